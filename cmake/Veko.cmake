@@ -1,0 +1,54 @@
+# The staged installation tree: <build>/stage/{bin,bin/Components,Cfg,log,Dump}.
+# Tests and the demo run from it.
+set(VEKO_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
+set(VEKO_STAGE_BIN ${VEKO_STAGE_DIR}/bin)
+set(VEKO_STAGE_COMPONENTS ${VEKO_STAGE_BIN}/Components)
+set(VEKO_STAGE_CFG ${VEKO_STAGE_DIR}/Cfg)
+file(MAKE_DIRECTORY ${VEKO_STAGE_BIN} ${VEKO_STAGE_COMPONENTS} ${VEKO_STAGE_CFG}
+     ${VEKO_STAGE_DIR}/log ${VEKO_STAGE_DIR}/Dump)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/..;$ORIGIN/../..")
+
+# veko_add_tests(<name> DIR <tests folder> LIBS <libs...>)
+# One GoogleTest executable per test folder; its tests are discovered when ctest runs.
+function(veko_add_tests name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;SOURCES" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  list(APPEND _srcs ${ARG_SOURCES})
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR};VEKO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# veko_add_test_folders(<prefix> <folder> LIBS ...): every sub-folder of <folder>/tests
+# holding .cpp files becomes <prefix>_<sub>_tests, unless it brings its own CMakeLists.txt.
+function(veko_add_test_folders prefix folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  veko_add_tests(${prefix}_tests DIR ${folder}/tests LIBS ${ARG_LIBS})
+  file(GLOB _subs LIST_DIRECTORIES true ${folder}/tests/*)
+  foreach(_sub ${_subs})
+    if(IS_DIRECTORY ${_sub})
+      get_filename_component(_n ${_sub} NAME)
+      if(EXISTS ${_sub}/CMakeLists.txt)
+        add_subdirectory(${_sub})
+      else()
+        veko_add_tests(${prefix}_${_n}_tests DIR ${_sub} LIBS ${ARG_LIBS})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Static libraries linked into components keep their symbols private to each component.
+function(veko_hidden target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
