@@ -1,0 +1,30 @@
+// The seam between the window core and the drawing layer.
+//
+// Child windows are areas of their top-level window, which owns one retained Cairo image
+// surface (ARGB32). The window core answers where a window's pixels are; the drawing layer
+// makes device contexts over them.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/wintypes.h"
+
+namespace platform {
+
+struct WindowDrawTarget {
+    cairo_surface_t* surface { nullptr };  // the top-level window's surface, not owned
+    POINT origin;                          // the window's client (or whole-window) origin on it
+    cairo_region_t* clip { nullptr };      // visible part in surface coordinates, owned by the holder
+};
+
+// Window core: fills `out` for a live window. `wholeWindow` selects the non-client origin
+// (GetWindowDC) instead of the client area. The clip already leaves out clipped children and
+// siblings (WS_CLIPCHILDREN / WS_CLIPSIBLINGS). False for a stale handle or a hidden window
+// without a surface.
+bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
+
+// Drawing layer: a device context over `target` for `hwnd`; takes ownership of target.clip.
+// Released with ReleaseDC (or EndPaint). Null when the target has no surface.
+HDC CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target);
+
+}  // namespace platform
