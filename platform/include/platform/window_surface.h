@@ -27,4 +27,12 @@ bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
 // Released with ReleaseDC (or EndPaint). Null when the target has no surface.
 HDC CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target);
 
+// Window core: the DPI of the (virtual) screen, 96 unless a test or the desktop backend sets
+// it. The drawing layer answers GetDeviceCaps(LOGPIXELSX/LOGPIXELSY) with it.
+int GetScreenDpi();
+
 }  // namespace platform
+
+// Drawing layer, used by the window core for EndPaint and the default WM_ERASEBKGND.
+int ReleaseDC(HWND hwnd, HDC hdc);
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);

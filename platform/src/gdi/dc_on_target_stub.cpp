@@ -11,3 +11,6 @@ HDC CreateDCOnTarget(HWND, WindowDrawTarget& target)
 }
 
 }  // namespace platform
+
+int ReleaseDC(HWND, HDC) { return 0; }
+int FillRect(HDC, const RECT*, HBRUSH) { return 0; }
