@@ -57,6 +57,14 @@ HKEY NewHandle(std::wstring path)
 
 std::wstring StorePath() { return GetUserConfigFolder() + L"/registry.ini"; }
 
+// The store's folder is made on the first write.
+std::wstring WritableStorePath()
+{
+    std::error_code ec;
+    std::filesystem::create_directories(ToFileSystemPath(GetUserConfigFolder()), ec);
+    return StorePath();
+}
+
 std::optional<std::wstring> JoinKey(HKEY key, LPCWSTR subKey)
 {
     std::optional<std::wstring> path = PathOf(key);
@@ -218,7 +226,7 @@ LSTATUS OpenOrCreate(HKEY key, LPCWSTR subKey, PHKEY result, bool create, LPDWOR
     if (!path) return ERROR_INVALID_HANDLE;
     const bool exists = path->find(L'\\') == std::wstring::npos || KeyExists(*path);
     if (!exists && !create) return ERROR_FILE_NOT_FOUND;
-    if (!exists && !WritePrivateProfileSectionW(path->c_str(), L"", StorePath().c_str())) return ERROR_ACCESS_DENIED;
+    if (!exists && !WritePrivateProfileSectionW(path->c_str(), L"", WritableStorePath().c_str())) return ERROR_ACCESS_DENIED;
     if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     *result = NewHandle(*path);
     return *result ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
@@ -276,7 +284,8 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     if (!path) return ERROR_INVALID_HANDLE;
     if ((!data && dataSize) || (type == REG_DWORD && dataSize != sizeof(DWORD))) return ERROR_INVALID_PARAMETER;
     const std::wstring text = EncodeValue(type, data, dataSize);
-    if (!WritePrivateProfileStringW(path->c_str(), ValueName(valueName).c_str(), text.c_str(), StorePath().c_str()))
+    if (!WritePrivateProfileStringW(path->c_str(), ValueName(valueName).c_str(), text.c_str(),
+                                    WritableStorePath().c_str()))
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
 }
