@@ -1,17 +1,24 @@
 #include "sdk/core/Mutex.h"
 
+#include <cerrno>
+
 #include "sdk/core/Exception.h"
 
 namespace Veko::Utility {
 
+namespace {
+
+bool HeldBy(const std::atomic<pthread_t>& owner, pthread_t self)
+{
+    return pthread_equal(owner.load(std::memory_order_relaxed), self) != 0;
+}
+
+}  // namespace
+
 Mutex::Mutex()
 {
-    pthread_mutexattr_t attributes;
-    int rc = pthread_mutexattr_init(&attributes);
-    if (rc == 0) rc = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ERRORCHECK);
-    if (rc == 0) rc = pthread_mutex_init(&m_mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-    if (rc != 0) throw ThreadSyscallException(VEKO_WFILE, __LINE__, rc);
+    if (const int rc = pthread_mutex_init(&m_mutex, nullptr); rc != 0)
+        throw ThreadSyscallException(VEKO_WFILE, __LINE__, rc);
 }
 
 Mutex::~Mutex()
@@ -21,12 +28,17 @@ Mutex::~Mutex()
 
 void Mutex::lock()
 {
+    const pthread_t self = pthread_self();
+    if (HeldBy(m_owner, self)) throw ThreadSyscallException(VEKO_WFILE, __LINE__, EDEADLK);
     if (const int rc = pthread_mutex_lock(&m_mutex); rc != 0)
         throw ThreadSyscallException(VEKO_WFILE, __LINE__, rc);
+    m_owner.store(self, std::memory_order_relaxed);
 }
 
 void Mutex::unlock()
 {
+    if (!HeldBy(m_owner, pthread_self())) throw ThreadSyscallException(VEKO_WFILE, __LINE__, EPERM);
+    m_owner.store(0, std::memory_order_relaxed);
     if (const int rc = pthread_mutex_unlock(&m_mutex); rc != 0)
         throw ThreadSyscallException(VEKO_WFILE, __LINE__, rc);
 }

@@ -34,12 +34,11 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail)
 // A one-shot gate that a test opens and a thread waits at.
 class Latch {
 public:
+    // Notifies under the lock: the waiter may destroy the latch as soon as it sees it open.
     void Open()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_open = true;
-        }
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_open = true;
         m_changed.notify_all();
     }
     void Wait()
