@@ -218,6 +218,17 @@ TEST(MonitorNotifications, ReachOtherWaitersBeforeTheHolderSleeps)
     EXPECT_TRUE(holderWoke);
 }
 
+TEST(MonitorNotifications, WaitWithoutHoldingTheMonitorRaisesAndCostsNoWakeUp)
+{
+    RecMonitor monitor;
+    EXPECT_TRUE(EndsWith(SyscallFailureOf([&] { monitor.wait(); }), ErrorSuffix(EPERM)));
+    Waiters waiters(monitor, 2);
+    monitor.lock();
+    monitor.notify();
+    monitor.unlock();
+    EXPECT_EQ(waiters.WokenSettledAt(1), 1);
+}
+
 TEST(MonitorNotifications, WaitKeepsTheHoldersNestingDepth)
 {
     RecMonitor monitor;

@@ -50,6 +50,7 @@ public:
     // The caller holds the monitor; it holds it again, at the same depth, when wait returns.
     void wait()
     {
+        if (!m_mutex.IsOwner(pthread_self())) RecMutex::ThrowNotOwner();
         NotifyPending();
         std::unique_lock<std::mutex> condLock(m_condLock);
         const std::uint64_t ticket = m_nextTicket++;
