@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Veko::Utility {
@@ -27,7 +28,12 @@ public:
 
 private:
     static constexpr std::uint8_t NoDeleteFlag = 0x01;
+    static constexpr std::size_t CacheLine = 64;
 
+    // Every virtual call reads a vtable pointer of the object, and those all lie before this
+    // virtual base's own. Keeping the count a cache line away from them stops threads that
+    // copy handles to one object from fighting over the line the vtable pointers are on.
+    [[maybe_unused]] char m_vtableDistance[CacheLine - sizeof(void*)] {};
     std::atomic<std::int32_t> m_count { 0 };
     // Atomic only so that a flag set before threads start is seen by DecRef on any thread.
     std::atomic<std::uint8_t> m_flags { 0 };
