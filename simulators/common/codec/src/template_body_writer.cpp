@@ -92,7 +92,13 @@ void TemplateBodyWriter::AppendField(std::vector<std::uint8_t>& out, int type, c
     case kTypeInt16: Put(out, static_cast<std::uint16_t>(AsInteger(value))); break;
     case kTypeInt32: Put(out, static_cast<std::uint32_t>(AsInteger(value))); break;
     case kTypeFloat: Put(out, static_cast<float>(AsDouble(value))); break;
-    case kTypeDouble: Put(out, AsDouble(value)); break;
+    case kTypeDouble:
+        // 8-byte integers travel in double elements, bit for bit.
+        if (const auto* i = value ? std::get_if<std::int64_t>(value) : nullptr)
+            Put(out, *i);
+        else
+            Put(out, AsDouble(value));
+        break;
     default: break;
     }
 }

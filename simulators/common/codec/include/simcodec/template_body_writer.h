@@ -17,7 +17,8 @@
 namespace Veko::Sim {
 
 // Integers for int8/int16/int32, doubles for float/double, bytes for ANSI texts (written
-// with their zero), UTF-16 for unicode texts.
+// with their zero), UTF-16 for unicode texts. An integer given for a double element is
+// written as an 8-byte integer: the template grammar has no 64-bit integer type.
 using FieldValue = std::variant<std::int64_t, double, std::string, std::u16string>;
 using FieldValues = std::map<int, FieldValue>;
 
