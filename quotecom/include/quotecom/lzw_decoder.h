@@ -21,10 +21,14 @@ public:
     static constexpr std::size_t kExpandFailed = kStringSize;
     static constexpr int kMaxWidth = 16;
 
+    // Bits are fetched ahead into `bits`; `count` of them are not read yet.
     struct BitReader {
         std::size_t position { 5 };
-        std::uint8_t current { 0 };
-        int bitsLeft { 0 };
+        std::uint64_t bits { 0 };
+        int count { 0 };
+
+        // Whether a whole unread input byte remains.
+        bool HasByte(std::size_t inputLength) const { return (inputLength - position) * 8 + count >= 8; }
     };
     static constexpr std::uint32_t kNoMoreBits = 0xFFFFFFFFu;
 

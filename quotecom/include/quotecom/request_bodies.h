@@ -22,22 +22,22 @@ struct QuoteInstrument {
 
 // The members of a base-data item that the item holds.
 struct BaseDataItem {
-    std::optional<int> marketId;
-    std::optional<std::wstring> vkCode;
-    std::optional<int> groupId;
-    std::optional<int> serialFlag;
+    std::optional<int> marketId {};
+    std::optional<std::wstring> vkCode {};
+    std::optional<int> groupId {};
+    std::optional<int> serialFlag {};
 };
 
 // The integer members of a history request's parameters; absent ones take their defaults.
 struct HistoryParams {
-    std::optional<int> offset;
-    std::optional<int> startPos;
-    std::optional<int> count;
-    std::optional<int> direct;
-    std::optional<int> beginDate;
-    std::optional<int> endDate;
-    std::optional<int> beginTime;
-    std::optional<int> endTime;
+    std::optional<int> offset {};
+    std::optional<int> startPos {};
+    std::optional<int> count {};
+    std::optional<int> direct {};
+    std::optional<int> beginDate {};
+    std::optional<int> endDate {};
+    std::optional<int> beginTime {};
+    std::optional<int> endTime {};
 };
 
 struct HistoryRequest {
