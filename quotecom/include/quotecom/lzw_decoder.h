@@ -1,7 +1,7 @@
 // Expands the LZW-compressed bodies of quote packets ("WMC15" streams).
 //
 // One decoder belongs to one connection's worker thread; its dictionary and string buffer
-// live inside the object, so decoding allocates nothing.
+// live inside the object (about 300 KiB: keep it on the heap), so decoding allocates nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,14 @@
 #include "../support/recording_parser.h"
 
+#include "quotecom/lzw_decoder.h"
+#include "simcodec/lzw_encoder.h"
 #include "simcodec/template_body_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace Veko::QuoteCom;
 using Veko::QuoteCom::Testing::RecordingParser;
@@ -104,6 +107,8 @@ TEST(ShippedTemplates, WireTypesTheParsersRead)
 TEST(ShippedTemplates, WriterAndWalkRoundTripEveryTemplate)
 {
     const TemplateParser& parser = Shipped();
+    Veko::Sim::LzwEncoder encoder;
+    auto decoder = std::make_unique<LzwDecoder>();
     for (int id : { 1, 2, 4, 5, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 23, 24, 103 }) {
         const PacketTemplate& t = *parser.Find(id);
         Veko::Sim::TemplateBodyWriter writer(t);
@@ -133,7 +138,14 @@ TEST(ShippedTemplates, WriterAndWalkRoundTripEveryTemplate)
         }
         expected.push_back("end");
 
-        const auto body = writer.Build();
+        // Through the wire's compression as the simulator sends it.
+        const auto stream = encoder.Compress(writer.Build().data(), writer.Build().size());
+        std::vector<std::uint8_t> body(8192);
+        std::size_t length = 0;
+        ASSERT_EQ(decoder->Decompress(stream.data(), stream.size(), body.data(), body.size(), &length), 0) << id;
+        body.resize(length);
+        ASSERT_EQ(body, writer.Build()) << id;
+
         RecordingParser walker;
         walker.Use(t);
         EXPECT_TRUE(walker.Walk(body.data(), static_cast<int>(body.size()), false)) << id;
