@@ -20,6 +20,14 @@ using namespace Veko::QuoteCom;
 
 namespace {
 
+// VEKO_FUZZ_SCALE multiplies the rounds for a longer run by hand.
+int Rounds(int base)
+{
+    const char* scale = std::getenv("VEKO_FUZZ_SCALE");
+    const int factor = scale ? std::atoi(scale) : 1;
+    return base * (factor > 0 ? factor : 1);
+}
+
 std::unique_ptr<std::uint8_t[]> Exact(const std::vector<std::uint8_t>& bytes)
 {
     auto block = std::make_unique<std::uint8_t[]>(bytes.size() ? bytes.size() : 1);
@@ -96,7 +104,7 @@ TEST(Fuzz, DecompressNeverOverruns)
     std::mt19937 random(11);
     auto decoder = std::make_unique<LzwDecoder>();
     Veko::Sim::LzwEncoder encoder;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < Rounds(3000); ++round) {
         std::vector<std::uint8_t> stream;
         if (round % 2 == 0) {
             std::vector<std::uint8_t> plain(random() % 3000);
@@ -125,7 +133,7 @@ TEST(Fuzz, DecompressNeverOverruns)
 TEST(Fuzz, WalkNeverReadsOutsideBody)
 {
     std::mt19937 random(12);
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < Rounds(4000); ++round) {
         const PacketTemplate t = RandomTemplate(random);
         std::vector<std::uint8_t> body;
         if (round % 2 == 0) {
@@ -161,7 +169,7 @@ TEST(Fuzz, TemplateLoaderSurvivesMutatedFiles)
     ASSERT_FALSE(shipped.empty());
     const auto path = std::filesystem::temp_directory_path() / ("veko_fuzz_" + std::to_string(::getpid()) + ".xml");
     std::mt19937 random(13);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < Rounds(300); ++round) {
         std::vector<std::uint8_t> text = shipped;
         Mutate(text, random);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(text.data()), static_cast<long>(text.size()));
