@@ -8,9 +8,25 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
+
+// Counts allocations, to show that decoding makes none.
+static std::atomic<long> g_allocations { 0 };
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
 
 using namespace Veko::QuoteCom;
 
@@ -64,6 +80,7 @@ void BM_LzwDecompress(benchmark::State& state)
     const std::vector<std::uint8_t> stream = encoder.Compress(Plain().data(), Plain().size());
     auto decoder = std::make_unique<LzwDecoder>();
     std::vector<std::uint8_t> out(8192);
+    const long before = g_allocations;
     for (auto _ : state) {
         std::size_t length = 0;
         const int result = decoder->Decompress(stream.data(), stream.size(), out.data(), out.size(), &length);
@@ -72,6 +89,7 @@ void BM_LzwDecompress(benchmark::State& state)
         if (result != 0 || length != Plain().size())
             state.SkipWithError("decode failed");
     }
+    state.counters["allocs_per_call"] = static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 8192);
     state.counters["ratio"] = static_cast<double>(stream.size()) / 8192;
 }
