@@ -15,7 +15,9 @@
 #include <random>
 #include <vector>
 
-// Counts allocations, to show that decoding makes none.
+// Counts allocations, to show that decoding makes none. GCC takes the malloc behind the
+// replaced operator new for a mismatch with delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocations { 0 };
 
 void* operator new(std::size_t size)
@@ -27,6 +29,7 @@ void* operator new(std::size_t size)
 }
 
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace Veko::QuoteCom;
 
