@@ -154,16 +154,21 @@ const char* IconvName(unsigned codePage)
 
 // GBK through tables that iconv fills once: the same mapping as iconv's, without its
 // per-character cost. A bad pair gives U+FFFD and skips its first byte, as the iconv path does.
+// Pairs are lead 0x81..0xFE with trail 0x40..0xFE: a table small enough to stay in cache.
+constexpr unsigned kPairCount = 126 * 191;
+constexpr unsigned PairIndex(unsigned lead, unsigned trail) { return (lead - 0x81) * 191 + (trail - 0x40); }
+
 struct GbkTables {
     std::uint16_t single[256] {};        // 0: not a character on its own (0x00 is handled as ASCII)
-    std::vector<std::uint16_t> pair;     // (lead << 8 | trail) -> BMP code point, 0 when invalid
+    std::vector<std::uint16_t> pair;     // PairIndex(lead, trail) -> BMP code point, 0 when invalid
+    std::uint8_t lead[256] {};           // 1 for a byte that starts a pair
     std::vector<std::uint16_t> encode;   // BMP code point -> byte or (lead << 8 | trail), 0 when unmappable
 };
 
 const GbkTables* BuildGbkTables()
 {
     auto* t = new GbkTables;
-    t->pair.assign(65536, 0);
+    t->pair.assign(kPairCount, 0);
     t->encode.assign(65536, 0);
     for (unsigned b = 0; b < 0x80; ++b) {
         t->single[b] = static_cast<std::uint16_t>(b);
@@ -209,7 +214,7 @@ const GbkTables* BuildGbkTables()
                     const char32_t c = chars[k];
                     if (c == 0 || c >= 0x10000) continue;
                     const auto code = static_cast<std::uint16_t>(lead << 8 | pairs[at + 2 * k + 1]);
-                    t->pair[code] = static_cast<std::uint16_t>(c);
+                    t->pair[PairIndex(lead, pairs[at + 2 * k + 1])] = static_cast<std::uint16_t>(c);
                     if (!t->encode[c]) t->encode[c] = code;
                 }
             } else {
@@ -218,7 +223,7 @@ const GbkTables* BuildGbkTables()
                     const char32_t c = decode(pairs + at + 2 * k, 2);
                     if (!c || c >= 0x10000) continue;
                     const auto code = static_cast<std::uint16_t>(lead << 8 | pairs[at + 2 * k + 1]);
-                    t->pair[code] = static_cast<std::uint16_t>(c);
+                    t->pair[PairIndex(lead, pairs[at + 2 * k + 1])] = static_cast<std::uint16_t>(c);
                     if (!t->encode[c]) t->encode[c] = code;
                 }
             }
@@ -228,6 +233,9 @@ const GbkTables* BuildGbkTables()
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
             }
         }
+    }
+    for (unsigned b = 0; b < 0x100; ++b) {
+        t->lead[b] = b >= 0x81 && b <= 0xFE && !t->single[b];
     }
     for (unsigned b = 0x80; b < 0x100; ++b) {
         if (t->single[b] && !t->encode[t->single[b]]) t->encode[t->single[b]] = static_cast<std::uint16_t>(b);
@@ -242,50 +250,63 @@ const GbkTables& Gbk()
     return *tables;
 }
 
-bool AllAscii8(const unsigned char* p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return (v & 0x8080808080808080ull) == 0;
-}
-
-// Decodes into `o`, or only counts when `o` is null, so the result is allocated once at its
-// exact size (fresh memory is costly to touch).
-size_t DecodeGbkInto(const GbkTables& t, const unsigned char* p, size_t n, wchar_t* o)
-{
-    size_t count = 0;
-    size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n && AllAscii8(p + i)) {
-            if (o) {
-                for (int k = 0; k < 8; ++k) o[count + k] = p[i + k];
-            }
-            count += 8;
-            i += 8;
-            continue;
-        }
-        const unsigned b = p[i];
-        wchar_t c;
-        if (b < 0x80 || t.single[b]) {
-            c = static_cast<wchar_t>(b < 0x80 ? b : t.single[b]);
-            ++i;
-        } else {
-            const std::uint16_t pair = i + 1 < n ? t.pair[b << 8 | p[i + 1]] : 0;
-            c = pair ? static_cast<wchar_t>(pair) : static_cast<wchar_t>(kReplacement);
-            i += pair ? 2 : 1;
-        }
-        if (o) o[count] = c;
-        ++count;
-    }
-    return count;
-}
-
 std::wstring DecodeGbk(std::string_view bytes)
 {
     const GbkTables& t = Gbk();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::wstring out(DecodeGbkInto(t, p, bytes.size(), nullptr), L'\0');
-    DecodeGbkInto(t, p, bytes.size(), out.data());
+    const size_t n = bytes.size();
+    // Valid Chinese text has two high bytes per character, so this is the exact length or
+    // near it; fresh memory is costly to touch, so the result is not allocated at the worst case.
+    size_t high = 0;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + k, sizeof(v));
+        high += (((v >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56;
+    }
+    for (; k < n; ++k) high += p[k] >> 7;
+    size_t room = n - high / 2;
+    std::wstring out(room, L'\0');
+    size_t count = 0;
+    size_t i = 0;
+    for (;;) {
+        wchar_t* o = out.data();
+        const size_t stop = n > 0 ? n - 1 : 0;
+        // Branches, not arithmetic, pick the step: a predicted branch keeps the next byte's
+        // position off the table look-up's latency.
+        while (i < stop && count < room) {
+            const unsigned b0 = p[i];
+            if (b0 < 0x80) {
+                o[count++] = static_cast<wchar_t>(b0);
+                ++i;
+                continue;
+            }
+            if (t.lead[b0]) {
+                const unsigned trail = p[i + 1];
+                const unsigned c = trail >= 0x40 && trail < 0xFF ? t.pair[PairIndex(b0, trail)] : 0;
+                if (c) {
+                    o[count++] = static_cast<wchar_t>(c);
+                    i += 2;
+                    continue;
+                }
+            } else if (t.single[b0]) {
+                o[count++] = static_cast<wchar_t>(t.single[b0]);
+                ++i;
+                continue;
+            }
+            o[count++] = static_cast<wchar_t>(kReplacement);  // a bad byte or pair: skip one byte
+            ++i;
+        }
+        if (i >= stop || room == n) break;
+        room = n;  // never more than one character per byte
+        out.resize(room);
+    }
+    if (i < n) {
+        if (count == out.size()) out.resize(count + 1);
+        const unsigned b = p[i];
+        out[count++] = static_cast<wchar_t>(b < 0x80 ? b : (t.single[b] ? t.single[b] : kReplacement));
+    }
+    out.resize(count);
     return out;
 }
 
@@ -410,13 +431,28 @@ void ForEachUtf16LE(std::string_view bytes, Emit emit)
     }
 }
 
+// Widens `units` UTF-16LE units one for one; true when a surrogate was among them.
+[[gnu::optimize("O3")]] bool WidenUnits(const unsigned char* p, size_t units, wchar_t* out)
+{
+    unsigned surrogate = 0;
+    for (size_t i = 0; i < units; ++i) {
+        const unsigned u = p[2 * i] | (p[2 * i + 1] << 8);
+        surrogate |= (u & 0xF800) == 0xD800;
+        out[i] = static_cast<wchar_t>(u);
+    }
+    return surrogate != 0;
+}
+
 std::wstring Utf16LEToWide(std::string_view bytes)
 {
-    size_t count = 0;
-    ForEachUtf16LE(bytes, [&count](char32_t) { ++count; });
-    std::wstring out(count, L'\0');
+    const size_t units = bytes.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Text without surrogates converts unit for unit; the rare other case starts over.
+    std::wstring out(units, L'\0');
+    if (!WidenUnits(p, units, out.data())) return out;
     wchar_t* o = out.data();
     ForEachUtf16LE(bytes, [&o](char32_t c) { *o++ = static_cast<wchar_t>(c); });
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
