@@ -1,6 +1,7 @@
 #include "quotecom/template_parser.h"
 
 #include "platform/codec.h"
+#include "quotecom/template_json.h"
 
 #include <cwctype>
 #include <filesystem>
@@ -88,6 +89,12 @@ const PacketTemplate* TemplateParser::Find(int templateId) const
 {
     const auto it = m_store.find(templateId);
     return it == m_store.end() ? nullptr : &it->second;
+}
+
+Json::Value TemplateParser::FindJson(int templateId) const
+{
+    const PacketTemplate* found = Find(templateId);
+    return found ? TemplateToJson(*found) : Json::Value();
 }
 
 void TemplateParser::OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int, int)
