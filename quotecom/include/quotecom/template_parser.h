@@ -44,7 +44,7 @@ private:
 // The process's store, created empty on first use.
 TemplateParser& GetTemplateParser();
 
-// <program folder>/../Cfg/vktransclnt.xml, the program folder being the running executable's.
+// The installation's template file: the configuration folder's "vktransclnt.xml".
 std::wstring DefaultTemplateFilePath();
 
 // Type code of a field element name ("int32" -> 5); `charset` "unicode" makes a string UTF-16.
