@@ -12,7 +12,8 @@
 
 #include "platform/wintypes.h"
 
-using FARPROC = INT_PTR (*)();
+// Callers cast it to the function type they expect (no cast warning from this type).
+using FARPROC = void (*)();
 
 HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL FreeLibrary(HMODULE module);

@@ -22,10 +22,14 @@ std::string Own(const std::string& folder, const char* suffix)
     return folder + "/" + std::to_string(::getpid()) + suffix;
 }
 
+// Also ends when the test's folder is gone or after a minute, so no copy outlives its test.
 void WaitForStop(const std::string& folder)
 {
     const std::string stop = Own(folder, ".stop");
-    while (::access(stop.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 12000; ++i) {
+        if (::access(stop.c_str(), F_OK) == 0 || ::access(folder.c_str(), F_OK) != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void WriteFile(const std::string& path, const std::string& text)
