@@ -33,7 +33,7 @@ TEST_F(ProtectTest, RoundTripsAndMakesAKeyOnlyTheUserCanRead)
 {
     using namespace std::string_literals;
     const std::string secret = "pass\xE5\xAF\x86\xE7\xA0\x81 with \0 inside"s;
-    ASSERT_EQ(secret.size(), 23u);
+    ASSERT_EQ(secret.size(), 24u);
     std::string blob;
     ASSERT_TRUE(platform::ProtectData(secret, blob));
     EXPECT_EQ(blob.find("pass"), std::string::npos);
