@@ -31,6 +31,7 @@ struct QueueHolder {
             if (sent->sender) sent->sender->cv.notify_all();
         }
         queue->sends.clear();
+        FreeThreadWindowsLocked(queue->tid);
         s.queues.erase(queue->tid);
     }
 };

@@ -223,6 +223,7 @@ std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid);
 Window* CheckLocked(HWND hwnd);
 HWND AllocateHandleLocked(std::shared_ptr<Window> w);
 void FreeHandleLocked(HWND hwnd);
+void FreeThreadWindowsLocked(DWORD tid);
 
 // Geometry helpers (mutex held).
 POINT ClientOriginOnScreenLocked(const Window& w);

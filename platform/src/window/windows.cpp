@@ -96,6 +96,23 @@ void FreeTree(HWND hwnd)
 }
 
 }  // namespace
+
+void FreeThreadWindowsLocked(DWORD tid)
+{
+    // The thread is gone: its windows go without messages, children before parents.
+    auto& s = State();
+    std::vector<HWND> doomed;
+    for (auto& slot : s.slots)
+        if (slot.window && slot.window->tid == tid && !IsDesktop(slot.window->handle)) doomed.push_back(slot.window->handle);
+    std::function<void(HWND)> free = [&](HWND h) {
+        Window* w = FindLocked(h);
+        if (!w) return;
+        for (HWND c : std::vector<HWND>(w->children)) free(c);
+        FreeWindowLocked(*w);
+    };
+    for (HWND h : doomed) free(h);
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;
