@@ -124,7 +124,7 @@ void PaintFrame(HWND hwnd)
     (void)t;
 }
 
-void MoveSizeLoop(HWND hwnd, WPARAM command)
+void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
 {
     const bool sizing = (command & 0xFFF0) == SC_SIZE;
     const WPARAM edge = command & 0x000F;
@@ -137,7 +137,8 @@ void MoveSizeLoop(HWND hwnd, WPARAM command)
         Window* w = FindLocked(hwnd);
         if (!w) return;
         start = w->rcWindow;
-        startCursor = State().cursor;
+        // The loop starts from the click that began it; later input may already be queued.
+        startCursor = where ? PointFromLParam(where) : State().cursor;
         (void)origin;
     }
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
@@ -180,12 +181,12 @@ void MoveSizeLoop(HWND hwnd, WPARAM command)
     if (IsWindow(hwnd)) SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
-LRESULT DefSysCommand(HWND hwnd, WPARAM wParam)
+LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     switch (wParam & 0xFFF0) {
     case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); return 0;
     case SC_MOVE:
-    case SC_SIZE: MoveSizeLoop(hwnd, wParam); return 0;
+    case SC_SIZE: MoveSizeLoop(hwnd, wParam, lParam); return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
@@ -259,7 +260,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (static_cast<LRESULT>(wParam) == HTCAPTION && (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX))
             SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;
-    case WM_SYSCOMMAND: return DefSysCommand(hwnd, wParam);
+    case WM_SYSCOMMAND: return DefSysCommand(hwnd, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
         std::lock_guard<std::mutex> guard(s.mutex);
