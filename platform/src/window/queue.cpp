@@ -7,11 +7,24 @@
 #include "user_state.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "platform/clock.h"
 
 namespace platform::user {
+
+std::atomic<std::uint64_t> g_procEpoch { 1 };
+
 namespace {
+
+// The procedure of the window whose message Retrieve returned last, so that the usual
+// Get-then-Dispatch pair takes the lock once.
+struct DispatchCache {
+    HWND hwnd;
+    WNDPROC proc { nullptr };
+    std::uint64_t epoch { 0 };
+};
+thread_local DispatchCache t_dispatch __attribute__((tls_model("initial-exec")));
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
@@ -57,7 +70,7 @@ bool RunIncomingSends(ThreadQueue& q, std::unique_lock<std::mutex>& lock)
 
 void StampLocked(ThreadQueue& q, MSG& msg)
 {
-    msg.time = static_cast<DWORD>(NowMs());
+    msg.time = MessageTime();
     msg.pt = State().cursor;
     (void)q;
 }
@@ -71,7 +84,10 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!InRange(it->message, lo, hi) || !MatchesWindowLocked(it->hwnd, filter)) continue;
         out = *it;
-        if (remove) q.posted.erase(it);
+        if (remove) {
+            if (it == q.posted.begin()) q.posted.pop_front();
+            else q.posted.erase(it);
+        }
         return Found::Message;
     }
     for (auto it = q.input.begin(); it != q.input.end(); ++it) {
@@ -128,15 +144,19 @@ bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
             if (!q.sends.empty()) continue;
             if (!wait) return false;
             const std::uint64_t due = NextTimerDueLocked(q);
+            q.waiting++;
             if (due == 0 || IsVirtualClock()) {
                 q.cv.wait(lock);
             } else {
                 const std::uint64_t now = NowMs();
                 if (due > now) q.cv.wait_for(lock, std::chrono::milliseconds(due - now));
             }
+            q.waiting--;
         }
         q.lastMessageTime = found.time;
         q.lastMessagePos = found.pt;
+        if (Window* w = FindLocked(found.hwnd); w && w->tid == q.tid)
+            t_dispatch = DispatchCache { found.hwnd, w->proc, g_procEpoch.load(std::memory_order_relaxed) };
     }
     if (AnyHooks(WH_GETMESSAGE))
         CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&found));
@@ -146,6 +166,16 @@ bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
 
 }  // namespace
 
+DWORD MessageTime()
+{
+    if (IsVirtualClock()) return static_cast<DWORD>(NowMs());
+    // Message times have the tick count's coarse resolution, as on Windows; the coarse clock
+    // shares the steady clock's origin and costs far less per message.
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<DWORD>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000);
+}
+
 void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     MSG m;
@@ -153,16 +183,16 @@ void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    m.time = static_cast<DWORD>(NowMs());
+    m.time = MessageTime();
     m.pt = State().cursor;
     q.posted.push_back(m);
-    q.cv.notify_all();
+    if (q.waiting) q.cv.notify_all();
 }
 
 void PostInputLocked(ThreadQueue& q, const QueuedInput& in)
 {
     q.input.push_back(in);
-    q.cv.notify_all();
+    if (q.waiting) q.cv.notify_all();
 }
 
 void PurgeWindowLocked(Window& w)
@@ -213,8 +243,10 @@ static LRESULT SendCrossThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     Window* w = CheckLocked(hwnd);
     if (!w || IsDesktop(hwnd)) return 0;
     if (w->tid == self->tid) {
+        const WNDPROC proc = w->proc;
         lock.unlock();
-        return SendSameThread(hwnd, msg, wParam, lParam);
+        if (AnyHooks(WH_CALLWNDPROC) || AnyHooks(WH_CALLWNDPROCRET)) return SendSameThread(hwnd, msg, wParam, lParam);
+        return CallProcDirect(proc, hwnd, msg, wParam, lParam, true);
     }
     auto target = w->queue;
     if (!target || !target->alive) return 0;
@@ -231,7 +263,9 @@ static LRESULT SendCrossThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     while (!sent->done) {
         // Sends to us while we wait are answered, so two threads sending to each other never deadlock.
         if (RunIncomingSends(*self, lock)) continue;
+        self->waiting++;
         self->cv.wait(lock);
+        self->waiting--;
     }
     return sent->result;
 }
@@ -289,8 +323,10 @@ BOOL WaitMessage()
         if (!q->posted.empty() || !q->input.empty() || q->quit || q->paintCount > 0) return TRUE;
         const std::uint64_t due = NextTimerDueLocked(*q);
         if (due && platform::NowMs() >= due) return TRUE;
+        q->waiting++;
         if (due == 0 || platform::IsVirtualClock()) q->cv.wait(lock);
         else q->cv.wait_for(lock, std::chrono::milliseconds(due - platform::NowMs()));
+        q->waiting--;
     }
 }
 
@@ -304,16 +340,21 @@ LRESULT DispatchMessageW(const MSG* msg)
         return 0;
     }
     if (!msg->hwnd) return 0;
+    const DispatchCache& cache = t_dispatch;
+    if (cache.hwnd == msg->hwnd && cache.epoch == g_procEpoch.load(std::memory_order_relaxed))
+        return CallProcDirect(cache.proc, msg->hwnd, msg->message, msg->wParam, msg->lParam, false);
+    WNDPROC proc;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = CheckLocked(msg->hwnd);
-        if (!w) return 0;
+        if (!w || IsDesktop(msg->hwnd)) return 0;
         if (w->tid != CurrentThreadId()) {
             SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
             return 0;
         }
+        proc = w->proc;
     }
-    return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam, false);
+    return CallProcDirect(proc, msg->hwnd, msg->message, msg->wParam, msg->lParam, false);
 }
 
 void PostQuitMessage(int exitCode)

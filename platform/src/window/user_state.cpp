@@ -9,9 +9,6 @@
 namespace platform::user {
 namespace {
 
-constexpr std::uint32_t kIndexBits = 16;
-constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
-
 HWND MakeHandle(std::uint32_t index, std::uint16_t generation)
 {
     return HWND((static_cast<std::uint32_t>(generation) << kIndexBits) | (index + 1));
@@ -36,7 +33,8 @@ struct QueueHolder {
     }
 };
 
-thread_local QueueHolder t_queue;
+// The library is linked at start-up, so the cheaper initial-exec model is safe.
+thread_local QueueHolder t_queue __attribute__((tls_model("initial-exec")));
 
 void MakeDesktop(UserState& s)
 {
@@ -60,11 +58,14 @@ Window::~Window()
     if (surface) cairo_surface_destroy(surface);
 }
 
-UserState& State()
+UserState* g_state = nullptr;
+
+UserState& MakeState()
 {
     static UserState* state = [] {
         auto* s = new UserState;
         MakeDesktop(*s);
+        g_state = s;
         AddClockListener([] {
             auto& st = State();
             std::lock_guard<std::mutex> guard(st.mutex);
@@ -75,10 +76,14 @@ UserState& State()
     return *state;
 }
 
+namespace {
+thread_local DWORD t_tid __attribute__((tls_model("initial-exec"))) = 0;
+}
+
 DWORD CurrentThreadId()
 {
-    static thread_local DWORD tid = static_cast<DWORD>(::syscall(SYS_gettid));
-    return tid;
+    if (!t_tid) t_tid = static_cast<DWORD>(::syscall(SYS_gettid));
+    return t_tid;
 }
 
 const std::shared_ptr<ThreadQueue>& CurrentQueue()
@@ -100,19 +105,6 @@ std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid)
     return it == s.queues.end() ? nullptr : it->second;
 }
 
-Window* FindLocked(HWND hwnd)
-{
-    const std::uint32_t v = hwnd.value;
-    const std::uint32_t low = v & kIndexMask;
-    if (low == 0) return nullptr;
-    auto& s = State();
-    const std::uint32_t index = low - 1;
-    if (index >= s.slots.size()) return nullptr;
-    auto& slot = s.slots[index];
-    if (!slot.window || slot.generation != (v >> kIndexBits)) return nullptr;
-    return slot.window.get();
-}
-
 std::shared_ptr<Window> FindShared(HWND hwnd)
 {
     if (!FindLocked(hwnd)) return nullptr;
@@ -126,7 +118,6 @@ Window* CheckLocked(HWND hwnd)
     return w;
 }
 
-bool IsDesktop(HWND hwnd) { return hwnd && hwnd == State().desktop; }
 
 HWND AllocateHandleLocked(std::shared_ptr<Window> w)
 {
@@ -247,6 +238,12 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
         if (!w || IsDesktop(hwnd)) return 0;
         proc = w->proc;
     }
+    return CallProcDirect(proc, hwnd, msg, wParam, lParam, sent);
+}
+
+LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
+{
+    auto& s = State();
     if (s.spyCount.load(std::memory_order_relaxed) > 0) {
         std::vector<std::function<void(const headless::SpyRecord&)>> spies;
         {

@@ -21,6 +21,9 @@
 #include "platform/headless.h"
 #include "platform/winuser.h"
 
+// Internal to the library: calls between its files skip the symbol-interposition path.
+#pragma GCC visibility push(hidden)
+
 namespace platform::user {
 
 struct ThreadQueue;
@@ -123,6 +126,7 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     int paintCount { 0 };
     int inSend { 0 };
+    int waiting { 0 };  // the owner thread sleeps on cv
 
     HWND focus;
     HWND active;
@@ -206,12 +210,28 @@ struct UserState {
     std::uint32_t nextDeferId { 1 };
 };
 
-UserState& State();
+extern UserState* g_state;
+UserState& MakeState();
+inline UserState& State() { return g_state ? *g_state : MakeState(); }
+
+constexpr std::uint32_t kIndexBits = 16;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
 
 // Look-ups with the mutex held. Null for a stale, foreign or destroyed handle.
-Window* FindLocked(HWND hwnd);
+inline Window* FindLocked(HWND hwnd)
+{
+    const std::uint32_t v = hwnd.value;
+    const std::uint32_t low = v & kIndexMask;
+    if (low == 0) return nullptr;
+    auto& s = State();
+    const std::uint32_t index = low - 1;
+    if (index >= s.slots.size()) return nullptr;
+    auto& slot = s.slots[index];
+    if (!slot.window || slot.generation != (v >> kIndexBits)) return nullptr;
+    return slot.window.get();
+}
 std::shared_ptr<Window> FindShared(HWND hwnd);
-bool IsDesktop(HWND hwnd);
+inline bool IsDesktop(HWND hwnd) { return hwnd && hwnd == State().desktop; }
 
 // The calling thread's queue, made on first use. Call without the mutex held.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
@@ -236,6 +256,8 @@ std::vector<HWND> TopLevelWindowsLocked();
 
 // Message delivery: spies, then the window procedure. Used by sends and dispatch.
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
+// The same once the procedure has been read under the mutex.
+LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
 // Same-thread send with the WH_CALLWNDPROC / WH_CALLWNDPROCRET hooks.
 LRESULT SendSameThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -244,6 +266,12 @@ bool AnyHooks(int kind);
 LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 
 // Queues (queue.cpp), mutex held.
+// Bumped whenever a window procedure may have changed or a window went, so that the
+// dispatch cache of each thread knows to look again.
+extern std::atomic<std::uint64_t> g_procEpoch;
+
+// The time stamp of a message (GetMessageTime).
+DWORD MessageTime();
 void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostInputLocked(ThreadQueue& q, const QueuedInput& in);
 void PurgeWindowLocked(Window& w);
@@ -292,3 +320,5 @@ std::wstring ClassNameFromArg(LPCWSTR name);
 std::shared_ptr<WindowClass> FindClassLocked(const std::wstring& name, HINSTANCE module);
 
 }  // namespace platform::user
+
+#pragma GCC visibility pop

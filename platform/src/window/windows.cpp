@@ -61,6 +61,7 @@ void FreeWindowLocked(Window& w)
     if (s.foreground == w.handle) s.foreground = HWND();
     std::erase_if(s.hotKeys, [&](const HotKey& k) { return k.hwnd == w.handle; });
     if (w.cls) w.cls->windows--;
+    g_procEpoch.fetch_add(1, std::memory_order_relaxed);
     FreeHandleLocked(w.handle);
 }
 
@@ -386,6 +387,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
     case GWLP_WNDPROC:
         old = reinterpret_cast<LONG_PTR>(w->proc);
         w->proc = reinterpret_cast<WNDPROC>(value);
+        g_procEpoch.fetch_add(1, std::memory_order_relaxed);
         return old;
     case GWLP_USERDATA: old = w->userData; w->userData = value; return old;
     case GWLP_ID: old = w->id; w->id = value; return old;
