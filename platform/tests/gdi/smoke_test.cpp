@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/wingdi.h"
+TEST(Smoke, Builds) { EXPECT_TRUE(CreateCompatibleDC(nullptr)); }
