@@ -389,6 +389,13 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
     DcPtr dc = GetDcPtr(hdc);
     if (!dc || !text || !rect) return 0;
     std::wstring_view view(text, count < 0 ? std::wcslen(text) : static_cast<size_t>(count));
+    if (view.empty()) {
+        if (format & DT_CALCRECT) {
+            rect->right = rect->left;
+            rect->bottom = rect->top;
+        }
+        return 0;
+    }
     TextLayout layout = LayoutText(hdc, view, *rect, format);
     if (format & DT_CALCRECT) {
         rect->right = rect->left + layout.width;
