@@ -30,6 +30,35 @@ struct Box {
     int x, y, w, h;
 };
 
+// Solid fills of pixel boxes written straight into the surface when the clip is one
+// rectangle, the common case; false leaves the work to Cairo.
+bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
+{
+    const cairo_region_t* clip = dc.Clip();
+    if (cairo_region_num_rectangles(clip) != 1) return cairo_region_is_empty(clip);
+    cairo_rectangle_int_t c;
+    cairo_region_get_extents(clip, &c);
+    cairo_surface_flush(dc.surface);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
+    int stride = cairo_image_surface_get_stride(dc.surface) / 4;
+    std::uint32_t pixel = ToPixel(color);
+    int minX = c.x + c.width, minY = c.y + c.height, maxX = c.x, maxY = c.y;
+    for (size_t i = 0; i < count; ++i) {
+        const Box& b = boxes[i];
+        long x0 = std::max<long>(b.x, c.x), y0 = std::max<long>(b.y, c.y);
+        long x1 = std::min<long>(static_cast<long>(b.x) + b.w, c.x + c.width);
+        long y1 = std::min<long>(static_cast<long>(b.y) + b.h, c.y + c.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (long y = y0; y < y1; ++y) std::fill_n(data + y * stride + x0, x1 - x0, pixel);
+        minX = std::min<int>(minX, x0);
+        minY = std::min<int>(minY, y0);
+        maxX = std::max<int>(maxX, x1);
+        maxY = std::max<int>(maxY, y1);
+    }
+    if (maxX > minX && maxY > minY) dc.Touch(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
 // The integer box a path covers, cut to the clip.
 Box PathBox(Dc& dc, cairo_t* cr, bool stroke)
 {
@@ -127,11 +156,13 @@ struct Runs {
     {
         if (!to.empty()) {
             Box& b = to.back();
-            if (b.h == 1 && b.y == y && b.x + b.w == x) {
+            if (b.h == 1 && b.y == y && (b.x + b.w == x || b.x - 1 == x)) {
+                if (x < b.x) b.x = x;
                 ++b.w;
                 return;
             }
-            if (b.w == 1 && b.x == x && b.y + b.h == y) {
+            if (b.w == 1 && b.x == x && (b.y + b.h == y || b.y - 1 == y)) {
+                if (y < b.y) b.y = y;
                 ++b.h;
                 return;
             }
@@ -238,6 +269,7 @@ private:
 void FillRuns(Dc& dc, const std::vector<Box>& boxes, COLORREF color)
 {
     if (boxes.empty()) return;
+    if (dc.state.rop2 == R2_COPYPEN && FillSolidBoxes(dc, boxes.data(), boxes.size(), color)) return;
     Ink ink;
     ink.color = color;
     Render(dc, ink, [&](cairo_t* cr) {
@@ -476,6 +508,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH hbrush)
     int x, y, w, h;
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return 1;
     if (brush->brush()->style == BS_NULL) return 1;
+    Box box { x, y, w, h };
+    if (brush->brush()->style == BS_SOLID && FillSolidBoxes(*dc, &box, 1, BrushColor(*dc, *brush->brush()))) return 1;
     Ink ink;
     ink.brush = brush->brush();
     ink.color = BrushColor(*dc, *ink.brush);
@@ -657,8 +691,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     if (IsCosmetic(*pen)) {
-        FillAndStroke(*dc, [&](cairo_t* cr) { cairo_rectangle(cr, b.l + 1, b.t + 1, b.r - b.l - 2, b.b - b.t - 2); },
-                      nullptr);
+        const BrushData* brush = dc->state.brush ? dc->state.brush->brush() : nullptr;
+        Box inside { static_cast<int>(b.l) + 1, static_cast<int>(b.t) + 1, static_cast<int>(b.r - b.l) - 2,
+                     static_cast<int>(b.b - b.t) - 2 };
+        bool done = brush && brush->style == BS_SOLID && dc->state.rop2 == R2_COPYPEN &&
+                    (inside.w <= 0 || inside.h <= 0 || FillSolidBoxes(*dc, &inside, 1, BrushColor(*dc, *brush)));
+        if (!done)
+            FillAndStroke(*dc, [&](cairo_t* cr) { cairo_rectangle(cr, b.l + 1, b.t + 1, b.r - b.l - 2, b.b - b.t - 2); },
+                          nullptr);
         LONG l = static_cast<LONG>(b.l), t = static_cast<LONG>(b.t), r = static_cast<LONG>(b.r) - 1,
              bt = static_cast<LONG>(b.b) - 1;
         StrokePolyline(*dc, { { l, t }, { r, t }, { r, bt }, { l, bt } }, true);

@@ -440,9 +440,11 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         y = dc->state.position.y;
     }
     int width = 0;
+    // The width is needed only to align, to advance the position or to fill the background.
+    bool needWidth = (align & (TA_RIGHT | TA_CENTER | TA_UPDATECP)) || dc->state.bkMode == OPAQUE;
     if (dx) {
         for (UINT i = 0; i < count; ++i) width += dx[i];
-    } else {
+    } else if (needWidth) {
         width = TextWidth(*dc, view);
     }
     int left = x;
