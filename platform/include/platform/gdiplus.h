@@ -12,6 +12,11 @@
 
 #include "platform/wingdi.h"
 
+// Pixel formats are global names, as callers spell them unqualified.
+#define PixelFormat32bppRGB 0x00022009
+#define PixelFormat32bppARGB 0x0026200A
+#define PixelFormat32bppPARGB 0x000E200B
+
 namespace Gdiplus {
 
 using REAL = float;
@@ -86,9 +91,6 @@ enum StringTrimming { StringTrimmingNone = 0, StringTrimmingCharacter = 1, Strin
 
 enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
 
-constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
-constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
-constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
 
 // Encoder identities for Image::Save (also accepted by CImage::Save).
 extern const CLSID ImageFormatPNG;

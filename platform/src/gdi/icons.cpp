@@ -76,7 +76,9 @@ void DrawSurface(Dc& dc, cairo_surface_t* image, double x, double y, double w, d
     cairo_translate(cr, Clamp(dc.SX(x)), Clamp(dc.SY(y)));
     cairo_scale(cr, w / cairo_image_surface_get_width(image), h / cairo_image_surface_get_height(image));
     cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    // Enlarged icons stay crisp, as Windows stretches them; reduced ones are smoothed.
+    bool reduce = w < cairo_image_surface_get_width(image) || h < cairo_image_surface_get_height(image);
+    cairo_pattern_set_filter(cairo_get_source(cr), reduce ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
     cairo_clip(cr);
@@ -271,9 +273,15 @@ HICON CreateIconIndirect(ICONINFO* info)
     image.width = c->width;
     image.height = c->height;
     image.pixels.resize(static_cast<size_t>(c->width) * c->height);
-    bool anyAlpha = false;
+    // Alpha counts only when it varies; bitmaps drawn by GDI are uniformly opaque.
+    bool someSet = false, someClear = false;
     for (int y = 0; y < c->height; ++y)
-        for (int x = 0; x < c->width; ++x) anyAlpha |= (c->Pixels()[y * c->StrideWords() + x] >> 24) != 0;
+        for (int x = 0; x < c->width; ++x) {
+            unsigned a = c->Pixels()[y * c->StrideWords() + x] >> 24;
+            someSet |= a != 0;
+            someClear |= a != 0xFF;
+        }
+    bool anyAlpha = someSet && someClear;
     for (int y = 0; y < c->height; ++y)
         for (int x = 0; x < c->width; ++x) {
             std::uint32_t p = c->Pixels()[y * c->StrideWords() + x];

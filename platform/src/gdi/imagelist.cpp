@@ -52,12 +52,17 @@ int AddStrip(ImageList& list, BitmapData& bm, const std::function<unsigned(int, 
     return first;
 }
 
+// Alpha counts only when it varies; bitmaps drawn by GDI are uniformly opaque.
 bool HasAlpha(BitmapData& bm)
 {
+    bool someSet = false, someClear = false;
     for (int y = 0; y < bm.height; ++y)
-        for (int x = 0; x < bm.width; ++x)
-            if (bm.Pixels()[y * bm.StrideWords() + x] >> 24) return true;
-    return false;
+        for (int x = 0; x < bm.width; ++x) {
+            unsigned a = bm.Pixels()[y * bm.StrideWords() + x] >> 24;
+            someSet |= a != 0;
+            someClear |= a != 0xFF;
+        }
+    return someSet && someClear;
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ TEST(Text, FaceNamesMapToInstalledFonts)
     for (const Case& c : cases) EXPECT_EQ(platform::gdi::MapFaceName(c.face), c.family);
 
     // The mapped font is the one Pango really picks.
-    MemoryDc m(10, 10);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
     for (const Case& c : cases) {
         HFONT font = MakeFont(c.face, -14);
-        SelectObject(m.dc, font);
-        PangoLayout* layout = pango_cairo_create_layout(cairo_create(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)));
+        PangoLayout* layout = pango_cairo_create_layout(cr);
         platform::gdi::ObjectPtr object = platform::gdi::GetObject(font.value, OBJ_FONT);
         pango_layout_set_font_description(layout, object->font()->desc);
         pango_layout_set_text(layout, "A", -1);
@@ -45,9 +45,11 @@ TEST(Text, FaceNamesMapToInstalledFonts)
         PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
         EXPECT_STREQ(pango_font_description_get_family(used), c.family);
         pango_font_description_free(used);
-        SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+        g_object_unref(layout);
         DeleteObject(font);
     }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST(Text, CalcRectMeasuresChineseWithTheMappedFont)
