@@ -117,9 +117,7 @@ TEST(Golden, SampleWindowMatchesTheKeptImage)
     cairo_surface_t* shot = Capture(m);
     cairo_surface_write_to_png(shot, "gdi_sample.png");  // kept beside the tests for a look
 
-    const char* source = std::getenv("VEKO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::string golden = std::string(source) + "/platform/tests/gdi/golden/sample_window.png";
+    std::string golden = std::string(GDI_GOLDEN_DIR) + "/sample_window.png";
     if (std::getenv("VEKO_UPDATE_GOLDEN")) {
         ASSERT_EQ(cairo_surface_write_to_png(shot, golden.c_str()), CAIRO_STATUS_SUCCESS);
     }

@@ -146,8 +146,12 @@ TEST(Text, AlignmentFlagsPlaceTheText)
         DrawTextW(m.dc, L"HHHH", -1, &r, c.flags);
         RECT ink = m.InkBox();
         ASSERT_LT(ink.left, ink.right) << c.flags;
-        if (c.centreX >= 0) EXPECT_NEAR((ink.left + ink.right) / 2.0, c.centreX, 3) << c.flags;
-        if (c.centreY >= 0) EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.centreY, 4) << c.flags;
+        if (c.centreX >= 0) {
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, c.centreX, 3) << c.flags;
+        }
+        if (c.centreY >= 0) {
+            EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.centreY, 4) << c.flags;
+        }
         if (c.right >= 0) {
             EXPECT_LE(ink.right, c.right);
             EXPECT_GE(ink.right, c.right - 4);
