@@ -188,6 +188,11 @@ auto WithDc(HDC hdc, auto fail, F fn)
     return fn(*dc);
 }
 
+bool InSurface(Dc& dc, long x, long y)
+{
+    return x >= 0 && y >= 0 && x < cairo_image_surface_get_width(dc.surface) && y < cairo_image_surface_get_height(dc.surface);
+}
+
 BOOL SetPoint(Dc& dc, POINT& field, int x, int y, LPPOINT old)
 {
     if (old) *old = field;
@@ -212,6 +217,9 @@ HDC platform::CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target)
     }
     auto dc = std::make_shared<Dc>();
     dc->hwnd = hwnd;
+    // A reference keeps the surface alive should the window core replace it (a resize) while
+    // the DC is still out.
+    dc->ownSurface = cairo_surface_reference(target.surface);
     dc->surface = target.surface;
     dc->origin = target.origin;
     dc->visible = clip;
@@ -476,7 +484,8 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) -> COLORREF {
         long sx = static_cast<long>(dc.SX(x)), sy = static_cast<long>(dc.SY(y));
-        if (!cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy))) return CLR_INVALID;
+        if (!InSurface(dc, sx, sy) || !cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy)))
+            return CLR_INVALID;
         cairo_surface_flush(dc.surface);
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
         int stride = cairo_image_surface_get_stride(dc.surface) / 4;
@@ -488,7 +497,8 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) -> COLORREF {
         long sx = static_cast<long>(dc.SX(x)), sy = static_cast<long>(dc.SY(y));
-        if (!cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy))) return CLR_INVALID;
+        if (!InSurface(dc, sx, sy) || !cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy)))
+            return CLR_INVALID;
         cairo_surface_flush(dc.surface);
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
         int stride = cairo_image_surface_get_stride(dc.surface) / 4;

@@ -68,6 +68,9 @@ double EmPixels(const LOGFONTW& lf)
 
 const TEXTMETRICW& Metrics(FontData& font)
 {
+    // Fonts are shared between threads; their metrics are filled once, under a lock.
+    static std::mutex mutex;
+    std::lock_guard guard(mutex);
     if (font.metricsReady) return font.metrics;
     int ascent = 0, descent = 0;
     CellHeight(font.desc, ascent, descent);
