@@ -1,5 +1,6 @@
 // Windows' pixel rules: exclusive right/bottom edges, LineTo's missing last pixel, fill rules.
 #include <cstdlib>
+#include <functional>
 
 #include "gdi_fixture.h"
 
@@ -229,6 +230,57 @@ TEST(PixelRules, StretchAndTransparentBlt)
     StretchBlt(mirror.dc, 7, 0, -8, 8, src.dc, 0, 0, 2, 2, SRCCOPY);
     EXPECT_EQ(mirror.At(6, 1), RGB(0, 0, 255));
     EXPECT_EQ(mirror.At(1, 1), RGB(255, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PixelRules, ShapesStayInsideTheirBoundingBox)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        RECT box;
+    };
+    const Case cases[] = {
+        { "Ellipse", [](HDC dc) { Ellipse(dc, 2, 3, 12, 11); }, { 2, 3, 12, 11 } },
+        { "RoundRect", [](HDC dc) { RoundRect(dc, 2, 3, 12, 11, 4, 4); }, { 2, 3, 12, 11 } },
+        { "Rectangle", [](HDC dc) { Rectangle(dc, 2, 3, 12, 11); }, { 2, 3, 12, 11 } },
+        { "Chord", [](HDC dc) { Chord(dc, 2, 3, 12, 11, 12, 7, 2, 7); }, { 2, 3, 12, 8 } },  // upper half
+        { "FillRect", [](HDC dc) { RECT r { 2, 3, 12, 11 }; FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH))); },
+          { 2, 3, 12, 11 } },
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(20, 20);
+        c.draw(m.dc);
+        RECT ink = m.InkBox();
+        EXPECT_GE(ink.left, c.box.left) << c.name;
+        EXPECT_GE(ink.top, c.box.top) << c.name;
+        EXPECT_LE(ink.right, c.box.right) << c.name;
+        EXPECT_LE(ink.bottom, c.box.bottom) << c.name;
+        EXPECT_EQ(ink.left, c.box.left) << c.name;
+        EXPECT_EQ(ink.right, c.box.right) << c.name;
+    }
+}
+
+TEST(PixelRules, StyledPensKeepTheirDashes)
+{
+    MemoryDc m(40, 4);
+    HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    SelectObject(m.dc, dot);
+    SetBkMode(m.dc, TRANSPARENT);
+    MoveToEx(m.dc, 0, 1, nullptr);
+    LineTo(m.dc, 24, 1);
+    EXPECT_EQ(m.Row(1, RGB(0, 0, 0), 0, 24), "###...###...###...###...");
+    // Opaque background mode fills the gaps with the background colour.
+    SetBkMode(m.dc, OPAQUE);
+    SetBkColor(m.dc, RGB(255, 0, 0));
+    MoveToEx(m.dc, 0, 2, nullptr);
+    LineTo(m.dc, 12, 2);
+    EXPECT_EQ(m.Row(2, RGB(255, 0, 0), 0, 12), "...###...###");
+    SelectObject(m.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
 }
 
 }  // namespace

@@ -201,3 +201,30 @@ TEST(Text, PrefixesAreRemovedUnlessNoPrefix)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, PositiveHeightAsksForTheCellHeight)
+{
+    MemoryDc m(10, 10);
+    for (int height : { 12, 16, 24 }) {
+        HFONT font = MakeFont(L"Arial", height);
+        SelectObject(m.dc, font);
+        TEXTMETRICW tm;
+        GetTextMetricsW(m.dc, &tm);
+        EXPECT_NEAR(tm.tmHeight, height, 1) << height;
+        EXPECT_GT(tm.tmInternalLeading, 0) << height;
+        HFONT em = MakeFont(L"Arial", -height);
+        SelectObject(m.dc, em);
+        TEXTMETRICW tmEm;
+        GetTextMetricsW(m.dc, &tmEm);
+        EXPECT_GT(tmEm.tmHeight, tm.tmHeight) << height;
+        EXPECT_GT(tmEm.tmAveCharWidth, height / 4) << height;
+        EXPECT_LT(tmEm.tmAveCharWidth, height) << height;
+        SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        DeleteObject(em);
+    }
+}
+
+}  // namespace
