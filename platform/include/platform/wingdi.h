@@ -12,6 +12,12 @@
 #include <cstdint>
 
 #include "platform/wintypes.h"
+// The window core's header shares a few GDI names (BLENDFUNCTION, AC_SRC_*, region results);
+// when it is present those come from it.
+#if __has_include("platform/winuser.h")
+#include "platform/winuser.h"
+#define PLATFORM_GDI_NAMES_FROM_WINUSER 1
+#endif
 
 // ---- Any GDI object handle -------------------------------------------------------------------
 
@@ -156,12 +162,14 @@ struct TEXTMETRICW {
     BYTE tmCharSet { 0 };
 };
 
+#ifndef PLATFORM_GDI_NAMES_FROM_WINUSER
 struct BLENDFUNCTION {
     BYTE BlendOp { 0 };
     BYTE BlendFlags { 0 };
-    BYTE SourceConstantAlpha { 0 };
+    BYTE SourceConstantAlpha { 255 };
     BYTE AlphaFormat { 0 };
 };
+#endif
 
 using COLOR16 = USHORT;
 struct TRIVERTEX {
@@ -317,8 +325,10 @@ struct IMAGEINFO {
 #define WHITENESS 0x00FF0062u
 
 // AlphaBlend.
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
+#ifndef PLATFORM_GDI_NAMES_FROM_WINUSER
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+#endif
 
 // GradientFill.
 #define GRADIENT_FILL_RECT_H 0x00
@@ -326,9 +336,11 @@ struct IMAGEINFO {
 
 // Region results and CombineRgn modes.
 #define ERROR 0
-#define NULLREGION 1
-#define SIMPLEREGION 2
-#define COMPLEXREGION 3
+#ifndef PLATFORM_GDI_NAMES_FROM_WINUSER
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+#endif
 #define RGN_AND 1
 #define RGN_OR 2
 #define RGN_XOR 3

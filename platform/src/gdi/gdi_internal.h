@@ -278,6 +278,9 @@ inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t p, std::uint32_t s, 
     return r;
 }
 
+// A system colour (COLOR_*), from the window core when it is linked in.
+COLORREF SystemColor(int index);
+
 // Where a brush paints: a colour, or a pattern anchored at the brush origin.
 COLORREF BrushColor(Dc& dc, const BrushData& brush);
 void SetBrushSource(Dc& dc, cairo_t* cr, const BrushData& brush);

@@ -504,6 +504,14 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH hbrush)
 {
     DcPtr dc = GetDcPtr(hdc);
     ObjectPtr brush = GetObject(hbrush.value, OBJ_BRUSH);
+    // A system colour index + 1 stands for that colour's brush, as class backgrounds use it.
+    constexpr std::uint32_t kLastSystemColour = 30;
+    if (!brush && hbrush.value >= 1 && hbrush.value <= kLastSystemColour + 1) {
+        HBRUSH solid = CreateSolidBrush(SystemColor(static_cast<int>(hbrush.value) - 1));
+        int result = FillRect(hdc, rect, solid);
+        DeleteObject(solid);
+        return result;
+    }
     if (!dc || !rect || !brush) return 0;
     int x, y, w, h;
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return 1;
