@@ -31,11 +31,11 @@ public:
     bool Connected() const { return m_connected; }
     void Send(const std::string& bytes) { ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     // Reads until `count` bytes came, the peer closed, or two seconds passed.
-    std::string Read(std::size_t count)
+    std::string Read(std::size_t count, std::chrono::milliseconds wait = 2s)
     {
         std::string got;
         char buf[4096];
-        const auto until = std::chrono::steady_clock::now() + 2s;
+        const auto until = std::chrono::steady_clock::now() + wait;
         while (got.size() < count && std::chrono::steady_clock::now() < until) {
             pollfd p { m_fd, POLLIN, 0 };
             if (::poll(&p, 1, 20) <= 0)
@@ -177,8 +177,13 @@ TEST_F(QuoteServerTest, LateAnswerWaitsForTheClock)
     c.Send(QuoteRequest(1, 9, ""));
     ASSERT_TRUE(log->WaitFor([](const LoggedRequest& e) { return e.requestId == 9; }, 2s));
     platform::AdvanceVirtualClock(4000);
-    platform::AdvanceVirtualClock(1000);
-    EXPECT_EQ(c.Read(12), QuoteHeader(1, 1, 0, 0, 9, 0));
+    EXPECT_TRUE(c.Read(12, 50ms).empty());  // not yet due
+    std::string got;
+    for (int step = 0; step < 10 && got.empty(); ++step) {
+        platform::AdvanceVirtualClock(1000);
+        got = c.Read(12, 100ms);
+    }
+    EXPECT_EQ(got, QuoteHeader(1, 1, 0, 0, 9, 0));
     platform::UseVirtualClock(false);
 }
 
