@@ -1,0 +1,57 @@
+// Expands the LZW-compressed bodies of quote packets ("WMC15" streams).
+//
+// One decoder belongs to one connection's worker thread; its dictionary and string buffer
+// live inside the object, so decoding allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Veko::QuoteCom {
+
+class LzwDecoder {
+public:
+    static constexpr int kResultOk = 0;
+    static constexpr int kResultOutputFull = 201;
+    static constexpr int kResultNotLzw = 203;
+    static constexpr int kResultInvalidCode = 206;
+
+    static constexpr std::size_t kDictionarySize = 35072;
+    static constexpr std::size_t kStringSize = 35024;
+    static constexpr std::size_t kExpandFailed = kStringSize;
+    static constexpr int kMaxWidth = 16;
+
+    struct BitReader {
+        std::size_t position { 5 };
+        std::uint8_t current { 0 };
+        int bitsLeft { 0 };
+    };
+    static constexpr std::uint32_t kNoMoreBits = 0xFFFFFFFFu;
+
+    // On 0 the decoded length is stored; otherwise it is left alone and the output holds
+    // what was decoded before the failure.
+    int Decompress(const std::uint8_t* input, std::size_t inputLength, std::uint8_t* output,
+                   std::size_t outputCapacity, std::size_t* decodedLength);
+
+    // The next `width` bits, most significant first; kNoMoreBits when they run past the input.
+    static std::uint32_t ReadBits(BitReader& reader, int width, const std::uint8_t* input,
+                                  std::size_t inputLength);
+
+    // Writes the string of `code` back to front from `start` on; the position behind its
+    // last byte, or kExpandFailed for a code or prefix chain out of range.
+    std::size_t ExpandCode(std::size_t start, std::uint32_t code);
+
+private:
+    void ClearDictionary();
+
+    struct Entry {
+        std::uint32_t prefix;
+        std::uint32_t suffix;
+    };
+    Entry m_dictionary[kDictionarySize] {};
+    std::uint8_t m_string[kStringSize] {};
+    // Entries at or above this index are still zero, so a clear only fills what was used.
+    std::size_t m_usedEntries { 0 };
+};
+
+}  // namespace Veko::QuoteCom

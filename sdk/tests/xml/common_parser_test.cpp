@@ -1,0 +1,163 @@
+#include "sdk/xml/common_parser.h"
+
+#include "platform/codec.h"
+#include "sdk/codec/md5.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+using namespace Veko::Utility;
+
+namespace {
+
+class TempFile {
+public:
+    explicit TempFile(const std::string& content)
+    {
+        static int counter = 0;
+        m_path = std::filesystem::temp_directory_path()
+                 / ("veko_xml_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".xml");
+        std::ofstream(m_path, std::ios::binary) << content;
+    }
+    ~TempFile() { std::filesystem::remove(m_path); }
+    std::wstring Path() const { return m_path.wstring(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+class Recorder : public CommonParser {
+public:
+    void OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int line, int column) override
+    {
+        starts.emplace_back(m_path, name);
+        if (auto it = attributes.find(L"id"); it != attributes.end())
+            ids.push_back(it->second);
+        CommonParser::OnStartElement(name, attributes, line, column);
+        names.push_back(GetCurrentElementName());
+    }
+    void OnCharacterData(const std::wstring& text, int, int) override
+    {
+        text_ += text;
+        ++pieces;
+    }
+    void OnError(int line, int column) override
+    {
+        ++errors;
+        CommonParser::OnError(line, column);
+    }
+
+    std::vector<std::pair<std::wstring, std::wstring>> starts;
+    std::vector<std::wstring> names;
+    std::vector<std::wstring> ids;
+    std::wstring text_;
+    int pieces { 0 };
+    int errors { 0 };
+};
+
+}  // namespace
+
+TEST(CommonParser, KeepsElementPath)
+{
+    TempFile file("<Root><Stocks><Stock id=\"1\"/><Stock id=\"\xE4\xB8\xAD\"/></Stocks></Root>");
+    Recorder r;
+    EXPECT_EQ(r.GetCurrentElementName(), L"");
+    ASSERT_TRUE(r.ParseFile(file.Path()));
+    const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+        { L"", L"Root" }, { L"/Root", L"Stocks" }, { L"/Root/Stocks", L"Stock" }, { L"/Root/Stocks", L"Stock" },
+    };
+    EXPECT_EQ(r.starts, expected);
+    EXPECT_EQ(r.names, (std::vector<std::wstring> { L"Root", L"Stocks", L"Stock", L"Stock" }));
+    EXPECT_EQ(r.ids, (std::vector<std::wstring> { L"1", L"\u4E2D" }));
+    EXPECT_EQ(r.GetCurrentPath(), L"");
+    EXPECT_FALSE(r.HasError());
+}
+
+TEST(CommonParser, PopWithoutSlashKeepsPath)
+{
+    Recorder r;
+    r.PopElementPath();
+    EXPECT_EQ(r.GetCurrentPath(), L"");
+    r.PushElementPath(L"A");
+    r.PushElementPath(L"B");
+    r.PopElementPath();
+    EXPECT_EQ(r.GetCurrentPath(), L"/A");
+}
+
+TEST(CommonParser, FailuresReportErrorAfterEarlierElements)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::size_t starts;
+    };
+    const Case cases[] = {
+        { "empty file", "", 0 },
+        { "broken after two elements", "<a><b/><c", 2 },
+        { "entity bomb", "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;\">"
+                         "<!ENTITY z \"&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;\">"
+                         "<!ENTITY w \"&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;&z;\">"
+                         "<!ENTITY v \"&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;&w;\">]><a>&v;&v;&v;&v;</a>", 1 },
+    };
+    for (const Case& c : cases) {
+        TempFile file(c.content);
+        Recorder r;
+        EXPECT_FALSE(r.ParseFile(file.Path())) << c.what;
+        EXPECT_EQ(r.errors, 1) << c.what;
+        EXPECT_TRUE(r.HasError()) << c.what;
+        EXPECT_EQ(r.starts.size(), c.starts) << c.what;
+    }
+}
+
+TEST(CommonParser, MissingFileCallsNothing)
+{
+    Recorder r;
+    EXPECT_FALSE(r.ParseFile(L"/nonexistent/veko/none.xml"));
+    EXPECT_EQ(r.errors, 0);
+}
+
+TEST(CommonParser, ReadsFilesAcrossBlockBoundaries)
+{
+    for (std::size_t size : { 1024u, 2048u, 5000u }) {
+        std::string content = "<a>";
+        const std::string tail = "</a>";
+        content += std::string(size - content.size() - tail.size(), 'x') + tail;
+        ASSERT_EQ(content.size(), size);
+        TempFile file(content);
+        Recorder r;
+        EXPECT_TRUE(r.ParseFile(file.Path())) << size;
+        EXPECT_EQ(r.text_, std::wstring(size - 7, L'x'));
+        if (size > 1024)
+            EXPECT_GT(r.pieces, 1);
+    }
+}
+
+TEST(CommonParser, ParsesEncryptedFile)
+{
+    const std::wstring key = L"key\u4E2D";
+    const std::string plain = platform::WideToUtf16LE(L"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><s id=\"\u4E2D\"/></r>");
+    const std::string keyBytes = platform::WideToUtf16LE(key);
+    const auto digest = Md5Digest(reinterpret_cast<const std::uint8_t*>(keyBytes.data()), keyBytes.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const unsigned char iv[16] = {};
+    std::string cipher(plain.size() + 16, '\0');
+    int n = 0, tail = 0;
+    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, digest.data(), iv);
+    EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(cipher.data()), &n,
+                      reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(cipher.data()) + n, &tail);
+    EVP_CIPHER_CTX_free(ctx);
+    cipher.resize(static_cast<std::size_t>(n + tail));
+    TempFile file(cipher);
+
+    Recorder r;
+    ASSERT_TRUE(r.ParseEncryptedFile(file.Path(), key));
+    EXPECT_EQ(r.ids, std::vector<std::wstring> { L"\u4E2D" });
+    Recorder wrongKey;
+    EXPECT_FALSE(wrongKey.ParseEncryptedFile(file.Path(), L"other"));
+}
