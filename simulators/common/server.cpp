@@ -384,7 +384,9 @@ void Server::SchedulerLoop()
         auto due = std::min_element(m_late.begin(), m_late.end(),
                                     [](const Late& a, const Late& b) { return a.dueMs < b.dueMs; });
         if (due == m_late.end() || due->dueMs > now) {
-            m_lateChanged.wait_for(guard, std::chrono::milliseconds(kPollMs / 5));
+            // A virtual clock wakes us through its listener; a real one needs no more than this.
+            const std::uint64_t wait = due == m_late.end() ? kPollMs : std::min<std::uint64_t>(kPollMs, due->dueMs - now);
+            m_lateChanged.wait_for(guard, std::chrono::milliseconds(wait));
             continue;
         }
         Late late = std::move(*due);
