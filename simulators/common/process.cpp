@@ -24,7 +24,15 @@ sigset_t StopSignals()
     return set;
 }
 
+pid_t g_parent = 0;
+
 }  // namespace
+
+void WatchParent()
+{
+    g_parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
 
 void BlockStopSignals()
 {
@@ -59,8 +67,7 @@ void PrintReady(const std::string& name, std::uint16_t port)
 
 std::string WaitForStop(const StopOptions& options)
 {
-    const pid_t parent = options.parentPid != 0 ? options.parentPid : ::getppid();
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const pid_t parent = options.parentPid != 0 ? options.parentPid : g_parent != 0 ? g_parent : ::getppid();
     const sigset_t set = StopSignals();
     const int sigFd = ::signalfd(-1, &set, SFD_CLOEXEC);
     bool watchStdin = options.watchStdin;

@@ -14,6 +14,9 @@
 namespace sim {
 
 void BlockStopSignals();
+// Asks for SIGTERM at the parent's death and remembers the parent; call it first thing, since
+// a parent that dies before this call is no longer ours to see.
+void WatchParent();
 
 // Writes "<port>\n" to `path` through a temporary file in the same folder.
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);
@@ -22,11 +25,11 @@ void PrintReady(const std::string& name, std::uint16_t port);
 
 struct StopOptions {
     bool watchStdin { true };
-    pid_t parentPid { 0 };  // 0: the parent at the time of the call
+    pid_t parentPid { 0 };  // 0: the parent WatchParent saw (or the current one)
     std::function<bool()> done;  // polled: true stops as well (a server at the end of its lifetime)
 };
 
-// Asks for SIGTERM at the parent's death, then waits; returns why it stopped.
+// Waits for a reason to stop and returns it.
 std::string WaitForStop(const StopOptions& options);
 
 }  // namespace sim

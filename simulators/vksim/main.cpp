@@ -205,6 +205,7 @@ int RunServe(const Args& args)
 int main(int argc, char** argv)
 {
     sim::BlockStopSignals();
+    sim::WatchParent();
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
