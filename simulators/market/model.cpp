@@ -1,6 +1,7 @@
 #include "market/model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace sim::market {
@@ -26,6 +27,8 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * Uniform());
     }
     double Exponential(double mean) { return -mean * std::log(1.0 - Uniform()); }
+    // Near-normal (the sum of 32 fair bits), for the per-tick steps where Normal costs too much.
+    double QuickNormal() { return (std::popcount(std::uint32_t(Next())) - 16) * 0.35355339059327373; }
 
 private:
     std::uint64_t m_state;
@@ -175,7 +178,7 @@ std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day
             price = day.close;
         } else if (k > 0) {
             const double drift = double(day.close - price) / double(n - k) / grid.tick;
-            price = grid.Clamp(price + int(std::lround(drift + 0.8 * rng.Normal())) * grid.tick);
+            price = grid.Clamp(price + int(std::lround(drift + 0.8 * rng.QuickNormal())) * grid.tick);
         }
         const std::uint64_t bits = rng.Next();
         Tick& t = ticks[k];
