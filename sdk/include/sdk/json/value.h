@@ -1,0 +1,284 @@
+// Json::Value: the one JSON value type of the system.
+//
+// Threads: a value has no lock. Read-only operations (kind tests, conversions, size, find,
+// get, const operator[], iteration, comparison, the writers) may run on several threads at
+// once; any writing operation, non-const operator[] included, needs exclusive access.
+// Json::Value::null is shared by all threads and never changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdk/json/exceptions.h"
+
+namespace Json {
+
+using Int = std::int32_t;
+using UInt = std::uint32_t;
+using Int64 = std::int64_t;
+using UInt64 = std::uint64_t;
+using LargestInt = Int64;
+using LargestUInt = UInt64;
+using ArrayIndex = std::uint32_t;
+
+// The numbering is also the order in which values of different kinds compare.
+enum ValueType : unsigned char {
+    nullValue = 0,
+    intValue,
+    uintValue,
+    realValue,
+    stringValue,
+    booleanValue,
+    arrayValue,
+    objectValue,
+};
+
+enum CommentPlacement {
+    commentBefore = 0,
+    commentAfterOnSameLine,
+    commentAfter,
+    numberOfCommentPlacement,
+};
+
+class ValueIteratorBase;
+class ValueIterator;
+class ValueConstIterator;
+
+class Value {
+    friend class ValueIteratorBase;
+    friend class Reader;
+    friend class FastWriter;
+    friend class StyledWriter;
+
+public:
+    using Members = std::vector<std::wstring>;
+    using iterator = ValueIterator;
+    using const_iterator = ValueConstIterator;
+
+    // Shared read-only null, returned by read-only accessors for missing members.
+    static const Value null;
+
+    // Key of the member map: an index, or a name that may hold U+0000.
+    class CZString {
+    public:
+        enum DuplicationPolicy { noDuplication = 0, duplicate, duplicateOnCopy };
+
+        explicit CZString(ArrayIndex index) : m_cstr(nullptr), m_index(index) {}
+        CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy);
+        CZString(const CZString& other);
+        CZString(CZString&& other) noexcept;
+        ~CZString();
+        CZString& operator=(const CZString& other);
+        CZString& operator=(CZString&& other) noexcept;
+
+        // Index keys by number; names by their UTF-16LE bytes, the shorter first on a tie.
+        bool operator<(const CZString& other) const;
+        bool operator==(const CZString& other) const;
+
+        ArrayIndex index() const { return m_index; }
+        const wchar_t* data() const { return m_cstr; }
+        unsigned length() const { return m_storage.length; }
+        bool isName() const { return m_cstr != nullptr; }
+
+    private:
+        void swap(CZString& other) noexcept;
+
+        const wchar_t* m_cstr;
+        union {
+            ArrayIndex m_index;
+            struct {
+                unsigned policy : 2;
+                unsigned length : 30;
+            } m_storage;
+        };
+    };
+
+    using ObjectValues = std::map<CZString, Value>;
+
+    constexpr Value() noexcept : m_value { .m_int = 0 } {}
+    Value(ValueType type);
+    Value(int value);
+    Value(UInt value);
+    Value(Int64 value);
+    Value(UInt64 value);
+    Value(double value);
+    Value(const wchar_t* value);
+    Value(const std::wstring& value);
+    Value(bool value);
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    ~Value();
+
+    Value& operator=(Value other) noexcept;
+    void swap(Value& other) noexcept;
+    // Exchanges kind and payload only; comments and offsets stay with their values.
+    void swapPayload(Value& other) noexcept;
+
+    ValueType type() const { return m_type; }
+    bool isNull() const { return m_type == nullValue; }
+    bool isBool() const { return m_type == booleanValue; }
+    bool isInt() const;
+    bool isUInt() const;
+    bool isInt64() const;
+    bool isUInt64() const;
+    bool isIntegral() const;
+    bool isDouble() const { return m_type == realValue; }
+    bool isString() const { return m_type == stringValue; }
+    bool isArray() const { return m_type == arrayValue; }
+    bool isObject() const { return m_type == objectValue; }
+
+    std::wstring asString() const;
+    const wchar_t* asCString() const;
+    Int asInt() const;
+    UInt asUInt() const;
+    Int64 asInt64() const;
+    UInt64 asUInt64() const;
+    double asDouble() const;
+    float asFloat() const;
+    bool asBool() const;
+    // A string value: the first character and its terminating U+0000.
+    bool getString(const wchar_t** begin, const wchar_t** end) const;
+
+    ArrayIndex size() const;
+    bool empty() const;
+    void clear();
+    void resize(ArrayIndex newSize);
+
+    Value& operator[](ArrayIndex index);
+    Value& operator[](int index);
+    const Value& operator[](ArrayIndex index) const;
+    const Value& operator[](int index) const;
+    Value& append(Value value);
+    bool removeIndex(ArrayIndex index, Value* removed);
+
+    Value& resolveReference(const wchar_t* key, const wchar_t* end);
+    Value& operator[](const wchar_t* key);
+    Value& operator[](const std::wstring& key);
+    const Value* find(const wchar_t* key, const wchar_t* end) const;
+    const Value& operator[](const wchar_t* key) const;
+    const Value& operator[](const std::wstring& key) const;
+    Value get(const wchar_t* key, const Value& defaultValue) const;
+    Value get(const std::wstring& key, const Value& defaultValue) const;
+    Value get(const wchar_t* key, const wchar_t* end, const Value& defaultValue) const;
+    bool isMember(const wchar_t* key) const;
+    bool isMember(const std::wstring& key) const;
+    bool isMember(const wchar_t* key, const wchar_t* end) const;
+    Value removeMember(const wchar_t* key);
+    Value removeMember(const std::wstring& key);
+    bool removeMember(const wchar_t* key, const wchar_t* end, Value* removed);
+    Members getMemberNames() const;
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
+
+    void setComment(const wchar_t* text, std::size_t length, CommentPlacement placement);
+    void setComment(const std::wstring& text, CommentPlacement placement);
+    bool hasComment(CommentPlacement placement) const;
+    std::wstring getComment(CommentPlacement placement) const;
+
+    std::wstring toStyledString() const;
+    std::wstring toFastString() const;
+
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+    bool operator<(const Value& other) const;
+    bool operator<=(const Value& other) const { return !(other < *this); }
+    bool operator>(const Value& other) const { return other < *this; }
+    bool operator>=(const Value& other) const { return !(*this < other); }
+
+    // Offsets, in wide characters from the start of the parsed document.
+    std::ptrdiff_t getOffsetStart() const { return m_start; }
+    std::ptrdiff_t getOffsetLimit() const { return m_limit; }
+    void setOffsetStart(std::ptrdiff_t start) { m_start = start; }
+    void setOffsetLimit(std::ptrdiff_t limit) { m_limit = limit; }
+
+private:
+    struct Comments {
+        std::wstring text[numberOfCommentPlacement];
+    };
+
+    // A string value from a decoded range, without an intermediate copy.
+    Value(const wchar_t* begin, const wchar_t* end);
+
+    static int compareOrder(const Value& a, const Value& b);
+    void releasePayload() noexcept;
+    const Value* findKey(const CZString& key) const;
+    ObjectValues& mapForArrayWrite(const wchar_t* operation);
+
+    union ValueHolder {
+        LargestInt m_int;
+        LargestUInt m_uint;
+        double m_real;
+        bool m_bool;
+        wchar_t* m_string;
+        ObjectValues* m_map;
+    } m_value;
+    ValueType m_type { nullValue };
+    unsigned char m_allocated { 0 };
+    Comments* m_comments { nullptr };
+    std::ptrdiff_t m_start { 0 };
+    std::ptrdiff_t m_limit { 0 };
+};
+
+// Iterates the elements or members in key order; begin == end for every other kind.
+class ValueIteratorBase {
+public:
+    using difference_type = std::ptrdiff_t;
+
+    bool operator==(const ValueIteratorBase& other) const;
+    bool operator!=(const ValueIteratorBase& other) const { return !(*this == other); }
+    // The member name; empty for an array element.
+    std::wstring name() const;
+
+protected:
+    ValueIteratorBase() = default;
+    explicit ValueIteratorBase(const Value::ObjectValues::iterator& current);
+    Value& deref() const { return m_current->second; }
+    void increment() { ++m_current; }
+
+    Value::ObjectValues::iterator m_current {};
+    bool m_isNull { true };
+};
+
+class ValueConstIterator : public ValueIteratorBase {
+    friend class Value;
+
+public:
+    using value_type = const Value;
+    using reference = const Value&;
+    using pointer = const Value*;
+
+    ValueConstIterator() = default;
+    reference operator*() const { return deref(); }
+    pointer operator->() const { return &deref(); }
+    ValueConstIterator& operator++() { increment(); return *this; }
+    ValueConstIterator operator++(int) { auto copy = *this; increment(); return copy; }
+
+private:
+    using ValueIteratorBase::ValueIteratorBase;
+};
+
+class ValueIterator : public ValueIteratorBase {
+    friend class Value;
+
+public:
+    using value_type = Value;
+    using reference = Value&;
+    using pointer = Value*;
+
+    ValueIterator() = default;
+    reference operator*() const { return deref(); }
+    pointer operator->() const { return &deref(); }
+    ValueIterator& operator++() { increment(); return *this; }
+    ValueIterator operator++(int) { auto copy = *this; increment(); return copy; }
+
+private:
+    using ValueIteratorBase::ValueIteratorBase;
+};
+
+}  // namespace Json

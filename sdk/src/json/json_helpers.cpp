@@ -1,0 +1,75 @@
+#include "sdk/json/json_helpers.h"
+
+#include "json_text.h"
+
+std::wstring JsonValueToString(const Json::Value& value)
+{
+    if (value.isString()) return value.asString();
+    return value.toFastString();
+}
+
+bool JsonHasMember(const Json::Value& object, const Json::Value& name)
+{
+    const std::wstring text = JsonValueToString(name);
+    return object.find(text.data(), text.data() + text.size()) != nullptr;
+}
+
+const Json::Value& JsonGetMember(const Json::Value& object, const std::wstring& name)
+{
+    if (!object.isObject() || !JsonHasMember(object, Json::Value(name))) return Json::Value::null;
+    return *object.find(name.data(), name.data() + name.size());
+}
+
+void JsonObjectToStringMap(const Json::Value& object, std::map<std::wstring, std::wstring>& map)
+{
+    if (!object.isObject()) return;
+    map.clear();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it->isString()) map[it.name()] = it->asString();
+    }
+}
+
+std::wstring TextBeforeFirstDigit(const std::wstring& text)
+{
+    const auto digit = text.find_first_of(L"0123456789");
+    if (digit == std::wstring::npos) return {};
+    return text.substr(0, digit);
+}
+
+std::wstring Int64ToWString(std::int64_t value)
+{
+    std::wstring text;
+    Json::detail::appendInteger(text, value);
+    return text;
+}
+
+std::wstring Utf8ToWide(const std::string& bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    auto continuation = [&](std::size_t i) { return i < n && p[i] >= 0x80 && p[i] <= 0xBF; };
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out += static_cast<wchar_t>(b);
+            i += 1;
+        } else if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            out += static_cast<wchar_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            out += static_cast<wchar_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+            // One code point: wide texts hold whole characters, not UTF-16 units.
+            out += static_cast<wchar_t>(((b & 0x07) << 18) | ((p[i + 1] & 0x3F) << 12) | ((p[i + 2] & 0x3F) << 6) |
+                                        (p[i + 3] & 0x3F));
+            i += 4;
+        } else {
+            i += 1;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <string>
+
+#include "sdk/json/json_helpers.h"
+
+namespace {
+
+using Json::Value;
+
+TEST(JsonHelpers, ValueToString)
+{
+    EXPECT_EQ(JsonValueToString(Value(L"abc")), L"abc");
+    EXPECT_EQ(JsonValueToString(Value(5)), L"5\n");
+    EXPECT_EQ(JsonValueToString(Value()), L"null\n");
+}
+
+TEST(JsonHelpers, MemberLookUps)
+{
+    Value object;
+    object[L"1"] = 1;
+    object[L"n"] = Value();
+    EXPECT_TRUE(JsonHasMember(object, Value(L"1")));
+    EXPECT_FALSE(JsonHasMember(object, Value(1)));  // "1\n" matches no member
+    EXPECT_FALSE(JsonHasMember(Value(), Value(L"1")));
+    EXPECT_THROW(JsonHasMember(Value(Json::arrayValue), Value(L"1")), Json::LogicError);
+
+    EXPECT_EQ(&JsonGetMember(object, L"n"), &object[L"n"]);
+    EXPECT_EQ(&JsonGetMember(object, L"missing"), &Value::null);
+    EXPECT_EQ(&JsonGetMember(Value(Json::arrayValue), L"1"), &Value::null);
+    EXPECT_EQ(&JsonGetMember(Value(L"s"), L"1"), &Value::null);
+    EXPECT_FALSE(object.isMember(L"missing"));  // nothing inserted
+}
+
+TEST(JsonHelpers, ObjectToStringMap)
+{
+    Value object;
+    object[L"s"] = L"text";
+    object[L"n"] = 2;
+    object[L"o"][L"x"] = L"y";
+    std::map<std::wstring, std::wstring> map { { L"old", L"1" } };
+    JsonObjectToStringMap(object, map);
+    EXPECT_EQ(map, (std::map<std::wstring, std::wstring> { { L"s", L"text" } }));
+
+    JsonObjectToStringMap(Value(Json::arrayValue), map);
+    EXPECT_EQ(map.size(), 1u);
+}
+
+TEST(JsonHelpers, TextConversions)
+{
+    EXPECT_EQ(TextBeforeFirstDigit(L"IF2406"), L"IF");
+    EXPECT_EQ(TextBeforeFirstDigit(L"rb2405"), L"rb");
+    EXPECT_EQ(TextBeforeFirstDigit(L"2405"), L"");
+    EXPECT_EQ(TextBeforeFirstDigit(L"abc"), L"");
+    EXPECT_EQ(TextBeforeFirstDigit(L""), L"");
+    EXPECT_EQ(Int64ToWString(std::numeric_limits<std::int64_t>::min()), L"-9223372036854775808");
+    EXPECT_EQ(Int64ToWString(42), L"42");
+}
+
+TEST(JsonHelpers, Utf8ToWideDropsBrokenBytes)
+{
+    struct Case {
+        std::string bytes;
+        std::wstring text;
+    };
+    const std::vector<Case> cases = {
+        { "\xE4\xB8\xAD\xE6\x96\x87", L"中文" },
+        { "\xC3\xA9", L"\u00E9" },
+        { "a\x80" "b", L"ab" },
+        { "\xF0\x9F\x98\x80", std::wstring(1, wchar_t(0x1F600)) },
+        { "\xC0\xAF" "x", L"x" },
+        { "\xE4\xB8", L"" },
+        { "\xE4" "a", L"a" },
+        { "\xF5\x80\x80\x80", L"" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToWide(c.bytes), c.text);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reader_errors.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+
+namespace {
+
+using Json::Reader;
+using Json::Value;
+
+struct Parsed {
+    bool ok;
+    Value root;
+    std::vector<std::wstring> errors;
+};
+
+Parsed parse(const std::wstring& text)
+{
+    Reader reader;
+    Parsed result;
+    result.ok = reader.parse(text, result.root);
+    result.errors = Json::ReaderTestAccess::messages(reader);
+    return result;
+}
+
+TEST(JsonReader, ErrorTableRows)
+{
+    struct Case {
+        std::wstring text;
+        std::wstring message;
+    };
+    const std::vector<Case> cases = {
+        { L"", L"Syntax error: value, object or array expected." },
+        { L" \t\r\n", L"Syntax error: value, object or array expected." },
+        { L"]", L"Syntax error: value, object or array expected." },
+        { L"[/* c */]", L"Syntax error: value, object or array expected." },
+        { L"[1,]", L"Syntax error: value, object or array expected." },
+        { L"tru", L"Syntax error: value, object or array expected." },
+        { L"{\"a\":1,}", L"Missing '}' or object member name" },
+        { L"{1:2}", L"Missing '}' or object member name" },
+        { L"{\"a\" /*c*/ :1}", L"Missing ':' after object member name" },
+        { L"{\"a\" 1}", L"Missing ':' after object member name" },
+        { L"{\"a\":1 \"b\":2}", L"Missing ',' or '}' in object declaration" },
+        { L"[1 2]", L"Missing ',' or ']' in array declaration" },
+        { L"1e999", L"'1e999' is not a number." },
+        { L"1e", L"'1e' is not a number." },
+        { L"[1e+]", L"'1e+' is not a number." },
+        { L"-e5", L"'-e5' is not a number." },
+        { L"\"a\\\"", L"Syntax error: value, object or array expected." },
+        { L"\"\\q\"", L"Bad escape sequence in string" },
+        { L"\"\\u12\"", L"Bad unicode escape sequence in string: four digits expected." },
+        { L"\"\\u12G4\"", L"Bad unicode escape sequence in string: hexadecimal digit expected." },
+        { L"\"\\uD83D\"", L"additional six characters expected to parse unicode surrogate pair." },
+        { L"\"\\uD83Dxxxxxx\"", L"expecting another \\u token to begin the second half of a unicode surrogate pair" },
+        { L"\"\\uD83D\\uDE0G\"", L"Bad unicode escape sequence in string: hexadecimal digit expected." },
+        { L"{\"\\x\":1}", L"Bad escape sequence in string" },
+        { L"/x 1", L"Syntax error: value, object or array expected." },
+        { L"/* open", L"Syntax error: value, object or array expected." },
+        { std::wstring(L"[1,\0]", 5), L"Syntax error: value, object or array expected." },
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.text);
+        EXPECT_FALSE(p.ok) << std::string(c.text.begin(), c.text.end());
+        ASSERT_FALSE(p.errors.empty()) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(p.errors.front(), c.message) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+TEST(JsonReader, NumbersPromoteIntUintReal)
+{
+    struct Case {
+        std::wstring text;
+        Json::ValueType type;
+        std::wstring asString;
+    };
+    const std::vector<Case> cases = {
+        { L"-", Json::intValue, L"0" },
+        { L"01", Json::intValue, L"1" },
+        { L"1.", Json::realValue, L"1" },
+        { L"1e5", Json::realValue, L"100000" },
+        { L"-.5", Json::realValue, L"-0.5" },
+        { L"2147483647", Json::intValue, L"2147483647" },
+        { L"2147483648", Json::uintValue, L"2147483648" },
+        { L"-2147483649", Json::intValue, L"-2147483649" },
+        { L"18446744073709551615", Json::uintValue, L"18446744073709551615" },
+        { L"18446744073709551616", Json::realValue, L"1.8446744073709552e+19" },
+        { L"-9223372036854775808", Json::intValue, L"-9223372036854775808" },
+        { L"-9223372036854775809", Json::realValue, L"-9.2233720368547758e+18" },
+        { L"0.1", Json::realValue, L"0.10000000000000001" },
+    };
+    for (const auto& c : cases) {
+        const Parsed p = parse(c.text);
+        ASSERT_TRUE(p.ok) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(p.root.type(), c.type) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(p.root.asString(), c.asString);
+    }
+    EXPECT_EQ(parse(L"18446744073709551616").root.asDouble(), 1.8446744073709552e19);
+}
+
+TEST(JsonReader, RootsAndTrailingText)
+{
+    EXPECT_EQ(parse(L"1 2").root, Value(1));
+    const Parsed obj = parse(L"{} xyz");
+    EXPECT_TRUE(obj.ok);
+    EXPECT_TRUE(obj.root.isObject());
+    EXPECT_TRUE(parse(L"truex").ok);
+    EXPECT_EQ(parse(L"\"s\"").root, Value(L"s"));
+    EXPECT_EQ(parse(L"false").root, Value(false));
+    EXPECT_TRUE(parse(L"null").root.isNull());
+    EXPECT_EQ(parse(L"{\"a\":1,\"a\":2}").root[L"a"], Value(2));
+    EXPECT_TRUE(parse(L"{\"\":1,}").ok);  // a trailing comma after an empty name is let through
+}
+
+TEST(JsonReader, StringsAndEscapes)
+{
+    EXPECT_EQ(parse(L"\"\\u00e9\"").root.asString(), L"\u00E9");
+    EXPECT_EQ(parse(L"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"").root.asString(), L"\"\\/\b\f\n\r\t");
+    // A pair becomes one character.
+    EXPECT_EQ(parse(L"\"\\uD83D\\uDE00\"").root.asString(), std::wstring(1, wchar_t(0x1F600)));
+    // A lone low surrogate and a reversed pair are kept unit by unit.
+    const Parsed low = parse(L"\"\\uDE00\"");
+    ASSERT_TRUE(low.ok);
+    EXPECT_EQ(low.root.asString(), std::wstring(1, wchar_t(0xDE00)));
+    const Parsed reversed = parse(L"\"\\uDE00\\uD83D\"");
+    EXPECT_FALSE(reversed.ok);  // the high half then misses its partner
+    // Raw control characters and line ends are taken as they are.
+    EXPECT_EQ(parse(L"\"a\tb\nc\"").root.asString(), L"a\tb\nc");
+
+    const Parsed withNul = parse(L"{\"a\\u0000b\":\"a\\u0000b\"}");
+    ASSERT_TRUE(withNul.ok);
+    const auto names = withNul.root.getMemberNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], std::wstring(L"a\0b", 3));
+    EXPECT_EQ(withNul.root.begin()->asString(), L"a");
+
+    const Parsed rawNul = parse(std::wstring(L"\"a\0b\"", 5));
+    ASSERT_TRUE(rawNul.ok);
+    EXPECT_EQ(rawNul.root.asString(), L"a");
+}
+
+TEST(JsonReader, CommentsLandOnTheirSlots)
+{
+    const Parsed p = parse(L"// before\r\n{ \"a\" : 1, // same a\n  /* b1 */\n  // b2\n  \"b\" : [ 1 /* one */ ] } // root\n// after\n");
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.root.getComment(Json::commentBefore), L"// before");
+    EXPECT_EQ(p.root[L"a"].getComment(Json::commentAfterOnSameLine), L"// same a");
+    EXPECT_EQ(p.root[L"b"].getComment(Json::commentBefore), L"/* b1 */// b2");
+    EXPECT_EQ(p.root[L"b"][0].getComment(Json::commentAfterOnSameLine), L"/* one */");
+    EXPECT_EQ(p.root.getComment(Json::commentAfterOnSameLine), L"// root");
+    EXPECT_EQ(p.root.getComment(Json::commentAfter), L"// after");
+
+    // A block comment that spans lines is never a same-line comment.
+    const Parsed block = parse(L"[1, /* x\n y */ 2]");
+    ASSERT_TRUE(block.ok);
+    EXPECT_EQ(block.root[1].getComment(Json::commentBefore), L"/* x\n y */");
+    EXPECT_FALSE(block.root[0].hasComment(Json::commentAfterOnSameLine));
+    // A lone carriage return ends a line comment too.
+    const Parsed cr = parse(L"1 // x\r");
+    EXPECT_EQ(cr.root.getComment(Json::commentAfterOnSameLine), L"// x");
+}
+
+TEST(JsonReader, NestingLimit)
+{
+    auto nested = [](int depth, const std::wstring& inner) {
+        return std::wstring(depth, L'[') + inner + std::wstring(depth, L']');
+    };
+    EXPECT_TRUE(parse(nested(1000, L"")).ok);
+    EXPECT_THROW(parse(nested(1001, L"")), Json::RuntimeError);
+    EXPECT_THROW(parse(nested(1000, L"1")), Json::RuntimeError);
+    EXPECT_TRUE(parse(nested(999, L"1")).ok);
+    try {
+        parse(nested(1001, L""));
+    } catch (const Json::RuntimeError& e) {
+        EXPECT_STREQ(e.what(), "Exceeded stackLimit in readValue().");
+    }
+    // A reader used again after the throw starts afresh.
+    Reader reader;
+    Value root;
+    EXPECT_THROW(reader.parse(nested(1001, L""), root), Json::RuntimeError);
+    EXPECT_TRUE(reader.parse(nested(1000, L""), root));
+}
+
+TEST(JsonReader, RecoveryKeepsWhatWasBuilt)
+{
+    const Parsed p = parse(L"{\"a\":1, \"b\":[1, 2, x], \"c\":3}");
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.root[L"a"], Value(1));
+    EXPECT_EQ(p.root[L"b"].size(), 3u);  // element 2 was created before it failed
+    EXPECT_EQ(p.root[L"b"][1], Value(2));
+    EXPECT_FALSE(p.root.isMember(L"c"));
+    EXPECT_EQ(p.errors.size(), 1u);
+
+    // A failed parse leaves the root's old payload when nothing could be read.
+    Reader reader;
+    Value root(5);
+    EXPECT_FALSE(reader.parse(std::wstring(L"}"), root));
+    EXPECT_EQ(root, Value(5));
+}
+
+TEST(JsonReader, OffsetsCoverEachValue)
+{
+    const std::wstring text = L" {\"k\": [true, \"s\"]}";
+    const Parsed p = parse(text);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.root.getOffsetStart(), 1);
+    EXPECT_EQ(p.root.getOffsetLimit(), static_cast<std::ptrdiff_t>(text.size()));
+    const Value& arr = p.root[L"k"];
+    EXPECT_EQ(text.substr(arr.getOffsetStart(), arr.getOffsetLimit() - arr.getOffsetStart()), L"[true, \"s\"]");
+    EXPECT_EQ(text.substr(arr[1].getOffsetStart(), arr[1].getOffsetLimit() - arr[1].getOffsetStart()), L"\"s\"");
+}
+
+TEST(JsonReader, RangeAndStreamForms)
+{
+    const std::wstring text = L"[1,2] trailing";
+    Reader reader;
+    Value root;
+    ASSERT_TRUE(reader.parse(text.data(), text.data() + 5, root));
+    EXPECT_EQ(root.size(), 2u);
+
+    std::wistringstream stream(std::wstring(L"[1,") + wchar_t(0xFFFF) + L"2]");
+    EXPECT_FALSE(reader.parse(stream, root));  // read only up to U+FFFF
+
+    std::wistringstream whole(L"{\"中文\":\"值\"}");
+    ASSERT_TRUE(reader.parse(whole, root));
+    EXPECT_EQ(root[L"中文"], Value(L"值"));
+}
+
+}  // namespace

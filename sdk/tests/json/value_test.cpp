@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/codec.h"
+#include "sdk/json/value.h"
+
+namespace {
+
+using Json::Value;
+
+// The wide message of a LogicError, compared through its ANSI text.
+template <typename F>
+std::string logicErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Json::LogicError& e) {
+        return e.what();
+    }
+    return "<no LogicError>";
+}
+
+TEST(JsonValue, EmptyValuesOfEachKind)
+{
+    EXPECT_TRUE(Value(Json::nullValue).isNull());
+    EXPECT_EQ(Value(Json::intValue).asInt64(), 0);
+    EXPECT_EQ(Value(Json::uintValue).type(), Json::uintValue);
+    EXPECT_EQ(Value(Json::realValue).asDouble(), 0.0);
+    EXPECT_EQ(Value(Json::stringValue).asString(), L"");
+    EXPECT_FALSE(Value(Json::booleanValue).asBool());
+    EXPECT_TRUE(Value(Json::arrayValue).isArray());
+    EXPECT_TRUE(Value(Json::objectValue).isObject());
+    EXPECT_EQ(Value(-1).asInt64(), -1);  // sign-extended
+    EXPECT_EQ(Value(Json::UInt64(5)).type(), Json::uintValue);
+}
+
+TEST(JsonValue, AssigningThroughNullBuildsContainers)
+{
+    Value v;
+    v[L"a"][L"b"] = 1;
+    ASSERT_TRUE(v.isObject());
+    ASSERT_TRUE(v[L"a"].isObject());
+    EXPECT_EQ(v[L"a"][L"b"].asInt(), 1);
+
+    Value a;
+    a[5] = 1;
+    ASSERT_TRUE(a.isArray());
+    EXPECT_EQ(a.size(), 6u);
+    const Value& ca = a;
+    EXPECT_TRUE(ca[0].isNull());
+    EXPECT_EQ(&ca[0], &Value::null);
+    EXPECT_EQ(std::distance(a.begin(), a.end()), 1);  // reading added nothing
+}
+
+TEST(JsonValue, StringEndsAtFirstNulButNamesKeepFullLength)
+{
+    const std::wstring withNul(L"ab\0cd", 5);
+    Value v(withNul);
+    EXPECT_EQ(v.asString(), L"ab");
+    EXPECT_EQ(v, Value(L"ab"));
+    EXPECT_EQ(v.toFastString(), L"\"ab\"\n");
+
+    Value o;
+    o[withNul] = 1;
+    o[L"ab"] = 2;
+    EXPECT_EQ(o.size(), 2u);
+    ASSERT_EQ(o.getMemberNames().size(), 2u);
+    EXPECT_EQ(o.getMemberNames()[1], withNul);
+}
+
+TEST(JsonValue, MembersIterateByUtf16LeBytes)
+{
+    struct Case {
+        std::wstring first, second;
+    };
+    const std::vector<Case> cases = {
+        { L"a", L"b" },
+        { L"a", L"ab" },
+        { L"\u0100", L"\u00FF" },                  // 00 01 before FF 00
+        { std::wstring(1, wchar_t(0x1F600)), L"\uFF3D" },  // 3D D8 before 3D FF
+        { L"\u4E2D", L"\u6587" },
+    };
+    for (const auto& c : cases) {
+        Value v;
+        v[c.second] = 2;
+        v[c.first] = 1;
+        const auto names = v.getMemberNames();
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], c.first);
+        EXPECT_EQ(names[1], c.second);
+        EXPECT_LT(Value(c.first), Value(c.second));
+        EXPECT_EQ(v.begin()->asInt(), 1);
+    }
+}
+
+TEST(JsonValue, KeyOrderMatchesUtf16LeBytesOnRandomNames)
+{
+    // Any mix of BMP, supplementary and lone-surrogate characters.
+    const std::vector<wchar_t> alphabet = { L'a', 0x00FF, 0x0100, 0xD83D, 0xDE00, 0xFF3D, 0x1F600, 0x10000, 0xE000 };
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
+    Value v;
+    for (int i = 0; i < 300; ++i) {
+        std::wstring name;
+        const unsigned length = next() % 4;
+        for (unsigned k = 0; k < length; ++k) name += alphabet[next() % alphabet.size()];
+        v[name] = i;
+    }
+    const auto names = v.getMemberNames();
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        EXPECT_LE(platform::WideToUtf16LE(names[i - 1]), platform::WideToUtf16LE(names[i]));
+    }
+}
+
+TEST(JsonValue, EqualityAndOrderFollowKinds)
+{
+    EXPECT_NE(Value(5), Value(Json::UInt64(5)));
+    EXPECT_NE(Value(1), Value(1.0));
+    EXPECT_LT(Value(5), Value(Json::UInt64(0)));
+    EXPECT_LT(Value(), Value(false));
+    EXPECT_LT(Value(false), Value(true));
+    EXPECT_LT(Value(L"zz"), Value(true));
+
+    Value a, b;
+    a[L"x"] = 1;
+    b[L"x"] = 1;
+    EXPECT_EQ(a, b);
+    b[L"y"] = 0;
+    EXPECT_LT(a, b);  // fewer entries first
+    a[L"y"] = 1;
+    EXPECT_LT(b, a);
+    EXPECT_GE(a, b);
+    EXPECT_GT(a, b);
+    EXPECT_LE(b, a);
+}
+
+TEST(JsonValue, IntegerTests)
+{
+    struct Case {
+        Value value;
+        bool isInt, isUInt, isInt64, isUInt64;
+    };
+    const std::vector<Case> cases = {
+        { Value(3.0), true, true, true, true },
+        { Value(3.5), false, false, false, false },
+        { Value(-1), true, false, true, false },
+        { Value(Json::Int64(1) << 40), false, false, true, true },
+        { Value(Json::UInt64(1) << 63), false, false, false, true },
+        { Value(18446744073709551616.0), false, false, false, false },
+        { Value(-2147483648.0), true, false, true, false },
+        { Value(4294967295.0), false, true, true, true },
+        { Value(L"1"), false, false, false, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.isInt(), c.isInt) << c.value.toFastString();
+        EXPECT_EQ(c.value.isUInt(), c.isUInt) << c.value.toFastString();
+        EXPECT_EQ(c.value.isInt64(), c.isInt64) << c.value.toFastString();
+        EXPECT_EQ(c.value.isUInt64(), c.isUInt64) << c.value.toFastString();
+        EXPECT_EQ(c.value.isIntegral(), c.isInt64 || c.isUInt64);
+    }
+}
+
+TEST(JsonValue, ConversionsAndTheirErrors)
+{
+    EXPECT_EQ(Value(2.9).asInt(), 2);
+    EXPECT_EQ(Value(-2.9).asInt(), -2);
+    EXPECT_EQ(Value(true).asInt(), 1);
+    EXPECT_EQ(Value().asUInt64(), 0u);
+    EXPECT_TRUE(Value(std::nan("")).asBool());
+    EXPECT_EQ(Value(0.1).asString(), L"0.10000000000000001");
+    EXPECT_EQ(Value(100.0).asString(), L"100");
+    EXPECT_EQ(Value(1.5).asString(), L"1.5");
+    EXPECT_EQ(Value(1e20).asString(), L"1e+20");
+    EXPECT_EQ(Value(std::numeric_limits<Json::Int64>::min()).asString(), L"-9223372036854775808");
+    EXPECT_EQ(Value(false).asString(), L"false");
+
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Value object(Json::objectValue);
+    const std::vector<Case> cases = {
+        { [] { Value(3000000000.0).asInt(); }, "double out of Int range" },
+        { [] { Value(-1).asUInt(); }, "LargestInt out of UInt range" },
+        { [] { Value(Json::Int64(1) << 40).asInt(); }, "LargestInt out of Int range" },
+        { [] { Value(Json::UInt64(1) << 40).asInt(); }, "LargestUInt out of Int range" },
+        { [] { Value(Json::UInt64(1) << 40).asUInt(); }, "LargestUInt out of UInt range" },
+        { [] { Value(-1.0).asUInt(); }, "double out of UInt range" },
+        { [] { Value(Json::UInt64(1) << 63).asInt64(); }, "LargestUInt out of Int64 range" },
+        { [] { Value(1e19).asInt64(); }, "double out of Int64 range" },
+        { [] { Value(-1).asUInt64(); }, "LargestInt out of UInt64 range" },
+        { [] { Value(-1.0).asUInt64(); }, "double out of UInt64 range" },
+        { [] { Value(L"1").asInt(); }, "Value is not convertible to Int." },
+        { [] { Value(L"1").asUInt(); }, "Value is not convertible to UInt." },
+        { [] { Value(L"1").asInt64(); }, "Value is not convertible to Int64." },
+        { [] { Value(L"1").asUInt64(); }, "Value is not convertible to UInt64." },
+        { [] { Value(L"1").asDouble(); }, "Value is not convertible to double." },
+        { [] { Value(L"1").asFloat(); }, "Value is not convertible to float." },
+        { [] { Value(L"1").asBool(); }, "Value is not convertible to bool." },
+        { [&] { object.asString(); }, "Type is not convertible to string" },
+        { [] { Value(1).asCString(); }, "in Json::Value::asCString(): requires stringValue" },
+        { [] { Value(1).clear(); }, "in Json::Value::clear(): requires complex value" },
+        { [] { Value(1).resize(2); }, "in Json::Value::resize(): requires arrayValue" },
+        { [] { Value(1)[0u]; }, "in Json::Value::operator[](ArrayIndex): requires arrayValue" },
+        { [] { Value(Json::arrayValue)[-1]; }, "in Json::Value::operator[](int index): index cannot be negative" },
+        { [] { const Value v(1); v[0u]; }, "in Json::Value::operator[](ArrayIndex)const: requires arrayValue" },
+        { [] { const Value v; v[-1]; }, "in Json::Value::operator[](int index) const: index cannot be negative" },
+        { [] { Value(1)[L"a"]; }, "in Json::Value::resolveReference(key, end): requires objectValue" },
+        { [] { Value(Json::arrayValue).get(L"a", 7); },
+          "in Json::Value::find(key, end, found): requires objectValue or nullValue" },
+        { [] { const Value v(L"s"); v[L"a"]; },
+          "in Json::Value::find(key, end, found): requires objectValue or nullValue" },
+        { [] { Value(true).isMember(L"a"); },
+          "in Json::Value::find(key, end, found): requires objectValue or nullValue" },
+        { [] { Value(1).removeMember(L"a"); }, "in Json::Value::removeMember(): requires objectValue" },
+        { [] { Value(Json::arrayValue).getMemberNames(); },
+          "in Json::Value::getMemberNames(), value must be objectValue" },
+        { [] { Value().setComment(L"# x", 3, Json::commentBefore); },
+          "in Json::Value::setComment(): Comments must start with /" },
+        { [] { Value().setComment(nullptr, 0, Json::commentBefore); }, "assert json failed" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(logicErrorOf(c.call), c.message);
+}
+
+TEST(JsonValue, ExceptionsCarryTheMessageInTheAnsiCodePage)
+{
+    try {
+        Json::throwRuntimeError(L"读取失败");
+        FAIL();
+    } catch (const Json::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), platform::WideToGbk(L"读取失败"));
+    }
+    EXPECT_THROW(Json::throwLogicError(L"x"), Json::LogicError);
+    EXPECT_THROW(Json::throwRuntimeError(L"x"), std::exception);
+}
+
+TEST(JsonValue, SizeEmptyResizeAndRemove)
+{
+    EXPECT_TRUE(Value().empty());
+    EXPECT_FALSE(Value(L"").empty());
+    EXPECT_EQ(Value(L"abc").size(), 0u);
+
+    Value a(Json::arrayValue);
+    a.resize(3);
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_EQ(std::distance(a.begin(), a.end()), 1);
+    a.resize(1);
+    EXPECT_EQ(a.size(), 0u);  // only index 2 was stored
+
+    Value n;
+    n.resize(0);
+    EXPECT_TRUE(n.isArray());
+
+    Value list;
+    list.append(10);
+    list.append(20);
+    list.append(30);
+    Value removed;
+    ASSERT_TRUE(list.removeIndex(1, &removed));
+    EXPECT_EQ(removed, Value(20));
+    EXPECT_EQ(list.toFastString(), L"[10,30]\n");
+    EXPECT_FALSE(list.removeIndex(5, nullptr));
+    EXPECT_FALSE(Value(Json::objectValue).removeIndex(0, nullptr));
+
+    Value o;
+    o[L"a"] = 1;
+    o[L"b"] = 2;
+    EXPECT_EQ(o.removeMember(L"a"), Value(1));
+    EXPECT_TRUE(o.removeMember(L"zz").isNull());
+    EXPECT_TRUE(Value().removeMember(L"a").isNull());
+    const std::wstring b = L"b";
+    EXPECT_TRUE(o.removeMember(b.data(), b.data() + 1, &removed));
+    EXPECT_EQ(removed, Value(2));
+    EXPECT_TRUE(o.empty());
+
+    o[L"x"].setOffsetStart(3);
+    o.clear();
+    EXPECT_TRUE(o.isObject());
+    EXPECT_EQ(o.size(), 0u);
+}
+
+TEST(JsonValue, GetFindAndMembership)
+{
+    EXPECT_EQ(Value().get(L"missing", 7), Value(7));
+    Value o;
+    o[L"a"] = Value();
+    EXPECT_TRUE(o.isMember(L"a"));
+    EXPECT_TRUE(o.get(L"a", 7).isNull());
+    EXPECT_FALSE(o.isMember(std::wstring(L"b")));
+    EXPECT_EQ(o.find(L"a", L"a" + 1), &o[L"a"]);
+    EXPECT_TRUE(Value().getMemberNames().empty());
+}
+
+TEST(JsonValue, CommentsHaveThreeSlots)
+{
+    Value v;
+    v.setComment(L"// x\n", 5, Json::commentBefore);
+    EXPECT_EQ(v.getComment(Json::commentBefore), L"// x");
+    EXPECT_FALSE(v.hasComment(Json::commentAfter));
+    v.setComment(L"/* y */", Json::commentAfter);
+    EXPECT_TRUE(v.hasComment(Json::commentAfter));
+    try {
+        v.setComment(L"# z", Json::commentAfter);
+    } catch (const Json::LogicError&) {
+    }
+    EXPECT_FALSE(v.hasComment(Json::commentAfter));  // the failed slot is left empty
+    EXPECT_TRUE(v.hasComment(Json::commentBefore));
+}
+
+TEST(JsonValue, CopyMoveAndSwapCarryWhatThePartsSay)
+{
+    Value v;
+    v[L"a"][2] = L"text";
+    v.setComment(L"// c", Json::commentBefore);
+    v.setOffsetStart(4);
+    v.setOffsetLimit(9);
+
+    Value copy(v);
+    EXPECT_EQ(copy, v);
+    EXPECT_EQ(copy.getComment(Json::commentBefore), L"// c");
+    EXPECT_EQ(copy.getOffsetLimit(), 9);
+    copy[L"a"][2] = 1;
+    EXPECT_EQ(v[L"a"][2], Value(L"text"));  // deep
+
+    Value moved(std::move(copy));
+    EXPECT_TRUE(copy.isNull());
+    EXPECT_FALSE(copy.hasComment(Json::commentBefore));
+    EXPECT_EQ(moved.getOffsetStart(), 4);
+
+    Value other(5);
+    other.swapPayload(moved);
+    EXPECT_TRUE(other.isObject());
+    EXPECT_FALSE(other.hasComment(Json::commentBefore));
+    EXPECT_TRUE(moved.hasComment(Json::commentBefore));
+    EXPECT_EQ(moved, Value(5));
+
+    other.swap(moved);
+    EXPECT_TRUE(other.hasComment(Json::commentBefore));
+    EXPECT_EQ(other.getOffsetStart(), 4);
+
+    Value assigned;
+    assigned = v;
+    EXPECT_EQ(assigned, v);
+}
+
+TEST(JsonValue, IteratorsGiveNamesInKeyOrder)
+{
+    Value o;
+    o[L"b"] = 2;
+    o[L"a"] = 1;
+    std::vector<std::wstring> names;
+    for (auto it = o.begin(); it != o.end(); ++it) names.push_back(it.name());
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"a", L"b" }));
+
+    Value a;
+    a.append(L"x");
+    EXPECT_EQ(a.begin().name(), L"");
+    EXPECT_EQ(*a.begin(), Value(L"x"));
+
+    const Value scalar(1);
+    EXPECT_TRUE(scalar.begin() == scalar.end());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+
+namespace {
+
+using Json::Value;
+
+Value sample()
+{
+    Value v;
+    v[L"a"].append(1);
+    v[L"a"].append(2);
+    v[L"b"][L"c"] = Value();
+    v[L"d"] = Value(Json::arrayValue);
+    return v;
+}
+
+Value read(const std::wstring& text)
+{
+    Json::Reader reader;
+    Value root;
+    EXPECT_TRUE(reader.parse(text, root)) << std::string(text.begin(), text.end());
+    return root;
+}
+
+TEST(JsonWriter, StyledWritesTheEightLines)
+{
+    EXPECT_EQ(sample().toStyledString(),
+              L"{\n"
+              L"\t\"a\" : [ 1, 2 ],\n"
+              L"\t\"b\" : \n"
+              L"\t{\n"
+              L"\t\t\"c\" : null\n"
+              L"\t},\n"
+              L"\t\"d\" : []\n"
+              L"}\n");
+}
+
+TEST(JsonWriter, FastWritesCompactText)
+{
+    EXPECT_EQ(sample().toFastString(), L"{\"a\":[1,2],\"b\":{\"c\":null},\"d\":[]}\n");
+    EXPECT_EQ(Value().toFastString(), L"null\n");
+    EXPECT_EQ(Value(Json::objectValue).toFastString(), L"{}\n");
+    EXPECT_EQ(Value(1.0).toFastString(), L"1\n");
+    Value sparse;
+    sparse[2] = 5;
+    EXPECT_EQ(sparse.toFastString(), L"[null,null,5]\n");
+    Json::FastWriter writer;
+    EXPECT_EQ(writer.write(Value(true)), L"true\n");
+    EXPECT_EQ(writer.write(Value(-3)), L"-3\n");  // a writer may be used again
+}
+
+TEST(JsonWriter, ArrayLineRule)
+{
+    auto digits = [](int n) {
+        Value v(Json::arrayValue);
+        for (int i = 0; i < n; ++i) v.append(i % 10);
+        return v;
+    };
+    std::wstring line = L"[ ";
+    for (int i = 0; i < 23; ++i) line += (i ? L", " : L"") + std::to_wstring(i % 10);
+    EXPECT_EQ(digits(23).toStyledString(), line + L" ]\n");
+
+    std::wstring column = L"[\n";
+    for (int i = 0; i < 24; ++i) column += L"\t" + std::to_wstring(i % 10) + (i < 23 ? L",\n" : L"\n");
+    EXPECT_EQ(digits(24).toStyledString(), column + L"]\n");
+
+    // 25 elements are multi-line even when they are short.
+    Value empties(Json::arrayValue);
+    for (int i = 0; i < 25; ++i) empties.append(Value(Json::arrayValue));
+    const std::wstring columnOfEmpties = empties.toStyledString();
+    EXPECT_EQ(std::count(columnOfEmpties.begin(), columnOfEmpties.end(), L'\n'), 27);
+
+    Value withObject;
+    withObject.append(Value(Json::objectValue));
+    withObject.append(1);
+    EXPECT_EQ(withObject.toStyledString(), L"[ {}, 1 ]\n");
+
+    Value holdsObject;
+    holdsObject[0][L"k"] = 1;
+    EXPECT_EQ(holdsObject.toStyledString(), L"[\n\t{\n\t\t\"k\" : 1\n\t}\n]\n");
+}
+
+TEST(JsonWriter, ArrayOfTwoObjects)
+{
+    Value v;
+    v[0][L"x"] = 1;
+    v[1][L"y"] = 2;
+    EXPECT_EQ(v.toStyledString(), L"[\n\t{\n\t\t\"x\" : 1\n\t},\n\t{\n\t\t\"y\" : 2\n\t}\n]\n");
+}
+
+TEST(JsonWriter, QuotedText)
+{
+    struct Case {
+        std::wstring text;
+        std::wstring written;
+    };
+    const std::vector<Case> cases = {
+        { L"a\tb\nc\x01", L"\"a\\tb\\nc\\u0001\"" },
+        { L"\"\\\b\f\r", L"\"\\\"\\\\\\b\\f\\r\"" },
+        { L"\x1F", L"\"\\u001F\"" },
+        { L"中文", L"\"中文\"" },
+        { L"a/b\x7F", L"\"a/b\x7F\"" },
+        { std::wstring(1, wchar_t(0xDC00)), L"\"" + std::wstring(1, wchar_t(0xDC00)) + L"\"" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Value(c.text).toFastString(), c.written + L"\n");
+        EXPECT_EQ(Value(c.text).toStyledString(), c.written + L"\n");
+    }
+}
+
+TEST(JsonWriter, NamesWithNul)
+{
+    Value v;
+    v[std::wstring(L"a\0b", 3)] = 1;
+    EXPECT_EQ(v.toFastString(), L"{\"a\\u0000b\":1}\n");
+    EXPECT_EQ(v.toStyledString(), L"{\n\t\"a\" : 1\n}\n");
+}
+
+TEST(JsonWriter, NumbersAndNonFiniteReals)
+{
+    Value v;
+    v.append(0.1);
+    v.append(1e-7);
+    v.append(123456789012345678.0);
+    v.append(std::numeric_limits<double>::infinity());
+    v.append(std::nan(""));
+    v.append(Json::UInt64(18446744073709551615ull));
+    EXPECT_EQ(v.toFastString(),
+              L"[0.10000000000000001,9.9999999999999995e-08,1.2345678901234568e+17,null,null,18446744073709551615]\n");
+    // What the writers give reads back.
+    EXPECT_TRUE(read(v.toFastString())[3].isNull());
+    EXPECT_TRUE(read(v.toStyledString())[4].isNull());
+}
+
+TEST(JsonWriter, CommentedConfigurationRoundTrips)
+{
+    const std::wstring golden =
+        L"\n"
+        L"// settings of the quote board\n"
+        L"{\n"
+        L"\t// columns shown\n"
+        L"\t\"columns\" : [ 1, 2, 3 ], // same line\n"
+        L"\t\"name\" : \"自选\",\n"
+        L"\t/* the size */\n"
+        L"\t\"size\" : \n"
+        L"\t{\n"
+        L"\t\t\"h\" : 300,\n"
+        L"\t\t\"w\" : 400 // width\n"
+        L"\t}\n"
+        L"}\n"
+        L"// end of file\n"
+        L"\n";
+    const Value v = read(golden);
+    EXPECT_EQ(v[L"columns"].getComment(Json::commentBefore), L"// columns shown");
+    EXPECT_EQ(v[L"columns"].getComment(Json::commentAfterOnSameLine), L"// same line");
+    EXPECT_EQ(v.toStyledString(), golden);
+    EXPECT_EQ(read(v.toStyledString()), v);
+}
+
+TEST(JsonWriter, ArrayElementCommentsForceMultiLine)
+{
+    const Value v = read(L"[1, // one\n 2]");
+    EXPECT_EQ(v.toStyledString(), L"[\n\t1, // one\n\t2\n]\n");
+}
+
+}  // namespace
