@@ -1,4 +1,5 @@
 // vksim: the simulator program.
+//   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
@@ -210,7 +211,11 @@ int main(int argc, char** argv)
     if (!args.error.empty())
         return Fail(args.error);
     if (args.words.empty())
-        return Fail("usage: vksim market|serve ...");
+        return Fail("usage: vksim universe|market|serve ...");
+    if (args.words[0] == "universe") {
+        std::fputs(sim::market::UniverseToJson(sim::market::DefaultUniverse()).c_str(), stdout);
+        return 0;
+    }
     if (args.words[0] == "market")
         return RunMarket(args);
     if (args.words[0] == "serve")

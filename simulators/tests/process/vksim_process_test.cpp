@@ -190,6 +190,41 @@ TEST_F(VksimProcess, StopsWhenItsParentDies)
     EXPECT_TRUE(EndsWithin(out.read, 1s));  // stdin is still open: only the parent's death stops it
 }
 
+TEST_F(VksimProcess, BadUniverseFileStopsTheStart)
+{
+    const std::string universe = folder + "/universe.json";
+    {
+        std::ofstream file(universe);
+        file << R"({"Markets":[{"MarketID":2000,"Code":"SHFE"}],"Varieties":[{"Code":"rb","Market":2000,"Tick":-1,
+            "Multiplier":10,"Deci":0,"Limit":7,"BasePrice":3500,"Group":{"GroupID":1,"Flag":100,"AskBidCount":5,
+            "Sessions":[[900,1130]]},"Contracts":["rb2701"]}]})";
+    }
+    Pipe in, out, err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.read, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    std::vector<std::string> all { VksimPath(), "serve", "quote", "--port-file", portFile, "--universe", universe };
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    out.CloseWrite();
+    err.CloseWrite();
+    const std::string message = ReadLine(err.read, 5s);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_NE(message.find("Varieties[0].Tick"), std::string::npos) << message;
+    EXPECT_TRUE(ReadLine(out.read, 100ms).empty());  // no READY line
+    EXPECT_NE(::access(portFile.c_str(), F_OK), 0);
+    ::unlink(universe.c_str());
+}
+
 TEST(VksimCommand, MarketDumpIsTheSameOnEveryRun)
 {
     auto run = [] {
