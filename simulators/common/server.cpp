@@ -241,8 +241,12 @@ std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requ
         return QuoteAnswer(answer.type, std::uint16_t(requestId), answer.body, answer.options);
     case Wire::Push:
         return { PushFrame(requestId, answer.type, answer.body, answer.options.compression == Compression::Zlib) };
-    case Wire::Notice:
-        return { NoticeFrame(answer.type, answer.body, answer.options.compression == Compression::Zlib) };
+    case Wire::Notice: {
+        std::string frame = NoticeFrame(answer.type, answer.body, answer.options.compression == Compression::Zlib);
+        if (frame.size() > kNoticeFrameMax)
+            return {};
+        return { std::move(frame) };
+    }
     }
     return {};
 }

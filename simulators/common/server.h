@@ -53,6 +53,8 @@ public:
     bool SendFrames(const std::vector<std::string>& frames);
     // Frames an answer for the server's wire and sends it.
     bool SendAnswer(const Answer& answer, std::uint32_t requestId);
+    // An unasked packet: pushes carry request id 0.
+    bool Push(const Answer& answer) { return SendAnswer(answer, 0); }
     void Close();
 
 private:

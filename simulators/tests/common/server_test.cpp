@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "common/server.h"
 #include "platform/clock.h"
@@ -246,6 +248,123 @@ TEST(Server, PushAndNoticeAnswersUseTheirWire)
     c.Send(PushFrame(7, 8, "{\"Token\":\"secret\"}", false));
     const std::string got = c.Read(10 + 11);
     EXPECT_EQ(got, PushFrame(7, 8, "{\"error\":0}", false));
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+TEST_F(QuoteServerTest, ErrorRuleAndRawBytes)
+{
+    server.SetErrorBody([](int code, const std::string& text) {
+        return Answer { 203, std::to_string(code) + ":" + text, {} };
+    });
+    ScenarioRule error;
+    error.packetType = 180;
+    error.reply = ScenarioRule::Reply::Error;
+    error.errorCode = 4;
+    error.errorText = "refused";
+    error.times = 1;
+    hooks->Add(error);
+    Client c(server.Port());
+    c.Send(QuoteRequest(180, 11, "1=0|2=u"));
+    const std::string got = c.Read(12 + 9);
+    EXPECT_EQ(got.substr(0, 12), QuoteHeader(203, 1, 0, 9, 11, 0));
+    EXPECT_EQ(got.substr(12), "4:refused");
+
+    // An undecodable body goes out only through a rule: a zlib flag on bytes that are no stream.
+    ScenarioRule raw;
+    raw.reply = ScenarioRule::Reply::Bytes;
+    raw.raw = true;
+    raw.bytes = QuoteHeader(183, 1, 0, 3, 12, kQuoteFlagZlib) + "bad";
+    hooks->Add(raw);
+    c.Send(QuoteRequest(183, 12, "1=13"));
+    EXPECT_EQ(c.Read(15), raw.bytes);
+}
+
+TEST_F(QuoteServerTest, FragmentsOfConcurrentAnswersNeverInterleave)
+{
+    Client c(server.Port());
+    c.Send(QuoteRequest(1, 1, ""));
+    ASSERT_EQ(c.Read(12).size(), 12u);
+    auto connection = server.FindConnection(1);
+    ASSERT_NE(connection, nullptr);
+    constexpr int kAnswers = 20;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 2; ++t)
+        senders.emplace_back([&, t] {
+            Answer a { 184, std::string(40000, char('a' + t)), {} };
+            for (int i = 0; i < kAnswers; ++i)
+                connection->Push(a);
+        });
+    int packets = 0;
+    while (packets < 2 * kAnswers) {
+        char owner = 0;
+        for (int index = 0;; ++index) {
+            const std::string header = c.Read(12);
+            ASSERT_EQ(header.size(), 12u);
+            Frame f;
+            const std::string body = c.Read(std::uint8_t(header[6]) | std::uint8_t(header[7]) << 8);
+            ASSERT_EQ(ReadQuoteFrame(header + body, 65535, f).status, ReadStatus::Ok);
+            ASSERT_EQ(f.fragmentIndex, index);  // the next fragment of the same answer
+            ASSERT_EQ(f.requestId, 0u);
+            if (index == 0)
+                owner = f.body[0];
+            ASSERT_EQ(f.body.find_first_not_of(owner), std::string::npos);
+            if (f.fragmentIndex + 1 == f.fragmentCount)
+                break;
+        }
+        ++packets;
+    }
+    for (auto& t : senders)
+        t.join();
+}
+
+TEST(RequestLogTest, RingJsonLinesAndMasks)
+{
+    char path[] = "/tmp/vksim_log_XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    RequestLog log(3);
+    ASSERT_TRUE(log.SetJsonLines(path));
+    for (int i = 1; i <= 5; ++i) {
+        Frame f;
+        f.type = 183;
+        f.requestId = std::uint32_t(i);
+        f.body = "1=10|3=\xC9\xCF";
+        log.AddRequest("quote", Wire::Quote, 1, f);
+    }
+    Frame change;
+    change.type = 189;
+    change.body = "1=0|2=u|3=old|4=newpass";
+    log.AddRequest("quote", Wire::Quote, 1, change);
+    Frame subscribe;
+    subscribe.type = 2;
+    subscribe.body = R"({"UserID":"u","Token":"abcdef","Password":"pw"})";
+    log.AddRequest("push", Wire::Push, 2, subscribe);
+    const auto entries = log.Snapshot();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].requestId, 5u);
+    EXPECT_EQ(entries[1].fields[2].second, MaskedLength(3));
+    EXPECT_EQ(entries[1].fields[3].second, MaskedLength(7));
+    EXPECT_EQ(entries[2].text, R"({"UserID":"u","Token":"<6 bytes>","Password":"<2 bytes>"})");
+    EXPECT_FALSE(log.WaitFor([](const LoggedRequest& e) { return e.type == 1; }, std::chrono::milliseconds(20)));
+
+    std::ifstream file(path);
+    std::string line, all;
+    int lines = 0;
+    while (std::getline(file, line)) {
+        ++lines;
+        all += line + "\n";
+    }
+    ::unlink(path);
+    EXPECT_EQ(lines, 7);
+    EXPECT_NE(all.find(R"("fields":[[1,"10"],[3,"\u00c9\u00cf"]])"), std::string::npos) << all;
+    EXPECT_EQ(all.find("newpass"), std::string::npos);
+    EXPECT_EQ(all.find("abcdef"), std::string::npos);
 }
 
 }  // namespace
