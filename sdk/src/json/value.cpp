@@ -683,10 +683,9 @@ void Value::setComment(const wchar_t* text, std::size_t length, CommentPlacement
     std::wstring& slot = m_comments->text[placement];
     slot.clear();
     if (length > 0 && text[length - 1] == L'\n') --length;
-    // Stored as a terminated text, so it ends at its first U+0000.
-    if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-        length = static_cast<std::size_t>(zero - text);
-    if (length > 0 && text[0] != L'/') throwLogicError(L"in Json::Value::setComment(): Comments must start with /");
+    if (length == 0 || text[0] == L'\0') return;
+    if (text[0] != L'/') throwLogicError(L"in Json::Value::setComment(): Comments must start with /");
+    // The whole length is kept: a U+0000 read inside a block comment must not cut off its "*/".
     if (length > kMaxCopyLength) length = kMaxCopyLength;
     slot.assign(text, length);
 }
@@ -730,29 +729,31 @@ bool Value::operator==(const Value& other) const
     }
 }
 
-bool Value::operator<(const Value& other) const
+bool Value::operator<(const Value& other) const { return compareOrder(*this, other) < 0; }
+
+// Three-way, so that each pair of nested values is compared once.
+int Value::compareOrder(const Value& a, const Value& b)
 {
-    if (m_type != other.m_type) return m_type < other.m_type;
-    switch (m_type) {
-    case nullValue: return false;
-    case intValue: return m_value.m_int < other.m_value.m_int;
-    case uintValue: return m_value.m_uint < other.m_value.m_uint;
-    case realValue: return m_value.m_real < other.m_value.m_real;
-    case booleanValue: return m_value.m_bool < other.m_value.m_bool;
+    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (a.m_type != b.m_type) return order(a.m_type, b.m_type);
+    switch (a.m_type) {
+    case nullValue: return 0;
+    case intValue: return order(a.m_value.m_int, b.m_value.m_int);
+    case uintValue: return order(a.m_value.m_uint, b.m_value.m_uint);
+    case realValue: return order(a.m_value.m_real, b.m_value.m_real);
+    case booleanValue: return order(a.m_value.m_bool, b.m_value.m_bool);
     case stringValue:
-        return detail::compareUtf16Bytes(m_value.m_string, std::wcslen(m_value.m_string), other.m_value.m_string,
-                                         std::wcslen(other.m_value.m_string)) < 0;
+        return detail::compareUtf16Bytes(a.m_value.m_string, std::wcslen(a.m_value.m_string), b.m_value.m_string,
+                                         std::wcslen(b.m_value.m_string));
     default: {
-        const ObjectValues& a = *m_value.m_map;
-        const ObjectValues& b = *other.m_value.m_map;
-        if (a.size() != b.size()) return a.size() < b.size();
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (ia->first < ib->first) return true;
-            if (ib->first < ia->first) return false;
-            if (ia->second < ib->second) return true;
-            if (ib->second < ia->second) return false;
+        const ObjectValues& ma = *a.m_value.m_map;
+        const ObjectValues& mb = *b.m_value.m_map;
+        if (ma.size() != mb.size()) return order(ma.size(), mb.size());
+        for (auto ia = ma.begin(), ib = mb.begin(); ia != ma.end(); ++ia, ++ib) {
+            if (int keys = order(ia->first, ib->first)) return keys;
+            if (int values = compareOrder(ia->second, ib->second)) return values;
         }
-        return false;
+        return 0;
     }
     }
 }
