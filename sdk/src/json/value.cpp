@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "json_text.h"
+#include "stack_room.h"
 
 namespace Json {
 namespace {
@@ -181,7 +182,7 @@ Value::Value(const Value& other)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = new ObjectValues(*other.m_value.m_map);
+        m_value.m_map = detail::nested([&] { return new ObjectValues(*other.m_value.m_map); });
         break;
     default:
         m_value = other.m_value;
@@ -213,8 +214,6 @@ Value::~Value()
     delete m_comments;
 }
 
-// Containers are taken apart without recursion, so values nested far deeper than the
-// reader allows (built by code) are freed on any thread's stack.
 void Value::releasePayload() noexcept
 {
     if (m_type == stringValue) {
@@ -224,6 +223,12 @@ void Value::releasePayload() noexcept
     if (!isContainer(m_type)) return;
     ObjectValues* map = m_value.m_map;
     m_type = nullValue;
+    if (!detail::deepOnThisStack()) {
+        detail::nested([map] { delete map; });
+        return;
+    }
+    // Deep down, the rest is taken apart without recursion (and without a thread, which a
+    // destructor could not fail to start).
     std::vector<ObjectValues*> pending;
     for (;;) {
         for (auto& entry : *map) {
@@ -721,10 +726,12 @@ bool Value::operator==(const Value& other) const
         const ObjectValues& a = *m_value.m_map;
         const ObjectValues& b = *other.m_value.m_map;
         if (a.size() != b.size()) return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
-        }
-        return true;
+        return detail::nested([&] {
+            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+                if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
+            }
+            return true;
+        });
     }
     }
 }
@@ -749,11 +756,13 @@ int Value::compareOrder(const Value& a, const Value& b)
         const ObjectValues& ma = *a.m_value.m_map;
         const ObjectValues& mb = *b.m_value.m_map;
         if (ma.size() != mb.size()) return order(ma.size(), mb.size());
-        for (auto ia = ma.begin(), ib = mb.begin(); ia != ma.end(); ++ia, ++ib) {
-            if (int keys = order(ia->first, ib->first)) return keys;
-            if (int values = compareOrder(ia->second, ib->second)) return values;
-        }
-        return 0;
+        return detail::nested([&] {
+            for (auto ia = ma.begin(), ib = mb.begin(); ia != ma.end(); ++ia, ++ib) {
+                if (int keys = order(ia->first, ib->first)) return keys;
+                if (int values = compareOrder(ia->second, ib->second)) return values;
+            }
+            return 0;
+        });
     }
     }
 }

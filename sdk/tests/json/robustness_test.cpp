@@ -61,7 +61,9 @@ bool parseAndRoundTrip(const std::wstring& text)
     EXPECT_TRUE(reader.parse(root.toFastString(), fast)) << std::string(text.begin(), text.end());
     EXPECT_TRUE(reader.parse(root.toStyledString(), styled)) << std::string(text.begin(), text.end());
     EXPECT_TRUE(sameData(fast, root)) << std::string(text.begin(), text.end());
-    if (!hasNameWithNul(root)) EXPECT_TRUE(sameData(styled, root)) << std::string(text.begin(), text.end());
+    if (!hasNameWithNul(root)) {
+        EXPECT_TRUE(sameData(styled, root)) << std::string(text.begin(), text.end());
+    }
     return true;
 }
 
