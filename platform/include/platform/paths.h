@@ -25,6 +25,11 @@ std::wstring GetUserConfigFolder();
 // Tests point the program folder elsewhere; an empty text goes back to the executable's.
 void SetProgramFolderForTesting(std::wstring_view folder);
 
+// The running program's full path (the executable's, not a library's).
+std::wstring GetProgramPath();
+// Tests fake the program's path; its folder becomes the program folder. Empty goes back.
+void SetProgramPathForTesting(std::wstring_view path);
+
 // Joins `relative` (which may use '\', start with "\" or ".\", and hold "..") to `base`.
 // Each step that does not exist as spelled is matched case-insensitively against the folder's
 // entries, so "Cfg" and "cfg" are both found; a missing "cfg" step is spelled "Cfg".

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 
 std::mutex g_programFolderLock;
 std::wstring g_programFolderOverride;
+std::wstring g_programPathOverride;
 
 bool EqualsFolded(std::string_view a, std::string_view b)
 {
@@ -102,12 +103,19 @@ std::wstring XdgFolder(const char* variable, const char* fallback)
     return Utf8ToWide(root + "/veko");
 }
 
-std::wstring ExecutableFolder()
+std::wstring ExecutablePath()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return L".";
-    return Utf8ToWide(exe.parent_path().string());
+    if (ec) return {};
+    return Utf8ToWide(exe.string());
+}
+
+std::wstring ExecutableFolder()
+{
+    const std::string exe = WideToUtf8(ExecutablePath());
+    if (exe.empty()) return L".";
+    return Utf8ToWide(fs::path(exe).parent_path().string());
 }
 
 }  // namespace
@@ -125,6 +133,22 @@ void SetProgramFolderForTesting(std::wstring_view folder)
     std::lock_guard lock(g_programFolderLock);
     g_programFolderOverride = folder;
     while (g_programFolderOverride.size() > 1 && g_programFolderOverride.back() == L'/') g_programFolderOverride.pop_back();
+}
+
+std::wstring GetProgramPath()
+{
+    std::lock_guard lock(g_programFolderLock);
+    if (!g_programPathOverride.empty()) return g_programPathOverride;
+    static const std::wstring path = ExecutablePath();
+    return path;
+}
+
+void SetProgramPathForTesting(std::wstring_view path)
+{
+    const std::string folder = Parent(WideToUtf8(path));
+    SetProgramFolderForTesting(Utf8ToWide(folder));
+    std::lock_guard lock(g_programFolderLock);
+    g_programPathOverride = path;
 }
 
 std::wstring GetInstallRoot()

@@ -1,0 +1,16 @@
+// GUID texts, window repainting and the library's own version.
+#pragma once
+
+#include <string>
+
+#include "platform/wintypes.h"
+
+// A new random GUID: lower-case hexadecimal with hyphens, no braces.
+std::wstring CreateGuidString();
+// Marks every descendant of the window for repainting with its background erased, depth-first.
+void InvalidateChildWindows(HWND window);
+// The calling library's own version "a.b.c.d" as its build set it (veko_module_version in
+// CMake); empty when the library has none.
+std::wstring GetModuleVersionString();
+// Stores the text as a JSON string at the address when there is a container; nothing otherwise.
+void SetJPathString(const std::wstring& address, const std::wstring& text);

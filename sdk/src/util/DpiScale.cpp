@@ -1,0 +1,85 @@
+#include "sdk/util/DpiScale.h"
+
+#include <atomic>
+
+#include "ScreenAccess.h"
+
+namespace {
+
+std::atomic<Veko::Utility::ScreenDpiReader> g_reader { nullptr };
+std::atomic<int> g_dpiX { 0 };
+std::atomic<int> g_dpiY { 0 };
+std::atomic<double> g_factorX { 1.0 };
+std::atomic<double> g_factorY { 1.0 };
+
+bool ReadScreenDpi(int& dpiX, int& dpiY)
+{
+    const Veko::Utility::ScreenDpiReader reader = g_reader.load();
+    return reader ? reader(dpiX, dpiY) : Veko::Utility::ReadPlatformScreenDpi(dpiX, dpiY);
+}
+
+double FactorOf(int dpi) { return dpi == 96 || dpi == 0 ? 1.0 : dpi / 96.0; }
+
+void MeasureOnFirstUse()
+{
+    if (g_dpiX.load() == 0) InitDpiScale();
+}
+
+}  // namespace
+
+void InitDpiScale()
+{
+    int dpiX = 0, dpiY = 0;
+    if (!ReadScreenDpi(dpiX, dpiY)) return;
+    g_dpiX = dpiX;
+    g_dpiY = dpiY;
+    if (dpiX != 96) g_factorX = FactorOf(dpiX);
+    if (dpiY != 96) g_factorY = FactorOf(dpiY);
+}
+
+double GetDpiScaleX()
+{
+    MeasureOnFirstUse();
+    return g_factorX.load();
+}
+
+int ScaleX(int value)
+{
+    MeasureOnFirstUse();
+    return static_cast<int>(value * g_factorX.load());
+}
+
+int ScaleY(int value)
+{
+    MeasureOnFirstUse();
+    return static_cast<int>(value * g_factorY.load());
+}
+
+void ScaleHeightInPlace(int& value)
+{
+    MeasureOnFirstUse();
+    value = static_cast<int>(value * g_factorY.load());
+}
+
+DpiScale::DpiScale()
+{
+    if (!ReadScreenDpi(dpiX, dpiY)) {
+        dpiX = dpiY = 0;
+        return;
+    }
+    factorX = FactorOf(dpiX);
+    factorY = FactorOf(dpiY);
+}
+
+namespace Veko::Utility {
+
+void SetScreenDpiReaderForTesting(ScreenDpiReader reader)
+{
+    g_reader = reader;
+    g_dpiX = 0;
+    g_dpiY = 0;
+    g_factorX = 1.0;
+    g_factorY = 1.0;
+}
+
+}  // namespace Veko::Utility

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "sdk/util/DpiScale.h"
+
+namespace {
+
+int g_reads = 0;
+int g_dpiX = 96;
+int g_dpiY = 96;
+bool g_haveScreen = true;
+
+bool FakeScreen(int& dpiX, int& dpiY)
+{
+    ++g_reads;
+    if (!g_haveScreen) return false;
+    dpiX = g_dpiX;
+    dpiY = g_dpiY;
+    return true;
+}
+
+class DpiScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_reads = 0;
+        g_dpiX = g_dpiY = 96;
+        g_haveScreen = true;
+        Veko::Utility::SetScreenDpiReaderForTesting(&FakeScreen);
+    }
+    void TearDown() override { Veko::Utility::SetScreenDpiReaderForTesting(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(DpiScaleTest, MeasuresOnceOnFirstUseAndTruncates)
+{
+    g_dpiX = 144;
+    g_dpiY = 120;
+    EXPECT_EQ(ScaleX(120), 180);
+    EXPECT_EQ(ScaleY(7), 8);  // 8.75 truncated
+    EXPECT_EQ(ScaleX(-3), -4);  // -4.5 toward zero
+    int height = -13;
+    ScaleHeightInPlace(height);
+    EXPECT_EQ(height, -16);  // -16.25 toward zero
+    EXPECT_DOUBLE_EQ(GetDpiScaleX(), 1.5);
+    EXPECT_EQ(g_reads, 1);
+}
+
+TEST_F(DpiScaleTest, NoScreenLeavesFactorsAtOneAndMeasuresAgain)
+{
+    g_haveScreen = false;
+    EXPECT_EQ(ScaleX(120), 120);
+    EXPECT_EQ(ScaleY(120), 120);
+    EXPECT_EQ(g_reads, 2);
+    const DpiScale scale;
+    EXPECT_EQ(scale.dpiX, 0);
+    EXPECT_EQ(scale.dpiY, 0);
+    EXPECT_EQ(scale.factorX, 1.0);
+    EXPECT_EQ(scale.factorY, 1.0);
+}
+
+TEST_F(DpiScaleTest, ObjectHoldsTheSameFourValues)
+{
+    g_dpiX = 96;
+    g_dpiY = 192;
+    const DpiScale scale;
+    EXPECT_EQ(scale.dpiX, 96);
+    EXPECT_EQ(scale.dpiY, 192);
+    EXPECT_EQ(scale.factorX, 1.0);
+    EXPECT_EQ(scale.factorY, 2.0);
+}
+
+TEST(DpiScale, PlatformScreenWithoutDisplayIs96)
+{
+    Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+    const DpiScale scale;
+    EXPECT_EQ(scale.dpiX, 96);
+    EXPECT_EQ(scale.factorY, 1.0);
+    EXPECT_EQ(ScaleX(120), 120);
+}
