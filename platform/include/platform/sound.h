@@ -49,6 +49,9 @@ struct PlayedSound {
     bool completed { false };  // false when the sound was stopped before its end
 };
 
+// True from the moment a PlaySoundW call takes the player until its sound ends or stops.
+bool IsSoundPlaying();
+
 // The silent sink even when a device exists; switching clears the record.
 void UseRecordingSoundSink(bool on);
 std::vector<PlayedSound> TakePlayedSounds();

@@ -202,6 +202,13 @@ bool ReadWave(std::string_view b, WaveSound& out)
     return false;
 }
 
+bool IsSoundPlaying()
+{
+    auto& p = GetPlayer();
+    std::lock_guard<std::mutex> guard(p.lock);
+    return p.playing > 0;
+}
+
 void UseRecordingSoundSink(bool on)
 {
     auto& p = GetPlayer();

@@ -129,6 +129,36 @@ std::string KnownIco()
     return ico + dib;
 }
 
+// A 2x1 bitmap of any depth: `header` is 40 (info) or 108 (V4, masks inside), `extra` the
+// palette or the masks after an info header, `row` the one padded row.
+std::string SmallBmp(std::uint32_t header, std::uint32_t bpp, std::uint32_t compression, const std::string& extra,
+                     const std::string& row, const std::string& v4Masks = {})
+{
+    std::string info;
+    Put32(info, header);
+    Put32(info, 2);
+    Put32(info, 1);
+    Put16(info, 1);
+    Put16(info, bpp);
+    Put32(info, compression);
+    for (int i = 0; i < 3; ++i) Put32(info, 0);
+    Put32(info, bpp <= 8 ? static_cast<std::uint32_t>(extra.size() / 4) : 0);  // palette entries
+    Put32(info, 0);
+    if (header == 108) info += v4Masks + std::string(108 - 40 - v4Masks.size(), '\0');
+    std::string bmp = "BM";
+    Put32(bmp, static_cast<std::uint32_t>(14 + info.size() + extra.size() + row.size()));
+    Put32(bmp, 0);
+    Put32(bmp, static_cast<std::uint32_t>(14 + info.size() + extra.size()));
+    return bmp + info + extra + row;
+}
+
+std::string Words(std::initializer_list<std::uint32_t> values)
+{
+    std::string s;
+    for (auto v : values) Put32(s, v);
+    return s;
+}
+
 PixelBuffer Gradient(int w, int h, bool alpha)
 {
     PixelBuffer image;
@@ -166,6 +196,55 @@ TEST(ImageCodec, KnownBmpDecodesToKnownPixels)
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(image.at(x, y), expected[y][x]) << x << "," << y;
     }
+}
+
+TEST(ImageCodec, BitmapDepthsAndMasks)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint32_t left, right;
+    };
+    const Case cases[] = {
+        { "1 bit", SmallBmp(40, 1, 0, Words({ 0x000000, 0xFFFFFF }), std::string("\x40\0\0\0", 4)),
+          0xFF000000u, 0xFFFFFFFFu },
+        { "8 bits", SmallBmp(40, 8, 0, Words({ 0x112233, 0x445566 }), std::string("\x01\x00\0\0", 4)),
+          0xFF445566u, 0xFF112233u },
+        { "16 bits 555", SmallBmp(40, 16, 0, "", std::string("\x00\x7C\x1F\x00", 4)), 0xFFFF0000u, 0xFF0000FFu },
+        { "16 bits 565", SmallBmp(40, 16, 3, Words({ 0xF800, 0x07E0, 0x001F }), std::string("\xE0\x07\x00\xF8", 4)),
+          0xFF00FF00u, 0xFFFF0000u },
+        { "32 bits plain: the fourth byte is not alpha", SmallBmp(40, 32, 0, "", std::string("\x01\x02\x03\x00\x04\x05\x06\x7F", 8)),
+          0xFF030201u, 0xFF060504u },
+        { "32 bits V4 with alpha", SmallBmp(108, 32, 3, "", std::string("\x01\x02\x03\x80\x04\x05\x06\x00", 8),
+                                             Words({ 0xFF0000, 0xFF00, 0xFF, 0xFF000000 })),
+          0x80030201u, 0x00060504u },
+    };
+    for (const auto& c : cases) {
+        const PixelBuffer image = DecodeImage(c.bytes);
+        ASSERT_EQ(image.width, 2) << c.what;
+        ASSERT_EQ(image.height, 1) << c.what;
+        EXPECT_EQ(image.at(0, 0), c.left) << c.what;
+        EXPECT_EQ(image.at(1, 0), c.right) << c.what;
+    }
+    EXPECT_TRUE(DecodeImage(SmallBmp(40, 8, 1, Words({ 0 }), std::string(4, '\0'))).empty()) << "run-length";
+    EXPECT_TRUE(DecodeImage(SmallBmp(40, 7, 0, "", std::string(4, '\0'))).empty()) << "no such depth";
+}
+
+TEST(ImageCodec, IconMayHoldAPng)
+{
+    const std::string png = KnownPng();
+    std::string ico;
+    Put16(ico, 0);
+    Put16(ico, 1);
+    Put16(ico, 1);
+    ico += std::string("\x02\x02\x00\x00", 4);
+    Put16(ico, 1);
+    Put16(ico, 32);
+    Put32(ico, static_cast<std::uint32_t>(png.size()));
+    Put32(ico, 22);
+    const PixelBuffer image = DecodeImage(ico + png);
+    ASSERT_EQ(image.width, 2);
+    EXPECT_EQ(image.at(1, 0), 0x8000FF00u);
 }
 
 TEST(ImageCodec, IconUsesItsPaletteAndMask)

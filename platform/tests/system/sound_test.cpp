@@ -150,7 +150,9 @@ TEST_F(SoundTest, BlockingSoundReturnsWhenStopped)
         PlaySoundW(path.c_str(), HMODULE(), SND_FILENAME | SND_SYNC);
         returned = true;
     });
-    platform::AdvanceVirtualClock(5000);
+    for (int i = 0; i < 5000 && !platform::IsSoundPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(platform::IsSoundPlaying());
+    platform::AdvanceVirtualClock(5000);  // half of the sound
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(returned.load());
     EXPECT_TRUE(PlaySoundW(nullptr, HMODULE(), SND_FILENAME));

@@ -27,13 +27,14 @@ struct Counter {
     HANDLE queue;
     HANDLE timer;
     int deleteAt { 0 };
+    HANDLE completion;
     BOOL deleteResult { TRUE };
 };
 
 void Count(void* p, BOOLEAN)
 {
     auto* c = static_cast<Counter*>(p);
-    if (++c->calls == c->deleteAt) c->deleteResult = DeleteTimerQueueTimer(c->queue, c->timer, nullptr);
+    if (++c->calls == c->deleteAt) c->deleteResult = DeleteTimerQueueTimer(c->queue, c->timer, c->completion);
 }
 
 }  // namespace
@@ -75,17 +76,26 @@ TEST_F(TimerQueueTest, OneShotFiresOnceAndCanBeRearmed)
 
 TEST_F(TimerQueueTest, DeletingFromItsOwnCallbackStopsWithoutDeadlock)
 {
-    HANDLE queue = CreateTimerQueue();
-    Counter c;
-    c.queue = queue;
-    c.deleteAt = 3;
-    ASSERT_TRUE(CreateTimerQueueTimer(&c.timer, queue, Count, &c, 100, 100, WT_EXECUTEDEFAULT));
-    Advance(1000);
-    EXPECT_EQ(c.calls.load(), 3);
-    // A null completion event does not wait; the running callback is reported, as on Windows.
-    EXPECT_FALSE(c.deleteResult);
-    EXPECT_EQ(DeleteTimerQueueTimer(queue, c.timer, nullptr), FALSE);
-    DeleteTimerQueueEx(queue, INVALID_HANDLE_VALUE);
+    // A null completion event does not wait and reports the running callback, as on Windows;
+    // a waiting delete from inside the callback returns instead of waiting for itself.
+    const struct {
+        HANDLE completion;
+        BOOL result;
+    } cases[] = { { HANDLE(), FALSE }, { INVALID_HANDLE_VALUE, TRUE } };
+    for (const auto& k : cases) {
+        HANDLE queue = CreateTimerQueue();
+        Counter c;
+        c.queue = queue;
+        c.deleteAt = 3;
+        c.completion = k.completion;
+        ASSERT_TRUE(CreateTimerQueueTimer(&c.timer, queue, Count, &c, 100, 100, WT_EXECUTEDEFAULT));
+        Advance(1000);
+        EXPECT_EQ(c.calls.load(), 3);
+        EXPECT_EQ(c.deleteResult, k.result);
+        EXPECT_FALSE(DeleteTimerQueueTimer(queue, c.timer, nullptr)) << "the handle is gone";
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+        DeleteTimerQueueEx(queue, INVALID_HANDLE_VALUE);
+    }
 }
 
 TEST_F(TimerQueueTest, DeletingAQueueStopsAllItsTimersAndSignalsTheEvent)
