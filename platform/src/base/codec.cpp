@@ -250,6 +250,13 @@ const GbkTables& Gbk()
     return *tables;
 }
 
+[[gnu::optimize("O3")]] size_t CountHighBytes(const unsigned char* p, size_t n)
+{
+    size_t high = 0;
+    for (size_t i = 0; i < n; ++i) high += p[i] >> 7;
+    return high;
+}
+
 std::wstring DecodeGbk(std::string_view bytes)
 {
     const GbkTables& t = Gbk();
@@ -257,24 +264,25 @@ std::wstring DecodeGbk(std::string_view bytes)
     const size_t n = bytes.size();
     // Valid Chinese text has two high bytes per character, so this is the exact length or
     // near it; fresh memory is costly to touch, so the result is not allocated at the worst case.
-    size_t high = 0;
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + k, sizeof(v));
-        high += (((v >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56;
-    }
-    for (; k < n; ++k) high += p[k] >> 7;
-    size_t room = n - high / 2;
+    size_t room = n - CountHighBytes(p, n) / 2;
     std::wstring out(room, L'\0');
     size_t count = 0;
     size_t i = 0;
     for (;;) {
         wchar_t* o = out.data();
         const size_t stop = n > 0 ? n - 1 : 0;
-        // Branches, not arithmetic, pick the step: a predicted branch keeps the next byte's
-        // position off the table look-up's latency.
+        // Runs of ASCII go eight bytes at a time; pairs by one cached table look-up.
         while (i < stop && count < room) {
+            if (i + 8 <= n && count + 8 <= room) {
+                std::uint64_t v;
+                std::memcpy(&v, p + i, sizeof(v));
+                if ((v & 0x8080808080808080ull) == 0) {
+                    for (int k = 0; k < 8; ++k) o[count + k] = static_cast<wchar_t>(p[i + k]);
+                    count += 8;
+                    i += 8;
+                    continue;
+                }
+            }
             const unsigned b0 = p[i];
             if (b0 < 0x80) {
                 o[count++] = static_cast<wchar_t>(b0);
