@@ -250,10 +250,26 @@ const GbkTables& Gbk()
     return *tables;
 }
 
-[[gnu::optimize("O3")]] size_t CountHighBytes(const unsigned char* p, size_t n)
+// Bytes of 0x80 and above, eight at a time: each byte lane counts up to 255 before the
+// lanes are summed.
+size_t CountHighBytes(const unsigned char* p, size_t n)
 {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow16 = 0x00FF00FF00FF00FFull;
     size_t high = 0;
-    for (size_t i = 0; i < n; ++i) high += p[i] >> 7;
+    size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t lanes = 0;
+        const size_t end = n - i > 8 * 255 ? i + 8 * 255 : n;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i, sizeof(v));
+            lanes += (v >> 7) & kOnes;
+        }
+        const std::uint64_t pairs = (lanes & kLow16) + ((lanes >> 8) & kLow16);
+        high += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i) high += p[i] >> 7;
     return high;
 }
 
