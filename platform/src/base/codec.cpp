@@ -154,7 +154,7 @@ const char* IconvName(unsigned codePage)
 
 // GBK through tables that iconv fills once: the same mapping as iconv's, without its
 // per-character cost. A bad pair gives U+FFFD and skips its first byte, as the iconv path does.
-// Pairs are indexed by their two bytes as read little-endian in one load.
+// Pairs are indexed by both bytes at once, so one look-up answers whether a pair is valid.
 constexpr unsigned kPairCount = 65536;
 constexpr unsigned PairIndex(unsigned lead, unsigned trail) { return trail << 8 | lead; }
 
