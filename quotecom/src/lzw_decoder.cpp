@@ -18,23 +18,16 @@ constexpr std::uint32_t kLongestPrefix = 0x7FFF;
 std::uint32_t LzwDecoder::ReadBits(BitReader& reader, int width, const std::uint8_t* input,
                                    std::size_t inputLength)
 {
-    std::uint32_t code = 0;
-    int need = width;
-    while (need > 0) {
-        if (reader.bitsLeft == 0) {
-            if (reader.position >= inputLength)
-                return kNoMoreBits;
-            reader.current = input[reader.position++];
-            reader.bitsLeft = 8;
+    if (reader.count < width) {
+        while (reader.count <= 56 && reader.position < inputLength) {
+            reader.bits = (reader.bits << 8) | input[reader.position++];
+            reader.count += 8;
         }
-        const int take = need < reader.bitsLeft ? need : reader.bitsLeft;
-        const std::uint32_t bits =
-            (static_cast<std::uint32_t>(reader.current) >> (reader.bitsLeft - take)) & ((1u << take) - 1u);
-        code = (code << take) | bits;
-        reader.bitsLeft -= take;
-        need -= take;
+        if (reader.count < width)
+            return kNoMoreBits;
     }
-    return code;
+    reader.count -= width;
+    return static_cast<std::uint32_t>(reader.bits >> reader.count) & ((1u << width) - 1u);
 }
 
 std::size_t LzwDecoder::ExpandCode(std::size_t start, std::uint32_t code)
@@ -106,12 +99,12 @@ int LzwDecoder::Decompress(const std::uint8_t* input, std::size_t inputLength, s
     if (!startSection(result))
         return result;
 
-    while (reader.position < inputLength) {
+    while (reader.HasByte(inputLength)) {
         const std::uint32_t code = ReadBits(reader, width, input, inputLength);
         if (code == kNoMoreBits || code == kEndCode)
             return finish();
         if (code == kClearCode) {
-            if (reader.position >= inputLength)
+            if (!reader.HasByte(inputLength))
                 return finish();
             if (!startSection(result))
                 return result;

@@ -1,7 +1,7 @@
 // Expands the LZW-compressed bodies of quote packets ("WMC15" streams).
 //
 // One decoder belongs to one connection's worker thread; its dictionary and string buffer
-// live inside the object, so decoding allocates nothing.
+// live inside the object (about 300 KiB: keep it on the heap), so decoding allocates nothing.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +21,14 @@ public:
     static constexpr std::size_t kExpandFailed = kStringSize;
     static constexpr int kMaxWidth = 16;
 
+    // Bits are fetched ahead into `bits`; `count` of them are not read yet.
     struct BitReader {
         std::size_t position { 5 };
-        std::uint8_t current { 0 };
-        int bitsLeft { 0 };
+        std::uint64_t bits { 0 };
+        int count { 0 };
+
+        // Whether a whole unread input byte remains.
+        bool HasByte(std::size_t inputLength) const { return (inputLength - position) * 8 + count >= 8; }
     };
     static constexpr std::uint32_t kNoMoreBits = 0xFFFFFFFFu;
 

@@ -1,3 +1,4 @@
+#include "quotecom/base64_text.h"
 #include "quotecom/request_bodies.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(RequestBodies, SingleTextWithBarIsRefused)
     EXPECT_FALSE(BuildFileListBody(L"a|7=1", 1).has_value());
     EXPECT_FALSE(BuildFileChunkBody(L"a|", 1, 0).has_value());
     EXPECT_FALSE(BuildFileResumeBody(L"a|", 1, L"/nonexistent", 0).has_value());
-    const HistoryBody h = BuildHistoryBody({ { 2000, L"rb|2" }, L"Trend", L"" }, {});
+    const HistoryBody h = BuildHistoryBody({ { 2000, L"rb|2" }, L"Trend", L"" }, HistoryParams {});
     EXPECT_FALSE(h.body.has_value());
     EXPECT_EQ(h.templateId, 11);
 }
@@ -173,4 +174,15 @@ TEST(RequestBodies, DynDataBodies)
     EXPECT_EQ(bodies[0], "1=10|2=2|3=2000|4=rb2405|3=2100|4=m2409|6=2|7=2|7=30");
     EXPECT_TRUE(BuildDynDataBodies({ { -1, L"a" }, { -5, L"b" } }, { 1 }).empty());
     EXPECT_TRUE(BuildSubscribeBodies({}).empty());
+}
+
+TEST(Base64Text, ProxyAuthorizationAndLoginValue)
+{
+    EXPECT_EQ(Veko::QuoteCom::Base64EncodeBytes("user:pass"), "dXNlcjpwYXNz");
+    std::uint8_t value[24];
+    for (int i = 0; i < 24; ++i)
+        value[i] = static_cast<std::uint8_t>(i * 11);
+    const std::wstring text = Veko::QuoteCom::Base64EncodeValue24(value);
+    EXPECT_EQ(text.size(), 32u);
+    EXPECT_EQ(text.substr(0, 8), L"AAsWISw3");
 }

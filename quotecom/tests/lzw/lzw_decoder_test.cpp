@@ -181,3 +181,19 @@ TEST(LzwEncoder, RoundTripsThroughDecoderWithClears)
         }
     }
 }
+
+TEST(LzwDecoder, EntryPastTheDictionaryGives206)
+{
+    std::vector<std::pair<unsigned, int>> codes = { { 65, 9 } };
+    for (int w = 9; w < 16; ++w)
+        codes.push_back({ 257, w });
+    const int entries = static_cast<int>(LzwDecoder::kDictionarySize) - 259;
+    for (int i = 0; i < entries; ++i)
+        codes.push_back({ 'a', 16 });
+    codes.push_back({ 256, 16 });
+    EXPECT_EQ(Decode(Stream(codes), 100000).result, 0);
+
+    codes.back() = { 'a', 16 };  // one entry more than the dictionary holds
+    codes.push_back({ 256, 16 });
+    EXPECT_EQ(Decode(Stream(codes), 100000).result, 206);
+}

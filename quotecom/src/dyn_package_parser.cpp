@@ -1,0 +1,223 @@
+#include "quotecom/dyn_package_parser.h"
+
+#include "quotecom/template_json.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace Veko::QuoteCom {
+
+namespace {
+
+bool MaskBit(const std::vector<std::uint8_t>& mask, std::size_t k)
+{
+    if (k / 8 >= mask.size())
+        return false;
+    return (mask[k / 8] >> (7 - k % 8)) & 1;
+}
+
+bool Fits(std::size_t position, std::size_t size, std::size_t length)
+{
+    return position <= length && size <= length - position;
+}
+
+}  // namespace
+
+std::optional<std::size_t> DynPackageParser::FieldSize(int type, const std::uint8_t* at, const std::uint8_t* end)
+{
+    const std::size_t room = at <= end ? static_cast<std::size_t>(end - at) : 0;
+    std::size_t size = 0;
+    switch (type) {
+    case kTypeAnsiText: {
+        const void* zero = std::memchr(at, 0, room);
+        if (!zero)
+            return std::nullopt;
+        return static_cast<const std::uint8_t*>(zero) - at + 1;
+    }
+    case kTypeUtf16Text:
+        for (std::size_t i = 0; i + 1 < room; i += 2)
+            if (at[i] == 0 && at[i + 1] == 0)
+                return i + 2;
+        return std::nullopt;
+    case kTypeInt8: size = 1; break;
+    case kTypeInt16: size = 2; break;
+    case kTypeInt32:
+    case kTypeFloat: size = 4; break;
+    case kTypeDouble: size = 8; break;
+    default: return 0;
+    }
+    if (size > room)
+        return std::nullopt;
+    return size;
+}
+
+void DynPackageParser::SetTemplate(const Json::Value& packetTemplate)
+{
+    m_template = TemplateFromJson(packetTemplate);
+}
+
+void DynPackageParser::BuildTables()
+{
+    m_itemTypes.clear();
+    m_itemIds.clear();
+    m_arrays.clear();
+    m_mask = true;
+    m_tablesBuilt = m_template.has_value();
+    if (!m_template)
+        return;
+    m_mask = m_template->mask;
+    for (const TemplateItem& item : m_template->items) {
+        m_itemTypes.push_back(item.type);
+        if (!item.IsArray()) {
+            m_itemIds.push_back(item.id);
+            continue;
+        }
+        ArrayTable array;
+        array.name = item.name;
+        array.mask = item.mask;
+        for (const TemplateField& field : item.fields) {
+            array.fieldTypes.push_back(field.type);
+            array.fieldIds.push_back(field.id);
+        }
+        m_itemIds.push_back(static_cast<int>(m_arrays.size()));
+        m_arrays.push_back(std::move(array));
+    }
+}
+
+int DynPackageParser::Parse(const std::uint8_t* body, int length)
+{
+    if (!m_tablesBuilt)
+        return 0;
+    if (Walk(body, length, false))
+        return 1;
+    const std::string line = "\xE8\xA7\xA3\xE6\x9E\x90\xE9\x94\x99\xE8\xAF\xAF, TemplateID: " + std::to_string(GetTemplateID()) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    return 0;
+}
+
+bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool skipRecords)
+{
+    if (!m_tablesBuilt || !body || signedLength < 0)
+        return false;
+    const std::size_t length = static_cast<std::size_t>(signedLength);
+    OnBegin();
+
+    std::size_t position = 2;
+    std::vector<std::uint8_t> mask;
+    bool masked = false;
+    if (m_mask) {
+        if (length < 3)
+            return false;
+        const std::size_t maskLength = body[2];
+        position = 3 + maskLength;
+        if (position > length)
+            return false;
+        masked = maskLength > 0;
+        mask.assign(body + 3, body + position);
+    }
+
+    std::size_t scalar = 0;
+    for (std::size_t i = 0; i < m_itemTypes.size() && position < length; ++i) {
+        const int type = m_itemTypes[i];
+        if (type == kTypeArray || type == kTypeBigArray) {
+            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(m_itemIds[i])], type, skipRecords);
+            continue;
+        }
+        if (type == kTypeNone)
+            break;
+        if (!masked || MaskBit(mask, scalar)) {
+            const auto size = FieldSize(type, body + position, body + length);
+            if (!size)
+                return false;
+            OnField(m_itemIds[i], body + position, type);
+            position += *size;
+        }
+        ++scalar;
+    }
+    OnEnd();
+    return true;
+}
+
+bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, std::size_t& position,
+                                 const ArrayTable& array, int type, bool skipRecords)
+{
+    long long count = 0;
+    if (type == kTypeArray) {
+        if (!Fits(position, 2, length))
+            return false;
+        std::uint16_t n;
+        std::memcpy(&n, body + position, 2);
+        count = n;
+        position += 2;
+    } else {
+        if (!Fits(position, 4, length))
+            return false;
+        std::int32_t n;
+        std::memcpy(&n, body + position, 4);
+        count = n;
+        position += 4;
+    }
+    // Every record takes at least its 2-byte length: a larger count is forged.
+    if (count > static_cast<long long>((length - position) / 2))
+        return false;
+
+    OnArrayBegin(array.name, static_cast<int>(count));
+    if (count <= 0)
+        return true;
+
+    std::vector<std::uint8_t> mask;
+    bool masked = false;
+    if (array.mask) {
+        if (!Fits(position, 1, length))
+            return false;
+        const std::size_t maskLength = body[position];
+        if (!Fits(position + 1, maskLength, length))
+            return false;
+        mask.assign(body + position + 1, body + position + 1 + maskLength);
+        masked = maskLength > 0;
+        position += 1 + maskLength;
+    }
+
+    OnArrayRecords(array.name);
+    const std::size_t fieldCount = array.fieldTypes.size();
+    for (long long r = 0; r < count; ++r) {
+        if (!Fits(position, 2, length))
+            return false;
+        std::uint16_t recordLength;
+        std::memcpy(&recordLength, body + position, 2);
+        position += 2;
+        const std::size_t L = recordLength;
+        if (skipRecords) {
+            position += L;
+            continue;
+        }
+        const int index = static_cast<int>(r);
+        OnRecordBegin(index, array.name);
+        const std::uint8_t* record = body + position;
+        // A record that claims more than the body holds is read only up to the body's end.
+        const std::uint8_t* recordEnd = body + (Fits(position, L, length) ? position + L : length);
+        std::size_t g = 0;
+        for (std::size_t j = 0; g < L; ++j) {
+            if (j >= fieldCount || array.fieldTypes[j] == kTypeNone) {
+                g = L;
+                break;
+            }
+            if (masked && !MaskBit(mask, j))
+                continue;
+            const auto size = FieldSize(array.fieldTypes[j], record + g, recordEnd);
+            if (!size) {
+                g = L;
+                break;
+            }
+            OnRecordField(index, array.name, array.fieldIds[j], record + g, array.fieldTypes[j]);
+            g += *size;
+        }
+        position += g;
+        OnRecordEnd(index, array.name);
+    }
+    OnArrayEnd(array.name);
+    return true;
+}
+
+}  // namespace Veko::QuoteCom

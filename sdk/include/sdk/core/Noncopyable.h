@@ -1,0 +1,16 @@
+// The empty base that forbids copying.
+#pragma once
+
+namespace Veko {
+
+class noncopyable {
+protected:
+    noncopyable() = default;
+    ~noncopyable() = default;
+
+public:
+    noncopyable(const noncopyable&) = delete;
+    noncopyable& operator=(const noncopyable&) = delete;
+};
+
+}  // namespace Veko

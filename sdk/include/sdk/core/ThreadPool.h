@@ -1,0 +1,206 @@
+// ThreadPool: the worker pool on which a message centre delivers its queued tasks.
+//
+// It starts 5 workers, grows (Grow, before each task is queued) while fewer than 2 workers are
+// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end, and Stop
+// drains the queue within a bounded time. A task is a default-constructible value whose call
+// operator runs it.
+//
+// The queue, the worker lists and the counters live in a State that the pool and every worker
+// own together, so a worker still running a task when Stop gives up finishes it, finds stopping
+// set and ends without touching freed memory. Once the pool is gone nobody reaps such a late
+// worker, so its thread detaches itself.
+//
+// Any thread may call Push, Grow and ReapFinished; Stop and the destructor belong to the owner.
+// Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue lock
+// is taken on its own or after workersLock, never before it. Joining happens only in
+// ReapFinished, never on a worker.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sdk/core/Lock.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/core/TaskQueue.h"
+
+namespace Veko::Utility {
+
+template <class Task, class Queue = std::queue<Task>>
+class ThreadPool {
+public:
+    static constexpr std::int32_t InitialWorkers = 5;
+    static constexpr std::int32_t MaxWorkers = 30;
+    static constexpr std::int32_t LowIdleMark = 2;
+    static constexpr std::int32_t IdleCap = 10;
+    static constexpr int StopSleepLimit = 99;
+    static constexpr std::chrono::milliseconds StopSleepLength { 500 };
+
+    // Stop sleeps through this; tests pass a shorter one.
+    using StopSleep = std::function<void()>;
+
+    explicit ThreadPool(StopSleep stopSleep = {})
+        : m_state(std::make_shared<State>())
+        , m_stopSleep(stopSleep ? std::move(stopSleep) : [] { std::this_thread::sleep_for(StopSleepLength); })
+    {
+        for (int added = 0; added < InitialWorkers && m_state->idle.load() < IdleCap; ++added)
+            AddWorker();
+    }
+
+    // Queued tasks are dropped without being run.
+    ~ThreadPool()
+    {
+        m_state->stopping = true;
+        m_state->Clear();
+        {
+            LockT<RecMutex> lock(m_state->finishedLock);
+            m_state->orphaned = true;
+        }
+        ReapFinished();
+    }
+
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    void AddWorker()
+    {
+        LockT<RecMutex> lock(m_state->workersLock);
+        if (static_cast<std::int32_t>(m_state->workers.size()) >= MaxWorkers) return;
+        ++m_state->idle;
+        m_state->workers.push_back(new WorkerThread(m_state));
+    }
+
+    // Adds workers for the tasks already waiting when fewer than 2 workers are idle; the task
+    // about to be queued does not count.
+    void Grow()
+    {
+        std::int32_t idle = m_state->idle.load();
+        if (idle >= LowIdleMark && idle <= IdleCap) return;
+        LockT<RecMutex> lock(m_state->workersLock);
+        const auto live = static_cast<std::int32_t>(m_state->workers.size());
+        if (live >= MaxWorkers || idle >= IdleCap) return;
+        const auto queued = static_cast<std::int32_t>(std::min<std::size_t>(m_state->Size(), MaxWorkers));
+        const std::int32_t count = std::min({ queued, MaxWorkers - live, IdleCap - idle - 1 });
+        for (std::int32_t i = 0; i < count; ++i)
+            AddWorker();
+    }
+
+    // A task offered while stopping is dropped.
+    void Push(Task task)
+    {
+        if (m_state->stopping) return;
+        m_state->Push(std::move(task));
+    }
+
+    // Joins and deletes the workers whose loop has ended.
+    void ReapFinished()
+    {
+        LockT<RecMutex> lock(m_state->finishedLock);
+        for (WorkerThread* worker : m_state->finished) {
+            worker->m_thread.join();
+            delete worker;
+        }
+        m_state->finished.clear();
+    }
+
+    // Waits, a bounded number of sleeps each, for the queue to drain and for the workers to end.
+    void Stop()
+    {
+        m_state->stopping = true;
+        for (int sleeps = 0; sleeps < StopSleepLimit && !m_state->Empty(); ++sleeps)
+            m_stopSleep();
+        for (int sleeps = 0; sleeps < StopSleepLimit && WorkerCount() > 0; ++sleeps)
+            m_stopSleep();
+        ReapFinished();
+    }
+
+    std::size_t Size() { return m_state->Size(); }
+    bool Empty() { return m_state->Empty(); }
+    std::int32_t WorkerCount()
+    {
+        LockT<RecMutex> lock(m_state->workersLock);
+        return static_cast<std::int32_t>(m_state->workers.size());
+    }
+    std::int32_t IdleCount() const { return m_state->idle.load(); }
+
+private:
+    class WorkerThread;
+
+    struct State : TaskQueue<Task, Queue> {
+        using TaskQueue<Task, Queue>::Clear;
+
+        RecMutex workersLock;
+        std::vector<WorkerThread*> workers;
+        RecMutex finishedLock;
+        std::vector<WorkerThread*> finished;
+        bool orphaned { false };  // the pool is gone: nobody reaps any more
+        std::atomic<bool> stopping { false };
+        std::atomic<std::int32_t> idle { 0 };
+    };
+
+    class WorkerThread {
+    public:
+        explicit WorkerThread(std::shared_ptr<State> state)
+            : m_state(std::move(state))
+            , m_thread(&WorkerThread::run, this)
+        {
+        }
+
+        void run()
+        {
+            const std::shared_ptr<State> state = m_state;  // outlives this object
+            for (;;) {
+                RunOne(*state);
+                if (ShouldEnd(*state)) break;
+                std::this_thread::yield();
+            }
+            Leave(*state);
+        }
+
+        std::shared_ptr<State> m_state;
+        std::thread m_thread;
+
+    private:
+        static void RunOne(State& state)
+        {
+            Task task;
+            if (!state.Pop(task)) return;
+            --state.idle;
+            task();
+            ++state.idle;
+        }
+
+        static bool ShouldEnd(State& state)
+        {
+            return state.Size() == 0 && (state.idle.load() > IdleCap || state.stopping);
+        }
+
+        void Leave(State& state)
+        {
+            {
+                LockT<RecMutex> lock(state.workersLock);
+                std::erase(state.workers, this);
+            }
+            --state.idle;
+            LockT<RecMutex> lock(state.finishedLock);
+            if (!state.orphaned) {
+                state.finished.push_back(this);
+                return;
+            }
+            m_thread.detach();
+            delete this;
+        }
+    };
+
+    std::shared_ptr<State> m_state;
+    StopSleep m_stopSleep;
+};
+
+}  // namespace Veko::Utility
