@@ -310,6 +310,7 @@ std::string MapFaceName(const std::wstring& face);
 // How DrawTextW places its lines (surface-independent, logical coordinates).
 struct TextLine {
     std::wstring text;
+    int underline { -1 };  // character marked by a '&' prefix
     int x { 0 };
     int y { 0 };
     int width { 0 };
