@@ -578,8 +578,8 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
     RECT r = *rect;
     auto line = [&](int x, int y, int w, int h, COLORREF c) {
         int sx, sy, sw, sh;
-        RECT piece { x, y, x + w, y + h };
-        if (!SurfaceRect(*dc, piece, sx, sy, sw, sh)) return;
+        RECT edgeRect { x, y, x + w, y + h };
+        if (!SurfaceRect(*dc, edgeRect, sx, sy, sw, sh)) return;
         Ink ink;
         ink.color = c;
         ink.rop = R2_COPYPEN;

@@ -293,3 +293,35 @@ TEST(CImageTest, SaveAndLoadRoundTripThroughTheCodecs)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Icons, LoadImageFromFileKeepsTransparency)
+{
+    if (!CodecsAvailable()) GTEST_SKIP() << "image codecs not linked in";
+    auto dir = std::filesystem::temp_directory_path() / ("gdi_icon_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Gdiplus::Bitmap image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.SetPixel(x, y, x < 4 ? Gdiplus::Color(255, 0, 0, 255) : Gdiplus::Color(0, 0, 0, 0));
+    std::wstring png = (dir / "icon.png").wstring();
+    ASSERT_EQ(image.Save(png.c_str(), &Gdiplus::ImageFormatPNG), Gdiplus::Ok);
+
+    HICON icon = LoadImageW(nullptr, png.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+    ASSERT_TRUE(icon);
+    MemoryDc m(16, 16);
+    DrawIconEx(m.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(m.At(2, 8), RGB(0, 0, 255));
+    EXPECT_EQ(m.At(14, 8), kWhite);
+    DestroyIcon(icon);
+
+    HBITMAP bitmap = LoadImageW(nullptr, png.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    ASSERT_TRUE(bitmap);
+    BITMAP bm;
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    EXPECT_EQ(bm.bmWidth, 8);
+    DeleteObject(bitmap);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
