@@ -110,6 +110,7 @@ void Dc::SurfaceChanged()
     if (m_layout) g_object_unref(m_layout);
     m_layout = nullptr;
     layoutFont = nullptr;
+    layoutText.clear();
     if (m_cr) cairo_destroy(m_cr);
     m_cr = nullptr;
     m_clipDirty = true;

@@ -218,6 +218,7 @@ struct Dc {
     void SurfaceChanged();
     PangoLayout* Layout();
     const FontData* layoutFont { nullptr };  // font last set on Layout()
+    std::string layoutText;                  // UTF-8 text last set on Layout()
     void Touch(int x, int y, int w, int h);
 
 private:

@@ -130,17 +130,20 @@ PangoLayout* PrepareLayout(Dc& dc, FontData& font)
     return layout;
 }
 
-void SetText(PangoLayout* layout, std::wstring_view text)
+// Measuring and then drawing the same text lays it out once: unchanged text is not set again.
+void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 {
     std::string utf8 = WideToUtf8(text);
+    if (utf8 == dc.layoutText) return;
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    dc.layoutText = std::move(utf8);
 }
 
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
     PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
-    SetText(layout, text);
+    SetText(dc, layout, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return logical.width;
@@ -152,8 +155,8 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
     std::vector<int> edges;
     if (text.empty()) return edges;
     PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
-    std::string utf8 = WideToUtf8(text);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    SetText(dc, layout, text);
+    const std::string& utf8 = dc.layoutText;
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     int byte = 0;
     for (wchar_t c : text) {
@@ -177,7 +180,7 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
     PangoLayout* layout = PrepareLayout(dc, font);
-    SetText(layout, text);
+    SetText(dc, layout, text);
     if (underline >= 0 && underline < static_cast<int>(text.size())) {
         PangoAttrList* attrs = pango_layout_get_attributes(layout);
         attrs = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
@@ -430,7 +433,13 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         return layout.height;
     }
     cairo_t* cr = dc->Cairo();
-    bool clip = !(format & DT_NOCLIP);
+    // Clipping to the rectangle costs; it is needed only when some line reaches outside.
+    bool clip = false;
+    if (!(format & DT_NOCLIP)) {
+        for (const TextLine& line : layout.lines)
+            clip |= line.x < rect->left || line.x + line.width > rect->right || line.y < rect->top ||
+                    line.y + layout.lineHeight > rect->bottom;
+    }
     if (clip) {
         cairo_save(cr);
         cairo_new_path(cr);
