@@ -164,6 +164,7 @@ HDC ScreenDc()
     auto dc = std::make_shared<Dc>();
     dc->ownSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     dc->surface = dc->ownSurface;
+    dc->screen = true;
     return AddDc(dc);
 }
 
@@ -431,8 +432,8 @@ int GetDeviceCaps(HDC hdc, int index)
         case PLANES: return 1;
         case NUMCOLORS: return -1;
         case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
-        case HORZRES: return cairo_image_surface_get_width(dc.surface);
-        case VERTRES: return cairo_image_surface_get_height(dc.surface);
+        case HORZRES: return dc.screen ? platform::gdi::ScreenSize().cx : cairo_image_surface_get_width(dc.surface);
+        case VERTRES: return dc.screen ? platform::gdi::ScreenSize().cy : cairo_image_surface_get_height(dc.surface);
         default: return 0;
         }
     });
