@@ -35,7 +35,8 @@ TEST(Golden, SampleWindowMatchesTheKeptImage)
     MemoryDc m(200, 120);
     gditest::DrawSample(m.dc);
     cairo_surface_t* shot = Capture(m);
-    cairo_surface_write_to_png(shot, "gdi_sample.png");  // kept beside the tests for a look
+    // Kept in the temporary folder for a look.
+    cairo_surface_write_to_png(shot, (std::filesystem::temp_directory_path() / "gdi_sample.png").c_str());
 
     std::string golden = std::string(GDI_GOLDEN_DIR) + "/sample_window.png";
     if (std::getenv("VEKO_UPDATE_GOLDEN")) {

@@ -3,6 +3,8 @@
 // headless matches the golden image. Built only when the window core is part of the tree.
 #if __has_include("platform/headless.h")
 
+#include <filesystem>
+
 #include "golden_sample.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
@@ -107,7 +109,7 @@ TEST_F(WindowPaint, SampleWindowCapturedHeadlessMatchesTheGolden)
     ASSERT_EQ(shot.width, 200);
     ASSERT_EQ(shot.height, 120);
     gditest::ExpectLikeGolden(shot.pixels, 200, 120, std::string(GDI_GOLDEN_DIR) + "/sample_window.png");
-    hl::CaptureWindowToPng(hwnd, "gdi_sample_window.png");  // kept beside the tests for a look
+    hl::CaptureWindowToPng(hwnd, (std::filesystem::temp_directory_path() / "gdi_sample_window.png").string());
 }
 
 }  // namespace
