@@ -30,6 +30,7 @@ struct QueueHolder {
         queue->sends.clear();
         FreeThreadWindowsLocked(queue->tid);
         s.queues.erase(queue->tid);
+        t_currentQueue = nullptr;
     }
 };
 
@@ -86,7 +87,9 @@ DWORD CurrentThreadId()
     return t_tid;
 }
 
-const std::shared_ptr<ThreadQueue>& CurrentQueue()
+thread_local const std::shared_ptr<ThreadQueue>* t_currentQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+
+const std::shared_ptr<ThreadQueue>& MakeCurrentQueue()
 {
     if (t_queue.queue) return t_queue.queue;
     auto q = std::make_shared<ThreadQueue>();
@@ -95,6 +98,7 @@ const std::shared_ptr<ThreadQueue>& CurrentQueue()
     std::lock_guard<std::mutex> guard(s.mutex);
     s.queues[q->tid] = q;
     t_queue.queue = q;
+    t_currentQueue = &t_queue.queue;
     return t_queue.queue;
 }
 
@@ -110,14 +114,6 @@ std::shared_ptr<Window> FindShared(HWND hwnd)
     if (!FindLocked(hwnd)) return nullptr;
     return State().slots[(hwnd.value & kIndexMask) - 1].window;
 }
-
-Window* CheckLocked(HWND hwnd)
-{
-    Window* w = FindLocked(hwnd);
-    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return w;
-}
-
 
 HWND AllocateHandleLocked(std::shared_ptr<Window> w)
 {
