@@ -1,5 +1,6 @@
 // Painting onto the retained surface, headless captures, keyboard and mouse input, screens.
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -124,6 +125,8 @@ TEST_F(PaintTest, LayeredWindowsAreBlendedInScreenCaptures)
     const std::uint32_t half = hl::CaptureScreen().at(310, 310);
     EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
     ASSERT_TRUE(SetLayeredWindowAttributes(w, RGB(255, 255, 255), 0, LWA_COLORKEY));
+    EXPECT_EQ(::dlsym(RTLD_DEFAULT, "SetLayeredWindowAttributes"), reinterpret_cast<void*>(&SetLayeredWindowAttributes))
+        << "found by its plain name, as GetProcAddress looks it up";
     EXPECT_EQ(hl::CaptureScreen().at(310, 310), 0xFF000000 | GetSysColor(COLOR_DESKTOP));
 }
 
