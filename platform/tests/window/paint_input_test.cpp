@@ -362,3 +362,43 @@ TEST_F(ScreenTest, FindAndDumpTheTree)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace wintest;
+namespace hl = platform::headless;
+
+using CursorTest = WindowTest;
+
+TEST_F(CursorTest, CursorPositionClippingAndMouseEvent)
+{
+    HWND w = MakeActivePopup(100, 100, 100, 100);
+    std::vector<LPARAM> moves;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT&) {
+        if (m == WM_MOUSEMOVE) moves.push_back(lp);
+        return false;
+    };
+    const RECT clip { 0, 0, 150, 150 };
+    ClipCursor(&clip);
+    SetCursorPos(190, 120);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p, (POINT { 149, 120 }));
+    ClipCursor(nullptr);
+    RECT whole;
+    GetClipCursor(&whole);
+    EXPECT_EQ(whole.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    // Absolute coordinates are in 1/65536 of the primary screen.
+    mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 65536 / 16, 65536 / 8, 0, 0);
+    GetCursorPos(&p);
+    EXPECT_EQ(p, (POINT { 120, 135 }));
+    hl::PumpUntilIdle();
+    // Both moves waited in the queue together, so they came as one, at the latest position.
+    EXPECT_EQ(moves, (std::vector<LPARAM> { MAKELPARAM(20, 35) }));
+    const HCURSOR mine(0x77u);
+    SetCursor(mine);
+    EXPECT_EQ(GetCursor(), mine);
+    (void)w;
+}
+
+}  // namespace
