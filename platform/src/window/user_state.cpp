@@ -109,12 +109,6 @@ std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid)
     return it == s.queues.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<Window> FindShared(HWND hwnd)
-{
-    if (!FindLocked(hwnd)) return nullptr;
-    return State().slots[(hwnd.value & kIndexMask) - 1].window;
-}
-
 HWND AllocateHandleLocked(std::shared_ptr<Window> w)
 {
     auto& s = State();

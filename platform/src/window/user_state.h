@@ -230,7 +230,6 @@ inline Window* FindLocked(HWND hwnd)
     if (!slot.window || slot.generation != (v >> kIndexBits)) return nullptr;
     return slot.window.get();
 }
-std::shared_ptr<Window> FindShared(HWND hwnd);
 inline bool IsDesktop(HWND hwnd) { return hwnd && hwnd == State().desktop; }
 
 // The calling thread's queue, made on first use. Call without the mutex held.
