@@ -139,8 +139,8 @@ void FreeHandleLocked(HWND hwnd)
     const std::uint32_t index = (hwnd.value & kIndexMask) - 1;
     auto& slot = s.slots[index];
     slot.window.reset();
-    slot.generation = static_cast<std::uint16_t>(slot.generation + 1);
-    if (slot.generation == 0) slot.generation = 1;
+    // Generations stay below 0x8000 so that no handle ever equals HWND_TOPMOST and its kin.
+    slot.generation = static_cast<std::uint16_t>(slot.generation % 0x7FFF + 1);
     s.freeSlots.push_back(index);
 }
 
