@@ -14,6 +14,8 @@
 namespace platform::user {
 
 std::atomic<std::uint64_t> g_procEpoch { 1 };
+void (*g_backendPump)() = nullptr;
+DWORD g_backendThread = 0;
 
 namespace {
 
@@ -166,6 +168,17 @@ bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
             if (!q.sends.empty()) continue;
             if (!wait) return false;
             const std::uint64_t due = NextTimerDueLocked(q);
+            if (g_backendPump && g_backendThread == q.tid) {
+                // The display's events are polled between short waits.
+                q.waiting++;
+                q.cv.wait_for(lock, std::chrono::milliseconds(15));
+                q.waiting--;
+                auto pump = g_backendPump;
+                lock.unlock();
+                pump();
+                lock.lock();
+                continue;
+            }
             q.waiting++;
             if (due == 0 || IsVirtualClock()) {
                 q.cv.wait(lock);
@@ -340,6 +353,16 @@ BOOL WaitMessage()
         if (!q->posted.empty() || !q->input.empty() || q->quit || q->paintCount > 0) return TRUE;
         const std::uint64_t due = NextTimerDueLocked(*q);
         if (due && platform::NowMs() >= due) return TRUE;
+        if (g_backendPump && g_backendThread == q->tid) {
+            q->waiting++;
+            q->cv.wait_for(lock, std::chrono::milliseconds(15));
+            q->waiting--;
+            auto pump = g_backendPump;
+            lock.unlock();
+            pump();
+            lock.lock();
+            continue;
+        }
         q->waiting++;
         if (due == 0 || platform::IsVirtualClock()) q->cv.wait(lock);
         else q->cv.wait_for(lock, std::chrono::milliseconds(due - platform::NowMs()));

@@ -279,6 +279,11 @@ LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 // dispatch cache of each thread knows to look again.
 extern std::atomic<std::uint64_t> g_procEpoch;
 
+// The desktop backend's event pump, run by its thread's message loop while it waits (mutex
+// guards the pointer).
+extern void (*g_backendPump)();
+extern DWORD g_backendThread;
+
 // The time stamp of a message (GetMessageTime).
 DWORD MessageTime();
 void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
