@@ -479,7 +479,8 @@ struct BLENDFUNCTION {
     BYTE AlphaFormat { 0 };
 };
 
-BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+// Exported under its plain name: callers find it by GetProcAddress on "User32.DLL".
+extern "C" BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 
 namespace platform {

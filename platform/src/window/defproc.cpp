@@ -70,8 +70,6 @@ void PaintFrame(HWND hwnd)
     std::lock_guard<std::mutex> guard(State().mutex);
     Window* w = FindLocked(hwnd);
     if (!w || IsDesktop(hwnd) || !IsVisibleLocked(*w) || w->rcWindow == w->rcClient) return;
-    WindowDrawTarget t;
-    // The draw target is computed without the lock in the public entry; compute it here.
     Window* root = FindLocked(RootLocked(*w));
     if (!root) return;
     EnsureSurfaceLocked(*root);
@@ -121,7 +119,6 @@ void PaintFrame(HWND hwnd)
     }
     cairo_destroy(c);
     cairo_surface_flush(root->surface);
-    (void)t;
 }
 
 void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
@@ -130,7 +127,6 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
     const WPARAM edge = command & 0x000F;
     if (sizing && edge == 0) return;
     RECT start;
-    POINT origin {};
     POINT startCursor;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
@@ -139,7 +135,6 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
         start = w->rcWindow;
         // The loop starts from the click that began it; later input may already be queued.
         startCursor = where ? PointFromLParam(where) : State().cursor;
-        (void)origin;
     }
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(hwnd);
@@ -307,21 +302,18 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SETREDRAW: {
-        bool turnedOn = false;
-        {
-            std::lock_guard<std::mutex> guard(s.mutex);
-            Window* w = FindLocked(hwnd);
-            if (!w) return 0;
-            if (!wParam && (w->style & WS_VISIBLE)) {
-                w->style &= ~WS_VISIBLE;
-                w->redrawOff = true;
-            } else if (wParam && w->redrawOff) {
-                w->style |= WS_VISIBLE;
-                w->redrawOff = false;
-                turnedOn = true;
-            }
+        // Windows turns redrawing off by clearing WS_VISIBLE without hiding; turning it back on
+        // repaints nothing by itself.
+        std::lock_guard<std::mutex> guard(s.mutex);
+        Window* w = FindLocked(hwnd);
+        if (!w) return 0;
+        if (!wParam && (w->style & WS_VISIBLE)) {
+            w->style &= ~WS_VISIBLE;
+            w->redrawOff = true;
+        } else if (wParam && w->redrawOff) {
+            w->style |= WS_VISIBLE;
+            w->redrawOff = false;
         }
-        (void)turnedOn;
         return 0;
     }
     case WM_WINDOWPOSCHANGING: {

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/codec.h"
+#include "platform/desktop.h"
 
 namespace platform::headless {
 namespace {
@@ -116,7 +117,7 @@ HWND FindLocked(const Window& w, const wchar_t* text, const std::wstring& cls)
 
 }  // namespace
 
-bool IsHeadless() { return true; }
+bool IsHeadless() { return !desktop::IsRunning(); }
 
 void MouseMove(int x, int y) { InjectMouse(POINT { x, y }, 0, 0, 0); }
 void MouseDown(int x, int y, int button) { InjectMouse(POINT { x, y }, 1, button, 0); }

@@ -56,7 +56,6 @@ LRESULT CallFrom(int kind, HHOOK after, int code, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-bool AnyHooks(int kind) { return State().hookCount[Slot(kind)].load(std::memory_order_relaxed) > 0; }
 
 LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam)
 {

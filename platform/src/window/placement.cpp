@@ -78,8 +78,6 @@ std::map<std::uint32_t, std::vector<DeferredPos>> g_deferred;
 void InvalidateUncoveredLocked(Window& parent, const RECT& rect)
 {
     if (IsDesktop(parent.handle)) return;
-    const POINT o { parent.rcClient.left, parent.rcClient.top };
-    (void)o;
     cairo_rectangle_int_t r { rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top };
     cairo_region_t* region = cairo_region_create_rectangle(&r);
     InvalidateLocked(parent, region, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -14,6 +14,8 @@
 namespace platform::user {
 
 std::atomic<std::uint64_t> g_procEpoch { 1 };
+void (*g_backendPump)() = nullptr;
+DWORD g_backendThread = 0;
 
 namespace {
 
@@ -75,14 +77,32 @@ void StampLocked(ThreadQueue& q, MSG& msg)
     (void)q;
 }
 
+// Book-keeping of a retrieved message, read from the queued copy before it is handed out.
+void NoteRetrievedLocked(ThreadQueue& q, const MSG& m)
+{
+    q.lastMessageTime = m.time;
+    q.lastMessagePos = m.pt;
+    if (t_dispatch.hwnd == m.hwnd && t_dispatch.epoch == g_procEpoch.load(std::memory_order_relaxed)) return;
+    if (Window* w = FindLocked(m.hwnd); w && w->tid == q.tid)
+        t_dispatch = DispatchCache { m.hwnd, w->proc, g_procEpoch.load(std::memory_order_relaxed) };
+}
+
 enum class Found { None, Message, Retry };
 
 // One pass over the queue in priority order. The lock may be released (input preprocessing).
 Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND filter, UINT lo, UINT hi,
               bool remove)
 {
+    if (!filter && lo == 0 && hi == 0 && !q.posted.empty()) {
+        // The usual unfiltered GetMessage: the oldest posted message.
+        NoteRetrievedLocked(q, q.posted.front());
+        out = q.posted.front();
+        if (remove) q.posted.pop_front();
+        return Found::Message;
+    }
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!InRange(it->message, lo, hi) || !MatchesWindowLocked(it->hwnd, filter)) continue;
+        NoteRetrievedLocked(q, *it);
         out = *it;
         if (remove) {
             if (it == q.posted.begin()) q.posted.pop_front();
@@ -98,6 +118,7 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
         const bool keep = PreprocessInput(in, remove);
         lock.lock();
         if (!keep) return Found::Retry;
+        NoteRetrievedLocked(q, in.msg);
         out = in.msg;
         return Found::Message;
     }
@@ -106,6 +127,7 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
         out.message = WM_QUIT;
         out.wParam = static_cast<WPARAM>(q.quitCode);
         StampLocked(q, out);
+        NoteRetrievedLocked(q, out);
         if (remove) q.quit = false;
         return Found::Message;
     }
@@ -115,6 +137,7 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
             out.hwnd = h;
             out.message = WM_PAINT;
             StampLocked(q, out);
+            NoteRetrievedLocked(q, out);
             return Found::Message;
         }
     }
@@ -122,6 +145,7 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
     if (!q.posted.empty()) return Found::Retry;
     if (!q.timers.empty() && InRange(WM_TIMER, lo, hi) && TakeDueTimerLocked(q, filter, remove, out)) {
         StampLocked(q, out);
+        NoteRetrievedLocked(q, out);
         return Found::Message;
     }
     return Found::None;
@@ -133,17 +157,28 @@ bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
     ThreadQueue& q = *qp;
     auto& s = State();
     const bool remove = (flags & PM_REMOVE) != 0;
-    MSG found;
+    MSG& found = *msg;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         for (;;) {
-            RunIncomingSends(q, lock);
+            if (!q.sends.empty()) RunIncomingSends(q, lock);
             const Found f = TakeOne(q, lock, found, filter, lo, hi, remove);
             if (f == Found::Message) break;
             if (f == Found::Retry) continue;
             if (!q.sends.empty()) continue;
             if (!wait) return false;
             const std::uint64_t due = NextTimerDueLocked(q);
+            if (g_backendPump && g_backendThread == q.tid) {
+                // The display's events are polled between short waits.
+                q.waiting++;
+                q.cv.wait_for(lock, std::chrono::milliseconds(15));
+                q.waiting--;
+                auto pump = g_backendPump;
+                lock.unlock();
+                pump();
+                lock.lock();
+                continue;
+            }
             q.waiting++;
             if (due == 0 || IsVirtualClock()) {
                 q.cv.wait(lock);
@@ -153,14 +188,9 @@ bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
             }
             q.waiting--;
         }
-        q.lastMessageTime = found.time;
-        q.lastMessagePos = found.pt;
-        if (Window* w = FindLocked(found.hwnd); w && w->tid == q.tid)
-            t_dispatch = DispatchCache { found.hwnd, w->proc, g_procEpoch.load(std::memory_order_relaxed) };
     }
     if (AnyHooks(WH_GETMESSAGE))
         CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&found));
-    *msg = found;
     return true;
 }
 
@@ -178,14 +208,14 @@ DWORD MessageTime()
 
 void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    MSG m;
+    // Filled in place: building the message aside and copying it in stalls on store forwarding.
+    MSG& m = q.posted.emplace_back();
     m.hwnd = hwnd;
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = MessageTime();
     m.pt = State().cursor;
-    q.posted.push_back(m);
     if (q.waiting) q.cv.notify_all();
 }
 
@@ -323,6 +353,16 @@ BOOL WaitMessage()
         if (!q->posted.empty() || !q->input.empty() || q->quit || q->paintCount > 0) return TRUE;
         const std::uint64_t due = NextTimerDueLocked(*q);
         if (due && platform::NowMs() >= due) return TRUE;
+        if (g_backendPump && g_backendThread == q->tid) {
+            q->waiting++;
+            q->cv.wait_for(lock, std::chrono::milliseconds(15));
+            q->waiting--;
+            auto pump = g_backendPump;
+            lock.unlock();
+            pump();
+            lock.lock();
+            continue;
+        }
         q->waiting++;
         if (due == 0 || platform::IsVirtualClock()) q->cv.wait(lock);
         else q->cv.wait_for(lock, std::chrono::milliseconds(due - platform::NowMs()));

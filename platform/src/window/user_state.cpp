@@ -30,6 +30,7 @@ struct QueueHolder {
         queue->sends.clear();
         FreeThreadWindowsLocked(queue->tid);
         s.queues.erase(queue->tid);
+        t_currentQueue = nullptr;
     }
 };
 
@@ -86,7 +87,9 @@ DWORD CurrentThreadId()
     return t_tid;
 }
 
-const std::shared_ptr<ThreadQueue>& CurrentQueue()
+thread_local const std::shared_ptr<ThreadQueue>* t_currentQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+
+const std::shared_ptr<ThreadQueue>& MakeCurrentQueue()
 {
     if (t_queue.queue) return t_queue.queue;
     auto q = std::make_shared<ThreadQueue>();
@@ -95,6 +98,7 @@ const std::shared_ptr<ThreadQueue>& CurrentQueue()
     std::lock_guard<std::mutex> guard(s.mutex);
     s.queues[q->tid] = q;
     t_queue.queue = q;
+    t_currentQueue = &t_queue.queue;
     return t_queue.queue;
 }
 
@@ -104,20 +108,6 @@ std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid)
     auto it = s.queues.find(tid);
     return it == s.queues.end() ? nullptr : it->second;
 }
-
-std::shared_ptr<Window> FindShared(HWND hwnd)
-{
-    if (!FindLocked(hwnd)) return nullptr;
-    return State().slots[(hwnd.value & kIndexMask) - 1].window;
-}
-
-Window* CheckLocked(HWND hwnd)
-{
-    Window* w = FindLocked(hwnd);
-    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return w;
-}
-
 
 HWND AllocateHandleLocked(std::shared_ptr<Window> w)
 {
@@ -149,8 +139,8 @@ void FreeHandleLocked(HWND hwnd)
     const std::uint32_t index = (hwnd.value & kIndexMask) - 1;
     auto& slot = s.slots[index];
     slot.window.reset();
-    slot.generation = static_cast<std::uint16_t>(slot.generation + 1);
-    if (slot.generation == 0) slot.generation = 1;
+    // Generations stay below 0x8000 so that no handle ever equals HWND_TOPMOST and its kin.
+    slot.generation = static_cast<std::uint16_t>(slot.generation % 0x7FFF + 1);
     s.freeSlots.push_back(index);
 }
 

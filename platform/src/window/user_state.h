@@ -230,17 +230,26 @@ inline Window* FindLocked(HWND hwnd)
     if (!slot.window || slot.generation != (v >> kIndexBits)) return nullptr;
     return slot.window.get();
 }
-std::shared_ptr<Window> FindShared(HWND hwnd);
 inline bool IsDesktop(HWND hwnd) { return hwnd && hwnd == State().desktop; }
 
 // The calling thread's queue, made on first use. Call without the mutex held.
-const std::shared_ptr<ThreadQueue>& CurrentQueue();
+const std::shared_ptr<ThreadQueue>& MakeCurrentQueue();
+extern thread_local const std::shared_ptr<ThreadQueue>* t_currentQueue;
+inline const std::shared_ptr<ThreadQueue>& CurrentQueue()
+{
+    return t_currentQueue ? *t_currentQueue : MakeCurrentQueue();
+}
 DWORD CurrentThreadId();
 std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid);
 
 // Windows' handle-to-window mapping that every entry point starts with: sets
 // ERROR_INVALID_WINDOW_HANDLE when the handle is stale.
-Window* CheckLocked(HWND hwnd);
+inline Window* CheckLocked(HWND hwnd)
+{
+    Window* w = FindLocked(hwnd);
+    if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
 HWND AllocateHandleLocked(std::shared_ptr<Window> w);
 void FreeHandleLocked(HWND hwnd);
 void FreeThreadWindowsLocked(DWORD tid);
@@ -262,13 +271,18 @@ LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 LRESULT SendSameThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Hooks (hooks.cpp).
-bool AnyHooks(int kind);
+inline bool AnyHooks(int kind) { return State().hookCount[kind + 1].load(std::memory_order_relaxed) > 0; }
 LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 
 // Queues (queue.cpp), mutex held.
 // Bumped whenever a window procedure may have changed or a window went, so that the
 // dispatch cache of each thread knows to look again.
 extern std::atomic<std::uint64_t> g_procEpoch;
+
+// The desktop backend's event pump, run by its thread's message loop while it waits (mutex
+// guards the pointer).
+extern void (*g_backendPump)();
+extern DWORD g_backendThread;
 
 // The time stamp of a message (GetMessageTime).
 DWORD MessageTime();

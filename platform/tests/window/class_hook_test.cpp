@@ -255,3 +255,61 @@ TEST_F(HookTest, HookKindsFollowWindowsRules)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_inputHooks;
+LRESULT MouseHook(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* mh = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lp);
+    if (code == HC_ACTION && wp == WM_LBUTTONUP) {
+        g_inputHooks.push_back("mouse-up at " + std::to_string(mh->pt.x));
+        return 1;
+    }
+    return 0;
+}
+LRESULT KeyboardLowLevel(int code, WPARAM wp, LPARAM lp)
+{
+    const auto* kb = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lp);
+    if (code == HC_ACTION && wp == WM_KEYDOWN && kb->vkCode == 'Z') {
+        g_inputHooks.push_back("ll-key");
+        return 1;
+    }
+    return 0;
+}
+LRESULT MessageFilter(int code, WPARAM, LPARAM lp)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lp);
+    g_inputHooks.push_back("filter " + std::to_string(code) + " " + std::to_string(msg->message));
+    return msg->message == WM_USER + 60;
+}
+
+TEST_F(HookTest, MouseLowLevelKeyboardAndMessageFilterHooks)
+{
+    HWND w = MakeActivePopup(100, 100, 50, 50);
+    std::vector<UINT> seen;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_KEYDOWN) seen.push_back(m);
+        return false;
+    };
+    g_inputHooks.clear();
+    HHOOK mouse = SetWindowsHookExW(WH_MOUSE, MouseHook, HINSTANCE(), GetWindowThreadProcessId(w, nullptr));
+    HHOOK ll = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardLowLevel, HINSTANCE(), 0);
+    HHOOK filter = SetWindowsHookExW(WH_MSGFILTER, MessageFilter, HINSTANCE(), 0);
+    hl::Click(110, 120);
+    hl::PressKey('Z');
+    hl::PressKey('Y');
+    hl::PumpUntilIdle();
+    MSG msg {};
+    msg.message = WM_USER + 60;
+    EXPECT_TRUE(CallMsgFilterW(&msg, MSGF_DIALOGBOX));
+    msg.message = WM_USER + 61;
+    EXPECT_FALSE(CallMsgFilterW(&msg, MSGF_MENU));
+    UnhookWindowsHookEx(mouse);
+    UnhookWindowsHookEx(ll);
+    UnhookWindowsHookEx(filter);
+    EXPECT_EQ(seen, (std::vector<UINT> { WM_LBUTTONDOWN, WM_KEYDOWN }));
+    EXPECT_EQ(g_inputHooks, (std::vector<std::string> { "ll-key", "mouse-up at 110", "filter 0 1084", "filter 2 1085" }));
+}
+
+}  // namespace

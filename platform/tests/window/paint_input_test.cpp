@@ -1,5 +1,6 @@
 // Painting onto the retained surface, headless captures, keyboard and mouse input, screens.
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -124,6 +125,8 @@ TEST_F(PaintTest, LayeredWindowsAreBlendedInScreenCaptures)
     const std::uint32_t half = hl::CaptureScreen().at(310, 310);
     EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
     ASSERT_TRUE(SetLayeredWindowAttributes(w, RGB(255, 255, 255), 0, LWA_COLORKEY));
+    EXPECT_EQ(::dlsym(RTLD_DEFAULT, "SetLayeredWindowAttributes"), reinterpret_cast<void*>(&SetLayeredWindowAttributes))
+        << "found by its plain name, as GetProcAddress looks it up";
     EXPECT_EQ(hl::CaptureScreen().at(310, 310), 0xFF000000 | GetSysColor(COLOR_DESKTOP));
 }
 
@@ -356,6 +359,46 @@ TEST_F(ScreenTest, FindAndDumpTheTree)
     POINT p { 0, 0 };
     MapWindowPoints(child, HWND(), &p, 1);
     EXPECT_EQ(p, (POINT { 1, 2 }));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace wintest;
+namespace hl = platform::headless;
+
+using CursorTest = WindowTest;
+
+TEST_F(CursorTest, CursorPositionClippingAndMouseEvent)
+{
+    HWND w = MakeActivePopup(100, 100, 100, 100);
+    std::vector<LPARAM> moves;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT&) {
+        if (m == WM_MOUSEMOVE) moves.push_back(lp);
+        return false;
+    };
+    const RECT clip { 0, 0, 150, 150 };
+    ClipCursor(&clip);
+    SetCursorPos(190, 120);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p, (POINT { 149, 120 }));
+    ClipCursor(nullptr);
+    RECT whole;
+    GetClipCursor(&whole);
+    EXPECT_EQ(whole.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    // Absolute coordinates are in 1/65536 of the primary screen.
+    mouse_event(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 65536 / 16, 65536 / 8, 0, 0);
+    GetCursorPos(&p);
+    EXPECT_EQ(p, (POINT { 120, 135 }));
+    hl::PumpUntilIdle();
+    // Both moves waited in the queue together, so they came as one, at the latest position.
+    EXPECT_EQ(moves, (std::vector<LPARAM> { MAKELPARAM(20, 35) }));
+    const HCURSOR mine(0x77u);
+    SetCursor(mine);
+    EXPECT_EQ(GetCursor(), mine);
+    (void)w;
 }
 
 }  // namespace

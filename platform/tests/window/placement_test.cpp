@@ -1,0 +1,120 @@
+// Tree and placement: z-order bands, deferred positioning, maximize and restore, re-parenting.
+#include "window_fixture.h"
+
+namespace {
+
+using namespace wintest;
+namespace hl = platform::headless;
+
+using PlacementTest = WindowTest;
+
+RECT Rect(HWND h)
+{
+    RECT r {};
+    GetWindowRect(h, &r);
+    return r;
+}
+
+TEST_F(PlacementTest, TopmostWindowsStayAboveTheOthers)
+{
+    HWND a = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, HWND(), kClass, WS_EX_TOPMOST);
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    EXPECT_EQ(GetTopWindow(HWND()), top);
+    EXPECT_EQ(GetWindow(top, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+    SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetTopWindow(HWND()), a);
+    EXPECT_TRUE(GetWindowLongW(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), top);
+    SetWindowPos(top, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), top);
+}
+
+TEST_F(PlacementTest, DeferredPositionsApplyTogether)
+{
+    HWND p = MakeActivePopup(0, 0, 300, 300);
+    HWND c1 = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, p);
+    HWND c2 = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, p);
+    HDWP d = BeginDeferWindowPos(2);
+    d = DeferWindowPos(d, c1, HWND(), 5, 6, 20, 30, SWP_NOZORDER);
+    d = DeferWindowPos(d, c2, HWND(), 50, 60, 70, 80, SWP_NOZORDER);
+    EXPECT_EQ(Rect(c1), (RECT { 0, 0, 10, 10 }));
+    ASSERT_TRUE(EndDeferWindowPos(d));
+    EXPECT_EQ(Rect(c1), (RECT { 5, 6, 25, 36 }));
+    EXPECT_EQ(Rect(c2), (RECT { 50, 60, 120, 140 }));
+    EXPECT_FALSE(EndDeferWindowPos(d));
+    HWND gone = Make(WS_CHILD, 0, 0, 1, 1, p);
+    DestroyWindow(gone);
+    EXPECT_FALSE(DeferWindowPos(BeginDeferWindowPos(1), gone, HWND(), 0, 0, 0, 0, 0));
+}
+
+TEST_F(PlacementTest, MaximizeFillsTheWorkAreaAndRestoreReturns)
+{
+    HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    std::vector<WPARAM> kinds;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT&) {
+        if (m == WM_SIZE) kinds.push_back(wp);
+        return false;
+    };
+    ShowWindow(w, SW_MAXIMIZE);
+    EXPECT_TRUE(IsZoomed(w));
+    RECT client;
+    GetClientRect(w, &client);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(client.right, work.right - work.left);
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_FALSE(IsZoomed(w));
+    EXPECT_EQ(Rect(w), (RECT { 100, 100, 400, 300 }));
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(w));
+    EXPECT_NE(GetActiveWindow(), w);
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_EQ(Rect(w), (RECT { 100, 100, 400, 300 }));
+    EXPECT_EQ(kinds, (std::vector<WPARAM> { SIZE_MAXIMIZED, SIZE_RESTORED, SIZE_MINIMIZED, SIZE_RESTORED }));
+}
+
+TEST_F(PlacementTest, ReparentingAndEnumeration)
+{
+    HWND a = MakeActivePopup(0, 0, 100, 100);
+    HWND b = Make(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    HWND c = Make(WS_CHILD | WS_VISIBLE, 5, 5, 10, 10, a);
+    HWND g = Make(WS_CHILD | WS_VISIBLE, 1, 1, 2, 2, c);
+    EXPECT_EQ(GetAncestor(g, GA_ROOT), a);
+    EXPECT_EQ(SetParent(c, b), a);
+    EXPECT_EQ(GetAncestor(g, GA_ROOT), b);
+    EXPECT_EQ(Rect(g), (RECT { 206, 6, 208, 8 }));
+    EXPECT_FALSE(SetParent(b, g)) << "a window cannot move under its own descendant";
+    std::vector<HWND> seen;
+    EnumChildWindows(b, [](HWND h, LPARAM lp) {
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_EQ(seen, (std::vector<HWND> { c, g }));
+    EXPECT_EQ(WindowFromPoint(POINT { 206, 6 }), g);
+    EXPECT_EQ(ChildWindowFromPoint(b, POINT { 6, 6 }), c);
+    EnableWindow(c, FALSE);
+    EXPECT_EQ(WindowFromPoint(POINT { 206, 6 }), b) << "a disabled child leaves the hit to its parent";
+}
+
+TEST_F(PlacementTest, TrackingOutsideTheWindowLeavesAtOnce)
+{
+    HWND w = MakeActivePopup(0, 0, 50, 50);
+    hl::MouseMove(500, 500);
+    hl::PumpUntilIdle();
+    int leaves = 0;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        leaves += m == WM_MOUSELEAVE;
+        return false;
+    };
+    TRACKMOUSEEVENT tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = w;
+    EXPECT_TRUE(TrackMouseEvent(&tme));
+    hl::PumpUntilIdle();
+    EXPECT_EQ(leaves, 1);
+}
+
+}  // namespace
