@@ -26,7 +26,9 @@ function(veko_add_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR};VEKO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR}")
+  # Fixtures kept in the source tree are found through this definition.
+  target_compile_definitions(${name} PRIVATE VEKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # veko_add_test_folders(<prefix> <folder> LIBS ...): every sub-folder of <folder>/tests
