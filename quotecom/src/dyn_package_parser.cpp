@@ -1,5 +1,7 @@
 #include "quotecom/dyn_package_parser.h"
 
+#include "quotecom/template_json.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,6 +50,11 @@ std::optional<std::size_t> DynPackageParser::FieldSize(int type, const std::uint
     if (size > room)
         return std::nullopt;
     return size;
+}
+
+void DynPackageParser::SetTemplate(const Json::Value& packetTemplate)
+{
+    m_template = TemplateFromJson(packetTemplate);
 }
 
 void DynPackageParser::BuildTables()

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <initializer_list>
 #include <utility>
@@ -110,18 +111,18 @@ std::wstring FileDate(const std::tm& t)
     const int year = t.tm_year + 1900, month = t.tm_mon + 1, day = t.tm_mday;
     if (year > 9999 || year < 0 || month > 12 || day > 31)
         return {};
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%04d%02d%02d", year, month, day);
-    return text;
+    char text[40];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d", year, month, day);
+    return platform::AnsiToWide(text);
 }
 
 std::wstring FileTime(const std::tm& t)
 {
     if (t.tm_hour > 99 || t.tm_min > 59 || t.tm_sec > 59)
         return {};
-    wchar_t text[16];
-    std::swprintf(text, 16, L"%02d%02d%02d", t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    char text[40];
+    std::snprintf(text, sizeof(text), "%02d%02d%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    return platform::AnsiToWide(text);
 }
 
 }  // namespace

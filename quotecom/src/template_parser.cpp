@@ -1,9 +1,10 @@
 #include "quotecom/template_parser.h"
 
 #include "platform/codec.h"
+#include "platform/paths.h"
+#include "quotecom/template_json.h"
 
 #include <cwctype>
-#include <filesystem>
 #include <limits>
 
 namespace Veko::QuoteCom {
@@ -90,6 +91,12 @@ const PacketTemplate* TemplateParser::Find(int templateId) const
     return it == m_store.end() ? nullptr : &it->second;
 }
 
+Json::Value TemplateParser::FindJson(int templateId) const
+{
+    const PacketTemplate* found = Find(templateId);
+    return found ? TemplateToJson(*found) : Json::Value();
+}
+
 void TemplateParser::OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int, int)
 {
     if (m_path == L"/vkpackets" && name == L"vkpacket") {
@@ -141,10 +148,7 @@ TemplateParser& GetTemplateParser()
 
 std::wstring DefaultTemplateFilePath()
 {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path root = exe.parent_path().parent_path();
-    return platform::Utf8ToWide((root / "Cfg" / "vktransclnt.xml").string());
+    return platform::GetCfgFolder() + L"/vktransclnt.xml";
 }
 
 }  // namespace Veko::QuoteCom

@@ -31,6 +31,10 @@ HDC CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target);
 // it. The drawing layer answers GetDeviceCaps(LOGPIXELSX/LOGPIXELSY) with it.
 int GetScreenDpi();
 
+// Drawing layer: a copy of a region's rectangles (caller destroys it), or null for a bad
+// handle. The window core keeps it for SetWindowRgn.
+cairo_region_t* CopyRegionData(HRGN rgn);
+
 }  // namespace platform
 
 // Drawing layer, used by the window core for EndPaint and the default WM_ERASEBKGND.

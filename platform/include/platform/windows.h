@@ -34,6 +34,9 @@
 #if __has_include("platform/sysinfo.h")
 #include "platform/sysinfo.h"
 #endif
+#if __has_include("platform/protect.h")
+#include "platform/protect.h"
+#endif
 #if __has_include("platform/sound.h")
 #include "platform/sound.h"
 #endif

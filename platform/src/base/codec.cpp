@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -149,6 +152,187 @@ const char* IconvName(unsigned codePage)
     }
 }
 
+// GBK through tables that iconv fills once: the same mapping as iconv's, without its
+// per-character cost. A bad pair gives U+FFFD and skips its first byte, as the iconv path does.
+// Pairs are lead 0x81..0xFE with trail 0x40..0xFE: a table small enough to stay in cache.
+constexpr unsigned kPairCount = 126 * 191;
+constexpr unsigned PairIndex(unsigned lead, unsigned trail) { return (lead - 0x81) * 191 + (trail - 0x40); }
+
+struct GbkTables {
+    std::uint16_t single[256] {};        // 0: not a character on its own (0x00 is handled as ASCII)
+    std::vector<std::uint16_t> pair;     // PairIndex(lead, trail) -> BMP code point, 0 when invalid
+    std::uint8_t lead[256] {};           // 1 for a byte that starts a pair
+    std::vector<std::uint16_t> encode;   // BMP code point -> byte or (lead << 8 | trail), 0 when unmappable
+};
+
+const GbkTables* BuildGbkTables()
+{
+    auto* t = new GbkTables;
+    t->pair.assign(kPairCount, 0);
+    t->encode.assign(65536, 0);
+    for (unsigned b = 0; b < 0x80; ++b) {
+        t->single[b] = static_cast<std::uint16_t>(b);
+        t->encode[b] = static_cast<std::uint16_t>(b);
+    }
+    iconv_t cd = iconv_open("UTF-32LE", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+    auto decode = [cd](const unsigned char* in, size_t len) -> char32_t {
+        char32_t c = 0;
+        auto* inPtr = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+        auto* outPtr = reinterpret_cast<char*>(&c);
+        size_t inLeft = len, outLeft = sizeof(c);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        return (r == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 0) ? 0 : c;
+    };
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        const unsigned char one = static_cast<unsigned char>(b);
+        const char32_t c = decode(&one, 1);
+        if (c && c < 0x10000) t->single[b] = static_cast<std::uint16_t>(c);
+    }
+    // One iconv call per lead byte over all its trail bytes; a bad pair is stepped over.
+    for (unsigned lead = 0x81; lead < 0xFF; ++lead) {
+        if (t->single[lead]) continue;
+        unsigned char pairs[2 * 0xBF];
+        for (unsigned trail = 0x40; trail < 0xFF; ++trail) {
+            pairs[2 * (trail - 0x40)] = static_cast<unsigned char>(lead);
+            pairs[2 * (trail - 0x40) + 1] = static_cast<unsigned char>(trail);
+        }
+        size_t at = 0;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        while (at < sizeof(pairs)) {
+            char32_t chars[0xBF];
+            auto* inPtr = reinterpret_cast<char*>(pairs + at);
+            auto* outPtr = reinterpret_cast<char*>(chars);
+            size_t inLeft = sizeof(pairs) - at, outLeft = sizeof(chars);
+            const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            const size_t done = static_cast<size_t>(inPtr - reinterpret_cast<char*>(pairs + at));
+            const size_t produced = (sizeof(chars) - outLeft) / sizeof(char32_t);
+            // Only whole pairs that gave one character each are taken into the table.
+            if (done == produced * 2) {
+                for (size_t k = 0; k < produced; ++k) {
+                    const char32_t c = chars[k];
+                    if (c == 0 || c >= 0x10000) continue;
+                    const auto code = static_cast<std::uint16_t>(lead << 8 | pairs[at + 2 * k + 1]);
+                    t->pair[PairIndex(lead, pairs[at + 2 * k + 1])] = static_cast<std::uint16_t>(c);
+                    if (!t->encode[c]) t->encode[c] = code;
+                }
+            } else {
+                // Unexpected shape: take the pairs one by one.
+                for (size_t k = 0; k * 2 < done; ++k) {
+                    const char32_t c = decode(pairs + at + 2 * k, 2);
+                    if (!c || c >= 0x10000) continue;
+                    const auto code = static_cast<std::uint16_t>(lead << 8 | pairs[at + 2 * k + 1]);
+                    t->pair[PairIndex(lead, pairs[at + 2 * k + 1])] = static_cast<std::uint16_t>(c);
+                    if (!t->encode[c]) t->encode[c] = code;
+                }
+            }
+            at += (done + 1) / 2 * 2;
+            if (r == static_cast<size_t>(-1)) {
+                at += 2;  // the pair at `at` is not a character
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+    }
+    for (unsigned b = 0; b < 0x100; ++b) {
+        t->lead[b] = b >= 0x81 && b <= 0xFE && !t->single[b];
+    }
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        if (t->single[b] && !t->encode[t->single[b]]) t->encode[t->single[b]] = static_cast<std::uint16_t>(b);
+    }
+    iconv_close(cd);
+    return t;
+}
+
+const GbkTables& Gbk()
+{
+    static const GbkTables* tables = BuildGbkTables();
+    return *tables;
+}
+
+std::wstring DecodeGbk(std::string_view bytes)
+{
+    const GbkTables& t = Gbk();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    // Valid Chinese text has two high bytes per character, so this is the exact length or
+    // near it; fresh memory is costly to touch, so the result is not allocated at the worst case.
+    size_t high = 0;
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + k, sizeof(v));
+        high += (((v >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56;
+    }
+    for (; k < n; ++k) high += p[k] >> 7;
+    size_t room = n - high / 2;
+    std::wstring out(room, L'\0');
+    size_t count = 0;
+    size_t i = 0;
+    for (;;) {
+        wchar_t* o = out.data();
+        const size_t stop = n > 0 ? n - 1 : 0;
+        // Branches, not arithmetic, pick the step: a predicted branch keeps the next byte's
+        // position off the table look-up's latency.
+        while (i < stop && count < room) {
+            const unsigned b0 = p[i];
+            if (b0 < 0x80) {
+                o[count++] = static_cast<wchar_t>(b0);
+                ++i;
+                continue;
+            }
+            if (t.lead[b0]) {
+                const unsigned trail = p[i + 1];
+                const unsigned c = trail >= 0x40 && trail < 0xFF ? t.pair[PairIndex(b0, trail)] : 0;
+                if (c) {
+                    o[count++] = static_cast<wchar_t>(c);
+                    i += 2;
+                    continue;
+                }
+            } else if (t.single[b0]) {
+                o[count++] = static_cast<wchar_t>(t.single[b0]);
+                ++i;
+                continue;
+            }
+            o[count++] = static_cast<wchar_t>(kReplacement);  // a bad byte or pair: skip one byte
+            ++i;
+        }
+        if (i >= stop || room == n) break;
+        room = n;  // never more than one character per byte
+        out.resize(room);
+    }
+    if (i < n) {
+        if (count == out.size()) out.resize(count + 1);
+        const unsigned b = p[i];
+        out[count++] = static_cast<wchar_t>(b < 0x80 ? b : (t.single[b] ? t.single[b] : kReplacement));
+    }
+    out.resize(count);
+    return out;
+}
+
+std::uint16_t GbkCode(const GbkTables& t, wchar_t wc)
+{
+    const auto c = static_cast<char32_t>(wc);
+    if (c < 0x80) return static_cast<std::uint16_t>(c);
+    const std::uint16_t code = c < 0x10000 && !IsSurrogate(c) ? t.encode[c] : 0;
+    return code ? code : static_cast<std::uint16_t>('?');
+}
+
+std::string EncodeGbk(std::wstring_view text)
+{
+    const GbkTables& t = Gbk();
+    size_t size = text.size();
+    for (wchar_t wc : text) size += GbkCode(t, wc) >= 0x100;
+    std::string out(size, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    for (wchar_t wc : text) {
+        const std::uint16_t code = GbkCode(t, wc);
+        if (code >= 0x100) *o++ = static_cast<unsigned char>(code >> 8);
+        *o++ = static_cast<unsigned char>(code & 0xFF);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string WideToUtf8(std::wstring_view text)
@@ -204,25 +388,72 @@ std::wstring Utf16ToWide(std::u16string_view units)
 
 std::string WideToUtf16LE(std::wstring_view text)
 {
-    const std::u16string units = WideToUtf16(text);
-    std::string out;
-    out.resize(units.size() * 2);
-    for (size_t i = 0; i < units.size(); ++i) {
-        out[2 * i] = static_cast<char>(units[i] & 0xFF);
-        out[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    size_t units = text.size();
+    for (wchar_t wc : text) units += static_cast<char32_t>(wc) >= 0x10000 && static_cast<char32_t>(wc) <= 0x10FFFF;
+    std::string out(units * 2, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    auto put = [&o](char32_t u) {
+        *o++ = static_cast<unsigned char>(u & 0xFF);
+        *o++ = static_cast<unsigned char>(u >> 8);
+    };
+    for (wchar_t wc : text) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (c < 0x10000) {
+            put(c);  // a lone surrogate keeps its unit
+        } else if (c <= 0x10FFFF) {
+            c -= 0x10000;
+            put(0xD800 + (c >> 10));
+            put(0xDC00 + (c & 0x3FF));
+        } else {
+            put(kReplacement);
+        }
     }
     return out;
 }
 
+// Units are read in place; a high surrogate followed by a low one makes one character.
+template <class Emit>
+void ForEachUtf16LE(std::string_view bytes, Emit emit)
+{
+    const size_t units = bytes.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (size_t i = 0; i < units; ++i) {
+        const char32_t u = p[2 * i] | (p[2 * i + 1] << 8);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units) {
+            const char32_t next = p[2 * i + 2] | (p[2 * i + 3] << 8);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                emit(0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        emit(u);  // a lone surrogate keeps its unit
+    }
+}
+
+// Widens `units` UTF-16LE units one for one; true when a surrogate was among them.
+[[gnu::optimize("O3")]] bool WidenUnits(const unsigned char* p, size_t units, wchar_t* out)
+{
+    unsigned surrogate = 0;
+    for (size_t i = 0; i < units; ++i) {
+        const unsigned u = p[2 * i] | (p[2 * i + 1] << 8);
+        surrogate |= (u & 0xF800) == 0xD800;
+        out[i] = static_cast<wchar_t>(u);
+    }
+    return surrogate != 0;
+}
+
 std::wstring Utf16LEToWide(std::string_view bytes)
 {
-    std::u16string units;
-    units.resize(bytes.size() / 2);
-    for (size_t i = 0; i < units.size(); ++i) {
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    }
-    return Utf16ToWide(units);
+    const size_t units = bytes.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Text without surrogates converts unit for unit; the rare other case starts over.
+    std::wstring out(units, L'\0');
+    if (!WidenUnits(p, units, out.data())) return out;
+    wchar_t* o = out.data();
+    ForEachUtf16LE(bytes, [&o](char32_t c) { *o++ = static_cast<wchar_t>(c); });
+    out.resize(static_cast<size_t>(o - out.data()));
+    return out;
 }
 
 unsigned GetAnsiCodePage() { return g_ansiCodePage.load(std::memory_order_relaxed); }
@@ -240,6 +471,10 @@ bool WideToCodePage(unsigned codePage, std::wstring_view text, std::string& out)
         out = WideToUtf8(text);
         return true;
     }
+    if (codePage == CP_GBK) {
+        out = EncodeGbk(text);
+        return true;
+    }
     const char* name = IconvName(codePage);
     if (!name) return false;
     return IconvConvert(name, "UTF-32LE", ToUtf32Bytes(text), out, "?", 4);
@@ -251,6 +486,10 @@ bool CodePageToWide(unsigned codePage, std::string_view bytes, std::wstring& out
     if (codePage == CP_ACP) codePage = GetAnsiCodePage();
     if (codePage == CP_UTF8) {
         out = Utf8ToWide(bytes);
+        return true;
+    }
+    if (codePage == CP_GBK) {
+        out = DecodeGbk(bytes);
         return true;
     }
     const char* name = IconvName(codePage);

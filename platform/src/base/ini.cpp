@@ -45,7 +45,6 @@ struct Parsed {
 
 struct IniFile {
     fs::path path;
-    bool exists { false };
     Encoding encoding { Encoding::Ansi };
     std::vector<Line> lines;
 };
@@ -213,7 +212,6 @@ IniFile Load(LPCWSTR fileName)
     file.path = ResolveFile(fileName);
     std::string bytes;
     if (!ReadAll(file.path, bytes)) return file;
-    file.exists = true;
     std::string_view body(bytes);
     if (body.size() >= 2 && body[0] == '\xFF' && body[1] == '\xFE') {
         file.encoding = Encoding::Utf16LE;

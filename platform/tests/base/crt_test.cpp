@@ -25,15 +25,30 @@ TEST(Crt, WtoiReadsLeadingDigitsOnly)
     EXPECT_EQ(_wtoi64(L"-99999999999999999999"), LLONG_MIN);
 }
 
-TEST(Crt, WtofIsLocaleIndependent)
+TEST(Crt, WtofReadsTheLeadingNumber)
 {
-    const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_DOUBLE_EQ(_wtof(L" 3.25xyz"), 3.25);
     EXPECT_DOUBLE_EQ(_wtof(L"-1e3"), -1000.0);
     EXPECT_DOUBLE_EQ(_wtof(L"\u4E2D1.5"), 0.0);
     EXPECT_DOUBLE_EQ(_wtof(L""), 0.0);
     EXPECT_DOUBLE_EQ(_wtof(L".5"), 0.5);
-    if (set) std::setlocale(LC_NUMERIC, "C");
+    EXPECT_DOUBLE_EQ(_wtof(nullptr), 0.0);
+    const wchar_t* text = L"2.5e1x";
+    const wchar_t* end = nullptr;
+    EXPECT_DOUBLE_EQ(platform::WcsToDouble(text, &end), 25.0);
+    EXPECT_EQ(end, text + 5);
+}
+
+TEST(Crt, WtofIgnoresTheUserLocale)
+{
+    const char* set = nullptr;
+    for (const char* name : { "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8" }) {
+        if ((set = std::setlocale(LC_NUMERIC, name))) break;
+    }
+    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const double v = _wtof(L"3.25");
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_DOUBLE_EQ(v, 3.25);
 }
 
 TEST(Crt, WcsToLongReportsWhereItStopped)

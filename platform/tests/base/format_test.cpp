@@ -55,9 +55,14 @@ TEST(Format, FlagsWidthsAndPrecisions)
 
 TEST(Format, NumbersIgnoreTheUserLocale)
 {
-    const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    EXPECT_EQ(FormatW(L"%.2f", 1.25), L"1.25");
-    if (set) std::setlocale(LC_NUMERIC, "C");
+    const char* set = nullptr;
+    for (const char* name : { "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8" }) {
+        if ((set = std::setlocale(LC_NUMERIC, name))) break;
+    }
+    if (!set) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::wstring text = FormatW(L"%.2f|%g", 1.25, 0.5);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(text, L"1.25|0.5");
 }
 
 TEST(Format, BufferEntryPointsGiveWindowsAnswersWhenTooSmall)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "quotecom/packet_template.h"
+#include "sdk/json/value.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,9 @@ public:
 
     // Places a copy of the template; BuildTables derives the walking tables from it.
     void SetTemplate(const PacketTemplate& packetTemplate) { m_template = packetTemplate; }
+    // The JSON form the registry and the decoders hand over; odd members take the defaults
+    // of the walking tables.
+    void SetTemplate(const Json::Value& packetTemplate);
     bool HasTemplate() const { return m_template.has_value(); }
     void BuildTables();
 

@@ -46,16 +46,21 @@ public:
     std::size_t ExpandCode(std::size_t start, std::uint32_t code);
 
 private:
-    void ClearDictionary();
+    std::uint32_t KnownLength(std::uint32_t code) const;
+    std::uint32_t LengthOfNewEntry(std::uint32_t prefix) const;
+    void WriteString(std::uint8_t* at, std::uint32_t code, std::uint32_t length) const;
 
+    // The suffix byte is the low 8 bits of `suffix`; above them the decoder keeps the length
+    // of the entry's string when it is trusted (0 otherwise).
     struct Entry {
         std::uint32_t prefix;
         std::uint32_t suffix;
     };
     Entry m_dictionary[kDictionarySize] {};
     std::uint8_t m_string[kStringSize] {};
-    // Entries at or above this index are still zero, so a clear only fills what was used.
-    std::size_t m_usedEntries { 0 };
+    // Entries are written in order from 259; the ones from here on belong to an earlier
+    // section or none, and count as cleared, so a clear costs nothing.
+    std::uint32_t m_nextFree { 259 };
 };
 
 }  // namespace Veko::QuoteCom

@@ -6,6 +6,8 @@
 // empty body that means "nothing to send"), and list builders leave such an instrument out.
 #pragma once
 
+#include "sdk/json/value.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +66,15 @@ std::optional<std::string> BuildFileChunkBody(const std::wstring& name, int numb
 std::optional<std::string> BuildFileResumeBody(const std::wstring& name, int number, const std::wstring& localFile,
                                                int offset);
 
+// Real-time quotes from a JSON description with "MarketIDAndGroupID" and "Fields"; empty
+// without "MarketIDAndGroupID".
+std::string BuildDynDataBodyFromJson(const Json::Value& description);
 std::vector<std::string> BuildDynDataBodies(const std::vector<QuoteInstrument>& instruments,
                                             const std::vector<int>& fieldIds);
 HistoryBody BuildHistoryBody(const HistoryRequest& key, const HistoryParams& params);
+// The parameters' integer members "Offset", "StartPos", "Count", "Direct", "BeginDate",
+// "EndDate", "BeginTime" and "EndTime"; others take their defaults.
+HistoryBody BuildHistoryBody(const HistoryRequest& key, const Json::Value& parameters);
 std::optional<std::string> BuildWeightBody(const QuoteInstrument& instrument);
 // `hasResume` false: the market has no stored resume.
 std::string BuildNameTableBody(int marketId, bool hasResume, int updateDate, int updateTime, unsigned checksum);

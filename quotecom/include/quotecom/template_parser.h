@@ -6,6 +6,7 @@
 #pragma once
 
 #include "quotecom/packet_template.h"
+#include "sdk/json/value.h"
 #include "sdk/xml/common_parser.h"
 
 #include <mutex>
@@ -23,6 +24,8 @@ public:
     bool LoadOnce(const std::wstring& path);
 
     const PacketTemplate* Find(int templateId) const;
+    // The template in its JSON form; null when the store holds none.
+    Json::Value FindJson(int templateId) const;
     std::size_t Size() const { return m_store.size(); }
 
     void OnStartElement(const std::wstring& name, const Veko::Utility::XmlAttributes& attributes, int line,
@@ -41,7 +44,7 @@ private:
 // The process's store, created empty on first use.
 TemplateParser& GetTemplateParser();
 
-// <program folder>/../Cfg/vktransclnt.xml, the program folder being the running executable's.
+// The installation's template file: the configuration folder's "vktransclnt.xml".
 std::wstring DefaultTemplateFilePath();
 
 // Type code of a field element name ("int32" -> 5); `charset` "unicode" makes a string UTF-16.

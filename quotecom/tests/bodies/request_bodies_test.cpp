@@ -62,7 +62,7 @@ TEST(RequestBodies, SingleTextWithBarIsRefused)
     EXPECT_FALSE(BuildFileListBody(L"a|7=1", 1).has_value());
     EXPECT_FALSE(BuildFileChunkBody(L"a|", 1, 0).has_value());
     EXPECT_FALSE(BuildFileResumeBody(L"a|", 1, L"/nonexistent", 0).has_value());
-    const HistoryBody h = BuildHistoryBody({ { 2000, L"rb|2" }, L"Trend", L"" }, {});
+    const HistoryBody h = BuildHistoryBody({ { 2000, L"rb|2" }, L"Trend", L"" }, HistoryParams {});
     EXPECT_FALSE(h.body.has_value());
     EXPECT_EQ(h.templateId, 11);
 }

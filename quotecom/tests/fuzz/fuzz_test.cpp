@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,6 +81,111 @@ private:
     const std::uint8_t* m_end { nullptr };
 };
 
+// The decoding steps as plainly as they can be written (whole-dictionary clears, strings
+// built back to front), to check the decoder's shortcuts against.
+class ReferenceDecoder {
+public:
+    int Decompress(const std::vector<std::uint8_t>& in, std::uint8_t* out, std::size_t capacity, std::size_t* length)
+    {
+        if (in.size() < 5 || std::memcmp(in.data(), "WMC15", 5) != 0)
+            return 203;
+        m_in = &in;
+        m_position = 5;
+        m_bit = 0;
+        std::size_t o = 0;
+        auto finish = [&] { *length = o; return 0; };
+        if (in.size() <= 5)
+            return finish();
+        std::uint32_t previous = 0, next = 259;
+        int width = 9;
+        std::uint8_t previousFirst = 0;
+        bool newSection = true;
+        for (;;) {
+            if (newSection) {
+                m_dictionary.assign(35072, { 0, 0 });
+                width = 9;
+                next = 259;
+                const long first = Read(9);
+                if (first < 0 || first == 256)
+                    return finish();
+                if (o >= capacity)
+                    return 201;
+                out[o++] = static_cast<std::uint8_t>(first);
+                previous = static_cast<std::uint32_t>(first);
+                previousFirst = static_cast<std::uint8_t>(first);
+                newSection = false;
+            }
+            if (m_position >= in.size())
+                return finish();
+            const long read = Read(width);
+            if (read < 0 || read == 256)
+                return finish();
+            const auto code = static_cast<std::uint32_t>(read);
+            if (code == 258) {
+                if (m_position >= in.size())
+                    return finish();
+                newSection = true;
+                continue;
+            }
+            if (code == 257) {
+                if (width >= 16)
+                    return 206;
+                ++width;
+                continue;
+            }
+            std::vector<std::uint8_t> text;  // back to front
+            std::uint32_t k = code;
+            if (code >= next) {
+                text.push_back(previousFirst);
+                k = previous;
+            }
+            if (k >= 35023)
+                return 206;
+            while (k > 255) {
+                text.push_back(static_cast<std::uint8_t>(m_dictionary[k].second));
+                if (text.size() >= 35023)
+                    return 206;
+                k = m_dictionary[k].first;
+                if (k > 0x7FFF)
+                    return 206;
+            }
+            text.push_back(static_cast<std::uint8_t>(k));
+            if (text.size() > capacity - o)
+                return 201;
+            for (auto it = text.rbegin(); it != text.rend(); ++it)
+                out[o++] = *it;
+            if (next >= 35072)
+                return 206;
+            m_dictionary[next++] = { previous, text.back() };
+            previous = code;
+            previousFirst = text.back();
+        }
+    }
+
+private:
+    // Bit by bit, -1 past the input.
+    long Read(int width)
+    {
+        long code = 0;
+        for (int i = 0; i < width; ++i) {
+            if (m_bit == 0) {
+                if (m_position >= m_in->size())
+                    return -1;
+                m_current = (*m_in)[m_position++];
+                m_bit = 8;
+            }
+            code = (code << 1) | ((m_current >> --m_bit) & 1);
+        }
+        return code;
+    }
+
+    const std::vector<std::uint8_t>* m_in { nullptr };
+    std::size_t m_position { 5 };
+    std::uint8_t m_current { 0 };
+    int m_bit { 0 };
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_dictionary;
+};
+
 PacketTemplate RandomTemplate(std::mt19937& random)
 {
     PacketTemplate t;
@@ -99,10 +206,11 @@ PacketTemplate RandomTemplate(std::mt19937& random)
 
 }  // namespace
 
-TEST(Fuzz, DecompressNeverOverruns)
+TEST(Fuzz, DecompressNeverOverrunsAndFollowsTheSteps)
 {
     std::mt19937 random(11);
     auto decoder = std::make_unique<LzwDecoder>();
+    ReferenceDecoder reference;
     Veko::Sim::LzwEncoder encoder;
     for (int round = 0; round < Rounds(3000); ++round) {
         std::vector<std::uint8_t> stream;
@@ -122,11 +230,18 @@ TEST(Fuzz, DecompressNeverOverruns)
         const std::size_t capacity = random() % 9000;
         auto output = std::make_unique<std::uint8_t[]>(capacity ? capacity : 1);
         std::size_t length = capacity + 1;
+        std::fill(output.get(), output.get() + capacity, 0xA5);
         const int result = decoder->Decompress(input.get(), stream.size(), output.get(), capacity, &length);
         ASSERT_TRUE(result == 0 || result == 201 || result == 203 || result == 206) << result;
         if (result == 0) {
             ASSERT_LE(length, capacity);
         }
+
+        std::vector<std::uint8_t> expected(capacity, 0xA5);
+        std::size_t expectedLength = capacity + 1;
+        ASSERT_EQ(result, reference.Decompress(stream, expected.data(), capacity, &expectedLength)) << round;
+        ASSERT_EQ(length, expectedLength) << round;
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), output.get())) << round;
     }
 }
 

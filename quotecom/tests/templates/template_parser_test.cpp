@@ -1,8 +1,12 @@
 #include "quotecom/template_parser.h"
 
+#include "platform/codec.h"
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -125,9 +129,14 @@ TEST(TemplateParser, LoadsOnlyOnce)
     EXPECT_EQ(parser.Find(2), nullptr);
 }
 
-TEST(TemplateParser, DefaultPathIsBesideProgramFolder)
+TEST(TemplateParser, DefaultPathFindsTheInstalledFile)
 {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(std::filesystem::path(DefaultTemplateFilePath()),
-              exe.parent_path().parent_path() / "Cfg" / "vktransclnt.xml");
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    ASSERT_NE(stage, nullptr);
+    platform::SetProgramFolderForTesting(platform::Utf8ToWide(std::string(stage) + "/bin"));
+    EXPECT_EQ(DefaultTemplateFilePath(), platform::GetCfgFolder() + L"/vktransclnt.xml");
+    TemplateParser parser;
+    EXPECT_TRUE(parser.LoadOnce(DefaultTemplateFilePath()));
+    EXPECT_NE(parser.Find(103), nullptr);
+    platform::SetProgramFolderForTesting(L"");
 }

@@ -5,12 +5,20 @@
 namespace Json::detail {
 namespace {
 
+void widen(std::wstring& out, const char* begin, const char* end)
+{
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(end - begin));
+    wchar_t* p = out.data() + at;
+    while (begin != end) *p++ = static_cast<wchar_t>(*begin++);
+}
+
 template <typename Number>
 void appendChars(std::wstring& out, Number value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out.append(buffer, result.ptr);
+    widen(out, buffer, result.ptr);
 }
 
 // Yields the UTF-16 units of a wide text one by one; characters above U+FFFF as their pairs.
@@ -58,7 +66,7 @@ void appendReal(std::wstring& out, double value)
     // to_chars with precision 17 is "%.17g" without a locale, so no comma can appear.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17);
-    out.append(buffer, result.ptr);
+    widen(out, buffer, result.ptr);
 }
 
 int compareUtf16Bytes(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength)

@@ -418,11 +418,17 @@ bool Reader::decodeDouble(const Token& token)
 {
     // The token holds only ASCII: digits, "-", "+", ".", "e" and "E".
     const auto length = static_cast<std::size_t>(token.end - token.start);
-    std::string narrow(length, '\0');
+    char small[64];
+    std::string large;
+    char* narrow = small;
+    if (length > sizeof(small)) {
+        large.resize(length);
+        narrow = large.data();
+    }
     for (std::size_t i = 0; i < length; ++i) narrow[i] = static_cast<char>(token.start[i]);
     double value = 0.0;
-    const char* last = narrow.data() + length;
-    const auto result = std::from_chars(narrow.data(), last, value);
+    const char* last = narrow + length;
+    const auto result = std::from_chars(narrow, last, value);
     if (result.ec != std::errc() || result.ptr != last)
         return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
     Value decoded(value);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "json_text.h"
+#include "stack_room.h"
 
 namespace Json {
 namespace {
@@ -181,7 +182,7 @@ Value::Value(const Value& other)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = new ObjectValues(*other.m_value.m_map);
+        m_value.m_map = detail::nested([&] { return new ObjectValues(*other.m_value.m_map); });
         break;
     default:
         m_value = other.m_value;
@@ -213,8 +214,6 @@ Value::~Value()
     delete m_comments;
 }
 
-// Containers are taken apart without recursion, so values nested far deeper than the
-// reader allows (built by code) are freed on any thread's stack.
 void Value::releasePayload() noexcept
 {
     if (m_type == stringValue) {
@@ -224,6 +223,12 @@ void Value::releasePayload() noexcept
     if (!isContainer(m_type)) return;
     ObjectValues* map = m_value.m_map;
     m_type = nullValue;
+    if (!detail::deepOnThisStack()) {
+        detail::nested([map] { delete map; });
+        return;
+    }
+    // Deep down, the rest is taken apart without recursion (and without a thread, which a
+    // destructor could not fail to start).
     std::vector<ObjectValues*> pending;
     for (;;) {
         for (auto& entry : *map) {
@@ -683,10 +688,9 @@ void Value::setComment(const wchar_t* text, std::size_t length, CommentPlacement
     std::wstring& slot = m_comments->text[placement];
     slot.clear();
     if (length > 0 && text[length - 1] == L'\n') --length;
-    // Stored as a terminated text, so it ends at its first U+0000.
-    if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-        length = static_cast<std::size_t>(zero - text);
-    if (length > 0 && text[0] != L'/') throwLogicError(L"in Json::Value::setComment(): Comments must start with /");
+    if (length == 0 || text[0] == L'\0') return;
+    if (text[0] != L'/') throwLogicError(L"in Json::Value::setComment(): Comments must start with /");
+    // The whole length is kept: a U+0000 read inside a block comment must not cut off its "*/".
     if (length > kMaxCopyLength) length = kMaxCopyLength;
     slot.assign(text, length);
 }
@@ -722,37 +726,43 @@ bool Value::operator==(const Value& other) const
         const ObjectValues& a = *m_value.m_map;
         const ObjectValues& b = *other.m_value.m_map;
         if (a.size() != b.size()) return false;
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
-        }
-        return true;
+        return detail::nested([&] {
+            for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+                if (!(ia->first == ib->first) || !(ia->second == ib->second)) return false;
+            }
+            return true;
+        });
     }
     }
 }
 
-bool Value::operator<(const Value& other) const
+bool Value::operator<(const Value& other) const { return compareOrder(*this, other) < 0; }
+
+// Three-way, so that each pair of nested values is compared once.
+int Value::compareOrder(const Value& a, const Value& b)
 {
-    if (m_type != other.m_type) return m_type < other.m_type;
-    switch (m_type) {
-    case nullValue: return false;
-    case intValue: return m_value.m_int < other.m_value.m_int;
-    case uintValue: return m_value.m_uint < other.m_value.m_uint;
-    case realValue: return m_value.m_real < other.m_value.m_real;
-    case booleanValue: return m_value.m_bool < other.m_value.m_bool;
+    auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
+    if (a.m_type != b.m_type) return order(a.m_type, b.m_type);
+    switch (a.m_type) {
+    case nullValue: return 0;
+    case intValue: return order(a.m_value.m_int, b.m_value.m_int);
+    case uintValue: return order(a.m_value.m_uint, b.m_value.m_uint);
+    case realValue: return order(a.m_value.m_real, b.m_value.m_real);
+    case booleanValue: return order(a.m_value.m_bool, b.m_value.m_bool);
     case stringValue:
-        return detail::compareUtf16Bytes(m_value.m_string, std::wcslen(m_value.m_string), other.m_value.m_string,
-                                         std::wcslen(other.m_value.m_string)) < 0;
+        return detail::compareUtf16Bytes(a.m_value.m_string, std::wcslen(a.m_value.m_string), b.m_value.m_string,
+                                         std::wcslen(b.m_value.m_string));
     default: {
-        const ObjectValues& a = *m_value.m_map;
-        const ObjectValues& b = *other.m_value.m_map;
-        if (a.size() != b.size()) return a.size() < b.size();
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (ia->first < ib->first) return true;
-            if (ib->first < ia->first) return false;
-            if (ia->second < ib->second) return true;
-            if (ib->second < ia->second) return false;
-        }
-        return false;
+        const ObjectValues& ma = *a.m_value.m_map;
+        const ObjectValues& mb = *b.m_value.m_map;
+        if (ma.size() != mb.size()) return order(ma.size(), mb.size());
+        return detail::nested([&] {
+            for (auto ia = ma.begin(), ib = mb.begin(); ia != ma.end(); ++ia, ++ib) {
+                if (int keys = order(ia->first, ib->first)) return keys;
+                if (int values = compareOrder(ia->second, ib->second)) return values;
+            }
+            return 0;
+        });
     }
     }
 }

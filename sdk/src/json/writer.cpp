@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "json_text.h"
+#include "stack_room.h"
 
 namespace Json {
 namespace {
@@ -104,6 +105,14 @@ std::wstring FastWriter::write(const Value& root)
 
 void FastWriter::writeValue(const Value& value)
 {
+    if (value.isArray() || value.isObject())
+        detail::nested([&] { writeContainer(value); });
+    else
+        appendScalar(m_document, value);
+}
+
+void FastWriter::writeContainer(const Value& value)
+{
     switch (value.type()) {
     case arrayValue: {
         m_document += L'[';
@@ -157,10 +166,10 @@ void StyledWriter::writeValue(const Value& value)
 {
     switch (value.type()) {
     case arrayValue:
-        writeArrayValue(value);
+        detail::nested([&] { writeArrayValue(value); });
         break;
     case objectValue:
-        writeObjectValue(value);
+        detail::nested([&] { writeObjectValue(value); });
         break;
     default: {
         std::wstring text;

@@ -205,6 +205,7 @@ private:
     // A string value from a decoded range, without an intermediate copy.
     Value(const wchar_t* begin, const wchar_t* end);
 
+    static int compareOrder(const Value& a, const Value& b);
     void releasePayload() noexcept;
     const Value* findKey(const CZString& key) const;
     ObjectValues& mapForArrayWrite(const wchar_t* operation);

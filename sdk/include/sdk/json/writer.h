@@ -24,6 +24,7 @@ public:
 
 private:
     void writeValue(const Value& value);
+    void writeContainer(const Value& value);
 
     std::wstring m_document;
 };

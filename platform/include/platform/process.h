@@ -1,0 +1,72 @@
+// Other programs: started by absolute path and argument vector (never through a shell),
+// waited for, and documents or addresses opened with the desktop's opener.
+//
+// All functions may be called from any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sync.h"
+#include "platform/wintypes.h"
+
+namespace platform {
+
+// Starts the program at the absolute `path` with `argv` (argv[0] included), in `workingDir`
+// when not empty. No handle of this process is inherited beyond the standard three
+// (every descriptor the layer opens is close-on-exec). Returns the process id, or -1.
+int SpawnProcess(const std::string& path, const std::vector<std::string>& argv, const std::string& workingDir = {});
+
+// Waits up to `milliseconds` (INFINITE: no limit) on the layer's clock for a child started
+// by SpawnProcess and collects it. The exit code of a child ended by a signal is 128 + signal.
+bool WaitProcess(int pid, DWORD milliseconds, int& exitCode);
+
+// The absolute path of a program given by name as Windows would find it: the program
+// folder first, then PATH; a name with ".exe" is also found without it. Empty when absent.
+std::string FindProgram(const std::wstring& name);
+
+// Windows' command-line splitting (CommandLineToArgvW): quotes, and backslashes before quotes.
+std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
+
+// Opens a document, folder or address with the desktop's opener (xdg-open). A local path
+// that does not exist gives false. While recording is on, nothing is started and each
+// target is kept for TakeRecordedOpens instead.
+bool OpenDocument(const std::wstring& target);
+void RecordDocumentOpens(bool on);
+std::vector<std::wstring> TakeRecordedOpens();
+
+}  // namespace platform
+
+constexpr DWORD STILL_ACTIVE = 259;
+constexpr DWORD CREATE_NO_WINDOW = 0x08000000;
+constexpr DWORD CREATE_NEW_CONSOLE = 0x00000010;
+
+struct STARTUPINFOW {
+    DWORD cb { sizeof(STARTUPINFOW) };
+    LPWSTR lpDesktop { nullptr };
+    LPWSTR lpTitle { nullptr };
+    DWORD dwFlags { 0 };
+    WORD wShowWindow { 0 };
+};
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;  // no thread handle is offered; always null
+    DWORD dwProcessId { 0 };
+    DWORD dwThreadId { 0 };
+};
+
+// The program is `applicationName` when given, else the first word of `commandLine`, found
+// by FindProgram. Environment blocks are not offered: the child gets this process's environment.
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, STARTUPINFOW* startupInfo,
+                    PROCESS_INFORMATION* processInformation);
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
+// The verb "open" (or none) opens `file` through platform::OpenDocument. Above 32 means success;
+// a missing file gives ERROR_FILE_NOT_FOUND, another verb SE_ERR_NOASSOC.
+constexpr INT_PTR SE_ERR_NOASSOC = 31;
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT showCommand);

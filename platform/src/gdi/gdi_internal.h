@@ -1,0 +1,325 @@
+// Internal state of the drawing layer: object tables, device contexts and the helpers the
+// drawing sources share. Objects are shared_ptr-held so that a DC keeps drawing with an object
+// the caller deleted while it was still selected, as Windows tolerates.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/wingdi.h"
+
+namespace platform::gdi {
+
+// ---- Handle tables ---------------------------------------------------------------------------
+
+// Slots with generations: value = (generation << 20) | (index + 1). A stale value finds nothing.
+template <class T>
+class HandleTable {
+public:
+    std::uint32_t Add(std::shared_ptr<T> object)
+    {
+        std::lock_guard lock(m_mutex);
+        std::uint32_t index;
+        if (!m_free.empty()) {
+            index = m_free.back();
+            m_free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(m_slots.size());
+            if (index >= kMaxSlots) return 0;
+            m_slots.push_back({});
+        }
+        Slot& slot = m_slots[index];
+        slot.object = std::move(object);
+        return (slot.generation << kIndexBits) | (index + 1);
+    }
+
+    std::shared_ptr<T> Get(std::uint32_t value) const
+    {
+        std::lock_guard lock(m_mutex);
+        const Slot* slot = Find(value);
+        return slot ? slot->object : nullptr;
+    }
+
+    std::shared_ptr<T> Remove(std::uint32_t value)
+    {
+        std::lock_guard lock(m_mutex);
+        Slot* slot = const_cast<Slot*>(Find(value));
+        if (!slot) return nullptr;
+        std::shared_ptr<T> object = std::move(slot->object);
+        slot->object.reset();
+        slot->generation = (slot->generation + 1) & kGenerationMask;
+        if (slot->generation == 0) slot->generation = 1;
+        m_free.push_back((value & kIndexMask) - 1);
+        return object;
+    }
+
+private:
+    static constexpr std::uint32_t kIndexBits = 20;
+    static constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+    static constexpr std::uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1;
+    static constexpr std::uint32_t kMaxSlots = kIndexMask - 1;
+
+    struct Slot {
+        std::shared_ptr<T> object;
+        std::uint32_t generation { 1 };
+    };
+
+    const Slot* Find(std::uint32_t value) const
+    {
+        std::uint32_t index = value & kIndexMask;
+        if (index == 0 || index > m_slots.size()) return nullptr;
+        const Slot& slot = m_slots[index - 1];
+        if (!slot.object || slot.generation != (value >> kIndexBits)) return nullptr;
+        return &slot;
+    }
+
+    mutable std::mutex m_mutex;
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+};
+
+// ---- GDI objects -----------------------------------------------------------------------------
+
+struct PenData {
+    int style { PS_SOLID };
+    int width { 1 };
+    COLORREF color { 0 };
+    bool geometric { false };
+    int endCap { PS_ENDCAP_ROUND };
+    int join { PS_JOIN_ROUND };
+    bool dcPen { false };  // DC_PEN: colour comes from the DC
+};
+
+struct BrushData {
+    int style { BS_SOLID };
+    COLORREF color { 0 };
+    int hatch { 0 };
+    cairo_surface_t* pattern { nullptr };  // BS_PATTERN, owned reference
+    bool dcBrush { false };
+    ~BrushData()
+    {
+        if (pattern) cairo_surface_destroy(pattern);
+    }
+};
+
+struct FontData {
+    LOGFONTW logFont;
+    PangoFontDescription* desc { nullptr };
+    bool metricsReady { false };
+    TEXTMETRICW metrics;
+    ~FontData()
+    {
+        if (desc) pango_font_description_free(desc);
+    }
+};
+
+struct BitmapData {
+    cairo_surface_t* surface { nullptr };  // RGB24: GDI bitmaps carry no alpha of their own
+    int width { 0 };
+    int height { 0 };
+    int bitsPixel { 32 };
+    bool dibSection { false };
+    std::vector<std::uint32_t> storage;
+    ~BitmapData()
+    {
+        if (surface) cairo_surface_destroy(surface);
+    }
+    std::uint32_t* Pixels() const { return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)); }
+    int StrideWords() const { return cairo_image_surface_get_stride(surface) / 4; }
+};
+
+struct RegionData {
+    cairo_region_t* region { nullptr };
+    ~RegionData()
+    {
+        if (region) cairo_region_destroy(region);
+    }
+};
+
+struct GdiObject {
+    DWORD type { 0 };  // OBJ_*
+    bool stock { false };
+    std::uint32_t handle { 0 };
+    std::variant<std::monostate, PenData, BrushData, FontData, BitmapData, RegionData> data;
+
+    PenData* pen() { return std::get_if<PenData>(&data); }
+    BrushData* brush() { return std::get_if<BrushData>(&data); }
+    FontData* font() { return std::get_if<FontData>(&data); }
+    BitmapData* bitmap() { return std::get_if<BitmapData>(&data); }
+    RegionData* region() { return std::get_if<RegionData>(&data); }
+};
+using ObjectPtr = std::shared_ptr<GdiObject>;
+
+HandleTable<GdiObject>& Objects();
+ObjectPtr GetObject(std::uint32_t value, DWORD type);
+std::uint32_t AddObject(ObjectPtr object);
+ObjectPtr StockObject(int index);
+ObjectPtr NewBitmap(int width, int height);
+
+// ---- Device contexts -------------------------------------------------------------------------
+
+struct DcState {
+    ObjectPtr pen;
+    ObjectPtr brush;
+    ObjectPtr font;
+    ObjectPtr bitmap;
+    COLORREF bkColor { RGB(255, 255, 255) };
+    COLORREF textColor { RGB(0, 0, 0) };
+    COLORREF dcBrushColor { RGB(255, 255, 255) };
+    COLORREF dcPenColor { RGB(0, 0, 0) };
+    int bkMode { OPAQUE };
+    int rop2 { R2_COPYPEN };
+    int polyFillMode { ALTERNATE };
+    int stretchMode { BLACKONWHITE };
+    int arcDirection { AD_COUNTERCLOCKWISE };
+    UINT textAlign { TA_LEFT | TA_TOP };
+    POINT viewportOrg;
+    POINT windowOrg;
+    POINT position;
+    POINT brushOrg;
+    cairo_region_t* clip { nullptr };  // device coordinates; null means no clip region
+
+    DcState() = default;
+    DcState(const DcState& other);
+    DcState& operator=(const DcState& other);
+    ~DcState();
+};
+
+struct Dc {
+    HWND hwnd;
+    bool memory { false };
+    cairo_surface_t* surface { nullptr };  // drawn surface; owned only through `ownSurface`
+    cairo_surface_t* ownSurface { nullptr };
+    POINT origin;                          // device (0,0) on the surface
+    cairo_region_t* visible { nullptr };   // surface coordinates, null means the whole surface
+    DcState state;
+    std::vector<DcState> saved;
+
+    ~Dc();
+
+    // Surface coordinates of a logical point.
+    double SX(double x) const { return x - state.windowOrg.x + state.viewportOrg.x + origin.x; }
+    double SY(double y) const { return y - state.windowOrg.y + state.viewportOrg.y + origin.y; }
+    int OffsetX() const { return state.viewportOrg.x - state.windowOrg.x + origin.x; }
+    int OffsetY() const { return state.viewportOrg.y - state.windowOrg.y + origin.y; }
+
+    // The cairo context over the surface with the current clip (surface coordinates).
+    cairo_t* Cairo();
+    // Effective clip in surface coordinates (never null while the DC has a surface).
+    const cairo_region_t* Clip();
+    void ClipChanged() { m_clipDirty = true; }
+    void SurfaceChanged();
+    PangoLayout* Layout();
+    const FontData* layoutFont { nullptr };  // font last set on Layout()
+    void Touch(int x, int y, int w, int h);
+
+private:
+    cairo_t* m_cr { nullptr };
+    cairo_region_t* m_clip { nullptr };
+    PangoLayout* m_layout { nullptr };
+    bool m_clipDirty { true };
+    bool m_crClipDirty { true };
+};
+using DcPtr = std::shared_ptr<Dc>;
+
+DcPtr GetDcPtr(HDC hdc);
+
+// ---- Shared drawing helpers ------------------------------------------------------------------
+
+// Cairo's fixed-point coordinates overflow far beyond any surface; keep paths inside.
+inline double Clamp(double v)
+{
+    constexpr double kLimit = 1 << 22;
+    return v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
+}
+
+inline std::uint32_t ToPixel(COLORREF c)
+{
+    return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+inline COLORREF FromPixel(std::uint32_t p)
+{
+    return RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p));
+}
+inline void SetSourceColor(cairo_t* cr, COLORREF c)
+{
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// Applies a two-operand raster operation (R2_*) per channel bit.
+inline std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst)
+{
+    unsigned t = static_cast<unsigned>(rop - 1) & 15u;
+    std::uint32_t r = 0;
+    if (t & 8) r |= pen & dst;
+    if (t & 4) r |= pen & ~dst;
+    if (t & 2) r |= ~pen & dst;
+    if (t & 1) r |= ~pen & ~dst;
+    return r;
+}
+
+// Applies a three-operand raster operation (the high byte of a BitBlt ROP code).
+inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t p, std::uint32_t s, std::uint32_t d)
+{
+    unsigned t = (code >> 16) & 0xFF;
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(t & (1u << i))) continue;
+        std::uint32_t term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        r |= term;
+    }
+    return r;
+}
+
+// A system colour (COLOR_*), from the window core when it is linked in.
+COLORREF SystemColor(int index);
+
+// Where a brush paints: a colour, or a pattern anchored at the brush origin.
+COLORREF BrushColor(Dc& dc, const BrushData& brush);
+void SetBrushSource(Dc& dc, cairo_t* cr, const BrushData& brush);
+std::uint32_t BrushPixelAt(Dc& dc, const BrushData& brush, int sx, int sy);
+
+// Fills a path built by `path` (surface coordinates) with a colour or brush under the DC's
+// raster operation. `stroke` non-null strokes instead, after it sets the line parameters.
+struct Ink {
+    COLORREF color { 0 };
+    const BrushData* brush { nullptr };
+    int rop { 0 };  // 0: the DC's ROP2
+};
+void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule,
+            const std::function<void(cairo_t*)>& stroke = nullptr);
+
+// Runs `fn(x0, x1, y)` over every clip span inside the surface rectangle.
+void ForEachClipSpan(Dc& dc, int x, int y, int w, int h, const std::function<void(int, int, int)>& fn);
+
+// Regions.
+cairo_region_t* RegionFromPolygons(const POINT* pts, const INT* counts, int polygons, int fillMode);
+cairo_region_t* RegionFromEllipse(int left, int top, int right, int bottom, int rw, int rh);
+
+// Text.
+PangoFontDescription* FontDescription(const LOGFONTW& lf);
+std::string MapFaceName(const std::wstring& face);
+
+// How DrawTextW places its lines (surface-independent, logical coordinates).
+struct TextLine {
+    std::wstring text;
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+};
+struct TextLayout {
+    std::vector<TextLine> lines;
+    int lineHeight { 0 };
+    int width { 0 };   // widest line
+    int height { 0 };  // all lines
+};
+TextLayout LayoutText(HDC hdc, std::wstring_view text, const RECT& rect, UINT format);
+
+}  // namespace platform::gdi

@@ -1,0 +1,542 @@
+// Text through Pango: font mapping, metrics, TextOutW/ExtTextOutW and DrawTextW's layout.
+//
+// Windows face names map to the fonts the setup installs, so metrics match on every machine.
+// Characters a face lacks fall back to the CJK serif, as Chinese Windows falls back to 宋体.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "gdi_internal.h"
+#include "platform/codec.h"
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr const char* kCjkSerif = "AR PL UMing CN";
+constexpr const char* kCjkSans = "WenQuanYi Zen Hei";
+
+std::wstring Lower(std::wstring s)
+{
+    for (auto& c : s)
+        if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
+    return s;
+}
+
+// A process-wide context for metrics that do not depend on a surface.
+struct MeasureContext {
+    std::mutex mutex;
+    PangoFontMap* map { nullptr };
+    PangoContext* context { nullptr };
+    MeasureContext()
+    {
+        map = pango_cairo_font_map_new();
+        context = pango_font_map_create_context(map);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        pango_cairo_context_set_font_options(context, options);
+        pango_cairo_context_set_resolution(context, 96.0);
+        cairo_font_options_destroy(options);
+    }
+};
+
+MeasureContext& Measure()
+{
+    static MeasureContext m;
+    return m;
+}
+
+void CellHeight(PangoFontDescription* desc, int& ascent, int& descent)
+{
+    MeasureContext& m = Measure();
+    std::lock_guard lock(m.mutex);
+    PangoFontMetrics* metrics = pango_context_get_metrics(m.context, desc, pango_language_from_string("zh-cn"));
+    ascent = static_cast<int>(std::ceil(pango_font_metrics_get_ascent(metrics) / double(PANGO_SCALE)));
+    descent = static_cast<int>(std::ceil(pango_font_metrics_get_descent(metrics) / double(PANGO_SCALE)));
+    pango_font_metrics_unref(metrics);
+}
+
+double EmPixels(const LOGFONTW& lf)
+{
+    if (lf.lfHeight < 0) return -static_cast<double>(lf.lfHeight);
+    if (lf.lfHeight == 0) return 12;
+    return lf.lfHeight;  // refined to a cell height by FontDescription
+}
+
+const TEXTMETRICW& Metrics(FontData& font)
+{
+    // Fonts are shared between threads; their metrics are filled once, under a lock.
+    static std::mutex mutex;
+    std::lock_guard guard(mutex);
+    if (font.metricsReady) return font.metrics;
+    int ascent = 0, descent = 0;
+    CellHeight(font.desc, ascent, descent);
+    TEXTMETRICW& tm = font.metrics;
+    double em = pango_font_description_get_size(font.desc) / double(PANGO_SCALE);
+    tm.tmAscent = ascent;
+    tm.tmDescent = descent;
+    tm.tmHeight = ascent + descent;
+    tm.tmInternalLeading = std::max(0, tm.tmHeight - static_cast<int>(std::lround(em)));
+    tm.tmExternalLeading = 0;
+    {
+        MeasureContext& m = Measure();
+        std::lock_guard lock(m.mutex);
+        PangoFontMetrics* metrics = pango_context_get_metrics(m.context, font.desc, pango_language_from_string("en"));
+        tm.tmAveCharWidth = static_cast<LONG>(
+            std::lround(pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE)));
+        pango_font_metrics_unref(metrics);
+    }
+    tm.tmMaxCharWidth = std::max<LONG>(static_cast<LONG>(std::lround(em)), tm.tmAveCharWidth);
+    tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
+    tm.tmItalic = font.logFont.lfItalic;
+    tm.tmUnderlined = font.logFont.lfUnderline;
+    tm.tmStruckOut = font.logFont.lfStrikeOut;
+    tm.tmCharSet = font.logFont.lfCharSet;
+    tm.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | TMPF_FIXED_PITCH;  // set bit means variable pitch
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFFFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    font.metricsReady = true;
+    return tm;
+}
+
+FontData& CurrentFont(Dc& dc)
+{
+    if (!dc.state.font || !dc.state.font->font()) dc.state.font = StockObject(SYSTEM_FONT);
+    return *dc.state.font->font();
+}
+
+PangoLayout* PrepareLayout(Dc& dc, FontData& font)
+{
+    PangoLayout* layout = dc.Layout();
+    if (dc.layoutFont != &font) {
+        pango_layout_set_font_description(layout, font.desc);
+        if (font.logFont.lfUnderline || font.logFont.lfStrikeOut) {
+            PangoAttrList* attrs = pango_attr_list_new();
+            if (font.logFont.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (font.logFont.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+            pango_layout_set_attributes(layout, attrs);
+            pango_attr_list_unref(attrs);
+        } else {
+            pango_layout_set_attributes(layout, nullptr);
+        }
+        dc.layoutFont = &font;
+    }
+    return layout;
+}
+
+void SetText(PangoLayout* layout, std::wstring_view text)
+{
+    std::string utf8 = WideToUtf8(text);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+}
+
+int TextWidth(Dc& dc, std::wstring_view text)
+{
+    if (text.empty()) return 0;
+    PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
+    SetText(layout, text);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    return logical.width;
+}
+
+// Right edge of each character, from the line's start, in pixels.
+std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
+{
+    std::vector<int> edges;
+    if (text.empty()) return edges;
+    PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
+    std::string utf8 = WideToUtf8(text);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    int byte = 0;
+    for (wchar_t c : text) {
+        std::string one = WideToUtf8(std::wstring_view(&c, 1));
+        byte += static_cast<int>(one.size());
+        int x = 0;
+        pango_layout_line_index_to_x(line, std::min(byte, static_cast<int>(utf8.size())), FALSE, &x);
+        edges.push_back(static_cast<int>(std::lround(x / double(PANGO_SCALE))));
+    }
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    edges.back() = logical.width;
+    for (size_t i = 1; i < edges.size(); ++i) edges[i] = std::max(edges[i], edges[i - 1]);
+    return edges;
+}
+
+// Draws one line with its top-left at surface point (x, top).
+void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle = 0)
+{
+    if (text.empty()) return;
+    FontData& font = CurrentFont(dc);
+    const TEXTMETRICW& tm = Metrics(font);
+    PangoLayout* layout = PrepareLayout(dc, font);
+    SetText(layout, text);
+    cairo_t* cr = dc.Cairo();
+    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+    SetSourceColor(cr, dc.state.textColor);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (angle != 0) {
+        cairo_save(cr);
+        cairo_translate(cr, x, top);
+        cairo_rotate(cr, -angle);
+        pango_cairo_update_layout(cr, layout);
+        cairo_move_to(cr, 0, tm.tmAscent - baseline);
+        pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
+        pango_cairo_update_layout(cr, layout);
+        return;
+    }
+    cairo_move_to(cr, Clamp(x), Clamp(top + tm.tmAscent - baseline));
+    pango_cairo_show_layout(cr, layout);
+}
+
+void FillBackground(Dc& dc, double x, double y, double w, double h)
+{
+    if (w <= 0 || h <= 0) return;
+    cairo_t* cr = dc.Cairo();
+    SetSourceColor(cr, dc.state.bkColor);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, Clamp(x), Clamp(y), w, h);
+    cairo_fill(cr);
+}
+
+std::wstring StripPrefixes(std::wstring_view text)
+{
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&') {
+            if (i + 1 < text.size() && text[i + 1] == L'&') out += L'&';
+            if (i + 1 < text.size()) ++i;
+            else break;
+            if (text[i] == L'&') continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool IsWide(wchar_t c) { return c >= 0x2E80; }
+
+// Splits a paragraph into lines no wider than `avail`, breaking after spaces and around CJK
+// characters; a single unbreakable word wider than the line is cut by characters.
+std::vector<std::wstring> WrapParagraph(Dc& dc, const std::wstring& text, int avail)
+{
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        std::wstring_view rest(text.data() + start, text.size() - start);
+        std::vector<int> edges = CharEdges(dc, rest);
+        size_t fit = 0;
+        while (fit < edges.size() && edges[fit] <= avail) ++fit;
+        if (fit == rest.size()) {
+            lines.emplace_back(rest);
+            break;
+        }
+        size_t cut = 0;
+        for (size_t i = fit; i > 0; --i) {
+            wchar_t before = rest[i - 1], after = rest[i];
+            if (before == L' ' || after == L' ' || IsWide(before) || IsWide(after)) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut == 0) cut = std::max<size_t>(fit, 1);
+        std::wstring line(rest.substr(0, cut));
+        while (!line.empty() && line.back() == L' ') line.pop_back();
+        lines.push_back(line);
+        start += cut;
+        while (start < text.size() && text[start] == L' ') ++start;
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEllipsis)
+{
+    std::vector<int> edges = CharEdges(dc, line);
+    if (edges.empty() || edges.back() <= avail) return line;
+    int dots = TextWidth(dc, L"...");
+    size_t keep = 0;
+    while (keep < edges.size() && edges[keep] + dots <= avail) ++keep;
+    if (wordEllipsis) {
+        size_t word = keep;
+        while (word > 0 && line[word - 1] != L' ' && !IsWide(line[word - 1]) && !IsWide(line[word])) --word;
+        if (word > 0) keep = word;
+    }
+    std::wstring out = line.substr(0, keep);
+    while (!out.empty() && out.back() == L' ') out.pop_back();
+    return out + L"...";
+}
+
+}  // namespace
+
+std::string MapFaceName(const std::wstring& face)
+{
+    std::wstring f = Lower(face);
+    if (f.empty() || f == L"宋体" || f == L"新宋体" || f == L"simsun" || f == L"nsimsun" || f == L"ms shell dlg" ||
+        f == L"ms shell dlg 2" || f == L"system")
+        return kCjkSerif;
+    if (f == L"微软雅黑" || f == L"黑体" || f == L"microsoft yahei" || f == L"simhei") return kCjkSans;
+    if (f == L"arial") return "Liberation Sans";
+    if (f == L"tahoma") return "DejaVu Sans";
+    return WideToUtf8(face);
+}
+
+PangoFontDescription* FontDescription(const LOGFONTW& lf)
+{
+    std::wstring face(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE));
+    std::string family = MapFaceName(face);
+    if (family != kCjkSerif) family += std::string(",") + kCjkSerif;
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, family.c_str());
+    int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 100, 1000);
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    double em = std::min(EmPixels(lf), 2000.0);
+    pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+    if (lf.lfHeight > 0) {
+        // A positive height asks for the cell height (ascent + descent), not the em size.
+        int ascent = 0, descent = 0;
+        CellHeight(desc, ascent, descent);
+        if (ascent + descent > 0)
+            pango_font_description_set_absolute_size(desc, std::max(1.0, em * em / (ascent + descent)) * PANGO_SCALE);
+    }
+    return desc;
+}
+
+TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT format)
+{
+    TextLayout out;
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc) return out;
+    const TEXTMETRICW& tm = Metrics(CurrentFont(*dc));
+    out.lineHeight = tm.tmHeight;
+    std::wstring text = (format & DT_NOPREFIX) ? std::wstring(raw) : StripPrefixes(raw);
+    int avail = rect.right - rect.left;
+
+    std::vector<std::wstring> paragraphs;
+    if (format & DT_SINGLELINE) {
+        std::wstring one;
+        for (wchar_t c : text)
+            if (c != L'\r' && c != L'\n') one += c;
+        paragraphs.push_back(one);
+    } else {
+        std::wstring cur;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == L'\r' || text[i] == L'\n') {
+                paragraphs.push_back(cur);
+                cur.clear();
+                if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            } else {
+                cur += text[i];
+            }
+        }
+        paragraphs.push_back(cur);
+    }
+
+    std::vector<std::wstring> lines;
+    bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    for (const auto& p : paragraphs) {
+        if (!wrap || p.empty()) {
+            lines.push_back(p);
+            continue;
+        }
+        for (auto& l : WrapParagraph(*dc, p, std::max(avail, 1))) lines.push_back(std::move(l));
+    }
+
+    bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
+    for (auto& l : lines) {
+        if (ellipsis) l = Ellipsize(*dc, l, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
+        TextLine line;
+        line.text = l;
+        line.width = TextWidth(*dc, l);
+        out.width = std::max(out.width, line.width);
+        out.lines.push_back(std::move(line));
+    }
+    out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
+
+    int top = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = (rect.top + rect.bottom - out.lineHeight) / 2;
+        else if (format & DT_BOTTOM) top = rect.bottom - out.lineHeight;
+    }
+    // A line shown only in part is left out in edit-control mode.
+    if ((format & DT_EDITCONTROL) && !(format & DT_CALCRECT)) {
+        while (out.lines.size() > 1 && top + static_cast<int>(out.lines.size()) * out.lineHeight > rect.bottom)
+            out.lines.pop_back();
+    }
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+        TextLine& line = out.lines[i];
+        line.y = top + static_cast<int>(i) * out.lineHeight;
+        if (format & DT_CENTER) line.x = rect.left + (avail - line.width) / 2;
+        else if (format & DT_RIGHT) line.x = rect.right - line.width;
+        else line.x = rect.left;
+    }
+    return out;
+}
+
+}  // namespace platform::gdi
+
+using namespace platform::gdi;
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc || !text || !rect) return 0;
+    std::wstring_view view(text, count < 0 ? std::wcslen(text) : static_cast<size_t>(count));
+    if (view.empty()) {
+        if (format & DT_CALCRECT) {
+            rect->right = rect->left;
+            rect->bottom = rect->top;
+        }
+        return 0;
+    }
+    TextLayout layout = LayoutText(hdc, view, *rect, format);
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + layout.width;
+        rect->bottom = rect->top + layout.height;
+        return layout.height;
+    }
+    cairo_t* cr = dc->Cairo();
+    bool clip = !(format & DT_NOCLIP);
+    if (clip) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, Clamp(dc->SX(rect->left)), Clamp(dc->SY(rect->top)),
+                        std::max(0, rect->right - rect->left), std::max(0, rect->bottom - rect->top));
+        cairo_clip(cr);
+    }
+    for (const TextLine& line : layout.lines) {
+        if (dc->state.bkMode == OPAQUE)
+            FillBackground(*dc, dc->SX(line.x), dc->SY(line.y), line.width, layout.lineHeight);
+        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text);
+    }
+    if (clip) cairo_restore(cr);
+    if (layout.lines.empty()) return 0;
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+        return layout.lines.back().y + layout.lineHeight - rect->top;
+    return layout.height;
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc) return FALSE;
+    cairo_t* cr = dc->Cairo();
+    if (rect && (options & ETO_OPAQUE))
+        FillBackground(*dc, dc->SX(rect->left), dc->SY(rect->top), rect->right - rect->left, rect->bottom - rect->top);
+    if (!text || count == 0) return TRUE;
+    std::wstring_view view(text, count);
+    FontData& font = CurrentFont(*dc);
+    const TEXTMETRICW& tm = Metrics(font);
+    UINT align = dc->state.textAlign;
+    if (align & TA_UPDATECP) {
+        x = dc->state.position.x;
+        y = dc->state.position.y;
+    }
+    int width = 0;
+    // The width is needed only to align, to advance the position or to fill the background.
+    bool needWidth = (align & (TA_RIGHT | TA_CENTER | TA_UPDATECP)) || dc->state.bkMode == OPAQUE;
+    if (dx) {
+        for (UINT i = 0; i < count; ++i) width += dx[i];
+    } else if (needWidth) {
+        width = TextWidth(*dc, view);
+    }
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+    else if (align & TA_RIGHT) left = x - width;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) top = y - tm.tmAscent;
+    else if (align & TA_BOTTOM) top = y - tm.tmHeight;
+    if (align & TA_UPDATECP) {
+        if ((align & TA_CENTER) == TA_CENTER) {
+        } else if (align & TA_RIGHT) {
+            dc->state.position.x = left;
+        } else {
+            dc->state.position.x = left + width;
+        }
+    }
+    bool clipped = rect && (options & ETO_CLIPPED);
+    if (clipped) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, Clamp(dc->SX(rect->left)), Clamp(dc->SY(rect->top)), std::max(0, int(rect->right - rect->left)),
+                        std::max(0, int(rect->bottom - rect->top)));
+        cairo_clip(cr);
+    }
+    if (dc->state.bkMode == OPAQUE) FillBackground(*dc, dc->SX(left), dc->SY(top), width, tm.tmHeight);
+    double angle = font.logFont.lfEscapement / 10.0 * M_PI / 180.0;
+    if (dx) {
+        int pos = left;
+        for (UINT i = 0; i < count; ++i) {
+            ShowLine(*dc, dc->SX(pos), dc->SY(top), view.substr(i, 1));
+            pos += dx[i];
+        }
+    } else {
+        ShowLine(*dc, dc->SX(left), dc->SY(top), view, angle);
+    }
+    if (clipped) cairo_restore(cr);
+    return TRUE;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    if (count < 0) return FALSE;
+    return ExtTextOutW(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc || !size || count < 0 || (!text && count > 0)) return FALSE;
+    const TEXTMETRICW& tm = Metrics(CurrentFont(*dc));
+    size->cx = count ? TextWidth(*dc, std::wstring_view(text, count)) : 0;
+    size->cy = tm.tmHeight;
+    return TRUE;
+}
+
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, INT* fit, INT* dx, LPSIZE size)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc || count < 0 || (!text && count > 0)) return FALSE;
+    std::vector<int> edges = CharEdges(*dc, std::wstring_view(text, count));
+    int n = 0;
+    while (n < count && (!fit || edges[n] <= maxExtent)) ++n;
+    if (fit) *fit = n;
+    for (int i = 0; dx && i < count; ++i) dx[i] = edges[i];
+    if (size) {
+        size->cx = edges.empty() ? 0 : edges.back();
+        size->cy = Metrics(CurrentFont(*dc)).tmHeight;
+    }
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc || !metrics) return FALSE;
+    *metrics = Metrics(CurrentFont(*dc));
+    return TRUE;
+}
+
+int GetTextFaceW(HDC hdc, int count, LPWSTR face)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc) return 0;
+    const LOGFONTW& lf = CurrentFont(*dc).logFont;
+    int len = static_cast<int>(wcsnlen(lf.lfFaceName, LF_FACESIZE));
+    if (!face) return len + 1;
+    int n = std::min(len, count - 1);
+    if (n < 0) return 0;
+    std::memcpy(face, lf.lfFaceName, static_cast<size_t>(n) * sizeof(wchar_t));
+    face[n] = 0;
+    return n;
+}

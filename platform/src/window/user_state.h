@@ -1,0 +1,324 @@
+// The window core's shared state: the window table, classes, thread queues, hooks and screens.
+//
+// Threading: one mutex (UserState::mutex) guards every field here. Window procedures, hooks,
+// spies and timer callbacks are always called with the mutex released, and callers look windows
+// up again by handle after every call out, because a handler may destroy the window.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/headless.h"
+#include "platform/winuser.h"
+
+// Internal to the library: calls between its files skip the symbol-interposition path.
+#pragma GCC visibility push(hidden)
+
+namespace platform::user {
+
+struct ThreadQueue;
+
+struct WindowClass {
+    std::wstring name;
+    ATOM atom { 0 };
+    HINSTANCE module;
+    enum class Scope { Local, Global, System } scope { Scope::Local };
+    UINT style { 0 };
+    WNDPROC proc { nullptr };
+    int clsExtra { 0 };
+    int wndExtra { 0 };
+    HICON icon;
+    HICON iconSmall;
+    HCURSOR cursor;
+    HBRUSH background;
+    std::wstring menuName;
+    int windows { 0 };
+};
+
+struct Window {
+    HWND handle;
+    std::shared_ptr<WindowClass> cls;
+    std::shared_ptr<ThreadQueue> queue;
+    DWORD tid { 0 };
+    DWORD style { 0 };
+    DWORD exStyle { 0 };
+    WNDPROC proc { nullptr };
+    LONG_PTR userData { 0 };
+    LONG_PTR id { 0 };
+    HINSTANCE instance;
+    std::wstring text;
+    std::map<std::wstring, HANDLE> props;
+    std::vector<BYTE> extra;
+
+    HWND parent;
+    HWND owner;
+    std::vector<HWND> children;  // z-order, topmost first
+    RECT rcWindow;               // in the parent's client coordinates (screen for top-level windows)
+    RECT rcClient;               // same coordinates
+    RECT rcNormal;               // placement to restore from minimized or maximized
+
+    cairo_region_t* update { nullptr };  // client coordinates
+    bool erase { false };
+    bool ncPaint { false };
+    bool internalPaint { false };
+    bool countedPaint { false };
+    bool redrawOff { false };
+
+    bool destroying { false };
+    bool sizeMoveOnShow { false };
+    bool nccreated { false };
+    bool ncActive { false };
+
+    cairo_surface_t* surface { nullptr };  // top-level windows only
+    DWORD layeredFlags { 0 };
+    BYTE alpha { 255 };
+    COLORREF colorKey { 0 };
+    std::vector<std::uint32_t> layeredImage;  // ARGB, premultiplied, window size
+    SIZE layeredSize;
+
+    ~Window();
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id { 0 };
+    UINT elapse { 0 };
+    std::uint64_t due { 0 };
+    TIMERPROC proc { nullptr };
+};
+
+struct SentMessage {
+    HWND hwnd;
+    UINT message { 0 };
+    WPARAM wParam { 0 };
+    LPARAM lParam { 0 };
+    LRESULT result { 0 };
+    bool done { false };
+    bool notify { false };  // SendNotifyMessageW: nobody waits
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+struct QueuedInput {
+    MSG msg;
+    LRESULT hit { HTCLIENT };
+    int vk { 0 };  // key messages
+};
+
+struct ThreadQueue {
+    DWORD tid { 0 };
+    bool alive { true };
+    std::condition_variable cv;
+    std::deque<MSG> posted;
+    std::deque<QueuedInput> input;
+    std::deque<std::shared_ptr<SentMessage>> sends;
+    bool quit { false };
+    int quitCode { 0 };
+    std::vector<Timer> timers;
+    int paintCount { 0 };
+    int inSend { 0 };
+    int waiting { 0 };  // the owner thread sleeps on cv
+
+    HWND focus;
+    HWND active;
+    HWND capture;
+    BYTE keyState[256] {};
+    DWORD lastMessageTime { 0 };
+    POINT lastMessagePos;
+
+    HWND trackWindow;
+    DWORD trackFlags { 0 };
+    UINT hoverTime { 400 };
+    std::uint64_t hoverDue { 0 };
+    POINT hoverPoint;
+    bool trackNonClient { false };
+
+    HWND lastClickWindow;
+    UINT lastClickMessage { 0 };
+    std::uint64_t lastClickTime { 0 };
+    POINT lastClickPoint;
+};
+
+struct Hook {
+    HHOOK handle;
+    int kind { 0 };
+    HOOKPROC proc { nullptr };
+    DWORD tid { 0 };  // 0: every thread
+    bool removed { false };
+};
+
+struct Monitor {
+    RECT rcMonitor;
+    RECT rcWork;
+    bool primary { false };
+};
+
+struct HotKey {
+    HWND hwnd;
+    DWORD tid { 0 };
+    int id { 0 };
+    UINT modifiers { 0 };
+    UINT vk { 0 };
+};
+
+constexpr int kHookKinds = 16;  // WH_MSGFILTER (-1) .. WH_MOUSE_LL (14), shifted by one
+
+struct UserState {
+    std::mutex mutex;
+
+    struct Slot {
+        std::shared_ptr<Window> window;
+        std::uint16_t generation { 1 };
+    };
+    std::vector<Slot> slots;
+    std::deque<std::uint32_t> freeSlots;
+    HWND desktop;
+
+    std::map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM nextAtom { 0xC000 };
+
+    std::vector<std::shared_ptr<Hook>> hooks[kHookKinds];  // most recent first
+    std::atomic<int> hookCount[kHookKinds] {};
+    std::uint32_t nextHook { 1 };
+
+    std::map<int, std::function<void(const headless::SpyRecord&)>> spies;
+    std::atomic<int> spyCount { 0 };
+    int nextSpy { 1 };
+
+    HWND foreground;
+    POINT cursor;
+    RECT cursorClip;
+    bool cursorClipped { false };
+    HCURSOR currentCursor;
+    int cursorShowCount { 0 };
+    BYTE asyncKeys[256] {};
+    std::vector<HotKey> hotKeys;
+
+    std::vector<Monitor> monitors;
+    int dpi { 96 };
+
+    std::uint32_t nextDeferId { 1 };
+};
+
+extern UserState* g_state;
+UserState& MakeState();
+inline UserState& State() { return g_state ? *g_state : MakeState(); }
+
+constexpr std::uint32_t kIndexBits = 16;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+
+// Look-ups with the mutex held. Null for a stale, foreign or destroyed handle.
+inline Window* FindLocked(HWND hwnd)
+{
+    const std::uint32_t v = hwnd.value;
+    const std::uint32_t low = v & kIndexMask;
+    if (low == 0) return nullptr;
+    auto& s = State();
+    const std::uint32_t index = low - 1;
+    if (index >= s.slots.size()) return nullptr;
+    auto& slot = s.slots[index];
+    if (!slot.window || slot.generation != (v >> kIndexBits)) return nullptr;
+    return slot.window.get();
+}
+std::shared_ptr<Window> FindShared(HWND hwnd);
+inline bool IsDesktop(HWND hwnd) { return hwnd && hwnd == State().desktop; }
+
+// The calling thread's queue, made on first use. Call without the mutex held.
+const std::shared_ptr<ThreadQueue>& CurrentQueue();
+DWORD CurrentThreadId();
+std::shared_ptr<ThreadQueue> QueueOfLocked(DWORD tid);
+
+// Windows' handle-to-window mapping that every entry point starts with: sets
+// ERROR_INVALID_WINDOW_HANDLE when the handle is stale.
+Window* CheckLocked(HWND hwnd);
+HWND AllocateHandleLocked(std::shared_ptr<Window> w);
+void FreeHandleLocked(HWND hwnd);
+void FreeThreadWindowsLocked(DWORD tid);
+
+// Geometry helpers (mutex held).
+POINT ClientOriginOnScreenLocked(const Window& w);
+RECT WindowRectOnScreenLocked(const Window& w);
+RECT ClientRectOnScreenLocked(const Window& w);
+bool IsVisibleLocked(const Window& w);  // itself and every ancestor
+HWND RootLocked(const Window& w);       // the top-level ancestor (itself for top-level windows)
+RECT FrameInsets(DWORD style, DWORD exStyle);
+std::vector<HWND> TopLevelWindowsLocked();
+
+// Message delivery: spies, then the window procedure. Used by sends and dispatch.
+LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
+// The same once the procedure has been read under the mutex.
+LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
+// Same-thread send with the WH_CALLWNDPROC / WH_CALLWNDPROCRET hooks.
+LRESULT SendSameThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Hooks (hooks.cpp).
+bool AnyHooks(int kind);
+LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
+
+// Queues (queue.cpp), mutex held.
+// Bumped whenever a window procedure may have changed or a window went, so that the
+// dispatch cache of each thread knows to look again.
+extern std::atomic<std::uint64_t> g_procEpoch;
+
+// The time stamp of a message (GetMessageTime).
+DWORD MessageTime();
+void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostInputLocked(ThreadQueue& q, const QueuedInput& in);
+void PurgeWindowLocked(Window& w);
+
+// Painting (paint.cpp), mutex held.
+void InvalidateLocked(Window& w, const cairo_region_t* region, UINT flags);
+void ValidateLocked(Window& w, const cairo_region_t* region, UINT flags);
+void UpdatePaintCountLocked(Window& w);
+bool NeedsPaintLocked(const Window& w);
+HWND FindWindowToPaintLocked(ThreadQueue& q, HWND filter);
+void EnsureSurfaceLocked(Window& top);
+void InvalidateUncoveredLocked(Window& parentOrDesktop, const RECT& rectInParentClient);
+
+// Timers (timers.cpp), mutex held.
+bool TakeDueTimerLocked(ThreadQueue& q, HWND filter, bool remove, MSG& out);
+std::uint64_t NextTimerDueLocked(const ThreadQueue& q);
+void KillWindowTimersLocked(ThreadQueue& q, HWND hwnd);
+
+// Input (input.cpp).
+bool PreprocessInput(const QueuedInput& in, bool remove);  // false: the message is eaten
+void CheckHoverLocked(ThreadQueue& q);
+void ForgetWindowInputLocked(ThreadQueue& q, HWND hwnd);
+void ActivateOnShow(HWND hwnd);
+void ActivateOtherAfterHide(HWND hwnd);
+
+// Screens (screens.cpp), mutex held.
+RECT VirtualScreenLocked();
+const Monitor& PrimaryMonitorLocked();
+int MetricLocked(int index);  // GetSystemMetrics with the mutex held
+
+
+// Placement (placement.cpp), mutex held.
+void BringToTopLocked(Window& w);
+WPARAM SizeKindOf(DWORD style);
+
+// Activation and injection (input.cpp).
+HWND SetActiveInternal(HWND hwnd, WPARAM how);
+void InjectMouse(POINT screen, UINT kind, int button, int wheelDelta);
+void InjectKey(int vk, bool up);
+
+// Hit-testing of the window tree from a screen point: sends WM_NCHITTEST.
+HWND WindowFromPointHit(POINT screen, LRESULT& hit);
+
+// Class name or atom argument as a name (mutex held).
+std::wstring ClassNameFromArg(LPCWSTR name);
+std::shared_ptr<WindowClass> FindClassLocked(const std::wstring& name, HINSTANCE module);
+
+}  // namespace platform::user
+
+#pragma GCC visibility pop

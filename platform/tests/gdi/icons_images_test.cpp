@@ -1,0 +1,295 @@
+// System icons, icons from bitmaps, image lists, DIB bits and the GDI+ and CImage wrappers.
+#include <cstdlib>
+#include <filesystem>
+
+#include "gdi_fixture.h"
+#include "platform/atlimage.h"
+#include "platform/gdiplus.h"
+#include "platform/image.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST(Icons, SystemIconsAreDrawnAndDistinct)
+{
+    struct Case {
+        LPCWSTR id;
+        COLORREF centreHue;  // the dominant colour family at a point off the glyph
+        POINT probe;
+    };
+    const Case cases[] = {
+        { IDI_INFORMATION, RGB(0, 0, 255), { 8, 16 } },
+        { IDI_QUESTION, RGB(0, 0, 255), { 6, 16 } },
+        { IDI_ERROR, RGB(255, 0, 0), { 6, 16 } },
+        { IDI_WARNING, RGB(255, 255, 0), { 16, 27 } },
+    };
+    for (const Case& c : cases) {
+        HICON icon = LoadIconW(nullptr, c.id);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(LoadIconW(nullptr, c.id), icon);  // shared
+        MemoryDc m(32, 32);
+        ASSERT_TRUE(DrawIcon(m.dc, 0, 0, icon));
+        COLORREF p = m.At(c.probe.x, c.probe.y);
+        auto dominant = [](COLORREF v) {
+            return RGB(GetRValue(v) > 150 ? 255 : 0, GetGValue(v) > 150 ? 255 : 0, GetBValue(v) > 150 ? 255 : 0);
+        };
+        EXPECT_EQ(dominant(p), c.centreHue) << std::hex << p;
+        EXPECT_EQ(m.At(0, 0), kWhite) << "corners stay transparent";
+        EXPECT_TRUE(DestroyIcon(icon));
+        EXPECT_TRUE(LoadIconW(nullptr, c.id));  // system icons outlive DestroyIcon
+    }
+    // The glyph differs between information and question.
+    MemoryDc a(32, 32), b(32, 32);
+    DrawIcon(a.dc, 0, 0, LoadIconW(nullptr, IDI_INFORMATION));
+    DrawIcon(b.dc, 0, 0, LoadIconW(nullptr, IDI_QUESTION));
+    EXPECT_NE(a.Snapshot(), b.Snapshot());
+}
+
+TEST(Icons, DrawIconExScalesAndIconsComeFromBitmaps)
+{
+    MemoryDc color(4, 4, RGB(0, 0, 255));
+    MemoryDc mask(4, 4, RGB(0, 0, 0));
+    SetPixel(mask.dc, 0, 0, kWhite);  // transparent corner
+    ICONINFO info;
+    info.hbmColor = color.bitmap;
+    info.hbmMask = mask.bitmap;
+    HICON icon = CreateIconIndirect(&info);
+    ASSERT_TRUE(icon);
+    MemoryDc m(16, 16);
+    ASSERT_TRUE(DrawIconEx(m.dc, 0, 0, icon, 8, 8, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(m.At(4, 4), RGB(0, 0, 255));
+    EXPECT_EQ(m.At(0, 0), kWhite);
+    EXPECT_EQ(m.At(9, 9), kWhite);
+    DestroyIcon(icon);
+    EXPECT_FALSE(DrawIconEx(m.dc, 0, 0, icon, 8, 8, 0, nullptr, DI_NORMAL));
+}
+
+TEST(ImageLists, AddDrawMaskAndBlend)
+{
+    // A strip of two 4x4 images: red then green, with magenta as the mask colour.
+    MemoryDc strip(8, 4, RGB(255, 0, 0));
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT right { 4, 0, 8, 4 };
+    FillRect(strip.dc, &right, green);
+    SetPixel(strip.dc, 0, 0, RGB(255, 0, 255));
+    HIMAGELIST list = ImageList_Create(4, 4, ILC_COLOR24 | ILC_MASK, 2, 2);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(ImageList_AddMasked(list, strip.bitmap, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    EXPECT_EQ(cx, 4);
+    MemoryDc m(8, 4);
+    ASSERT_TRUE(ImageList_Draw(list, 0, m.dc, 0, 0, ILD_NORMAL));
+    ASSERT_TRUE(ImageList_Draw(list, 1, m.dc, 4, 0, ILD_BLEND50));
+    EXPECT_EQ(m.At(0, 0), kWhite);  // masked
+    EXPECT_EQ(m.At(1, 1), RGB(255, 0, 0));
+    COLORREF blended = m.At(5, 1);  // halfway between green and the highlight colour
+    EXPECT_NEAR(GetGValue(blended), (255 + 120) / 2, 2);
+    EXPECT_NEAR(GetBValue(blended), 215 / 2, 2);
+    EXPECT_FALSE(ImageList_Draw(list, 2, m.dc, 0, 0, ILD_NORMAL));
+    HICON icon = ImageList_GetIcon(list, 0, ILD_NORMAL);
+    EXPECT_TRUE(icon);
+    EXPECT_EQ(ImageList_AddIcon(list, icon), 2);
+    EXPECT_TRUE(ImageList_Remove(list, -1));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
+    DestroyIcon(icon);
+    ImageList_Destroy(list);
+    DeleteObject(green);
+}
+
+TEST(Dib, SetAndGetBitsBothRowOrders)
+{
+    HBITMAP bm = CreateCompatibleBitmap(nullptr, 2, 2);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = 2;  // bottom-up: first row in memory is the bottom row
+    info.bmiHeader.biBitCount = 32;
+    std::uint32_t in[4] = { 0x00112233, 0x00445566, 0x00778899, 0x00AABBCC };
+    EXPECT_EQ(SetDIBits(nullptr, bm, 0, 2, in, &info, DIB_RGB_COLORS), 2);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, bm);
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0x77, 0x88, 0x99));
+    info.bmiHeader.biHeight = -2;
+    std::uint32_t out[4] = {};
+    EXPECT_EQ(GetDIBits(dc, bm, 0, 2, out, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(out[0] & 0xFFFFFF, 0x778899u);
+    EXPECT_EQ(out[3] & 0xFFFFFF, 0x445566u);
+    DeleteDC(dc);
+    DeleteObject(bm);
+}
+
+bool CodecsAvailable()
+{
+    platform::PixelBuffer one;
+    one.width = one.height = 1;
+    one.pixels = { 0xFF000000u };
+    std::string bytes;
+    return platform::EncodeImage(one, platform::ImageFormat::Png, bytes);
+}
+
+TEST(GdiPlus, ShapesStringsAndPathsOnABitmap)
+{
+    Gdiplus::Bitmap bitmap(60, 40);
+    ASSERT_EQ(bitmap.GetLastStatus(), Gdiplus::Ok);
+    Gdiplus::Graphics g(&bitmap);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.Clear(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+    EXPECT_EQ(g.FillRectangle(&red, 0, 0, 10, 10), Gdiplus::Ok);
+    Gdiplus::Color c;
+    bitmap.GetPixel(9, 9, &c);
+    EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
+    bitmap.GetPixel(10, 10, &c);
+    EXPECT_EQ(c.GetValue(), 0xFFFFFFFFu);
+
+    Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 255), 3);
+    pen.SetDashStyle(Gdiplus::DashStyleDash);
+    EXPECT_EQ(g.DrawLine(&pen, 12, 20, 58, 20), Gdiplus::Ok);
+    bitmap.GetPixel(14, 20, &c);
+    EXPECT_EQ(c.GetB(), 255);
+    EXPECT_LT(c.GetR(), 40);
+
+    Gdiplus::Font font(L"Arial", 12, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    Gdiplus::RectF box;
+    EXPECT_EQ(g.MeasureString(L"Quote", -1, &font, Gdiplus::PointF(0, 0), &box), Gdiplus::Ok);
+    EXPECT_GT(box.Width, 20);
+    EXPECT_LT(box.Width, 45);
+    Gdiplus::RectF wide;
+    g.MeasureString(L"QuoteQuote", -1, &font, Gdiplus::PointF(0, 0), &wide);
+    EXPECT_GT(wide.Width, box.Width * 1.8);
+
+    Gdiplus::GraphicsPath path;
+    Gdiplus::FontFamily family(L"Arial");
+    EXPECT_EQ(path.AddString(L"H", -1, &family, Gdiplus::FontStyleBold, 20, Gdiplus::PointF(30, 0), nullptr), Gdiplus::Ok);
+    Gdiplus::RectF bounds;
+    path.GetBounds(&bounds);
+    EXPECT_GE(bounds.X, 30);
+    EXPECT_GT(bounds.Width, 5);
+    Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 128, 0));
+    EXPECT_EQ(g.FillPath(&green, &path), Gdiplus::Ok);
+    int greenPixels = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 30; x < 60; ++x) {
+            bitmap.GetPixel(x, y, &c);
+            greenPixels += c.GetValue() == 0xFF008000u;
+        }
+    EXPECT_GT(greenPixels, 20);
+    EXPECT_EQ(g.DrawLine(nullptr, 0, 0, 1, 1), Gdiplus::InvalidParameter);
+}
+
+TEST(GdiPlus, LockBitsAndHbitmapAndDrawImage)
+{
+    Gdiplus::Bitmap bitmap(4, 4);
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, 4, 4);
+    ASSERT_EQ(bitmap.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data), Gdiplus::Ok);
+    EXPECT_EQ(bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data), Gdiplus::WrongState);
+    auto* px = static_cast<std::uint32_t*>(data.Scan0);
+    for (int i = 0; i < 16; ++i) px[i] = 0x80FF0000u;  // half-transparent red
+    ASSERT_EQ(bitmap.UnlockBits(&data), Gdiplus::Ok);
+    Gdiplus::Color c;
+    bitmap.GetPixel(2, 2, &c);
+    EXPECT_EQ(c.GetA(), 0x80);
+    EXPECT_NEAR(c.GetR(), 255, 1);
+    Gdiplus::Rect outside(2, 2, 4, 4);
+    EXPECT_EQ(bitmap.LockBits(&outside, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data), Gdiplus::InvalidParameter);
+
+    // Over white the half-transparent red becomes pink; drawn on a DC it blends the same way.
+    HBITMAP hbm;
+    ASSERT_EQ(bitmap.GetHBITMAP(Gdiplus::Color(255, 255, 255, 255), &hbm), Gdiplus::Ok);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, hbm);
+    COLORREF pink = GetPixel(dc, 1, 1);
+    EXPECT_EQ(GetRValue(pink), 255);
+    EXPECT_NEAR(GetGValue(pink), 127, 1);
+    DeleteDC(dc);
+    DeleteObject(hbm);
+
+    MemoryDc m(8, 8);
+    {
+        Gdiplus::Graphics g(m.dc);
+        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+        EXPECT_EQ(g.DrawImage(&bitmap, Gdiplus::Rect(2, 2, 4, 4), 0, 0, 4, 4, Gdiplus::UnitPixel), Gdiplus::Ok);
+    }
+    EXPECT_EQ(m.At(1, 1), kWhite);
+    EXPECT_EQ(GetRValue(m.At(2, 2)), 255);
+    EXPECT_NEAR(GetGValue(m.At(2, 2)), 127, 1);
+    EXPECT_EQ(m.At(6, 6), kWhite);
+}
+
+TEST(GdiPlus, GraphicsOnADcKeepsTheDcOriginAndClip)
+{
+    MemoryDc m(10, 10);
+    SetViewportOrgEx(m.dc, 2, 2, nullptr);
+    IntersectClipRect(m.dc, 0, 0, 3, 3);
+    {
+        Gdiplus::Graphics g(m.dc);
+        Gdiplus::SolidBrush blue(Gdiplus::Color(255, 0, 0, 255));
+        g.FillRectangle(&blue, 0, 0, 8, 8);
+    }
+    SetViewportOrgEx(m.dc, 0, 0, nullptr);
+    SelectClipRgn(m.dc, nullptr);
+    EXPECT_EQ(m.Row(1, RGB(0, 0, 255)), "..........");
+    EXPECT_EQ(m.Row(2, RGB(0, 0, 255)), "..###.....");
+    EXPECT_EQ(m.Row(5, RGB(0, 0, 255)), "..........");
+}
+
+TEST(CImageTest, CreateDrawAndPixels)
+{
+    CImage image;
+    EXPECT_TRUE(image.IsNull());
+    ASSERT_TRUE(image.Create(4, 3, 32));
+    EXPECT_EQ(image.GetWidth(), 4);
+    EXPECT_EQ(image.GetPitch(), 16);
+    image.SetPixel(1, 1, RGB(10, 20, 30));
+    EXPECT_EQ(image.GetPixel(1, 1), RGB(10, 20, 30));
+    HDC idc = image.GetDC();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT r { 2, 0, 4, 3 };
+    FillRect(idc, &r, red);
+    image.ReleaseDC();
+    EXPECT_EQ(image.GetPixel(3, 2), RGB(255, 0, 0));
+    MemoryDc m(10, 10);
+    ASSERT_TRUE(image.Draw(m.dc, 5, 5));
+    EXPECT_EQ(m.At(6, 6), RGB(10, 20, 30));
+    EXPECT_EQ(m.At(8, 7), RGB(255, 0, 0));
+    EXPECT_EQ(m.At(9, 9), kWhite);
+    EXPECT_EQ(image.Save(L"/tmp/x.unknown"), E_INVALIDARG);
+    image.Destroy();
+    EXPECT_TRUE(image.IsNull());
+    EXPECT_FALSE(image.Draw(m.dc, 0, 0));
+    EXPECT_EQ(image.Load(L"/no/such/image.png"), E_FAIL);
+    DeleteObject(red);
+}
+
+TEST(CImageTest, SaveAndLoadRoundTripThroughTheCodecs)
+{
+    if (!CodecsAvailable()) GTEST_SKIP() << "image codecs not linked in";
+    auto dir = std::filesystem::temp_directory_path() / ("gdi_cimage_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    CImage image;
+    ASSERT_TRUE(image.Create(3, 2, 32));
+    image.SetPixel(2, 1, RGB(1, 200, 3));
+    std::wstring png = (dir / "a.png").wstring();
+    ASSERT_EQ(image.Save(png.c_str()), S_OK);
+    CImage back;
+    ASSERT_EQ(back.Load(png.c_str()), S_OK);
+    EXPECT_EQ(back.GetWidth(), 3);
+    EXPECT_EQ(back.GetPixel(2, 1), RGB(1, 200, 3));
+    Gdiplus::Bitmap* loaded = Gdiplus::Bitmap::FromFile(png.c_str());
+    ASSERT_EQ(loaded->GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(loaded->GetWidth(), 3u);
+    std::wstring bmp = (dir / "b.bmp").wstring();
+    EXPECT_EQ(loaded->Save(bmp.c_str(), &Gdiplus::ImageFormatBMP), Gdiplus::Ok);
+    HBITMAP fromFile = LoadImageW(nullptr, bmp.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    EXPECT_TRUE(fromFile);
+    DeleteObject(fromFile);
+    delete loaded;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// Windows' pixel rules: exclusive right/bottom edges, LineTo's missing last pixel, fill rules.
+#include <cstdlib>
+#include <functional>
+
+#include "gdi_fixture.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+TEST(PixelRules, PolygonRegionWithWindingCoversExactRows)
+{
+    MemoryDc m(32, 16);
+    POINT pts[] = { { 10, 5 }, { 21, 5 }, { 15, 12 } };
+    HRGN rgn = CreatePolygonRgn(pts, 3, WINDING);
+    ASSERT_TRUE(rgn);
+    HBRUSH red = CreateSolidBrush(kRed);
+    ASSERT_TRUE(FillRgn(m.dc, rgn, red));
+    // A pixel is in when its centre is inside: right and bottom edges stay out.
+    struct Row {
+        int y;
+        int from;
+        int to;  // exclusive; from == to means an empty row
+    };
+    const Row rows[] = { { 4, 0, 0 }, { 5, 10, 21 }, { 6, 11, 20 }, { 7, 12, 19 }, { 8, 12, 18 },
+                         { 9, 13, 17 }, { 10, 14, 16 }, { 11, 0, 0 }, { 12, 0, 0 } };
+    for (const Row& r : rows) {
+        std::string want(32, '.');
+        for (int x = r.from; x < r.to; ++x) want[x] = '#';
+        EXPECT_EQ(m.Row(r.y, kRed), want) << "row " << r.y;
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(PtInRegion(rgn, x, r.y) != 0, x >= r.from && x < r.to) << x << "," << r.y;
+    }
+    RECT box;
+    EXPECT_EQ(GetRgnBox(rgn, &box), COMPLEXREGION);
+    EXPECT_EQ(box, (RECT { 10, 5, 21, 11 }));
+    DeleteObject(red);
+    DeleteObject(rgn);
+}
+
+TEST(PixelRules, LineToLeavesOutItsLastPixel)
+{
+    struct Case {
+        POINT from, to;
+        int pixels;
+        POINT last;  // the end point, never drawn
+    };
+    const Case cases[] = {
+        { { 0, 0 }, { 5, 0 }, 5, { 5, 0 } },
+        { { 0, 0 }, { 0, 5 }, 5, { 0, 5 } },
+        { { 0, 0 }, { 5, 5 }, 5, { 5, 5 } },
+        { { 5, 2 }, { 0, 2 }, 5, { 0, 2 } },
+        { { 0, 0 }, { 7, 3 }, 7, { 7, 3 } },
+        { { 3, 3 }, { 3, 3 }, 0, { 3, 3 } },
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(10, 10);
+        MoveToEx(m.dc, c.from.x, c.from.y, nullptr);
+        ASSERT_TRUE(LineTo(m.dc, c.to.x, c.to.y));
+        EXPECT_EQ(m.Count(kBlack), c.pixels) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(m.At(c.last.x, c.last.y), kWhite);
+        POINT pos;
+        GetCurrentPositionEx(m.dc, &pos);
+        EXPECT_EQ(pos, c.to);
+    }
+}
+
+TEST(PixelRules, FrameRectAndRectangleExcludeRightAndBottom)
+{
+    MemoryDc m(8, 8);
+    HBRUSH black = CreateSolidBrush(kBlack);
+    RECT r { 0, 0, 4, 4 };
+    FrameRect(m.dc, &r, black);
+    const char* want[] = { "####....", "#..#....", "#..#....", "####....", "........" };
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(m.Row(y, kBlack), want[y]) << y;
+
+    MemoryDc f(8, 8);
+    FillRect(f.dc, &r, black);
+    EXPECT_EQ(f.Count(kBlack), 16);
+    EXPECT_EQ(f.At(4, 0), kWhite);
+
+    // Rectangle: pen outline on 0..3, brush inside.
+    MemoryDc g(8, 8);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ oldBrush = SelectObject(g.dc, red);
+    Rectangle(g.dc, 0, 0, 4, 4);
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(g.Row(y, kBlack), want[y]) << y;
+    EXPECT_EQ(g.Row(1, kRed), ".##.....");
+    SelectObject(g.dc, oldBrush);
+    DeleteObject(red);
+    DeleteObject(black);
+}
+
+TEST(PixelRules, FillModesDifferOnSelfOverlap)
+{
+    // A pentagram: the centre is inside for WINDING, outside for ALTERNATE.
+    POINT star[] = { { 20, 2 }, { 32, 38 }, { 2, 15 }, { 38, 15 }, { 8, 38 } };
+    HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+    HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+    EXPECT_TRUE(PtInRegion(winding, 20, 20));
+    EXPECT_FALSE(PtInRegion(alternate, 20, 20));
+    EXPECT_TRUE(PtInRegion(alternate, 20, 6));
+    DeleteObject(winding);
+    DeleteObject(alternate);
+
+    MemoryDc m(40, 40);
+    HBRUSH red = CreateSolidBrush(kRed);
+    SelectObject(m.dc, red);
+    SelectObject(m.dc, GetStockObject(NULL_PEN));
+    SetPolyFillMode(m.dc, ALTERNATE);
+    Polygon(m.dc, star, 5);
+    EXPECT_EQ(m.At(20, 20), kWhite);
+    SetPolyFillMode(m.dc, WINDING);
+    Polygon(m.dc, star, 5);
+    EXPECT_EQ(m.At(20, 20), kRed);
+    SelectObject(m.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
+TEST(PixelRules, RasterOperationsDrawnTwiceRestore)
+{
+    for (int rop : { R2_XORPEN, R2_NOT, R2_NOTXORPEN }) {
+        MemoryDc m(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) SetPixel(m.dc, x, y, RGB(x * 6, y * 8, (x + y) * 3));
+        std::vector<COLORREF> before = m.Snapshot();
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x5A, 0xC3, 0x11));
+        SelectObject(m.dc, pen);
+        SelectObject(m.dc, GetStockObject(NULL_BRUSH));
+        SetROP2(m.dc, rop);
+        auto draw = [&] {
+            MoveToEx(m.dc, 2, 3, nullptr);
+            LineTo(m.dc, 37, 25);
+            Rectangle(m.dc, 5, 5, 20, 15);
+            Ellipse(m.dc, 10, 8, 35, 28);
+        };
+        draw();
+        EXPECT_NE(m.Snapshot(), before) << rop;
+        draw();
+        EXPECT_EQ(m.Snapshot(), before) << rop;
+        SelectObject(m.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(PixelRules, AlphaBlendConstantAlphaMixesWithinOne)
+{
+    MemoryDc dest(4, 4, RGB(200, 100, 50));
+    MemoryDc src(4, 4, RGB(10, 240, 130));
+    BLENDFUNCTION fn { AC_SRC_OVER, 0, 0x55, 0 };
+    ASSERT_TRUE(AlphaBlend(dest.dc, 0, 0, 4, 4, src.dc, 0, 0, 4, 4, fn));
+    auto mix = [](int s, int d) { return (s * 0x55 + d * (255 - 0x55)) / 255.0; };
+    COLORREF c = dest.At(2, 2);
+    EXPECT_NEAR(GetRValue(c), mix(10, 200), 1);
+    EXPECT_NEAR(GetGValue(c), mix(240, 100), 1);
+    EXPECT_NEAR(GetBValue(c), mix(130, 50), 1);
+}
+
+TEST(PixelRules, AlphaBlendPerPixelUsesPremultipliedSource)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    px[0] = 0x80800000;  // half-transparent red, premultiplied
+    px[1] = 0x00000000;  // fully transparent
+    HDC src = CreateCompatibleDC(nullptr);
+    SelectObject(src, dib);
+    MemoryDc dest(2, 1, RGB(0, 0, 255));
+    BLENDFUNCTION fn { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    ASSERT_TRUE(AlphaBlend(dest.dc, 0, 0, 2, 1, src, 0, 0, 2, 1, fn));
+    COLORREF a = dest.At(0, 0);
+    EXPECT_NEAR(GetRValue(a), 128, 1);
+    EXPECT_NEAR(GetBValue(a), 127, 1);
+    EXPECT_EQ(dest.At(1, 0), RGB(0, 0, 255));
+    // A source rectangle leaving the bitmap is refused.
+    EXPECT_FALSE(AlphaBlend(dest.dc, 0, 0, 2, 1, src, 1, 0, 2, 1, fn));
+    DeleteDC(src);
+    DeleteObject(dib);
+}
+
+TEST(PixelRules, BitBltRasterOperations)
+{
+    MemoryDc src(4, 1, RGB(0x0F, 0xF0, 0x55));
+    struct Case {
+        DWORD rop;
+        COLORREF dest;
+        COLORREF want;
+    };
+    const Case cases[] = {
+        { SRCCOPY, RGB(1, 2, 3), RGB(0x0F, 0xF0, 0x55) },
+        { SRCINVERT, RGB(0xFF, 0xFF, 0x00), RGB(0xF0, 0x0F, 0x55) },
+        { SRCAND, RGB(0x3C, 0x3C, 0xFF), RGB(0x0C, 0x30, 0x55) },
+        { SRCPAINT, RGB(0x30, 0x00, 0xAA), RGB(0x3F, 0xF0, 0xFF) },
+        { NOTSRCCOPY, RGB(0, 0, 0), RGB(0xF0, 0x0F, 0xAA) },
+        { DSTINVERT, RGB(0x12, 0x34, 0x56), RGB(0xED, 0xCB, 0xA9) },
+        { BLACKNESS, RGB(9, 9, 9), RGB(0, 0, 0) },
+        { WHITENESS, RGB(9, 9, 9), RGB(255, 255, 255) },
+    };
+    for (const Case& c : cases) {
+        MemoryDc d(4, 1, c.dest);
+        ASSERT_TRUE(BitBlt(d.dc, 0, 0, 4, 1, src.dc, 0, 0, c.rop)) << std::hex << c.rop;
+        EXPECT_EQ(d.At(1, 0), c.want) << std::hex << c.rop;
+    }
+}
+
+TEST(PixelRules, StretchAndTransparentBlt)
+{
+    MemoryDc src(2, 2, RGB(255, 0, 255));
+    SetPixel(src.dc, 0, 0, RGB(0, 0, 255));
+    MemoryDc d(8, 8);
+    SetStretchBltMode(d.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(d.dc, 0, 0, 8, 8, src.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(d.At(3, 3), RGB(0, 0, 255));
+    EXPECT_EQ(d.At(4, 3), RGB(255, 0, 255));
+    MemoryDc t(8, 8);
+    ASSERT_TRUE(TransparentBlt(t.dc, 0, 0, 8, 8, src.dc, 0, 0, 2, 2, RGB(255, 0, 255)));
+    EXPECT_EQ(t.At(1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(t.At(6, 6), kWhite);
+    // Mirrored: a negative destination width flips the image.
+    MemoryDc mirror(8, 8);
+    StretchBlt(mirror.dc, 7, 0, -8, 8, src.dc, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(mirror.At(6, 1), RGB(0, 0, 255));
+    EXPECT_EQ(mirror.At(1, 1), RGB(255, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PixelRules, ShapesStayInsideTheirBoundingBox)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        RECT box;
+    };
+    const Case cases[] = {
+        { "Ellipse", [](HDC dc) { Ellipse(dc, 2, 3, 12, 11); }, { 2, 3, 12, 11 } },
+        { "RoundRect", [](HDC dc) { RoundRect(dc, 2, 3, 12, 11, 4, 4); }, { 2, 3, 12, 11 } },
+        { "Rectangle", [](HDC dc) { Rectangle(dc, 2, 3, 12, 11); }, { 2, 3, 12, 11 } },
+        { "Chord", [](HDC dc) { Chord(dc, 2, 3, 12, 11, 12, 7, 2, 7); }, { 2, 3, 12, 8 } },  // upper half
+        { "FillRect", [](HDC dc) { RECT r { 2, 3, 12, 11 }; FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH))); },
+          { 2, 3, 12, 11 } },
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(20, 20);
+        c.draw(m.dc);
+        RECT ink = m.InkBox();
+        EXPECT_GE(ink.left, c.box.left) << c.name;
+        EXPECT_GE(ink.top, c.box.top) << c.name;
+        EXPECT_LE(ink.right, c.box.right) << c.name;
+        EXPECT_LE(ink.bottom, c.box.bottom) << c.name;
+        EXPECT_EQ(ink.left, c.box.left) << c.name;
+        EXPECT_EQ(ink.right, c.box.right) << c.name;
+    }
+}
+
+TEST(PixelRules, StyledPensKeepTheirDashes)
+{
+    MemoryDc m(40, 4);
+    HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    SelectObject(m.dc, dot);
+    SetBkMode(m.dc, TRANSPARENT);
+    MoveToEx(m.dc, 0, 1, nullptr);
+    LineTo(m.dc, 24, 1);
+    EXPECT_EQ(m.Row(1, RGB(0, 0, 0), 0, 24), "###...###...###...###...");
+    // Opaque background mode fills the gaps with the background colour.
+    SetBkMode(m.dc, OPAQUE);
+    SetBkColor(m.dc, RGB(255, 0, 0));
+    MoveToEx(m.dc, 0, 2, nullptr);
+    LineTo(m.dc, 12, 2);
+    EXPECT_EQ(m.Row(2, RGB(255, 0, 0), 0, 12), "...###...###");
+    SelectObject(m.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Text through Pango: mapped faces, DrawTextW's measuring, ellipsis and alignment.
+#include <cstring>
+
+#include "../../src/gdi/gdi_internal.h"
+#include "gdi_fixture.h"
+
+namespace {
+
+HFONT MakeFont(const wchar_t* face, int height)
+{
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&lf);
+}
+
+TEST(Text, FaceNamesMapToInstalledFonts)
+{
+    struct Case {
+        const wchar_t* face;
+        const char* family;
+    };
+    const Case cases[] = {
+        { L"宋体", "AR PL UMing CN" },        { L"MS Shell Dlg", "AR PL UMing CN" },
+        { L"微软雅黑", "WenQuanYi Zen Hei" }, { L"黑体", "WenQuanYi Zen Hei" },
+        { L"Arial", "Liberation Sans" },      { L"arial", "Liberation Sans" },
+        { L"Tahoma", "DejaVu Sans" },         { L"", "AR PL UMing CN" },
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::gdi::MapFaceName(c.face), c.family);
+
+    // The mapped font is the one Pango really picks.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    for (const Case& c : cases) {
+        HFONT font = MakeFont(c.face, -14);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        platform::gdi::ObjectPtr object = platform::gdi::GetObject(font.value, OBJ_FONT);
+        pango_layout_set_font_description(layout, object->font()->desc);
+        pango_layout_set_text(layout, "A", -1);
+        PangoLayoutRun* run = pango_layout_get_line_readonly(layout, 0)->runs->data
+                                  ? static_cast<PangoLayoutRun*>(pango_layout_get_line_readonly(layout, 0)->runs->data)
+                                  : nullptr;
+        ASSERT_NE(run, nullptr);
+        PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
+        EXPECT_STREQ(pango_font_description_get_family(used), c.family);
+        pango_font_description_free(used);
+        g_object_unref(layout);
+        DeleteObject(font);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+TEST(Text, CalcRectMeasuresChineseWithTheMappedFont)
+{
+    MemoryDc m(100, 40);
+    HFONT font = MakeFont(L"宋体", -12);
+    SelectObject(m.dc, font);
+    TEXTMETRICW tm;
+    ASSERT_TRUE(GetTextMetricsW(m.dc, &tm));
+    EXPECT_GE(tm.tmHeight, 12);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    RECT r { 5, 5, 5, 5 };
+    int h = DrawTextW(m.dc, L"测试", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(r.right - r.left, 24);  // two full-width characters of a 12-pixel font
+    EXPECT_EQ(r.bottom - r.top, tm.tmHeight);
+    EXPECT_EQ(h, tm.tmHeight);
+    SIZE size;
+    GetTextExtentPoint32W(m.dc, L"测试", 2, &size);
+    EXPECT_EQ(size.cx, 24);
+    EXPECT_EQ(m.Count(RGB(0, 0, 0)), 0);  // measuring draws nothing
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, WordBreakWrapsAndCalcRectGrowsDownwards)
+{
+    MemoryDc m(200, 200);
+    HFONT font = MakeFont(L"Arial", -12);
+    SelectObject(m.dc, font);
+    RECT r { 0, 0, 60, 0 };
+    int h = DrawTextW(m.dc, L"alpha beta gamma delta", -1, &r, DT_CALCRECT | DT_WORDBREAK);
+    TEXTMETRICW tm;
+    GetTextMetricsW(m.dc, &tm);
+    EXPECT_GE(h, 2 * tm.tmHeight);
+    EXPECT_LE(r.right, 60);
+    RECT two { 0, 0, 200, 0 };
+    DrawTextW(m.dc, L"one\ntwo", -1, &two, DT_CALCRECT);
+    EXPECT_EQ(two.bottom, 2 * tm.tmHeight);
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, EndEllipsisShortensToFit)
+{
+    MemoryDc m(200, 40);
+    HFONT font = MakeFont(L"Arial", -12);
+    SelectObject(m.dc, font);
+    const std::wstring text = L"A long instrument name that cannot fit";
+    RECT r { 0, 0, 80, 20 };
+    auto layout = platform::gdi::LayoutText(m.dc, text, r, DT_SINGLELINE | DT_END_ELLIPSIS);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const std::wstring& shown = layout.lines[0].text;
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), L"...");
+    std::wstring kept = shown.substr(0, shown.size() - 3);
+    EXPECT_EQ(text.compare(0, kept.size(), kept), 0);
+    EXPECT_LE(layout.lines[0].width, 80);
+    // One more character would not have fitted.
+    std::wstring longer = text.substr(0, kept.size() + 1) + L"...";
+    SIZE size;
+    GetTextExtentPoint32W(m.dc, longer.c_str(), static_cast<int>(longer.size()), &size);
+    EXPECT_GT(size.cx, 80);
+    // Text that fits is left alone.
+    auto fits = platform::gdi::LayoutText(m.dc, L"short", r, DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_EQ(fits.lines[0].text, L"short");
+    // Drawing stays inside the rectangle.
+    SetBkMode(m.dc, TRANSPARENT);
+    DrawTextW(m.dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS);
+    RECT ink = m.InkBox();
+    EXPECT_LE(ink.right, 80);
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, AlignmentFlagsPlaceTheText)
+{
+    struct Case {
+        UINT flags;
+        int centreX;  // expected ink centre, within 3 pixels; -1 to skip
+        int centreY;
+        int right;    // expected ink right edge at most; -1 to skip
+    };
+    const Case cases[] = {
+        { DT_SINGLELINE | DT_CENTER | DT_VCENTER, 100, 30, -1 },
+        { DT_SINGLELINE | DT_RIGHT | DT_VCENTER, -1, 30, 200 },
+        { DT_SINGLELINE | DT_LEFT | DT_BOTTOM, -1, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(200, 60);
+        HFONT font = MakeFont(L"Arial", -16);
+        SelectObject(m.dc, font);
+        SetBkMode(m.dc, TRANSPARENT);
+        RECT r { 0, 0, 200, 60 };
+        DrawTextW(m.dc, L"HHHH", -1, &r, c.flags);
+        RECT ink = m.InkBox();
+        ASSERT_LT(ink.left, ink.right) << c.flags;
+        if (c.centreX >= 0) {
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, c.centreX, 3) << c.flags;
+        }
+        if (c.centreY >= 0) {
+            EXPECT_NEAR((ink.top + ink.bottom) / 2.0, c.centreY, 4) << c.flags;
+        }
+        if (c.right >= 0) {
+            EXPECT_LE(ink.right, c.right);
+            EXPECT_GE(ink.right, c.right - 4);
+        }
+        if (c.flags & DT_BOTTOM) {
+            EXPECT_LE(ink.left, 3);
+            EXPECT_GE(ink.top, 40);
+        }
+        SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+    }
+}
+
+TEST(Text, TextOutAlignsToTheReferencePoint)
+{
+    MemoryDc m(200, 60);
+    HFONT font = MakeFont(L"Arial", -16);
+    SelectObject(m.dc, font);
+    SetBkMode(m.dc, TRANSPARENT);
+    SetTextAlign(m.dc, TA_RIGHT | TA_BASELINE);
+    TextOutW(m.dc, 150, 40, L"HH", 2);
+    RECT ink = m.InkBox();
+    EXPECT_LE(ink.right, 150);
+    EXPECT_GE(ink.right, 146);
+    EXPECT_LE(ink.bottom, 40);
+    EXPECT_GE(ink.bottom, 38);
+    // Opaque mode fills the text cell with the background colour.
+    MemoryDc o(100, 30);
+    SelectObject(o.dc, font);
+    SetBkMode(o.dc, OPAQUE);
+    SetBkColor(o.dc, RGB(0, 255, 0));
+    TextOutW(o.dc, 0, 0, L"H", 1);
+    EXPECT_EQ(o.At(0, 0), RGB(0, 255, 0));
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(o.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST(Text, PrefixesAreRemovedUnlessNoPrefix)
+{
+    MemoryDc m(200, 40);
+    RECT r { 0, 0, 200, 40 };
+    auto a = platform::gdi::LayoutText(m.dc, L"&File && more", r, DT_SINGLELINE);
+    EXPECT_EQ(a.lines[0].text, L"File & more");
+    auto b = platform::gdi::LayoutText(m.dc, L"&File", r, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(b.lines[0].text, L"&File");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text, PositiveHeightAsksForTheCellHeight)
+{
+    MemoryDc m(10, 10);
+    for (int height : { 12, 16, 24 }) {
+        HFONT font = MakeFont(L"Arial", height);
+        SelectObject(m.dc, font);
+        TEXTMETRICW tm;
+        GetTextMetricsW(m.dc, &tm);
+        EXPECT_NEAR(tm.tmHeight, height, 1) << height;
+        EXPECT_GT(tm.tmInternalLeading, 0) << height;
+        HFONT em = MakeFont(L"Arial", -height);
+        SelectObject(m.dc, em);
+        TEXTMETRICW tmEm;
+        GetTextMetricsW(m.dc, &tmEm);
+        EXPECT_GT(tmEm.tmHeight, tm.tmHeight) << height;
+        EXPECT_GT(tmEm.tmAveCharWidth, height / 4) << height;
+        EXPECT_LT(tmEm.tmAveCharWidth, height) << height;
+        SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(font);
+        DeleteObject(em);
+    }
+}
+
+}  // namespace

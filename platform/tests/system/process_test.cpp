@@ -1,0 +1,87 @@
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Probe() { return fs::canonical("/proc/self/exe").parent_path() / "instance_probe"; }
+
+}  // namespace
+
+TEST(Process, SpawnRunsByAbsolutePathAndReportsTheExitCode)
+{
+    const std::string probe = Probe();
+    const int pid = platform::SpawnProcess(probe, { probe, "bad" });  // too few words: exit 2
+    ASSERT_GT(pid, 0);
+    int code = -1;
+    ASSERT_TRUE(platform::WaitProcess(pid, INFINITE, code));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(platform::SpawnProcess("instance_probe", { "instance_probe" }), -1);  // never searched
+    EXPECT_EQ(platform::SpawnProcess("/nonexistent/program", { "x" }), -1);
+}
+
+TEST(Process, CreateProcessFindsTheProgramAndWaitsOnItsHandle)
+{
+    const fs::path folder = fs::temp_directory_path() / ("process_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // A bare name is found in the program folder, as Windows searches it first.
+    std::wstring line = L"instance_probe.exe idle \"" + folder.wstring() + L"\"";
+    PROCESS_INFORMATION info;
+    STARTUPINFOW startup;
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &startup, &info));
+    ASSERT_TRUE(info.hProcess);
+    EXPECT_GT(info.dwProcessId, 0u);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 9));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 9u);
+    EXPECT_TRUE(CloseHandle(info.hProcess));
+    fs::remove_all(folder);
+
+    std::wstring missing = L"no_such_program_here -x";
+    EXPECT_FALSE(CreateProcessW(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Process, CommandLineSplitsTheWindowsWay)
+{
+    struct Case {
+        const wchar_t* line;
+        std::vector<std::wstring> words;
+    };
+    const Case cases[] = {
+        { L"UpdRunner.exe -AutoStartup", { L"UpdRunner.exe", L"-AutoStartup" } },
+        { L"\"C:\\Program Files\\a.exe\" x  y", { L"C:\\Program Files\\a.exe", L"x", L"y" } },
+        { L"a \"b c\" d\\\"e", { L"a", L"b c", L"d\"e" } },
+        { L"a \\\\\"b c\" d", { L"a", L"\\b c", L"d" } },
+        { L"a b\\c\\\\ \"\"", { L"a", L"b\\c\\\\", L"" } },
+        { L"a \"x\"\"y\"", { L"a", L"x\"y" } },
+        { L"   ", {} },
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.line), c.words) << c.line;
+}
+
+TEST(Process, DocumentsAndAddressesGoToTheRecorder)
+{
+    platform::RecordDocumentOpens(true);
+    EXPECT_TRUE(platform::OpenDocument(L"https://example.com/a?b=1"));
+    EXPECT_GT(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"open", L"/tmp", L"", nullptr, 5)), 32);
+    EXPECT_EQ(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"open", L"/no/such/file.txt", L"", nullptr, 5)),
+              static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"print", L"/tmp", L"", nullptr, 5)), SE_ERR_NOASSOC);
+    const std::vector<std::wstring> expected { L"https://example.com/a?b=1", L"/tmp" };
+    EXPECT_EQ(platform::TakeRecordedOpens(), expected);
+    EXPECT_TRUE(platform::TakeRecordedOpens().empty());
+    platform::RecordDocumentOpens(false);
+}

@@ -1,0 +1,182 @@
+#include "platform/sync.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/clock.h"
+
+TEST(Sync, AutoResetEventWakesOneWaiterAndResets)
+{
+    HANDLE e = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
+    std::thread setter([e] { SetEvent(e); });
+    EXPECT_EQ(WaitForSingleObject(e, INFINITE), WAIT_OBJECT_0);
+    setter.join();
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(CloseHandle(e));
+}
+
+TEST(Sync, ManualResetEventStaysSetUntilReset)
+{
+    HANDLE e = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_OBJECT_0);
+    ResetEvent(e);
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_TIMEOUT);
+    CloseHandle(e);
+}
+
+TEST(Sync, StaleHandleIsRejected)
+{
+    HANDLE e = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ASSERT_TRUE(CloseHandle(e));
+    HANDLE reused = CreateEventW(nullptr, TRUE, TRUE, nullptr);  // likely the same slot
+    EXPECT_NE(reused, e);
+    EXPECT_FALSE(CloseHandle(e));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(SetEvent(e));
+    EXPECT_EQ(WaitForSingleObject(e, 0), WAIT_FAILED);
+    CloseHandle(reused);
+}
+
+TEST(Sync, NamedEventIsSharedWhileAHandleIsOpen)
+{
+    HANDLE a = CreateEventW(nullptr, TRUE, FALSE, L"SyncTest.Named");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE b = CreateEventW(nullptr, TRUE, FALSE, L"SyncTest.Named");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    HANDLE c = OpenEventW(EVENT_ALL_ACCESS, FALSE, L"SyncTest.Named");
+    ASSERT_TRUE(c);
+    SetEvent(b);
+    EXPECT_EQ(WaitForSingleObject(a, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(c, 0), WAIT_OBJECT_0);
+    CloseHandle(a);
+    CloseHandle(b);
+    CloseHandle(c);
+    EXPECT_FALSE(OpenEventW(EVENT_ALL_ACCESS, FALSE, L"SyncTest.Named"));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Sync, NameOfAnotherKindIsRefused)
+{
+    HANDLE e = CreateEventW(nullptr, TRUE, FALSE, L"SyncTest.Kind");
+    EXPECT_FALSE(CreateSemaphoreW(nullptr, 0, 1, L"SyncTest.Kind"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    CloseHandle(e);
+}
+
+TEST(Sync, WaitForMultipleObjectsAnyAndAll)
+{
+    HANDLE e1 = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE e2 = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE both[] = { e1, e2 };
+    SetEvent(e2);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0 + 1);
+    SetEvent(e2);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(e2, 0), WAIT_OBJECT_0);  // waitAll took nothing
+    SetEvent(e1);
+    SetEvent(e2);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(e2, 0), WAIT_TIMEOUT);  // auto-reset taken by waitAll
+    EXPECT_EQ(WaitForMultipleObjects(0, both, FALSE, 0), WAIT_FAILED);
+    CloseHandle(e1);
+    CloseHandle(e2);
+}
+
+TEST(Sync, SemaphoreCountsAndRefusesOverflow)
+{
+    HANDLE s = CreateSemaphoreW(nullptr, 1, 2, nullptr);
+    LONG previous = -1;
+    EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_TIMEOUT);
+    EXPECT_TRUE(ReleaseSemaphore(s, 2, &previous));
+    EXPECT_EQ(previous, 0);
+    EXPECT_FALSE(ReleaseSemaphore(s, 1, nullptr));
+    CloseHandle(s);
+}
+
+TEST(Sync, UnnamedMutexIsReentrantAndOwnedByOneThread)
+{
+    HANDLE m = CreateMutexW(nullptr, TRUE, nullptr);
+    EXPECT_EQ(WaitForSingleObject(m, 0), WAIT_OBJECT_0);
+    DWORD other = 0;
+    std::thread([&] { other = WaitForSingleObject(m, 0); }).join();
+    EXPECT_EQ(other, WAIT_TIMEOUT);
+    EXPECT_TRUE(ReleaseMutex(m));
+    EXPECT_TRUE(ReleaseMutex(m));
+    EXPECT_FALSE(ReleaseMutex(m));
+    std::thread([&] {
+        other = WaitForSingleObject(m, 0);
+        ReleaseMutex(m);
+    }).join();
+    EXPECT_EQ(other, WAIT_OBJECT_0);
+    CloseHandle(m);
+}
+
+TEST(Sync, WaitTimeOutAndSleepFollowTheVirtualClock)
+{
+    platform::UseVirtualClock(true, 1000);
+    HANDLE e = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    std::atomic<DWORD> result { 0xDEAD };
+    std::atomic<bool> slept { false };
+    std::thread waiter([&] { result = WaitForSingleObject(e, 500); });
+    std::thread sleeper([&] {
+        Sleep(300);
+        slept = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // both threads read the clock
+    platform::AdvanceVirtualClock(299);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(slept.load());
+    EXPECT_EQ(result.load(), 0xDEADu);
+    platform::AdvanceVirtualClock(201);
+    waiter.join();
+    sleeper.join();
+    EXPECT_EQ(result.load(), WAIT_TIMEOUT);
+    EXPECT_TRUE(slept.load());
+    platform::UseVirtualClock(false);
+    CloseHandle(e);
+}
+
+TEST(Sync, NamedFileMappingSharesMemoryInsideTheProcess)
+{
+    HANDLE a = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"SyncTest.Block");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    auto* p = static_cast<char*>(MapViewOfFile(a, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[4095], 0);
+    std::strcpy(p + 100, "shared");
+    CloseHandle(a);  // the view keeps the block
+
+    HANDLE b = OpenFileMappingW(FILE_MAP_READ, FALSE, L"SyncTest.Block");
+    ASSERT_TRUE(b);
+    auto* q = static_cast<char*>(MapViewOfFile(b, FILE_MAP_READ, 0, 100, 16));
+    ASSERT_NE(q, nullptr);
+    EXPECT_STREQ(q, "shared");
+    EXPECT_EQ(MapViewOfFile(b, FILE_MAP_READ, 0, 4000, 200), nullptr);
+    EXPECT_TRUE(UnmapViewOfFile(q));
+    EXPECT_FALSE(UnmapViewOfFile(q));
+    EXPECT_TRUE(UnmapViewOfFile(p));
+    CloseHandle(b);
+    EXPECT_FALSE(OpenFileMappingW(FILE_MAP_READ, FALSE, L"SyncTest.Block"));
+}
+
+TEST(Sync, CriticalSectionIsReentrant)
+{
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    EXPECT_TRUE(TryEnterCriticalSection(&cs));
+    BOOL other = TRUE;
+    std::thread([&] { other = TryEnterCriticalSection(&cs); }).join();
+    EXPECT_FALSE(other);
+    LeaveCriticalSection(&cs);
+    LeaveCriticalSection(&cs);
+    DeleteCriticalSection(&cs);
+}

@@ -1,0 +1,60 @@
+#include "platform/sysinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/codec.h"
+
+TEST(SysInfo, MemoryStatusIsPlausible)
+{
+    MEMORYSTATUSEX status;
+    ASSERT_TRUE(GlobalMemoryStatusEx(&status));
+    EXPECT_GT(status.ullTotalPhys, 64ull << 20);
+    EXPECT_LE(status.ullAvailPhys, status.ullTotalPhys);
+    EXPECT_LE(status.dwMemoryLoad, 100u);
+    MEMORYSTATUSEX wrong;
+    wrong.dwLength = 32;
+    EXPECT_FALSE(GlobalMemoryStatusEx(&wrong));
+}
+
+TEST(SysInfo, VersionAndProcessorAreText)
+{
+    DWORD major = 0, minor = 7, build = 0;
+    RtlGetNtVersionNumbers(&major, &minor, &build);
+    EXPECT_GE(major, 6u) << "never taken for Windows XP";
+    EXPECT_FALSE(platform::GetOsVersionText().empty());
+    EXPECT_NE(platform::GetOsVersionText().find(L"Linux"), std::wstring::npos);
+    const std::string brand = platform::GetProcessorBrand();
+    EXPECT_LE(brand.size(), 48u);
+    EXPECT_EQ(brand.find('\0'), std::string::npos);
+    EXPECT_GE(platform::GetProcessorCount(), 1u);
+}
+
+TEST(SysInfo, AdaptersHaveSixByteAddressesAndNoLoopback)
+{
+    for (const auto& a : platform::ListNetworkAdapters()) {
+        EXPECT_NE(a.name, "lo");
+        EXPECT_EQ(platform::MacText(a.address).size(), 12u);
+        for (auto ip : a.ipv4) EXPECT_NE(ip >> 24, 127u) << a.name;
+    }
+    EXPECT_EQ(platform::MacText({ 0x00, 0x1A, 0x2B, 0xC3, 0xD4, 0xFF }), "001A2BC3D4FF");
+}
+
+TEST(SysInfo, UuidsAreRandomVersionFour)
+{
+    const std::wregex form(L"[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::wstring> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::wstring text = platform::UuidText(platform::NewUuid());
+        EXPECT_TRUE(std::regex_match(text, form)) << platform::WideToUtf8(text);
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    UUID u;
+    EXPECT_EQ(UuidCreate(&u), RPC_S_OK);
+    EXPECT_EQ(u.Data3 >> 12, 4);
+    GUID fixed { 0x01234567, 0x89AB, 0x4CDE, { 0x8F, 0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD } };
+    EXPECT_EQ(platform::UuidText(fixed), L"01234567-89ab-4cde-8f01-23456789abcd");
+}

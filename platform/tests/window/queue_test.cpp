@@ -1,0 +1,251 @@
+// Queue priorities, cross-thread sends (also into nested modal loops) and posting from workers.
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "window_fixture.h"
+
+namespace {
+
+using namespace wintest;
+namespace hl = platform::headless;
+
+using QueueTest = WindowTest;
+
+std::vector<UINT> DrainOrder()
+{
+    std::vector<UINT> order;
+    MSG msg;
+    while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
+        order.push_back(msg.message);
+        DispatchMessageW(&msg);
+    }
+    return order;
+}
+
+TEST_F(QueueTest, PostedOvertakesPaintAndTimerComesLast)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    SetTimer(w, 7, 50, nullptr);
+    hl::AdvanceClock(50);
+    InvalidateRect(w, nullptr, TRUE);
+    PostMessageW(w, WM_USER + 1, 0, 0);
+    EXPECT_EQ(Names(DrainOrder()), Names({ WM_USER + 1, WM_PAINT, WM_TIMER }));
+    KillTimer(w, 7);
+}
+
+TEST_F(QueueTest, ThreeInvalidationsGiveOnePaint)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    int paints = 0;
+    CurrentHandler() = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg == WM_PAINT) ++paints;
+        return false;
+    };
+    RECT a { 0, 0, 10, 10 }, b { 20, 20, 30, 30 };
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, TRUE);
+    InvalidateRect(w, nullptr, FALSE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(paints, 1);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(w, &update, FALSE));
+}
+
+TEST_F(QueueTest, TimerRepeatsWithoutPilingUp)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    int ticks = 0;
+    CurrentHandler() = [&](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+        if (msg == WM_TIMER && wp == 3) ++ticks;
+        return false;
+    };
+    SetTimer(w, 3, 100, nullptr);
+    hl::AdvanceClock(99);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ticks, 0);
+    hl::AdvanceClock(1000);  // ten periods missed: one WM_TIMER
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ticks, 1);
+    hl::AdvanceClock(100);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(KillTimer(w, 3));
+    hl::AdvanceClock(500);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(KillTimer(w, 3));
+}
+
+int g_threadTimerCalls = 0;
+void ThreadTimerProc(HWND hwnd, UINT msg, UINT_PTR, DWORD)
+{
+    if (!hwnd && msg == WM_TIMER) ++g_threadTimerCalls;
+}
+
+TEST_F(QueueTest, ThreadTimerCallsItsProcedure)
+{
+    g_threadTimerCalls = 0;
+    const UINT_PTR id = SetTimer(HWND(), 0, 20, ThreadTimerProc);
+    ASSERT_NE(id, 0u);
+    hl::AdvanceClock(20);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(g_threadTimerCalls, 1);
+    EXPECT_TRUE(KillTimer(HWND(), id));
+}
+
+TEST_F(QueueTest, QuitComesAfterPostedMessagesAndEndsGetMessage)
+{
+    PostQuitMessage(3);
+    PostThreadMessageW(0, 0, 0, 0);  // unknown thread
+    PostMessageW(HWND(), WM_USER + 5, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.message, WM_USER + 5);
+    EXPECT_FALSE(GetMessageW(&msg, HWND(), 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(QueueTest, WorkerPostsReachTheWindowThread)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    std::vector<WPARAM> got;
+    std::thread::id seen;
+    CurrentHandler() = [&](HWND, UINT msg, WPARAM wp, LPARAM, LRESULT&) {
+        if (msg != WM_USER + 2) return false;
+        got.push_back(wp);
+        seen = std::this_thread::get_id();
+        return true;
+    };
+    std::thread worker([w] {
+        for (WPARAM i = 0; i < 100; ++i) PostMessageW(w, WM_USER + 2, i, 0);
+    });
+    worker.join();
+    hl::PumpUntilIdle();
+    ASSERT_EQ(got.size(), 100u);
+    for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(got[i], i);
+    EXPECT_EQ(seen, std::this_thread::get_id());
+}
+
+TEST_F(QueueTest, WorkerSendIsAnsweredInsideNestedModalLoop)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    std::atomic<LRESULT> answer { 0 };
+    std::thread::id handledOn;
+    bool inModal = false;
+    CurrentHandler() = [&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg == WM_USER + 10) {
+            // A modal loop on this very pump, started from inside a handler.
+            inModal = true;
+            std::thread worker([hwnd, &answer] {
+                answer = SendMessageW(hwnd, WM_USER + 11, 0, 0);
+                PostMessageW(hwnd, WM_USER + 12, 0, 0);
+            });
+            MSG m;
+            while (GetMessageW(&m, HWND(), 0, 0)) {
+                if (m.message == WM_USER + 12) break;
+                DispatchMessageW(&m);
+            }
+            worker.join();
+            inModal = false;
+            return true;
+        }
+        if (msg == WM_USER + 11) {
+            handledOn = std::this_thread::get_id();
+            result = inModal ? 42 : -1;
+            return true;
+        }
+        return false;
+    };
+    SendMessageW(w, WM_USER + 10, 0, 0);
+    EXPECT_EQ(answer.load(), 42);
+    EXPECT_EQ(handledOn, std::this_thread::get_id());
+}
+
+TEST_F(QueueTest, SendToThreadOutsideThePumpWaits)
+{
+    HWND w = MakeActivePopup(10, 10, 100, 100);
+    std::atomic<bool> handled { false };
+    CurrentHandler() = [&](HWND, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg != WM_USER + 20) return false;
+        handled = true;
+        result = 7;
+        return true;
+    };
+    auto reply = std::async(std::launch::async, [w] { return SendMessageW(w, WM_USER + 20, 0, 0); });
+    // This thread is busy, not pumping: the send stays pending until it retrieves messages.
+    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) std::this_thread::yield();
+    EXPECT_FALSE(handled.load());
+    EXPECT_NE(reply.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    MSG msg;
+    PeekMessageW(&msg, HWND(), 0, 0, PM_NOREMOVE);
+    EXPECT_TRUE(handled.load());
+    EXPECT_EQ(reply.get(), 7);
+}
+
+TEST_F(QueueTest, ThreadsSendingToEachOtherDoNotDeadlock)
+{
+    HWND mine = MakeActivePopup(10, 10, 100, 100);
+    std::promise<HWND> theirsMade;
+    std::atomic<bool> stop { false };
+    std::thread other([&] {
+        HWND theirs = CreateWindowExW(0, kClass, L"other", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+        theirsMade.set_value(theirs);
+        MSG m;
+        while (!stop) {
+            if (PeekMessageW(&m, HWND(), 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            else std::this_thread::yield();
+        }
+        DestroyWindow(theirs);
+    });
+    HWND theirs = theirsMade.get_future().get();
+    const auto mainId = std::this_thread::get_id();
+    CurrentHandler() = [&](HWND hwnd, UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+        if (msg != WM_USER + 30) return false;
+        if (std::this_thread::get_id() == mainId) {
+            result = wp == 0 ? SendMessageW(theirs, WM_USER + 30, 1, 0) + 1 : 100;
+        } else {
+            // On the other thread: call back into the main thread, which is blocked in its send.
+            result = SendMessageW(mine, WM_USER + 30, 1, 0) + 10;
+        }
+        (void)hwnd;
+        return true;
+    };
+    EXPECT_EQ(SendMessageW(mine, WM_USER + 30, 0, 0), 111);
+    stop = true;
+    other.join();
+    EXPECT_FALSE(IsWindow(theirs));
+}
+
+TEST_F(QueueTest, SendToWindowOfEndedThreadReturnsZero)
+{
+    HWND orphan;
+    std::thread t([&] {
+        orphan = CreateWindowExW(0, kClass, L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+    });
+    t.join();
+    EXPECT_FALSE(IsWindow(orphan));
+    EXPECT_EQ(SendMessageW(orphan, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessageW(orphan, WM_USER, 0, 0));
+}
+
+TEST_F(QueueTest, PeekWithFiltersLeavesOtherMessages)
+{
+    HWND a = MakeActivePopup(10, 10, 100, 100);
+    HWND b = Make(WS_POPUP, 200, 10, 100, 100);
+    PostMessageW(a, WM_USER + 1, 0, 0);
+    PostMessageW(b, WM_USER + 2, 0, 0);
+    PostMessageW(a, WM_USER + 3, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, b, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 2);
+    ASSERT_TRUE(PeekMessageW(&msg, HWND(), WM_USER + 3, WM_USER + 3, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, HWND(), WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, a);
+    ASSERT_TRUE(PeekMessageW(&msg, HWND(), WM_USER, WM_USER + 10, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_USER + 1);
+    EXPECT_FALSE(PeekMessageW(&msg, HWND(), WM_USER, WM_USER + 10, PM_REMOVE));
+}
+
+}  // namespace

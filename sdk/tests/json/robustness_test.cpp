@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+
+namespace {
+
+using Json::Reader;
+using Json::Value;
+
+const std::wstring kDocument =
+    L"// head\n"
+    L"{ \"name\" : \"自选\\u00e9\\uD83D\\uDE00\", \"n\" : [ -1, 0.5e-3, 18446744073709551616, true, false, null ],\n"
+    L"  /* block */ \"o\" : { \"\" : {}, \"esc\" : \"\\\"\\\\\\/\\b\\f\\n\\r\\t\" }, // tail\n"
+    L"  \"e\" : [] }\n";
+
+// The styled writer writes names only up to their first U+0000.
+bool hasNameWithNul(const Value& v)
+{
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (it.name().find(L'\0') != std::wstring::npos || hasNameWithNul(*it)) return true;
+    }
+    return false;
+}
+
+// Same data, where a real that is a whole number may come back as an integer.
+bool sameData(const Value& a, const Value& b)
+{
+    const bool numberA = a.isIntegral() || a.isDouble();
+    const bool numberB = b.isIntegral() || b.isDouble();
+    if (numberA && numberB) return a.type() == b.type() ? a == b : a.asDouble() == b.asDouble();
+    if (a.type() != b.type()) return false;
+    if (!a.isArray() && !a.isObject()) return a == b;
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        if (ib == b.end()) return false;
+        if (ia.name() != ib.name() || !sameData(*ia, *ib)) return false;
+    }
+    return true;
+}
+
+// Parses, and when the text is accepted checks that what the writers give reads back
+// and is stable.
+bool parseAndRoundTrip(const std::wstring& text)
+{
+    Reader reader;
+    Value root;
+    bool ok = false;
+    try {
+        ok = reader.parse(text, root);
+    } catch (const Json::RuntimeError&) {
+        return false;
+    }
+    if (!ok) return false;
+    Value fast, styled;
+    EXPECT_TRUE(reader.parse(root.toFastString(), fast)) << std::string(text.begin(), text.end());
+    EXPECT_TRUE(reader.parse(root.toStyledString(), styled)) << std::string(text.begin(), text.end());
+    EXPECT_TRUE(sameData(fast, root)) << std::string(text.begin(), text.end());
+    if (!hasNameWithNul(root)) {
+        EXPECT_TRUE(sameData(styled, root)) << std::string(text.begin(), text.end());
+    }
+    return true;
+}
+
+TEST(JsonRobustness, EveryPrefixOfAnObjectFails)
+{
+    ASSERT_TRUE(parseAndRoundTrip(kDocument));
+    const std::size_t close = kDocument.rfind(L'}');
+    for (std::size_t n = 0; n < close; ++n) {
+        EXPECT_FALSE(parseAndRoundTrip(kDocument.substr(0, n))) << n;
+    }
+}
+
+TEST(JsonRobustness, EmbeddedNulAnywhere)
+{
+    for (std::size_t i = 0; i < kDocument.size(); ++i) {
+        std::wstring text = kDocument;
+        text[i] = L'\0';
+        parseAndRoundTrip(text);  // must not crash; inside a string it is accepted
+    }
+    std::wstring inString = L"[\"ab\"]";
+    inString[2] = L'\0';
+    EXPECT_TRUE(parseAndRoundTrip(inString));
+}
+
+TEST(JsonRobustness, RawSurrogatesPassThrough)
+{
+    const std::wstring lone = std::wstring(L"[\"") + wchar_t(0xDC00) + wchar_t(0xD800) + L"\"]";
+    Reader reader;
+    Value root;
+    ASSERT_TRUE(reader.parse(lone, root));
+    EXPECT_EQ(root[0].asString().size(), 2u);
+    EXPECT_EQ(root.toFastString(), lone + L"\n");
+}
+
+TEST(JsonRobustness, TenThousandMutatedDocuments)
+{
+    const std::wstring alphabet = std::wstring(L"{}[]\",:/*\\-+.eE0123456789tfnulrsa \n\t\rxu中") + wchar_t(0xD83D);
+    std::mt19937 random(20240601);
+    int accepted = 0;
+    for (int round = 0; round < 10000; ++round) {
+        std::wstring text = kDocument;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % (text.size() + 1);
+            const wchar_t c = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+            case 0:
+                if (at < text.size()) text[at] = c;
+                break;
+            case 1: text.insert(at, 1, c); break;
+            default:
+                if (at < text.size()) text.erase(at, 1);
+                break;
+            }
+        }
+        if (parseAndRoundTrip(text)) ++accepted;
+    }
+    EXPECT_GT(accepted, 100);  // the mutations exercise both outcomes
+    EXPECT_LT(accepted, 9900);
+}
+
+// Only code builds values nested this deep; every operation must still get through on a
+// worker thread.
+TEST(JsonRobustness, TenThousandLevelsOnAWorkerThread)
+{
+    bool done = false;
+    std::thread worker([&] {
+        Value root;
+        Value* current = &root;
+        for (int i = 0; i < 10000; ++i) current = (i % 2) ? &(*current)[0] : &(*current)[L"k"];
+        *current = 1;
+        {
+            const Value copy(root);
+            EXPECT_TRUE(copy == root);
+            EXPECT_FALSE(copy < root);
+            EXPECT_FALSE(root < copy);
+        }
+        const std::wstring fast = root.toFastString();
+        EXPECT_EQ(fast.size(), 5000 * 6 + 5000 * 2 + 2u);
+        const std::wstring styled = root.toStyledString();
+        EXPECT_EQ(styled.back(), L'\n');
+        done = true;
+    });
+    worker.join();
+    EXPECT_TRUE(done);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "common/framing.h"
+
+#include <zlib.h>
+
+#include "common/lzw_link.h"
+
+namespace sim {
+namespace {
+
+std::uint32_t Le16(std::string_view b, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8;
+}
+
+std::uint32_t Le32(std::string_view b, std::size_t at)
+{
+    return Le16(b, at) | Le16(b, at + 2) << 16;
+}
+
+std::uint32_t Be32(std::string_view b, std::size_t at)
+{
+    return std::uint32_t(std::uint8_t(b[at])) << 24 | std::uint32_t(std::uint8_t(b[at + 1])) << 16 |
+           std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+void PutLe16(std::string& s, std::uint32_t v)
+{
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8 & 0xFF));
+}
+
+void PutLe32(std::string& s, std::uint32_t v)
+{
+    PutLe16(s, v & 0xFFFF);
+    PutLe16(s, v >> 16);
+}
+
+void PutBe32(std::string& s, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s.push_back(char(v >> shift & 0xFF));
+}
+
+ReadResult Bad(std::string why)
+{
+    return { ReadStatus::Bad, 0, std::move(why) };
+}
+
+ReadResult TakeBody(std::string_view buffer, std::size_t header, std::uint64_t length, Frame& out)
+{
+    if (buffer.size() - header < length)
+        return {};
+    out.body.assign(buffer.substr(header, std::size_t(length)));
+    return { ReadStatus::Ok, header + std::size_t(length), {} };
+}
+
+bool Compress(Compression how, std::string_view in, std::string& out)
+{
+    switch (how) {
+    case Compression::None: out.assign(in); return true;
+    case Compression::Zlib: return ZlibCompress(in, out);
+    case Compression::Lzw: return LzwCompress(in, out);
+    }
+    return false;
+}
+
+}  // namespace
+
+ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    if (!buffer.empty() && std::uint8_t(buffer[0]) != kQuoteMagic)
+        return Bad("wrong magic " + std::to_string(std::uint8_t(buffer[0])));
+    if (buffer.size() < kQuoteHeaderSize)
+        return {};
+    const std::uint32_t count = Le16(buffer, 2);
+    const std::uint32_t index = Le16(buffer, 4);
+    const std::uint32_t length = Le16(buffer, 6);
+    if (count == 0 || index >= count)
+        return Bad("fragment " + std::to_string(index) + " of " + std::to_string(count));
+    if (length > maxBody)
+        return Bad("body of " + std::to_string(length) + " bytes over the limit");
+    out.type = std::uint8_t(buffer[1]);
+    out.fragmentCount = std::uint16_t(count);
+    out.fragmentIndex = std::uint16_t(index);
+    out.requestId = Le16(buffer, 8);
+    out.flags = std::uint8_t(buffer[10]);
+    return TakeBody(buffer, kQuoteHeaderSize, length, out);
+}
+
+ReadResult ReadPushFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    if (buffer.size() < kPushHeaderSize)
+        return {};
+    const std::uint32_t length = Be32(buffer, 4);
+    if (length > maxBody)
+        return Bad("body of " + std::to_string(length) + " bytes over the limit");
+    out.requestId = Be32(buffer, 0);
+    out.type = std::uint8_t(buffer[8]);
+    out.flags = std::uint8_t(buffer[9]);
+    out.fragmentCount = 1;
+    out.fragmentIndex = 0;
+    return TakeBody(buffer, kPushHeaderSize, length, out);
+}
+
+ReadResult ReadNoticeFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    if (buffer.size() < kNoticeHeaderSize)
+        return {};
+    const std::uint32_t length = Le32(buffer, 0);
+    if (length > maxBody || length + kNoticeHeaderSize > kNoticeFrameMax)
+        return Bad("body of " + std::to_string(length) + " bytes over the limit");
+    out.requestId = 0;
+    out.type = std::uint8_t(buffer[4]);
+    out.flags = std::uint8_t(buffer[5]);
+    out.fragmentCount = 1;
+    out.fragmentIndex = 0;
+    return TakeBody(buffer, kNoticeHeaderSize, length, out);
+}
+
+ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    switch (wire) {
+    case Wire::Quote: return ReadQuoteFrame(buffer, maxBody, out);
+    case Wire::Push: return ReadPushFrame(buffer, maxBody, out);
+    case Wire::Notice: return ReadNoticeFrame(buffer, maxBody, out);
+    }
+    return Bad("unknown wire");
+}
+
+std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,
+                        std::uint16_t requestId, std::uint8_t flags)
+{
+    std::string h;
+    h.reserve(kQuoteHeaderSize);
+    h.push_back(char(kQuoteMagic));
+    h.push_back(char(type & 0xFF));
+    PutLe16(h, count);
+    PutLe16(h, index);
+    PutLe16(h, bodyLength);
+    PutLe16(h, requestId);
+    h.push_back(char(flags));
+    h.push_back(0);
+    return h;
+}
+
+std::string PushFrame(std::uint32_t requestId, int type, std::string_view body, bool zlib)
+{
+    std::string packed;
+    if (zlib)
+        ZlibCompress(body, packed);
+    const std::string_view wireBody = zlib ? std::string_view(packed) : body;
+    std::string f;
+    f.reserve(kPushHeaderSize + wireBody.size());
+    PutBe32(f, requestId);
+    PutBe32(f, std::uint32_t(wireBody.size()));
+    f.push_back(char(type & 0xFF));
+    f.push_back(zlib ? 1 : 0);
+    f.append(wireBody);
+    return f;
+}
+
+std::string NoticeFrame(int type, std::string_view body, bool zlib)
+{
+    std::string packed;
+    if (zlib)
+        ZlibCompress(body, packed);
+    const std::string_view wireBody = zlib ? std::string_view(packed) : body;
+    std::string f;
+    f.reserve(kNoticeHeaderSize + wireBody.size());
+    PutLe32(f, std::uint32_t(wireBody.size()));
+    f.push_back(char(type & 0xFF));
+    f.push_back(zlib ? 1 : 0);
+    f.append(wireBody);
+    return f;
+}
+
+std::vector<std::string> QuoteAnswer(int type, std::uint16_t requestId, std::string_view body,
+                                     const FragmentOptions& options, std::string* error)
+{
+    const std::size_t limit =
+        options.compression == Compression::Lzw ? kQuoteLzwFragmentMax : kQuoteFragmentMax;
+    std::size_t piece = options.fragmentSize == 0 ? limit : std::min(options.fragmentSize, limit);
+    const std::size_t count = body.empty() ? 1 : (body.size() + piece - 1) / piece;
+    if (count > 0xFFFF) {
+        if (error)
+            *error = "answer needs more than 65535 fragments";
+        return {};
+    }
+    static const std::uint8_t flagOf[] = { 0, kQuoteFlagZlib, kQuoteFlagLzw };
+    const std::uint8_t flags = flagOf[int(options.compression)];
+    std::vector<std::string> fragments;
+    fragments.reserve(count);
+    std::string packed;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view part = body.substr(std::min(body.size(), i * piece), piece);
+        if (!Compress(options.compression, part, packed) || packed.size() > 0xFFFF) {
+            if (error)
+                *error = "fragment " + std::to_string(i) + " could not be compressed";
+            return {};
+        }
+        std::string f = QuoteHeader(type, std::uint16_t(count), std::uint16_t(i),
+                                    std::uint16_t(packed.size()), requestId, flags);
+        f += packed;
+        fragments.push_back(std::move(f));
+    }
+    return fragments;
+}
+
+bool ZlibCompress(std::string_view in, std::string& out, int level)
+{
+    uLongf size = compressBound(uLong(in.size()));
+    out.resize(size);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                  reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()), level) != Z_OK) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool ZlibUncompress(std::string_view in, std::size_t limit, std::string& out)
+{
+    out.resize(limit);
+    uLongf size = uLongf(limit);
+    const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                              reinterpret_cast<const Bytef*>(in.data()), uLong(in.size()));
+    if (rc != Z_OK) {
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+}  // namespace sim

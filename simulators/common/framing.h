@@ -1,0 +1,76 @@
+// The three wire framings the simulators speak: quote (12-byte little-endian header, magic
+// 0x40, fragmented and compressed answers), push (10-byte big-endian header) and notice
+// (6-byte little-endian header).
+//
+// Readers are pure functions over a byte buffer: they never read past it, and they say
+// whether a whole frame is there, more bytes are needed, or the stream is bad.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+enum class Wire { Quote, Push, Notice };
+
+struct Frame {
+    int type { 0 };
+    std::uint32_t requestId { 0 };
+    std::uint8_t flags { 0 };
+    std::uint16_t fragmentCount { 1 };
+    std::uint16_t fragmentIndex { 0 };
+    std::string body;  // as it travelled (not decompressed)
+};
+
+enum class ReadStatus { NeedMore, Ok, Bad };
+
+struct ReadResult {
+    ReadStatus status { ReadStatus::NeedMore };
+    std::size_t used { 0 };   // bytes of the buffer the frame took (Ok only)
+    std::string why;          // what was wrong (Bad only)
+};
+
+constexpr std::uint8_t kQuoteMagic = 0x40;
+constexpr std::size_t kQuoteHeaderSize = 12;
+constexpr std::size_t kPushHeaderSize = 10;
+constexpr std::size_t kNoticeHeaderSize = 6;
+constexpr std::uint8_t kQuoteFlagZlib = 0x10;
+constexpr std::uint8_t kQuoteFlagLzw = 0x80;
+// A decompressed answer fragment holds at most this many bytes.
+constexpr std::size_t kQuoteFragmentMax = 8192;
+// The client's LZW decoder gives up at 8188 bytes of output, so an LZW fragment stays below.
+constexpr std::size_t kQuoteLzwFragmentMax = 8187;
+constexpr std::size_t kNoticeFrameMax = 65535;
+
+ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+ReadResult ReadPushFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+ReadResult ReadNoticeFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out);
+
+std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,
+                        std::uint16_t requestId, std::uint8_t flags);
+std::string PushFrame(std::uint32_t requestId, int type, std::string_view body, bool zlib);
+std::string NoticeFrame(int type, std::string_view body, bool zlib);
+
+enum class Compression { None, Zlib, Lzw };
+
+struct FragmentOptions {
+    Compression compression { Compression::None };
+    // Bytes of the answer per fragment before compression; 0 takes the largest allowed.
+    std::size_t fragmentSize { 0 };
+};
+
+// Cuts an answer into fragments, each compressed on its own; pushes pass request id 0.
+// Fails (empty result, `error` set) when a fragment cannot be compressed or the body needs
+// more than 65535 fragments.
+std::vector<std::string> QuoteAnswer(int type, std::uint16_t requestId, std::string_view body,
+                                     const FragmentOptions& options, std::string* error = nullptr);
+
+bool ZlibCompress(std::string_view in, std::string& out, int level = 6);
+// Inflates into at most `limit` bytes; false for a bad stream or one that needs more room.
+bool ZlibUncompress(std::string_view in, std::size_t limit, std::string& out);
+
+}  // namespace sim

@@ -1,0 +1,109 @@
+#include "common/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace sim {
+namespace {
+
+sigset_t StopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+pid_t g_parent = 0;
+
+}  // namespace
+
+void WatchParent()
+{
+    g_parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+void BlockStopSignals()
+{
+    const sigset_t set = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    // A reader that vanished must not kill us in the middle of a write.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error)
+{
+    const std::string temp = path + ".tmp." + std::to_string(::getpid());
+    const std::string text = std::to_string(port) + "\n";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0)
+        ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        if (error)
+            *error = "cannot write the port file " + path + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+void PrintReady(const std::string& name, std::uint16_t port)
+{
+    std::printf("READY %s %u\n", name.c_str(), unsigned(port));
+    std::fflush(stdout);
+}
+
+std::string WaitForStop(const StopOptions& options)
+{
+    const pid_t parent = options.parentPid != 0 ? options.parentPid : g_parent != 0 ? g_parent : ::getppid();
+    const sigset_t set = StopSignals();
+    const int sigFd = ::signalfd(-1, &set, SFD_CLOEXEC);
+    bool watchStdin = options.watchStdin;
+    std::string why;
+    while (why.empty()) {
+        // The parent may have died before the death signal was asked for.
+        if (::getppid() != parent) {
+            why = "parent gone";
+            break;
+        }
+        if (options.done && options.done()) {
+            why = "server done";
+            break;
+        }
+        pollfd p[2] = { { sigFd, POLLIN, 0 }, { watchStdin ? 0 : -1, POLLIN, 0 } };
+        if (::poll(p, 2, 100) <= 0)
+            continue;
+        if (p[0].revents & POLLIN) {
+            signalfd_siginfo info {};
+            if (::read(sigFd, &info, sizeof info) == ssize_t(sizeof info))
+                why = std::string("signal ") + ::strsignal(int(info.ssi_signo));
+        }
+        if (watchStdin && (p[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+            char buf[256];
+            const ssize_t n = ::read(0, buf, sizeof buf);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                if (p[1].revents & POLLNVAL)
+                    watchStdin = false;
+                else
+                    why = "end of control input";
+            }
+        }
+    }
+    if (sigFd >= 0)
+        ::close(sigFd);
+    return why;
+}
+
+}  // namespace sim

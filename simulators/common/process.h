@@ -1,0 +1,35 @@
+// How a simulator process starts and stops: it reports its port in a port file (written to a
+// temporary name and renamed into place) and on a READY line, and stops on SIGTERM or SIGINT,
+// at the end of its control input (stdin), or when its parent dies.
+//
+// Call BlockStopSignals first thing in main, before any thread starts, so that every thread
+// inherits the blocked mask and the signals reach WaitForStop only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace sim {
+
+void BlockStopSignals();
+// Asks for SIGTERM at the parent's death and remembers the parent; call it first thing, since
+// a parent that dies before this call is no longer ours to see.
+void WatchParent();
+
+// Writes "<port>\n" to `path` through a temporary file in the same folder.
+bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);
+// "READY <name> <port>" on stdout, flushed.
+void PrintReady(const std::string& name, std::uint16_t port);
+
+struct StopOptions {
+    bool watchStdin { true };
+    pid_t parentPid { 0 };  // 0: the parent WatchParent saw (or the current one)
+    std::function<bool()> done;  // polled: true stops as well (a server at the end of its lifetime)
+};
+
+// Waits for a reason to stop and returns it.
+std::string WaitForStop(const StopOptions& options);
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+// The bounded log of what clients sent to the simulators, for tests to wait on and for the
+// demo to show. Optionally every entry is also written as one JSON line to a file.
+//
+// Secrets never enter it: login digests, tokens and password-change texts keep only their
+// lengths. Any thread may call any operation; one mutex guards the ring and the file.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/framing.h"
+
+namespace sim {
+
+struct LoggedRequest {
+    std::uint64_t sequence { 0 };
+    std::string server;
+    int connection { 0 };
+    int type { -1 };                 // -1 for a note that is no request (a closed connection)
+    std::uint32_t requestId { 0 };
+    std::size_t bodyLength { 0 };
+    std::vector<std::pair<int, std::string>> fields;  // quote bodies, secrets replaced
+    std::string text;                // push and notice bodies, secrets replaced
+    std::string note;
+};
+
+class RequestLog {
+public:
+    explicit RequestLog(std::size_t capacity = 4096);
+    ~RequestLog();
+
+    // Appends JSON lines to `path` from now on; false when it cannot be opened.
+    bool SetJsonLines(const std::string& path);
+
+    // Logs a request as the client sent it; fields or text are filled here, secrets masked.
+    void AddRequest(const std::string& server, Wire wire, int connection, const Frame& frame);
+    void AddNote(const std::string& server, int connection, std::string note);
+    void Add(LoggedRequest entry);
+
+    std::vector<LoggedRequest> Snapshot() const;
+    void Clear();
+
+    // True as soon as an entry in the ring, or one arriving before the time-out, matches.
+    bool WaitFor(const std::function<bool(const LoggedRequest&)>& predicate,
+                 std::chrono::milliseconds timeout) const;
+
+private:
+    std::size_t m_capacity;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_added;
+    std::deque<LoggedRequest> m_entries;
+    std::uint64_t m_next { 1 };
+    std::FILE* m_file { nullptr };
+};
+
+// What a value becomes in the log when it must not be kept.
+std::string MaskedLength(std::size_t length);
+// Masks the secrets of a quote body: login digest and token (type 180), the passwords of a
+// change of password (type 189).
+void MaskQuoteSecrets(int type, std::vector<std::pair<int, std::string>>& fields);
+// Masks the string values of JSON members whose names hold "token" or "password" (any case).
+std::string MaskJsonSecrets(std::string_view json);
+std::string JsonLine(const LoggedRequest& entry);
+
+}  // namespace sim

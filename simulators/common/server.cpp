@@ -1,0 +1,409 @@
+#include "common/server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/clock.h"
+
+namespace sim {
+namespace {
+
+constexpr int kPollMs = 50;
+
+}  // namespace
+
+Connection::Connection(Server& server, int id, int fd) : m_server(server), m_id(id), m_fd(fd) {}
+
+Connection::~Connection()
+{
+    Close();
+    if (m_reader.joinable() && m_reader.get_id() != std::this_thread::get_id())
+        m_reader.join();
+    else if (m_reader.joinable())
+        m_reader.detach();
+    ::close(m_fd);
+}
+
+bool Connection::SendLocked(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (m_closed.load())
+            return false;
+        const ssize_t n = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p { m_fd, POLLOUT, 0 };
+            ::poll(&p, 1, kPollMs);
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+bool Connection::SendRaw(std::string_view bytes)
+{
+    std::lock_guard guard(m_writeLock);
+    return SendLocked(bytes);
+}
+
+bool Connection::SendFrames(const std::vector<std::string>& frames)
+{
+    std::lock_guard guard(m_writeLock);
+    for (const auto& f : frames)
+        if (!SendLocked(f))
+            return false;
+    return true;
+}
+
+bool Connection::SendAnswer(const Answer& answer, std::uint32_t requestId)
+{
+    const auto frames = m_server.Encode(answer, requestId);
+    return !frames.empty() && SendFrames(frames);
+}
+
+void Connection::Close()
+{
+    if (!m_closed.exchange(true))
+        ::shutdown(m_fd, SHUT_RDWR);
+}
+
+void Connection::ReadLoop()
+{
+    std::string buffer;
+    char chunk[16384];
+    Frame frame;
+    while (!m_closed.load()) {
+        pollfd p { m_fd, POLLIN, 0 };
+        const int ready = ::poll(&p, 1, kPollMs);
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            continue;
+        const ssize_t n = ready < 0 ? -1 : ::recv(m_fd, chunk, sizeof chunk, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0) {
+            if (!buffer.empty() && !m_closed.load())
+                m_server.Note(m_id, "closing: end of stream in mid-frame (" + std::to_string(buffer.size()) +
+                                        " bytes pending)");
+            break;
+        }
+        buffer.append(chunk, std::size_t(n));
+        std::size_t offset = 0;
+        while (!m_closed.load()) {
+            const ReadResult r = ReadFrame(m_server.m_wire, std::string_view(buffer).substr(offset),
+                                           m_server.m_limits.maxBody, frame);
+            if (r.status == ReadStatus::NeedMore)
+                break;
+            if (r.status == ReadStatus::Bad) {
+                m_server.Note(m_id, "closing: " + r.why);
+                Close();
+                break;
+            }
+            offset += r.used;
+            m_server.OnFrame(*this, frame);
+        }
+        buffer.erase(0, offset);
+    }
+    m_closed.store(true);
+}
+
+Server::Server(std::string name, Wire wire, ServerLimits limits)
+    : m_name(std::move(name)), m_wire(wire), m_limits(limits)
+{
+    m_errorBody = [](int, const std::string&) { return Answer { 203, {}, {} }; };
+    m_logLine = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+}
+
+Server::~Server()
+{
+    Stop();
+}
+
+void Server::SetHandler(Handler handler) { m_handler = std::move(handler); }
+void Server::SetHooks(std::shared_ptr<ScenarioHooks> hooks) { m_hooks = std::move(hooks); }
+void Server::SetLog(std::shared_ptr<RequestLog> log) { m_log = std::move(log); }
+void Server::SetErrorBody(std::function<Answer(int, const std::string&)> builder) { m_errorBody = std::move(builder); }
+void Server::SetLogLine(std::function<void(const std::string&)> sink) { m_logLine = std::move(sink); }
+
+bool Server::Start(std::uint16_t port, std::string* error)
+{
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = std::string(what) + ": " + std::strerror(errno);
+        if (m_listenFd >= 0)
+            ::close(m_listenFd);
+        m_listenFd = -1;
+        return false;
+    };
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listenFd < 0)
+        return fail("socket");
+    const int one = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        return fail("bind");
+    if (::listen(m_listenFd, 16) != 0)
+        return fail("listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_startMs = platform::NowMs();
+    m_clockListener = platform::AddClockListener([this] { m_lateChanged.notify_all(); });
+    m_acceptThread = std::thread([this] { AcceptLoop(); });
+    m_schedulerThread = std::thread([this] { SchedulerLoop(); });
+    return true;
+}
+
+void Server::Stop()
+{
+    if (m_stopping.exchange(true))
+        return;
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
+    }
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    m_lateChanged.notify_all();
+    if (m_schedulerThread.joinable())
+        m_schedulerThread.join();
+    if (m_clockListener >= 0)
+        platform::RemoveClockListener(m_clockListener);
+    std::map<int, std::shared_ptr<Connection>> connections;
+    {
+        std::lock_guard guard(m_lock);
+        connections.swap(m_connections);
+    }
+    for (auto& [id, c] : connections)
+        c->Close();
+    connections.clear();
+    {
+        std::lock_guard guard(m_lateLock);
+        m_late.clear();
+    }
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+    m_listenFd = m_wakeFd = -1;
+    m_done.store(true);
+}
+
+std::size_t Server::ConnectionCount() const
+{
+    std::lock_guard guard(m_lock);
+    return std::size_t(std::count_if(m_connections.begin(), m_connections.end(),
+                                     [](const auto& c) { return c.second->IsOpen(); }));
+}
+
+std::shared_ptr<Connection> Server::FindConnection(int id) const
+{
+    std::lock_guard guard(m_lock);
+    const auto it = m_connections.find(id);
+    return it == m_connections.end() ? nullptr : it->second;
+}
+
+void Server::ForEachConnection(const std::function<void(Connection&)>& visit) const
+{
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& [id, c] : m_connections)
+            if (c->IsOpen())
+                open.push_back(c);
+    }
+    for (const auto& c : open)
+        visit(*c);
+}
+
+std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requestId) const
+{
+    switch (m_wire) {
+    case Wire::Quote:
+        return QuoteAnswer(answer.type, std::uint16_t(requestId), answer.body, answer.options);
+    case Wire::Push:
+        return { PushFrame(requestId, answer.type, answer.body, answer.options.compression == Compression::Zlib) };
+    case Wire::Notice: {
+        std::string frame = NoticeFrame(answer.type, answer.body, answer.options.compression == Compression::Zlib);
+        if (frame.size() > kNoticeFrameMax)
+            return {};
+        return { std::move(frame) };
+    }
+    }
+    return {};
+}
+
+void Server::Note(int connection, const std::string& text)
+{
+    if (m_log)
+        m_log->AddNote(m_name, connection, text);
+    if (m_logLine)
+        m_logLine(m_name + " connection " + std::to_string(connection) + ": " + text);
+}
+
+void Server::ReapClosed()
+{
+    std::vector<std::shared_ptr<Connection>> closed;
+    {
+        std::lock_guard guard(m_lock);
+        for (auto it = m_connections.begin(); it != m_connections.end();) {
+            if (it->second->IsOpen()) {
+                ++it;
+                continue;
+            }
+            closed.push_back(std::move(it->second));
+            it = m_connections.erase(it);
+        }
+    }
+    // Readers are joined here, outside the table lock.
+}
+
+void Server::AcceptLoop()
+{
+    while (!m_stopping.load()) {
+        if (m_limits.lifetimeMs != 0 && platform::NowMs() - m_startMs >= m_limits.lifetimeMs) {
+            Note(0, "lifetime of " + std::to_string(m_limits.lifetimeMs) + " ms over, stopping");
+            ForEachConnection([](Connection& c) { c.Close(); });
+            m_done.store(true);
+            return;
+        }
+        pollfd p[2] = { { m_listenFd, POLLIN, 0 }, { m_wakeFd, POLLIN, 0 } };
+        const int ready = ::poll(p, 2, kPollMs);
+        ReapClosed();
+        if (ready <= 0 || !(p[0].revents & POLLIN))
+            continue;
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (ConnectionCount() >= m_limits.maxConnections) {
+            Note(0, "refusing a connection: limit of " + std::to_string(m_limits.maxConnections) + " reached");
+            ::close(fd);
+            continue;
+        }
+        std::lock_guard guard(m_lock);
+        const int id = m_nextConnection++;
+        auto connection = std::make_shared<Connection>(*this, id, fd);
+        m_connections[id] = connection;
+        connection->m_reader = std::thread([c = connection.get()] { c->ReadLoop(); });
+    }
+}
+
+void Server::OnFrame(Connection& connection, const Frame& frame)
+{
+    if (m_log)
+        m_log->AddRequest(m_name, m_wire, connection.Id(), frame);
+    std::string_view text = frame.body;
+    if (m_wire == Wire::Notice && !text.empty() && text.back() == '\0')
+        text.remove_suffix(1);
+    if (m_wire != Wire::Push && !IsGbkText(text)) {
+        Note(connection.Id(), "closing: body of packet type " + std::to_string(frame.type) + " is not GBK text");
+        connection.Close();
+        return;
+    }
+    BodyFields fields;
+    if (m_wire == Wire::Quote)
+        fields.Parse(frame.body);
+
+    std::optional<ScenarioRule> rule;
+    if (m_hooks)
+        rule = m_hooks->Take({ m_name, connection.Id(), frame.type, frame.requestId,
+                               m_wire == Wire::Quote ? &fields : nullptr });
+    using Reply = ScenarioRule::Reply;
+    std::optional<Answer> answer;
+    if (!rule || rule->reply == Reply::Normal) {
+        if (m_handler)
+            answer = m_handler(connection, frame, fields);
+    } else if (rule->reply == Reply::Bytes && rule->raw) {
+        Deliver(connection, { rule->bytes }, &*rule);
+        return;
+    } else if (rule->reply == Reply::Bytes) {
+        answer = Answer { frame.type, rule->bytes, {} };
+    } else if (rule->reply == Reply::Error) {
+        answer = m_errorBody(rule->errorCode, rule->errorText);
+    }
+    if (rule && rule->compression)
+        answer ? void(answer->options.compression = *rule->compression) : void();
+    if (rule && rule->fragmentSize != 0 && answer)
+        answer->options.fragmentSize = rule->fragmentSize;
+    std::vector<std::string> frames;
+    if (answer) {
+        frames = Encode(*answer, frame.requestId);
+        if (frames.empty())
+            Note(connection.Id(), "answer to packet type " + std::to_string(frame.type) + " could not be framed");
+    }
+    Deliver(connection, std::move(frames), rule ? &*rule : nullptr);
+}
+
+void Server::Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule)
+{
+    bool dropAfter = rule && rule->dropAfter;
+    if (rule && rule->truncateTo >= 0) {
+        std::string all;
+        for (const auto& f : frames)
+            all += f;
+        all.resize(std::min(all.size(), std::size_t(rule->truncateTo)));
+        frames = { std::move(all) };
+        dropAfter = true;
+    }
+    if (rule && rule->delayMs > 0) {
+        auto shared = FindConnection(connection.Id());
+        {
+            std::lock_guard guard(m_lateLock);
+            m_late.push_back({ platform::NowMs() + std::uint64_t(rule->delayMs), shared, std::move(frames), dropAfter });
+        }
+        m_lateChanged.notify_all();
+        return;
+    }
+    if (!frames.empty())
+        connection.SendFrames(frames);
+    if (dropAfter)
+        connection.Close();
+}
+
+void Server::SchedulerLoop()
+{
+    std::unique_lock guard(m_lateLock);
+    while (!m_stopping.load()) {
+        const std::uint64_t now = platform::NowMs();
+        auto due = std::min_element(m_late.begin(), m_late.end(),
+                                    [](const Late& a, const Late& b) { return a.dueMs < b.dueMs; });
+        if (due == m_late.end() || due->dueMs > now) {
+            // A virtual clock wakes us through its listener; a real one needs no more than this.
+            const std::uint64_t wait = due == m_late.end() ? kPollMs : std::min<std::uint64_t>(kPollMs, due->dueMs - now);
+            m_lateChanged.wait_for(guard, std::chrono::milliseconds(wait));
+            continue;
+        }
+        Late late = std::move(*due);
+        m_late.erase(due);
+        guard.unlock();
+        if (auto c = late.connection.lock()) {
+            if (!late.frames.empty())
+                c->SendFrames(late.frames);
+            if (late.dropAfter)
+                c->Close();
+        }
+        guard.lock();
+    }
+}
+
+}  // namespace sim

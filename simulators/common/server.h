@@ -1,0 +1,146 @@
+// A simulator's TCP server: listens on 127.0.0.1 only, reads frames of one wire, logs every
+// request, lets scenario hooks change the answer and sends it back.
+//
+// Threads: one accept thread, one reader thread per connection (the handler runs there) and
+// one scheduler thread for late answers. Each connection has one writer: a packet's frames
+// go out under the connection's write lock, so fragments of two answers never interleave.
+// The server's connection table is guarded by m_lock; hooks and log guard themselves.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/body_fields.h"
+#include "common/framing.h"
+#include "common/hooks.h"
+#include "common/request_log.h"
+
+namespace sim {
+
+struct ServerLimits {
+    std::size_t maxConnections { 64 };
+    std::size_t maxBody { 1 << 20 };   // a request body above this closes the connection
+    std::uint64_t lifetimeMs { 0 };    // the server stops itself after this long; 0 never
+};
+
+struct Answer {
+    int type { 0 };
+    std::string body;
+    FragmentOptions options;           // quote answers only
+};
+
+class Server;
+
+class Connection {
+public:
+    Connection(Server& server, int id, int fd);
+    ~Connection();
+
+    int Id() const { return m_id; }
+    bool IsOpen() const { return !m_closed.load(); }
+
+    // All bytes under the connection's one write lock; false when the connection is gone.
+    bool SendRaw(std::string_view bytes);
+    bool SendFrames(const std::vector<std::string>& frames);
+    // Frames an answer for the server's wire and sends it.
+    bool SendAnswer(const Answer& answer, std::uint32_t requestId);
+    // An unasked packet: pushes carry request id 0.
+    bool Push(const Answer& answer) { return SendAnswer(answer, 0); }
+    void Close();
+
+private:
+    friend class Server;
+    bool SendLocked(std::string_view bytes);
+    void ReadLoop();
+
+    Server& m_server;
+    const int m_id;
+    int m_fd;
+    std::mutex m_writeLock;
+    std::atomic<bool> m_closed { false };
+    std::thread m_reader;
+};
+
+class Server {
+public:
+    using Handler = std::function<std::optional<Answer>(Connection&, const Frame&, const BodyFields&)>;
+
+    Server(std::string name, Wire wire, ServerLimits limits = {});
+    ~Server();
+
+    void SetHandler(Handler handler);
+    void SetHooks(std::shared_ptr<ScenarioHooks> hooks);
+    void SetLog(std::shared_ptr<RequestLog> log);
+    // Builds the body of an error answer (quote type 203) from a rule's code and text.
+    void SetErrorBody(std::function<Answer(int code, const std::string& text)> builder);
+    // Where log lines go besides the request log (stderr by default).
+    void SetLogLine(std::function<void(const std::string&)> sink);
+
+    bool Start(std::uint16_t port = 0, std::string* error = nullptr);
+    void Stop();
+    // Stopped by Stop or at the end of its lifetime.
+    bool Done() const { return m_done.load(); }
+    std::uint16_t Port() const { return m_port; }
+    const std::string& Name() const { return m_name; }
+    Wire WireKind() const { return m_wire; }
+    std::size_t ConnectionCount() const;
+    std::shared_ptr<Connection> FindConnection(int id) const;
+    void ForEachConnection(const std::function<void(Connection&)>& visit) const;
+
+    // Frames an answer for this server's wire.
+    std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId) const;
+
+private:
+    friend class Connection;
+    struct Late {
+        std::uint64_t dueMs;
+        std::weak_ptr<Connection> connection;
+        std::vector<std::string> frames;
+        bool dropAfter;
+    };
+
+    void AcceptLoop();
+    void SchedulerLoop();
+    void OnFrame(Connection& connection, const Frame& frame);
+    void Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule);
+    void Note(int connection, const std::string& text);
+    void ReapClosed();
+
+    const std::string m_name;
+    const Wire m_wire;
+    const ServerLimits m_limits;
+    Handler m_handler;
+    std::shared_ptr<ScenarioHooks> m_hooks;
+    std::shared_ptr<RequestLog> m_log;
+    std::function<Answer(int, const std::string&)> m_errorBody;
+    std::function<void(const std::string&)> m_logLine;
+
+    int m_listenFd { -1 };
+    int m_wakeFd { -1 };
+    std::uint16_t m_port { 0 };
+    std::atomic<bool> m_stopping { false };
+    std::atomic<bool> m_done { false };
+    std::uint64_t m_startMs { 0 };
+    std::thread m_acceptThread;
+    std::thread m_schedulerThread;
+    int m_clockListener { -1 };
+
+    mutable std::mutex m_lock;
+    std::map<int, std::shared_ptr<Connection>> m_connections;
+    int m_nextConnection { 1 };
+
+    std::mutex m_lateLock;
+    std::condition_variable m_lateChanged;
+    std::vector<Late> m_late;
+};
+
+}  // namespace sim

@@ -1,0 +1,110 @@
+// The deterministic market: every value follows from the seed, the contract code and the
+// trading day, so two runs (or two days asked in any order) give the same data.
+//
+// Daily closes and settlements come first, walked day by day from a fixed start; the
+// intraday random walk of a day is made on demand and ends on that day's close. Prices are
+// integers in the contract's price units (the price times its PriceRate).
+//
+// Any thread may call; one mutex guards the caches of daily values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "market/calendar.h"
+#include "market/universe.h"
+
+namespace sim::market {
+
+struct Tick {
+    int serial { 0 };                  // from 0 each trading day
+    std::int64_t timeMs { 0 };
+    int price { 0 };
+    int lastVolume { 0 };
+    std::int64_t volume { 0 };         // cumulative
+    double turnover { 0 };             // cumulative, in currency
+    std::int64_t openInterest { 0 };
+    int average { 0 };
+    std::array<int, 5> bid {};
+    std::array<int, 5> bidVolume {};
+    std::array<int, 5> ask {};
+    std::array<int, 5> askVolume {};
+};
+
+// One minute position of the day: position 0 is the open, position p > 0 holds the ticks of
+// the minute that ends at its time.
+struct TrendPoint {
+    std::int64_t timeMs { 0 };
+    int open { 0 }, high { 0 }, low { 0 }, close { 0 };
+    std::int64_t volume { 0 };         // within the minute
+    double turnover { 0 };             // within the minute
+    std::int64_t totalVolume { 0 };
+    std::int64_t openInterest { 0 };
+    int average { 0 };
+};
+
+struct Bar {
+    std::int64_t timeMs { 0 };         // end label; day bars the trading day at 00:00
+    int open { 0 }, high { 0 }, low { 0 }, close { 0 };
+    std::int64_t volume { 0 };
+    double turnover { 0 };
+    std::int64_t openInterest { 0 };
+    int clear { 0 };                   // minute bars: the average; day bars: the settlement
+};
+
+struct DayValues {
+    int tradingDay { 0 };
+    int prevClose { 0 };
+    int prevSettlement { 0 };
+    int close { 0 };
+    int settlement { 0 };
+    int upperLimit { 0 };
+    int lowerLimit { 0 };
+};
+
+class MarketModel {
+public:
+    MarketModel(Universe universe, std::uint64_t seed);
+
+    const Universe& GetUniverse() const { return m_universe; }
+    const Calendar& GetCalendar() const { return m_calendar; }
+    std::uint64_t Seed() const { return m_seed; }
+
+    // Empty results for an unknown code, a day that is no trading day, or one before the
+    // model's first day.
+    std::optional<DayValues> Day(const std::string& code, int tradingDay);
+    std::vector<Tick> Ticks(const std::string& code, int tradingDay);
+    std::vector<TrendPoint> Trend(const std::string& code, int tradingDay);
+    std::vector<Bar> MinuteBars(const std::string& code, int tradingDay);
+    // Groups of `minutes` minute bars counted from the day's first (1, 5 or 60).
+    std::vector<Bar> Bars(const std::string& code, int tradingDay, int minutes);
+    std::optional<Bar> DayBar(const std::string& code, int tradingDay);
+
+    static constexpr int kFirstDay = 20150105;
+
+private:
+    struct Daily {
+        int lastDay { 0 };
+        std::map<int, DayValues> days;
+    };
+    std::optional<DayValues> DayLocked(const Contract& contract, int tradingDay);
+    std::vector<Tick> MakeTicks(const Contract& contract, const DayValues& day);
+
+    const Universe m_universe;
+    const Calendar m_calendar;
+    const std::uint64_t m_seed;
+    std::mutex m_lock;
+    std::map<std::string, Daily> m_daily;
+};
+
+std::vector<TrendPoint> TrendFromTicks(const Group& group, const std::vector<SessionSpan>& spans,
+                                       const std::vector<Tick>& ticks, int prevSettlement);
+std::vector<Bar> MinuteBarsFromTrend(const std::vector<TrendPoint>& points);
+std::vector<Bar> GroupBars(const std::vector<Bar>& minuteBars, int count);
+
+}  // namespace sim::market

@@ -1,0 +1,76 @@
+// The instruments the simulated market trades: markets, varieties with their contracts and
+// trading sessions, and the exchange holidays. Plain data; the default is built in code and a
+// JSON file may replace it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim::market {
+
+// One trading session in hhmm of the trading day; times after midnight that belong to a
+// night trading day run past 2400, and night groups write their day sessions past 2400 too
+// (3300-3900 for 09:00-15:00).
+struct Session {
+    int begin { 0 };
+    int end { 0 };
+};
+
+struct Group {
+    int id { 0 };
+    int flag { 100 };        // settlement-priced
+    int askBidCount { 5 };
+    std::vector<Session> sessions;  // at most four
+};
+
+struct Market {
+    int id { 0 };
+    std::string code;
+    std::string name;
+};
+
+struct Variety {
+    std::string code;
+    int market { 0 };
+    double tick { 1 };       // price step in currency
+    int multiplier { 1 };
+    int deci { 0 };          // decimals of the price; PriceRate = 10^deci
+    int limitPercent { 5 };  // daily price limit around the last settlement, 5 to 10
+    double basePrice { 0 };  // where the simulated prices start and drift back to
+    Group group;
+    std::vector<std::string> contracts;  // variety + yymm
+};
+
+// A contract as the model and the servers use it.
+struct Contract {
+    std::string code;        // BRCode; the VKCode is the same
+    const Variety* variety { nullptr };
+    int market { 0 };
+    int priceRate { 1 };
+    int tickUnits { 1 };     // the price step in integer price units
+    int contractMonth { 0 }; // yymm read from the code
+};
+
+struct Universe {
+    std::vector<Market> markets;
+    std::vector<Variety> varieties;
+    std::vector<int> holidays;  // yyyymmdd, weekdays without trading
+
+    std::optional<Contract> FindContract(const std::string& code) const;
+    std::vector<Contract> Contracts() const;
+    const Market* FindMarket(int id) const;
+};
+
+Universe DefaultUniverse();
+
+// Minutes of the trading day for an hhmm value (2630 -> 1590).
+constexpr int HhmmToMinutes(int hhmm)
+{
+    return hhmm / 100 * 60 + hhmm % 100;
+}
+
+// Checks the rules the model relies on; the first fault named as "field: why".
+std::optional<std::string> CheckUniverse(const Universe& universe);
+
+}  // namespace sim::market

@@ -1,0 +1,209 @@
+#include "market/universe_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/codec.h"
+#include "sdk/json/exceptions.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/value.h"
+#include "sdk/json/writer.h"
+
+namespace sim::market {
+namespace {
+
+struct Fault {
+    std::string text;
+};
+
+const Json::Value& Member(const Json::Value& object, const wchar_t* name, const std::string& at)
+{
+    if (!object.isObject() || !object.isMember(name))
+        throw Fault { at + platform::WideToUtf8(name) + ": missing" };
+    return object[name];
+}
+
+double Number(const Json::Value& object, const wchar_t* name, const std::string& at)
+{
+    const Json::Value& v = Member(object, name, at);
+    if (!v.isIntegral() && !v.isDouble())
+        throw Fault { at + platform::WideToUtf8(name) + ": a number is needed" };
+    return v.asDouble();
+}
+
+int Integer(const Json::Value& object, const wchar_t* name, const std::string& at)
+{
+    const double d = Number(object, name, at);
+    if (d != std::floor(d) || std::fabs(d) > 2e9)
+        throw Fault { at + platform::WideToUtf8(name) + ": a whole number is needed" };
+    return int(d);
+}
+
+std::string Text(const Json::Value& object, const wchar_t* name, const std::string& at)
+{
+    const Json::Value& v = Member(object, name, at);
+    if (!v.isString())
+        throw Fault { at + platform::WideToUtf8(name) + ": a text is needed" };
+    return platform::WideToUtf8(v.asString());
+}
+
+const Json::Value& Array(const Json::Value& object, const wchar_t* name, const std::string& at)
+{
+    const Json::Value& v = Member(object, name, at);
+    if (!v.isArray())
+        throw Fault { at + platform::WideToUtf8(name) + ": a list is needed" };
+    return v;
+}
+
+std::string Index(const std::string& at, const char* name, unsigned i)
+{
+    return at + name + "[" + std::to_string(i) + "].";
+}
+
+Universe Read(const Json::Value& root)
+{
+    if (!root.isObject())
+        throw Fault { "the file must hold one object" };
+    Universe u;
+    const Json::Value& markets = Array(root, L"Markets", "");
+    for (unsigned i = 0; i < markets.size(); ++i) {
+        const std::string at = Index("", "Markets", i);
+        Market m;
+        m.id = Integer(markets[i], L"MarketID", at);
+        m.code = Text(markets[i], L"Code", at);
+        if (markets[i].isMember(L"Name"))
+            m.name = Text(markets[i], L"Name", at);
+        u.markets.push_back(m);
+    }
+    const Json::Value& varieties = Array(root, L"Varieties", "");
+    for (unsigned i = 0; i < varieties.size(); ++i) {
+        const Json::Value& jv = varieties[i];
+        const std::string at = Index("", "Varieties", i);
+        Variety v;
+        v.code = Text(jv, L"Code", at);
+        v.market = Integer(jv, L"Market", at);
+        v.tick = Number(jv, L"Tick", at);
+        v.multiplier = Integer(jv, L"Multiplier", at);
+        v.deci = Integer(jv, L"Deci", at);
+        v.limitPercent = Integer(jv, L"Limit", at);
+        v.basePrice = Number(jv, L"BasePrice", at);
+        const Json::Value& group = Member(jv, L"Group", at);
+        const std::string gat = at + "Group.";
+        v.group.id = Integer(group, L"GroupID", gat);
+        v.group.flag = Integer(group, L"Flag", gat);
+        v.group.askBidCount = Integer(group, L"AskBidCount", gat);
+        const Json::Value& sessions = Array(group, L"Sessions", gat);
+        for (unsigned s = 0; s < sessions.size(); ++s) {
+            const Json::Value& pair = sessions[s];
+            if (!pair.isArray() || pair.size() != 2 || !pair[0].isIntegral() || !pair[1].isIntegral())
+                throw Fault { at + "Sessions[" + std::to_string(s) + "]: [begin, end] in hhmm is needed" };
+            v.group.sessions.push_back({ pair[0].asInt(), pair[1].asInt() });
+        }
+        const Json::Value& contracts = Array(jv, L"Contracts", at);
+        for (unsigned c = 0; c < contracts.size(); ++c) {
+            if (!contracts[c].isString())
+                throw Fault { at + "Contracts[" + std::to_string(c) + "]: a text is needed" };
+            v.contracts.push_back(platform::WideToUtf8(contracts[c].asString()));
+        }
+        u.varieties.push_back(std::move(v));
+    }
+    if (root.isMember(L"Holidays")) {
+        const Json::Value& holidays = Array(root, L"Holidays", "");
+        for (unsigned i = 0; i < holidays.size(); ++i) {
+            if (!holidays[i].isIntegral())
+                throw Fault { "Holidays[" + std::to_string(i) + "]: a yyyymmdd number is needed" };
+            u.holidays.push_back(holidays[i].asInt());
+        }
+    }
+    return u;
+}
+
+}  // namespace
+
+std::optional<Universe> ParseUniverse(const std::string& utf8, std::string* error)
+{
+    try {
+        Json::Reader reader;
+        Json::Value root;
+        if (!reader.parse(platform::Utf8ToWide(utf8), root, false)) {
+            if (error)
+                *error = "not valid JSON";
+            return std::nullopt;
+        }
+        Universe u = Read(root);
+        if (const auto fault = CheckUniverse(u)) {
+            if (error)
+                *error = *fault;
+            return std::nullopt;
+        }
+        return u;
+    } catch (const Fault& f) {
+        if (error)
+            *error = f.text;
+    } catch (const std::exception&) {
+        if (error)
+            *error = "not valid JSON (nested too deeply)";
+    }
+    return std::nullopt;
+}
+
+std::optional<Universe> LoadUniverseFile(const std::string& path, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (error)
+            *error = "cannot open the file";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseUniverse(text.str(), error);
+}
+
+std::string UniverseToJson(const Universe& u)
+{
+    Json::Value root(Json::objectValue);
+    Json::Value& markets = root[L"Markets"] = Json::Value(Json::arrayValue);
+    for (const auto& m : u.markets) {
+        Json::Value jm(Json::objectValue);
+        jm[L"MarketID"] = m.id;
+        jm[L"Code"] = platform::Utf8ToWide(m.code);
+        jm[L"Name"] = platform::Utf8ToWide(m.name);
+        markets.append(jm);
+    }
+    Json::Value& varieties = root[L"Varieties"] = Json::Value(Json::arrayValue);
+    for (const auto& v : u.varieties) {
+        Json::Value jv(Json::objectValue);
+        jv[L"Code"] = platform::Utf8ToWide(v.code);
+        jv[L"Market"] = v.market;
+        jv[L"Tick"] = v.tick;
+        jv[L"Multiplier"] = v.multiplier;
+        jv[L"Deci"] = v.deci;
+        jv[L"Limit"] = v.limitPercent;
+        jv[L"BasePrice"] = v.basePrice;
+        Json::Value group(Json::objectValue);
+        group[L"GroupID"] = v.group.id;
+        group[L"Flag"] = v.group.flag;
+        group[L"AskBidCount"] = v.group.askBidCount;
+        Json::Value& sessions = group[L"Sessions"] = Json::Value(Json::arrayValue);
+        for (const auto& s : v.group.sessions) {
+            Json::Value pair(Json::arrayValue);
+            pair.append(s.begin);
+            pair.append(s.end);
+            sessions.append(pair);
+        }
+        jv[L"Group"] = group;
+        Json::Value& contracts = jv[L"Contracts"] = Json::Value(Json::arrayValue);
+        for (const auto& c : v.contracts)
+            contracts.append(platform::Utf8ToWide(c));
+        varieties.append(jv);
+    }
+    Json::Value& holidays = root[L"Holidays"] = Json::Value(Json::arrayValue);
+    for (int h : u.holidays)
+        holidays.append(h);
+    Json::StyledWriter writer;
+    return platform::WideToUtf8(writer.write(root));
+}
+
+}  // namespace sim::market

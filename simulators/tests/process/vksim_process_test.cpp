@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/framing.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::string VksimPath()
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    return std::string(stage ? stage : "stage") + "/bin/vksim";
+}
+
+struct Pipe {
+    int read { -1 };
+    int write { -1 };
+    Pipe()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) == 0) {
+            read = fds[0];
+            write = fds[1];
+        }
+    }
+    ~Pipe()
+    {
+        CloseRead();
+        CloseWrite();
+    }
+    void CloseRead()
+    {
+        if (read >= 0)
+            ::close(read);
+        read = -1;
+    }
+    void CloseWrite()
+    {
+        if (write >= 0)
+            ::close(write);
+        write = -1;
+    }
+};
+
+// Spawns vksim with stdin and stdout on the given pipe ends.
+pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    std::vector<std::string> all { VksimPath() };
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Reads a line (without its newline) within the time-out; empty at end of stream.
+std::string ReadLine(int fd, std::chrono::milliseconds timeout)
+{
+    std::string line;
+    const auto until = Clock::now() + timeout;
+    char c;
+    while (Clock::now() < until) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        if (::read(fd, &c, 1) != 1 || c == '\n')
+            break;
+        line.push_back(c);
+    }
+    return line;
+}
+
+// True when the stream ends (every writer gone) within the time-out.
+bool EndsWithin(int fd, std::chrono::milliseconds timeout)
+{
+    const auto until = Clock::now() + timeout;
+    char buf[256];
+    while (Clock::now() < until) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 10) <= 0)
+            continue;
+        if (::read(fd, buf, sizeof buf) <= 0)
+            return true;
+    }
+    return false;
+}
+
+class VksimProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/vksim_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        folder = dir;
+        portFile = folder + "/quote.port";
+    }
+    void TearDown() override
+    {
+        ::unlink(portFile.c_str());
+        ::rmdir(folder.c_str());
+    }
+
+    // Starts the quote server and checks its READY line against the port file.
+    pid_t StartServer(Pipe& in, Pipe& out)
+    {
+        const pid_t pid = Spawn({ "serve", "quote", "--port-file", portFile }, in.read, out.write);
+        out.CloseWrite();
+        in.CloseRead();
+        const std::string ready = ReadLine(out.read, 5s);
+        std::ifstream file(portFile);
+        int port = 0;
+        file >> port;
+        EXPECT_GT(port, 0);
+        EXPECT_EQ(ready, "READY quote " + std::to_string(port));
+        return pid;
+    }
+
+    std::string folder;
+    std::string portFile;
+};
+
+TEST_F(VksimProcess, StopsWithinASecondOfSigterm)
+{
+    Pipe in, out;
+    const pid_t pid = StartServer(in, out);
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    EXPECT_TRUE(EndsWithin(out.read, 1s));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
+{
+    Pipe in, out;
+    const pid_t pid = StartServer(in, out);
+    ASSERT_GT(pid, 0);
+    in.CloseWrite();
+    EXPECT_TRUE(EndsWithin(out.read, 1s));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(VksimProcess, StopsWhenItsParentDies)
+{
+    Pipe in, out, go;
+    const pid_t parent = ::fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+        // The go-between: starts the server, then dies when told.
+        ::close(go.write);
+        const pid_t pid = Spawn({ "serve", "quote", "--port-file", portFile }, in.read, out.write);
+        char c;
+        if (pid > 0)
+            [[maybe_unused]] auto n = ::read(go.read, &c, 1);
+        ::_exit(pid > 0 ? 0 : 1);
+    }
+    out.CloseWrite();
+    in.CloseRead();
+    EXPECT_EQ(ReadLine(out.read, 5s).rfind("READY quote ", 0), 0u);
+    go.CloseWrite();  // the go-between reads end of stream and exits
+    int status = 0;
+    ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+    EXPECT_TRUE(EndsWithin(out.read, 1s));  // stdin is still open: only the parent's death stops it
+}
+
+TEST_F(VksimProcess, BadUniverseFileStopsTheStart)
+{
+    const std::string universe = folder + "/universe.json";
+    {
+        std::ofstream file(universe);
+        file << R"({"Markets":[{"MarketID":2000,"Code":"SHFE"}],"Varieties":[{"Code":"rb","Market":2000,"Tick":-1,
+            "Multiplier":10,"Deci":0,"Limit":7,"BasePrice":3500,"Group":{"GroupID":1,"Flag":100,"AskBidCount":5,
+            "Sessions":[[900,1130]]},"Contracts":["rb2701"]}]})";
+    }
+    Pipe in, out, err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.read, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
+    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
+    std::vector<std::string> all { VksimPath(), "serve", "quote", "--port-file", portFile, "--universe", universe };
+    std::vector<char*> argv;
+    for (auto& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    out.CloseWrite();
+    err.CloseWrite();
+    const std::string message = ReadLine(err.read, 5s);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_NE(message.find("Varieties[0].Tick"), std::string::npos) << message;
+    EXPECT_TRUE(ReadLine(out.read, 100ms).empty());  // no READY line
+    EXPECT_NE(::access(portFile.c_str(), F_OK), 0);
+    ::unlink(universe.c_str());
+}
+
+TEST(VksimCommand, MarketDumpIsTheSameOnEveryRun)
+{
+    auto run = [] {
+        Pipe in, out;
+        const pid_t pid = Spawn({ "market", "--seed", "7", "--day", "20261217", "--days", "2", "--code", "au2702",
+                                  "--code", "nope" },
+                                in.read, out.write);
+        out.CloseWrite();
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(out.read, buf, sizeof buf)) > 0)
+            text.append(buf, std::size_t(n));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return text;
+    };
+    const std::string first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_NE(first.find("au2702 20261216 "), std::string::npos);
+    EXPECT_NE(first.find("au2702 20261217 "), std::string::npos);
+    EXPECT_NE(first.find("nope unknown"), std::string::npos);
+    EXPECT_NE(first.find("variety au market 2000 tick 0.02 multiplier 1000"), std::string::npos);
+}
+
+}  // namespace
