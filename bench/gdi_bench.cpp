@@ -1,5 +1,5 @@
 // Painting a chart page into a 1920x1080 memory DC: 2,000 candlesticks (body rectangles and
-// wick lines) and a 40 x 20 grid of text cells, through the GDI layer and through Cairo directly.
+// wick lines) and a 40 x 20 grid of centred text cells, through the GDI layer and through Cairo directly.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -78,7 +78,8 @@ void BM_GdiChartPage(benchmark::State& state)
         for (int r = 0; r < kRows && (state.range(0) & 2); ++r)
             for (int col = 0; col < kCols; ++col) {
                 std::swprintf(cell, 32, L"%d.%02d", 1000 + r * kCols + col, col);
-                TextOutW(dc, col * 48 + 2, r * 54 + 2, cell, static_cast<int>(std::wcslen(cell)));
+                RECT rc { col * 48, r * 54, col * 48 + 48, r * 54 + 54 };
+                DrawTextW(dc, cell, -1, &rc, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
             }
         benchmark::DoNotOptimize(GetPixel(dc, 5, 5));
     }
@@ -125,8 +126,11 @@ void BM_CairoChartPage(benchmark::State& state)
         for (int r = 0; r < kRows && (state.range(0) & 2); ++r)
             for (int col = 0; col < kCols; ++col) {
                 std::snprintf(cell, 32, "%d.%02d", 1000 + r * kCols + col, col);
+                // Centred in the cell, as a grid draws it: measure, then show.
                 pango_layout_set_text(layout, cell, -1);
-                cairo_move_to(cr, col * 48 + 2, r * 54 + 2);
+                PangoRectangle logical;
+                pango_layout_get_pixel_extents(layout, nullptr, &logical);
+                cairo_move_to(cr, col * 48 + (48 - logical.width) / 2, r * 54 + (54 - logical.height) / 2);
                 pango_cairo_show_layout(cr, layout);
             }
         cairo_surface_flush(surface);

@@ -72,6 +72,7 @@ std::string WaitForStop(const StopOptions& options)
     const int sigFd = ::signalfd(-1, &set, SFD_CLOEXEC);
     bool watchStdin = options.watchStdin;
     std::string why;
+    std::string line;  // of the control input
     while (why.empty()) {
         // The parent may have died before the death signal was asked for.
         if (::getppid() != parent) {
@@ -99,6 +100,17 @@ std::string WaitForStop(const StopOptions& options)
                 else
                     why = "end of control input";
             }
+            for (ssize_t i = 0; i < n && why.empty(); ++i) {
+                if (buf[i] != '\n') {
+                    line.push_back(buf[i]);
+                    continue;
+                }
+                if (line == "stop" || line == "stop\r")
+                    why = "stop requested";
+                line.clear();
+            }
+            if (line.size() > 256)
+                line.clear();
         }
     }
     if (sigFd >= 0)

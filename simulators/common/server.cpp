@@ -273,7 +273,7 @@ void Server::ReapClosed()
             it = m_connections.erase(it);
         }
     }
-    // Readers are joined here, outside the table lock.
+    // `closed` goes out of scope here: the readers are joined outside the table lock.
 }
 
 void Server::AcceptLoop()
@@ -341,9 +341,9 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
     } else if (rule->reply == Reply::Error) {
         answer = m_errorBody(rule->errorCode, rule->errorText);
     }
-    if (rule && rule->compression)
-        answer ? void(answer->options.compression = *rule->compression) : void();
-    if (rule && rule->fragmentSize != 0 && answer)
+    if (rule && answer && rule->compression)
+        answer->options.compression = *rule->compression;
+    if (rule && answer && rule->fragmentSize != 0)
         answer->options.fragmentSize = rule->fragmentSize;
     std::vector<std::string> frames;
     if (answer) {

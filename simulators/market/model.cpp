@@ -9,6 +9,12 @@ namespace {
 
 constexpr double kTickIntervalMs = 4000;  // mean time between ticks
 
+// Half away from zero, like lround, without the library call on the per-tick path.
+int RoundHalfAway(double x)
+{
+    return int(x + (x >= 0 ? 0.5 : -0.5));
+}
+
 class Rng {
 public:
     explicit Rng(std::uint64_t state) : m_state(state) {}
@@ -148,13 +154,16 @@ std::vector<Tick> MarketModel::Ticks(const std::string& code, int tradingDay)
     const auto day = Day(code, tradingDay);
     if (!day)
         return {};
-    return MakeTicks(*contract, *day);
+    std::vector<Tick> ticks;
+    MakeTicks(*contract, *day, ticks);
+    return ticks;
 }
 
-std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day)
+void MarketModel::MakeTicks(const Contract& c, const DayValues& day, std::vector<Tick>& ticks)
 {
     Rng rng(Key(m_seed, c.code, day.tradingDay, 2));
-    std::vector<std::int64_t> times;
+    thread_local std::vector<std::int64_t> times;
+    times.clear();
     const bool night = m_calendar.HasNight(day.tradingDay);
     for (const auto& span : m_calendar.Spans(c.variety->group, day.tradingDay)) {
         if (span.night && !night)
@@ -167,7 +176,7 @@ std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day
     }
     const Grid grid = LimitGrid(c, day.prevSettlement);
     const std::size_t n = times.size();
-    std::vector<Tick> ticks(n);
+    ticks.resize(n);
     int price = grid.Clamp(grid.Round(day.prevClose * (1 + 0.003 * rng.Normal())));
     std::int64_t volume = 0;
     double turnover = 0;
@@ -178,7 +187,7 @@ std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day
             price = day.close;
         } else if (k > 0) {
             const double drift = double(day.close - price) / double(n - k) / grid.tick;
-            price = grid.Clamp(price + int(std::lround(drift + 0.8 * rng.QuickNormal())) * grid.tick);
+            price = grid.Clamp(price + RoundHalfAway(drift + 0.8 * rng.QuickNormal()) * grid.tick);
         }
         const std::uint64_t bits = rng.Next();
         Tick& t = ticks[k];
@@ -192,7 +201,7 @@ std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day
         t.volume = volume;
         t.turnover = turnover;
         t.openInterest = interest;
-        t.average = int(std::lround(turnover / volume / perUnit));
+        t.average = RoundHalfAway(turnover / volume / perUnit);
         for (int i = 0; i < 5; ++i) {
             const int bid = price - (i + 1) * grid.tick;
             const int ask = price + (i + 1) * grid.tick;
@@ -203,7 +212,6 @@ std::vector<Tick> MarketModel::MakeTicks(const Contract& c, const DayValues& day
             t.askVolume[i] = ask <= grid.upper ? depth + 3 : 0;
         }
     }
-    return ticks;
 }
 
 std::vector<TrendPoint> TrendFromTicks(const Group& group, const std::vector<SessionSpan>& spans,
@@ -298,7 +306,10 @@ std::vector<TrendPoint> MarketModel::Trend(const std::string& code, int tradingD
     if (!day)
         return {};
     const Group& group = contract->variety->group;
-    return TrendFromTicks(group, m_calendar.Spans(group, tradingDay), MakeTicks(*contract, *day), day->prevSettlement);
+    // Bars need the ticks only for a moment; one buffer per thread spares the allocation.
+    thread_local std::vector<Tick> ticks;
+    MakeTicks(*contract, *day, ticks);
+    return TrendFromTicks(group, m_calendar.Spans(group, tradingDay), ticks, day->prevSettlement);
 }
 
 std::vector<Bar> MarketModel::MinuteBars(const std::string& code, int tradingDay)

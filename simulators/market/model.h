@@ -93,7 +93,7 @@ private:
         std::map<int, DayValues> days;
     };
     std::optional<DayValues> DayLocked(const Contract& contract, int tradingDay);
-    std::vector<Tick> MakeTicks(const Contract& contract, const DayValues& day);
+    void MakeTicks(const Contract& contract, const DayValues& day, std::vector<Tick>& ticks);
 
     const Universe m_universe;
     const Calendar m_calendar;

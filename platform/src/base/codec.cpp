@@ -154,9 +154,9 @@ const char* IconvName(unsigned codePage)
 
 // GBK through tables that iconv fills once: the same mapping as iconv's, without its
 // per-character cost. A bad pair gives U+FFFD and skips its first byte, as the iconv path does.
-// Pairs are lead 0x81..0xFE with trail 0x40..0xFE: a table small enough to stay in cache.
-constexpr unsigned kPairCount = 126 * 191;
-constexpr unsigned PairIndex(unsigned lead, unsigned trail) { return (lead - 0x81) * 191 + (trail - 0x40); }
+// Pairs are indexed by both bytes at once, so one look-up answers whether a pair is valid.
+constexpr unsigned kPairCount = 65536;
+constexpr unsigned PairIndex(unsigned lead, unsigned trail) { return trail << 8 | lead; }
 
 struct GbkTables {
     std::uint16_t single[256] {};        // 0: not a character on its own (0x00 is handled as ASCII)
@@ -250,63 +250,94 @@ const GbkTables& Gbk()
     return *tables;
 }
 
+// Bytes of 0x80 and above, eight at a time: each byte lane counts up to 255 before the
+// lanes are summed.
+size_t CountHighBytes(const unsigned char* p, size_t n)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow16 = 0x00FF00FF00FF00FFull;
+    size_t high = 0;
+    size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t lanes = 0;
+        const size_t end = n - i > 8 * 255 ? i + 8 * 255 : n;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i, sizeof(v));
+            lanes += (v >> 7) & kOnes;
+        }
+        const std::uint64_t pairs = (lanes & kLow16) + ((lanes >> 8) & kLow16);
+        high += static_cast<size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i) high += p[i] >> 7;
+    return high;
+}
+
+// Decodes up to `room` characters from p[i..n) into `o`; returns how many, advancing `i`.
+size_t DecodeGbkChunk(const GbkTables& t, const unsigned char* p, size_t n, size_t& i, wchar_t* o, size_t room)
+{
+    size_t count = 0;
+    const size_t stop = n - 1;  // the last byte is taken on its own below
+    // Branches pick the step, so the next byte's position never waits for a table
+    // look-up; runs of ASCII go eight bytes at a time.
+    while (i < stop && count + 8 <= room) {
+        const unsigned b0 = p[i];
+        const unsigned b1 = p[i + 1];
+        if (((b0 | b1) & 0x80) == 0) {
+            std::uint64_t v = 0x8080808080808080ull;
+            if (i + 8 <= n) std::memcpy(&v, p + i, sizeof(v));
+            if ((v & 0x8080808080808080ull) == 0) {
+                for (int k = 0; k < 8; ++k) o[count + k] = static_cast<wchar_t>(p[i + k]);
+                count += 8;
+                i += 8;
+                continue;
+            }
+            o[count] = static_cast<wchar_t>(b0);
+            o[count + 1] = static_cast<wchar_t>(b1);
+            count += 2;
+            i += 2;
+            continue;
+        }
+        if (b0 < 0x80) {
+            o[count++] = static_cast<wchar_t>(b0);
+            ++i;
+            continue;
+        }
+        const unsigned c = t.pair[PairIndex(b0, b1)];
+        if (c) {
+            o[count++] = static_cast<wchar_t>(c);
+            i += 2;
+            continue;
+        }
+        if (!t.lead[b0] && t.single[b0]) {
+            o[count++] = static_cast<wchar_t>(t.single[b0]);
+            ++i;
+            continue;
+        }
+        o[count++] = static_cast<wchar_t>(kReplacement);  // a bad byte or pair: skip one byte
+        ++i;
+    }
+    if (i == stop && count < room) {
+        const unsigned b = p[i++];
+        o[count++] = static_cast<wchar_t>(b < 0x80 ? b : (t.single[b] ? t.single[b] : kReplacement));
+    }
+    return count;
+}
+
 std::wstring DecodeGbk(std::string_view bytes)
 {
     const GbkTables& t = Gbk();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    std::wstring out;
+    if (n == 0) return out;
     // Valid Chinese text has two high bytes per character, so this is the exact length or
-    // near it; fresh memory is costly to touch, so the result is not allocated at the worst case.
-    size_t high = 0;
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p + k, sizeof(v));
-        high += (((v >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56;
-    }
-    for (; k < n; ++k) high += p[k] >> 7;
-    size_t room = n - high / 2;
-    std::wstring out(room, L'\0');
-    size_t count = 0;
+    // near it. The result is filled by appending chunks rather than zero-filled and then
+    // written: fresh memory is costly to touch, once is enough.
+    out.reserve(n - CountHighBytes(p, n) / 2);
+    wchar_t chunk[4096];
     size_t i = 0;
-    for (;;) {
-        wchar_t* o = out.data();
-        const size_t stop = n > 0 ? n - 1 : 0;
-        // Branches, not arithmetic, pick the step: a predicted branch keeps the next byte's
-        // position off the table look-up's latency.
-        while (i < stop && count < room) {
-            const unsigned b0 = p[i];
-            if (b0 < 0x80) {
-                o[count++] = static_cast<wchar_t>(b0);
-                ++i;
-                continue;
-            }
-            if (t.lead[b0]) {
-                const unsigned trail = p[i + 1];
-                const unsigned c = trail >= 0x40 && trail < 0xFF ? t.pair[PairIndex(b0, trail)] : 0;
-                if (c) {
-                    o[count++] = static_cast<wchar_t>(c);
-                    i += 2;
-                    continue;
-                }
-            } else if (t.single[b0]) {
-                o[count++] = static_cast<wchar_t>(t.single[b0]);
-                ++i;
-                continue;
-            }
-            o[count++] = static_cast<wchar_t>(kReplacement);  // a bad byte or pair: skip one byte
-            ++i;
-        }
-        if (i >= stop || room == n) break;
-        room = n;  // never more than one character per byte
-        out.resize(room);
-    }
-    if (i < n) {
-        if (count == out.size()) out.resize(count + 1);
-        const unsigned b = p[i];
-        out[count++] = static_cast<wchar_t>(b < 0x80 ? b : (t.single[b] ? t.single[b] : kReplacement));
-    }
-    out.resize(count);
+    while (i < n) out.append(chunk, DecodeGbkChunk(t, p, n, i, chunk, std::size(chunk)));
     return out;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 enum class Size { None, Char, Short, Long32, Long64, Pointer, LongDouble };
 
-struct Spec {
+struct Field {
     bool left { false };
     bool plus { false };
     bool space { false };
@@ -27,9 +27,9 @@ struct Spec {
 };
 
 // Reads the flags, width, precision and size of one conversion; `p` ends on the conversion letter.
-Spec ReadSpec(const wchar_t*& p, va_list& args)
+Field ReadField(const wchar_t*& p, va_list& args)
 {
-    Spec s;
+    Field s;
     for (;; ++p) {
         if (*p == L'-') s.left = true;
         else if (*p == L'+') s.plus = true;
@@ -104,7 +104,7 @@ void Pad(std::wstring& out, int count, wchar_t c)
 }
 
 // Writes `body` (already with its prefix split off) justified to the field width.
-void Emit(std::wstring& out, const Spec& s, std::wstring_view prefix, std::wstring_view body, bool zeroPad)
+void Emit(std::wstring& out, const Field& s, std::wstring_view prefix, std::wstring_view body, bool zeroPad)
 {
     const int len = static_cast<int>(prefix.size() + body.size());
     const int fill = s.width - len;
@@ -123,7 +123,7 @@ void Emit(std::wstring& out, const Spec& s, std::wstring_view prefix, std::wstri
     }
 }
 
-void FormatInteger(std::wstring& out, const Spec& s, wchar_t conv, va_list& args)
+void FormatInteger(std::wstring& out, const Field& s, wchar_t conv, va_list& args)
 {
     const bool isSigned = conv == L'd' || conv == L'i';
     std::uint64_t magnitude = 0;
@@ -170,7 +170,7 @@ void FormatInteger(std::wstring& out, const Spec& s, wchar_t conv, va_list& args
     Emit(out, s, prefix, body, s.zero && !s.left && s.precision < 0);
 }
 
-void FormatPointer(std::wstring& out, const Spec& s, va_list& args)
+void FormatPointer(std::wstring& out, const Field& s, va_list& args)
 {
     // Windows prints a pointer as all its hex digits, upper case, without "0x".
     auto v = reinterpret_cast<std::uintptr_t>(va_arg(args, void*));
@@ -185,10 +185,10 @@ locale_t CLocale()
     return c;
 }
 
-void FormatFloat(std::wstring& out, const Spec& s, wchar_t conv, va_list& args)
+void FormatFloat(std::wstring& out, const Field& s, wchar_t conv, va_list& args)
 {
-    char spec[32];
-    char* q = spec;
+    char pattern[32];
+    char* q = pattern;
     *q++ = '%';
     if (s.left) *q++ = '-';
     if (s.plus) *q++ = '+';
@@ -210,17 +210,17 @@ void FormatFloat(std::wstring& out, const Spec& s, wchar_t conv, va_list& args)
     int len = 0;
     if (s.size == Size::LongDouble) {
         const long double v = va_arg(args, long double);
-        len = std::snprintf(small, sizeof(small), spec, s.width, precision, v);
+        len = std::snprintf(small, sizeof(small), pattern, s.width, precision, v);
         if (len >= static_cast<int>(sizeof(small))) {
             big.resize(static_cast<size_t>(len) + 1);
-            std::snprintf(big.data(), big.size(), spec, s.width, precision, v);
+            std::snprintf(big.data(), big.size(), pattern, s.width, precision, v);
         }
     } else {
         const double v = va_arg(args, double);
-        len = std::snprintf(small, sizeof(small), spec, s.width, precision, v);
+        len = std::snprintf(small, sizeof(small), pattern, s.width, precision, v);
         if (len >= static_cast<int>(sizeof(small))) {
             big.resize(static_cast<size_t>(len) + 1);
-            std::snprintf(big.data(), big.size(), spec, s.width, precision, v);
+            std::snprintf(big.data(), big.size(), pattern, s.width, precision, v);
         }
     }
     uselocale(old);
@@ -229,7 +229,7 @@ void FormatFloat(std::wstring& out, const Spec& s, wchar_t conv, va_list& args)
     out.append(text, text + len);
 }
 
-void FormatWideText(std::wstring& out, const Spec& s, const wchar_t* text)
+void FormatWideText(std::wstring& out, const Field& s, const wchar_t* text)
 {
     if (!text) text = L"(null)";
     size_t len = 0;
@@ -237,7 +237,7 @@ void FormatWideText(std::wstring& out, const Spec& s, const wchar_t* text)
     Emit(out, s, {}, std::wstring_view(text, len), s.zero && !s.left);
 }
 
-void FormatNarrowText(std::wstring& out, const Spec& s, const char* text)
+void FormatNarrowText(std::wstring& out, const Field& s, const char* text)
 {
     if (!text) text = "(null)";
     // The precision counts bytes of the narrow text, as on Windows.
@@ -246,7 +246,7 @@ void FormatNarrowText(std::wstring& out, const Spec& s, const char* text)
     Emit(out, s, {}, wide, s.zero && !s.left);
 }
 
-void FormatChar(std::wstring& out, const Spec& s, bool wide, va_list& args)
+void FormatChar(std::wstring& out, const Field& s, bool wide, va_list& args)
 {
     const int c = va_arg(args, int);
     if (wide) {
@@ -260,7 +260,7 @@ void FormatChar(std::wstring& out, const Spec& s, bool wide, va_list& args)
     Emit(out, s, {}, w, s.zero && !s.left);
 }
 
-bool WideTextSize(const Spec& s, bool upperCaseLetter)
+bool WideTextSize(const Field& s, bool upperCaseLetter)
 {
     if (s.size == Size::Short) return false;
     if (s.size == Size::Long32 || s.size == Size::Long64) return true;
@@ -287,7 +287,7 @@ std::wstring VFormatW(const wchar_t* format, va_list args)
             out += L'%';
             continue;
         }
-        const Spec s = ReadSpec(p, ap);
+        const Field s = ReadField(p, ap);
         const wchar_t conv = *p;
         switch (conv) {
         case L'd': case L'i': case L'u': case L'o': case L'x': case L'X':

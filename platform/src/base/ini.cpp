@@ -327,7 +327,7 @@ DWORD CopyList(const std::vector<std::wstring>& items, LPWSTR out, DWORD size)
         out[all.size()] = 0;
         if (all.empty() && size > 1) out[1] = 0;
         SetLastError(ERROR_SUCCESS);
-        return static_cast<DWORD>(all.size() == 0 ? 0 : all.size());
+        return static_cast<DWORD>(all.size());
     }
     if (size < 2) {
         out[0] = 0;

@@ -110,6 +110,7 @@ void Dc::SurfaceChanged()
     if (m_layout) g_object_unref(m_layout);
     m_layout = nullptr;
     layoutFont = nullptr;
+    layoutText.clear();
     if (m_cr) cairo_destroy(m_cr);
     m_cr = nullptr;
     m_clipDirty = true;
@@ -163,6 +164,7 @@ HDC ScreenDc()
     auto dc = std::make_shared<Dc>();
     dc->ownSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     dc->surface = dc->ownSurface;
+    dc->screen = true;
     return AddDc(dc);
 }
 
@@ -430,8 +432,8 @@ int GetDeviceCaps(HDC hdc, int index)
         case PLANES: return 1;
         case NUMCOLORS: return -1;
         case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
-        case HORZRES: return cairo_image_surface_get_width(dc.surface);
-        case VERTRES: return cairo_image_surface_get_height(dc.surface);
+        case HORZRES: return dc.screen ? platform::gdi::ScreenSize().cx : cairo_image_surface_get_width(dc.surface);
+        case VERTRES: return dc.screen ? platform::gdi::ScreenSize().cy : cairo_image_surface_get_height(dc.surface);
         default: return 0;
         }
     });

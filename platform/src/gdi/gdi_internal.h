@@ -195,6 +195,7 @@ struct DcState {
 struct Dc {
     HWND hwnd;
     bool memory { false };
+    bool screen { false };  // GetDC(nullptr): measures and answers questions, draws nowhere
     cairo_surface_t* surface { nullptr };  // drawn surface; owned only through `ownSurface`
     cairo_surface_t* ownSurface { nullptr };
     POINT origin;                          // device (0,0) on the surface
@@ -218,6 +219,7 @@ struct Dc {
     void SurfaceChanged();
     PangoLayout* Layout();
     const FontData* layoutFont { nullptr };  // font last set on Layout()
+    std::string layoutText;                  // UTF-8 text last set on Layout()
     void Touch(int x, int y, int w, int h);
 
 private:
@@ -280,6 +282,8 @@ inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t p, std::uint32_t s, 
 
 // A system colour (COLOR_*), from the window core when it is linked in.
 COLORREF SystemColor(int index);
+// The virtual screen's size, from the window core when it is linked in.
+SIZE ScreenSize();
 
 // Where a brush paints: a colour, or a pattern anchored at the brush origin.
 COLORREF BrushColor(Dc& dc, const BrushData& brush);
@@ -310,6 +314,7 @@ std::string MapFaceName(const std::wstring& face);
 // How DrawTextW places its lines (surface-independent, logical coordinates).
 struct TextLine {
     std::wstring text;
+    int underline { -1 };  // character marked by a '&' prefix
     int x { 0 };
     int y { 0 };
     int width { 0 };

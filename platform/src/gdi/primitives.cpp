@@ -195,6 +195,16 @@ public:
     void Segment(long x0, long y0, long x1, long y1)
     {
         long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
+        // Solid horizontal and vertical segments are one box, the last pixel left out.
+        constexpr long kBoxLimit = 1 << 20;
+        if (m_dashes.empty() && (dx == 0 || dy == 0) && dx + dy > 0 && std::labs(x0) < kBoxLimit &&
+            std::labs(y0) < kBoxLimit && std::labs(x1) < kBoxLimit && std::labs(y1) < kBoxLimit) {
+            long left = dx == 0 ? x0 : (x1 > x0 ? x0 : x1 + 1);
+            long top = dy == 0 ? y0 : (y1 > y0 ? y0 : y1 + 1);
+            runs.on.push_back({ static_cast<int>(left), static_cast<int>(top), static_cast<int>(dx == 0 ? 1 : dx),
+                                static_cast<int>(dy == 0 ? 1 : dy) });
+            return;
+        }
         // Lines far outside any surface would take forever to walk; none of their pixels show.
         constexpr long kLimit = 1 << 16;
         if (std::labs(x0) > kLimit || std::labs(y0) > kLimit || std::labs(x1) > kLimit || std::labs(y1) > kLimit) {
@@ -578,8 +588,8 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
     RECT r = *rect;
     auto line = [&](int x, int y, int w, int h, COLORREF c) {
         int sx, sy, sw, sh;
-        RECT piece { x, y, x + w, y + h };
-        if (!SurfaceRect(*dc, piece, sx, sy, sw, sh)) return;
+        RECT edgeRect { x, y, x + w, y + h };
+        if (!SurfaceRect(*dc, edgeRect, sx, sy, sw, sh)) return;
         Ink ink;
         ink.color = c;
         ink.rop = R2_COPYPEN;

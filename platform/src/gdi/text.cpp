@@ -130,17 +130,20 @@ PangoLayout* PrepareLayout(Dc& dc, FontData& font)
     return layout;
 }
 
-void SetText(PangoLayout* layout, std::wstring_view text)
+// Measuring and then drawing the same text lays it out once: unchanged text is not set again.
+void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 {
     std::string utf8 = WideToUtf8(text);
+    if (utf8 == dc.layoutText) return;
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    dc.layoutText = std::move(utf8);
 }
 
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
     PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
-    SetText(layout, text);
+    SetText(dc, layout, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return logical.width;
@@ -152,8 +155,8 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
     std::vector<int> edges;
     if (text.empty()) return edges;
     PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
-    std::string utf8 = WideToUtf8(text);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    SetText(dc, layout, text);
+    const std::string& utf8 = dc.layoutText;
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     int byte = 0;
     for (wchar_t c : text) {
@@ -171,13 +174,24 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
 }
 
 // Draws one line with its top-left at surface point (x, top).
-void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle = 0)
+void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle = 0, int underline = -1)
 {
     if (text.empty()) return;
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
     PangoLayout* layout = PrepareLayout(dc, font);
-    SetText(layout, text);
+    SetText(dc, layout, text);
+    if (underline >= 0 && underline < static_cast<int>(text.size())) {
+        PangoAttrList* attrs = pango_layout_get_attributes(layout);
+        attrs = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+        PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        mark->start_index = static_cast<guint>(WideToUtf8(text.substr(0, underline)).size());
+        mark->end_index = static_cast<guint>(WideToUtf8(text.substr(0, underline + 1)).size());
+        pango_attr_list_insert(attrs, mark);
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        dc.layoutFont = nullptr;  // the next line sets the font's own attributes again
+    }
     cairo_t* cr = dc.Cairo();
     double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     SetSourceColor(cr, dc.state.textColor);
@@ -208,15 +222,17 @@ void FillBackground(Dc& dc, double x, double y, double w, double h)
     cairo_fill(cr);
 }
 
-std::wstring StripPrefixes(std::wstring_view text)
+// Removes '&' prefixes ("&&" stands for one '&'); `underline` gets the position of the
+// character after the last single '&', or -1.
+std::wstring StripPrefixes(std::wstring_view text, int& underline)
 {
     std::wstring out;
+    underline = -1;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'&') {
-            if (i + 1 < text.size() && text[i + 1] == L'&') out += L'&';
-            if (i + 1 < text.size()) ++i;
-            else break;
-            if (text[i] == L'&') continue;
+            if (i + 1 >= text.size()) break;
+            ++i;
+            if (text[i] != L'&') underline = static_cast<int>(out.size());
         }
         out += text[i];
     }
@@ -319,44 +335,55 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     if (!dc) return out;
     const TEXTMETRICW& tm = Metrics(CurrentFont(*dc));
     out.lineHeight = tm.tmHeight;
-    std::wstring text = (format & DT_NOPREFIX) ? std::wstring(raw) : StripPrefixes(raw);
     int avail = rect.right - rect.left;
 
     std::vector<std::wstring> paragraphs;
     if (format & DT_SINGLELINE) {
         std::wstring one;
-        for (wchar_t c : text)
+        for (wchar_t c : raw)
             if (c != L'\r' && c != L'\n') one += c;
         paragraphs.push_back(one);
     } else {
         std::wstring cur;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == L'\r' || text[i] == L'\n') {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == L'\r' || raw[i] == L'\n') {
                 paragraphs.push_back(cur);
                 cur.clear();
-                if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+                if (raw[i] == L'\r' && i + 1 < raw.size() && raw[i + 1] == L'\n') ++i;
             } else {
-                cur += text[i];
+                cur += raw[i];
             }
         }
         paragraphs.push_back(cur);
     }
 
-    std::vector<std::wstring> lines;
+    struct Pending {
+        std::wstring text;
+        int underline { -1 };
+    };
+    std::vector<Pending> lines;
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const auto& p : paragraphs) {
-        if (!wrap || p.empty()) {
-            lines.push_back(p);
+    for (const auto& raw : paragraphs) {
+        int underline = -1;
+        std::wstring p = (format & DT_NOPREFIX) ? raw : StripPrefixes(raw, underline);
+        std::vector<std::wstring> wrapped;
+        if (wrap && !p.empty()) wrapped = WrapParagraph(*dc, p, std::max(avail, 1));
+        if (wrapped.size() <= 1) {
+            lines.push_back({ p, underline });
             continue;
         }
-        for (auto& l : WrapParagraph(*dc, p, std::max(avail, 1))) lines.push_back(std::move(l));
+        for (auto& l : wrapped) lines.push_back({ std::move(l), -1 });
     }
 
     bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
-    for (auto& l : lines) {
+    for (auto& pending : lines) {
+        std::wstring l = pending.text;
         if (ellipsis) l = Ellipsize(*dc, l, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
         TextLine line;
         line.text = l;
+        bool cut = l != pending.text;
+        if (pending.underline >= 0 && (!cut || pending.underline < static_cast<int>(l.size()) - 3))
+            line.underline = pending.underline;
         line.width = TextWidth(*dc, l);
         out.width = std::max(out.width, line.width);
         out.lines.push_back(std::move(line));
@@ -406,7 +433,13 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         return layout.height;
     }
     cairo_t* cr = dc->Cairo();
-    bool clip = !(format & DT_NOCLIP);
+    // Clipping to the rectangle costs; it is needed only when some line reaches outside.
+    bool clip = false;
+    if (!(format & DT_NOCLIP)) {
+        for (const TextLine& line : layout.lines)
+            clip |= line.x < rect->left || line.x + line.width > rect->right || line.y < rect->top ||
+                    line.y + layout.lineHeight > rect->bottom;
+    }
     if (clip) {
         cairo_save(cr);
         cairo_new_path(cr);
@@ -417,7 +450,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
     for (const TextLine& line : layout.lines) {
         if (dc->state.bkMode == OPAQUE)
             FillBackground(*dc, dc->SX(line.x), dc->SY(line.y), line.width, layout.lineHeight);
-        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text);
+        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text, 0, line.underline);
     }
     if (clip) cairo_restore(cr);
     if (layout.lines.empty()) return 0;

@@ -17,6 +17,7 @@ extern void SetRegionReader(RegionReader reader) __attribute__((weak));
 }  // namespace platform
 
 extern DWORD GetSysColor(int index) __attribute__((weak));
+extern int GetSystemMetrics(int index) __attribute__((weak));
 
 namespace platform::gdi {
 
@@ -34,6 +35,12 @@ COLORREF SystemColor(int index)
     case 20: return RGB(255, 255, 255);  // COLOR_BTNHIGHLIGHT
     default: return RGB(240, 240, 240);  // COLOR_BTNFACE and the rest
     }
+}
+
+SIZE ScreenSize()
+{
+    if (&::GetSystemMetrics) return { ::GetSystemMetrics(0), ::GetSystemMetrics(1) };  // SM_CXSCREEN, SM_CYSCREEN
+    return { 1920, 1080 };
 }
 
 namespace {

@@ -44,7 +44,7 @@ protected:
     static std::wstring Read(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                              const wchar_t* fallback = L"<none>")
     {
-        std::vector<wchar_t> buf(200000);
+        std::vector<wchar_t> buf(70000);
         const DWORD n = GetPrivateProfileStringW(section, key, fallback, buf.data(), static_cast<DWORD>(buf.size()),
                                                  file.c_str());
         return std::wstring(buf.data(), n);
@@ -256,6 +256,18 @@ TEST_F(IniTest, GarbageFilesNeverCrashOrLoseData)
         ASSERT_TRUE(WritePrivateProfileStringW(L"Fuzz New", L"key", L"value", f.c_str()));
         const std::string after = Bytes("fuzz.ini");
         ASSERT_EQ(after.compare(0, bytes.size(), bytes), 0) << "round " << round;
+        ASSERT_EQ(Read(f, L"fuzz new", L"key"), L"value") << "round " << round;
+
+        // Edits inside the garbage: a plain name always reads back what was written.
+        const wchar_t* sec = names[rng() % std::size(names)];
+        switch (rng() % 4) {
+        case 0: WritePrivateProfileStringW(sec, nullptr, nullptr, f.c_str()); break;
+        case 1: WritePrivateProfileStringW(sec, L"a", nullptr, f.c_str()); break;
+        case 2: WritePrivateProfileSectionW(sec, L"x=1\0y\0", f.c_str()); break;
+        default: WritePrivateProfileStringW(sec, L"=", L" v ", f.c_str()); break;
+        }
+        ASSERT_TRUE(WritePrivateProfileStringW(L"ab", L"A", L"\u4E2D\"q\"", f.c_str()));
+        ASSERT_EQ(Read(f, L"AB", L"a"), L"\u4E2D\"q\"") << "round " << round;
         ASSERT_EQ(Read(f, L"fuzz new", L"key"), L"value") << "round " << round;
     }
 }

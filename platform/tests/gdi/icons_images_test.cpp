@@ -1,5 +1,6 @@
 // System icons, icons from bitmaps, image lists, DIB bits and the GDI+ and CImage wrappers.
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 
 #include "gdi_fixture.h"
@@ -290,6 +291,88 @@ TEST(CImageTest, SaveAndLoadRoundTripThroughTheCodecs)
     DeleteObject(fromFile);
     delete loaded;
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Icons, LoadImageFromFileKeepsTransparency)
+{
+    if (!CodecsAvailable()) GTEST_SKIP() << "image codecs not linked in";
+    auto dir = std::filesystem::temp_directory_path() / ("gdi_icon_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Gdiplus::Bitmap image(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) image.SetPixel(x, y, x < 4 ? Gdiplus::Color(255, 0, 0, 255) : Gdiplus::Color(0, 0, 0, 0));
+    std::wstring png = (dir / "icon.png").wstring();
+    ASSERT_EQ(image.Save(png.c_str(), &Gdiplus::ImageFormatPNG), Gdiplus::Ok);
+
+    HICON icon = LoadImageW(nullptr, png.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE);
+    ASSERT_TRUE(icon);
+    MemoryDc m(16, 16);
+    DrawIconEx(m.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(m.At(2, 8), RGB(0, 0, 255));
+    EXPECT_EQ(m.At(14, 8), kWhite);
+    DestroyIcon(icon);
+
+    HBITMAP bitmap = LoadImageW(nullptr, png.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+    ASSERT_TRUE(bitmap);
+    BITMAP bm;
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    EXPECT_EQ(bm.bmWidth, 8);
+    DeleteObject(bitmap);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GdiPlus, StringAlignmentCurvesAndFontsFromGdi)
+{
+    Gdiplus::Bitmap bitmap(100, 40);
+    Gdiplus::Graphics g(&bitmap);
+    g.Clear(Gdiplus::Color(255, 255, 255, 255));
+    LOGFONTW lf;
+    lf.lfHeight = -14;
+    std::wcscpy(lf.lfFaceName, L"Arial");
+    HFONT hfont = CreateFontIndirectW(&lf);
+    Gdiplus::Font font(nullptr, hfont);
+    EXPECT_EQ(font.GetLastStatus(), Gdiplus::Ok);
+    EXPECT_EQ(font.GetSize(), 14);
+    Gdiplus::StringFormat format;
+    format.SetAlignment(Gdiplus::StringAlignmentFar);
+    format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
+    ASSERT_EQ(g.DrawString(L"IIII", -1, &font, Gdiplus::RectF(0, 0, 100, 40), &format, &black), Gdiplus::Ok);
+    int left = 100, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(x, y, &c);
+            if (c.GetR() > 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(left, 60);   // far alignment: the text sits on the right
+    EXPECT_GE(right, 90);
+    EXPECT_NEAR((top + bottom) / 2.0, 20, 4);
+
+    // A curve passes through its inner points (the ends stop flat at the first and last).
+    g.Clear(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::Pen pen(Gdiplus::Color(255, 0, 0, 255), 3);
+    Gdiplus::PointF pts[] = { { 5, 30 }, { 30, 5 }, { 60, 30 }, { 90, 5 } };
+    ASSERT_EQ(g.DrawCurve(&pen, pts, 4), Gdiplus::Ok);
+    for (const auto& p : { pts[1], pts[2] }) {
+        Gdiplus::Color c;
+        bitmap.GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y), &c);
+        EXPECT_GT(c.GetB(), 200) << p.X;
+        EXPECT_LT(c.GetR(), 120) << p.X;
+    }
+    DeleteObject(hfont);
 }
 
 }  // namespace

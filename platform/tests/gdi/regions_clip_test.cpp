@@ -201,6 +201,7 @@ TEST(WindowDc, UnknownWindowGivesNoDc)
     HDC screen = GetDC(nullptr);
     EXPECT_TRUE(screen);
     EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+    EXPECT_GE(GetDeviceCaps(screen, HORZRES), 640);
     ReleaseDC(nullptr, screen);
 }
 

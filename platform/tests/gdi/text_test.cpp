@@ -196,8 +196,24 @@ TEST(Text, PrefixesAreRemovedUnlessNoPrefix)
     RECT r { 0, 0, 200, 40 };
     auto a = platform::gdi::LayoutText(m.dc, L"&File && more", r, DT_SINGLELINE);
     EXPECT_EQ(a.lines[0].text, L"File & more");
+    EXPECT_EQ(a.lines[0].underline, 0);
+    auto second = platform::gdi::LayoutText(m.dc, L"Line\nSa&ve", r, 0);
+    ASSERT_EQ(second.lines.size(), 2u);
+    EXPECT_EQ(second.lines[0].underline, -1);
+    EXPECT_EQ(second.lines[1].text, L"Save");
+    EXPECT_EQ(second.lines[1].underline, 2);
+    // The underline shows as ink below the text's baseline under that character only.
+    SetBkMode(m.dc, TRANSPARENT);
+    RECT plain { 0, 0, 200, 40 };
+    MemoryDc with(200, 40), without(200, 40);
+    SetBkMode(with.dc, TRANSPARENT);
+    SetBkMode(without.dc, TRANSPARENT);
+    DrawTextW(with.dc, L"&File", -1, &plain, DT_SINGLELINE);
+    DrawTextW(without.dc, L"File", -1, &plain, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_NE(with.Snapshot(), without.Snapshot());
     auto b = platform::gdi::LayoutText(m.dc, L"&File", r, DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(b.lines[0].text, L"&File");
+    EXPECT_EQ(b.lines[0].underline, -1);
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ TEST(MarketModel, TicksStayInSessionsOnTheGridWithinTheLimits)
                 ASSERT_LE(t.price, values.upperLimit);
                 ASSERT_GE(t.price, values.prevSettlement * (100 - contract.variety->limitPercent) / 100);
                 ASSERT_LE(t.price, values.prevSettlement * (100 + contract.variety->limitPercent) / 100 + 1);
-                if (k > 0)
+                if (k > 0) {
                     ASSERT_GT(t.timeMs, ticks[k - 1].timeMs);
+                }
                 ASSERT_LT(t.bid[0], t.price);
                 ASSERT_TRUE(t.ask[0] == 0 || t.ask[0] > t.price);
             }

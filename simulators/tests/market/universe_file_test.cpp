@@ -55,3 +55,53 @@ TEST(UniverseFile, BadFilesNameTheField)
 
 }  // namespace
 }  // namespace sim::market
+
+namespace sim::market {
+namespace {
+
+TEST(DefaultUniverseTest, MarketsVarietiesAndGroups)
+{
+    const Universe u = DefaultUniverse();
+    const std::pair<int, const char*> markets[] = { { 2000, "SHFE" }, { 2100, "DCE" }, { 2200, "CZCE" },
+                                                    { 2300, "CFFEX" }, { 2400, "INE" } };
+    ASSERT_EQ(u.markets.size(), std::size(markets));
+    for (const auto& [id, code] : markets)
+        EXPECT_EQ(u.FindMarket(id)->code, code);
+    struct Row {
+        const char* code;
+        int market;
+        double tick;
+        int multiplier;
+        int priceRate;
+        bool night;
+    };
+    const Row rows[] = {
+        { "rb", 2000, 1, 10, 1, true },     { "cu", 2000, 10, 5, 1, true },   { "au", 2000, 0.02, 1000, 100, true },
+        { "i", 2100, 0.5, 100, 10, true },  { "m", 2100, 1, 10, 1, true },    { "TA", 2200, 2, 5, 1, true },
+        { "SR", 2200, 1, 10, 1, true },     { "IF", 2300, 0.2, 300, 10, false }, { "sc", 2400, 0.1, 1000, 10, true },
+    };
+    ASSERT_EQ(u.varieties.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Variety& v = u.varieties[i];
+        const Row& r = rows[i];
+        EXPECT_EQ(v.code, r.code);
+        EXPECT_EQ(v.market, r.market) << r.code;
+        EXPECT_DOUBLE_EQ(v.tick, r.tick) << r.code;
+        EXPECT_EQ(v.multiplier, r.multiplier) << r.code;
+        EXPECT_GE(v.contracts.size(), 3u);
+        EXPECT_LE(v.contracts.size(), 4u);
+        EXPECT_EQ(v.group.flag, 100);
+        EXPECT_EQ(v.group.askBidCount, 5);
+        EXPECT_LE(v.group.sessions.size(), 4u);
+        // Night groups write their day sessions past 2400.
+        EXPECT_EQ(v.group.sessions.back().end, r.night ? 3900 : 1500) << r.code;
+        for (const auto& code : v.contracts) {
+            const auto c = *u.FindContract(code);
+            EXPECT_EQ(c.priceRate, r.priceRate) << code;
+            EXPECT_EQ(c.contractMonth, std::stoi(code.substr(v.code.size()))) << code;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sim::market

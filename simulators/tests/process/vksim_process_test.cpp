@@ -167,6 +167,18 @@ TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST_F(VksimProcess, StopsOnAStopLine)
+{
+    Pipe in, out;
+    const pid_t pid = StartServer(in, out);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::write(in.write, "hello\nstop\n", 11), 11);
+    EXPECT_TRUE(EndsWithin(out.read, 1s));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST_F(VksimProcess, StopsWhenItsParentDies)
 {
     Pipe in, out, go;
