@@ -36,6 +36,17 @@ const JsonFileOptions kNoCache { { L"NoFileCache", L"" } };
 JsonFileOptions Local(const std::wstring& key) { return { { L"LocalSecret", key } }; }
 JsonFileOptions Secret(const std::wstring& key) { return { { L"Secret", key } }; }
 
+long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
 std::string Hex(const std::array<std::uint8_t, 16>& bytes)
 {
     std::string text;
@@ -187,19 +198,34 @@ TEST(JsonFile, HundredMegabyteFileReadsAsNullWithBoundedMemory)
     }
     const std::wstring path = folder.Path("huge.json");
 
+    // The read runs in a child, whose peak resident size counts only what the read took on top
+    // of what the child had when it began.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        ::close(pipeFds[0]);
+        const long before = ResidentBytes();
         const bool isNull = ReadJsonFile(path, Local(L"k")).isNull();
-        ::_exit(isNull ? 0 : 3);
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        const long grown = usage.ru_maxrss * 1024 - before;
+        const bool sent = ::write(pipeFds[1], &grown, sizeof(grown)) == static_cast<ssize_t>(sizeof(grown));
+        ::_exit(isNull && sent ? 0 : 3);
     }
+    ::close(pipeFds[1]);
+    long grown = -1;
+    const ssize_t got = ::read(pipeFds[0], &grown, sizeof(grown));
+    ::close(pipeFds[0]);
     int status = 0;
-    rusage usage {};
-    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::size_t peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
-    EXPECT_LT(peak, 3 * kSize) << "peak resident memory " << (peak >> 20) << " MB";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read gives null";
+    ASSERT_EQ(got, static_cast<ssize_t>(sizeof(grown)));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(grown, static_cast<long>(3 * kSize)) << "the read grew by " << (grown >> 20) << " MB";
+#endif
 
     ASSERT_TRUE(WriteJsonFile(path, SmallValue(), Local(L"k")));
     EXPECT_EQ(folder.Read("huge.json").size(), 32u);

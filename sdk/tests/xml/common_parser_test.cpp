@@ -135,8 +135,9 @@ TEST(CommonParser, ReadsFilesAcrossBlockBoundaries)
         Recorder r;
         EXPECT_TRUE(r.ParseFile(file.Path())) << size;
         EXPECT_EQ(r.text_, std::wstring(size - 7, L'x'));
-        if (size > 1024)
+        if (size > 1024) {
             EXPECT_GT(r.pieces, 1);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// Text scrambling for stored password-like texts: obfuscation, NOT encryption. The key is kept
+// Text scrambling for stored password-like texts: obfuscation, not encryption. The key is kept
 // beside the value, so anyone who reads both reads the text. Kept as it is because stored
 // values must stay readable; users that store passwords protect them by other means.
 //
