@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "cache_libs/CacheLib.h"
@@ -188,4 +191,41 @@ TEST(FileCache, UnwritableFileWritesNothingAndTriesAgainLater)
     std::filesystem::create_directory(folder.Native("later"));
     EXPECT_TRUE(WriteFileCache(Number(1), path));
     EXPECT_EQ(folder.Read("later/x.json"), "{\n\t\"n\" : 1\n}\n");
+}
+
+// Rewrites are renames, so a reader running beside the writers always parses a whole file.
+TEST(FileCache, ReadsBesideWritesAlwaysSeeAWholeFile)
+{
+    TempFolder folder;
+    const std::wstring path = folder.Path("busy.json");
+    Json::Value first;
+    first[L"text"] = std::wstring(3000, L'a');
+    ASSERT_TRUE(WriteFileCache(first, path));
+
+    std::atomic<bool> done { false };
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 2; ++w)
+        threads.emplace_back([&, w] {
+            for (int i = 0; i < 50; ++i) {
+                Json::Value value;
+                value[L"text"] = std::wstring(static_cast<std::size_t>(1000 + (i * 37 + w * 500) % 3000), L'a' + w);
+                WriteFileCache(value, path);
+            }
+        });
+    for (int r = 0; r < 2; ++r)
+        threads.emplace_back([&] {
+            while (!done) {
+                Json::Value value;
+                if (!ReadFileCache(path, value) || value[L"text"].asString().size() < 1000)
+                    ++failures;
+            }
+        });
+    threads[0].join();
+    threads[1].join();
+    done = true;
+    threads[2].join();
+    threads[3].join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(folder.EntryCount(), 1u);
 }
