@@ -76,6 +76,11 @@ bool BaseParser::ParseFile(const std::wstring& path)
     char buffer[1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());
+        // An unreadable file (a folder opens, then fails to read) is no XML error.
+        if (std::ferror(file.get())) {
+            Callbacks::Free(this);
+            return false;
+        }
         const bool last = got < sizeof(buffer);
         if (XML_Parse(parser, buffer, static_cast<int>(got), last) == XML_STATUS_ERROR) {
             Callbacks::Fail(this);

@@ -121,6 +121,7 @@ TEST(CommonParser, MissingFileCallsNothing)
 {
     Recorder r;
     EXPECT_FALSE(r.ParseFile(L"/nonexistent/veko/none.xml"));
+    EXPECT_FALSE(r.ParseFile(std::filesystem::temp_directory_path().wstring()));
     EXPECT_EQ(r.errors, 0);
 }
 
