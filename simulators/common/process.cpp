@@ -107,9 +107,11 @@ std::string WaitForStop(const StopOptions& options)
                 }
                 if (line == "stop" || line == "stop\r")
                     why = "stop requested";
+                else if (options.onLine)
+                    options.onLine(line);
                 line.clear();
             }
-            if (line.size() > 256)
+            if (line.size() > (options.onLine ? std::size_t(1) << 20 : 256))
                 line.clear();
         }
     }
