@@ -122,10 +122,12 @@ std::optional<Answer> NoticeServer::Login(Connection& connection, std::string_vi
         if (login.isMember(name) && !login[name].isString())
             Note(connection.Id(), "login: \"" + ToUtf8(name) + "\" is not a text");
     std::lock_guard guard(m_lock);
-    if (m_loginSuccess)
+    if (m_loginSuccess) {
         m_loggedIn.insert(connection.Id());
-    else
+    } else {
+        m_loggedIn.erase(connection.Id());
         Note(connection.Id(), "login refused by the scenario");
+    }
     Json::Value answer(Json::objectValue);
     answer[L"Success"] = m_loginSuccess;
     return Answer { 10, GbkJsonText(answer), {} };
