@@ -107,11 +107,11 @@ std::string WaitForStop(const StopOptions& options)
                 }
                 if (line == "stop" || line == "stop\r")
                     why = "stop requested";
-                else if (options.onLine)
-                    options.onLine(line);
+                else if (options.onLine && !line.empty())
+                    options.onLine(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
                 line.clear();
             }
-            if (line.size() > (options.onLine ? std::size_t(1) << 20 : 256))
+            if (line.size() > 256)
                 line.clear();
         }
     }

@@ -14,12 +14,12 @@
 
 #include "common/process.h"
 #include "common/server.h"
+#include "notice/notice_server.h"
+#include "push/push_server.h"
 #include "market/clock.h"
 #include "market/dump.h"
 #include "market/model.h"
 #include "market/universe_file.h"
-#include "notice/notice_server.h"
-#include "push/push_server.h"
 
 namespace {
 
