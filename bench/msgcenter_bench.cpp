@@ -206,10 +206,12 @@ void BaselineThroughput(benchmark::State& state)
     state.counters["workers"] = g_centreWorkers;
 }
 
-// One poster at a steady 20,000 messages/s; p50 and p99 of post-to-last-handler, in µs.
+// One poster at a steady 20,000 messages/s; p50 and p99 of post-to-last-handler over every
+// iteration's samples, in µs.
 void MeasureLatency(benchmark::State& state, Freeing& recycler, const std::function<void(QuotePush*)>& post)
 {
     constexpr auto interval = std::chrono::nanoseconds(1'000'000'000 / kLatencyRate);
+    std::vector<std::int64_t> samples;
     for (auto _ : state) {
         g_latencies.assign(kLatencyMessages, 0);
         const std::int64_t target = recycler.m_done.load() + kLatencyMessages;
@@ -221,10 +223,11 @@ void MeasureLatency(benchmark::State& state, Freeing& recycler, const std::funct
             next += interval;
         }
         recycler.WaitFor(target);
-        std::sort(g_latencies.begin(), g_latencies.end());
-        state.counters["p50_us"] = g_latencies[g_latencies.size() / 2] / 1000.0;
-        state.counters["p99_us"] = g_latencies[g_latencies.size() * 99 / 100] / 1000.0;
+        samples.insert(samples.end(), g_latencies.begin(), g_latencies.end());
     }
+    std::sort(samples.begin(), samples.end());
+    state.counters["p50_us"] = static_cast<double>(samples[samples.size() / 2]) / 1000.0;
+    state.counters["p99_us"] = static_cast<double>(samples[samples.size() * 99 / 100]) / 1000.0;
 }
 
 void CentreLatency(benchmark::State& state)

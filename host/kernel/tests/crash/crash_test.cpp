@@ -315,6 +315,9 @@ TEST_F(CrashTest, ASecondCrashWhileTheReportIsWrittenLeavesOneReportAndTheFirstS
         ::testing::KilledBySignal(SIGFPE), "");
     EXPECT_NE(OnlyReport().find("(SIGFPE)"), std::string::npos);
 
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer runs handlers with every signal blocked: a fault inside one is fatal at once";
+#endif
     fs::remove_all(Dump());
     EXPECT_EXIT(
         {
