@@ -1,4 +1,5 @@
 // vksim: the simulator program.
+//   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
@@ -17,6 +18,7 @@
 #include "market/dump.h"
 #include "market/model.h"
 #include "market/universe_file.h"
+#include "quote/quote_command.h"
 
 namespace {
 
@@ -207,6 +209,8 @@ int main(int argc, char** argv)
 {
     sim::BlockStopSignals();
     sim::WatchParent();
+    if (argc > 1 && std::string(argv[1]) == "quote")
+        return sim::quote::RunQuoteCommand(std::vector<std::string>(argv + 2, argv + argc));
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
