@@ -38,8 +38,6 @@ constexpr std::size_t kFileHead = 72;
 constexpr std::size_t kHeaderSize = 12;
 constexpr int kChunkDefault = 32768;
 constexpr std::int64_t kRollBeforeMs = 30 * kMinuteMs;
-// Exchange time is UTC+8; file times and stamps are written in it.
-constexpr std::int64_t kExchangeOffsetMs = 8 * 3600 * 1000LL;
 
 template <typename T>
 void Put(std::string& out, T value)
@@ -1279,9 +1277,10 @@ std::optional<Answer> QuoteSim::OnFile(const BodyFields& fields)
     const long long offset = std::max(0, IntField(fields, 5, 0));
     if (fields.Has(2)) {
         // A resume: a local copy of the same size and time needs nothing.
+        // The terminal writes its copy's time in local time; both run on this machine.
         std::tm local {};
-        const std::time_t shifted = std::time_t(info.st_mtime + kExchangeOffsetMs / 1000);
-        ::gmtime_r(&shifted, &local);
+        const std::time_t mtime = info.st_mtime;
+        ::localtime_r(&mtime, &local);
         char date[40], time[40];
         std::snprintf(date, sizeof date, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
         std::snprintf(time, sizeof time, "%02d%02d%02d", local.tm_hour, local.tm_min, local.tm_sec);
