@@ -73,7 +73,7 @@ struct PageRequest {
 // Largest numbers of records per history answer (within 102,400 bytes).
 constexpr int kBarPage = 1000;
 constexpr int kTickPage = 3000;
-constexpr int kTrendMax = 1500;
+constexpr int kTrendMax = 1300;
 
 class QuoteSim {
 public:

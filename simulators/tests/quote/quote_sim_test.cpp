@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "market/calendar.h"
+#include "platform/clock.h"
 #include "quote/quote_sim.h"
 #include "quote_client.h"
 #include "quotecom/request_bodies.h"
@@ -515,6 +516,51 @@ TEST(QuoteSimPaging, SelectPage)
     }
     EXPECT_TRUE(IsServableName(std::string(31, 'x')));
     EXPECT_FALSE(IsServableName(std::string(32, 'x')));
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, SwitchesSlowDropAndNotice)
+{
+    auto c = Main();
+    platform::UseVirtualClock(true, 1000000);
+    sim->SlowAnswers(true);
+    c->Send(183, "1=23|2=0");
+    EXPECT_EQ(c->Read(300ms).type, -1);
+    platform::AdvanceVirtualClock(5000);
+    EXPECT_EQ(c->Read(300ms).type, -1);
+    platform::AdvanceVirtualClock(1000);
+    EXPECT_EQ(c->Read().type, 183);
+    sim->SlowAnswers(false);
+    platform::UseVirtualClock(false);
+    EXPECT_EQ(c->Ask(1, "").type, 1);
+
+    sim->Notice(L"系统维护");
+    const Packet notice = c->Read();
+    ASSERT_EQ(notice.type, 190);
+    const std::string packet = std::string(12, '\0') + notice.body;
+    EXPECT_EQ(U16(packet, 48), 0x7CFB);  // 系
+
+    sim->DropAll();
+    EXPECT_EQ(c->Read().type, -1);
+    QuoteClient again(sim->Port());
+    EXPECT_TRUE(again.Login());
+}
+
+TEST_F(QuoteSimTest, ReinitialiseSendsAChangeToTwo)
+{
+    auto c = Main();
+    auto push = Push(c->token);
+    sim->Reinitialise();
+    const auto records = WalkBatch(push->Read().body);
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records[0].fields.at(80), "0");
+    EXPECT_EQ(records[5].fields.at(80), "2");
+    EXPECT_EQ(records[5].fields.at(20), std::to_string(kDay));
 }
 
 }  // namespace
