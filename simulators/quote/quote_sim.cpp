@@ -654,10 +654,29 @@ const QuoteSim::DayCache& QuoteSim::Day(const std::string& code, int tradingDay)
     return m_days.emplace(key, std::move(cache)).first->second;
 }
 
+std::int64_t QuoteSim::LastInterest(const std::string& code, int tradingDay)
+{
+    const auto key = std::make_pair(code, tradingDay);
+    const auto found = m_lastInterest.find(key);
+    if (found != m_lastInterest.end())
+        return found->second;
+    // Only the one figure of the day before is kept, not its ticks.
+    const auto ticks = m_model->Ticks(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
+    const std::int64_t oi = ticks.empty() ? 0 : ticks.back().openInterest;
+    if (m_lastInterest.size() > 65536)
+        m_lastInterest.clear();
+    m_lastInterest[key] = oi;
+    return oi;
+}
+
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
 {
+    return QuoteOf(contract, nowMs, StateOf(contract.market, nowMs));
+}
+
+QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, const MarketState& state)
+{
     Quote q;
-    const MarketState state = StateOf(contract.market, nowMs);
     const DayCache& day = Day(contract.code, state.tradingDay);
     if (!day.values)
         return q;
@@ -666,9 +685,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
     q.lastClear = day.values->prevSettlement;
     q.rise = day.values->upperLimit;
     q.fall = day.values->lowerLimit;
-    const int prev = m_model->GetCalendar().PrevTradingDay(state.tradingDay);
-    const DayCache& before = Day(contract.code, prev);
-    q.lastAmount = before.ticks.empty() ? 0 : double(before.ticks.back().openInterest);
+    q.lastAmount = double(LastInterest(contract.code, state.tradingDay));
     const DayCache& today = Day(contract.code, state.tradingDay);
     const auto at = std::upper_bound(today.ticks.begin(), today.ticks.end(), nowMs,
                                      [](std::int64_t t, const Tick& tick) { return t < tick.timeMs; });
@@ -779,8 +796,7 @@ std::vector<std::uint8_t> QuoteSim::TrendRecord(int marketId, const std::string&
     w.Set(20, std::int64_t(day));
     w.Set(23, std::int64_t(values->prevClose));
     w.Set(24, std::int64_t(values->prevSettlement));
-    const DayCache& before = Day(code, calendar.PrevTradingDay(day));
-    w.Set(25, before.ticks.empty() ? 0.0 : double(before.ticks.back().openInterest));
+    w.Set(25, double(LastInterest(code, day)));
     int count = 0;
     for (const TrendPoint& p : m_model->Trend(code, day)) {
         if (p.timeMs > now || count >= kTrendMax)
@@ -984,12 +1000,10 @@ bool QuoteSim::IsMain(const Contract& contract)
     if (found != m_mainCache.end())
         return found->second;
     // The main contract: the largest open interest of the variety at the last close.
-    const int prev = m_model->GetCalendar().PrevTradingDay(day);
     std::string best;
     std::int64_t bestInterest = -1;
     for (const std::string& code : contract.variety->contracts) {
-        const DayCache& d = Day(code, prev);
-        const std::int64_t oi = d.ticks.empty() ? 0 : d.ticks.back().openInterest;
+        const std::int64_t oi = LastInterest(code, day);
         if (oi > bestInterest) {
             bestInterest = oi;
             best = code;
@@ -1241,7 +1255,7 @@ std::optional<Answer> QuoteSim::OnPush(Connection& connection, const Frame& fram
         if (!c || c->market != m)
             continue;
         const Quote q = QuoteOf(*c, now);
-        sub.sent[key] = q;
+        sub.sent[key] = { *c, q };
         AppendRecord(batch, QuoteRecord(q, nullptr, m, code));
     }
     if (!batch.empty())
@@ -1335,18 +1349,18 @@ void QuoteSim::PumpOnce()
                 AppendRecord(statusBatch, StatusRecord(m.id, now, 17));
             }
         }
-        const Universe& u = m_model->GetUniverse();
+        std::map<int, MarketState> states;
+        for (const Market& m : m_model->GetUniverse().markets)
+            states[m.id] = StateOf(m.id, now);
         for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
             if (!m_pushLoggedIn.count(it->first) || !m_push.FindConnection(it->first)) {
                 it = m_subscribers.erase(it);
                 continue;
             }
             std::string& batch = deltas[it->first];
-            for (auto& [key, sent] : it->second.sent) {
-                const auto c = u.FindContract(key.second);
-                if (!c)
-                    continue;
-                const Quote q = QuoteOf(*c, now);
+            for (auto& [key, entry] : it->second.sent) {
+                Quote& sent = entry.second;
+                const Quote q = QuoteOf(entry.first, now, states[entry.first.market]);
                 if (q.now == sent.now && q.volume == sent.volume && q.bid == sent.bid && q.ask == sent.ask &&
                     q.bidVolume == sent.bidVolume && q.askVolume == sent.askVolume &&
                     q.todayClose == sent.todayClose && q.lastClose == sent.lastClose)

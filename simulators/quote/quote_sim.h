@@ -159,7 +159,7 @@ private:
         double lastAmount { 0 };
     };
     struct Subscriber {
-        std::map<std::pair<int, std::string>, Quote> sent;
+        std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
     };
 
     std::optional<Answer> OnMain(Connection& connection, const Frame& frame, const BodyFields& fields);
@@ -184,7 +184,10 @@ private:
     std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
 
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs);
+    Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs, const MarketState& state);
     const DayCache& Day(const std::string& code, int tradingDay);
+    // Open interest at the close of the trading day before.
+    std::int64_t LastInterest(const std::string& code, int tradingDay);
     int TradingDayOf(int marketId, std::int64_t nowMs) const;
     bool IsMain(const market::Contract& contract);
 
@@ -217,6 +220,7 @@ private:
     std::map<int, MarketState> m_pushedState;       // what the pump last pushed
     std::map<int, Subscriber> m_subscribers;        // push connection -> what it was sent
     std::map<std::pair<std::string, int>, DayCache> m_days;
+    std::map<std::pair<std::string, int>, std::int64_t> m_lastInterest;
     std::map<std::string, bool> m_mainCache;
     int m_mainCacheDay { 0 };
 
