@@ -1,4 +1,5 @@
 // vksim: the simulator program.
+//   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
@@ -20,6 +21,7 @@
 #include "market/dump.h"
 #include "market/model.h"
 #include "market/universe_file.h"
+#include "quote/quote_command.h"
 
 namespace {
 
@@ -210,6 +212,8 @@ int main(int argc, char** argv)
 {
     sim::BlockStopSignals();
     sim::WatchParent();
+    if (argc > 1 && std::string(argv[1]) == "quote")
+        return sim::quote::RunQuoteCommand(std::vector<std::string>(argv + 2, argv + argc));
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
