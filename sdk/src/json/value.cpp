@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include "json_text.h"
@@ -565,8 +566,12 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
     ObjectValues& map = *m_value.m_map;
     const auto length = static_cast<unsigned>(end - key);
     CZString lookup(key, length, CZString::noDuplication);
-    auto it = map.lower_bound(lookup);
-    if (it != map.end() && it->first == lookup) return it->second;
+    // Members read from a text often arrive in key order, so try the end first.
+    auto it = map.end();
+    if (!map.empty() && !(std::prev(it)->first < lookup)) {
+        it = map.lower_bound(lookup);
+        if (it != map.end() && it->first == lookup) return it->second;
+    }
     CZString owned(duplicateStringValue(key, length), length, CZString::duplicate);
     return map.emplace_hint(it, std::move(owned), Value())->second;
 }
