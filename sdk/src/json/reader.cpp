@@ -162,6 +162,22 @@ private:
     std::ptrdiff_t offset() const { return (m_current - m_begin) - m_extraUnits; }
     Value& currentValue() { return *m_nodes.back(); }
 
+    // Gives the value being read its decoded payload; comments and offsets stay. Fresh
+    // members and elements are null, so only a name met twice has a payload to let go.
+    void store(Value& decoded)
+    {
+        Value& target = currentValue();
+        if (target.m_type != nullValue) {
+            target.swapPayload(decoded);
+            return;
+        }
+        target.m_value = decoded.m_value;
+        target.m_type = decoded.m_type;
+        target.m_allocated = decoded.m_allocated;
+        decoded.m_type = nullValue;
+        decoded.m_allocated = 0;
+    }
+
     void setOffsets(Value& value, const Token& token)
     {
         value.setOffsetStart(token.startOffset);
@@ -213,7 +229,7 @@ private:
                 break;
             }
             Value decoded(begin, end);
-            currentValue().swapPayload(decoded);
+            store(decoded);
             setOffsets(currentValue(), token);
             break;
         }
@@ -221,7 +237,7 @@ private:
         case tokenFalse:
         case tokenNull: {
             Value decoded = token.type == tokenNull ? Value() : Value(token.type == tokenTrue);
-            currentValue().swapPayload(decoded);
+            store(decoded);
             setOffsets(currentValue(), token);
             break;
         }
@@ -429,7 +445,7 @@ private:
     bool readObject(const Token& token)
     {
         Value init(objectValue);
-        currentValue().swapPayload(init);
+        store(init);
         currentValue().setOffsetStart(token.startOffset);
 
         Token tokenName;
@@ -472,7 +488,7 @@ private:
     bool readArray(const Token& token)
     {
         Value init(arrayValue);
-        currentValue().swapPayload(init);
+        store(init);
         currentValue().setOffsetStart(token.startOffset);
 
         skipSpaces();
@@ -521,7 +537,7 @@ private:
             decoded = Value(static_cast<LargestInt>(value));
         else
             decoded = Value(value);
-        currentValue().swapPayload(decoded);
+        store(decoded);
         setOffsets(currentValue(), token);
         return true;
     }
@@ -550,7 +566,7 @@ private:
         if (result.ec != std::errc() || result.ptr != last)
             return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
         Value decoded(value);
-        currentValue().swapPayload(decoded);
+        store(decoded);
         setOffsets(currentValue(), token);
         return true;
     }
@@ -564,8 +580,12 @@ private:
         const wchar_t* text = nullptr;
         const wchar_t* textEnd = nullptr;
         if constexpr (sizeof(Unit) == 1) {
-            m_scratchWide.clear();
-            appendWide(m_scratchWide, first, last);
+            if (m_stringIsPlain) {
+                m_scratchWide.assign(first, last);
+            } else {
+                m_scratchWide.clear();
+                appendWide(m_scratchWide, first, last);
+            }
             text = m_scratchWide.data();
             textEnd = text + m_scratchWide.size();
         } else {
