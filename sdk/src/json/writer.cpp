@@ -63,6 +63,8 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
     out.push_back(Unit('"'));
     const wchar_t* p = text;
     const wchar_t* const end = text + length;
+    // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
+    while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
     while (p != end) {
         const wchar_t* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
         const std::size_t at = out.size();
