@@ -122,6 +122,10 @@ TEST(JsonUtf8, CompactBytesEqualEncodedCompactText)
     root[L"nums"][3] = 1e300;
     root[L"nums"][4] = std::numeric_limits<double>::infinity();
     root[L"nums"][6] = 2.0;
+    std::wstring mixed;
+    for (int i = 0; i < 1000; ++i) mixed += static_cast<wchar_t>(i % 7 == 0 ? L'\n' : (i % 5 == 0 ? 0x4E2D : L'a' + i % 26));
+    root[L"long"] = mixed;
+    root[std::wstring(300, L'名')] = std::wstring(600, L'x');
     root[L"empty"] = Value(Json::objectValue);
     root[L"none"] = Value(Json::arrayValue);
     const std::vector<Value> values = { root, Value(), Value(L"é"), Value(true), Value(Json::arrayValue) };
