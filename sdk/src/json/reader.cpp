@@ -1,6 +1,7 @@
 #include "sdk/json/reader.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -222,6 +223,11 @@ private:
             successful = decodeNumber(token);
             break;
         case tokenString: {
+            if (!m_stringHasEscape && m_stringLength <= kMaxDirectLength) {
+                storeUnescaped(token);
+                setOffsets(currentValue(), token);
+                break;
+            }
             const wchar_t* begin = nullptr;
             const wchar_t* end = nullptr;
             if (!decodeString(token, begin, end)) {
@@ -401,15 +407,20 @@ private:
     // Up to the closing quotation mark; notes whether decoding can take the text as it is.
     bool readString()
     {
+        const Location first = m_current;
+        const std::ptrdiff_t extraBefore = m_extraUnits;
         m_stringIsPlain = true;
+        m_stringHasEscape = false;
         while (m_current != m_end) {
             const Unit c = *m_current;
             if (c == '"') {
+                m_stringLength = static_cast<std::size_t>((m_current - first) - (m_extraUnits - extraBefore));
                 ++m_current;
                 return true;
             }
             if (c == '\\') {
                 m_stringIsPlain = false;
+                m_stringHasEscape = true;
                 if (++m_current == m_end) return false;
                 if (isAscii(*m_current))
                     ++m_current;
@@ -571,6 +582,36 @@ private:
         return true;
     }
 
+    // A string without escapes goes straight into the value's own text block.
+    void storeUnescaped(const Token& token)
+    {
+        auto* text = static_cast<wchar_t*>(std::malloc((m_stringLength + 1) * sizeof(wchar_t)));
+        if (text == nullptr)
+            throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
+        const Location first = token.start + 1;
+        const Location last = token.end - 1;
+        if constexpr (sizeof(Unit) == 1) {
+            wchar_t* w = text;
+            wchar_t* const end = text + m_stringLength;
+            for (const char* p = first; p != last && w != end;) {
+                if (isAscii(*p))
+                    *w++ = static_cast<wchar_t>(*p++);
+                else
+                    *w++ = decodeUtf8(p, last);
+            }
+            *w = L'\0';
+        } else {
+            std::wmemcpy(text, first, m_stringLength);
+        }
+        // The value's text ends at its first U+0000, wherever that is.
+        text[m_stringLength] = L'\0';
+        Value decoded;
+        decoded.m_value.m_string = text;
+        decoded.m_type = stringValue;
+        decoded.m_allocated = 1;
+        store(decoded);
+    }
+
     // The text between the quotation marks as wide characters, escapes resolved; the range
     // stays valid until the next string is decoded.
     bool decodeString(const Token& token, const wchar_t*& begin, const wchar_t*& end)
@@ -722,6 +763,11 @@ private:
     int m_depth { 0 };
     // Set by readString: no escape and, for bytes, no character from U+0080 up.
     bool m_stringIsPlain { true };
+    bool m_stringHasEscape { false };
+    // Wide characters between the quotation marks of the last string read.
+    std::size_t m_stringLength { 0 };
+    // Longer texts take the value's own checks.
+    static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.
     std::wstring m_scratchWide;
     const wchar_t* m_escapeBase { nullptr };
