@@ -105,6 +105,22 @@ TEST(AfxLibrary, EachLibraryFindsItsOwnStringUnderTheModuleStateGuard)
     EXPECT_TRUE(FreeLibrary(a));
 }
 
+TEST(AfxLibrary, ObjectsOfALibraryClassAreKnownAcrossTheBoundary)
+{
+    HMODULE module = LoadLibraryW(L"AfxProbeA.dll");
+    ASSERT_TRUE(module);
+    CObject* object = Proc<CObject* (*)()>(module, "ProbeMakeWindowObject")();
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CCmdTarget)));
+    EXPECT_FALSE(object->IsKindOf(RUNTIME_CLASS(CWinApp)));
+    EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, "CProbeLibWnd");
+    EXPECT_NE(dynamic_cast<CWnd*>(object), nullptr);
+    EXPECT_EQ(dynamic_cast<CDC*>(object), nullptr);
+    delete object;
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
 TEST(AfxLibrary, ModuleStateGuardRestoresWhenAnExceptionPasses)
 {
     AFX_MODULE_STATE* before = AfxGetModuleState();

@@ -259,6 +259,11 @@ protected:
         *pResult = 77;
     }
     afx_msg void OnReflectedCommand() { Log().push_back("child-command"); }
+    afx_msg BOOL OnReflectedPassOn(NMHDR*, LRESULT*)
+    {
+        Log().push_back("child-notify 2");
+        return FALSE;  // the parent still gets it
+    }
     afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor)
     {
         (void)pDC;
@@ -270,6 +275,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CReflectChild, CWnd)
     ON_NOTIFY_REFLECT(1, OnReflectedNotify)
+    ON_NOTIFY_REFLECT_EX(2, OnReflectedPassOn)
     ON_CONTROL_REFLECT(5, OnReflectedCommand)
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
@@ -350,7 +356,9 @@ TEST_F(AfxWindowTest, ChildReflectEntriesAnswerBeforeTheParentsMap)
     EXPECT_EQ(f.Notify(2), 22);
     f.Command(5);
     f.Command(0);
-    EXPECT_EQ(Log(), (std::vector<std::string> { "child-notify 1", "parent-notify 2", "child-command", "parent-clicked" }));
+    EXPECT_EQ(f.Notify(3), 0);  // nobody handles it
+    EXPECT_EQ(Log(), (std::vector<std::string> { "child-notify 1", "child-notify 2", "parent-notify 2", "child-command",
+                                                  "parent-clicked" }));
 }
 
 TEST_F(AfxWindowTest, ParentsOwnColourHandlerWinsUnlessItCallsTheBase)
@@ -451,6 +459,27 @@ TEST_F(AfxWindowTest, MainWindowGetsALastChanceAtWindowsOutsideIt)
 {
     KeyFamily f;
     EXPECT_EQ(f.Press(f.other), (std::vector<std::string> { "app", "other", "main", "keydown other 65" }));
+}
+
+TEST_F(AfxWindowTest, RunPumpsThroughTheChainUntilQuitAndEndsWithExitInstance)
+{
+    struct CExitThread : CWinThread {
+        int ExitInstance() override { return m_nExitCode * 10; }
+    } thread;
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU()));
+    wnd.PostMessage(WM_USER + 5, 1, 2);
+    PostQuitMessage(4);
+    EXPECT_EQ(thread.Run(), 40);
+    EXPECT_EQ(wnd.m_log, (std::vector<std::string> { "private" }));
+}
+
+TEST_F(AfxWindowTest, SafeHandlesOfNullObjectsAreNull)
+{
+    CWnd* none = nullptr;
+    CDC* noDc = nullptr;
+    EXPECT_FALSE(none->GetSafeHwnd());
+    EXPECT_FALSE(noDc->GetSafeHdc());
 }
 
 // ---- Handle maps and bad handles ----

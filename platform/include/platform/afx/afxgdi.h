@@ -27,7 +27,11 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     operator HGDIOBJ() const { return m_hObject; }
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    HGDIOBJ GetSafeHandle() const
+    {
+        const CGdiObject* self = platform::afx::MaybeNull(this);
+        return self ? self->m_hObject : HGDIOBJ();
+    }
     BOOL Attach(platform::AnyGdiObject object);
     HGDIOBJ Detach();
     BOOL DeleteObject();
@@ -131,7 +135,11 @@ public:
     CDC& operator=(const CDC&) = delete;
 
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const { return m_hDC; }
+    HDC GetSafeHdc() const
+    {
+        const CDC* self = platform::afx::MaybeNull(this);
+        return self ? self->m_hDC : HDC();
+    }
     static CDC* FromHandle(HDC hdc);
     static void DeleteTempMap();
     BOOL Attach(HDC hdc);
@@ -353,7 +361,11 @@ public:
     CImageList& operator=(const CImageList&) = delete;
 
     operator HIMAGELIST() const { return m_hImageList; }
-    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    HIMAGELIST GetSafeHandle() const
+    {
+        const CImageList* self = platform::afx::MaybeNull(this);
+        return self ? self->m_hImageList : HIMAGELIST();
+    }
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
     BOOL Attach(HIMAGELIST hImageList);
     HIMAGELIST Detach();

@@ -13,6 +13,17 @@
 
 class CObject;
 
+namespace platform::afx {
+// The framework's GetSafeHwnd-style calls answer null on a null object, and code relies on
+// it; the barrier keeps the compiler from assuming `this` is never null there.
+template <class T>
+inline const T* MaybeNull(const T* object)
+{
+    asm("" : "+r"(object));
+    return object;
+}
+}  // namespace platform::afx
+
 struct CRuntimeClass {
     const char* m_lpszClassName { nullptr };
     int m_nObjectSize { 0 };

@@ -26,8 +26,12 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
-    operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return GetSafeHwnd(); }
+    HWND GetSafeHwnd() const
+    {
+        const CWnd* self = platform::afx::MaybeNull(this);
+        return self ? self->m_hWnd : HWND();
+    }
 
     // ---- Handle maps ----
     static CWnd* FromHandle(HWND hwnd);           // null only for a null handle

@@ -38,6 +38,14 @@ const bool g_registered = [] {
 
 }  // namespace
 
+// A window class of the library, handed to the program as a plain object.
+class CProbeLibWnd : public CWnd {
+    DECLARE_DYNAMIC(CProbeLibWnd)
+};
+IMPLEMENT_DYNAMIC(CProbeLibWnd, CWnd)
+
+extern "C" __attribute__((visibility("default"))) CObject* ProbeMakeWindowObject() { return new CProbeLibWnd; }
+
 extern "C" __attribute__((visibility("default"))) void ProbeSetObserver(Observer observer) { g_observer = observer; }
 
 extern "C" __attribute__((visibility("default"))) AFX_MODULE_STATE* ProbeModuleState() { return AfxGetStaticModuleState(); }
