@@ -1,4 +1,8 @@
+#include <mutex>
+#include <set>
 #include <unordered_map>
+
+#include "platform/format.h"
 
 #include "platform/afx/afxgdi.h"
 #include "platform/afx/afxres.h"
@@ -93,6 +97,29 @@ LPCWSTR AfxDefaultWndClass()
         return L"AfxWnd";
     }();
     return name;
+}
+
+LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+{
+    static std::mutex lock;
+    static std::set<std::wstring> names;
+    const HINSTANCE instance = AfxGetInstanceHandle();
+    const std::wstring name = platform::FormatW(L"Afx:%08X:%X:%08X:%08X:%08X", instance.value, nClassStyle, hCursor.value,
+                                                hbrBackground.value, hIcon.value);
+    std::lock_guard<std::mutex> guard(lock);
+    const std::wstring& kept = *names.insert(name).first;
+    WNDCLASSEXW existing;
+    if (::GetClassInfoExW(instance, kept.c_str(), &existing)) return kept.c_str();
+    WNDCLASSEXW wc;
+    wc.style = nClassStyle;
+    wc.lpfnWndProc = &::DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.hIcon = hIcon;
+    wc.lpszClassName = kept.c_str();
+    if (!::RegisterClassExW(&wc)) AfxThrowResourceException();
+    return kept.c_str();
 }
 
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -474,6 +474,20 @@ TEST_F(AfxWindowTest, RunPumpsThroughTheChainUntilQuitAndEndsWithExitInstance)
     EXPECT_EQ(wnd.m_log, (std::vector<std::string> { "private" }));
 }
 
+TEST_F(AfxWindowTest, RegisteredClassNamesAreSharedByEqualLooks)
+{
+    const std::wstring a = AfxRegisterWndClass(CS_DBLCLKS);
+    EXPECT_EQ(a, AfxRegisterWndClass(CS_DBLCLKS));
+    EXPECT_NE(a, AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW));
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, a.c_str(), L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU()));
+    wchar_t name[64];
+    GetClassNameW(wnd.m_hWnd, name, 64);
+    EXPECT_EQ(name, a);
+    wnd.SendMessage(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(wnd.m_log.size(), 1u);
+}
+
 TEST_F(AfxWindowTest, SafeHandlesOfNullObjectsAreNull)
 {
     CWnd* none = nullptr;

@@ -73,6 +73,10 @@
 #define ON_WM_GETDLGCODE() AFX_ENTRY(WM_GETDLGCODE, 0, 0, 0, afxCall.result = self->OnGetDlgCode(); return true;)
 #define ON_WM_SYSCOMMAND() \
     AFX_ENTRY(WM_SYSCOMMAND, 0, 0, 0, self->OnSysCommand(static_cast<UINT>(AFX_WP), AFX_LP); return true;)
+#define ON_WM_NCACTIVATE() \
+    AFX_ENTRY(WM_NCACTIVATE, 0, 0, 0, afxCall.result = self->OnNcActivate(static_cast<BOOL>(AFX_WP)); return true;)
+#define ON_WM_ACTIVATEAPP() \
+    AFX_ENTRY(WM_ACTIVATEAPP, 0, 0, 0, self->OnActivateApp(static_cast<BOOL>(AFX_WP), static_cast<DWORD>(AFX_LP)); return true;)
 #define ON_WM_MOUSELEAVE() AFX_ENTRY(WM_MOUSELEAVE, 0, 0, 0, self->OnMouseLeave(); return true;)
 
 #define AFX_MOUSE_ENTRY(msg, fn) AFX_ENTRY(msg, 0, 0, 0, self->fn(static_cast<UINT>(AFX_WP), AFX_PT); return true;)
@@ -90,6 +94,8 @@
 #define ON_WM_NCLBUTTONUP() AFX_MOUSE_ENTRY(WM_NCLBUTTONUP, OnNcLButtonUp)
 #define ON_WM_NCLBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
 #define ON_WM_NCMOUSEMOVE() AFX_MOUSE_ENTRY(WM_NCMOUSEMOVE, OnNcMouseMove)
+#define ON_WM_NCRBUTTONDOWN() AFX_MOUSE_ENTRY(WM_NCRBUTTONDOWN, OnNcRButtonDown)
+#define ON_WM_NCRBUTTONUP() AFX_MOUSE_ENTRY(WM_NCRBUTTONUP, OnNcRButtonUp)
 // The wheel's point is in screen coordinates, as Windows gives it.
 #define ON_WM_MOUSEWHEEL()                                                                      \
     AFX_ENTRY(WM_MOUSEWHEEL, 0, 0, 0,                                                           \

@@ -155,5 +155,9 @@ private:
 
 // The window procedure of every permanent CWnd.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// The framework's default window class (double clicks, arrow cursor), registered on first use.
+// The framework's default window class (double clicks), registered on first use.
 LPCWSTR AfxDefaultWndClass();
+// A window class with the default procedure for these looks, registered for the current
+// module on first use; the same looks give the same name.
+LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(), HBRUSH hbrBackground = HBRUSH(),
+                            HICON hIcon = HICON());
