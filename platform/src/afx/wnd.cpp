@@ -384,7 +384,8 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     if (!header) return FALSE;
     if (header->hwndFrom && ReflectMessage(header->hwndFrom, WM_NOTIFY, wParam, lParam, pResult)) return TRUE;
     AFX_NOTIFY notify { pResult, header };
-    return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(static_cast<WORD>(header->code), WM_NOTIFY)),
+    // The sender's control id, not the record's idFrom, picks the entry, as the framework does.
+    return OnCmdMsg(static_cast<UINT>(::GetDlgCtrlID(header->hwndFrom)), static_cast<int>(MAKELONG(static_cast<WORD>(header->code), WM_NOTIFY)),
                     &notify, nullptr);
 }
 

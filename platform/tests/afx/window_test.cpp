@@ -183,6 +183,33 @@ TEST_F(AfxWindowTest, CreationRunsTheOverridablesInTheFrameworkOrder)
     EXPECT_EQ(child.m_postNcDestroy, 1);
 }
 
+class CNestingParent : public CWnd {
+public:
+    CCreateProbe m_child;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT)
+    {
+        Log().push_back("parent create");
+        return m_child.Create(nullptr, L"inner", 0, CRect(0, 0, 5, 5), this, 5) ? 0 : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNestingParent, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(AfxWindowTest, WindowsCreatedInsideOnCreateGetTheirOwnObjects)
+{
+    CNestingParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"outer", WS_POPUP, 0, 0, 50, 50, HWND(), HMENU()));
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent.m_hWnd), &parent);
+    EXPECT_EQ(CWnd::FromHandlePermanent(parent.m_child.m_hWnd), &parent.m_child);
+    EXPECT_EQ(parent.GetDlgItem(5), &parent.m_child);
+    EXPECT_EQ(Log(), (std::vector<std::string> { "parent create", "precreate", "presubclass", "create class" }));
+}
+
 TEST_F(AfxWindowTest, FailedCreationStillEndsWithPostNcDestroy)
 {
     CCreateProbe refused;

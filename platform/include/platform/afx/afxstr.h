@@ -11,6 +11,14 @@
 
 #include "platform/wintypes.h"
 
+// The framework's text types are wide throughout.
+using TCHAR = wchar_t;
+using LPTSTR = wchar_t*;
+using LPCTSTR = const wchar_t*;
+#ifndef _T
+#define _T(x) L##x
+#endif
+
 class CString {
 public:
     CString() = default;
