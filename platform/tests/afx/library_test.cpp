@@ -41,6 +41,10 @@ TEST(AfxLibrary, InitInstanceRaisingAResourceExceptionFailsTheLoad)
     // A second try fails the same way: the failed load left nothing behind.
     EXPECT_FALSE(LoadLibraryW(L"AfxProbeBad.dll"));
     EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
+    SetLastError(0);
+    EXPECT_FALSE(LoadLibraryW(L"AfxProbeRefuses.dll"));  // InitInstance answering FALSE
+    EXPECT_EQ(GetLastError(), ERROR_DLL_INIT_FAILED);
+    EXPECT_FALSE(GetModuleHandleW(L"AfxProbeBad.dll"));
 }
 
 TEST(AfxLibrary, LoadedLibraryStartsInItsOwnStateAndGetsItsExitWorkAtUnload)

@@ -18,8 +18,8 @@ public:
         CString text;
         text.LoadString(101);
         m_startText = text;
-        if (PROBE_FAILS) AfxThrowResourceException();
-        return TRUE;
+        if (PROBE_FAILS == 1) AfxThrowResourceException();
+        return PROBE_FAILS == 2 ? FALSE : TRUE;
     }
     int ExitInstance() override
     {
