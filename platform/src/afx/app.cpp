@@ -348,12 +348,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
 
 HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return LoadIcon(nIDResource); }
 
-HCURSOR CWinApp::LoadStandardCursor(LPCWSTR lpszCursorName) const
-{
-    (void)lpszCursorName;
-    return HCURSOR();
-}
-
 CWinApp* AfxGetApp()
 {
     if (CWinApp* app = AfxGetModuleState()->m_pCurrentWinApp) return app;

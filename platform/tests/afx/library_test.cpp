@@ -151,6 +151,15 @@ TEST(AfxLibrary, BitmapsRegisteredInCodeLoadThroughCBitmap)
     EXPECT_EQ(info.bmHeight, 1);
     CBitmap missing;
     EXPECT_FALSE(missing.LoadBitmap(301));
+
+    AfxGetStaticResources().AddIcon(400, picture);
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const HICON icon = AfxGetApp()->LoadIcon(400);
+    ASSERT_TRUE(icon);
+    ICONINFO iconInfo;
+    EXPECT_TRUE(GetIconInfo(icon, &iconInfo));
+    DestroyIcon(icon);
+    EXPECT_FALSE(AfxGetApp()->LoadIcon(401));
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ public:
     int ExitInstance() override;
     HICON LoadIcon(UINT nIDResource) const;
     HCURSOR LoadCursor(UINT nIDResource) const;
-    HCURSOR LoadStandardCursor(LPCWSTR lpszCursorName) const;
 
     // The module state this object belongs to.
     AFX_MODULE_STATE* GetModuleState() const { return m_moduleState; }
