@@ -2,6 +2,7 @@
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
+//   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
 //         [--parent-pid PID]
@@ -14,6 +15,8 @@
 
 #include "common/process.h"
 #include "common/server.h"
+#include "notice/notice_server.h"
+#include "push/push_server.h"
 #include "market/clock.h"
 #include "market/dump.h"
 #include "market/model.h"
@@ -222,6 +225,12 @@ int main(int argc, char** argv)
     }
     if (args.words[0] == "market")
         return RunMarket(args);
+    const std::string word = args.words[0] == "serve" && args.words.size() > 1 ? args.words[1] : args.words[0];
+    if (word == "push" || word == "notice") {
+        const bool serve = args.words[0] == "serve";
+        const std::vector<std::string> rest(argv + (serve ? 3 : 2), argv + argc);
+        return word == "push" ? sim::RunPushCommand(rest) : sim::RunNoticeCommand(rest);
+    }
     if (args.words[0] == "serve")
         return RunServe(args);
     return Fail("unknown command " + args.words[0]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
 #include "sdk/util/DpiScale.h"
 
 namespace {
@@ -70,11 +71,18 @@ TEST_F(DpiScaleTest, ObjectHoldsTheSameFourValues)
     EXPECT_EQ(scale.factorY, 2.0);
 }
 
-TEST(DpiScale, PlatformScreenWithoutDisplayIs96)
+TEST(DpiScale, PlatformScreenIs96UnlessSet)
 {
     Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
     const DpiScale scale;
     EXPECT_EQ(scale.dpiX, 96);
     EXPECT_EQ(scale.factorY, 1.0);
     EXPECT_EQ(ScaleX(120), 120);
+
+    platform::headless::SetScreenDpi(120);
+    Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+    EXPECT_EQ(ScaleX(120), 150);
+    EXPECT_EQ(DpiScale().dpiY, 120);
+    platform::headless::SetScreenDpi(96);
+    Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -9,13 +8,30 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/ModuleInfo.h"
 
+namespace {
+
+// xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx in lower-case hexadecimal, y one of 8, 9, a, b.
+bool IsVersionFourText(const std::wstring& text)
+{
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        const wchar_t c = text[i];
+        if (hyphen != (c == L'-')) return false;
+        if (!hyphen && !((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
+    }
+    return text[14] == L'4' && std::wstring(L"89ab").find(text[19]) != std::wstring::npos;
+}
+
+}  // namespace
+
 TEST(ModuleInfo, GuidTextsAreVersionFourLowerCaseAndNew)
 {
-    const std::regex shape("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    EXPECT_FALSE(IsVersionFourText(L"0123456789ab-cdef-4123-8123-0123456789ab"));
     std::set<std::wstring> seen;
     for (int i = 0; i < 100; ++i) {
         const std::wstring guid = CreateGuidString();
-        EXPECT_TRUE(std::regex_match(platform::WideToUtf8(guid), shape)) << guid;
+        EXPECT_TRUE(IsVersionFourText(guid)) << guid;
         seen.insert(guid);
     }
     EXPECT_EQ(seen.size(), 100u);

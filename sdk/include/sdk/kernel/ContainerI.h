@@ -2,7 +2,8 @@
 //
 // The slot order is part of the contract between the host and every library: never reorder.
 // Where an operation comes twice, the form taking an rvalue takes the caller's text or value
-// over, the other copies it.
+// over, the other copies it. Calls run on the caller's thread; the registry, string table and
+// data-tree operations may be called from any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,73 @@
+// HPMsgCenter: the high-performance message centre, "Veko.MsgCenter.HighPerformance". The
+// data is a pointer that is never copied; a post makes one queued task per message, whose
+// handlers run one after another on one worker in ascending address order (the poster
+// excepted), after which the recycler, when there is one, runs exactly once on that worker,
+// also when no handler was registered. A send does the same on the caller's thread.
+//
+// Threads: any thread may call any operation, handlers and recyclers included (the table
+// lock is never held while they run). Posters read m_pool without a lock; a pool that Stop
+// retires stays allocated until the centre goes, so a poster racing with Stop reaches a valid,
+// stopping pool that refuses its tasks. m_poolLock serialises Start and Stop and guards
+// m_pools. Queued tasks point at the centre, so its destructor stops the pool first: never
+// release the last handle to a running centre from one of its own handlers. Handler calls run
+// in the crash guard, recycler calls in the recycler guard (a crash box before the process ends).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "kernel/HandlerTable.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/core/ThreadPool.h"
+#include "sdk/kernel/HPMsgCenterI.h"
+
+namespace Veko::Kernel {
+
+class HPMsgCenter : public Interface::HPMsgCenterI {
+public:
+    // One queued message.
+    struct HPMsgTask {
+        HPMsgCenter* centre { nullptr };
+        std::uint32_t msgId { 0 };
+        void* data { nullptr };
+        Utility::Handle<Interface::MsgRecycleI> recycler;
+        Interface::MsgHandlerI* sender { nullptr };
+
+        void operator()() const;
+    };
+
+    using Pool = Utility::ThreadPool<HPMsgTask>;
+
+    // `stopSleep` paces the pool's Stop; tests pass a short one.
+    explicit HPMsgCenter(Pool::StopSleep stopSleep = {});
+    ~HPMsgCenter() override;
+
+    void Start() override;
+    // Waiting messages are dropped without delivery and without their recyclers.
+    void Stop() override;
+    void Register(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    // Unless the centre runs, the message is neither delivered nor recycled.
+    void PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
+                   Interface::MsgHandlerI* sender) override;
+    // Works whether the centre runs or not.
+    void Send(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
+              Interface::MsgHandlerI* sender) override;
+
+private:
+    void Dispatch(std::uint32_t msgId, void* data, const Utility::Handle<Interface::MsgRecycleI>& recycler,
+                  Interface::MsgHandlerI* sender);
+
+    HandlerTable<Utility::RecMutex> m_handlers;
+    std::mutex m_poolLock;
+    std::atomic<Pool*> m_pool { nullptr };
+    std::vector<std::unique_ptr<Pool>> m_pools;
+    std::atomic<bool> m_running { false };
+    Pool::StopSleep m_stopSleep;
+};
+
+}  // namespace Veko::Kernel

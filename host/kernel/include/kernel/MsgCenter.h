@@ -1,0 +1,72 @@
+// MsgCenter: the normal message centre, "Veko.MsgCenter.Normal". JSON payloads; a post makes
+// one queued delivery per handler, the poster excepted, all sharing one copy of the payload;
+// a send delivers at once on the caller's thread in ascending handler address order.
+//
+// Threads: any thread may call any operation, handlers included (the table lock is never held
+// while a handler runs). Posters read m_pool without a lock; a pool that Stop retires stays
+// allocated until the centre goes, so a poster racing with Stop reaches a valid, stopping pool
+// that refuses its tasks. m_poolLock serialises Start and Stop and guards m_pools.
+// Posted deliveries run on the pool's workers, several at once and in no fixed order. Every
+// handler call runs in the crash guard: anything escaping it ends the process after a report.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "kernel/HandlerTable.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/Mutex.h"
+#include "sdk/core/ThreadPool.h"
+#include "sdk/json/value.h"
+#include "sdk/kernel/MsgCenterI.h"
+
+namespace Veko::Kernel {
+
+class MsgCenter : public Interface::MsgCenterI {
+public:
+    // One posted message, shared by all of its deliveries.
+    struct VekoMsg2 {
+        Interface::MsgHandlerI* sender { nullptr };
+        std::uint32_t msgId { 0 };
+        Json::Value payload;
+    };
+
+    // One queued delivery: the message to one handler.
+    struct VekoMsgTask {
+        std::shared_ptr<VekoMsg2> msg;
+        Utility::Handle<Interface::MsgHandlerI> handler;
+
+        void operator()() const;
+    };
+
+    using Pool = Utility::ThreadPool<VekoMsgTask>;
+
+    // `stopSleep` paces the pool's Stop; tests pass a short one.
+    explicit MsgCenter(Pool::StopSleep stopSleep = {});
+    ~MsgCenter() override;
+
+    void Start() override;
+    // Drops the waiting deliveries and every registration.
+    void Stop() override;
+    void Register(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    void Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHandlerI> handler) override;
+    // Does nothing, the payload included, unless the centre runs.
+    void Post(std::uint32_t msgId, Json::Value&& payload, Interface::MsgHandlerI* sender) override;
+    void Post(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender) override;
+    // Works whether the centre runs or not.
+    void Send(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender) override;
+
+private:
+    void Queue(const std::shared_ptr<VekoMsg2>& msg);
+    HandlerTable<Utility::Mutex> m_handlers;
+    std::mutex m_poolLock;
+    std::atomic<Pool*> m_pool { nullptr };
+    std::vector<std::unique_ptr<Pool>> m_pools;
+    std::atomic<bool> m_running { false };
+    Pool::StopSleep m_stopSleep;
+};
+
+}  // namespace Veko::Kernel

@@ -1,0 +1,49 @@
+// Helpers of the order-entry controls: order prices from a price choice and a quote record,
+// tick checks, names of price choices, position kinds and account types, the contract key of
+// trade requests, the STEP function filter, number texts and fixed-buffer code-page
+// conversions. No state; nothing throws.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "sdk/json/value.h"
+#include "sdk/util/ItemData.h"
+
+// Sets *price for the priced choices and returns the order price kind ('2' priced; '1', '3',
+// 'G' market types; 'o'..'w' passed through). Choices 1..10 (plain numbers) are the bid
+// prices of levels 1..5, then the ask prices of levels 1..5. Direction '0' buys, any other
+// code sells.
+int GetOrderPrice(const Veko::DynItemData& quote, int priceDivisor, double tickSize, int direction, int priceChoice,
+                  int ticks, double* price, bool useFallback, bool emptyIsMax);
+
+// The largest double means "no price", which the order checks refuse: it stands for a missing
+// price and, unlike a price of 0, also for the invalid price 0x80000000.
+double ComputeOrderPrice(int quotePrice, int priceDivisor, double tickSize, int ticks, const Veko::DynItemData* quote,
+                         bool useFallback, bool emptyIsMax);
+
+// False for a tick size that is not finite and positive or too small to scale, and for a price
+// that is not finite or too large to scale; a negative price is judged by its absolute value.
+bool IsPriceOnTick(double price, double tickSize);
+// The choices that carry no price.
+bool IsMarketPriceType(int priceChoice);
+// Empty for codes without a name.
+const wchar_t* PriceTypeName(int priceChoice);
+const wchar_t* PositionKindName(int code);
+const wchar_t* GetTradeTypeName(int accountType);
+
+// {"54": exchange code, "63": contract code} from "ExchangeCode"/"ContractCode" or from "54"/"63";
+// null when the source has neither pair.
+Json::Value ToTradeContractKey(const Json::Value& source);
+// Messages other than 58007020 are wanted; that one when member "3" of the first element of
+// "RawContent" names a function of the set.
+bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions);
+// An optional sign, digits, and optionally a point followed by digits.
+bool IsNumberText(std::wstring text);
+
+// Code page 0 is the ANSI setting (GBK by default), 936 GBK, 65001 UTF-8; others give false.
+// The size counts the terminator, in bytes for the narrow buffer and in characters for the
+// wide one. When the text does not fit nothing is written (the wide form has already emptied
+// its buffer) and the answer is false.
+bool WideToCodePageBuffer(const wchar_t* text, char* buffer, unsigned bufferSize, int codePage);
+bool CodePageToWideBuffer(const char* text, wchar_t* buffer, unsigned bufferChars, int codePage);

@@ -1,0 +1,266 @@
+#include "sdk/trade/OrderEntry.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "platform/codec.h"
+#include "platform/crt.h"
+#include "sdk/util/JsonGetters.h"
+
+namespace {
+
+constexpr int InvalidPrice = static_cast<int>(0x80000000u);
+constexpr int StepAnswerMessage = 58007020;
+
+bool IsBuy(int direction) { return direction == '0'; }
+
+// What a price choice takes from the quote and how many ticks it moves.
+struct PricedChoice {
+    int quotePrice;
+    double tickSize;
+    int ticks;
+};
+
+bool ChoosePrice(const Veko::DynItemData& quote, double tickSize, int direction, int choice, int ticks,
+                 PricedChoice& chosen)
+{
+    const bool buy = IsBuy(direction);
+    const auto& best = quote.Levels[0];
+    const int counterPrice = buy ? best.AskPrice : best.BidPrice;
+    const int sign = buy ? 1 : -1;
+    if (choice >= 1 && choice <= 5) {
+        chosen = { quote.Levels[choice - 1].BidPrice, tickSize, ticks };
+        return true;
+    }
+    if (choice >= 6 && choice <= 10) {
+        chosen = { quote.Levels[choice - 6].AskPrice, tickSize, ticks };
+        return true;
+    }
+    switch (choice) {
+    case '1': chosen = { counterPrice, tickSize, sign * ticks }; return true;
+    case '2': chosen = { counterPrice, tickSize, sign * (ticks + 1) }; return true;
+    case '3': chosen = { counterPrice, tickSize, sign * (ticks + 2) }; return true;
+    case '4': chosen = { buy ? best.BidPrice : best.AskPrice, tickSize, sign * ticks }; return true;
+    case '5': chosen = { quote.Now, tickSize, sign * ticks }; return true;
+    case 'd': chosen = { quote.RiseLimit, 0, 0 }; return true;
+    case 'e': chosen = { quote.FallLimit, 0, 0 }; return true;
+    case 'i': chosen = { buy ? quote.RiseLimit : quote.FallLimit, 0, 0 }; return true;
+    default: return false;
+    }
+}
+
+// What an unpriced choice sends; false for the choices that keep the price as it was.
+bool MarketKind(int choice, int& kind)
+{
+    switch (choice) {
+    case '6':
+    case '7':
+    case '8': kind = '1'; return true;
+    case '9':
+    case 'a': kind = '3'; return true;
+    case 'b':
+    case 'c': kind = 'G'; return true;
+    default: return false;
+    }
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+bool IsKnownCodePage(int codePage)
+{
+    return codePage == static_cast<int>(platform::CP_ACP) || codePage == static_cast<int>(platform::CP_GBK)
+        || codePage == static_cast<int>(platform::CP_UTF8);
+}
+
+// Scaled to 1e-7 units as the price checks count; false when the value does not fit 63 bits.
+bool ScaleTo64(double value, std::int64_t& scaled)
+{
+    const double raised = value * 10000000.0 + 0.9;
+    if (!(raised >= 0) || raised >= 9223372036854775808.0) return false;
+    scaled = static_cast<std::int64_t>(raised);
+    return true;
+}
+
+// Member "3" read as text then as a number; every shape it cannot be read from counts as 0,
+// as the empty array does, instead of raising.
+int StepFunctionNumber(const Json::Value& rawContent)
+{
+    if (!rawContent.isArray() || rawContent.size() == 0) return 0;
+    const Json::Value& first = rawContent[0u];
+    if (!first.isObject()) return 0;
+    const Json::Value* function = first.find(L"3", L"3" + 1);
+    if (!function || function->isArray() || function->isObject()) return 0;
+    return _wtoi(function->asString().c_str());
+}
+
+}  // namespace
+
+int GetOrderPrice(const Veko::DynItemData& quote, int priceDivisor, double tickSize, int direction, int priceChoice,
+                  int ticks, double* price, bool useFallback, bool emptyIsMax)
+{
+    PricedChoice chosen {};
+    if (ChoosePrice(quote, tickSize, direction, priceChoice, ticks, chosen)) {
+        if (price)
+            *price = ComputeOrderPrice(chosen.quotePrice, priceDivisor, chosen.tickSize, chosen.ticks, &quote,
+                                       useFallback, emptyIsMax);
+        return '2';
+    }
+    int kind = '2';
+    if (MarketKind(priceChoice, kind)) {
+        if (price) *price = 0;
+        return kind;
+    }
+    if (priceChoice >= 'o' && priceChoice <= 'w') return priceChoice;
+    return '2';
+}
+
+double ComputeOrderPrice(int quotePrice, int priceDivisor, double tickSize, int ticks, const Veko::DynItemData* quote,
+                         bool useFallback, bool emptyIsMax)
+{
+    if (emptyIsMax && quotePrice == 0) return DBL_MAX;
+    if (quotePrice == 0 && useFallback && quote) {
+        quotePrice = quote->Now;
+        if (quotePrice == 0) quotePrice = quote->LastClose;
+    }
+    if (quotePrice == InvalidPrice) return DBL_MAX;
+    if (priceDivisor > 0 && quotePrice != 0)
+        return ticks * tickSize + static_cast<double>(quotePrice) / priceDivisor;
+    return DBL_MAX;
+}
+
+// The scaled tick truncates to 0 for tiny ticks, and scaling is undefined beyond 64 bits:
+// both answer false rather than divide by zero.
+bool IsPriceOnTick(double price, double tickSize)
+{
+    if (!std::isfinite(tickSize) || tickSize <= 0 || std::fabs(tickSize - 0) < DBL_EPSILON) return false;
+    if (!std::isfinite(price)) return false;
+    std::int64_t scaledPrice = 0;
+    std::int64_t scaledTick = 0;
+    if (!ScaleTo64(std::fabs(price), scaledPrice) || !ScaleTo64(tickSize, scaledTick) || scaledTick == 0) return false;
+    return scaledPrice % scaledTick == 0;
+}
+
+bool IsMarketPriceType(int priceChoice)
+{
+    return (priceChoice >= '6' && priceChoice <= '9') || (priceChoice >= 'a' && priceChoice <= 'c')
+        || (priceChoice >= 'o' && priceChoice <= 'w');
+}
+
+const wchar_t* PriceTypeName(int priceChoice)
+{
+    switch (priceChoice) {
+    case '1': return L"对手价";
+    case '2': return L"对手价超一";
+    case '3': return L"对手价超二";
+    case '4': return L"挂单价";
+    case '5': return L"最新价";
+    case '6': return L"市价";
+    case '7': return L"即时成交撤销";
+    case '8': return L"即时成交剩余转限价";
+    case '9': return L"一档剩撤";
+    case 'a': return L"一档剩转限";
+    case 'b': return L"五档剩撤";
+    case 'c': return L"五档剩转限";
+    case 'd': return L"涨停价";
+    case 'e': return L"跌停价";
+    case 'g': return L"止损价";
+    case 'h': return L"止盈价";
+    case 'i': return L"停板价";
+    case 'j': return L"挂单价超一";
+    case 'o': return L"市价剩余转限价";
+    case 'p': return L"市价剩余撤销";
+    case 'q': return L"限价FOK";
+    case 'r': return L"市价FOK";
+    case 's': return L"对手方最优";
+    case 't': return L"本方最优";
+    case 'u': return L"即时成交剩余撤销";
+    case 'v': return L"最优五档即时成交剩余撤销";
+    case 'w': return L"全额成交或撤销(深圳)";
+    default: return L"";
+    }
+}
+
+const wchar_t* PositionKindName(int code)
+{
+    if (code == '2') return L"今仓";
+    if (code == '1') return L"昨仓";
+    return L"总仓";
+}
+
+const wchar_t* GetTradeTypeName(int accountType)
+{
+    switch (accountType) {
+    case 0:
+    case 5: return L"证券";
+    case 6: return L"个股期权";
+    case 7: return L"黄金";
+    case 8: return L"期货";
+    case 9: return L"外盘";
+    default: return L"期货";
+    }
+}
+
+Json::Value ToTradeContractKey(const Json::Value& source)
+{
+    if (!source.isObject()) return Json::Value();
+    Json::Value key(Json::objectValue);
+    if (source.isMember(L"ExchangeCode") && source.isMember(L"ContractCode")) {
+        key[L"54"] = JsonGetWString(source, L"ExchangeCode", std::wstring());
+        key[L"63"] = JsonGetWString(source, L"ContractCode", std::wstring());
+        return key;
+    }
+    if (source.isMember(L"54") && source.isMember(L"63")) {
+        key[L"54"] = source[L"54"];
+        key[L"63"] = source[L"63"];
+        return key;
+    }
+    return Json::Value();
+}
+
+bool IsStepFunctionWanted(int messageId, const Json::Value& body, std::set<int> functions)
+{
+    if (messageId != StepAnswerMessage) return true;
+    if (!body.isObject()) return false;
+    const Json::Value* rawContent = body.find(L"RawContent", L"RawContent" + 10);
+    if (!rawContent) return false;
+    return functions.contains(StepFunctionNumber(*rawContent));
+}
+
+bool IsNumberText(std::wstring text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) ++i;
+    const std::size_t integerStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == integerStart) return false;
+    if (i == text.size()) return true;
+    if (text[i] != L'.') return false;
+    const std::size_t fractionStart = ++i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i > fractionStart && i == text.size();
+}
+
+bool WideToCodePageBuffer(const wchar_t* text, char* buffer, unsigned bufferSize, int codePage)
+{
+    if (!text || !IsKnownCodePage(codePage)) return false;
+    std::string converted;
+    if (!platform::WideToCodePage(static_cast<unsigned>(codePage), text, converted)) return false;
+    if (converted.size() + 1 > bufferSize || !buffer) return false;
+    std::memcpy(buffer, converted.c_str(), converted.size() + 1);
+    return true;
+}
+
+bool CodePageToWideBuffer(const char* text, wchar_t* buffer, unsigned bufferChars, int codePage)
+{
+    if (buffer && bufferChars > 0) buffer[0] = L'\0';
+    if (!text || !IsKnownCodePage(codePage)) return false;
+    std::wstring converted;
+    if (!platform::CodePageToWide(static_cast<unsigned>(codePage), text, converted)) return false;
+    if (converted.size() + 1 > bufferChars || !buffer) return false;
+    std::wmemcpy(buffer, converted.c_str(), converted.size() + 1);
+    return true;
+}

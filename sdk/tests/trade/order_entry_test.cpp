@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "sdk/json/reader.h"
+#include "sdk/trade/OrderEntry.h"
+
+namespace {
+
+constexpr int Invalid = static_cast<int>(0x80000000u);
+constexpr double Unchanged = -7.0;
+
+// A book around 3500 with a divisor of 10 and a tick of 0.2.
+Veko::DynItemData Book()
+{
+    Veko::DynItemData quote;
+    for (int level = 0; level < 5; ++level) {
+        quote.Levels[level].BidPrice = 35000 - 2 * level;
+        quote.Levels[level].AskPrice = 35002 + 2 * level;
+    }
+    quote.Now = 35001;
+    quote.RiseLimit = 38000;
+    quote.FallLimit = 32000;
+    quote.LastClose = 34990;
+    return quote;
+}
+
+Json::Value Parse(const wchar_t* text)
+{
+    Json::Value value;
+    Json::Reader().parse(text, value, false);
+    return value;
+}
+
+}  // namespace
+
+TEST(OrderEntry, GetOrderPriceByChoice)
+{
+    struct Case {
+        int choice;
+        int direction;
+        int ticks;
+        int kind;
+        double price;
+    };
+    const Case cases[] = {
+        { 1, '0', 0, '2', 3500.0 },   { 5, '1', 1, '2', 3499.4 },   { 6, '0', 0, '2', 3500.2 },
+        { 10, '0', 0, '2', 3501.0 },  { '1', '0', 0, '2', 3500.2 }, { '1', '1', 1, '2', 3499.8 },
+        { '2', '0', 0, '2', 3500.4 }, { '2', '1', 0, '2', 3499.8 }, { '2', '0', 1, '2', 3500.6 },
+        { '3', '0', 0, '2', 3500.6 }, { '3', '1', 0, '2', 3499.6 }, { '4', '0', 0, '2', 3500.0 },
+        { '4', '1', 0, '2', 3500.2 }, { '5', '0', 2, '2', 3500.5 }, { '5', 'x', 2, '2', 3499.7 },
+        { 'd', '1', 5, '2', 3800.0 }, { 'e', '0', 5, '2', 3200.0 }, { 'i', '0', 5, '2', 3800.0 },
+        { 'i', '1', 5, '2', 3200.0 }, { '6', '0', 0, '1', 0.0 },    { '8', '0', 0, '1', 0.0 },
+        { '9', '0', 0, '3', 0.0 },    { 'a', '1', 0, '3', 0.0 },    { 'b', '0', 0, 'G', 0.0 },
+        { 'c', '0', 0, 'G', 0.0 },    { 'o', '0', 0, 'o', Unchanged }, { 'w', '1', 0, 'w', Unchanged },
+        { 'g', '0', 0, '2', Unchanged }, { 'h', '0', 0, '2', Unchanged }, { 'j', '0', 0, '2', Unchanged },
+        { 0, '0', 0, '2', Unchanged }, { 11, '0', 0, '2', Unchanged }, { -1, '0', 0, '2', Unchanged },
+    };
+    const Veko::DynItemData quote = Book();
+    for (const Case& c : cases) {
+        double price = Unchanged;
+        EXPECT_EQ(GetOrderPrice(quote, 10, 0.2, c.direction, c.choice, c.ticks, &price, false, false), c.kind)
+            << c.choice;
+        EXPECT_NEAR(price, c.price, 1e-9) << c.choice << " " << char(c.direction);
+    }
+    EXPECT_EQ(GetOrderPrice(quote, 10, 0.2, '0', '1', 0, nullptr, false, false), '2');
+}
+
+TEST(OrderEntry, ComputeOrderPriceFallbacks)
+{
+    Veko::DynItemData quote = Book();
+    EXPECT_DOUBLE_EQ(ComputeOrderPrice(35000, 10, 0.2, -1, &quote, false, false), 3499.8);
+    EXPECT_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, true, true), DBL_MAX);
+    EXPECT_DOUBLE_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, true, false), 3500.1);
+    EXPECT_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, false, false), DBL_MAX);
+    EXPECT_EQ(ComputeOrderPrice(0, 10, 0.2, 0, nullptr, true, false), DBL_MAX);
+    quote.Now = 0;
+    EXPECT_DOUBLE_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, true, false), 3499.0);
+    quote.LastClose = 0;
+    EXPECT_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, true, false), DBL_MAX);
+
+    // The invalid price is no price, never a price of 0.
+    EXPECT_EQ(ComputeOrderPrice(Invalid, 10, 0.2, 0, &quote, false, false), DBL_MAX);
+    EXPECT_EQ(ComputeOrderPrice(Invalid, 10, 0.2, 0, &quote, true, true), DBL_MAX);
+    quote.Now = Invalid;
+    EXPECT_EQ(ComputeOrderPrice(0, 10, 0.2, 0, &quote, true, false), DBL_MAX);
+
+    for (int divisor : { 0, -10, std::numeric_limits<int>::min() })
+        EXPECT_EQ(ComputeOrderPrice(35000, divisor, 0.2, 0, &quote, false, false), DBL_MAX) << divisor;
+
+    // An empty level with the fallback takes the last price.
+    Veko::DynItemData thin = Book();
+    thin.Levels[0].AskPrice = 0;
+    double price = 0;
+    EXPECT_EQ(GetOrderPrice(thin, 10, 0.2, '0', '1', 0, &price, true, false), '2');
+    EXPECT_DOUBLE_EQ(price, 3500.1);
+    EXPECT_EQ(GetOrderPrice(thin, 10, 0.2, '0', '1', 0, &price, true, true), '2');
+    EXPECT_EQ(price, DBL_MAX);
+    thin.Levels[0].AskPrice = Invalid;
+    EXPECT_EQ(GetOrderPrice(thin, 10, 0.2, '0', '2', 0, &price, false, false), '2');
+    EXPECT_EQ(price, DBL_MAX);
+}
+
+TEST(OrderEntry, IsPriceOnTick)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double price;
+        double tick;
+        bool onTick;
+    };
+    const Case cases[] = {
+        { 3500.2, 0.2, true },  { 3500.3, 0.2, false }, { -3500.2, 0.2, true }, { 1, 0, false },
+        { 0, 0.2, true },       { 7.5, 2.5, true },     { 0.03, 0.01, true },   { 0.035, 0.01, false },
+        { 1e11, 1.0, true },    { 1e12, 1.0, false },   { 1e300, 0.2, false },  { 1, 5e-9, false },
+        { 1, -1e-8, false },    { 1, -0.2, false },     { 1, 1e-300, false },   { 1, nan, false },
+        { 1, inf, false },      { 1, 1e300, false },    { nan, 0.2, false },    { inf, 0.2, false },
+        { -inf, 0.2, false },
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsPriceOnTick(c.price, c.tick), c.onTick) << c.price << " " << c.tick;
+}
+
+TEST(OrderEntry, IsNumberText)
+{
+    for (const wchar_t* yes : { L"-12", L"+3.50", L"7", L"0", L"007.0", L"-0.000" })
+        EXPECT_TRUE(IsNumberText(yes)) << yes;
+    const std::wstring no[] = { L"1.", L".5", L"1e3", L"1,000", L"", L"+", L"-", L" 1", L"1 ", L"\uFF11",
+                                L"1.2.3", L"--1", L"+-1", L"0x10", std::wstring(L"1\0", 2) };
+    for (const std::wstring& text : no) EXPECT_FALSE(IsNumberText(text)) << text;
+}
+
+TEST(OrderEntry, ToTradeContractKey)
+{
+    struct Case {
+        const wchar_t* source;
+        const wchar_t* key;  // null: the null value
+    };
+    const Case cases[] = {
+        { L"{\"ExchangeCode\":\"SHFE\",\"ContractCode\":\"cu2501\"}", L"{\"54\":\"SHFE\",\"63\":\"cu2501\"}" },
+        { L"{\"ExchangeCode\":5,\"ContractCode\":\"cu2501\"}", L"{\"54\":\"\",\"63\":\"cu2501\"}" },
+        { L"{\"ExchangeCode\":\"SHFE\"}", nullptr },
+        { L"{\"54\":1,\"63\":[\"x\"]}", L"{\"54\":1,\"63\":[\"x\"]}" },
+        { L"{\"54\":\"A\",\"63\":\"B\",\"ExchangeCode\":\"SHFE\",\"ContractCode\":\"cu\"}",
+          L"{\"54\":\"SHFE\",\"63\":\"cu\"}" },
+        { L"{\"54\":\"A\",\"ContractCode\":\"cu\"}", nullptr },
+        { L"[\"54\",\"63\"]", nullptr },
+        { L"\"text\"", nullptr },
+        { L"null", nullptr },
+    };
+    for (const Case& c : cases) {
+        Json::Value key;
+        ASSERT_NO_THROW(key = ToTradeContractKey(Parse(c.source))) << c.source;
+        EXPECT_EQ(key, c.key ? Parse(c.key) : Json::Value()) << c.source;
+    }
+}
+
+TEST(OrderEntry, IsStepFunctionWanted)
+{
+    struct Case {
+        int message;
+        const wchar_t* body;
+        std::set<int> functions;
+        bool wanted;
+    };
+    const Case cases[] = {
+        { 1, L"null", {}, true },
+        { 58007021, L"[1]", {}, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":\"1001\"}]}", { 1001 }, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":\"1001\"}]}", { 1002 }, false },
+        { 58007020, L"{\"RawContent\":[{\"3\":1001},{\"3\":\"7\"}]}", { 1001 }, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":\"1001abc\"}]}", { 1001 }, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":1001.7}]}", { 1001 }, true },
+        { 58007020, L"{\"Other\":1}", { 0 }, false },
+        { 58007020, L"{\"RawContent\":[]}", { 0 }, true },
+        { 58007020, L"{\"RawContent\":[]}", {}, false },
+        { 58007020, L"{\"RawContent\":null}", { 0 }, true },
+        // Shapes that used to raise read as the number 0, or as no "RawContent".
+        { 58007020, L"[{\"RawContent\":[]}]", { 0 }, false },
+        { 58007020, L"\"RawContent\"", { 0 }, false },
+        { 58007020, L"7", { 0 }, false },
+        { 58007020, L"{\"RawContent\":{\"3\":\"1001\"}}", { 0 }, true },
+        { 58007020, L"{\"RawContent\":\"1001\"}", { 1001 }, false },
+        { 58007020, L"{\"RawContent\":[\"1001\"]}", { 0 }, true },
+        { 58007020, L"{\"RawContent\":[null]}", { 0 }, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":[1001]}]}", { 0 }, true },
+        { 58007020, L"{\"RawContent\":[{\"3\":{\"a\":1}}]}", { 1001 }, false },
+    };
+    for (const Case& c : cases) {
+        bool wanted = !c.wanted;
+        ASSERT_NO_THROW(wanted = IsStepFunctionWanted(c.message, Parse(c.body), c.functions)) << c.body;
+        EXPECT_EQ(wanted, c.wanted) << c.message << " " << c.body;
+    }
+}
+
+TEST(OrderEntry, WideToCodePageBuffer)
+{
+    char buffer[8];
+    const auto fill = [&] { std::memset(buffer, 'Z', sizeof buffer); };
+
+    fill();
+    EXPECT_TRUE(WideToCodePageBuffer(L"中文", buffer, 5, 936));
+    EXPECT_STREQ(buffer, "\xD6\xD0\xCE\xC4");
+    fill();
+    EXPECT_TRUE(WideToCodePageBuffer(L"中文", buffer, 5, 0)) << "the ANSI setting is GBK";
+    EXPECT_STREQ(buffer, "\xD6\xD0\xCE\xC4");
+    fill();
+    EXPECT_TRUE(WideToCodePageBuffer(L"中", buffer, 4, 65001));
+    EXPECT_STREQ(buffer, "\xE4\xB8\xAD");
+    fill();
+    EXPECT_TRUE(WideToCodePageBuffer(L"", buffer, 1, 936));
+    EXPECT_EQ(buffer[0], '\0');
+
+    // Too small by one, no room at all, unknown code pages, no text: false, buffer as it was.
+    const struct {
+        const wchar_t* text;
+        unsigned size;
+        int codePage;
+    } refused[] = { { L"中文", 4, 936 }, { L"中", 3, 65001 }, { L"a", 0, 936 }, { L"a", 8, 1252 },
+                    { L"a", 8, -1 },     { nullptr, 8, 936 } };
+    for (const auto& r : refused) {
+        fill();
+        EXPECT_FALSE(WideToCodePageBuffer(r.text, buffer, r.size, r.codePage)) << r.size << " " << r.codePage;
+        EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(8, 'Z'));
+    }
+    EXPECT_FALSE(WideToCodePageBuffer(L"a", nullptr, 8, 936));
+}
+
+TEST(OrderEntry, CodePageToWideBuffer)
+{
+    wchar_t buffer[4];
+    const auto fill = [&] { std::wmemset(buffer, L'Z', 4); };
+
+    fill();
+    EXPECT_TRUE(CodePageToWideBuffer("\xD6\xD0\xCE\xC4", buffer, 3, 936));
+    EXPECT_STREQ(buffer, L"中文");
+    fill();
+    EXPECT_TRUE(CodePageToWideBuffer("\xE4\xB8\xAD", buffer, 2, 65001));
+    EXPECT_STREQ(buffer, L"中");
+
+    const struct {
+        const char* text;
+        unsigned chars;
+        int codePage;
+    } refused[] = { { "\xD6\xD0\xCE\xC4", 2, 936 }, { "abcd", 4, 0 }, { "a", 4, 437 }, { nullptr, 4, 936 } };
+    for (const auto& r : refused) {
+        fill();
+        EXPECT_FALSE(CodePageToWideBuffer(r.text, buffer, r.chars, r.codePage)) << r.chars << " " << r.codePage;
+        EXPECT_EQ(buffer[0], L'\0') << "the empty text is left";
+        EXPECT_EQ(buffer[1], L'Z');
+    }
+    fill();
+    EXPECT_FALSE(CodePageToWideBuffer("a", buffer, 0, 936));
+    EXPECT_EQ(buffer[0], L'Z') << "a size of 0 writes nothing";
+    EXPECT_FALSE(CodePageToWideBuffer("a", nullptr, 4, 936));
+}
