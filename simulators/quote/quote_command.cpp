@@ -57,7 +57,7 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
     return e;
 }
 
-// Control lines: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
+// Control lines (each acknowledged by "DONE <line>" on stdout): drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
 // | edit MARKET ACTION CODE [NAME] | notice TEXT
 void Control(QuoteSim& sim, const std::string& line)
 {
@@ -199,7 +199,12 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim](const std::string& line) { Control(sim, line); };
+    stop.onLine = [&sim](const std::string& line) {
+        Control(sim, line);
+        // Tells a driving test that the switch is in place.
+        std::printf("DONE %s\n", line.c_str());
+        std::fflush(stdout);
+    };
     const std::string why = WaitForStop(stop);
     sim.Stop();
     std::fprintf(stderr, "vksim quote: stopped (%s)\n", why.c_str());

@@ -1207,7 +1207,7 @@ std::optional<Answer> QuoteSim::OnPush(Connection& connection, const Frame& fram
 {
     if (frame.type == kTypeHeartbeat)
         return Answer { kTypeHeartbeat, {}, {} };
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
     if (frame.type == kTypeLogin) {
         if (m_refuseLogins > 0) {
             --m_refuseLogins;
@@ -1258,8 +1258,12 @@ std::optional<Answer> QuoteSim::OnPush(Connection& connection, const Frame& fram
         sub.sent[key] = { *c, q };
         AppendRecord(batch, QuoteRecord(q, nullptr, m, code));
     }
-    if (!batch.empty())
-        connection.Push(Framed(kTypePush, batch));
+    if (!batch.empty()) {
+        Answer whole = Framed(kTypePush, std::move(batch));
+        // A client that reads slowly must not hold up the other connections.
+        guard.unlock();
+        connection.Push(whole);
+    }
     return std::nullopt;
 }
 

@@ -565,3 +565,46 @@ TEST_F(QuoteSimTest, ReinitialiseSendsAChangeToTwo)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, OddRequestsGetPlainAnswers)
+{
+    auto c = Main();
+    const struct {
+        const char* body;
+        std::size_t records;   // walked records in the answer
+        int arrayRecords;      // records of the first one's array; -1 not checked
+    } cases[] = {
+        { "garbage", 0, -1 },
+        { "1=10|2=3", 0, -1 },
+        { "1=10|2=9|3=2000|4=rb2701", 1, -1 },
+        { "1=13|2=0|3=2000|4=rb2701|5=abc|9=5", 1, 5 },
+        { "1=13|2=9|3=2000|4=rb2701|5=20261399|9=5", 1, 0 },
+        { "1=13|2=0|3=2000|4=rb2701|5=20991231", 1, 0 },
+        { "1=13|2=1|3=2100|4=rb2701|9=5", 1, 0 },
+        { "1=12|2=2000|3=rb2701|4=-2147483648|5=2147483647|6=1", 1, -1 },
+        { "1=11|2=2000|3=rb2701|5=1|8=999999999", 1, 0 },
+        { "1=11|2=2000|3=rb2701|4=20991231|5=0", 1, 0 },
+        { "1=15|2=1|3=1|4=2000|8=99999|9=1", 1, 11 },
+        { "1=15|4=9999", 1, 0 },
+        { "1=24|2=2000|3=nothing", 1, 0 },
+        { "1=77", 0, -1 },
+    };
+    for (const auto& k : cases) {
+        const Packet p = c->Ask(183, k.body);
+        ASSERT_EQ(p.type, 183) << k.body;
+        const auto records = WalkBatch(p.body);
+        ASSERT_EQ(records.size(), k.records) << k.body;
+        for (const Walked& w : records)
+            EXPECT_TRUE(w.ok) << k.body;
+        if (k.arrayRecords >= 0)
+            EXPECT_EQ(records[0].records.size(), std::size_t(k.arrayRecords)) << k.body;
+    }
+    EXPECT_EQ(c->Ask(182, "1=|5=0").type, 203);
+    EXPECT_EQ(c->Ask(182, "5=0").type, 203);
+}
+
+}  // namespace
+}  // namespace sim::quote
