@@ -176,10 +176,15 @@ std::string FuturesInfo(const Universe& u)
     return x.str();
 }
 
-std::string Business(const Universe& u)
+std::string Business(const Universe& u, std::uint16_t noticePort)
 {
     std::ostringstream x;
-    x << "{\n  \"Veko\": {\n    \"Trade\": {\"Common\": {\"ExchangeMap\": {";
+    x << "{\n  \"Veko\": {\n";
+    // The host copies the notice address from here into the KRLT tree at start-up.
+    if (noticePort)
+        x << "    \"System\": {\"Quote\": {\"NoticeServerIP\": \"127.0.0.1\", \"NoticePort\": " << noticePort
+          << "}},\n";
+    x << "    \"Trade\": {\"Common\": {\"ExchangeMap\": {";
     for (std::size_t i = 0; i < u.markets.size(); ++i)
         x << (i ? ", " : "") << JsonText(u.markets[i].code) << ": [" << u.markets[i].id << "]";
     x << "}}},\n    \"Quote\": {\"Common\": {\"MarketCollections\": {\"国内股票\": [], \"期货\": [";
@@ -233,7 +238,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         { cfg + "/FridayEx.ini", Ansi(FridayExtensions(u)) },
         { cfg + "/UserMarket.xml", userMarket },
         { cfg + "/CNFuturesInfo.json", futures },
-        { cfg + "/Business.json", Business(u) },
+        { cfg + "/Business.json", Business(u, o.noticePort) },
         { served + "/public/mbsysdnlst.ini", publicList },
         { served + "/public/UserMarket.xml", userMarket },
         { served + "/public/CNFuturesInfo.json", futures },

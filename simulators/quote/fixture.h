@@ -15,6 +15,7 @@ struct FixtureOptions {
     std::uint16_t port { 0 };
     std::uint16_t pushPort { 0 };
     std::string templateSource;  // the template file to install
+    std::uint16_t noticePort { 0 };  // a running notice simulator; 0 leaves the notice address out
 };
 
 // The folder the simulator serves files from ("public" and "broker/<id>" below it).

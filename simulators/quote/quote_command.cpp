@@ -123,11 +123,12 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         const auto v = get(name);
         return !v || Number(*v, out);
     };
-    long long port, pushPort, seed, pump, refuse, fragment, parent;
-    if (!number("--port", 0, port) || !number("--push-port", 0, pushPort) || !number("--seed", 7, seed) ||
+    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent;
+    if (!number("--port", 0, port) || !number("--push-port", 0, pushPort) ||
+        !number("--notice-port", 0, noticePort) || !number("--seed", 7, seed) ||
         !number("--pump-ms", 250, pump) || !number("--refuse-logins", 0, refuse) ||
         !number("--fragment", 0, fragment) || !number("--parent-pid", 0, parent) || port < 0 || port > 65535 ||
-        pushPort < 0 || pushPort > 65535 || pump < 0)
+        pushPort < 0 || pushPort > 65535 || noticePort < 0 || noticePort > 65535 || pump < 0)
         return Fail("numeric options take numbers");
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
     if (!mode)
@@ -183,7 +184,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     if (!sim.Start(std::uint16_t(port), std::uint16_t(pushPort), &error))
         return Fail(error);
     if (root) {
-        FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath };
+        FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath,
+                                 std::uint16_t(noticePort) };
         if (!WriteInstallRoot(fixture, universe, &error))
             return Fail(error);
     }

@@ -1,7 +1,7 @@
 // `vksim quote`: runs the quote simulator as a process.
 //   vksim quote [--port N] [--push-port N] [--port-file FILE] [--push-port-file FILE] [--seed N]
 //         [--clock real|demo|manual] [--universe FILE] [--install-root DIR] [--files DIR]
-//         [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
+//         [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
