@@ -67,7 +67,7 @@ void WriteDebugOutput(const std::vector<std::wstring>& lines)
     }
 }
 
-bool LoadStep(bool answer)
+bool AfterLibraryCode(bool answer)
 {
     // A library's code may have replaced the crash handlers.
     ReassertCrashHandlers();
@@ -151,11 +151,11 @@ Handle<Component> Container::CreateFromLibrary(ComponentSource& source)
     const std::wstring libraryPath = platform::JoinPath(source.folder, source.fileName);
     // Never freed: see the class comment.
     const HMODULE library = LoadLibraryW(libraryPath.c_str());
-    if (!LoadStep(static_cast<bool>(library))) return {};
+    if (!AfterLibraryCode(static_cast<bool>(library))) return {};
     const auto create = reinterpret_cast<CreateComponentFn>(GetProcAddress(library, "CreateComponent"));
     if (!create) return {};
     const Handle<Interface::ComponentI> created(create(Handle<Interface::ContainerI>(this)));
-    if (!LoadStep(static_cast<bool>(created))) return {};
+    if (!AfterLibraryCode(static_cast<bool>(created))) return {};
     // An object that is not a Component goes with this handle.
     const auto component = Handle<Component>::DynamicCast(created);
     if (!component) return {};
@@ -209,7 +209,7 @@ void Container::Start()
         const Handle<Component> component = CreateFromLibrary(source);
         if (!component) continue;
         Notify(ComponentCreated, component->GetConfig());
-        if (LoadStep(component->Initialize()) && Enter(source.identity, component))
+        if (AfterLibraryCode(component->Initialize()) && Enter(source.identity, component))
             Notify(ComponentInitialized, component->GetConfig());
         logLines.push_back(LogLine(L"加载 %s %d\r\n", entry.name, GetTickCount() - begin));
     }
@@ -222,7 +222,7 @@ void Container::Start()
         const Handle<Component> component = found->second;
         const Json::Value configuration = component->GetConfig();
         Notify(ComponentStarting, configuration);
-        if (LoadStep(component->Start())) Notify(ComponentStarted, configuration);
+        if (AfterLibraryCode(component->Start())) Notify(ComponentStarted, configuration);
         logLines.push_back(LogLine(L"启动组件%s %d\r\n", identity, GetTickCount() - begin));
     }
 
@@ -246,7 +246,7 @@ void Container::Stop()
         const Handle<Component> component = found->second;
         const Json::Value configuration = component->GetConfig();
         Notify(ComponentStopping, configuration);
-        if (LoadStep(component->Stop())) Notify(ComponentStopped, configuration);
+        if (AfterLibraryCode(component->Stop())) Notify(ComponentStopped, configuration);
     }
 }
 
@@ -262,11 +262,11 @@ void Container::LoadComponentList(const std::wstring& listFile, LoadCallback cal
         if (!DescribeEntry(entry, list.GetVersion(), folder, source) || IsLoaded(source.identity)) continue;
         const Handle<Component> component = CreateFromLibrary(source);
         if (!component) continue;
-        if (LoadStep(component->Initialize()) && Enter(source.identity, component)) initialized.push_back(component);
+        if (AfterLibraryCode(component->Initialize()) && Enter(source.identity, component)) initialized.push_back(component);
         if (callback) callback(0);
     }
     for (const Handle<Component>& component : initialized) {
-        if (LoadStep(component->Start()) && callback) callback(0);
+        if (AfterLibraryCode(component->Start()) && callback) callback(0);
     }
 }
 
@@ -282,14 +282,14 @@ bool Container::LoadComponent(const std::wstring& folderName)
     if (!component) return false;
     const Json::Value configuration = component->GetConfig();
     Notify(ComponentCreated, configuration);
-    if (!LoadStep(component->Initialize())) return false;
+    if (!AfterLibraryCode(component->Initialize())) return false;
     {
         LockT<RecMutex> lock(m_tableLock);
         if (!Enter(source.identity, component)) return false;
         Notify(ComponentInitialized, configuration);
     }
     Notify(ComponentStarting, configuration);
-    if (!LoadStep(component->Start())) return false;
+    if (!AfterLibraryCode(component->Start())) return false;
     Notify(ComponentStarted, configuration);
     return true;
 }
@@ -310,10 +310,10 @@ bool Container::UnloadComponent(const std::wstring& folderName)
     }
     const Json::Value configuration = component->GetConfig();
     Notify(ComponentStopping, configuration);
-    if (!LoadStep(component->Stop())) return false;
+    if (!AfterLibraryCode(component->Stop())) return false;
     Notify(ComponentStopped, configuration);
     Notify(ComponentUninitializing, configuration);
-    if (!LoadStep(component->Uninitialize())) return false;
+    if (!AfterLibraryCode(component->Uninitialize())) return false;
     Notify(ComponentUninitialized, configuration);
     LockT<RecMutex> lock(m_tableLock);
     m_components.erase(source.identity);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "ContainerFixture.h"
+#include "kernel/CrashReport.h"
 #include "platform/codec.h"
 
 using namespace containertest;
@@ -28,7 +29,13 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail)
 TEST_F(ContainerTest, StartLoadsTheListInTwoPassesAndSkipsAMissingLibrary)
 {
     auto container = MakeContainer(L"KernelTestListThree.xml");
+    testing::internal::CaptureStderr();
     container->Start();
+    const std::string debugOutput = testing::internal::GetCapturedStderr();
+    EXPECT_NE(debugOutput.find("加载 KernelTestAlpha "), std::string::npos) << debugOutput;
+    EXPECT_NE(debugOutput.find("加载 KernelTestBeta "), std::string::npos) << debugOutput;
+    EXPECT_NE(debugOutput.find("启动组件Test.Beta "), std::string::npos) << debugOutput;
+    EXPECT_EQ(debugOutput.find("KernelTestMissingLib"), std::string::npos) << debugOutput;
 
     EXPECT_EQ(s_progress, (Progress { { 1, 6 }, { 2, 1 }, { 2, 2 }, { 2, 3 }, { 3, 4 }, { 3, 5 }, { 4, 0 } }));
     EXPECT_EQ(EventTexts(), (Texts { L"10001", L"10005 Test.Alpha", L"10006 Test.Alpha", L"10005 Test.Beta",
@@ -301,4 +308,23 @@ TEST_F(ContainerTest, KernelEventsNeedTheKernelsCentre)
     EXPECT_EQ(Handle<Veko::Utility::Shared>(centre), container->GetService(L"Veko.MsgCenter.HighPerformance"));
     container = Handle<RecordingContainer>();
     EXPECT_FALSE(Veko::Kernel::GetKernelHPMsgCenter()) << "a container that goes is forgotten";
+}
+
+TEST_F(ContainerTest, CrashHandlersAreReassertedAfterComponentCode)
+{
+    // Earlier tests' centre workers may still be ending: start the child afresh.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Veko::Kernel::InstallCrashHandlers();
+            struct sigaction before {};
+            sigaction(SIGSEGV, nullptr, &before);
+            auto container = MakeContainer(L"KernelTestListAbsent.xml");
+            container->Start();
+            const bool loaded = container->LoadComponent(L"KernelTestTakesSegv");
+            struct sigaction after {};
+            sigaction(SIGSEGV, nullptr, &after);
+            std::exit(loaded && after.sa_sigaction == before.sa_sigaction ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
