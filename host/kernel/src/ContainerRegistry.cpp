@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "kernel/Container.h"
+#include "kernel/KernelEvents.h"
 #include "sdk/core/Lock.h"
 
 namespace Veko::Kernel {
@@ -10,11 +11,9 @@ using Utility::LockT;
 using Utility::RecMutex;
 using Utility::Shared;
 
-Container::Container() = default;
+Container::Container() { g_kernel = this; }
 
-Container::Container(const Json::Value& configuration) : m_configuration(configuration) {}
-
-Container::~Container() = default;
+Container::Container(const Json::Value& configuration) : m_configuration(configuration) { g_kernel = this; }
 
 std::int32_t Container::AddString(std::wstring&& text)
 {

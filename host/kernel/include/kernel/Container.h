@@ -1,12 +1,20 @@
 // Veko::Kernel::Container: the host's one container. It keeps the registry of named shared
 // objects with its string table, the four shared data trees read and written by `jpath://`
 // address, the window that follows start-up progress, and recycles the payloads of its own
-// kernel events. Component loading is added to this class by its own source file.
+// kernel events. It owns the two message centres and loads, starts and stops the component
+// libraries of the component list (ContainerComponents.cpp).
 //
-// Threads: any thread may call the registry, the string table and the trees. Locks, each a
-// recursive lock held only for one table access or one tree walk, in this order: m_registryLock
-// before m_stringLock (registering a name adds its text); a tree lock is taken alone. Objects
-// that leave the registry are released after its lock, so their destructors may call back in.
+// Component libraries are never unmapped: objects they made may still be held elsewhere
+// (services cached by other libraries, handlers still registered), so an unloaded component
+// only leaves the table. An identity already in the table is never loaded a second time.
+//
+// Threads: Start and Stop on the main thread, LoadComponentList on the login thread; any thread
+// may call the registry, the string table and the trees. Lock order: m_tableLock (recursive,
+// held for the whole of Start, Stop, LoadComponentList and GetComponentConfigs, and only
+// around table updates in LoadComponent and UnloadComponent; components run and kernel events
+// are sent under it), then m_registryLock, then m_stringLock; a tree lock is taken alone and
+// only for one walk. Objects that leave the registry are released after its lock, so their
+// destructors may call back in.
 #pragma once
 
 #include <array>
@@ -16,8 +24,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kernel/ComponentListXMLParser.h"
 #include "kernel/JPathAddress.h"
 #include "platform/wintypes.h"
+#include "sdk/component/Component.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
@@ -32,11 +42,16 @@ public:
     static constexpr std::uint32_t FirstConfigEvent = 10005;
     static constexpr std::uint32_t LastConfigEvent = 10012;
 
+    // Both make this the kernel's container (g_kernel). Configuration keys (texts):
+    // "ComponentLibPath" (default ".\Components", relative to the program folder) and
+    // "ComponentListFile" (default "ComponentList.xml", inside that folder).
     Container();
     explicit Container(const Json::Value& configuration);
     ~Container() override;
 
-    // Components.
+    // Components. Start runs once; Stop stops the components in reverse load order and
+    // neither uninitialises nor unloads them. Folder names must stay inside the component
+    // folder (no separator, no "..", not absolute).
     void Start() override;
     void Stop() override;
     void LoadComponentList(const std::wstring& listFile, LoadCallback callback) override;
@@ -79,14 +94,38 @@ public:
     void Recycle(std::uint32_t msgId, void* data) override;
 
 private:
+    // Where a component's library lies and what it is configured with.
+    struct ComponentSource {
+        std::wstring identity;
+        std::wstring folder;
+        std::wstring fileName;
+        Json::Value configuration;
+    };
+
     template <class Value>
     std::int32_t Register(Value&& name, Utility::Handle<Utility::Shared> service);
+
+    void StartCentres();
+    std::wstring ComponentFolder() const;
+    bool IsLoaded(const std::wstring& identity);
+    bool DescribeEntry(const ComponentListEntry& entry, int version, const std::wstring& componentFolder,
+                       ComponentSource& source) const;
+    bool DescribeFolder(const std::wstring& folder, ComponentSource& source) const;
+    // Loads the library, creates and configures its component; empty when any step fails.
+    Utility::Handle<Component> CreateFromLibrary(ComponentSource& source);
+    // Enters an initialised component; false when its identity is there already.
+    bool Enter(const std::wstring& identity, const Utility::Handle<Component>& component);
+    void Notify(std::uint32_t eventId);
+    void Notify(std::uint32_t eventId, const Json::Value& configuration);
 
     // Components.
     std::atomic<std::int32_t> m_started { 0 };
     std::atomic<std::int32_t> m_ready { 0 };
     std::atomic<std::int32_t> m_running { 0 };
     Json::Value m_configuration;
+    std::unordered_map<std::wstring, Utility::Handle<Component>> m_components;
+    std::vector<std::wstring> m_loadOrder;
+    Utility::RecMutex m_tableLock;
 
     // String table, under m_stringLock.
     std::unordered_map<std::int32_t, std::wstring> m_strings;

@@ -1,0 +1,56 @@
+// The cache behind one service getter: a handle that several threads may read and fill at
+// once. The lock guards the handle only; a handle that leaves the cache is released after the
+// lock, so a service's destructor may call getters again.
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+#include "sdk/core/Handle.h"
+#include "sdk/kernel/ContainerI.h"
+
+namespace Veko::Kernel {
+
+template <class I>
+class ServiceCache {
+public:
+    Utility::Handle<I> Get() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_service;
+    }
+
+    // Stores `found` unless another call filled the cache first; answers what the cache holds.
+    Utility::Handle<I> Fill(const Utility::Handle<I>& found)
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_service) m_service = found;
+        return m_service;
+    }
+
+    void Clear()
+    {
+        Utility::Handle<I> dropped;
+        std::lock_guard lock(m_lock);
+        dropped = std::exchange(m_service, Utility::Handle<I>());
+    }
+
+private:
+    mutable std::mutex m_lock;
+    Utility::Handle<I> m_service;
+};
+
+// Kept while the container runs; while it does not run, the cache is dropped and every call
+// looks up afresh.
+template <class I, class Lookup>
+Utility::Handle<I> KeepWhileRunning(ServiceCache<I>& cache, Interface::ContainerI& container, Lookup&& lookup)
+{
+    if (!container.IsRunning()) {
+        cache.Clear();
+        return lookup();
+    }
+    if (Utility::Handle<I> kept = cache.Get()) return kept;
+    return cache.Fill(lookup());
+}
+
+}  // namespace Veko::Kernel

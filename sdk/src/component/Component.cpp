@@ -1,0 +1,45 @@
+#include "sdk/component/Component.h"
+
+#include "sdk/core/Lock.h"
+#include "sdk/kernel/ContainerAccess.h"
+
+namespace Veko::Kernel {
+
+using Utility::LockT;
+using Utility::RecMutex;
+
+Component::Component(Utility::Handle<Interface::ContainerI> container)
+{
+    g_container.store(container.get(), std::memory_order_release);
+    g_component.store(this, std::memory_order_release);
+}
+
+Component::~Component()
+{
+    g_container.store(nullptr, std::memory_order_release);
+    g_component.store(nullptr, std::memory_order_release);
+}
+
+bool Component::Initialize() { return true; }
+
+bool Component::Uninitialize() { return true; }
+
+bool Component::Start() { return true; }
+
+bool Component::Stop() { return true; }
+
+bool Component::Hook(std::int32_t) { return true; }
+
+void Component::SetConfig(const Json::Value& configuration)
+{
+    LockT<RecMutex> lock(m_configLock);
+    m_config = configuration;
+}
+
+Json::Value Component::GetConfig() const
+{
+    LockT<RecMutex> lock(m_configLock);
+    return m_config;
+}
+
+}  // namespace Veko::Kernel

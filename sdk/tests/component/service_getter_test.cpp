@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "ComponentFakes.h"
+#include "sdk/component/ServiceGetter.h"
+
+using componenttest::ContainerGlobalScope;
+using componenttest::CountingAPIMgr;
+using componenttest::FakeContainer;
+using Veko::Kernel::FormOfService;
+using Veko::Kernel::GetNamedService;
+using Veko::Kernel::ServiceForm;
+using Veko::Kernel::ServiceInterface;
+using Veko::Utility::Handle;
+using Veko::Utility::Shared;
+
+namespace {
+
+// Each test asks for its own interface, so each has getters (and caches) of its own.
+template <int Tag>
+class ProbeI : public virtual Shared {
+public:
+    virtual int Tagged() = 0;
+};
+
+template <int Tag>
+class Probe : public ServiceInterface, public ProbeI<Tag> {
+public:
+    explicit Probe(const std::wstring& shortName, std::int32_t version = 1)
+        : ServiceInterface(L"Veko.Platform.Service." + shortName, version)
+    {
+    }
+    int Tagged() override { return Tag; }
+};
+
+class Getters : public testing::Test {
+protected:
+    Getters() { m_container->RegisterService(L"Veko.Platform.Service.APIMgr", m_registry); }
+    // The registry getter's cache is shared by all tests: let it drop this test's registry.
+    ~Getters() override
+    {
+        m_container->running = false;
+        GetAPIMgr();
+    }
+
+    template <int Tag>
+    Handle<Probe<Tag>> Provide(const std::wstring& shortName, std::int32_t version = 1)
+    {
+        Handle<Probe<Tag>> service(new Probe<Tag>(shortName, version));
+        m_registry->RegisterAPI(service);
+        return service;
+    }
+
+    Handle<FakeContainer> m_container { new FakeContainer };
+    Handle<CountingAPIMgr> m_registry { new CountingAPIMgr(*m_container) };
+    ContainerGlobalScope m_scope { m_container.get() };
+};
+
+}  // namespace
+
+TEST(ServiceNames, EveryNameHasOneFormAndTheFormsHaveTheirSizes)
+{
+    std::set<std::wstring_view> names;
+    std::map<ServiceForm, int> perForm;
+    for (const auto& entry : Veko::Kernel::ServiceNames) {
+        EXPECT_TRUE(names.insert(entry.shortName).second) << "twice: " << std::wstring(entry.shortName);
+        ++perForm[entry.form];
+    }
+    EXPECT_EQ(perForm[ServiceForm::KeptWhileRunning], 34);
+    EXPECT_EQ(perForm[ServiceForm::KeptOnceFound] + perForm[ServiceForm::KeptOnceFoundWhileRunning], 8);
+    EXPECT_EQ(perForm[ServiceForm::KeptOnceFoundWhileRunning], 1);
+    EXPECT_EQ(perForm[ServiceForm::CheckedPointer], 6);
+    EXPECT_EQ(perForm[ServiceForm::Registry], 1);
+    static_assert(FormOfService(L"UIFrame") == ServiceForm::KeptWhileRunning);
+    static_assert(FormOfService(L"SeatCfgSvc") == ServiceForm::KeptOnceFoundWhileRunning);
+    static_assert(FormOfService(L"VKTEngine") == ServiceForm::CheckedPointer);
+    static_assert(FormOfService(L"VKTAddinPublic") == ServiceForm::Unknown);
+}
+
+TEST(ServiceBase, NamesVersionAndProperties)
+{
+    class WithProperties : public ServiceInterface {
+    public:
+        WithProperties() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
+        std::map<std::wstring, std::wstring> MakeProperties() override { return { { L"k", L"v" } }; }
+    };
+    Handle<ServiceInterface> plain(new ServiceInterface(L"Veko.Platform.Service.AlarmSvc", 3));
+    Handle<ServiceInterface> withProperties(new WithProperties);
+    EXPECT_EQ(plain->GetName(), L"Veko.Platform.Service.AlarmSvc");
+    EXPECT_EQ(plain->GetFullName(), L"Veko.Platform.Service.AlarmSvc.3");
+    EXPECT_EQ(plain->GetVersion(), 3);
+    EXPECT_TRUE(plain->GetProperties().empty());
+    EXPECT_EQ(withProperties->GetFullName(), L"Veko.Platform.Service.UIFrame.1");
+    EXPECT_EQ(withProperties->GetProperties().at(L"k"), L"v");
+}
+
+TEST_F(Getters, WithoutContainerOrRegistryEveryFormAnswersEmpty)
+{
+    Provide<1>(L"UIFrame");
+    Provide<1>(L"AlarmSvc");
+    Provide<1>(L"VKTEngine");
+    m_container->running = true;
+    {
+        ContainerGlobalScope none(nullptr);
+        EXPECT_FALSE(GetAPIMgr());
+        EXPECT_FALSE((GetNamedService<ProbeI<1>, L"UIFrame">()));
+        EXPECT_FALSE((GetNamedService<ProbeI<1>, L"AlarmSvc">()));
+        EXPECT_FALSE((GetNamedService<ProbeI<1>, L"VKTEngine">()));
+    }
+    m_container->UnregisterService(L"Veko.Platform.Service.APIMgr");
+    EXPECT_FALSE((GetNamedService<ProbeI<1>, L"UIFrame">()));
+    EXPECT_FALSE((GetNamedService<ProbeI<1>, L"AlarmSvc">()));
+    EXPECT_FALSE((GetNamedService<ProbeI<1>, L"VKTEngine">()));
+    EXPECT_EQ(m_registry->asks, 0);
+}
+
+TEST_F(Getters, FormAKeepsNothingBeforeRunningAsksOnceWhileRunningAndDropsWhenStopped)
+{
+    const auto service = Provide<2>(L"UIFrame");
+    auto get = [] { return GetNamedService<ProbeI<2>, L"UIFrame">(); };
+
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 2) << "nothing is kept before the container runs";
+    const int registryRefs = service->GetRef();
+
+    m_container->running = true;
+    EXPECT_EQ(get()->Tagged(), 2);
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 3) << "asked once while running";
+    EXPECT_EQ(service->GetRef(), registryRefs + 1) << "the cache holds one reference";
+
+    m_container->running = false;
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 4);
+    EXPECT_EQ(service->GetRef(), registryRefs) << "the cache was dropped";
+}
+
+TEST_F(Getters, FormAAsksUntilTheServiceAppearsWhileRunning)
+{
+    m_container->running = true;
+    auto get = [] { return GetNamedService<ProbeI<3>, L"TimeSvc">(); };
+    EXPECT_FALSE(get());
+    EXPECT_FALSE(get());
+    EXPECT_EQ(m_registry->asks, 2);
+    const auto service = Provide<3>(L"TimeSvc");
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 3);
+}
+
+TEST_F(Getters, FormBKeepsItsServiceAfterTheContainerStopped)
+{
+    const auto service = Provide<4>(L"AlarmSvc");
+    auto get = [] { return GetNamedService<ProbeI<4>, L"AlarmSvc">(); };
+    EXPECT_EQ(get().get(), service.get());
+    m_container->running = true;
+    EXPECT_EQ(get().get(), service.get());
+    m_container->running = false;
+    m_registry->UnregisterAPI(service);
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 1);
+}
+
+TEST_F(Getters, SeatConfigurationIsLookedUpOnlyWhileRunning)
+{
+    const auto service = Provide<5>(L"SeatCfgSvc");
+    auto get = [] { return GetNamedService<ProbeI<5>, L"SeatCfgSvc">(); };
+    EXPECT_FALSE(get());
+    EXPECT_EQ(m_registry->asks, 0);
+    m_container->running = true;
+    EXPECT_EQ(get().get(), service.get());
+    m_container->running = false;
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(m_registry->asks, 1);
+}
+
+TEST_F(Getters, ANameOfAnotherVersionOrInterfaceIsNeverFound)
+{
+    Provide<6>(L"ThemeSvc", 2);
+    Provide<7>(L"Log");
+    m_container->running = true;
+    EXPECT_FALSE((GetNamedService<ProbeI<6>, L"ThemeSvc">()));
+    EXPECT_FALSE((GetNamedService<ProbeI<6>, L"Log">())) << "registered, but not a ProbeI<6>";
+    m_container->running = false;
+    EXPECT_FALSE((GetNamedService<ProbeI<6>, L"ThemeSvc">()));
+}
+
+TEST_F(Getters, FormCHoldsNoReferenceAndForgetsWhatItsProviderUnregistered)
+{
+    auto get = [] { return GetNamedService<ProbeI<8>, L"VKTEngine">(); };
+    m_container->running = true;
+    EXPECT_FALSE(get());
+
+    auto service = Provide<8>(L"VKTEngine");
+    const int registryRefs = service->GetRef();
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(get().get(), service.get());
+    EXPECT_EQ(service->GetRef(), registryRefs) << "the remembered pointer holds no reference";
+
+    m_registry->UnregisterAPI(service);
+    EXPECT_FALSE(get());
+    service = Handle<Probe<8>>();  // the provider lets go: the object is gone
+
+    const auto replacement = Provide<8>(L"VKTEngine");
+    EXPECT_EQ(get().get(), replacement.get());
+    m_container->running = false;
+    EXPECT_EQ(get().get(), replacement.get());
+}
+
+TEST_F(Getters, RegistryGetterFollowsTheContainer)
+{
+    EXPECT_EQ(GetAPIMgr().get(), m_registry.get());
+    m_container->running = true;
+    const int lookups = m_container->serviceLookups;
+    EXPECT_EQ(GetAPIMgr().get(), m_registry.get());
+    EXPECT_EQ(GetAPIMgr().get(), m_registry.get());
+    EXPECT_EQ(m_container->serviceLookups, lookups + 1);
+    m_container->running = false;
+    m_container->UnregisterService(L"Veko.Platform.Service.APIMgr");
+    EXPECT_FALSE(GetAPIMgr()) << "dropped once the container no longer runs";
+}
+
+TEST_F(Getters, ConcurrentFirstCallsKeepOneService)
+{
+    const auto service = Provide<9>(L"ColumnSvc");
+    m_container->running = true;
+    const int registryRefs = service->GetRef();
+    std::vector<std::thread> threads;
+    std::vector<Shared*> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] {
+            for (int n = 0; n < 200; ++n) seen[i] = GetNamedService<ProbeI<9>, L"ColumnSvc">().get();
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (Shared* got : seen) EXPECT_EQ(got, service.get());
+    EXPECT_EQ(service->GetRef(), registryRefs + 1) << "exactly one reference is kept";
+    m_container->running = false;
+    GetNamedService<ProbeI<9>, L"ColumnSvc">();
+    EXPECT_EQ(service->GetRef(), registryRefs);
+}
