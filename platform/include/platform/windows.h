@@ -49,3 +49,6 @@
 #if __has_include("platform/windlg.h")
 #include "platform/windlg.h"
 #endif
+#if __has_include("platform/winmenu.h")
+#include "platform/winmenu.h"
+#endif
