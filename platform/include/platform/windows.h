@@ -46,3 +46,9 @@
 #if __has_include("platform/wingdi.h")
 #include "platform/wingdi.h"
 #endif
+#if __has_include("platform/windlg.h")
+#include "platform/windlg.h"
+#endif
+#if __has_include("platform/winmenu.h")
+#include "platform/winmenu.h"
+#endif
