@@ -222,7 +222,8 @@ void Cut(HWND hwnd, Edit& e)
 
 void Paste(HWND hwnd, Edit& e)
 {
-    if (ReadOnly(hwnd)) return;
+    // Nothing to paste leaves the selection alone, as on Windows.
+    if (ReadOnly(hwnd) || !IsClipboardFormatAvailable(CF_UNICODETEXT)) return;
     ReplaceSelection(hwnd, e, PasteText(hwnd), true);
 }
 

@@ -313,6 +313,10 @@ LRESULT Handle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(l.font.value);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+        // A combo box's list never takes activation or focus from the combo box.
+        if (l.combo) return MA_NOACTIVATE;
+        return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_SETFOCUS:
         l.focused = true;
         Redraw(hwnd);
