@@ -79,14 +79,37 @@ std::wstring Shown(const Edit& e, const std::wstring& line)
     return e.passwordChar ? std::wstring(line.size(), e.passwordChar) : line;
 }
 
+// Long lines are measured and drawn in pieces, so a megabyte of text never goes to the text
+// layout in one call.
+constexpr size_t kPiece = 1024;
+
+int PieceWidth(HDC dc, const wchar_t* text, size_t count)
+{
+    SIZE size {};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(count), &size);
+    return size.cx;
+}
+
 // Width of the first `count` characters of `line` in the edit's font.
 int TextWidth(HDC dc, const Edit& e, const std::wstring& line, size_t count)
 {
     if (count == 0) return 0;
     const std::wstring shown = Shown(e, line.substr(0, count));
-    SIZE size {};
-    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-    return size.cx;
+    int width = 0;
+    for (size_t at = 0; at < shown.size(); at += kPiece)
+        width += PieceWidth(dc, shown.data() + at, std::min(kPiece, shown.size() - at));
+    return width;
+}
+
+// Draws `text` from x, leaving out the pieces that fall wholly outside [left, right).
+void DrawRun(HDC dc, int x, int y, const std::wstring& text, int left, int right)
+{
+    for (size_t at = 0; at < text.size() && x < right; at += kPiece) {
+        const size_t count = std::min(kPiece, text.size() - at);
+        const int width = PieceWidth(dc, text.data() + at, count);
+        if (x + width > left) TextOutW(dc, x, y, text.data() + at, static_cast<int>(count));
+        x += width;
+    }
 }
 
 struct MeasureDc {
@@ -379,16 +402,17 @@ void Paint(HWND hwnd, Edit& e)
         const std::wstring line = e.text.substr(start, LineEnd(e.text, start) - start);
         const std::wstring shown = Shown(e, line);
         const int x = fr.left - e.scrollX;
-        TextOutW(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+        DrawRun(dc, x, y, shown, fr.left, fr.right);
         if (showSel && selStart != selEnd) {
             const size_t a = std::clamp(selStart, start, start + line.size()) - start;
             const size_t b = std::clamp(selEnd, start, start + line.size()) - start;
             if (a < b) {
                 RECT sel { x + TextWidth(dc, e, line, a), y, x + TextWidth(dc, e, line, b), y + height };
-                FillRect(dc, &sel, SysBrush(COLOR_HIGHLIGHT));
+                RECT shownSel { std::max(sel.left, fr.left), sel.top, std::min(sel.right, fr.right), sel.bottom };
+                FillRect(dc, &shownSel, SysBrush(COLOR_HIGHLIGHT));
                 const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
                 const std::wstring part = shown.substr(a, b - a);
-                TextOutW(dc, sel.left, y, part.c_str(), static_cast<int>(part.size()));
+                DrawRun(dc, sel.left, y, part, fr.left, fr.right);
                 SetTextColor(dc, oldColor);
             }
         }
