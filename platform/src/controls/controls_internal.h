@@ -10,6 +10,7 @@
 #include "platform/commctrl.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
+#include "window_scroll_hooks.h"
 
 namespace platform::controls {
 
@@ -63,8 +64,5 @@ LRESULT ComboLBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
-
-// Window scroll bars, drawn over the non-client strip the window core leaves for them.
-void PaintWindowScrollBars(HWND hwnd);
 
 }  // namespace platform::controls

@@ -73,11 +73,9 @@ struct Layout {
     RECT lineUp, pageUp, thumb, pageDown, lineDown;
 };
 
-Layout LayoutOf(HWND hwnd, const Range& r)
+Layout LayoutIn(const RECT& area, bool vert, const Range& r)
 {
-    RECT c;
-    GetClientRect(hwnd, &c);
-    const bool vert = Vertical(hwnd);
+    const RECT c { 0, 0, area.right - area.left, area.bottom - area.top };
     const int length = vert ? c.bottom - c.top : c.right - c.left;
     const int arrow = std::min(vert ? c.right - c.left : c.bottom - c.top, length / 2);
     const int track = std::max(0, length - 2 * arrow);
@@ -89,8 +87,17 @@ Layout LayoutOf(HWND hwnd, const Range& r)
     auto band = [&](int from, int to) {
         return vert ? RECT { c.left, from, c.right, to } : RECT { from, c.top, to, c.bottom };
     };
-    return Layout { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbStart + thumbLength),
-                    band(thumbStart + thumbLength, length - arrow), band(length - arrow, length) };
+    Layout l { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbStart + thumbLength),
+               band(thumbStart + thumbLength, length - arrow), band(length - arrow, length) };
+    for (RECT* part : { &l.lineUp, &l.pageUp, &l.thumb, &l.pageDown, &l.lineDown }) OffsetRect(part, area.left, area.top);
+    return l;
+}
+
+Layout LayoutOf(HWND hwnd, const Range& r)
+{
+    RECT c;
+    GetClientRect(hwnd, &c);
+    return LayoutIn(c, Vertical(hwnd), r);
 }
 
 void Notify(HWND hwnd, WORD code, int pos = 0)
@@ -219,6 +226,37 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
+// Runs `f` on the window bar's range; bars of destroyed windows are dropped on the way.
+template <class F>
+bool WithWindowBar(HWND hwnd, int bar, F&& f)
+{
+    if (!IsWindow(hwnd) || (bar != SB_HORZ && bar != SB_VERT)) return false;
+    auto& b = Bars();
+    std::lock_guard<std::mutex> guard(b.mutex);
+    std::erase_if(b.bars, [](const auto& entry) { return !IsWindow(HWND(entry.first.first)); });
+    f(b.bars[{ hwnd.value, bar }]);
+    return true;
+}
+
+Range WindowBar(HWND hwnd, int bar)
+{
+    Range range;
+    WithWindowBar(hwnd, bar, [&](Range& r) { range = r; });
+    return range;
+}
+
+// The strip the window core leaves for a window scroll bar, in window coordinates.
+RECT BarArea(HWND hwnd, int bar)
+{
+    RECT wr, cr;
+    GetWindowRect(hwnd, &wr);
+    GetClientRect(hwnd, &cr);
+    MapWindowPoints(hwnd, HWND(), reinterpret_cast<POINT*>(&cr), 2);
+    OffsetRect(&cr, -wr.left, -wr.top);
+    if (bar == SB_VERT) return RECT { cr.right, cr.top, cr.right + GetSystemMetrics(SM_CXVSCROLL), cr.bottom };
+    return RECT { cr.left, cr.bottom, cr.right, cr.bottom + GetSystemMetrics(SM_CYHSCROLL) };
+}
+
 }  // namespace
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -236,21 +274,40 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return Handle(hwnd, *s, msg, wp, lp);
 }
 
-namespace {
-
-// Runs `f` on the window bar's range; bars of destroyed windows are dropped on the way.
-template <class F>
-bool WithWindowBar(HWND hwnd, int bar, F&& f)
+void PaintWindowScrollBars(HWND hwnd)
 {
-    if (!IsWindow(hwnd) || (bar != SB_HORZ && bar != SB_VERT)) return false;
-    auto& b = Bars();
-    std::lock_guard<std::mutex> guard(b.mutex);
-    std::erase_if(b.bars, [](const auto& entry) { return !IsWindow(HWND(entry.first.first)); });
-    f(b.bars[{ hwnd.value, bar }]);
-    return true;
+    const DWORD style = StyleOf(hwnd);
+    if (!(style & (WS_VSCROLL | WS_HSCROLL)) || !IsWindowVisible(hwnd)) return;
+    HDC dc = GetWindowDC(hwnd);
+    for (int bar : { SB_VERT, SB_HORZ }) {
+        if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
+        Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, WindowBar(hwnd, bar));
+        for (RECT* r : { &l.lineUp, &l.lineDown, &l.thumb }) {
+            FillRect(dc, r, SysBrush(COLOR_BTNFACE));
+            DrawEdge(dc, r, EDGE_RAISED, BF_RECT);
+        }
+    }
+    ReleaseDC(hwnd, dc);
 }
 
-}  // namespace
+void ClickWindowScrollBar(HWND hwnd, LRESULT hit, LPARAM screenPoint)
+{
+    const int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    const POINT pt { GET_X_LPARAM(screenPoint) - wr.left, GET_Y_LPARAM(screenPoint) - wr.top };
+    const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, WindowBar(hwnd, bar));
+    WORD code = SB_ENDSCROLL;
+    if (PtInRect(&l.lineUp, pt)) code = SB_LINEUP;
+    else if (PtInRect(&l.lineDown, pt)) code = SB_LINEDOWN;
+    else if (PtInRect(&l.pageUp, pt)) code = SB_PAGEUP;
+    else if (PtInRect(&l.pageDown, pt)) code = SB_PAGEDOWN;
+    if (code == SB_ENDSCROLL) return;
+    const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    SendMessageW(hwnd, msg, code, 0);
+    SendMessageW(hwnd, msg, SB_ENDSCROLL, 0);
+}
+
 }  // namespace platform::controls
 
 using namespace platform::controls;

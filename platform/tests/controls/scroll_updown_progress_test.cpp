@@ -41,6 +41,33 @@ TEST_F(RangeTest, ScrollInfoIsClampedToRangeAndPage)
     EXPECT_FALSE(GetScrollInfo(target, SB_VERT, &back));
 }
 
+TEST_F(RangeTest, WindowScrollBarClicksScrollTheWindowItself)
+{
+    ShowScrollBar(m_parent, SB_VERT, TRUE);
+    SetScrollRange(m_parent, SB_VERT, 0, 100, TRUE);
+    hl::PumpUntilIdle();
+    RECT client;
+    GetClientRect(m_parent, &client);
+    POINT lowerArrow { client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3 };
+    POINT track { lowerArrow.x, client.bottom / 2 + 20 };
+    ClientToScreen(m_parent, &lowerArrow);
+    ClientToScreen(m_parent, &track);
+    Log().scrolls.clear();
+    hl::Click(lowerArrow.x, lowerArrow.y);
+    hl::Click(track.x, track.y);
+    hl::PumpUntilIdle();
+    const std::vector<std::pair<UINT, WPARAM>> expected { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL },
+                                                          { WM_VSCROLL, SB_PAGEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, expected);
+
+    // The bar shows its arrows and thumb: a raised edge where the plain strip was.
+    const platform::PixelBuffer shot = hl::CaptureWindow(m_parent);
+    RECT wr;
+    GetWindowRect(m_parent, &wr);
+    const int x = lowerArrow.x - wr.left, y = lowerArrow.y - wr.top;
+    EXPECT_NE(shot.at(x, y) & 0xFFFFFF, shot.at(x - GetSystemMetrics(SM_CXVSCROLL) / 2 + 1, y - 1) & 0xFFFFFF);
+}
+
 TEST_F(RangeTest, ScrollBarControlReportsArrowsPagesAndThumb)
 {
     HWND bar = Make(L"ScrollBar", SBS_VERT, 91, 10, 10, 16, 200);
