@@ -13,6 +13,7 @@ struct Button {
     bool pushed { false };
     bool focused { false };
     bool tracking { false };
+    UINT ownerAction { ODA_DRAWENTIRE };  // what changed since the last owner-drawn paint
     HFONT font;
     HANDLE image;
 };
@@ -80,6 +81,7 @@ void SetPushed(HWND hwnd, Button& b, bool pushed)
 {
     if (b.pushed == pushed) return;
     b.pushed = pushed;
+    b.ownerAction = ODA_SELECT;
     Redraw(hwnd);
 }
 
@@ -95,7 +97,8 @@ void DrawOwner(HWND hwnd, Button& b, HDC dc)
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemAction = b.ownerAction;
+    b.ownerAction = ODA_DRAWENTIRE;
     if (b.pushed) dis.itemState |= ODS_SELECTED;
     if (b.focused) dis.itemState |= ODS_FOCUS;
     if (!IsWindowEnabled(hwnd)) dis.itemState |= ODS_DISABLED;
@@ -222,6 +225,7 @@ LRESULT Handle(HWND hwnd, Button& b, UINT msg, WPARAM wp, LPARAM lp)
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_SETFOCUS:
         b.focused = true;
+        b.ownerAction = ODA_FOCUS;
         Redraw(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
         return 0;
@@ -232,6 +236,7 @@ LRESULT Handle(HWND hwnd, Button& b, UINT msg, WPARAM wp, LPARAM lp)
             if (GetCapture() == hwnd) ReleaseCapture();
         }
         SetPushed(hwnd, b, false);
+        b.ownerAction = ODA_FOCUS;
         Redraw(hwnd);
         if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
         return 0;

@@ -172,7 +172,23 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     else if (x > e.scrollX + width - 1) e.scrollX = x - width + width / 4;
 }
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+// A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines.
+void SyncScrollBar(HWND hwnd, const Edit& e)
+{
+    if (!(StyleOf(hwnd) & WS_VSCROLL) || !Multi(hwnd)) return;
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = static_cast<int>(LineStarts(e.text).size()) - 1;
+    si.nPage = static_cast<UINT>(VisibleLines(hwnd, e));
+    si.nPos = e.firstLine;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+void Redraw(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (Edit* e = g_edits.Find(hwnd)) SyncScrollBar(hwnd, *e);
+}
 
 void SaveUndo(Edit& e)
 {
@@ -526,6 +542,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         case SB_PAGEDOWN: LineScroll(hwnd, e, 0, visible); break;
         case SB_TOP: LineScroll(hwnd, e, 0, -e.firstLine); break;
         case SB_BOTTOM: LineScroll(hwnd, e, 0, static_cast<int>(LineStarts(e.text).size())); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: LineScroll(hwnd, e, 0, static_cast<short>(HIWORD(wp)) - e.firstLine); break;
         default: break;
         }
         return 0;

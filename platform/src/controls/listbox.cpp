@@ -36,7 +36,21 @@ bool Valid(const ListBox& l, std::intptr_t index) { return index >= 0 && index <
 bool MultiSel(HWND hwnd) { return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool OwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(HWND hwnd) { return !OwnerDrawn(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS); }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+int VisibleCount(HWND hwnd, const ListBox& l);
+
+// A list with WS_VSCROLL keeps its scroll bar on its items.
+void Redraw(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    const ListBox* l = g_lists.Find(hwnd);
+    if (!l || !(StyleOf(hwnd) & WS_VSCROLL)) return;
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = std::max(0, static_cast<int>(l->items.size()) - 1);
+    si.nPage = static_cast<UINT>(VisibleCount(hwnd, *l));
+    si.nPos = l->top;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
 
 // Owner-draw messages go to the list's parent, or for a combo's list to the combo's parent.
 HWND OwnerOf(HWND hwnd, const ListBox& l) { return l.combo ? GetParent(l.combo) : GetParent(hwnd); }
@@ -350,8 +364,10 @@ LRESULT Handle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
         }
         return KeyDown(hwnd, l, wp);
     case WM_VSCROLL: {
-        const int lines = LOWORD(wp) == SB_LINEUP ? -1 : LOWORD(wp) == SB_LINEDOWN ? 1
-            : LOWORD(wp) == SB_PAGEUP ? -VisibleCount(hwnd, l) : LOWORD(wp) == SB_PAGEDOWN ? VisibleCount(hwnd, l) : 0;
+        const WORD code = LOWORD(wp);
+        int lines = code == SB_LINEUP ? -1 : code == SB_LINEDOWN ? 1
+            : code == SB_PAGEUP ? -VisibleCount(hwnd, l) : code == SB_PAGEDOWN ? VisibleCount(hwnd, l) : 0;
+        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) lines = static_cast<short>(HIWORD(wp)) - l.top;
         l.top = std::clamp(l.top + lines, 0, std::max(0, Count(l) - 1));
         Redraw(hwnd);
         return 0;

@@ -120,6 +120,7 @@ TEST_F(ButtonTest, OwnerDrawnButtonDrawsThroughParentWithItsState)
     EXPECT_EQ(pressed.rcItem, (RECT { 0, 0, 80, 30 }));
     EXPECT_TRUE(pressed.itemState & ODS_SELECTED);
     EXPECT_TRUE(pressed.itemState & ODS_FOCUS);
+    EXPECT_EQ(pressed.itemAction, ODA_SELECT) << "the pushed state changed";
     hl::MouseUp(pt.x, pt.y);
     hl::PumpUntilIdle();
     EXPECT_FALSE(Log().drawn.back().itemState & ODS_SELECTED);

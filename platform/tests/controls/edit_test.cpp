@@ -148,6 +148,18 @@ TEST_F(EditTest, MultiLineScrollsByLinesAndToTheCaret)
     EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 10, 0), static_cast<LRESULT>(text.size() + 2));
     EXPECT_EQ(SendMessageW(edit, EM_LINELENGTH, text.size() + 2, 0), 1);
 
+    // The scroll bar follows the lines, and moving its thumb scrolls them.
+    HWND barred = Make(L"Edit", ES_MULTILINE | WS_VSCROLL, 12, 220, 10, 150, 50);
+    SetWindowTextW(barred, text.c_str());
+    SendMessageW(barred, EM_LINESCROLL, 0, 3);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(barred, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 9);
+    EXPECT_EQ(si.nPos, 3);
+    SendMessageW(barred, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+    EXPECT_EQ(SendMessageW(barred, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+
     // A single-line edit has nothing to scroll by lines.
     HWND single = Make(L"Edit", ES_AUTOHSCROLL, 4, 10, 80);
     EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 0, 1));
