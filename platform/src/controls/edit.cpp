@@ -497,8 +497,16 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SIZE: Redraw(hwnd); return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (Multi(hwnd)) code |= DLGC_WANTALLKEYS;
-        return code;
+        if (!Multi(hwnd)) return code;
+        // A multi-line edit takes every key but those its dialog keeps: Tab and Esc, and
+        // Enter unless ES_WANTRETURN asks for it.
+        const auto* key = reinterpret_cast<const MSG*>(lp);
+        if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR)) {
+            const auto vk = static_cast<int>(key->wParam);
+            if (vk == VK_TAB || vk == VK_ESCAPE) return code;
+            if (vk == VK_RETURN && !(StyleOf(hwnd) & ES_WANTRETURN)) return code;
+        }
+        return code | DLGC_WANTALLKEYS;
     }
     case WM_SETFOCUS:
         e.focused = true;

@@ -196,6 +196,27 @@ TEST_F(EditTest, MouseDragAndShiftArrowsSelect)
     EXPECT_EQ(platform::ClipboardText(), L"ab");
 }
 
+TEST_F(EditTest, DialogCodeLeavesEnterToTheDialogWithoutWantReturn)
+{
+    HWND single = Make(L"Edit", ES_AUTOHSCROLL, 1);
+    HWND multi = Make(L"Edit", ES_MULTILINE, 2, 10, 40, 200, 60);
+    HWND wantsReturn = Make(L"Edit", ES_MULTILINE | ES_WANTRETURN, 3, 10, 110, 200, 60);
+    auto code = [](HWND h, int vk) {
+        MSG msg;
+        msg.hwnd = h;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = static_cast<WPARAM>(vk);
+        return SendMessageW(h, WM_GETDLGCODE, static_cast<WPARAM>(vk), reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTALLKEYS;
+    };
+    EXPECT_FALSE(code(single, VK_RETURN));
+    EXPECT_FALSE(code(multi, VK_RETURN));
+    EXPECT_TRUE(code(wantsReturn, VK_RETURN));
+    EXPECT_FALSE(code(wantsReturn, VK_TAB));
+    EXPECT_FALSE(code(wantsReturn, VK_ESCAPE));
+    EXPECT_TRUE(code(multi, VK_DOWN));
+    EXPECT_TRUE(SendMessageW(single, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+}
+
 TEST_F(EditTest, PasswordEditHidesTextAndRefusesCopy)
 {
     HWND edit = Make(L"Edit", ES_PASSWORD | ES_AUTOHSCROLL, 6, 10, 10, 200, 24, L"secret");
