@@ -471,6 +471,19 @@ void LineScroll(HWND hwnd, Edit& e, int dx, int dy)
     Redraw(hwnd);
 }
 
+// The edit of a drop-down combo box leaves the list keys to its combo box.
+bool ForwardToCombo(HWND hwnd, int key)
+{
+    HWND parent = GetParent(hwnd);
+    wchar_t cls[16] {};
+    if (!parent || !GetClassNameW(parent, cls, 16) || std::wstring(cls) != L"ComboBox") return false;
+    const bool dropped = SendMessageW(parent, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    if (key != VK_F4 && key != VK_UP && key != VK_DOWN && !(dropped && (key == VK_RETURN || key == VK_ESCAPE)))
+        return false;
+    SendMessageW(parent, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    return true;
+}
+
 LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -520,7 +533,10 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_CHAR:
     case WM_IME_CHAR: TypeChar(hwnd, e, static_cast<wchar_t>(wp)); return 0;
-    case WM_KEYDOWN: KeyDown(hwnd, e, static_cast<int>(wp)); return 0;
+    case WM_KEYDOWN:
+        if (ForwardToCombo(hwnd, static_cast<int>(wp))) return 0;
+        KeyDown(hwnd, e, static_cast<int>(wp));
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != hwnd) SetFocus(hwnd);

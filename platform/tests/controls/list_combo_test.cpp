@@ -184,6 +184,19 @@ TEST_F(ListComboTest, DropDownComboHasReplaceableEditChild)
     EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SETFOCUS), codes.end());
     EXPECT_GT(Counted::calls, 0);
 
+    // The list keys typed into the edit work the combo box.
+    Log().commands.clear();
+    hl::PressKey(VK_F4);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    hl::PressKey(VK_UP);  // from "000001", still selected under the typed text
+    hl::PressKey(VK_RETURN);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Text(combo), L"600000");
+    EXPECT_EQ(Codes(81), (std::vector<WORD> { CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE }));
+
     // Keys while the list is closed move the selection and tell the parent.
     HWND list = Make(L"ComboBox", CBS_DROPDOWNLIST, 82, 10, 60, 150, 200);
     Add(list, CB_ADDSTRING, { L"a", L"b" });
