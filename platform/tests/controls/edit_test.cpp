@@ -70,7 +70,9 @@ TEST_P(EditCaseTest, ChangesTextAsWindowsDoes)
     DWORD start = 99, end = 99;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(end, c.expectedCaret);
-    if (c.act == Act::Cut) EXPECT_EQ(platform::ClipboardText(), L"ab");
+    if (c.act == Act::Cut) {
+        EXPECT_EQ(platform::ClipboardText(), L"ab");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EditCaseTest, ::testing::ValuesIn(kCases),
