@@ -1,4 +1,4 @@
-// Parse (UTF-8 bytes -> value, text codec included) and write (value -> UTF-8 bytes) of
+// Parse (UTF-8 bytes -> value, text decoding included) and write (value -> UTF-8 bytes) of
 // the JSON library against nlohmann::json and RapidJSON on the same comment-free documents.
 #include <benchmark/benchmark.h>
 
@@ -100,10 +100,9 @@ std::size_t totalBytes(const std::vector<std::string>& texts)
 
 Json::Value parseOurs(const std::string& bytes)
 {
-    const std::wstring text = platform::Utf8ToWide(bytes);
     Json::Reader reader;
     Json::Value root;
-    if (!reader.parse(text.data(), text.data() + text.size(), root)) std::abort();
+    if (!reader.parseUtf8(bytes, root)) std::abort();
     return root;
 }
 
@@ -120,7 +119,7 @@ void OursWrite(benchmark::State& state)
     const Json::Value root = parseOurs(bytes);
     for (auto _ : state) {
         Json::FastWriter writer;
-        benchmark::DoNotOptimize(platform::WideToUtf8(writer.write(root)));
+        benchmark::DoNotOptimize(writer.writeUtf8(root));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
@@ -140,7 +139,7 @@ void OursWriteMessages(benchmark::State& state)
     for (auto _ : state) {
         for (const auto& v : values) {
             Json::FastWriter writer;
-            benchmark::DoNotOptimize(platform::WideToUtf8(writer.write(v)));
+            benchmark::DoNotOptimize(writer.writeUtf8(v));
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * totalBytes(bodies())));

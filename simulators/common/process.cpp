@@ -107,6 +107,8 @@ std::string WaitForStop(const StopOptions& options)
                 }
                 if (line == "stop" || line == "stop\r")
                     why = "stop requested";
+                else if (options.onLine && !line.empty())
+                    options.onLine(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
                 line.clear();
             }
             if (line.size() > 256)

@@ -27,6 +27,7 @@ struct StopOptions {
     bool watchStdin { true };
     pid_t parentPid { 0 };  // 0: the parent WatchParent saw (or the current one)
     std::function<bool()> done;  // polled: true stops as well (a server at the end of its lifetime)
+    std::function<void(const std::string&)> onLine;  // other lines of the control input
 };
 
 // Waits for a reason to stop and returns it.

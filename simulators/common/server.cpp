@@ -315,7 +315,8 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
     std::string_view text = frame.body;
     if (m_wire == Wire::Notice && !text.empty() && text.back() == '\0')
         text.remove_suffix(1);
-    if (m_wire != Wire::Push && !IsGbkText(text)) {
+    // Notice bodies are checked by their handler, which logs bad text and goes on.
+    if (m_wire == Wire::Quote && !IsGbkText(text)) {
         Note(connection.Id(), "closing: body of packet type " + std::to_string(frame.type) + " is not GBK text");
         connection.Close();
         return;

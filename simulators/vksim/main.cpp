@@ -1,6 +1,8 @@
 // vksim: the simulator program.
+//   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
+//   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
 //         [--parent-pid PID]
@@ -13,10 +15,13 @@
 
 #include "common/process.h"
 #include "common/server.h"
+#include "notice/notice_server.h"
+#include "push/push_server.h"
 #include "market/clock.h"
 #include "market/dump.h"
 #include "market/model.h"
 #include "market/universe_file.h"
+#include "quote/quote_command.h"
 
 namespace {
 
@@ -207,6 +212,8 @@ int main(int argc, char** argv)
 {
     sim::BlockStopSignals();
     sim::WatchParent();
+    if (argc > 1 && std::string(argv[1]) == "quote")
+        return sim::quote::RunQuoteCommand(std::vector<std::string>(argv + 2, argv + argc));
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
@@ -218,6 +225,12 @@ int main(int argc, char** argv)
     }
     if (args.words[0] == "market")
         return RunMarket(args);
+    const std::string word = args.words[0] == "serve" && args.words.size() > 1 ? args.words[1] : args.words[0];
+    if (word == "push" || word == "notice") {
+        const bool serve = args.words[0] == "serve";
+        const std::vector<std::string> rest(argv + (serve ? 3 : 2), argv + argc);
+        return word == "push" ? sim::RunPushCommand(rest) : sim::RunNoticeCommand(rest);
+    }
     if (args.words[0] == "serve")
         return RunServe(args);
     return Fail("unknown command " + args.words[0]);

@@ -13,25 +13,28 @@ void HPMsgCenter::HPMsgTask::operator()() const
 
 HPMsgCenter::HPMsgCenter(Pool::StopSleep stopSleep) : m_stopSleep(std::move(stopSleep)) {}
 
-HPMsgCenter::~HPMsgCenter() = default;
+// Queued tasks point at the centre: let the workers finish before it goes.
+HPMsgCenter::~HPMsgCenter()
+{
+    if (m_pool.load()) Stop();
+}
 
 void HPMsgCenter::Start()
 {
     std::lock_guard<std::mutex> lock(m_poolLock);
     m_running = true;
-    if (!m_pool) m_pool = std::make_shared<Pool>(m_stopSleep);
+    if (m_pool.load()) return;
+    m_pools.push_back(std::make_unique<Pool>(m_stopSleep));
+    m_pool = m_pools.back().get();
 }
 
 void HPMsgCenter::Stop()
 {
     m_running = false;
-    std::shared_ptr<Pool> pool;
     {
         std::lock_guard<std::mutex> lock(m_poolLock);
-        pool.swap(m_pool);
+        if (Pool* pool = m_pool.exchange(nullptr)) pool->Stop();
     }
-    if (pool) pool->Stop();
-    pool.reset();
     m_handlers.Clear();
 }
 
@@ -49,14 +52,10 @@ void HPMsgCenter::PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Int
                             Interface::MsgHandlerI* sender)
 {
     if (!m_running) return;
-    std::shared_ptr<Pool> pool;
-    {
-        std::lock_guard<std::mutex> lock(m_poolLock);
-        pool = m_pool;
-    }
+    Pool* pool = m_pool.load(std::memory_order_acquire);
     if (!pool) return;
     pool->Grow();
-    pool->Push(HPMsgTask { Utility::Handle<HPMsgCenter>(this), msgId, data, std::move(recycler), sender });
+    pool->Push(HPMsgTask { this, msgId, data, std::move(recycler), sender });
     pool->ReapFinished();
 }
 

@@ -20,19 +20,18 @@ void MsgCenter::Start()
 {
     std::lock_guard<std::mutex> lock(m_poolLock);
     m_running = true;
-    if (!m_pool) m_pool = std::make_shared<Pool>(m_stopSleep);
+    if (m_pool.load()) return;
+    m_pools.push_back(std::make_unique<Pool>(m_stopSleep));
+    m_pool = m_pools.back().get();
 }
 
 void MsgCenter::Stop()
 {
     m_running = false;
-    std::shared_ptr<Pool> pool;
     {
         std::lock_guard<std::mutex> lock(m_poolLock);
-        pool.swap(m_pool);
+        if (Pool* pool = m_pool.exchange(nullptr)) pool->Stop();
     }
-    if (pool) pool->Stop();
-    pool.reset();
     m_handlers.Clear();
 }
 
@@ -74,7 +73,7 @@ void MsgCenter::Queue(const std::shared_ptr<VekoMsg2>& msg)
 {
     const auto handlers = m_handlers.Handlers(msg->msgId);
     if (!handlers) return;
-    const std::shared_ptr<Pool> pool = CurrentPool();
+    Pool* pool = m_pool.load(std::memory_order_acquire);
     if (!pool) return;
     for (const auto& handler : *handlers) {
         if (handler.get() == msg->sender) continue;
@@ -82,12 +81,6 @@ void MsgCenter::Queue(const std::shared_ptr<VekoMsg2>& msg)
         pool->Push(VekoMsgTask { msg, handler });
         pool->ReapFinished();
     }
-}
-
-std::shared_ptr<MsgCenter::Pool> MsgCenter::CurrentPool()
-{
-    std::lock_guard<std::mutex> lock(m_poolLock);
-    return m_pool;
 }
 
 }  // namespace Veko::Kernel

@@ -9,31 +9,6 @@
 #include "platform/codec.h"
 #include "platform/image.h"
 
-namespace {
-
-bool FormatFor(LPCWSTR file, const GUID* format, platform::ImageFormat& out)
-{
-    auto same = [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; };
-    if (format) {
-        if (same(*format, Gdiplus::ImageFormatPNG)) out = platform::ImageFormat::Png;
-        else if (same(*format, Gdiplus::ImageFormatBMP)) out = platform::ImageFormat::Bmp;
-        else if (same(*format, Gdiplus::ImageFormatJPEG)) out = platform::ImageFormat::Jpeg;
-        else return false;
-        return true;
-    }
-    std::wstring name(file);
-    auto dot = name.rfind(L'.');
-    if (dot == std::wstring::npos) return false;
-    std::wstring ext = name.substr(dot + 1);
-    for (auto& c : ext) c = static_cast<wchar_t>(std::towlower(c));
-    if (ext == L"png") out = platform::ImageFormat::Png;
-    else if (ext == L"bmp") out = platform::ImageFormat::Bmp;
-    else if (ext == L"jpg" || ext == L"jpeg") out = platform::ImageFormat::Jpeg;
-    else return false;
-    return true;
-}
-
-}  // namespace
 
 CImage::~CImage() { Destroy(); }
 
@@ -80,7 +55,7 @@ HRESULT CImage::Save(LPCWSTR file, const GUID* format) const
 {
     if (!file || IsNull()) return E_INVALIDARG;
     platform::ImageFormat kind;
-    if (!FormatFor(file, format, kind)) return E_INVALIDARG;
+    if (!platform::gdi::ImageFormatFor(file, format, kind)) return E_INVALIDARG;
     platform::PixelBuffer image;
     image.width = m_width;
     image.height = m_height;

@@ -3,6 +3,7 @@
 // the caller deleted while it was still selected, as Windows tolerates.
 #pragma once
 
+#include "platform/image.h"
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -326,5 +327,8 @@ struct TextLayout {
     int height { 0 };  // all lines
 };
 TextLayout LayoutText(HDC hdc, std::wstring_view text, const RECT& rect, UINT format);
+
+// Encoder for a save: the format GUID when given, else the file extension (png, bmp, jpg/jpeg).
+bool ImageFormatFor(const WCHAR* file, const GUID* format, platform::ImageFormat& out);
 
 }  // namespace platform::gdi

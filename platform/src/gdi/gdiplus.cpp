@@ -32,29 +32,6 @@ void GdiplusShutdown(ULONG_PTR) {}
 
 namespace {
 
-bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
-bool FormatFor(const WCHAR* file, const CLSID* encoder, platform::ImageFormat& format)
-{
-    if (encoder) {
-        if (SameGuid(*encoder, ImageFormatPNG)) format = platform::ImageFormat::Png;
-        else if (SameGuid(*encoder, ImageFormatBMP)) format = platform::ImageFormat::Bmp;
-        else if (SameGuid(*encoder, ImageFormatJPEG)) format = platform::ImageFormat::Jpeg;
-        else return false;
-        return true;
-    }
-    std::wstring name(file);
-    auto dot = name.rfind(L'.');
-    if (dot == std::wstring::npos) return false;
-    std::wstring ext = name.substr(dot + 1);
-    for (auto& c : ext) c = static_cast<wchar_t>(std::towlower(c));
-    if (ext == L"png") format = platform::ImageFormat::Png;
-    else if (ext == L"bmp") format = platform::ImageFormat::Bmp;
-    else if (ext == L"jpg" || ext == L"jpeg") format = platform::ImageFormat::Jpeg;
-    else return false;
-    return true;
-}
-
 std::uint32_t Unpremultiply(std::uint32_t p)
 {
     unsigned a = p >> 24;
@@ -365,7 +342,7 @@ Status Image::Save(const WCHAR* file, const CLSID* encoder, const void*)
 {
     if (!file || !m_surface) return InvalidParameter;
     platform::ImageFormat format;
-    if (!FormatFor(file, encoder, format)) return UnknownImageFormat;
+    if (!platform::gdi::ImageFormatFor(file, encoder, format)) return UnknownImageFormat;
     if (!platform::SaveImageFile(ToPixels(m_surface), format, platform::WideToUtf8(file))) return Win32Error;
     return Ok;
 }
@@ -898,3 +875,33 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y)
 }
 
 }  // namespace Gdiplus
+
+namespace platform::gdi {
+
+namespace {
+bool SameImageFormat(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+}  // namespace
+
+// GDI+ and CImage pick the encoder the same way: the format GUID, else the file extension.
+bool ImageFormatFor(const WCHAR* file, const GUID* encoder, platform::ImageFormat& format)
+{
+    if (encoder) {
+        if (SameImageFormat(*encoder, Gdiplus::ImageFormatPNG)) format = platform::ImageFormat::Png;
+        else if (SameImageFormat(*encoder, Gdiplus::ImageFormatBMP)) format = platform::ImageFormat::Bmp;
+        else if (SameImageFormat(*encoder, Gdiplus::ImageFormatJPEG)) format = platform::ImageFormat::Jpeg;
+        else return false;
+        return true;
+    }
+    std::wstring name(file);
+    auto dot = name.rfind(L'.');
+    if (dot == std::wstring::npos) return false;
+    std::wstring ext = name.substr(dot + 1);
+    for (auto& c : ext) c = static_cast<wchar_t>(std::towlower(c));
+    if (ext == L"png") format = platform::ImageFormat::Png;
+    else if (ext == L"bmp") format = platform::ImageFormat::Bmp;
+    else if (ext == L"jpg" || ext == L"jpeg") format = platform::ImageFormat::Jpeg;
+    else return false;
+    return true;
+}
+
+}  // namespace platform::gdi

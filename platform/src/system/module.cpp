@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../afx/afx_internal.h"
 #include "platform/codec.h"
 #include "program_folder.h"
 
@@ -71,6 +72,17 @@ ModuleSlot* Find(ModuleTable& t, HMODULE module)
     ModuleSlot& slot = t.slots[index];
     if (!slot.library || slot.generation != (module.value >> kIndexBits)) return nullptr;
     return &slot;
+}
+
+// Drops one load; the handle goes stale with its last load, even if the library stays mapped.
+void ReleaseLoad(ModuleTable& t, HMODULE module)
+{
+    std::lock_guard<std::mutex> guard(t.lock);
+    ModuleSlot* slot = Find(t, module);
+    if (!slot || slot->loads == 0 || --slot->loads > 0) return;
+    t.byLibrary.erase(slot->library);
+    slot->library = nullptr;
+    slot->generation = (slot->generation % 0xFFFE) + 1;
 }
 
 std::string Lower(std::string text)
@@ -147,9 +159,23 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
         return HMODULE();
     }
     auto& t = GetModules();
-    std::lock_guard<std::mutex> guard(t.lock);
-    HMODULE module = Register(t, library, 1);
-    if (!module) ::dlclose(library);
+    HMODULE module;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        module = Register(t, library, 1);
+    }
+    if (!module) {
+        ::dlclose(library);
+        return module;
+    }
+    // The library's application object starts now; its failure fails the load.
+    if (!platform::afx::AttachLibrary(library, module)) {
+        ReleaseLoad(t, module);
+        ::dlclose(library);
+        platform::afx::ForgetUnmappedModules();
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return HMODULE();
+    }
     return module;
 }
 
@@ -157,6 +183,7 @@ BOOL FreeLibrary(HMODULE module)
 {
     auto& t = GetModules();
     void* library = nullptr;
+    bool last = false;
     {
         std::lock_guard<std::mutex> guard(t.lock);
         ModuleSlot* slot = Find(t, module);
@@ -165,14 +192,13 @@ BOOL FreeLibrary(HMODULE module)
             return FALSE;
         }
         library = slot->library;
-        if (--slot->loads == 0) {
-            // The handle goes stale with its last load, even if the library stays mapped.
-            t.byLibrary.erase(library);
-            slot->library = nullptr;
-            slot->generation = (slot->generation % 0xFFFE) + 1;
-        }
+        last = slot->loads == 1;
     }
+    // The library's application object ends while the library is still whole.
+    if (last) platform::afx::DetachLibrary(library);
+    ReleaseLoad(t, module);
     ::dlclose(library);
+    if (last) platform::afx::ForgetUnmappedModules();
     return TRUE;
 }
 

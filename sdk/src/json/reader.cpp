@@ -1,15 +1,99 @@
 #include "sdk/json/reader.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 namespace Json {
 namespace {
 
-bool containsNewLine(const wchar_t* begin, const wchar_t* end)
+enum TokenType {
+    tokenEndOfStream = 0,
+    tokenObjectBegin,
+    tokenObjectEnd,
+    tokenArrayBegin,
+    tokenArrayEnd,
+    tokenString,
+    tokenNumber,
+    tokenTrue,
+    tokenFalse,
+    tokenNull,
+    tokenArraySeparator,
+    tokenMemberSeparator,
+    tokenComment,
+    tokenError,
+};
+
+constexpr wchar_t kReplacement = 0xFFFD;
+
+bool isAscii(wchar_t c) { return c >= 0 && c < 0x80; }
+bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// One character from UTF-8 at p (a byte from 0x80 up); a malformed sequence is U+FFFD and
+// takes its longest valid beginning, at least one byte, as the text codec does.
+wchar_t decodeUtf8(const char*& p, const char* end)
+{
+    const auto b0 = static_cast<unsigned char>(*p);
+    int length = 0;
+    std::uint32_t c = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+        c = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        c = b0 & 0x0F;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        c = b0 & 0x07;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        ++p;
+        return kReplacement;
+    }
+    const char* q = p + 1;
+    for (int k = 1; k < length; ++k, ++q) {
+        if (q == end) {
+            p = q;
+            return kReplacement;
+        }
+        const auto b = static_cast<unsigned char>(*q);
+        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) {
+            p = q;
+            return kReplacement;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    p = q;
+    return static_cast<wchar_t>(c);
+}
+
+// Appends the wide characters of a range of units.
+void appendWide(std::wstring& out, const wchar_t* begin, const wchar_t* end) { out.append(begin, end); }
+
+void appendWide(std::wstring& out, const char* begin, const char* end)
+{
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(end - begin));
+    wchar_t* w = out.data() + at;
+    while (begin != end) {
+        if (isAscii(*begin))
+            *w++ = static_cast<wchar_t>(*begin++);
+        else
+            *w++ = decodeUtf8(begin, end);
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+template <typename Unit>
+bool containsNewLine(const Unit* begin, const Unit* end)
 {
     for (; begin < end; ++begin) {
-        if (*begin == L'\n' || *begin == L'\r') return true;
+        if (*begin == '\n' || *begin == '\r') return true;
     }
     return false;
 }
@@ -40,498 +124,697 @@ int hexDigit(wchar_t c)
 
 }  // namespace
 
+// One parse over wide characters or UTF-8 bytes. Byte input differs only where characters
+// from U+0080 up are read: inside strings, comments and stray characters, each of which is
+// decoded to wide characters; the positions of values count wide characters.
+template <typename Unit>
+class Reader::Parser {
+public:
+    Parser(Reader& reader, const Unit* begin, const Unit* end, Value& root)
+        : m_reader(reader), m_begin(begin), m_end(end), m_current(begin)
+    {
+        m_nodes.push_back(&root);
+    }
+
+    bool parse()
+    {
+        const bool successful = readValue();
+        Token token;
+        skipCommentTokens(token);
+        if (!m_commentsBefore.empty()) {
+            m_nodes.front()->setComment(m_commentsBefore, commentAfter);
+            m_commentsBefore.clear();
+        }
+        return successful;
+    }
+
+private:
+    using Location = const Unit*;
+
+    struct Token {
+        TokenType type { tokenEndOfStream };
+        Location start { nullptr };
+        Location end { nullptr };
+        std::ptrdiff_t startOffset { 0 };
+        std::ptrdiff_t endOffset { 0 };
+    };
+
+    // The offset of the current position in wide characters.
+    std::ptrdiff_t offset() const { return (m_current - m_begin) - m_extraUnits; }
+    Value& currentValue() { return *m_nodes.back(); }
+
+    // Gives the value being read its decoded payload; comments and offsets stay. Fresh
+    // members and elements are null, so only a name met twice has a payload to let go.
+    void store(Value& decoded)
+    {
+        Value& target = currentValue();
+        if (target.m_type != nullValue) {
+            target.swapPayload(decoded);
+            return;
+        }
+        target.m_value = decoded.m_value;
+        target.m_type = decoded.m_type;
+        target.m_allocated = decoded.m_allocated;
+        decoded.m_type = nullValue;
+        decoded.m_allocated = 0;
+    }
+
+    void setOffsets(Value& value, const Token& token)
+    {
+        value.setOffsetStart(token.startOffset);
+        value.setOffsetLimit(token.endOffset);
+    }
+
+    // Passes over one character whose first unit is not ASCII.
+    void skipWideCharacter()
+    {
+        if constexpr (sizeof(Unit) == 1) {
+            const Unit* start = m_current;
+            decodeUtf8(m_current, m_end);
+            m_extraUnits += (m_current - start) - 1;
+        } else {
+            ++m_current;
+        }
+    }
+
+    bool readValue()
+    {
+        if (m_depth >= stackLimit) throwRuntimeError(L"Exceeded stackLimit in readValue().");
+        ++m_depth;
+
+        Token token;
+        skipCommentTokens(token);
+        if (!m_commentsBefore.empty()) {
+            currentValue().setComment(m_commentsBefore, commentBefore);
+            m_commentsBefore.clear();
+        }
+
+        bool successful = true;
+        switch (token.type) {
+        case tokenObjectBegin:
+            successful = readObject(token);
+            currentValue().setOffsetLimit(offset());
+            break;
+        case tokenArrayBegin:
+            successful = readArray(token);
+            currentValue().setOffsetLimit(offset());
+            break;
+        case tokenNumber:
+            successful = decodeNumber(token);
+            break;
+        case tokenString: {
+            if (!m_stringHasEscape && m_stringLength <= kMaxDirectLength) {
+                storeUnescaped(token);
+                setOffsets(currentValue(), token);
+                break;
+            }
+            const wchar_t* begin = nullptr;
+            const wchar_t* end = nullptr;
+            if (!decodeString(token, begin, end)) {
+                successful = false;
+                break;
+            }
+            Value decoded(begin, end);
+            store(decoded);
+            setOffsets(currentValue(), token);
+            break;
+        }
+        case tokenTrue:
+        case tokenFalse:
+        case tokenNull: {
+            Value decoded = token.type == tokenNull ? Value() : Value(token.type == tokenTrue);
+            store(decoded);
+            setOffsets(currentValue(), token);
+            break;
+        }
+        default:
+            setOffsets(currentValue(), token);
+            --m_depth;
+            return addError(L"Syntax error: value, object or array expected.", token);
+        }
+
+        m_lastValueEnd = m_current;
+        m_lastValue = &currentValue();
+        --m_depth;
+        return successful;
+    }
+
+    void skipCommentTokens(Token& token)
+    {
+        do {
+            readToken(token);
+        } while (token.type == tokenComment);
+    }
+
+    bool readToken(Token& token)
+    {
+        skipSpaces();
+        token.start = m_current;
+        token.startOffset = offset();
+        bool ok = true;
+        if (m_current == m_end) {
+            token.type = tokenEndOfStream;
+            token.end = m_current;
+            token.endOffset = token.startOffset;
+            return true;
+        }
+        const Unit c = *m_current++;
+        switch (c) {
+        case '{': token.type = tokenObjectBegin; break;
+        case '}': token.type = tokenObjectEnd; break;
+        case '[': token.type = tokenArrayBegin; break;
+        case ']': token.type = tokenArrayEnd; break;
+        case '"':
+            token.type = tokenString;
+            ok = readString();
+            break;
+        case '/':
+            token.type = tokenComment;
+            ok = readComment();
+            break;
+        case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9':
+        case '-':
+            token.type = tokenNumber;
+            readNumber();
+            break;
+        case 't':
+            token.type = tokenTrue;
+            ok = match("rue", 3);
+            break;
+        case 'f':
+            token.type = tokenFalse;
+            ok = match("alse", 4);
+            break;
+        case 'n':
+            token.type = tokenNull;
+            ok = match("ull", 3);
+            break;
+        case ',': token.type = tokenArraySeparator; break;
+        case ':': token.type = tokenMemberSeparator; break;
+        default:
+            if (!isAscii(c)) {
+                --m_current;
+                skipWideCharacter();
+            }
+            ok = false;
+            break;
+        }
+        if (!ok) token.type = tokenError;
+        token.end = m_current;
+        token.endOffset = offset();
+        return ok;
+    }
+
+    void skipSpaces()
+    {
+        while (m_current != m_end) {
+            const Unit c = *m_current;
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+            ++m_current;
+        }
+    }
+
+    bool match(const char* pattern, int length)
+    {
+        if (m_end - m_current < length) return false;
+        for (int i = 0; i < length; ++i) {
+            if (m_current[i] != static_cast<Unit>(pattern[i])) return false;
+        }
+        m_current += length;
+        return true;
+    }
+
+    bool readComment()
+    {
+        const Location commentBegin = m_current - 1;
+        if (m_current == m_end) return false;
+        const Unit c = *m_current++;
+        bool ok = true;
+        if (c == '*') {
+            ok = readCStyleComment();
+        } else if (c == '/') {
+            readCppStyleComment();
+        } else {
+            if (!isAscii(c)) {
+                --m_current;
+                skipWideCharacter();
+            }
+            return false;
+        }
+        m_scratchWide.clear();
+        appendWide(m_scratchWide, commentBegin, m_current);
+        m_extraUnits += (m_current - commentBegin) - static_cast<std::ptrdiff_t>(m_scratchWide.size());
+        if (!ok) return false;
+        CommentPlacement placement = commentBefore;
+        if (m_lastValueEnd != nullptr && !containsNewLine(m_lastValueEnd, commentBegin)) {
+            if (c != '*' || !containsNewLine(commentBegin, m_current)) placement = commentAfterOnSameLine;
+        }
+        const std::wstring normalized =
+            normalizeEol(m_scratchWide.data(), m_scratchWide.data() + m_scratchWide.size());
+        if (placement == commentAfterOnSameLine)
+            m_lastValue->setComment(normalized, commentAfterOnSameLine);
+        else
+            m_commentsBefore += normalized;
+        return true;
+    }
+
+    bool readCStyleComment()
+    {
+        while (m_end - m_current >= 2) {
+            if (m_current[0] == '*' && m_current[1] == '/') {
+                m_current += 2;
+                return true;
+            }
+            ++m_current;
+        }
+        m_current = m_end;
+        return false;
+    }
+
+    void readCppStyleComment()
+    {
+        while (m_current != m_end) {
+            const Unit c = *m_current++;
+            if (c == '\n') return;
+            if (c == '\r') {
+                if (m_current != m_end && *m_current == '\n') ++m_current;
+                return;
+            }
+        }
+    }
+
+    // Up to the closing quotation mark; notes whether decoding can take the text as it is.
+    bool readString()
+    {
+        const Location first = m_current;
+        const std::ptrdiff_t extraBefore = m_extraUnits;
+        m_stringIsPlain = true;
+        m_stringHasEscape = false;
+        while (m_current != m_end) {
+            const Unit c = *m_current;
+            if (c == '"') {
+                m_stringLength = static_cast<std::size_t>((m_current - first) - (m_extraUnits - extraBefore));
+                ++m_current;
+                return true;
+            }
+            if (c == '\\') {
+                m_stringIsPlain = false;
+                m_stringHasEscape = true;
+                if (++m_current == m_end) return false;
+                if (isAscii(*m_current))
+                    ++m_current;
+                else
+                    skipWideCharacter();
+            } else if (isAscii(c)) {
+                ++m_current;
+            } else {
+                if constexpr (sizeof(Unit) == 1) m_stringIsPlain = false;
+                skipWideCharacter();
+            }
+        }
+        return false;
+    }
+
+    void readNumber()
+    {
+        auto digits = [this] {
+            while (m_current != m_end && *m_current >= '0' && *m_current <= '9') ++m_current;
+        };
+        digits();
+        if (m_current != m_end && *m_current == '.') {
+            ++m_current;
+            digits();
+        }
+        if (m_current != m_end && (*m_current == 'e' || *m_current == 'E')) {
+            ++m_current;
+            if (m_current != m_end && (*m_current == '+' || *m_current == '-')) ++m_current;
+            digits();
+        }
+    }
+
+    bool readObject(const Token& token)
+    {
+        Value init(objectValue);
+        store(init);
+        currentValue().setOffsetStart(token.startOffset);
+
+        Token tokenName;
+        // The last member name read: a "}" is welcome only while it is empty.
+        bool lastNameEmpty = true;
+        while (readToken(tokenName)) {
+            bool initialTokenOk = true;
+            while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
+            if (!initialTokenOk) break;
+            if (tokenName.type == tokenObjectEnd && lastNameEmpty) return true;
+            if (tokenName.type != tokenString) break;
+
+            const wchar_t* nameBegin = nullptr;
+            const wchar_t* nameEnd = nullptr;
+            if (!decodeString(tokenName, nameBegin, nameEnd)) return recoverFromError(tokenObjectEnd);
+            lastNameEmpty = nameBegin == nameEnd;
+
+            Token colon;
+            if (!readToken(colon) || colon.type != tokenMemberSeparator)
+                return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
+
+            Value& value = currentValue().resolveReference(nameBegin, nameEnd);
+            m_nodes.push_back(&value);
+            const bool ok = readValue();
+            m_nodes.pop_back();
+            if (!ok) return recoverFromError(tokenObjectEnd);
+
+            Token comma;
+            if (!readToken(comma) ||
+                (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator && comma.type != tokenComment)) {
+                return addErrorAndRecover(L"Missing ',' or '}' in object declaration", comma, tokenObjectEnd);
+            }
+            bool finalizeTokenOk = true;
+            while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
+            if (comma.type == tokenObjectEnd) return true;
+        }
+        return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
+    }
+
+    bool readArray(const Token& token)
+    {
+        Value init(arrayValue);
+        store(init);
+        currentValue().setOffsetStart(token.startOffset);
+
+        skipSpaces();
+        if (m_current != m_end && *m_current == ']') {
+            Token endArray;
+            readToken(endArray);
+            return true;
+        }
+        for (ArrayIndex index = 0;; ++index) {
+            Value& value = currentValue()[index];
+            m_nodes.push_back(&value);
+            bool ok = readValue();
+            m_nodes.pop_back();
+            if (!ok) return recoverFromError(tokenArrayEnd);
+
+            Token currentToken;
+            ok = readToken(currentToken);
+            while (currentToken.type == tokenComment && ok) ok = readToken(currentToken);
+            const bool badTokenType =
+                currentToken.type != tokenArraySeparator && currentToken.type != tokenArrayEnd;
+            if (!ok || badTokenType)
+                return addErrorAndRecover(L"Missing ',' or ']' in array declaration", currentToken, tokenArrayEnd);
+            if (currentToken.type == tokenArrayEnd) return true;
+        }
+    }
+
+    bool decodeNumber(const Token& token)
+    {
+        Location current = token.start;
+        const bool isNegative = *current == '-';
+        if (isNegative) ++current;
+        const LargestUInt maxValue = isNegative ? LargestUInt(9223372036854775807LL) + 1 : ~LargestUInt(0);
+        LargestUInt value = 0;
+        for (; current < token.end; ++current) {
+            const Unit c = *current;
+            if (c < '0' || c > '9') return decodeDouble(token);
+            const auto digit = static_cast<unsigned>(c - '0');
+            if (value > (maxValue - digit) / 10) return decodeDouble(token);
+            value = value * 10 + digit;
+        }
+        Value decoded;
+        if (isNegative)
+            decoded = value == maxValue ? Value(static_cast<LargestInt>(-9223372036854775807LL - 1))
+                                        : Value(-static_cast<LargestInt>(value));
+        else if (value <= 2147483647u)
+            decoded = Value(static_cast<LargestInt>(value));
+        else
+            decoded = Value(value);
+        store(decoded);
+        setOffsets(currentValue(), token);
+        return true;
+    }
+
+    bool decodeDouble(const Token& token)
+    {
+        // The token holds only ASCII: digits, "-", "+", ".", "e" and "E".
+        const auto length = static_cast<std::size_t>(token.end - token.start);
+        const char* narrow = nullptr;
+        char small[64];
+        std::string large;
+        if constexpr (sizeof(Unit) == 1) {
+            narrow = token.start;
+        } else {
+            char* copy = small;
+            if (length > sizeof(small)) {
+                large.resize(length);
+                copy = large.data();
+            }
+            for (std::size_t i = 0; i < length; ++i) copy[i] = static_cast<char>(token.start[i]);
+            narrow = copy;
+        }
+        double value = 0.0;
+        const char* last = narrow + length;
+        const auto result = std::from_chars(narrow, last, value);
+        if (result.ec != std::errc() || result.ptr != last)
+            return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
+        Value decoded(value);
+        store(decoded);
+        setOffsets(currentValue(), token);
+        return true;
+    }
+
+    // A string without escapes goes straight into the value's own text block.
+    void storeUnescaped(const Token& token)
+    {
+        auto* text = static_cast<wchar_t*>(std::malloc((m_stringLength + 1) * sizeof(wchar_t)));
+        if (text == nullptr)
+            throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
+        const Location first = token.start + 1;
+        const Location last = token.end - 1;
+        if constexpr (sizeof(Unit) == 1) {
+            wchar_t* w = text;
+            wchar_t* const end = text + m_stringLength;
+            for (const char* p = first; p != last && w != end;) {
+                if (isAscii(*p))
+                    *w++ = static_cast<wchar_t>(*p++);
+                else
+                    *w++ = decodeUtf8(p, last);
+            }
+            *w = L'\0';
+        } else {
+            std::wmemcpy(text, first, m_stringLength);
+        }
+        // The value's text ends at its first U+0000, wherever that is.
+        text[m_stringLength] = L'\0';
+        Value decoded;
+        decoded.m_value.m_string = text;
+        decoded.m_type = stringValue;
+        decoded.m_allocated = 1;
+        store(decoded);
+    }
+
+    // The text between the quotation marks as wide characters, escapes resolved; the range
+    // stays valid until the next string is decoded.
+    bool decodeString(const Token& token, const wchar_t*& begin, const wchar_t*& end)
+    {
+        const Location first = token.start + 1;
+        const Location last = token.end - 1;
+        const wchar_t* text = nullptr;
+        const wchar_t* textEnd = nullptr;
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_stringIsPlain) {
+                m_scratchWide.assign(first, last);
+            } else {
+                m_scratchWide.clear();
+                appendWide(m_scratchWide, first, last);
+            }
+            text = m_scratchWide.data();
+            textEnd = text + m_scratchWide.size();
+        } else {
+            text = first;
+            textEnd = last;
+        }
+        if (m_stringIsPlain ||
+            std::wmemchr(text, L'\\', static_cast<std::size_t>(textEnd - text)) == nullptr) {
+            begin = text;
+            end = textEnd;
+            return true;
+        }
+        if (!unescape(token, text, textEnd)) return false;
+        begin = m_reader.m_scratch.data();
+        end = begin + m_reader.m_scratch.size();
+        return true;
+    }
+
+    bool unescape(const Token& token, const wchar_t* text, const wchar_t* end)
+    {
+        std::wstring& decoded = m_reader.m_scratch;
+        decoded.clear();
+        decoded.reserve(static_cast<std::size_t>(end - text));
+        m_escapeBase = text;
+        m_escapeBaseOffset = token.startOffset + 1;
+        const wchar_t* current = text;
+        while (current != end) {
+            const wchar_t c = *current++;
+            if (c != L'\\') {
+                decoded += c;
+                continue;
+            }
+            if (current == end) return addError(L"Empty escape sequence in string", token, current);
+            const wchar_t escape = *current++;
+            switch (escape) {
+            case L'"': decoded += L'"'; break;
+            case L'/': decoded += L'/'; break;
+            case L'\\': decoded += L'\\'; break;
+            case L'b': decoded += L'\b'; break;
+            case L'f': decoded += L'\f'; break;
+            case L'n': decoded += L'\n'; break;
+            case L'r': decoded += L'\r'; break;
+            case L't': decoded += L'\t'; break;
+            case L'u': {
+                unsigned unicode = 0;
+                if (!decodeUnicodeCodePoint(token, current, end, unicode)) return false;
+                decoded += static_cast<wchar_t>(unicode);
+                break;
+            }
+            default: return addError(L"Bad escape sequence in string", token, current);
+            }
+        }
+        return true;
+    }
+
+    // A surrogate pair becomes its one character; a lone low surrogate is kept as it is.
+    bool decodeUnicodeCodePoint(const Token& token, const wchar_t*& current, const wchar_t* end, unsigned& unicode)
+    {
+        if (!decodeUnicodeEscapeSequence(token, current, end, unicode)) return false;
+        if (unicode < 0xD800 || unicode > 0xDBFF) return true;
+        if (end - current < 6)
+            return addError(L"additional six characters expected to parse unicode surrogate pair.", token, current);
+        if (*current++ != L'\\' || *current++ != L'u') {
+            return addError(L"expecting another \\u token to begin the second half of a unicode surrogate pair",
+                            token, current);
+        }
+        unsigned second = 0;
+        if (!decodeUnicodeEscapeSequence(token, current, end, second)) return false;
+        unicode = 0x10000 + ((unicode & 0x3FF) << 10) + (second & 0x3FF);
+        return true;
+    }
+
+    bool decodeUnicodeEscapeSequence(const Token& token, const wchar_t*& current, const wchar_t* end,
+                                     unsigned& unicode)
+    {
+        if (end - current < 4)
+            return addError(L"Bad unicode escape sequence in string: four digits expected.", token, current);
+        unicode = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(*current++);
+            if (digit < 0) {
+                return addError(L"Bad unicode escape sequence in string: hexadecimal digit expected.", token,
+                                current);
+            }
+            unicode = unicode * 16 + static_cast<unsigned>(digit);
+        }
+        return true;
+    }
+
+    bool addError(const wchar_t* message, const Token& token) { return addError(std::wstring(message), token); }
+
+    bool addError(std::wstring message, const Token& token, std::ptrdiff_t extra = -1)
+    {
+        m_reader.m_errors.push_back(
+            ErrorInfo { token.type, token.startOffset, token.endOffset, std::move(message), extra });
+        return false;
+    }
+
+    // A fault inside a string being unescaped.
+    bool addError(const wchar_t* message, const Token& token, const wchar_t* at)
+    {
+        return addError(std::wstring(message), token, m_escapeBaseOffset + (at - m_escapeBase));
+    }
+
+    // Skips to the container's own closing token; errors met on the way are dropped.
+    bool recoverFromError(TokenType skipUntilToken)
+    {
+        const std::size_t errorCount = m_reader.m_errors.size();
+        Token skip;
+        for (;;) {
+            readToken(skip);
+            if (skip.type == skipUntilToken || skip.type == tokenEndOfStream) break;
+        }
+        m_reader.m_errors.resize(errorCount);
+        return false;
+    }
+
+    bool addErrorAndRecover(const wchar_t* message, const Token& token, TokenType skipUntilToken)
+    {
+        addError(message, token);
+        return recoverFromError(skipUntilToken);
+    }
+
+    Reader& m_reader;
+    const Location m_begin;
+    const Location m_end;
+    Location m_current;
+    // Units beyond the first of every character before the current position.
+    std::ptrdiff_t m_extraUnits { 0 };
+    std::vector<Value*> m_nodes;
+    Location m_lastValueEnd { nullptr };
+    Value* m_lastValue { nullptr };
+    std::wstring m_commentsBefore;
+    int m_depth { 0 };
+    // Set by readString: no escape and, for bytes, no character from U+0080 up.
+    bool m_stringIsPlain { true };
+    bool m_stringHasEscape { false };
+    // Wide characters between the quotation marks of the last string read.
+    std::size_t m_stringLength { 0 };
+    // Longer texts take the value's own checks.
+    static constexpr std::size_t kMaxDirectLength = 2147483642u;
+    // Wide text of the last string or comment read from bytes.
+    std::wstring m_scratchWide;
+    const wchar_t* m_escapeBase { nullptr };
+    std::ptrdiff_t m_escapeBaseOffset { 0 };
+};
+
 Reader::Reader() = default;
 
 Reader::~Reader() = default;
 
-bool Reader::parse(const std::wstring& document, Value& root, bool collectComments)
+template <typename Unit>
+bool Reader::run(const Unit* begin, const Unit* end, Value& root)
 {
-    m_document = document;
-    return parse(m_document.data(), m_document.data() + m_document.size(), root, collectComments);
+    m_errors.clear();
+    Parser<Unit> parser(*this, begin, end, root);
+    return parser.parse();
 }
 
-bool Reader::parse(std::wistream& stream, Value& root, bool collectComments)
+bool Reader::parse(const std::wstring& document, Value& root, bool /*collectComments*/)
+{
+    m_document = document;
+    return run(m_document.data(), m_document.data() + m_document.size(), root);
+}
+
+bool Reader::parse(std::wistream& stream, Value& root, bool /*collectComments*/)
 {
     // U+FFFF is the end-of-file character of the wide streams the format was made with.
     std::wstring document;
     std::getline(stream, document, static_cast<wchar_t>(0xFFFF));
     m_document = std::move(document);
-    return parse(m_document.data(), m_document.data() + m_document.size(), root, collectComments);
+    return run(m_document.data(), m_document.data() + m_document.size(), root);
 }
 
 bool Reader::parse(const wchar_t* begin, const wchar_t* end, Value& root, bool /*collectComments*/)
 {
-    m_begin = begin;
-    m_end = end;
-    m_current = begin;
-    m_lastValueEnd = nullptr;
-    m_lastValue = nullptr;
-    m_commentsBefore.clear();
-    m_errors.clear();
-    m_nodes.clear();
-    m_nodes.push_back(&root);
-    m_depth = 0;
-    m_collectComments = m_allowComments;
-
-    const bool successful = readValue();
-    Token token;
-    skipCommentTokens(token);
-    if (m_collectComments && !m_commentsBefore.empty()) {
-        root.setComment(m_commentsBefore, commentAfter);
-        m_commentsBefore.clear();
-    }
-    return successful;
+    return run(begin, end, root);
 }
 
-bool Reader::readValue()
+bool Reader::parseUtf8(const char* begin, const char* end, Value& root)
 {
-    if (m_depth >= stackLimit) throwRuntimeError(L"Exceeded stackLimit in readValue().");
-    ++m_depth;
-
-    Token token;
-    skipCommentTokens(token);
-    if (m_collectComments && !m_commentsBefore.empty()) {
-        currentValue().setComment(m_commentsBefore, commentBefore);
-        m_commentsBefore.clear();
-    }
-
-    bool successful = true;
-    switch (token.type) {
-    case tokenObjectBegin:
-        successful = readObject(token);
-        currentValue().setOffsetLimit(offsetOf(m_current));
-        break;
-    case tokenArrayBegin:
-        successful = readArray(token);
-        currentValue().setOffsetLimit(offsetOf(m_current));
-        break;
-    case tokenNumber:
-        successful = decodeNumber(token);
-        break;
-    case tokenString: {
-        const wchar_t* begin = token.start + 1;
-        const wchar_t* end = token.end - 1;
-        if (std::wmemchr(begin, L'\\', static_cast<std::size_t>(end - begin)) == nullptr) {
-            Value decoded(begin, end);
-            currentValue().swapPayload(decoded);
-        } else if (decodeString(token, m_scratch)) {
-            Value decoded(m_scratch.data(), m_scratch.data() + m_scratch.size());
-            currentValue().swapPayload(decoded);
-        } else {
-            successful = false;
-            break;
-        }
-        currentValue().setOffsetStart(offsetOf(token.start));
-        currentValue().setOffsetLimit(offsetOf(token.end));
-        break;
-    }
-    case tokenTrue:
-    case tokenFalse:
-    case tokenNull: {
-        Value decoded = token.type == tokenNull ? Value() : Value(token.type == tokenTrue);
-        currentValue().swapPayload(decoded);
-        currentValue().setOffsetStart(offsetOf(token.start));
-        currentValue().setOffsetLimit(offsetOf(token.end));
-        break;
-    }
-    default:
-        currentValue().setOffsetStart(offsetOf(token.start));
-        currentValue().setOffsetLimit(offsetOf(token.end));
-        --m_depth;
-        return addError(L"Syntax error: value, object or array expected.", token);
-    }
-
-    if (m_collectComments) {
-        m_lastValueEnd = m_current;
-        m_lastValue = &currentValue();
-    }
-    --m_depth;
-    return successful;
+    m_document.clear();
+    return run(begin, end, root);
 }
 
-void Reader::skipCommentTokens(Token& token)
+bool Reader::parseUtf8(const std::string& document, Value& root)
 {
-    do {
-        readToken(token);
-    } while (token.type == tokenComment);
-}
-
-bool Reader::readToken(Token& token)
-{
-    skipSpaces();
-    token.start = m_current;
-    bool ok = true;
-    if (m_current == m_end) {
-        token.type = tokenEndOfStream;
-        token.end = m_current;
-        return true;
-    }
-    const wchar_t c = *m_current++;
-    switch (c) {
-    case L'{': token.type = tokenObjectBegin; break;
-    case L'}': token.type = tokenObjectEnd; break;
-    case L'[': token.type = tokenArrayBegin; break;
-    case L']': token.type = tokenArrayEnd; break;
-    case L'"':
-        token.type = tokenString;
-        ok = readString();
-        break;
-    case L'/':
-        token.type = tokenComment;
-        ok = readComment();
-        break;
-    case L'0': case L'1': case L'2': case L'3': case L'4':
-    case L'5': case L'6': case L'7': case L'8': case L'9':
-    case L'-':
-        token.type = tokenNumber;
-        readNumber();
-        break;
-    case L't':
-        token.type = tokenTrue;
-        ok = match(L"rue", 3);
-        break;
-    case L'f':
-        token.type = tokenFalse;
-        ok = match(L"alse", 4);
-        break;
-    case L'n':
-        token.type = tokenNull;
-        ok = match(L"ull", 3);
-        break;
-    case L',': token.type = tokenArraySeparator; break;
-    case L':': token.type = tokenMemberSeparator; break;
-    default: ok = false; break;
-    }
-    if (!ok) token.type = tokenError;
-    token.end = m_current;
-    return ok;
-}
-
-void Reader::skipSpaces()
-{
-    while (m_current != m_end) {
-        const wchar_t c = *m_current;
-        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') break;
-        ++m_current;
-    }
-}
-
-bool Reader::match(const wchar_t* pattern, int length)
-{
-    if (m_end - m_current < length) return false;
-    if (std::wmemcmp(m_current, pattern, static_cast<std::size_t>(length)) != 0) return false;
-    m_current += length;
-    return true;
-}
-
-bool Reader::readComment()
-{
-    const wchar_t* commentBegin = m_current - 1;
-    if (m_current == m_end) return false;
-    const wchar_t c = *m_current++;
-    if (c == L'*') {
-        if (!readCStyleComment()) return false;
-    } else if (c == L'/') {
-        readCppStyleComment();
-    } else {
-        return false;
-    }
-    if (!m_collectComments) return true;
-    CommentPlacement placement = commentBefore;
-    if (m_lastValueEnd != nullptr && !containsNewLine(m_lastValueEnd, commentBegin)) {
-        if (c != L'*' || !containsNewLine(commentBegin, m_current)) placement = commentAfterOnSameLine;
-    }
-    addComment(commentBegin, m_current, placement);
-    return true;
-}
-
-bool Reader::readCStyleComment()
-{
-    while (m_end - m_current >= 2) {
-        if (m_current[0] == L'*' && m_current[1] == L'/') {
-            m_current += 2;
-            return true;
-        }
-        ++m_current;
-    }
-    m_current = m_end;
-    return false;
-}
-
-void Reader::readCppStyleComment()
-{
-    while (m_current != m_end) {
-        const wchar_t c = *m_current++;
-        if (c == L'\n') return;
-        if (c == L'\r') {
-            if (m_current != m_end && *m_current == L'\n') ++m_current;
-            return;
-        }
-    }
-}
-
-void Reader::addComment(Location begin, Location end, CommentPlacement placement)
-{
-    std::wstring normalized = normalizeEol(begin, end);
-    if (placement == commentAfterOnSameLine) {
-        m_lastValue->setComment(normalized, commentAfterOnSameLine);
-    } else {
-        m_commentsBefore += normalized;
-    }
-}
-
-bool Reader::readString()
-{
-    while (m_current != m_end) {
-        const wchar_t c = *m_current++;
-        if (c == L'"') return true;
-        if (c == L'\\') {
-            if (m_current == m_end) return false;
-            ++m_current;
-        }
-    }
-    return false;
-}
-
-void Reader::readNumber()
-{
-    auto digits = [this] {
-        while (m_current != m_end && *m_current >= L'0' && *m_current <= L'9') ++m_current;
-    };
-    digits();
-    if (m_current != m_end && *m_current == L'.') {
-        ++m_current;
-        digits();
-    }
-    if (m_current != m_end && (*m_current == L'e' || *m_current == L'E')) {
-        ++m_current;
-        if (m_current != m_end && (*m_current == L'+' || *m_current == L'-')) ++m_current;
-        digits();
-    }
-}
-
-bool Reader::readObject(const Token& token)
-{
-    Value init(objectValue);
-    currentValue().swapPayload(init);
-    currentValue().setOffsetStart(offsetOf(token.start));
-
-    Token tokenName;
-    // The last member name read: a "}" is welcome only while it is empty.
-    bool lastNameEmpty = true;
-    while (readToken(tokenName)) {
-        bool initialTokenOk = true;
-        while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
-        if (!initialTokenOk) break;
-        if (tokenName.type == tokenObjectEnd && lastNameEmpty) return true;
-        if (tokenName.type != tokenString) break;
-
-        const wchar_t* nameBegin = tokenName.start + 1;
-        const wchar_t* nameEnd = tokenName.end - 1;
-        if (std::wmemchr(nameBegin, L'\\', static_cast<std::size_t>(nameEnd - nameBegin)) != nullptr) {
-            if (!decodeString(tokenName, m_scratch)) return recoverFromError(tokenObjectEnd);
-            nameBegin = m_scratch.data();
-            nameEnd = m_scratch.data() + m_scratch.size();
-        }
-        lastNameEmpty = nameBegin == nameEnd;
-
-        Token colon;
-        if (!readToken(colon) || colon.type != tokenMemberSeparator)
-            return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
-
-        Value& value = currentValue().resolveReference(nameBegin, nameEnd);
-        m_nodes.push_back(&value);
-        const bool ok = readValue();
-        m_nodes.pop_back();
-        if (!ok) return recoverFromError(tokenObjectEnd);
-
-        Token comma;
-        if (!readToken(comma) ||
-            (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator && comma.type != tokenComment)) {
-            return addErrorAndRecover(L"Missing ',' or '}' in object declaration", comma, tokenObjectEnd);
-        }
-        bool finalizeTokenOk = true;
-        while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
-        if (comma.type == tokenObjectEnd) return true;
-    }
-    return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
-}
-
-bool Reader::readArray(const Token& token)
-{
-    Value init(arrayValue);
-    currentValue().swapPayload(init);
-    currentValue().setOffsetStart(offsetOf(token.start));
-
-    skipSpaces();
-    if (m_current != m_end && *m_current == L']') {
-        Token endArray;
-        readToken(endArray);
-        return true;
-    }
-    for (ArrayIndex index = 0;; ++index) {
-        Value& value = currentValue()[index];
-        m_nodes.push_back(&value);
-        bool ok = readValue();
-        m_nodes.pop_back();
-        if (!ok) return recoverFromError(tokenArrayEnd);
-
-        Token currentToken;
-        ok = readToken(currentToken);
-        while (currentToken.type == tokenComment && ok) ok = readToken(currentToken);
-        const bool badTokenType = currentToken.type != tokenArraySeparator && currentToken.type != tokenArrayEnd;
-        if (!ok || badTokenType)
-            return addErrorAndRecover(L"Missing ',' or ']' in array declaration", currentToken, tokenArrayEnd);
-        if (currentToken.type == tokenArrayEnd) return true;
-    }
-}
-
-bool Reader::decodeNumber(const Token& token)
-{
-    const wchar_t* current = token.start;
-    const bool isNegative = *current == L'-';
-    if (isNegative) ++current;
-    const LargestUInt maxValue = isNegative ? LargestUInt(9223372036854775807LL) + 1 : ~LargestUInt(0);
-    LargestUInt value = 0;
-    for (; current < token.end; ++current) {
-        const wchar_t c = *current;
-        if (c < L'0' || c > L'9') return decodeDouble(token);
-        const auto digit = static_cast<unsigned>(c - L'0');
-        if (value > (maxValue - digit) / 10) return decodeDouble(token);
-        value = value * 10 + digit;
-    }
-    Value decoded;
-    if (isNegative)
-        decoded = value == maxValue ? Value(static_cast<LargestInt>(-9223372036854775807LL - 1))
-                                    : Value(-static_cast<LargestInt>(value));
-    else if (value <= 2147483647u)
-        decoded = Value(static_cast<LargestInt>(value));
-    else
-        decoded = Value(value);
-    currentValue().swapPayload(decoded);
-    currentValue().setOffsetStart(offsetOf(token.start));
-    currentValue().setOffsetLimit(offsetOf(token.end));
-    return true;
-}
-
-bool Reader::decodeDouble(const Token& token)
-{
-    // The token holds only ASCII: digits, "-", "+", ".", "e" and "E".
-    const auto length = static_cast<std::size_t>(token.end - token.start);
-    char small[64];
-    std::string large;
-    char* narrow = small;
-    if (length > sizeof(small)) {
-        large.resize(length);
-        narrow = large.data();
-    }
-    for (std::size_t i = 0; i < length; ++i) narrow[i] = static_cast<char>(token.start[i]);
-    double value = 0.0;
-    const char* last = narrow + length;
-    const auto result = std::from_chars(narrow, last, value);
-    if (result.ec != std::errc() || result.ptr != last)
-        return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
-    Value decoded(value);
-    currentValue().swapPayload(decoded);
-    currentValue().setOffsetStart(offsetOf(token.start));
-    currentValue().setOffsetLimit(offsetOf(token.end));
-    return true;
-}
-
-bool Reader::decodeString(const Token& token, std::wstring& decoded)
-{
-    decoded.clear();
-    decoded.reserve(static_cast<std::size_t>(token.end - token.start - 2));
-    const wchar_t* current = token.start + 1;
-    const wchar_t* end = token.end - 1;
-    while (current != end) {
-        const wchar_t c = *current++;
-        if (c != L'\\') {
-            decoded += c;
-            continue;
-        }
-        if (current == end) return addError(L"Empty escape sequence in string", token, current);
-        const wchar_t escape = *current++;
-        switch (escape) {
-        case L'"': decoded += L'"'; break;
-        case L'/': decoded += L'/'; break;
-        case L'\\': decoded += L'\\'; break;
-        case L'b': decoded += L'\b'; break;
-        case L'f': decoded += L'\f'; break;
-        case L'n': decoded += L'\n'; break;
-        case L'r': decoded += L'\r'; break;
-        case L't': decoded += L'\t'; break;
-        case L'u': {
-            unsigned unicode = 0;
-            if (!decodeUnicodeCodePoint(token, current, end, unicode)) return false;
-            decoded += static_cast<wchar_t>(unicode);
-            break;
-        }
-        default: return addError(L"Bad escape sequence in string", token, current);
-        }
-    }
-    return true;
-}
-
-// A surrogate pair becomes its one character; a lone low surrogate is kept as it is.
-bool Reader::decodeUnicodeCodePoint(const Token& token, Location& current, Location end, unsigned& unicode)
-{
-    if (!decodeUnicodeEscapeSequence(token, current, end, unicode)) return false;
-    if (unicode < 0xD800 || unicode > 0xDBFF) return true;
-    if (end - current < 6)
-        return addError(L"additional six characters expected to parse unicode surrogate pair.", token, current);
-    if (*current++ != L'\\' || *current++ != L'u') {
-        return addError(L"expecting another \\u token to begin the second half of a unicode surrogate pair", token,
-                        current);
-    }
-    unsigned second = 0;
-    if (!decodeUnicodeEscapeSequence(token, current, end, second)) return false;
-    unicode = 0x10000 + ((unicode & 0x3FF) << 10) + (second & 0x3FF);
-    return true;
-}
-
-bool Reader::decodeUnicodeEscapeSequence(const Token& token, Location& current, Location end, unsigned& unicode)
-{
-    if (end - current < 4)
-        return addError(L"Bad unicode escape sequence in string: four digits expected.", token, current);
-    unicode = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = hexDigit(*current++);
-        if (digit < 0)
-            return addError(L"Bad unicode escape sequence in string: hexadecimal digit expected.", token, current);
-        unicode = unicode * 16 + static_cast<unsigned>(digit);
-    }
-    return true;
-}
-
-bool Reader::addError(const wchar_t* message, const Token& token, Location extra)
-{
-    return addError(std::wstring(message), token, extra);
-}
-
-bool Reader::addError(std::wstring message, const Token& token, Location extra)
-{
-    m_errors.push_back(ErrorInfo { token, std::move(message), extra });
-    return false;
-}
-
-// Skips to the container's own closing token; errors met on the way are dropped.
-bool Reader::recoverFromError(TokenType skipUntilToken)
-{
-    const std::size_t errorCount = m_errors.size();
-    Token skip;
-    for (;;) {
-        readToken(skip);
-        if (skip.type == skipUntilToken || skip.type == tokenEndOfStream) break;
-    }
-    m_errors.resize(errorCount);
-    return false;
-}
-
-bool Reader::addErrorAndRecover(const wchar_t* message, const Token& token, TokenType skipUntilToken)
-{
-    addError(message, token);
-    return recoverFromError(skipUntilToken);
+    return parseUtf8(document.data(), document.data() + document.size(), root);
 }
 
 }  // namespace Json

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <utility>
 
 #include "json_text.h"
@@ -69,20 +70,17 @@ Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy
 Value::CZString::CZString(const CZString& other)
     : m_cstr(other.m_cstr)
 {
-    if (other.m_cstr == nullptr) {
+    if (other.m_cstr == nullptr || other.m_storage.policy == noDuplication) {
         m_index = other.m_index;
         return;
     }
-    const auto policy = static_cast<DuplicationPolicy>(other.m_storage.policy);
-    if (policy != noDuplication) m_cstr = duplicateStringValue(other.m_cstr, other.m_storage.length);
-    m_storage.policy = policy == noDuplication ? noDuplication : duplicate;
-    m_storage.length = other.m_storage.length;
+    setOwnedCopy(other.m_cstr, other.m_storage.length);
 }
 
 Value::CZString::CZString(CZString&& other) noexcept
-    : m_cstr(other.m_cstr), m_index(other.m_index)
+    : m_cstr(nullptr)
 {
-    other.m_cstr = nullptr;
+    take(other);
 }
 
 Value::CZString::~CZString()
@@ -103,10 +101,38 @@ Value::CZString& Value::CZString::operator=(CZString&& other) noexcept
     return *this;
 }
 
+void Value::CZString::take(CZString& other) noexcept
+{
+    m_index = other.m_index;
+    if (other.isInlined()) {
+        std::wmemcpy(m_inline, other.m_inline, other.m_storage.length + 1);
+        m_cstr = m_inline;
+    } else {
+        m_cstr = other.m_cstr;
+    }
+    other.m_cstr = nullptr;
+}
+
 void Value::CZString::swap(CZString& other) noexcept
 {
-    std::swap(m_cstr, other.m_cstr);
-    std::swap(m_index, other.m_index);
+    CZString held(std::move(other));
+    other.take(*this);
+    take(held);
+}
+
+void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
+{
+    length &= 0x3FFFFFFFu;
+    if (length < kInlineLength) {
+        if (length != 0) std::wmemcpy(m_inline, text, length);
+        m_inline[length] = L'\0';
+        m_cstr = m_inline;
+        m_storage.policy = kInlined;
+    } else {
+        m_cstr = duplicateStringValue(text, length);
+        m_storage.policy = duplicate;
+    }
+    m_storage.length = length;
 }
 
 bool Value::CZString::operator<(const CZString& other) const
@@ -565,9 +591,14 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
     ObjectValues& map = *m_value.m_map;
     const auto length = static_cast<unsigned>(end - key);
     CZString lookup(key, length, CZString::noDuplication);
-    auto it = map.lower_bound(lookup);
-    if (it != map.end() && it->first == lookup) return it->second;
-    CZString owned(duplicateStringValue(key, length), length, CZString::duplicate);
+    // Members read from a text often arrive in key order, so try the end first.
+    auto it = map.end();
+    if (!map.empty() && !(std::prev(it)->first < lookup)) {
+        it = map.lower_bound(lookup);
+        if (it != map.end() && it->first == lookup) return it->second;
+    }
+    CZString owned(0);
+    owned.setOwnedCopy(key, length);
     return map.emplace_hint(it, std::move(owned), Value())->second;
 }
 

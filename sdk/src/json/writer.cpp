@@ -1,53 +1,107 @@
 #include "sdk/json/writer.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
-#include "json_text.h"
 #include "stack_room.h"
 
 namespace Json {
 namespace {
 
-bool needsEscape(wchar_t c) { return c == L'"' || c == L'\\' || (c >= 0 && c < 0x20); }
-
-void appendQuoted(std::wstring& out, const wchar_t* text, std::size_t length)
+// Wide output keeps every character; byte output is UTF-8 as the text codec writes it (a
+// surrogate or a value beyond U+10FFFF as U+FFFD).
+wchar_t* putCharacter(wchar_t* w, wchar_t c)
 {
-    const wchar_t* end = text + length;
-    const wchar_t* p = text;
-    while (p != end && !needsEscape(*p)) ++p;
-    out += L'"';
-    if (p == end) {
-        out.append(text, length);
-        out += L'"';
-        return;
-    }
-    out.append(text, p);
-    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
-    for (; p != end; ++p) {
-        const wchar_t c = *p;
-        switch (c) {
-        case L'"': out += L"\\\""; break;
-        case L'\\': out += L"\\\\"; break;
-        case L'\b': out += L"\\b"; break;
-        case L'\f': out += L"\\f"; break;
-        case L'\n': out += L"\\n"; break;
-        case L'\r': out += L"\\r"; break;
-        case L'\t': out += L"\\t"; break;
-        default:
-            if (c >= 0 && c < 0x20) {
-                const wchar_t escaped[] = { L'\\', L'u', L'0', L'0', kHex[(c >> 4) & 0xF], kHex[c & 0xF] };
-                out.append(escaped, 6);
-            } else {
-                out += c;
-            }
-            break;
-        }
-    }
-    out += L'"';
+    *w++ = c;
+    return w;
 }
 
-void appendStringValue(std::wstring& out, const Value& value)
+char* putCharacter(char* w, wchar_t c)
+{
+    auto u = static_cast<std::uint32_t>(c);
+    if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
+    if (u < 0x80) {
+        *w++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+        *w++ = static_cast<char>(0xC0 | (u >> 6));
+        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        *w++ = static_cast<char>(0xE0 | (u >> 12));
+        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        *w++ = static_cast<char>(0xF0 | (u >> 18));
+        *w++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return w;
+}
+
+template <typename Text>
+void appendAscii(Text& out, const char* begin, const char* end)
+{
+    out.append(begin, end);
+}
+
+template <typename Text>
+void appendAscii(Text& out, const char* text)
+{
+    appendAscii(out, text, text + std::char_traits<char>::length(text));
+}
+
+// The quoted text, escaped where needed. Written in chunks into room reserved for the worst
+// case (six units per character), so a long text never asks for six times its size at once.
+template <typename Text>
+void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
+{
+    using Unit = typename Text::value_type;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    constexpr std::size_t kChunk = 256;
+    out.push_back(Unit('"'));
+    const wchar_t* p = text;
+    const wchar_t* const end = text + length;
+    // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
+    while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
+    while (p != end) {
+        const wchar_t* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
+        const std::size_t at = out.size();
+        out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p));
+        Unit* w = out.data() + at;
+        for (; p != chunkEnd; ++p) {
+            const wchar_t c = *p;
+            if (c >= 0x20 && c < 0x80 && c != L'"' && c != L'\\') {
+                *w++ = static_cast<Unit>(c);
+                continue;
+            }
+            switch (c) {
+            case L'"': *w++ = Unit('\\'); *w++ = Unit('"'); break;
+            case L'\\': *w++ = Unit('\\'); *w++ = Unit('\\'); break;
+            case L'\b': *w++ = Unit('\\'); *w++ = Unit('b'); break;
+            case L'\f': *w++ = Unit('\\'); *w++ = Unit('f'); break;
+            case L'\n': *w++ = Unit('\\'); *w++ = Unit('n'); break;
+            case L'\r': *w++ = Unit('\\'); *w++ = Unit('r'); break;
+            case L'\t': *w++ = Unit('\\'); *w++ = Unit('t'); break;
+            default:
+                if (c >= 0 && c < 0x20) {
+                    const Unit escaped[] = { Unit('\\'), Unit('u'), Unit('0'), Unit('0'), Unit(kHex[(c >> 4) & 0xF]),
+                                             Unit(kHex[c & 0xF]) };
+                    for (Unit e : escaped) *w++ = e;
+                } else {
+                    w = putCharacter(w, c);
+                }
+                break;
+            }
+        }
+        out.resize(static_cast<std::size_t>(w - out.data()));
+    }
+    out.push_back(Unit('"'));
+}
+
+template <typename Text>
+void appendStringValue(Text& out, const Value& value)
 {
     const wchar_t* begin = nullptr;
     const wchar_t* end = nullptr;
@@ -55,26 +109,39 @@ void appendStringValue(std::wstring& out, const Value& value)
     appendQuoted(out, begin, static_cast<std::size_t>(end - begin));
 }
 
-// A real that is not finite has no JSON text; "null" at least reads back.
-void appendWrittenReal(std::wstring& out, double value)
+template <typename Text, typename Number>
+void appendNumber(Text& out, Number value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    appendAscii(out, buffer, result.ptr);
+}
+
+// "%.17g" without a locale, so no comma can appear. A real that is not finite has no JSON
+// text; "null" at least reads back.
+template <typename Text>
+void appendWrittenReal(Text& out, double value)
 {
     if (!std::isfinite(value)) {
-        out += L"null";
+        appendAscii(out, "null");
         return;
     }
-    detail::appendReal(out, value);
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17);
+    appendAscii(out, buffer, result.ptr);
 }
 
 // Scalars as both writers write them.
-void appendScalar(std::wstring& out, const Value& value)
+template <typename Text>
+void appendScalar(Text& out, const Value& value)
 {
     switch (value.type()) {
-    case nullValue: out += L"null"; break;
-    case intValue: detail::appendInteger(out, value.asInt64()); break;
-    case uintValue: detail::appendUnsigned(out, value.asUInt64()); break;
+    case nullValue: appendAscii(out, "null"); break;
+    case intValue: appendNumber(out, value.asInt64()); break;
+    case uintValue: appendNumber(out, value.asUInt64()); break;
     case realValue: appendWrittenReal(out, value.asDouble()); break;
     case stringValue: appendStringValue(out, value); break;
-    case booleanValue: out += value.asBool() ? L"true" : L"false"; break;
+    case booleanValue: appendAscii(out, value.asBool() ? "true" : "false"); break;
     default: break;
     }
 }
@@ -95,55 +162,64 @@ Writer::~Writer() = default;
 
 FastWriter::~FastWriter() = default;
 
+template <typename Text>
+class FastWriter::Output {
+public:
+    explicit Output(Text& out) : m_out(out) {}
+
+    void value(const Value& value)
+    {
+        if (value.isArray() || value.isObject())
+            detail::nested([&] { container(value); });
+        else
+            appendScalar(m_out, value);
+    }
+
+private:
+    void container(const Value& value)
+    {
+        if (value.type() == arrayValue) {
+            m_out.push_back('[');
+            // Missing indexes of a sparse array are written as null.
+            ArrayIndex next = 0;
+            for (const auto& [key, element] : *value.m_value.m_map) {
+                for (; next < key.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
+                if (next != 0) m_out.push_back(',');
+                this->value(element);
+                ++next;
+            }
+            m_out.push_back(']');
+            return;
+        }
+        m_out.push_back('{');
+        bool first = true;
+        for (const auto& [key, member] : *value.m_value.m_map) {
+            if (!first) m_out.push_back(',');
+            first = false;
+            appendQuoted(m_out, key.data(), key.length());
+            m_out.push_back(':');
+            this->value(member);
+        }
+        m_out.push_back('}');
+    }
+
+    Text& m_out;
+};
+
 std::wstring FastWriter::write(const Value& root)
 {
     m_document.clear();
-    writeValue(root);
+    Output<std::wstring>(m_document).value(root);
     m_document += L'\n';
     return std::move(m_document);
 }
 
-void FastWriter::writeValue(const Value& value)
+std::string FastWriter::writeUtf8(const Value& root)
 {
-    if (value.isArray() || value.isObject())
-        detail::nested([&] { writeContainer(value); });
-    else
-        appendScalar(m_document, value);
-}
-
-void FastWriter::writeContainer(const Value& value)
-{
-    switch (value.type()) {
-    case arrayValue: {
-        m_document += L'[';
-        // Missing indexes of a sparse array are written as null.
-        ArrayIndex next = 0;
-        for (const auto& [key, element] : *value.m_value.m_map) {
-            for (; next < key.index(); ++next) m_document += next ? L",null" : L"null";
-            if (next != 0) m_document += L',';
-            writeValue(element);
-            ++next;
-        }
-        m_document += L']';
-        break;
-    }
-    case objectValue: {
-        m_document += L'{';
-        bool first = true;
-        for (const auto& [key, member] : *value.m_value.m_map) {
-            if (!first) m_document += L',';
-            first = false;
-            appendQuoted(m_document, key.data(), key.length());
-            m_document += L':';
-            writeValue(member);
-        }
-        m_document += L'}';
-        break;
-    }
-    default:
-        appendScalar(m_document, value);
-        break;
-    }
+    std::string bytes;
+    Output<std::string>(bytes).value(root);
+    bytes += '\n';
+    return bytes;
 }
 
 // ---- StyledWriter

@@ -1,16 +1,14 @@
 #include "sdk/xml/common_parser.h"
 
+#include "../files/Envelope.h"
+#include "../files/FileIo.h"
+#include "../files/JsonFileLimits.h"
 #include "platform/codec.h"
-#include "sdk/codec/md5.h"
 
 #include <expat.h>
-#include <openssl/evp.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 namespace Veko::Utility {
 
@@ -78,6 +76,11 @@ bool BaseParser::ParseFile(const std::wstring& path)
     char buffer[1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());
+        // An unreadable file (a folder opens, then fails to read) is no XML error.
+        if (std::ferror(file.get())) {
+            Callbacks::Free(this);
+            return false;
+        }
         const bool last = got < sizeof(buffer);
         if (XML_Parse(parser, buffer, static_cast<int>(got), last) == XML_STATUS_ERROR) {
             Callbacks::Fail(this);
@@ -91,41 +94,18 @@ bool BaseParser::ParseFile(const std::wstring& path)
     }
 }
 
-namespace {
-
-// AES-128-CBC, zero initialisation vector, PKCS#7 padding: the SDK's file envelope.
-bool DecryptEnvelope(const std::string& cipher, const std::uint8_t key[16], std::string& plain)
-{
-    std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    const unsigned char iv[16] = {};
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key, iv) != 1)
-        return false;
-    plain.resize(cipher.size() + 16);
-    int written = 0;
-    int tail = 0;
-    auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    if (EVP_DecryptUpdate(ctx.get(), out, &written, reinterpret_cast<const unsigned char*>(cipher.data()),
-                          static_cast<int>(cipher.size())) != 1
-        || EVP_DecryptFinal_ex(ctx.get(), out + written, &tail) != 1)
-        return false;
-    plain.resize(static_cast<std::size_t>(written + tail));
-    return true;
-}
-
-}  // namespace
-
 bool BaseParser::ParseEncryptedFile(const std::wstring& path, const std::wstring& keyText)
 {
-    std::ifstream in(platform::WideToUtf8(path), std::ios::binary);
-    if (!in)
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, kMaxJsonFileBytes))
         return false;
-    const std::string cipher((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string keyBytes = platform::WideToUtf16LE(keyText);
-    const auto key = Md5Digest(reinterpret_cast<const std::uint8_t*>(keyBytes.data()), keyBytes.size());
     std::string plain;
-    if (!DecryptEnvelope(cipher, key.data(), plain))
+    const bool opened = OpenEnvelope(bytes, keyText, plain);
+    std::string().swap(bytes);
+    if (!opened)
         return false;
     const std::string text = platform::WideToUtf8(platform::Utf16LEToWide(plain));
+    std::string().swap(plain);
 
     XML_Parser parser = Callbacks::Create(this);
     if (!parser)

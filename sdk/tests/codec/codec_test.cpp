@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace Veko::Utility;
@@ -35,4 +36,73 @@ TEST(Base64, EncodesRfcVectors)
                   std::wstring(text.begin(), text.end()));
     }
     EXPECT_EQ(Base64EncodeString(reinterpret_cast<const unsigned char*>("x"), -1), "");
+}
+
+TEST(Base64, MeasureModeMatchesTheEncoding)
+{
+    const unsigned char data[] = { 1, 2, 3, 4, 5 };
+    for (int length = 0; length <= 5; ++length) {
+        const int measured = Base64Encode(nullptr, data, length);
+        EXPECT_EQ(measured, (length + 2) / 3 * 4);
+        std::string out(static_cast<std::size_t>(measured) + 1, '#');
+        EXPECT_EQ(Base64Encode(out.data(), data, length), measured);
+        EXPECT_EQ(out[static_cast<std::size_t>(measured)], '\0');
+        EXPECT_EQ(out.substr(0, static_cast<std::size_t>(measured)),
+                  Base64EncodeString(data, length));
+    }
+}
+
+TEST(Base64, DecodesLikeTheStoredValuesWereMade)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "", "" },
+        { "   ", "" },
+        { "Zm9vYmFy", "foobar" },
+        { "Zg==", "f" },
+        { "Zm8=", "fo" },
+        { "Zg", "f" },                       // two symbols without padding: one byte
+        { "Zm9v\r\nYmFy", "foobar" },        // line breaks and spaces between groups change nothing
+        { "  Zm9v YmFy", "foobar" },
+        { "=Zm9v", "" },                     // a first symbol "=" gives nothing
+        { "Zg==Zm9v", "f" },                 // decoding stops after the group with padding
+        { "Zm9v*!Ym\x01" "Fy", "foobar" },   // junk is skipped
+        { "+/8=", "\xFB\xFF" },
+    };
+    for (const auto& [text, bytes] : cases) {
+        EXPECT_EQ(Base64DecodeString(text), bytes) << text;
+        EXPECT_EQ(Base64Decode(nullptr, text), static_cast<int>(bytes.size())) << text;
+        const std::vector<char> wide = Base64DecodeBytes(std::wstring(text, text + std::strlen(text)));
+        EXPECT_EQ(std::string(wide.begin(), wide.end()), bytes) << text;
+    }
+    EXPECT_EQ(Base64Decode(nullptr, nullptr), 0);
+
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    for (std::size_t length : { 0u, 1u, 2u, 3u, 100u, 256u })
+        EXPECT_EQ(Base64DecodeString(Base64EncodeString(all.substr(0, length))), all.substr(0, length));
+}
+
+TEST(Base64, WideTextsCountUtf16Bytes)
+{
+    EXPECT_EQ(Base64EncodeWText(L"A"), L"QQA=");
+    const std::wstring text = L"k\u4E2D\U0001F600";
+    EXPECT_EQ(Base64EncodeWText(text), Base64EncodeW(reinterpret_cast<const unsigned char*>("k\0\x2DN=\xD8\0\xDE"), 8));
+    EXPECT_EQ(Base64DecodeWText(Base64EncodeWText(text)), text);
+    // Three bytes give one character; the odd byte is dropped.
+    EXPECT_EQ(Base64DecodeWText(L"QQBC"), L"A");
+}
+
+TEST(Base64, JunkDecodesWithoutHarm)
+{
+    std::string junk;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 10000; ++i) {
+        x = x * 1103515245u + 12345u;
+        junk += static_cast<char>((x >> 16) % 255 + 1);
+    }
+    const int count = Base64Decode(nullptr, junk.c_str());
+    EXPECT_EQ(static_cast<int>(Base64DecodeBytes(junk).size()), count);
+    EXPECT_LE(count, static_cast<int>(junk.size()));
+    Base64DecodeWText(std::wstring(junk.begin(), junk.end()));
 }

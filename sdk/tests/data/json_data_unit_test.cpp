@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -135,3 +138,33 @@ TEST(JsonDataUnit, ManyThreadsUpdatingInPlaceLoseNoUpdate)
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(unit->GetData(), Json::Value(8000));
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+
+// Other libraries call the unit through its table: its nine operations follow Shared's in
+// order. The slot is read from the pointer-to-member, as the x86 Itanium ABI lays it out.
+TEST(JsonDataUnit, OperationsKeepTheirSlotOrder)
+{
+    using U = JsonDataUnit;
+    auto slotOf = [](auto member) {
+        static_assert(sizeof(member) == 2 * sizeof(void*));
+        std::uintptr_t raw = 0;
+        std::memcpy(&raw, &member, sizeof raw);
+        EXPECT_EQ(raw % sizeof(void*), 1u) << "not a virtual member";
+        return static_cast<std::ptrdiff_t>((raw - 1) / sizeof(void*));
+    };
+    const std::vector<std::ptrdiff_t> slots {
+        slotOf(&U::GetData),
+        slotOf(static_cast<void (U::*)(Json::Value&&)>(&U::SetData)),
+        slotOf(static_cast<void (U::*)(const Json::Value&)>(&U::SetData)),
+        slotOf(static_cast<Json::Value* (U::*)()>(&U::Lock)),
+        slotOf(static_cast<bool (U::*)()>(&U::TryLock)),
+        slotOf(static_cast<void (U::*)()>(&U::Unlock)),
+        slotOf(static_cast<const Json::Value* (U::*)() const>(&U::Lock)),
+        slotOf(static_cast<bool (U::*)() const>(&U::TryLock)),
+        slotOf(static_cast<void (U::*)() const>(&U::Unlock)),
+    };
+    for (std::size_t i = 1; i < slots.size(); ++i) EXPECT_EQ(slots[i], slots[i - 1] + 1) << "operation " << i + 1;
+}
+
+#endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -368,3 +369,58 @@ TEST(JsonValue, IteratorsGiveNamesInKeyOrder)
 }
 
 }  // namespace
+
+// Short names are held inside their keys and long ones on the heap: both must survive
+// copies, moves, swaps and assignment of the values and keys that hold them.
+TEST(JsonValue, NamesOfEveryLengthSurviveCopyMoveAndSwap)
+{
+    std::vector<std::wstring> names;
+    for (std::size_t length = 0; length <= 12; ++length) {
+        names.push_back(std::wstring(length, L'k'));
+        if (length >= 2) names.push_back(std::wstring(L"中") + std::wstring(length - 2, L'\0') + L"x");
+    }
+    Value original;
+    for (std::size_t i = 0; i < names.size(); ++i) original[names[i]] = static_cast<int>(i);
+
+    auto check = [&](const Value& v) {
+        ASSERT_EQ(v.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const Value* found = v.find(names[i].data(), names[i].data() + names[i].size());
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->asInt(), static_cast<int>(i));
+        }
+        Value::Members members = v.getMemberNames();
+        std::vector<std::wstring> sorted = names;
+        std::sort(sorted.begin(), sorted.end(), [](const std::wstring& a, const std::wstring& b) {
+            return platform::WideToUtf16LE(a) < platform::WideToUtf16LE(b);
+        });
+        EXPECT_EQ(members, sorted);
+    };
+    check(original);
+    Value copy(original);
+    check(copy);
+    Value moved(std::move(copy));
+    check(moved);
+    Value assigned;
+    assigned = moved;
+    check(assigned);
+    Value other(L"x");
+    other.swap(assigned);
+    check(other);
+    EXPECT_TRUE(original == other);
+
+    const Value::CZString a(L"abc", 3, Value::CZString::duplicateOnCopy);
+    Value::CZString b(a);
+    Value::CZString c(std::move(b));
+    const Value::CZString d(L"0123456789", 10, Value::CZString::duplicateOnCopy);
+    Value::CZString e(d);
+    c = e;
+    EXPECT_EQ(std::wstring(c.data(), c.length()), L"0123456789");
+    e = Value::CZString(a);
+    EXPECT_EQ(std::wstring(e.data(), e.length()), L"abc");
+    EXPECT_TRUE(e == a);
+    EXPECT_TRUE(c < a);
+    std::swap(c, e);
+    EXPECT_EQ(std::wstring(c.data(), c.length()), L"abc");
+    EXPECT_EQ(std::wstring(e.data(), e.length()), L"0123456789");
+}

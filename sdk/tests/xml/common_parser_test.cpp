@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "sdk/codec/md5.h"
+#include "sdk/files/JsonFile.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -98,6 +99,8 @@ TEST(CommonParser, FailuresReportErrorAfterEarlierElements)
     };
     const Case cases[] = {
         { "empty file", "", 0 },
+        { "encoding Expat lacks", "<?xml version=\"1.0\" encoding=\"GBK\"?><a>\xD6\xD0</a>", 0 },
+        { "undefined entity", "<a>&nope;</a>", 1 },
         { "broken after two elements", "<a><b/><c", 2 },
         { "entity bomb", "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;\">"
                          "<!ENTITY z \"&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;\">"
@@ -118,6 +121,7 @@ TEST(CommonParser, MissingFileCallsNothing)
 {
     Recorder r;
     EXPECT_FALSE(r.ParseFile(L"/nonexistent/veko/none.xml"));
+    EXPECT_FALSE(r.ParseFile(std::filesystem::temp_directory_path().wstring()));
     EXPECT_EQ(r.errors, 0);
 }
 
@@ -132,8 +136,9 @@ TEST(CommonParser, ReadsFilesAcrossBlockBoundaries)
         Recorder r;
         EXPECT_TRUE(r.ParseFile(file.Path())) << size;
         EXPECT_EQ(r.text_, std::wstring(size - 7, L'x'));
-        if (size > 1024)
+        if (size > 1024) {
             EXPECT_GT(r.pieces, 1);
+        }
     }
 }
 
@@ -160,4 +165,25 @@ TEST(CommonParser, ParsesEncryptedFile)
     EXPECT_EQ(r.ids, std::vector<std::wstring> { L"\u4E2D" });
     Recorder wrongKey;
     EXPECT_FALSE(wrongKey.ParseEncryptedFile(file.Path(), L"other"));
+    EXPECT_EQ(wrongKey.errors, 0) << "a file that does not decrypt is not an XML error";
+
+    for (const std::string& bad : { std::string(), std::string(17, 'x') }) {
+        TempFile badFile(bad);
+        Recorder r;
+        EXPECT_FALSE(r.ParseEncryptedFile(badFile.Path(), key)) << bad.size();
+    }
+    Recorder missing;
+    EXPECT_FALSE(missing.ParseEncryptedFile(L"/nonexistent/veko/none.xml", key));
+}
+
+TEST(CommonParser, EncryptedFileWithMalformedXmlReportsError)
+{
+    const std::wstring key = L"k";
+    TempFile file("");
+    // The JSON writer's text is not XML: the envelope opens, the parse fails.
+    ASSERT_TRUE(Veko::Utility::EncryptJsonFile(Json::Value(1), file.Path(), key));
+    Recorder r;
+    EXPECT_FALSE(r.ParseEncryptedFile(file.Path(), key));
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_TRUE(r.HasError());
 }

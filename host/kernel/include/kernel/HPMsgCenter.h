@@ -5,15 +5,19 @@
 // also when no handler was registered. A send does the same on the caller's thread.
 //
 // Threads: any thread may call any operation, handlers and recyclers included (the table
-// lock is never held while they run). m_poolLock guards the pool pointer only. A queued task
-// keeps the centre alive until it has run. Handler calls run in the crash guard, recycler
-// calls in the recycler guard (a crash box before the process ends).
+// lock is never held while they run). Posters read m_pool without a lock; a pool that Stop
+// retires stays allocated until the centre goes, so a poster racing with Stop reaches a valid,
+// stopping pool that refuses its tasks. m_poolLock serialises Start and Stop and guards
+// m_pools. Queued tasks point at the centre, so its destructor stops the pool first: never
+// release the last handle to a running centre from one of its own handlers. Handler calls run
+// in the crash guard, recycler calls in the recycler guard (a crash box before the process ends).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "kernel/HandlerTable.h"
 #include "sdk/core/Handle.h"
@@ -27,7 +31,7 @@ class HPMsgCenter : public Interface::HPMsgCenterI {
 public:
     // One queued message.
     struct HPMsgTask {
-        Utility::Handle<HPMsgCenter> centre;
+        HPMsgCenter* centre { nullptr };
         std::uint32_t msgId { 0 };
         void* data { nullptr };
         Utility::Handle<Interface::MsgRecycleI> recycler;
@@ -60,7 +64,8 @@ private:
 
     HandlerTable<Utility::RecMutex> m_handlers;
     std::mutex m_poolLock;
-    std::shared_ptr<Pool> m_pool;
+    std::atomic<Pool*> m_pool { nullptr };
+    std::vector<std::unique_ptr<Pool>> m_pools;
     std::atomic<bool> m_running { false };
     Pool::StopSleep m_stopSleep;
 };

@@ -3,8 +3,9 @@
 // a send delivers at once on the caller's thread in ascending handler address order.
 //
 // Threads: any thread may call any operation, handlers included (the table lock is never held
-// while a handler runs). m_poolLock guards the pool pointer only; a poster keeps its own
-// reference to the pool while it queues, so Stop on another thread cannot free it underneath.
+// while a handler runs). Posters read m_pool without a lock; a pool that Stop retires stays
+// allocated until the centre goes, so a poster racing with Stop reaches a valid, stopping pool
+// that refuses its tasks. m_poolLock serialises Start and Stop and guards m_pools.
 // Posted deliveries run on the pool's workers, several at once and in no fixed order. Every
 // handler call runs in the crash guard: anything escaping it ends the process after a report.
 #pragma once
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "kernel/HandlerTable.h"
 #include "sdk/core/Handle.h"
@@ -59,11 +61,10 @@ public:
 
 private:
     void Queue(const std::shared_ptr<VekoMsg2>& msg);
-    std::shared_ptr<Pool> CurrentPool();
-
     HandlerTable<Utility::Mutex> m_handlers;
     std::mutex m_poolLock;
-    std::shared_ptr<Pool> m_pool;
+    std::atomic<Pool*> m_pool { nullptr };
+    std::vector<std::unique_ptr<Pool>> m_pools;
     std::atomic<bool> m_running { false };
     Pool::StopSleep m_stopSleep;
 };

@@ -315,6 +315,9 @@ TEST_F(CrashTest, ASecondCrashWhileTheReportIsWrittenLeavesOneReportAndTheFirstS
         ::testing::KilledBySignal(SIGFPE), "");
     EXPECT_NE(OnlyReport().find("(SIGFPE)"), std::string::npos);
 
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer runs handlers with every signal blocked: a fault inside one is fatal at once";
+#endif
     fs::remove_all(Dump());
     EXPECT_EXIT(
         {
@@ -326,7 +329,7 @@ TEST_F(CrashTest, ASecondCrashWhileTheReportIsWrittenLeavesOneReportAndTheFirstS
     EXPECT_EQ(Reports().size(), 1u);
 }
 
-TEST_F(CrashTest, WithoutAWritableDumpFolderTheProcessStillEndsByItsSignal)
+TEST_F(CrashTest, WithAFileInPlaceOfTheDumpFolderTheProcessStillEndsByItsSignal)
 {
     std::ofstream(Dump()) << "a file where the folder should be";
     EXPECT_EXIT(
@@ -336,9 +339,11 @@ TEST_F(CrashTest, WithoutAWritableDumpFolderTheProcessStillEndsByItsSignal)
         },
         ::testing::KilledBySignal(SIGSEGV), "");
     EXPECT_TRUE(fs::is_regular_file(Dump()));
+}
 
+TEST_F(CrashTest, WithAReadOnlyDumpFolderTheProcessStillEndsByItsSignal)
+{
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    fs::remove(Dump());
     fs::create_directory(Dump());
     fs::permissions(Dump(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EXIT(

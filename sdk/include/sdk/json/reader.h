@@ -28,79 +28,33 @@ public:
     bool parse(const wchar_t* begin, const wchar_t* end, Value& root, bool collectComments = true);
     // Reads up to the end of the stream or the first U+FFFF, whichever comes first.
     bool parse(std::wistream& stream, Value& root, bool collectComments = true);
+    // UTF-8 bytes, read as if first decoded to wide characters (a malformed sequence is one
+    // U+FFFD); offsets still count wide characters.
+    bool parseUtf8(const char* begin, const char* end, Value& root);
+    bool parseUtf8(const std::string& document, Value& root);
 
 private:
     friend struct ReaderTestAccess;
 
-    using Location = const wchar_t*;
-
-    enum TokenType {
-        tokenEndOfStream = 0,
-        tokenObjectBegin,
-        tokenObjectEnd,
-        tokenArrayBegin,
-        tokenArrayEnd,
-        tokenString,
-        tokenNumber,
-        tokenTrue,
-        tokenFalse,
-        tokenNull,
-        tokenArraySeparator,
-        tokenMemberSeparator,
-        tokenComment,
-        tokenError,
-    };
-
-    struct Token {
-        TokenType type { tokenEndOfStream };
-        Location start { nullptr };
-        Location end { nullptr };
-    };
+    // The parse itself, over wide characters or UTF-8 bytes; one per parse call.
+    template <typename Unit>
+    class Parser;
 
     struct ErrorInfo {
-        Token token;
+        int tokenType { 0 };
+        // Offsets, in wide characters, of the offending token and of the fault inside it.
+        std::ptrdiff_t tokenStart { 0 };
+        std::ptrdiff_t tokenEnd { 0 };
         std::wstring message;
-        Location extra { nullptr };
+        std::ptrdiff_t extra { -1 };
     };
 
-    bool readToken(Token& token);
-    void skipCommentTokens(Token& token);
-    void skipSpaces();
-    bool match(const wchar_t* pattern, int length);
-    bool readComment();
-    bool readCStyleComment();
-    void readCppStyleComment();
-    bool readString();
-    void readNumber();
-    bool readValue();
-    bool readObject(const Token& token);
-    bool readArray(const Token& token);
-    bool decodeNumber(const Token& token);
-    bool decodeDouble(const Token& token);
-    bool decodeString(const Token& token, std::wstring& decoded);
-    bool decodeUnicodeCodePoint(const Token& token, Location& current, Location end, unsigned& unicode);
-    bool decodeUnicodeEscapeSequence(const Token& token, Location& current, Location end, unsigned& unicode);
-    bool addError(const wchar_t* message, const Token& token, Location extra = nullptr);
-    bool addError(std::wstring message, const Token& token, Location extra = nullptr);
-    bool recoverFromError(TokenType skipUntilToken);
-    bool addErrorAndRecover(const wchar_t* message, const Token& token, TokenType skipUntilToken);
-    void addComment(Location begin, Location end, CommentPlacement placement);
-    Value& currentValue() { return *m_nodes.back(); }
-    std::ptrdiff_t offsetOf(Location location) const { return location - m_begin; }
+    template <typename Unit>
+    bool run(const Unit* begin, const Unit* end, Value& root);
 
     std::wstring m_document;
-    Location m_begin { nullptr };
-    Location m_end { nullptr };
-    Location m_current { nullptr };
-    std::vector<Value*> m_nodes;
     std::vector<ErrorInfo> m_errors;
-    Location m_lastValueEnd { nullptr };
-    Value* m_lastValue { nullptr };
-    std::wstring m_commentsBefore;
-    bool m_allowComments { true };
-    bool m_collectComments { true };
-    int m_depth { 0 };
-    // Decoding buffer reused across strings of one parse.
+    // Decoding buffer reused across strings and parses.
     std::wstring m_scratch;
 };
 

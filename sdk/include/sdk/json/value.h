@@ -84,7 +84,19 @@ public:
         bool isName() const { return m_cstr != nullptr; }
 
     private:
+        friend class Value;
+
+        // Owned names this short (terminator included) live inside the key, which saves a
+        // heap block per member; the key then points at its own copy.
+        static constexpr unsigned kInlineLength = 8;
+        static constexpr unsigned kInlined = 3;
+
         void swap(CZString& other) noexcept;
+        // Takes over the key of `other`, which is left without text; this key holds none.
+        void take(CZString& other) noexcept;
+        // Stores an owned copy of the name; this key holds none.
+        void setOwnedCopy(const wchar_t* text, unsigned length);
+        bool isInlined() const { return m_cstr != nullptr && m_storage.policy == kInlined; }
 
         const wchar_t* m_cstr;
         union {
@@ -94,6 +106,7 @@ public:
                 unsigned length : 30;
             } m_storage;
         };
+        wchar_t m_inline[kInlineLength];
     };
 
     using ObjectValues = std::map<CZString, Value>;

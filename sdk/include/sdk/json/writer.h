@@ -21,10 +21,12 @@ class FastWriter : public Writer {
 public:
     ~FastWriter() override;
     std::wstring write(const Value& root) override;
+    // The same text as UTF-8 bytes, encoded as the text codec encodes wide text.
+    std::string writeUtf8(const Value& root);
 
 private:
-    void writeValue(const Value& value);
-    void writeContainer(const Value& value);
+    template <typename Text>
+    class Output;
 
     std::wstring m_document;
 };

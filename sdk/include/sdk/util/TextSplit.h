@@ -18,3 +18,8 @@ std::wstring ReplaceAll(const std::wstring& text, const std::wstring& pattern, c
 // The text without the leading and trailing characters of `characters`.
 std::wstring TrimText(const std::wstring& text, const std::wstring& characters);
 std::wstring JoinText(const std::list<std::wstring>& parts, const std::wstring& separator);
+// The trading-session texts' splitter: SplitText with quotes honoured.
+inline bool SplitQuoted(const std::wstring& text, const std::wstring& separators, std::vector<std::wstring>& out)
+{
+    return SplitText(text, separators, out);
+}

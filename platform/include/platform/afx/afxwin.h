@@ -1,0 +1,13 @@
+// The framework's classes in one include: values, objects, message maps, windows,
+// drawing, application objects and module state.
+#pragma once
+
+#include "platform/afx/afxstr.h"
+#include "platform/afx/afxtypes.h"
+#include "platform/afx/afxobj.h"
+#include "platform/afx/afxcmd.h"
+#include "platform/afx/afxmsg.h"
+#include "platform/afx/afxgdi.h"
+#include "platform/afx/afxwnd.h"
+#include "platform/afx/afxres.h"
+#include "platform/afx/afxapp.h"

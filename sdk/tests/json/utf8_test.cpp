@@ -1,0 +1,139 @@
+// The UTF-8 forms of the reader and the compact writer against decoding or encoding the
+// whole text with the codec and using the wide forms.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/codec.h"
+#include "reader_errors.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+
+namespace {
+
+using Json::Value;
+
+// Kind, payload, comments and offsets of every value, in a walk of the tree.
+void describe(const Value& value, std::wstring& out)
+{
+    out += L"<" + std::to_wstring(value.type()) + L"@" + std::to_wstring(value.getOffsetStart()) + L"-" +
+        std::to_wstring(value.getOffsetLimit());
+    for (int slot = 0; slot < Json::numberOfCommentPlacement; ++slot)
+        out += L"|" + value.getComment(static_cast<Json::CommentPlacement>(slot));
+    if (value.isArray() || value.isObject()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            out += L" " + it.name() + L"=";
+            describe(*it, out);
+        }
+    } else if (!value.isNull()) {
+        out += L" " + value.asString();
+    }
+    out += L">";
+}
+
+struct Outcome {
+    bool ok;
+    std::wstring tree;
+    std::vector<std::wstring> errors;
+};
+
+Outcome parseWide(const std::string& bytes)
+{
+    Json::Reader reader;
+    Value root;
+    Outcome o;
+    o.ok = reader.parse(platform::Utf8ToWide(bytes), root);
+    describe(root, o.tree);
+    o.errors = Json::ReaderTestAccess::messages(reader);
+    return o;
+}
+
+Outcome parseBytes(const std::string& bytes)
+{
+    Json::Reader reader;
+    Value root;
+    Outcome o;
+    o.ok = reader.parseUtf8(bytes, root);
+    describe(root, o.tree);
+    o.errors = Json::ReaderTestAccess::messages(reader);
+    return o;
+}
+
+TEST(JsonUtf8, ReadingBytesEqualsReadingDecodedText)
+{
+    const std::vector<std::string> texts = {
+        "{\"页面\":{\"标题\":\"行情 自选\",\"w\":12,\"r\":1.5e3,\"b\":[true,false,null]}}",
+        "[\"é\", \"\\u00e9\", \"a\\u0000b\", \"\\uD83D\\uDE00\", \"😀\", \"\\uDE00\"]",
+        "{\"a\\u0000b\":1, \"中\\n文\":\"x\\ty\"}",
+        "// 注释 before\n{\"a\" : 1, // 同一行\n /* 块\r\n 注释 */ \"b\":[1 /* 后 */ ,2]}\n/* 末尾 */",
+        "[\"中文\", 1, 2] 中文 after",
+        "{\"a\":\"\xE4\xB8\",\"b\":\"\xFF\xFE\",\"\xC3\":\"\xF0\x9F\x98\"}",
+        "[\"\xED\xA0\x80\", \"\xE0\x80\xAF\", \"\xC0\xAF\"]",
+        "{\"中\":1,\"中\":2}",
+        // Errors, with and without characters from U+0080 up around them.
+        "[\"中\", 中]",
+        "{\"中\" 1}",
+        "[1 中]",
+        "[\"\\中\"]",
+        "[\"\\u12中\"]",
+        "[\"\\u12\xE4\"]",
+        "[\"\\uD83D中中中中中中\"]",
+        "\"unterminated 中",
+        "/中",
+        "{\"x\":[1,2,{\"y\":\"中\" \"z\"}]}",
+        "[1e999, \"中\"]",
+        "",
+        "é",
+    };
+    for (const std::string& text : texts) {
+        const Outcome wide = parseWide(text);
+        const Outcome bytes = parseBytes(text);
+        EXPECT_EQ(bytes.ok, wide.ok) << text;
+        EXPECT_EQ(bytes.tree, wide.tree) << text;
+        EXPECT_EQ(bytes.errors, wide.errors) << text;
+    }
+}
+
+TEST(JsonUtf8, DeepNestingStillThrows)
+{
+    const std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    Json::Reader reader;
+    Value root;
+    EXPECT_THROW(reader.parseUtf8(deep, root), Json::RuntimeError);
+    const std::string limit = std::string(1000, '[') + std::string(1000, ']');
+    EXPECT_TRUE(reader.parseUtf8(limit, root));
+}
+
+TEST(JsonUtf8, CompactBytesEqualEncodedCompactText)
+{
+    Value root;
+    root[L"中文"] = L"行情\t\"引号\"\\ /";
+    root[L"ctl"] = std::wstring(L"a\x01\x1F\x7F");
+    root[std::wstring(L"n\0m", 3)] = 1;
+    root[L"astral"] = std::wstring(L"\U0001F600");
+    root[L"lone"] = std::wstring(1, static_cast<wchar_t>(0xD800));
+    root[L"big"] = std::wstring(1, static_cast<wchar_t>(0x110000));
+    root[L"nums"][0] = Json::Int64(-9223372036854775807LL - 1);
+    root[L"nums"][1] = Json::UInt64(18446744073709551615ULL);
+    root[L"nums"][2] = 0.1;
+    root[L"nums"][3] = 1e300;
+    root[L"nums"][4] = std::numeric_limits<double>::infinity();
+    root[L"nums"][6] = 2.0;
+    std::wstring mixed;
+    for (int i = 0; i < 1000; ++i) mixed += static_cast<wchar_t>(i % 7 == 0 ? L'\n' : (i % 5 == 0 ? 0x4E2D : L'a' + i % 26));
+    root[L"long"] = mixed;
+    root[std::wstring(300, L'名')] = std::wstring(600, L'x');
+    root[L"empty"] = Value(Json::objectValue);
+    root[L"none"] = Value(Json::arrayValue);
+    const std::vector<Value> values = { root, Value(), Value(L"é"), Value(true), Value(Json::arrayValue) };
+    for (const Value& value : values) {
+        Json::FastWriter wide;
+        Json::FastWriter bytes;
+        EXPECT_EQ(bytes.writeUtf8(value), platform::WideToUtf8(wide.write(value)));
+    }
+}
+
+}  // namespace

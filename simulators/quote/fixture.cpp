@@ -1,0 +1,248 @@
+#include "quote/fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/codec.h"
+
+namespace sim::quote {
+
+using namespace sim::market;
+
+namespace {
+
+bool MakeFolders(const std::string& path)
+{
+    std::string at;
+    std::stringstream parts(path);
+    std::string part;
+    if (!path.empty() && path[0] == '/')
+        at = "/";
+    while (std::getline(parts, part, '/')) {
+        if (part.empty())
+            continue;
+        at += part + "/";
+        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+// Through a temporary name, so a reader never sees half a file.
+bool WriteFile(const std::string& path, const std::string& bytes, std::string* error)
+{
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out) {
+            if (error)
+                *error = "cannot write " + path;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::string Ansi(const std::string& utf8)
+{
+    return platform::WideToAnsi(platform::Utf8ToWide(utf8));
+}
+
+std::string JsonText(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string ServerList(const FixtureOptions& o)
+{
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+      << "<Root>\r\n"
+      << "  <Service type=\"RTData\">\r\n"
+      << "    <CloudService category=\"Public\">\r\n"
+      << "      <ClusterGroup ISP=\"本地\">\r\n"
+      << "        <Cluster id=\"vksim-quote\">\r\n"
+      << "          <Name>模拟行情</Name>\r\n"
+      << "          <Servers>\r\n"
+      << "            <Server>\r\n"
+      << "              <Name>模拟行情服务器</Name>\r\n"
+      << "              <Address port=\"" << o.port << "\">127.0.0.1</Address>\r\n"
+      << "              <PushPort port=\"" << o.pushPort << "\"/>\r\n"
+      << "            </Server>\r\n"
+      << "          </Servers>\r\n"
+      << "        </Cluster>\r\n"
+      << "      </ClusterGroup>\r\n"
+      << "    </CloudService>\r\n"
+      << "  </Service>\r\n"
+      << "</Root>\r\n";
+    return x.str();
+}
+
+// Holidays per year: an assignment section naming one calendar for every market, and the
+// calendar's months.
+std::string Holidays(const Universe& u)
+{
+    std::map<int, std::map<int, std::vector<int>>> byYear;
+    for (int d : u.holidays)
+        byYear[d / 10000][d / 100 % 100].push_back(d % 100);
+    std::ostringstream x;
+    for (const auto& [year, months] : byYear) {
+        x << "[holiday-" << year << "]\r\n";
+        for (const Market& m : u.markets)
+            x << m.code << "=CN\r\n";
+        x << "\r\n[CN-" << year << "]\r\n";
+        for (const auto& [month, days] : months) {
+            char key[8];
+            std::snprintf(key, sizeof key, "%02d", month);
+            x << key << "=";
+            for (std::size_t i = 0; i < days.size(); ++i) {
+                char day[8];
+                std::snprintf(day, sizeof day, "%02d", days[i]);
+                x << (i ? "," : "") << day;
+            }
+            x << "\r\n";
+        }
+        x << "\r\n";
+    }
+    return x.str();
+}
+
+// A Friday night session that runs past midnight into Saturday morning.
+std::string FridayExtensions(const Universe& u)
+{
+    std::ostringstream x;
+    for (const Market& m : u.markets) {
+        int end = 0;
+        for (const Variety& v : u.varieties)
+            if (v.market == m.id && !v.group.sessions.empty() && v.group.sessions.front().begin >= 2000 &&
+                v.group.sessions.front().begin < 2400)
+                end = std::max(end, v.group.sessions.front().end);
+        if (end > 2400)
+            x << "[" << m.code << "]\r\nFlag=1\r\nValue=" << end - 2400 << "\r\n\r\n";
+    }
+    return x.str();
+}
+
+std::string UserMarket(const Universe& u)
+{
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Root>\r\n"
+      << "  <FileInfo><MenuName>模拟市场</MenuName><Name>UserMarket</Name><Code>VKSIM</Code></FileInfo>\r\n"
+      << "  <Nodes>\r\n    <Node Category=\"Branch\">\r\n      <MenuName>国内期货</MenuName>\r\n      <Nodes>\r\n";
+    for (const Market& m : u.markets) {
+        x << "        <Node Category=\"Leaf\">\r\n"
+          << "          <MenuName>" << m.name << "</MenuName>\r\n"
+          << "          <Block Identity=\"MARKET_" << m.id << "\" Title=\"" << m.name << "\"><Name>" << m.name
+          << "</Name></Block>\r\n"
+          << "          <Rules><Rule Category=\"Market\" MarketID=\"" << m.id << "\"/></Rules>\r\n"
+          << "        </Node>\r\n";
+    }
+    x << "      </Nodes>\r\n    </Node>\r\n  </Nodes>\r\n</Root>\r\n";
+    return x.str();
+}
+
+std::string FuturesInfo(const Universe& u)
+{
+    std::ostringstream x;
+    x << "[";
+    bool first = true;
+    for (const Variety& v : u.varieties) {
+        const Market* m = u.FindMarket(v.market);
+        x << (first ? "\n" : ",\n") << "  {\"12\": " << JsonText(m ? m->code : "") << ", \"2004\": " << JsonText(v.code)
+          << "}";
+        first = false;
+    }
+    x << "\n]\n";
+    return x.str();
+}
+
+std::string Business(const Universe& u)
+{
+    std::ostringstream x;
+    x << "{\n  \"Veko\": {\n    \"Trade\": {\"Common\": {\"ExchangeMap\": {";
+    for (std::size_t i = 0; i < u.markets.size(); ++i)
+        x << (i ? ", " : "") << JsonText(u.markets[i].code) << ": [" << u.markets[i].id << "]";
+    x << "}}},\n    \"Quote\": {\"Common\": {\"MarketCollections\": {\"国内股票\": [], \"期货\": [";
+    for (std::size_t i = 0; i < u.markets.size(); ++i)
+        x << (i ? ", " : "") << u.markets[i].id;
+    x << "], \"国内期货\": [";
+    for (std::size_t i = 0; i < u.markets.size(); ++i)
+        x << (i ? ", " : "") << u.markets[i].id;
+    x << "]}}}\n  }\n}\n";
+    return x.str();
+}
+
+}  // namespace
+
+std::string ServedFilesRoot(const std::string& root)
+{
+    return root + "/served";
+}
+
+bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* error)
+{
+    const std::string cfg = o.root + "/Cfg";
+    const std::string served = ServedFilesRoot(o.root);
+    for (const std::string& folder : { cfg, cfg + "/Block", served + "/public", served + "/broker/0" })
+        if (!MakeFolders(folder)) {
+            if (error)
+                *error = "cannot make " + folder;
+            return false;
+        }
+    std::ifstream in(o.templateSource, std::ios::binary);
+    std::stringstream templates;
+    templates << in.rdbuf();
+    if (!in || templates.str().empty()) {
+        if (error)
+            *error = "cannot read " + o.templateSource;
+        return false;
+    }
+    const std::string identity = "127.0.0.1:" + std::to_string(o.port);
+    const std::string userMarket = UserMarket(u);
+    const std::string futures = FuturesInfo(u);
+    // The served list names the configuration files the terminal fetches after its login.
+    const std::string publicList =
+        "[MBSYSCFG]\r\nFile1=UserMarket.xml\r\nFile2=CNFuturesInfo.json\r\n\r\n[MBDATAFILE]\r\n";
+    const std::string brokerList = "[MBSYSCFG]\r\n\r\n[MBDATAFILE]\r\n";
+    const std::pair<std::string, std::string> files[] = {
+        { cfg + "/PublicCRTDS.xml", ServerList(o) },
+        { cfg + "/Server.ini", "[Quote]\r\nCurSvr=" + identity + "\r\n" },
+        { cfg + "/vktransclnt.xml", templates.str() },
+        { cfg + "/holidayX.ini", Ansi(Holidays(u)) },
+        { cfg + "/exwkdayx.ini", "" },
+        { cfg + "/FridayEx.ini", Ansi(FridayExtensions(u)) },
+        { cfg + "/UserMarket.xml", userMarket },
+        { cfg + "/CNFuturesInfo.json", futures },
+        { cfg + "/Business.json", Business(u) },
+        { served + "/public/mbsysdnlst.ini", publicList },
+        { served + "/public/UserMarket.xml", userMarket },
+        { served + "/public/CNFuturesInfo.json", futures },
+        { served + "/broker/0/mbsysdnlst.ini", brokerList },
+    };
+    for (const auto& [path, bytes] : files)
+        if (!WriteFile(path, bytes, error))
+            return false;
+    return true;
+}
+
+}  // namespace sim::quote

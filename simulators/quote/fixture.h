@@ -1,0 +1,26 @@
+// The installation files that point a terminal at a running quote simulator and describe the
+// simulated market to it: server list, server choice, packet templates, trading calendars,
+// user market tree, futures varieties, business settings, and the files the simulator serves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "market/universe.h"
+
+namespace sim::quote {
+
+struct FixtureOptions {
+    std::string root;            // the installation root; files go to "<root>/Cfg"
+    std::uint16_t port { 0 };
+    std::uint16_t pushPort { 0 };
+    std::string templateSource;  // the template file to install
+};
+
+// The folder the simulator serves files from ("public" and "broker/<id>" below it).
+std::string ServedFilesRoot(const std::string& root);
+
+// Writes every file; false with `error` naming the file that failed.
+bool WriteInstallRoot(const FixtureOptions& options, const market::Universe& universe, std::string* error);
+
+}  // namespace sim::quote

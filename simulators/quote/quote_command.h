@@ -1,0 +1,19 @@
+// `vksim quote`: runs the quote simulator as a process.
+//   vksim quote [--port N] [--push-port N] [--port-file FILE] [--push-port-file FILE] [--seed N]
+//         [--clock real|demo|manual] [--universe FILE] [--install-root DIR] [--files DIR]
+//         [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
+//         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N]
+//         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
+// Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
+// compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sim::quote {
+
+// The arguments after "quote".
+int RunQuoteCommand(const std::vector<std::string>& args);
+
+}  // namespace sim::quote

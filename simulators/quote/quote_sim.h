@@ -1,0 +1,241 @@
+// The quote server simulator: two listeners (the main port and the push port) that speak the
+// terminal's quote wire over the deterministic market.
+//
+// Main port: password login (180), market information (181), files (182), data requests (183),
+// change of password (189), remote log (194). Push port: token login (180), subscriptions
+// (184) and pushed quotes and market-status records. Heartbeats echo on both.
+//
+// Answer records are written by the shared packet templates: this class holds ids and values,
+// never layouts.
+//
+// Threads: each connection's reader thread runs the handler; an optional pump thread pushes
+// quote deltas and market-status changes (tests call PumpOnce themselves). One mutex guards
+// the session state, the name tables and the subscriptions.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/hooks.h"
+#include "common/request_log.h"
+#include "common/server.h"
+#include "market/clock.h"
+#include "market/model.h"
+#include "quotecom/template_parser.h"
+#include "simcodec/template_body_writer.h"
+
+namespace sim::quote {
+
+struct Account {
+    std::string user;      // ANSI (GBK) bytes
+    std::string password;  // ANSI (GBK) bytes
+};
+
+struct QuoteSimOptions {
+    std::vector<Account> accounts { { "demo", "123456" } };
+    std::string templatePath;  // the template file; empty: the staged one
+    // Served files: "<filesRoot>/public" and "<filesRoot>/broker/<id>".
+    std::string filesRoot;
+    std::uint32_t seed { 7 };  // tokens
+};
+
+// A name-table edit: action 0 update (a new name), 1 add, 2 remove.
+struct NameTableEdit {
+    int marketId { 0 };
+    int action { 0 };
+    std::string code;
+    std::string name;  // UTF-8; empty keeps (update) or takes the code (add)
+};
+
+// The state a market is in at a moment.
+struct MarketState {
+    int status { 0 };      // 2 from the roll until the last session ends, else 0
+    int tradingDay { 0 };
+};
+
+// Paging decisions, pure, for the tests and the server.
+struct PageRequest {
+    std::int64_t beginMs { -1 };  // -1 unbounded
+    std::int64_t endMs { -1 };
+    int count { 0 };
+};
+
+// Largest numbers of records per history answer (within 102,400 bytes).
+constexpr int kBarPage = 1000;
+constexpr int kTickPage = 3000;
+constexpr int kTrendMax = 1300;
+
+class QuoteSim {
+public:
+    QuoteSim(std::shared_ptr<market::MarketModel> model, std::shared_ptr<market::MarketClock> clock,
+             QuoteSimOptions options);
+    ~QuoteSim();
+
+    bool Start(std::uint16_t port, std::uint16_t pushPort, std::string* error = nullptr);
+    void Stop();
+    std::uint16_t Port() const { return m_main.Port(); }
+    std::uint16_t PushPort() const { return m_push.Port(); }
+    bool Done() const { return m_main.Done() || m_push.Done(); }
+
+    std::shared_ptr<ScenarioHooks> Hooks() const { return m_hooks; }
+    std::shared_ptr<RequestLog> Log() const { return m_log; }
+    const std::string& TemplateError() const { return m_templateError; }
+
+    // Switches.
+    void DropAll();                              // close every connection
+    void RefuseLogins(int count);                // the next logins get a 203
+    void SlowAnswers(bool on);                   // every answer 6 s late
+    void ForceCompression(std::optional<Compression> compression, std::size_t fragmentSize = 0);
+    void RollNow();                              // every market rolls to its next trading day
+    void Reinitialise();                         // status 0 then 2 to every push connection
+    bool EditNameTable(const NameTableEdit& edit);
+    void Notice(const std::wstring& text);       // a 190 on every connection
+
+    // Pushes quote deltas and market-status changes once; the pump thread calls it.
+    void PumpOnce();
+    void StartPump(int intervalMs);
+
+    MarketState StateOf(int marketId, std::int64_t nowMs) const;
+    // The checksum the current name table of a market carries (field 100).
+    std::uint16_t NameTableChecksum(int marketId) const;
+
+    // Answer bodies, for tests (no connection needed).
+    std::string LoginAnswer(std::uint32_t token) const;
+    static std::string ErrorAnswer(int mainType, int childType, int code, const std::wstring& text);
+    std::string MarketInfoAnswer() const;
+    std::optional<Answer> Data(const BodyFields& fields);
+
+private:
+    struct Item {
+        std::string code;
+        std::string name;  // UTF-8
+        double priceMovement { 1 };
+        int deci { 0 };
+        int volUnit { 1 };
+        int priceRate { 1 };
+        int group { 0 };
+        int multiple { 1 };
+    };
+    struct Version {
+        int date { 0 };
+        int time { 0 };
+        std::uint16_t checksum { 0 };
+    };
+    struct Change {
+        std::size_t version;  // the version it produced
+        int action;
+        std::string code;
+    };
+    struct NameTable {
+        std::map<std::string, Item> items;
+        std::vector<Version> versions;
+        std::vector<Change> changes;
+    };
+    struct Quote {
+        bool valid { false };
+        int date { 0 }, time { 0 };
+        int lastClose { 0 }, lastClear { 0 };
+        double lastAmount { 0 };
+        int open { 0 }, high { 0 }, low { 0 }, now { 0 };
+        int rise { 0 }, fall { 0 }, average { 0 }, todayClose { 0 }, todayClear { 0 };
+        double volume { 0 }, turnover { 0 }, amount { 0 };
+        int current { 0 };
+        std::array<int, 5> bid {}, bidVolume {}, ask {}, askVolume {};
+    };
+    struct DayCache {
+        std::vector<market::Tick> ticks;
+        std::vector<int> highs, lows;
+        std::optional<market::DayValues> values;
+        double lastAmount { 0 };
+    };
+    struct Subscriber {
+        std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
+    };
+
+    std::optional<Answer> OnMain(Connection& connection, const Frame& frame, const BodyFields& fields);
+    std::optional<Answer> OnPush(Connection& connection, const Frame& frame, const BodyFields& fields);
+    std::optional<Answer> OnPasswordLogin(Connection& connection, const BodyFields& fields);
+    std::optional<Answer> OnFile(const BodyFields& fields);
+    Answer Error(int type, int code, const std::string& utf8Text) const;
+
+    void BuildNameTables();
+    static std::uint8_t ItemChecksum(const Item& item);
+    std::uint16_t ChecksumLocked(const NameTable& table) const;
+
+    std::vector<std::uint8_t> NameTableRecord(int marketId, const BodyFields& fields);
+    std::vector<std::uint8_t> StatusRecord(int marketId, std::int64_t nowMs, int templateId,
+                                           std::optional<int> forcedStatus = std::nullopt);
+    std::vector<std::uint8_t> QuoteRecord(const Quote& quote, const Quote* before, int marketId,
+                                          const std::string& code) const;
+    std::vector<std::uint8_t> TrendRecord(int marketId, const std::string& code, const BodyFields& fields);
+    std::vector<std::uint8_t> TickRecord(int marketId, const std::string& code, const BodyFields& fields);
+    std::vector<std::uint8_t> KLineRecord(const BodyFields& fields);
+    std::vector<std::uint8_t> PriceVolumeRecord(int marketId, const std::string& code);
+    std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
+
+    Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs);
+    Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs, const MarketState& state);
+    const DayCache& Day(const std::string& code, int tradingDay);
+    // Open interest at the close of the trading day before.
+    std::int64_t LastInterest(const std::string& code, int tradingDay);
+    int TradingDayOf(int marketId, std::int64_t nowMs) const;
+    bool IsMain(const market::Contract& contract);
+
+    const Veko::QuoteCom::PacketTemplate* Template(int id) const;
+    static void AppendRecord(std::string& batch, const std::vector<std::uint8_t>& record);
+    void PushAll(const std::string& batch);
+    Answer Framed(int type, std::string body) const;
+
+    std::shared_ptr<market::MarketModel> m_model;
+    std::shared_ptr<market::MarketClock> m_clock;
+    QuoteSimOptions m_options;
+    Veko::QuoteCom::TemplateParser m_templates;
+    std::string m_templateError;
+    std::shared_ptr<ScenarioHooks> m_hooks;
+    std::shared_ptr<RequestLog> m_log;
+    Server m_main;
+    Server m_push;
+
+    mutable std::recursive_mutex m_lock;
+    std::set<int> m_mainLoggedIn;
+    std::set<int> m_pushLoggedIn;
+    std::set<std::uint32_t> m_tokens;
+    std::uint64_t m_random;
+    int m_refuseLogins { 0 };
+    int m_slowRule { 0 };
+    std::optional<Compression> m_compression;
+    std::size_t m_fragmentSize { 0 };
+    std::map<int, NameTable> m_tables;
+    std::map<int, int> m_rolledTo;                  // market -> forced trading day
+    std::map<int, MarketState> m_pushedState;       // what the pump last pushed
+    std::map<int, Subscriber> m_subscribers;        // push connection -> what it was sent
+    std::map<std::pair<std::string, int>, DayCache> m_days;
+    std::map<std::pair<std::string, int>, std::int64_t> m_lastInterest;
+    std::map<std::string, bool> m_mainCache;
+    int m_mainCacheDay { 0 };
+
+    std::mutex m_pumpLock;
+    std::condition_variable m_pumpWake;
+    bool m_pumpStop { false };
+    std::thread m_pump;
+};
+
+// hhmmss of a time in exchange milliseconds.
+int HhmmssOf(std::int64_t ms);
+// Bars of `all` (ascending labels) that a page request selects, ascending.
+std::pair<std::size_t, std::size_t> SelectPage(const std::vector<std::int64_t>& labels, const PageRequest& request,
+                                               int page);
+// Whether a file name may be served: no separator, "..", wildcard, at most 31 bytes, not empty.
+bool IsServableName(const std::string& name);
+
+}  // namespace sim::quote

@@ -1,0 +1,182 @@
+// The quote simulator as a process: `vksim quote --install-root`, its installation files,
+// both listeners, control lines and stopping.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "quote/fixture.h"
+#include "quote_client.h"
+
+extern char** environ;
+
+namespace sim::quote {
+namespace {
+
+using namespace sim::quote::testing;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string ReadLine(int fd, std::chrono::milliseconds timeout)
+{
+    std::string line;
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    char c;
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd p { fd, POLLIN, 0 };
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        if (::read(fd, &c, 1) != 1 || c == '\n')
+            break;
+        line.push_back(c);
+    }
+    return line;
+}
+
+class QuoteProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/qsimprocXXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        root = dir;
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        for (int fd : { in[1], out[0] })
+            if (fd >= 0)
+                ::close(fd);
+        std::system(("rm -rf " + root).c_str());
+    }
+
+    void Start(std::vector<std::string> args)
+    {
+        ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        const char* stage = std::getenv("VEKO_STAGE_DIR");
+        args.insert(args.begin(), { std::string(stage ? stage : "stage") + "/bin/vksim", "quote" });
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        in[0] = out[1] = -1;
+        const std::string main = ReadLine(out[0], 10s), push = ReadLine(out[0], 10s);
+        ASSERT_EQ(main.rfind("READY quote ", 0), 0u) << main;
+        ASSERT_EQ(push.rfind("READY quotepush ", 0), 0u) << push;
+        port = std::uint16_t(std::stoi(main.substr(12)));
+        pushPort = std::uint16_t(std::stoi(push.substr(16)));
+    }
+    void Control(const std::string& line)
+    {
+        const std::string bytes = line + "\n";
+        ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+    std::string root;
+    pid_t pid { -1 };
+    int in[2] { -1, -1 };
+    int out[2] { -1, -1 };
+    std::uint16_t port { 0 }, pushPort { 0 };
+};
+
+TEST_F(QuoteProcess, InstallRootLoginsFilesAndControlLines)
+{
+    Start({ "--install-root", root, "--template", TemplatePath(), "--pump-ms", "0", "--account", "vk:密码" });
+    const std::string list = ReadFile(root + "/Cfg/PublicCRTDS.xml");
+    EXPECT_NE(list.find("<Address port=\"" + std::to_string(port) + "\">127.0.0.1</Address>"), std::string::npos);
+    EXPECT_NE(list.find("<PushPort port=\"" + std::to_string(pushPort) + "\"/>"), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/Server.ini").find("CurSvr=127.0.0.1:" + std::to_string(port)),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(root + "/Cfg/vktransclnt.xml"), ReadFile(TemplatePath()));
+    EXPECT_NE(ReadFile(root + "/Cfg/FridayEx.ini").find("[SHFE]\r\nFlag=1\r\nValue=230"), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/holidayX.ini").find("[CN-2026]\r\n01=01,02"), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/Business.json").find("\"ExchangeMap\""), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/UserMarket.xml").find("MarketID=\"2400\""), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/CNFuturesInfo.json").find("\"2004\": \"rb\""), std::string::npos);
+
+    // The account's password is GBK on the wire.
+    QuoteClient c(port);
+    ASSERT_TRUE(c.Login("vk", platform::WideToAnsi(L"密码")));
+    QuoteClient push(pushPort);
+    EXPECT_EQ(push.Ask(180, "1=1|6=" + std::to_string(c.token) + "|10=1511|11 = 0").type, 180);
+
+    // The served list and the files it names.
+    const Packet listed = c.Ask(182, "1=mbsysdnlst.ini|5=0|6=32768|7=-1");
+    ASSERT_EQ(listed.type, 182);
+    const std::string served = listed.body.substr(60);
+    EXPECT_NE(served.find("[MBSYSCFG]"), std::string::npos);
+    EXPECT_EQ(c.Ask(182, "1=CNFuturesInfo.json|5=0|6=32768|7=-1").body.substr(60),
+              ReadFile(root + "/Cfg/CNFuturesInfo.json"));
+    EXPECT_EQ(c.Ask(182, "1=mbsysdnlst.ini|5=0|6=32768|7=0").type, 182);
+    EXPECT_EQ(c.Ask(182, "1=vktransclnt.xml|5=0|6=32768|7=-1").type, 203);  // never served
+
+    Control("roll");
+    const Packet rolled = push.Read();
+    ASSERT_EQ(rolled.type, 184);
+    EXPECT_EQ(WalkBatch(rolled.body).size(), 5u);
+    Control("compress lzw 2000");
+    const Packet packed = c.Ask(183, "1=15|4=2000");
+    EXPECT_NE(packed.flags & kQuoteFlagLzw, 0);
+    EXPECT_EQ(WalkBatch(packed.body).size(), 1u);
+    Control("refuse 1");
+    Control("drop");
+    EXPECT_EQ(c.Read().type, -1);
+    QuoteClient refused(port);
+    EXPECT_FALSE(refused.Login("vk", platform::WideToAnsi(L"密码")));
+
+    Control("stop");
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    pid = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(QuoteProcess, BadOptionsAreRefused)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    const std::string vksim = std::string(stage ? stage : "stage") + "/bin/vksim";
+    for (const std::vector<std::string>& args :
+         { std::vector<std::string> { "quote", "--port", "x" }, { "quote", "--account", "nocolon" },
+           { "quote", "--template", root + "/missing.xml" }, { "quote", "--compression", "rar" } }) {
+        std::vector<std::string> all { vksim };
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args[1];
+    }
+}
+
+}  // namespace
+}  // namespace sim::quote
