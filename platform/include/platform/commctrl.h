@@ -13,13 +13,6 @@
 #define UPDOWN_CLASSW L"msctls_updown32"
 #define PROGRESS_CLASSW L"msctls_progress32"
 
-struct NMHDR {
-    HWND hwndFrom;
-    UINT_PTR idFrom { 0 };
-    UINT code { 0 };
-};
-using LPNMHDR = NMHDR*;
-
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize { sizeof(INITCOMMONCONTROLSEX) };
     DWORD dwICC { 0 };

@@ -70,12 +70,8 @@ constexpr UINT ODS_FOCUS = 0x0010;
 constexpr UINT ODS_DEFAULT = 0x0020;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
-constexpr UINT WM_DRAWITEM = 0x002B;
-constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_DELETEITEM = 0x002D;
 constexpr UINT WM_COMPAREITEM = 0x0039;
-constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
-constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
@@ -86,27 +82,6 @@ constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr UINT WM_IME_COMPOSITION = 0x010F;
 constexpr UINT WM_IME_CHAR = 0x0286;
 constexpr UINT WM_IME_NOTIFY = 0x0282;
-
-struct DRAWITEMSTRUCT {
-    UINT CtlType { 0 };
-    UINT CtlID { 0 };
-    UINT itemID { 0 };
-    UINT itemAction { 0 };
-    UINT itemState { 0 };
-    HWND hwndItem;
-    HDC hDC;
-    RECT rcItem;
-    ULONG_PTR itemData { 0 };
-};
-
-struct MEASUREITEMSTRUCT {
-    UINT CtlType { 0 };
-    UINT CtlID { 0 };
-    UINT itemID { 0 };
-    UINT itemWidth { 0 };
-    UINT itemHeight { 0 };
-    ULONG_PTR itemData { 0 };
-};
 
 // ---- Statics --------------------------------------------------------------------------------
 constexpr DWORD SS_LEFT = 0x0000;
