@@ -960,3 +960,4 @@ constexpr int COLOR_MENUBAR = 30;
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
 DWORD GetSysColor(int index);
+#include "platform/winuser_controls.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/window_surface.h"
+#include "../controls/window_scroll_hooks.h"
 
 namespace platform::user {
 namespace {
@@ -232,18 +233,23 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCHITTEST: return HitTest(hwnd, PointFromLParam(lParam));
-    case WM_NCPAINT: PaintFrame(hwnd); return 0;
+    case WM_NCPAINT:
+        PaintFrame(hwnd);
+        platform::controls::PaintWindowScrollBars(hwnd);
+        return 0;
     case WM_NCACTIVATE: {
         {
             std::lock_guard<std::mutex> guard(s.mutex);
             if (Window* w = FindLocked(hwnd)) w->ncActive = wParam != 0;
         }
         PaintFrame(hwnd);
+        platform::controls::PaintWindowScrollBars(hwnd);
         return TRUE;
     }
     case WM_NCLBUTTONDOWN: {
         const LRESULT hit = static_cast<LRESULT>(wParam);
-        if (hit == HTCAPTION) SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+        if (hit == HTVSCROLL || hit == HTHSCROLL) platform::controls::ClickWindowScrollBar(hwnd, hit, lParam);
+        else if (hit == HTCAPTION) SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
         else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         return 0;

@@ -1,0 +1,133 @@
+// Registration of the standard controls and the helpers they share.
+#include <cwchar>
+#include <mutex>
+
+#include "controls_internal.h"
+
+namespace platform::controls {
+
+void NotifyParent(HWND control, WORD code)
+{
+    HWND parent = GetParent(control);
+    if (!parent) return;
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), code), ToLParam(control));
+}
+
+HBRUSH SysBrush(int colorIndex)
+{
+    static std::mutex mutex;
+    static std::unordered_map<int, std::pair<COLORREF, HBRUSH>> brushes;
+    std::lock_guard<std::mutex> guard(mutex);
+    const COLORREF color = GetSysColor(colorIndex);
+    auto& slot = brushes[colorIndex];
+    if (!slot.second || slot.first != color) {
+        if (slot.second) DeleteObject(slot.second);
+        slot = { color, CreateSolidBrush(color) };
+    }
+    return slot.second;
+}
+
+HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage, int defaultColor)
+{
+    SetTextColor(hdc, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetBkColor(hdc, GetSysColor(defaultColor));
+    HWND parent = GetParent(control);
+    if (parent) {
+        const LRESULT answer = SendMessageW(parent, ctlColorMessage, static_cast<WPARAM>(hdc.value), ToLParam(control));
+        if (answer) return HBRUSH(static_cast<std::uint32_t>(answer));
+    }
+    return SysBrush(defaultColor);
+}
+
+HFONT DefaultControlFont()
+{
+    // The dialog font of the original system: 宋体 at 9 points.
+    static HFONT font = [] {
+        LOGFONTW lf;
+        lf.lfHeight = -12;
+        lf.lfWeight = FW_NORMAL;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        std::wcsncpy(lf.lfFaceName, L"宋体", LF_FACESIZE - 1);
+        return CreateFontIndirectW(&lf);
+    }();
+    return font;
+}
+
+int FontLineHeight(HFONT font)
+{
+    HDC dc = GetDC(HWND());
+    auto old = SelectObject(dc, font ? font : DefaultControlFont());
+    TEXTMETRICW tm {};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(HWND(), dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 12;
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
+
+std::wstring WindowText(HWND hwnd)
+{
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), n + 1)));
+    return text;
+}
+
+namespace {
+
+void Register(const wchar_t* name, WNDPROC proc, UINT style)
+{
+    WNDCLASSEXW wc;
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    platform::RegisterSystemClass(wc);
+}
+
+// The built-in classes exist as soon as the layer is loaded, as on Windows.
+const bool g_registered = [] {
+    Register(L"Button", ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    Register(L"Static", StaticProc, CS_DBLCLKS);
+    Register(L"Edit", EditProc, CS_DBLCLKS);
+    Register(L"ListBox", ListBoxProc, CS_DBLCLKS);
+    Register(L"ComboBox", ComboBoxProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    Register(L"ComboLBox", ComboLBoxProc, CS_DBLCLKS | CS_SAVEBITS);
+    Register(L"ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    Register(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
+    Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
+    return true;
+}();
+
+}  // namespace
+}  // namespace platform::controls
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) { return init ? TRUE : FALSE; }
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check)
+{
+    HWND button = GetDlgItem(dialog, id);
+    if (!button) return FALSE;
+    SendMessageW(button, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    return button ? static_cast<UINT>(SendMessageW(button, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId)
+{
+    for (int id = firstId; id <= lastId; ++id)
+        if (HWND button = GetDlgItem(dialog, id)) SendMessageW(button, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+// Controls beep when they refuse a key; the layer has no system sounds to play.
+BOOL MessageBeep(UINT type)
+{
+    (void)type;
+    return TRUE;
+}

@@ -1,0 +1,282 @@
+// EDIT: typing, paste over a selection, the limit, undo, scrolling, selection and the change
+// notifications with Windows' rules.
+#include "controls_fixture.h"
+
+namespace ctltest {
+namespace {
+
+class EditTest : public ControlTest {};
+
+enum class Act { Type, Paste, Undo, Backspace, Delete, Cut };
+
+struct EditCase {
+    const char* name;
+    DWORD style;
+    const wchar_t* initial;
+    int selStart;
+    int selEnd;
+    int limit;  // 0 keeps the default
+    Act act;
+    const wchar_t* input;  // typed text, or the clipboard's text for a paste
+    const wchar_t* expected;
+    DWORD expectedCaret;
+};
+
+const EditCase kCases[] = {
+    { "TypingAppends", ES_AUTOHSCROLL, L"", 0, 0, 0, Act::Type, L"abc", L"abc", 3 },
+    { "TypingReplacesSelection", ES_AUTOHSCROLL, L"hello", 1, 4, 0, Act::Type, L"E", L"hEo", 2 },
+    { "PasteReplacesSelection", ES_AUTOHSCROLL, L"hello", 1, 3, 0, Act::Paste, L"XY", L"hXYlo", 3 },
+    { "PasteIntoSingleLineTakesFirstLine", ES_AUTOHSCROLL, L"", 0, 0, 0, Act::Paste, L"one\r\ntwo", L"one", 3 },
+    { "PasteIntoMultiLineKeepsLines", ES_MULTILINE, L"", 0, 0, 0, Act::Paste, L"one\r\ntwo", L"one\r\ntwo", 8 },
+    { "LimitStopsTyping", ES_AUTOHSCROLL, L"", 0, 0, 5, Act::Type, L"abcdefg", L"abcde", 5 },
+    { "LimitCutsPaste", ES_AUTOHSCROLL, L"ab", 2, 2, 4, Act::Paste, L"12345", L"ab12", 4 },
+    { "UndoRestoresTextBeforeTyping", ES_AUTOHSCROLL, L"ab", 2, 2, 0, Act::Undo, L"x", L"ab", 2 },
+    { "NumberRefusesTypedLetters", ES_NUMBER | ES_AUTOHSCROLL, L"", 0, 0, 0, Act::Type, L"1a2-", L"12", 2 },
+    { "NumberStillTakesPastedLetters", ES_NUMBER | ES_AUTOHSCROLL, L"", 0, 0, 0, Act::Paste, L"a1", L"a1", 2 },
+    { "ReadOnlyRefusesTyping", ES_READONLY | ES_AUTOHSCROLL, L"keep", 4, 4, 0, Act::Type, L"x", L"keep", 4 },
+    { "ReadOnlyRefusesPaste", ES_READONLY | ES_AUTOHSCROLL, L"keep", 0, 4, 0, Act::Paste, L"x", L"keep", 4 },
+    { "BackspaceDeletesBeforeCaret", ES_AUTOHSCROLL, L"abc", 2, 2, 0, Act::Backspace, L"", L"ac", 1 },
+    { "BackspaceJoinsLines", ES_MULTILINE, L"a\r\nb", 3, 3, 0, Act::Backspace, L"", L"ab", 1 },
+    { "DeleteRemovesSelection", ES_AUTOHSCROLL, L"abcd", 1, 3, 0, Act::Delete, L"", L"ad", 1 },
+    { "CutMovesSelectionToClipboard", ES_AUTOHSCROLL, L"abcd", 0, 2, 0, Act::Cut, L"", L"cd", 0 },
+    { "UppercaseConvertsTyping", ES_UPPERCASE | ES_AUTOHSCROLL, L"", 0, 0, 0, Act::Type, L"ab", L"AB", 2 },
+};
+
+class EditCaseTest : public EditTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditCaseTest, ChangesTextAsWindowsDoes)
+{
+    const EditCase& c = GetParam();
+    HWND edit = Make(L"Edit", c.style, 7, 10, 10, 300, c.style & ES_MULTILINE ? 100 : 24, c.initial);
+    ASSERT_TRUE(edit);
+    if (c.limit) SendMessageW(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+    switch (c.act) {
+    case Act::Type: hl::TypeText(c.input); break;
+    case Act::Paste: ASSERT_TRUE(platform::SetClipboardText(HWND(), c.input)); SendMessageW(edit, WM_PASTE, 0, 0); break;
+    case Act::Undo:
+        hl::TypeText(c.input);
+        hl::PumpUntilIdle();
+        EXPECT_TRUE(SendMessageW(edit, EM_CANUNDO, 0, 0));
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        break;
+    case Act::Backspace: hl::PressKey(VK_BACK); break;
+    case Act::Delete: hl::PressKey(VK_DELETE); break;
+    case Act::Cut: SendMessageW(edit, WM_CUT, 0, 0); break;
+    }
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Text(edit), c.expected);
+    DWORD start = 99, end = 99;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end, c.expectedCaret);
+    if (c.act == Act::Cut) {
+        EXPECT_EQ(platform::ClipboardText(), L"ab");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EditCaseTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, ChangeNotificationsFollowWindowsRules)
+{
+    HWND single = Make(L"Edit", ES_AUTOHSCROLL, 1);
+    HWND multi = Make(L"Edit", ES_MULTILINE, 2, 10, 40, 200, 60);
+    Log().commands.clear();
+
+    SetWindowTextW(single, L"text");
+    SetWindowTextW(multi, L"text");
+    EXPECT_EQ(Codes(1), (std::vector<WORD> { EN_UPDATE, EN_CHANGE })) << "WM_SETTEXT on a single-line edit";
+    EXPECT_TRUE(Codes(2).empty()) << "WM_SETTEXT on a multi-line edit";
+
+    SetFocus(single);
+    Log().commands.clear();
+    SendMessageW(single, EM_SETSEL, 0, 2);
+    hl::PressKey(VK_RIGHT);
+    hl::KeyDown(VK_SHIFT);
+    hl::PressKey(VK_LEFT);
+    hl::KeyUp(VK_SHIFT);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(Codes(1).empty()) << "a selection move changes no text";
+
+    hl::TypeText(L"x");
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Codes(1), (std::vector<WORD> { EN_UPDATE, EN_CHANGE }));
+
+    Log().commands.clear();
+    SendMessageW(multi, EM_SETSEL, 4, 4);
+    SendMessageW(multi, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"!"));
+    EXPECT_EQ(Codes(2), (std::vector<WORD> { EN_UPDATE, EN_CHANGE })) << "every change of a multi-line edit's text";
+    EXPECT_EQ(Text(multi), L"text!");
+}
+
+TEST_F(EditTest, FocusChangesAreNotified)
+{
+    HWND a = Make(L"Edit", ES_AUTOHSCROLL, 1);
+    HWND b = Make(L"Edit", ES_AUTOHSCROLL, 2, 10, 40);
+    SetFocus(a);
+    Log().commands.clear();
+    SetFocus(b);
+    EXPECT_EQ(Log().commands, (std::vector<Note> { { 1, EN_KILLFOCUS }, { 2, EN_SETFOCUS } }));
+}
+
+TEST_F(EditTest, MultiLineScrollsByLinesAndToTheCaret)
+{
+    HWND edit = Make(L"Edit", ES_MULTILINE | ES_AUTOVSCROLL, 3, 10, 10, 200, 50);
+    std::wstring text;
+    for (int i = 0; i < 10; ++i) text += L"line " + std::to_wstring(i) + (i < 9 ? L"\r\n" : L"");
+    SetWindowTextW(edit, text.c_str());
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, 0, 4));
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+    SendMessageW(edit, EM_LINESCROLL, 0, -100);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+
+    SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(text.size()), static_cast<LPARAM>(text.size()));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    const LRESULT first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    EXPECT_GT(first, 4);
+    EXPECT_LE(first, 9);
+
+    // Typing a new line at the end keeps the caret in view.
+    SetFocus(edit);
+    hl::PressKey(VK_RETURN);
+    hl::TypeText(L"z");
+    hl::PumpUntilIdle();
+    EXPECT_EQ(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 11);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), first + 1);
+    EXPECT_EQ(SendMessageW(edit, EM_LINEINDEX, 10, 0), static_cast<LRESULT>(text.size() + 2));
+    EXPECT_EQ(SendMessageW(edit, EM_LINELENGTH, text.size() + 2, 0), 1);
+
+    // The scroll bar follows the lines, and moving its thumb scrolls them.
+    HWND barred = Make(L"Edit", ES_MULTILINE | WS_VSCROLL, 12, 220, 10, 150, 50);
+    SetWindowTextW(barred, text.c_str());
+    SendMessageW(barred, EM_LINESCROLL, 0, 3);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(barred, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 9);
+    EXPECT_EQ(si.nPos, 3);
+    SendMessageW(barred, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
+    EXPECT_EQ(SendMessageW(barred, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+
+    // A single-line edit has nothing to scroll by lines.
+    HWND single = Make(L"Edit", ES_AUTOHSCROLL, 4, 10, 80);
+    EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 0, 1));
+}
+
+TEST_F(EditTest, MouseDragAndShiftArrowsSelect)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 5, 10, 10, 300, 24, L"abcdefgh");
+    RECT client;
+    GetClientRect(edit, &client);
+    POINT from { 1, client.bottom / 2 }, to { 250, client.bottom / 2 };
+    ClientToScreen(edit, &from);
+    ClientToScreen(edit, &to);
+    hl::MouseDown(from.x, from.y);
+    hl::MouseMove(to.x, to.y);
+    hl::MouseUp(to.x, to.y);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), edit);
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);
+
+    hl::PressKey(VK_HOME);
+    hl::KeyDown(VK_SHIFT);
+    hl::PressKey(VK_RIGHT);
+    hl::PressKey(VK_RIGHT);
+    hl::KeyUp(VK_SHIFT);
+    hl::PumpUntilIdle();
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 2u);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::ClipboardText(), L"ab");
+}
+
+TEST_F(EditTest, DialogCodeLeavesEnterToTheDialogWithoutWantReturn)
+{
+    HWND single = Make(L"Edit", ES_AUTOHSCROLL, 1);
+    HWND multi = Make(L"Edit", ES_MULTILINE, 2, 10, 40, 200, 60);
+    HWND wantsReturn = Make(L"Edit", ES_MULTILINE | ES_WANTRETURN, 3, 10, 110, 200, 60);
+    auto code = [](HWND h, int vk) {
+        MSG msg;
+        msg.hwnd = h;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = static_cast<WPARAM>(vk);
+        return SendMessageW(h, WM_GETDLGCODE, static_cast<WPARAM>(vk), reinterpret_cast<LPARAM>(&msg)) & DLGC_WANTALLKEYS;
+    };
+    EXPECT_FALSE(code(single, VK_RETURN));
+    EXPECT_FALSE(code(multi, VK_RETURN));
+    EXPECT_TRUE(code(wantsReturn, VK_RETURN));
+    EXPECT_FALSE(code(wantsReturn, VK_TAB));
+    EXPECT_FALSE(code(wantsReturn, VK_ESCAPE));
+    EXPECT_TRUE(code(multi, VK_DOWN));
+    EXPECT_TRUE(SendMessageW(single, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+}
+
+TEST_F(EditTest, PasswordEditHidesTextAndRefusesCopy)
+{
+    HWND edit = Make(L"Edit", ES_PASSWORD | ES_AUTOHSCROLL, 6, 10, 10, 200, 24, L"secret");
+    EXPECT_EQ(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0), L'*');
+    platform::SetClipboardText(HWND(), L"before");
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(platform::ClipboardText(), L"before");
+}
+
+TEST_F(EditTest, PaintAsksParentForColours)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 8);
+    HWND readOnly = Make(L"Edit", ES_READONLY | ES_AUTOHSCROLL, 9, 10, 40);
+    Log().ctlColors.clear();
+    InvalidateRect(edit, nullptr, TRUE);
+    UpdateWindow(edit);
+    InvalidateRect(readOnly, nullptr, TRUE);
+    UpdateWindow(readOnly);
+    EXPECT_EQ(Log().ctlColors, (std::vector<UINT> { WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC }));
+}
+
+TEST_F(EditTest, InputMethodCommitsCharactersUnlessDetached)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 10, 10, 10, 200, 24);
+    SetFocus(edit);
+    ASSERT_TRUE(ImmGetContext(edit));
+    EXPECT_TRUE(platform::CommitImeText(L"中文"));
+    EXPECT_EQ(Text(edit), L"中文");
+
+    const HIMC previous = ImmAssociateContext(edit, HIMC());
+    EXPECT_TRUE(previous);
+    EXPECT_FALSE(ImmGetContext(edit));
+    EXPECT_FALSE(platform::CommitImeText(L"字"));
+    hl::TypeText(L"7");
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Text(edit), L"中文7") << "keys reach a detached window directly";
+
+    ImmAssociateContext(edit, previous);
+    EXPECT_TRUE(platform::CommitImeText(L"字"));
+    EXPECT_EQ(Text(edit), L"中文7字");
+}
+
+TEST_F(EditTest, LimitAndRectMessagesAnswer)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 11, 10, 10, 200, 24);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFF);
+    SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
+    RECT r { 5, 2, 100, 20 };
+    SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+    RECT back {};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&back));
+    EXPECT_EQ(back, r);
+    EDITBALLOONTIP tip;
+    tip.pszText = L"只能输入数字";
+    EXPECT_TRUE(SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)));
+}
+
+}  // namespace
+}  // namespace ctltest

@@ -1,0 +1,227 @@
+// LISTBOX and COMBOBOX: items, selection and its notifications, owner drawing, and a combo
+// box whose pop-up list has a replaced window procedure.
+#include "controls_fixture.h"
+
+namespace ctltest {
+namespace {
+
+class ListComboTest : public ControlTest {};
+
+void Add(HWND hwnd, UINT msg, std::initializer_list<const wchar_t*> items)
+{
+    for (const wchar_t* item : items) SendMessageW(hwnd, msg, 0, reinterpret_cast<LPARAM>(item));
+}
+
+TEST_F(ListComboTest, ListBoxKeepsSortedItemsAndFindsThem)
+{
+    HWND list = Make(L"ListBox", LBS_SORT | LBS_NOTIFY, 70, 10, 10, 150, 120);
+    Add(list, LB_ADDSTRING, { L"pear", L"Apple", L"fig" });
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    wchar_t buffer[32] {};
+    EXPECT_EQ(SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 5);
+    EXPECT_STREQ(buffer, L"Apple");
+    EXPECT_EQ(SendMessageW(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"FI")), 1);
+    EXPECT_EQ(SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"fi")), LB_ERR);
+    EXPECT_EQ(SendMessageW(list, LB_GETTEXTLEN, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessageW(list, LB_DELETESTRING, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessageW(list, LB_INSERTSTRING, 1, reinterpret_cast<LPARAM>(L"kiwi")), 1);
+    EXPECT_EQ(SendMessageW(list, LB_SETITEMDATA, 1, 1234), TRUE);
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMDATA, 1, 0), 1234);
+    EXPECT_EQ(SendMessageW(list, LB_DELETESTRING, 0, 0), 3);
+}
+
+TEST_F(ListComboTest, ListBoxNotifiesClickNotProgrammaticSelection)
+{
+    HWND list = Make(L"ListBox", LBS_NOTIFY, 71, 10, 10, 150, 120);
+    Add(list, LB_ADDSTRING, { L"one", L"two", L"three" });
+    Log().commands.clear();
+    EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 1, 0), 1);
+    EXPECT_TRUE(Log().commands.empty());
+    RECT item {};
+    SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    ClickAt(list, item.left + 5, (item.top + item.bottom) / 2);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Codes(71), (std::vector<WORD> { LBN_SETFOCUS, LBN_SELCHANGE }));
+    EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 7, 0), LB_ERR);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    hl::PressKey(VK_DOWN);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+}
+
+TEST_F(ListComboTest, MultipleSelectionTogglesItems)
+{
+    HWND list = Make(L"ListBox", LBS_MULTIPLESEL | LBS_NOTIFY, 72, 10, 10, 150, 120);
+    Add(list, LB_ADDSTRING, { L"a", L"b", L"c" });
+    RECT first {}, third {};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+    ClickAt(list, 5, first.top + 2);
+    ClickAt(list, 5, third.top + 2);
+    EXPECT_EQ(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 2);
+    int items[3] {};
+    EXPECT_EQ(SendMessageW(list, LB_GETSELITEMS, 3, reinterpret_cast<LPARAM>(items)), 2);
+    EXPECT_EQ(items[0], 0);
+    EXPECT_EQ(items[1], 2);
+    ClickAt(list, 5, first.top + 2);
+    EXPECT_EQ(SendMessageW(list, LB_GETSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 1, 0), LB_ERR) << "single-selection message on a multi-selection list";
+    SendMessageW(list, LB_SETSEL, TRUE, -1);
+    EXPECT_EQ(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 3);
+}
+
+TEST_F(ListComboTest, OwnerDrawnVariableListMeasuresEachItem)
+{
+    Log().measureById = [](UINT id) { return 10 + static_cast<int>(id) * 5; };
+    HWND list = Make(L"ListBox", LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS, 73, 10, 10, 150, 200);
+    Log().measured.clear();
+    Add(list, LB_ADDSTRING, { L"a", L"b", L"c" });
+    ASSERT_EQ(Log().measured.size(), 3u);
+    EXPECT_EQ(Log().measured[0].CtlType, ODT_LISTBOX);
+    EXPECT_EQ(Log().measured[0].CtlID, 73u);
+    RECT third {};
+    SendMessageW(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+    EXPECT_EQ(third.top, 10 + 15);
+    EXPECT_EQ(third.bottom - third.top, 20);
+    Log().drawn.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    ASSERT_EQ(Log().drawn.size(), 3u);
+    EXPECT_EQ(Log().drawn[1].itemID, 1u);
+    EXPECT_EQ(Log().drawn[1].rcItem.top, 10);
+
+    HWND fixed = Make(L"ListBox", LBS_OWNERDRAWFIXED, 74, 200, 10, 150, 200);
+    EXPECT_EQ(SendMessageW(fixed, LB_GETITEMHEIGHT, 0, 0), 10) << "measured once as item 0";
+    SendMessageW(fixed, LB_ADDSTRING, 0, 77);
+    EXPECT_EQ(SendMessageW(fixed, LB_GETITEMDATA, 0, 0), 77) << "without LBS_HASSTRINGS the item is its data";
+}
+
+struct Counted {
+    static inline WNDPROC original = nullptr;
+    static inline int calls = 0;
+    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        ++calls;
+        return CallWindowProcW(original, hwnd, msg, wp, lp);
+    }
+};
+
+TEST_F(ListComboTest, ComboWithReplacedListProcedureOpensAndSelects)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL, 80, 10, 10, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"1分钟", L"5分钟", L"日线" });
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(info.hwndList);
+    EXPECT_FALSE(info.hwndItem) << "a drop-list has no edit";
+    wchar_t cls[32] {};
+    GetClassNameW(info.hwndList, cls, 32);
+    EXPECT_STREQ(cls, L"ComboLBox");
+    Counted::calls = 0;
+    Counted::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(info.hwndList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counted::Proc)));
+
+    Log().commands.clear();
+    EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_TRUE(Codes(80).empty()) << "CB_SETCURSEL sends no CBN_SELCHANGE";
+    EXPECT_EQ(Text(combo), L"5分钟");
+
+    ClickCentre(combo);
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    RECT item {};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    ClickAt(info.hwndList, item.left + 5, (item.top + item.bottom) / 2);
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(info.hwndList));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_GT(Counted::calls, 0) << "the replaced procedure saw the list's messages";
+    const auto codes = Codes(80);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELCHANGE), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_DROPDOWN), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_CLOSEUP), 1);
+
+    // A click outside the open list leaves the selection as it was.
+    ClickCentre(combo);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    Log().commands.clear();
+    POINT away { 390, 290 };
+    ClientToScreen(m_parent, &away);
+    hl::Click(away.x, away.y);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Codes(80), (std::vector<WORD> { CBN_SELENDCANCEL, CBN_CLOSEUP }));
+}
+
+TEST_F(ListComboTest, DropDownComboHasReplaceableEditChild)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL, 81, 10, 10, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"600000", L"000001" });
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    ASSERT_TRUE(info.hwndItem);
+    wchar_t cls[32] {};
+    GetClassNameW(info.hwndItem, cls, 32);
+    EXPECT_STREQ(cls, L"Edit");
+    EXPECT_EQ(GetParent(info.hwndItem), combo);
+    Counted::calls = 0;
+    Counted::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(info.hwndItem, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Counted::Proc)));
+
+    Log().commands.clear();
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(Text(info.hwndItem), L"000001");
+    EXPECT_TRUE(Codes(81).empty()) << "a selection set in code changes the edit quietly";
+
+    SetFocus(info.hwndItem);
+    SendMessageW(info.hwndItem, EM_SETSEL, 0, -1);
+    hl::TypeText(L"6");
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Text(combo), L"6");
+    const auto codes = Codes(81);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_EDITCHANGE), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SETFOCUS), codes.end());
+    EXPECT_GT(Counted::calls, 0);
+
+    // The list keys typed into the edit work the combo box.
+    Log().commands.clear();
+    hl::PressKey(VK_F4);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    hl::PressKey(VK_UP);  // from "000001", still selected under the typed text
+    hl::PressKey(VK_RETURN);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Text(combo), L"600000");
+    EXPECT_EQ(Codes(81), (std::vector<WORD> { CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE }));
+
+    // Keys while the list is closed move the selection and tell the parent.
+    HWND list = Make(L"ComboBox", CBS_DROPDOWNLIST, 82, 10, 60, 150, 200);
+    Add(list, CB_ADDSTRING, { L"a", L"b" });
+    SetFocus(list);
+    Log().commands.clear();
+    hl::PressKey(VK_DOWN);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Codes(82), (std::vector<WORD> { CBN_SELCHANGE }));
+}
+
+TEST_F(ListComboTest, OwnerDrawnComboDrawsSelectionFieldThroughParent)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 83, 10, 10, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"x", L"y" });
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    Log().drawn.clear();
+    InvalidateRect(combo, nullptr, TRUE);
+    UpdateWindow(combo);
+    ASSERT_FALSE(Log().drawn.empty());
+    EXPECT_EQ(Log().drawn.back().CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(Log().drawn.back().itemID, 1u);
+    EXPECT_TRUE(Log().drawn.back().itemState & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 20);
+}
+
+}  // namespace
+}  // namespace ctltest

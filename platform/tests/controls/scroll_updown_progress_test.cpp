@@ -1,0 +1,156 @@
+// Scroll bars (controls and window bars), up-down and progress controls.
+#include "controls_fixture.h"
+
+namespace ctltest {
+namespace {
+
+class RangeTest : public ControlTest {};
+
+TEST_F(RangeTest, ScrollInfoIsClampedToRangeAndPage)
+{
+    HWND target = Make(L"Static", WS_VSCROLL, 90, 10, 10, 100, 100);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 10;
+    si.nPos = 500;
+    EXPECT_EQ(SetScrollInfo(target, SB_VERT, &si, TRUE), 90) << "the last page ends at the maximum";
+    SCROLLINFO back;
+    back.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(target, SB_VERT, &back));
+    EXPECT_EQ(back.nMax, 99);
+    EXPECT_EQ(back.nPage, 10u);
+    EXPECT_EQ(back.nPos, 90);
+    EXPECT_EQ(SetScrollPos(target, SB_VERT, -5, FALSE), 90);
+    EXPECT_EQ(GetScrollPos(target, SB_VERT), 0);
+    EXPECT_EQ(GetScrollPos(target, SB_HORZ), 0) << "each bar has its own position";
+    int lo = -1, hi = -1;
+    SetScrollRange(target, SB_HORZ, 5, 50, FALSE);
+    ASSERT_TRUE(GetScrollRange(target, SB_HORZ, &lo, &hi));
+    EXPECT_EQ(lo, 5);
+    EXPECT_EQ(hi, 50);
+
+    ShowScrollBar(target, SB_VERT, FALSE);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    ShowScrollBar(target, SB_BOTH, TRUE);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_HSCROLL);
+
+    DestroyWindow(target);
+    EXPECT_FALSE(GetScrollInfo(target, SB_VERT, &back));
+}
+
+TEST_F(RangeTest, WindowScrollBarClicksScrollTheWindowItself)
+{
+    ShowScrollBar(m_parent, SB_VERT, TRUE);
+    SetScrollRange(m_parent, SB_VERT, 0, 100, TRUE);
+    hl::PumpUntilIdle();
+    RECT client;
+    GetClientRect(m_parent, &client);
+    POINT lowerArrow { client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3 };
+    POINT track { lowerArrow.x, client.bottom / 2 + 20 };
+    ClientToScreen(m_parent, &lowerArrow);
+    ClientToScreen(m_parent, &track);
+    Log().scrolls.clear();
+    hl::Click(lowerArrow.x, lowerArrow.y);
+    hl::Click(track.x, track.y);
+    hl::PumpUntilIdle();
+    const std::vector<std::pair<UINT, WPARAM>> expected { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL },
+                                                          { WM_VSCROLL, SB_PAGEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, expected);
+
+    // The bar shows its arrows and thumb: a raised edge where the plain strip was.
+    const platform::PixelBuffer shot = hl::CaptureWindow(m_parent);
+    RECT wr;
+    GetWindowRect(m_parent, &wr);
+    const int x = lowerArrow.x - wr.left, y = lowerArrow.y - wr.top;
+    EXPECT_NE(shot.at(x, y) & 0xFFFFFF, shot.at(x - GetSystemMetrics(SM_CXVSCROLL) / 2 + 1, y - 1) & 0xFFFFFF);
+}
+
+TEST_F(RangeTest, ScrollBarControlReportsArrowsPagesAndThumb)
+{
+    HWND bar = Make(L"ScrollBar", SBS_VERT, 91, 10, 10, 16, 200);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = 100;
+    si.nPage = 20;
+    si.nPos = 0;
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+
+    Log().scrolls.clear();
+    ClickAt(bar, 8, 196);  // the lower arrow
+    ClickAt(bar, 8, 150);  // the track below the thumb
+    ASSERT_EQ(Log().scrolls.size(), 4u);
+    EXPECT_EQ(Log().scrolls[0], (std::pair<UINT, WPARAM> { WM_VSCROLL, SB_LINEDOWN }));
+    EXPECT_EQ(Log().scrolls[1].second, SB_ENDSCROLL);
+    EXPECT_EQ(Log().scrolls[2].second, SB_PAGEDOWN);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0) << "the owner moves the position, not the bar";
+
+    Log().scrolls.clear();
+    POINT thumb { 8, 20 }, lower { 8, 120 };
+    ClientToScreen(bar, &thumb);
+    ClientToScreen(bar, &lower);
+    hl::MouseDown(thumb.x, thumb.y);
+    hl::MouseMove(lower.x, lower.y);
+    hl::MouseUp(lower.x, lower.y);
+    hl::PumpUntilIdle();
+    ASSERT_GE(Log().scrolls.size(), 3u);
+    EXPECT_EQ(LOWORD(Log().scrolls[0].second), SB_THUMBTRACK);
+    EXPECT_GT(HIWORD(Log().scrolls[0].second), 0);
+    EXPECT_EQ(LOWORD(Log().scrolls[Log().scrolls.size() - 2].second), SB_THUMBPOSITION);
+}
+
+TEST_F(RangeTest, UpDownStepsItsBuddyAndAsksFirst)
+{
+    HWND buddy = Make(L"Edit", ES_NUMBER | ES_AUTOHSCROLL, 92, 10, 10, 80, 24, L"5");
+    HWND spin = Make(UPDOWN_CLASSW, UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY, 93, 0, 0, 16, 24);
+    EXPECT_EQ(HWND(static_cast<std::uint32_t>(SendMessageW(spin, UDM_GETBUDDY, 0, 0))), buddy);
+    RECT buddyRect, spinRect;
+    GetWindowRect(buddy, &buddyRect);
+    GetWindowRect(spin, &spinRect);
+    EXPECT_EQ(spinRect.left, buddyRect.right) << "the arrows sit at the buddy's right edge";
+
+    EXPECT_EQ(SendMessageW(spin, UDM_GETRANGE, 0, 0), MAKELONG(0, 100)) << "Windows' default range runs 100 to 0";
+    SendMessageW(spin, UDM_SETRANGE32, 0, 10);
+    RECT client;
+    GetClientRect(spin, &client);
+    ClickAt(spin, client.right / 2, 2);
+    EXPECT_EQ(Text(buddy), L"6");
+    ASSERT_EQ(Log().deltas.size(), 1u);
+    EXPECT_EQ(Log().deltas[0].iPos, 5);
+    EXPECT_EQ(Log().deltas[0].iDelta, 1);
+
+    Log().deltaAnswer = TRUE;
+    ClickAt(spin, client.right / 2, client.bottom - 2);
+    EXPECT_EQ(Text(buddy), L"6") << "a non-zero answer to UDN_DELTAPOS cancels the step";
+    Log().deltaAnswer = FALSE;
+
+    SendMessageW(spin, UDM_SETPOS32, 0, 10);
+    ClickAt(spin, client.right / 2, 2);
+    EXPECT_EQ(Text(buddy), L"10") << "no wrap without UDS_WRAP";
+    SetWindowTextW(buddy, L"x");
+    BOOL error = FALSE;
+    SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error));
+    EXPECT_TRUE(error);
+}
+
+TEST_F(RangeTest, ProgressClampsAndStepsAround)
+{
+    HWND bar = Make(PROGRESS_CLASSW, 0, 94, 10, 10, 200, 20);
+    EXPECT_EQ(SendMessageW(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 50)), MAKELONG(0, 100));
+    EXPECT_EQ(SendMessageW(bar, PBM_SETPOS, 80, 0), 0);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 50);
+    EXPECT_EQ(SendMessageW(bar, PBM_SETSTEP, 20, 0), 10);
+    EXPECT_EQ(SendMessageW(bar, PBM_STEPIT, 0, 0), 50);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 20) << "past the end the bar starts over";
+    EXPECT_EQ(SendMessageW(bar, PBM_DELTAPOS, 5, 0), 20);
+    PBRANGE range;
+    EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range)), 0);
+    EXPECT_EQ(range.iHigh, 50);
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 25);
+}
+
+}  // namespace
+}  // namespace ctltest
