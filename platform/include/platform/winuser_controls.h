@@ -49,10 +49,6 @@ constexpr WORD BN_DOUBLECLICKED = 5;
 constexpr WORD BN_SETFOCUS = 6;
 constexpr WORD BN_KILLFOCUS = 7;
 
-BOOL CheckDlgButton(HWND dialog, int id, UINT check);
-UINT IsDlgButtonChecked(HWND dialog, int id);
-BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
-
 // ---- Owner drawing --------------------------------------------------------------------------
 constexpr UINT ODT_MENU = 1;
 constexpr UINT ODT_LISTBOX = 2;

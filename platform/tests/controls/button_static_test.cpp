@@ -1,6 +1,7 @@
 // BUTTON and STATIC: clicks, check states, radio groups, owner drawing, icons and the class
 // names the built-in classes answer.
 #include "controls_fixture.h"
+#include "platform/windlg.h"
 
 namespace ctltest {
 namespace {
