@@ -2,15 +2,14 @@
 
 #include <cstring>
 
+#include "quotecom/lzw_format.h"
+
 namespace Veko::QuoteCom {
 
 namespace {
 
-constexpr std::uint8_t kMagic[5] = { 0x57, 0x4D, 0x43, 0x31, 0x35 };
-constexpr std::uint32_t kEndCode = 256;
-constexpr std::uint32_t kWidenCode = 257;
-constexpr std::uint32_t kClearCode = 258;
-constexpr std::uint32_t kFirstEntry = 259;
+using namespace Lzw;
+
 constexpr std::uint32_t kLongestPrefix = 0x7FFF;
 
 }  // namespace

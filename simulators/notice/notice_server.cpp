@@ -8,17 +8,6 @@
 namespace sim {
 namespace {
 
-std::vector<Json::Value> Elements(const Json::Value& value)
-{
-    std::vector<Json::Value> all;
-    if (value.isArray())
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-            all.push_back(value[i]);
-    else if (!value.isNull())
-        all.push_back(value);
-    return all;
-}
-
 bool IsListType(int type)
 {
     return type == 14 || (type >= 30 && type <= 34);
@@ -55,12 +44,8 @@ Answer NoticeAnswer(int type, std::string body, bool zlib)
 }  // namespace
 
 NoticeServer::NoticeServer(std::size_t maxConnections, std::uint64_t lifetimeMs)
-    : m_log(std::make_shared<RequestLog>()),
-      m_hooks(std::make_shared<ScenarioHooks>()),
-      m_server("notice", Wire::Notice, ServerLimits { maxConnections, kNoticeBodyMax, lifetimeMs })
+    : ScenarioServer("notice", Wire::Notice, ServerLimits { maxConnections, kNoticeBodyMax, lifetimeMs })
 {
-    m_server.SetLog(m_log);
-    m_server.SetHooks(m_hooks);
     m_server.SetHandler([this](Connection& c, const Frame& f, const BodyFields&) { return Handle(c, f); });
 }
 
@@ -69,26 +54,10 @@ NoticeServer::~NoticeServer()
     Stop();
 }
 
-bool NoticeServer::Start(std::uint16_t port, std::string* error)
-{
-    return m_server.Start(port, error);
-}
-
-void NoticeServer::Stop()
-{
-    m_server.Stop();
-}
-
 void NoticeServer::SetLoginSuccess(bool success)
 {
     std::lock_guard guard(m_lock);
     m_loginSuccess = success;
-}
-
-void NoticeServer::Note(int connection, const std::string& text)
-{
-    m_log->AddNote(m_server.Name(), connection, text);
-    std::fprintf(stderr, "notice connection %d: %s\n", connection, text.c_str());
 }
 
 std::optional<Answer> NoticeServer::Handle(Connection& connection, const Frame& frame)
@@ -253,13 +222,6 @@ bool NoticeServer::AddJson(const Json::Value& addition, std::string* error)
     return true;
 }
 
-std::size_t NoticeServer::SendRawToAll(const std::string& bytes)
-{
-    std::size_t sent = 0;
-    m_server.ForEachConnection([&](Connection& c) { sent += c.SendRaw(bytes) ? 1 : 0; });
-    return sent;
-}
-
 bool NoticeServer::LoadScenario(const std::string& text, std::string* error)
 {
     auto fail = [error](const std::string& why) {
@@ -276,12 +238,9 @@ bool NoticeServer::LoadScenario(const std::string& text, std::string* error)
             return fail("scenario: \"login\" is true or false");
         SetLoginSuccess(root[L"login"].asBool());
     }
-    for (const auto& r : Elements(root[L"rules"])) {
-        ScenarioRule rule;
-        if (!ParseScenarioRule(r, m_server.Name(), rule, &why))
+    for (const auto& r : Elements(root[L"rules"]))
+        if (!AddRule(r, why))
             return fail("scenario: " + why);
-        m_hooks->Add(rule);
-    }
     for (const auto& a : Elements(root[L"notices"]))
         if (!AddJson(a, &why))
             return fail("scenario: " + why);
@@ -327,11 +286,7 @@ std::string NoticeServer::Control(const std::string& line)
         return word + ": " + why;
     if (word == "notice")
         return AddJson(value, &why) ? "notice added" : "notice: " + why;
-    ScenarioRule rule;
-    if (!ParseScenarioRule(value, m_server.Name(), rule, &why))
-        return "rule: " + why;
-    m_hooks->Add(rule);
-    return "rule added";
+    return AddRule(value, why) ? "rule added" : "rule: " + why;
 }
 
 std::size_t NoticeServer::LoggedInCount() const

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/server.h"
+#include "push/scenario_server.h"
 #include "sdk/json/value.h"
 
 namespace sim {
@@ -31,17 +32,10 @@ struct NoticeSend {
     bool zlib { false };
 };
 
-class NoticeServer {
+class NoticeServer : public ScenarioServer {
 public:
     explicit NoticeServer(std::size_t maxConnections = 64, std::uint64_t lifetimeMs = 0);
     ~NoticeServer();
-
-    bool Start(std::uint16_t port = 0, std::string* error = nullptr);
-    void Stop();
-    std::uint16_t Port() const { return m_server.Port(); }
-    Server& Base() { return m_server; }
-    RequestLog& Log() { return *m_log; }
-    ScenarioHooks& Hooks() { return *m_hooks; }
 
     // A refused login answers {"Success": false}.
     void SetLoginSuccess(bool success);
@@ -50,7 +44,6 @@ public:
     std::vector<std::string> Add(std::vector<Json::Value> notices, const NoticeSend& send = {});
     // {"type", "zlib", "notices": [...]} or "notice": {...}.
     bool AddJson(const Json::Value& addition, std::string* error = nullptr);
-    std::size_t SendRawToAll(const std::string& bytes);
 
     // Scenario file: {"login": true|false, "rules": [...], "notices": [additions...]}.
     bool LoadScenario(const std::string& text, std::string* error = nullptr);
@@ -69,12 +62,7 @@ private:
     std::optional<Answer> Handle(Connection& connection, const Frame& frame);
     std::optional<Answer> Login(Connection& connection, std::string_view text);
     void Query(Connection& connection, std::string_view text);
-    void Note(int connection, const std::string& text);
     std::vector<std::shared_ptr<Connection>> LoggedInLocked();
-
-    std::shared_ptr<RequestLog> m_log;
-    std::shared_ptr<ScenarioHooks> m_hooks;
-    Server m_server;
 
     mutable std::mutex m_lock;
     bool m_loginSuccess { true };

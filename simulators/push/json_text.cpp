@@ -175,6 +175,17 @@ bool ParseScenarioRule(const Json::Value& o, const std::string& server, Scenario
     return true;
 }
 
+std::vector<Json::Value> Elements(const Json::Value& value)
+{
+    std::vector<Json::Value> all;
+    if (value.isArray())
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+            all.push_back(value[i]);
+    else if (!value.isNull())
+        all.push_back(value);
+    return all;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

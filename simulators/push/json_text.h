@@ -42,6 +42,9 @@ constexpr std::size_t kIdWidth = 10;
 bool ParseScenarioRule(const Json::Value& object, const std::string& server, ScenarioRule& rule,
                        std::string* why);
 
+// The elements of an array, or the object itself.
+std::vector<Json::Value> Elements(const Json::Value& value);
+
 // Reads a whole file; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

@@ -17,44 +17,18 @@ Json::Value ErrorAnswer(int error)
     return answer;
 }
 
-// The elements of an array, or the object itself.
-std::vector<Json::Value> Elements(const Json::Value& value)
-{
-    std::vector<Json::Value> all;
-    if (value.isArray())
-        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
-            all.push_back(value[i]);
-    else if (!value.isNull())
-        all.push_back(value);
-    return all;
-}
-
 }  // namespace
 
 PushServer::PushServer(std::size_t maxConnections, std::uint64_t lifetimeMs)
-    : m_log(std::make_shared<RequestLog>()),
-      m_hooks(std::make_shared<ScenarioHooks>()),
-      m_server("push", Wire::Push, ServerLimits { maxConnections, kPushBodyMax, lifetimeMs }),
+    : ScenarioServer("push", Wire::Push, ServerLimits { maxConnections, kPushBodyMax, lifetimeMs }),
       m_now([] { return std::time(nullptr); })
 {
-    m_server.SetLog(m_log);
-    m_server.SetHooks(m_hooks);
     m_server.SetHandler([this](Connection& c, const Frame& f, const BodyFields&) { return Handle(c, f); });
 }
 
 PushServer::~PushServer()
 {
     Stop();
-}
-
-bool PushServer::Start(std::uint16_t port, std::string* error)
-{
-    return m_server.Start(port, error);
-}
-
-void PushServer::Stop()
-{
-    m_server.Stop();
 }
 
 void PushServer::AddUser(PushUser user)
@@ -72,12 +46,6 @@ void PushServer::SetWallClock(std::function<std::time_t()> now)
 std::string PushServer::NowText() const
 {
     return LocalTimeText(m_now());
-}
-
-void PushServer::Note(int connection, const std::string& text)
-{
-    m_log->AddNote(m_server.Name(), connection, text);
-    std::fprintf(stderr, "push connection %d: %s\n", connection, text.c_str());
 }
 
 std::optional<Answer> PushServer::Handle(Connection& connection, const Frame& frame)
@@ -303,13 +271,6 @@ std::size_t PushServer::PushText(const PushChannel& channel, int type, const std
     return sent;
 }
 
-std::size_t PushServer::SendRawToAll(const std::string& bytes)
-{
-    std::size_t sent = 0;
-    m_server.ForEachConnection([&](Connection& c) { sent += c.SendRaw(bytes) ? 1 : 0; });
-    return sent;
-}
-
 bool PushServer::LoadScenario(const std::string& text, std::string* error)
 {
     auto fail = [error](const std::string& why) {
@@ -328,12 +289,9 @@ bool PushServer::LoadScenario(const std::string& text, std::string* error)
             return fail("scenario: a user needs the texts \"user_id\" and \"auth_token\"");
         AddUser({ TextMember(u, L"orgcode").value_or(""), *userId, *token });
     }
-    for (const auto& r : Elements(root[L"rules"])) {
-        ScenarioRule rule;
-        if (!ParseScenarioRule(r, m_server.Name(), rule, &why))
+    for (const auto& r : Elements(root[L"rules"]))
+        if (!AddRule(r, why))
             return fail("scenario: " + why);
-        m_hooks->Add(rule);
-    }
     for (const auto& i : Elements(root[L"injections"]))
         if (!InjectJson(i, &why))
             return fail("scenario: " + why);
@@ -376,11 +334,7 @@ std::string PushServer::Control(const std::string& line)
         AddUser({ TextMember(value, L"orgcode").value_or(""), *userId, *token });
         return "user added";
     }
-    ScenarioRule rule;
-    if (!ParseScenarioRule(value, m_server.Name(), rule, &why))
-        return "rule: " + why;
-    m_hooks->Add(rule);
-    return "rule added";
+    return AddRule(value, why) ? "rule added" : "rule: " + why;
 }
 
 std::vector<PushSubscription> PushServer::Subscriptions() const

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/server.h"
+#include "push/scenario_server.h"
 #include "sdk/json/value.h"
 
 namespace sim {
@@ -53,17 +54,10 @@ struct PushSubscription {
     Json::Value request;  // the subscription body as the client sent it
 };
 
-class PushServer {
+class PushServer : public ScenarioServer {
 public:
     explicit PushServer(std::size_t maxConnections = 64, std::uint64_t lifetimeMs = 0);
     ~PushServer();
-
-    bool Start(std::uint16_t port = 0, std::string* error = nullptr);
-    void Stop();
-    std::uint16_t Port() const { return m_server.Port(); }
-    Server& Base() { return m_server; }
-    RequestLog& Log() { return *m_log; }
-    ScenarioHooks& Hooks() { return *m_hooks; }
 
     void AddUser(PushUser user);
     // The wall clock that "expire_time" and the resume's expiry check read (seconds).
@@ -80,8 +74,6 @@ public:
     bool InjectJson(const Json::Value& injection, std::string* error = nullptr);
     // A body sent unchanged to the channel's subscribers; returns how many got it.
     std::size_t PushText(const PushChannel& channel, int type, const std::string& body, bool zlib);
-    // Bytes sent as they are to every connection (fault hooks); returns how many got them.
-    std::size_t SendRawToAll(const std::string& bytes);
 
     // Scenario file: {"users": [...], "rules": [...], "injections": [...]}.
     bool LoadScenario(const std::string& text, std::string* error = nullptr);
@@ -108,15 +100,10 @@ private:
     std::optional<Answer> Handle(Connection& connection, const Frame& frame);
     void Subscribe(Connection& connection, const Frame& frame, bool isPrivate);
     std::optional<Answer> Call(Connection& connection, const Frame& frame);
-    void Note(int connection, const std::string& text);
     std::string NowText() const;
     // Connections subscribed to the channel; caller holds m_lock.
     std::vector<std::shared_ptr<Connection>> SubscribersLocked(const PushChannel& channel);
     void SendMessagesLocked(Connection& connection, const std::vector<Json::Value>& messages, const PushSend& send);
-
-    std::shared_ptr<RequestLog> m_log;
-    std::shared_ptr<ScenarioHooks> m_hooks;
-    Server m_server;
 
     mutable std::mutex m_lock;
     std::vector<PushUser> m_users;

@@ -11,30 +11,22 @@ void HPMsgCenter::HPMsgTask::operator()() const
     if (centre) centre->Dispatch(msgId, data, recycler, sender);
 }
 
-HPMsgCenter::HPMsgCenter(Pool::StopSleep stopSleep) : m_stopSleep(std::move(stopSleep)) {}
+HPMsgCenter::HPMsgCenter(Pool::StopSleep stopSleep) : m_pool(std::move(stopSleep)) {}
 
 // Queued tasks point at the centre: let the workers finish before it goes.
 HPMsgCenter::~HPMsgCenter()
 {
-    if (m_pool.load()) Stop();
+    if (m_pool.Current()) Stop();
 }
 
 void HPMsgCenter::Start()
 {
-    std::lock_guard<std::mutex> lock(m_poolLock);
-    m_running = true;
-    if (m_pool.load()) return;
-    m_pools.push_back(std::make_unique<Pool>(m_stopSleep));
-    m_pool = m_pools.back().get();
+    m_pool.Start();
 }
 
 void HPMsgCenter::Stop()
 {
-    m_running = false;
-    {
-        std::lock_guard<std::mutex> lock(m_poolLock);
-        if (Pool* pool = m_pool.exchange(nullptr)) pool->Stop();
-    }
+    m_pool.Stop();
     m_handlers.Clear();
 }
 
@@ -51,12 +43,10 @@ void HPMsgCenter::Unregister(std::uint32_t msgId, Utility::Handle<Interface::Msg
 void HPMsgCenter::PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
                             Interface::MsgHandlerI* sender)
 {
-    if (!m_running) return;
-    Pool* pool = m_pool.load(std::memory_order_acquire);
+    if (!m_pool.Running()) return;
+    Pool* pool = m_pool.Current();
     if (!pool) return;
-    pool->Grow();
-    pool->Push(HPMsgTask { this, msgId, data, std::move(recycler), sender });
-    pool->ReapFinished();
+    m_pool.Queue(*pool, HPMsgTask { this, msgId, data, std::move(recycler), sender });
 }
 
 void HPMsgCenter::Send(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,

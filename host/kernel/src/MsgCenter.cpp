@@ -12,26 +12,18 @@ void MsgCenter::VekoMsgTask::operator()() const
     RunInCrashGuard([this] { handler->OnVekoNotify(msg->msgId, msg->payload, Json::Value::null); });
 }
 
-MsgCenter::MsgCenter(Pool::StopSleep stopSleep) : m_stopSleep(std::move(stopSleep)) {}
+MsgCenter::MsgCenter(Pool::StopSleep stopSleep) : m_pool(std::move(stopSleep)) {}
 
 MsgCenter::~MsgCenter() = default;
 
 void MsgCenter::Start()
 {
-    std::lock_guard<std::mutex> lock(m_poolLock);
-    m_running = true;
-    if (m_pool.load()) return;
-    m_pools.push_back(std::make_unique<Pool>(m_stopSleep));
-    m_pool = m_pools.back().get();
+    m_pool.Start();
 }
 
 void MsgCenter::Stop()
 {
-    m_running = false;
-    {
-        std::lock_guard<std::mutex> lock(m_poolLock);
-        if (Pool* pool = m_pool.exchange(nullptr)) pool->Stop();
-    }
+    m_pool.Stop();
     m_handlers.Clear();
 }
 
@@ -47,7 +39,7 @@ void MsgCenter::Unregister(std::uint32_t msgId, Utility::Handle<Interface::MsgHa
 
 void MsgCenter::Post(std::uint32_t msgId, Json::Value&& payload, Interface::MsgHandlerI* sender)
 {
-    if (!m_running) return;
+    if (!m_pool.Running()) return;
     auto msg = std::make_shared<VekoMsg2>(VekoMsg2 { sender, msgId, std::move(payload) });
     payload = Json::Value();
     Queue(msg);
@@ -55,7 +47,7 @@ void MsgCenter::Post(std::uint32_t msgId, Json::Value&& payload, Interface::MsgH
 
 void MsgCenter::Post(std::uint32_t msgId, const Json::Value& payload, Interface::MsgHandlerI* sender)
 {
-    if (!m_running) return;
+    if (!m_pool.Running()) return;
     Queue(std::make_shared<VekoMsg2>(VekoMsg2 { sender, msgId, payload }));
 }
 
@@ -73,13 +65,11 @@ void MsgCenter::Queue(const std::shared_ptr<VekoMsg2>& msg)
 {
     const auto handlers = m_handlers.Handlers(msg->msgId);
     if (!handlers) return;
-    Pool* pool = m_pool.load(std::memory_order_acquire);
+    Pool* pool = m_pool.Current();
     if (!pool) return;
     for (const auto& handler : *handlers) {
         if (handler.get() == msg->sender) continue;
-        pool->Grow();
-        pool->Push(VekoMsgTask { msg, handler });
-        pool->ReapFinished();
+        m_pool.Queue(*pool, VekoMsgTask { msg, handler });
     }
 }
 

@@ -157,6 +157,18 @@ std::shared_ptr<TimerQueueObject> FindQueue(HANDLE queue)
     return FindHandleAs<TimerQueueObject>(queue);
 }
 
+// The timer when it belongs to the queue; otherwise null, with ERROR_INVALID_HANDLE.
+std::shared_ptr<TimerObject> FindQueueTimer(HANDLE queue, HANDLE timer)
+{
+    auto t = FindHandleAs<TimerObject>(timer);
+    auto q = FindQueue(queue);
+    if (!t || !q || t->queue != q.get()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return t;
+}
+
 }  // namespace
 }  // namespace platform::detail
 
@@ -228,12 +240,8 @@ BOOL CreateTimerQueueTimer(HANDLE* newTimer, HANDLE queue, WAITORTIMERCALLBACK c
 
 BOOL ChangeTimerQueueTimer(HANDLE queue, HANDLE timer, ULONG dueTime, ULONG period)
 {
-    auto t = FindHandleAs<TimerObject>(timer);
-    auto q = FindQueue(queue);
-    if (!t || !q || t->queue != q.get()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    auto t = FindQueueTimer(queue, timer);
+    if (!t) return FALSE;
     auto& tt = GetTimerThread();
     std::lock_guard<std::mutex> guard(tt.lock);
     t->due = platform::NowMs() + dueTime;
@@ -248,12 +256,8 @@ BOOL ChangeTimerQueueTimer(HANDLE queue, HANDLE timer, ULONG dueTime, ULONG peri
 
 BOOL DeleteTimerQueueTimer(HANDLE queue, HANDLE timer, HANDLE completionEvent)
 {
-    auto t = FindHandleAs<TimerObject>(timer);
-    auto q = FindQueue(queue);
-    if (!t || !q || t->queue != q.get()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    auto t = FindQueueTimer(queue, timer);
+    if (!t) return FALSE;
     auto& tt = GetTimerThread();
     std::unique_lock<std::mutex> guard(tt.lock);
     std::vector<std::shared_ptr<TimerObject>> running;

@@ -1,5 +1,7 @@
 #include "Envelope.h"
 
+#include "FileIo.h"
+#include "JsonFileLimits.h"
 #include "platform/codec.h"
 #include "sdk/codec/md5.h"
 #include "sdk/core/Exception.h"
@@ -45,6 +47,20 @@ bool SealEnvelope(const std::string& plain, const std::wstring& keyText, std::st
         cipher.clear();
         return false;
     }
+}
+
+bool OpenEnvelopeFile(const std::wstring& path, const std::wstring& keyText, std::wstring& text)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, kMaxJsonFileBytes))
+        return false;
+    std::string plain;
+    const bool opened = OpenEnvelope(bytes, keyText, plain);
+    std::string().swap(bytes);
+    if (!opened)
+        return false;
+    text = platform::Utf16LEToWide(plain);
+    return true;
 }
 
 }  // namespace Veko::Utility

@@ -11,6 +11,10 @@ namespace Veko::Utility {
 AesCipher CipherForKeyText(const std::wstring& keyText);
 // The plaintext bytes; false (and `plain` empty) when the envelope does not decrypt.
 bool OpenEnvelope(const std::string& cipher, const std::wstring& keyText, std::string& plain);
+// Reads an encrypted file and decodes its UTF-16LE plaintext; false when the file cannot be
+// read (or is larger than kMaxJsonFileBytes) or does not decrypt. Each copy is freed when
+// the next is made.
+bool OpenEnvelopeFile(const std::wstring& path, const std::wstring& keyText, std::wstring& text);
 // False when the cipher refuses the input.
 bool SealEnvelope(const std::string& plain, const std::wstring& keyText, std::string& cipher);
 

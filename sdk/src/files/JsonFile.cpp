@@ -69,16 +69,9 @@ bool UsesFileCache(const JsonFileOptions& options)
 // next is made (apart from the moment of the hand-over).
 bool DecryptJsonValue(const std::wstring& path, const std::wstring& keyText, Json::Value& value)
 {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxJsonFileBytes))
+    std::wstring text;
+    if (!OpenEnvelopeFile(path, keyText, text))
         return false;
-    std::string plain;
-    const bool opened = OpenEnvelope(bytes, keyText, plain);
-    std::string().swap(bytes);
-    if (!opened)
-        return false;
-    std::wstring text = platform::Utf16LEToWide(plain);
-    std::string().swap(plain);
     Json::Reader reader;
     return reader.parse(text.data(), text.data() + text.size(), value);
 }

@@ -1,8 +1,6 @@
 #include "sdk/xml/common_parser.h"
 
 #include "../files/Envelope.h"
-#include "../files/FileIo.h"
-#include "../files/JsonFileLimits.h"
 #include "platform/codec.h"
 
 #include <expat.h>
@@ -96,16 +94,11 @@ bool BaseParser::ParseFile(const std::wstring& path)
 
 bool BaseParser::ParseEncryptedFile(const std::wstring& path, const std::wstring& keyText)
 {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxJsonFileBytes))
+    std::wstring wide;
+    if (!OpenEnvelopeFile(path, keyText, wide))
         return false;
-    std::string plain;
-    const bool opened = OpenEnvelope(bytes, keyText, plain);
-    std::string().swap(bytes);
-    if (!opened)
-        return false;
-    const std::string text = platform::WideToUtf8(platform::Utf16LEToWide(plain));
-    std::string().swap(plain);
+    const std::string text = platform::WideToUtf8(wide);
+    std::wstring().swap(wide);
 
     XML_Parser parser = Callbacks::Create(this);
     if (!parser)

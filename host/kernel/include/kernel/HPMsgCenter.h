@@ -5,12 +5,10 @@
 // also when no handler was registered. A send does the same on the caller's thread.
 //
 // Threads: any thread may call any operation, handlers and recyclers included (the table
-// lock is never held while they run). Posters read m_pool without a lock; a pool that Stop
-// retires stays allocated until the centre goes, so a poster racing with Stop reaches a valid,
-// stopping pool that refuses its tasks. m_poolLock serialises Start and Stop and guards
-// m_pools. Queued tasks point at the centre, so its destructor stops the pool first: never
-// release the last handle to a running centre from one of its own handlers. Handler calls run
-// in the crash guard, recycler calls in the recycler guard (a crash box before the process ends).
+// lock is never held while they run); MsgPool says how posters meet a Stop. Queued tasks
+// point at the centre, so its destructor stops the pool first: never release the last handle
+// to a running centre from one of its own handlers. Handler calls run in the crash guard,
+// recycler calls in the recycler guard (a crash box before the process ends).
 #pragma once
 
 #include <atomic>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "kernel/HandlerTable.h"
+#include "kernel/MsgPool.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/core/ThreadPool.h"
@@ -40,7 +39,7 @@ public:
         void operator()() const;
     };
 
-    using Pool = Utility::ThreadPool<HPMsgTask>;
+    using Pool = MsgPool<HPMsgTask>::Pool;
 
     // `stopSleep` paces the pool's Stop; tests pass a short one.
     explicit HPMsgCenter(Pool::StopSleep stopSleep = {});
@@ -63,11 +62,7 @@ private:
                   Interface::MsgHandlerI* sender);
 
     HandlerTable<Utility::RecMutex> m_handlers;
-    std::mutex m_poolLock;
-    std::atomic<Pool*> m_pool { nullptr };
-    std::vector<std::unique_ptr<Pool>> m_pools;
-    std::atomic<bool> m_running { false };
-    Pool::StopSleep m_stopSleep;
+    MsgPool<HPMsgTask> m_pool;
 };
 
 }  // namespace Veko::Kernel

@@ -3,9 +3,7 @@
 // a send delivers at once on the caller's thread in ascending handler address order.
 //
 // Threads: any thread may call any operation, handlers included (the table lock is never held
-// while a handler runs). Posters read m_pool without a lock; a pool that Stop retires stays
-// allocated until the centre goes, so a poster racing with Stop reaches a valid, stopping pool
-// that refuses its tasks. m_poolLock serialises Start and Stop and guards m_pools.
+// while a handler runs); MsgPool says how posters meet a Stop.
 // Posted deliveries run on the pool's workers, several at once and in no fixed order. Every
 // handler call runs in the crash guard: anything escaping it ends the process after a report.
 #pragma once
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "kernel/HandlerTable.h"
+#include "kernel/MsgPool.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Mutex.h"
 #include "sdk/core/ThreadPool.h"
@@ -42,7 +41,7 @@ public:
         void operator()() const;
     };
 
-    using Pool = Utility::ThreadPool<VekoMsgTask>;
+    using Pool = MsgPool<VekoMsgTask>::Pool;
 
     // `stopSleep` paces the pool's Stop; tests pass a short one.
     explicit MsgCenter(Pool::StopSleep stopSleep = {});
@@ -62,11 +61,7 @@ public:
 private:
     void Queue(const std::shared_ptr<VekoMsg2>& msg);
     HandlerTable<Utility::Mutex> m_handlers;
-    std::mutex m_poolLock;
-    std::atomic<Pool*> m_pool { nullptr };
-    std::vector<std::unique_ptr<Pool>> m_pools;
-    std::atomic<bool> m_running { false };
-    Pool::StopSleep m_stopSleep;
+    MsgPool<VekoMsgTask> m_pool;
 };
 
 }  // namespace Veko::Kernel
