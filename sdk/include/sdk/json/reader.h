@@ -1,4 +1,4 @@
-// Json::Reader: JSON text held as wide characters into a Json::Value tree.
+// Json::Reader: JSON text, held as wide characters or as UTF-8 bytes, into a Json::Value tree.
 //
 // Lenient: comments of both C forms are allowed between tokens and stay on the values they
 // belong to; numbers may carry leading zeros; text after the root value is ignored.

@@ -1,6 +1,7 @@
 // JSON writers: a Json::Value into JSON text held as wide characters. Characters from
-// U+0080 up are written unchanged; the caller encodes the text. A writer belongs to one
-// call on one thread; several threads may write the same unchanging value at once.
+// U+0080 up are written unchanged; the caller encodes the text, or takes the compact
+// text as UTF-8 from FastWriter::writeUtf8. A writer belongs to one call on one thread;
+// several threads may write the same unchanging value at once.
 #pragma once
 
 #include <string>
