@@ -148,21 +148,13 @@ int RunServe(const Args& args)
 {
     if (args.words.size() < 2)
         return Fail("serve needs quote, push or notice");
+    // push and notice have servers of their own; "serve quote" is the bare quote wire that
+    // answers heartbeats only.
     const std::string kind = args.words[1];
-    Wire wire;
-    int heartbeat;
-    if (kind == "quote") {
-        wire = Wire::Quote;
-        heartbeat = 1;
-    } else if (kind == "push") {
-        wire = Wire::Push;
-        heartbeat = 0;
-    } else if (kind == "notice") {
-        wire = Wire::Notice;
-        heartbeat = 0;
-    } else {
+    if (kind != "quote")
         return Fail("unknown server " + kind);
-    }
+    const Wire wire = Wire::Quote;
+    const int heartbeat = 1;
     long long port = 0, seed = 7, maxConnections = 64, maxBody = 1 << 20, lifetime = 0, parent = 0;
     if (!ToNumber(args.Get("--port"), port) || !ToNumber(args.Get("--seed"), seed) ||
         !ToNumber(args.Get("--max-connections"), maxConnections) || !ToNumber(args.Get("--max-body"), maxBody) ||
