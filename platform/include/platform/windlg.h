@@ -176,9 +176,7 @@ namespace platform {
 // A message box with a scripted answer still opens as a real dialog and ends with the answer
 // once its loop runs; without a script it waits for input.
 struct DialogAnswer {
-    int result { IDOK };      // the button id of a message box; IDOK/IDCANCEL for common dialogs
-    std::wstring path;        // the chosen file or folder
-    COLORREF color { 0 };     // the chosen colour
+    int result { IDOK };      // the button id of the message box
 };
 void ScriptDialogAnswers(std::vector<DialogAnswer> answers);
 void ClearDialogAnswers();

@@ -516,6 +516,8 @@ struct BLENDFUNCTION {
 
 // Exported under its plain name: callers find it by GetProcAddress on "User32.DLL".
 extern "C" BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+// The window takes the region over (and deletes it); a null region gives back the rectangle.
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw);
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 
 namespace platform {

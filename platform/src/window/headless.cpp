@@ -191,6 +191,16 @@ PixelBuffer CaptureWindow(HWND hwnd)
     return FromSurface(root->surface, wr.left - rr.left, wr.top - rr.top, wr.right - wr.left, wr.bottom - wr.top);
 }
 
+static void ClipToShape(cairo_t* cr, const cairo_region_t* shape, int dx, int dy)
+{
+    for (int i = 0, n = cairo_region_num_rectangles(shape); i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(shape, i, &r);
+        cairo_rectangle(cr, r.x + dx, r.y + dy, r.width, r.height);
+    }
+    cairo_clip(cr);
+}
+
 PixelBuffer CaptureScreen()
 {
     std::lock_guard<std::mutex> guard(State().mutex);
@@ -210,9 +220,12 @@ PixelBuffer CaptureScreen()
         cairo_surface_t* keyed = nullptr;
         const bool layered = (w->exStyle & WS_EX_LAYERED) != 0;
         if (layered && (w->layeredFlags & LWA_COLORKEY)) src = keyed = KeyedCopy(w->surface, w->colorKey);
+        cairo_save(cr);
+        if (w->shape) ClipToShape(cr, w->shape, w->rcWindow.left - vs.left, w->rcWindow.top - vs.top);
         cairo_set_source_surface(cr, src, w->rcWindow.left - vs.left, w->rcWindow.top - vs.top);
         if (layered && (w->layeredFlags & LWA_ALPHA)) cairo_paint_with_alpha(cr, w->alpha / 255.0);
         else cairo_paint(cr);
+        cairo_restore(cr);
         if (keyed) cairo_surface_destroy(keyed);
     }
     cairo_destroy(cr);

@@ -7,6 +7,7 @@
 #include "user_state.h"
 
 #include "platform/window_surface.h"
+#include "platform/wingdi.h"
 
 namespace platform::user {
 namespace {
@@ -288,6 +289,24 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
     if (!ps) return FALSE;
     if (ps->hdc) ReleaseDC(hwnd, ps->hdc);
     return TRUE;
+}
+
+// The window keeps its own copy of the shape; as on Windows, the region handle then belongs
+// to the system, which deletes it.
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw)
+{
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        Window* w = CheckLocked(hwnd);
+        if (!w) return 0;
+        cairo_region_t* shape = rgn ? RegionFromHandle(rgn) : nullptr;
+        if (rgn && !shape) return 0;
+        if (w->shape) cairo_region_destroy(w->shape);
+        w->shape = shape;
+    }
+    if (rgn) DeleteObject(rgn);
+    if (redraw) RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return 1;
 }
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags)

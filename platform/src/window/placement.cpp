@@ -88,6 +88,12 @@ WPARAM SizeKindOf(DWORD style) { return SizeKind(style); }
 
 void BringToTopLocked(Window& w) { ReorderLocked(w, HWND_TOP); }
 
+// A shaped window (SetWindowRgn) is hit only inside its shape.
+bool InShape(const Window& w, const RECT& windowOnScreen, POINT screen)
+{
+    return !w.shape || cairo_region_contains_point(w.shape, screen.x - windowOnScreen.left, screen.y - windowOnScreen.top);
+}
+
 HWND WindowFromPointHit(POINT screen, LRESULT& hit)
 {
     HWND found;
@@ -95,7 +101,8 @@ HWND WindowFromPointHit(POINT screen, LRESULT& hit)
         std::lock_guard<std::mutex> guard(State().mutex);
         for (HWND top : TopLevelWindowsLocked()) {
             Window* t = FindLocked(top);
-            if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen)) continue;
+            if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen) || !InShape(*t, t->rcWindow, screen))
+                continue;
             Window* cur = t;
             for (;;) {
                 const POINT origin = ClientOriginOnScreenLocked(*cur);
@@ -104,7 +111,8 @@ HWND WindowFromPointHit(POINT screen, LRESULT& hit)
                 for (HWND c : cur->children) {
                     Window* cw = FindLocked(c);
                     if (!cw || !(cw->style & WS_VISIBLE)) continue;
-                    if (Contains(Offset(cw->rcWindow, origin), screen)) {
+                    const RECT onScreen = Offset(cw->rcWindow, origin);
+                    if (Contains(onScreen, screen) && InShape(*cw, onScreen, screen)) {
                         next = cw;
                         break;
                     }

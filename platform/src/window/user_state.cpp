@@ -57,6 +57,7 @@ Window::~Window()
 {
     if (update) cairo_region_destroy(update);
     if (surface) cairo_surface_destroy(surface);
+    if (shape) cairo_region_destroy(shape);
 }
 
 UserState* g_state = nullptr;

@@ -80,6 +80,7 @@ struct Window {
     bool ncActive { false };
 
     cairo_surface_t* surface { nullptr };  // top-level windows only
+    cairo_region_t* shape { nullptr };     // SetWindowRgn, window coordinates; none: the whole rectangle
     DWORD layeredFlags { 0 };
     BYTE alpha { 255 };
     COLORREF colorKey { 0 };

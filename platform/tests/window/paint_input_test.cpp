@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/window_surface.h"
+#include "platform/wingdi.h"
 #include "window_fixture.h"
 
 namespace {
@@ -128,6 +129,31 @@ TEST_F(PaintTest, LayeredWindowsAreBlendedInScreenCaptures)
     EXPECT_EQ(::dlsym(RTLD_DEFAULT, "SetLayeredWindowAttributes"), reinterpret_cast<void*>(&SetLayeredWindowAttributes))
         << "found by its plain name, as GetProcAddress looks it up";
     EXPECT_EQ(hl::CaptureScreen().at(310, 310), 0xFF000000 | GetSysColor(COLOR_DESKTOP));
+}
+
+TEST_F(PaintTest, ShapedWindowsShowAndTakeClicksOnlyInsideTheirRegion)
+{
+    HWND below = Make(WS_POPUP | WS_VISIBLE, 400, 400, 60, 60);
+    HWND w = Make(WS_POPUP | WS_VISIBLE, 400, 400, 60, 60);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    hl::PumpUntilIdle();
+    FillClient(below, 0, 0, 1);
+    FillClient(w, 1, 0, 0);
+    const POINT inside { 405, 405 }, outside { 450, 450 };
+    EXPECT_EQ(WindowFromPoint(outside), w);
+
+    HRGN corner = CreateRectRgn(0, 0, 20, 20);
+    ASSERT_NE(SetWindowRgn(w, corner, TRUE), 0);
+    EXPECT_FALSE(DeleteObject(corner)) << "the window owns the region now";
+    EXPECT_EQ(WindowFromPoint(inside), w);
+    EXPECT_EQ(WindowFromPoint(outside), below);
+    const platform::PixelBuffer screen = hl::CaptureScreen();
+    EXPECT_EQ(screen.at(inside.x, inside.y) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(screen.at(outside.x, outside.y) & 0xFFFFFF, 0x0000FFu);
+
+    ASSERT_NE(SetWindowRgn(w, HRGN(), FALSE), 0);
+    EXPECT_EQ(WindowFromPoint(outside), w);
+    EXPECT_EQ(SetWindowRgn(HWND(), HRGN(), FALSE), 0);
 }
 
 TEST_F(PaintTest, SetRedrawFalseStopsPainting)
