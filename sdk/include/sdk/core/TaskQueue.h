@@ -35,7 +35,7 @@ public:
     bool Pop(Task& task)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (m_tasks.empty() && !m_taskAdded.wait_for(lock, PopWait, [this] { return !m_tasks.empty(); }))
+        if (!m_taskAdded.wait_for(lock, PopWait, [this] { return !m_tasks.empty(); }))
             return false;
         task = std::move(m_tasks.front());
         m_tasks.pop();
