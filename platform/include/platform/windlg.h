@@ -98,22 +98,6 @@ constexpr WORD DC_HASDEFID = 0x534B;
 
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
 
-// WM_GETDLGCODE answers live with the standard controls when they are built.
-#if __has_include("platform/winuser_controls.h")
-#include "platform/winuser_controls.h"
-#else
-constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-constexpr LRESULT DLGC_WANTTAB = 0x0002;
-constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
-constexpr LRESULT DLGC_HASSETSEL = 0x0008;
-constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
-constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
-constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-constexpr LRESULT DLGC_STATIC = 0x0100;
-constexpr LRESULT DLGC_BUTTON = 0x2000;
-#endif
 
 // Creation fails, like Windows, when a control's class is unknown (unless DS_NOFAILCREATE):
 // CreateDialogIndirectParamW returns null and DialogBoxIndirectParamW returns -1.

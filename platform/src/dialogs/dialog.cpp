@@ -125,7 +125,7 @@ void SetDefaultButtonStyle(HWND button, bool isDefault)
     if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return;
     DWORD style = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE));
     DWORD kind = isDefault ? 1 /* BS_DEFPUSHBUTTON */ : 0 /* BS_PUSHBUTTON */;
-    SendMessageW(button, 0x00F4 /* BM_SETSTYLE */, (style & ~0x0FUL) | kind, TRUE);
+    SendMessageW(button, BM_SETSTYLE, (style & ~0x0FUL) | kind, TRUE);
 }
 
 }  // namespace
@@ -394,7 +394,7 @@ void SetDialogFocus(HWND dialog, HWND control)
         if (HWND def = GetDlgItem(dialog, defId)) platform::SetDefaultButtonStyle(def, true);
     }
     SetFocus(control);
-    if (code & DLGC_HASSETSEL) SendMessageW(control, 0x00B1 /* EM_SETSEL */, 0, -1);
+    if (code & DLGC_HASSETSEL) SendMessageW(control, EM_SETSEL, 0, -1);
 }
 
 }  // namespace

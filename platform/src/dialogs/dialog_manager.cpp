@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr UINT kBmGetCheck = 0x00F0;
-constexpr UINT kBmSetCheck = 0x00F1;
-constexpr UINT kBmClick = 0x00F5;
-
 std::vector<HWND> Children(HWND dialog)
 {
     std::vector<HWND> out;
@@ -88,7 +84,7 @@ void ClickDefault(HWND dialog, HWND focus, LRESULT focusCode)
     HWND button = GetDlgItem(dialog, id);
     if (button && !IsWindowEnabled(button)) return;
     if (button && (SendMessageW(button, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        SendMessageW(button, kBmClick, 0, 0);
+        SendMessageW(button, BM_CLICK, 0, 0);
         return;
     }
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), static_cast<LPARAM>(button.value));
@@ -121,7 +117,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
                 HWND next = GetNextDlgGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
                 if (next && next != ChildOfDialog(dialog, focus)) {
                     SendMessageW(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(next.value), TRUE);
-                    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessageW(next, kBmClick, 0, 0);
+                    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) SendMessageW(next, BM_CLICK, 0, 0);
                 }
                 return TRUE;
             }
@@ -206,13 +202,13 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check)
 {
     HWND item = GetDlgItem(dialog, id);
     if (!item) return FALSE;
-    SendMessageW(item, kBmSetCheck, check, 0);
+    SendMessageW(item, BM_SETCHECK, check, 0);
     return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id)
 {
-    return static_cast<UINT>(SendDlgItemMessageW(dialog, id, kBmGetCheck, 0, 0));
+    return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
 }
 
 BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId)
@@ -221,7 +217,7 @@ BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId)
     for (HWND c : Children(dialog)) {
         int id = GetDlgCtrlID(c);
         if (id < firstId || id > lastId) continue;
-        SendMessageW(c, kBmSetCheck, id == checkId ? 1 : 0, 0);
+        SendMessageW(c, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
         any = true;
     }
     return any ? TRUE : FALSE;

@@ -66,7 +66,7 @@ TEST_F(DialogTest, CallsOnADestroyedDialogFail)
     RECT r { 1, 1, 2, 2 };
     EXPECT_FALSE(MapDialogRect(dlg, &r));
     EXPECT_FALSE(EndDialog(dlg, 1));
-    EXPECT_EQ(SendDlgItemMessageW(dlg, kCheckId, kBmGetCheck, 0, 0), 0);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, kCheckId, BM_GETCHECK, 0, 0), 0);
     EXPECT_EQ(SendMessageW(dlg, DM_GETDEFID, 0, 0), 0);
     EXPECT_FALSE(SetDlgItemTextW(dlg, kEditId, L"x"));
     wchar_t buffer[4] = L"abc";

@@ -135,8 +135,8 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabStops)
     PumpDialog(dlg);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDCANCEL);
     // Focus on Cancel makes it the default-looking button; the real default loses the look.
-    EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, IDCANCEL), GWL_STYLE) & 0xF, static_cast<LONG>(kBsDefPushButton));
-    EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, kDefaultId), GWL_STYLE) & 0xF, static_cast<LONG>(kBsPushButton));
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, IDCANCEL), GWL_STYLE) & 0xF, static_cast<LONG>(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, kDefaultId), GWL_STYLE) & 0xF, static_cast<LONG>(BS_PUSHBUTTON));
     // Disabled and hidden controls are skipped.
     EnableWindow(GetDlgItem(dlg, kEditId), FALSE);
     ShowWindow(GetDlgItem(dlg, kCheckId), SW_HIDE);
@@ -148,10 +148,10 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabStops)
 TEST_F(DialogTest, ArrowKeysMoveWithinAGroupAndClickRadios)
 {
     platform::DialogTemplate t(1, 100, 80, WS_POPUP | WS_VISIBLE);
-    t.Control(11, L"Button", L"A", WS_VISIBLE | WS_TABSTOP | WS_GROUP | kBsAutoRadioButton, 5, 5, 40, 10);
-    t.Control(12, L"Button", L"B", WS_VISIBLE | kBsAutoRadioButton, 5, 20, 40, 10);
-    t.Control(13, L"Button", L"C", WS_VISIBLE | kBsAutoRadioButton, 5, 35, 40, 10);
-    t.Control(IDOK, L"Button", L"OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | kBsDefPushButton, 50, 60, 40, 14);
+    t.Control(11, L"Button", L"A", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 5, 5, 40, 10);
+    t.Control(12, L"Button", L"B", WS_VISIBLE | BS_AUTORADIOBUTTON, 5, 20, 40, 10);
+    t.Control(13, L"Button", L"C", WS_VISIBLE | BS_AUTORADIOBUTTON, 5, 35, 40, 10);
+    t.Control(IDOK, L"Button", L"OK", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 50, 60, 40, 14);
     HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), nullptr, 0));
     ASSERT_TRUE(dlg);
     SetActiveWindow(dlg);
@@ -269,7 +269,7 @@ TEST_F(DialogTest, ItemTextAndIntegers)
     EXPECT_STREQ(buffer, L"-5");
     EXPECT_TRUE(CheckDlgButton(dlg, kCheckId, 1));
     EXPECT_EQ(IsDlgButtonChecked(dlg, kCheckId), 1u);
-    EXPECT_EQ(SendDlgItemMessageW(dlg, kCheckId, kBmGetCheck, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, kCheckId, BM_GETCHECK, 0, 0), 1);
 }
 
 TEST_F(DialogTest, HeadlessScreenshotOfTheSampleDialog)
