@@ -27,7 +27,9 @@ public:
 
 namespace Veko::Kernel {
 
-class ServiceInterface : public Interface::ServiceInterfaceI {
+// Virtual, so that a service's own interface, which derives from ServiceInterfaceI as well,
+// shares this one base.
+class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
     // Windows signals a named event of the full name here for an outside watcher; no part of
