@@ -233,8 +233,10 @@ TEST(QuoteSubscriber, AStockNamedOnlyByARequestIsWantedOnlyWithRequests)
 namespace {
 
 // The subscription service as far as the subscriber uses it.
-class FakeSubscribeSvc : public Veko::Interface::QuoteSubscribeSvcI {
+class FakeSubscribeSvc : public Veko::Interface::QuoteSubscribeSvcI, public Veko::Kernel::ServiceInterface {
 public:
+    FakeSubscribeSvc() : ServiceInterface(L"Veko.Platform.Service.QuoteSubscribeSvc", 1) {}
+
     std::vector<std::string> calls;
     std::vector<QuoteSubscriberI*> subscribers;
     bool optionsWereNull { true };
@@ -276,18 +278,13 @@ public:
     Handle<QuoteProxyI> CreateProxy(const Json::Value&) override { return {}; }
     Handle<QuoteProxyI> GetProxy(const std::wstring&) override { return {}; }
     void ReleaseProxy(const std::wstring&) override {}
-
-    std::wstring GetName() override { return L"Veko.Platform.Service.QuoteSubscribeSvc"; }
-    std::wstring GetFullName() override { return L"Veko.Platform.Service.QuoteSubscribeSvc.1"; }
-    std::int32_t GetVersion() override { return 1; }
-    std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
-    void Reserved1() override {}
-    void Reserved2() override {}
 };
 
 // Hands out the subscription service for (its name, 1) only.
-class FakeAPIMgr : public Veko::Interface::APIMgrI {
+class FakeAPIMgr : public Veko::Interface::APIMgrI, public Veko::Kernel::ServiceInterface {
 public:
+    FakeAPIMgr() : ServiceInterface(L"Veko.Platform.Service.APIMgr", 1) {}
+
     Handle<FakeSubscribeSvc> service;
     std::vector<std::wstring> asked;
 
@@ -299,12 +296,6 @@ public:
     }
     void RegisterAPI(Handle<ServiceInterfaceI>) override {}
     void UnregisterAPI(Handle<ServiceInterfaceI>) override {}
-    std::wstring GetName() override { return L"Veko.Platform.Service.APIMgr"; }
-    std::wstring GetFullName() override { return L"Veko.Platform.Service.APIMgr.1"; }
-    std::int32_t GetVersion() override { return 1; }
-    std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
-    void Reserved1() override {}
-    void Reserved2() override {}
 };
 
 class Subscription : public testing::Test {
