@@ -27,7 +27,7 @@ public:
 
 namespace Veko::Kernel {
 
-class ServiceInterface : public Interface::ServiceInterfaceI {
+class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
     // Windows signals a named event of the full name here for an outside watcher; no part of
