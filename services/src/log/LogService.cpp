@@ -18,6 +18,8 @@ std::map<std::wstring, std::wstring> LogService::MakeProperties()
     return { { L"Name", L"日志服务" }, { L"Description", L"提供系统及第三方的日志读写及管理服务。" } };
 }
 
+void LogService::OnStart() { LoggerMgr::Instance(); }
+
 int LogService::CreateLogger(const Json::Value& configuration) { return m_manager.CreateLogger(configuration); }
 
 void LogService::WriteLog(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,

@@ -23,6 +23,8 @@ public:
     virtual int NewLogId();
 
     std::map<std::wstring, std::wstring> MakeProperties() override;
+    // Makes sure the process's logger manager exists before the first logger is asked for.
+    void OnStart() override;
 
     int CreateLogger(const Json::Value& configuration) override;
     void WriteLog(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
