@@ -19,15 +19,19 @@ public:
     virtual std::wstring GetFullName() = 0;
     virtual std::int32_t GetVersion() = 0;
     virtual std::map<std::wstring, std::wstring> GetProperties() = 0;
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    // The owning component calls OnStart right after creating the service and OnStop right
+    // after unregistering it; services open their files and start their threads there.
+    virtual void OnStart() = 0;
+    virtual void OnStop() = 0;
 };
 
 }  // namespace Veko::Interface
 
 namespace Veko::Kernel {
 
-class ServiceInterface : public Interface::ServiceInterfaceI {
+// Virtual, so that a service class deriving from its interface and from this base has one
+// ServiceInterfaceI.
+class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
     // Windows signals a named event of the full name here for an outside watcher; no part of
@@ -39,8 +43,9 @@ public:
     std::int32_t GetVersion() override;
     // What MakeProperties answers.
     std::map<std::wstring, std::wstring> GetProperties() override;
-    void Reserved1() override;
-    void Reserved2() override;
+    // Both do nothing unless a service overrides them.
+    void OnStart() override;
+    void OnStop() override;
 
     // Empty unless the service has properties of its own.
     virtual std::map<std::wstring, std::wstring> MakeProperties();
