@@ -19,8 +19,8 @@ public:
     virtual std::wstring GetFullName() = 0;
     virtual std::int32_t GetVersion() = 0;
     virtual std::map<std::wstring, std::wstring> GetProperties() = 0;
-    // The owning component calls OnStart right after creating the service and OnStop right
-    // after unregistering it; services open their files and start their threads there.
+    // Called by the owning component right after creating the service, and after
+    // unregistering it; the base does nothing.
     virtual void OnStart() = 0;
     virtual void OnStop() = 0;
 };
@@ -29,8 +29,8 @@ public:
 
 namespace Veko::Kernel {
 
-// Virtual, so that a service class deriving from its interface and from this base has one
-// ServiceInterfaceI.
+// A virtual base, so that a service implementing an interface derived from ServiceInterfaceI
+// has one ServiceInterfaceI, implemented here.
 class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
@@ -43,7 +43,6 @@ public:
     std::int32_t GetVersion() override;
     // What MakeProperties answers.
     std::map<std::wstring, std::wstring> GetProperties() override;
-    // Both do nothing unless a service overrides them.
     void OnStart() override;
     void OnStop() override;
 
