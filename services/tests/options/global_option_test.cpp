@@ -7,6 +7,7 @@
 #include "InstallFixture.h"
 #include "options/GlobalOptionSvc.h"
 #include "sdk/component/GlobalOptionSvcI.h"
+#include "user/UserMgrService.h"
 
 using Veko::Interface::GlobalOptionSvcI;
 using Veko::Interface::MsgGlobalOptionChanged;
@@ -250,4 +251,26 @@ TEST_F(GlobalOptions, ADataReferenceChangesTheTreeInPlaceAndHoldsOtherThreadsOff
     EXPECT_EQ(service->GetOptions(true), Parse(R"({"x": 1})"));
     EXPECT_TRUE(Posted(MsgGlobalOptionChanged).empty());
     EXPECT_FALSE(service->Reserved14(Json::Value()));
+}
+
+TEST_F(GlobalOptions, TheUserFolderComesFromTheUserService)
+{
+    Shipped(R"({"x": 1})");
+    UserFile(R"({"x": 2})");
+    Handle<componenttest::CountingAPIMgr> registry(new componenttest::CountingAPIMgr(*m_container));
+    m_container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+    {
+        Handle<GlobalOptionSvc> alone(new GlobalOptionSvc);
+        alone->OnStart();
+        EXPECT_EQ(alone->GetIntOption(L"x", 0, false), 1);
+    }
+
+    Write(Cfg("userpath.ini"), "[PATH]\r\nuserdatapath=" + (m_root / "user").string() + "\r\n");
+    registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(new Veko::Platform::UserMgrService));
+    Handle<GlobalOptionSvc> service(new GlobalOptionSvc);
+    service->OnStart();
+    EXPECT_EQ(service->GetIntOption(L"x", 0, false), 2);
+    service->SetOptions(Parse(R"({"x": 3})"), Json::Value());
+    EXPECT_EQ(ReadJson(User("UICfg/GlobalOptions.json")), Parse(R"({"x": 3})"));
+    m_container->UnregisterService(L"Veko.Platform.Service.APIMgr");
 }
