@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "../options/InstallFixture.h"
 #include "platform/gdiplus.h"
 #include "platform/image.h"
@@ -170,6 +172,39 @@ TEST_F(Themes, BitmapsLoadFromTheSkinFolderOnceAndFailuresAreNotKept)
 
     Write(m_root / "bin" / "Skins" / "Black" / "btn" / "bad.png", "\x89PNG\r\n\x1a\nnot really");
     EXPECT_EQ(service->LoadBitmap(L"btn\\bad.png"), nullptr);
+}
+
+TEST_F(Themes, SkinPathsWithBackslashesStartAtTheProgramFolder)
+{
+    WritePng(m_root / "bin" / "Skins" / "Black" / "btn" / "a.png");
+    WritePng(m_root / "abs" / "btn" / "a.png");
+    const std::string absolute = (m_root / "abs").string() + "/";
+    for (const std::string& skin : std::vector<std::string> { R"(Skins\\Black\\)", R"(.\\Skins\\Black\\)", R"(\\Skins\\Black\\)",
+                                    R"(skins\\black\\)", absolute }) {
+        Write(User("UICfg/themeMgr.json"), R"({"CurrentTheme": "s", "Include": [{"Identity": "s", "File": "black.json",
+                                            "ThemeSkinPath": ")" + skin + R"("}]})");
+        EXPECT_NE(Start()->LoadBitmap(L"btn\\a.png"), nullptr) << skin;
+    }
+}
+
+TEST_F(Themes, CallsFromSeveralThreadsShareTheCaches)
+{
+    WritePng(m_root / "bin" / "Skins" / "Black" / "btn" / "a.png");
+    const auto service = Start();
+    std::vector<std::thread> threads;
+    std::vector<Gdiplus::Bitmap*> seen(4, nullptr);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) {
+                service->GetThemeItem(L"Color", L"背景色", { { L"ThemeID", t % 2 ? L"white" : L"black" } });
+                service->GetThemeItemPath(L"Skin", L"按钮", L"Normal");
+                seen[t] = service->LoadBitmap(L"btn\\a.png");
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (Gdiplus::Bitmap* bitmap : seen) EXPECT_EQ(bitmap, seen[0]);
+    EXPECT_NE(seen[0], nullptr);
 }
 
 TEST_F(Themes, AddingNeedsABareFileAndANewIdentity)
