@@ -90,6 +90,7 @@ constexpr WORD MNC_IGNORE = 0;
 constexpr WORD MNC_CLOSE = 1;
 constexpr WORD MNC_EXECUTE = 2;
 constexpr WORD MNC_SELECT = 3;
+constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return static_cast<LRESULT>(MAKELONG(lo, hi)); }
 
 // System commands beyond the window core's.
 constexpr WPARAM SC_MOUSEMENU = 0xF090;
