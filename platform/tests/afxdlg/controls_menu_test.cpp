@@ -46,14 +46,22 @@ public:
 class CParentWnd : public CWnd {
 public:
     std::vector<int> clicks;
+    std::vector<std::pair<HMENU, UINT>> popups;
 
 protected:
     afx_msg void OnClicked(UINT id) { clicks.push_back(static_cast<int>(id)); }
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+    {
+        if (!bSysMenu) popups.push_back({ pPopupMenu->GetSafeHmenu(), nIndex });
+        // The owner updates the items before they show.
+        pPopupMenu->EnableMenuItem(101, MF_GRAYED);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CParentWnd, CWnd)
     ON_CONTROL_RANGE(BN_CLICKED, 10, 20, OnClicked)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 class AfxControlsTest : public ::testing::Test {
@@ -229,6 +237,8 @@ TEST_F(AfxControlsTest, MenuObjectsTrackAndDrawTheirOwnerDrawnItems)
     });
     hl::AdvanceClock(20);
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 150, 150, &m_parent), 102);
+    EXPECT_EQ(m_parent.popups, (std::vector<std::pair<HMENU, UINT>> { { menu.GetSafeHmenu(), 0 } }));
+    EXPECT_EQ(menu.GetMenuState(101, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
     EXPECT_EQ(menu.measured, (std::vector<UINT> { 102 }));
     ASSERT_FALSE(menu.drawn.empty());
     EXPECT_TRUE(menu.drawn.back().second & ODS_SELECTED);
