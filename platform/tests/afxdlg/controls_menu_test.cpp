@@ -246,3 +246,50 @@ TEST_F(AfxControlsTest, MenuObjectsTrackAndDrawTheirOwnerDrawnItems)
     menu.DestroyMenu();
     EXPECT_FALSE(::IsMenu(handle));
 }
+
+TEST_F(AfxControlsTest, MenuResourcesLoadFromTheirModule)
+{
+    platform::MenuTemplate popup;
+    popup.Item(32772, L"退出  ESC").Separator().Item(32774, L"复制").Item(32776, L"另存为", MF_GRAYED);
+    platform::MenuTemplate resource;
+    resource.Popup(L"RichEdit", popup);
+    AfxGetStaticResources().Add(AfxResourceKind::Menu, MAKEINTRESOURCEW(16000), resource);
+
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(16000));
+    EXPECT_FALSE(menu.LoadMenu(16000));  // already holds one
+    CMenu* sub = menu.GetSubMenu(0);
+    ASSERT_TRUE(sub);
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < sub->GetMenuItemCount(); ++i) ids.push_back(sub->GetMenuItemID(static_cast<int>(i)));
+    EXPECT_EQ(ids, (std::vector<UINT> { 32772, 0, 32774, 32776 }));
+    EXPECT_EQ(sub->GetMenuState(32776, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_STREQ(text.GetString(), L"RichEdit");
+
+    HMENU loaded = ::LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(16000));
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded, menu.GetSafeHmenu());  // each load is a new menu
+    ::DestroyMenu(loaded);
+    EXPECT_FALSE(::LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(16001)));
+    CMenu missing;
+    EXPECT_FALSE(missing.LoadMenu(16001));
+}
+
+TEST_F(AfxControlsTest, ModelessDialogOnTheDesktopHasNoOwner)
+{
+    // The loading window: a caption-less pop-up with a centred text and a hidden progress bar.
+    platform::DialogTemplate t(130, 224, 44, WS_POPUP | WS_VISIBLE | DS_CENTER);
+    t.Font(L"宋体", 11);
+    t.Control(1015, L"Static", L"软件正在启动，请稍候...", WS_VISIBLE | SS_CENTER, 11, 16, 202, 8);
+    t.Control(1014, PROGRESS_CLASSW, L"", 0, 9, 27, 202, 8);
+    t.Control(-1, L"Static", L"", WS_VISIBLE | SS_BLACKFRAME, 0, 0, 224, 44);
+    AfxGetStaticResources().Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(130), t);
+    CDialogEx loading;
+    ASSERT_TRUE(loading.Create(130, CWnd::GetDesktopWindow()));
+    EXPECT_FALSE(::GetWindow(loading.GetSafeHwnd(), GW_OWNER));
+    EXPECT_TRUE(loading.IsWindowVisible());
+    EXPECT_FALSE(loading.GetDlgItem(1014)->IsWindowVisible());
+    loading.DestroyWindow();
+}
