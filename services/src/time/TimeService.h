@@ -38,10 +38,8 @@ public:
     ~TimeService() override;
 
     // Service hooks: start reloads the calendars, stop deletes every timer.
-    void OnStart();
-    void OnStop();
-    void Reserved1() override { OnStart(); }
-    void Reserved2() override { OnStop(); }
+    void OnStart() override;
+    void OnStop() override;
 
     void ReloadCalendars() override;
     bool IsHolidayEx(const STKPTR& stock, std::int32_t fridayExtension, std::int32_t marketEndMinutes,
