@@ -21,6 +21,9 @@ std::wstring GetComponentsFolder();
 
 std::wstring GetUserDataFolder();
 std::wstring GetUserConfigFolder();
+// Where Windows' "APPDATA" points: $XDG_DATA_HOME, else $HOME/.local/share (no "veko" below
+// it); empty when neither is set.
+std::wstring GetAppDataFolder();
 
 // Tests point the program folder elsewhere; an empty text goes back to the executable's.
 void SetProgramFolderForTesting(std::wstring_view folder);

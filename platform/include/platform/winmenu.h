@@ -25,6 +25,8 @@ constexpr UINT MF_MENUBARBREAK = 0x00000020;
 constexpr UINT MF_MENUBREAK = 0x00000040;
 constexpr UINT MF_HILITE = 0x00000080;
 constexpr UINT MF_DEFAULT = 0x00001000;
+constexpr UINT MF_SYSMENU = 0x00002000;
+constexpr UINT MF_MOUSESELECT = 0x00008000;
 
 constexpr UINT MFT_STRING = MF_STRING;
 constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
@@ -80,6 +82,19 @@ struct TPMPARAMS {
     RECT rcExclude;
 };
 
+// Menu notifications to the owner of a tracked menu.
+constexpr UINT WM_MENUCHAR = 0x0120;
+constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+// WM_MENUCHAR answers (in the high word; the low word is an item position).
+constexpr WORD MNC_IGNORE = 0;
+constexpr WORD MNC_CLOSE = 1;
+constexpr WORD MNC_EXECUTE = 2;
+constexpr WORD MNC_SELECT = 3;
+
+// System commands beyond the window core's.
+constexpr WPARAM SC_MOUSEMENU = 0xF090;
+constexpr WPARAM SC_SEPARATOR = 0xF00F;
+
 // The class of pop-up menu windows.
 inline const wchar_t* const WC_MENU_POPUP = L"#32768";
 
@@ -108,3 +123,17 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flag
 // WM_COMMAND at `owner` (unless TPM_NONOTIFY) and the result is TRUE when an item was chosen.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
+// Ends the menu this thread is tracking, as a dismissal.
+BOOL EndMenu();
+
+// Window icons: WM_SETICON/WM_GETICON slots, and the icon a minimised window is dragged with.
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr WPARAM ICON_SMALL2 = 2;
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+
+// The window's own copy of the system menu (made from the default one on first use, with the
+// entries its styles allow); `revert` drops the copy and answers null. Entries chosen from it
+// arrive as WM_SYSCOMMAND; it opens on Alt+Space, a click on the caption icon, or a right click
+// on the caption.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);

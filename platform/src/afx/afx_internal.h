@@ -4,6 +4,8 @@
 
 #include "platform/wintypes.h"
 
+class CWnd;
+
 namespace platform::afx {
 
 // After dlopen, before LoadLibraryW answers: runs InitInstance of the application objects
@@ -13,5 +15,26 @@ bool AttachLibrary(void* library, HMODULE module);
 void DetachLibrary(void* library);
 // After the close: forgets module states whose library is no longer mapped.
 void ForgetUnmappedModules();
+
+// Attaches `wnd` to the next window this thread creates, at that window's first message
+// (before WM_NCCREATE reaches the message map), while the object lives. Nests.
+class CreateHook {
+public:
+    explicit CreateHook(CWnd* wnd);
+    ~CreateHook();
+    CreateHook(const CreateHook&) = delete;
+    CreateHook& operator=(const CreateHook&) = delete;
+    bool Attached() const;  // the object got its window
+    HWND Created() const;   // the window it got
+
+private:
+    CWnd* m_wnd;
+    CWnd* m_outerPending;
+    HWND m_outerCreated;
+    bool m_installed;
+};
+
+// The window whose control notifications UpdateData holds back on this thread.
+HWND& LockoutNotifyWindow();
 
 }  // namespace platform::afx

@@ -9,6 +9,7 @@
 #include "afx_internal.h"
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxgdi.h"
+#include "platform/afx/afxmenu.h"
 #include "platform/module.h"
 #include "platform/sync.h"
 
@@ -246,6 +247,7 @@ BOOL CWinThread::OnIdle(LONG lCount)
     CWnd::DeleteTempMap();
     CGdiObject::DeleteTempMap();
     CDC::DeleteTempMap();
+    CMenu::DeleteTempMap();
     return FALSE;
 }
 

@@ -21,6 +21,7 @@ BOOL CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass(
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CResourceException, CException)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
+IMPLEMENT_DYNAMIC(CUserException, CException)
 
 namespace {
 
@@ -49,6 +50,7 @@ BOOL CResourceException::GetErrorMessage(wchar_t* buffer, UINT maxCount, UINT* h
 
 void AfxThrowResourceException() { throw new CResourceException; }
 void AfxThrowMemoryException() { throw new CMemoryException; }
+void AfxThrowUserException() { throw new CUserException; }
 
 // ---- Command targets ----
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)

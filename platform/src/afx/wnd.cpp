@@ -4,6 +4,10 @@
 
 #include "platform/format.h"
 
+#include "afx_internal.h"
+#include "../menus/menu_links.h"
+#include "platform/afx/afxmenu.h"
+
 #include "platform/afx/afxgdi.h"
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxwnd.h"
@@ -76,6 +80,37 @@ LRESULT CreateHookProc(int code, WPARAM wParam, LPARAM lParam)
 }
 
 }  // namespace
+
+namespace platform::afx {
+
+CreateHook::CreateHook(CWnd* wnd)
+    : m_wnd(wnd), m_outerPending(t_pendingCreate), m_outerCreated(t_createdWindow), m_installed(!t_createHook)
+{
+    if (m_installed) t_createHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CreateHookProc, HINSTANCE(), GetCurrentThreadId());
+    t_pendingCreate = wnd;
+    t_createdWindow = HWND();
+}
+
+CreateHook::~CreateHook()
+{
+    t_pendingCreate = m_outerPending;
+    t_createdWindow = m_outerCreated;
+    if (m_installed) {
+        ::UnhookWindowsHookEx(t_createHook);
+        t_createHook = HHOOK();
+    }
+}
+
+bool CreateHook::Attached() const { return t_pendingCreate != m_wnd; }
+HWND CreateHook::Created() const { return t_createdWindow; }
+
+HWND& LockoutNotifyWindow()
+{
+    static thread_local HWND window;
+    return window;
+}
+
+}  // namespace platform::afx
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -265,21 +300,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
         return FALSE;
     }
 
-    CWnd* const outerPending = t_pendingCreate;
-    const HWND outerCreated = t_createdWindow;
-    const bool installHook = !t_createHook;
-    if (installHook) t_createHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CreateHookProc, HINSTANCE(), GetCurrentThreadId());
-    t_pendingCreate = this;
-    t_createdWindow = HWND();
-    const HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
-                                        cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    const bool attached = t_pendingCreate != this;
-    const HWND created = t_createdWindow;
-    t_pendingCreate = outerPending;
-    t_createdWindow = outerCreated;
-    if (installHook) {
-        ::UnhookWindowsHookEx(t_createHook);
-        t_createHook = HHOOK();
+    bool attached = false;
+    HWND created;
+    HWND hwnd;
+    {
+        platform::afx::CreateHook hook(this);
+        hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                 cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+        attached = hook.Attached();
+        created = hook.Created();
     }
 
     if (!attached) {
@@ -374,6 +403,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT id = LOWORD(wParam);
     const int code = HIWORD(wParam);
     const HWND control = HandleOf(lParam);
+    // While UpdateData fills the controls, their notifications do not reach the handlers.
+    if (control && code != CN_COMMAND && platform::afx::LockoutNotifyWindow() == m_hWnd) return TRUE;
     if (control && ReflectMessage(control, WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
@@ -439,19 +470,32 @@ HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 
 void CWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    if (lpDrawItemStruct &&
-        ReflectMessage(lpDrawItemStruct->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(nIDCtl),
-                       reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr))
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        // A menu's item: the menu handle rides in hwndItem.
+        if (CMenu* menu = CMenu::FromHandlePermanent(HMENU(lpDrawItemStruct->hwndItem.value))) {
+            menu->DrawItem(lpDrawItemStruct);
+            return;
+        }
+    } else if (lpDrawItemStruct &&
+               ReflectMessage(lpDrawItemStruct->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(nIDCtl),
+                              reinterpret_cast<LPARAM>(lpDrawItemStruct), nullptr)) {
         return;
+    }
     Default();
 }
 
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    if (lpMeasureItemStruct &&
-        ReflectMessage(::GetDlgItem(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID)), WM_MEASUREITEM,
-                       static_cast<WPARAM>(nIDCtl), reinterpret_cast<LPARAM>(lpMeasureItemStruct), nullptr))
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        if (CMenu* menu = CMenu::FromHandlePermanent(platform::menus::OwnerDrawMenu())) {
+            menu->MeasureItem(lpMeasureItemStruct);
+            return;
+        }
+    } else if (lpMeasureItemStruct &&
+               ReflectMessage(::GetDlgItem(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID)), WM_MEASUREITEM,
+                              static_cast<WPARAM>(nIDCtl), reinterpret_cast<LPARAM>(lpMeasureItemStruct), nullptr)) {
         return;
+    }
     Default();
 }
 

@@ -89,7 +89,9 @@ std::string Join(std::string base, std::string_view relative)
     return base;
 }
 
-std::wstring XdgFolder(const char* variable, const char* fallback)
+// The XDG base folder: the variable when it holds an absolute path, else $HOME/<fallback>;
+// empty when neither is set.
+std::string XdgRoot(const char* variable, const char* fallback)
 {
     const char* value = std::getenv(variable);
     std::string root;
@@ -97,9 +99,17 @@ std::wstring XdgFolder(const char* variable, const char* fallback)
         root = value;
     } else {
         const char* home = std::getenv("HOME");
-        root = std::string(home && *home ? home : "/tmp") + "/" + fallback;
+        if (!home || !*home) return {};
+        root = std::string(home) + "/" + fallback;
     }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+std::wstring XdgFolder(const char* variable, const char* fallback)
+{
+    std::string root = XdgRoot(variable, fallback);
+    if (root.empty()) root = std::string("/tmp/") + fallback;
     return Utf8ToWide(root + "/veko");
 }
 
@@ -165,6 +175,7 @@ std::wstring GetComponentsFolder() { return JoinPath(GetProgramFolder(), L"Compo
 
 std::wstring GetUserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::wstring GetUserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::wstring GetAppDataFolder() { return Utf8ToWide(XdgRoot("XDG_DATA_HOME", ".local/share")); }
 
 std::wstring JoinPath(std::wstring_view base, std::wstring_view relative)
 {

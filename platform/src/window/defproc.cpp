@@ -7,6 +7,7 @@
 
 #include "platform/window_surface.h"
 #include "../controls/window_scroll_hooks.h"
+#include "../menus/menu_links.h"
 
 namespace platform::user {
 namespace {
@@ -186,6 +187,11 @@ LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_MOUSEMENU: platform::menus::TrackSystemMenu(hwnd, wParam, lParam); return 0;
+    case SC_KEYMENU:
+        // Without a menu bar only Alt+Space does something: the system menu.
+        if (lParam == L' ') platform::menus::TrackSystemMenu(hwnd, wParam, lParam);
+        return 0;
     default: return 0;
     }
 }
@@ -250,6 +256,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const LRESULT hit = static_cast<LRESULT>(wParam);
         if (hit == HTVSCROLL || hit == HTHSCROLL) platform::controls::ClickWindowScrollBar(hwnd, hit, lParam);
         else if (hit == HTCAPTION) SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+        else if (hit == HTSYSMENU) SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);
         else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lParam);
         return 0;
@@ -400,14 +407,46 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
         return 0;
     }
-    case WM_CONTEXTMENU:
-        if (HWND parent = ParentForDefault(hwnd)) SendMessageW(parent, msg, wParam, lParam);
+    case WM_NCRBUTTONUP:
+        SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), lParam);
         return 0;
+    case WM_CONTEXTMENU:
+        if (HWND parent = ParentForDefault(hwnd)) {
+            SendMessageW(parent, msg, wParam, lParam);
+        } else if (lParam != -1) {
+            // A right click on the caption opens the system menu.
+            const LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, lParam);
+            if (hit == HTCAPTION || hit == HTSYSMENU) SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        }
+        return 0;
+    case WM_KEYUP:
+        // The context-menu key asks for the menu at the focus (no point: lParam -1).
+        if (wParam == static_cast<WPARAM>(VK_APPS)) SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam == L' ' && (lParam & (1L << 29))) SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, L' ');
+        return 0;
+    case WM_SETICON: {
+        const wchar_t* slot = wParam == ICON_BIG ? L"#Icon.Big" : L"#Icon.Small";
+        const HANDLE old = GetPropW(hwnd, slot);
+        SetPropW(hwnd, slot, HANDLE(static_cast<std::uint32_t>(lParam)));
+        return static_cast<LRESULT>(old.value);
+    }
+    case WM_GETICON: {
+        HANDLE icon = GetPropW(hwnd, wParam == ICON_BIG ? L"#Icon.Big" : L"#Icon.Small");
+        // ICON_SMALL2 falls back on the big icon.
+        if (!icon && wParam == ICON_SMALL2) icon = GetPropW(hwnd, L"#Icon.Big");
+        return static_cast<LRESULT>(icon.value);
+    }
+    case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HICON));
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & (1L << 29))) SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Shift+F10 asks for the context menu, as the context-menu key does.
+        if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))
+            SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
         return 0;
     case WM_SHOWWINDOW:
     case WM_GETMINMAXINFO:

@@ -18,9 +18,9 @@ std::int32_t ServiceInterface::GetVersion() { return m_version; }
 
 std::map<std::wstring, std::wstring> ServiceInterface::GetProperties() { return MakeProperties(); }
 
-void ServiceInterface::Reserved1() {}
+void ServiceInterface::OnStart() {}
 
-void ServiceInterface::Reserved2() {}
+void ServiceInterface::OnStop() {}
 
 std::map<std::wstring, std::wstring> ServiceInterface::MakeProperties() { return {}; }
 

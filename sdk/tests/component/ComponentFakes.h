@@ -110,8 +110,8 @@ public:
     std::wstring GetFullName() override { return L"Veko.Platform.Service.APIMgr.1"; }
     std::int32_t GetVersion() override { return 1; }
     std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
-    void Reserved1() override {}
-    void Reserved2() override {}
+    void OnStart() override {}
+    void OnStop() override {}
 
 private:
     FakeContainer& m_container;

@@ -98,8 +98,14 @@ class CMemoryException : public CException {
     DECLARE_DYNAMIC(CMemoryException)
 };
 
+// Thrown to stop an operation the user was already told about (a failed data check).
+class CUserException : public CException {
+    DECLARE_DYNAMIC(CUserException)
+};
+
 [[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowUserException();
 
 // ---- Lists: a POSITION walks them; a null POSITION is past either end ----
 struct __POSITION {};

@@ -1,5 +1,5 @@
 // The framework's classes in one include: values, objects, message maps, windows,
-// drawing, application objects and module state.
+// drawing, application objects and module state, menus, controls and dialogs.
 #pragma once
 
 #include "platform/afx/afxstr.h"
@@ -11,3 +11,6 @@
 #include "platform/afx/afxwnd.h"
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxapp.h"
+#include "platform/afx/afxmenu.h"
+#include "platform/afx/afxctrls.h"
+#include "platform/afx/afxdlgs.h"

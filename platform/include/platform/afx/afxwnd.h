@@ -13,7 +13,21 @@ class CDC;
 class CFont;
 class CMenu;
 class CScrollBar;
+class CDataExchange;
 struct CCreateContext;
+
+// Window flags of the framework (m_nFlags).
+constexpr UINT WF_MODALLOOP = 0x0008;      // inside RunModalLoop
+constexpr UINT WF_CONTINUEMODAL = 0x0010;  // the modal loop goes on until EndModalLoop
+
+// RunModalLoop's flags.
+constexpr DWORD MLF_NOIDLEMSG = 0x0001;   // no WM_ENTERIDLE to the parent
+constexpr DWORD MLF_NOKICKIDLE = 0x0002;  // no WM_KICKIDLE to the window
+constexpr DWORD MLF_SHOWONIDLE = 0x0004;  // shows the window when the queue first goes idle
+
+// Sent to a window in a modal loop while the queue is idle; wParam MSGF_DIALOGBOX, lParam
+// the idle count. A non-zero answer asks for more idle calls.
+constexpr UINT WM_KICKIDLE = 0x036A;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -53,6 +67,16 @@ public:
                   CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
 
+    // ---- Modal loops and data exchange ----
+    // Pumps through the framework's chain until EndModalLoop; answers its result, or -1 when
+    // WM_QUIT arrived (which is posted again for the outer loop).
+    virtual int RunModalLoop(DWORD dwFlags = 0);
+    virtual BOOL ContinueModal();
+    virtual void EndModalLoop(int nResult);
+    // Loads the controls from the members (FALSE) or checks and saves them (TRUE); FALSE
+    // when a check failed. Control notifications to this window are ignored meanwhile.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
     // ---- Message routing ----
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Gives the windows from pMsg->hwnd up to hWndStop their PreTranslateMessage, innermost first.
@@ -69,6 +93,18 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int nID) const;
     void GetDlgItem(int nID, HWND* phWnd) const;
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void SetDlgItemText(int nID, LPCWSTR lpszString);
+    int GetDlgItemText(int nID, LPWSTR lpStr, int nMaxCount) const;
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // The id of the checked button of the range, 0 when none is.
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) const;
+    BOOL IsDialogMessage(LPMSG lpMsg);
     int GetDlgCtrlID() const;
     int SetDlgCtrlID(int nID);
     CWnd* SetParent(CWnd* pWndNewParent);
@@ -80,6 +116,10 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    // The window's copy of the system menu; bRevert restores the default one and gives null.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
@@ -123,6 +163,10 @@ public:
     LONG_PTR GetWindowLongPtr(int index) const { return ::GetWindowLongPtrW(m_hWnd, index); }
 
 protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    // Keyboard and mouse messages through the dialog manager (dialogs and form-like windows).
+    BOOL PreTranslateInput(LPMSG lpMsg);
+
     // ---- Overridables, in the order the framework calls them ----
     virtual BOOL PreCreateWindow(CREATESTRUCTW& cs);
     virtual void PreSubclassWindow();
@@ -146,6 +190,8 @@ protected:
 
 public:
     WNDPROC m_pfnSuper { nullptr };  // the procedure subclassing replaced
+    UINT m_nFlags { 0 };
+    int m_nModalResult { -1 };
 
 private:
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);

@@ -11,7 +11,7 @@
 
 namespace Veko::Interface {
 
-class APIMgrI : public ServiceInterfaceI {
+class APIMgrI : public virtual ServiceInterfaceI {
 public:
     // The object the container holds under name, ".", version in decimal; empty when none.
     virtual Utility::Handle<ServiceInterfaceI> GetAPI(const std::wstring& name, std::int32_t version) = 0;

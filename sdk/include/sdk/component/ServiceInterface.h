@@ -19,15 +19,19 @@ public:
     virtual std::wstring GetFullName() = 0;
     virtual std::int32_t GetVersion() = 0;
     virtual std::map<std::wstring, std::wstring> GetProperties() = 0;
-    virtual void Reserved1() = 0;
-    virtual void Reserved2() = 0;
+    // Called by the owning component right after creating the service, and after
+    // unregistering it; the base does nothing.
+    virtual void OnStart() = 0;
+    virtual void OnStop() = 0;
 };
 
 }  // namespace Veko::Interface
 
 namespace Veko::Kernel {
 
-class ServiceInterface : public Interface::ServiceInterfaceI {
+// A virtual base, so that a service implementing an interface derived from ServiceInterfaceI
+// has one ServiceInterfaceI, implemented here.
+class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
     // Windows signals a named event of the full name here for an outside watcher; no part of
@@ -39,8 +43,8 @@ public:
     std::int32_t GetVersion() override;
     // What MakeProperties answers.
     std::map<std::wstring, std::wstring> GetProperties() override;
-    void Reserved1() override;
-    void Reserved2() override;
+    void OnStart() override;
+    void OnStop() override;
 
     // Empty unless the service has properties of its own.
     virtual std::map<std::wstring, std::wstring> MakeProperties();

@@ -1,0 +1,127 @@
+// QuoteSubscriber: the base of every quote subscriber. It keeps the stocks and data requests
+// its window wants, shows them to the quote subscription service, and turns the service's
+// five messages into five callbacks.
+//
+// A window fills the wanted sets, calls Subscribe, edits the sets while it lives (then
+// Refresh), and calls Unsubscribe before it releases the subscriber; the destructor
+// unsubscribes nothing. Without a container, API registry or subscription service, Subscribe,
+// Unsubscribe and Refresh do only the message registrations.
+//
+// Threads: callbacks run on the high-performance centre's worker threads, possibly several at
+// once; the data they point at belongs to the poster and lives only during the call. Any
+// thread may read or edit the wanted sets: m_setLock guards both and is never held while
+// calling out.
+//
+// QuoteReceiver: the plain base of windows that are not reference counted. It owns a nested
+// subscriber that forwards the callbacks to it only while attached (EnsureSubscriber ...
+// ReleaseSubscriber). The nested subscriber's recursive lock is held while the window's
+// callback runs, so ReleaseSubscriber waits for a running callback, after which none comes.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "sdk/component/MsgHandler.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/Noncopyable.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/json/value.h"
+#include "sdk/window/QuoteSubscriberI.h"
+
+namespace Veko::Kernel {
+
+class QuoteSubscriber : public Interface::QuoteSubscriberI,
+                        public Interface::QuoteProxyI,
+                        public MsgHandler,
+                        private Veko::noncopyable {
+public:
+    QuoteSubscriber() = default;
+    ~QuoteSubscriber() override;
+
+    std::set<STKPTR> GetStocks() override;
+    std::set<DataKey> GetRequests() override;
+    // Registers 30001 to 30005 at the high-performance centre, then adds this subscriber to
+    // the subscription service.
+    void Subscribe() override;
+    // Removes every registration at both centres, then this subscriber from the service.
+    void Unsubscribe() override;
+    // Asks the service to rebuild its subscriptions after the wanted sets changed.
+    void Refresh();
+
+    void SetStocks(std::set<STKPTR> stocks) override;
+    void AddStock(STKPTR stock) override;
+    void RemoveStock(STKPTR stock) override;
+    void ClearStocks() override;
+    bool IsStockWanted(const STKPTR& stock, bool alsoRequests) override;
+    void SetRequests(std::set<DataKey> requests) override;
+    void AddRequest(DataKey request) override;
+    void ClearRequests() override;
+    bool HasRequest(const DataKey& request) override;
+
+    // 30001 to 30005 with data reach the callbacks; anything else is dropped.
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+    // The flags of a 30001 push: "FlashFlag" alone when the push has one; otherwise
+    // "IsNewStatic", "IsNewTick", "IsNewQuote" and, with a quote block, "ExtData".
+    static Json::Value MakeQuoteFlags(const QuotePush& push);
+
+    // Called on worker threads; each does nothing here. extra is null except for the flags
+    // of OnQuoteUpdate.
+    virtual void OnQuoteUpdate(const QuotePush* push, const Json::Value& flags);
+    virtual void OnRequestData(const DataKey* request, const Json::Value& extra);
+    virtual void OnSeriesData(const DataKey* request, const Json::Value& extra);
+    virtual void OnText(const std::wstring* text, const Json::Value& extra);
+    virtual void OnRecord(const STKPTR* stock, const Json::Value& extra);
+
+private:
+    std::set<STKPTR> m_stocks;
+    std::set<DataKey> m_requests;
+    std::mutex m_setLock;
+};
+
+class QuoteReceiver {
+public:
+    class MyQuoteSubscriber : public QuoteSubscriber {
+    public:
+        void OnQuoteUpdate(const QuotePush* push, const Json::Value& flags) override;
+        void OnRequestData(const DataKey* request, const Json::Value& extra) override;
+        void OnSeriesData(const DataKey* request, const Json::Value& extra) override;
+        void OnText(const std::wstring* text, const Json::Value& extra) override;
+        void OnRecord(const STKPTR* stock, const Json::Value& extra) override;
+
+        void SetOwner(QuoteReceiver* owner);
+
+    private:
+        QuoteReceiver* m_owner { nullptr };
+        Utility::RecMutex m_ownerLock;
+    };
+
+    QuoteReceiver() = default;
+    QuoteReceiver(const QuoteReceiver&) = delete;
+    QuoteReceiver& operator=(const QuoteReceiver&) = delete;
+    virtual ~QuoteReceiver();
+
+    virtual void OnQuoteUpdate(const QuotePush* push, const Json::Value& flags);
+    virtual void OnRequestData(const DataKey* request, const Json::Value& extra);
+    virtual void OnSeriesData(const DataKey* request, const Json::Value& extra);
+    virtual void OnText(const std::wstring* text, const Json::Value& extra);
+    virtual void OnRecord(const STKPTR* stock, const Json::Value& extra);
+
+    // When the window is created: makes the subscriber if there is none, attaches it and
+    // subscribes.
+    void EnsureSubscriber();
+    // When the window is destroyed: unsubscribes, detaches (waiting for a running callback)
+    // and lets the subscriber go.
+    void ReleaseSubscriber();
+    // Through it the window edits the wanted sets and calls Refresh; empty while detached.
+    Utility::Handle<MyQuoteSubscriber> GetSubscriber();
+
+private:
+    Utility::Handle<MyQuoteSubscriber> m_subscriber;
+};
+
+}  // namespace Veko::Kernel

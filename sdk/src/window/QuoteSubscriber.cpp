@@ -1,0 +1,188 @@
+#include "sdk/window/QuoteSubscriber.h"
+
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/kernel/ContainerAccess.h"
+
+namespace Veko::Kernel {
+
+using Interface::APIMgrI;
+using Interface::QuoteSubscribeSvcI;
+using Interface::QuoteSubscriberI;
+using Utility::Handle;
+
+namespace {
+
+const std::wstring APIMgrName = L"Veko.Platform.Service.APIMgr";
+const std::wstring QuoteSubscribeSvcName = L"Veko.Platform.Service.QuoteSubscribeSvc";
+
+// Looked up afresh each time, straight through the container's registry.
+Handle<QuoteSubscribeSvcI> FindSubscribeService()
+{
+    const auto container = GetContainer();
+    if (!container) return {};
+    const auto registry = Handle<APIMgrI>::DynamicCast(container->GetService(APIMgrName));
+    if (!registry) return {};
+    return LookUpService<QuoteSubscribeSvcI>(*registry, QuoteSubscribeSvcName);
+}
+
+}  // namespace
+
+QuoteSubscriber::~QuoteSubscriber() = default;
+
+std::set<STKPTR> QuoteSubscriber::GetStocks()
+{
+    std::lock_guard lock(m_setLock);
+    return m_stocks;
+}
+
+std::set<DataKey> QuoteSubscriber::GetRequests()
+{
+    std::lock_guard lock(m_setLock);
+    return m_requests;
+}
+
+void QuoteSubscriber::Subscribe()
+{
+    for (std::uint32_t msgId = MsgQuoteUpdate; msgId <= MsgQuoteRecord; ++msgId) AddHPMsg(msgId);
+    if (const auto service = FindSubscribeService())
+        service->AddSubscriber(Handle<QuoteSubscriberI>(this), Json::Value());
+}
+
+void QuoteSubscriber::Unsubscribe()
+{
+    RemoveAllMsgs();
+    if (const auto service = FindSubscribeService())
+        service->RemoveSubscriber(Handle<QuoteSubscriberI>(this), Json::Value());
+}
+
+void QuoteSubscriber::Refresh()
+{
+    if (const auto service = FindSubscribeService()) service->RefreshSubscriptions(Json::Value());
+}
+
+void QuoteSubscriber::SetStocks(std::set<STKPTR> stocks)
+{
+    std::lock_guard lock(m_setLock);
+    m_stocks.swap(stocks);
+}
+
+void QuoteSubscriber::AddStock(STKPTR stock)
+{
+    std::lock_guard lock(m_setLock);
+    m_stocks.insert(std::move(stock));
+}
+
+void QuoteSubscriber::RemoveStock(STKPTR stock)
+{
+    std::lock_guard lock(m_setLock);
+    m_stocks.erase(stock);
+}
+
+void QuoteSubscriber::ClearStocks()
+{
+    std::lock_guard lock(m_setLock);
+    m_stocks.clear();
+}
+
+bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
+{
+    std::lock_guard lock(m_setLock);
+    if (alsoRequests) {
+        // Requests sort by stock first, so the first request at or after the stock's smallest
+        // possible key is the only one that can name it.
+        DataKey first;
+        first.Stock = stock;
+        const auto found = m_requests.lower_bound(first);
+        if (found != m_requests.end() && found->Stock == stock) return true;
+    }
+    return m_stocks.count(stock) != 0;
+}
+
+void QuoteSubscriber::SetRequests(std::set<DataKey> requests)
+{
+    std::lock_guard lock(m_setLock);
+    m_requests.swap(requests);
+}
+
+void QuoteSubscriber::AddRequest(DataKey request)
+{
+    std::lock_guard lock(m_setLock);
+    m_requests.insert(std::move(request));
+}
+
+void QuoteSubscriber::ClearRequests()
+{
+    std::lock_guard lock(m_setLock);
+    m_requests.clear();
+}
+
+bool QuoteSubscriber::HasRequest(const DataKey& request)
+{
+    std::lock_guard lock(m_setLock);
+    return m_requests.count(request) != 0;
+}
+
+Json::Value QuoteSubscriber::MakeQuoteFlags(const QuotePush& push)
+{
+    Json::Value flags(Json::objectValue);
+    if (push.HasFlashFlag) {
+        flags[L"FlashFlag"] = push.FlashFlag;
+        return flags;
+    }
+    flags[L"IsNewStatic"] = push.IsNewStatic;
+    flags[L"IsNewTick"] = push.IsNewTick;
+    flags[L"IsNewQuote"] = push.IsNewQuote;
+    if (const DynItemData* quote = push.Quote.get()) {
+        const DynItemData::Level& best = quote->Levels[0];
+        Json::Value& ext = flags[L"ExtData"] = Json::Value(Json::objectValue);
+        ext[L"Volume"] = quote->Volume;
+        ext[L"Now"] = quote->Now;
+        ext[L"BuyPrice"] = best.BidPrice;
+        ext[L"SellPrice"] = best.AskPrice;
+        ext[L"BuyVolume"] = best.BidVolume;
+        ext[L"SellVolume"] = best.AskVolume;
+    }
+    return flags;
+}
+
+void QuoteSubscriber::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
+{
+    if (!data) return;
+    const Json::Value none;
+    switch (msgId) {
+    case MsgQuoteUpdate: {
+        const auto* push = static_cast<const QuotePush*>(data);
+        OnQuoteUpdate(push, MakeQuoteFlags(*push));
+        break;
+    }
+    case MsgRequestData:
+        OnRequestData(static_cast<const DataKey*>(data), none);
+        break;
+    case MsgSeriesData:
+        OnSeriesData(static_cast<const DataKey*>(data), none);
+        break;
+    case MsgQuoteText:
+        OnText(static_cast<const std::wstring*>(data), none);
+        break;
+    case MsgQuoteRecord:
+        OnRecord(static_cast<const STKPTR*>(data), none);
+        break;
+    default:
+        break;
+    }
+}
+
+void QuoteSubscriber::OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) {}
+
+void QuoteSubscriber::OnQuoteUpdate(const QuotePush*, const Json::Value&) {}
+
+void QuoteSubscriber::OnRequestData(const DataKey*, const Json::Value&) {}
+
+void QuoteSubscriber::OnSeriesData(const DataKey*, const Json::Value&) {}
+
+void QuoteSubscriber::OnText(const std::wstring*, const Json::Value&) {}
+
+void QuoteSubscriber::OnRecord(const STKPTR*, const Json::Value&) {}
+
+}  // namespace Veko::Kernel
