@@ -3,6 +3,7 @@
 #include "api/APIMgrSvc.h"
 #include "contentwin/ContentWindowSvc.h"
 #include "instruct/InstructService.h"
+#include "log/LogService.h"
 #include "msgproxy/MsgProxyMgrSvc.h"
 #include "system/ActiveStkService.h"
 #include "system/SoundService.h"
@@ -22,6 +23,12 @@ void ClearActiveWindow(Interface::ServiceInterfaceI& service)
     if (auto* windows = dynamic_cast<Interface::ContentWindowSvcI*>(&service)) windows->SetActiveWindow({}, {});
 }
 
+// The trace stops collecting before its service leaves.
+void StopOrderTrace(Interface::ServiceInterfaceI& service)
+{
+    if (auto* log = dynamic_cast<Interface::LogServiceI*>(&service)) log->StopOrderTrace();
+}
+
 void StartScheduleManager() { TimerMgr::InstanceOrCreate()->Start(); }
 
 void StopScheduleManager()
@@ -39,7 +46,7 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.APIMgr", &MakeService<APIMgrSvc> },
             { L"Veko.Platform.Service.SysMgrSvc", &MakeService<SysMgrService> },
             { L"Veko.Platform.Service.UserMgrSvc", &MakeService<UserMgrService> },
-            { L"Veko.Platform.Service.Log" },
+            { L"Veko.Platform.Service.Log", &MakeService<Log::LogService>, nullptr, &StopOrderTrace },
             { L"Veko.Platform.Service.Database" },
             { L"Veko.Platform.Service.GlobalOptionSvc" },
             { L"Veko.Platform.Service.PrivateOptionSvc" },
