@@ -70,8 +70,17 @@ TEST_F(StagedProgram, EarlyLoadAndContainerShareOneLoggerManager)
     ASSERT_TRUE(service);
     EXPECT_EQ(service->GetLogLevel(1000), 10);
     service->WriteToSystemLog(5, L"from a component", L"", L"Comp");
+    service->StartOrderTrace();
+    service->AddOrderTraceNode(10, 0, 0);
     container->Stop();
     container = {};
+    // Stop ended the trace before the service left: later nodes are not collected.
+    service->AddOrderTraceNode(10, 0, 1);
+    service->SaveOrderTrace(m_logs.Wide().c_str());
+    const auto trace = ReadLines(m_logs.Path() / "Data_10.csv");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().rfind(L"(0)", 0), 0u);
+    EXPECT_EQ(trace.back().find(L"(1)"), std::wstring::npos);
 
     manager->CloseLogger(1000);
     const auto lines = ReadLines(m_logs.Path() / ("VekoApp_" + std::to_string(TodayDate()) + ".log"));
