@@ -296,6 +296,12 @@ public:
     }
     void RegisterAPI(Handle<ServiceInterfaceI>) override {}
     void UnregisterAPI(Handle<ServiceInterfaceI>) override {}
+    std::map<std::wstring, std::set<std::int32_t>> GetAPIList() override { return {}; }
+    bool HasAPI(const std::wstring&) override { return false; }
+    std::set<std::int32_t> GetAPIInfo(const std::wstring&) override { return {}; }
+    bool IsAPIAvailable(const std::wstring&, std::int32_t) override { return false; }
+    bool IsAPIAvailable(const std::wstring&) override { return false; }
+    Handle<ServiceInterfaceI> GetAPI(const std::wstring&) override { return {}; }
 };
 
 class Subscription : public testing::Test {
