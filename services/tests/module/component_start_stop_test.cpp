@@ -56,12 +56,13 @@ constexpr wchar_t CreateServer[] = L"store createServerStores";
 constexpr wchar_t DestroyServer[] = L"store destroyServerStores";
 constexpr wchar_t DestroyIni[] = L"store destroyClientIniFiles";
 
-// The registry's own row of the real table, probes for every other row.
+// The registry's own row of the real table, probes for every other row; probes start by OnStart.
 ServiceTable ProbeTable()
 {
     ServiceTable table = Veko::Platform::PlatformServiceTable();
     [&]<std::size_t... Rows>(std::index_sequence<Rows...>) {
-        ((Rows == 0 ? void() : void(table.rows[Rows].create = &MakeProbe<Rows>)), ...);
+        ((Rows == 0 ? void() : void(table.rows[Rows] = { table.rows[Rows].name, &MakeProbe<Rows>, nullptr,
+                                                            table.rows[Rows].beforeUnregister })), ...);
     }(std::make_index_sequence<Veko::Platform::ServiceRowCount>());
     table.stores = { &Note<StartSchedule>, &Note<StopSchedule>, &Note<PrepareIni>,
                      &Note<CreateServer>, &Note<DestroyServer>, &Note<DestroyIni> };
