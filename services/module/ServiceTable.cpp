@@ -3,6 +3,7 @@
 #include "api/APIMgrSvc.h"
 #include "contentwin/ContentWindowSvc.h"
 #include "instruct/InstructService.h"
+#include "log/LogService.h"
 #include "msgproxy/MsgProxyMgrSvc.h"
 #include "options/GlobalOptionSvc.h"
 #include "options/PrivateOptionSvc.h"
@@ -25,7 +26,13 @@ void ClearActiveWindow(Interface::ServiceInterfaceI& service)
     if (auto* windows = dynamic_cast<Interface::ContentWindowSvcI*>(&service)) windows->SetActiveWindow({}, {});
 }
 
-// The theme service starts by loading its managers, current theme and shared parts.
+// The log service's trace ends before the service leaves the registry.
+void StopOrderTrace(Interface::ServiceInterfaceI& service)
+{
+    if (auto* log = dynamic_cast<Interface::LogServiceI*>(&service)) log->StopOrderTrace();
+}
+
+// The theme service loads its configuration where other services start.
 void LoadThemes(Interface::ServiceInterfaceI& service)
 {
     if (auto* themes = dynamic_cast<ThemeService*>(&service)) themes->LoadThemeManager();
@@ -48,7 +55,7 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.APIMgr", &MakeService<APIMgrSvc> },
             { L"Veko.Platform.Service.SysMgrSvc", &MakeService<SysMgrService> },
             { L"Veko.Platform.Service.UserMgrSvc", &MakeService<UserMgrService> },
-            { L"Veko.Platform.Service.Log" },
+            { L"Veko.Platform.Service.Log", &MakeService<Log::LogService>, nullptr, &StopOrderTrace },
             { L"Veko.Platform.Service.Database" },
             { L"Veko.Platform.Service.GlobalOptionSvc", &MakeService<GlobalOptionSvc> },
             { L"Veko.Platform.Service.PrivateOptionSvc", &MakeService<PrivateOptionSvc> },
