@@ -157,10 +157,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 namespace platform {
 
 // Answers for the next message boxes and common dialogs, taken in order (headless tests).
-// A message box with a scripted answer still opens as a real dialog and ends with the answer
-// once its loop runs; without a script it waits for input.
+// A dialog with a scripted answer still opens as a real dialog and ends with the answer once
+// its loop runs; without a script it waits for input.
 struct DialogAnswer {
-    int result { IDOK };      // the button id of the message box
+    int result { IDOK };   // the message box's button; IDOK or IDCANCEL for a common dialog
+    std::wstring path;     // what a file dialog's user types, the folder a folder dialog picks
+    COLORREF color { 0 };  // the colour a colour dialog's user picks
 };
 void ScriptDialogAnswers(std::vector<DialogAnswer> answers);
 void ClearDialogAnswers();

@@ -2,6 +2,9 @@
 // Menus are touched on the UI thread.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/winuser.h"
 
 constexpr UINT MF_INSERT = 0x00000000;
@@ -90,6 +93,7 @@ constexpr WORD MNC_IGNORE = 0;
 constexpr WORD MNC_CLOSE = 1;
 constexpr WORD MNC_EXECUTE = 2;
 constexpr WORD MNC_SELECT = 3;
+constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return static_cast<LRESULT>(MAKELONG(lo, hi)); }
 
 // System commands beyond the window core's.
 constexpr WPARAM SC_MOUSEMENU = 0xF090;
@@ -137,3 +141,32 @@ constexpr UINT WM_QUERYDRAGICON = 0x0037;
 // arrive as WM_SYSCOMMAND; it opens on Alt+Space, a click on the caption icon, or a right click
 // on the caption.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
+namespace platform {
+
+// A menu described in code, in place of a menu resource: items, separators and pop-ups.
+struct MenuTemplateItem {
+    UINT flags { MF_STRING };  // MF_* other than MF_POPUP and MF_SEPARATOR, which the kind gives
+    UINT id { 0 };
+    std::wstring text;
+    bool separator { false };
+    std::vector<MenuTemplateItem> children;  // a pop-up's items
+    bool popup { false };
+};
+
+class MenuTemplate {
+public:
+    MenuTemplate& Item(UINT id, std::wstring text, UINT flags = MF_STRING);
+    MenuTemplate& Separator();
+    MenuTemplate& Popup(std::wstring text, const MenuTemplate& items, UINT flags = MF_STRING);
+
+    std::vector<MenuTemplateItem> items;
+};
+
+}  // namespace platform
+
+// A menu bar (CreateMenu) with the template's items; the caller owns it.
+HMENU LoadMenuIndirectW(const platform::MenuTemplate* menuTemplate);
+// A menu registered in code as a menu resource of the module `instance` (null: the program),
+// as the framework's resources hold them; null when there is none.
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);

@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "platform/afx/afxmenu.h"
+#include "platform/afx/afxres.h"
 #include "platform/afx/afxwnd.h"
 
 namespace {
@@ -20,6 +21,17 @@ struct MenuMaps {
 thread_local MenuMaps t_menus;
 
 }  // namespace
+
+HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name)
+{
+    AFX_MODULE_STATE* state = platform::afx::ModuleStateOf(instance);
+    const auto* found = state ? state->m_resources.Find<platform::MenuTemplate>(AfxResourceKind::Menu, name) : nullptr;
+    if (!found) {
+        SetLastError(1814 /* ERROR_RESOURCE_NAME_NOT_FOUND */);
+        return HMENU();
+    }
+    return LoadMenuIndirectW(found);
+}
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 
@@ -77,6 +89,25 @@ HMENU CMenu::Detach()
 }
 
 BOOL CMenu::CreateMenu() { return Attach(::CreateMenu()); }
+
+BOOL CMenu::LoadMenu(UINT nIDResource) { return LoadMenu(MAKEINTRESOURCEW(nIDResource)); }
+
+BOOL CMenu::LoadMenu(LPCWSTR lpszResourceName)
+{
+    // The current module's resources first, then the program's.
+    const auto* found = AfxFindResource<platform::MenuTemplate>(AfxResourceKind::Menu, lpszResourceName);
+    return found ? LoadMenuIndirect(found) : FALSE;
+}
+
+BOOL CMenu::LoadMenuIndirect(const platform::MenuTemplate* lpMenuTemplate)
+{
+    if (m_hMenu) return FALSE;
+    HMENU menu = ::LoadMenuIndirectW(lpMenuTemplate);
+    if (!menu) return FALSE;
+    if (Attach(menu)) return TRUE;
+    ::DestroyMenu(menu);
+    return FALSE;
+}
 BOOL CMenu::CreatePopupMenu() { return Attach(::CreatePopupMenu()); }
 
 BOOL CMenu::DestroyMenu()

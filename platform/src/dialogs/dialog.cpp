@@ -418,6 +418,12 @@ LRESULT DefDlgProcW(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         HDC dc(static_cast<std::uint32_t>(wParam));
         RECT rc;
         GetClientRect(dialog, &rc);
+        // The dialog procedure may give its own background brush.
+        HBRUSH own(static_cast<std::uint32_t>(SendMessageW(dialog, WM_CTLCOLORDLG, wParam, static_cast<LPARAM>(dialog.value))));
+        if (own) {
+            FillRect(dc, &rc, own);
+            return TRUE;
+        }
         HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
         FillRect(dc, &rc, brush);
         DeleteObject(brush);

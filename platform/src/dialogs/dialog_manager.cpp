@@ -1,5 +1,7 @@
 // The dialog manager: keyboard navigation, the default button and the item helpers.
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,58 @@ void ClickDefault(HWND dialog, HWND focus, LRESULT focusCode)
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), static_cast<LPARAM>(button.value));
 }
 
+// The letter after a single '&' in a control's text, lower-cased; 0 when there is none.
+wchar_t MnemonicOf(HWND control)
+{
+    wchar_t text[256] {};
+    GetWindowTextW(control, text, 256);
+    for (int i = 0; text[i] && text[i + 1]; ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return static_cast<wchar_t>(std::towlower(text[i + 1]));
+    }
+    return 0;
+}
+
+// A mnemonic letter: a label moves the focus to the control after it, a button is clicked
+// (or only focused when several share the letter). False when no control has the letter.
+bool HandleMnemonic(HWND dialog, HWND focus, wchar_t ch)
+{
+    wchar_t key = static_cast<wchar_t>(std::towlower(ch));
+    std::vector<HWND> items = Children(dialog);
+    std::vector<HWND> matches;
+    for (HWND c : items) {
+        if ((StyleOf(c) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+        LRESULT code = SendMessageW(c, WM_GETDLGCODE, 0, 0);
+        if ((code & DLGC_STATIC) && (StyleOf(c) & SS_NOPREFIX)) continue;
+        if (!(code & (DLGC_STATIC | DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON))) continue;
+        if (MnemonicOf(c) == key) matches.push_back(c);
+    }
+    if (matches.empty()) return false;
+    // Several with one letter: each press moves to the next of them after the focus.
+    HWND target = matches.front();
+    HWND current = ChildOfDialog(dialog, focus);
+    for (size_t i = 0; i < matches.size(); ++i)
+        if (matches[i] == current && i + 1 < matches.size()) target = matches[i + 1];
+    LRESULT code = SendMessageW(target, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+        auto at = std::find(items.begin(), items.end(), target);
+        for (++at; at != items.end(); ++at) {
+            if ((StyleOf(*at) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+            if (SendMessageW(*at, WM_GETDLGCODE, 0, 0) & DLGC_STATIC) continue;
+            SendMessageW(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(at->value), TRUE);
+            break;
+        }
+        return true;
+    }
+    SendMessageW(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(target.value), TRUE);
+    if (matches.size() == 1) SendMessageW(target, BM_CLICK, 0, 0);
+    return true;
+}
+
 }  // namespace
 
 BOOL IsDialogMessageW(HWND dialog, MSG* msg)
@@ -137,8 +191,12 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
         if (msg->message == WM_CHAR && !wantsAll && !(code & DLGC_WANTCHARS)) {
             // Tab, Enter and Esc characters belong to the dialog manager, not to the control.
             if (key == L'\t' || key == L'\r' || key == 0x1B) return TRUE;
+            if (key > L' ' && HandleMnemonic(dialog, focus, static_cast<wchar_t>(key))) return TRUE;
         }
     }
+    // Alt+letter reaches the control of that letter; Alt+Space and others go on to the system.
+    if (msg->message == WM_SYSCHAR && msg->wParam > L' ' && HandleMnemonic(dialog, msg->hwnd, static_cast<wchar_t>(msg->wParam)))
+        return TRUE;
     TranslateMessage(msg);
     DispatchMessageW(msg);
     return TRUE;

@@ -310,3 +310,66 @@ int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flag
     buffer[n] = 0;
     return n;
 }
+
+namespace platform {
+
+MenuTemplate& MenuTemplate::Item(UINT id, std::wstring text, UINT flags)
+{
+    MenuTemplateItem item;
+    item.flags = flags & ~(MF_POPUP | MF_SEPARATOR);
+    item.id = id;
+    item.text = std::move(text);
+    items.push_back(std::move(item));
+    return *this;
+}
+
+MenuTemplate& MenuTemplate::Separator()
+{
+    MenuTemplateItem item;
+    item.separator = true;
+    items.push_back(std::move(item));
+    return *this;
+}
+
+MenuTemplate& MenuTemplate::Popup(std::wstring text, const MenuTemplate& sub, UINT flags)
+{
+    MenuTemplateItem item;
+    item.flags = flags & ~(MF_POPUP | MF_SEPARATOR);
+    item.text = std::move(text);
+    item.popup = true;
+    item.children = sub.items;
+    items.push_back(std::move(item));
+    return *this;
+}
+
+}  // namespace platform
+
+namespace {
+
+void AppendTemplateItems(HMENU menu, const std::vector<platform::MenuTemplateItem>& items)
+{
+    for (const auto& item : items) {
+        if (item.separator) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        } else if (item.popup) {
+            HMENU sub = CreatePopupMenu();
+            AppendTemplateItems(sub, item.children);
+            AppendMenuW(menu, item.flags | MF_POPUP, static_cast<UINT_PTR>(sub.value), item.text.c_str());
+        } else {
+            AppendMenuW(menu, item.flags, item.id, item.text.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+HMENU LoadMenuIndirectW(const platform::MenuTemplate* menuTemplate)
+{
+    if (!menuTemplate) {
+        SetLastError(87 /* ERROR_INVALID_PARAMETER */);
+        return HMENU();
+    }
+    HMENU menu = CreateMenu();
+    AppendTemplateItems(menu, menuTemplate->items);
+    return menu;
+}

@@ -277,12 +277,13 @@ int Step(const Level& level, int from, int step)
     return -1;
 }
 
-// Creates the window of a level whose items are laid out; (x, y) is its wished top-left, and
+// Lays out (unless done) and creates the window of a level; (x, y) is its wished top-left, and
 // `avoid` the parent item's screen rectangle that a cascading pop-up opens beside.
-bool OpenWindow(Tracking& t, Level& level, int x, int y, const RECT* avoid)
+bool OpenWindow(Tracking& t, Level& level, int x, int y, const RECT* avoid, const SIZE* laidOut = nullptr)
 {
     SIZE size {};
-    Layout(t, level, size);
+    if (laidOut) size = *laidOut;
+    else Layout(t, level, size);
     MONITORINFO mi;
     POINT at { x, y };
     if (GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &mi)) {
@@ -515,7 +516,7 @@ UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system)
     if (flags & TPM_BOTTOMALIGN) y -= size.cy;
     else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
     UINT chosen = 0;
-    if (OpenWindow(t, *level, x, y, nullptr)) {
+    if (OpenWindow(t, *level, x, y, nullptr, &size)) {
         HWND top = level->window;
         t.levels.push_back(std::move(level));
         SetCapture(top);

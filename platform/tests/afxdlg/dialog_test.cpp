@@ -1,13 +1,16 @@
 // The framework's dialogs: modal and modeless runs, data exchange, the system menu, icons,
 // the background colour and nested modal runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/afx/afxwin.h"
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 
 namespace hl = platform::headless;
@@ -458,3 +461,32 @@ TEST_F(AfxDialogTest, MessageBoxInsideADialogInsideTheFramesModalRun)
     frame.DestroyWindow();
 }
 
+
+TEST_F(AfxDialogTest, FileAndColourDialogsOfTheFramework)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("afxfiledlg_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::wstring dir = platform::Utf8ToWide(folder.string());
+
+    // The framework's filter text: "description|patterns|...||".
+    platform::ScriptDialogAnswers({ { IDOK, dir + L"/导出.csv" }, { IDCANCEL } });
+    CFileDialog save(FALSE, L"csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     L"Chart Seperate Value (*.csv)|*.csv|All Files (*.*)|*.*||");
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_STREQ(save.GetPathName().GetString(), (dir + L"/导出.csv").c_str());
+    EXPECT_STREQ(save.GetFileName().GetString(), L"导出.csv");
+    EXPECT_STREQ(save.GetFileExt().GetString(), L"csv");
+    EXPECT_STREQ(save.GetFileTitle().GetString(), L"导出");
+    EXPECT_STREQ(save.GetFolderPath().GetString(), dir.c_str());
+    CFileDialog open(TRUE, nullptr, L"*.dt", OFN_HIDEREADONLY, L"画线文件(*.dt)|*.dt|所有文件 (*.*)|*.*||");
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+
+    platform::ScriptDialogAnswers({ { IDOK, L"", RGB(0x12, 0x34, 0x56) } });
+    CColorDialog colour;
+    EXPECT_EQ(colour.m_cc.Flags & CC_RGBINIT, 0u);  // a zero start colour is no start colour
+    ASSERT_EQ(colour.DoModal(), IDOK);
+    EXPECT_EQ(colour.GetColor(), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(colour.m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
+    fs::remove_all(folder);
+}

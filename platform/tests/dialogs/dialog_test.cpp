@@ -296,3 +296,47 @@ TEST_F(DialogTest, HeadlessScreenshotOfTheSampleDialog)
     ASSERT_TRUE(hl::CaptureWindowToPng(dlg, path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
+
+TEST_F(DialogTest, MnemonicsFocusLabelledControlsAndClickButtons)
+{
+    platform::DialogTemplate t(1, 160, 80, WS_POPUP | WS_VISIBLE);
+    t.Font(L"宋体", 9);
+    t.Control(-1, L"Static", L"价格(&P):", WS_VISIBLE, 5, 5, 40, 10);
+    t.Control(kEditId, L"Edit", L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 50, 5, 60, 12);
+    t.Control(kCheckId, L"Button", L"确认(&C)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 5, 25, 60, 10);
+    t.Control(kDefaultId, L"Button", L"下单(&O)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 5, 40, 50, 14);
+    t.Control(-1, L"Static", L"&&不是(&N)", WS_VISIBLE | SS_NOPREFIX, 60, 40, 50, 10);
+    Script s;
+    s.onCommand = [](HWND, int) { return true; };
+    HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), ScriptedProc, reinterpret_cast<LPARAM>(&s)));
+    ASSERT_TRUE(dlg);
+    SetActiveWindow(dlg);
+    PumpDialog(dlg);
+    auto altKey = [&](int key) {
+        hl::KeyDown(VK_MENU);
+        hl::PressKey(key);
+        hl::KeyUp(VK_MENU);
+        PumpDialog(dlg);
+    };
+    altKey('C');  // a check box: focused and clicked
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kCheckId));
+    EXPECT_EQ(IsDlgButtonChecked(dlg, kCheckId), 1u);
+    altKey('P');  // a label: the control after it
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kEditId));
+    hl::TypeText(L"o");  // the edit takes letters itself
+    PumpDialog(dlg);
+    // Only the buttons' commands count; the edit's notifications are left out.
+    auto clicks = [&] {
+        std::vector<int> out;
+        for (int id : s.commands)
+            if (id != kEditId) out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(clicks(), (std::vector<int> { kCheckId }));
+    SetFocus(GetDlgItem(dlg, kCheckId));
+    hl::TypeText(L"o");  // a button does not: the letter clicks its button
+    altKey('N');         // a label without prefixes has no mnemonic
+    PumpDialog(dlg);
+    EXPECT_EQ(clicks(), (std::vector<int> { kCheckId, kDefaultId }));
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kDefaultId));
+}

@@ -1,6 +1,9 @@
 // Menu items and pop-up menu tracking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/winmenu.h"
@@ -209,4 +212,243 @@ TEST_F(MenuTest, MessageFilterHooksSeeTheMenuLoop)
     EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 101);
     EXPECT_GT(menuFilterCalls, 100);
     UnhookWindowsHookEx(hook);
+}
+
+namespace {
+
+// What the owner saw of owner-drawn items and unknown letters, and how it answers.
+struct OwnerDrawLog {
+    std::vector<MEASUREITEMSTRUCT> measured;
+    std::vector<DRAWITEMSTRUCT> drawn;
+    std::vector<WPARAM> menuChars;
+    LRESULT menuCharAnswer { 0 };
+    std::vector<LPARAM> contextMenus;
+};
+
+OwnerDrawLog& Drawn()
+{
+    static OwnerDrawLog log;
+    return log;
+}
+
+LRESULT DrawingOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto& log = Drawn();
+    switch (msg) {
+    case WM_MEASUREITEM: {
+        auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        mis->itemWidth = 80;
+        mis->itemHeight = 30;
+        log.measured.push_back(*mis);
+        return TRUE;
+    }
+    case WM_DRAWITEM: log.drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lp)); return TRUE;
+    case WM_MENUCHAR: log.menuChars.push_back(wp); return log.menuCharAnswer;
+    case WM_CONTEXTMENU: log.contextMenus.push_back(lp); return 0;
+    default: return OwnerProc(hwnd, msg, wp, lp);
+    }
+}
+
+// The visible pop-up menu windows, outermost first.
+std::vector<RECT> MenuWindows()
+{
+    std::vector<std::pair<HWND, RECT>> found;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t name[16] {};
+        GetClassNameW(h, name, 16);
+        if (std::wstring(name) != WC_MENU_POPUP || !IsWindowVisible(h)) continue;
+        RECT r;
+        GetWindowRect(h, &r);
+        found.push_back({ h, r });
+    }
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first.value < b.first.value; });
+    std::vector<RECT> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+// Runs each step from inside the loop, one timer apart, so that each sees what the one before did.
+void InLoopSteps(std::vector<std::function<void()>> steps)
+{
+    static std::vector<std::function<void()>> pending;
+    pending = std::move(steps);
+    static TIMERPROC next = [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(HWND(), id);
+        if (pending.empty()) return;
+        auto step = pending.front();
+        pending.erase(pending.begin());
+        if (!pending.empty()) SetTimer(HWND(), 0, 10, next);
+        step();
+        hl::AdvanceClock(20);
+    };
+    SetTimer(HWND(), 0, 10, next);
+    hl::AdvanceClock(20);
+}
+
+class CascadeTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSEXW wc;
+            wc.lpfnWndProc = DrawingOwnerProc;
+            wc.lpszClassName = L"MenuDrawingOwner";
+            RegisterClassExW(&wc);
+            registered = true;
+        }
+        Drawn() = OwnerDrawLog {};
+        DestroyWindow(m_owner);
+        m_owner = CreateWindowExW(0, L"MenuDrawingOwner", L"owner", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, HWND(),
+                                  HMENU(), HINSTANCE(), nullptr);
+        SetActiveWindow(m_owner);
+        hl::PumpUntilIdle();
+        DestroyMenu(m_menu);
+        m_sub = CreatePopupMenu();
+        AppendMenuW(m_sub, MF_STRING, 201, L"限价(&L)");
+        AppendMenuW(m_sub, MF_STRING, 202, L"市价(&M)");
+        m_menu = CreatePopupMenu();
+        AppendMenuW(m_menu, MF_STRING, 101, L"买入(&B)\tF1");
+        AppendMenuW(m_menu, MF_POPUP, static_cast<UINT_PTR>(m_sub.value), L"类型(&T)");
+        AppendMenuW(m_menu, MF_STRING, 103, L"撤单(&C)");
+        AppendMenuW(m_menu, MF_STRING, 104, L"撤销全部(&C)");
+    }
+
+    HMENU m_sub;
+};
+
+}  // namespace
+
+TEST_F(CascadeTest, SubMenusOpenAndCloseFromTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        BOOL result;
+    };
+    const Case cases[] = {
+        { "right opens, enter chooses", { VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN }, 202 },
+        { "enter opens on the first item", { VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN }, 201 },
+        { "left closes the cascade only", { VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN }, 103 },
+        { "escape closes one level at a time", { VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE }, 0 },
+    };
+    for (const Case& c : cases) {
+        OwnerLog().clear();
+        static std::vector<int> keys;
+        keys = c.keys;
+        InLoop([] {
+            for (int k : keys) hl::PressKey(k);
+        });
+        EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), c.result) << c.name;
+        EXPECT_TRUE(MenuWindows().empty()) << c.name;
+        // The sub-menu was initialised with its position before it opened.
+        std::pair<UINT, WPARAM> init { WM_INITMENUPOPUP, static_cast<WPARAM>(m_sub.value) };
+        EXPECT_NE(std::find(OwnerLog().begin(), OwnerLog().end(), init), OwnerLog().end()) << c.name;
+    }
+}
+
+TEST_F(CascadeTest, HoverOpensTheCascadeBesideItsItemAndAClickInItChooses)
+{
+    static std::vector<RECT> seen;
+    seen.clear();
+    InLoopSteps({
+        [] { hl::MouseMove(230, 232); },  // over "类型"
+        [] {
+            seen = MenuWindows();
+            if (seen.size() == 2) hl::Click((seen[1].left + seen[1].right) / 2, seen[1].top + 12);
+            else hl::PressKey(VK_ESCAPE);
+        },
+    });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 201);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GE(seen[1].left, seen[0].right - 4);  // to the right of the parent
+    EXPECT_EQ(seen[1].top, 220);                 // level with its item
+}
+
+TEST_F(CascadeTest, MnemonicsChooseCycleOrAskTheOwner)
+{
+    struct Case {
+        const char* name;
+        std::wstring typed;
+        std::vector<int> thenKeys;
+        LRESULT ownerAnswer;
+        BOOL result;
+        size_t menuChars;
+    };
+    const Case cases[] = {
+        { "single match chooses", L"b", {}, 0, 101, 0 },
+        { "shared letter moves between its items", L"cc", { VK_RETURN }, 0, 104, 0 },
+        { "letter of a sub-menu opens it", L"tm", {}, 0, 202, 0 },
+        { "unknown letter asks the owner: execute", L"z", {}, MAKELRESULT(2, MNC_EXECUTE), 103, 1 },
+        { "unknown letter asks the owner: close", L"z", {}, MAKELRESULT(0, MNC_CLOSE), 0, 1 },
+        { "unknown letter ignored", L"z", { VK_ESCAPE }, MAKELRESULT(0, MNC_IGNORE), 0, 1 },
+    };
+    for (const Case& c : cases) {
+        Drawn().menuChars.clear();
+        Drawn().menuCharAnswer = c.ownerAnswer;
+        static const Case* current = nullptr;
+        current = &c;
+        InLoop([] {
+            hl::TypeText(current->typed);
+            for (int k : current->thenKeys) hl::PressKey(k);
+        });
+        EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), c.result) << c.name;
+        ASSERT_EQ(Drawn().menuChars.size(), c.menuChars) << c.name;
+        if (c.menuChars) EXPECT_EQ(LOWORD(Drawn().menuChars[0]), L'z') << c.name;
+    }
+    // Nothing typed into the menu reaches the owner after it closes.
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, HWND(), WM_CHAR, WM_CHAR, PM_NOREMOVE));
+}
+
+TEST_F(CascadeTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
+{
+    HMENU menu = CreatePopupMenu();
+    static int payload = 7;
+    AppendMenuW(menu, MF_OWNERDRAW, 301, reinterpret_cast<LPCWSTR>(&payload));
+    AppendMenuW(menu, MF_OWNERDRAW | MF_CHECKED, 302, reinterpret_cast<LPCWSTR>(&payload));
+    // The second item lies 30 px below the first: its centre is at 2 + 30 + 15.
+    InLoopSteps({ [] { hl::PressKey(VK_DOWN); }, [] { hl::Click(250, 200 + 47); } });
+    EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 302);
+    auto& log = Drawn();
+    ASSERT_EQ(log.measured.size(), 2u);
+    EXPECT_EQ(log.measured[0].CtlType, ODT_MENU);
+    EXPECT_EQ(log.measured[0].itemID, 301u);
+    EXPECT_EQ(log.measured[0].itemData, reinterpret_cast<ULONG_PTR>(&payload));
+    ASSERT_FALSE(log.drawn.empty());
+    const DRAWITEMSTRUCT& first = log.drawn[0];
+    EXPECT_EQ(first.CtlType, ODT_MENU);
+    EXPECT_EQ(first.hwndItem.value, menu.value);
+    EXPECT_EQ(first.rcItem.bottom - first.rcItem.top, 30);
+    bool checkedSeen = false;
+    bool selectedSeen = false;
+    for (const auto& d : log.drawn) {
+        if (d.itemID == 302 && (d.itemState & ODS_CHECKED)) checkedSeen = true;
+        if (d.itemID == 301 && (d.itemState & ODS_SELECTED)) selectedSeen = true;
+    }
+    EXPECT_TRUE(checkedSeen);
+    EXPECT_TRUE(selectedSeen);
+    DestroyMenu(menu);
+}
+
+TEST_F(CascadeTest, EndMenuDismissesTheTrackedMenu)
+{
+    InLoop([] { EXPECT_TRUE(EndMenu()); });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 0);
+    EXPECT_FALSE(EndMenu());
+}
+
+TEST_F(CascadeTest, ContextMenuKeysAndRightClicksAskForTheContextMenu)
+{
+    HWND child = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_owner, HMENU(5), HINSTANCE(), nullptr);
+    SetFocus(m_owner);
+    hl::KeyDown(VK_SHIFT);
+    hl::PressKey(VK_F10);
+    hl::KeyUp(VK_SHIFT);
+    hl::PressKey(VK_APPS);
+    hl::Click(150, 150, 1);  // on the child: it passes the request to its parent
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Drawn().contextMenus, (std::vector<LPARAM> { -1, -1, MAKELPARAM(150, 150) }));
+    DestroyWindow(child);
 }

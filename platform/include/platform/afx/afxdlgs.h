@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/afx/afxwnd.h"
+#include "platform/commdlg.h"
 #include "platform/windlg.h"
 
 class CDialog;
@@ -118,4 +119,55 @@ private:
     HBRUSH m_brBkgr;
     HBITMAP m_hBkgrBitmap;
     BOOL m_bAutoDestroyBmp { FALSE };
+};
+
+// The common dialogs of the framework: each runs its dialog modally and answers IDOK or
+// IDCANCEL. The owner is the parent given, else the main window.
+class CCommonDialog : public CDialog {
+    DECLARE_DYNAMIC(CCommonDialog)
+public:
+    explicit CCommonDialog(CWnd* pParentWnd) : CDialog(static_cast<UINT>(0), pParentWnd) {}
+
+protected:
+    HWND OwnerWindow() const;
+};
+
+class CFileDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CFileDialog)
+public:
+    // The filter is "description|patterns|...|" ending in "||"; patterns are separated by ';'.
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt = nullptr, LPCWSTR lpszFileName = nullptr,
+                         DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCWSTR lpszFilter = nullptr,
+                         CWnd* pParentWnd = nullptr, DWORD dwSize = 0, BOOL bVistaStyle = TRUE);
+
+    INT_PTR DoModal() override;
+    CString GetPathName() const;   // the whole path
+    CString GetFileName() const;   // the name with its extension
+    CString GetFileExt() const;    // the extension without its dot
+    CString GetFileTitle() const;  // the name without its extension
+    CString GetFolderPath() const;
+    BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) ? TRUE : FALSE; }
+
+    OPENFILENAMEW m_ofn;
+    BOOL m_bOpenFileDialog;
+
+private:
+    std::wstring m_filter;
+    std::wstring m_defExt;
+    wchar_t m_szFileName[MAX_PATH] {};
+    wchar_t m_szFileTitle[MAX_PATH] {};
+};
+
+class CColorDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CColorDialog)
+public:
+    explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+
+    INT_PTR DoModal() override;
+    COLORREF GetColor() const { return m_cc.rgbResult; }
+    void SetCurrentColor(COLORREF clr);
+    // The custom colours every colour dialog of the process shares.
+    static COLORREF* GetSavedCustomColors();
+
+    CHOOSECOLORW m_cc;
 };

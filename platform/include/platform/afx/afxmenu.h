@@ -36,6 +36,10 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // A menu resource registered in code (AfxResourceKind::Menu, a platform::MenuTemplate).
+    BOOL LoadMenu(UINT nIDResource);
+    BOOL LoadMenu(LPCWSTR lpszResourceName);
+    BOOL LoadMenuIndirect(const platform::MenuTemplate* lpMenuTemplate);
     BOOL DestroyMenu();
 
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCWSTR lpszNewItem = nullptr);

@@ -152,13 +152,13 @@
 
 // ---- Commands and notifications to the parent ----
 #define ON_COMMAND(id, memberFxn) AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, self->memberFxn(); return true;)
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, self->memberFxn(afxCall.id); return true;)
+#define ON_COMMAND_RANGE(nID, nIDLast, memberFxn) \
+    AFX_ENTRY(WM_COMMAND, CN_COMMAND, nID, nIDLast, self->memberFxn(afxCall.id); return true;)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
     AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, self->memberFxn(static_cast<CCmdUI*>(afxCall.extra)); return true;)
 #define ON_CONTROL(code, id, memberFxn) AFX_ENTRY(WM_COMMAND, code, id, id, self->memberFxn(); return true;)
-#define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
-    AFX_ENTRY(WM_COMMAND, code, id, idLast, self->memberFxn(afxCall.id); return true;)
+#define ON_CONTROL_RANGE(code, nID, nIDLast, memberFxn) \
+    AFX_ENTRY(WM_COMMAND, code, nID, nIDLast, self->memberFxn(afxCall.id); return true;)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
 #define ON_BN_SETFOCUS(id, memberFxn) ON_CONTROL(BN_SETFOCUS, id, memberFxn)
@@ -190,8 +190,8 @@
         self->memberFxn(n->pNMHDR, n->pResult);                                         \
         return true;                                                                    \
     })
-#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                    \
-    AFX_ENTRY(WM_NOTIFY, code, id, idLast, {                                            \
+#define ON_NOTIFY_RANGE(code, nID, nIDLast, memberFxn)                                  \
+    AFX_ENTRY(WM_NOTIFY, code, nID, nIDLast, {                                            \
         auto* n = static_cast<AFX_NOTIFY*>(afxCall.extra);                              \
         self->memberFxn(afxCall.id, n->pNMHDR, n->pResult);                             \
         return true;                                                                    \

@@ -151,6 +151,7 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent);
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    static CWnd* GetDesktopWindow();
     CWnd* SetCapture();
     static CWnd* GetCapture();
     CWnd* SetActiveWindow();
