@@ -184,6 +184,9 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
 {
     if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    // A child dialog (a page) navigates as part of the dialog that holds it.
+    while ((StyleOf(dialog) & WS_CHILD) && (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && GetParent(dialog))
+        dialog = GetParent(dialog);
     if (CallMsgFilterW(msg, MSGF_DIALOGBOX)) return TRUE;
 
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {

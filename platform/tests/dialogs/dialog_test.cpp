@@ -339,6 +339,7 @@ TEST_F(DialogTest, MnemonicsFocusLabelledControlsAndClickButtons)
     PumpDialog(dlg);
     EXPECT_EQ(clicks(), (std::vector<int> { kCheckId, kDefaultId }));
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kDefaultId));
+    DestroyWindow(dlg);  // before the script it reports to goes
 }
 
 TEST_F(DialogTest, TabWalksIntoChildDialogsAsIfTheirControlsWereTheOwners)
@@ -382,4 +383,12 @@ TEST_F(DialogTest, TabWalksIntoChildDialogsAsIfTheirControlsWereTheOwners)
         return out;
     };
     EXPECT_EQ(commands(), (std::vector<int> { kDefaultId }));
+    // The page's own run of the dialog manager (a framework page) walks the owner's order too.
+    SetFocus(GetDlgItem(child, 2003));
+    hl::PressKey(VK_TAB);
+    MSG msg;
+    while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE))
+        if (!IsDialogMessageW(child, &msg)) DispatchMessageW(&msg);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kEditId);
+    DestroyWindow(dlg);  // before the script it reports to goes
 }
