@@ -27,6 +27,8 @@ struct DispatchCache {
     std::uint64_t epoch { 0 };
 };
 thread_local DispatchCache t_dispatch __attribute__((tls_model("initial-exec")));
+// The same for the window of the last same-thread send, so that repeated sends skip the lock.
+thread_local DispatchCache t_send __attribute__((tls_model("initial-exec")));
 
 bool InRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
@@ -78,7 +80,7 @@ void StampLocked(ThreadQueue& q, MSG& msg)
 }
 
 // Book-keeping of a retrieved message, read from the queued copy before it is handed out.
-void NoteRetrievedLocked(ThreadQueue& q, const MSG& m)
+[[gnu::always_inline]] inline void NoteRetrievedLocked(ThreadQueue& q, const MSG& m)
 {
     q.lastMessageTime = m.time;
     q.lastMessagePos = m.pt;
@@ -100,13 +102,14 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
         if (remove) q.posted.pop_front();
         return Found::Message;
     }
-    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-        if (!InRange(it->message, lo, hi) || !MatchesWindowLocked(it->hwnd, filter)) continue;
-        NoteRetrievedLocked(q, *it);
-        out = *it;
+    for (std::size_t i = 0; i < q.posted.size(); ++i) {
+        const MSG& m = q.posted[i];
+        if (!InRange(m.message, lo, hi) || !MatchesWindowLocked(m.hwnd, filter)) continue;
+        NoteRetrievedLocked(q, m);
+        out = m;
         if (remove) {
-            if (it == q.posted.begin()) q.posted.pop_front();
-            else q.posted.erase(it);
+            if (i == 0) q.posted.pop_front();
+            else q.posted.erase(i);
         }
         return Found::Message;
     }
@@ -151,46 +154,58 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
     return Found::None;
 }
 
+// Everything but the usual case: filters, sends to run, input, timers, painting and waits.
+[[gnu::noinline]] bool RetrieveSlowLocked(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& found, HWND filter,
+                                          UINT lo, UINT hi, bool remove, bool wait)
+{
+    for (;;) {
+        if (!q.sends.empty()) RunIncomingSends(q, lock);
+        const Found f = TakeOne(q, lock, found, filter, lo, hi, remove);
+        if (f == Found::Message) return true;
+        if (f == Found::Retry) continue;
+        if (!q.sends.empty()) continue;
+        if (!wait) return false;
+        const std::uint64_t due = NextTimerDueLocked(q);
+        if (g_backendPump && g_backendThread == q.tid) {
+            // The display's events are polled between short waits.
+            q.waiting++;
+            q.cv.wait_for(lock, std::chrono::milliseconds(15));
+            q.waiting--;
+            auto pump = g_backendPump;
+            lock.unlock();
+            pump();
+            lock.lock();
+            continue;
+        }
+        q.waiting++;
+        if (due == 0 || IsVirtualClock()) {
+            q.cv.wait(lock);
+        } else {
+            const std::uint64_t now = NowMs();
+            if (due > now) q.cv.wait_for(lock, std::chrono::milliseconds(due - now));
+        }
+        q.waiting--;
+    }
+}
+
 bool Retrieve(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
 {
-    const auto& qp = CurrentQueue();
-    ThreadQueue& q = *qp;
-    auto& s = State();
+    ThreadQueue& q = *CurrentQueue();
     const bool remove = (flags & PM_REMOVE) != 0;
-    MSG& found = *msg;
     {
-        std::unique_lock<std::mutex> lock(s.mutex);
-        for (;;) {
-            if (!q.sends.empty()) RunIncomingSends(q, lock);
-            const Found f = TakeOne(q, lock, found, filter, lo, hi, remove);
-            if (f == Found::Message) break;
-            if (f == Found::Retry) continue;
-            if (!q.sends.empty()) continue;
-            if (!wait) return false;
-            const std::uint64_t due = NextTimerDueLocked(q);
-            if (g_backendPump && g_backendThread == q.tid) {
-                // The display's events are polled between short waits.
-                q.waiting++;
-                q.cv.wait_for(lock, std::chrono::milliseconds(15));
-                q.waiting--;
-                auto pump = g_backendPump;
-                lock.unlock();
-                pump();
-                lock.lock();
-                continue;
-            }
-            q.waiting++;
-            if (due == 0 || IsVirtualClock()) {
-                q.cv.wait(lock);
-            } else {
-                const std::uint64_t now = NowMs();
-                if (due > now) q.cv.wait_for(lock, std::chrono::milliseconds(due - now));
-            }
-            q.waiting--;
+        std::unique_lock<std::mutex> lock(State().mutex);
+        if (!filter && lo == 0 && hi == 0 && q.sends.empty() && !q.posted.empty()) [[likely]] {
+            // The usual unfiltered loop with a posted message waiting and no send to run first.
+            const MSG& m = q.posted.front();
+            NoteRetrievedLocked(q, m);
+            *msg = m;
+            if (remove) q.posted.pop_front();
+        } else if (!RetrieveSlowLocked(q, lock, *msg, filter, lo, hi, remove, wait)) {
+            return false;
         }
     }
     if (AnyHooks(WH_GETMESSAGE))
-        CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&found));
+        CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(msg));
     return true;
 }
 
@@ -206,7 +221,10 @@ DWORD MessageTime()
     return static_cast<DWORD>(static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000);
 }
 
-void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+namespace {
+
+[[gnu::always_inline]] inline void PostInPlaceLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                                     DWORD time)
 {
     // Filled in place: building the message aside and copying it in stalls on store forwarding.
     MSG& m = q.posted.emplace_back();
@@ -214,9 +232,16 @@ void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    m.time = MessageTime();
+    m.time = time;
     m.pt = State().cursor;
     if (q.waiting) q.cv.notify_all();
+}
+
+}  // namespace
+
+void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    PostInPlaceLocked(q, hwnd, msg, wParam, lParam, MessageTime());
 }
 
 void PostInputLocked(ThreadQueue& q, const QueuedInput& in)
@@ -228,7 +253,7 @@ void PostInputLocked(ThreadQueue& q, const QueuedInput& in)
 void PurgeWindowLocked(Window& w)
 {
     auto& q = *w.queue;
-    std::erase_if(q.posted, [&](const MSG& m) { return m.hwnd == w.handle; });
+    q.posted.eraseIf([&](const MSG& m) { return m.hwnd == w.handle; });
     std::erase_if(q.input, [&](const QueuedInput& m) { return m.msg.hwnd == w.handle; });
 }
 
@@ -240,15 +265,17 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!hwnd) return PostThreadMessageW(CurrentThreadId(), msg, wParam, lParam);
     auto& s = State();
+    // The clock is read before the lock is taken, which keeps the lock's hold short.
+    const DWORD time = MessageTime();
     std::lock_guard<std::mutex> guard(s.mutex);
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : TopLevelWindowsLocked())
-            if (Window* w = FindLocked(top); w && w->queue) PostLocked(*w->queue, top, msg, wParam, lParam);
+            if (Window* w = FindLocked(top); w && w->queue) PostInPlaceLocked(*w->queue, top, msg, wParam, lParam, time);
         return TRUE;
     }
     Window* w = CheckLocked(hwnd);
     if (!w || !w->queue || !w->queue->alive) return FALSE;
-    PostLocked(*w->queue, hwnd, msg, wParam, lParam);
+    PostInPlaceLocked(*w->queue, hwnd, msg, wParam, lParam, time);
     return TRUE;
 }
 
@@ -274,6 +301,7 @@ static LRESULT SendCrossThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     if (!w || IsDesktop(hwnd)) return 0;
     if (w->tid == self->tid) {
         const WNDPROC proc = w->proc;
+        t_send = DispatchCache { hwnd, proc, g_procEpoch.load(std::memory_order_relaxed) };
         lock.unlock();
         if (AnyHooks(WH_CALLWNDPROC) || AnyHooks(WH_CALLWNDPROCRET)) return SendSameThread(hwnd, msg, wParam, lParam);
         return CallProcDirect(proc, hwnd, msg, wParam, lParam, true);
@@ -311,6 +339,10 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         for (HWND h : tops) SendCrossThread(h, msg, wParam, lParam, false);
         return 0;
     }
+    const DispatchCache& cache = t_send;
+    if (cache.hwnd == hwnd && cache.epoch == g_procEpoch.load(std::memory_order_relaxed) &&
+        !AnyHooks(WH_CALLWNDPROC) && !AnyHooks(WH_CALLWNDPROCRET))
+        return CallProcDirect(cache.proc, hwnd, msg, wParam, lParam, true);
     return SendCrossThread(hwnd, msg, wParam, lParam, false);
 }
 

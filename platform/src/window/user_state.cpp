@@ -232,19 +232,16 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
     return CallProcDirect(proc, hwnd, msg, wParam, lParam, sent);
 }
 
-LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
+void RunSpies(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
 {
     auto& s = State();
-    if (s.spyCount.load(std::memory_order_relaxed) > 0) {
-        std::vector<std::function<void(const headless::SpyRecord&)>> spies;
-        {
-            std::lock_guard<std::mutex> guard(s.mutex);
-            for (auto& [id, fn] : s.spies) spies.push_back(fn);
-        }
-        const headless::SpyRecord record { hwnd, msg, wParam, lParam, sent };
-        for (auto& fn : spies) fn(record);
+    std::vector<std::function<void(const headless::SpyRecord&)>> spies;
+    {
+        std::lock_guard<std::mutex> guard(s.mutex);
+        for (auto& [id, fn] : s.spies) spies.push_back(fn);
     }
-    return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+    const headless::SpyRecord record { hwnd, msg, wParam, lParam, sent };
+    for (auto& fn : spies) fn(record);
 }
 
 LRESULT SendSameThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -115,11 +115,70 @@ struct QueuedInput {
     int vk { 0 };  // key messages
 };
 
+// Posted messages, oldest first: a ring that doubles when full, so that a steady post-and-get
+// loop never allocates.
+class PostedRing {
+public:
+    bool empty() const { return m_head == m_tail; }
+    std::size_t size() const { return m_tail - m_head; }
+    MSG& front() { return m_items[m_head & m_mask]; }
+    const MSG& front() const { return m_items[m_head & m_mask]; }
+    MSG& operator[](std::size_t i) { return m_items[(m_head + i) & m_mask]; }
+    const MSG& operator[](std::size_t i) const { return m_items[(m_head + i) & m_mask]; }
+
+    // The new last slot, left as it was; the caller fills every field.
+    MSG& emplace_back()
+    {
+        if (size() == m_capacity) grow();
+        return m_items[m_tail++ & m_mask];
+    }
+    void push_front(const MSG& m)
+    {
+        if (size() == m_capacity) grow();
+        m_items[--m_head & m_mask] = m;
+    }
+    void pop_front() { ++m_head; }
+    // Removes the i-th message; the later ones move up.
+    void erase(std::size_t i)
+    {
+        for (std::size_t k = i; k + 1 < size(); ++k) (*this)[k] = (*this)[k + 1];
+        --m_tail;
+    }
+    template <typename Pred>
+    void eraseIf(Pred pred)
+    {
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < size(); ++k)
+            if (!pred((*this)[k])) (*this)[kept++] = (*this)[k];
+        m_tail = m_head + kept;
+    }
+
+private:
+    void grow()
+    {
+        std::vector<MSG> items(m_capacity == 0 ? 16 : m_capacity * 2);
+        const std::size_t n = size();
+        for (std::size_t k = 0; k < n; ++k) items[k] = (*this)[k];
+        m_items.swap(items);
+        m_capacity = m_items.size();
+        m_mask = m_capacity - 1;
+        m_head = 0;
+        m_tail = n;
+    }
+
+    std::vector<MSG> m_items;
+    std::size_t m_capacity { 0 };
+    std::size_t m_mask { 0 };
+    // Positions count up without bound and are masked on use.
+    std::size_t m_head { 0 };
+    std::size_t m_tail { 0 };
+};
+
 struct ThreadQueue {
     DWORD tid { 0 };
     bool alive { true };
     std::condition_variable cv;
-    std::deque<MSG> posted;
+    PostedRing posted;
     std::deque<QueuedInput> input;
     std::deque<std::shared_ptr<SentMessage>> sends;
     bool quit { false };
@@ -266,8 +325,16 @@ std::vector<HWND> TopLevelWindowsLocked();
 
 // Message delivery: spies, then the window procedure. Used by sends and dispatch.
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
-// The same once the procedure has been read under the mutex.
-LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
+// Hands a message to the installed spies (only called when there are any).
+[[gnu::noinline]] void RunSpies(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent);
+// The same once the procedure has been read under the mutex; inline, so that the usual
+// case without spies is a plain call of the procedure.
+inline LRESULT CallProcDirect(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool sent)
+{
+    if (State().spyCount.load(std::memory_order_relaxed) > 0) [[unlikely]]
+        RunSpies(hwnd, msg, wParam, lParam, sent);
+    return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
+}
 // Same-thread send with the WH_CALLWNDPROC / WH_CALLWNDPROCRET hooks.
 LRESULT SendSameThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

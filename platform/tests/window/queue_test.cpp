@@ -248,4 +248,47 @@ TEST_F(QueueTest, PeekWithFiltersLeavesOtherMessages)
     EXPECT_FALSE(PeekMessageW(&msg, HWND(), WM_USER, WM_USER + 10, PM_REMOVE));
 }
 
+TEST_F(QueueTest, LongQueueKeepsOrderThroughFilteredTakesAndDestroyedWindows)
+{
+    HWND a = Make(WS_POPUP, 0, 0, 10, 10);
+    HWND b = Make(WS_POPUP, 20, 0, 10, 10);
+    hl::PumpUntilIdle();
+    // Far more than one block of the queue, wrapped around by the takes in between.
+    for (UINT i = 0; i < 100; ++i) {
+        PostMessageW(i % 2 ? b : a, WM_USER + i, 0, 0);
+        if (i % 10 == 9) {
+            MSG msg;
+            ASSERT_TRUE(PeekMessageW(&msg, HWND(), WM_USER + i - 5, WM_USER + i - 5, PM_REMOVE));
+        }
+    }
+    DestroyWindow(b);
+    std::vector<UINT> expected;
+    for (UINT i = 0; i < 100; ++i)
+        if (i % 2 == 0 && i % 10 != 4) expected.push_back(WM_USER + i);
+    std::vector<UINT> order = DrainOrder();
+    std::erase_if(order, [](UINT m) { return m < WM_USER; });
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(QueueTest, RepeatedSendsFollowSubclassingAndDestruction)
+{
+    HWND w = Make(WS_POPUP, 0, 0, 10, 10);
+    CurrentHandler() = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m != WM_USER) return false;
+        r = 1;
+        return true;
+    };
+    EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 1);
+    static constexpr WNDPROC kTwo = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 2; };
+    const auto old = SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kTwo));
+    EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 2);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, old);
+    EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 1);
+    DestroyWindow(w);
+    SetLastError(0);
+    EXPECT_EQ(SendMessageW(w, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
 }  // namespace

@@ -45,6 +45,14 @@ std::string Wave(unsigned durationMs)
     return w;
 }
 
+std::wstring Backslashed(std::wstring path)
+{
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
+
 Json::Value Request(const std::wstring& path, Json::Value id = Json::Value())
 {
     Json::Value request(Json::objectValue);
@@ -126,6 +134,7 @@ TEST_F(Sounds, ExtensionRuleAndMissingFiles)
         { Path("alarm"), Path("alarm.wav") },
         { Path("alarm.wav"), Path("alarm.wav") },
         { Path("plain"), Path("plain") },
+        { Backslashed(Path("alarm")), Backslashed(Path("alarm.wav")) },
         { Path("missing"), L"" },
         { Path("missing.wav"), L"" },
         { Path("dir.wav/missing"), L"" },

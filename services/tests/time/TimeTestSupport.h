@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,15 @@ public:
     {
         m_container.UnregisterService(service->GetName());
         m_container.UnregisterService(service->GetFullName());
+    }
+    std::map<std::wstring, std::set<std::int32_t>> GetAPIList() override { return {}; }
+    bool HasAPI(const std::wstring&) override { return false; }
+    std::set<std::int32_t> GetAPIInfo(const std::wstring&) override { return {}; }
+    bool IsAPIAvailable(const std::wstring& name, std::int32_t version) override { return GetAPI(name, version).get(); }
+    bool IsAPIAvailable(const std::wstring& fullName) override { return GetAPI(fullName).get(); }
+    Handle<Veko::Interface::ServiceInterfaceI> GetAPI(const std::wstring& fullName) override
+    {
+        return Handle<Veko::Interface::ServiceInterfaceI>::DynamicCast(m_container.GetService(fullName));
     }
     std::wstring GetName() override { return L"Veko.Platform.Service.APIMgr"; }
     std::wstring GetFullName() override { return L"Veko.Platform.Service.APIMgr.1"; }

@@ -50,7 +50,7 @@ struct QuotePush {
 
 namespace Veko::Interface {
 
-class QuoteSubscribeSvcI : public ServiceInterfaceI {
+class QuoteSubscribeSvcI : public virtual ServiceInterfaceI {
 public:
     using FieldNames = std::vector<std::wstring>;
 

@@ -15,7 +15,8 @@
 // QuoteReceiver: the plain base of windows that are not reference counted. It owns a nested
 // subscriber that forwards the callbacks to it only while attached (EnsureSubscriber ...
 // ReleaseSubscriber). The nested subscriber's recursive lock is held while the window's
-// callback runs, so ReleaseSubscriber waits for a running callback, after which none comes.
+// callback runs, so ReleaseSubscriber waits for a running callback, after which none comes. A
+// window whose callbacks touch its own members calls ReleaseSubscriber first in its destructor.
 #pragma once
 
 #include <cstdint>

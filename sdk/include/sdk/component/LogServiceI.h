@@ -1,0 +1,51 @@
+// The log service, "Veko.Platform.Service.Log": loggers by id (through the process's logger
+// manager), lines into the host's own log (logger 1000), and the order-latency trace.
+//
+// Slot order is shared by every library: never reorder. Any thread may call any operation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/json/value.h"
+
+namespace Veko::Interface {
+
+// What AddOrderTraceRecord copies into a kind's last node. A marker of 0 or more means the node
+// carries the contract.
+struct OrderTraceInfo {
+    int marker { -1 };
+    std::wstring contract;
+    int valueA { -1 };
+    int valueB { -1 };
+};
+
+class LogServiceI : public virtual ServiceInterfaceI {
+public:
+    // The logger manager's CreateLogger, Write, CloseLogger and GetLevel.
+    virtual int CreateLogger(const Json::Value& configuration) = 0;
+    virtual void WriteLog(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
+                          const std::wstring& extra) = 0;
+    virtual void CloseLogger(int id) = 0;
+    virtual unsigned char GetLogLevel(int id) = 0;
+
+    // Forgets every collected node and starts collecting.
+    virtual void StartOrderTrace() = 0;
+    // Stops collecting; what was collected stays for SaveOrderTrace.
+    virtual void StopOrderTrace() = 0;
+    // One "Data_<kind>.csv" per traced kind in `folder`, replacing earlier files.
+    virtual void SaveOrderTrace(const wchar_t* folder) = 0;
+    // A timed node of `kind`; a non-zero `newRound` starts the kind's next row (not for its first node).
+    virtual void AddOrderTraceNode(int kind, int newRound, int node) = 0;
+    // Annotates the kind's last node; nothing when the kind has none.
+    virtual void AddOrderTraceRecord(int kind, const OrderTraceInfo& info) = 0;
+    virtual void Reserved9(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e) = 0;
+
+    // Into logger 1000: the level is the configured level of logger `id` (0 when it does not
+    // exist), the tag is `id`.
+    virtual void WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra,
+                                  const std::wstring& module) = 0;
+};
+
+}  // namespace Veko::Interface

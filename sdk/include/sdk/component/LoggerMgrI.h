@@ -1,0 +1,34 @@
+// The process's logger manager, exported by ZRSvc through GetLoggerMgr. The host takes it before
+// any component starts; the log service of the same library forwards to the same object.
+//
+// A plain interface: no base, no virtual destructor (nobody but the manager ends it). The slot
+// order is shared by every library that holds the pointer: never reorder.
+#pragma once
+
+#include <string>
+
+#include "sdk/json/value.h"
+
+namespace Veko::Interface {
+
+class LoggerMgrI {
+public:
+    // The id of the logger that the configuration names (its "Id"), 0 when none was made. A
+    // logger of that id that already exists is kept and its id returned.
+    virtual int CreateLogger(const Json::Value& configuration) = 0;
+    // An unknown id does nothing.
+    virtual void Write(int id, unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
+                       const std::wstring& extra) = 0;
+    // Writes out what the logger still holds and forgets the id; an unknown id does nothing.
+    virtual void CloseLogger(int id) = 0;
+    // The logger's configured level; 0 for an unknown id.
+    virtual unsigned char GetLevel(int id) = 0;
+    // An id from 2000002 to 4999999 that no logger holds now, 0 when all are taken. It is not
+    // reserved: two callers asking before either creates may receive the same.
+    virtual int NewLogId() = 0;
+
+protected:
+    ~LoggerMgrI() = default;
+};
+
+}  // namespace Veko::Interface

@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowFixtures.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "sdk/window/QuoteSubscriber.h"
+
+using Veko::DataKey;
+using Veko::DynItemData;
+using Veko::QuotePush;
+using Veko::STKPTR;
+using Veko::Interface::QuoteProxyI;
+using Veko::Interface::QuoteSubscriberI;
+using Veko::Interface::ServiceInterfaceI;
+using Veko::Kernel::QuoteReceiver;
+using Veko::Kernel::QuoteSubscriber;
+using windowtest::Gate;
+using windowtest::Handle;
+using windowtest::RealKernel;
+
+namespace {
+
+// What the callbacks received: one line per call, and the last flags.
+struct Calls {
+    std::vector<std::string> lines;
+    Json::Value flags;
+    const void* lastData { nullptr };
+    bool extraWasNull { true };
+};
+
+template <class Base>
+class Recording : public Base {
+public:
+    explicit Recording(Calls& calls) : m_calls(calls) {}
+
+    void OnQuoteUpdate(const QuotePush* push, const Json::Value& flags) override
+    {
+        Note("quote", push, Json::Value());
+        m_calls.flags = flags;
+    }
+    void OnRequestData(const DataKey* key, const Json::Value& extra) override { Note("request", key, extra); }
+    void OnSeriesData(const DataKey* key, const Json::Value& extra) override { Note("series", key, extra); }
+    void OnText(const std::wstring* text, const Json::Value& extra) override { Note("text", text, extra); }
+    void OnRecord(const STKPTR* stock, const Json::Value& extra) override { Note("record", stock, extra); }
+
+private:
+    void Note(const char* what, const void* data, const Json::Value& extra)
+    {
+        m_calls.lines.push_back(what);
+        m_calls.lastData = data;
+        m_calls.extraWasNull = m_calls.extraWasNull && extra.isNull();
+    }
+    Calls& m_calls;
+};
+
+using RecordingSubscriber = Recording<QuoteSubscriber>;
+
+std::vector<std::wstring> MemberNames(const Json::Value& value)
+{
+    std::vector<std::wstring> names;
+    for (const auto& name : value.getMemberNames()) names.push_back(name);
+    return names;
+}
+
+// Sends each of the five quote messages once through the real centre.
+void SendAllFive(QuotePush& push, DataKey& key, std::wstring& text, STKPTR& stock)
+{
+    const auto centre = GetHPMsgCenter();
+    centre->Send(30001, &push, {}, nullptr);
+    centre->Send(30002, &key, {}, nullptr);
+    centre->Send(30003, &key, {}, nullptr);
+    centre->Send(30004, &text, {}, nullptr);
+    centre->Send(30005, &stock, {}, nullptr);
+}
+
+}  // namespace
+
+TEST(QuoteSubscriber, QuoteFlagsFollowThePush)
+{
+    auto quote = std::make_shared<DynItemData>();
+    quote->Volume = 1234.5;
+    quote->Now = 40125;
+    quote->Levels[0] = { 40120, 7.0, 40130, 9.5 };
+    quote->Levels[1] = { 1, 1.0, 2, 2.0 };
+
+    QuotePush flash;
+    flash.HasFlashFlag = true;
+    flash.FlashFlag = 0x40100;
+    flash.IsNewTick = true;  // never read beside a flash flag
+    flash.Quote = quote;
+    const Json::Value flashFlags = QuoteSubscriber::MakeQuoteFlags(flash);
+    EXPECT_EQ(MemberNames(flashFlags), (std::vector<std::wstring> { L"FlashFlag" }));
+    EXPECT_EQ(flashFlags[L"FlashFlag"].asInt(), 0x40100);
+
+    QuotePush plain;
+    plain.IsNewTick = true;
+    const Json::Value plainFlags = QuoteSubscriber::MakeQuoteFlags(plain);
+    EXPECT_EQ(MemberNames(plainFlags), (std::vector<std::wstring> { L"IsNewQuote", L"IsNewStatic", L"IsNewTick" }));
+    EXPECT_TRUE(plainFlags[L"IsNewTick"].isBool());
+    EXPECT_FALSE(plainFlags[L"IsNewStatic"].asBool());
+    EXPECT_TRUE(plainFlags[L"IsNewTick"].asBool());
+    EXPECT_FALSE(plainFlags[L"IsNewQuote"].asBool());
+
+    QuotePush withQuote = plain;
+    withQuote.IsNewQuote = true;
+    withQuote.Quote = quote;
+    const Json::Value full = QuoteSubscriber::MakeQuoteFlags(withQuote);
+    EXPECT_EQ(MemberNames(full), (std::vector<std::wstring> { L"ExtData", L"IsNewQuote", L"IsNewStatic", L"IsNewTick" }));
+    const Json::Value& ext = full[L"ExtData"];
+    EXPECT_EQ(ext.size(), 6u);
+    EXPECT_DOUBLE_EQ(ext[L"Volume"].asDouble(), 1234.5);
+    EXPECT_TRUE(ext[L"Now"].isInt());
+    EXPECT_EQ(ext[L"Now"].asInt(), 40125);
+    EXPECT_EQ(ext[L"BuyPrice"].asInt(), 40120);
+    EXPECT_EQ(ext[L"SellPrice"].asInt(), 40130);
+    EXPECT_DOUBLE_EQ(ext[L"BuyVolume"].asDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(ext[L"SellVolume"].asDouble(), 9.5);
+}
+
+TEST(QuoteSubscriber, EachQuoteMessageReachesItsCallback)
+{
+    Calls calls;
+    Handle<RecordingSubscriber> subscriber(new RecordingSubscriber(calls));
+    QuotePush push;
+    push.HasFlashFlag = true;
+    push.FlashFlag = 3;
+    DataKey key;
+    std::wstring text = L"task-1";
+    STKPTR stock(1, L"IF2406");
+
+    struct Case {
+        std::uint32_t msgId;
+        void* data;
+        const char* line;
+    };
+    const Case cases[] = {
+        { 30001, &push, "quote" }, { 30002, &key, "request" }, { 30003, &key, "series" },
+        { 30004, &text, "text" },  { 30005, &stock, "record" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.msgId);
+        calls.lines.clear();
+        subscriber->OnHPMsg(c.msgId, c.data, Json::Value());
+        EXPECT_EQ(calls.lines, (std::vector<std::string> { c.line }));
+        EXPECT_EQ(calls.lastData, c.data);
+    }
+    EXPECT_TRUE(calls.extraWasNull);
+    EXPECT_EQ(calls.flags[L"FlashFlag"].asInt(), 3);
+
+    // Null data, unknown numbers and the main-fund push go nowhere.
+    calls.lines.clear();
+    for (std::uint32_t msgId = 30001; msgId <= 30005; ++msgId) subscriber->OnHPMsg(msgId, nullptr, Json::Value());
+    subscriber->OnHPMsg(30009, &push, Json::Value());
+    subscriber->OnHPMsg(30006, &push, Json::Value());
+    subscriber->OnHPMsg(0, nullptr, Json::Value());
+    subscriber->OnVekoNotify(30001, Json::Value(), Json::Value());
+    EXPECT_TRUE(calls.lines.empty());
+
+    // The plain base does nothing with any of them.
+    Handle<QuoteSubscriber> plain(new QuoteSubscriber);
+    for (const Case& c : cases) plain->OnHPMsg(c.msgId, c.data, Json::Value());
+}
+
+TEST(QuoteSubscriber, WantedStocksIgnoreCaseAndTheLookUpCaches)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    subscriber->AddStock(STKPTR(1, L"if2406", 3, 4));
+    subscriber->AddStock(STKPTR(1, L"IF2406"));          // same stock, other case
+    subscriber->AddStock(STKPTR(1, L"if2406", 9, 9));    // same stock, other caches
+    ASSERT_EQ(subscriber->GetStocks().size(), 1u);
+    EXPECT_EQ(subscriber->GetStocks().begin()->VKCode, L"if2406");
+    EXPECT_EQ(subscriber->GetStocks().begin()->Market, 3);
+
+    EXPECT_TRUE(subscriber->IsStockWanted(STKPTR(1, L"IF2406"), false));
+    EXPECT_FALSE(subscriber->IsStockWanted(STKPTR(2, L"IF2406"), true));
+
+    subscriber->RemoveStock(STKPTR(1, L"If2406"));
+    EXPECT_TRUE(subscriber->GetStocks().empty());
+    subscriber->RemoveStock(STKPTR(1, L"If2406"));  // absent: nothing happens
+
+    subscriber->SetStocks({ STKPTR(1, L"a"), STKPTR(2, L"b") });
+    EXPECT_EQ(subscriber->GetStocks().size(), 2u);
+    subscriber->ClearStocks();
+    EXPECT_TRUE(subscriber->GetStocks().empty());
+}
+
+TEST(QuoteSubscriber, AStockNamedOnlyByARequestIsWantedOnlyWithRequests)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    DataKey day;
+    day.Stock = STKPTR(5, L"ag2412");
+    day.DataType = L"KLine_Day";
+    subscriber->AddRequest(day);
+    DataKey neighbour;
+    neighbour.Stock = STKPTR(5, L"ag2501");
+    neighbour.DataType = L"Trend";
+    subscriber->AddRequest(neighbour);
+
+    struct Case {
+        STKPTR stock;
+        bool alsoRequests;
+        bool wanted;
+    };
+    const Case cases[] = {
+        { STKPTR(5, L"AG2412"), true, true },   { STKPTR(5, L"AG2412"), false, false },
+        { STKPTR(5, L"ag2501"), true, true },   { STKPTR(5, L"ag2500"), true, false },
+        { STKPTR(4, L"ag2412"), true, false },  { STKPTR(5, L""), true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stock.MarketID << " " << c.alsoRequests);
+        EXPECT_EQ(subscriber->IsStockWanted(c.stock, c.alsoRequests), c.wanted);
+    }
+
+    DataKey other = day;
+    other.Stock.VKCode = L"AG2412";
+    EXPECT_TRUE(subscriber->HasRequest(other));
+    other.DataType = L"KLine_Week";
+    EXPECT_FALSE(subscriber->HasRequest(other));
+    subscriber->AddRequest(day);
+    EXPECT_EQ(subscriber->GetRequests().size(), 2u);
+    subscriber->SetRequests({ other });
+    EXPECT_EQ(subscriber->GetRequests(), (std::set<DataKey> { other }));
+    subscriber->ClearRequests();
+    EXPECT_TRUE(subscriber->GetRequests().empty());
+}
+
+namespace {
+
+// The subscription service as far as the subscriber uses it.
+class FakeSubscribeSvc : public Veko::Interface::QuoteSubscribeSvcI, public Veko::Kernel::ServiceInterface {
+public:
+    FakeSubscribeSvc() : ServiceInterface(L"Veko.Platform.Service.QuoteSubscribeSvc", 1) {}
+
+    std::vector<std::string> calls;
+    std::vector<QuoteSubscriberI*> subscribers;
+    bool optionsWereNull { true };
+
+    std::int32_t AddSubscriber(Handle<QuoteSubscriberI> subscriber, const Json::Value& options) override
+    {
+        calls.push_back("AddSubscriber");
+        subscribers.push_back(subscriber.get());
+        optionsWereNull = optionsWereNull && options.isNull();
+        return 0;
+    }
+    std::int32_t RemoveSubscriber(Handle<QuoteSubscriberI> subscriber, const Json::Value& options) override
+    {
+        calls.push_back("RemoveSubscriber");
+        subscribers.push_back(subscriber.get());
+        optionsWereNull = optionsWereNull && options.isNull();
+        return 0;
+    }
+    void RefreshSubscriptions(const Json::Value& options) override
+    {
+        calls.push_back("RefreshSubscriptions");
+        optionsWereNull = optionsWereNull && options.isNull();
+    }
+    void ReinitMarketSubscriptions(const Json::Value&) override {}
+    bool IsStockSubscribed(const STKPTR&) override { return false; }
+    bool IsRequestSubscribed(const DataKey&) override { return false; }
+    std::int32_t RequestData(const DataKey&, const Json::Value&) override { return 0; }
+    std::wstring QueryMarketInfo(std::int32_t, const FieldNames&, const Json::Value&) override { return {}; }
+    std::wstring QueryStocksInfo(const std::wstring&, const FieldNames&, const Json::Value&) override { return {}; }
+    std::wstring GetQuoteFields(const std::set<STKPTR>&, const FieldNames&, const Json::Value&) override { return {}; }
+    bool RequestWeightData(std::int32_t, const std::wstring&, const Json::Value&) override { return false; }
+    void PushQuote(const STKPTR&, const Json::Value&, const DynItemData*) override {}
+    void PushRequestData(const DataKey&, const Json::Value&) override {}
+    void PushText(const std::wstring&, const Json::Value&) override {}
+    void PushRecord(const STKPTR&, const Json::Value&) override {}
+    void OnSessionStatus(const std::wstring&, const Json::Value&) override {}
+    void ReservedOp1(const Json::Value&, const Json::Value&, const Json::Value&) override {}
+    void ReservedOp2(const Json::Value&, const Json::Value&) override {}
+    Handle<QuoteProxyI> CreateProxy(const Json::Value&) override { return {}; }
+    Handle<QuoteProxyI> GetProxy(const std::wstring&) override { return {}; }
+    void ReleaseProxy(const std::wstring&) override {}
+};
+
+// Hands out the subscription service for (its name, 1) only.
+class FakeAPIMgr : public Veko::Interface::APIMgrI, public Veko::Kernel::ServiceInterface {
+public:
+    FakeAPIMgr() : ServiceInterface(L"Veko.Platform.Service.APIMgr", 1) {}
+
+    Handle<FakeSubscribeSvc> service;
+    std::vector<std::wstring> asked;
+
+    Handle<ServiceInterfaceI> GetAPI(const std::wstring& name, std::int32_t version) override
+    {
+        asked.push_back(name + L"." + std::to_wstring(version));
+        if (name == L"Veko.Platform.Service.QuoteSubscribeSvc" && version == 1) return service;
+        return {};
+    }
+    void RegisterAPI(Handle<ServiceInterfaceI>) override {}
+    void UnregisterAPI(Handle<ServiceInterfaceI>) override {}
+};
+
+class Subscription : public testing::Test {
+protected:
+    Subscription()
+    {
+        m_registry->service = m_service;
+        m_kernel.Container().RegisterService(std::wstring(L"Veko.Platform.Service.APIMgr"), m_registry);
+    }
+
+    RealKernel m_kernel;
+    Handle<FakeSubscribeSvc> m_service { new FakeSubscribeSvc };
+    Handle<FakeAPIMgr> m_registry { new FakeAPIMgr };
+    QuotePush m_push;
+    DataKey m_key;
+    std::wstring m_text { L"t" };
+    STKPTR m_stock { 1, L"x" };
+};
+
+}  // namespace
+
+TEST_F(Subscription, SubscribeRegistersTheFiveMessagesAndAddsTheSubscriber)
+{
+    Calls calls;
+    Handle<RecordingSubscriber> subscriber(new RecordingSubscriber(calls));
+    subscriber->Subscribe();
+    EXPECT_EQ(m_service->calls, (std::vector<std::string> { "AddSubscriber" }));
+    EXPECT_EQ(m_service->subscribers, (std::vector<QuoteSubscriberI*> { subscriber.get() }));
+    EXPECT_TRUE(m_service->optionsWereNull);
+    EXPECT_EQ(m_registry->asked, (std::vector<std::wstring> { L"Veko.Platform.Service.QuoteSubscribeSvc.1" }));
+
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    EXPECT_EQ(calls.lines, (std::vector<std::string> { "quote", "request", "series", "text", "record" }));
+
+    subscriber->Refresh();
+    EXPECT_EQ(m_service->calls.back(), "RefreshSubscriptions");
+
+    subscriber->Unsubscribe();
+    EXPECT_EQ(m_service->calls.back(), "RemoveSubscriber");
+    EXPECT_EQ(m_service->subscribers.back(), subscriber.get());
+    calls.lines.clear();
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    EXPECT_TRUE(calls.lines.empty());
+    EXPECT_TRUE(m_service->optionsWereNull);
+}
+
+TEST_F(Subscription, WithoutTheServiceOnlyTheMessageRegistrationsChange)
+{
+    Calls calls;
+    Handle<RecordingSubscriber> subscriber(new RecordingSubscriber(calls));
+    m_registry->service = Handle<FakeSubscribeSvc>();
+    subscriber->Subscribe();
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    EXPECT_EQ(calls.lines.size(), 5u);
+    subscriber->Refresh();
+
+    m_kernel.Container().UnregisterService(L"Veko.Platform.Service.APIMgr");
+    subscriber->Unsubscribe();
+    calls.lines.clear();
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    EXPECT_TRUE(calls.lines.empty());
+    EXPECT_EQ(subscriber->GetRef(), 1) << "a centre still holds the subscriber";
+    EXPECT_TRUE(m_service->calls.empty());
+}
+
+TEST(QuoteSubscriberAlone, WithoutAContainerNothingHappensAndNothingRaises)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    subscriber->Subscribe();
+    subscriber->Refresh();
+    subscriber->Unsubscribe();
+    EXPECT_EQ(subscriber->GetRef(), 1);
+}
+
+namespace {
+
+class Window : public Recording<QuoteReceiver> {
+public:
+    Window(Calls& calls, Gate* entered = nullptr, Gate* leave = nullptr)
+        : Recording<QuoteReceiver>(calls), m_entered(entered), m_leave(leave)
+    {
+    }
+    ~Window() override { ReleaseSubscriber(); }
+
+    void OnText(const std::wstring* text, const Json::Value& extra) override
+    {
+        if (m_entered) m_entered->Open();
+        if (m_leave) m_leave->Wait();
+        Recording<QuoteReceiver>::OnText(text, extra);
+    }
+
+private:
+    Gate* m_entered;
+    Gate* m_leave;
+};
+
+}  // namespace
+
+TEST_F(Subscription, AQuoteReceiverHearsOnlyWhileItsSubscriberIsAttached)
+{
+    Calls calls;
+    Window window(calls);
+    EXPECT_FALSE(window.GetSubscriber());
+    window.EnsureSubscriber();
+    const auto subscriber = window.GetSubscriber();
+    ASSERT_TRUE(subscriber);
+    EXPECT_EQ(m_service->calls, (std::vector<std::string> { "AddSubscriber" }));
+    subscriber->AddStock(STKPTR(1, L"x"));
+    EXPECT_TRUE(subscriber->IsStockWanted(STKPTR(1, L"X"), false));
+
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    EXPECT_EQ(calls.lines, (std::vector<std::string> { "quote", "request", "series", "text", "record" }));
+
+    window.ReleaseSubscriber();
+    EXPECT_FALSE(window.GetSubscriber());
+    EXPECT_EQ(m_service->calls.back(), "RemoveSubscriber");
+    calls.lines.clear();
+    SendAllFive(m_push, m_key, m_text, m_stock);
+    // A push that still finds the detached subscriber is dropped.
+    subscriber->OnHPMsg(30004, &m_text, Json::Value());
+    EXPECT_TRUE(calls.lines.empty());
+    EXPECT_EQ(subscriber->GetRef(), 1);
+
+    // Ensure again makes a new subscriber.
+    window.EnsureSubscriber();
+    EXPECT_NE(window.GetSubscriber().get(), subscriber.get());
+}
+
+TEST_F(Subscription, AQuoteReceiverReleasedMidCallbackWaitsForIt)
+{
+    Calls calls;
+    Gate entered;
+    Gate leave;
+    auto window = std::make_unique<Window>(calls, &entered, &leave);
+    window->EnsureSubscriber();
+    const auto subscriber = window->GetSubscriber();
+
+    PostHPMsg(30004, &m_text, nullptr, {});
+    ASSERT_TRUE(entered.Wait());
+    std::atomic<bool> destroyed { false };
+    std::thread destroyer([&] {
+        window.reset();
+        destroyed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(destroyed) << "the receiver did not wait for the running callback";
+    leave.Open();
+    destroyer.join();
+    EXPECT_EQ(calls.lines, (std::vector<std::string> { "text" }));
+    EXPECT_TRUE(windowtest::WaitForSoleHandle(subscriber));
+}

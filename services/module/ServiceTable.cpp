@@ -1,0 +1,61 @@
+#include "ServiceTable.h"
+
+#include "api/APIMgrSvc.h"
+#include "contentwin/ContentWindowSvc.h"
+#include "instruct/InstructService.h"
+#include "msgproxy/MsgProxyMgrSvc.h"
+#include "system/ActiveStkService.h"
+#include "system/SoundService.h"
+#include "system/SysMgrService.h"
+#include "system/UniversalService.h"
+#include "time/TimeService.h"
+#include "time/TimerMgr.h"
+#include "user/UserMgrService.h"
+
+namespace Veko::Platform {
+
+namespace {
+
+// The service ends with no window active, which its watchers hear of (10000007, 10000008).
+void ClearActiveWindow(Interface::ServiceInterfaceI& service)
+{
+    if (auto* windows = dynamic_cast<Interface::ContentWindowSvcI*>(&service)) windows->SetActiveWindow({}, {});
+}
+
+void StartScheduleManager() { TimerMgr::InstanceOrCreate()->Start(); }
+
+void StopScheduleManager()
+{
+    if (const auto manager = TimerMgr::Instance()) manager->Stop();
+    TimerMgr::SetInstance(nullptr);
+}
+
+}  // namespace
+
+const ServiceTable& PlatformServiceTable()
+{
+    static const ServiceTable table {
+        { {
+            { L"Veko.Platform.Service.APIMgr", &MakeService<APIMgrSvc> },
+            { L"Veko.Platform.Service.SysMgrSvc", &MakeService<SysMgrService> },
+            { L"Veko.Platform.Service.UserMgrSvc", &MakeService<UserMgrService> },
+            { L"Veko.Platform.Service.Log" },
+            { L"Veko.Platform.Service.Database" },
+            { L"Veko.Platform.Service.GlobalOptionSvc" },
+            { L"Veko.Platform.Service.PrivateOptionSvc" },
+            { L"Veko.Platform.Service.InstructSvc", &MakeService<InstructService> },
+            { L"Veko.Platform.Service.TimeSvc", &MakeService<TimeService> },
+            { L"Veko.Platform.Service.ServerManageSvc" },
+            { L"Veko.Platform.Service.ContentWindowSvc", &MakeService<ContentWindowSvc>, nullptr, &ClearActiveWindow },
+            { L"Veko.Platform.Service.ThemeSvc" },
+            { L"Veko.Platform.Service.MsgProxyMgr", &MakeService<MsgProxyMgrSvc> },
+            { L"Veko.Platform.Service.UniversalService", &MakeService<UniversalService> },
+            { L"Veko.Platform.Service.SoundService", &MakeService<SoundService> },
+            { L"Veko.Platform.Service.ActiveStkService", &MakeService<ActiveStkService> },
+        } },
+        { &StartScheduleManager, &StopScheduleManager },
+    };
+    return table;
+}
+
+}  // namespace Veko::Platform

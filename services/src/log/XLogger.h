@@ -1,0 +1,106 @@
+// XLogger: the local file logger. Turns log calls into records and writes them to daily files
+// "<Path>/<Name>_<yyyymmdd>[_<n>].log" (".vkl" when enciphered), as GBK text lines or binary
+// records, in the caller's thread (Sync) or through a bounded queue and a writer thread.
+//
+// Threads: Write may be called from any thread. m_fileLock guards the file, its date and byte
+// counter, and is held through each record's rotation and write, so one logger's writes never
+// interleave; the queue has its own lock and the two are never held together. Open runs once,
+// before any Write; Close may run on any thread except the writer thread, more than once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/LogRecord.h"
+#include "log/RecordQueue.h"
+#include "sdk/json/value.h"
+
+namespace Veko::Log {
+
+struct LogFileEntry {
+    std::uint32_t date {};  // yyyymmdd
+    std::int32_t index {};  // 0 when the name has no index part
+    std::uint64_t size {};
+};
+
+class XLogger {
+public:
+    explicit XLogger(const Json::Value& configuration);
+    virtual ~XLogger();
+    XLogger(const XLogger&) = delete;
+    XLogger& operator=(const XLogger&) = delete;
+
+    // Makes the folder, opens today's file and starts the writer thread unless Sync. Always 0:
+    // a folder or file that cannot be made leaves the logger retrying at each record.
+    virtual int Open();
+    virtual void Stop();
+    // Records above the configured level are dropped, as is everything after Close.
+    virtual void Write(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
+                       const std::wstring& extra);
+    // Writes out every queued record, stops the writer and closes the file.
+    virtual void Close();
+
+    unsigned char GetLevel() const { return m_level; }
+    std::uint8_t GetFlags() const { return m_flags; }
+
+    // "%x %H:%M:%S" of the record's local time (MM/DD/YY, as the "C" locale writes %x), the
+    // milliseconds, process and thread ids in hexadecimal, module, level, tag and text; with
+    // Verify led by the MD5 of the rest's UTF-16LE bytes.
+    std::wstring FormatLine(const LogRecord& record) const;
+    // The full path of the file of that date and index.
+    std::wstring MakeFileName(std::uint32_t date, std::int32_t index) const;
+    // This logger's files in its folder, oldest first (by date, then index).
+    std::vector<LogFileEntry> ListLogFiles() const;
+
+protected:
+    // Body of the writer thread: takes every queued record, writes them, pauses 5 ms.
+    virtual void WriterLoop();
+    // Milliseconds since 1970 UTC; tests replace the clock.
+    virtual std::int64_t Now() const;
+
+    RecordQueue& Queue() { return m_queue; }
+
+private:
+    void WriteRecord(const LogRecord& record, bool flush);
+    // Before each record: keeps the open file, or closes it and opens the right one, deleting
+    // old files over the total budget. Called with m_fileLock held.
+    void RotateFiles(std::uint32_t date, std::uint64_t bytes);
+    void DeleteOldFiles(const std::vector<LogFileEntry>& candidates);
+    void OpenFile(const std::wstring& fileName);
+    void CloseFile();
+
+    // Configuration.
+    const std::uint32_t m_id;
+    const std::wstring m_path;
+    const std::wstring m_name;
+    const std::uint32_t m_processId;
+    const unsigned char m_level;
+    const std::uint8_t m_flags;
+    const std::int32_t m_maxaSize;
+    const std::int32_t m_totalSize;
+    const LogCipherKey m_cipherKey;
+
+    std::atomic<std::uint32_t> m_sequence { 0 };
+    RecordQueue m_queue;
+    std::thread m_writer;
+    std::atomic<bool> m_closed { false };
+
+    // Guarded by m_fileLock.
+    std::mutex m_fileLock;
+    std::FILE* m_file { nullptr };
+    bool m_fileOpen { false };
+    bool m_finished { false };  // the final close happened: later records are dropped
+    std::uint32_t m_fileDate { 0 };
+    std::uint32_t m_bytesWritten { 0 };
+};
+
+// The sequence number of the last binary record in the file; 0 when it cannot be read or does
+// not begin with a record (a text file).
+std::uint32_t LastSequenceInFile(const std::wstring& fileName);
+
+}  // namespace Veko::Log
