@@ -3,11 +3,15 @@
 #include "api/APIMgrSvc.h"
 #include "contentwin/ContentWindowSvc.h"
 #include "instruct/InstructService.h"
+#include "log/LogService.h"
 #include "msgproxy/MsgProxyMgrSvc.h"
+#include "options/GlobalOptionSvc.h"
+#include "options/PrivateOptionSvc.h"
 #include "system/ActiveStkService.h"
 #include "system/SoundService.h"
 #include "system/SysMgrService.h"
 #include "system/UniversalService.h"
+#include "theme/ThemeService.h"
 #include "time/TimeService.h"
 #include "time/TimerMgr.h"
 #include "user/UserMgrService.h"
@@ -20,6 +24,18 @@ namespace {
 void ClearActiveWindow(Interface::ServiceInterfaceI& service)
 {
     if (auto* windows = dynamic_cast<Interface::ContentWindowSvcI*>(&service)) windows->SetActiveWindow({}, {});
+}
+
+// The log service's trace ends before the service leaves the registry.
+void StopOrderTrace(Interface::ServiceInterfaceI& service)
+{
+    if (auto* log = dynamic_cast<Interface::LogServiceI*>(&service)) log->StopOrderTrace();
+}
+
+// The theme service loads its configuration where other services start.
+void LoadThemes(Interface::ServiceInterfaceI& service)
+{
+    if (auto* themes = dynamic_cast<ThemeService*>(&service)) themes->LoadThemeManager();
 }
 
 void StartScheduleManager() { TimerMgr::InstanceOrCreate()->Start(); }
@@ -39,15 +55,15 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.APIMgr", &MakeService<APIMgrSvc> },
             { L"Veko.Platform.Service.SysMgrSvc", &MakeService<SysMgrService> },
             { L"Veko.Platform.Service.UserMgrSvc", &MakeService<UserMgrService> },
-            { L"Veko.Platform.Service.Log" },
+            { L"Veko.Platform.Service.Log", &MakeService<Log::LogService>, nullptr, &StopOrderTrace },
             { L"Veko.Platform.Service.Database" },
-            { L"Veko.Platform.Service.GlobalOptionSvc" },
-            { L"Veko.Platform.Service.PrivateOptionSvc" },
+            { L"Veko.Platform.Service.GlobalOptionSvc", &MakeService<GlobalOptionSvc> },
+            { L"Veko.Platform.Service.PrivateOptionSvc", &MakeService<PrivateOptionSvc> },
             { L"Veko.Platform.Service.InstructSvc", &MakeService<InstructService> },
             { L"Veko.Platform.Service.TimeSvc", &MakeService<TimeService> },
             { L"Veko.Platform.Service.ServerManageSvc" },
             { L"Veko.Platform.Service.ContentWindowSvc", &MakeService<ContentWindowSvc>, nullptr, &ClearActiveWindow },
-            { L"Veko.Platform.Service.ThemeSvc" },
+            { L"Veko.Platform.Service.ThemeSvc", &MakeService<ThemeService>, &LoadThemes },
             { L"Veko.Platform.Service.MsgProxyMgr", &MakeService<MsgProxyMgrSvc> },
             { L"Veko.Platform.Service.UniversalService", &MakeService<UniversalService> },
             { L"Veko.Platform.Service.SoundService", &MakeService<SoundService> },

@@ -1,14 +1,13 @@
 #include "ThisComponent.h"
 
-#include <map>
 #include <string>
 
+#include "platform/paths.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/Folders.h"
 #include "sdk/util/ModuleInfo.h"
-#include "platform/paths.h"
 
 namespace Veko::Platform {
 

@@ -294,6 +294,7 @@ public:
         if (name == L"Veko.Platform.Service.QuoteSubscribeSvc" && version == 1) return service;
         return {};
     }
+    Handle<ServiceInterfaceI> GetAPI(const std::wstring&) override { return {}; }
     void RegisterAPI(Handle<ServiceInterfaceI>) override {}
     void UnregisterAPI(Handle<ServiceInterfaceI>) override {}
     std::map<std::wstring, std::set<std::int32_t>> GetAPIList() override { return {}; }
@@ -301,7 +302,6 @@ public:
     std::set<std::int32_t> GetAPIInfo(const std::wstring&) override { return {}; }
     bool IsAPIAvailable(const std::wstring&, std::int32_t) override { return false; }
     bool IsAPIAvailable(const std::wstring&) override { return false; }
-    Handle<ServiceInterfaceI> GetAPI(const std::wstring&) override { return {}; }
 };
 
 class Subscription : public testing::Test {

@@ -6,6 +6,7 @@
 
 #include "../shellkit/ShellTestKit.h"
 #include "contentwin/ContentWindowSvc.h"
+#include "platform/winuser.h"
 #include "sdk/window/ContentWindow.h"
 
 using shellkit::ContainerScope;
@@ -242,6 +243,41 @@ TEST_F(ContentWindows, ChangeMessagesComeBeforeAndAfterTheChange)
     EXPECT_EQ(watcher->seen, expected);
     m_kit.normal->Unregister(10000007, watcher);
     m_kit.normal->Unregister(10000008, watcher);
+}
+
+// A content window around a real top-level window of the platform.
+class SystemWindow : public Veko::Kernel::ContentWindow {
+public:
+    SystemWindow()
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW windowClass {};
+            windowClass.lpfnWndProc = DefWindowProcW;
+            windowClass.lpszClassName = L"ContentWindowTest";
+            RegisterClassExW(&windowClass);
+            return true;
+        }();
+        (void)registered;
+        m_handle = CreateWindowExW(0, L"ContentWindowTest", L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), HMENU(),
+                                   HINSTANCE(), nullptr);
+    }
+    ~SystemWindow() override { DestroyWindow(m_handle); }
+    HWND GetHandle() const override { return m_handle; }
+
+private:
+    HWND m_handle {};
+};
+
+TEST_F(ContentWindows, TheActiveWindowGetsTheKeyboardFocus)
+{
+    const Handle<SystemWindow> first(new SystemWindow);
+    const Handle<SystemWindow> second(new SystemWindow);
+    ASSERT_TRUE(first->GetHandle() && second->GetHandle());
+    m_service->SetActiveWindow(first, {});
+    EXPECT_EQ(GetFocus(), first->GetHandle());
+    m_service->SetActiveWindow(second, {});
+    EXPECT_EQ(GetFocus(), second->GetHandle());
+    m_service->SetActiveWindow({}, {});
 }
 
 }  // namespace

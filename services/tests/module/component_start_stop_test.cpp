@@ -56,12 +56,12 @@ constexpr wchar_t CreateServer[] = L"store createServerStores";
 constexpr wchar_t DestroyServer[] = L"store destroyServerStores";
 constexpr wchar_t DestroyIni[] = L"store destroyClientIniFiles";
 
-// The registry's own row of the real table, probes for every other row.
+// The registry's own row of the real table, probes without hooks for every other row.
 ServiceTable ProbeTable()
 {
     ServiceTable table = Veko::Platform::PlatformServiceTable();
     [&]<std::size_t... Rows>(std::index_sequence<Rows...>) {
-        ((Rows == 0 ? void() : void(table.rows[Rows].create = &MakeProbe<Rows>)), ...);
+        ((Rows == 0 ? void() : void(table.rows[Rows] = { table.rows[Rows].name, &MakeProbe<Rows> })), ...);
     }(std::make_index_sequence<Veko::Platform::ServiceRowCount>());
     table.stores = { &Note<StartSchedule>, &Note<StopSchedule>, &Note<PrepareIni>,
                      &Note<CreateServer>, &Note<DestroyServer>, &Note<DestroyIni> };
@@ -161,10 +161,21 @@ TEST_F(ComponentTest, VersionKeysHoldTheLibrarysVersionText)
     component->Stop();
 }
 
+// The rows of the library's own table whose services are built, in table and in Stop's order.
+std::vector<std::wstring> BuiltRows(const std::vector<std::wstring>& order)
+{
+    std::vector<std::wstring> built;
+    for (const auto& name : order)
+        for (const auto& row : Veko::Platform::PlatformServiceTable().rows)
+            if (row.create && ShortName(row.name) == name) built.push_back(name);
+    return built;
+}
+
 TEST_F(ComponentTest, RegistryIsTheFirstServiceAndLeadsToItselfUnderBothNames)
 {
     const auto component = MakeComponent(Veko::Platform::PlatformServiceTable());
     ASSERT_TRUE(component->Start());
+    EXPECT_EQ(Announced(20001), BuiltRows(TableOrder));
     ASSERT_FALSE(Announced(20001).empty());
     EXPECT_EQ(Announced(20001).front(), L"APIMgr");
     const auto registry = Handle<Veko::Interface::APIMgrI>::DynamicCast(
@@ -172,7 +183,7 @@ TEST_F(ComponentTest, RegistryIsTheFirstServiceAndLeadsToItselfUnderBothNames)
     ASSERT_TRUE(registry);
     EXPECT_EQ(registry->GetAPI(L"Veko.Platform.Service.APIMgr.1"), registry->GetAPI(L"Veko.Platform.Service.APIMgr", 1));
     EXPECT_TRUE(component->Stop());
-    EXPECT_EQ(Announced(20002).back(), L"APIMgr");
+    EXPECT_EQ(Announced(20002), BuiltRows(StopOrder));
 }
 
 Handle<ServiceInterfaceI> MakeNothing() { return {}; }
