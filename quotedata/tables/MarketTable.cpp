@@ -25,8 +25,9 @@ bool IsSavedMarket(int marketId) { return marketId < 100001 || marketId > 199999
 
 std::string NarrowPath(const std::wstring& path) { return platform::WideToUtf8(path); }
 
-// Every missing folder along the path, bounded by PATH_MAX.
-bool CreateFolders(const std::wstring& folder)
+}  // namespace
+
+bool CreateDirectories(const std::wstring& folder)
 {
     const std::string narrow = NarrowPath(folder);
     if (narrow.size() >= PATH_MAX) return false;
@@ -39,6 +40,8 @@ bool CreateFolders(const std::wstring& folder)
     }
     return true;
 }
+
+namespace {
 
 void WriteAll(int fd, const void* data, std::size_t size, bool& ok)
 {
@@ -299,7 +302,7 @@ std::wstring MarketRecord::GetNameTablePath(bool resume) const
 {
     Guard guard(RecordLock);
     const std::wstring folder = MarketTable::GetDataFolder() + L"/" + std::to_wstring(Base.MarketID);
-    if (!CreateFolders(folder)) return {};
+    if (!CreateDirectories(folder)) return {};
     return folder + (resume ? L"/NameTableResume.xml" : L"/NameTable.xml");
 }
 

@@ -31,6 +31,9 @@ namespace Veko {
 // Upper-cases characters below 128 only, so code look-ups ignore the case of Latin letters alone.
 std::wstring UpperCode(const std::wstring& code);
 
+// Makes every missing folder along the path; false for a path of PATH_MAX bytes or more.
+bool CreateDirectories(const std::wstring& folder);
+
 struct ItemRecord {
     static constexpr std::size_t MainFundSize = 240;
     static constexpr std::size_t ExtensionSize = 48;
