@@ -55,7 +55,7 @@ public:
     void RemoveSchedule(const Json::Value& scheduleId) override {}
     Json::Value GetSchedules() override { return {}; }
     std::int32_t DaysBetweenDates(const VirDate& first, const VirDate& second) override { return {}; }
-    Utility::Shared { public: virtual std::wstring GetName() override { return {}; }
+    std::wstring GetName() override { return {}; }
     std::wstring GetFullName() override { return {}; }
     std::int32_t GetVersion() override { return {}; }
     std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
