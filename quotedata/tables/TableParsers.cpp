@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "platform/crt.h"
@@ -33,11 +34,11 @@ double RealAttribute(const Utility::XmlAttributes& attributes, const wchar_t* na
     return _wtof(Attribute(attributes, name).c_str());
 }
 
-// The path of the element's parent while the element itself is open.
-std::wstring ParentPath(const std::wstring& path)
+// The path of the element's parent while the element itself is open; valid until the path changes.
+std::wstring_view ParentPath(const std::wstring& path)
 {
     const std::size_t slash = path.rfind(L'/');
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return slash == std::wstring::npos ? std::wstring_view() : std::wstring_view(path).substr(0, slash);
 }
 
 bool IsVersionedRoot(const std::wstring& path, const std::wstring& name, const Utility::XmlAttributes& attributes)
@@ -53,8 +54,8 @@ void MarketDataXMLParser::OnStartElement(const std::wstring& name, const Utility
                                          int column)
 {
     if (m_path.empty()) m_versionOk = IsVersionedRoot(m_path, name, attributes);
-    const std::wstring parent = m_path;
     CommonParser::OnStartElement(name, attributes, line, column);
+    const std::wstring_view parent = ParentPath(m_path);
     if (!m_versionOk) return;
     if (name == L"Name" || name == L"Code") m_text.clear();
 
@@ -89,7 +90,8 @@ void MarketDataXMLParser::OnStartElement(const std::wstring& name, const Utility
 
 void MarketDataXMLParser::OnEndElement(const std::wstring& name, int line, int column)
 {
-    const std::wstring parent = ParentPath(m_path);
+    // Popping only shortens the path, so the parent's characters stay where they are.
+    const std::wstring_view parent = ParentPath(m_path);
     CommonParser::OnEndElement(name, line, column);
     if (!m_versionOk || !m_market) return;
     if (parent == L"/Root/Markets/Market") {
@@ -116,8 +118,8 @@ void MarketDataXMLParser::OnCharacterData(const std::wstring& text, int, int) { 
 void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
                                        int column)
 {
-    const std::wstring parent = m_path;
     CommonParser::OnStartElement(name, attributes, line, column);
+    const std::wstring_view parent = ParentPath(m_path);
     if (parent == L"/Root" && name == L"Stocks") {
         // Read wide so that a count past the int range does not wrap.
         const long long count = _wtoi64(Attribute(attributes, L"Count").c_str());
@@ -151,7 +153,8 @@ void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::
 
 void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int column)
 {
-    const std::wstring parent = ParentPath(m_path);
+    // Popping only shortens the path, so the parent's characters stay where they are.
+    const std::wstring_view parent = ParentPath(m_path);
     CommonParser::OnEndElement(name, line, column);
     if (!m_inStock) return;
     if (parent == L"/Root/Stocks/Stock") {
@@ -179,8 +182,8 @@ void ResumeXMLParser::OnStartElement(const std::wstring& name, const Utility::Xm
                                      int column)
 {
     if (m_path.empty()) m_versionOk = IsVersionedRoot(m_path, name, attributes);
-    const std::wstring parent = m_path;
     CommonParser::OnStartElement(name, attributes, line, column);
+    const std::wstring_view parent = ParentPath(m_path);
     if (!m_versionOk) return;
     if (parent == L"/Root" && name == L"Info") {
         for (const auto& [key, value] : attributes) m_result[key] = value;
@@ -191,7 +194,8 @@ void ResumeXMLParser::OnStartElement(const std::wstring& name, const Utility::Xm
 
 void ResumeXMLParser::OnEndElement(const std::wstring& name, int line, int column)
 {
-    const std::wstring parent = ParentPath(m_path);
+    // Popping only shortens the path, so the parent's characters stay where they are.
+    const std::wstring_view parent = ParentPath(m_path);
     CommonParser::OnEndElement(name, line, column);
     if (!m_versionOk || parent != L"/Root/Info") return;
     if (name == L"UpdateDate" || name == L"UpdateTime" || name == L"CheckSum")
