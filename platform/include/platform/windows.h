@@ -52,3 +52,6 @@
 #if __has_include("platform/winmenu.h")
 #include "platform/winmenu.h"
 #endif
+#if __has_include("platform/commdlg.h")
+#include "platform/commdlg.h"
+#endif

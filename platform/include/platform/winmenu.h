@@ -77,6 +77,8 @@ constexpr UINT TPM_RIGHTALIGN = 0x0008;
 constexpr UINT TPM_TOPALIGN = 0x0000;
 constexpr UINT TPM_VCENTERALIGN = 0x0010;
 constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;  // when rcExclude is in the way, move up or down rather than sideways
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 

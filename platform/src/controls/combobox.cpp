@@ -181,8 +181,12 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCTW& cs)
     }
     c.fieldHeight = itemHeight + 8;
     c.dropHeight = std::max(0, cs.cy - c.fieldHeight);
-    SetWindowPos(hwnd, HWND(), 0, 0, cs.cx, c.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    DWORD listStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS | LBS_NOTIFY;
+    // The scroll bars of a combo box's style belong to its list, not to the field.
+    const DWORD scrollBars = style & (WS_VSCROLL | WS_HSCROLL);
+    if (scrollBars) SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(style & ~scrollBars));
+    SetWindowPos(hwnd, HWND(), 0, 0, cs.cx, c.fieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (scrollBars ? SWP_FRAMECHANGED : 0));
+    DWORD listStyle = WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS | LBS_NOTIFY | scrollBars;
     if (style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
     if (style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
     if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;

@@ -10,9 +10,7 @@
 namespace {
 
 constexpr UINT kAnswerMessage = WM_USER + 0x72;
-constexpr int kSwatch = 18;  // pixels per swatch cell
 constexpr int kColumns = 8;
-constexpr POINT kBasicOrigin { 10, 24 };
 constexpr int kBasicRows = 6;
 constexpr int kCustomRows = 2;
 
@@ -32,15 +30,18 @@ struct ColorDialog {
     bool scripted { false };
     platform::DialogAnswer answer;
     bool updating { false };  // the fields are being set from the colour
+    // In pixels, from the template's dialog units.
+    int cell { 18 };
+    POINT basicOrigin {};
     POINT customOrigin {};
     RECT sample {};
 };
 
-RECT SwatchRect(POINT origin, int index)
+RECT SwatchRect(const ColorDialog& d, POINT origin, int index)
 {
-    int x = origin.x + (index % kColumns) * kSwatch;
-    int y = origin.y + (index / kColumns) * kSwatch;
-    return { x + 2, y + 2, x + kSwatch - 2, y + kSwatch - 2 };
+    int x = origin.x + (index % kColumns) * d.cell;
+    int y = origin.y + (index / kColumns) * d.cell;
+    return { x + 2, y + 2, x + d.cell - 2, y + d.cell - 2 };
 }
 
 void ShowColor(HWND dialog, ColorDialog& d)
@@ -75,10 +76,10 @@ void Paint(HWND dialog, ColorDialog& d)
         FrameRect(dc, &outer, frame);
         DeleteObject(frame);
     };
-    for (int i = 0; i < kBasicRows * kColumns; ++i) swatch(SwatchRect(kBasicOrigin, i), kBasic[i], kBasic[i] == d.color);
+    for (int i = 0; i < kBasicRows * kColumns; ++i) swatch(SwatchRect(d, d.basicOrigin, i), kBasic[i], kBasic[i] == d.color);
     for (int i = 0; i < kCustomRows * kColumns; ++i) {
         COLORREF c = d.cc->lpCustColors ? d.cc->lpCustColors[i] : RGB(255, 255, 255);
-        swatch(SwatchRect(d.customOrigin, i), c, false);
+        swatch(SwatchRect(d, d.customOrigin, i), c, false);
     }
     swatch(d.sample, d.color, false);
     EndPaint(dialog, &ps);
@@ -91,9 +92,17 @@ INT_PTR ColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         d = reinterpret_cast<ColorDialog*>(lParam);
-        d->customOrigin = POINT { kBasicOrigin.x, kBasicOrigin.y + kBasicRows * kSwatch + 24 };
-        d->sample = RECT { kBasicOrigin.x + kColumns * kSwatch + 16, kBasicOrigin.y, kBasicOrigin.x + kColumns * kSwatch + 76,
-                           kBasicOrigin.y + 40 };
+        // Cells of 12 x 12 units: the basic colours under their label, the custom ones under theirs.
+        RECT cell { 0, 0, 12, 12 };
+        MapDialogRect(dialog, &cell);
+        d->cell = std::max<int>(8, cell.right);
+        RECT basic { 7, 16, 7, 104 };
+        MapDialogRect(dialog, &basic);
+        d->basicOrigin = POINT { basic.left, basic.top };
+        d->customOrigin = POINT { basic.left, basic.bottom };
+        RECT sample { 112, 16, 152, 40 };
+        MapDialogRect(dialog, &sample);
+        d->sample = sample;
         ShowColor(dialog, *d);
         if (d->scripted) PostMessageW(dialog, kAnswerMessage, 0, 0);
         return TRUE;
@@ -111,7 +120,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: {
         POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
         for (int i = 0; i < kBasicRows * kColumns; ++i) {
-            RECT r = SwatchRect(kBasicOrigin, i);
+            RECT r = SwatchRect(*d, d->basicOrigin, i);
             if (PtInRect(&r, p)) {
                 d->color = kBasic[i];
                 ShowColor(dialog, *d);
@@ -119,7 +128,7 @@ INT_PTR ColorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             }
         }
         for (int i = 0; d->cc->lpCustColors && i < kCustomRows * kColumns; ++i) {
-            RECT r = SwatchRect(d->customOrigin, i);
+            RECT r = SwatchRect(*d, d->customOrigin, i);
             if (PtInRect(&r, p)) {
                 d->color = d->cc->lpCustColors[i];
                 ShowColor(dialog, *d);
@@ -159,18 +168,18 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc)
     d.color = (cc->Flags & CC_RGBINIT) ? (cc->rgbResult & 0x00FFFFFF) : RGB(0, 0, 0);
     d.scripted = platform::dialogs::TakeScriptedAnswer(d.answer);
 
-    platform::DialogTemplate t(0, 222, 180, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
+    platform::DialogTemplate t(0, 222, 157, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
     t.Caption(L"颜色").Font(L"宋体", 9);
     t.Control(-1, L"Static", L"基本颜色(&B):", WS_VISIBLE, 7, 4, 80, 9);
-    t.Control(-1, L"Static", L"自定义颜色(&C):", WS_VISIBLE, 7, 82, 80, 9);
+    t.Control(-1, L"Static", L"自定义颜色(&C):", WS_VISIBLE, 7, 93, 80, 9);
     t.Control(-1, L"Static", L"红(&R):", WS_VISIBLE, 130, 50, 30, 9);
     t.Control(kColorDialogRedId, L"Edit", L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER, 162, 48, 30, 12);
     t.Control(-1, L"Static", L"绿(&G):", WS_VISIBLE, 130, 66, 30, 9);
     t.Control(kColorDialogGreenId, L"Edit", L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER, 162, 64, 30, 12);
     t.Control(-1, L"Static", L"蓝(&U):", WS_VISIBLE, 130, 82, 30, 9);
     t.Control(kColorDialogBlueId, L"Edit", L"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER, 162, 80, 30, 12);
-    t.Control(IDOK, L"Button", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 160, 50, 14);
-    t.Control(IDCANCEL, L"Button", L"取消", WS_VISIBLE | WS_TABSTOP, 165, 160, 50, 14);
+    t.Control(IDOK, L"Button", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 108, 136, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", WS_VISIBLE | WS_TABSTOP, 165, 136, 50, 14);
 
     INT_PTR result = DialogBoxIndirectParamW(HINSTANCE(), &t, cc->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(&d));
     if (result == -1) {

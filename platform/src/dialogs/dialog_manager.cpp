@@ -22,21 +22,50 @@ DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_ST
 // The control's own style counts, so a hidden dialog still has an order.
 bool CanTakeFocus(HWND hwnd) { return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
+bool IsControlParent(HWND hwnd)
+{
+    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && CanTakeFocus(hwnd);
+}
+
+// The dialog's controls in tab order: children of a control parent (a child dialog) take its
+// place, as if they were the dialog's own.
+void Flatten(HWND parent, std::vector<HWND>& out)
+{
+    for (HWND c : Children(parent)) {
+        if (IsControlParent(c)) Flatten(c, out);
+        else out.push_back(c);
+    }
+}
+
+std::vector<HWND> Controls(HWND dialog)
+{
+    std::vector<HWND> out;
+    Flatten(dialog, out);
+    return out;
+}
+
+// The control of the dialog's tab order that is or holds `control`, or null.
+HWND ControlOf(HWND dialog, const std::vector<HWND>& controls, HWND control)
+{
+    for (HWND h = control; h && h != dialog; h = GetParent(h))
+        if (std::find(controls.begin(), controls.end(), h) != controls.end()) return h;
+    return HWND();
+}
+
 // The direct child of `dialog` that holds `control`, or null.
 HWND ChildOfDialog(HWND dialog, HWND control)
 {
-    while (control && GetParent(control) != dialog) control = GetParent(control);
-    return control;
+    return ControlOf(dialog, Controls(dialog), control);
 }
 
 }  // namespace
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 {
-    std::vector<HWND> items = Children(dialog);
+    std::vector<HWND> items = Controls(dialog);
     if (items.empty()) return HWND();
     int n = static_cast<int>(items.size());
-    control = ChildOfDialog(dialog, control);
+    control = ControlOf(dialog, items, control);
     int start = -1;
     for (int i = 0; i < n; ++i)
         if (items[i] == control) start = i;
@@ -51,13 +80,18 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
-    std::vector<HWND> items = Children(dialog);
     control = ChildOfDialog(dialog, control);
+    if (!control) {
+        std::vector<HWND> all = Controls(dialog);
+        return all.empty() ? HWND() : all[0];
+    }
+    // Groups live among the siblings of one parent (the dialog or a child dialog).
+    std::vector<HWND> items = Children(GetParent(control));
     int n = static_cast<int>(items.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
         if (items[i] == control) at = i;
-    if (at < 0) return n ? items[0] : HWND();
+    if (at < 0) return control;
     // The group runs from the item with WS_GROUP at or before `control` up to the next WS_GROUP.
     int first = at;
     while (first > 0 && !(StyleOf(items[first]) & WS_GROUP)) --first;
@@ -113,7 +147,7 @@ wchar_t MnemonicOf(HWND control)
 bool HandleMnemonic(HWND dialog, HWND focus, wchar_t ch)
 {
     wchar_t key = static_cast<wchar_t>(std::towlower(ch));
-    std::vector<HWND> items = Children(dialog);
+    std::vector<HWND> items = Controls(dialog);
     std::vector<HWND> matches;
     for (HWND c : items) {
         if ((StyleOf(c) & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
@@ -150,6 +184,9 @@ BOOL IsDialogMessageW(HWND dialog, MSG* msg)
 {
     if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    // A child dialog (a page) navigates as part of the dialog that holds it.
+    while ((StyleOf(dialog) & WS_CHILD) && (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && GetParent(dialog))
+        dialog = GetParent(dialog);
     if (CallMsgFilterW(msg, MSGF_DIALOGBOX)) return TRUE;
 
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {

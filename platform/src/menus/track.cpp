@@ -34,6 +34,7 @@ struct Tracking {
     HFONT font;
     std::vector<std::unique_ptr<Level>> levels;
     bool ended { false };  // EndMenu
+    RECT exclude {};       // what the pop-up must not cover
 };
 
 Tracking*& Current()
@@ -287,8 +288,27 @@ bool OpenWindow(Tracking& t, Level& level, int x, int y, const RECT* avoid, cons
     MONITORINFO mi;
     POINT at { x, y };
     if (GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &mi)) {
-        // A cascade that would run off the right edge opens to the left of its parent.
-        if (avoid && x + size.cx > mi.rcMonitor.right) x = avoid->left - size.cx;
+        const RECT& screen = mi.rcMonitor;
+        if (avoid) {
+            // A cascade that would run off the right edge opens to the left of its parent.
+            if (x + size.cx > screen.right) x = avoid->left - size.cx;
+        } else {
+            // A pop-up that does not fit flips to the other side of its point.
+            if (x + size.cx > screen.right && x - size.cx >= screen.left) x -= size.cx;
+            if (y + size.cy > screen.bottom && y - size.cy >= screen.top) y -= size.cy;
+            RECT exclude = t.exclude;
+            RECT menu { x, y, x + size.cx, y + size.cy };
+            RECT overlap;
+            if (!IsRectEmpty(&exclude) && IntersectRect(&overlap, &menu, &exclude)) {
+                if (t.flags & TPM_VERTICAL) {
+                    y = exclude.bottom;
+                    if (y + size.cy > screen.bottom) y = exclude.top - size.cy;
+                } else {
+                    x = exclude.right;
+                    if (x + size.cx > screen.right) x = exclude.left - size.cx;
+                }
+            }
+        }
         x = std::max<int>(mi.rcMonitor.left, std::min<int>(x, mi.rcMonitor.right - size.cx));
         y = std::max<int>(mi.rcMonitor.top, std::min<int>(y, mi.rcMonitor.bottom - size.cy));
     }
@@ -491,10 +511,11 @@ UINT RunLoop(Tracking& t)
 }
 
 // The whole tracking of one pop-up menu; the chosen id or 0.
-UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system)
+UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, const RECT* exclude = nullptr)
 {
     EnsureMenuClass();
     Tracking t;
+    if (exclude) t.exclude = *exclude;
     t.owner = owner;
     t.flags = flags;
     t.system = system;
@@ -571,7 +592,7 @@ bool TrackSystemMenu(HWND hwnd, WPARAM command, LPARAM lParam)
 
 }  // namespace platform::menus
 
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS*)
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params)
 {
     if (!IsWindow(owner)) {
         SetLastError(1400 /* ERROR_INVALID_WINDOW_HANDLE */);
@@ -582,7 +603,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         SetLastError(1401 /* ERROR_INVALID_MENU_HANDLE */);
         return FALSE;
     }
-    UINT chosen = Track(menu, flags, x, y, owner, false);
+    UINT chosen = Track(menu, flags, x, y, owner, false, params ? &params->rcExclude : nullptr);
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && !(flags & TPM_NONOTIFY)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
     return chosen ? TRUE : FALSE;

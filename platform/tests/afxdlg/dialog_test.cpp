@@ -490,3 +490,27 @@ TEST_F(AfxDialogTest, FileAndColourDialogsOfTheFramework)
     EXPECT_EQ(colour.m_cc.lpCustColors, CColorDialog::GetSavedCustomColors());
     fs::remove_all(folder);
 }
+
+TEST_F(AfxDialogTest, EscapeInAMultiLineEditStillCancels)
+{
+    platform::DialogTemplate t(1, 160, 90);
+    t.Font(L"宋体", 9);
+    t.Control(401, L"Edit", L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN, 7, 7, 140, 50);
+    t.Control(IDOK, L"Button", L"确定", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 66, 50, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", WS_VISIBLE | WS_TABSTOP, 97, 66, 50, 14);
+    CScriptDlg dlg;
+    dlg.InitModalIndirect(&t);
+    CString typed;
+    dlg.m_steps.push_back([](CScriptDlg& d) {
+        d.GotoDlgCtrl(d.GetDlgItem(401));
+        hl::TypeText(L"a");
+        hl::PressKey(VK_RETURN);  // a new line, not OK
+        hl::TypeText(L"b");
+    });
+    dlg.m_steps.push_back([&](CScriptDlg& d) {
+        d.GetDlgItemText(401, typed);
+        hl::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_STREQ(typed.GetString(), L"a\r\nb");
+}

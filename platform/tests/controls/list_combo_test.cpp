@@ -224,4 +224,19 @@ TEST_F(ListComboTest, OwnerDrawnComboDrawsSelectionFieldThroughParent)
 }
 
 }  // namespace
+TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
+{
+    HWND combo = Make(L"ComboBox", WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 40, 10, 10, 120, 100);
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    EXPECT_FALSE(GetWindowLongW(combo, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
+    // The field keeps its whole width: no scroll bar strip is taken from it.
+    RECT client;
+    GetClientRect(combo, &client);
+    RECT window;
+    GetWindowRect(combo, &window);
+    EXPECT_GE(client.right, window.right - window.left - 4);
+}
+
 }  // namespace ctltest

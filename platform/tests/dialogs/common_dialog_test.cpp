@@ -192,7 +192,11 @@ TEST_F(CommonDialogTest, ColourComesFromTheFieldsASwatchOrTheScript)
     // A click on the first swatch of the second row of basic colours: pure red.
     InNextLoop([] {
         HWND dlg = hl::FindWindowByText(L"颜色", L"#32770");
-        POINT p { 10 + 9, 24 + 18 + 9 };
+        // The basic colours start at (7, 16) in cells of 12 x 12 dialog units.
+        RECT first { 7, 16, 19, 28 };
+        MapDialogRect(dlg, &first);
+        const int cell = first.bottom - first.top;
+        POINT p { first.left + cell / 2, first.top + cell + cell / 2 };
         ClientToScreen(dlg, &p);
         hl::Click(p.x, p.y);
         hl::PressKey(VK_RETURN);

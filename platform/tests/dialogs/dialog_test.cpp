@@ -339,4 +339,56 @@ TEST_F(DialogTest, MnemonicsFocusLabelledControlsAndClickButtons)
     PumpDialog(dlg);
     EXPECT_EQ(clicks(), (std::vector<int> { kCheckId, kDefaultId }));
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kDefaultId));
+    DestroyWindow(dlg);  // before the script it reports to goes
+}
+
+TEST_F(DialogTest, TabWalksIntoChildDialogsAsIfTheirControlsWereTheOwners)
+{
+    auto outer = SampleTemplate(WS_VISIBLE);
+    Script s;
+    s.onCommand = [](HWND, int) { return true; };
+    HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &outer, HWND(), ScriptedProc, reinterpret_cast<LPARAM>(&s)));
+    ASSERT_TRUE(dlg);
+    // A page: a child dialog with its own edit and a group of two radio buttons.
+    platform::DialogTemplate page(2, 100, 40, WS_CHILD | WS_VISIBLE | DS_CONTROL);
+    page.Control(2001, L"Edit", L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER, 5, 5, 60, 12);
+    page.Control(2002, L"Button", L"买", WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 5, 20, 30, 10);
+    page.Control(2003, L"Button", L"卖", WS_VISIBLE | BS_AUTORADIOBUTTON, 40, 20, 30, 10);
+    HWND child = CreateDialogIndirectParamW(HINSTANCE(), &page, dlg, nullptr, 0);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(GetParent(child), dlg);
+    SetActiveWindow(dlg);
+    PumpDialog(dlg);
+    std::vector<int> walk;
+    for (int i = 0; i < 6; ++i) {
+        hl::PressKey(VK_TAB);
+        PumpDialog(dlg);
+        walk.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    EXPECT_EQ(walk, (std::vector<int> { kCheckId, kDefaultId, IDCANCEL, 2001, 2002, kEditId }));
+    // Arrows move within the page's group.
+    SetFocus(GetDlgItem(child, 2002));
+    hl::PressKey(VK_RIGHT);
+    PumpDialog(dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(child, 2003));
+    EXPECT_EQ(IsDlgButtonChecked(child, 2003), 1u);
+    // Enter in the page still runs the owner's default button.
+    SetFocus(GetDlgItem(child, 2001));
+    hl::PressKey(VK_RETURN);
+    PumpDialog(dlg);
+    auto commands = [&] {
+        std::vector<int> out;
+        for (int id : s.commands)
+            if (id != kEditId) out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(commands(), (std::vector<int> { kDefaultId }));
+    // The page's own run of the dialog manager (a framework page) walks the owner's order too.
+    SetFocus(GetDlgItem(child, 2003));
+    hl::PressKey(VK_TAB);
+    MSG msg;
+    while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE))
+        if (!IsDialogMessageW(child, &msg)) DispatchMessageW(&msg);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kEditId);
+    DestroyWindow(dlg);  // before the script it reports to goes
 }

@@ -452,3 +452,39 @@ TEST_F(CascadeTest, ContextMenuKeysAndRightClicksAskForTheContextMenu)
     EXPECT_EQ(Drawn().contextMenus, (std::vector<LPARAM> { -1, -1, MAKELPARAM(150, 150) }));
     DestroyWindow(child);
 }
+
+TEST_F(CascadeTest, PopUpsFlipAtScreenEdgesAndAvoidTheExcludedRectangle)
+{
+    struct Case {
+        const char* name;
+        POINT at;
+        UINT flags;
+        RECT exclude;
+        // Expected top-left, from the menu's size (w, h).
+        POINT (*expected)(int w, int h);
+    };
+    const Case cases[] = {
+        { "fits", { 200, 200 }, 0, {}, [](int, int) { return POINT { 200, 200 }; } },
+        { "flips at the bottom-right corner", { 1900, 1070 }, 0, {}, [](int w, int h) { return POINT { 1900 - w, 1070 - h }; } },
+        { "aligned right and bottom", { 500, 500 }, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, {},
+          [](int w, int h) { return POINT { 500 - w, 500 - h }; } },
+        { "vertical: below the excluded rectangle", { 200, 250 }, TPM_VERTICAL, { 150, 150, 400, 260 },
+          [](int, int) { return POINT { 200, 260 }; } },
+        { "horizontal: beside it", { 200, 250 }, 0, { 150, 150, 400, 260 }, [](int, int) { return POINT { 400, 250 }; } },
+    };
+    for (const Case& c : cases) {
+        static std::vector<RECT> seen;
+        seen.clear();
+        InLoop([] {
+            seen = MenuWindows();
+            hl::PressKey(VK_ESCAPE);
+        });
+        TPMPARAMS params;
+        params.rcExclude = c.exclude;
+        TrackPopupMenuEx(m_menu, TPM_RETURNCMD | c.flags, c.at.x, c.at.y, m_owner, &params);
+        ASSERT_EQ(seen.size(), 1u) << c.name;
+        POINT want = c.expected(seen[0].right - seen[0].left, seen[0].bottom - seen[0].top);
+        EXPECT_EQ(seen[0].left, want.x) << c.name;
+        EXPECT_EQ(seen[0].top, want.y) << c.name;
+    }
+}

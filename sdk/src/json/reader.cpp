@@ -585,7 +585,7 @@ private:
     // A string without escapes goes straight into the value's own text block.
     void storeUnescaped(const Token& token)
     {
-        auto* text = static_cast<wchar_t*>(std::malloc((m_stringLength + 1) * sizeof(wchar_t)));
+        auto* text = static_cast<wchar_t*>(detail::takeBlock((m_stringLength + 1) * sizeof(wchar_t)));
         if (text == nullptr)
             throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
         const Location first = token.start + 1;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "json_text.h"
@@ -25,7 +27,7 @@ constexpr UInt64 kMaxInt64 = 9223372036854775807ULL;
 wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
 {
     if (length > kMaxCopyLength) length = kMaxCopyLength;
-    auto* copy = static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t)));
+    auto* copy = static_cast<wchar_t*>(detail::takeBlock((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
     if (length != 0) std::wmemcpy(copy, text, length);
@@ -40,7 +42,7 @@ wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
         length = static_cast<std::size_t>(zero - text);
     if (length > kMaxStringLength)
         throwLogicError(L"in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
-    auto* copy = static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t)));
+    auto* copy = static_cast<wchar_t*>(detail::takeBlock((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
     if (length != 0) std::wmemcpy(copy, text, length);
@@ -50,6 +52,26 @@ wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
 
 bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
 
+// The maps themselves come from the same kept blocks as their members.
+template <typename... Args>
+Value::ObjectValues* newMap(Args&&... args)
+{
+    void* block = detail::takeBlock(sizeof(Value::ObjectValues));
+    if (block == nullptr) throw std::bad_alloc();
+    try {
+        return new (block) Value::ObjectValues(std::forward<Args>(args)...);
+    } catch (...) {
+        detail::giveBlock(block, sizeof(Value::ObjectValues));
+        throw;
+    }
+}
+
+void deleteMap(Value::ObjectValues* map) noexcept
+{
+    std::destroy_at(map);
+    detail::giveBlock(map, sizeof(Value::ObjectValues));
+}
+
 bool hasNoFraction(double value) { return std::modf(value, &value) == 0.0; }
 
 bool inRange(double value, double low, double high) { return value >= low && value <= high; }
@@ -57,6 +79,84 @@ bool inRange(double value, double low, double high) { return value >= low && val
 }  // namespace
 
 constinit const Value Value::null;
+
+// ---- member blocks
+
+namespace detail {
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 16;                 // blocks up to 256 bytes
+constexpr std::size_t kMaxKeptBytes = 1u << 20;  // per thread: reused blocks stay near in the caches
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Plain data, so that it stays usable while the thread's other objects are destroyed.
+struct KeptBlocks {
+    FreeBlock* head[kClasses];
+    std::size_t bytes;
+    bool closed;  // the thread is ending: blocks go straight back
+};
+thread_local KeptBlocks t_kept;
+
+void releaseKept() noexcept
+{
+    for (auto& head : t_kept.head) {
+        while (head != nullptr) {
+            FreeBlock* next = head->next;
+            std::free(head);
+            head = next;
+        }
+    }
+    t_kept.bytes = 0;
+}
+
+struct KeptBlocksCloser {
+    bool armed { false };
+    ~KeptBlocksCloser()
+    {
+        t_kept.closed = true;
+        releaseKept();
+    }
+};
+thread_local KeptBlocksCloser t_closer;
+
+std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+}  // namespace
+
+void* takeBlock(std::size_t size) noexcept
+{
+    const std::size_t c = classOf(size);
+    if (c < kClasses) {
+        if (FreeBlock* block = t_kept.head[c]) {
+            t_kept.head[c] = block->next;
+            t_kept.bytes -= (c + 1) * kGrain;
+            return block;
+        }
+        return std::malloc((c + 1) * kGrain);
+    }
+    return std::malloc(size);
+}
+
+void giveBlock(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr) return;
+    const std::size_t c = classOf(size);
+    if (c >= kClasses || t_kept.closed || t_kept.bytes >= kMaxKeptBytes) {
+        std::free(block);
+        return;
+    }
+    if (t_kept.bytes == 0 && !t_closer.armed) t_closer.armed = true;  // registers the clean-up at thread end
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = t_kept.head[c];
+    t_kept.head[c] = free;
+    t_kept.bytes += (c + 1) * kGrain;
+}
+
+}  // namespace detail
 
 // ---- CZString
 
@@ -85,7 +185,8 @@ Value::CZString::CZString(CZString&& other) noexcept
 
 Value::CZString::~CZString()
 {
-    if (m_cstr != nullptr && m_storage.policy == duplicate) std::free(const_cast<wchar_t*>(m_cstr));
+    if (m_cstr != nullptr && m_storage.policy == duplicate)
+        detail::giveBlock(const_cast<wchar_t*>(m_cstr), (m_storage.length + 1) * sizeof(wchar_t));
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other)
@@ -160,7 +261,7 @@ Value::Value(ValueType type)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = new ObjectValues();
+        m_value.m_map = newMap();
         break;
     case realValue:
         m_value.m_real = 0.0;
@@ -208,7 +309,7 @@ Value::Value(const Value& other)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = detail::nested([&] { return new ObjectValues(*other.m_value.m_map); });
+        m_value.m_map = detail::nested([&] { return newMap(*other.m_value.m_map); });
         break;
     default:
         m_value = other.m_value;
@@ -243,14 +344,16 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (m_type == stringValue) {
-        std::free(m_value.m_string);
+        // A text read with a U+0000 inside took more room than its length shows; a block may
+        // always be given back as a smaller one.
+        detail::giveBlock(m_value.m_string, (std::wcslen(m_value.m_string) + 1) * sizeof(wchar_t));
         return;
     }
     if (!isContainer(m_type)) return;
     ObjectValues* map = m_value.m_map;
     m_type = nullValue;
     if (!detail::deepOnThisStack()) {
-        detail::nested([map] { delete map; });
+        detail::nested([map] { deleteMap(map); });
         return;
     }
     // Deep down, the rest is taken apart without recursion (and without a thread, which a
@@ -264,7 +367,7 @@ void Value::releasePayload() noexcept
                 child.m_type = nullValue;
             }
         }
-        delete map;
+        deleteMap(map);
         if (pending.empty()) return;
         map = pending.back();
         pending.pop_back();

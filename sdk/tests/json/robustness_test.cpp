@@ -151,4 +151,35 @@ TEST(JsonRobustness, TenThousandLevelsOnAWorkerThread)
     EXPECT_TRUE(done);
 }
 
+// Values are built on one thread and dropped on another, and their blocks are reused by the
+// next values there; threads end holding blocks they kept. Every text must stay intact.
+TEST(JsonRobustness, ValuesBuiltAndDroppedOnDifferentThreads)
+{
+    std::string body = "{\"a\":\"x\",\"a long member name\":[1,\"\u00e9\u6210\",{\"k\":\"nul?here\"}],\"z\":2.5}";
+    body[body.find('?')] = '\0';
+    const std::wstring expected = [&] {
+        Reader reader;
+        Value v;
+        EXPECT_TRUE(reader.parseUtf8(body, v));
+        return v.toFastString();
+    }();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Value> made(200);
+        std::thread producer([&] {
+            Reader reader;
+            for (auto& v : made) ASSERT_TRUE(reader.parseUtf8(body, v));
+            Value kept;  // blocks freed here stay with this thread until it ends
+            ASSERT_TRUE(reader.parseUtf8(body, kept));
+        });
+        producer.join();
+        for (const auto& v : made) ASSERT_EQ(v.toFastString(), expected);
+        made.clear();
+        Reader reader;
+        Value again;
+        ASSERT_TRUE(reader.parseUtf8(body, again));
+        EXPECT_EQ(again.toFastString(), expected);
+        EXPECT_EQ(again[L"a long member name"][2][L"k"].asString().size(), 3u);
+    }
+}
+
 }  // namespace

@@ -26,8 +26,7 @@ LoggerMgr::~LoggerMgr()
 
 int LoggerMgr::CreateLogger(const Json::Value& configuration)
 {
-    const Json::Value* idMember = configuration.isObject() ? configuration.find(L"Id", L"Id" + 2) : nullptr;
-    const unsigned id = idMember && idMember->isUInt() ? idMember->asUInt() : 0;
+    const std::uint32_t id = ReadLoggerId(configuration);
     if (id == 0) return 0;
     const int key = static_cast<int>(id);
     {

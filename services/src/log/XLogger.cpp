@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "platform/codec.h"
@@ -25,25 +26,23 @@ namespace {
 constexpr std::int32_t DefaultTotalSize = 0x200000;  // MiB: in effect no limit
 constexpr std::uint32_t MiBShift = 20;
 
-std::uint32_t ReadId(const Json::Value& configuration)
+const Json::Value* Member(const Json::Value& configuration, std::wstring_view name)
 {
-    const Json::Value* member = configuration.isObject() ? configuration.find(L"Id", L"Id" + 2) : nullptr;
-    return member && member->isUInt() ? member->asUInt() : 0;
+    return configuration.isObject() ? configuration.find(name.data(), name.data() + name.size()) : nullptr;
 }
 
 // Levels are one byte; larger configured levels mean "everything".
 unsigned char ReadLevel(const Json::Value& configuration)
 {
-    const Json::Value* member = configuration.isObject() ? configuration.find(L"Level", L"Level" + 5) : nullptr;
+    const Json::Value* member = Member(configuration, L"Level");
     if (!member || !member->isUInt64()) return 0;
     return static_cast<unsigned char>(std::min<std::uint64_t>(member->asUInt64(), 255));
 }
 
 std::int32_t ReadTotalSize(const Json::Value& configuration, std::int32_t maxaSize)
 {
-    if (configuration.isObject() && configuration.isMember(L"TotalSize"))
-        return JsonGetInt(configuration, L"TotalSize", DefaultTotalSize);
-    if (configuration.isObject() && configuration.isMember(L"LastN"))
+    if (Member(configuration, L"TotalSize")) return JsonGetInt(configuration, L"TotalSize", DefaultTotalSize);
+    if (Member(configuration, L"LastN"))
         return static_cast<std::int32_t>(static_cast<std::int64_t>(JsonGetInt(configuration, L"LastN", 100)) * maxaSize);
     return DefaultTotalSize;
 }
@@ -135,8 +134,14 @@ std::size_t Utf16Length(const std::wstring& text)
 
 }  // namespace
 
+std::uint32_t ReadLoggerId(const Json::Value& configuration)
+{
+    const Json::Value* member = Member(configuration, L"Id");
+    return member && member->isUInt() ? member->asUInt() : 0;
+}
+
 XLogger::XLogger(const Json::Value& configuration)
-    : m_id(ReadId(configuration)),
+    : m_id(ReadLoggerId(configuration)),
       m_path(JsonGetWString(configuration, L"Path", platform::GetLogFolder())),
       m_name(JsonGetWString(configuration, L"Name", L"")),
       m_processId(GetCurrentProcessId()),

@@ -99,6 +99,9 @@ private:
     std::uint32_t m_bytesWritten { 0 };
 };
 
+// The configuration's "Id"; 0 when it is missing or not an unsigned 32-bit integer.
+std::uint32_t ReadLoggerId(const Json::Value& configuration);
+
 // The sequence number of the last binary record in the file; 0 when it cannot be read or does
 // not begin with a record (a text file).
 std::uint32_t LastSequenceInFile(const std::wstring& fileName);

@@ -10,24 +10,20 @@
 #include <vector>
 
 #include "platform/wintypes.h"
-#include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
+#include "sdk/window/IDObj.h"
+#include "sdk/window/MsgFilter.h"
 
 namespace Veko::Platform {
 
-class VekoTimer : public virtual Utility::Shared {
+class VekoTimer : public Kernel::IDObj, public Kernel::MsgFilter {
 public:
     VekoTimer(std::int32_t dueTime, std::int32_t period, std::wstring funcDesc);
 
-    // The identity text, unique and fixed for the object's life.
-    std::wstring GetID() const { return m_id; }
-
-    // As a message filter: only 10000003 of the normal centre; delivered (1) when its
-    // "TimerID" is this timer's, dropped (-1) otherwise.
-    std::vector<std::uint32_t> GetFilteredMsgIds() const;
-    std::int32_t FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) const;
-    std::vector<std::uint32_t> GetFilteredIds() const { return {}; }
-    std::int32_t Filter(std::uint32_t, void*, const Json::Value&) const { return 0; }
+    // Only 10000003 of the normal centre: delivered (1) when its "TimerID" is this timer's
+    // identifier, dropped (-1) otherwise.
+    std::vector<std::uint32_t> GetFilteredMsgIds() override;
+    std::int32_t FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
     const std::int32_t DueTime;
     const std::int32_t Period;
@@ -37,9 +33,6 @@ public:
     const std::wstring TimerFuncDesc;
     // The queue timer while the timer runs.
     HANDLE QueueTimer { nullptr };
-
-private:
-    const std::wstring m_id;
 };
 
 }  // namespace Veko::Platform

@@ -4,6 +4,7 @@
 
 #include "LogTestSupport.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "sdk/codec/md5.h"
 
 using namespace logtest;
@@ -187,4 +188,13 @@ TEST(XLoggerText, MillionCharacterMessageIsWrittenWhole)
     const auto lines = ReadLines(folder.Path() / FileOf(20261217));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - big.size()), big);
+}
+
+TEST(XLoggerText, DefaultFolderIsTheInstallationsLogFolder)
+{
+    Json::Value configuration(Json::objectValue);
+    configuration[L"Name"] = L"VekoApp";
+    const XLogger logger(configuration);
+    EXPECT_EQ(logger.MakeFileName(20261217, 0), platform::GetLogFolder() + L"/VekoApp_20261217.log");
+    EXPECT_EQ(logger.MakeFileName(20261217, 2), platform::GetLogFolder() + L"/VekoApp_20261217_2.log");
 }

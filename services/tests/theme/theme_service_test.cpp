@@ -6,6 +6,7 @@
 #include "platform/gdiplus.h"
 #include "platform/image.h"
 #include "sdk/json/writer.h"
+#include "ServiceTable.h"
 #include "theme/ThemeService.h"
 
 using Veko::Interface::MsgThemeChanged;
@@ -311,4 +312,16 @@ TEST_F(Themes, BadManagersAndFileNamesGiveEmptyAnswers)
         Start()->SetCurrentTheme(L"a", 0);
         EXPECT_EQ(ReadBytes(User("UICfg/themeMgr.json")), manager);
     }
+}
+
+TEST_F(Themes, TheComponentsRowLoadsTheThemesInPlaceOfOnStart)
+{
+    const Veko::Platform::ServiceRow& row = Veko::Platform::PlatformServiceTable()[Veko::Platform::ServiceRowId::Theme];
+    ASSERT_TRUE(row.create && row.start);
+    const auto service = row.create();
+    row.start(*service);
+    const auto themes = Handle<ThemeSvcI>::DynamicCast(service);
+    ASSERT_TRUE(themes);
+    EXPECT_EQ(List(*themes), (std::vector<std::wstring> { L"black", L"white" }));
+    EXPECT_EQ(themes->GetThemeItem(L"Color", L"背景色", {})->at(L"Color"), L"0x101010");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,22 @@ TEST_F(TimeServiceTest, ReloadSwapsInTheNewCalendar)
     m_service->ReloadCalendars();
     EXPECT_TRUE(m_service->IsWorkday(m_day, VirDate(2024, 3, 5)));
     EXPECT_EQ(m_service->ToZoneTime(m_foreign, VirDate(2024, 5, 1, 8, 0, 0), 0, true), VirDate(2024, 5, 1, 8, 0, 0));
+}
+
+TEST_F(TimeServiceTest, ReloadsWhileOtherThreadsAskSeeAWholeCalendar)
+{
+    std::atomic<bool> done { false };
+    std::atomic<int> wrong { 0 };
+    std::thread reader([&] {
+        while (!done) {
+            if (m_service->IsWorkday(m_day, VirDate(2024, 3, 5))) ++wrong;
+            if (m_service->ToZoneTime(m_foreign, VirDate(2024, 5, 1, 8, 0, 0), 0, true).Hour != 9) ++wrong;
+        }
+    });
+    for (int i = 0; i < 50; ++i) m_service->ReloadCalendars();
+    done = true;
+    reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TimeServiceTest, ZoneConversionsApplyTheMarketsDaylightRule)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,38 @@ enum CommentPlacement {
 class ValueIteratorBase;
 class ValueIterator;
 class ValueConstIterator;
+
+namespace detail {
+
+// Blocks of the member maps and texts, from malloc (null when it fails). A parsed document is
+// built and dropped as a whole, so each thread keeps the small blocks it frees, up to a bound,
+// for its next values instead of handing every one back to malloc. A block goes back with the
+// size it was taken with, or a smaller one.
+void* takeBlock(std::size_t size) noexcept;
+void giveBlock(void* block, std::size_t size) noexcept;
+
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+
+    BlockAllocator() noexcept = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+        void* block = takeBlock(n * sizeof(T));
+        if (block == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* p, std::size_t n) noexcept { giveBlock(p, n * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
+}  // namespace detail
 
 class Value {
     friend class ValueIteratorBase;
@@ -109,7 +142,8 @@ public:
         wchar_t m_inline[kInlineLength];
     };
 
-    using ObjectValues = std::map<CZString, Value>;
+    using ObjectValues =
+        std::map<CZString, Value, std::less<CZString>, detail::BlockAllocator<std::pair<const CZString, Value>>>;
 
     constexpr Value() noexcept : m_value { .m_int = 0 } {}
     Value(ValueType type);

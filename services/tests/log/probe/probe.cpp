@@ -1,1 +1,0 @@
-// The logger exports in a library of their own, until the tests can load ZRSvc itself.
