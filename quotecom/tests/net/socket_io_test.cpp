@@ -63,7 +63,6 @@ std::pair<int, int> LoopbackPair()
     ::setsockopt(client, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
     EXPECT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     const int server = ::accept(listener, nullptr, nullptr);
-    ::setsockopt(server, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     ::close(listener);
     ::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK);
     return { client, server };
