@@ -407,7 +407,9 @@ std::shared_ptr<std::wstring> ThemeService::CopyTheme(const std::wstring& source
 void ThemeService::SaveThemeManager()
 {
     const std::wstring folder = UserFolder();
-    if (folder.empty() || !m_userManager.isObject() || !CreateDirectoryPath(folder)) return;
+    // A fresh user folder has no "UICfg" yet; without it the switch would not be kept.
+    if (folder.empty() || !m_userManager.isObject() || !CreateDirectoryPath(platform::JoinPath(folder, L"UICfg")))
+        return;
     Utility::WriteJsonFile(UserPath(ManagerFile), m_userManager, {});
 }
 

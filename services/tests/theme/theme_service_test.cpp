@@ -114,6 +114,15 @@ TEST_F(Themes, SwitchingPostsTheCountAndSavesOnlyTheUsersManager)
               Parse(R"({"CurrentTheme": "white", "Include": [{"Identity": "mine", "File": "mine.json"}]})"));
 }
 
+TEST_F(Themes, AFreshUserFolderKeepsTheSwitchedTheme)
+{
+    fs::remove_all(User("UICfg"));
+    const auto service = Start();
+    service->SetCurrentTheme(L"white", 0);
+    EXPECT_EQ(ReadJson(User("UICfg/themeMgr.json")), Parse(R"({"CurrentTheme": "white"})"));
+    EXPECT_EQ(*Start()->GetCurrentThemeId(), L"white");
+}
+
 TEST_F(Themes, AnOlderUserDocumentTakesTheShippedReplace)
 {
     struct Case {
