@@ -73,6 +73,11 @@ class HisDataCache {
 public:
     static HisDataCache& Instance();
 
+    HisDataCache() = default;
+    ~HisDataCache() { StopSaveThread(); }
+    HisDataCache(const HisDataCache&) = delete;
+    HisDataCache& operator=(const HisDataCache&) = delete;
+
     Json::Value GetSeriesInfo(const DataKey& key);
     bool SetSeriesInfo(const DataKey& key, const Json::Value& info);
     void GetSeries(const DataKey& key, Bytes& out);
