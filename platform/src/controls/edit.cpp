@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls_internal.h"
+#include "platform/winmenu.h"
 
 namespace platform::controls {
 namespace {
@@ -484,6 +485,41 @@ bool ForwardToCombo(HWND hwnd, int key)
     return true;
 }
 
+// The edit's own menu (it does not pass the request to its parent): undo, cut, copy, paste,
+// delete and select all, each as the message it stands for.
+void ShowContextMenu(HWND hwnd, const Edit& e, LPARAM at)
+{
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    POINT p { GET_X_LPARAM(at), GET_Y_LPARAM(at) };
+    if (at == -1) {
+        // From the keyboard: in the middle of the field.
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        p = POINT { rc.right / 2, rc.bottom / 2 };
+        ClientToScreen(hwnd, &p);
+    }
+    const bool selection = SelStart(e) != SelEnd(e);
+    const bool readOnly = ReadOnly(hwnd);
+    const bool hidden = e.passwordChar != 0;
+    const bool all = SelStart(e) == 0 && SelEnd(e) == e.text.size();
+    auto state = [](bool enabled) { return enabled ? MF_STRING : MF_STRING | MF_GRAYED; };
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, state(e.canUndo && !readOnly), WM_UNDO, L"撤消(&U)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, state(selection && !readOnly && !hidden), WM_CUT, L"剪切(&T)");
+    AppendMenuW(menu, state(selection && !hidden), WM_COPY, L"复制(&C)");
+    AppendMenuW(menu, state(!readOnly && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE, L"粘贴(&P)");
+    AppendMenuW(menu, state(selection && !readOnly), WM_CLEAR, L"删除(&D)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, state(!e.text.empty() && !all), EM_SETSEL, L"全选(&A)");
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, hwnd, nullptr));
+    DestroyMenu(menu);
+    // The menu ran its own loop: the edit may be gone, so only messages reach it now.
+    if (!command || !IsWindow(hwnd)) return;
+    if (command == EM_SETSEL) SendMessageW(hwnd, EM_SETSEL, 0, -1);
+    else SendMessageW(hwnd, command, 0, 0);
+}
+
 LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -572,6 +608,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_CONTEXTMENU: ShowContextMenu(hwnd, e, lp); return 0;
     case WM_CUT: Cut(hwnd, e); return 0;
     case WM_COPY: Copy(hwnd, e); return 0;
     case WM_PASTE: Paste(hwnd, e); return 0;

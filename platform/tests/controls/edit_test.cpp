@@ -279,4 +279,44 @@ TEST_F(EditTest, LimitAndRectMessagesAnswer)
 }
 
 }  // namespace
+// Presses `keys` from inside the next menu loop.
+void KeysInNextLoop(std::vector<int> keys)
+{
+    static std::vector<int> pending;
+    pending = std::move(keys);
+    SetTimer(HWND(), 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(HWND(), id);
+        for (int k : pending) hl::PressKey(k);
+    });
+    hl::AdvanceClock(20);
+}
+
+TEST_F(EditTest, RightClickOpensTheEditsOwnMenu)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 7, 10, 10, 200, 24, L"600000");
+    SendMessageW(edit, EM_SETSEL, 2, 4);
+    platform::SetClipboardText(HWND(), L"");
+    RECT r;
+    GetWindowRect(edit, &r);
+    // 复制 by its letter: the selection goes to the clipboard.
+    KeysInNextLoop({ 'C' });
+    hl::Click(r.left + 20, r.top + 10, 1);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(platform::ClipboardText(), L"00");
+    // The context-menu key opens it too; 全选 then 删除 empty the field.
+    SetFocus(edit);
+    KeysInNextLoop({ 'A' });
+    hl::PressKey(VK_APPS);
+    hl::PumpUntilIdle();
+    KeysInNextLoop({ 'D' });
+    hl::PressKey(VK_APPS);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Text(edit), L"");
+    // Undo is offered again and brings the text back.
+    KeysInNextLoop({ 'U' });
+    hl::PressKey(VK_APPS);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Text(edit), L"600000");
+}
+
 }  // namespace ctltest

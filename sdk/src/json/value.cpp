@@ -156,6 +156,19 @@ void giveBlock(void* block, std::size_t size) noexcept
     t_kept.bytes += (c + 1) * kGrain;
 }
 
+// A string value's text. Its size is only worked out when the block is kept: reading a
+// long-dropped text again costs more than the free itself.
+void giveText(wchar_t* text) noexcept
+{
+    if (t_kept.closed || t_kept.bytes >= kMaxKeptBytes) {
+        std::free(text);
+        return;
+    }
+    // A text read with a U+0000 inside took more room than its length shows; a block may
+    // always be given back as a smaller one.
+    giveBlock(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+}
+
 }  // namespace detail
 
 // ---- CZString
@@ -206,7 +219,8 @@ void Value::CZString::take(CZString& other) noexcept
 {
     m_index = other.m_index;
     if (other.isInlined()) {
-        std::wmemcpy(m_inline, other.m_inline, other.m_storage.length + 1);
+        // The whole fixed room at once: cheaper than a copy of the exact length.
+        std::memcpy(m_inline, other.m_inline, sizeof(m_inline));
         m_cstr = m_inline;
     } else {
         m_cstr = other.m_cstr;
@@ -344,9 +358,7 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (m_type == stringValue) {
-        // A text read with a U+0000 inside took more room than its length shows; a block may
-        // always be given back as a smaller one.
-        detail::giveBlock(m_value.m_string, (std::wcslen(m_value.m_string) + 1) * sizeof(wchar_t));
+        detail::giveText(m_value.m_string);
         return;
     }
     if (!isContainer(m_type)) return;

@@ -146,6 +146,57 @@ void appendScalar(Text& out, const Value& value)
     }
 }
 
+// The compact writer's output: a text grown ahead in large steps and written through a pointer,
+// so that each character costs a store rather than a call. It offers the few text operations
+// the helpers above use; finish() cuts the text to what was written.
+template <typename Text>
+class Sink {
+public:
+    using value_type = typename Text::value_type;
+
+    explicit Sink(Text& text) : m_text(text), m_size(text.size()) { grow(0); }
+
+    void push_back(value_type c)
+    {
+        if (m_size == m_capacity) [[unlikely]]
+            grow(1);
+        m_data[m_size++] = c;
+    }
+    void append(const char* begin, const char* end)
+    {
+        const auto n = static_cast<std::size_t>(end - begin);
+        if (m_capacity - m_size < n) grow(n);
+        value_type* w = m_data + m_size;
+        for (; begin != end; ++begin) *w++ = static_cast<value_type>(*begin);
+        m_size += n;
+    }
+    std::size_t size() const { return m_size; }
+    // Characters between the old and the new size are left for the caller to write.
+    void resize(std::size_t size)
+    {
+        if (size > m_capacity) grow(size - m_size);
+        m_size = size;
+    }
+    value_type* data() { return m_data; }
+    void finish() { m_text.resize(m_size); }
+
+private:
+    void grow(std::size_t extra)
+    {
+        std::size_t want = m_text.size() * 2;
+        if (want < m_size + extra) want = m_size + extra;
+        if (want < 256) want = 256;
+        m_text.resize(want);
+        m_data = m_text.data();
+        m_capacity = want;
+    }
+
+    Text& m_text;
+    value_type* m_data { nullptr };
+    std::size_t m_size;
+    std::size_t m_capacity { 0 };
+};
+
 bool isNonEmptyContainer(const Value& value) { return (value.isArray() || value.isObject()) && !value.empty(); }
 
 bool hasCommentForValue(const Value& value)
@@ -209,16 +260,20 @@ private:
 std::wstring FastWriter::write(const Value& root)
 {
     m_document.clear();
-    Output<std::wstring>(m_document).value(root);
-    m_document += L'\n';
+    Sink<std::wstring> sink(m_document);
+    Output<Sink<std::wstring>>(sink).value(root);
+    sink.push_back(L'\n');
+    sink.finish();
     return std::move(m_document);
 }
 
 std::string FastWriter::writeUtf8(const Value& root)
 {
     std::string bytes;
-    Output<std::string>(bytes).value(root);
-    bytes += '\n';
+    Sink<std::string> sink(bytes);
+    Output<Sink<std::string>>(sink).value(root);
+    sink.push_back('\n');
+    sink.finish();
     return bytes;
 }
 

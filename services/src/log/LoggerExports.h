@@ -18,6 +18,3 @@ VEKO_LOGGER_EXPORT void LogOut(int id, int level, int tag, const wchar_t* module
 VEKO_LOGGER_EXPORT void CloseLogger(int id);
 VEKO_LOGGER_EXPORT int GetLogLevel(int id);
 VEKO_LOGGER_EXPORT int GetLogID();
-
-// What a program that loads the library resolves by name.
-using GetLoggerMgrFn = Veko::Interface::LoggerMgrI* (*)();

@@ -160,6 +160,12 @@ TEST_F(TimeServiceTest, NightTimesFoldOntoTheirTradingDay)
         VirDate writable = tradingTime;
         EXPECT_EQ(m_service->GetTradingDate(stock, writable), c.tradingDate) << Text(c.time);
     }
+    // Sessions that end before midnight leave a date-time where it is.
+    const VirDate evening(2024, 3, 8, 21, 30, 0);
+    EXPECT_FALSE(m_service->CrossesMidnight(m_day));
+    EXPECT_EQ(evening.ToTradingDayTime(m_service->GetFridayExtension(m_day), false, m_service->GetMarketEndMinutes(m_day)),
+              evening);
+    EXPECT_EQ(m_service->GetTradingDate(m_day, evening), VirDate(2024, 3, 8));
 }
 
 TEST_F(TimeServiceTest, HolidaysAreTestedOnTheTradingDate)

@@ -32,3 +32,6 @@ protected:
 };
 
 }  // namespace Veko::Interface
+
+// ZRSvc's export "GetLoggerMgr", as a program that loads the library resolves it.
+using GetLoggerMgrFn = Veko::Interface::LoggerMgrI* (*)();

@@ -65,14 +65,19 @@ public:
     std::int32_t Post(T item)
     {
         m_postLock.lock();
-        std::lock_guard lock(m_itemLock);
-        if (m_counter == LastNumber) {
-            m_items.clear();
-            m_counter = 0;
+        try {
+            std::lock_guard lock(m_itemLock);
+            if (m_counter == LastNumber) {
+                m_items.clear();
+                m_counter = 0;
+            }
+            m_items.insert_or_assign(m_counter + 1, std::move(item));
+            return ++m_counter;
+        } catch (...) {
+            // No number was handed out, so no EndPost will come.
+            m_postLock.unlock();
+            throw;
         }
-        ++m_counter;
-        m_items.insert_or_assign(m_counter, std::move(item));
-        return m_counter;
     }
 
     void EndPost() { m_postLock.unlock(); }

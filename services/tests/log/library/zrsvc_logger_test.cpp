@@ -14,7 +14,6 @@ using Veko::Utility::Handle;
 
 namespace {
 
-using GetLoggerMgrFn = Veko::Interface::LoggerMgrI* (*)();
 using LogOutFn = void (*)(int, int, int, const wchar_t*, const wchar_t*, const wchar_t*);
 using GetLogLevelFn = int (*)(int);
 

@@ -1,0 +1,164 @@
+// ZRData stores: loading a large name table against a bare Expat parse of the same file, and
+// merging plus saving a K-line series against writing the same bytes with write(2).
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+#include "series/HisDataCache.h"
+#include "tables/MarketTable.h"
+#include "tables/TableParsers.h"
+
+namespace {
+
+constexpr int ItemCount = 20000;
+constexpr int BarCount = 10000;
+
+std::filesystem::path Root()
+{
+    static const std::filesystem::path root = [] {
+        auto path = std::filesystem::temp_directory_path() / ("quotedata_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path / "bin");
+        platform::SetProgramFolderForTesting(platform::Utf8ToWide((path / "bin").string()));
+        return path;
+    }();
+    return root;
+}
+
+std::filesystem::path NameTablePath()
+{
+    const auto path = Root() / "Data" / "1000" / "NameTable.xml";
+    if (std::filesystem::exists(path)) return path;
+    Veko::MarketRecord market;
+    market.Base.MarketID = 1000;
+    for (int i = 0; i < ItemCount; ++i) {
+        Veko::BaseItemData item;
+        item.MarketID = 1000;
+        item.VKCode = L"C" + std::to_wstring(600000 + i);
+        item.Name = L"名称" + std::to_wstring(i);
+        item.GroupID = i % 7;
+        item.PriceRate = 100;
+        item.ContractMultiple = 10;
+        item.PriceMovement = 0.01;
+        item.AliasName[L"Py"] = L"MC";
+        market.AddItem(item, Veko::DynItemData());
+    }
+    market.SaveNameTable();
+    return path;
+}
+
+int g_yields = 0;
+
+void BM_LoadNameTable(benchmark::State& state)
+{
+    NameTablePath();
+    Veko::SetNameTableYield([] { ++g_yields; });
+    for (auto _ : state) {
+        Veko::MarketRecord market;
+        market.Base.MarketID = 1000;
+        market.LoadNameTable();
+        benchmark::DoNotOptimize(market.GetItemCount());
+    }
+    Veko::SetNameTableYield(nullptr);
+    // The mandated pauses are left out of the time and reported here instead.
+    state.counters["yield_ms_per_load"] = static_cast<double>(g_yields) / static_cast<double>(state.iterations());
+    g_yields = 0;
+}
+BENCHMARK(BM_LoadNameTable)->Unit(benchmark::kMillisecond);
+
+void BM_BareExpatParse(benchmark::State& state)
+{
+    const auto path = NameTablePath();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        int elements = 0;
+        XML_SetUserData(parser, &elements);
+        XML_SetElementHandler(
+            parser, [](void* data, const XML_Char*, const XML_Char**) { ++*static_cast<int*>(data); },
+            [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const XML_Char*, int) {});
+        char buffer[1024];
+        while (in) {
+            in.read(buffer, sizeof buffer);
+            XML_Parse(parser, buffer, static_cast<int>(in.gcount()), in.gcount() == 0);
+        }
+        XML_Parse(parser, buffer, 0, 1);
+        XML_ParserFree(parser);
+        benchmark::DoNotOptimize(elements);
+    }
+}
+BENCHMARK(BM_BareExpatParse)->Unit(benchmark::kMillisecond);
+
+Veko::Bytes BarBytes()
+{
+    std::vector<Veko::KLineBar> bars(BarCount);
+    for (int i = 0; i < BarCount; ++i) {
+        bars[i].DateTime = Veko::Utility::VirDate(1990 + i / 300, 1 + (i / 25) % 12, 1 + i % 25);
+        bars[i].Close = i;
+        bars[i].Volume = i;
+    }
+    return Veko::EncodeRecords(bars);
+}
+
+void BM_MergeAndSaveSeries(benchmark::State& state)
+{
+    Root();
+    const Veko::Bytes bytes = BarBytes();
+    Veko::DataKey key;
+    key.Stock = Veko::STKPTR(1000, L"600000");
+    key.DataType = L"KLine_Day";
+    for (auto _ : state) {
+        Veko::HisDataCache cache;
+        cache.MergeSeries(key, bytes, 0);
+        cache.SaveSeries(key);
+        cache.SaveQueue().TakeAll();
+        state.PauseTiming();
+        std::filesystem::remove(Root() / "Data" / "1000" / "Day" / "600000.his");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MergeAndSaveSeries)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteSameBytes(benchmark::State& state)
+{
+    const Veko::Bytes bytes = BarBytes();
+    const std::string path = (Root() / "plain.his").string();
+    std::vector<std::uint8_t> file(9744, 0);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, file.data(), file.size()));
+        ::close(fd);
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The SDK reader alone, with no handlers: the floor under the name-table load.
+class NullParser : public Veko::Utility::CommonParser {};
+
+void BM_SdkParserOnly(benchmark::State& state)
+{
+    const auto path = platform::Utf8ToWide(NameTablePath().string());
+    for (auto _ : state) {
+        NullParser parser;
+        benchmark::DoNotOptimize(parser.ParseFile(path));
+    }
+}
+BENCHMARK(BM_SdkParserOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,506 @@
+#include "series/HisDataCache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/codec.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/json/reader.h"
+#include "sdk/json/writer.h"
+#include "tables/MarketTable.h"
+
+namespace Veko {
+
+namespace {
+
+using Guard = std::lock_guard<Utility::RecMutex>;
+using Utility::VirDate;
+
+constexpr char Magic[8] = { 'V', 'e', 'k', 'o', 'H', 'i', 's', '\0' };
+constexpr std::size_t HeaderSize = HisFileHeader::Size;
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+std::string Narrow(const std::wstring& path) { return platform::WideToUtf8(path); }
+
+bool ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size, offset);
+        if (n <= 0) return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+// The whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::wstring& path, Bytes& out)
+{
+    FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return false;
+    out.resize(static_cast<std::size_t>(info.st_size));
+    return ReadAt(fd.get(), out.data(), out.size(), 0);
+}
+
+// Writes header and body to a temporary file of exactly that length and puts it in place.
+bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
+{
+    const std::string target = Narrow(path);
+    const std::string temporary = target + ".tmp";
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return false;
+    bool ok = WriteAt(fd.get(), header.data(), header.size(), 0) &&
+              WriteAt(fd.get(), body, bodySize, static_cast<off_t>(header.size()));
+    ok = ::close(fd.release()) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool HasMagic(const Bytes& bytes) { return bytes.size() >= sizeof Magic && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0; }
+
+void PutInt32(Bytes& header, std::size_t offset, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) header[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+// UTF-16LE, cut to leave room for the NUL that the zero fill provides.
+void PutText(Bytes& header, std::size_t offset, const std::wstring& text, std::size_t units)
+{
+    std::string bytes = platform::WideToUtf16LE(text);
+    bytes.resize(std::min(bytes.size(), (units - 1) * 2));
+    std::memcpy(header.data() + offset, bytes.data(), bytes.size());
+}
+
+std::size_t Utf16Units(const std::wstring& text) { return platform::WideToUtf16LE(text).size() / 2; }
+
+bool IsSafePart(const std::wstring& text)
+{
+    return text.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos && text.find(L"..") == std::wstring::npos;
+}
+
+Json::Value ParseInfo(const std::wstring& text)
+{
+    Json::Value value;
+    if (text.empty()) return value;
+    Json::Reader reader;
+    if (!reader.parse(text, value)) return Json::Value();
+    return value;
+}
+
+std::wstring InfoText(const Json::Value& info)
+{
+    Json::FastWriter writer;
+    std::wstring text = writer.write(info);
+    while (!text.empty() && text.back() == L'\n') text.pop_back();
+    return text;
+}
+
+bool FileExists(const std::wstring& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(Narrow(path).c_str(), &info) == 0;
+}
+
+std::uint64_t FileSize(const std::wstring& path)
+{
+    struct stat info {};
+    return ::stat(Narrow(path).c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+}  // namespace
+
+// ---- save queue and thread ------------------------------------------------------------------
+
+void HisSaveQueue::Push(const DataKey& key)
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    if (m_closed) return;
+    m_keys.push_back(key);
+    m_monitor.notify();
+}
+
+DataKey HisSaveQueue::Pop()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    while (!m_closed && m_keys.empty()) m_monitor.wait();
+    if (m_closed) return DataKey();
+    DataKey key = std::move(m_keys.front());
+    m_keys.pop_front();
+    return key;
+}
+
+void HisSaveQueue::Close()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    m_closed = true;
+    m_monitor.notifyAll();
+}
+
+void HisSaveQueue::Reopen()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    m_closed = false;
+}
+
+std::vector<DataKey> HisSaveQueue::TakeAll()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    std::vector<DataKey> keys;
+    std::set<DataKey> seen;
+    for (DataKey& key : m_keys) {
+        if (seen.insert(key).second) keys.push_back(std::move(key));
+    }
+    m_keys.clear();
+    return keys;
+}
+
+void HisDataSaveThread::run()
+{
+    while (m_running) {
+        const DataKey key = m_cache.SaveQueue().Pop();
+        if (key.Stock.MarketID >= 0) m_cache.SaveSeries(key);
+    }
+}
+
+bool HisDataCache::StartSaveThread()
+{
+    Guard guard(m_saveThreadLock);
+    if (m_saveThread) StopSaveThread();
+    m_saveQueue.Reopen();
+    m_saveThread = new HisDataSaveThread(*this);
+    m_saveThreadControl = m_saveThread->Start();
+    return static_cast<bool>(m_saveThread);
+}
+
+void HisDataCache::StopSaveThread()
+{
+    Guard guard(m_saveThreadLock);
+    if (!m_saveThread) return;
+    m_saveThread->Stop();
+    m_saveQueue.Close();
+    m_saveThreadControl.Join();
+    m_saveThread = nullptr;
+    // Merged history must reach the disk even when the stop comes before its turn.
+    for (const DataKey& key : m_saveQueue.TakeAll()) {
+        if (key.Stock.MarketID >= 0) SaveSeries(key);
+    }
+}
+
+// ---- file primitives ------------------------------------------------------------------------
+
+bool HisDataCache::IsHisFileKind(const DataKey& key) { return key.IsKLine() || key.IsHisTrend(); }
+
+std::wstring HisDataCache::HisFilePath(const DataKey& key)
+{
+    const std::wstring& code = key.Stock.VKCode;
+    if (code.empty() || !IsSafePart(code) || !IsSafePart(key.DataType) || !IsSafePart(key.Date)) return {};
+    std::wstring folder = MarketTable::GetDataFolder() + L"/" + std::to_wstring(key.Stock.MarketID);
+    std::wstring file = code + L".his";
+    if (key.IsHisTrend()) {
+        folder += L"/HisTrend/" + code;
+        file = key.Date + L".his";
+    } else if (key.IsKLine()) {
+        static const std::map<std::wstring, std::wstring> folders {
+            { L"KLine_Day", L"Day" }, { L"KLine_Hour", L"Hour" }, { L"KLine_5Min", L"5Min" }, { L"KLine_Min", L"Min" }
+        };
+        const auto found = folders.find(key.GetBaseKey().DataType);
+        if (found == folders.end()) return {};
+        folder += L"/" + found->second;
+    } else {
+        return {};
+    }
+    if (!CreateDirectories(folder)) return {};
+    return folder + L"/" + file;
+}
+
+std::wstring HisDataCache::ReadHisInfo(const std::wstring& path)
+{
+    if (path.empty()) return {};
+    FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < HeaderSize) return {};
+    Bytes header(HeaderSize);
+    if (!ReadAt(fd.get(), header.data(), header.size(), 0) || !HasMagic(header)) return {};
+    std::u16string units;
+    for (std::size_t i = 0; i < HisFileHeader::InfoUnits; ++i) {
+        const std::size_t at = HisFileHeader::InfoOffset + 2 * i;
+        const auto unit = static_cast<char16_t>(header[at] | (header[at + 1] << 8));
+        if (unit == 0) break;
+        units += unit;
+    }
+    return platform::Utf16ToWide(units);
+}
+
+Bytes HisDataCache::ReadHisBody(const std::wstring& path)
+{
+    Bytes bytes;
+    if (path.empty() || !ReadWholeFile(path, bytes) || bytes.size() <= HeaderSize || !HasMagic(bytes)) return {};
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(HeaderSize), bytes.end());
+}
+
+bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
+{
+    const std::wstring path = HisFilePath(key);
+    if (path.empty() || Utf16Units(info) > HisFileHeader::InfoUnits - 1) return false;
+    Bytes existing;
+    ReadWholeFile(path, existing);
+    Bytes header(HeaderSize, 0);
+    std::memcpy(header.data(), Magic, sizeof Magic);
+    PutInt32(header, HisFileHeader::VersionOffset, 1);
+    PutInt32(header, HisFileHeader::MarketIdOffset, key.Stock.MarketID);
+    PutText(header, HisFileHeader::CodeOffset, key.Stock.VKCode, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::DataTypeOffset, key.DataType, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::DateOffset, key.Date, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::InfoOffset, info, HisFileHeader::InfoUnits);
+    const std::size_t bodySize = existing.size() > HeaderSize ? existing.size() - HeaderSize : 0;
+    return ReplaceFile(path, header, existing.data() + HeaderSize * (bodySize > 0), bodySize);
+}
+
+bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body)
+{
+    if (path.empty()) return false;
+    Bytes header;
+    ReadWholeFile(path, header);
+    header.resize(HeaderSize, 0);
+    std::memcpy(header.data(), Magic, sizeof Magic);
+    PutInt32(header, HisFileHeader::VersionOffset, 1);
+    // The file ends with the new body, so no older records linger behind a shorter one.
+    return ReplaceFile(path, header, body.data(), body.size());
+}
+
+// ---- the cache ------------------------------------------------------------------------------
+
+HisDataCache& HisDataCache::Instance()
+{
+    // Never destroyed: the save thread and late callers may still use it while the process ends.
+    static HisDataCache* cache = new HisDataCache;
+    return *cache;
+}
+
+Bytes HisDataCache::LoadBody(const DataKey& key) { return ReadHisBody(HisFilePath(key)); }
+
+Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
+{
+    Guard guard(m_cacheLock);
+    if (key.IsHisTrend()) return ParseInfo(ReadHisInfo(HisFilePath(key)));
+    const auto found = m_seriesInfo.find(key);
+    if (found != m_seriesInfo.end()) return found->second;
+    if (!IsHisFileKind(key)) return Json::Value();
+    Json::Value info = ParseInfo(ReadHisInfo(HisFilePath(key)));
+    m_seriesInfo[key] = info;
+    return info;
+}
+
+bool HisDataCache::SetSeriesInfo(const DataKey& key, const Json::Value& info)
+{
+    Guard guard(m_cacheLock);
+    if (key.IsHisTrend()) return WriteHisHeader(key, InfoText(info));
+    m_seriesInfo[key] = info;
+    return true;
+}
+
+void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
+{
+    Guard guard(m_cacheLock);
+    if (key.IsHisTrend()) {
+        out = LoadBody(key);
+        return;
+    }
+    const auto found = m_seriesData.find(key);
+    if (found != m_seriesData.end()) {
+        out = found->second;
+        return;
+    }
+    if (!IsHisFileKind(key)) return;
+    out = LoadBody(key);
+    m_seriesData[key] = out;
+}
+
+void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode)
+{
+    if (data.empty()) return;
+    Guard guard(m_cacheLock);
+    const bool preferNewer = mode != 0;
+    if (key.IsHisTrend()) {
+        const std::wstring path = HisFilePath(key);
+        if (!FileExists(path)) {
+            WriteHisHeader(key, L"");
+            WriteHisBody(path, data);
+            return;
+        }
+        const Bytes body = ReadHisBody(path);
+        if (body.empty()) {
+            WriteHisBody(path, data);
+            return;
+        }
+        auto points = DecodeRecords<TrendPoint>(body);
+        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
+        WriteHisBody(path, EncodeRecords(points));
+        return;
+    }
+
+    auto entry = m_seriesData.find(key);
+    if (entry == m_seriesData.end()) {
+        // Without the stored history the next save would replace the file with this data alone.
+        entry = m_seriesData.emplace(key, IsHisFileKind(key) ? LoadBody(key) : Bytes()).first;
+    }
+    Bytes& series = entry->second;
+    if (series.empty()) {
+        series = data;
+        if (IsHisFileKind(key)) m_saveQueue.Push(key);
+    } else if (key.IsTrend()) {
+        auto points = DecodeRecords<TrendPoint>(series);
+        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
+        series = EncodeRecords(points);
+    } else if (key.IsKLine()) {
+        auto bars = DecodeRecords<KLineBar>(series);
+        MergeBarSeries(bars, DecodeRecords<KLineBar>(data), preferNewer);
+        series = EncodeRecords(bars);
+        m_saveQueue.Push(key);
+    } else if (key.IsTick()) {
+        auto ticks = DecodeRecords<TickRecord>(series);
+        MergeTicks(ticks, DecodeRecords<TickRecord>(data), preferNewer);
+        series = EncodeRecords(ticks);
+    } else {
+        series = data;
+    }
+}
+
+void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
+{
+    Guard guard(m_cacheLock);
+    m_seriesInfo.erase(key);
+    m_seriesData.erase(key);
+    if (keepFile || !IsHisFileKind(key)) return;
+    const std::wstring path = HisFilePath(key);
+    if (FileExists(path)) std::remove(Narrow(path).c_str());
+    if (key.IsHisTrend()) {
+        Guard dateGuard(m_trendDateLock);
+        m_trendDates.erase(key);
+    }
+}
+
+void HisDataCache::ClearMarket(int marketId)
+{
+    Guard guard(m_cacheLock);
+    std::erase_if(m_seriesInfo, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
+    std::erase_if(m_seriesData, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
+}
+
+void HisDataCache::ClearTrendDates(int marketId)
+{
+    Guard guard(m_trendDateLock);
+    std::erase_if(m_trendDates, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
+}
+
+std::vector<DataKey> HisDataCache::ListKeys(const std::wstring& dataType)
+{
+    Guard guard(m_cacheLock);
+    std::vector<DataKey> keys;
+    for (const auto& entry : m_seriesData) {
+        if (dataType.empty() || entry.first.DataType == dataType) keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+void HisDataCache::SaveSeries(const DataKey& key)
+{
+    if (!IsHisFileKind(key)) return;
+    Guard guard(m_cacheLock);
+    const std::wstring path = HisFilePath(key);
+    if (path.empty()) return;
+    if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) WriteHisHeader(key, InfoText(info->second));
+    if (const auto data = m_seriesData.find(key); data != m_seriesData.end()) WriteHisBody(path, data->second);
+}
+
+// ---- trend requests -------------------------------------------------------------------------
+
+void HisDataCache::SetTimeService(Utility::Handle<Interface::TimeServiceI> service)
+{
+    Guard guard(m_timeServiceLock);
+    m_timeService = std::move(service);
+}
+
+VirDate HisDataCache::TradingDayOf(const DataKey& key)
+{
+    Utility::Handle<Interface::TimeServiceI> service;
+    {
+        Guard guard(m_timeServiceLock);
+        service = m_timeService;
+    }
+    if (!service) service = Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
+    if (!service) return VirDate();
+    {
+        MarketTable& table = MarketTable::Instance();
+        Guard tableGuard(table.TableLock);
+        if (!table.FindMarket(key.Stock.MarketID)) return VirDate();
+    }
+    const STKPTR& stock = key.Stock;
+    VirDate day = service->GetMarketTime(stock).ToTradingDayTime(
+        service->GetFridayExtension(stock), service->CrossesMidnight(stock), service->GetMarketEndMinutes(stock));
+    day.Hour = day.Minute = day.Second = day.Millisecond = 0;
+    return day;
+}
+
+void HisDataCache::RecordTrendRequest(const DataKey& key)
+{
+    const VirDate day = TradingDayOf(key);
+    if (!day.IsValid()) return;
+    Guard guard(m_trendDateLock);
+    m_trendDates[key] = day;
+}
+
+bool HisDataCache::IsTrendRequestNeeded(const DataKey& key)
+{
+    if (!key.IsHisTrend()) return true;
+    if (key.Param.empty()) {
+        Guard guard(m_cacheLock);
+        const std::wstring path = HisFilePath(key);
+        if (FileExists(path) && FileSize(path) > HeaderSize + TrendPoint::Size) return false;
+    }
+    const VirDate today = TradingDayOf(key);
+    Guard guard(m_trendDateLock);
+    const auto found = m_trendDates.find(key);
+    return found == m_trendDates.end() || CompareDateTime(found->second, today) < 0;
+}
+
+}  // namespace Veko

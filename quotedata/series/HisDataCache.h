@@ -1,0 +1,122 @@
+// The history-data cache: K-line bars, trend points, ticks and an information object per data
+// key, kept in memory and, for K-line and history-trend keys, in ".his" files under the data
+// folder. K-line files are written by HisDataSaveThread from a queue of keys.
+//
+// Threads: any thread may call any operation. cacheLock guards seriesInfo, seriesData and every
+// file access and is held for the whole of each operation; trendDateLock guards trendDates and is
+// only ever taken inside cacheLock (DropSeries) or alone; saveThreadLock guards the thread handle.
+// The file primitives take no lock of their own.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/Monitor.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/core/Thread.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/DataKey.h"
+#include "sdk/quote/VirDate.h"
+#include "series/SeriesRecords.h"
+
+namespace Veko {
+
+// The layout of a ".his" file header; the body follows it.
+struct HisFileHeader {
+    static constexpr std::size_t Size = 9744;
+    static constexpr std::size_t VersionOffset = 8;
+    static constexpr std::size_t MarketIdOffset = 12;
+    static constexpr std::size_t CodeOffset = 16;
+    static constexpr std::size_t DataTypeOffset = 528;
+    static constexpr std::size_t DateOffset = 1040;
+    static constexpr std::size_t InfoOffset = 1552;
+    // In UTF-16 units, the NUL included.
+    static constexpr std::size_t FieldUnits = 256;
+    static constexpr std::size_t InfoUnits = 4096;
+};
+
+// First in, first out; duplicates stay. A closed queue answers at once with a key of market -1.
+class HisSaveQueue {
+public:
+    void Push(const DataKey& key);
+    DataKey Pop();
+    void Close();
+    void Reopen();
+    // Every key still queued, each once, in first-queued order; the queue is left empty.
+    std::vector<DataKey> TakeAll();
+
+private:
+    Utility::Monitor<Utility::RecMutex> m_monitor;
+    std::deque<DataKey> m_keys;
+    bool m_closed { false };
+};
+
+class HisDataCache;
+
+class HisDataSaveThread : public Utility::Thread {
+public:
+    explicit HisDataSaveThread(HisDataCache& cache) : m_cache(cache) {}
+    void run() override;
+    void Stop() { m_running = false; }
+
+private:
+    HisDataCache& m_cache;
+    std::atomic<bool> m_running { true };
+};
+
+class HisDataCache {
+public:
+    static HisDataCache& Instance();
+
+    Json::Value GetSeriesInfo(const DataKey& key);
+    bool SetSeriesInfo(const DataKey& key, const Json::Value& info);
+    void GetSeries(const DataKey& key, Bytes& out);
+    void MergeSeries(const DataKey& key, const Bytes& data, int mode);
+    void DropSeries(const DataKey& key, bool keepFile);
+    void ClearMarket(int marketId);
+    void ClearTrendDates(int marketId);
+    void RecordTrendRequest(const DataKey& key);
+    bool IsTrendRequestNeeded(const DataKey& key);
+    std::vector<DataKey> ListKeys(const std::wstring& dataType);
+    void SaveSeries(const DataKey& key);
+
+    bool StartSaveThread();
+    // Ends the thread, then writes every key still queued (each once).
+    void StopSaveThread();
+    HisSaveQueue& SaveQueue() { return m_saveQueue; }
+
+    static bool IsHisFileKind(const DataKey& key);
+    static std::wstring HisFilePath(const DataKey& key);
+    static std::wstring ReadHisInfo(const std::wstring& path);
+    static Bytes ReadHisBody(const std::wstring& path);
+    static bool WriteHisHeader(const DataKey& key, const std::wstring& info);
+    static bool WriteHisBody(const std::wstring& path, const Bytes& body);
+
+    // Tests set a fake; empty looks the service up by name.
+    void SetTimeService(Utility::Handle<Interface::TimeServiceI> service);
+
+private:
+    Utility::VirDate TradingDayOf(const DataKey& key);
+    Bytes LoadBody(const DataKey& key);
+
+    std::map<DataKey, Json::Value> m_seriesInfo;
+    std::map<DataKey, Bytes> m_seriesData;
+    std::map<DataKey, Utility::VirDate> m_trendDates;
+    Utility::RecMutex m_cacheLock;
+    Utility::RecMutex m_trendDateLock;
+
+    Utility::Handle<HisDataSaveThread> m_saveThread;
+    Utility::ThreadControl m_saveThreadControl;
+    Utility::RecMutex m_saveThreadLock;
+    HisSaveQueue m_saveQueue;
+
+    Utility::RecMutex m_timeServiceLock;
+    Utility::Handle<Interface::TimeServiceI> m_timeService;
+};
+
+}  // namespace Veko

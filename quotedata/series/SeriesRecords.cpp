@@ -1,0 +1,289 @@
+#include "series/SeriesRecords.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace Veko {
+
+namespace {
+
+using Utility::VirDate;
+
+void PutI32(std::uint8_t* out, std::int32_t value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::int32_t GetI32(const std::uint8_t* in)
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(in[i]) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
+
+void PutF64(std::uint8_t* out, double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+double GetF64(const std::uint8_t* in)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+    return std::bit_cast<double>(bits);
+}
+
+void PutDate(std::uint8_t* out, const VirDate& d)
+{
+    const std::int32_t fields[7] { d.Year, d.Month, d.Day, d.Hour, d.Minute, d.Second, d.Millisecond };
+    for (int i = 0; i < 7; ++i) PutI32(out + 4 * i, fields[i]);
+}
+
+VirDate GetDate(const std::uint8_t* in)
+{
+    VirDate d;
+    d.Year = GetI32(in);
+    d.Month = GetI32(in + 4);
+    d.Day = GetI32(in + 8);
+    d.Hour = GetI32(in + 12);
+    d.Minute = GetI32(in + 16);
+    d.Second = GetI32(in + 20);
+    d.Millisecond = GetI32(in + 24);
+    return d;
+}
+
+bool IsZeroVolume(double volume) { return std::fabs(volume) < 1e-12; }
+
+// Two sorted lists into the first; on equal keys one record stays, the newer one when preferNewer.
+template <class Record, class Compare>
+void MergeSorted(std::vector<Record>& existing, const std::vector<Record>& arriving, bool preferNewer, Compare compare)
+{
+    if (arriving.empty()) return;
+    std::vector<Record> out;
+    out.reserve(existing.size() + arriving.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < existing.size() && j < arriving.size()) {
+        const int order = compare(existing[i], arriving[j]);
+        if (order < 0) {
+            out.push_back(existing[i++]);
+        } else if (order > 0) {
+            out.push_back(arriving[j++]);
+        } else {
+            out.push_back(preferNewer ? arriving[j] : existing[i]);
+            ++i;
+            ++j;
+        }
+    }
+    out.insert(out.end(), existing.begin() + static_cast<std::ptrdiff_t>(i), existing.end());
+    out.insert(out.end(), arriving.begin() + static_cast<std::ptrdiff_t>(j), arriving.end());
+    existing = std::move(out);
+}
+
+}  // namespace
+
+int CompareDateTime(const VirDate& a, const VirDate& b)
+{
+    const std::int32_t left[7] { a.Year, a.Month, a.Day, a.Hour, a.Minute, a.Second, a.Millisecond };
+    const std::int32_t right[7] { b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second, b.Millisecond };
+    for (int i = 0; i < 7; ++i) {
+        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+void KLineBar::Encode(std::uint8_t* out) const
+{
+    std::memset(out, 0, Size);
+    PutDate(out, DateTime);
+    PutI32(out + 28, Open);
+    PutI32(out + 32, High);
+    PutI32(out + 36, Low);
+    PutI32(out + 40, Close);
+    PutF64(out + 48, Volume);
+    PutF64(out + 56, Amount);
+    PutF64(out + 64, TurnOver);
+    PutF64(out + 72, VolSell);
+    PutI32(out + 80, Clear);
+    PutI32(out + 84, RaiseNum);
+    PutI32(out + 88, FallNum);
+}
+
+KLineBar KLineBar::Decode(const std::uint8_t* in)
+{
+    KLineBar bar;
+    bar.DateTime = GetDate(in);
+    bar.Open = GetI32(in + 28);
+    bar.High = GetI32(in + 32);
+    bar.Low = GetI32(in + 36);
+    bar.Close = GetI32(in + 40);
+    bar.Volume = GetF64(in + 48);
+    bar.Amount = GetF64(in + 56);
+    bar.TurnOver = GetF64(in + 64);
+    bar.VolSell = GetF64(in + 72);
+    bar.Clear = GetI32(in + 80);
+    bar.RaiseNum = GetI32(in + 84);
+    bar.FallNum = GetI32(in + 88);
+    return bar;
+}
+
+Json::Value KLineBar::ToJson() const
+{
+    Json::Value value(Json::objectValue);
+    value[L"DateTime"] = DateTime.ToJson();
+    value[L"Open"] = Open;
+    value[L"High"] = High;
+    value[L"Low"] = Low;
+    value[L"Close"] = Close;
+    value[L"Volume"] = Volume;
+    value[L"Amount"] = Amount;
+    value[L"TurnOver"] = TurnOver;
+    value[L"VolSell"] = VolSell;
+    value[L"Clear"] = Clear;
+    value[L"RaiseNum"] = RaiseNum;
+    value[L"FallNum"] = FallNum;
+    return value;
+}
+
+void TrendPoint::Encode(std::uint8_t* out) const
+{
+    std::memset(out, 0, Size);
+    PutDate(out, DateTime);
+    PutI32(out + 28, Open);
+    PutI32(out + 32, High);
+    PutI32(out + 36, Low);
+    PutI32(out + 40, Close);
+    PutF64(out + 48, Volume);
+    PutF64(out + 56, Amount);
+    PutF64(out + 64, TurnOver);
+    PutF64(out + 72, VolSell);
+    PutI32(out + 80, Average);
+    PutF64(out + 88, AvgRaiseRate);
+    PutF64(out + 96, AvgUpIntens);
+    PutF64(out + 104, AvgFallIntens);
+}
+
+TrendPoint TrendPoint::Decode(const std::uint8_t* in)
+{
+    TrendPoint point;
+    point.DateTime = GetDate(in);
+    point.Open = GetI32(in + 28);
+    point.High = GetI32(in + 32);
+    point.Low = GetI32(in + 36);
+    point.Close = GetI32(in + 40);
+    point.Volume = GetF64(in + 48);
+    point.Amount = GetF64(in + 56);
+    point.TurnOver = GetF64(in + 64);
+    point.VolSell = GetF64(in + 72);
+    point.Average = GetI32(in + 80);
+    point.AvgRaiseRate = GetF64(in + 88);
+    point.AvgUpIntens = GetF64(in + 96);
+    point.AvgFallIntens = GetF64(in + 104);
+    return point;
+}
+
+Json::Value TrendPointToJson(const TrendPoint& point)
+{
+    Json::Value value(Json::objectValue);
+    value[L"DateTime"] = point.DateTime.ToJson();
+    value[L"Open"] = point.Open;
+    value[L"High"] = point.High;
+    value[L"Low"] = point.Low;
+    value[L"Close"] = point.Close;
+    value[L"Volume"] = point.Volume;
+    value[L"Amount"] = point.Amount;
+    value[L"TurnOver"] = point.TurnOver;
+    value[L"VolSell"] = point.VolSell;
+    value[L"Average"] = point.Average;
+    value[L"AvgRaiseRate"] = point.AvgRaiseRate;
+    value[L"AvgUpIntens"] = point.AvgUpIntens;
+    value[L"AvgFallIntens"] = point.AvgFallIntens;
+    return value;
+}
+
+void TickRecord::Encode(std::uint8_t* out) const
+{
+    std::memset(out, 0, Size);
+    PutI32(out, Serial);
+    PutDate(out + 4, DateTime);
+    PutI32(out + 32, Now);
+    PutF64(out + 40, Amount);
+    PutF64(out + 48, Volume);
+    PutI32(out + 56, TradeDirect);
+}
+
+TickRecord TickRecord::Decode(const std::uint8_t* in)
+{
+    TickRecord tick;
+    tick.Serial = GetI32(in);
+    tick.DateTime = GetDate(in + 4);
+    tick.Now = GetI32(in + 32);
+    tick.Amount = GetF64(in + 40);
+    tick.Volume = GetF64(in + 48);
+    tick.TradeDirect = GetI32(in + 56);
+    return tick;
+}
+
+Json::Value TickToJson(const TickRecord& tick)
+{
+    Json::Value value(Json::objectValue);
+    value[L"Serial"] = tick.Serial;
+    value[L"DateTime"] = tick.DateTime.ToJson();
+    value[L"Now"] = tick.Now;
+    value[L"Amount"] = tick.Amount;
+    value[L"Volume"] = tick.Volume;
+    value[L"TradeDirect"] = tick.TradeDirect;
+    return value;
+}
+
+void MergeBar(KLineBar& earlier, const KLineBar& later, bool mergesZeroVolume)
+{
+    earlier.DateTime = later.DateTime;
+    bool reset = false;
+    if (!mergesZeroVolume) {
+        if (IsZeroVolume(later.Volume)) return;
+        reset = IsZeroVolume(earlier.Volume);
+    }
+    if (earlier.Open == 0 || reset) earlier.Open = later.Open;
+    if (earlier.High == 0 || reset)
+        earlier.High = later.High;
+    else if (later.High != 0)
+        earlier.High = std::max(earlier.High, later.High);
+    if (earlier.Low == 0 || reset)
+        earlier.Low = later.Low;
+    else if (later.Low != 0)
+        earlier.Low = std::min(earlier.Low, later.Low);
+    if (later.Close != 0) earlier.Close = later.Close;
+    earlier.Volume += later.Volume;
+    earlier.TurnOver += later.TurnOver;
+    earlier.VolSell += later.VolSell;
+    earlier.Amount = later.Amount;
+    earlier.Clear = later.Clear;
+    earlier.RaiseNum = later.RaiseNum;
+    earlier.FallNum = later.FallNum;
+}
+
+void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins)
+{
+    MergeSorted(existing, arriving, arrivingWins,
+                [](const KLineBar& a, const KLineBar& b) { return CompareDateTime(a.DateTime, b.DateTime); });
+}
+
+void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer)
+{
+    MergeSorted(points, newer, preferNewer,
+                [](const TrendPoint& a, const TrendPoint& b) { return CompareDateTime(a.DateTime, b.DateTime); });
+}
+
+void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer)
+{
+    MergeSorted(ticks, newer, preferNewer, [](const TickRecord& a, const TickRecord& b) {
+        return a.Serial < b.Serial ? -1 : (a.Serial > b.Serial ? 1 : 0);
+    });
+}
+
+}  // namespace Veko

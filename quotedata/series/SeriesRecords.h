@@ -1,0 +1,132 @@
+// The fixed-size records of the history series: K-line bars, trend points and ticks.
+//
+// In memory they are plain standard-layout values; in the cache, the history files and the
+// byte buffers that windows read they are little-endian images of the same layout, reached
+// field by field through each record's codec (Encode/Decode), never by copying the struct.
+// Plain values; nothing is locked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "sdk/json/value.h"
+#include "sdk/quote/VirDate.h"
+
+namespace Veko {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct KLineBar {
+    static constexpr std::size_t Size = 96;
+
+    Utility::VirDate DateTime;
+    std::int32_t Open { 0 };
+    std::int32_t High { 0 };
+    std::int32_t Low { 0 };
+    std::int32_t Close { 0 };
+    std::uint8_t Padding1[4] {};
+    double Volume { 0 };
+    // A level, never summed.
+    double Amount { 0 };
+    double TurnOver { 0 };
+    double VolSell { 0 };
+    std::int32_t Clear { 0 };
+    std::int32_t RaiseNum { 0 };
+    std::int32_t FallNum { 0 };
+    std::uint8_t Padding2[4] {};
+
+    Json::Value ToJson() const;
+    void Encode(std::uint8_t* out) const;
+    static KLineBar Decode(const std::uint8_t* in);
+};
+
+struct TrendPoint {
+    static constexpr std::size_t Size = 112;
+
+    Utility::VirDate DateTime;
+    std::int32_t Open { 0 };
+    std::int32_t High { 0 };
+    std::int32_t Low { 0 };
+    std::int32_t Close { 0 };
+    std::uint8_t Padding1[4] {};
+    double Volume { 0 };
+    double Amount { 0 };
+    double TurnOver { 0 };
+    double VolSell { 0 };
+    std::int32_t Average { 0 };
+    std::uint8_t Padding2[4] {};
+    double AvgRaiseRate { 0 };
+    double AvgUpIntens { 0 };
+    double AvgFallIntens { 0 };
+
+    void Encode(std::uint8_t* out) const;
+    static TrendPoint Decode(const std::uint8_t* in);
+};
+
+struct TickRecord {
+    static constexpr std::size_t Size = 64;
+
+    std::int32_t Serial { 0 };
+    Utility::VirDate DateTime;
+    std::int32_t Now { 0 };
+    std::uint8_t Padding1[4] {};
+    double Amount { 0 };
+    // The day's running volume after the trade.
+    double Volume { 0 };
+    std::int32_t TradeDirect { 0 };
+    std::uint8_t Padding2[4] {};
+
+    void Encode(std::uint8_t* out) const;
+    static TickRecord Decode(const std::uint8_t* in);
+};
+
+static_assert(std::is_standard_layout_v<KLineBar> && sizeof(KLineBar) == KLineBar::Size);
+static_assert(offsetof(KLineBar, Open) == 28 && offsetof(KLineBar, High) == 32 && offsetof(KLineBar, Low) == 36);
+static_assert(offsetof(KLineBar, Close) == 40 && offsetof(KLineBar, Volume) == 48 && offsetof(KLineBar, Amount) == 56);
+static_assert(offsetof(KLineBar, TurnOver) == 64 && offsetof(KLineBar, VolSell) == 72);
+static_assert(offsetof(KLineBar, Clear) == 80 && offsetof(KLineBar, RaiseNum) == 84 && offsetof(KLineBar, FallNum) == 88);
+static_assert(std::is_standard_layout_v<TrendPoint> && sizeof(TrendPoint) == TrendPoint::Size);
+static_assert(offsetof(TrendPoint, Open) == 28 && offsetof(TrendPoint, Close) == 40 && offsetof(TrendPoint, Volume) == 48);
+static_assert(offsetof(TrendPoint, VolSell) == 72 && offsetof(TrendPoint, Average) == 80);
+static_assert(offsetof(TrendPoint, AvgRaiseRate) == 88 && offsetof(TrendPoint, AvgFallIntens) == 104);
+static_assert(std::is_standard_layout_v<TickRecord> && sizeof(TickRecord) == TickRecord::Size);
+static_assert(offsetof(TickRecord, DateTime) == 4 && offsetof(TickRecord, Now) == 32 && offsetof(TickRecord, Amount) == 40);
+static_assert(offsetof(TickRecord, Volume) == 48 && offsetof(TickRecord, TradeDirect) == 56);
+
+// All seven fields, year first.
+int CompareDateTime(const Utility::VirDate& a, const Utility::VirDate& b);
+
+// A byte buffer as whole records; a trailing partial record is ignored.
+template <class Record>
+std::vector<Record> DecodeRecords(const Bytes& bytes)
+{
+    std::vector<Record> out;
+    const std::size_t count = bytes.size() / Record::Size;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) out.push_back(Record::Decode(bytes.data() + i * Record::Size));
+    return out;
+}
+
+template <class Record>
+Bytes EncodeRecords(const std::vector<Record>& records)
+{
+    Bytes out(records.size() * Record::Size);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].Encode(out.data() + i * Record::Size);
+    return out;
+}
+
+Json::Value TrendPointToJson(const TrendPoint& point);
+Json::Value TickToJson(const TickRecord& tick);
+
+// Folds the later bar into the earlier one.
+void MergeBar(KLineBar& earlier, const KLineBar& later, bool mergesZeroVolume);
+// Both sorted by DateTime; on equal DateTime one bar stays, the arriving one when arrivingWins.
+void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins);
+void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer);
+// Both sorted by Serial.
+void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer);
+
+}  // namespace Veko

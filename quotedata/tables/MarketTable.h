@@ -1,0 +1,148 @@
+// The process-wide market table: markets, their groups, their instruments and the files that
+// mirror them (Market.xml; per market NameTable.xml, NameTableResume.xml and real.pb).
+//
+// Locks, always taken in this order: the table lock (held by every caller around any use of
+// the markets and the table's indexes; the table's own operations take none), a market's
+// items lock (held by callers that read or rewrite the item list as a whole), a market's
+// record lock (taken by the record's own operations: groups, item list growth, renumbering,
+// its files; it also guards the market data, resume, market time and attachment), and an
+// item's own lock (its data blocks). The info lock guards the information resume and is taken
+// inside the table lock. All locks are recursive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "sdk/core/Handle.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/core/Shared.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/util/ItemData.h"
+#include "tables/MarketData.h"
+
+namespace Veko {
+
+// Upper-cases characters below 128 only, so code look-ups ignore the case of Latin letters alone.
+std::wstring UpperCode(const std::wstring& code);
+
+// Makes every missing folder along the path; false for a path of PATH_MAX bytes or more.
+bool CreateDirectories(const std::wstring& folder);
+
+struct ItemRecord {
+    static constexpr std::size_t MainFundSize = 240;
+    static constexpr std::size_t ExtensionSize = 48;
+
+    BaseItemData Data;
+    DynItemData Quote;
+    std::array<std::uint8_t, MainFundSize> MainFund {};
+    std::array<std::uint8_t, ExtensionSize> Extension {};
+    Utility::RecMutex Lock;
+};
+
+class MarketRecord {
+public:
+    MarketRecord() = default;
+    // Keeps items, indexes, groups and resume; the new record has fresh locks.
+    MarketRecord(MarketRecord&& other) noexcept;
+    MarketRecord& operator=(MarketRecord&&) = delete;
+
+    // Groups (record lock).
+    void SetGroup(int groupId, const MarketGroup& group);
+    // A default group when absent.
+    MarketGroup GetGroup(int groupId) const;
+    // -1 when absent.
+    int GetGroupFlag(int groupId) const;
+    std::vector<int> GetGroupIDs() const;
+    int FindGroupWithCode(const std::wstring& code) const;
+    bool FindGroupsWithCode(const std::wstring& prefix, std::set<int>& ids) const;
+    void ClearGroups();
+    std::wstring WriteMarketXml() const;
+
+    // Items (callers hold the table lock and, for whole-list work, the items lock).
+    void ReserveItems(int count);
+    int AddItem(const BaseItemData& item, const DynItemData& quote);
+    bool RemoveItem(int itemIndex);
+    void ClearItems();
+    int ClearQuotes();
+    int FindItemIndex(const std::wstring& code) const;
+    int FindItemIndexWithBRCode(const std::wstring& code) const;
+    ItemRecord* GetItem(int itemIndex) const;
+    ItemRecord* FindItemWithBRCode(const std::wstring& code) const;
+    std::vector<STKPTR> GetItemKeys() const;
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    void RenumberItems();
+    void RebuildItemIndexes();
+    void ApplyNamePrefixes(const Json::Value& prefixes);
+
+    // Files (record lock).
+    std::wstring GetNameTablePath(bool resume) const;
+    bool SaveNameTableResume();
+    void SaveNameTable();
+    void LoadNameTableResume();
+    void LoadNameTable();
+    std::wstring GetSnapshotPath() const;
+    void SaveQuoteSnapshot();
+    void LoadQuoteSnapshot();
+
+    BaseMarketData Base;
+    Json::Value Resume { Json::objectValue };
+    Utility::Handle<Utility::Shared> Attachment;
+    // The market's current time and the tick count of its last update.
+    Utility::VirDate MarketTime;
+    std::uint32_t MarketTimeTick { 0 };
+
+    mutable Utility::RecMutex RecordLock;
+    mutable Utility::RecMutex ItemsLock;
+
+private:
+    void IndexItem(int itemIndex);
+
+    std::unordered_map<int, MarketGroup> m_groups;
+    std::vector<std::unique_ptr<ItemRecord>> m_items;
+    std::unordered_map<std::wstring, int> m_codeIndex;
+    std::unordered_map<std::wstring, int> m_brCodeIndex;
+};
+
+class MarketTable {
+public:
+    static MarketTable& Instance();
+
+    int AddMarket(MarketRecord&& record);
+    MarketRecord* FindMarket(int marketId) const;
+    MarketRecord* FindMarketWithCode(const std::wstring& code) const;
+    MarketRecord* GetMarketAt(int index) const;
+    int GetMarketCount() const { return static_cast<int>(m_markets.size()); }
+    std::vector<int> GetMarketIDs() const;
+    bool RemoveMarket(int marketId);
+    void RebuildIndexes();
+    void IndexMarketCode(const MarketRecord& record);
+    void ClearMarkets();
+    bool ResolveStockKey(STKPTR& key) const;
+
+    void SaveMarketFile(const std::wstring& path) const;
+    void LoadMarketFile(const std::wstring& path, bool noClear);
+    void LoadMarketInfo(const std::wstring& path);
+
+    // The data folder and the market file in it.
+    static std::wstring GetDataFolder();
+    static std::wstring GetMarketFilePath();
+
+    // Guarded by InfoLock.
+    Json::Value Info { Json::objectValue };
+
+    mutable Utility::RecMutex TableLock;
+    mutable Utility::RecMutex InfoLock;
+
+private:
+    std::vector<std::unique_ptr<MarketRecord>> m_markets;
+    std::unordered_map<int, int> m_idIndex;
+    std::unordered_map<std::wstring, int> m_codeIndex;
+};
+
+}  // namespace Veko

@@ -1,0 +1,73 @@
+// Readers of the table files. Each keeps what it read before a parse error.
+#pragma once
+
+#include <string>
+
+#include "sdk/json/value.h"
+#include "sdk/util/ItemData.h"
+#include "sdk/xml/common_parser.h"
+#include "tables/MarketData.h"
+
+namespace Veko {
+
+class MarketTable;
+class MarketRecord;
+
+// "Market.xml" into the table; the caller holds the table lock and the info lock.
+class MarketDataXMLParser : public Utility::CommonParser {
+public:
+    explicit MarketDataXMLParser(MarketTable& table) : m_table(table) {}
+
+    void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
+    void OnEndElement(const std::wstring& name, int line, int column) override;
+    void OnCharacterData(const std::wstring& text, int line, int column) override;
+
+private:
+    MarketTable& m_table;
+    bool m_versionOk { false };
+    MarketRecord* m_market { nullptr };
+    bool m_inGroup { false };
+    int m_groupId { 0 };
+    MarketGroup m_group;
+    std::wstring m_text;
+};
+
+// "NameTable.xml" into one market; existing items stay.
+class ItemDataXMLParser : public Utility::CommonParser {
+public:
+    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) {}
+
+    void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
+    void OnEndElement(const std::wstring& name, int line, int column) override;
+    void OnCharacterData(const std::wstring& text, int line, int column) override;
+
+private:
+    MarketRecord& m_market;
+    bool m_inStock { false };
+    BaseItemData m_item;
+    std::wstring m_text;
+};
+
+// The "Info" section of a market file or a resume file into a JSON object.
+class ResumeXMLParser : public Utility::CommonParser {
+public:
+    void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
+    void OnEndElement(const std::wstring& name, int line, int column) override;
+    void OnCharacterData(const std::wstring& text, int line, int column) override;
+
+    const Json::Value& Result() const { return m_result; }
+
+private:
+    bool m_versionOk { false };
+    Json::Value m_result { Json::objectValue };
+    std::wstring m_text;
+};
+
+// Name-table reading yields the processor for 1 ms after every 200th instrument; benchmarks
+// replace the pause to measure it apart. Null restores the sleep.
+void SetNameTableYield(void (*yield)());
+
+// The most items a "Count" attribute reserves room for; larger counts still load item by item.
+inline constexpr int MaxReservedItems = 1 << 18;
+
+}  // namespace Veko

@@ -1,0 +1,223 @@
+#include <cstring>
+
+#include "TablesTestSupport.h"
+#include "tables/TableParsers.h"
+
+using namespace Veko;
+
+namespace {
+
+BaseItemData Item(const std::wstring& code, const std::wstring& brCode = L"")
+{
+    BaseItemData item;
+    item.MarketID = 1000;
+    item.VKCode = code;
+    item.BRCode = brCode;
+    item.Name = L"名" + code;
+    item.GroupID = 2;
+    return item;
+}
+
+class NameTableTest : public ScratchRoot {
+protected:
+    NameTableTest() { m_market.Base.MarketID = 1000; }
+    MarketRecord m_market;
+};
+
+}  // namespace
+
+TEST(MarketItems, CodesIgnoreLatinCaseOnlyAndRemovalRenumbers)
+{
+    MarketRecord market;
+    market.Base.MarketID = 1000;
+    market.Base.Market = 4;
+    market.SetGroup(2, MarketGroup { L"G", L"", 0, 5, {}, {} });
+    EXPECT_EQ(market.AddItem(Item(L"IF2403", L"br1"), DynItemData()), 0);
+    market.AddItem(Item(L"ＡＢ"), DynItemData());
+    market.AddItem(Item(L"c3", L"BR3"), DynItemData());
+
+    EXPECT_EQ(market.FindItemIndex(L"if2403"), 0);
+    EXPECT_EQ(market.FindItemIndex(L"ＡＢ"), 1);
+    EXPECT_EQ(market.FindItemIndex(L"ａｂ"), -1);
+    EXPECT_EQ(market.FindItemIndexWithBRCode(L"BR1"), 0);
+    EXPECT_EQ(market.FindItemWithBRCode(L""), nullptr);
+    EXPECT_EQ(market.GetItem(0)->Data.AskBidCount, 5);
+    EXPECT_EQ(market.GetItem(0)->Data.Market, 4);
+    EXPECT_EQ(market.GetItem(3), nullptr);
+    EXPECT_EQ(market.GetItem(-1), nullptr);
+
+    ASSERT_TRUE(market.RemoveItem(0));
+    EXPECT_FALSE(market.RemoveItem(2));
+    EXPECT_EQ(market.FindItemIndex(L"IF2403"), -1);
+    EXPECT_EQ(market.FindItemIndexWithBRCode(L"br1"), -1);
+    EXPECT_EQ(market.FindItemIndex(L"ＡＢ"), 0);
+    EXPECT_EQ(market.FindItemIndex(L"C3"), 1);
+    EXPECT_EQ(market.FindItemWithBRCode(L"br3"), market.GetItem(1));
+    const std::vector<STKPTR> keys = market.GetItemKeys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1].Serial, 1);
+    EXPECT_EQ(keys[1].VKCode, L"c3");
+
+    // An unknown group is added with the default depth.
+    BaseItemData other = Item(L"Z");
+    other.GroupID = 9;
+    market.AddItem(other, DynItemData());
+    EXPECT_EQ(market.GetGroup(9).AskBidCount, 1);
+    EXPECT_EQ(market.GetItem(2)->Data.AskBidCount, 1);
+}
+
+TEST(MarketItems, ClearQuotesKeepsAmountAndPrefixesApplyFirstMatch)
+{
+    MarketRecord market;
+    market.AddItem(Item(L"A"), DynItemData());
+    ItemRecord* item = market.GetItem(0);
+    std::memset(static_cast<void*>(&item->Quote), 0x5A, sizeof(DynItemData));
+    EXPECT_EQ(market.ClearQuotes(), 1);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&item->Quote);
+    for (std::size_t i = 0; i < sizeof(DynItemData); ++i)
+        ASSERT_EQ(bytes[i], (i >= 64 && i < 72) ? 0x5A : 0) << i;
+
+    Json::Value prefixes(Json::objectValue);
+    prefixes[L"名"] = L"N:";
+    prefixes[L"名A"] = L"never";
+    market.ApplyNamePrefixes(prefixes);
+    EXPECT_EQ(item->Data.Name, L"N:A");
+}
+
+TEST_F(NameTableTest, WrittenAndReadBackWithNumbersAndAliases)
+{
+    BaseItemData item = Item(L"IF2403", L"if03");
+    item.ContractMultiple = 10;
+    item.PriceMovement = 0.2;
+    item.PriceRate = 100;
+    item.Deci = 2;
+    item.MinTradeUnit = 1;
+    item.VolShowUnit = 3;
+    item.Variety = L"IF";
+    item.ExpireMonth = 202403;
+    item.CheckSum = 77;
+    item.AliasName = { { L"Zed", L"z]]>z" }, { L"Abc", L"a<&" }, { L"1bad", L"x" } };
+    m_market.AddItem(item, DynItemData());
+    m_market.AddItem(Item(L"B"), DynItemData());
+    m_market.Resume[L"Updated"] = true;
+    m_market.Resume[L"CheckSum"] = 12;
+    ASSERT_TRUE(m_market.SaveNameTableResume());
+    m_market.SaveNameTable();
+
+    const std::string text = ReadBytes(DataPath("1000/NameTable.xml"));
+    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root Version=\"1.1\">\r\n"
+                                 "<Stocks Count=\"2\">\r\n<Stock GroupID=\"2\" CheckSum=\"77\" >\r\n"));
+    EXPECT_NE(text.find("<Parameter PriceRate=\"100\" Deci=\"2\" ContractMultiple=\"10\" MinTradeUnit=\"1\" "
+                        "PriceMovement=\"0.2\" VolShowUnit=\"3\" />\r\n"),
+              std::string::npos);
+    EXPECT_LT(text.find("<Abc>"), text.find("<Zed>"));
+    EXPECT_EQ(text.find("1bad"), std::string::npos);
+    EXPECT_NE(ReadBytes(DataPath("1000/NameTableResume.xml")).find("<CheckSum><![CDATA[12]]></CheckSum>"),
+              std::string::npos);
+
+    MarketRecord loaded;
+    loaded.Base.MarketID = 1000;
+    loaded.LoadNameTable();
+    ASSERT_EQ(loaded.GetItemCount(), 2);
+    const BaseItemData& back = loaded.GetItem(0)->Data;
+    EXPECT_EQ(back.VKCode, L"IF2403");
+    EXPECT_EQ(back.BRCode, L"if03");
+    EXPECT_EQ(back.Name, L"名IF2403");
+    EXPECT_EQ(back.ContractMultiple, 10);
+    EXPECT_EQ(back.PriceMovement, 0.2);
+    EXPECT_EQ(back.PriceRate, 100);
+    EXPECT_EQ(back.Deci, 2);
+    EXPECT_EQ(back.VolShowUnit, 3);
+    EXPECT_EQ(back.Variety, L"IF");
+    EXPECT_EQ(back.ExpireMonth, 202403);
+    EXPECT_EQ(back.CheckSum, 77);
+    EXPECT_EQ(back.MarketID, 1000);
+    EXPECT_EQ(back.AliasName, (std::map<std::wstring, std::wstring> { { L"Abc", L"a<&" }, { L"Zed", L"z]]>z" } }));
+    EXPECT_EQ(loaded.FindItemIndex(L"b"), 1);
+
+    loaded.LoadNameTableResume();
+    EXPECT_EQ(loaded.Resume[L"CheckSum"].asInt(), 12);
+    EXPECT_FALSE(loaded.Resume.isMember(L"Updated"));
+}
+
+TEST_F(NameTableTest, ResumeWithoutUpdatedWritesNothing)
+{
+    m_market.Resume[L"CheckSum"] = 1;
+    EXPECT_FALSE(m_market.SaveNameTableResume());
+    m_market.Resume[L"Updated"] = false;
+    EXPECT_FALSE(m_market.SaveNameTableResume());
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/NameTableResume.xml")));
+}
+
+TEST_F(NameTableTest, DamagedFilesKeepWhatWasRead)
+{
+    WriteBytes(DataPath("1000/NameTableResume.xml"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root Version=\"1.1\">\r\n<Info Source=\"s\">\r\n"
+               "<UpdateDate><![CDATA[20240301]]></UpdateDate>\r\n<UpdateTime>93000</UpdateTime>\r\n"
+               "<CheckSum>abc</CheckSum>\r\n<Note>n</Note>\r\n</Info>\r\n");
+    m_market.LoadNameTableResume();
+    EXPECT_EQ(m_market.Resume[L"UpdateDate"].asInt(), 20240301);
+    EXPECT_EQ(m_market.Resume[L"UpdateTime"].asInt(), 93000);
+    EXPECT_TRUE(m_market.Resume[L"CheckSum"].isInt());
+    EXPECT_EQ(m_market.Resume[L"CheckSum"].asInt(), 0);
+    EXPECT_EQ(m_market.Resume[L"Note"].asString(), L"n");
+    EXPECT_EQ(m_market.Resume[L"Source"].asString(), L"s");
+
+    for (const char* count : { "2147483648", "-5", "99999999999" }) {
+        MarketRecord market;
+        market.Base.MarketID = 1000;
+        WriteBytes(DataPath("1000/NameTable.xml"),
+                   std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Stocks Count=\"") +
+                       count +
+                       "\"><Stock GroupID=\"zz\"><VKCode>A1</VKCode><Parameter PriceRate=\"x\" "
+                       "PriceMovement=\"1e-2\"/></Stock><Stock><VKCode>A2");
+        market.LoadNameTable();
+        ASSERT_EQ(market.GetItemCount(), 1) << count;
+        EXPECT_EQ(market.GetItem(0)->Data.GroupID, 0);
+        EXPECT_EQ(market.GetItem(0)->Data.PriceRate, 0);
+        EXPECT_DOUBLE_EQ(market.GetItem(0)->Data.PriceMovement, 0.01);
+    }
+}
+
+TEST_F(NameTableTest, NameTableReadingYieldsEvery200Items)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Stocks Count=\"400\">";
+    for (int i = 0; i < 400; ++i) xml += "<Stock><VKCode>C" + std::to_string(i) + "</VKCode></Stock>";
+    WriteBytes(DataPath("1000/NameTable.xml"), xml + "</Stocks></Root>");
+    static int yields = 0;
+    SetNameTableYield([] { ++yields; });
+    m_market.LoadNameTable();
+    SetNameTableYield(nullptr);
+    EXPECT_EQ(m_market.GetItemCount(), 400);
+    EXPECT_EQ(yields, 2);
+}
+
+TEST_F(NameTableTest, SnapshotRoundTripsAndIgnoresAFileOfAnotherLength)
+{
+    for (const wchar_t* code : { L"A", L"B", L"C" }) m_market.AddItem(Item(code), DynItemData());
+    for (int i = 0; i < 3; ++i) {
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&m_market.GetItem(i)->Quote);
+        for (std::size_t b = 0; b < sizeof(DynItemData); ++b) bytes[b] = static_cast<std::uint8_t>(b * 7 + i);
+    }
+    std::filesystem::create_directories(DataPath("1000"));
+    m_market.SaveQuoteSnapshot();
+    const std::string file = ReadBytes(DataPath("1000/real.pb"));
+    ASSERT_EQ(file.size(), 2880u);
+
+    MarketRecord loaded;
+    loaded.Base.MarketID = 1000;
+    for (const wchar_t* code : { L"A", L"B", L"C" }) loaded.AddItem(Item(code), DynItemData());
+    loaded.LoadQuoteSnapshot();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(&loaded.GetItem(i)->Quote, &m_market.GetItem(i)->Quote, sizeof(DynItemData)), 0) << i;
+
+    MarketRecord longer;
+    longer.Base.MarketID = 1000;
+    for (const wchar_t* code : { L"A", L"B", L"C", L"D" }) longer.AddItem(Item(code), DynItemData());
+    longer.LoadQuoteSnapshot();
+    EXPECT_EQ(longer.GetItem(0)->Quote.Now, 0);
+
+    m_market.RemoveItem(2);
+    m_market.SaveQuoteSnapshot();
+    EXPECT_EQ(ReadBytes(DataPath("1000/real.pb")).size(), 1920u);
+}
