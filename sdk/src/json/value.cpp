@@ -87,7 +87,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 16;                 // blocks up to 256 bytes
-constexpr std::size_t kMaxKeptBytes = 1u << 20;  // per thread: reused blocks stay near in the caches
+constexpr std::size_t kMaxKeptBytes = 64u << 10;  // per thread: enough for a message, few enough to leave malloc its large free runs
 
 struct FreeBlock {
     FreeBlock* next;
