@@ -161,7 +161,7 @@ namespace platform {
 // its loop runs; without a script it waits for input.
 struct DialogAnswer {
     int result { IDOK };   // the message box's button; IDOK or IDCANCEL for a common dialog
-    std::wstring path;     // what a file dialog's user types, the folder a folder dialog picks
+    std::wstring path {};  // what a file dialog's user types, the folder a folder dialog picks
     COLORREF color { 0 };  // the colour a colour dialog's user picks
 };
 void ScriptDialogAnswers(std::vector<DialogAnswer> answers);

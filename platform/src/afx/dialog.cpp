@@ -18,8 +18,6 @@
 
 namespace {
 
-HWND HandleOf(LPARAM value) { return HWND(static_cast<std::uint32_t>(value)); }
-
 // The dialog procedure of framework dialogs: only WM_INITDIALOG is answered here, the rest
 // goes through the object's message map before the dialog manager sees it.
 INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM)

@@ -395,7 +395,9 @@ TEST_F(CascadeTest, MnemonicsChooseCycleOrAskTheOwner)
         });
         EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), c.result) << c.name;
         ASSERT_EQ(Drawn().menuChars.size(), c.menuChars) << c.name;
-        if (c.menuChars) EXPECT_EQ(LOWORD(Drawn().menuChars[0]), L'z') << c.name;
+        if (c.menuChars) {
+            EXPECT_EQ(LOWORD(Drawn().menuChars[0]), L'z') << c.name;
+        }
     }
     // Nothing typed into the menu reaches the owner after it closes.
     MSG msg;

@@ -123,7 +123,9 @@ TEST(ProxyHandshake, RepliesAndTheirOutcomes)
         const Outcome run = Drive(c.proxy, c.host, 80, c.replies);
         EXPECT_EQ(run.state, c.state);
         EXPECT_EQ(run.event, c.event);
-        if (c.state == StateReady) EXPECT_EQ(run.leftover.size(), c.leftover);
+        if (c.state == StateReady) {
+            EXPECT_EQ(run.leftover.size(), c.leftover);
+        }
     }
 }
 

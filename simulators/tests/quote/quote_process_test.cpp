@@ -96,8 +96,9 @@ protected:
     {
         const std::string bytes = line + "\n";
         ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        if (line != "stop")
+        if (line != "stop") {
             EXPECT_EQ(ReadLine(out[0], 5s), "DONE " + line);
+        }
     }
 
     std::string root;

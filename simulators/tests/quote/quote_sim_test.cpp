@@ -597,10 +597,12 @@ TEST_F(QuoteSimTest, OddRequestsGetPlainAnswers)
         ASSERT_EQ(p.type, 183) << k.body;
         const auto records = WalkBatch(p.body);
         ASSERT_EQ(records.size(), k.records) << k.body;
-        for (const Walked& w : records)
+        for (const Walked& w : records) {
             EXPECT_TRUE(w.ok) << k.body;
-        if (k.arrayRecords >= 0)
+        }
+        if (k.arrayRecords >= 0) {
             EXPECT_EQ(records[0].records.size(), std::size_t(k.arrayRecords)) << k.body;
+        }
     }
     EXPECT_EQ(c->Ask(182, "1=|5=0").type, 203);
     EXPECT_EQ(c->Ask(182, "5=0").type, 203);

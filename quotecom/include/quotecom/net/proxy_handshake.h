@@ -41,8 +41,8 @@ enum ProxyEvent : int {
 struct ProxySettings {
     int type { -1 };  // 1 SOCKS5, 2 SOCKS4, 3 HTTP CONNECT
     bool auth { false };
-    std::string user;      // 8-bit (GBK) text
-    std::string password;  // 8-bit (GBK) text
+    std::string user {};      // 8-bit (GBK) text
+    std::string password {};  // 8-bit (GBK) text
 };
 
 class ProxyHandshake {
