@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "contentwin/WindowSpecification.h"
+#include "contentwin/WindowAddress.h"
 #include "platform/sync.h"
 #include "platform/winuser.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -52,16 +52,16 @@ std::vector<Handle<ContentWindowI>> ContentWindowSvc::FindWindowsByType(const st
     return found;
 }
 
-Handle<ContentWindowI> ContentWindowSvc::CreateContentWindow(const std::wstring& specification,
+Handle<ContentWindowI> ContentWindowSvc::CreateContentWindow(const std::wstring& address,
                                                              ContentWindowParams& params)
 {
-    const WindowSpecification split = SplitWindowSpecification(specification);
+    const WindowAddress split = SplitWindowAddress(address);
     Handle<ContentWindowI> window;
     {
         LockT<RecMutex> lock(m_lock);
         for (const auto& provider : m_providers) {
             if (!split.hasQuery) {
-                window = provider->CreateContentWindow(specification, params);
+                window = provider->CreateContentWindow(address, params);
             } else {
                 ContentWindowParams merged = params;
                 MergeWindowQuery(split.query, merged);

@@ -1,5 +1,5 @@
 // ContentWindowSvc, "Veko.Platform.Service.ContentWindowSvc": asks the registered providers in
-// turn for a window of a specification, and records the active, focus and host windows.
+// turn for a window address, and records the active, focus and host windows.
 //
 // Threads: m_lock (recursive) guards the provider set and the window list and is held while
 // providers create windows and list their types, so a provider may call back on its thread.
@@ -24,7 +24,7 @@ public:
     void UnregisterProvider(Utility::Handle<Interface::ContentWindowProviderI> provider) override;
     std::shared_ptr<Interface::ContentWindowTypes> GetWindowTypes() override;
     std::vector<Utility::Handle<Interface::ContentWindowI>> FindWindowsByType(const std::wstring& type) override;
-    Utility::Handle<Interface::ContentWindowI> CreateContentWindow(const std::wstring& specification,
+    Utility::Handle<Interface::ContentWindowI> CreateContentWindow(const std::wstring& address,
                                                                    Interface::ContentWindowParams& params) override;
     Utility::Handle<Interface::ContentWindowI> GetActiveWindow() override;
     void SetActiveWindow(Utility::Handle<Interface::ContentWindowI> window,

@@ -63,7 +63,7 @@ protected:
 };
 
 struct QueryCase {
-    const wchar_t* specification;
+    const wchar_t* address;
     const wchar_t* type;
     ContentWindowParams params;
 };
@@ -88,31 +88,31 @@ TEST_F(ContentWindows, QueryPairsOverrideACopyOfTheCallersMap)
     for (const QueryCase& item : cases) {
         m_provider->asked.clear();
         ContentWindowParams params = callers;
-        EXPECT_TRUE(m_service->CreateContentWindow(item.specification, params)) << item.specification;
-        ASSERT_EQ(m_provider->asked.size(), 1u) << item.specification;
-        EXPECT_EQ(m_provider->asked[0].type, item.type) << item.specification;
-        EXPECT_EQ(m_provider->asked[0].params, item.params) << item.specification;
-        EXPECT_EQ(params, callers) << item.specification;
+        EXPECT_TRUE(m_service->CreateContentWindow(item.address, params)) << item.address;
+        ASSERT_EQ(m_provider->asked.size(), 1u) << item.address;
+        EXPECT_EQ(m_provider->asked[0].type, item.type) << item.address;
+        EXPECT_EQ(m_provider->asked[0].params, item.params) << item.address;
+        EXPECT_EQ(params, callers) << item.address;
     }
 }
 
 TEST_F(ContentWindows, WithoutAQueryTheProviderGetsTheCallersOwnMap)
 {
     m_service->RegisterProvider(m_provider);
-    for (const wchar_t* specification : { L"Quote", L"" }) {
+    for (const wchar_t* address : { L"Quote", L"" }) {
         ContentWindowParams params { { L"Page", L"2" } };
-        EXPECT_TRUE(m_service->CreateContentWindow(specification, params));
+        EXPECT_TRUE(m_service->CreateContentWindow(address, params));
         EXPECT_EQ(params.at(L"TouchedBy"), L"provider");
-        EXPECT_EQ(m_provider->asked.back().type, specification);
+        EXPECT_EQ(m_provider->asked.back().type, address);
     }
 }
 
 TEST_F(ContentWindows, NewWindowsAreSubclassedAndTypedUnlessTheyTypeThemselves)
 {
     m_service->RegisterProvider(m_provider);
-    for (const wchar_t* specification : { L"Quote", L"Quote?Stock=600000" }) {
+    for (const wchar_t* address : { L"Quote", L"Quote?Stock=600000" }) {
         ContentWindowParams params;
-        const auto window = m_service->CreateContentWindow(specification, params);
+        const auto window = m_service->CreateContentWindow(address, params);
         ASSERT_TRUE(window);
         EXPECT_EQ(window->GetType(), L"Quote");
         EXPECT_EQ(m_provider->made->subclassed, 1);

@@ -1,5 +1,5 @@
 // The content-window service, "Veko.Platform.Service.ContentWindowSvc": makes content windows
-// by specification through the registered providers, and records the active, focus and host
+// by address through the registered providers, and records the active, focus and host
 // windows. The slot order is shared by every library: never reorder.
 #pragma once
 
@@ -30,10 +30,10 @@ public:
     // Every provider's descriptions, in the providers' order.
     virtual std::shared_ptr<ContentWindowTypes> GetWindowTypes() = 0;
     virtual std::vector<Utility::Handle<ContentWindowI>> FindWindowsByType(const std::wstring& type) = 0;
-    // `specification` is a type, optionally followed by "?" and "key=value" pairs joined by
+    // `address` is a type, optionally followed by "?" and "key=value" pairs joined by
     // "&", which override copies of the caller's parameters; the caller's map is left as it is.
     // Empty when no provider made the window.
-    virtual Utility::Handle<ContentWindowI> CreateContentWindow(const std::wstring& specification,
+    virtual Utility::Handle<ContentWindowI> CreateContentWindow(const std::wstring& address,
                                                                 ContentWindowParams& params) = 0;
     // The active, focus and host windows belong to the user-interface thread: call them there.
     virtual Utility::Handle<ContentWindowI> GetActiveWindow() = 0;

@@ -1,12 +1,12 @@
-#include "contentwin/WindowSpecification.h"
+#include "contentwin/WindowAddress.h"
 
 namespace Veko::Platform {
 
-WindowSpecification SplitWindowSpecification(const std::wstring& specification)
+WindowAddress SplitWindowAddress(const std::wstring& address)
 {
-    const auto mark = specification.find(L'?');
-    if (mark == std::wstring::npos) return { specification, false, {} };
-    return { specification.substr(0, mark), true, specification.substr(mark + 1) };
+    const auto mark = address.find(L'?');
+    if (mark == std::wstring::npos) return { address, false, {} };
+    return { address.substr(0, mark), true, address.substr(mark + 1) };
 }
 
 void MergeWindowQuery(const std::wstring& query, std::map<std::wstring, std::wstring>& params)

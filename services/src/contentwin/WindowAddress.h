@@ -1,4 +1,4 @@
-// A content-window specification: a type, optionally followed by "?" and a query of
+// A content-window address: a type, optionally followed by "?" and a query of
 // "key=value" pairs joined by "&".
 #pragma once
 
@@ -7,14 +7,14 @@
 
 namespace Veko::Platform {
 
-struct WindowSpecification {
+struct WindowAddress {
     std::wstring type;
     bool hasQuery { false };
     std::wstring query;
 };
 
 // The type is the text before the first "?"; without "?" it is the whole text.
-WindowSpecification SplitWindowSpecification(const std::wstring& specification);
+WindowAddress SplitWindowAddress(const std::wstring& address);
 
 // Stores the query's pairs into `params` in their order, a later key replacing an earlier one.
 // A pair is cut at its first "=", so a value may hold "="; a pair without "=" stores its whole
