@@ -96,18 +96,59 @@ int CompareDateTime(const VirDate& a, const VirDate& b)
     return 0;
 }
 
+namespace {
+
+// Bars and trend points share their first fields at the same offsets.
+template <class Record>
+void PutPriceHead(std::uint8_t* out, const Record& r)
+{
+    PutDate(out, r.DateTime);
+    PutI32(out + 28, r.Open);
+    PutI32(out + 32, r.High);
+    PutI32(out + 36, r.Low);
+    PutI32(out + 40, r.Close);
+    PutF64(out + 48, r.Volume);
+    PutF64(out + 56, r.Amount);
+    PutF64(out + 64, r.TurnOver);
+    PutF64(out + 72, r.VolSell);
+}
+
+template <class Record>
+void GetPriceHead(const std::uint8_t* in, Record& r)
+{
+    r.DateTime = GetDate(in);
+    r.Open = GetI32(in + 28);
+    r.High = GetI32(in + 32);
+    r.Low = GetI32(in + 36);
+    r.Close = GetI32(in + 40);
+    r.Volume = GetF64(in + 48);
+    r.Amount = GetF64(in + 56);
+    r.TurnOver = GetF64(in + 64);
+    r.VolSell = GetF64(in + 72);
+}
+
+template <class Record>
+Json::Value PriceHeadToJson(const Record& r)
+{
+    Json::Value value(Json::objectValue);
+    value[L"DateTime"] = r.DateTime.ToJson();
+    value[L"Open"] = r.Open;
+    value[L"High"] = r.High;
+    value[L"Low"] = r.Low;
+    value[L"Close"] = r.Close;
+    value[L"Volume"] = r.Volume;
+    value[L"Amount"] = r.Amount;
+    value[L"TurnOver"] = r.TurnOver;
+    value[L"VolSell"] = r.VolSell;
+    return value;
+}
+
+}  // namespace
+
 void KLineBar::Encode(std::uint8_t* out) const
 {
     std::memset(out, 0, Size);
-    PutDate(out, DateTime);
-    PutI32(out + 28, Open);
-    PutI32(out + 32, High);
-    PutI32(out + 36, Low);
-    PutI32(out + 40, Close);
-    PutF64(out + 48, Volume);
-    PutF64(out + 56, Amount);
-    PutF64(out + 64, TurnOver);
-    PutF64(out + 72, VolSell);
+    PutPriceHead(out, *this);
     PutI32(out + 80, Clear);
     PutI32(out + 84, RaiseNum);
     PutI32(out + 88, FallNum);
@@ -116,15 +157,7 @@ void KLineBar::Encode(std::uint8_t* out) const
 KLineBar KLineBar::Decode(const std::uint8_t* in)
 {
     KLineBar bar;
-    bar.DateTime = GetDate(in);
-    bar.Open = GetI32(in + 28);
-    bar.High = GetI32(in + 32);
-    bar.Low = GetI32(in + 36);
-    bar.Close = GetI32(in + 40);
-    bar.Volume = GetF64(in + 48);
-    bar.Amount = GetF64(in + 56);
-    bar.TurnOver = GetF64(in + 64);
-    bar.VolSell = GetF64(in + 72);
+    GetPriceHead(in, bar);
     bar.Clear = GetI32(in + 80);
     bar.RaiseNum = GetI32(in + 84);
     bar.FallNum = GetI32(in + 88);
@@ -133,16 +166,7 @@ KLineBar KLineBar::Decode(const std::uint8_t* in)
 
 Json::Value KLineBar::ToJson() const
 {
-    Json::Value value(Json::objectValue);
-    value[L"DateTime"] = DateTime.ToJson();
-    value[L"Open"] = Open;
-    value[L"High"] = High;
-    value[L"Low"] = Low;
-    value[L"Close"] = Close;
-    value[L"Volume"] = Volume;
-    value[L"Amount"] = Amount;
-    value[L"TurnOver"] = TurnOver;
-    value[L"VolSell"] = VolSell;
+    Json::Value value = PriceHeadToJson(*this);
     value[L"Clear"] = Clear;
     value[L"RaiseNum"] = RaiseNum;
     value[L"FallNum"] = FallNum;
@@ -152,15 +176,7 @@ Json::Value KLineBar::ToJson() const
 void TrendPoint::Encode(std::uint8_t* out) const
 {
     std::memset(out, 0, Size);
-    PutDate(out, DateTime);
-    PutI32(out + 28, Open);
-    PutI32(out + 32, High);
-    PutI32(out + 36, Low);
-    PutI32(out + 40, Close);
-    PutF64(out + 48, Volume);
-    PutF64(out + 56, Amount);
-    PutF64(out + 64, TurnOver);
-    PutF64(out + 72, VolSell);
+    PutPriceHead(out, *this);
     PutI32(out + 80, Average);
     PutF64(out + 88, AvgRaiseRate);
     PutF64(out + 96, AvgUpIntens);
@@ -170,15 +186,7 @@ void TrendPoint::Encode(std::uint8_t* out) const
 TrendPoint TrendPoint::Decode(const std::uint8_t* in)
 {
     TrendPoint point;
-    point.DateTime = GetDate(in);
-    point.Open = GetI32(in + 28);
-    point.High = GetI32(in + 32);
-    point.Low = GetI32(in + 36);
-    point.Close = GetI32(in + 40);
-    point.Volume = GetF64(in + 48);
-    point.Amount = GetF64(in + 56);
-    point.TurnOver = GetF64(in + 64);
-    point.VolSell = GetF64(in + 72);
+    GetPriceHead(in, point);
     point.Average = GetI32(in + 80);
     point.AvgRaiseRate = GetF64(in + 88);
     point.AvgUpIntens = GetF64(in + 96);
@@ -188,16 +196,7 @@ TrendPoint TrendPoint::Decode(const std::uint8_t* in)
 
 Json::Value TrendPointToJson(const TrendPoint& point)
 {
-    Json::Value value(Json::objectValue);
-    value[L"DateTime"] = point.DateTime.ToJson();
-    value[L"Open"] = point.Open;
-    value[L"High"] = point.High;
-    value[L"Low"] = point.Low;
-    value[L"Close"] = point.Close;
-    value[L"Volume"] = point.Volume;
-    value[L"Amount"] = point.Amount;
-    value[L"TurnOver"] = point.TurnOver;
-    value[L"VolSell"] = point.VolSell;
+    Json::Value value = PriceHeadToJson(point);
     value[L"Average"] = point.Average;
     value[L"AvgRaiseRate"] = point.AvgRaiseRate;
     value[L"AvgUpIntens"] = point.AvgUpIntens;

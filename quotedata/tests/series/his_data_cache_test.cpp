@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "FakeTimeService.h"
-#include "SeriesTestSupport.h"
+#include "../support/ScratchRoot.h"
 #include "series/HisDataCache.h"
 
 using namespace Veko;

@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "TablesTestSupport.h"
+#include "../support/ScratchRoot.h"
 #include "tables/XmlFiles.h"
 
 using namespace Veko;

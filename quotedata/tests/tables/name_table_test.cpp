@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "TablesTestSupport.h"
+#include "../support/ScratchRoot.h"
 #include "tables/TableParsers.h"
 
 using namespace Veko;
