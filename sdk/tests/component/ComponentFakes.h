@@ -86,7 +86,7 @@ private:
 // the look-ups the getters make.
 class CountingAPIMgr : public Veko::Interface::APIMgrI {
 public:
-    explicit CountingAPIMgr(FakeContainer& container) : m_container(container) {}
+    explicit CountingAPIMgr(Veko::Interface::ContainerI& container) : m_container(container) {}
 
     std::atomic<int> asks { 0 };
 
@@ -124,7 +124,7 @@ public:
     void OnStop() override {}
 
 private:
-    FakeContainer& m_container;
+    Veko::Interface::ContainerI& m_container;
 };
 
 // What reached a fake centre.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../sdk/tests/component/ComponentFakes.h"
 #include "kernel/Container.h"
 #include "platform/codec.h"
 #include "sdk/component/APIMgrI.h"
@@ -186,44 +187,7 @@ private:
 };
 
 // Enters services under their name and full name, as the platform's registry does.
-class PlainRegistry : public Veko::Interface::APIMgrI {
-public:
-    explicit PlainRegistry(Veko::Interface::ContainerI& container) : m_container(container) {}
-
-    Handle<Veko::Interface::ServiceInterfaceI> GetAPI(const std::wstring& name, std::int32_t version) override
-    {
-        return Handle<Veko::Interface::ServiceInterfaceI>::DynamicCast(
-            m_container.GetService(name + L"." + std::to_wstring(version)));
-    }
-    void RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI> service) override
-    {
-        m_container.RegisterService(service->GetName(), service);
-        m_container.RegisterService(service->GetFullName(), service);
-    }
-    void UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI> service) override
-    {
-        m_container.UnregisterService(service->GetName());
-        m_container.UnregisterService(service->GetFullName());
-    }
-    std::map<std::wstring, std::set<std::int32_t>> GetAPIList() override { return {}; }
-    bool HasAPI(const std::wstring&) override { return false; }
-    std::set<std::int32_t> GetAPIInfo(const std::wstring&) override { return {}; }
-    bool IsAPIAvailable(const std::wstring& name, std::int32_t version) override { return GetAPI(name, version).get(); }
-    bool IsAPIAvailable(const std::wstring& fullName) override { return GetAPI(fullName).get(); }
-    Handle<Veko::Interface::ServiceInterfaceI> GetAPI(const std::wstring& fullName) override
-    {
-        return Handle<Veko::Interface::ServiceInterfaceI>::DynamicCast(m_container.GetService(fullName));
-    }
-    std::wstring GetName() override { return L"Veko.Platform.Service.APIMgr"; }
-    std::wstring GetFullName() override { return L"Veko.Platform.Service.APIMgr.1"; }
-    std::int32_t GetVersion() override { return 1; }
-    std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
-    void OnStart() override {}
-    void OnStop() override {}
-
-private:
-    Veko::Interface::ContainerI& m_container;
-};
+using PlainRegistry = componenttest::CountingAPIMgr;
 
 // A kernel container (not started) with the registry and a recording normal centre, made this
 // library's container for the life of the object.
