@@ -27,7 +27,7 @@ void LogUnreadableIndex(const std::wstring& name)
 }  // namespace
 
 Storage::Storage(const std::wstring& name, std::wstring folder)
-    : m_name(name), m_options(MakeDatabaseOptions(L"Storage", name)), m_wantedFolder(std::move(folder))
+    : UnitDatabase(L"Storage", name), m_wantedFolder(std::move(folder))
 {
 }
 
@@ -44,11 +44,10 @@ Handle<Utility::JsonDataUnit> Storage::OpenUnit(const std::wstring& name, const 
 {
     const bool create = UnitOption(options, L"CreateAlways");
     Lock guard(m_unitLock);
-    if (const auto found = m_units.find(name); found != m_units.end()) return found->second;
+    if (auto unit = FindUnit(name)) return unit;
     if (!create) return {};
-    Handle<NamedDataUnit> unit(new NamedDataUnit(name, Json::Value(), m_options));
+    Handle<NamedDataUnit> unit = EnterUnit(name, Json::Value());
     const std::wstring fileId = CreateGuidString();
-    m_units.emplace(name, unit);
     m_nameIndex[name] = fileId;
     m_fileIndex[fileId] = name;
     m_indexChanged = true;
@@ -59,10 +58,7 @@ void Storage::RemoveUnit(const std::wstring& name, const Json::Value&)
 {
     Handle<NamedDataUnit> removed;
     Lock guard(m_unitLock);
-    if (const auto found = m_units.find(name); found != m_units.end()) {
-        removed = std::move(found->second);
-        m_units.erase(found);
-    }
+    removed = EraseUnit(name);
     const std::wstring id = JsonGetWString(m_nameIndex, name, L"");
     if (id.empty()) return;
     m_fileIndex.removeMember(id);
@@ -70,8 +66,6 @@ void Storage::RemoveUnit(const std::wstring& name, const Json::Value&)
     m_indexChanged = true;
     if (!m_folder.empty()) DeleteStorageFile(UnitPath(id));
 }
-
-Json::Value Storage::GetUnits(const Json::Value& options) { return ListUnits(m_units, m_unitLock, options); }
 
 void Storage::Clear(const Json::Value&)
 {
@@ -81,20 +75,6 @@ void Storage::Clear(const Json::Value&)
     m_nameIndex = Json::Value();
     m_fileIndex = Json::Value();
     m_indexChanged = true;
-}
-
-Json::Value Storage::GetOptions()
-{
-    Lock guard(m_secretLock);
-    return m_options;
-}
-
-std::vector<std::uint32_t> Storage::GetFilteredMsgIds() { return { Interface::MsgDataUnitChanged }; }
-
-std::int32_t Storage::FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
-{
-    Lock guard(m_secretLock);
-    return FilterUnitChange(msgId, payload, m_name);
 }
 
 void Storage::SetLocalSecret(const std::wstring& secret)
@@ -166,7 +146,7 @@ void Storage::LoadUnits(const StorageCipher& cipher)
             lost.push_back(fileId);
             continue;
         }
-        m_units[name] = Handle<NamedDataUnit>(new NamedDataUnit(name, value, m_options));
+        EnterUnit(name, value);
         m_nameIndex[name] = fileId;
     }
     for (const std::wstring& fileId : lost) m_fileIndex.removeMember(fileId);
@@ -218,9 +198,7 @@ std::vector<Storage::TakenUnit> Storage::TakePendingUnits()
     Lock guard(m_unitLock);
     Lock pendingGuard(m_pendingLock);
     for (const std::wstring& name : m_pending) {
-        const auto found = m_units.find(name);
-        if (found == m_units.end()) continue;
-        taken.push_back({ name, found->second, JsonGetWString(m_nameIndex, name, L"") });
+        if (auto unit = FindUnit(name)) taken.push_back({ name, std::move(unit), JsonGetWString(m_nameIndex, name, L"") });
     }
     m_pending.clear();
     return taken;
@@ -233,8 +211,7 @@ bool Storage::WriteUnit(const TakenUnit& taken, const StorageCipher& cipher)
     Lock guard(m_unitLock);
     if (m_folder.empty()) return true;
     // A unit removed or replaced since it was taken has no file of its own any more.
-    const auto found = m_units.find(taken.name);
-    if (found == m_units.end() || found->second.get() != taken.unit.get()) return true;
+    if (FindUnit(taken.name).get() != taken.unit.get()) return true;
     const std::wstring path = UnitPath(taken.fileId);
     return value.isNull() ? DeleteStorageFile(path) : WriteStorageFile(path, value, cipher);
 }

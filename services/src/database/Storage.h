@@ -11,7 +11,7 @@
 //   m_flushLock   one flush (or load) at a time, so an older value never wins a race
 //   m_queueLock   m_flushQueued: a flush that waits for m_flushLock and has not yet taken the
 //                 pending names; it will take ours too, so a second waiter is not needed
-//   m_unitLock    m_units, m_nameIndex, m_fileIndex, m_indexChanged, m_folder
+//   m_unitLock    m_units, m_nameIndex, m_fileIndex, m_indexChanged, m_folder (UnitDatabase's)
 //   m_secretLock  m_secret, m_cipher
 //   m_pendingLock m_pending
 // A unit's own lock is taken with none of them held but the flush lock, which no holder of a
@@ -22,14 +22,11 @@
 #include <string>
 
 #include "database/StorageFiles.h"
-#include "database/UnitTable.h"
-#include "sdk/component/DatabaseI.h"
-#include "sdk/window/IDObj.h"
-#include "sdk/window/MsgFilter.h"
+#include "database/UnitDatabase.h"
 
 namespace Veko::Platform {
 
-class Storage : public Interface::DatabaseI, public Kernel::IDObj, public Kernel::MsgFilter {
+class Storage : public UnitDatabase {
 public:
     // `folder` is where the database keeps its files; Load makes it.
     Storage(const std::wstring& name, std::wstring folder);
@@ -40,13 +37,8 @@ public:
     Utility::Handle<Utility::JsonDataUnit> OpenUnit(const std::wstring& name, const Json::Value& options) override;
     // Deletes the unit's file at once; the index entry goes at the next flush.
     void RemoveUnit(const std::wstring& name, const Json::Value& unused) override;
-    Json::Value GetUnits(const Json::Value& options) override;
     // The next flush writes an empty index; the unit files stay.
     void Clear(const Json::Value& unused) override;
-    Json::Value GetOptions() override;
-
-    std::vector<std::uint32_t> GetFilteredMsgIds() override;
-    std::int32_t FilterMsg(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
     // The same secret changes nothing; an empty one makes later writes plain.
     void SetLocalSecret(const std::wstring& secret);
@@ -75,16 +67,12 @@ private:
     // False when the unit's file could not be brought up to date.
     bool WriteUnit(const TakenUnit& taken, const StorageCipher& cipher);
 
-    const std::wstring m_name;
-    const Json::Value m_options;
     const std::wstring m_wantedFolder;
 
     Utility::Mutex m_flushLock;
     Utility::Mutex m_queueLock;
     bool m_flushQueued { false };
 
-    Utility::Mutex m_unitLock;
-    UnitTable m_units;
     Json::Value m_nameIndex;  // unit name -> file ID
     Json::Value m_fileIndex;  // file ID -> unit name, as "Index.sdb" holds it
     bool m_indexChanged { false };

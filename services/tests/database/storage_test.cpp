@@ -9,6 +9,8 @@
 #include "DatabaseTestKit.h"
 #include "sdk/codec/md5.h"
 #include "sdk/files/AesCipher.h"
+#include "sdk/component/LogServiceI.h"
+#include "../../../sdk/tests/component/ComponentFakes.h"
 
 extern char** environ;
 
@@ -442,4 +444,54 @@ TEST_F(StorageTest, ClosingWritesWhatWasMarkedOnceTheLastHandleGoes)
     EXPECT_EQ(ReadJson(Db() / "Index.sdb").size(), 2u);
     EXPECT_EQ(ReadJson(UnitFile(L"a")), Json::Value(1));
     EXPECT_FALSE(fs::exists(UnitFile(L"b")));
+}
+
+namespace {
+
+// Keeps what is written into the host's log.
+class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interface::LogServiceI {
+public:
+    RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) {}
+    std::vector<std::wstring> lines;
+
+    int CreateLogger(const Json::Value&) override { return 0; }
+    void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void CloseLogger(int) override {}
+    unsigned char GetLogLevel(int) override { return 0; }
+    void StartOrderTrace() override {}
+    void StopOrderTrace() override {}
+    void SaveOrderTrace(const wchar_t*) override {}
+    void AddOrderTraceNode(int, int, int) override {}
+    void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
+    void Reserved9(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void WriteToSystemLog(int, const std::wstring& text, const std::wstring&, const std::wstring& module) override
+    {
+        lines.push_back(module + L": " + text);
+    }
+};
+
+}  // namespace
+
+TEST_F(StorageTest, UnreadableIndexIsLogged)
+{
+    Store(L"a", Json::Value(1));
+    WriteBytes(Db() / "Index.sdb", "[]");
+    Restart();
+    Handle<componenttest::CountingAPIMgr> registry(new componenttest::CountingAPIMgr(*m_kit.container));
+    m_kit.container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+    Handle<RecordingLog> log(new RecordingLog);
+    registry->RegisterAPI(log);
+
+    m_service->OpenStorage(L"db", NoOptions);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_EQ(log->lines[0].rfind(L"Database: ", 0), 0u);
+    EXPECT_NE(log->lines[0].find(L"\"db\""), std::wstring::npos);
+    // Reading it fine logs nothing.
+    m_service->OpenStorage(L"other", NoOptions);
+    EXPECT_EQ(log->lines.size(), 1u);
+
+    // The log getter keeps the fake while the container runs; let it go.
+    m_kit.container->running = false;
+    Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
+    m_kit.container->running = true;
 }
