@@ -100,12 +100,12 @@ TEST_F(HostProgramTest, ComponentOlderThanItsMinimumSetsTheVersionError)
     }
 }
 
-TEST_F(HostProgramTest, NoticeAddressComesFromBusinessJson)
+TEST_F(HostProgramTest, SharedDataAndTheNoticeAddressArePublishedAtStartUp)
 {
     MakeTree();
     EXPECT_EQ(Run({}, "{}"), 1);
     auto events = EventsOf(m_lastPid);
-    EXPECT_NE(events[IndexOf(events, "Stop ")].find("NoticeServerIP= NoticePort=0 DPIX=1 Contact=https://www.veko.example Version=1.0.0.1"),
+    EXPECT_NE(events[IndexOf(events, "Stop ")].find("NoticeServerIP= NoticePort=0 DPIX=1 Contact=https://www.veko.example Version=1.0.0.1 RunLinkProbe=true"),
               std::string::npos)
         << events[IndexOf(events, "Stop ")];
 
