@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../support/service_stage.h"
@@ -324,4 +325,52 @@ TEST_F(DnsCacheConnect, CorruptCacheReadsAsEmpty)
     c->SetConfig(DirectConfig(listener.Port(), L"q.invalid"));
     EXPECT_FALSE(c->Connect());
     EXPECT_TRUE(log->Has(L"服务器解析失败，放弃连接"));
+}
+
+TEST(VekoConnect, ResetFloodAndAPeerThatNeverReadsDropTheConnection)
+{
+    NetLines lines;
+    RunningManager manager;
+    struct Case {
+        const char* name;
+        std::function<void(int peer, HeaderConnect& c)> act;
+    };
+    const std::vector<Case> cases {
+        { "reset",
+          [](int peer, HeaderConnect&) {
+              const linger abort { 1, 0 };
+              ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+          } },
+        { "flood",
+          [](int peer, HeaderConnect&) {
+              const std::vector<char> bytes(64 * 1024, 'x');
+              ::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+          } },
+        { "never reads",
+          [](int, HeaderConnect& c) {
+              const Bytes body(16 * 1024, 7);
+              while (c.SendPacket(c.NextRequestId(), 2, body)) { }
+          } },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Listener listener;
+        NetSettings small = HeaderConnect::Settings();
+        small.bufferLimit = 32 * 1024;
+        Handle<HeaderConnect> c(new HeaderConnect(small));
+        Handle<RecordingObserver> observer(new RecordingObserver);
+        c->SetOwner(observer);
+        c->SetConfig(DirectConfig(listener.Port()));
+        ConnectMgr::Instance().AddConnect(c);
+        ASSERT_TRUE(observer->WaitFor(EventConnected));
+        const int peer = listener.Accept();
+        k.act(peer, *c);
+        if (std::string(k.name) == "reset") ::close(peer);
+        ASSERT_TRUE(observer->WaitFor(EventDisconnected));
+        EXPECT_EQ(c->State(), StateClosed);
+        EXPECT_EQ(observer->Count(EventDisconnected), 1);
+        if (std::string(k.name) != "reset") ::close(peer);
+        c->RecvBuf().Close();
+    }
+    EXPECT_TRUE(lines.AnyStartingWith(L"Socket "));
 }
