@@ -193,6 +193,7 @@ void ConnectThread::RunPass()
             const IoOutcome out = SendQueued(*c, fd, m_settings.connectGetSize);
             if (out.result == IoResult::Moved) moved = true;
             if (out.result == IoResult::Failed) {
+                c->SetSocketError(out.error);
                 c->CloseSocket();
                 c->SetState(StateClosed);
                 continue;
@@ -204,6 +205,7 @@ void ConnectThread::RunPass()
                 moved = true;
                 c->SetLastRecvTick(GetTickCount());
             } else if (out.result != IoResult::Idle) {
+                c->SetSocketError(out.error);
                 c->CloseSocket();
                 c->SetState(StateClosed);
                 continue;
@@ -223,6 +225,7 @@ void ConnectThread::OnWritableConnecting(const ConnectionHandle& c, int fd)
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+        c->SetSocketError(errno);
         WriteNetLine(L"getsockopt(SO_ERROR): " + std::to_wstring(errno));
         c->CloseSocket();
         c->SetState(StateClosed);
@@ -230,6 +233,7 @@ void ConnectThread::OnWritableConnecting(const ConnectionHandle& c, int fd)
     }
     // A writable socket with a pending error was refused or reset: it never counts as connected.
     if (error != 0) {
+        c->SetSocketError(error);
         WriteNetLine(L"fdException: " + std::to_wstring(fd));
         c->CloseSocket();
         c->SetState(StateClosed);
@@ -285,6 +289,7 @@ void RecvThread::RunPass()
             w.connection->NotifyEvent(EventDataArrived);
             continue;
         }
+        w.connection->SetSocketError(out.error);
         w.connection->CloseSocket();
         w.connection->SetState(StateClosed);
         ConnectMgr::Instance().OnDisconnected(w.connection);
@@ -315,6 +320,7 @@ void SendThread::RunPass()
         const IoOutcome out = SendQueued(*w.connection, w.fd, m_settings.sendGetSize);
         if (out.result == IoResult::Moved) sent = true;
         if (out.result != IoResult::Failed) continue;
+        w.connection->SetSocketError(out.error);
         w.connection->CloseSocket();
         w.connection->SetState(StateClosed);
         ConnectMgr::Instance().OnDisconnected(w.connection);

@@ -96,7 +96,10 @@ VekoConnect::~VekoConnect()
     if (fd >= 0) ::close(fd);
 }
 
-void VekoConnect::Close() { }
+void VekoConnect::Close()
+{
+    m_requests.SetConnection(nullptr);
+}
 
 void VekoConnect::SendHeartbeat()
 {
@@ -307,7 +310,9 @@ int VekoConnect::WaitWritable(const std::vector<int>& sockets, std::set<int>& fa
                 return -1;
             }
             // A refused connect is writable too; only a socket without error is connected.
-            if ((hit->revents & (POLLERR | POLLHUP)) || PendingError(fd) != 0) {
+            const int error = PendingError(fd);
+            if (error != 0 || (hit->revents & (POLLERR | POLLHUP))) {
+                m_socketError = error != 0 ? error : ECONNREFUSED;
                 failed.insert(fd);
                 continue;
             }

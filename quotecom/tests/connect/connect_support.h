@@ -100,8 +100,11 @@ private:
 // A connection whose packets carry a 12-byte header: request id, type, body length.
 class HeaderConnect : public VekoConnect {
 public:
-    HeaderConnect() : VekoConnect(Settings()) { }
-    explicit HeaderConnect(const Veko::QuoteCom::NetSettings& settings) : VekoConnect(settings) { }
+    HeaderConnect() : HeaderConnect(Settings()) { }
+    explicit HeaderConnect(const Veko::QuoteCom::NetSettings& settings) : VekoConnect(settings)
+    {
+        Requests().SetConnection(this);
+    }
 
     static Veko::QuoteCom::NetSettings Settings()
     {

@@ -28,14 +28,18 @@ class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interfa
 public:
     RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) { }
 
-    std::vector<std::wstring> Lines()
+    // The lines written into the system log as logger 1 by `module`.
+    std::vector<std::wstring> Lines(const std::wstring& module = L"VekoConnect")
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        return m_lines;
+        std::vector<std::wstring> lines;
+        for (const auto& [m, text] : m_lines)
+            if (m == module) lines.push_back(text);
+        return lines;
     }
-    bool Has(const std::wstring& line)
+    bool Has(const std::wstring& line, const std::wstring& module = L"VekoConnect")
     {
-        for (const auto& l : Lines())
+        for (const auto& l : Lines(module))
             if (l == line) return true;
         return false;
     }
@@ -43,7 +47,7 @@ public:
     void WriteToSystemLog(int id, const std::wstring& text, const std::wstring&, const std::wstring& module) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (id == 1 && module == L"VekoConnect") m_lines.push_back(text);
+        if (id == 1) m_lines.emplace_back(module, text);
     }
     int CreateLogger(const Json::Value&) override { return 0; }
     void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override { }
@@ -58,7 +62,7 @@ public:
 
 private:
     std::mutex m_lock;
-    std::vector<std::wstring> m_lines;
+    std::vector<std::pair<std::wstring, std::wstring>> m_lines;
 };
 
 class FolderUsers : public Veko::Kernel::ServiceInterface, public Veko::Interface::UserMgrSvcI {

@@ -30,6 +30,7 @@
 #include "quotecom/net/byte_buffers.h"
 #include "quotecom/net/dns_cache.h"
 #include "quotecom/net/proxy_handshake.h"
+#include "quotecom/session/request_table.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
@@ -63,8 +64,7 @@ public:
     explicit VekoConnect(const NetSettings& settings);
     ~VekoConnect() override;
 
-    // Slot 0: the base has nothing to release; the request table's owner is cleared by the
-    // subclasses that keep one.
+    // Slot 0: the request table forgets its connection.
     virtual void Close();
     // Slot 1: a type-1 packet with an empty body and a fresh request id.
     virtual void SendHeartbeat();
@@ -125,8 +125,13 @@ public:
     void SetLastRecvTick(std::uint32_t tick) { m_lastRecvTick.store(tick); }
     void SetLastSendTick(std::uint32_t tick) { m_lastSendTick.store(tick); }
     std::size_t ExpectedReply() const { return m_expectedReply.load(); }
+    // The last socket error the connection met (0 for none).
+    int SocketError() const { return m_socketError.load(); }
+    void SetSocketError(int error) { m_socketError.store(error); }
 
     RecvBuffer& RecvBuf() { return m_recvBuffer; }
+    // The subclasses point the table at themselves when they are made.
+    RequestTable& Requests() { return m_requests; }
     SendBuffer& SendBuf() { return m_sendBuffer; }
 
     // Name resolution seam; the system resolver by default.
@@ -144,6 +149,7 @@ private:
     std::uint8_t FailHandshake(int event, bool closeFirst);
 
     RecvBuffer m_recvBuffer;
+    RequestTable m_requests;
     SendBuffer m_sendBuffer;
     std::atomic<std::size_t> m_expectedReply { 0 };
 
@@ -159,6 +165,7 @@ private:
     std::atomic<bool> m_exit { false };
     std::atomic<bool> m_closeRequested { false };
     std::atomic<int> m_socket { -1 };
+    std::atomic<int> m_socketError { 0 };
     std::mutex m_socketLock;
 
     std::mutex m_handshakeLock;
