@@ -68,6 +68,11 @@ void NetThread::Stop()
 {
     m_running = false;
     m_set.Close();
+    Wake();
+}
+
+void NetThread::Wake()
+{
     const std::uint64_t one = 1;
     if (m_wakeFd >= 0) (void)!::write(m_wakeFd, &one, sizeof one);
 }
@@ -140,6 +145,7 @@ void ConnectThread::RefreshConnections()
     Connections::Set connecting;
     for (const auto& c : ConnectMgr::Instance().GetConnecting()) connecting.insert(c);
     m_set.Assign(connecting);
+    Wake();
 }
 
 void ConnectThread::RunPass()
@@ -260,6 +266,7 @@ void RecvThread::RefreshConnections()
     Connections::Set connected;
     for (const auto& c : ConnectMgr::Instance().GetConnected()) connected.insert(c);
     m_set.Assign(connected);
+    Wake();
 }
 
 void RecvThread::RunPass()
@@ -304,6 +311,7 @@ void SendThread::RefreshConnections()
     Connections::Set connected;
     for (const auto& c : ConnectMgr::Instance().GetConnected()) connected.insert(c);
     m_set.Assign(connected);
+    Wake();
 }
 
 void SendThread::RunPass()

@@ -81,7 +81,12 @@ Session::Session(const Json::Value& sessionInfo)
     SetNoDelete(false);
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    StopConnectTimer();
+    StopTickTimer();
+    StopReconnectTimer();
+}
 
 void Session::Dispose()
 {

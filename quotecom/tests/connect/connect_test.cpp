@@ -374,3 +374,38 @@ TEST(VekoConnect, ResetFloodAndAPeerThatNeverReadsDropTheConnection)
     }
     EXPECT_TRUE(lines.AnyStartingWith(L"Socket "));
 }
+
+TEST(SendThread, ALateReaderGetsEveryQueuedByteOnceInOrder)
+{
+    RunningManager manager;
+    Listener listener;
+    Connection c(DirectConfig(listener.Port()));
+    ConnectMgr::Instance().AddConnect(c.connect);
+    ASSERT_TRUE(c.observer->WaitFor(EventConnected));
+    const int peer = listener.Accept();
+
+    // More than the socket buffers hold, so the send thread meets refusals on the way.
+    Bytes sent;
+    for (int packet = 0; packet < 512; ++packet) {
+        Bytes body(4096);
+        for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(packet * 31 + i);
+        ASSERT_TRUE(c.connect->SendPacket(static_cast<std::uint16_t>(packet + 1), 2, body));
+        const Bytes header = c.connect->BuildHeader(static_cast<std::uint16_t>(packet + 1), 2, 4096);
+        sent.insert(sent.end(), header.begin(), header.end());
+        sent.insert(sent.end(), body.begin(), body.end());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Bytes received;
+    std::vector<std::uint8_t> buffer(65536);
+    timeval limit { 5, 0 };
+    ::setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    while (received.size() < sent.size()) {
+        const ssize_t n = ::recv(peer, buffer.data(), buffer.size(), 0);
+        if (n <= 0) break;
+        received.insert(received.end(), buffer.begin(), buffer.begin() + n);
+    }
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+    EXPECT_NE(c.connect->LastSendTick(), 0u);
+    ::close(peer);
+}

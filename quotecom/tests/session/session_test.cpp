@@ -401,3 +401,22 @@ TEST_F(SessionTest, LateAnswerAfterATimeoutReachesNothingTheWaiterFreed)
     answer.join();
     EXPECT_EQ(holder.answer.asString(), L"on time");
 }
+
+TEST(Session, TickTimerRunsFromConstructionToDestruction)
+{
+    ServiceStage stage;
+    Handle<RecordingTimeService> time(new RecordingTimeService);
+    stage.Add(time);
+    {
+        Handle<TestSession> session(new TestSession);
+        ASSERT_EQ(time->timers.size(), 1u);
+        EXPECT_EQ(time->timers.begin()->second.options[L"Period"].asInt(), 1000);
+        EXPECT_TRUE(time->timers.begin()->second.started);
+        session->StartConnectTimer();
+        EXPECT_EQ(time->LiveTimers(), 2);
+        session->StopConnectTimer();
+        session->StopConnectTimer();
+        EXPECT_EQ(time->LiveTimers(), 1);
+    }
+    EXPECT_EQ(time->LiveTimers(), 0);
+}

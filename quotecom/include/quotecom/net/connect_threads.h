@@ -37,6 +37,8 @@ public:
 
     // Clears the running flag, closes the set and wakes a waiting pass; then joins.
     void Stop();
+    // Ends a pass that waits on sockets, so a new set is served at once.
+    void Wake();
     void Join();
     void Launch();
     Connections& Set() { return m_set; }
