@@ -20,8 +20,6 @@ std::wstring FilterValue(const BlockFilter& filter, const wchar_t* key)
     return found == filter.end() ? std::wstring() : found->second;
 }
 
-bool IsSystemBlockId(const std::wstring& id) { return id.find(L"SYSBLK_") != std::wstring::npos; }
-
 }  // namespace
 
 BlockMgr::BlockMgr(MarketTable& table) : m_table(table) {}
@@ -39,6 +37,7 @@ void BlockMgr::Reset()
     Guard guard(m_lock);
     m_defaultCustomBlock = Utility::Handle<Block>();
     m_blocks.clear();
+    m_stockIndex.Invalidate();
     m_innerBlocks.clear();
     m_unresolved.clear();
     m_viewDates.clear();
@@ -47,7 +46,19 @@ void BlockMgr::Reset()
 Utility::Handle<Block> BlockMgr::FindStored(const std::wstring& id) const
 {
     const auto found = m_blocks.find(id);
-    return found == m_blocks.end() ? Utility::Handle<Block>() : found->second;
+    return found == m_blocks.end() ? Utility::Handle<Block>() : found->second.block;
+}
+
+void BlockMgr::Store(const std::wstring& id, const Utility::Handle<Block>& block)
+{
+    m_blocks[id] = BlockSlot { block, m_nextOrder++ };
+    m_stockIndex.Invalidate();
+}
+
+void BlockMgr::Erase(const std::wstring& id)
+{
+    if (m_blocks.erase(id)) m_stockIndex.Invalidate();
+    m_unresolved.erase(id);
 }
 
 Utility::Handle<Block> BlockMgr::GetOrCreateBlock(const std::wstring& id)
@@ -56,7 +67,7 @@ Utility::Handle<Block> BlockMgr::GetOrCreateBlock(const std::wstring& id)
     if (auto stored = FindStored(id)) return stored;
     Utility::Handle<Block> block(new Block());
     block->SetIdentity(id);
-    m_blocks.emplace(id, block);
+    Store(id, block);
     return block;
 }
 
@@ -76,8 +87,7 @@ Utility::Handle<Block> BlockMgr::GetBlockCopy(const std::wstring& id) const
 void BlockMgr::RemoveBlock(const std::wstring& id)
 {
     Guard guard(m_lock);
-    m_blocks.erase(id);
-    m_unresolved.erase(id);
+    Erase(id);
 }
 
 void BlockMgr::Clear()
@@ -85,6 +95,7 @@ void BlockMgr::Clear()
     Guard guard(m_lock);
     m_blocks.clear();
     m_unresolved.clear();
+    m_stockIndex.Invalidate();
 }
 
 std::vector<std::wstring> BlockMgr::FindBlocks(const BlockFilter& filter)
@@ -94,8 +105,9 @@ std::vector<std::wstring> BlockMgr::FindBlocks(const BlockFilter& filter)
     const std::wstring title = FilterValue(filter, TitleFilterKey);
     const bool all = category.empty() && title.empty();
     std::vector<std::wstring> ids;
-    for (const auto& [id, block] : m_blocks) {
-        if (all || block->GetProperty(CategoryKey) == category || block->GetTitle() == title) ids.push_back(id);
+    for (std::wstring& id : OrderedIds(m_blocks)) {
+        const Block& block = *m_blocks.at(id).block;
+        if (all || block.GetProperty(CategoryKey) == category || block.GetTitle() == title) ids.push_back(std::move(id));
     }
     if (category == CustomCategory) NumberCustomBlocks(ids);
     return ids;
@@ -142,9 +154,7 @@ Utility::Handle<Block> BlockMgr::FindBlockOfStock(const STKPTR& stock, bool syst
 {
     Guard guard(m_lock);
     if (systemOnly) return FindSystemBlockOfStock(stock);
-    for (const auto& [id, block] : m_blocks) {
-        if (block->Contains(stock)) return block;
-    }
+    if (auto stored = m_stockIndex.FindFirst(m_blocks, stock, false)) return stored;
     for (const auto& block : m_innerBlocks) {
         if (block->Contains(stock)) return block;
     }
@@ -154,10 +164,7 @@ Utility::Handle<Block> BlockMgr::FindBlockOfStock(const STKPTR& stock, bool syst
 Utility::Handle<Block> BlockMgr::FindSystemBlockOfStock(const STKPTR& stock) const
 {
     Guard guard(m_lock);
-    for (const auto& [id, block] : m_blocks) {
-        if (IsSystemBlockId(id) && block->Contains(stock)) return block;
-    }
-    return {};
+    return m_stockIndex.FindFirst(m_blocks, stock, true);
 }
 
 Utility::Handle<Block> BlockMgr::MakeInnerBlock(const STKPTR& stock)
@@ -187,7 +194,7 @@ Utility::Handle<Block> BlockMgr::MakeInnerBlock(const STKPTR& stock)
     block->SetProperty(CategoryKey, InnerCategory);
     block->SetStocks(members);
     m_innerBlocks.push_back(block);
-    m_blocks[id] = block;
+    Store(id, block);
     return block;
 }
 

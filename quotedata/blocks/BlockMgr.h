@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "blocks/BlockStockIndex.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
@@ -93,6 +94,9 @@ public:
 private:
     void Reset();
     Utility::Handle<Block> FindStored(const std::wstring& id) const;
+    // Enters the block under the id, replacing and outliving in order any block stored there.
+    void Store(const std::wstring& id, const Utility::Handle<Block>& block);
+    void Erase(const std::wstring& id);
     Utility::Handle<Block> MakeInnerBlock(const STKPTR& stock);
     void NumberCustomBlocks(std::vector<std::wstring>& ids);
     Json::Value SavedBlockObject(const std::wstring& id, const Block& block, bool withNumber) const;
@@ -101,7 +105,10 @@ private:
 
     MarketTable& m_table;
     Utility::Handle<Block> m_defaultCustomBlock;
-    std::unordered_map<std::wstring, Utility::Handle<Block>> m_blocks;
+    // Its order is the order in which blocks were entered.
+    BlockRegistry m_blocks;
+    std::uint64_t m_nextOrder { 0 };
+    mutable BlockStockIndex m_stockIndex;
     std::vector<Utility::Handle<Block>> m_innerBlocks;
     // Per block id, the instrument objects of its file that did not resolve when it was loaded.
     std::map<std::wstring, std::vector<Json::Value>> m_unresolved;

@@ -130,7 +130,7 @@ void BlockMgr::LoadCustomBlocks(const std::wstring& path)
     }
     for (const Json::Value& element : file) {
         const std::wstring id = TextMember(element, L"ID");
-        m_blocks.erase(id);
+        Erase(id);
         const auto block = GetOrCreateBlock(id);
         block->SetName(TextMember(element, L"Name"));
         block->SetTitle(TextMember(element, L"Title"));

@@ -189,3 +189,29 @@ TEST(BlockStoreInstance, DestroyLetsGoOfEveryBlock)
     EXPECT_FALSE(store.GetDefaultCustomBlock());
     EXPECT_EQ(held->GetIdentity(), L"CUSTOM_BLOCK_ID_3");
 }
+
+TEST_F(BlockStoreTest, SearchByStockFollowsChangesMadeThroughHandles)
+{
+    SetUpMarket();
+    const auto first = Make(L"first", L"", L"");
+    const auto second = Make(L"SYSBLK_second", L"", L"");
+    second->SetStocks({ STKPTR(1001, L"A1"), STKPTR(1001, L"B1") });
+    EXPECT_EQ(m_store.FindBlockOfStock(STKPTR(1001, L"a1"), false), second);
+
+    first->AddStock(STKPTR(1001, L"A1"));
+    EXPECT_EQ(m_store.FindBlockOfStock(STKPTR(1001, L"A1"), false), first);
+    EXPECT_EQ(m_store.FindSystemBlockOfStock(STKPTR(1001, L"A1")), second);
+
+    second->RemoveStock(STKPTR(1001, L"A1"));
+    EXPECT_FALSE(m_store.FindSystemBlockOfStock(STKPTR(1001, L"A1")));
+    EXPECT_EQ(m_store.FindSystemBlockOfStock(STKPTR(1001, L"B1")), second);
+
+    m_store.RemoveBlock(L"first");
+    m_store.RemoveBlock(L"SYSBLK_second");
+    EXPECT_EQ(m_store.FindBlockOfStock(STKPTR(1001, L"A1"), false)->GetIdentity(), L"1001-7");
+
+    // A block entered again under an id takes its place at the end of the order.
+    const auto again = Make(L"first", L"", L"");
+    again->SetStocks({ STKPTR(1001, L"A1") });
+    EXPECT_EQ(m_store.FindBlockOfStock(STKPTR(1001, L"A1"), false)->GetIdentity(), L"1001-7");
+}
