@@ -1,5 +1,5 @@
-// The one-operation visitor: walks of a tree call Do once per event with text parameters
-// (such as {"Function": "OnLeafNode", "JsonData": "..."}).
+// A visitor with one operation: services walk their data into it, one call per event, with the
+// event's parameters as texts.
 #pragma once
 
 #include <map>
@@ -12,7 +12,7 @@ namespace Veko::Interface {
 
 class DoI : public virtual Utility::Shared {
 public:
-    virtual void Do(Json::Value& result, const std::map<std::wstring, std::wstring>& params) = 0;
+    virtual void Do(Json::Value& result, const std::map<std::wstring, std::wstring>& parameters) = 0;
 };
 
 }  // namespace Veko::Interface
