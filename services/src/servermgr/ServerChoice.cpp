@@ -2,32 +2,6 @@
 
 namespace Veko::Platform {
 
-namespace {
-
-std::mutex g_instanceLock;
-std::shared_ptr<ServerChoice> g_instance;
-
-}  // namespace
-
-std::shared_ptr<ServerChoice> ServerChoice::Instance()
-{
-    std::lock_guard lock(g_instanceLock);
-    return g_instance;
-}
-
-void ServerChoice::CreateInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_shared<ServerChoice>();
-}
-
-void ServerChoice::DestroyInstance()
-{
-    std::shared_ptr<ServerChoice> dropped;
-    std::lock_guard lock(g_instanceLock);
-    dropped.swap(g_instance);
-}
-
 void ServerChoice::Seed(std::uint32_t seed)
 {
     std::lock_guard lock(m_lock);

@@ -11,16 +11,13 @@
 #include <memory>
 #include <mutex>
 
+#include "servermgr/ProcessStore.h"
 #include "servermgr/ServerRegistry.h"
 
 namespace Veko::Platform {
 
-class ServerChoice {
+class ServerChoice : public ProcessStore<ServerChoice> {
 public:
-    static std::shared_ptr<ServerChoice> Instance();
-    static void CreateInstance();
-    static void DestroyInstance();
-
     void Seed(std::uint32_t seed);
     // 0 to 32767, the sequence of the C library's generator on Windows.
     int NextRandom();

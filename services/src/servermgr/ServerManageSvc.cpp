@@ -28,6 +28,15 @@ std::shared_ptr<Store> ProcessStoreOrOwn()
     return store ? store : std::make_shared<Store>();
 }
 
+// A group or server found: 0 with its JSON in out; -1 when none was.
+template <class Record>
+std::int32_t Answer(const Record* found, Json::Value& out)
+{
+    if (!found) return KindNotFound;
+    out = found->ToJson();
+    return 0;
+}
+
 Utility::Handle<Interface::TimeServiceI> FindTimeService()
 {
     return Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
@@ -129,11 +138,7 @@ Json::Value ServerManageSvc::GetServerList(std::int32_t svcType)
 
 std::int32_t ServerManageSvc::GetServerGroup(const std::wstring& identity, Json::Value& out)
 {
-    const auto lists = m_registry->Lists();
-    const SvrGroup* group = lists->FindGroupOfServer(identity);
-    if (!group) return KindNotFound;
-    out = group->ToJson();
-    return 0;
+    return Answer(m_registry->Lists()->FindGroupOfServer(identity), out);
 }
 
 std::int32_t ServerManageSvc::LoadServerScores()
@@ -155,10 +160,8 @@ std::int32_t ServerManageSvc::SaveServerScores() { return m_registry->SaveScores
 
 std::int32_t ServerManageSvc::AnswerQuoteServer(const CloudSvr* server, Json::Value& out)
 {
-    if (!server) return KindNotFound;
-    if (!dynamic_cast<const RTDataSvr*>(server)) return KindWrong;
-    out = server->ToJson();
-    return 0;
+    if (server && !dynamic_cast<const RTDataSvr*>(server)) return KindWrong;
+    return Answer(server, out);
 }
 
 TravelCostWeights ServerManageSvc::ReadWeights()
@@ -208,11 +211,7 @@ std::int32_t ServerManageSvc::ResetServerScores()
 
 std::int32_t ServerManageSvc::GetCloudServer(const std::wstring& identity, Json::Value& out)
 {
-    const auto lists = m_registry->Lists();
-    const CloudSvr* server = lists->Find(identity);
-    if (!server) return KindNotFound;
-    out = server->ToJson();
-    return 0;
+    return Answer<CloudSvr>(m_registry->Lists()->Find(identity), out);
 }
 
 bool ServerManageSvc::RunSpeedTest() { return RunSpeedTestSchedule(*ClientIniFiles::Instance(), *m_choice, m_hooks); }

@@ -11,9 +11,6 @@ namespace {
 
 constexpr double SameCost = 0.0001;
 
-std::mutex g_instanceLock;
-std::shared_ptr<ServerRegistry> g_instance;
-
 }  // namespace
 
 double TravelCost(const CloudSvr* from, const CloudSvr& to, const TravelCostWeights& weights)
@@ -87,25 +84,6 @@ std::vector<const CloudSvr*> ServerLists::ServersInGroupOrder() const
     for (const auto& [key, group] : m_groups)
         for (const auto& server : group->servers) servers.push_back(server.get());
     return servers;
-}
-
-std::shared_ptr<ServerRegistry> ServerRegistry::Instance()
-{
-    std::lock_guard lock(g_instanceLock);
-    return g_instance;
-}
-
-void ServerRegistry::CreateInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_shared<ServerRegistry>();
-}
-
-void ServerRegistry::DestroyInstance()
-{
-    std::shared_ptr<ServerRegistry> dropped;
-    std::lock_guard lock(g_instanceLock);
-    dropped.swap(g_instance);
 }
 
 std::shared_ptr<const ServerLists> ServerRegistry::Lists() const

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "servermgr/CloudSvr.h"
+#include "servermgr/ProcessStore.h"
 
 namespace Veko::Platform {
 
@@ -57,13 +58,8 @@ private:
     std::map<std::wstring, CloudSvr*> m_index;
 };
 
-class ServerRegistry {
+class ServerRegistry : public ProcessStore<ServerRegistry> {
 public:
-    static std::shared_ptr<ServerRegistry> Instance();
-    // Makes the process's registry when there is none.
-    static void CreateInstance();
-    static void DestroyInstance();
-
     std::shared_ptr<const ServerLists> Lists() const;
     // Swaps in new lists; the number of groups.
     int Install(std::shared_ptr<const ServerLists> lists);

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include "../shellkit/ShellTestKit.h"
+#include "../shellkit/TempFolder.h"
 #include "clientini/ClientIniFiles.h"
 #include "platform/codec.h"
 #include "platform/ini.h"
@@ -32,20 +30,13 @@ using Veko::Utility::VirDate;
 
 inline constexpr wchar_t DefaultPassPhrase[] = L"[Tarvo]Qelm4862$Nordvika.plain";
 
-// <temp>/Public_srvmgr_<pid>_<n>/bin as the program folder, "Cfg" beside it; the user's
-// folders and the protection key below the root too. Removed at the end.
+// An installation folder whose path holds "Public", the client INI store on its "Cfg" and
+// the protection key below its root.
 class ServerInstall {
 public:
     ServerInstall()
     {
-        static int counter = 0;
-        m_root = std::filesystem::temp_directory_path() /
-                 ("Public_srvmgr_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(m_root / "bin");
-        std::filesystem::create_directories(m_root / "Cfg" / "Default");
-        platform::SetProgramFolderForTesting((m_root / "bin").wstring());
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        std::filesystem::create_directories(Cfg() / "Default");
         platform::SetProtectionKeyFolder((m_root / "keys").string());
         ClientIniFiles::Destroy();
         ClientIniFiles::Instance()->SetFolder(L"..\\cfg");
@@ -54,9 +45,6 @@ public:
     {
         ClientIniFiles::Destroy();
         platform::SetProtectionKeyFolder("");
-        platform::SetProgramFolderForTesting(L"");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
     ServerInstall(const ServerInstall&) = delete;
     ServerInstall& operator=(const ServerInstall&) = delete;
@@ -84,7 +72,8 @@ public:
     }
 
 private:
-    std::filesystem::path m_root;
+    shellkit::InstallFolder m_folder { "Public_srvmgr_" };
+    const std::filesystem::path m_root { m_folder.Root() };
 };
 
 // One server: <Server> with a name, an address with its port, and a push port.

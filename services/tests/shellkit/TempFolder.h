@@ -16,11 +16,12 @@ namespace shellkit {
 
 class InstallFolder {
 public:
-    InstallFolder()
+    // The root's name starts with `prefix`.
+    explicit InstallFolder(const std::string& prefix = "svcshell_")
     {
         static int counter = 0;
         m_root = std::filesystem::temp_directory_path() /
-                 ("svcshell_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+                 (prefix + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(m_root / "bin");
         std::filesystem::create_directories(m_root / "Cfg");
         platform::SetProgramFolderForTesting((m_root / "bin").wstring());
