@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "ServerTestSupport.h"
 #include "servermgr/ServerListFiles.h"
@@ -247,6 +249,29 @@ TEST_F(ServerChoiceTest, BackupServerCounter)
     m_svc.service->DecreaseBackupServerCount(2);
     m_svc.service->DecreaseBackupServerCount(2);
     EXPECT_EQ(m_svc.service->GetBackupServerCount(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Readers keep the lists they took while a reload swaps in new ones.
+TEST_F(ServerChoiceTest, ReloadsWhileOthersChooseAndScore)
+{
+    Load("", ServiceXml("RTData", "Private", { { "p", { { "h1", "1" }, { "h2", "2" } } } }));
+    std::atomic<bool> done { false };
+    std::thread reloader([&] {
+        for (int round = 0; round < 100; ++round) m_svc.service->LoadServerLists();
+        done = true;
+    });
+    int answers = 0;
+    while (!done) {
+        Json::Value out;
+        answers += m_svc.service->GetNextRTDataServer(L"h1:1", out) == 0 ? 1 : 0;
+        m_svc.service->ReportServerFailure(L"h2:2", 1);
+    }
+    reloader.join();
+    EXPECT_GT(answers, 0);
 }
 
 }  // namespace
