@@ -578,6 +578,19 @@ void MarketTable::LoadMarketInfo(const std::wstring& path)
 
 std::wstring MarketTable::GetDataFolder() { return platform::JoinPath(platform::GetInstallRoot(), L"Data"); }
 
+std::wstring MarketTable::GetDataSubfolder(const std::wstring& relative)
+{
+    // A folder that exists under the canonical spelling of the data folder is also where the
+    // data folder's look-up would lead, so an existing folder costs one look-up, not two.
+    std::wstring root = platform::GetInstallRoot();
+    while (root.size() > 1 && root.back() == L'/') root.pop_back();
+    const std::wstring exact = root + (root == L"/" ? L"Data/" : L"/Data/") + relative;
+    struct stat info {};
+    if (::stat(NarrowPath(exact).c_str(), &info) == 0) return exact;
+    const std::wstring folder = GetDataFolder() + L"/" + relative;
+    return CreateDirectories(folder) ? folder : std::wstring();
+}
+
 std::wstring MarketTable::GetMarketFilePath() { return GetDataFolder() + L"/Market.xml"; }
 
 }  // namespace Veko

@@ -173,6 +173,8 @@ bool BaseParser::ParseFile(const std::wstring& path)
         Callbacks::Free(this);
         return false;
     }
+    // Expat gets the file in blocks of 1024 bytes; the disk is read in larger pieces.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
     char buffer[1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());
