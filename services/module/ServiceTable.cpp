@@ -2,6 +2,7 @@
 
 #include "api/APIMgrSvc.h"
 #include "contentwin/ContentWindowSvc.h"
+#include "database/DatabaseService.h"
 #include "instruct/InstructService.h"
 #include "log/LogService.h"
 #include "msgproxy/MsgProxyMgrSvc.h"
@@ -56,7 +57,7 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.SysMgrSvc", &MakeService<SysMgrService> },
             { L"Veko.Platform.Service.UserMgrSvc", &MakeService<UserMgrService> },
             { L"Veko.Platform.Service.Log", &MakeService<Log::LogService>, nullptr, &StopOrderTrace },
-            { L"Veko.Platform.Service.Database" },
+            { L"Veko.Platform.Service.Database", &MakeService<DatabaseService> },
             { L"Veko.Platform.Service.GlobalOptionSvc", &MakeService<GlobalOptionSvc> },
             { L"Veko.Platform.Service.PrivateOptionSvc", &MakeService<PrivateOptionSvc> },
             { L"Veko.Platform.Service.InstructSvc", &MakeService<InstructService> },
