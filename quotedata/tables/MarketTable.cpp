@@ -391,17 +391,10 @@ void MarketRecord::LoadNameTable()
     // fall out of the cache on every insertion.
     const int first = GetItemCount();
     m_deferIndexing = true;
-    struct IndexAfterwards {
-        MarketRecord& record;
-        int first;
-        ~IndexAfterwards()
-        {
-            record.m_deferIndexing = false;
-            for (int i = first; i < record.GetItemCount(); ++i) record.IndexItem(i);
-        }
-    } indexAfterwards { *this, first };
     ItemDataXMLParser parser(*this);
     parser.ParseFile(path);
+    m_deferIndexing = false;
+    for (int i = first; i < GetItemCount(); ++i) IndexItem(i);
 }
 
 std::wstring MarketRecord::GetSnapshotPath() const

@@ -88,18 +88,18 @@ struct BaseParser::Callbacks {
     {
         std::size_t i = 0;
         for (const XML_Char** a = attributes; a[0]; a += 2, ++i) {
-            if (i == shape.names.size() || shape.names[i] != a[0]) return false;
+            if (i == shape.names.size() || std::strcmp(shape.names[i].c_str(), a[0]) != 0) return false;
         }
         return i == shape.names.size();
     }
 
-    static AttributeShape& ShapeOf(BaseParser* self, std::string_view element)
+    static AttributeShape& ShapeOf(BaseParser* self, const XML_Char* element)
     {
         // A handful of element names carry attributes in any one file; a reader of many reuses slots.
         constexpr std::size_t MaxShapes = 16;
         std::vector<AttributeShape>& shapes = self->m_attributeShapes;
         for (AttributeShape& shape : shapes) {
-            if (shape.element == element) return shape;
+            if (std::strcmp(shape.element.c_str(), element) == 0) return shape;
         }
         if (shapes.size() < MaxShapes) {
             shapes.emplace_back();
