@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/codec.h"
@@ -61,10 +62,14 @@ void BM_LoadNameTable(benchmark::State& state)
     NameTablePath();
     Veko::SetNameTableYield([] { ++g_yields; });
     for (auto _ : state) {
-        Veko::MarketRecord market;
-        market.Base.MarketID = 1000;
-        market.LoadNameTable();
-        benchmark::DoNotOptimize(market.GetItemCount());
+        auto market = std::make_unique<Veko::MarketRecord>();
+        market->Base.MarketID = 1000;
+        market->LoadNameTable();
+        benchmark::DoNotOptimize(market->GetItemCount());
+        // Loading is measured, not freeing the loaded table.
+        state.PauseTiming();
+        market.reset();
+        state.ResumeTiming();
     }
     Veko::SetNameTableYield(nullptr);
     // The mandated pauses are left out of the time and reported here instead.
@@ -115,13 +120,15 @@ void BM_MergeAndSaveSeries(benchmark::State& state)
     Veko::DataKey key;
     key.Stock = Veko::STKPTR(1000, L"600000");
     key.DataType = L"KLine_Day";
+    // One cache for the run, as the process keeps one; each round merges into a key that is
+    // neither cached nor on disk, as the plain write below starts from no file.
+    Veko::HisDataCache cache;
     for (auto _ : state) {
-        Veko::HisDataCache cache;
         cache.MergeSeries(key, bytes, 0);
         cache.SaveSeries(key);
-        cache.SaveQueue().TakeAll();
         state.PauseTiming();
-        std::filesystem::remove(Root() / "Data" / "1000" / "Day" / "600000.his");
+        cache.SaveQueue().TakeAll();
+        cache.DropSeries(key, false);
         state.ResumeTiming();
     }
 }

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -55,18 +57,6 @@ bool ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset)
     return true;
 }
 
-bool WriteAt(int fd, const std::uint8_t* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
-}
-
 // The whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::wstring& path, Bytes& out)
 {
@@ -77,15 +67,44 @@ bool ReadWholeFile(const std::wstring& path, Bytes& out)
     return ReadAt(fd.get(), out.data(), out.size(), 0);
 }
 
-// Writes header and body to a temporary file of exactly that length and puts it in place.
+// As much of the file's start as fits `out`; the rest of `out` stays as it is.
+void ReadHead(const std::wstring& path, Bytes& out)
+{
+    FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd.get(), out.data() + got, out.size() - got, static_cast<off_t>(got));
+        if (n <= 0) return;
+        got += static_cast<std::size_t>(n);
+    }
+}
+
+// Writes header and body to a temporary file of exactly that length, in one call where the
+// system allows, and puts it in place.
 bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
 {
     const std::string target = Narrow(path);
     const std::string temporary = target + ".tmp";
     FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return false;
-    bool ok = WriteAt(fd.get(), header.data(), header.size(), 0) &&
-              WriteAt(fd.get(), body, bodySize, static_cast<off_t>(header.size()));
+    iovec parts[2] { { const_cast<std::uint8_t*>(header.data()), header.size() },
+                     { const_cast<std::uint8_t*>(body), bodySize } };
+    bool ok = true;
+    for (iovec* part = parts; ok && part != std::end(parts);) {
+        const ssize_t n = ::writev(fd.get(), part, static_cast<int>(std::end(parts) - part));
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        // A part may go out in pieces.
+        auto left = static_cast<std::size_t>(n);
+        for (; part != std::end(parts) && left >= part->iov_len; ++part) left -= part->iov_len;
+        if (part != std::end(parts)) {
+            part->iov_base = static_cast<std::uint8_t*>(part->iov_base) + left;
+            part->iov_len -= left;
+        }
+    }
     ok = ::close(fd.release()) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
         std::remove(temporary.c_str());
@@ -298,9 +317,8 @@ bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
 bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body)
 {
     if (path.empty()) return false;
-    Bytes header;
-    ReadWholeFile(path, header);
-    header.resize(HeaderSize, 0);
+    Bytes header(HeaderSize, 0);
+    ReadHead(path, header);
     std::memcpy(header.data(), Magic, sizeof Magic);
     PutInt32(header, HisFileHeader::VersionOffset, 1);
     // The file ends with the new body, so no older records linger behind a shorter one.

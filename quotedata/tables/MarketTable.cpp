@@ -31,6 +31,8 @@ bool CreateDirectories(const std::wstring& folder)
 {
     const std::string narrow = NarrowPath(folder);
     if (narrow.size() >= PATH_MAX) return false;
+    struct stat existing {};
+    if (::stat(narrow.c_str(), &existing) == 0) return true;
     for (std::size_t at = 1; at <= narrow.size(); ++at) {
         if (at != narrow.size() && narrow[at] != '/') continue;
         const std::string prefix = narrow.substr(0, at);
@@ -167,7 +169,11 @@ std::wstring MarketRecord::WriteMarketXml() const
 void MarketRecord::ReserveItems(int count)
 {
     Guard guard(RecordLock);
-    if (count > 0) m_items.reserve(static_cast<std::size_t>(std::min(count, MaxReservedItems)));
+    if (count <= 0) return;
+    const auto room = static_cast<std::size_t>(std::min(count, MaxReservedItems));
+    m_items.reserve(room);
+    // Growing the code index item by item rehashes it a dozen times over a large name table.
+    m_codeIndex.reserve(room);
 }
 
 void MarketRecord::IndexItem(int itemIndex)
@@ -190,7 +196,7 @@ int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
     if (group == m_groups.end()) group = m_groups.emplace(item.GroupID, MarketGroup()).first;
     record->Data.AskBidCount = group->second.AskBidCount;
     m_items.push_back(std::move(record));
-    IndexItem(index);
+    if (!m_deferIndexing) IndexItem(index);
     return index;
 }
 
@@ -381,6 +387,19 @@ void MarketRecord::LoadNameTable()
     Guard guard(RecordLock);
     const std::wstring path = GetNameTablePath(false);
     if (path.empty()) return;
+    // Indexed in one pass afterwards: between item records of 1.5 KB each the index would
+    // fall out of the cache on every insertion.
+    const int first = GetItemCount();
+    m_deferIndexing = true;
+    struct IndexAfterwards {
+        MarketRecord& record;
+        int first;
+        ~IndexAfterwards()
+        {
+            record.m_deferIndexing = false;
+            for (int i = first; i < record.GetItemCount(); ++i) record.IndexItem(i);
+        }
+    } indexAfterwards { *this, first };
     ItemDataXMLParser parser(*this);
     parser.ParseFile(path);
 }

@@ -107,6 +107,8 @@ private:
     std::vector<std::unique_ptr<ItemRecord>> m_items;
     std::unordered_map<std::wstring, int> m_codeIndex;
     std::unordered_map<std::wstring, int> m_brCodeIndex;
+    // While a name table loads, items are indexed after the last one is added.
+    bool m_deferIndexing { false };
 };
 
 class MarketTable {

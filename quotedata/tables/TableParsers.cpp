@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cwchar>
 #include <string_view>
 #include <thread>
 
@@ -11,6 +12,8 @@
 
 namespace Veko {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 std::atomic<unsigned> g_itemsRead { 0 };
@@ -18,21 +21,37 @@ std::atomic<void (*)()> g_yield { nullptr };
 
 void SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-std::wstring Attribute(const Utility::XmlAttributes& attributes, const wchar_t* name)
+// Attribute names made into map keys once, so that a look-up builds no string.
+namespace Key {
+const std::wstring AskBidCount = L"AskBidCount";
+const std::wstring Begin = L"Begin";
+const std::wstring CheckSum = L"CheckSum";
+const std::wstring Count = L"Count";
+const std::wstring End = L"End";
+const std::wstring EndTime = L"EndTime";
+const std::wstring Flag = L"Flag";
+const std::wstring GroupID = L"GroupID";
+const std::wstring ID = L"ID";
+const std::wstring StartTime = L"StartTime";
+const std::wstring TimeZone = L"TimeZone";
+const std::wstring Version = L"Version";
+}  // namespace Key
+
+// The attribute's text, empty when absent; valid while the attributes are.
+const wchar_t* Attribute(const Utility::XmlAttributes& attributes, const std::wstring& name)
 {
     const auto found = attributes.find(name);
-    return found == attributes.end() ? std::wstring() : found->second;
+    return found == attributes.end() ? L"" : found->second.c_str();
 }
 
-int IntAttribute(const Utility::XmlAttributes& attributes, const wchar_t* name)
+int IntAttribute(const Utility::XmlAttributes& attributes, const std::wstring& name)
 {
-    return _wtoi(Attribute(attributes, name).c_str());
+    return _wtoi(Attribute(attributes, name));
 }
 
-double RealAttribute(const Utility::XmlAttributes& attributes, const wchar_t* name)
-{
-    return _wtof(Attribute(attributes, name).c_str());
-}
+constexpr std::wstring_view StocksPath = L"/Root/Stocks"sv;
+constexpr std::wstring_view StockPath = L"/Root/Stocks/Stock"sv;
+constexpr std::wstring_view AliasNamePath = L"/Root/Stocks/Stock/AliasName"sv;
 
 // The path of the element's parent while the element itself is open; valid until the path changes.
 std::wstring_view ParentPath(const std::wstring& path)
@@ -43,7 +62,20 @@ std::wstring_view ParentPath(const std::wstring& path)
 
 bool IsVersionedRoot(const std::wstring& path, const std::wstring& name, const Utility::XmlAttributes& attributes)
 {
-    return path.empty() && name == L"Root" && Attribute(attributes, L"Version") == L"1.1";
+    return path.empty() && name == L"Root" && std::wcscmp(Attribute(attributes, Key::Version), L"1.1") == 0;
+}
+
+// A fresh item that keeps the text buffers of the last one, so reading an item's texts needs no
+// allocation of its own; the table copies the item when it adds it.
+void ResetItem(BaseItemData& item)
+{
+    std::wstring texts[] { std::move(item.VKCode), std::move(item.BRCode), std::move(item.Name), std::move(item.Variety) };
+    item = BaseItemData();
+    for (std::wstring& text : texts) text.clear();
+    item.VKCode.swap(texts[0]);
+    item.BRCode.swap(texts[1]);
+    item.Name.swap(texts[2]);
+    item.Variety.swap(texts[3]);
 }
 
 }  // namespace
@@ -60,14 +92,14 @@ void MarketDataXMLParser::OnStartElement(const std::wstring& name, const Utility
     if (name == L"Name" || name == L"Code") m_text.clear();
 
     if (parent == L"/Root/Markets" && name == L"Market") {
-        const int id = IntAttribute(attributes, L"ID");
+        const int id = IntAttribute(attributes, Key::ID);
         m_market = m_table.FindMarket(id);
         if (m_market) return;
         MarketRecord record;
         record.Base.MarketID = id;
-        record.Base.StartTime = IntAttribute(attributes, L"StartTime");
-        record.Base.EndTime = IntAttribute(attributes, L"EndTime");
-        record.Base.TimeZone = IntAttribute(attributes, L"TimeZone");
+        record.Base.StartTime = IntAttribute(attributes, Key::StartTime);
+        record.Base.EndTime = IntAttribute(attributes, Key::EndTime);
+        record.Base.TimeZone = IntAttribute(attributes, Key::TimeZone);
         record.Base.Status = -1;
         record.Base.InitState = 0;
         m_market = m_table.GetMarketAt(m_table.AddMarket(std::move(record)));
@@ -76,15 +108,15 @@ void MarketDataXMLParser::OnStartElement(const std::wstring& name, const Utility
     if (!m_market) return;
     if (parent == L"/Root/Markets/Market/Groups" && name == L"Group") {
         m_inGroup = true;
-        m_groupId = IntAttribute(attributes, L"ID");
+        m_groupId = IntAttribute(attributes, Key::ID);
         m_group = MarketGroup();
-        m_group.AskBidCount = IntAttribute(attributes, L"AskBidCount");
-        m_group.Flag = IntAttribute(attributes, L"Flag");
+        m_group.AskBidCount = IntAttribute(attributes, Key::AskBidCount);
+        m_group.Flag = IntAttribute(attributes, Key::Flag);
         return;
     }
     if (m_inGroup && parent == L"/Root/Markets/Market/Groups/Group/TradeFields" && name == L"TradeField") {
-        m_group.TradeBegins.push_back(IntAttribute(attributes, L"Begin"));
-        m_group.TradeEnds.push_back(IntAttribute(attributes, L"End"));
+        m_group.TradeBegins.push_back(IntAttribute(attributes, Key::Begin));
+        m_group.TradeEnds.push_back(IntAttribute(attributes, Key::End));
     }
 }
 
@@ -119,35 +151,43 @@ void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::
                                        int column)
 {
     CommonParser::OnStartElement(name, attributes, line, column);
+    // The path now ends with the element itself; the paths are distinct, so the tests can come
+    // in the order of how often they match.
     const std::wstring_view parent = ParentPath(m_path);
-    if (parent == L"/Root" && name == L"Stocks") {
-        // Read wide so that a count past the int range does not wrap.
-        const long long count = _wtoi64(Attribute(attributes, L"Count").c_str());
-        if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
-        return;
-    }
-    if (parent == L"/Root/Stocks" && name == L"Stock") {
+    if (m_inStock && parent == StockPath) {
+        m_text.clear();
+        if (name == L"Parameter"sv) ReadParameter(attributes);
+        else if (name == L"AliasName"sv) m_item.AliasName.clear();
+    } else if (m_inStock && parent == AliasNamePath) {
+        m_text.clear();
+    } else if (m_path == StockPath) {
         m_inStock = true;
-        m_item = BaseItemData();
-        m_item.GroupID = IntAttribute(attributes, L"GroupID");
-        m_item.CheckSum = IntAttribute(attributes, L"CheckSum");
-        return;
+        ResetItem(m_item);
+        m_item.GroupID = IntAttribute(attributes, Key::GroupID);
+        m_item.CheckSum = IntAttribute(attributes, Key::CheckSum);
+    } else if (m_path == StocksPath) {
+        // Read wide so that a count past the int range does not wrap.
+        const long long count = _wtoi64(Attribute(attributes, Key::Count));
+        if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
     }
-    if (!m_inStock) return;
-    if (parent == L"/Root/Stocks/Stock") {
-        m_text.clear();
-        if (name == L"Parameter") {
-            m_item.PriceRate = IntAttribute(attributes, L"PriceRate");
-            m_item.Deci = IntAttribute(attributes, L"Deci");
-            m_item.ContractMultiple = RealAttribute(attributes, L"ContractMultiple");
-            m_item.MinTradeUnit = IntAttribute(attributes, L"MinTradeUnit");
-            m_item.PriceMovement = RealAttribute(attributes, L"PriceMovement");
-            m_item.VolShowUnit = IntAttribute(attributes, L"VolShowUnit");
-        } else if (name == L"AliasName") {
-            m_item.AliasName.clear();
-        }
-    } else if (parent == L"/Root/Stocks/Stock/AliasName") {
-        m_text.clear();
+}
+
+void ItemDataXMLParser::ReadParameter(const Utility::XmlAttributes& attributes)
+{
+    // An absent attribute reads 0. One pass over the attributes instead of a look-up for each.
+    m_item.PriceRate = 0;
+    m_item.Deci = 0;
+    m_item.ContractMultiple = 0;
+    m_item.MinTradeUnit = 0;
+    m_item.PriceMovement = 0;
+    m_item.VolShowUnit = 0;
+    for (const auto& [key, value] : attributes) {
+        if (key == L"PriceRate"sv) m_item.PriceRate = _wtoi(value.c_str());
+        else if (key == L"Deci"sv) m_item.Deci = _wtoi(value.c_str());
+        else if (key == L"ContractMultiple"sv) m_item.ContractMultiple = _wtof(value.c_str());
+        else if (key == L"MinTradeUnit"sv) m_item.MinTradeUnit = _wtoi(value.c_str());
+        else if (key == L"PriceMovement"sv) m_item.PriceMovement = _wtof(value.c_str());
+        else if (key == L"VolShowUnit"sv) m_item.VolShowUnit = _wtoi(value.c_str());
     }
 }
 
@@ -157,15 +197,15 @@ void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int col
     const std::wstring_view parent = ParentPath(m_path);
     CommonParser::OnEndElement(name, line, column);
     if (!m_inStock) return;
-    if (parent == L"/Root/Stocks/Stock") {
-        if (name == L"Name") m_item.Name = m_text;
-        else if (name == L"VKCode") m_item.VKCode = m_text;
-        else if (name == L"BRCode") m_item.BRCode = m_text;
-        else if (name == L"Variety") m_item.Variety = m_text;
-        else if (name == L"ExpireMonth") m_item.ExpireMonth = _wtoi(m_text.c_str());
-    } else if (parent == L"/Root/Stocks/Stock/AliasName") {
+    if (parent == StockPath) {
+        if (name == L"Name"sv) m_item.Name = m_text;
+        else if (name == L"VKCode"sv) m_item.VKCode = m_text;
+        else if (name == L"BRCode"sv) m_item.BRCode = m_text;
+        else if (name == L"Variety"sv) m_item.Variety = m_text;
+        else if (name == L"ExpireMonth"sv) m_item.ExpireMonth = _wtoi(m_text.c_str());
+    } else if (parent == AliasNamePath) {
         m_item.AliasName[name] = m_text;
-    } else if (parent == L"/Root/Stocks" && name == L"Stock") {
+    } else if (parent == StocksPath && name == L"Stock"sv) {
         m_inStock = false;
         m_item.MarketID = m_market.Base.MarketID;
         m_market.AddItem(m_item, DynItemData());

@@ -42,6 +42,8 @@ public:
     void OnCharacterData(const std::wstring& text, int line, int column) override;
 
 private:
+    void ReadParameter(const Utility::XmlAttributes& attributes);
+
     MarketRecord& m_market;
     bool m_inStock { false };
     BaseItemData m_item;

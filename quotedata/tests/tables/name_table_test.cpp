@@ -176,6 +176,7 @@ TEST_F(NameTableTest, DamagedFilesKeepWhatWasRead)
         EXPECT_EQ(market.GetItem(0)->Data.GroupID, 0);
         EXPECT_EQ(market.GetItem(0)->Data.PriceRate, 0);
         EXPECT_DOUBLE_EQ(market.GetItem(0)->Data.PriceMovement, 0.01);
+        EXPECT_EQ(market.FindItemIndex(L"a1"), 0) << count;
     }
 }
 
@@ -185,11 +186,16 @@ TEST_F(NameTableTest, NameTableReadingYieldsEvery200Items)
     for (int i = 0; i < 400; ++i) xml += "<Stock><VKCode>C" + std::to_string(i) + "</VKCode></Stock>";
     WriteBytes(DataPath("1000/NameTable.xml"), xml + "</Stocks></Root>");
     static int yields = 0;
+    m_market.AddItem(Item(L"Pre"), DynItemData());
     SetNameTableYield([] { ++yields; });
     m_market.LoadNameTable();
     SetNameTableYield(nullptr);
-    EXPECT_EQ(m_market.GetItemCount(), 400);
+    EXPECT_EQ(m_market.GetItemCount(), 401);
     EXPECT_EQ(yields, 2);
+    // Items already held and every item read are found by code.
+    EXPECT_EQ(m_market.FindItemIndex(L"PRE"), 0);
+    EXPECT_EQ(m_market.FindItemIndex(L"c0"), 1);
+    EXPECT_EQ(m_market.FindItemIndex(L"C399"), 400);
 }
 
 TEST_F(NameTableTest, SnapshotRoundTripsAndIgnoresAFileOfAnotherLength)

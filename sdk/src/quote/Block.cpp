@@ -68,6 +68,7 @@ void Block::AddStock(const STKPTR& key)
     Guard lock(m_stockLock);
     if (!m_index.insert(key).second) return;
     m_stocks.push_back(key);
+    ++m_stockVersion;
 }
 
 void Block::RemoveStock(const STKPTR& key)
@@ -75,6 +76,7 @@ void Block::RemoveStock(const STKPTR& key)
     Guard lock(m_stockLock);
     std::erase(m_stocks, key);
     m_index.erase(key);
+    ++m_stockVersion;
 }
 
 void Block::SetStocks(const std::vector<STKPTR>& stocks)
@@ -82,6 +84,7 @@ void Block::SetStocks(const std::vector<STKPTR>& stocks)
     Guard lock(m_stockLock);
     m_stocks = stocks;
     m_index = std::set<STKPTR>(m_stocks.begin(), m_stocks.end());
+    ++m_stockVersion;
 }
 
 std::vector<std::wstring> Block::GetChildBlockIds() const

@@ -6,35 +6,137 @@
 #include <expat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace Veko::Utility {
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Expat hands its handlers well-formed UTF-8, so this decodes in place into a buffer that keeps
+// its capacity; anything else goes to the platform decoder, which has the last word on
+// malformed input.
+void AssignUtf8(std::wstring& out, const char* text, std::size_t size)
+{
+    out.resize(size);
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    wchar_t* to = out.data();
+    std::size_t n = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char b0 = in[i];
+        if (b0 < 0x80) {
+            to[n++] = static_cast<wchar_t>(b0);
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < size && IsContinuation(in[i + 1])) {
+            c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (in[i + 1] & 0x3F);
+            i += 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF && i + 2 < size && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2])) {
+            c = (static_cast<char32_t>(b0 & 0x0F) << 12) | (static_cast<char32_t>(in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) break;
+            i += 3;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4 && i + 3 < size && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
+                   IsContinuation(in[i + 3])) {
+            c = (static_cast<char32_t>(b0 & 0x07) << 18) | (static_cast<char32_t>(in[i + 1] & 0x3F) << 12) |
+                (static_cast<char32_t>(in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF) break;
+            i += 4;
+        } else {
+            break;
+        }
+        to[n++] = static_cast<wchar_t>(c);
+    }
+    if (i < size) {
+        out = platform::Utf8ToWide(std::string_view(text, size));
+        return;
+    }
+    out.resize(n);
+}
+
+}  // namespace
 
 struct BaseParser::Callbacks {
     static BaseParser* Self(void* userData) { return static_cast<BaseParser*>(userData); }
     static int Line(BaseParser* self) { return static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(self->m_parser))); }
     static int Column(BaseParser* self) { return static_cast<int>(XML_GetCurrentColumnNumber(static_cast<XML_Parser>(self->m_parser))); }
 
+    static bool SameNames(const AttributeShape& shape, const XML_Char** attributes)
+    {
+        std::size_t i = 0;
+        for (const XML_Char** a = attributes; a[0]; a += 2, ++i) {
+            if (i == shape.names.size() || shape.names[i] != a[0]) return false;
+        }
+        return i == shape.names.size();
+    }
+
+    static AttributeShape& ShapeOf(BaseParser* self, std::string_view element)
+    {
+        // A handful of element names carry attributes in any one file; a reader of many reuses slots.
+        constexpr std::size_t MaxShapes = 16;
+        std::vector<AttributeShape>& shapes = self->m_attributeShapes;
+        for (AttributeShape& shape : shapes) {
+            if (shape.element == element) return shape;
+        }
+        if (shapes.size() < MaxShapes) {
+            shapes.emplace_back();
+            shapes.back().element = element;
+            return shapes.back();
+        }
+        AttributeShape& reused = shapes[self->m_nextShape++ % MaxShapes];
+        reused.element = element;
+        reused.names.clear();
+        return reused;
+    }
+
+    static const XmlAttributes& Attributes(BaseParser* self, std::string_view element, const XML_Char** attributes)
+    {
+        if (!attributes || !attributes[0]) return self->m_noAttributes;
+        AttributeShape& shape = ShapeOf(self, element);
+        if (!SameNames(shape, attributes)) {
+            shape.map.clear();
+            shape.names.clear();
+            shape.values.clear();
+            std::wstring key;
+            for (const XML_Char** a = attributes; a[0]; a += 2) {
+                AssignUtf8(key, a[0], std::strlen(a[0]));
+                // A later duplicate name overwrites the earlier value.
+                shape.names.emplace_back(a[0]);
+                shape.values.push_back(&shape.map[key]);
+            }
+        }
+        for (std::size_t i = 0; i < shape.values.size(); ++i) {
+            const XML_Char* value = attributes[2 * i + 1];
+            AssignUtf8(*shape.values[i], value, std::strlen(value));
+        }
+        return shape.map;
+    }
+
     static void Start(void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         BaseParser* self = Self(userData);
-        XmlAttributes map;
-        for (const XML_Char** a = attributes; a && a[0]; a += 2)
-            map[platform::Utf8ToWide(a[0])] = platform::Utf8ToWide(a[1]);
-        self->OnStartElement(platform::Utf8ToWide(name), map, Line(self), Column(self));
+        const std::size_t length = std::strlen(name);
+        const XmlAttributes& map = Attributes(self, std::string_view(name, length), attributes);
+        AssignUtf8(self->m_nameBuffer, name, length);
+        self->OnStartElement(self->m_nameBuffer, map, Line(self), Column(self));
     }
-
     static void End(void* userData, const XML_Char* name)
     {
         BaseParser* self = Self(userData);
-        self->OnEndElement(platform::Utf8ToWide(name), Line(self), Column(self));
+        AssignUtf8(self->m_nameBuffer, name, std::strlen(name));
+        self->OnEndElement(self->m_nameBuffer, Line(self), Column(self));
     }
 
     static void Text(void* userData, const XML_Char* text, int length)
     {
         BaseParser* self = Self(userData);
-        self->OnCharacterData(platform::Utf8ToWide(std::string_view(text, static_cast<std::size_t>(length))),
-                              Line(self), Column(self));
+        AssignUtf8(self->m_textBuffer, text, static_cast<std::size_t>(length));
+        self->OnCharacterData(self->m_textBuffer, Line(self), Column(self));
     }
 
     static XML_Parser Create(BaseParser* self)

@@ -79,6 +79,43 @@ TEST(CommonParser, KeepsElementPath)
     EXPECT_FALSE(r.HasError());
 }
 
+TEST(CommonParser, AttributesFollowEachElement)
+{
+    // Repeated shapes, changed names and order, fewer and no attributes, characters of every
+    // UTF-8 length, and more element names than the reader keeps maps for.
+    std::string xml = "<r a=\"1\" b=\"2\"><e a=\"3\" b=\"4\"/><e a=\"7\"/><e a=\"8\" b=\"9\" c=\"10\"/>"
+                      "<e b=\"5\" a=\"6\"/><e/><e a=\"\xF0\x9F\x98\x80\" c=\"\xC3\xA9\xE4\xB8\xAD\"/>";
+    std::vector<XmlAttributes> expected = { { { L"a", L"1" }, { L"b", L"2" } },
+                                            { { L"a", L"3" }, { L"b", L"4" } },
+                                            { { L"a", L"7" } },
+                                            { { L"a", L"8" }, { L"b", L"9" }, { L"c", L"10" } },
+                                            { { L"a", L"6" }, { L"b", L"5" } },
+                                            {},
+                                            { { L"a", L"\U0001F600" }, { L"c", L"\u00E9\u4E2D" } } };
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            const std::string n = std::to_string(i);
+            xml += "<n" + n + " v=\"" + n + "\" k" + n + "=\"" + std::to_string(round) + "\"/>";
+            const std::wstring w = std::to_wstring(i);
+            expected.push_back({ { L"v", w }, { L"k" + w, std::to_wstring(round) } });
+        }
+    }
+    TempFile file(xml + "<e a=\"8\" b=\"9\"/></r>");
+    expected.push_back({ { L"a", L"8" }, { L"b", L"9" } });
+
+    struct Maps : CommonParser {
+        void OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int line, int column) override
+        {
+            seen.push_back(attributes);
+            CommonParser::OnStartElement(name, attributes, line, column);
+        }
+        std::vector<XmlAttributes> seen;
+    } maps;
+    ASSERT_TRUE(maps.ParseFile(file.Path()));
+    ASSERT_EQ(maps.seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(maps.seen[i], expected[i]) << i;
+}
+
 TEST(CommonParser, PopWithoutSlashKeepsPath)
 {
     Recorder r;

@@ -8,6 +8,8 @@
 // taken in conflicting orders. Getters return snapshots.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -59,6 +61,9 @@ public:
     // Replaces the list as given (duplicates kept) and rebuilds the index.
     void SetStocks(const std::vector<STKPTR>& stocks);
 
+    // Grows with every change of the stock list, so an index of it knows when to refresh.
+    std::uint64_t GetStockVersion() const { return m_stockVersion.load(std::memory_order_acquire); }
+
     std::vector<std::wstring> GetChildBlockIds() const;
     // The block store records the blocks a category groups.
     void SetChildBlockIds(const std::vector<std::wstring>& identities);
@@ -71,6 +76,7 @@ private:
     std::vector<std::wstring> m_childBlockIds;
     mutable Utility::RecMutex m_propertyLock;
     mutable Utility::RecMutex m_stockLock;
+    std::atomic<std::uint64_t> m_stockVersion { 0 };
 };
 
 }  // namespace Veko

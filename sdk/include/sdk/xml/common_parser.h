@@ -3,10 +3,14 @@
 // `BaseParser` turns Expat's callbacks into virtual calls with wide strings; `CommonParser`
 // keeps the slash-separated path of the open elements ("/Root/Stocks/Stock") so a reader can
 // recognise an element by where it stands. A reader object is used by one thread at a time.
+//
+// The name, attribute and text arguments of the handlers live in the reader and are reused for
+// later calls, so a large file costs no allocation per element; a handler copies what it keeps.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Veko::Utility {
 
@@ -28,7 +32,21 @@ public:
 
 private:
     struct Callbacks;
+    // The attribute map of one element name, refilled in place while the element comes with the
+    // same attribute names in the same order, as it does throughout a data file.
+    struct AttributeShape {
+        std::string element;
+        std::vector<std::string> names;
+        std::vector<std::wstring*> values;
+        XmlAttributes map;
+    };
+
     void* m_parser { nullptr };
+    std::wstring m_nameBuffer;
+    std::wstring m_textBuffer;
+    const XmlAttributes m_noAttributes;
+    std::vector<AttributeShape> m_attributeShapes;
+    std::size_t m_nextShape { 0 };
 };
 
 class CommonParser : public virtual BaseParser {

@@ -1,0 +1,193 @@
+// Runs the program Veko headless in a scratch installation tree of its own:
+// <build>/tests/host_programs/<test>/<tree>/{bin/Veko, bin/Components, Cfg, log}, with the
+// recording ZRSvc, the fixture component in the component lists, and the preloaded driver
+// playing the user from each copy's script. Every copy appends to one record file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hostprogram {
+
+namespace fs = std::filesystem;
+
+// One line of the record: the copy's process id and its event.
+struct Event {
+    int pid { 0 };
+    std::string text;
+};
+
+inline const char* const FixtureList = R"(<?xml version="1.0" encoding="utf-8"?>
+<Root version="2">
+  <VekoComponents>
+    <VekoComponent Identity="HostFixture" FileName="HostFixture.dll"><Name>HostFixture</Name></VekoComponent>
+  </VekoComponents>
+</Root>
+)";
+
+inline const char* const EmptyList = R"(<?xml version="1.0" encoding="utf-8"?>
+<Root version="2"><VekoComponents/></Root>
+)";
+
+class HostProgramTest : public testing::Test {
+protected:
+    HostProgramTest()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_base = fs::current_path() / "host_programs" / (std::string(info->test_suite_name()) + "." + info->name());
+        fs::remove_all(m_base);
+        fs::create_directories(m_base / "run");
+        fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    }
+
+    // A new installation tree named `tree`; its default list loads the fixture component.
+    fs::path MakeTree(const std::string& tree = "root", bool withZRSvc = true)
+    {
+        const fs::path root = m_base / tree;
+        fs::create_directories(root / "bin" / "Components");
+        fs::create_directories(root / "Cfg");
+        fs::create_directories(root / "log");
+        fs::copy_file(HOST_PROGRAM, root / "bin" / "Veko");
+        if (withZRSvc) fs::create_symlink(HOST_FIXTURES "/libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
+        fs::create_symlink(HOST_FIXTURES "/libHostFixture.so", root / "bin" / "Components" / "libHostFixture.so");
+        WriteFile(root / "bin" / "Components" / "ComponentList.xml", FixtureList);
+        return root;
+    }
+    fs::path Root() const { return m_base / "root"; }
+
+    static void WriteFile(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Starts bin/Veko of the tree with the arguments and the copy's script (JSON text).
+    pid_t Start(const fs::path& root, const std::vector<std::string>& arguments, const std::string& script,
+                bool headless = true)
+    {
+        const fs::path scriptFile = m_base / ("script" + std::to_string(m_scripts++) + ".json");
+        WriteFile(scriptFile, script);
+        const std::string program = (root / "bin" / "Veko").string();
+        std::vector<std::string> argv { program };
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> env {
+            "VEKO_HOST_RECORD=" + RecordFile().string(),
+            "VEKO_HOST_SCRIPT=" + scriptFile.string(),
+            "XDG_RUNTIME_DIR=" + (m_base / "run").string(),
+            "LD_PRELOAD=" HOST_FIXTURES "/libHostTestDriver.so",
+            // The copied program finds the staged libraries there.
+            "LD_LIBRARY_PATH=" + fs::path(HOST_PROGRAM).parent_path().string(),
+            "HOME=" + m_base.string(),
+            "PATH=/usr/bin:/bin",
+        };
+        if (headless) env.push_back("VEKO_HEADLESS=1");
+        if (const char* stage = std::getenv("VEKO_STAGE_DIR")) env.push_back(std::string("VEKO_STAGE_DIR=") + stage);
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_base / ("stderr" + std::to_string(m_scripts) + ".txt")).c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0);
+        m_lastStderr = m_base / ("stderr" + std::to_string(m_scripts) + ".txt");
+        return pid;
+    }
+
+    // The exit code, or -1 after killing a copy that did not end within the time.
+    static int Wait(pid_t pid, int seconds = 60)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ADD_FAILURE() << "copy " << pid << " did not end";
+        return -1;
+    }
+
+    int Run(const std::vector<std::string>& arguments, const std::string& script)
+    {
+        if (!fs::exists(Root())) MakeTree();
+        const pid_t pid = Start(Root(), arguments, script);
+        m_lastPid = pid;
+        return Wait(pid);
+    }
+
+    fs::path RecordFile() const { return m_base / "record.txt"; }
+
+    std::vector<Event> Events() const
+    {
+        std::vector<Event> events;
+        std::ifstream file(RecordFile());
+        for (std::string line; std::getline(file, line);) {
+            const auto blank = line.find(' ');
+            events.push_back({ std::stoi(line.substr(0, blank)), line.substr(blank + 1) });
+        }
+        return events;
+    }
+    // The events of one copy, in order.
+    std::vector<std::string> EventsOf(pid_t pid) const
+    {
+        std::vector<std::string> texts;
+        for (const Event& e : Events()) {
+            if (e.pid == pid) texts.push_back(e.text);
+        }
+        return texts;
+    }
+    static int Count(const std::vector<std::string>& texts, const std::string& prefix)
+    {
+        int n = 0;
+        for (const auto& t : texts) n += t.starts_with(prefix) ? 1 : 0;
+        return n;
+    }
+    static int IndexOf(const std::vector<std::string>& texts, const std::string& prefix)
+    {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i].starts_with(prefix)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    // Waits until the copy recorded the event; false after the time.
+    bool WaitForEvent(pid_t pid, const std::string& prefix, int seconds = 60) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (IndexOf(EventsOf(pid), prefix) >= 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::string LastStderr() const
+    {
+        std::ifstream file(m_lastStderr);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_base;
+    fs::path m_lastStderr;
+    pid_t m_lastPid { -1 };
+    int m_scripts { 0 };
+};
+
+}  // namespace hostprogram
