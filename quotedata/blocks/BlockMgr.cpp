@@ -104,10 +104,14 @@ std::vector<std::wstring> BlockMgr::FindBlocks(const BlockFilter& filter)
     const std::wstring category = FilterValue(filter, CategoryKey);
     const std::wstring title = FilterValue(filter, TitleFilterKey);
     const bool all = category.empty() && title.empty();
+    // The custom-block list is numbered, saved and cleared as the user's own blocks: an untitled
+    // block of another kind must not be renumbered, written into the user's file or dropped with them.
+    const bool customOnly = category == CustomCategory && title.empty();
     std::vector<std::wstring> ids;
     for (std::wstring& id : OrderedIds(m_blocks)) {
         const Block& block = *m_blocks.at(id).block;
-        if (all || block.GetProperty(CategoryKey) == category || block.GetTitle() == title) ids.push_back(std::move(id));
+        const bool byTitle = !customOnly && block.GetTitle() == title;
+        if (all || block.GetProperty(CategoryKey) == category || byTitle) ids.push_back(std::move(id));
     }
     if (category == CustomCategory) NumberCustomBlocks(ids);
     return ids;

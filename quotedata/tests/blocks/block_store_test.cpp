@@ -66,10 +66,13 @@ TEST_F(BlockStoreTest, CustomBlocksAreNumberedAndOrdered)
     const auto unnumbered = Make(L"none", L"自定义板块", L"");
     Make(L"five", L"自定义板块", L"", L"5");
     Make(L"other", L"系统板块", L"1");
+    const auto untitled = Make(L"untitled", L"系统板块", L"");
 
+    // An untitled block of another kind is neither listed nor numbered with the custom blocks.
     EXPECT_EQ(m_store.FindBlocks({ { L"板块分类", L"自定义板块" } }),
               (std::vector<std::wstring> { L"two", L"five", L"none" }));
     EXPECT_EQ(unnumbered->GetProperty(L"BlockNo"), L"6");
+    EXPECT_EQ(untitled->GetProperty(L"BlockNo"), L"");
 
     Make(L"threeA", L"自定义板块", L"", L"3");
     Make(L"threeB", L"自定义板块", L"", L"3");
@@ -176,8 +179,9 @@ TEST_F(BlockStoreTest, ClearCustomBlocksKeepsOtherKinds)
     Make(L"c1", L"自定义板块", L"");
     Make(L"c2", L"自定义板块", L"", L"4");
     Make(L"s", L"特色板块", L"2");
+    Make(L"u", L"系统板块", L"");
     m_store.ClearCustomBlocks();
-    EXPECT_EQ(m_store.FindBlocks({}), (std::vector<std::wstring> { L"s" }));
+    EXPECT_EQ(Sorted(m_store.FindBlocks({})), (std::vector<std::wstring> { L"s", L"u" }));
 }
 
 TEST(BlockStoreInstance, DestroyLetsGoOfEveryBlock)
