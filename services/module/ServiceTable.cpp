@@ -1,6 +1,7 @@
 #include "ServiceTable.h"
 
 #include "api/APIMgrSvc.h"
+#include "clientini/ClientIniFiles.h"
 #include "contentwin/ContentWindowSvc.h"
 #include "database/DatabaseService.h"
 #include "instruct/InstructService.h"
@@ -8,6 +9,9 @@
 #include "msgproxy/MsgProxyMgrSvc.h"
 #include "options/GlobalOptionSvc.h"
 #include "options/PrivateOptionSvc.h"
+#include "servermgr/ServerChoice.h"
+#include "servermgr/ServerManageSvc.h"
+#include "servermgr/ServerRegistry.h"
 #include "system/ActiveStkService.h"
 #include "system/SoundService.h"
 #include "system/SysMgrService.h"
@@ -47,6 +51,27 @@ void StopScheduleManager()
     TimerMgr::SetInstance(nullptr);
 }
 
+void PrepareClientIniFiles()
+{
+    const auto files = ClientIniFiles::Instance();
+    files->SetFolder(L"..\\cfg");
+    files->EnsureFolders();
+}
+
+void DestroyClientIniFiles() { ClientIniFiles::Destroy(); }
+
+void CreateServerStores()
+{
+    ServerRegistry::CreateInstance();
+    ServerChoice::CreateInstance();
+}
+
+void DestroyServerStores()
+{
+    ServerRegistry::DestroyInstance();
+    ServerChoice::DestroyInstance();
+}
+
 }  // namespace
 
 const ServiceTable& PlatformServiceTable()
@@ -62,7 +87,7 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.PrivateOptionSvc", &MakeService<PrivateOptionSvc> },
             { L"Veko.Platform.Service.InstructSvc", &MakeService<InstructService> },
             { L"Veko.Platform.Service.TimeSvc", &MakeService<TimeService> },
-            { L"Veko.Platform.Service.ServerManageSvc" },
+            { L"Veko.Platform.Service.ServerManageSvc", &MakeService<ServerManageSvc> },
             { L"Veko.Platform.Service.ContentWindowSvc", &MakeService<ContentWindowSvc>, nullptr, &ClearActiveWindow },
             { L"Veko.Platform.Service.ThemeSvc", &MakeService<ThemeService>, &LoadThemes },
             { L"Veko.Platform.Service.MsgProxyMgr", &MakeService<MsgProxyMgrSvc> },
@@ -70,7 +95,8 @@ const ServiceTable& PlatformServiceTable()
             { L"Veko.Platform.Service.SoundService", &MakeService<SoundService> },
             { L"Veko.Platform.Service.ActiveStkService", &MakeService<ActiveStkService> },
         } },
-        { &StartScheduleManager, &StopScheduleManager },
+        { &StartScheduleManager, &StopScheduleManager, &PrepareClientIniFiles, &CreateServerStores, &DestroyServerStores,
+          &DestroyClientIniFiles },
     };
     return table;
 }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "platform/paths.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
-#include "sdk/util/Folders.h"
 #include "sdk/util/ModuleInfo.h"
 
 namespace Veko::Platform {
@@ -73,10 +71,6 @@ bool ThisComponent::Start()
     Run(m_table.stores.startScheduleManager);
     RegisterRows(*registry, { ServiceRowId::Time });
 
-    // The client INI files keep their backups beside them.
-    const std::wstring cfgFolder = GetCfgFolder();
-    CreateDirectoryPath(cfgFolder);
-    CreateDirectoryPath(platform::JoinPath(cfgFolder, L"backup"));
     Run(m_table.stores.prepareClientIniFiles);
     Run(m_table.stores.createServerStores);
 

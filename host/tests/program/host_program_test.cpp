@@ -241,3 +241,12 @@ TEST_F(HostProgramTest, WithoutADisplayTheProgramSaysSoAndFails)
     EXPECT_NE(LastStderr().find("no display"), std::string::npos) << LastStderr();
     EXPECT_TRUE(EventsOf(pid).empty());
 }
+
+TEST_F(HostProgramTest, WaitDebuggerAsksBeforeTheLoggerStarts)
+{
+    EXPECT_EQ(Run({ "--WaitDebugger" }, R"({"Boxes": [1]})"), 1);
+    const auto events = EventsOf(m_lastPid);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], "Dialog 调试");
+    EXPECT_EQ(IndexOf(events, "CreateLogger"), 1);
+}
