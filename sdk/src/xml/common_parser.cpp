@@ -141,6 +141,7 @@ struct BaseParser::Callbacks {
         AssignUtf8(self->m_nameBuffer, name);
         self->OnStartElement(self->m_nameBuffer, map, Line(self), Column(self));
     }
+
     static void End(void* userData, const XML_Char* name)
     {
         BaseParser* self = Self(userData);

@@ -44,7 +44,7 @@ private:
     void* m_parser { nullptr };
     std::wstring m_nameBuffer;
     std::wstring m_textBuffer;
-    const XmlAttributes m_noAttributes;
+    XmlAttributes m_noAttributes;
     std::vector<AttributeShape> m_attributeShapes;
     std::size_t m_nextShape { 0 };
 };
