@@ -11,13 +11,24 @@
 #include "sdk/json/value.h"
 
 namespace Json::detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under the address sanitizer every block is a heap block of its own, so that it can see
+// each one's bounds and lifetime.
+void* takeBlock(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
+
+void giveBlock(void* block) noexcept { std::free(block); }
+
+#else
+
 namespace {
 
 // With the slack of its alignment a chunk still stays below the size from which malloc maps
 // fresh pages for each block (and unmaps them again on free).
 constexpr std::size_t kChunkSize = std::size_t(1) << 15;
 constexpr std::size_t kHeaderSize = 64;
-constexpr std::size_t kGrain = 16;
+constexpr std::size_t kGrain = alignof(void*);
 constexpr std::size_t kLargestCut = kChunkSize / 4;
 // Added to the count of the chunk being cut: it cannot reach 0 before cutting stops.
 constexpr std::int64_t kCutting = std::int64_t(1) << 40;
@@ -166,5 +177,7 @@ void giveBlock(void* block) noexcept
     t.freedChunk = chunk;
     t.freed = 1;
 }
+
+#endif
 
 }  // namespace Json::detail
