@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../../src/ui/SearchLetterTable.h"
 #include "sdk/ui/SearchLetters.h"
 
 TEST(GetSearchLetters, TurnsNamesIntoTheirSearchLetters)
@@ -52,4 +53,23 @@ TEST(GetCharClassMask, OrsTheClassesOfAllCharacters)
     for (const auto& c : cases) {
         EXPECT_EQ(GetCharClassMask(c.text), c.mask) << c.text;
     }
+}
+
+TEST(SearchLetterTable, HoldsTextsLedByTheirInitialsFromAToZ)
+{
+    const auto& texts = Veko::Utility::SearchLetterTexts;
+    ASSERT_EQ(texts.size(), 270u);
+    EXPECT_EQ(std::wstring(texts[0]).substr(0, 4), L"A阿啊锕");
+    wchar_t previous = L'A';
+    for (const wchar_t* text : texts) {
+        const std::wstring entry(text);
+        ASSERT_GE(entry.size(), 2u);
+        EXPECT_TRUE(entry[0] >= L'A' && entry[0] <= L'Z') << entry;
+        EXPECT_GE(entry[0], previous) << entry;
+        previous = entry[0];
+        for (const wchar_t c : entry.substr(1)) {
+            EXPECT_EQ(GetCharClassMask(std::wstring(1, c)), CharClassChinese) << entry;
+        }
+    }
+    EXPECT_EQ(texts[269][0], L'Z');
 }
