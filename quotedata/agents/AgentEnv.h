@@ -1,0 +1,46 @@
+// What the agents read from outside: the stock's quote block and market clock (base quote data
+// service), requests (quote subscription service), the history-data cache and the log. One
+// process-wide instance; tests put a scripted one in its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sdk/json/value.h"
+#include "sdk/quote/DataKey.h"
+#include "sdk/quote/VirDate.h"
+#include "sdk/util/ItemData.h"
+
+namespace Veko {
+
+inline constexpr std::size_t QuoteBlockSize = 960;
+static_assert(sizeof(DynItemData) == QuoteBlockSize);
+
+class AgentEnv {
+public:
+    virtual ~AgentEnv() = default;
+
+    // False without the service or when fewer than 960 bytes came back.
+    virtual bool CopyQuote(const STKPTR& stock, DynItemData& out) = 0;
+    // The market record's current date-time; false without a market record.
+    virtual bool MarketDateTime(std::int32_t marketId, Utility::VirDate& out) = 0;
+    // Nothing without the quote subscription service.
+    virtual void RequestData(const DataKey& key, const Json::Value& options) = 0;
+    virtual std::vector<std::uint8_t> GetSeries(const DataKey& key) = 0;
+    virtual Json::Value GetSeriesInfo(const DataKey& key) = 0;
+    // Logger 15 with an empty sub-text; nothing without the Log service.
+    virtual void Log(const std::wstring& module, const std::wstring& text) = 0;
+    // The time service's session test at the market's current time; true without the Log or
+    // time service, so that nothing is logged.
+    virtual bool QuietLog(const STKPTR& stock) = 0;
+    // Midnight crossing, Friday extension and switch minutes; false without the time service.
+    virtual bool TradingClock(const STKPTR& stock, bool& crossesMidnight, int& fridayExtension,
+                              int& switchMinutes) = 0;
+
+    static AgentEnv& Current();
+    // Null restores the services' own.
+    static void Set(AgentEnv* env);
+};
+
+}  // namespace Veko

@@ -1,0 +1,154 @@
+// A scripted agent environment, a high-performance centre that delivers and recycles, and a
+// container that holds it.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../../sdk/tests/component/ComponentFakes.h"
+#include "agents/AgentEnv.h"
+#include "agents/DataAgentMgr.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "series/SeriesRecords.h"
+
+namespace agenttest {
+
+using Veko::DataKey;
+using Veko::DynItemData;
+using Veko::STKPTR;
+
+inline DataKey Key(const std::wstring& type, const std::wstring& code = L"600000", int market = 1)
+{
+    DataKey key;
+    key.Stock = STKPTR(market, code);
+    key.DataType = type;
+    return key;
+}
+
+class ScriptedEnv : public Veko::AgentEnv {
+public:
+    bool hasQuote { true };
+    DynItemData quote;
+    bool hasMarketTime { false };
+    Veko::Utility::VirDate marketTime;
+    bool crossesMidnight { false };
+    int fridayExtension { -1 };
+    int switchMinutes { 0 };
+    std::map<DataKey, std::vector<std::uint8_t>> series;
+    std::map<DataKey, Json::Value> infos;
+    std::vector<std::pair<DataKey, Json::Value>> requests;
+    std::vector<std::wstring> logs;
+
+    bool CopyQuote(const STKPTR&, DynItemData& out) override
+    {
+        if (hasQuote) out = quote;
+        return hasQuote;
+    }
+    bool MarketDateTime(std::int32_t, Veko::Utility::VirDate& out) override
+    {
+        out = marketTime;
+        return hasMarketTime;
+    }
+    void RequestData(const DataKey& key, const Json::Value& options) override
+    {
+        std::lock_guard guard(m_lock);
+        requests.emplace_back(key, options);
+    }
+    std::vector<std::uint8_t> GetSeries(const DataKey& key) override
+    {
+        const auto found = series.find(key);
+        return found == series.end() ? std::vector<std::uint8_t>() : found->second;
+    }
+    Json::Value GetSeriesInfo(const DataKey& key) override
+    {
+        const auto found = infos.find(key);
+        return found == infos.end() ? Json::Value() : found->second;
+    }
+    void Log(const std::wstring&, const std::wstring& text) override { logs.push_back(text); }
+    bool QuietLog(const STKPTR&) override { return false; }
+    bool TradingClock(const STKPTR&, bool& crosses, int& friday, int& switchAt) override
+    {
+        crosses = crossesMidnight;
+        friday = fridayExtension;
+        switchAt = switchMinutes;
+        return true;
+    }
+
+    void SetTicks(const DataKey& key, const std::vector<Veko::TickRecord>& ticks)
+    {
+        series[key] = Veko::EncodeRecords(ticks);
+    }
+
+private:
+    std::mutex m_lock;
+};
+
+struct Delivered {
+    std::uint32_t msgId;
+    DataKey key;
+};
+
+// Delivers at once, then lets the recycler free the payload, as the real centre does.
+class DeliveringHPCentre : public componenttest::RecordingCentreBase<Veko::Interface::HPMsgCenterI> {
+public:
+    std::vector<Delivered> delivered;
+    int recycled { 0 };
+
+    void PostAsync(std::uint32_t msgId, void* data, Veko::Utility::Handle<Veko::Interface::MsgRecycleI> recycler,
+                   Veko::Interface::MsgHandlerI*) override
+    {
+        Deliver(msgId, data, recycler);
+    }
+    void Send(std::uint32_t msgId, void* data, Veko::Utility::Handle<Veko::Interface::MsgRecycleI> recycler,
+              Veko::Interface::MsgHandlerI*) override
+    {
+        Deliver(msgId, data, recycler);
+    }
+    int Count(std::uint32_t msgId, const std::wstring& type) const
+    {
+        int count = 0;
+        for (const Delivered& d : delivered) count += d.msgId == msgId && d.key.DataType == type;
+        return count;
+    }
+
+private:
+    void Deliver(std::uint32_t msgId, void* data, const Veko::Utility::Handle<Veko::Interface::MsgRecycleI>& recycler)
+    {
+        std::lock_guard guard(m_lock);
+        delivered.push_back({ msgId, *static_cast<DataKey*>(data) });
+        if (recycler) {
+            recycler->Recycle(msgId, data);
+            ++recycled;
+        }
+    }
+    std::mutex m_lock;
+};
+
+// A container holding the centre, the scripted environment in place, a fresh manager instance.
+class AgentStage {
+public:
+    AgentStage() : m_scope(container.get())
+    {
+        container->RegisterService(HPMsgCenterName, Veko::Utility::Handle<Veko::Utility::Shared>(centre.get()));
+        Veko::AgentEnv::Set(&env);
+        Veko::DataAgentMgr::Destroy();
+    }
+    ~AgentStage()
+    {
+        Veko::DataAgentMgr::Destroy();
+        Veko::AgentEnv::Set(nullptr);
+        container->UnregisterService(HPMsgCenterName);
+    }
+
+    Veko::Utility::Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer() };
+    Veko::Utility::Handle<DeliveringHPCentre> centre { new DeliveringHPCentre() };
+    ScriptedEnv env;
+
+private:
+    componenttest::ContainerGlobalScope m_scope;
+};
+
+}  // namespace agenttest
