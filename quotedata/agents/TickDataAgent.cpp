@@ -132,7 +132,7 @@ void TickDataAgent::NormalizeTickDates(std::vector<TickRecord>& list)
     int friday = -1;
     int switchMinutes = 0;
     if (!env.TradingClock(key.Stock, crosses, friday, switchMinutes)) return;
-    const Utility::VirDate tradingDate = now.ToTradingDayTime(switchMinutes, crosses, friday);
+    const Utility::VirDate tradingDate = now.ToTradingDayTime(friday, crosses, switchMinutes);
     for (TickRecord& tick : list) {
         Utility::VirDate& t = tick.DateTime;
         t.Year = tradingDate.Year;
