@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr int AgentLoggerId = 15;
 
 class ServiceEnv final : public AgentEnv {
+    static Utility::Handle<Interface::TimeServiceI> Time()
+    {
+        return Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
+    }
+
 public:
     bool CopyQuote(const STKPTR&, DynItemData&) override { return false; }
     bool MarketDateTime(std::int32_t, Utility::VirDate&) override { return false; }
@@ -47,9 +53,55 @@ public:
         return !log || !time || time->IsInSession(stock, Utility::VirDate(), false);
     }
 
+    bool MarketStatus(std::int32_t, int&) override { return false; }
+    bool MarketTime(const STKPTR& stock, Utility::VirDate& out) override
+    {
+        const auto time = Time();
+        if (time) out = time->GetMarketTime(stock);
+        return static_cast<bool>(time);
+    }
+    int TradingMinutes(const STKPTR& stock) override
+    {
+        const auto time = Time();
+        return time ? time->GetTradingMinutes(stock) : 0;
+    }
+    bool IsBeforeOpen(const STKPTR& stock, const Utility::VirDate& tradingTime) override
+    {
+        const auto time = Time();
+        return time && time->IsBeforeOpen(stock, tradingTime);
+    }
+    int ElapsedMinutes(const STKPTR& stock, const Utility::VirDate& tradingTime) override
+    {
+        const auto time = Time();
+        return time ? time->GetMinuteIndex(tradingTime, stock) : -1;
+    }
+    Utility::VirDate MinuteTime(const STKPTR& stock, int minuteIndex) override
+    {
+        const auto time = Time();
+        return time ? time->GetTimeOfMinuteIndex(minuteIndex, stock) : Utility::VirDate();
+    }
+    void ItemInfo(const STKPTR&, int& priceRate, double& contractMultiple, int& groupFlag) override
+    {
+        priceRate = 1;
+        contractMultiple = 1.0;
+        groupFlag = 0;
+    }
+    bool IsLeadingIndex(const STKPTR&) override { return false; }
+    bool IsSettlementPriced(const STKPTR& stock) override
+    {
+        const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+        return advance && advance->IsSettlementPriced(stock);
+    }
+    int RefPriceInt(const STKPTR& stock) override
+    {
+        const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+        return advance ? advance->GetRefPriceInt(stock) : 0;
+    }
+    void RequestHistory(const DataKey&) override {}
+
     bool TradingClock(const STKPTR& stock, bool& crossesMidnight, int& fridayExtension, int& switchMinutes) override
     {
-        const auto time = Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
+        const auto time = Time();
         if (!time) return false;
         crossesMidnight = time->CrossesMidnight(stock);
         fridayExtension = time->GetFridayExtension(stock);

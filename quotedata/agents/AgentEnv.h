@@ -38,6 +38,22 @@ public:
     virtual bool TradingClock(const STKPTR& stock, bool& crossesMidnight, int& fridayExtension,
                               int& switchMinutes) = 0;
 
+    // For the trend agent. Each answers false (or 0) without its service or record.
+    virtual bool MarketStatus(std::int32_t marketId, int& status) = 0;
+    virtual bool MarketTime(const STKPTR& stock, Utility::VirDate& out) = 0;
+    virtual int TradingMinutes(const STKPTR& stock) = 0;
+    virtual bool IsBeforeOpen(const STKPTR& stock, const Utility::VirDate& tradingTime) = 0;
+    // -1 for an unknown stock.
+    virtual int ElapsedMinutes(const STKPTR& stock, const Utility::VirDate& tradingTime) = 0;
+    virtual Utility::VirDate MinuteTime(const STKPTR& stock, int minuteIndex) = 0;
+    // PriceRate and ContractMultiple default to 1; the group flag to 0.
+    virtual void ItemInfo(const STKPTR& stock, int& priceRate, double& contractMultiple, int& groupFlag) = 0;
+    virtual bool IsLeadingIndex(const STKPTR& stock) = 0;
+    virtual bool IsSettlementPriced(const STKPTR& stock) = 0;
+    virtual int RefPriceInt(const STKPTR& stock) = 0;
+    // The day's trend history from the session of the stock's market, null options.
+    virtual void RequestHistory(const DataKey& key) = 0;
+
     static AgentEnv& Current();
     // Null restores the services' own.
     static void Set(AgentEnv* env);

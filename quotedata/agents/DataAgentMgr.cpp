@@ -5,6 +5,7 @@
 #include "agents/PVDataAgent.h"
 #include "agents/PartTickDataAgent.h"
 #include "agents/TickDataAgent.h"
+#include "agents/TrendDataAgent.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 
@@ -92,6 +93,7 @@ DataAgentMgr::AgentHandle DataAgentMgr::CreateAgent(const DataKey& key)
 {
     if (factory) return factory(key);
     if (key.IsKLine()) return klineMaker ? klineMaker(key) : AgentHandle();
+    if (key.IsTrend()) return AgentHandle(new TrendDataAgent(key));
     if (key.IsTick()) return AgentHandle(new FullTickDataAgent(key));
     if (key.IsPartTick()) return AgentHandle(new PartTickDataAgent(key));
     if (key.IsFullTick()) return AgentHandle(new FullTickDataAgent(key));

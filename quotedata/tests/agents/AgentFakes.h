@@ -77,6 +77,43 @@ public:
         return true;
     }
 
+    // Trend: minute i of the day is 09:30 + i; the market time's minutes past 09:30 elapsed.
+    bool hasMarket { true };
+    int status { 0 };
+    int total { 5 };
+    int groupFlag { 0 };
+    double contractMultiple { 1 };
+    int refPrice { 900 };
+    int historyRequests { 0 };
+
+    bool MarketStatus(std::int32_t, int& out) override
+    {
+        out = status;
+        return hasMarket;
+    }
+    bool MarketTime(const STKPTR&, Veko::Utility::VirDate& out) override
+    {
+        out = marketTime;
+        return true;
+    }
+    int TradingMinutes(const STKPTR&) override { return total; }
+    bool IsBeforeOpen(const STKPTR&, const Veko::Utility::VirDate& t) override { return t.Hour * 60 + t.Minute < 570; }
+    int ElapsedMinutes(const STKPTR&, const Veko::Utility::VirDate& t) override { return t.Hour * 60 + t.Minute - 570; }
+    Veko::Utility::VirDate MinuteTime(const STKPTR&, int index) override
+    {
+        return Veko::Utility::VirDate(2026, 12, 17, 9 + (30 + index) / 60, (30 + index) % 60, 0);
+    }
+    void ItemInfo(const STKPTR&, int& priceRate, double& multiple, int& flag) override
+    {
+        priceRate = 100;
+        multiple = contractMultiple;
+        flag = groupFlag;
+    }
+    bool IsLeadingIndex(const STKPTR&) override { return false; }
+    bool IsSettlementPriced(const STKPTR&) override { return false; }
+    int RefPriceInt(const STKPTR&) override { return refPrice; }
+    void RequestHistory(const DataKey&) override { ++historyRequests; }
+
     void SetTicks(const DataKey& key, const std::vector<Veko::TickRecord>& ticks)
     {
         series[key] = Veko::EncodeRecords(ticks);
