@@ -22,15 +22,26 @@ namespace {
 constexpr int ItemCount = 20000;
 constexpr int BarCount = 10000;
 
-std::filesystem::path Root()
-{
-    static const std::filesystem::path root = [] {
-        auto path = std::filesystem::temp_directory_path() / ("quotedata_bench_" + std::to_string(::getpid()));
+// The run's scratch folder, removed when the program ends.
+struct ScratchRoot {
+    ScratchRoot()
+    {
         std::filesystem::create_directories(path / "bin");
         platform::SetProgramFolderForTesting(platform::Utf8ToWide((path / "bin").string()));
-        return path;
-    }();
-    return root;
+    }
+    ~ScratchRoot()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    const std::filesystem::path path { std::filesystem::temp_directory_path() /
+                                       ("quotedata_bench_" + std::to_string(::getpid())) };
+};
+
+std::filesystem::path Root()
+{
+    static const ScratchRoot root;
+    return root.path;
 }
 
 std::filesystem::path NameTablePath()

@@ -84,6 +84,8 @@ public:
     // Drops the file's entries older than `days` (3 when below 1) and writes it back.
     static void PruneRecentViewFile(const std::wstring& path, int days);
 
+    // The configuration folder's "Block" folder.
+    static std::wstring DefaultBlockDirectory();
     // The block directory ("block.ini", one INI file per block, "1000.ini"); the special-block
     // tree's leaves are refilled.
     void LoadBlockDirectory(const std::wstring& folder);

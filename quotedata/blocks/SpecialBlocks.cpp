@@ -174,6 +174,8 @@ void SpecialBlocks::LoadBlockFile(const std::wstring& folder, const std::wstring
     file.Load(InFolder(folder, fileName));
 }
 
+std::wstring BlockMgr::DefaultBlockDirectory() { return platform::JoinPath(platform::GetInstallRoot(), L"Cfg\\Block"); }
+
 void BlockMgr::LoadBlockDirectory(const std::wstring& folder) { LoadBlockDirectory(folder, SpecialBlockTree::Instance()); }
 
 void BlockMgr::LoadBlockDirectory(const std::wstring& folder, SpecialBlockTree& tree)

@@ -252,7 +252,7 @@ std::wstring HisDataCache::HisFilePath(const DataKey& key)
 {
     const std::wstring& code = key.Stock.VKCode;
     if (code.empty() || !IsSafePart(code) || !IsSafePart(key.DataType) || !IsSafePart(key.Date)) return {};
-    std::wstring folder = MarketTable::GetDataFolder() + L"/" + std::to_wstring(key.Stock.MarketID);
+    std::wstring folder = std::to_wstring(key.Stock.MarketID);
     std::wstring file = code + L".his";
     if (key.IsHisTrend()) {
         folder += L"/HisTrend/" + code;
@@ -267,7 +267,8 @@ std::wstring HisDataCache::HisFilePath(const DataKey& key)
     } else {
         return {};
     }
-    if (!CreateDirectories(folder)) return {};
+    folder = MarketTable::GetDataSubfolder(folder);
+    if (folder.empty()) return {};
     return folder + L"/" + file;
 }
 

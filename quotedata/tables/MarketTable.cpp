@@ -391,17 +391,10 @@ void MarketRecord::LoadNameTable()
     // fall out of the cache on every insertion.
     const int first = GetItemCount();
     m_deferIndexing = true;
-    struct IndexAfterwards {
-        MarketRecord& record;
-        int first;
-        ~IndexAfterwards()
-        {
-            record.m_deferIndexing = false;
-            for (int i = first; i < record.GetItemCount(); ++i) record.IndexItem(i);
-        }
-    } indexAfterwards { *this, first };
     ItemDataXMLParser parser(*this);
     parser.ParseFile(path);
+    m_deferIndexing = false;
+    for (int i = first; i < GetItemCount(); ++i) IndexItem(i);
 }
 
 std::wstring MarketRecord::GetSnapshotPath() const
@@ -577,6 +570,19 @@ void MarketTable::LoadMarketInfo(const std::wstring& path)
 }
 
 std::wstring MarketTable::GetDataFolder() { return platform::JoinPath(platform::GetInstallRoot(), L"Data"); }
+
+std::wstring MarketTable::GetDataSubfolder(const std::wstring& relative)
+{
+    // A folder that exists under the canonical spelling of the data folder is also where the
+    // data folder's look-up would lead, so an existing folder costs one look-up, not two.
+    std::wstring root = platform::GetInstallRoot();
+    while (root.size() > 1 && root.back() == L'/') root.pop_back();
+    const std::wstring exact = root + (root == L"/" ? L"Data/" : L"/Data/") + relative;
+    struct stat info {};
+    if (::stat(NarrowPath(exact).c_str(), &info) == 0) return exact;
+    const std::wstring folder = GetDataFolder() + L"/" + relative;
+    return CreateDirectories(folder) ? folder : std::wstring();
+}
 
 std::wstring MarketTable::GetMarketFilePath() { return GetDataFolder() + L"/Market.xml"; }
 

@@ -133,6 +133,8 @@ public:
 
     // The data folder and the market file in it.
     static std::wstring GetDataFolder();
+    // The folder `relative` to the data folder, made when missing; empty when it cannot be.
+    static std::wstring GetDataSubfolder(const std::wstring& relative);
     static std::wstring GetMarketFilePath();
 
     // Guarded by InfoLock.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cwchar>
 #include <string_view>
@@ -65,17 +66,21 @@ bool IsVersionedRoot(const std::wstring& path, const std::wstring& name, const U
     return path.empty() && name == L"Root" && std::wcscmp(Attribute(attributes, Key::Version), L"1.1") == 0;
 }
 
-// A fresh item that keeps the text buffers of the last one, so reading an item's texts needs no
-// allocation of its own; the table copies the item when it adds it.
-void ResetItem(BaseItemData& item)
+// A number as _wtof reads it. Plain decimals, all a name table writes, skip the wide-to-narrow
+// copy of the general reader; both round correctly, so the results agree.
+double RealText(const std::wstring& text)
 {
-    std::wstring texts[] { std::move(item.VKCode), std::move(item.BRCode), std::move(item.Name), std::move(item.Variety) };
-    item = BaseItemData();
-    for (std::wstring& text : texts) text.clear();
-    item.VKCode.swap(texts[0]);
-    item.BRCode.swap(texts[1]);
-    item.Name.swap(texts[2]);
-    item.Variety.swap(texts[3]);
+    char ascii[32];
+    std::size_t n = 0;
+    for (const wchar_t c : text) {
+        const bool plain = (c >= L'0' && c <= L'9') || c == L'.' || (c == L'-' && n == 0);
+        if (!plain || n == sizeof ascii) return _wtof(text.c_str());
+        ascii[n++] = static_cast<char>(c);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || end != ascii + n) return _wtof(text.c_str());
+    return value;
 }
 
 }  // namespace
@@ -147,6 +152,41 @@ void MarketDataXMLParser::OnEndElement(const std::wstring& name, int line, int c
 
 void MarketDataXMLParser::OnCharacterData(const std::wstring& text, int, int) { m_text += text; }
 
+// A fresh item that keeps the text buffers and alias entries of the last one, so that reading an
+// item needs no allocation of its own; the table copies the item when it adds it.
+void ItemDataXMLParser::ResetItem()
+{
+    ClearAliases();
+    std::wstring texts[] { std::move(m_item.VKCode), std::move(m_item.BRCode), std::move(m_item.Name),
+                           std::move(m_item.Variety) };
+    m_item = BaseItemData();
+    for (std::wstring& text : texts) text.clear();
+    m_item.VKCode.swap(texts[0]);
+    m_item.BRCode.swap(texts[1]);
+    m_item.Name.swap(texts[2]);
+    m_item.Variety.swap(texts[3]);
+}
+
+void ItemDataXMLParser::ClearAliases()
+{
+    auto& aliases = m_item.AliasName;
+    while (!aliases.empty()) m_spareAliases.push_back(aliases.extract(aliases.begin()));
+}
+
+void ItemDataXMLParser::AddAlias(const std::wstring& name)
+{
+    auto& aliases = m_item.AliasName;
+    if (m_spareAliases.empty() || aliases.contains(name)) {
+        aliases[name] = m_text;
+        return;
+    }
+    auto node = std::move(m_spareAliases.back());
+    m_spareAliases.pop_back();
+    node.key() = name;
+    node.mapped() = m_text;
+    aliases.insert(std::move(node));
+}
+
 void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
                                        int column)
 {
@@ -157,12 +197,12 @@ void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::
     if (m_inStock && parent == StockPath) {
         m_text.clear();
         if (name == L"Parameter"sv) ReadParameter(attributes);
-        else if (name == L"AliasName"sv) m_item.AliasName.clear();
+        else if (name == L"AliasName"sv) ClearAliases();
     } else if (m_inStock && parent == AliasNamePath) {
         m_text.clear();
     } else if (m_path == StockPath) {
         m_inStock = true;
-        ResetItem(m_item);
+        ResetItem();
         m_item.GroupID = IntAttribute(attributes, Key::GroupID);
         m_item.CheckSum = IntAttribute(attributes, Key::CheckSum);
     } else if (m_path == StocksPath) {
@@ -184,9 +224,9 @@ void ItemDataXMLParser::ReadParameter(const Utility::XmlAttributes& attributes)
     for (const auto& [key, value] : attributes) {
         if (key == L"PriceRate"sv) m_item.PriceRate = _wtoi(value.c_str());
         else if (key == L"Deci"sv) m_item.Deci = _wtoi(value.c_str());
-        else if (key == L"ContractMultiple"sv) m_item.ContractMultiple = _wtof(value.c_str());
+        else if (key == L"ContractMultiple"sv) m_item.ContractMultiple = RealText(value);
         else if (key == L"MinTradeUnit"sv) m_item.MinTradeUnit = _wtoi(value.c_str());
-        else if (key == L"PriceMovement"sv) m_item.PriceMovement = _wtof(value.c_str());
+        else if (key == L"PriceMovement"sv) m_item.PriceMovement = RealText(value);
         else if (key == L"VolShowUnit"sv) m_item.VolShowUnit = _wtoi(value.c_str());
     }
 }
@@ -204,7 +244,7 @@ void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int col
         else if (name == L"Variety"sv) m_item.Variety = m_text;
         else if (name == L"ExpireMonth"sv) m_item.ExpireMonth = _wtoi(m_text.c_str());
     } else if (parent == AliasNamePath) {
-        m_item.AliasName[name] = m_text;
+        AddAlias(name);
     } else if (parent == StocksPath && name == L"Stock"sv) {
         m_inStock = false;
         m_item.MarketID = m_market.Base.MarketID;

@@ -1,7 +1,9 @@
 // Readers of the table files. Each keeps what it read before a parse error.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "sdk/json/value.h"
 #include "sdk/util/ItemData.h"
@@ -43,11 +45,16 @@ public:
 
 private:
     void ReadParameter(const Utility::XmlAttributes& attributes);
+    void ResetItem();
+    void ClearAliases();
+    void AddAlias(const std::wstring& name);
 
     MarketRecord& m_market;
     bool m_inStock { false };
     BaseItemData m_item;
     std::wstring m_text;
+    // Alias entries of earlier items, given new names and texts for the next ones.
+    std::vector<std::map<std::wstring, std::wstring>::node_type> m_spareAliases;
 };
 
 // The "Info" section of a market file or a resume file into a JSON object.

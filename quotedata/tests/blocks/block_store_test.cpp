@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "BlockFixtures.h"
 
@@ -214,4 +216,33 @@ TEST_F(BlockStoreTest, SearchByStockFollowsChangesMadeThroughHandles)
     const auto again = Make(L"first", L"", L"");
     again->SetStocks({ STKPTR(1001, L"A1") });
     EXPECT_EQ(m_store.FindBlockOfStock(STKPTR(1001, L"A1"), false)->GetIdentity(), L"1001-7");
+}
+
+TEST_F(BlockStoreTest, SearchesRaceChangesWithoutLosingStableMembers)
+{
+    SetUpMarket();
+    const auto stable = Make(L"stable", L"", L"");
+    stable->SetStocks({ STKPTR(1001, L"B1") });
+    const auto moving = Make(L"moving", L"", L"");
+    std::atomic<bool> done { false };
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            moving->AddStock(STKPTR(1001, L"A1"));
+            moving->RemoveStock(STKPTR(1001, L"A1"));
+        }
+        done = true;
+    });
+    std::vector<std::thread> readers;
+    std::atomic<int> misses { 0 };
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!done) {
+                if (m_store.FindBlockOfStock(STKPTR(1001, L"B1"), false) != stable) ++misses;
+                m_store.FindBlockOfStock(STKPTR(1001, L"A1"), false);
+            }
+        });
+    }
+    writer.join();
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(misses, 0);
 }

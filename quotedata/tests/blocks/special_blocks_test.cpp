@@ -1,5 +1,7 @@
 #include "BlockFixtures.h"
+#include "blocks/ServerVirtualStockMap.h"
 #include "blocks/SpecialBlocks.h"
+#include "blocks/UserMarketMgr.h"
 
 using namespace Veko;
 using blocktest::AddItem;
@@ -114,4 +116,15 @@ TEST_F(SpecialBlocksTest, IndexEntriesThatCannotBeTrustedAreSkipped)
     for (const wchar_t* id : { L"Special_../up", L"Special_/abs", L"Special_a\\b", L"Special_long", L"Special_zero",
                                L"Special_skipped", L"Special_beyond" })
         EXPECT_FALSE(m_store.FindBlock(id)) << id;
+}
+
+TEST_F(SpecialBlocksTest, ConfigurationFilesAreFoundWhateverTheFolderCase)
+{
+    const std::wstring root = Path("");
+    EXPECT_EQ(BlockMgr::DefaultBlockDirectory(), root + L"Cfg/Block");
+    std::filesystem::create_directories(m_root / "cfg" / "block");
+    WriteText("cfg/usermarket.xml", "<Root/>");
+    EXPECT_EQ(BlockMgr::DefaultBlockDirectory(), root + L"cfg/block");
+    EXPECT_EQ(CUserMarketMgr::DefaultFilePath(), root + L"cfg/usermarket.xml");
+    EXPECT_EQ(ServerVirtualStockMap::DefaultFilePath(), root + L"cfg/vmap4clnt.ini");
 }

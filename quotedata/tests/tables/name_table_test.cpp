@@ -134,6 +134,7 @@ TEST_F(NameTableTest, WrittenAndReadBackWithNumbersAndAliases)
     EXPECT_EQ(back.MarketID, 1000);
     EXPECT_EQ(back.AliasName, (std::map<std::wstring, std::wstring> { { L"Abc", L"a<&" }, { L"Zed", L"z]]>z" } }));
     EXPECT_EQ(loaded.FindItemIndex(L"b"), 1);
+    EXPECT_TRUE(loaded.GetItem(1)->Data.AliasName.empty()) << "aliases stay with their own item";
 
     loaded.LoadNameTableResume();
     EXPECT_EQ(loaded.Resume[L"CheckSum"].asInt(), 12);

@@ -1,6 +1,8 @@
 #include "json_text.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 
 namespace Json::detail {
 namespace {
@@ -61,12 +63,121 @@ void appendInteger(std::wstring& out, LargestInt value) { appendChars(out, value
 
 void appendUnsigned(std::wstring& out, LargestUInt value) { appendChars(out, value); }
 
+namespace {
+
+constexpr std::uint64_t kTenTo16 = 10000000000000000ull;
+constexpr std::uint64_t kTenTo17 = 100000000000000000ull;
+
+// "%.17g" for reals written without an exponent, from 1e-4 up to below 1e16: 17 digits
+// rounded from the exact binary value, ties to even as printf rounds. The value times a
+// power of ten is exact in 128 bits there, so the digits come from integer arithmetic.
+// Null for values outside that range.
+char* formatPlainReal(char* out, double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return nullptr;  // subnormal, zero, not finite
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int binaryExponent = biased - 1075;  // |value| = mantissa * 2^binaryExponent
+    const double magnitude = value < 0 ? -value : value;
+    if (!(magnitude >= 1e-4 && magnitude < 1e16)) return nullptr;
+
+    static constexpr std::uint64_t kPowers[] = { 1ull,
+                                                 10ull,
+                                                 100ull,
+                                                 1000ull,
+                                                 10000ull,
+                                                 100000ull,
+                                                 1000000ull,
+                                                 10000000ull,
+                                                 100000000ull,
+                                                 1000000000ull,
+                                                 10000000000ull,
+                                                 100000000000ull,
+                                                 1000000000000ull,
+                                                 10000000000000ull,
+                                                 100000000000000ull,
+                                                 1000000000000000ull,
+                                                 10000000000000000ull,
+                                                 100000000000000000ull,
+                                                 1000000000000000000ull,
+                                                 10000000000000000000ull };
+    using Wide = unsigned __int128;
+    // The decimal exponent: a guess from the binary one (floor of its times log10 2), one
+    // more when the value reaches the next power, then corrected on the exact digits.
+    int exponent = ((binaryExponent + 52) * 78913) >> 18;
+    if (exponent + 1 >= 0 ? magnitude >= static_cast<double>(kPowers[exponent + 1])
+                          : magnitude * static_cast<double>(kPowers[-(exponent + 1)]) >= 1.0)
+        ++exponent;
+    exponent = exponent < -4 ? -4 : (exponent > 15 ? 15 : exponent);
+    for (;;) {
+        const int scale = 16 - exponent;  // 1 .. 20
+        // The scaled value is mantissa * 10^scale * 2^binaryExponent.
+        Wide scaled = Wide(mantissa);
+        if (scale > 19)
+            scaled *= Wide(kPowers[19]) * 10;
+        else
+            scaled *= kPowers[scale];
+        std::uint64_t digits = 0;
+        bool roundUp = false;
+        if (binaryExponent >= 0) {
+            scaled <<= binaryExponent;
+        } else {
+            const int shift = -binaryExponent;
+            const Wide rest = scaled & ((Wide(1) << shift) - 1);
+            const Wide half = Wide(1) << (shift - 1);
+            scaled >>= shift;
+            roundUp = rest > half || (rest == half && (scaled & 1) != 0);
+        }
+        if (scaled < kTenTo16) {
+            if (exponent == -4) return nullptr;
+            --exponent;
+            continue;
+        }
+        if (scaled >= kTenTo17) {
+            ++exponent;
+            continue;
+        }
+        digits = static_cast<std::uint64_t>(scaled) + (roundUp ? 1 : 0);
+        if (digits == kTenTo17) {
+            digits = kTenTo16;
+            ++exponent;
+        }
+        // 17 digits, the first of them at 10^exponent.
+        char text[20];
+        std::to_chars(text, text + sizeof(text), digits);
+        int last = 16;
+        while (last > 0 && text[last] == '0') --last;
+        if (value < 0) *out++ = '-';
+        if (exponent >= 0) {
+            for (int i = 0; i <= exponent; ++i) *out++ = text[i];
+            if (last > exponent) {
+                *out++ = '.';
+                for (int i = exponent + 1; i <= last; ++i) *out++ = text[i];
+            }
+        } else {
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = -1; i > exponent; --i) *out++ = '0';
+            for (int i = 0; i <= last; ++i) *out++ = text[i];
+        }
+        return out;
+    }
+}
+
+}  // namespace
+
+char* formatReal(char* buffer, double value)
+{
+    if (char* end = formatPlainReal(buffer, value)) return end;
+    // to_chars with precision 17 is "%.17g" without a locale, so no comma can appear.
+    return std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 17).ptr;
+}
+
 void appendReal(std::wstring& out, double value)
 {
-    // to_chars with precision 17 is "%.17g" without a locale, so no comma can appear.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17);
-    widen(out, buffer, result.ptr);
+    widen(out, buffer, formatReal(buffer, value));
 }
 
 int compareUtf16Bytes(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength)

@@ -1,9 +1,12 @@
 #include "sdk/json/reader.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <type_traits>
 
 namespace Json {
 namespace {
@@ -32,7 +35,7 @@ bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
 // One character from UTF-8 at p (a byte from 0x80 up); a malformed sequence is U+FFFD and
 // takes its longest valid beginning, at least one byte, as the text codec does.
-wchar_t decodeUtf8(const char*& p, const char* end)
+wchar_t decodeUtf8Slowly(const char*& p, const char* end)
 {
     const auto b0 = static_cast<unsigned char>(*p);
     int length = 0;
@@ -70,6 +73,27 @@ wchar_t decodeUtf8(const char*& p, const char* end)
     }
     p = q;
     return static_cast<wchar_t>(c);
+}
+
+inline bool isContinuation(const char* p) { return (static_cast<unsigned char>(*p) & 0xC0) == 0x80; }
+
+// Two- and three-byte characters away from the edges of the valid ranges (Chinese text
+// above all) are taken at once.
+inline wchar_t decodeUtf8(const char*& p, const char* end)
+{
+    const auto b0 = static_cast<unsigned char>(*p);
+    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && end - p >= 3 && isContinuation(p + 1) && isContinuation(p + 2)) {
+        const auto c = static_cast<wchar_t>(((b0 & 0x0F) << 12) | ((static_cast<unsigned char>(p[1]) & 0x3F) << 6) |
+                                            (static_cast<unsigned char>(p[2]) & 0x3F));
+        p += 3;
+        return c;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && end - p >= 2 && isContinuation(p + 1)) {
+        const auto c = static_cast<wchar_t>(((b0 & 0x1F) << 6) | (static_cast<unsigned char>(p[1]) & 0x3F));
+        p += 2;
+        return c;
+    }
+    return decodeUtf8Slowly(p, end);
 }
 
 // Appends the wide characters of a range of units.
@@ -114,6 +138,51 @@ std::wstring normalizeEol(const wchar_t* begin, const wchar_t* end)
     return text;
 }
 
+// Reals of at most 15 digits and a decimal exponent within 22, such as most prices: the
+// digits and the power of ten are both exact doubles, so one multiplication or division
+// rounds once and gives the same value as a full conversion. False for every other text.
+bool shortDecimal(const char* p, const char* end, double& value)
+{
+    static constexpr double kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int scale = 0;
+    const char* start = p;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (p == start) return false;
+    if (p != end && *p == '.') {
+        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++count, --scale)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (count > 15) return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+')) ++p;
+        int exponent = 0;
+        const char* exponentStart = p;
+        for (; p != end && *p >= '0' && *p <= '9' && p - exponentStart < 4; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (p == exponentStart) return false;
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    if (p != end || scale < -22 || scale > 22) return false;
+    double result = static_cast<double>(digits);
+    result = scale < 0 ? result / kPowers[-scale] : result * kPowers[scale];
+    value = negative ? -result : result;
+    return true;
+}
+
+// Bytes that a string takes as they are: ASCII other than the quotation mark and the backslash.
+constexpr auto kPlainInString = [] {
+    std::array<bool, 256> plain {};
+    for (int c = 0; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
 int hexDigit(wchar_t c)
 {
     if (c >= L'0' && c <= L'9') return c - L'0';
@@ -131,9 +200,8 @@ template <typename Unit>
 class Reader::Parser {
 public:
     Parser(Reader& reader, const Unit* begin, const Unit* end, Value& root)
-        : m_reader(reader), m_begin(begin), m_end(end), m_current(begin)
+        : m_reader(reader), m_begin(begin), m_end(end), m_current(begin), m_root(root), m_node(&root)
     {
-        m_nodes.push_back(&root);
     }
 
     bool parse()
@@ -142,7 +210,7 @@ public:
         Token token;
         skipCommentTokens(token);
         if (!m_commentsBefore.empty()) {
-            m_nodes.front()->setComment(m_commentsBefore, commentAfter);
+            m_root.setComment(m_commentsBefore, commentAfter);
             m_commentsBefore.clear();
         }
         return successful;
@@ -161,22 +229,52 @@ private:
 
     // The offset of the current position in wide characters.
     std::ptrdiff_t offset() const { return (m_current - m_begin) - m_extraUnits; }
-    Value& currentValue() { return *m_nodes.back(); }
+    Value& currentValue() { return *m_node; }
+
+    // Reads the value of a member or element; the container is current again afterwards.
+    bool readChild(Value& child)
+    {
+        Value* const container = m_node;
+        m_node = &child;
+        const bool ok = readValue();
+        m_node = container;
+        return ok;
+    }
 
     // Gives the value being read its decoded payload; comments and offsets stay. Fresh
     // members and elements are null, so only a name met twice has a payload to let go.
-    void store(Value& decoded)
+    // The fields are set one by one from known kinds: copying kind and flag from a fresh
+    // value as one word would wait on the two separate byte stores that made them.
+    template <typename Payload>
+    void store(ValueType type, Payload payload)
     {
         Value& target = currentValue();
         if (target.m_type != nullValue) {
-            target.swapPayload(decoded);
-            return;
+            Value old;
+            target.swapPayload(old);
         }
-        target.m_value = decoded.m_value;
-        target.m_type = decoded.m_type;
-        target.m_allocated = decoded.m_allocated;
-        decoded.m_type = nullValue;
-        decoded.m_allocated = 0;
+        if constexpr (std::is_same_v<Payload, wchar_t*>)
+            target.m_value.m_string = payload;
+        else if constexpr (std::is_same_v<Payload, Value::ObjectValues*>)
+            target.m_value.m_map = payload;
+        else if constexpr (std::is_same_v<Payload, bool>)
+            target.m_value.m_bool = payload;
+        else if constexpr (std::is_same_v<Payload, double>)
+            target.m_value.m_real = payload;
+        else if constexpr (std::is_same_v<Payload, LargestUInt>)
+            target.m_value.m_uint = payload;
+        else
+            target.m_value.m_int = payload;
+        target.m_type = type;
+        target.m_allocated = type == stringValue ? 1 : 0;
+    }
+
+    void storeContainer(ValueType type)
+    {
+        Value fresh(type);
+        Value::ObjectValues* map = fresh.m_value.m_map;
+        fresh.m_type = nullValue;
+        store(type, map);
     }
 
     void setOffsets(Value& value, const Token& token)
@@ -235,15 +333,18 @@ private:
                 break;
             }
             Value decoded(begin, end);
-            store(decoded);
+            decoded.m_type = nullValue;
+            store(stringValue, decoded.m_value.m_string);
             setOffsets(currentValue(), token);
             break;
         }
         case tokenTrue:
         case tokenFalse:
         case tokenNull: {
-            Value decoded = token.type == tokenNull ? Value() : Value(token.type == tokenTrue);
-            store(decoded);
+            if (token.type == tokenNull)
+                store(nullValue, LargestInt(0));
+            else
+                store(booleanValue, token.type == tokenTrue);
             setOffsets(currentValue(), token);
             break;
         }
@@ -324,6 +425,30 @@ private:
         token.end = m_current;
         token.endOffset = offset();
         return ok;
+    }
+
+    // Reads a token, taking the usual string quickly.
+    bool readNameToken(Token& token)
+    {
+        skipSpaces();
+        if (m_current == m_end || *m_current != '"') return readToken(token);
+        token.start = m_current;
+        token.startOffset = offset();
+        ++m_current;
+        const bool ok = readString();
+        token.type = ok ? tokenString : tokenError;
+        token.end = m_current;
+        token.endOffset = offset();
+        return ok;
+    }
+
+    // Takes the one-character token `c` when it comes next, after white space.
+    bool takeCharacter(char c)
+    {
+        skipSpaces();
+        if (m_current == m_end || *m_current != static_cast<Unit>(c)) return false;
+        ++m_current;
+        return true;
     }
 
     void skipSpaces()
@@ -412,6 +537,12 @@ private:
         m_stringIsPlain = true;
         m_stringHasEscape = false;
         while (m_current != m_end) {
+            if constexpr (sizeof(Unit) == 1) {
+                // Runs of plain characters first, a table look-up each.
+                while (kPlainInString[static_cast<unsigned char>(*m_current)]) {
+                    if (++m_current == m_end) return false;
+                }
+            }
             const Unit c = *m_current;
             if (c == '"') {
                 m_stringLength = static_cast<std::size_t>((m_current - first) - (m_extraUnits - extraBefore));
@@ -455,14 +586,14 @@ private:
 
     bool readObject(const Token& token)
     {
-        Value init(objectValue);
-        store(init);
+        storeContainer(objectValue);
         currentValue().setOffsetStart(token.startOffset);
 
         Token tokenName;
         // The last member name read: a "}" is welcome only while it is empty.
         bool lastNameEmpty = true;
-        while (readToken(tokenName)) {
+        bool tokenOk = readNameToken(tokenName);
+        while (tokenOk) {
             bool initialTokenOk = true;
             while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
             if (!initialTokenOk) break;
@@ -474,16 +605,21 @@ private:
             if (!decodeString(tokenName, nameBegin, nameEnd)) return recoverFromError(tokenObjectEnd);
             lastNameEmpty = nameBegin == nameEnd;
 
-            Token colon;
-            if (!readToken(colon) || colon.type != tokenMemberSeparator)
-                return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
+            if (!takeCharacter(':')) {
+                Token colon;
+                if (!readToken(colon) || colon.type != tokenMemberSeparator)
+                    return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
+            }
 
-            Value& value = currentValue().resolveReference(nameBegin, nameEnd);
-            m_nodes.push_back(&value);
-            const bool ok = readValue();
-            m_nodes.pop_back();
+            const bool ok = readChild(currentValue().resolveReference(nameBegin, nameEnd));
             if (!ok) return recoverFromError(tokenObjectEnd);
 
+            // The usual separators without a full token.
+            if (takeCharacter(',')) {
+                tokenOk = readNameToken(tokenName);
+                continue;
+            }
+            if (takeCharacter('}')) return true;
             Token comma;
             if (!readToken(comma) ||
                 (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator && comma.type != tokenComment)) {
@@ -492,14 +628,14 @@ private:
             bool finalizeTokenOk = true;
             while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
             if (comma.type == tokenObjectEnd) return true;
+            tokenOk = readNameToken(tokenName);
         }
         return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
     }
 
     bool readArray(const Token& token)
     {
-        Value init(arrayValue);
-        store(init);
+        storeContainer(arrayValue);
         currentValue().setOffsetStart(token.startOffset);
 
         skipSpaces();
@@ -509,12 +645,11 @@ private:
             return true;
         }
         for (ArrayIndex index = 0;; ++index) {
-            Value& value = currentValue()[index];
-            m_nodes.push_back(&value);
-            bool ok = readValue();
-            m_nodes.pop_back();
+            bool ok = readChild(currentValue()[index]);
             if (!ok) return recoverFromError(tokenArrayEnd);
 
+            if (takeCharacter(',')) continue;
+            if (takeCharacter(']')) return true;
             Token currentToken;
             ok = readToken(currentToken);
             while (currentToken.type == tokenComment && ok) ok = readToken(currentToken);
@@ -540,15 +675,12 @@ private:
             if (value > (maxValue - digit) / 10) return decodeDouble(token);
             value = value * 10 + digit;
         }
-        Value decoded;
         if (isNegative)
-            decoded = value == maxValue ? Value(static_cast<LargestInt>(-9223372036854775807LL - 1))
-                                        : Value(-static_cast<LargestInt>(value));
+            store(intValue, value == maxValue ? LargestInt(-9223372036854775807LL - 1) : -static_cast<LargestInt>(value));
         else if (value <= 2147483647u)
-            decoded = Value(static_cast<LargestInt>(value));
+            store(intValue, static_cast<LargestInt>(value));
         else
-            decoded = Value(value);
-        store(decoded);
+            store(uintValue, value);
         setOffsets(currentValue(), token);
         return true;
     }
@@ -573,11 +705,12 @@ private:
         }
         double value = 0.0;
         const char* last = narrow + length;
-        const auto result = std::from_chars(narrow, last, value);
-        if (result.ec != std::errc() || result.ptr != last)
-            return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
-        Value decoded(value);
-        store(decoded);
+        if (!shortDecimal(narrow, last, value)) {
+            const auto result = std::from_chars(narrow, last, value);
+            if (result.ec != std::errc() || result.ptr != last)
+                return addError(L"'" + std::wstring(token.start, token.end) + L"' is not a number.", token);
+        }
+        store(realValue, value);
         setOffsets(currentValue(), token);
         return true;
     }
@@ -605,11 +738,7 @@ private:
         }
         // The value's text ends at its first U+0000, wherever that is.
         text[m_stringLength] = L'\0';
-        Value decoded;
-        decoded.m_value.m_string = text;
-        decoded.m_type = stringValue;
-        decoded.m_allocated = 1;
-        store(decoded);
+        store(stringValue, text);
     }
 
     // The text between the quotation marks as wide characters, escapes resolved; the range
@@ -621,20 +750,33 @@ private:
         const wchar_t* text = nullptr;
         const wchar_t* textEnd = nullptr;
         if constexpr (sizeof(Unit) == 1) {
-            if (m_stringIsPlain) {
+            if (last - first <= kNameRoom) {
+                // Short texts, names above all, are decoded into fixed room: never more
+                // characters than bytes.
+                wchar_t* w = m_name;
+                for (const char* p = first; p != last;) {
+                    if (isAscii(*p))
+                        *w++ = static_cast<wchar_t>(*p++);
+                    else
+                        *w++ = decodeUtf8(p, last);
+                }
+                text = m_name;
+                textEnd = w;
+            } else if (m_stringIsPlain) {
                 m_scratchWide.assign(first, last);
             } else {
                 m_scratchWide.clear();
                 appendWide(m_scratchWide, first, last);
             }
-            text = m_scratchWide.data();
-            textEnd = text + m_scratchWide.size();
+            if (text == nullptr) {
+                text = m_scratchWide.data();
+                textEnd = text + m_scratchWide.size();
+            }
         } else {
             text = first;
             textEnd = last;
         }
-        if (m_stringIsPlain ||
-            std::wmemchr(text, L'\\', static_cast<std::size_t>(textEnd - text)) == nullptr) {
+        if (!m_stringHasEscape) {
             begin = text;
             end = textEnd;
             return true;
@@ -756,7 +898,9 @@ private:
     Location m_current;
     // Units beyond the first of every character before the current position.
     std::ptrdiff_t m_extraUnits { 0 };
-    std::vector<Value*> m_nodes;
+    Value& m_root;
+    // The value being read.
+    Value* m_node;
     Location m_lastValueEnd { nullptr };
     Value* m_lastValue { nullptr };
     std::wstring m_commentsBefore;
@@ -770,6 +914,8 @@ private:
     static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.
     std::wstring m_scratchWide;
+    static constexpr std::ptrdiff_t kNameRoom = 64;
+    wchar_t m_name[kNameRoom];
     const wchar_t* m_escapeBase { nullptr };
     std::ptrdiff_t m_escapeBaseOffset { 0 };
 };

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "json_text.h"
@@ -61,7 +62,7 @@ Value::ObjectValues* newMap(Args&&... args)
     try {
         return new (block) Value::ObjectValues(std::forward<Args>(args)...);
     } catch (...) {
-        detail::giveBlock(block, sizeof(Value::ObjectValues));
+        detail::giveBlock(block);
         throw;
     }
 }
@@ -69,7 +70,7 @@ Value::ObjectValues* newMap(Args&&... args)
 void deleteMap(Value::ObjectValues* map) noexcept
 {
     std::destroy_at(map);
-    detail::giveBlock(map, sizeof(Value::ObjectValues));
+    detail::giveBlock(map);
 }
 
 bool hasNoFraction(double value) { return std::modf(value, &value) == 0.0; }
@@ -80,114 +81,146 @@ bool inRange(double value, double low, double high) { return value >= low && val
 
 constinit const Value Value::null;
 
-// ---- member blocks
+// ---- member map
 
-namespace detail {
-namespace {
-
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 16;                 // blocks up to 256 bytes
-constexpr std::size_t kMaxKeptBytes = 64u << 10;  // per thread: enough for a message, few enough to leave malloc its large free runs
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Plain data, so that it stays usable while the thread's other objects are destroyed.
-struct KeptBlocks {
-    FreeBlock* head[kClasses];
-    std::size_t bytes;
-    bool closed;  // the thread is ending: blocks go straight back
-};
-thread_local KeptBlocks t_kept;
-
-void releaseKept() noexcept
+Value::ObjectValues::ObjectValues(const ObjectValues& other)
 {
-    for (auto& head : t_kept.head) {
-        while (head != nullptr) {
-            FreeBlock* next = head->next;
-            std::free(head);
-            head = next;
+    if (other.m_size == 0) return;
+    m_items = static_cast<Member**>(detail::takeBlock(other.m_size * sizeof(Member*)));
+    if (m_items == nullptr) throw std::bad_alloc();
+    m_capacity = other.m_size;
+    try {
+        for (; m_size < other.m_size; ++m_size) {
+            void* block = detail::takeBlock(sizeof(Member));
+            if (block == nullptr) throw std::bad_alloc();
+            try {
+                m_items[m_size] = new (block) Member { other.m_items[m_size]->first, other.m_items[m_size]->second };
+            } catch (...) {
+                detail::giveBlock(block);
+                throw;
+            }
+        }
+    } catch (...) {
+        this->~ObjectValues();
+        throw;
+    }
+}
+
+Value::ObjectValues::~ObjectValues()
+{
+    for (std::uint32_t i = 0; i < m_size; ++i) {
+        // The members of a large document are far apart in memory: ask for the next ones early.
+        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
+        std::destroy_at(m_items[i]);
+        detail::giveBlock(m_items[i]);
+    }
+    detail::giveBlock(m_items);
+}
+
+Value::ObjectValues::iterator Value::ObjectValues::lower_bound(const CZString& key) const
+{
+    Member* const* first = m_items;
+    std::size_t count = m_size;
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (first[half]->first < key) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
         }
     }
-    t_kept.bytes = 0;
+    return iterator(first);
 }
 
-struct KeptBlocksCloser {
-    bool armed { false };
-    ~KeptBlocksCloser()
-    {
-        t_kept.closed = true;
-        releaseKept();
-    }
-};
-thread_local KeptBlocksCloser t_closer;
-
-std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
-
-}  // namespace
-
-void* takeBlock(std::size_t size) noexcept
+Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) const
 {
-    const std::size_t c = classOf(size);
-    if (c < kClasses) {
-        if (FreeBlock* block = t_kept.head[c]) {
-            t_kept.head[c] = block->next;
-            t_kept.bytes -= (c + 1) * kGrain;
-            return block;
+    const iterator it = lower_bound(key);
+    return it != end() && it->first == key ? it : end();
+}
+
+void Value::ObjectValues::grow()
+{
+    if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
+    const std::uint32_t capacity = m_capacity == 0 ? 8 : m_capacity * 2;
+    auto* items = static_cast<Member**>(detail::takeBlock(capacity * sizeof(Member*)));
+    if (items == nullptr) throw std::bad_alloc();
+    if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
+    detail::giveBlock(m_items);
+    m_items = items;
+    m_capacity = capacity;
+}
+
+Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* block)
+{
+    auto at = static_cast<std::size_t>(hint.position() - m_items);
+    if (m_size == m_capacity) {
+        try {
+            grow();
+        } catch (...) {
+            std::destroy_at(static_cast<Member*>(block));
+            detail::giveBlock(block);
+            throw;
         }
-        return std::malloc((c + 1) * kGrain);
     }
-    return std::malloc(size);
+    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
+    m_items[at] = static_cast<Member*>(block);
+    ++m_size;
+    return iterator(m_items + at);
 }
 
-void giveBlock(void* block, std::size_t size) noexcept
+Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
-    if (block == nullptr) return;
-    const std::size_t c = classOf(size);
-    if (c >= kClasses || t_kept.closed || t_kept.bytes >= kMaxKeptBytes) {
-        std::free(block);
-        return;
-    }
-    if (t_kept.bytes == 0 && !t_closer.armed) t_closer.armed = true;  // registers the clean-up at thread end
-    auto* free = static_cast<FreeBlock*>(block);
-    free->next = t_kept.head[c];
-    t_kept.head[c] = free;
-    t_kept.bytes += (c + 1) * kGrain;
+    void* block = detail::takeBlock(sizeof(Member));
+    if (block == nullptr) throw std::bad_alloc();
+    new (block) Member { std::move(key), std::move(value) };
+    return place(hint, block);
 }
 
-// A string value's text. Its size is only worked out when the block is kept: reading a
-// long-dropped text again costs more than the free itself.
-void giveText(wchar_t* text) noexcept
+Value::ObjectValues::iterator Value::ObjectValues::emplaceName(iterator hint, const wchar_t* name, unsigned length)
 {
-    if (t_kept.closed || t_kept.bytes >= kMaxKeptBytes) {
-        std::free(text);
-        return;
+    void* block = detail::takeBlock(sizeof(Member));
+    if (block == nullptr) throw std::bad_alloc();
+    auto* member = new (block) Member { CZString(ArrayIndex(0)), Value() };
+    try {
+        member->first.setOwnedCopy(name, length);
+    } catch (...) {
+        detail::giveBlock(block);
+        throw;
     }
-    // A text read with a U+0000 inside took more room than its length shows; a block may
-    // always be given back as a smaller one.
-    giveBlock(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+    return place(hint, block);
 }
 
-}  // namespace detail
+void Value::ObjectValues::erase(iterator first, iterator last)
+{
+    auto from = static_cast<std::size_t>(first.position() - m_items);
+    auto to = static_cast<std::size_t>(last.position() - m_items);
+    for (std::size_t i = from; i < to; ++i) {
+        std::destroy_at(m_items[i]);
+        detail::giveBlock(m_items[i]);
+    }
+    if (to != m_size) std::memmove(m_items + from, m_items + to, (m_size - to) * sizeof(Member*));
+    m_size -= static_cast<std::uint32_t>(to - from);
+}
+
+void Value::ObjectValues::erase(iterator at) { erase(at, std::next(at)); }
 
 // ---- CZString
 
 Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy)
     : m_cstr(str)
 {
-    m_storage.policy = policy;
-    m_storage.length = length & 0x3FFFFFFFu;
+    setBits(policy, length & 0x3FFFFFFFu);
 }
 
 Value::CZString::CZString(const CZString& other)
     : m_cstr(other.m_cstr)
 {
-    if (other.m_cstr == nullptr || other.m_storage.policy == noDuplication) {
+    if (other.m_cstr == nullptr || other.policy() == noDuplication) {
         m_index = other.m_index;
         return;
     }
-    setOwnedCopy(other.m_cstr, other.m_storage.length);
+    setOwnedCopy(other.m_cstr, other.length());
 }
 
 Value::CZString::CZString(CZString&& other) noexcept
@@ -198,8 +231,8 @@ Value::CZString::CZString(CZString&& other) noexcept
 
 Value::CZString::~CZString()
 {
-    if (m_cstr != nullptr && m_storage.policy == duplicate)
-        detail::giveBlock(const_cast<wchar_t*>(m_cstr), (m_storage.length + 1) * sizeof(wchar_t));
+    if (m_cstr != nullptr && policy() == duplicate)
+        detail::giveBlock(const_cast<wchar_t*>(m_cstr));
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other)
@@ -242,25 +275,24 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
         if (length != 0) std::wmemcpy(m_inline, text, length);
         m_inline[length] = L'\0';
         m_cstr = m_inline;
-        m_storage.policy = kInlined;
+        setBits(kInlined, length);
     } else {
         m_cstr = duplicateStringValue(text, length);
-        m_storage.policy = duplicate;
+        setBits(duplicate, length);
     }
-    m_storage.length = length;
 }
 
 bool Value::CZString::operator<(const CZString& other) const
 {
     if (m_cstr == nullptr) return m_index < other.m_index;
-    return detail::compareUtf16Bytes(m_cstr, m_storage.length, other.m_cstr, other.m_storage.length) < 0;
+    return detail::compareUtf16Bytes(m_cstr, length(), other.m_cstr, other.length()) < 0;
 }
 
 bool Value::CZString::operator==(const CZString& other) const
 {
     if (m_cstr == nullptr) return m_index == other.m_index;
-    return m_storage.length == other.m_storage.length &&
-        (m_storage.length == 0 || std::wmemcmp(m_cstr, other.m_cstr, m_storage.length) == 0);
+    return m_bits >> 2 == other.m_bits >> 2 &&
+        (length() == 0 || std::wmemcmp(m_cstr, other.m_cstr, length()) == 0);
 }
 
 // ---- construction
@@ -358,7 +390,7 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (m_type == stringValue) {
-        detail::giveText(m_value.m_string);
+        detail::giveBlock(m_value.m_string);
         return;
     }
     if (!isContainer(m_type)) return;
@@ -598,7 +630,7 @@ ArrayIndex Value::size() const
 {
     if (m_type == arrayValue) {
         const ObjectValues& map = *m_value.m_map;
-        return map.empty() ? 0 : map.rbegin()->first.index() + 1;
+        return map.empty() ? 0 : map.back().first.index() + 1;
     }
     if (m_type == objectValue) return static_cast<ArrayIndex>(m_value.m_map->size());
     return 0;
@@ -650,7 +682,7 @@ Value& Value::operator[](ArrayIndex index)
     ObjectValues& map = mapForArrayWrite(L"in Json::Value::operator[](ArrayIndex): requires arrayValue");
     CZString key(index);
     // Elements usually arrive in order, so try the end first.
-    if (map.empty() || map.rbegin()->first.index() < index)
+    if (map.empty() || map.back().first.index() < index)
         return map.emplace_hint(map.end(), std::move(key), Value())->second;
     auto it = map.lower_bound(key);
     if (it != map.end() && it->first.index() == index) return it->second;
@@ -693,7 +725,7 @@ bool Value::removeIndex(ArrayIndex index, Value* removed)
     if (removed != nullptr) *removed = it->second;
     const ArrayIndex oldSize = size();
     for (ArrayIndex i = index; i + 1 < oldSize; ++i) (*this)[i] = std::move((*this)[i + 1]);
-    map.erase(CZString(oldSize - 1));
+    map.erase(std::prev(map.end()));
     return true;
 }
 
@@ -708,13 +740,11 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
     CZString lookup(key, length, CZString::noDuplication);
     // Members read from a text often arrive in key order, so try the end first.
     auto it = map.end();
-    if (!map.empty() && !(std::prev(it)->first < lookup)) {
+    if (!map.empty() && !(map.back().first < lookup)) {
         it = map.lower_bound(lookup);
         if (it != map.end() && it->first == lookup) return it->second;
     }
-    CZString owned(0);
-    owned.setOwnedCopy(key, length);
-    return map.emplace_hint(it, std::move(owned), Value())->second;
+    return map.emplaceName(it, key, length)->second;
 }
 
 Value& Value::operator[](const wchar_t* key) { return resolveReference(key, key + std::wcslen(key)); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "json_text.h"
 #include "stack_room.h"
 
 namespace Json {
@@ -127,8 +128,7 @@ void appendWrittenReal(Text& out, double value)
         return;
     }
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17);
-    appendAscii(out, buffer, result.ptr);
+    appendAscii(out, buffer, detail::formatReal(buffer, value));
 }
 
 // Scalars as both writers write them.
@@ -185,11 +185,14 @@ private:
     {
         std::size_t want = m_text.size() * 2;
         if (want < m_size + extra) want = m_size + extra;
-        if (want < 256) want = 256;
+        if (want < kFirstRoom) want = kFirstRoom;
         m_text.resize(want);
         m_data = m_text.data();
         m_capacity = want;
     }
+
+    // A message body mostly fits at once.
+    static constexpr std::size_t kFirstRoom = 2048 / sizeof(value_type);
 
     Text& m_text;
     value_type* m_data { nullptr };
@@ -220,36 +223,48 @@ public:
 
     void value(const Value& value)
     {
-        if (value.isArray() || value.isObject())
-            detail::nested([&] { container(value); });
-        else
-            appendScalar(m_out, value);
+        switch (value.m_type) {
+        case intValue: appendNumber(m_out, value.m_value.m_int); break;
+        case uintValue: appendNumber(m_out, value.m_value.m_uint); break;
+        case realValue: appendWrittenReal(m_out, value.m_value.m_real); break;
+        case arrayValue:
+        case objectValue: detail::nested([&] { container(value); }); break;
+        default: appendScalar(m_out, value); break;
+        }
     }
 
 private:
+    // The members of a large value lie far apart in memory: the next ones are asked for early.
+    static void prefetchAhead(Value::ObjectValues::iterator at, Value::ObjectValues::iterator end)
+    {
+        if (end.position() - at.position() > 2) __builtin_prefetch(at.position()[2]);
+    }
+
     void container(const Value& value)
     {
-        if (value.type() == arrayValue) {
+        const Value::ObjectValues& map = *value.m_value.m_map;
+        const auto end = map.end();
+        if (value.m_type == arrayValue) {
             m_out.push_back('[');
             // Missing indexes of a sparse array are written as null.
             ArrayIndex next = 0;
-            for (const auto& [key, element] : *value.m_value.m_map) {
-                for (; next < key.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
+            for (auto it = map.begin(); it != end; ++it) {
+                prefetchAhead(it, end);
+                for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
                 if (next != 0) m_out.push_back(',');
-                this->value(element);
+                this->value(it->second);
                 ++next;
             }
             m_out.push_back(']');
             return;
         }
         m_out.push_back('{');
-        bool first = true;
-        for (const auto& [key, member] : *value.m_value.m_map) {
-            if (!first) m_out.push_back(',');
-            first = false;
-            appendQuoted(m_out, key.data(), key.length());
+        for (auto it = map.begin(); it != end; ++it) {
+            prefetchAhead(it, end);
+            if (it != map.begin()) m_out.push_back(',');
+            appendQuoted(m_out, it->first.data(), it->first.length());
             m_out.push_back(':');
-            this->value(member);
+            this->value(it->second);
         }
         m_out.push_back('}');
     }

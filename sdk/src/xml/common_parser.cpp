@@ -59,6 +59,24 @@ void AssignUtf8(std::wstring& out, const char* text, std::size_t size)
     out.resize(n);
 }
 
+// The same for a NUL-terminated text, which Expat's names and attribute values are; plain ASCII,
+// by far the usual case, is read in the same pass that finds the end.
+void AssignUtf8(std::wstring& out, const char* text)
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    out.resize(out.capacity());
+    std::size_t n = 0;
+    for (; in[n] != 0; ++n) {
+        if (in[n] >= 0x80) {
+            AssignUtf8(out, text, std::strlen(text));
+            return;
+        }
+        if (n == out.size()) out.resize(2 * n + 16);
+        out[n] = static_cast<wchar_t>(in[n]);
+    }
+    out.resize(n);
+}
+
 }  // namespace
 
 struct BaseParser::Callbacks {
@@ -70,18 +88,18 @@ struct BaseParser::Callbacks {
     {
         std::size_t i = 0;
         for (const XML_Char** a = attributes; a[0]; a += 2, ++i) {
-            if (i == shape.names.size() || shape.names[i] != a[0]) return false;
+            if (i == shape.names.size() || std::strcmp(shape.names[i].c_str(), a[0]) != 0) return false;
         }
         return i == shape.names.size();
     }
 
-    static AttributeShape& ShapeOf(BaseParser* self, std::string_view element)
+    static AttributeShape& ShapeOf(BaseParser* self, const XML_Char* element)
     {
         // A handful of element names carry attributes in any one file; a reader of many reuses slots.
         constexpr std::size_t MaxShapes = 16;
         std::vector<AttributeShape>& shapes = self->m_attributeShapes;
         for (AttributeShape& shape : shapes) {
-            if (shape.element == element) return shape;
+            if (std::strcmp(shape.element.c_str(), element) == 0) return shape;
         }
         if (shapes.size() < MaxShapes) {
             shapes.emplace_back();
@@ -94,7 +112,7 @@ struct BaseParser::Callbacks {
         return reused;
     }
 
-    static const XmlAttributes& Attributes(BaseParser* self, std::string_view element, const XML_Char** attributes)
+    static const XmlAttributes& Attributes(BaseParser* self, const XML_Char* element, const XML_Char** attributes)
     {
         if (!attributes || !attributes[0]) return self->m_noAttributes;
         AttributeShape& shape = ShapeOf(self, element);
@@ -111,8 +129,7 @@ struct BaseParser::Callbacks {
             }
         }
         for (std::size_t i = 0; i < shape.values.size(); ++i) {
-            const XML_Char* value = attributes[2 * i + 1];
-            AssignUtf8(*shape.values[i], value, std::strlen(value));
+            AssignUtf8(*shape.values[i], attributes[2 * i + 1]);
         }
         return shape.map;
     }
@@ -120,15 +137,14 @@ struct BaseParser::Callbacks {
     static void Start(void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         BaseParser* self = Self(userData);
-        const std::size_t length = std::strlen(name);
-        const XmlAttributes& map = Attributes(self, std::string_view(name, length), attributes);
-        AssignUtf8(self->m_nameBuffer, name, length);
+        const XmlAttributes& map = Attributes(self, name, attributes);
+        AssignUtf8(self->m_nameBuffer, name);
         self->OnStartElement(self->m_nameBuffer, map, Line(self), Column(self));
     }
     static void End(void* userData, const XML_Char* name)
     {
         BaseParser* self = Self(userData);
-        AssignUtf8(self->m_nameBuffer, name, std::strlen(name));
+        AssignUtf8(self->m_nameBuffer, name);
         self->OnEndElement(self->m_nameBuffer, Line(self), Column(self));
     }
 
@@ -173,6 +189,8 @@ bool BaseParser::ParseFile(const std::wstring& path)
         Callbacks::Free(this);
         return false;
     }
+    // Expat gets the file in blocks of 1024 bytes; the disk is read in larger pieces.
+    std::setvbuf(file.get(), nullptr, _IOFBF, 64 * 1024);
     char buffer[1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());

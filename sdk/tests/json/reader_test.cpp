@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +103,49 @@ TEST(JsonReader, NumbersPromoteIntUintReal)
         EXPECT_EQ(p.root.asString(), c.asString);
     }
     EXPECT_EQ(parse(L"18446744073709551616").root.asDouble(), 1.8446744073709552e19);
+}
+
+// Short decimals take a quicker path than long ones; both must give the nearest double.
+TEST(JsonReader, RealsReadAsTheNearestDouble)
+{
+    std::vector<std::string> texts = { "0.1", "-0.0", "3000.25", "123456789012345.6", "1234567890.12345",
+                                       "9007199254740993.0", "0.000000000000000000001", "1e22", "1e23",
+                                       "4.35e-22", "5e-324", "1.7976931348623157e308", "00012.50",
+                                       "999999999999999.9e-7", "1E+22", "3.14159e0" };
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 8) & 0xFFFFFF; };
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = next() % 2 ? "-" : "";
+        const unsigned digits = 1 + next() % 18;
+        const unsigned point = next() % (digits + 1);
+        for (unsigned d = 0; d < digits; ++d) {
+            if (d == point && d != 0) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 3 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(next() % 61) - 30);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        double expected = 0.0;
+        const char* begin = text.data() + (text[0] == '-' ? 1 : 0);
+        std::from_chars(begin, text.data() + text.size(), expected);
+        if (text[0] == '-') expected = -expected;
+        Value fromBytes;
+        Value fromWide;
+        Reader reader;
+        ASSERT_TRUE(reader.parseUtf8(text, fromBytes)) << text;
+        ASSERT_TRUE(reader.parse(std::wstring(text.begin(), text.end()), fromWide)) << text;
+        if (!fromBytes.isDouble()) continue;  // integers have their own path
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fromBytes.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fromWide.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+    for (const char* text : { "1e", "1.5e+", "-2E-", "1e99999", "12345678901234567e400" }) {
+        Value root;
+        EXPECT_FALSE(Reader().parseUtf8(text, root)) << text;
+    }
 }
 
 TEST(JsonReader, RootsAndTrailingText)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
@@ -138,6 +140,40 @@ TEST(JsonWriter, NumbersAndNonFiniteReals)
     // What the writers give reads back.
     EXPECT_TRUE(read(v.toFastString())[3].isNull());
     EXPECT_TRUE(read(v.toStyledString())[4].isNull());
+}
+
+// Most reals are formatted by integer arithmetic; the text must stay that of "%.17g".
+TEST(JsonWriter, RealsAreWrittenAsPercent17g)
+{
+    std::vector<double> values = { 1e-4, std::nextafter(1e-4, 0.0), std::nextafter(1e-4, 1.0), 9.99999999999999e-5,
+                                   0.1, 0.5, 1.0, 2.5, 3600.5, 3000.123456, 123456789.125, 9999999999999998.0,
+                                   std::nextafter(1e16, 0.0), 1e16, 99999999999999984.0, 0.30000000000000004,
+                                   1.0 / 3.0, 2.0 / 3.0, 1e15 + 0.5, 0.00012345678901234567, 5e-324, 1e300 };
+    unsigned long long seed = 42;
+    auto next = [&] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull, seed >> 11; };
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<int>(next() % 24) - 6);
+        values.push_back(static_cast<double>(next() % 100000000) / 1000.0 * scale);
+        values.push_back(std::ldexp(static_cast<double>(next()), -static_cast<int>(next() % 110)));
+    }
+    // Exact ties at the 17th digit round to even, as printf rounds the exact value.
+    values.push_back(12345678901234.0625);
+    values.push_back(12345678901234.1875);
+    for (const double value : values) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 17).ptr;
+        const std::wstring expected(buffer, end);
+        ASSERT_EQ(Value(value).asString(), expected) << expected;
+        std::wstring negative(1, L'-');
+        negative += expected;
+        ASSERT_EQ(Value(-value).asString(), negative) << expected;
+        Value array;
+        array.append(value);
+        std::string written(1, '[');
+        written.append(buffer, end);
+        written += "]\n";
+        ASSERT_EQ(Json::FastWriter().writeUtf8(array), written);
+    }
 }
 
 TEST(JsonWriter, CommentedConfigurationRoundTrips)

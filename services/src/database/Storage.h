@@ -9,11 +9,11 @@
 //
 // Threads: any thread may call. Locks, taken in this order:
 //   m_flushLock   one flush (or load) at a time, so an older value never wins a race
-//   m_queueLock   m_flushQueued: a flush that waits for m_flushLock and has not yet taken the
-//                 pending names; it will take ours too, so a second waiter is not needed
-//   m_unitLock    m_units, m_nameIndex, m_fileIndex, m_indexChanged, m_folder (UnitDatabase's)
+//   m_unitLock    (UnitDatabase's) m_units, m_nameIndex, m_fileIndex, m_indexChanged, m_folder
 //   m_secretLock  m_secret, m_cipher
 //   m_pendingLock m_pending
+// m_queueLock, held alone, guards m_flushQueued: a flush waits for m_flushLock and has not yet
+// taken the pending names, so it will take ours too and a second waiter is not needed.
 // A unit's own lock is taken with none of them held but the flush lock, which no holder of a
 // unit's lock waits for; GetUnits without "ExtThreadSafe" takes it under m_unitLock.
 #pragma once

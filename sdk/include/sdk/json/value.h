@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -50,34 +50,10 @@ class ValueConstIterator;
 
 namespace detail {
 
-// Blocks of the member maps and texts, from malloc (null when it fails). A parsed document is
-// built and dropped as a whole, so each thread keeps the small blocks it frees, up to a bound,
-// for its next values instead of handing every one back to malloc. A block goes back with the
-// size it was taken with, or a smaller one.
+// Blocks of the member maps and texts (null when memory is out). Blocks taken one after the
+// other lie side by side; any thread may give a block back.
 void* takeBlock(std::size_t size) noexcept;
-void giveBlock(void* block, std::size_t size) noexcept;
-
-template <typename T>
-struct BlockAllocator {
-    using value_type = T;
-
-    BlockAllocator() noexcept = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n)
-    {
-        if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-        void* block = takeBlock(n * sizeof(T));
-        if (block == nullptr) throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* p, std::size_t n) noexcept { giveBlock(p, n * sizeof(T)); }
-
-    template <typename U>
-    bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
-};
-
+void giveBlock(void* block) noexcept;
 }  // namespace detail
 
 class Value {
@@ -113,7 +89,7 @@ public:
 
         ArrayIndex index() const { return m_index; }
         const wchar_t* data() const { return m_cstr; }
-        unsigned length() const { return m_storage.length; }
+        unsigned length() const { return m_bits >> 2; }
         bool isName() const { return m_cstr != nullptr; }
 
     private:
@@ -129,21 +105,26 @@ public:
         void take(CZString& other) noexcept;
         // Stores an owned copy of the name; this key holds none.
         void setOwnedCopy(const wchar_t* text, unsigned length);
-        bool isInlined() const { return m_cstr != nullptr && m_storage.policy == kInlined; }
+        bool isInlined() const { return m_cstr != nullptr && policy() == kInlined; }
+        unsigned policy() const { return m_bits & 3u; }
+        // Written as one word: a later read of the whole word then needs no merge of parts.
+        void setBits(unsigned policy, unsigned length) { m_bits = (length << 2) | policy; }
 
         const wchar_t* m_cstr;
+        // An index key holds its index; a name key its length (30 bits, above) and its
+        // ownership (2 bits).
         union {
             ArrayIndex m_index;
-            struct {
-                unsigned policy : 2;
-                unsigned length : 30;
-            } m_storage;
+            std::uint32_t m_bits;
         };
         wchar_t m_inline[kInlineLength];
     };
 
-    using ObjectValues =
-        std::map<CZString, Value, std::less<CZString>, detail::BlockAllocator<std::pair<const CZString, Value>>>;
+    // One element or member: its key and its value, which stays where it is while the map
+    // around it changes.
+    struct Member;
+    // Elements or members in key order.
+    class ObjectValues;
 
     constexpr Value() noexcept : m_value { .m_int = 0 } {}
     Value(ValueType type);
@@ -270,6 +251,73 @@ private:
     Comments* m_comments { nullptr };
     std::ptrdiff_t m_start { 0 };
     std::ptrdiff_t m_limit { 0 };
+};
+
+struct Value::Member {
+    CZString first;
+    Value second;
+};
+
+// The members sit in blocks of their own; the map keeps their addresses sorted by key, so
+// a look-up is a binary search and the members are walked in order through one array.
+// Adding or removing a member moves no value: references to the others stay valid, while
+// iterators of that map do not.
+class Value::ObjectValues {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = Member;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Member*;
+        using reference = Member&;
+
+        iterator() = default;
+        explicit iterator(Member* const* at) : m_at(at) {}
+        Member& operator*() const { return **m_at; }
+        Member* operator->() const { return *m_at; }
+        iterator& operator++() { ++m_at; return *this; }
+        iterator operator++(int) { auto copy = *this; ++m_at; return copy; }
+        iterator& operator--() { --m_at; return *this; }
+        iterator operator--(int) { auto copy = *this; --m_at; return copy; }
+        bool operator==(const iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const iterator& other) const { return m_at != other.m_at; }
+        Member* const* position() const { return m_at; }
+
+    private:
+        Member* const* m_at { nullptr };
+    };
+    using const_iterator = iterator;
+
+    ObjectValues() noexcept = default;
+    ObjectValues(const ObjectValues& other);
+    ObjectValues& operator=(const ObjectValues&) = delete;
+    ~ObjectValues();
+
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+    iterator begin() const { return iterator(m_items); }
+    iterator end() const { return iterator(m_items + m_size); }
+    // The member with the highest key; the map is not empty.
+    Member& back() const { return *m_items[m_size - 1]; }
+
+    iterator find(const CZString& key) const;
+    iterator lower_bound(const CZString& key) const;
+    // Stores a new member just before `hint`, where its key belongs.
+    iterator emplace_hint(iterator hint, CZString&& key, Value&& value);
+    // The same for a null member under an owned copy of the name, made in place.
+    iterator emplaceName(iterator hint, const wchar_t* name, unsigned length);
+    void erase(iterator first, iterator last);
+    void erase(iterator at);
+
+private:
+    void grow();
+    // Puts a member made in `block` into the array; gives the block back when that fails.
+    iterator place(iterator hint, void* block);
+
+    Member** m_items { nullptr };
+    std::uint32_t m_size { 0 };
+    std::uint32_t m_capacity { 0 };
 };
 
 // Iterates the elements or members in key order; begin == end for every other kind.
