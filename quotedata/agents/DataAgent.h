@@ -7,7 +7,10 @@
 // last unregistration until its messages were delivered and recycled.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,18 @@ inline constexpr std::size_t KLineRecordSize = 96;
 inline constexpr std::size_t TrendRecordSize = 112;
 inline constexpr std::size_t TickRecordSize = 64;
 inline constexpr std::size_t PVRecordSize = 40;
+
+// The byte image windows read. The records are little-endian images of their own layout
+// (padding members included), so on a little-endian host one copy gives the same bytes as
+// encoding field by field.
+template <class Record>
+void CopyRecords(const std::vector<Record>& records, std::vector<std::uint8_t>& out)
+{
+    static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<Record>);
+    static_assert(sizeof(Record) == Record::Size);
+    out.resize(records.size() * Record::Size);
+    if (!records.empty()) std::memcpy(out.data(), records.data(), out.size());
+}
 
 class DataAgent : public virtual Utility::Shared, public virtual Interface::MsgRecycleI {
 public:

@@ -69,7 +69,7 @@ DataKey TickDataAgent::HistoryKey() const
 void TickDataAgent::GetData(std::vector<std::uint8_t>& out)
 {
     std::lock_guard guard(ticksLock);
-    out = EncodeRecords(ticks);
+    CopyRecords(ticks, out);
 }
 
 int TickDataAgent::GetCount()

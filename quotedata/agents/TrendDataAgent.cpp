@@ -28,7 +28,7 @@ bool FakeCleared() { return DataAgentMgr::Instance()->FakeDataClear; }
 void TrendDataAgent::GetData(std::vector<std::uint8_t>& out)
 {
     std::lock_guard guard(seriesLock);
-    out = EncodeRecords(series);
+    CopyRecords(series, out);
 }
 
 int TrendDataAgent::GetCount()

@@ -9,6 +9,7 @@
 
 using namespace agenttest;
 using Veko::TickRecord;
+using Veko::TrendPoint;
 using Veko::Utility::Handle;
 using Veko::Utility::VirDate;
 
@@ -255,6 +256,25 @@ TEST_F(TickAgentsTest, PriceVolumePartialRecordCountsAsOneZeroFilled)
     std::vector<std::uint8_t> bytes;
     agent->GetData(bytes);
     EXPECT_EQ(bytes.size(), 80u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AgentRecords, CopyGivesTheEncodedImage)
+{
+    auto ticks = Ticks(3, 4);
+    ticks[1].TradeDirect = 2;
+    ticks[2].Amount = 12.5;
+    std::vector<std::uint8_t> copied;
+    Veko::CopyRecords(ticks, copied);
+    EXPECT_EQ(copied, Veko::EncodeRecords(ticks));
+    std::vector<TrendPoint> points(2);
+    points[1].Average = -7;
+    points[1].AvgFallIntens = 0.25;
+    Veko::CopyRecords(points, copied);
+    EXPECT_EQ(copied, Veko::EncodeRecords(points));
 }
 
 }  // namespace
