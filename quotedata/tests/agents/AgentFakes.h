@@ -10,6 +10,7 @@
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "agents/AgentEnv.h"
 #include "agents/DataAgentMgr.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "series/SeriesRecords.h"
@@ -164,12 +165,53 @@ private:
     std::mutex m_lock;
 };
 
+// Keeps the system-log lines and the order-trace nodes.
+class RecordingLog : public Veko::Interface::LogServiceI {
+public:
+    struct Line {
+        int id;
+        std::wstring text;
+        std::wstring extra;
+        std::wstring module;
+    };
+    std::vector<Line> lines;
+    int traceNodes { 0 };
+
+    int CreateLogger(const Json::Value&) override { return 0; }
+    void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override {}
+    void CloseLogger(int) override {}
+    unsigned char GetLogLevel(int) override { return 0; }
+    void StartOrderTrace() override {}
+    void StopOrderTrace() override {}
+    void SaveOrderTrace(const wchar_t*) override {}
+    void AddOrderTraceNode(int, int, int) override { ++traceNodes; }
+    void AddOrderTraceRecord(int, const Veko::Interface::OrderTraceInfo&) override {}
+    void Reserved9(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void WriteToSystemLog(int id, const std::wstring& text, const std::wstring& extra,
+                          const std::wstring& module) override
+    {
+        std::lock_guard guard(m_lock);
+        lines.push_back({ id, text, extra, module });
+    }
+    std::wstring GetName() override { return L"Veko.Platform.Service.Log"; }
+    std::wstring GetFullName() override { return L"Veko.Platform.Service.Log.1"; }
+    std::int32_t GetVersion() override { return 1; }
+    std::map<std::wstring, std::wstring> GetProperties() override { return {}; }
+    void OnStart() override {}
+    void OnStop() override {}
+
+private:
+    std::mutex m_lock;
+};
+
 // A container holding the centre, the scripted environment in place, a fresh manager instance.
 class AgentStage {
 public:
     AgentStage() : m_scope(container.get())
     {
         container->RegisterService(HPMsgCenterName, Veko::Utility::Handle<Veko::Utility::Shared>(centre.get()));
+        container->RegisterService(L"Veko.Platform.Service.APIMgr", Veko::Utility::Handle<Veko::Utility::Shared>(registry.get()));
+        registry->RegisterAPI(log);
         Veko::AgentEnv::Set(&env);
         Veko::DataAgentMgr::Destroy();
     }
@@ -177,11 +219,15 @@ public:
     {
         Veko::DataAgentMgr::Destroy();
         Veko::AgentEnv::Set(nullptr);
+        registry->UnregisterAPI(log);
+        container->UnregisterService(L"Veko.Platform.Service.APIMgr");
         container->UnregisterService(HPMsgCenterName);
     }
 
     Veko::Utility::Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer() };
     Veko::Utility::Handle<DeliveringHPCentre> centre { new DeliveringHPCentre() };
+    Veko::Utility::Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
+    Veko::Utility::Handle<RecordingLog> log { new RecordingLog() };
     ScriptedEnv env;
 
 private:

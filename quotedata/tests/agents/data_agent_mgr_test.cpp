@@ -109,6 +109,30 @@ TEST_F(DataAgentMgrTest, CountsRegistrationsWithSourcesAndEndsAgentsAtLastReleas
     }
 }
 
+TEST_F(DataAgentMgrTest, RegistrationsAreLogged)
+{
+    mgr->Register(Key(L"Trend"));
+    mgr->Register(Key(L"Trend"));
+    mgr->Unregister(Key(L"Trend"));
+    mgr->Unregister(Key(L"Trend"));
+    const std::vector<std::wstring> expected {
+        L"行情|DataAgentMgr|Register|(1,600000)|Trend",   L"行情|DataAgentMgr|Register|Create|(1,600000)|Trend",
+        L"行情|DataAgentMgr|Register|(1,600000)|Trend",   L"行情|DataAgentMgr|Register|IncRef|2|(1,600000)|Trend",
+        L"行情|DataAgentMgr|Unregister|(1,600000)|Trend", L"行情|DataAgentMgr|Unregister|(1,600000)|Trend",
+        L"行情|DataAgentMgr|Unregister|(1,600000)|Trend",
+    };
+    const auto& lines = stage.log->lines;
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, expected[i]) << i;
+        EXPECT_EQ(lines[i].id, 15);
+        EXPECT_EQ(lines[i].module, L"DataAgentMgr");
+        EXPECT_TRUE(lines[i].extra.empty());
+    }
+    mgr->OnQuote(STKPTR(1, L"600000"), Json::Value(), nullptr);
+    EXPECT_EQ(stage.log->traceNodes, 1);
+}
+
 TEST_F(DataAgentMgrTest, SourceKeysFollowThePeriod)
 {
     mgr->Register(Key(L"KLine_15Second"));
