@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/core/Lock.h"
@@ -120,10 +121,19 @@ void Session::SetStatus(int state)
         m_statusInfo[L"StatusDesc"] = text;
         type = JsonGetWString(m_sessionInfo, L"SessionType", L"");
         identity = m_sessionId;
-        // The subscription service learns of state 5 from the quote session's framing.
         if (state != 5) m_statusInfo.removeMember(L"LoginBusinessOK");
     }
     const int old = m_status.exchange(state);
+    if (state == 5) {
+        // An active session has every wanted stock and request sent again.
+        const auto subscribe = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
+        if (subscribe) {
+            Json::Value status(Json::objectValue);
+            status[L"OldStatus"] = old;
+            status[L"NewStatus"] = state;
+            subscribe->OnSessionStatus(identity, status);
+        }
+    }
     if (old != state) {
         auto* record = new SessionStatusRecord { identity, type, old, state };
         if (GetHPMsgCenter())

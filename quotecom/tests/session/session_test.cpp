@@ -4,6 +4,7 @@
 
 #include "../connect/connect_support.h"
 #include "../support/service_stage.h"
+#include "../support/subscribe_service.h"
 #include "sdk/component/MsgCenterAccess.h"
 
 using namespace quotetest;
@@ -137,6 +138,20 @@ TEST_F(SessionTest, StatusChangesArePostedOnceWithTheirRecord)
     int untouched = 5;
     session->Recycle(12345, &untouched);
     EXPECT_EQ(Posts(Veko::Interface::MsgSessionStatus).size(), 3u);
+}
+
+TEST_F(SessionTest, OnlyTheActiveStateAsksTheSubscriptionServiceToSendAgain)
+{
+    session->SetStatus(5);  // no subscription service: nothing to call
+    Handle<RecordingSubscribeSvc> subscribe { new RecordingSubscribeSvc };
+    stage.Add(subscribe);
+    for (const int state : { 3, 4, 6, 7, 1 }) session->SetStatus(state);
+    EXPECT_TRUE(subscribe->statuses.empty());
+    session->SetStatus(5);
+    ASSERT_EQ(subscribe->statuses.size(), 1u);
+    EXPECT_EQ(subscribe->statuses[0].first, session->GetSessionID());
+    EXPECT_EQ(subscribe->statuses[0].second[L"OldStatus"].asInt(), 1);
+    EXPECT_EQ(subscribe->statuses[0].second[L"NewStatus"].asInt(), 5);
 }
 
 TEST_F(SessionTest, ConnectionEventsBecomeErrorsAndHooks)

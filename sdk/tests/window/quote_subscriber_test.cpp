@@ -272,7 +272,7 @@ public:
     void PushRequestData(const DataKey&, const Json::Value&) override {}
     void PushText(const std::wstring&, const Json::Value&) override {}
     void PushRecord(const STKPTR&, const Json::Value&) override {}
-    void OnSessionStatus(const std::wstring&, const Json::Value&) override {}
+    void OnSessionStatus(const Json::Value&, const Json::Value&) override {}
     void ReservedOp1(const Json::Value&, const Json::Value&, const Json::Value&) override {}
     void ReservedOp2(const Json::Value&, const Json::Value&) override {}
     Handle<QuoteProxyI> CreateProxy(const Json::Value&) override { return {}; }

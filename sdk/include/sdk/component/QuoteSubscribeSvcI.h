@@ -78,7 +78,8 @@ public:
     virtual void PushRequestData(const DataKey& request, const Json::Value& options) = 0;
     virtual void PushText(const std::wstring& text, const Json::Value& options) = 0;
     virtual void PushRecord(const STKPTR& stock, const Json::Value& options) = 0;
-    virtual void OnSessionStatus(const std::wstring& session, const Json::Value& status) = 0;
+    // session: the identity the session reports (its GetSessionID).
+    virtual void OnSessionStatus(const Json::Value& session, const Json::Value& status) = 0;
     virtual void ReservedOp1(const Json::Value& a, const Json::Value& b, const Json::Value& c) = 0;
     virtual void ReservedOp2(const Json::Value& a, const Json::Value& b) = 0;
     virtual Utility::Handle<QuoteProxyI> CreateProxy(const Json::Value& options) = 0;

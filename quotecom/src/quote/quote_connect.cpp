@@ -1,0 +1,181 @@
+#include "quotecom/quote/quote_connect.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+#include "sdk/core/Lock.h"
+
+namespace Veko::QuoteCom {
+
+using Veko::Utility::LockT;
+using Veko::Utility::RecMutex;
+
+namespace {
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+const std::vector<QuoteParserRow>& QuoteParserRows()
+{
+    // Registry order; the rows without a factory get theirs with their parser classes.
+    static const std::vector<QuoteParserRow> rows {
+        { 12, {} }, { 11, {} }, { 13, {} }, { 16, {} }, { 14, {} },  { 10, {} }, { 15, {} },
+        { 215, {} }, { 4, {} }, { 2, {} }, { 1, {} },   { 5, {} },  { 205, {} }, { 24, {} },
+        { 103, {} }, { 20, {} }, { 19, {} }, { 23, {} }, { 17, {} },
+    };
+    return rows;
+}
+
+QuoteConnect::QuoteConnect(const NetSettings& settings, const std::vector<QuoteParserRow>& rows, TemplateSource templates)
+    : VekoConnect(settings), m_rows(rows), m_templates(std::move(templates))
+{
+    Requests().SetConnection(this);
+    CreateParsers();
+}
+
+QuoteConnect::~QuoteConnect()
+{
+    StopWorker();
+}
+
+void QuoteConnect::StopWorker()
+{
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    if (!m_worker.joinable()) return;
+    m_running = false;
+    RecvBuf().Close();
+    m_worker.join();
+}
+
+void QuoteConnect::Close()
+{
+    StopWorker();
+    ClearParsers();
+    VekoConnect::Close();
+}
+
+bool QuoteConnect::Connect()
+{
+    if (!VekoConnect::Connect()) return false;
+    StartWorker();
+    return true;
+}
+
+void QuoteConnect::StartWorker()
+{
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    if (m_worker.joinable()) return;
+    m_running = true;
+    m_worker = std::thread([this] { WorkerThread(); });
+}
+
+Bytes QuoteConnect::BuildHeader(std::uint16_t requestId, std::uint8_t packetType, int bodyLength)
+{
+    const auto length = static_cast<std::uint16_t>(bodyLength);
+    return Bytes { 0x40,
+                   packetType,
+                   1,
+                   0,
+                   0,
+                   0,
+                   static_cast<std::uint8_t>(length & 0xFF),
+                   static_cast<std::uint8_t>(length >> 8),
+                   static_cast<std::uint8_t>(requestId & 0xFF),
+                   static_cast<std::uint8_t>(requestId >> 8),
+                   0,
+                   0 };
+}
+
+void QuoteConnect::CreateParsers()
+{
+    LockT<RecMutex> guard(m_parserLock);
+    for (const QuoteParserRow& row : m_rows)
+        if (row.make) m_parsers[row.key] = row.make();
+    ReinitTemplateParser();
+}
+
+void QuoteConnect::ReinitTemplateParser()
+{
+    if (!m_templates) return;
+    LockT<RecMutex> guard(m_parserLock);
+    for (auto& [key, parser] : m_parsers) {
+        if (!parser) continue;
+        const std::optional<Json::Value> found = m_templates(parser->GetTemplateID());
+        if (!found) continue;
+        parser->SetTemplate(*found);
+        parser->BuildTables();
+    }
+}
+
+DynPackageParser* QuoteConnect::FindParser(int templateId)
+{
+    LockT<RecMutex> guard(m_parserLock);
+    const auto it = m_parsers.find(templateId);
+    return it != m_parsers.end() && it->second && it->second->HasTemplate() ? it->second.get() : nullptr;
+}
+
+void QuoteConnect::ClearParsers()
+{
+    LockT<RecMutex> guard(m_parserLock);
+    m_parsers.clear();
+}
+
+std::optional<Bytes> QuoteConnect::Decompress(const std::uint8_t* header, const Bytes& body)
+{
+    const std::uint8_t flags = header[10];
+    if (!(flags & 0x80) && !(flags & 0x10)) {
+        if (body.size() > kFragmentLimit) return std::nullopt;
+        return body;
+    }
+    Bytes out(kFragmentLimit);
+    std::size_t decoded = 0;
+    if (flags & 0x80) {
+        if (m_lzw.Decompress(body.data(), body.size(), out.data(), out.size(), &decoded) != 0) return std::nullopt;
+    } else {
+        uLongf length = static_cast<uLongf>(out.size());
+        if (uncompress(out.data(), &length, body.data(), static_cast<uLong>(body.size())) != Z_OK) return std::nullopt;
+        decoded = length;
+    }
+    if (decoded > kFragmentLimit) return std::nullopt;
+    out.resize(decoded);
+    return out;
+}
+
+void QuoteConnect::WorkerThread()
+{
+    if (HasProxy() && State() != StateReady && !AwaitProxy()) return;
+    Bytes packet(kHeaderSize);
+    bool dropped = false;
+    while (m_running) {
+        const Bytes header = ReadExactly(kHeaderSize);
+        if (!m_running || header.size() < kHeaderSize) break;
+        const std::uint16_t count = U16(&header[2]), index = U16(&header[4]), length = U16(&header[6]);
+        if (length != 0) {
+            const Bytes body = ReadExactly(length);
+            if (!m_running || body.size() < length) break;
+            if (!dropped) {
+                const std::optional<Bytes> decoded = Decompress(header.data(), body);
+                if (!decoded) {
+                    Log(L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    dropped = true;
+                } else if (packet.size() + decoded->size() > m_packetLimit) {
+                    Log(L"丢弃过大的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    dropped = true;
+                } else {
+                    packet.insert(packet.end(), decoded->begin(), decoded->end());
+                }
+            }
+        }
+        if (index + 1 < count) continue;
+        if (!dropped) {
+            std::memcpy(packet.data(), header.data(), kHeaderSize);
+            DeliverPacket(packet.data(), packet.size());
+        }
+        packet.resize(kHeaderSize);
+        dropped = false;
+    }
+}
+
+}  // namespace Veko::QuoteCom
