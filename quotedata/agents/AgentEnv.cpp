@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -21,9 +22,28 @@ class ServiceEnv final : public AgentEnv {
         return Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
     }
 
+    static Utility::Handle<Interface::BaseQuoteDataSvcI> Base()
+    {
+        return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    }
+    static std::shared_ptr<BaseMarketData> Market(std::int32_t marketId)
+    {
+        const auto base = Base();
+        return base ? base->GetMarketData(marketId) : nullptr;
+    }
+
 public:
-    bool CopyQuote(const STKPTR&, DynItemData&) override { return false; }
-    bool MarketDateTime(std::int32_t, Utility::VirDate&) override { return false; }
+    bool CopyQuote(const STKPTR& stock, DynItemData& out) override
+    {
+        const auto base = Base();
+        return base && base->CopyQuote(stock, &out, sizeof(out)) >= static_cast<std::int32_t>(QuoteBlockSize);
+    }
+    bool MarketDateTime(std::int32_t marketId, Utility::VirDate& out) override
+    {
+        const auto market = Market(marketId);
+        if (market) out = market->InfoTime;
+        return static_cast<bool>(market);
+    }
 
     void RequestData(const DataKey& key, const Json::Value& options) override
     {
@@ -53,7 +73,12 @@ public:
         return !log || !time || time->IsInSession(stock, Utility::VirDate(), false);
     }
 
-    bool MarketStatus(std::int32_t, int&) override { return false; }
+    bool MarketStatus(std::int32_t marketId, int& status) override
+    {
+        const auto market = Market(marketId);
+        if (market) status = market->Status;
+        return static_cast<bool>(market);
+    }
     bool MarketTime(const STKPTR& stock, Utility::VirDate& out) override
     {
         const auto time = Time();
@@ -80,13 +105,23 @@ public:
         const auto time = Time();
         return time ? time->GetTimeOfMinuteIndex(minuteIndex, stock) : Utility::VirDate();
     }
-    void ItemInfo(const STKPTR&, int& priceRate, double& contractMultiple, int& groupFlag) override
+    void ItemInfo(const STKPTR& stock, int& priceRate, double& contractMultiple, int& groupFlag) override
     {
         priceRate = 1;
         contractMultiple = 1.0;
         groupFlag = 0;
+        const auto base = Base();
+        const auto item = base ? base->GetItemData(stock) : nullptr;
+        if (!item) return;
+        priceRate = item->PriceRate;
+        contractMultiple = item->ContractMultiple;
+        groupFlag = base->GetGroup(item->MarketID, item->GroupID).Flag;
     }
-    bool IsLeadingIndex(const STKPTR&) override { return false; }
+    bool IsLeadingIndex(const STKPTR& stock) override
+    {
+        const auto base = Base();
+        return base && base->IsLeadingIndexStock(stock);
+    }
     bool IsSettlementPriced(const STKPTR& stock) override
     {
         const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
@@ -97,6 +132,8 @@ public:
         const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
         return advance ? advance->GetRefPriceInt(stock) : 0;
     }
+    // The session interface takes one request object, not the (key, options) pair the trend
+    // agent asks with; nothing is sent until the two agree.
     void RequestHistory(const DataKey&) override {}
 
     bool TradingClock(const STKPTR& stock, bool& crossesMidnight, int& fridayExtension, int& switchMinutes) override
