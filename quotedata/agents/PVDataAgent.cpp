@@ -1,0 +1,160 @@
+#include "agents/PVDataAgent.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+
+#include "agents/AgentEnv.h"
+
+namespace Veko {
+
+namespace {
+
+// Records are little-endian images; this build copies fields straight on such hosts only.
+static_assert(std::endian::native == std::endian::little);
+
+template <class T>
+T Read(const std::uint8_t* in)
+{
+    T value;
+    std::memcpy(&value, in, sizeof(T));
+    return value;
+}
+
+template <class T>
+void Write(std::uint8_t* out, T value)
+{
+    std::memcpy(out, &value, sizeof(T));
+}
+
+void SortByPrice(std::vector<PVEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const PVEntry& a, const PVEntry& b) { return a.Price < b.Price; });
+}
+
+void AddTrade(PVEntry& entry, int direction, double volume)
+{
+    if (direction == 1) {
+        entry.BuyVolume += volume;
+    } else if (direction == 2) {
+        entry.SellVolume += volume;
+    } else {
+        entry.BuyVolume += volume / 2;
+        entry.SellVolume += volume / 2;
+    }
+}
+
+}  // namespace
+
+void PVEntry::Encode(std::uint8_t* out) const
+{
+    std::memset(out, 0, Size);
+    Write(out, Price);
+    Write(out + 8, BuyVolume);
+    Write(out + 16, SellVolume);
+    Write(out + 24, Reserved1);
+    Write(out + 32, Reserved2);
+}
+
+PVEntry PVEntry::DecodeCached(const std::uint8_t* in)
+{
+    PVEntry entry;
+    entry.Price = Read<std::int32_t>(in);
+    entry.BuyVolume = static_cast<double>(Read<std::int64_t>(in + 8));
+    entry.SellVolume = static_cast<double>(Read<std::int64_t>(in + 16));
+    entry.Reserved1 = static_cast<double>(Read<std::int64_t>(in + 24));
+    entry.Reserved2 = static_cast<double>(Read<std::int64_t>(in + 32));
+    return entry;
+}
+
+void PVDataAgent::GetData(std::vector<std::uint8_t>& out)
+{
+    std::lock_guard guard(lock);
+    out.resize(entries.size() * PVEntry::Size);
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Encode(out.data() + i * PVEntry::Size);
+}
+
+int PVDataAgent::GetCount()
+{
+    std::lock_guard guard(lock);
+    return static_cast<int>(entries.size());
+}
+
+std::vector<PVEntry> PVDataAgent::Entries()
+{
+    std::lock_guard guard(lock);
+    return entries;
+}
+
+void PVDataAgent::Init()
+{
+    {
+        std::lock_guard guard(lock);
+        fixPending = false;
+    }
+    LoadHistory();
+    RequestData(false);
+}
+
+void PVDataAgent::RequestData(bool)
+{
+    AgentEnv::Current().RequestData(key, Json::Value());
+}
+
+bool PVDataAgent::LoadHistory()
+{
+    std::vector<std::uint8_t> body = AgentEnv::Current().GetSeries(key);
+    std::lock_guard guard(lock);
+    entries.clear();
+    if (body.empty()) return false;
+    // A trailing partial record counts as a whole one, zero-filled.
+    const std::size_t count = (body.size() + PVEntry::Size - 1) / PVEntry::Size;
+    body.resize(count * PVEntry::Size, 0);
+    entries.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) entries.push_back(PVEntry::DecodeCached(body.data() + i * PVEntry::Size));
+    SortByPrice(entries);
+    return true;
+}
+
+void PVDataAgent::OnQuote(const void*)
+{
+    // The service's current block is copied over whatever the push carried, so only it counts.
+    DynItemData quote;
+    if (!AgentEnv::Current().CopyQuote(key.Stock, quote)) return;
+    const double running = quote.Volume;
+    const double current = quote.CurrentVolume;
+    total += current;
+    if (running != 0 && running - total < -1e-12) return;
+
+    std::lock_guard guard(lock);
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const PVEntry& entry) { return entry.Price == quote.Now; });
+    if (found != entries.end()) {
+        AddTrade(*found, quote.TradeDirect, current);
+        return;
+    }
+    PVEntry entry;
+    entry.Price = quote.Now;
+    AddTrade(entry, quote.TradeDirect, current);
+    entries.push_back(entry);
+    SortByPrice(entries);
+}
+
+bool PVDataAgent::OnRequestData(const DataKey&)
+{
+    LoadHistory();
+    std::lock_guard guard(lock);
+    total = 0;
+    for (const PVEntry& entry : entries) total += entry.BuyVolume + entry.SellVolume;
+    DynItemData quote;
+    if (!AgentEnv::Current().CopyQuote(key.Stock, quote) || entries.empty() || fixPending) return true;
+    if (quote.Volume != 0 && quote.Volume - total > 1e-12) {
+        RequestData(true);
+        fixPending = true;
+    }
+    return true;
+}
+
+}  // namespace Veko

@@ -1,0 +1,40 @@
+// The latest ticks of one stock, at most 200, for short tick lists beside a chart. Ticks come
+// from the stored "Tick" series and from the quote pushes themselves. Lock order: historyLock
+// before ticksLock; GetData and GetCount take only ticksLock.
+#pragma once
+
+#include <deque>
+
+#include "agents/DataAgent.h"
+#include "sdk/core/RecMutex.h"
+#include "series/SeriesRecords.h"
+
+namespace Veko {
+
+class PartTickDataAgent : public virtual DataAgent {
+public:
+    static constexpr std::size_t WindowSize = 200;
+
+    explicit PartTickDataAgent(const DataKey& key) : DataAgent(key) {}
+
+    void GetData(std::vector<std::uint8_t>& out) override;
+    int GetCount() override;
+    void Init() override;
+    bool LoadHistory() override;
+    // The payload is the QuotePush; its quote block makes the tick.
+    void OnQuote(const void* payload) override;
+    bool OnRequestData(const DataKey& arrived) override;
+    void Reinit() override { ReinitAndPost(); }
+
+    virtual void RequestData();
+
+private:
+    std::int32_t serial { 0 };
+    std::deque<TickRecord> history;
+    bool fixPending { false };
+    std::deque<TickRecord> ticks;
+    Utility::RecMutex historyLock;
+    Utility::RecMutex ticksLock;
+};
+
+}  // namespace Veko

@@ -1,0 +1,59 @@
+// The time-sharing line of one stock for the current trading day, one point per trading
+// minute. `points` keeps running totals as the quote block carries them; `series`, the
+// published copy, holds per-minute amounts. Lock order: pointsLock before seriesLock; GetData
+// and GetCount take only seriesLock, so a series is always read whole.
+#pragma once
+
+#include <vector>
+
+#include "agents/DataAgent.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/util/ItemData.h"
+#include "series/SeriesRecords.h"
+
+namespace Veko {
+
+class TrendDataAgent : public virtual DataAgent {
+public:
+    explicit TrendDataAgent(const DataKey& key) : DataAgent(key) {}
+
+    void GetData(std::vector<std::uint8_t>& out) override;
+    int GetCount() override;
+    void Init() override;
+    bool LoadHistory() override;
+    void OnQuote(const void*) override { Update(false); }
+    bool OnRequestData(const DataKey&) override { return LoadHistory(); }
+    bool OnTimer() override;
+    void Reinit() override { ReinitAndPost(); }
+
+    void Update(bool fromHistory);
+
+private:
+    // What one step reads before taking pointsLock.
+    struct Reading {
+        Utility::VirDate marketTime;
+        int status { 0 };
+        int total { 0 };
+        bool hasQuote { false };
+        DynItemData quote;
+    };
+
+    bool Read(Reading& reading, bool withQuote);
+    int MinuteCount(const Reading& reading);
+    void FillPoints(int count, const Reading& reading);
+    void UpdatePoint(TrendPoint& point, const DynItemData& quote);
+    bool MakePointFromQuote(const Reading& reading, TrendPoint& point);
+    std::int32_t AveragePrice(const DynItemData& quote, TrendPoint& point);
+    std::int32_t RefPrice();
+    Utility::VirDate CalendarMinute(int minuteIndex);
+    void Publish(const Reading& reading);
+    void FinishSeries(std::vector<TrendPoint>& list, const Reading& reading);
+
+    bool isIndex { false };
+    std::vector<TrendPoint> points;
+    std::vector<TrendPoint> series;
+    Utility::RecMutex pointsLock;
+    Utility::RecMutex seriesLock;
+};
+
+}  // namespace Veko

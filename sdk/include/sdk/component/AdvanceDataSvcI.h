@@ -1,0 +1,57 @@
+// The advanced data service of the quote data component, "Veko.Platform.Service.AdvanceDataSvc":
+// derived quote values every window asks for the same way (reference and last prices, price
+// change, block membership, trade-code and suffix mapping, ex-rights weights).
+//
+// Operations whose names end in Int answer stored integer prices; the other price operations
+// answer doubles already divided by the item's PriceRate. The slot order is shared by every
+// library: never reorder. Any thread may call any operation.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/util/ItemData.h"
+
+namespace Veko {
+// The 96-byte K-line bar of the history series; defined by the data component.
+struct KLineBar;
+}  // namespace Veko
+
+namespace Veko::Interface {
+
+class AdvanceDataSvcI : public virtual ServiceInterfaceI {
+public:
+    // True: the change is measured against the previous settlement, else the previous close.
+    virtual bool IsSettlementPriced(const STKPTR& stock) = 0;
+    virtual std::int32_t GetRefPriceInt(const STKPTR& stock) = 0;
+    // False (and `out` unchanged) when the stock or its item is unknown.
+    virtual bool GetPreClosePrice(const STKPTR& stock, double& out) = 0;
+    virtual std::int32_t GetLastPriceInt(const STKPTR& stock) = 0;
+    virtual double GetLastPrice(const STKPTR& stock) = 0;
+    virtual double PickValidPrice(std::int32_t first, const STKPTR& stock, std::int32_t second) = 0;
+    virtual std::int32_t PickValidValue(std::int32_t first, std::int32_t second) = 0;
+    virtual bool IsStockInBlock(const STKPTR& stock, const std::wstring& blockId) = 0;
+    virtual std::wstring GetStockBlockName(const STKPTR& stock, bool systemOnly) = 0;
+    virtual std::int8_t GetStockBlockValue(STKPTR& stock, std::wstring& blockId, bool followStock,
+                                           std::int32_t index) = 0;
+    // {"ExchangeCode", "ContractCode"} to a stock; the invalid key when unknown.
+    virtual STKPTR TradeCodeToStock(const Json::Value& tradeCode) = 0;
+    virtual std::set<STKPTR> FindStocks(const std::wstring& code, const std::vector<int>& marketIds) = 0;
+    virtual std::wstring GetCodeWithSuffix(const STKPTR& stock) = 0;
+    virtual STKPTR ParseCodeWithSuffix(const std::wstring& text) = 0;
+    // Adjust `count` bars in place by the ex-rights weight records.
+    virtual bool ParseWeightData(KLineBar* bars, std::int32_t count, const Json::Value& weights) = 0;
+    virtual bool ParseWeightDataEx(KLineBar* bars, std::int32_t count, const Json::Value& weights) = 0;
+    virtual std::int32_t GetRefPriceByKind(const STKPTR& stock, std::int32_t kind) = 0;
+    virtual double CalcPriceChange(const STKPTR& stock, const BaseItemData& item, std::int32_t kind) = 0;
+    virtual double GetPriceChange(const STKPTR& stock, std::int32_t kind) = 0;
+    virtual double CalcPriceChangePercent(const STKPTR& stock, const BaseItemData& item, std::int32_t kind) = 0;
+    virtual double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) = 0;
+};
+
+}  // namespace Veko::Interface
