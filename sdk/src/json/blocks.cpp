@@ -56,6 +56,15 @@ struct ThreadBlocks {
 };
 constinit thread_local ThreadBlocks t_blocks {};
 
+void closeThread() noexcept;
+
+// Touched once a thread holds chunk counts, so that its end gives them back.
+struct ThreadCloser {
+    bool armed { false };
+    ~ThreadCloser() { closeThread(); }
+};
+thread_local ThreadCloser t_closer;
+
 Chunk* chunkOf(void* block)
 {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~std::uintptr_t(kChunkSize - 1));
@@ -65,6 +74,7 @@ void releaseChunk(Chunk* chunk) noexcept
 {
     ThreadBlocks& t = t_blocks;
     if (!chunk->single && !t.closed && t.spareCount < kSpareChunks) {
+        t_closer.armed = true;  // the thread's end frees its spare chunks
         t.spare[t.spareCount++] = chunk;
         return;
     }
@@ -103,12 +113,6 @@ void closeThread() noexcept
     t.closed = true;
     while (t.spareCount > 0) std::free(t.spare[--t.spareCount]);
 }
-
-struct ThreadCloser {
-    bool armed { false };
-    ~ThreadCloser() { closeThread(); }
-};
-thread_local ThreadCloser t_closer;
 
 Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
 {
@@ -174,6 +178,8 @@ void giveBlock(void* block) noexcept
         return;
     }
     flushFreed();
+    // Also a thread that only frees blocks of other threads' chunks counts them at its end.
+    t_closer.armed = true;
     t.freedChunk = chunk;
     t.freed = 1;
 }
