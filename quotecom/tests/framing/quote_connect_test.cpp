@@ -147,8 +147,8 @@ TEST_F(FramingTest, BadFragmentsDropTheirPacketAndKeepTheStreamInStep)
         const std::size_t before = sink->Count();
         Feed(c.bytes);
         Feed(Fragment(1, 0, 99, 0, good));
+        // The worker reads the stream in order: once the good packet behind it is here, the bad one is settled.
         ASSERT_TRUE(Await(before + 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_EQ(sink->Count(), before + 1);
         EXPECT_EQ(sink->packets.back(), Fragment(1, 0, 99, 0, good));
     }
@@ -169,7 +169,6 @@ TEST_F(FramingTest, CountZeroAndIndexBeyondCountStayInsideThePacketLimit)
     for (int i = 5; i < 9; ++i) Feed(Fragment(9, static_cast<std::uint16_t>(i), 2, 0, Filled(8192, 1)));
     Feed(Fragment(1, 0, 3, 0, Filled(4, 4)));
     ASSERT_TRUE(Await(3));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(sink->Count(), 3u);
     EXPECT_EQ(sink->packets[2].size(), 16u);
 }
