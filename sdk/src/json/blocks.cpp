@@ -20,6 +20,8 @@ void* takeBlock(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : 
 
 void giveBlock(void* block) noexcept { std::free(block); }
 
+long heldChunks() noexcept { return -1; }
+
 #else
 
 namespace {
@@ -34,6 +36,14 @@ constexpr std::size_t kLargestCut = kChunkSize / 4;
 constexpr std::int64_t kCutting = std::int64_t(1) << 40;
 // Emptied chunks a thread keeps for its next values.
 constexpr int kSpareChunks = 8;
+
+std::atomic<long> g_heldChunks { 0 };
+
+void freeChunk(void* chunk) noexcept
+{
+    g_heldChunks.fetch_sub(1, std::memory_order_relaxed);
+    std::free(chunk);
+}
 
 struct alignas(kHeaderSize) Chunk {
     std::atomic<std::int64_t> live;
@@ -78,7 +88,7 @@ void releaseChunk(Chunk* chunk) noexcept
         t.spare[t.spareCount++] = chunk;
         return;
     }
-    std::free(chunk);
+    freeChunk(chunk);
 }
 
 void dropLive(Chunk* chunk, std::int64_t count) noexcept
@@ -111,13 +121,14 @@ void closeThread() noexcept
     flushFreed();
     stopCutting();
     t.closed = true;
-    while (t.spareCount > 0) std::free(t.spare[--t.spareCount]);
+    while (t.spareCount > 0) freeChunk(t.spare[--t.spareCount]);
 }
 
 Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
 {
     void* memory = nullptr;
     if (posix_memalign(&memory, kChunkSize, bytes) != 0) return nullptr;
+    g_heldChunks.fetch_add(1, std::memory_order_relaxed);
     auto* chunk = static_cast<Chunk*>(memory);
     new (&chunk->live) std::atomic<std::int64_t>(live);
     chunk->single = single;
@@ -151,6 +162,8 @@ bool startCutting() noexcept
 }
 
 }  // namespace
+
+long heldChunks() noexcept { return g_heldChunks.load(std::memory_order_relaxed); }
 
 void* takeBlock(std::size_t size) noexcept
 {

@@ -182,4 +182,29 @@ TEST(JsonRobustness, ValuesBuiltAndDroppedOnDifferentThreads)
     }
 }
 
+// A thread that only drops values built elsewhere, and a thread that keeps emptied chunks,
+// give every chunk back when they end.
+TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    std::vector<Value> made(50);
+    std::thread([&] {
+        for (auto& v : made) {
+            for (int i = 0; i < 40; ++i) v[L"member " + std::to_wstring(i)] = L"a text of some length";
+        }
+    }).join();
+    EXPECT_GT(Json::detail::heldChunks(), before);
+    std::thread([&] { made.clear(); }).join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+
+    std::thread([] {
+        for (int round = 0; round < 3; ++round) {
+            std::vector<Value> values(50);
+            for (auto& v : values) v[L"k"] = L"a text of some length";
+        }
+    }).join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
 }  // namespace

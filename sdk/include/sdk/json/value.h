@@ -54,6 +54,8 @@ namespace detail {
 // other lie side by side; any thread may give a block back.
 void* takeBlock(std::size_t size) noexcept;
 void giveBlock(void* block) noexcept;
+// Chunks the process holds (−1 when every block is a heap block of its own); for tests.
+long heldChunks() noexcept;
 }  // namespace detail
 
 class Value {
