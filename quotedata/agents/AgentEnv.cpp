@@ -136,6 +136,18 @@ public:
     // agent asks with; nothing is sent until the two agree.
     void RequestHistory(const DataKey&) override {}
 
+    bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
+                       std::vector<std::int32_t>& ends) override
+    {
+        const auto base = Base();
+        const auto item = base ? base->GetItemData(stock) : nullptr;
+        if (!item) return false;
+        const MarketGroup group = base->GetGroup(item->MarketID, item->GroupID);
+        begins = group.TradeBegins;
+        ends = group.TradeEnds;
+        return true;
+    }
+
     bool TradingClock(const STKPTR& stock, bool& crossesMidnight, int& fridayExtension, int& switchMinutes) override
     {
         const auto time = Time();

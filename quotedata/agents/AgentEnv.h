@@ -53,6 +53,9 @@ public:
     virtual int RefPriceInt(const STKPTR& stock) = 0;
     // The day's trend history from the session of the stock's market, null options.
     virtual void RequestHistory(const DataKey& key) = 0;
+    // Begin and end minutes of the stock's group sessions; false without the service or item.
+    virtual bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
+                               std::vector<std::int32_t>& ends) = 0;
 
     static AgentEnv& Current();
     // Null restores the services' own.

@@ -269,4 +269,23 @@ bool TrendDataAgent::OnTimer()
     return true;
 }
 
+void DropFirstSession(const STKPTR& stock, std::vector<TrendPoint>& points)
+{
+    AgentEnv& env = AgentEnv::Current();
+    bool crossesMidnight = false;
+    int fridayExtension = 0;
+    int switchMinutes = 0;
+    if (!env.TradingClock(stock, crossesMidnight, fridayExtension, switchMinutes) || !crossesMidnight) return;
+    std::vector<std::int32_t> begins;
+    std::vector<std::int32_t> ends;
+    if (!env.GroupSessions(stock, begins, ends) || begins.size() < 2 || ends.size() < 2) return;
+    // A session listed with its end before its begin drops nothing rather than a negative count.
+    const std::int64_t count = std::max<std::int64_t>(0, std::int64_t { ends[0] } - begins[0] + 1);
+    if (points.size() <= static_cast<std::uint64_t>(count)) {
+        points.clear();
+        return;
+    }
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 }  // namespace Veko

@@ -56,4 +56,8 @@ private:
     Utility::RecMutex seriesLock;
 };
 
+// A stock whose sessions cross midnight carries the night session first; after a holiday the
+// K-line agent drops those points: the first session's minutes plus one, or all when no more.
+void DropFirstSession(const STKPTR& stock, std::vector<TrendPoint>& points);
+
 }  // namespace Veko

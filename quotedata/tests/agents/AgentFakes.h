@@ -115,6 +115,15 @@ public:
     int RefPriceInt(const STKPTR&) override { return refPrice; }
     void RequestHistory(const DataKey&) override { ++historyRequests; }
 
+    std::vector<std::int32_t> sessionBegins { 570, 780 };
+    std::vector<std::int32_t> sessionEnds { 690, 900 };
+    bool GroupSessions(const STKPTR&, std::vector<std::int32_t>& begins, std::vector<std::int32_t>& ends) override
+    {
+        begins = sessionBegins;
+        ends = sessionEnds;
+        return true;
+    }
+
     void SetTicks(const DataKey& key, const std::vector<Veko::TickRecord>& ticks)
     {
         series[key] = Veko::EncodeRecords(ticks);

@@ -151,3 +151,39 @@ TEST_F(TrendAgentTest, HistoryLoadRebuildsAndFakeClearEmpties)
 }
 
 }  // namespace
+
+TEST(DropFirstSession, DropsTheNightSessionOnlyForMidnightCrossingStocksWithTwoSessions)
+{
+    // The night session runs 21:00-21:02: two minutes past its begin plus one, so three points go.
+    struct Case {
+        const char* name;
+        bool crossesMidnight;
+        std::vector<std::int32_t> begins;
+        std::vector<std::int32_t> ends;
+        int pointCount;
+        std::vector<std::int32_t> kept;
+    };
+    const std::vector<Case> cases {
+        { "longer list loses the first session", true, { 1260, 540 }, { 1262, 690 }, 6, { 3, 4, 5 } },
+        { "list equal to the drop count empties", true, { 1260, 540 }, { 1262, 690 }, 3, {} },
+        { "shorter list empties", true, { 1260, 540 }, { 1262, 690 }, 2, {} },
+        { "no midnight crossing keeps all", false, { 1260, 540 }, { 1262, 690 }, 6, { 0, 1, 2, 3, 4, 5 } },
+        { "one session keeps all", true, { 1260 }, { 1262 }, 6, { 0, 1, 2, 3, 4, 5 } },
+        { "end before begin drops nothing", true, { 1262, 540 }, { 1250, 690 }, 3, { 0, 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentStage stage;
+        stage.env.crossesMidnight = c.crossesMidnight;
+        stage.env.sessionBegins = c.begins;
+        stage.env.sessionEnds = c.ends;
+        std::vector<TrendPoint> points(static_cast<std::size_t>(c.pointCount));
+        for (int i = 0; i < c.pointCount; ++i) points[static_cast<std::size_t>(i)].Open = i;
+
+        Veko::DropFirstSession(Key(L"Trend").Stock, points);
+
+        std::vector<std::int32_t> kept;
+        for (const TrendPoint& point : points) kept.push_back(point.Open);
+        EXPECT_EQ(kept, c.kept);
+    }
+}
