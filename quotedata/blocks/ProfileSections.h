@@ -1,8 +1,5 @@
-// Whole sections of INI files through the platform's private-profile functions.
-//
-// The profile functions fill caller buffers; these readers grow the buffer in the given steps
-// until the list fits, so nothing is cut. Values lose one pair of matching quotes, as a
-// single-value read would give them.
+// A whole INI section read once, its values by key. Values lose one pair of matching quotes,
+// as a single-value read would give them.
 #pragma once
 
 #include <string>
@@ -10,11 +7,6 @@
 #include <vector>
 
 namespace Veko::ProfileSections {
-
-// Section names in file order.
-std::vector<std::wstring> ReadSectionNames(const std::wstring& path, std::size_t step);
-// The section's lines ("key=value", or a bare key) in file order.
-std::vector<std::wstring> ReadSectionLines(const std::wstring& path, const std::wstring& section, std::size_t step);
 
 // A section's values by key, keys folded to ASCII lower case; the first of duplicate keys wins.
 class SectionValues {

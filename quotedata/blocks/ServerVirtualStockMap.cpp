@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "blocks/ProfileSections.h"
+#include "sdk/util/ProfileLists.h"
 #include "platform/paths.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/JPath.h"
@@ -66,7 +67,7 @@ void ServerVirtualStockMap::LoadFile(const std::wstring& path)
     Json::Value data(Json::objectValue);
     {
         Guard table(m_table.TableLock);
-        for (const std::wstring& section : ProfileSections::ReadSectionNames(path, SectionStep)) {
+        for (const std::wstring& section : Utility::ReadProfileSectionNames(path, SectionStep)) {
             const MarketRecord* market = m_table.FindMarketWithCode(section);
             if (!market) continue;
             Guard record(market->RecordLock);

@@ -9,8 +9,6 @@
 
 namespace Veko::Platform {
 
-// Every section name of the file, in file order; empty for a missing file.
-std::vector<std::wstring> ReadSectionNames(const std::wstring& path);
 // Every key line of the section in file order, duplicates included, each value without its
 // surrounding quotes as a single read would give it: one read of the file for all its keys.
 std::vector<std::pair<std::wstring, std::wstring>> ReadSectionEntries(const std::wstring& path,

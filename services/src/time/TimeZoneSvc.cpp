@@ -2,6 +2,7 @@
 
 #include "platform/crt.h"
 #include "platform/ini.h"
+#include "sdk/util/ProfileLists.h"
 #include "time/ProfileReads.h"
 
 namespace Veko::Platform {
@@ -22,7 +23,7 @@ VirDate DaylightRule::Apply(const VirDate& dateTime, bool forward) const
 void TimeZoneSvc::Load(const std::wstring& path)
 {
     m_rules.clear();
-    for (const std::wstring& section : ReadSectionNames(path)) {
+    for (const std::wstring& section : Utility::ReadProfileSectionNames(path)) {
         DaylightRule rule;
         rule.Begin = static_cast<std::int32_t>(GetPrivateProfileIntW(section.c_str(), L"begin", 0, path.c_str()));
         rule.End = static_cast<std::int32_t>(GetPrivateProfileIntW(section.c_str(), L"end", 0, path.c_str()));

@@ -3,6 +3,7 @@
 #include "platform/crt.h"
 #include "platform/format.h"
 #include "platform/ini.h"
+#include "sdk/util/ProfileLists.h"
 #include "time/ProfileReads.h"
 
 namespace Veko::Platform {
@@ -116,7 +117,7 @@ void CWorkdayMgr::Load(const std::wstring& holidayPath, const std::wstring& extr
 void CWorkdayMgr::LoadDayFile(const std::wstring& path, const wchar_t* prefix, DaySets& daySets,
                               Assignments& assignments)
 {
-    for (const std::wstring& section : ReadSectionNames(path)) {
+    for (const std::wstring& section : Utility::ReadProfileSectionNames(path)) {
         if (section.find(prefix) != std::wstring::npos) {
             // The first line of a key counts, as a read of that key would find it.
             std::map<std::wstring, std::wstring> calendars;
@@ -136,7 +137,7 @@ void CWorkdayMgr::LoadDayFile(const std::wstring& path, const wchar_t* prefix, D
 void CWorkdayMgr::LoadFridayExtensions(const std::wstring& path)
 {
     m_fridayExtensions.clear();
-    for (const std::wstring& section : ReadSectionNames(path)) {
+    for (const std::wstring& section : Utility::ReadProfileSectionNames(path)) {
         const int flag = static_cast<int>(GetPrivateProfileIntW(section.c_str(), L"Flag", 0, path.c_str()));
         const int value = static_cast<int>(GetPrivateProfileIntW(section.c_str(), L"Value", -1, path.c_str()));
         if (flag == 0 || value < 0) continue;

@@ -1,6 +1,6 @@
 #include "BlockFixtures.h"
 #include "blocks/ServerVirtualStockMap.h"
-#include "blocks/SpecialBlocks.h"
+#include "blocks/FeaturedBlocks.h"
 #include "blocks/UserMarketMgr.h"
 
 using namespace Veko;

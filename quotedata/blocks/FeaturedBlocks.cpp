@@ -1,4 +1,4 @@
-#include "blocks/SpecialBlocks.h"
+#include "blocks/FeaturedBlocks.h"
 
 #include <filesystem>
 #include <mutex>
@@ -6,6 +6,7 @@
 
 #include "blocks/BlockMgr.h"
 #include "blocks/ProfileSections.h"
+#include "sdk/util/ProfileLists.h"
 #include "platform/paths.h"
 #include "sdk/util/TextFormat.h"
 #include "sdk/util/TextSplit.h"
@@ -116,7 +117,7 @@ void SpecialBlockFile::Load(const std::wstring& path)
     if (!std::filesystem::is_regular_file(platform::ToFileSystemPath(path), error)) return;
 
     std::vector<STKPTR> stocks;
-    const std::vector<std::wstring> lines = ProfileSections::ReadSectionLines(path, Name, BlockFileStep);
+    const std::vector<std::wstring> lines = Utility::ReadProfileSectionLines(path, Name, BlockFileStep);
     {
         MarketTable& table = m_store.Table();
         Guard tableGuard(table.TableLock);
@@ -145,7 +146,7 @@ void SpecialBlockFile::Load(const std::wstring& path)
 void SpecialBlocks::LoadIndex(const std::wstring& folder)
 {
     const std::wstring index = InFolder(folder, L"block.ini");
-    for (const std::wstring& section : ProfileSections::ReadSectionNames(index, IndexStep))
+    for (const std::wstring& section : Utility::ReadProfileSectionNames(index, IndexStep))
         LoadIndexSection(folder, section);
 }
 
