@@ -504,7 +504,7 @@ Json::Value Session::RequestDynDataJson(const Json::Value&)
     return Json::Value();
 }
 
-bool Session::RequestHistory(const Json::Value&)
+bool Session::RequestHistory(const DataKey&, const Json::Value&)
 {
     return false;
 }

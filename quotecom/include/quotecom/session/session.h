@@ -95,7 +95,7 @@ public:
     bool CheckNameTable(std::int32_t marketId, const Json::Value& options) override;
     Json::Value RequestDynData(const StockList& stocks, const Json::Value& options) override;
     Json::Value RequestDynDataJson(const Json::Value& request) override;
-    bool RequestHistory(const Json::Value& request) override;
+    bool RequestHistory(const DataKey& key, const Json::Value& options) override;
     void Reconnect(const Json::Value& options) override;
     Json::Value CallFunction(const Json::Value& call) override;
 

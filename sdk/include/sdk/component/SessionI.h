@@ -16,6 +16,7 @@
 
 #include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
+#include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 
 namespace Veko::Interface {
@@ -62,8 +63,9 @@ public:
     // {"Result", "TaskID"}.
     virtual Json::Value RequestDynData(const StockList& stocks, const Json::Value& options) = 0;
     virtual Json::Value RequestDynDataJson(const Json::Value& request) = 0;
-    // {"KLineDataRequest": ...} or {"TickDataRequest": ...}.
-    virtual bool RequestHistory(const Json::Value& request) = 0;
+    // Options: "Count", "BeginDate", "BeginTime", "EndDate", "EndTime", "Direct", "StartPos",
+    // "FullRequest", "Offset"; null asks for the key's default history.
+    virtual bool RequestHistory(const DataKey& key, const Json::Value& options) = 0;
     // Optional new "RetryConnectTimes", "RetryConnectNoLimit", "EnableRelogin".
     virtual void Reconnect(const Json::Value& options) = 0;
     // {"Function": name, ...}.
