@@ -50,6 +50,37 @@ int IntAttribute(const Utility::XmlAttributes& attributes, const std::wstring& n
     return _wtoi(Attribute(attributes, name));
 }
 
+// _wtoi's value. Plain digits, all a name table writes, are read here; the rest goes to _wtoi.
+int IntText(const std::wstring& text)
+{
+    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    // Nine digits cannot overflow.
+    if (text.size() == first || text.size() - first > 9) return _wtoi(text.c_str());
+    int value = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c < L'0' || c > L'9') return _wtoi(text.c_str());
+        value = value * 10 + (c - L'0');
+    }
+    return first ? -value : value;
+}
+
+int IntTextAttribute(const Utility::XmlAttributes& attributes, const std::wstring& name)
+{
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? 0 : IntText(found->second);
+}
+
+// Equal texts, compared from the end: the paths and names a reader tells apart differ there.
+bool SameText(const std::wstring& text, std::wstring_view literal)
+{
+    if (text.size() != literal.size()) return false;
+    for (std::size_t i = literal.size(); i-- > 0;) {
+        if (text[i] != literal[i]) return false;
+    }
+    return true;
+}
+
 constexpr std::wstring_view StocksPath = L"/Root/Stocks"sv;
 constexpr std::wstring_view StockPath = L"/Root/Stocks/Stock"sv;
 constexpr std::wstring_view AliasNamePath = L"/Root/Stocks/Stock/AliasName"sv;
@@ -190,31 +221,31 @@ void ItemDataXMLParser::AddAlias(const std::wstring& name)
 void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
                                        int column)
 {
-    CommonParser::OnStartElement(name, attributes, line, column);
-    // The path now ends with the element itself; the paths are distinct, so the tests can come
-    // in the order of how often they match.
-    const std::wstring_view parent = ParentPath(m_path);
-    if (m_inStock && parent == StockPath) {
+    // The path is still the parent's; the paths are distinct, so the tests can come in the order
+    // of how often they match.
+    if (m_inStock && SameText(m_path, StockPath)) {
         m_text.clear();
-        if (name == L"Parameter"sv) ReadParameter(attributes);
-        else if (name == L"AliasName"sv) ClearAliases();
-    } else if (m_inStock && parent == AliasNamePath) {
+        if (SameText(name, L"Parameter"sv)) ReadParameter(attributes);
+        else if (SameText(name, L"AliasName"sv)) ClearAliases();
+    } else if (m_inStock && SameText(m_path, AliasNamePath)) {
         m_text.clear();
-    } else if (m_path == StockPath) {
+    } else if (SameText(m_path, StocksPath) && SameText(name, L"Stock"sv)) {
         m_inStock = true;
         ResetItem();
-        m_item.GroupID = IntAttribute(attributes, Key::GroupID);
-        m_item.CheckSum = IntAttribute(attributes, Key::CheckSum);
-    } else if (m_path == StocksPath) {
+        m_item.GroupID = IntTextAttribute(attributes, Key::GroupID);
+        m_item.CheckSum = IntTextAttribute(attributes, Key::CheckSum);
+    } else if (SameText(m_path, L"/Root"sv) && SameText(name, L"Stocks"sv)) {
         // Read wide so that a count past the int range does not wrap.
         const long long count = _wtoi64(Attribute(attributes, Key::Count));
         if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
     }
+    CommonParser::OnStartElement(name, attributes, line, column);
 }
 
 void ItemDataXMLParser::ReadParameter(const Utility::XmlAttributes& attributes)
 {
-    // An absent attribute reads 0. One pass over the attributes instead of a look-up for each.
+    // An absent attribute reads 0. One pass over the attributes instead of a look-up for each;
+    // the names differ in length.
     m_item.PriceRate = 0;
     m_item.Deci = 0;
     m_item.ContractMultiple = 0;
@@ -222,30 +253,45 @@ void ItemDataXMLParser::ReadParameter(const Utility::XmlAttributes& attributes)
     m_item.PriceMovement = 0;
     m_item.VolShowUnit = 0;
     for (const auto& [key, value] : attributes) {
-        if (key == L"PriceRate"sv) m_item.PriceRate = _wtoi(value.c_str());
-        else if (key == L"Deci"sv) m_item.Deci = _wtoi(value.c_str());
-        else if (key == L"ContractMultiple"sv) m_item.ContractMultiple = RealText(value);
-        else if (key == L"MinTradeUnit"sv) m_item.MinTradeUnit = _wtoi(value.c_str());
-        else if (key == L"PriceMovement"sv) m_item.PriceMovement = RealText(value);
-        else if (key == L"VolShowUnit"sv) m_item.VolShowUnit = _wtoi(value.c_str());
+        switch (key.size()) {
+        case 9:
+            if (SameText(key, L"PriceRate"sv)) m_item.PriceRate = IntText(value);
+            break;
+        case 4:
+            if (SameText(key, L"Deci"sv)) m_item.Deci = IntText(value);
+            break;
+        case 16:
+            if (SameText(key, L"ContractMultiple"sv)) m_item.ContractMultiple = RealText(value);
+            break;
+        case 12:
+            if (SameText(key, L"MinTradeUnit"sv)) m_item.MinTradeUnit = IntText(value);
+            break;
+        case 13:
+            if (SameText(key, L"PriceMovement"sv)) m_item.PriceMovement = RealText(value);
+            break;
+        case 11:
+            if (SameText(key, L"VolShowUnit"sv)) m_item.VolShowUnit = IntText(value);
+            break;
+        default:
+            break;
+        }
     }
 }
 
 void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int column)
 {
-    // Popping only shortens the path, so the parent's characters stay where they are.
-    const std::wstring_view parent = ParentPath(m_path);
+    // The path is the parent's from here on.
     CommonParser::OnEndElement(name, line, column);
     if (!m_inStock) return;
-    if (parent == StockPath) {
-        if (name == L"Name"sv) m_item.Name = m_text;
-        else if (name == L"VKCode"sv) m_item.VKCode = m_text;
-        else if (name == L"BRCode"sv) m_item.BRCode = m_text;
-        else if (name == L"Variety"sv) m_item.Variety = m_text;
-        else if (name == L"ExpireMonth"sv) m_item.ExpireMonth = _wtoi(m_text.c_str());
-    } else if (parent == AliasNamePath) {
+    if (SameText(m_path, StockPath)) {
+        if (SameText(name, L"Name"sv)) m_item.Name = m_text;
+        else if (SameText(name, L"VKCode"sv)) m_item.VKCode = m_text;
+        else if (SameText(name, L"BRCode"sv)) m_item.BRCode = m_text;
+        else if (SameText(name, L"Variety"sv)) m_item.Variety = m_text;
+        else if (SameText(name, L"ExpireMonth"sv)) m_item.ExpireMonth = IntText(m_text);
+    } else if (SameText(m_path, AliasNamePath)) {
         AddAlias(name);
-    } else if (parent == StocksPath && name == L"Stock"sv) {
+    } else if (SameText(m_path, StocksPath) && SameText(name, L"Stock"sv)) {
         m_inStock = false;
         m_item.MarketID = m_market.Base.MarketID;
         m_market.AddItem(m_item, DynItemData());

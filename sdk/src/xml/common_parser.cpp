@@ -59,22 +59,20 @@ void AssignUtf8(std::wstring& out, const char* text, std::size_t size)
     out.resize(n);
 }
 
-// The same for a NUL-terminated text, which Expat's names and attribute values are; plain ASCII,
-// by far the usual case, is read in the same pass that finds the end.
+// The same for a NUL-terminated text, which Expat's names and attribute values are. Plain ASCII,
+// by far the usual case, is widened in place; the buffer only grows, so reuse fills nothing.
 void AssignUtf8(std::wstring& out, const char* text)
 {
+    const std::size_t size = std::strlen(text);
+    out.resize(size);
     const auto* in = reinterpret_cast<const unsigned char*>(text);
-    out.resize(out.capacity());
-    std::size_t n = 0;
-    for (; in[n] != 0; ++n) {
-        if (in[n] >= 0x80) {
-            AssignUtf8(out, text, std::strlen(text));
-            return;
-        }
-        if (n == out.size()) out.resize(2 * n + 16);
-        out[n] = static_cast<wchar_t>(in[n]);
+    wchar_t* to = out.data();
+    unsigned char high = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        high |= in[i];
+        to[i] = static_cast<wchar_t>(in[i]);
     }
-    out.resize(n);
+    if (high >= 0x80) AssignUtf8(out, text, size);
 }
 
 }  // namespace
@@ -138,15 +136,21 @@ struct BaseParser::Callbacks {
     {
         BaseParser* self = Self(userData);
         const XmlAttributes& map = Attributes(self, name, attributes);
-        AssignUtf8(self->m_nameBuffer, name);
-        self->OnStartElement(self->m_nameBuffer, map, Line(self), Column(self));
+        // An element's end repeats the name of its start, so each open element's name is
+        // converted once and kept by depth.
+        std::vector<std::wstring>& names = self->m_openNames;
+        if (self->m_depth == names.size()) names.emplace_back();
+        std::wstring& wide = names[self->m_depth++];
+        AssignUtf8(wide, name);
+        self->OnStartElement(wide, map, Line(self), Column(self));
     }
 
-    static void End(void* userData, const XML_Char* name)
+    static void End(void* userData, const XML_Char*)
     {
         BaseParser* self = Self(userData);
-        AssignUtf8(self->m_nameBuffer, name);
-        self->OnEndElement(self->m_nameBuffer, Line(self), Column(self));
+        // Expat reports no end without its start.
+        const std::wstring& wide = self->m_openNames[--self->m_depth];
+        self->OnEndElement(wide, Line(self), Column(self));
     }
 
     static void Text(void* userData, const XML_Char* text, int length)
@@ -162,6 +166,7 @@ struct BaseParser::Callbacks {
         if (!parser)
             return nullptr;
         XML_SetUserData(parser, self);
+        self->m_depth = 0;
         XML_SetElementHandler(parser, Start, End);
         XML_SetCharacterDataHandler(parser, Text);
         self->m_parser = parser;

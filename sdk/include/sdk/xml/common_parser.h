@@ -42,7 +42,9 @@ private:
     };
 
     void* m_parser { nullptr };
-    std::wstring m_nameBuffer;
+    // The names of the open elements, outermost first; only the first m_depth are in use.
+    std::vector<std::wstring> m_openNames;
+    std::size_t m_depth { 0 };
     std::wstring m_textBuffer;
     XmlAttributes m_noAttributes;
     std::vector<AttributeShape> m_attributeShapes;
