@@ -54,9 +54,6 @@ private:
     unsigned m_low { 0 };
 };
 
-// Byte order of a unit in little-endian storage: low byte first.
-inline unsigned byteKey(unsigned unit) { return ((unit & 0xFF) << 8) | (unit >> 8); }
-
 }  // namespace
 
 void appendInteger(std::wstring& out, LargestInt value) { appendChars(out, value); }
@@ -180,15 +177,8 @@ void appendReal(std::wstring& out, double value)
     widen(out, buffer, formatReal(buffer, value));
 }
 
-int compareUtf16Bytes(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength)
+int compareUtf16BytesFrom(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength, std::size_t i)
 {
-    const std::size_t common = aLength < bLength ? aLength : bLength;
-    std::size_t i = 0;
-    while (i < common && a[i] == b[i]) ++i;
-    if (i == common) return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
-    const auto ca = static_cast<std::uint32_t>(a[i]);
-    const auto cb = static_cast<std::uint32_t>(b[i]);
-    if (ca < 0x10000 && cb < 0x10000) return byteKey(ca) < byteKey(cb) ? -1 : 1;
     // A character above U+FFFF sorts by its surrogate bytes; a lone surrogate stored
     // beside it may even match them, so walk unit by unit from here.
     Utf16Units ua(a + i, a + aLength);

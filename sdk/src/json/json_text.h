@@ -14,7 +14,24 @@ void appendReal(std::wstring& out, double value);
 // The same text into `buffer`, which holds at least 32 characters; returns its end.
 char* formatReal(char* buffer, double value);
 
-// Compares two texts by their UTF-16LE bytes: <0, 0 or >0.
-int compareUtf16Bytes(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength);
+// A UTF-16 unit as the number its two little-endian bytes make when read low byte first.
+inline unsigned byteKey(unsigned unit) { return ((unit & 0xFF) << 8) | (unit >> 8); }
+
+// The rest of compareUtf16Bytes from the first unequal unit `i`, which both texts have.
+int compareUtf16BytesFrom(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength, std::size_t i);
+
+// Compares two texts by their UTF-16LE bytes: <0, 0 or >0. Names that differ in a character
+// below U+10000, nearly all, are told apart here.
+inline int compareUtf16Bytes(const wchar_t* a, std::size_t aLength, const wchar_t* b, std::size_t bLength)
+{
+    const std::size_t common = aLength < bLength ? aLength : bLength;
+    std::size_t i = 0;
+    while (i < common && a[i] == b[i]) ++i;
+    if (i == common) return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+    const auto ca = static_cast<std::uint32_t>(a[i]);
+    const auto cb = static_cast<std::uint32_t>(b[i]);
+    if (ca < 0x10000 && cb < 0x10000) return byteKey(ca) < byteKey(cb) ? -1 : 1;
+    return compareUtf16BytesFrom(a, aLength, b, bLength, i);
+}
 
 }  // namespace Json::detail

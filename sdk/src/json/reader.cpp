@@ -1,5 +1,6 @@
 #include "sdk/json/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -141,10 +142,11 @@ std::wstring normalizeEol(const wchar_t* begin, const wchar_t* end)
 // Reals of at most 15 digits and a decimal exponent within 22, such as most prices: the
 // digits and the power of ten are both exact doubles, so one multiplication or division
 // rounds once and gives the same value as a full conversion. False for every other text.
+constexpr double kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+
 bool shortDecimal(const char* p, const char* end, double& value)
 {
-    static constexpr double kPowers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
     std::uint64_t digits = 0;
@@ -236,9 +238,50 @@ private:
     {
         Value* const container = m_node;
         m_node = &child;
-        const bool ok = readValue();
+        bool ok = true;
+        if (!readScalarValue(ok)) ok = readValue();
         m_node = container;
         return ok;
+    }
+
+    // A number or a plain string with no comment before it, the usual members of records and
+    // settings, read as readValue reads them but without the dispatch on the token; `ok`
+    // tells whether a number was good. False, having read nothing, for any other value.
+    bool readScalarValue(bool& ok)
+    {
+        skipSpaces();
+        if (m_current == m_end || !m_commentsBefore.empty() || m_depth >= stackLimit) return false;
+        const Unit c = *m_current;
+        Token token;
+        token.start = m_current;
+        token.startOffset = offset();
+        if (c == '"') {
+            const std::ptrdiff_t extraBefore = m_extraUnits;
+            ++m_current;
+            if (!readString() || m_stringHasEscape || m_stringLength > kMaxDirectLength) {
+                m_current = token.start;
+                m_extraUnits = extraBefore;
+                return false;
+            }
+            token.type = tokenString;
+            token.end = m_current;
+            token.endOffset = offset();
+            storeUnescaped(token);
+            setOffsets(currentValue(), token);
+            ok = true;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            token.type = tokenNumber;
+            ++m_current;
+            readNumber();
+            token.end = m_current;
+            token.endOffset = offset();
+            ok = decodeNumber(token);
+        } else {
+            return false;
+        }
+        m_lastValueEnd = m_current;
+        m_lastValue = &currentValue();
+        return true;
     }
 
     // Gives the value being read its decoded payload; comments and offsets stay. Fresh
@@ -567,21 +610,38 @@ private:
         return false;
     }
 
+    // Also gathers the value, so that a plain integer or a short decimal is not read twice.
     void readNumber()
     {
-        auto digits = [this] {
-            while (m_current != m_end && *m_current >= '0' && *m_current <= '9') ++m_current;
+        // The token's first unit, a digit or "-", is already taken.
+        Location p = m_current - 1;
+        if (*p == '-') ++p;
+        // Past 19 digits the sum wraps; such a number is read again in full.
+        std::uint64_t digits = 0;
+        auto gather = [&] {
+            const Location from = p;
+            for (; p != m_end && static_cast<unsigned>(*p - '0') <= 9; ++p)
+                digits = digits * 10 + static_cast<unsigned>(*p - '0');
+            return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 20));
         };
-        digits();
-        if (m_current != m_end && *m_current == '.') {
-            ++m_current;
-            digits();
+        m_number.whole = gather();
+        m_number.fraction = p != m_end && *p == '.';
+        int scale = 0;
+        if (m_number.fraction) {
+            ++p;
+            scale = -gather();
         }
-        if (m_current != m_end && (*m_current == 'e' || *m_current == 'E')) {
-            ++m_current;
-            if (m_current != m_end && (*m_current == '+' || *m_current == '-')) ++m_current;
-            digits();
+        const int count = m_number.whole - scale;
+        m_number.exponent = p != m_end && (*p == 'e' || *p == 'E');
+        if (m_number.exponent) {
+            ++p;
+            if (p != m_end && (*p == '+' || *p == '-')) ++p;
+            while (p != m_end && *p >= '0' && *p <= '9') ++p;
         }
+        m_current = p;
+        m_number.digits = digits;
+        m_number.count = count;
+        m_number.scale = scale;
     }
 
     bool readObject(const Token& token)
@@ -663,6 +723,28 @@ private:
 
     bool decodeNumber(const Token& token)
     {
+        // The value readNumber gathered, when it is exact: an integer of at most 18 digits, or
+        // digits and a power of ten that are both exact doubles, as shortDecimal takes them.
+        const bool negative = *token.start == '-';
+        if (m_number.whole > 0 && !m_number.exponent) {
+            if (!m_number.fraction && m_number.count <= 18) {
+                const LargestUInt value = m_number.digits;
+                if (negative)
+                    store(intValue, -static_cast<LargestInt>(value));
+                else if (value <= 2147483647u)
+                    store(intValue, static_cast<LargestInt>(value));
+                else
+                    store(uintValue, value);
+                setOffsets(currentValue(), token);
+                return true;
+            }
+            if (m_number.fraction && m_number.count <= 15 && m_number.scale >= -22) {
+                const double result = static_cast<double>(m_number.digits) / kPowers[-m_number.scale];
+                store(realValue, negative ? -result : result);
+                setOffsets(currentValue(), token);
+                return true;
+            }
+        }
         Location current = token.start;
         const bool isNegative = *current == '-';
         if (isNegative) ++current;
@@ -910,6 +992,16 @@ private:
     bool m_stringHasEscape { false };
     // Wide characters between the quotation marks of the last string read.
     std::size_t m_stringLength { 0 };
+    // The last number read: its digits as one integer (exact up to 19 digits), how many there
+    // are and how many of those are in the integer part, and the power of ten of the fraction.
+    struct NumberText {
+        std::uint64_t digits { 0 };
+        int count { 0 };
+        int whole { 0 };
+        int scale { 0 };
+        bool fraction { false };
+        bool exponent { false };
+    } m_number;
     // Longer texts take the value's own checks.
     static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.

@@ -97,10 +97,23 @@ TEST(JsonReader, NumbersPromoteIntUintReal)
         { L"0.1", Json::realValue, L"0.10000000000000001" },
     };
     for (const auto& c : cases) {
+        const std::string shown(c.text.begin(), c.text.end());
         const Parsed p = parse(c.text);
-        ASSERT_TRUE(p.ok) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(p.root.type(), c.type) << std::string(c.text.begin(), c.text.end());
+        ASSERT_TRUE(p.ok) << shown;
+        EXPECT_EQ(p.root.type(), c.type) << shown;
         EXPECT_EQ(p.root.asString(), c.asString);
+        // The same number as an element and as a member, from wide text and from bytes.
+        const std::wstring nested = L"[" + c.text + L", {\"n\": " + c.text + L"}]";
+        Value wide;
+        Value bytes;
+        ASSERT_TRUE(Reader().parse(nested, wide)) << shown;
+        ASSERT_TRUE(Reader().parseUtf8(std::string(nested.begin(), nested.end()), bytes)) << shown;
+        for (const Value* root : { &wide, &bytes }) {
+            for (const Value& v : { (*root)[0], (*root)[1][L"n"] }) {
+                EXPECT_EQ(v.type(), c.type) << shown;
+                EXPECT_EQ(v.asString(), c.asString) << shown;
+            }
+        }
     }
     EXPECT_EQ(parse(L"18446744073709551616").root.asDouble(), 1.8446744073709552e19);
 }
@@ -138,9 +151,13 @@ TEST(JsonReader, RealsReadAsTheNearestDouble)
         Reader reader;
         ASSERT_TRUE(reader.parseUtf8(text, fromBytes)) << text;
         ASSERT_TRUE(reader.parse(std::wstring(text.begin(), text.end()), fromWide)) << text;
+        // Members and elements take a shorter way to the same reading.
+        Value member;
+        ASSERT_TRUE(reader.parseUtf8("{\"v\":" + text + "}", member)) << text;
         if (!fromBytes.isDouble()) continue;  // integers have their own path
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromBytes.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromWide.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(member[L"v"].asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
     }
     for (const char* text : { "1e", "1.5e+", "-2E-", "1e99999", "12345678901234567e400" }) {
         Value root;
