@@ -68,6 +68,9 @@ public:
 
     // The decoded body; none when the body fails to decode or exceeds 8192 bytes.
     std::optional<Bytes> Decompress(const std::uint8_t* header, const Bytes& body);
+    // The same into `out`, which has room for 8192 bytes; the decoded size.
+    std::optional<std::size_t> DecodeInto(const std::uint8_t* header, const std::uint8_t* body, std::size_t length,
+                                          std::uint8_t* out);
 
     // Starts the worker without a socket (tests feed RecvBuf()).
     void StartWorker();
