@@ -9,6 +9,7 @@
 
 #include "../connect/connect_support.h"
 #include "../support/service_stage.h"
+#include "../support/shipped_templates.h"
 #include "quotecom/template_parser.h"
 #include "simcodec/lzw_encoder.h"
 
@@ -223,9 +224,7 @@ TEST(QuoteRegistry, RowsInTableOrderWithTheirParsers)
     // Templates from the process's store: none until it is loaded, then every row with a parser has one.
     Handle<QuoteConnect> before { new QuoteConnect };
     EXPECT_FALSE(before->FindParser(20));
-    const char* stage = std::getenv("VEKO_STAGE_DIR");
-    const std::string dir = stage ? stage : ".";
-    ASSERT_TRUE(GetTemplateParser().LoadOnce(std::wstring(dir.begin(), dir.end()) + L"/Cfg/vktransclnt.xml"));
+    ASSERT_TRUE(GetTemplateParser().LoadOnce(ShippedTemplateFile()));
     before->ReinitTemplateParser();
     Handle<QuoteConnect> after { new QuoteConnect };
     for (int key : { 20, 23, 24 }) {

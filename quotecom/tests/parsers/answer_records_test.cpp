@@ -11,6 +11,7 @@
 #include "../connect/connect_support.h"
 #include "../support/base_data_service.h"
 #include "../support/service_stage.h"
+#include "../support/shipped_templates.h"
 #include "../support/subscribe_service.h"
 #include "quotecom/template_parser.h"
 #include "sdk/quote/FundAndVolumeRecords.h"
@@ -25,11 +26,7 @@ namespace {
 
 const TemplateParser& Store()
 {
-    static const bool loaded = [] {
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        const std::string dir = stage ? stage : ".";
-        return GetTemplateParser().LoadOnce(std::wstring(dir.begin(), dir.end()) + L"/Cfg/vktransclnt.xml");
-    }();
+    static const bool loaded = GetTemplateParser().LoadOnce(ShippedTemplateFile());
     EXPECT_TRUE(loaded);
     return GetTemplateParser();
 }

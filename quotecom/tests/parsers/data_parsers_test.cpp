@@ -8,6 +8,7 @@
 
 #include "../support/base_data_service.h"
 #include "../support/service_stage.h"
+#include "../support/shipped_templates.h"
 #include "../support/subscribe_service.h"
 #include "quotecom/template_parser.h"
 #include "simcodec/template_body_writer.h"
@@ -26,14 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const TemplateParser& Templates()
 {
-    static TemplateParser store;
-    static const bool loaded = [] {
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        const std::string dir = stage ? stage : ".";
-        return store.Load(std::wstring(dir.begin(), dir.end()) + L"/Cfg/vktransclnt.xml");
-    }();
-    EXPECT_TRUE(loaded);
-    return store;
+    return ShippedTemplates();
 }
 
 template <class Parser>
