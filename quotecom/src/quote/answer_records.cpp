@@ -14,11 +14,10 @@ AnswerRecordsResult ParseAnswerRecords(QuoteConnect& connection, const std::uint
         std::uint32_t recordLength;
         std::memcpy(&recordLength, packet + position, 4);
         position += 4;
-        if (recordLength < 2 || recordLength > length - position) break;
+        // A parser takes a signed length, so larger records cannot be handed over either.
+        if (recordLength < 2 || recordLength > length - position || recordLength > 0x7FFFFFFFu) break;
         const std::uint8_t* record = packet + position;
         position += recordLength;
-        // A parser takes a signed length: larger records cannot be handed over.
-        if (recordLength > 0x7FFFFFFFu) break;
         DynPackageParser* parser = connection.FindParser(record[0] | record[1] << 8);
         if (!parser) continue;
         ++result.records;
