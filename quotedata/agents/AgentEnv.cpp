@@ -1,7 +1,9 @@
 #include "agents/AgentEnv.h"
 
+#include <algorithm>
 #include <atomic>
 
+#include "agents/DataAgent.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/LogServiceI.h"
@@ -156,6 +158,50 @@ public:
         fridayExtension = time->GetFridayExtension(stock);
         switchMinutes = time->GetMarketEndMinutes(stock);
         return true;
+    }
+
+    bool HasService(Service service) override
+    {
+        switch (service) {
+        case Service::BaseQuoteData: return static_cast<bool>(Base());
+        case Service::Time: return static_cast<bool>(Time());
+        case Service::Log: return static_cast<bool>(Kernel::GetNamedService<Interface::LogServiceI, L"Log">());
+        case Service::QuoteSubscribe:
+            return static_cast<bool>(Kernel::GetNamedService<Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">());
+        }
+        return false;
+    }
+    bool TradeDateTime(std::int32_t marketId, Utility::VirDate& out) override
+    {
+        const auto market = Market(marketId);
+        if (market) out = market->TradeDate;
+        return static_cast<bool>(market);
+    }
+    bool IsWorkday(const STKPTR& stock, const Utility::VirDate& date, bool& workday) override
+    {
+        const auto time = Time();
+        if (time) workday = time->IsWorkday(stock, date);
+        return static_cast<bool>(time);
+    }
+    int SeriesCount(const DataKey& key) override
+    {
+        const auto base = Base();
+        if (!base) return -1;
+        std::int32_t count = 0;
+        base->GetSeriesData(key, nullptr, 0, &count);
+        return count;
+    }
+    int CopySeries(const DataKey& key, std::vector<std::uint8_t>& out) override
+    {
+        const auto base = Base();
+        if (!base) return 0;
+        std::int32_t count = 0;
+        base->GetSeriesData(key, nullptr, 0, &count);
+        out.resize(static_cast<std::size_t>(std::max(count, 0)) * TickRecordSize);
+        if (out.empty()) return 0;
+        count = 0;
+        base->GetSeriesData(key, out.data(), static_cast<std::int32_t>(out.size()), &count);
+        return count;
     }
 };
 

@@ -57,6 +57,18 @@ public:
     virtual bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
                                std::vector<std::int32_t>& ends) = 0;
 
+    // For the K-line agent. The defaults answer as if the service or record were missing.
+    enum class Service { BaseQuoteData, Time, Log, QuoteSubscribe };
+    virtual bool HasService(Service) { return false; }
+    // The market record's trade date-time; false without a market record.
+    virtual bool TradeDateTime(std::int32_t, Utility::VirDate&) { return false; }
+    // False without the time service.
+    virtual bool IsWorkday(const STKPTR&, const Utility::VirDate&, bool&) { return false; }
+    // The record count of a series as the base quote data service reads it; -1 without it.
+    virtual int SeriesCount(const DataKey&) { return -1; }
+    // The records themselves; the count copied, 0 without the service.
+    virtual int CopySeries(const DataKey&, std::vector<std::uint8_t>&) { return 0; }
+
     static AgentEnv& Current();
     // Null restores the services' own.
     static void Set(AgentEnv* env);
