@@ -101,7 +101,7 @@ void AggregateByCalendar(const std::vector<KLineBar>& source, std::vector<KLineB
 // Groups of `size` bars that restart at every change of trading day, except for "KLine_AnyDay".
 // Returns the position counter after the last bar.
 int AggregateByCount(const std::vector<KLineBar>& source, std::vector<KLineBar>& out, int size, bool anyDay,
-                     bool mergesZeroVolume, const TradingClock& clock)
+                     bool mergesZeroVolume, const DayClock& clock)
 {
     int position = 0;
     VirDate groupDay;
@@ -154,7 +154,7 @@ bool StartsNewCalendarBar(const std::wstring& dataType, const VirDate& last, con
 }
 
 void AggregateBars(const std::vector<KLineBar>& source, const DataKey& sourceKey, std::vector<KLineBar>& out,
-                   const DataKey& targetKey, bool& groupComplete, bool mergesZeroVolume, const TradingClock& clock)
+                   const DataKey& targetKey, bool& groupComplete, bool mergesZeroVolume, const DayClock& clock)
 {
     out.clear();
     if (sourceKey.DataType == targetKey.DataType) {
@@ -310,7 +310,7 @@ void FitBarsToSessions(const std::vector<KLineBar>& raw, std::vector<KLineBar>& 
     if (sessions == 0 || sessions != plan.ends.size()) return;
     out.reserve(raw.size());
     const std::int64_t length = std::int64_t { seconds } * MsPerSecond;
-    const TradingClock& clock = plan.clock;
+    const DayClock& clock = plan.clock;
     std::size_t p = 0;
     for (const KLineBar& bar : raw) {
         if (!bar.DateTime.IsValid(false)) continue;

@@ -14,7 +14,7 @@
 namespace Veko {
 
 // How the stock's trading day runs, as the time service tells it.
-struct TradingClock {
+struct DayClock {
     bool crossesMidnight { false };
     int fridayExtension { 0 };
     int switchMinutes { 0 };
@@ -38,7 +38,7 @@ bool StartsNewCalendarBar(const std::wstring& dataType, const Utility::VirDate& 
 // Source bars of `sourceKey` into bars of `targetKey`; `out` stays empty when the target is not
 // built from the source. `groupComplete` is set only by counted groups.
 void AggregateBars(const std::vector<KLineBar>& source, const DataKey& sourceKey, std::vector<KLineBar>& out,
-                   const DataKey& targetKey, bool& groupComplete, bool mergesZeroVolume, const TradingClock& clock);
+                   const DataKey& targetKey, bool& groupComplete, bool mergesZeroVolume, const DayClock& clock);
 
 // One bar per trend point; the second point folds into the first bar unless `keepOpeningBar`.
 std::vector<KLineBar> BarsFromTrend(const std::vector<TrendPoint>& points, bool keepOpeningBar, bool mergesZeroVolume);
@@ -68,7 +68,7 @@ void BuildSecondBars(const TickRecord* ticks, std::size_t count, std::size_t sta
 struct SessionPlan {
     std::vector<std::int32_t> begins;
     std::vector<std::int32_t> ends;
-    TradingClock clock;
+    DayClock clock;
     bool mergesZeroVolume { false };
 };
 // Second bars moved into the sessions and labelled by their ends; `out` is cleared first.

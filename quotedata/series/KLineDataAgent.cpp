@@ -47,11 +47,11 @@ bool MergesZeroVolumeBars(const DataKey& key)
     return GroupMergesZeroVolume(groupFlag);
 }
 
-TradingClock TradingClockOf(const STKPTR& stock)
+DayClock DayClockOf(const STKPTR& stock)
 {
-    TradingClock clock;
+    DayClock clock;
     if (!AgentEnv::Current().TradingClock(stock, clock.crossesMidnight, clock.fridayExtension, clock.switchMinutes))
-        return TradingClock();
+        return DayClock();
     return clock;
 }
 
@@ -125,7 +125,7 @@ bool KLineDataAgent::LoadHistory()
     const DataKey base = key.GetBaseKey();
     const std::vector<KLineBar> copy = DecodeRecords<KLineBar>(AgentEnv::Current().GetSeries(base));
     const bool mergesZeroVolume = !copy.empty() && MergesZeroVolumeBars(key);
-    const TradingClock clock = copy.empty() ? TradingClock() : TradingClockOf(key.Stock);
+    const DayClock clock = copy.empty() ? DayClock() : DayClockOf(key.Stock);
     {
         std::lock_guard guard(storedLock);
         storedBars.clear();
@@ -270,7 +270,7 @@ void KLineDataAgent::RebuildFromTrend(const Utility::Handle<DataAgent>& trend)
 
     VirDate tradeDate;
     const bool hasMarket = env.TradeDateTime(key.Stock.MarketID, tradeDate);
-    const TradingClock clock = TradingClockOf(key.Stock);
+    const DayClock clock = DayClockOf(key.Stock);
     std::vector<std::int32_t> begins;
     std::vector<std::int32_t> ends;
     const bool hasItem = env.GroupSessions(key.Stock, begins, ends);

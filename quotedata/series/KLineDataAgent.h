@@ -71,6 +71,6 @@ bool MergesZeroVolumeBars(const DataKey& key);
 // 0 when a holiday lies between.
 int CheckHolidayGap(const DataKey& key, const Utility::VirDate& date);
 // The stock's trading clock; all defaults without the time service.
-TradingClock TradingClockOf(const STKPTR& stock);
+DayClock DayClockOf(const STKPTR& stock);
 
 }  // namespace Veko

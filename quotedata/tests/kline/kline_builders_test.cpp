@@ -20,7 +20,7 @@ DataKey KeyOf(const std::wstring& type, const std::wstring& param = L"")
 
 std::vector<KLineBar> Aggregate(const std::vector<KLineBar>& source, const std::wstring& sourceType,
                                 const DataKey& target, bool& complete, bool mergesZeroVolume = false,
-                                const Veko::TradingClock& clock = {})
+                                const Veko::DayClock& clock = {})
 {
     std::vector<KLineBar> out;
     Veko::AggregateBars(source, KeyOf(sourceType), out, target, complete, mergesZeroVolume, clock);
@@ -134,7 +134,7 @@ TEST(KLineCountedGroups, NightBarsAfterMidnightStayInTheirSessionsDay)
                                         Bar(At(2026, 12, 16, 0, 0), 3, 1),   Bar(At(2026, 12, 16, 0, 5), 4, 1),
                                         Bar(At(2026, 12, 16, 9, 5), 5, 1),   Bar(At(2026, 12, 16, 9, 10), 6, 1),
                                         Bar(At(2026, 12, 16, 9, 15), 7, 1) };
-    Veko::TradingClock clock;
+    Veko::DayClock clock;
     clock.crossesMidnight = true;
     clock.switchMinutes = 1440 + 150;  // night trading runs to 02:30
     bool complete = false;
