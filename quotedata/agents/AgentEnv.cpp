@@ -1,9 +1,7 @@
 #include "agents/AgentEnv.h"
 
-#include <algorithm>
 #include <atomic>
 
-#include "agents/DataAgent.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/LogServiceI.h"
@@ -189,18 +187,6 @@ public:
         if (!base) return -1;
         std::int32_t count = 0;
         base->GetSeriesData(key, nullptr, 0, &count);
-        return count;
-    }
-    int CopySeries(const DataKey& key, std::vector<std::uint8_t>& out) override
-    {
-        const auto base = Base();
-        if (!base) return 0;
-        std::int32_t count = 0;
-        base->GetSeriesData(key, nullptr, 0, &count);
-        out.resize(static_cast<std::size_t>(std::max(count, 0)) * TickRecordSize);
-        if (out.empty()) return 0;
-        count = 0;
-        base->GetSeriesData(key, out.data(), static_cast<std::int32_t>(out.size()), &count);
         return count;
     }
 };

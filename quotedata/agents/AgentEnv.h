@@ -57,6 +57,10 @@ public:
     virtual bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
                                std::vector<std::int32_t>& ends) = 0;
 
+    static AgentEnv& Current();
+    // Null restores the services' own.
+    static void Set(AgentEnv* env);
+
     // For the K-line agent. The defaults answer as if the service or record were missing.
     enum class Service { BaseQuoteData, Time, Log, QuoteSubscribe };
     virtual bool HasService(Service) { return false; }
@@ -66,12 +70,6 @@ public:
     virtual bool IsWorkday(const STKPTR&, const Utility::VirDate&, bool&) { return false; }
     // The record count of a series as the base quote data service reads it; -1 without it.
     virtual int SeriesCount(const DataKey&) { return -1; }
-    // The records themselves; the count copied, 0 without the service.
-    virtual int CopySeries(const DataKey&, std::vector<std::uint8_t>&) { return 0; }
-
-    static AgentEnv& Current();
-    // Null restores the services' own.
-    static void Set(AgentEnv* env);
 };
 
 }  // namespace Veko

@@ -344,7 +344,7 @@ void FitBarsToSessions(const std::vector<KLineBar>& raw, std::vector<KLineBar>& 
             break;
         }
         SetMsOfDay(end, label);
-        end = end.ToCalendarDay(clock.fridayExtension);
+        if (end.Hour >= 24) end = end.ToCalendarDay(clock.fridayExtension);
         if (!out.empty() && SameTimeOfDay(out.back().DateTime, end)) {
             KLineBar moved = bar;
             moved.DateTime = end;
