@@ -1,17 +1,17 @@
 #include "centres/DataCenterRegistry.h"
 
-#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "extdata/LazyInstance.h"
 
 namespace Veko {
 namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
 
-std::mutex g_instanceLock;
-std::unique_ptr<DataCenterRegistry> g_instance;
+LazyInstance<DataCenterRegistry> g_instance;
 
 }  // namespace
 
@@ -19,18 +19,9 @@ DataCenterRegistry::DataCenterRegistry() : DataCenterRegistry(MakeStandInCentre)
 
 DataCenterRegistry::DataCenterRegistry(Factory factory) : m_factory(std::move(factory)) {}
 
-DataCenterRegistry& DataCenterRegistry::Instance()
-{
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_unique<DataCenterRegistry>();
-    return *g_instance;
-}
+DataCenterRegistry& DataCenterRegistry::Instance() { return g_instance.Get(); }
 
-void DataCenterRegistry::DestroyInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
-}
+void DataCenterRegistry::DestroyInstance() { g_instance.Reset(); }
 
 DataCenterRegistry::CentreHandle DataCenterRegistry::MakeStandInCentre(int type)
 {

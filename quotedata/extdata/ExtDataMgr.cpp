@@ -1,9 +1,9 @@
 #include "extdata/ExtDataMgr.h"
 
-#include <memory>
 #include <mutex>
 
 #include "extdata/ExtFileNames.h"
+#include "extdata/LazyInstance.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/util/JsonGetters.h"
 #include "tables/MarketTable.h"
@@ -16,8 +16,7 @@ using MonitorGuard = std::lock_guard<Utility::Monitor<Utility::RecMutex>>;
 
 const Utility::JsonFileOptions PlainJson;
 
-std::mutex g_instanceLock;
-std::unique_ptr<ExtDataMgr> g_instance;
+LazyInstance<ExtDataMgr> g_instance;
 
 // Holds a unit's lock for one scope.
 class UnitLock {
@@ -104,18 +103,9 @@ void ExtDataSaveThread::run()
 
 // ---- the store ------------------------------------------------------------------------------
 
-ExtDataMgr& ExtDataMgr::Instance()
-{
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_unique<ExtDataMgr>();
-    return *g_instance;
-}
+ExtDataMgr& ExtDataMgr::Instance() { return g_instance.Get(); }
 
-void ExtDataMgr::DestroyInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
-}
+void ExtDataMgr::DestroyInstance() { g_instance.Reset(); }
 
 ExtDataMgr::~ExtDataMgr()
 {

@@ -1,13 +1,13 @@
 #include "extdata/QuoteFieldNames.h"
 
-#include <memory>
 #include <utility>
+
+#include "extdata/LazyInstance.h"
 
 namespace Veko {
 namespace {
 
-std::mutex g_instanceLock;
-std::unique_ptr<QuoteFieldNames> g_instance;
+LazyInstance<QuoteFieldNames> g_instance;
 
 // In the order Init registers them.
 constexpr std::pair<int, const wchar_t*> FixedFields[] = {
@@ -29,18 +29,9 @@ static_assert(std::size(FixedFields) == 25);
 
 }  // namespace
 
-QuoteFieldNames& QuoteFieldNames::Instance()
-{
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_unique<QuoteFieldNames>();
-    return *g_instance;
-}
+QuoteFieldNames& QuoteFieldNames::Instance() { return g_instance.Get(); }
 
-void QuoteFieldNames::DestroyInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
-}
+void QuoteFieldNames::DestroyInstance() { g_instance.Reset(); }
 
 void QuoteFieldNames::Init()
 {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "extdata/ExtFileNames.h"
+#include "extdata/LazyInstance.h"
 #include "platform/paths.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -19,8 +20,7 @@ using Guard = std::lock_guard<Utility::RecMutex>;
 
 const Utility::JsonFileOptions PlainJson;
 
-std::mutex g_instanceLock;
-std::unique_ptr<FuturesInfo> g_instance;
+LazyInstance<FuturesInfo> g_instance;
 
 void SetSharedValue(const wchar_t* address, const Json::Value& value)
 {
@@ -70,16 +70,10 @@ FuturesInfo::FuturesInfo(MarketTable& table) : m_table(table) {}
 
 FuturesInfo& FuturesInfo::Instance()
 {
-    std::lock_guard lock(g_instanceLock);
-    if (!g_instance) g_instance = std::make_unique<FuturesInfo>(MarketTable::Instance());
-    return *g_instance;
+    return g_instance.Get([] { return std::make_unique<FuturesInfo>(MarketTable::Instance()); });
 }
 
-void FuturesInfo::DestroyInstance()
-{
-    std::lock_guard lock(g_instanceLock);
-    g_instance.reset();
-}
+void FuturesInfo::DestroyInstance() { g_instance.Reset(); }
 
 void FuturesInfo::Load()
 {
