@@ -1,7 +1,7 @@
 // The implied-volatility search against the price calls it makes: the same option prices,
 // evaluated at the very volatilities the search asks for, without the search around them.
-// Both report one item per search; the search should take at most 1.2 times the baseline and
-// under 20 microseconds a call.
+// All report one item per search; the search should take at most 1.2 times the plain calls
+// and under 20 microseconds a call.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -79,5 +79,21 @@ void BM_PriceCallsOfTheSearch(benchmark::State& state)
     state.counters["PriceCallsPerSearch"] = static_cast<double>(calls) / static_cast<double>(searches.size());
 }
 BENCHMARK(BM_PriceCallsOfTheSearch);
+
+// The same calls, each waiting for the one before as the search's do (a zero multiple of the
+// last price joins the next sigma), so the processor cannot overlap them.
+void BM_ChainedPriceCallsOfTheSearch(benchmark::State& state)
+{
+    const auto& searches = Searches();
+    for (auto _ : state) {
+        for (const Search& s : searches) {
+            double last = 0;
+            for (double sigma : s.asked) last = Veko::OptionTheoreticalPrice(s.isPut, s.model, s.S, s.K, sigma + 0.0 * last, s.r, s.T);
+            benchmark::DoNotOptimize(last);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(searches.size()));
+}
+BENCHMARK(BM_ChainedPriceCallsOfTheSearch);
 
 }  // namespace

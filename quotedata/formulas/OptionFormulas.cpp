@@ -14,6 +14,13 @@ bool IsBlackScholes(int model) { return model == 0; }
 
 bool AllPositive(double S, double K, double sigma, double T) { return S > 0 && K > 0 && sigma > 0 && T > 0; }
 
+// What does not depend on sigma; the implied-volatility search computes it once.
+struct FixedTerms {
+    double logMoneyness;
+    double rootT;
+    double discount;
+};
+
 struct Terms {
     double d1;
     double d2;
@@ -21,13 +28,30 @@ struct Terms {
     double rootT;
 };
 
-// The caller has checked that S, K, sigma and T are above 0.
+// The caller has checked that S, K and T are above 0.
+FixedTerms FixedTermsOf(double S, double K, double r, double T) { return { std::log(S / K), std::sqrt(T), std::exp(-r * T) }; }
+
+// The caller has checked that sigma is above 0.
+Terms TermsAt(int model, const FixedTerms& fixed, double sigma, double r, double T)
+{
+    const double drift = IsBlackScholes(model) ? (sigma * sigma / 2 + r) * T : sigma * sigma * T / 2;
+    const double d1 = (fixed.logMoneyness + drift) / (sigma * fixed.rootT);
+    return { d1, d1 - sigma * fixed.rootT, fixed.discount, fixed.rootT };
+}
+
 Terms TermsOf(int model, double S, double K, double sigma, double r, double T)
 {
-    const double rootT = std::sqrt(T);
-    const double drift = IsBlackScholes(model) ? (sigma * sigma / 2 + r) * T : sigma * sigma * T / 2;
-    const double d1 = (std::log(S / K) + drift) / (sigma * rootT);
-    return { d1, d1 - sigma * rootT, std::exp(-r * T), rootT };
+    return TermsAt(model, FixedTermsOf(S, K, r, T), sigma, r, T);
+}
+
+double PriceOf(bool isPut, int model, double S, double K, const Terms& t)
+{
+    if (IsBlackScholes(model)) {
+        return isPut ? K * t.discount * NormalCdf(-t.d2) - S * NormalCdf(-t.d1)
+                     : S * NormalCdf(t.d1) - K * t.discount * NormalCdf(t.d2);
+    }
+    return isPut ? t.discount * (K * NormalCdf(-t.d2) - S * NormalCdf(-t.d1))
+                 : t.discount * (S * NormalCdf(t.d1) - K * NormalCdf(t.d2));
 }
 
 }  // namespace
@@ -44,19 +68,18 @@ double NormalCdf(double x)
 double OptionTheoreticalPrice(bool isPut, int model, double S, double K, double sigma, double r, double T)
 {
     if (!AllPositive(S, K, sigma, T)) return -1;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    if (IsBlackScholes(model)) {
-        return isPut ? K * t.discount * NormalCdf(-t.d2) - S * NormalCdf(-t.d1)
-                     : S * NormalCdf(t.d1) - K * t.discount * NormalCdf(t.d2);
-    }
-    return isPut ? t.discount * (K * NormalCdf(-t.d2) - S * NormalCdf(-t.d1))
-                 : t.discount * (S * NormalCdf(t.d1) - K * NormalCdf(t.d2));
+    return PriceOf(isPut, model, S, K, TermsOf(model, S, K, sigma, r, T));
 }
 
 double CalcImpliedVolatility(bool isPut, int model, double S, double K, double sigma0, double r, double T, double price)
 {
+    // Every sigma prices at -1, so the search would answer 0.
+    if (!(S > 0 && K > 0 && T > 0)) return 0.0;
+    // The same values as OptionTheoreticalPrice, without recomputing what sigma does not change.
+    const FixedTerms fixed = FixedTermsOf(S, K, r, T);
     return SearchImpliedVolatility(
-        [&](double sigma) { return OptionTheoreticalPrice(isPut, model, S, K, sigma, r, T); }, sigma0, price);
+        [&](double sigma) { return sigma > 0 ? PriceOf(isPut, model, S, K, TermsAt(model, fixed, sigma, r, T)) : -1.0; },
+        sigma0, price);
 }
 
 double CalcDelta(bool isPut, int model, double S, double K, double sigma, double r, double T)

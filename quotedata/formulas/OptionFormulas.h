@@ -55,10 +55,10 @@ double SearchImpliedVolatility(PriceOfSigma&& priceOf, double sigma0, double pri
     double mid = (lo + hi) / 2;
     for (int step = 0; step < MaxBisections; ++step) {
         mid = (lo + hi) / 2;
-        if (price > priceOf(mid))
-            lo = mid;
-        else
-            hi = mid;
+        // Selects rather than a branch: which half holds the price is a coin toss each step.
+        const bool above = price > priceOf(mid);
+        lo = above ? mid : lo;
+        hi = above ? hi : mid;
         const double next = (lo + hi) / 2;
         if (std::fabs(next - mid) <= Step) break;
     }
