@@ -126,8 +126,15 @@ TEST(OptionFormulasTest, ImpliedVolatilityFindsThePricedVolatility)
             }
         }
     }
-    const double atSigma0 = OptionTheoreticalPrice(false, BlackScholes, 100, 100, 0.2, 0.05, 1);
-    EXPECT_EQ(CalcImpliedVolatility(false, BlackScholes, 100, 100, 0.2, 0.05, 1, atSigma0), 0.2);
+    // The search prices exactly as OptionTheoreticalPrice does: its own price at sigma0 is sigma0.
+    for (int model : { BlackScholes, Black76 }) {
+        for (bool isPut : { false, true }) {
+            for (const Inputs& in : Samples) {
+                const double atSigma0 = Price(isPut, model, in);
+                EXPECT_EQ(CalcImpliedVolatility(isPut, model, in.S, in.K, in.sigma, in.r, in.T, atSigma0), in.sigma);
+            }
+        }
+    }
 }
 
 TEST(OptionFormulasTest, ImpliedVolatilityWithoutAPriceIsZero)
