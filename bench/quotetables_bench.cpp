@@ -19,6 +19,10 @@
 #include "quotetables/lookup/StockLookup.h"
 #include "sdk/json/reader.h"
 
+// Counts allocations, to show that copying makes none. GCC takes the malloc behind the
+// replaced operator new for a mismatch with delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<long long> g_allocations { 0 };
