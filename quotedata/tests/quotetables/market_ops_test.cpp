@@ -136,6 +136,7 @@ TEST_F(MarketOpsTest, AMarketRecordWithAStalePositionKeepsTheMarketsOwn)
     stale.Name = L"深圳";
     EXPECT_TRUE(markets.SetMarketData(stale));
     const auto stored = markets.GetMarketData(2000);
+    ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Market, 0);
     EXPECT_EQ(stored->Name, L"深圳");
     EXPECT_EQ(table.FindMarket(2000), table.GetMarketAt(0));

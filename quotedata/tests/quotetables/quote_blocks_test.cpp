@@ -98,7 +98,15 @@ TEST_F(QuoteBlocksTest, FailedLocksAndOtherKindsTakeNoLock)
     EXPECT_EQ(blocks.LockQuote(STKPTR(4000, L"CU2401")), nullptr);
     EXPECT_EQ(blocks.LockItemBlock(1, STKPTR(2000, std::wstring(10000, L'C'))), nullptr);
     EXPECT_TRUE(TableFreeForOthers());
+
+    std::vector<std::wstring> logged;
+    XmlFiles::SetLogSink([&](const std::wstring& text) { logged.push_back(text); });
     blocks.UnlockItemBlock(3, quoteKey);
+    {
+        QuoteBlockGuard missing(blocks, 1, STKPTR(2000, L"NONE"));
+        EXPECT_FALSE(missing);
+    }
+    EXPECT_TRUE(logged.empty());
     EXPECT_TRUE(TableFreeForOthers());
 }
 
