@@ -71,11 +71,12 @@ struct BigMarket {
 
 void BM_Memcpy960(benchmark::State& state)
 {
-    alignas(64) static std::uint8_t source[960];
-    alignas(64) static std::uint8_t target[960];
+    std::vector<std::uint8_t> source(960, 1);
+    std::vector<std::uint8_t> target(960);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(source);
-        std::memcpy(target, source, sizeof target);
+        benchmark::DoNotOptimize(source.data());
+        std::memcpy(target.data(), source.data(), target.size());
+        benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
 }
@@ -86,10 +87,11 @@ void BM_CopyQuote(benchmark::State& state)
     static BigMarket market;
     QuoteBlocks blocks(market.table);
     const STKPTR key = market.keys[4321];
-    alignas(64) static std::uint8_t target[960];
+    std::vector<std::uint8_t> target(960);
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(blocks.CopyQuote(key, target, sizeof target));
+        benchmark::DoNotOptimize(blocks.CopyQuote(key, target.data(), static_cast<std::uint32_t>(target.size())));
+        benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
     state.counters["allocs_per_copy"] =

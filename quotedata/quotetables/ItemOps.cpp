@@ -14,7 +14,7 @@ STKPTR ItemOps::AddItem(const BaseItemData& item)
 
 bool ItemOps::SetItemData(STKPTR& key, const BaseItemData& item)
 {
-    MarketScope market(m_table, key.MarketID);
+    MarketScope market(m_table, key);
     if (!market || !ResolveKey(*market, key)) return false;
     ItemRecord* record = market->GetItem(key.Serial);
     std::lock_guard guard(record->Lock);
@@ -35,7 +35,7 @@ bool ItemOps::SetItemDataByCode(int marketId, const std::wstring& code, const Ba
 
 bool ItemOps::RemoveItem(const STKPTR& key)
 {
-    MarketScope market(m_table, key.MarketID);
+    MarketScope market(m_table, key);
     if (!market) return false;
     const int serial = ResolveSerial(*market, key);
     return serial >= 0 && market->RemoveItem(serial);

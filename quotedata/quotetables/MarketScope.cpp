@@ -2,6 +2,13 @@
 
 namespace Veko::QuoteTables {
 
+MarketRecord* FindKeyMarket(const MarketTable& table, const STKPTR& key)
+{
+    MarketRecord* market = table.GetMarketAt(key.Market);
+    if (market && market->Base.MarketID == key.MarketID) return market;
+    return table.FindMarket(key.MarketID);
+}
+
 int ResolveSerial(const MarketRecord& market, const STKPTR& key)
 {
     if (key.Market == market.Base.Market) {

@@ -8,19 +8,26 @@
 
 namespace Veko::QuoteTables {
 
+// The market of a key: its cached position when that still holds the key's MarketID, else the
+// id index. Callers hold the table lock.
+MarketRecord* FindKeyMarket(const MarketTable& table, const STKPTR& key);
+
 class MarketScope {
 public:
-    MarketScope(MarketTable& table, int marketId) : m_table(table.TableLock)
-    {
-        m_market = table.FindMarket(marketId);
-        if (m_market) m_items = std::unique_lock(m_market->ItemsLock);
-    }
+    MarketScope(MarketTable& table, int marketId) : m_table(table.TableLock) { Enter(table.FindMarket(marketId)); }
+    MarketScope(MarketTable& table, const STKPTR& key) : m_table(table.TableLock) { Enter(FindKeyMarket(table, key)); }
 
     explicit operator bool() const { return m_market != nullptr; }
     MarketRecord* operator->() const { return m_market; }
     MarketRecord& operator*() const { return *m_market; }
 
 private:
+    void Enter(MarketRecord* market)
+    {
+        m_market = market;
+        if (m_market) m_items = std::unique_lock(m_market->ItemsLock);
+    }
+
     std::unique_lock<Utility::RecMutex> m_table;
     std::unique_lock<Utility::RecMutex> m_items;
     MarketRecord* m_market { nullptr };

@@ -53,7 +53,7 @@ ItemRecord* QuoteBlocks::LockItem(const STKPTR& key)
         return nullptr;
     }
     m_table.TableLock.lock();
-    if (MarketRecord* market = m_table.FindMarket(key.MarketID)) {
+    if (MarketRecord* market = FindKeyMarket(m_table, key)) {
         market->ItemsLock.lock();
         if (ItemRecord* item = market->GetItem(ResolveSerial(*market, key))) {
             item->Lock.lock();
@@ -118,7 +118,7 @@ std::int32_t QuoteBlocks::CopyItemDataByKind(std::int32_t kind, const STKPTR& ke
 std::int32_t QuoteBlocks::CopyBlock(const STKPTR& key, std::int32_t kind, void* dst, std::uint32_t len)
 {
     if (!dst) return 0;
-    MarketScope market(m_table, key.MarketID);
+    MarketScope market(m_table, key);
     if (!market) return 0;
     ItemRecord* item = market->GetItem(ResolveSerial(*market, key));
     if (!item) return 0;
@@ -126,7 +126,7 @@ std::int32_t QuoteBlocks::CopyBlock(const STKPTR& key, std::int32_t kind, void* 
     const std::uint32_t copied = std::min(len, size);
     Guard guard(item->Lock);
     std::memcpy(dst, BlockOf(*item, kind), copied);
-    std::memset(static_cast<std::uint8_t*>(dst) + copied, 0, len - copied);
+    if (len > copied) std::memset(static_cast<std::uint8_t*>(dst) + copied, 0, len - copied);
     return static_cast<std::int32_t>(size);
 }
 

@@ -138,13 +138,13 @@ STKPTR StockLookup::ValidStockOrFirst(const STKPTR& key)
 
 bool StockLookup::ResolveStock(STKPTR& key)
 {
-    MarketScope market(m_table, key.MarketID);
+    MarketScope market(m_table, key);
     return market && ResolveKey(*market, key);
 }
 
 bool StockLookup::GetItemDataTo(const STKPTR& key, BaseItemData& out)
 {
-    MarketScope market(m_table, key.MarketID);
+    MarketScope market(m_table, key);
     if (!market) return false;
     ItemRecord* item = market->GetItem(ResolveSerial(*market, key));
     if (!item) return false;
