@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include "QuoteTablesFixture.h"
 #include "sdk/json/reader.h"
 
@@ -93,6 +96,30 @@ TEST_F(StockLookupTest, TheProbeComparesTradeCodesNotQuoteCodes)
     EXPECT_EQ(Found(2300, L"IF603", options), L"null");
     EXPECT_EQ(Found(2300, L"IF2603", Parse(LR"({"ShortCodeProbably": true, "ShortCodeMapType": [4]})")),
               L"2300,IF1603,1,1");
+
+    // Items are probed in position order.
+    Item(2200, L"SR601B", L"SR601");
+    EXPECT_EQ(Found(2200, L"SR1601", Parse(LR"({"ShortCodeProbably": true, "ShortCodeMapType": [1]})")),
+              L"2200,SR601,0,0");
+}
+
+TEST_F(StockLookupTest, TheVirtualInstrumentStepRunsWithoutTheTableLock)
+{
+    struct Lookups : VirtualStockLookups {
+        Json::Value GetExtData(const DataKey&, int) override
+        {
+            tableFree = tableFreeForOthers();
+            return {};
+        }
+        std::optional<STKPTR> FindStock(int, const std::wstring&) override { return std::nullopt; }
+        std::function<bool()> tableFreeForOthers;
+        std::optional<bool> tableFree;
+    } lookups;
+    lookups.tableFreeForOthers = [this] { return TableFreeForOthers(); };
+    virtualStocks.SetLookups(&lookups);
+    EXPECT_EQ(Found(2300, L"IF1603", Parse(LR"({"MapSvrVStock": true})")), L"2300,IF1603,1,1");
+    virtualStocks.SetLookups(nullptr);
+    EXPECT_EQ(lookups.tableFree, std::optional<bool>(true));
 }
 
 TEST_F(StockLookupTest, ServerVirtualInstrumentsReplaceTheFoundKey)
