@@ -132,9 +132,13 @@ public:
         const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
         return advance ? advance->GetRefPriceInt(stock) : 0;
     }
-    // The session interface takes one request object, not the (key, options) pair the trend
-    // agent asks with; nothing is sent until the two agree.
-    void RequestHistory(const DataKey&) override {}
+    void RequestHistory(const DataKey& key) override
+    {
+        const auto base = Base();
+        if (!base) return;
+        if (const auto session = base->GetMarketAttachment(key.Stock.MarketID))
+            session->RequestHistory(key, Json::Value());
+    }
 
     bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
                        std::vector<std::int32_t>& ends) override
