@@ -119,11 +119,16 @@ std::vector<KLineBar> SecondBars(int count)
     return bars;
 }
 
+// Arg 1: the fit goes on from its mark, as the agent does after an added tick; arg 0: the
+// whole fit again.
 void BM_TickIncremental(benchmark::State& state)
 {
     std::vector<KLineBar> raw = SecondBars(5000);
     Veko::SessionPlan plan { { 540, 780 }, { 690, 900 }, {}, false };
     std::vector<KLineBar> published;
+    Veko::SessionFitMark mark;
+    Veko::SessionFitMark* resume = state.range(0) != 0 ? &mark : nullptr;
+    Veko::FitBarsToSessions(raw, published, 5, plan, resume);
     TickRecord previous = klinetest::Tick(1, raw.back().DateTime, 1000, 100);
     TickRecord newest = previous;
     newest.Serial = 2;
@@ -131,12 +136,12 @@ void BM_TickIncremental(benchmark::State& state)
     for (auto _ : state) {
         newest.Volume += 1;
         Veko::AppendTick(newest, previous, raw, 5);
-        Veko::FitBarsToSessions(raw, published, 5, plan);
+        Veko::FitBarsToSessions(raw, published, 5, plan, resume);
         benchmark::DoNotOptimize(published.data());
     }
     state.SetBytesProcessed(state.iterations() * 5000 * static_cast<std::int64_t>(sizeof(KLineBar)));
 }
-BENCHMARK(BM_TickIncremental);
+BENCHMARK(BM_TickIncremental)->Arg(1)->Arg(0);
 
 // 50,000 ticks, a second apart, from Friday afternoon into Monday.
 void BM_BuildSecondBars(benchmark::State& state)

@@ -303,16 +303,37 @@ void BuildSecondBars(const TickRecord* ticks, std::size_t count, std::size_t sta
 }
 
 void FitBarsToSessions(const std::vector<KLineBar>& raw, std::vector<KLineBar>& out, int seconds,
-                       const SessionPlan& plan)
+                       const SessionPlan& plan, SessionFitMark* mark)
 {
-    out.clear();
     const std::size_t sessions = plan.begins.size();
-    if (sessions == 0 || sessions != plan.ends.size()) return;
+    const bool resume = mark && mark->valid && mark->seconds == seconds && mark->raw < raw.size()
+        && mark->out <= out.size() && mark->plan == plan;
+    if (mark) mark->valid = false;
+    std::size_t first = 0;
+    std::size_t p = 0;
+    if (resume) {
+        out.resize(mark->out);
+        if (!out.empty()) out.back() = mark->last;
+        first = mark->raw;
+        p = mark->session;
+    } else {
+        out.clear();
+    }
+    if (sessions == 0 || sessions != plan.ends.size()) {
+        out.clear();
+        return;
+    }
     out.reserve(raw.size());
     const std::int64_t length = std::int64_t { seconds } * MsPerSecond;
     const DayClock& clock = plan.clock;
-    std::size_t p = 0;
-    for (const KLineBar& bar : raw) {
+    for (std::size_t i = first; i < raw.size(); ++i) {
+        const KLineBar& bar = raw[i];
+        if (mark && i + 1 == raw.size()) {
+            mark->raw = i;
+            mark->out = out.size();
+            if (!out.empty()) mark->last = out.back();
+            mark->session = p;
+        }
         if (!bar.DateTime.IsValid(false)) continue;
         // The bar's end in the trading view. A day-session bar that stays within its calendar
         // day needs no calendar step; the rest take the full conversion.
@@ -353,6 +374,11 @@ void FitBarsToSessions(const std::vector<KLineBar>& raw, std::vector<KLineBar>& 
             out.push_back(bar);
             out.back().DateTime = end;
         }
+    }
+    if (mark && !raw.empty()) {
+        mark->valid = true;
+        mark->seconds = seconds;
+        mark->plan = plan;
     }
 }
 

@@ -23,6 +23,7 @@ struct DayClock {
     {
         return time.ToTradingDayTime(fridayExtension, crossesMidnight, switchMinutes);
     }
+    bool operator==(const DayClock&) const = default;
 };
 
 // The group flags of instruments whose bars without volume still carry prices.
@@ -70,9 +71,26 @@ struct SessionPlan {
     std::vector<std::int32_t> ends;
     DayClock clock;
     bool mergesZeroVolume { false };
+
+    bool operator==(const SessionPlan&) const = default;
 };
-// Second bars moved into the sessions and labelled by their ends; `out` is cleared first.
+
+// Where a fit can go on when the raw bars changed only from their last bar on (a tick added):
+// the output as it stood before that bar, and what the pass was made with.
+struct SessionFitMark {
+    bool valid { false };
+    std::size_t raw { 0 };
+    std::size_t out { 0 };
+    KLineBar last;
+    std::size_t session { 0 };
+    int seconds { 0 };
+    SessionPlan plan;
+};
+
+// Second bars moved into the sessions and labelled by their ends. Without a valid mark for the
+// same plan and length `out` is built anew; with one, only from the mark's raw bar on. The
+// caller drops the mark whenever raw bars before the last one change.
 void FitBarsToSessions(const std::vector<KLineBar>& raw, std::vector<KLineBar>& out, int seconds,
-                       const SessionPlan& plan);
+                       const SessionPlan& plan, SessionFitMark* mark = nullptr);
 
 }  // namespace Veko

@@ -1,7 +1,10 @@
 #include "series/KLineDataAgent.h"
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "agents/AgentEnv.h"
 #include "agents/DataAgentMgr.h"
@@ -32,6 +35,18 @@ DataKey SourceKey(const DataKey& key, const wchar_t* dataType)
 }
 
 VirDate DayStart(const VirDate& date) { return VirDate(date.Year, date.Month, date.Day); }
+
+// A source agent's GetData bytes back into records. They are the little-endian images that
+// CopyRecords wrote, so one copy reads them; this runs on every quote push.
+template <class Record>
+std::vector<Record> ReadRecords(const std::vector<std::uint8_t>& bytes)
+{
+    static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<Record>);
+    static_assert(sizeof(Record) == Record::Size);
+    std::vector<Record> records(bytes.size() / Record::Size);
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * Record::Size);
+    return records;
+}
 
 }  // namespace
 
@@ -128,6 +143,7 @@ bool KLineDataAgent::LoadHistory()
     const DayClock clock = copy.empty() ? DayClock() : DayClockOf(key.Stock);
     {
         std::lock_guard guard(storedLock);
+        ++storedVersion;
         storedBars.clear();
         if (!copy.empty()) AggregateBars(copy, base, storedBars, key, lastGroupComplete, mergesZeroVolume, clock);
     }
@@ -163,14 +179,22 @@ void KLineDataAgent::Rebuild(bool incremental)
             std::lock_guard guard(barsLock);
             const int seconds = SecondsPerBar(key);
             if (!incremental || !AppendNewestTick(*ticks, seconds)) {
+                fitMark.valid = false;
                 if (!BuildFromAllTicks(*ticks, seconds, requestMore)) return;
             }
             SessionPlan plan;
             std::lock_guard stored(storedLock);
-            if (PlanSessions(plan))
-                FitBarsToSessions(storedBars, bars, seconds, plan);
-            else
+            // History loaded since the last fit replaced the bars the mark points into.
+            if (fitVersion != storedVersion) {
+                fitMark.valid = false;
+                fitVersion = storedVersion;
+            }
+            if (PlanSessions(plan)) {
+                FitBarsToSessions(storedBars, bars, seconds, plan, &fitMark);
+            } else {
                 bars.clear();
+                fitMark.valid = false;
+            }
         }
         if (requestMore) {
             Json::Value options(Json::objectValue);
@@ -265,7 +289,7 @@ void KLineDataAgent::RebuildFromTrend(const Utility::Handle<DataAgent>& trend)
     }
     std::vector<std::uint8_t> bytes;
     trend->GetData(bytes);
-    std::vector<TrendPoint> points = DecodeRecords<TrendPoint>(bytes);
+    std::vector<TrendPoint> points = ReadRecords<TrendPoint>(bytes);
     if (points.empty()) Log(L"行情|走势数据为空|" + key.ToText());
 
     VirDate tradeDate;
@@ -321,7 +345,7 @@ bool KLineDataAgent::BuildFromAllTicks(DataAgent& tickSource, int seconds, bool&
     // count was asked.
     std::vector<std::uint8_t> bytes;
     tickSource.GetData(bytes);
-    const std::vector<TickRecord> ticks = DecodeRecords<TickRecord>(bytes);
+    const std::vector<TickRecord> ticks = ReadRecords<TickRecord>(bytes);
     if (ticks.empty()) return false;
     AgentEnv& env = AgentEnv::Current();
     std::size_t start = 0;

@@ -6,10 +6,11 @@
 //
 // Threads: OnQuote and OnRequestData run on high-performance centre workers, OnTimer on the
 // timer thread, Init on the registering thread; several may reach one agent at once.
-// Locks: barsLock guards bars and is held for the whole of Rebuild, so rebuilds never overlap;
-// storedLock guards storedBars, lastGroupComplete and lastTickSerial and is only ever taken
-// inside barsLock or alone (LoadHistory releases it before it rebuilds). GetData and GetCount
-// take only barsLock.
+// Locks: barsLock guards bars and the fit mark and is held for the whole of Rebuild, so rebuilds
+// never overlap; storedLock guards storedBars, lastGroupComplete, lastTickSerial and
+// storedVersion and is only ever taken inside barsLock or alone (LoadHistory releases it before
+// it rebuilds). GetData and GetCount take only barsLock. The source agent is looked up before
+// barsLock: the manager's table lock ranks before every agent lock.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,12 @@ private:
     std::vector<KLineBar> bars;
     bool lastGroupComplete { false };
     std::int32_t lastTickSerial { 0 };
+    // Counts the history loads (storedLock).
+    std::uint64_t storedVersion { 0 };
+    // Second periods: where the next fit of an added tick goes on, and the load it was made
+    // on (barsLock).
+    SessionFitMark fitMark;
+    std::uint64_t fitVersion { 0 };
     Utility::RecMutex storedLock;
     Utility::RecMutex barsLock;
 };

@@ -175,6 +175,26 @@ TEST_F(KLineAgentTest, WithoutServiceRecordOrQuoteThePublishedLayerIsTheStoredOn
     }
 }
 
+TEST_F(KLineAgentTest, TheItemsGroupDecidesWhetherBarsWithoutVolumeCount)
+{
+    ks.env.SetBars(KeyOf(L"KLine_Day"), { Bar(At(2026, 12, 14), 100, 5), Bar(At(2026, 12, 15), 130, 0) });
+    ks.env.tradeDate = At(2026, 12, 15);
+    struct Case {
+        int flag;
+        bool hasMarket;
+        std::int32_t close;
+    };
+    for (const Case& c : { Case { 0, true, 100 }, Case { 211, true, 130 }, Case { 211, false, 100 } }) {
+        ks.env.groupFlag = c.flag;
+        ks.env.hasTradeDate = c.hasMarket;
+        const auto agent = Make(KeyOf(L"KLine_Week"));
+        agent->LoadHistory();
+        ASSERT_EQ(agent->StoredBars().size(), 1u);
+        EXPECT_EQ(agent->StoredBars()[0].DateTime, At(2026, 12, 15));
+        EXPECT_EQ(agent->StoredBars()[0].Close, c.close) << c.flag << " " << c.hasMarket;
+    }
+}
+
 TEST_F(KLineAgentTest, AnyDayExtendsAnOpenGroupAndStartsAfterAFullOne)
 {
     ks.env.tradeDate = At(2026, 12, 8);
@@ -372,6 +392,8 @@ TEST_F(KLineSecondsTest, FollowingSerialsAppendAndAGapRebuildsFromTheTicksAfterI
     SetTicks(Ticks({ 1, 2, 3, 4 }));
     agent->OnQuote(&ks.env.quote);
     EXPECT_EQ(agent->StoredBars().size(), 3u);
+    EXPECT_EQ(Labels(agent->Bars()), (std::vector<VirDate> { At(2026, 12, 17, 9, 0, 5), At(2026, 12, 17, 9, 0, 10),
+                                                             At(2026, 12, 17, 9, 0, 15) }));
     EXPECT_EQ(CountRequests(), 0);
     agent->OnQuote(&ks.env.quote);  // nothing new
     EXPECT_EQ(agent->StoredBars().size(), 3u);

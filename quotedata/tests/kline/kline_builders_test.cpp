@@ -341,6 +341,37 @@ TEST_F(FitToSessions, TicksOutsideTheSessionsFoldIntoTheNearestBar)
     EXPECT_EQ(bars[3].Close, 107);
 }
 
+TEST_F(FitToSessions, AFitThatGoesOnFromItsMarkEqualsAFreshOne)
+{
+    std::vector<KLineBar> raw;
+    std::int32_t serial = 0;
+    TickRecord previous = Tick(1, At(2026, 12, 17, 8, 59, 50), 100, 1);
+    Veko::BuildSecondBars(&previous, 1, 0, raw, 5, 0, serial);
+    std::vector<KLineBar> resumed;
+    Veko::SessionFitMark mark;
+    VirDate time = previous.DateTime;
+    // Three ticks every 4 seconds from before the open, through the lunch break, past the close.
+    for (int i = 2; time < At(2026, 12, 17, 15, 0, 30); ++i) {
+        time.AddSeconds(i % 97 == 0 ? 1800 : 4);
+        const TickRecord tick = Tick(i, time, 100 + i % 11, i);
+        Veko::AppendTick(tick, previous, raw, 5);
+        previous = tick;
+        Veko::FitBarsToSessions(raw, resumed, 5, plan, &mark);
+        ASSERT_TRUE(mark.valid);
+        if (i % 50 != 0) continue;
+        std::vector<KLineBar> fresh;
+        Veko::FitBarsToSessions(raw, fresh, 5, plan);
+        ASSERT_EQ(Veko::EncodeRecords(resumed), Veko::EncodeRecords(fresh)) << i;
+    }
+    // Another plan or length starts over.
+    Veko::SessionPlan other = plan;
+    other.ends[1] = 960;
+    std::vector<KLineBar> fresh;
+    Veko::FitBarsToSessions(raw, fresh, 5, other);
+    Veko::FitBarsToSessions(raw, resumed, 5, other, &mark);
+    EXPECT_EQ(Veko::EncodeRecords(resumed), Veko::EncodeRecords(fresh));
+}
+
 TEST_F(FitToSessions, NoSessionsOrUnequalListsGiveNoBars)
 {
     const std::vector<TickRecord> ticks { Tick(1, At(2026, 12, 17, 9, 0, 1), 100, 10) };
