@@ -129,7 +129,9 @@ TEST_F(ExtDataMgrTest, SaveTaskChoosesMarketsAndKinds)
         EXPECT_EQ(std::filesystem::exists(KindFile(1000, "B")), c.b1000);
         EXPECT_EQ(std::filesystem::exists(KindFile(2000, "A")), c.a2000);
         EXPECT_FALSE(std::filesystem::exists(KindFile(2000, "Null")));
-        if (c.a2000) EXPECT_EQ(ReadKindFile(2000, "A")[L"X"].asInt(), 3);
+        if (c.a2000) {
+            EXPECT_EQ(ReadKindFile(2000, "A")[L"X"].asInt(), 3);
+        }
     }
 }
 
@@ -258,4 +260,18 @@ TEST_F(ExtDataMgrTest, RemoveAndClearDropValues)
     m_store.Clear();
     EXPECT_FALSE(m_store.GetExtDataUnit(b));
     EXPECT_TRUE(m_store.FindExtDataValue(b).isNull());
+}
+
+TEST_F(ExtDataMgrTest, DestroyingTheInstanceEndsItsSaveThreadAfterItsTasks)
+{
+    ExtDataMgr& store = ExtDataMgr::Instance();
+    EXPECT_EQ(&ExtDataMgr::Instance(), &store);
+    ASSERT_TRUE(store.StartSaveThread());
+    ASSERT_TRUE(store.StartSaveThread());
+    store.SetExtDataValue(Key(1000, L"X", L"A"), Json::Value(1));
+    store.QueueSave(Key(1000, L"X", L"A"));
+    ExtDataMgr::DestroyInstance();
+    EXPECT_EQ(ReadKindFile(1000, "A")[L"X"].asInt(), 1);
+    EXPECT_TRUE(ExtDataMgr::Instance().FindExtDataValue(Key(1000, L"X", L"A")).isNull());
+    ExtDataMgr::DestroyInstance();
 }
