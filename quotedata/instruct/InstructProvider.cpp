@@ -85,7 +85,8 @@ Json::Value InstructProvider::Execute(const std::wstring& name, const Interface:
 void InstructProvider::TestMarketReinit(const Interface::InstructParams& params)
 {
     const std::wstring ids = Param(params, L"MarketID");
-    if (m_tasks) {
+    // An empty text names no market; empty parts between commas read 0 like any non-number.
+    if (m_tasks && !ids.empty()) {
         std::size_t begin = 0;
         while (true) {
             const std::size_t comma = ids.find(L',', begin);

@@ -197,21 +197,21 @@ bool MarketReinitThread::Finish(const RunState& state)
     Trace(9);
     m_env->SystemLog(1, L"行情|板块数据初始化完成");
 
-    if (state.rebuildBonds) {
-        m_env->RecreateDataCenter(BondsDataCenter);
-        m_env->Print(L"国债数据中心已更新");
-        if (!KeepRunning()) return false;
-    }
-    Trace(10);
-    m_env->SystemLog(1, L"行情|国债数据初始化完成");
+    return RebuildDataCentre(state.rebuildBonds, BondsDataCenter, L"国债数据中心已更新", 10, L"行情|国债数据初始化完成") &&
+           RebuildDataCentre(state.rebuildOptions, OptionsDataCenter, L"期权数据中心已更新", 11,
+                             L"行情|期权数据初始化完成");
+}
 
-    if (state.rebuildOptions) {
-        m_env->RecreateDataCenter(OptionsDataCenter);
-        m_env->Print(L"期权数据中心已更新");
+bool MarketReinitThread::RebuildDataCentre(bool rebuild, int type, const wchar_t* rebuilt, int tracePoint,
+                                           const wchar_t* logLine)
+{
+    if (rebuild) {
+        m_env->RecreateDataCenter(type);
+        m_env->Print(rebuilt);
         if (!KeepRunning()) return false;
     }
-    Trace(11);
-    m_env->SystemLog(1, L"行情|期权数据初始化完成");
+    Trace(tracePoint);
+    m_env->SystemLog(1, logLine);
     return true;
 }
 

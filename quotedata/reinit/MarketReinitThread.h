@@ -64,6 +64,7 @@ private:
     bool DownloadFiles(const SessionHandle& session);
     bool RequestBaseData(Interface::SessionI& session, const wchar_t* function, int marketId);
     bool Finish(const RunState& state);
+    bool RebuildDataCentre(bool rebuild, int type, const wchar_t* rebuilt, int tracePoint, const wchar_t* logLine);
     void Trace(int point);
     void PostMarketSet(std::uint32_t msgId);
 

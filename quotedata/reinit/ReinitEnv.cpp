@@ -5,6 +5,7 @@
 
 #include "agents/DataAgentMgr.h"
 #include "blocks/UserMarketMgr.h"
+#include "centres/DataCenterRegistry.h"
 #include "platform/codec.h"
 #include "sdk/component/ServiceGetter.h"
 #include "series/HisDataCache.h"
@@ -87,13 +88,12 @@ bool ServiceReinitEnv::HasCalculator(int kind) { return g_hooks.hasCalculator &&
 
 bool ServiceReinitEnv::HasOptionUnderlyingIn(int marketId)
 {
-    return g_hooks.hasOptionUnderlyingIn && g_hooks.hasOptionUnderlyingIn(marketId);
+    const auto centre = DataCenterRegistry::Instance().Get(DataCenterRegistry::OptionsType);
+    const auto* options = dynamic_cast<const OptionsDataCenter*>(centre.get());
+    return options && options->HasSubjectsInMarket(marketId);
 }
 
-void ServiceReinitEnv::RecreateDataCenter(int type)
-{
-    if (g_hooks.recreateDataCenter) g_hooks.recreateDataCenter(type);
-}
+void ServiceReinitEnv::RecreateDataCenter(int type) { DataCenterRegistry::Instance().Recreate(type); }
 
 void ServiceReinitEnv::ClearQuotes(int marketId)
 {

@@ -1,6 +1,6 @@
 // What a market re-initialisation reaches outside its own steps: the platform and quote
-// services (looked up once, at the start of a run), the component's stores, and the
-// calculators, data centres and futures varieties that are wired in through ReinitHooks.
+// services (looked up once, at the start of a run), the component's stores and data centres,
+// and the calculators and futures varieties that are wired in through ReinitHooks.
 //
 // Threads: one environment serves one run, on the re-initialisation thread only. The hooks are
 // set once at component start, before any run.
@@ -20,14 +20,10 @@
 namespace Veko {
 
 // Parts of the data service that a run needs and that other code provides. An unset hook means
-// the part is missing: no calculator, no option underlying, nothing rebuilt.
+// the part is missing: no calculator, no varieties built.
 struct ReinitHooks {
     // The calculator registry's answer for a kind (1 options, 3 bonds).
     std::function<bool(int kind)> hasCalculator;
-    // Whether the options data centre lists an option underlying in the market.
-    std::function<bool(int marketId)> hasOptionUnderlyingIn;
-    // The data-centre registry's re-creation of a type (1 bonds, 2 options).
-    std::function<void(int type)> recreateDataCenter;
     // The base quote data service's futures varieties.
     std::function<void()> buildFuturesVarieties;
 };

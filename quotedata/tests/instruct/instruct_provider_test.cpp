@@ -92,6 +92,8 @@ TEST_F(InstructProviderTest, MarketReinitQueuesEveryIdAndRunsAtOnceOnlyWhenAsked
         { { { L"MarketID", L"2000,2001" } }, { 2000, 2001 }, 0, false },
         { { { L"MarketID", L"abc,12x" }, { L"ReinitNow", L"yes" }, { L"FakeDataClear", L"True" } }, { 0, 12 }, 0, true },
         { { { L"MarketID", L"3000" }, { L"FakeDataClear", L"false" } }, { 3000 }, 0, false },
+        { { { L"MarketID", L"4000,,x" } }, { 4000, 0, 0 }, 0, false },
+        { { { L"ReinitNow", L"true" } }, {}, 1, false },
     };
     for (const Case& c : cases) {
         tasks = std::make_shared<RecordingReinitTasks>();

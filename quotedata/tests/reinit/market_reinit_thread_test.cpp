@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ReinitFakes.h"
+#include "centres/DataCenterRegistry.h"
 #include "sdk/kernel/JPath.h"
 #include "series/HisDataCache.h"
 #include "tables/MarketTable.h"
@@ -332,4 +333,34 @@ TEST_F(MarketReinitTest, RunsOnItsOwnThread)
     Handle<MarketReinitThread> thread(new MarketReinitThread({ 1000 }, env));
     thread->Start().Join();
     EXPECT_EQ(Posts(), (std::vector<std::wstring> { L"post 30006 1000", L"post 30007 1000" }));
+}
+
+TEST_F(MarketReinitTest, WithoutTheBaseServiceTheRealEnvironmentDoesNothing)
+{
+    Handle<MarketReinitThread> thread(new MarketReinitThread({ 2300 }));
+    thread->Run();
+    EXPECT_TRUE(Posts().empty());
+    EXPECT_TRUE(GetJPathValue(L"jpath://KRLT/Veko/System/Quote/ServerVirtualStocks/InitFlag").isNull());
+}
+
+TEST(ServiceReinitEnv, HooksStandInForTheCalculatorsAndDataCentresAreRemade)
+{
+    Veko::ServiceReinitEnv env;
+    EXPECT_FALSE(env.HasCalculator(3));
+
+    Veko::ReinitHooks hooks;
+    hooks.hasCalculator = [](int kind) { return kind == 3; };
+    Veko::ServiceReinitEnv::SetHooks(hooks);
+    EXPECT_TRUE(env.HasCalculator(3));
+    EXPECT_FALSE(env.HasCalculator(1));
+    Veko::ServiceReinitEnv::SetHooks({});
+
+    // The options centre's own answer: the stand-in lists no underlying.
+    EXPECT_FALSE(env.HasOptionUnderlyingIn(6000));
+
+    auto& registry = Veko::DataCenterRegistry::Instance();
+    const auto before = registry.Get(Veko::DataCenterRegistry::OptionsType);
+    env.RecreateDataCenter(Veko::DataCenterRegistry::OptionsType);
+    EXPECT_NE(registry.Get(Veko::DataCenterRegistry::OptionsType).get(), before.get());
+    Veko::DataCenterRegistry::DestroyInstance();
 }
