@@ -163,10 +163,7 @@ int DataAgentMgr::RefCount(const DataKey& key)
 template <class Visit>
 void DataAgentMgr::ForEachOfStock(const STKPTR& stock, Visit visit)
 {
-    // The smallest key of a stock has empty DataType, Param and Date.
-    DataKey first;
-    first.Stock = stock;
-    for (auto it = agents.lower_bound(first); it != agents.end() && SameStock(it->first.Stock, stock); ++it)
+    for (auto it = agents.lower_bound(stock); it != agents.end() && SameStock(it->first.Stock, stock); ++it)
         visit(it->first, it->second);
 }
 
