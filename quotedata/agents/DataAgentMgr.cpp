@@ -1,5 +1,6 @@
 #include "agents/DataAgentMgr.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "agents/PVDataAgent.h"
@@ -15,8 +16,9 @@ namespace {
 
 constexpr int AgentLoggerId = 15;
 
+// Agents ask for the instance on every quote; only its creation and end take the lock.
 std::mutex g_instanceLock;
-DataAgentMgr* g_instance = nullptr;
+std::atomic<DataAgentMgr*> g_instance { nullptr };
 
 void Log(const std::wstring& text)
 {
@@ -37,16 +39,16 @@ bool IsTickKind(const DataKey& key) { return key.IsTick() || key.IsFullTick() ||
 
 DataAgentMgr* DataAgentMgr::Instance()
 {
+    if (DataAgentMgr* instance = g_instance.load(std::memory_order_acquire)) return instance;
     std::lock_guard guard(g_instanceLock);
-    if (!g_instance) g_instance = new DataAgentMgr();
-    return g_instance;
+    if (!g_instance.load(std::memory_order_relaxed)) g_instance.store(new DataAgentMgr(), std::memory_order_release);
+    return g_instance.load(std::memory_order_relaxed);
 }
 
 void DataAgentMgr::Destroy()
 {
     std::lock_guard guard(g_instanceLock);
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_instance.exchange(nullptr);
 }
 
 bool DataAgentMgr::IsNewTick(const Json::Value& flags)
