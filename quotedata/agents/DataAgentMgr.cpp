@@ -9,6 +9,7 @@
 #include "agents/TrendDataAgent.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "series/KLineDataAgent.h"
 
 namespace Veko {
 
@@ -94,7 +95,7 @@ void DataAgentMgr::SetAgentFactory(AgentMaker maker)
 DataAgentMgr::AgentHandle DataAgentMgr::CreateAgent(const DataKey& key)
 {
     if (factory) return factory(key);
-    if (key.IsKLine()) return klineMaker ? klineMaker(key) : AgentHandle();
+    if (key.IsKLine()) return klineMaker ? klineMaker(key) : AgentHandle(new KLineDataAgent(key));
     if (key.IsTrend()) return AgentHandle(new TrendDataAgent(key));
     if (key.IsTick()) return AgentHandle(new FullTickDataAgent(key));
     if (key.IsPartTick()) return AgentHandle(new PartTickDataAgent(key));

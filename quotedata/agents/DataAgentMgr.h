@@ -22,7 +22,7 @@ namespace Veko {
 class DataAgentMgr {
 public:
     using AgentHandle = Utility::Handle<DataAgent>;
-    // Makes the agent of a K-line key; the K-line agent registers itself here.
+    // Makes the agent of a K-line key in place of KLineDataAgent (tests).
     using AgentMaker = std::function<AgentHandle(const DataKey&)>;
 
     static DataAgentMgr* Instance();

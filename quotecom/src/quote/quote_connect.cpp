@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "quotecom/parsers/data_parsers.h"
+#include "quotecom/template_parser.h"
 #include "sdk/core/Lock.h"
 
 namespace Veko::QuoteCom {
@@ -15,21 +17,37 @@ namespace {
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+template <class Parser>
+std::unique_ptr<DynPackageParser> Make()
+{
+    return std::make_unique<Parser>();
+}
+
 }  // namespace
 
 const std::vector<QuoteParserRow>& QuoteParserRows()
 {
     // Registry order; the rows without a factory get theirs with their parser classes.
     static const std::vector<QuoteParserRow> rows {
-        { 12, {} }, { 11, {} }, { 13, {} }, { 16, {} }, { 14, {} },  { 10, {} }, { 15, {} },
-        { 215, {} }, { 4, {} }, { 2, {} }, { 1, {} },   { 5, {} },  { 205, {} }, { 24, {} },
-        { 103, {} }, { 20, {} }, { 19, {} }, { 23, {} }, { 17, {} },
+        { 12, {} },  { 11, {} },  { 13, {} },  { 16, {} },  { 14, {} }, { 10, {} },
+        { 15, {} },  { 215, {} }, { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
+        { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
+        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, {} },
     };
     return rows;
 }
 
+TemplateSource StoreTemplates()
+{
+    return [](int templateId) -> std::optional<Json::Value> {
+        Json::Value found = GetTemplateParser().FindJson(templateId);
+        if (found.isNull()) return std::nullopt;
+        return found;
+    };
+}
+
 QuoteConnect::QuoteConnect(const NetSettings& settings, const std::vector<QuoteParserRow>& rows, TemplateSource templates)
-    : VekoConnect(settings), m_rows(rows), m_templates(std::move(templates))
+    : VekoConnect(settings), m_rows(rows), m_templates(templates ? std::move(templates) : StoreTemplates())
 {
     Requests().SetConnection(this);
     CreateParsers();

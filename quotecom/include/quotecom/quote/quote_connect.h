@@ -41,12 +41,16 @@ const std::vector<QuoteParserRow>& QuoteParserRows();
 // The template of a template id, when the template store has one.
 using TemplateSource = std::function<std::optional<Json::Value>(int templateId)>;
 
+// The process's template store (empty until the component loads the template file).
+TemplateSource StoreTemplates();
+
 class QuoteConnect : public VekoConnect {
 public:
     static constexpr std::size_t kFragmentLimit = 8192;
     static constexpr std::size_t kHeaderSize = 12;
     static constexpr std::size_t kDefaultPacketLimit = 16u << 20;
 
+    // Without a template source the parsers take theirs from the process's store.
     explicit QuoteConnect(const NetSettings& settings = NetSettings(),
                           const std::vector<QuoteParserRow>& rows = QuoteParserRows(),
                           TemplateSource templates = TemplateSource());
