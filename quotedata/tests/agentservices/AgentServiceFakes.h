@@ -34,6 +34,7 @@ public:
     std::map<std::wstring, DynItemData> quotes;  // by code
     std::map<std::int32_t, SessionHandle> sessions;
     std::vector<std::wstring> leadingIndexes;
+    std::map<DataKey, std::int32_t> seriesCounts;
     // What CopyQuote reports as copied; a short block when below 960.
     std::int32_t copiedBytes { static_cast<std::int32_t>(sizeof(DynItemData)) };
 
@@ -65,6 +66,13 @@ public:
         if (found == quotes.end() || len < sizeof(DynItemData)) return 0;
         std::memcpy(dst, &found->second, sizeof(DynItemData));
         return copiedBytes;
+    }
+    // Only the count, as asked without a buffer.
+    std::int32_t GetSeriesData(const DataKey& key, void*, std::int32_t, std::int32_t* count) override
+    {
+        const auto found = seriesCounts.find(key);
+        if (count) *count = found == seriesCounts.end() ? 0 : found->second;
+        return 0;
     }
     SessionHandle GetMarketAttachment(std::int32_t marketId) override
     {
@@ -114,7 +122,6 @@ public:
     bool SetSeriesInfo(const DataKey&, const std::wstring&) override { return {}; }
     std::wstring GetSeriesInfo(const DataKey&) override { return {}; }
     void MergeSeriesData(const DataKey&, const void*, std::int32_t, std::int32_t, std::int32_t) override {}
-    std::int32_t GetSeriesData(const DataKey&, void*, std::int32_t, std::int32_t*) override { return {}; }
     std::int32_t GetCachedSeriesData(const DataKey&, void*, std::uint32_t, std::int32_t*) override { return {}; }
     void DropSeries(const DataKey&) override {}
     void ClearSeriesCache(const DataKey&) override {}
@@ -328,6 +335,11 @@ public:
         askedCodes.push_back(stock.VKCode);
         askedTimes.push_back(t);
         return inSession && !workdayOnly;
+    }
+    bool IsWorkday(const STKPTR& stock, const VirDate& date) override
+    {
+        askedCodes.push_back(stock.VKCode);
+        return date.Day != 19 && date.Day != 20;  // the weekend of the scripted week
     }
     std::wstring GetName() override { return L"Veko.Platform.Service.TimeSvc"; }
     std::wstring GetFullName() override { return L"Veko.Platform.Service.TimeSvc.1"; }

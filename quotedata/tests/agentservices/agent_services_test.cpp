@@ -240,6 +240,35 @@ TEST_F(AgentServicesTest, HistoryGoesToTheSessionOfTheStocksMarketWithNullOption
     EXPECT_EQ(own->histories.size() + other->histories.size(), 1u);
 }
 
+TEST_F(AgentServicesTest, KLineLookUpsComeFromTheirServices)
+{
+    using Service = Veko::AgentEnv::Service;
+    const std::vector<std::pair<Service, Handle<ServiceInterfaceI>>> services {
+        { Service::BaseQuoteData, base }, { Service::Time, time }, { Service::Log, log },
+        { Service::QuoteSubscribe, subscriptions } };
+    for (const auto& [which, service] : services) {
+        EXPECT_FALSE(Env().HasService(which));
+        Add(service);
+        EXPECT_TRUE(Env().HasService(which));
+    }
+
+    base->markets[1].TradeDate = VirDate(2026, 12, 18);
+    VirDate tradeDate;
+    ASSERT_TRUE(Env().TradeDateTime(1, tradeDate));
+    EXPECT_EQ(tradeDate, VirDate(2026, 12, 18));
+    EXPECT_FALSE(Env().TradeDateTime(7, tradeDate));
+
+    bool workday = false;
+    ASSERT_TRUE(Env().IsWorkday(Stock, VirDate(2026, 12, 18), workday));
+    EXPECT_TRUE(workday);
+    ASSERT_TRUE(Env().IsWorkday(Stock, VirDate(2026, 12, 19), workday));
+    EXPECT_FALSE(workday);
+
+    base->seriesCounts[Key(L"KLine_Day")] = 42;
+    EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Day")), 42);
+    EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Min")), 0);
+}
+
 TEST_F(AgentServicesTest, MissingServicesGiveTheFallbacksAndDoNothing)
 {
     // The services exist but are not registered; without a registry, and without a container.
@@ -280,6 +309,15 @@ TEST_F(AgentServicesTest, MissingServicesGiveTheFallbacksAndDoNothing)
         EXPECT_FALSE(Env().IsSettlementPriced(Stock));
         EXPECT_EQ(Env().RefPriceInt(Stock), 0);
         EXPECT_TRUE(Env().QuietLog(Stock));
+        for (const auto which : { Veko::AgentEnv::Service::BaseQuoteData, Veko::AgentEnv::Service::Time,
+                                  Veko::AgentEnv::Service::Log, Veko::AgentEnv::Service::QuoteSubscribe }) {
+            EXPECT_FALSE(Env().HasService(which));
+        }
+        EXPECT_FALSE(Env().TradeDateTime(1, date));
+        bool workday = true;
+        EXPECT_FALSE(Env().IsWorkday(Stock, date, workday));
+        EXPECT_TRUE(workday);
+        EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Day")), -1);
         Env().RequestData(Key(L"Tick"), Json::Value());
         Env().RequestHistory(Key(L"Trend"));
         Env().Log(L"TickDataAgent", L"x");
