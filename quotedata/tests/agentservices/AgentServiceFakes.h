@@ -1,7 +1,7 @@
 // Scripted fakes of the services the data agents look up: the base quote data service with
 // its markets, items, groups, quote blocks and market sessions, the advanced data service, the
-// quote subscription service and the time service. Every operation the agents do not use
-// answers a default.
+// quote subscription service and the time service, on the idle services of the quote
+// transport tests. Every operation the agents do not use answers a default.
 #pragma once
 
 #include <cstring>
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "../../../quotecom/tests/support/base_data_service.h"
+#include "../../../quotecom/tests/support/subscribe_service.h"
 #include "../series/FakeTimeService.h"
 #include "sdk/component/AdvanceDataSvcI.h"
-#include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/SessionI.h"
 
@@ -24,16 +24,15 @@ namespace agentservicetest {
 using namespace Veko;
 using namespace Veko::Interface;
 
-class FakeBaseQuoteData : public Veko::Kernel::ServiceInterface, public BaseQuoteDataSvcI {
+class FakeBaseQuoteData : public quotetest::NullBaseQuoteDataSvc {
 public:
-    FakeBaseQuoteData() : ServiceInterface(L"Veko.Platform.Service.BaseQuoteDataSvc", 1) {}
-
     std::map<std::int32_t, BaseMarketData> markets;
     std::map<std::wstring, BaseItemData> items;  // by code
     std::map<std::pair<std::int32_t, std::int32_t>, MarketGroup> groups;
     std::map<std::wstring, DynItemData> quotes;  // by code
     std::map<std::int32_t, SessionHandle> sessions;
     std::vector<std::wstring> leadingIndexes;
+    std::map<DataKey, std::int32_t> seriesCounts;
     // What CopyQuote reports as copied; a short block when below 960.
     std::int32_t copiedBytes { static_cast<std::int32_t>(sizeof(DynItemData)) };
 
@@ -66,108 +65,18 @@ public:
         std::memcpy(dst, &found->second, sizeof(DynItemData));
         return copiedBytes;
     }
+    // Only the count, as asked without a buffer.
+    std::int32_t GetSeriesData(const DataKey& key, void*, std::int32_t, std::int32_t* count) override
+    {
+        const auto found = seriesCounts.find(key);
+        if (count) *count = found == seriesCounts.end() ? 0 : found->second;
+        return 0;
+    }
     SessionHandle GetMarketAttachment(std::int32_t marketId) override
     {
         const auto found = sessions.find(marketId);
         return found == sessions.end() ? SessionHandle() : found->second;
     }
-
-    std::int32_t AddMarket(std::int32_t) override { return {}; }
-    bool SetMarketData(const BaseMarketData&) override { return {}; }
-    void SetMarketTime(std::int32_t, const DateTime&) override {}
-    std::shared_ptr<BaseMarketData> FindMarketByCode(const std::wstring&) override { return {}; }
-    bool RemoveMarket(std::int32_t) override { return {}; }
-    void ReserveMarkets(std::uint32_t) override {}
-    std::int32_t GetMarketCount() override { return {}; }
-    std::vector<std::int32_t> GetMarketIDs() override { return {}; }
-    void ClearMarkets() override {}
-    bool ClearMarketQuotes(std::int32_t) override { return {}; }
-    bool AssignGroup(std::int32_t, std::int32_t, const MarketGroup&) override { return {}; }
-    bool SetGroup(std::int32_t, std::int32_t, const MarketGroup&) override { return {}; }
-    void ClearGroups(std::int32_t) override {}
-    std::vector<std::int32_t> GetGroupIDs(std::int32_t) override { return {}; }
-    bool Reserved1(std::int32_t, std::int32_t) override { return {}; }
-    ReservedList Reserved2(std::int32_t) override { return {}; }
-    ReservedList Reserved3(std::int32_t) override { return {}; }
-    bool Reserved4() override { return {}; }
-    bool Reserved5(std::int32_t, std::int32_t) override { return {}; }
-    ReservedList Reserved6(std::int32_t) override { return {}; }
-    bool Reserved7() override { return {}; }
-    STKPTR AddItem(BaseItemData) override { return {}; }
-    bool SetItemData(STKPTR&, const BaseItemData&) override { return {}; }
-    bool SetItemDataByCode(std::int32_t, std::wstring, BaseItemData) override { return {}; }
-    bool RemoveItem(const STKPTR&) override { return {}; }
-    bool RemoveItemByCode(std::int32_t, std::wstring) override { return {}; }
-    bool ClearItems(std::int32_t) override { return {}; }
-    void ReserveItems(std::int32_t, std::int32_t) override {}
-    std::int32_t GetItemCount(std::int32_t) override { return {}; }
-    std::shared_ptr<StockList> GetMarketStocks(std::int32_t) override { return {}; }
-    std::vector<BaseItemData> GetMarketItems(std::int32_t) override { return {}; }
-    std::shared_ptr<STKPTR> FindStockAnyMarket(const std::wstring&, const Json::Value&) override { return {}; }
-    std::shared_ptr<STKPTR> FindStock(std::int32_t, const std::wstring&, const Json::Value&) override { return {}; }
-    STKPTR ValidStockOrFirst(const STKPTR&) override { return {}; }
-    bool ResolveStock(STKPTR&) override { return {}; }
-    bool GetItemDataTo(const STKPTR&, BaseItemData&) override { return {}; }
-    std::shared_ptr<STKPTR> GetMarketFirstStock(std::int32_t) override { return {}; }
-    DynItemData* LockQuote(const STKPTR&) override { return {}; }
-    void UnlockQuote(const STKPTR&) override {}
-    bool SetSeriesInfo(const DataKey&, const std::wstring&) override { return {}; }
-    std::wstring GetSeriesInfo(const DataKey&) override { return {}; }
-    void MergeSeriesData(const DataKey&, const void*, std::int32_t, std::int32_t, std::int32_t) override {}
-    std::int32_t GetSeriesData(const DataKey&, void*, std::int32_t, std::int32_t*) override { return {}; }
-    std::int32_t GetCachedSeriesData(const DataKey&, void*, std::uint32_t, std::int32_t*) override { return {}; }
-    void DropSeries(const DataKey&) override {}
-    void ClearSeriesCache(const DataKey&) override {}
-    void ClearSeriesCacheOf(std::int32_t) override {}
-    void SetExtDataRecord(const DataKey&, Json::Value, bool) override {}
-    bool GetExtDataValue(const DataKey&, Json::Value&, bool) override { return {}; }
-    Json::Value GetExtData(const DataKey&, bool) override { return {}; }
-    void RemoveExtData(const DataKey&) override {}
-    void QueueExtDataTask(std::wstring) override {}
-    void SetMarketInfoResume(Json::Value) override {}
-    Json::Value GetMarketInfoResume() override { return {}; }
-    void SetNameTableResume(std::int32_t, Json::Value) override {}
-    Json::Value GetMarketResume(std::int32_t) override { return {}; }
-    void SaveTables() override {}
-    void LoadTables(Json::Value) override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    BlockHandle GetOrCreateBlock(std::wstring) override { return {}; }
-    BlockHandle FindBlock(std::wstring) override { return {}; }
-    BlockHandle GetBlockCopy(std::wstring) override { return {}; }
-    BlockHandle FindSystemBlockOfStock(const STKPTR&) override { return {}; }
-    void RemoveBlock(std::wstring) override {}
-    bool SaveCustomBlocks() override { return {}; }
-    bool LoadCustomBlocks() override { return {}; }
-    bool LoadUserMarket() override { return {}; }
-    void ReloadBlocks() override {}
-    void SetUserMarketOption(std::int32_t) override {}
-    std::vector<std::wstring> FindBlocks(const TextMap&) override { return {}; }
-    void SetUserMarketListener(Utility::Handle<Utility::Shared>) override {}
-    Json::Value GetUserMarketJson() override { return {}; }
-    Json::Value GetBlockTreeJson() override { return {}; }
-    void KLinesToJson(const KLineBar&, Json::Value&) override {}
-    void TicksToJson(const TickRecord&, Json::Value&) override {}
-    void TrendToJson(const TrendPoint&, Json::Value&) override {}
-    bool SetMarketAttachment(std::int32_t, SessionHandle) override { return {}; }
-    void GetMarketAttachmentOf(SessionHandle&, const std::int32_t&) override {}
-    std::map<SessionHandle, StockSet> CopyStockSet(const StockSet&) override { return {}; }
-    std::map<SessionHandle, StockSet> CopyStockSet2(const StockSet&) override { return {}; }
-    void* LockItemBlock(std::int32_t, const STKPTR&) override { return {}; }
-    void UnlockItemBlock(std::int32_t, const STKPTR&) override {}
-    std::int32_t CopyItemDataByKind(std::int32_t, const STKPTR&, void*, std::uint32_t) override { return {}; }
-    std::vector<std::wstring> GetCustomBlockIds() override { return {}; }
-    void SaveRecentViewBlock() override {}
-    void LoadRecentViewBlock() override {}
-    void Reserved10(std::wstring) override {}
-    void LoadShortNames() override {}
-    BlockHandle GetFavouritesBlock() override { return {}; }
-    bool HasFavouritesBlock() override { return {}; }
-    Json::Value GetFuturesInfo(std::wstring, std::wstring) override { return {}; }
-    std::int32_t BuildMainContractsBlock() override { return {}; }
-    void ClearMainContractMarks() override {}
-    void ResetMarkets(std::int32_t) override {}
-    std::wstring GetExchangeName(std::int32_t) override { return {}; }
 };
 
 class FakeAdvanceData : public Veko::Kernel::ServiceInterface, public AdvanceDataSvcI {
@@ -211,39 +120,16 @@ public:
     double GetPriceChangePercent(const STKPTR&, std::int32_t) override { return {}; }
 };
 
-class RecordingSubscriptions : public Veko::Kernel::ServiceInterface, public QuoteSubscribeSvcI {
+class RecordingSubscriptions : public quotetest::RecordingSubscribeSvc {
 public:
-    RecordingSubscriptions() : ServiceInterface(L"Veko.Platform.Service.QuoteSubscribeSvc", 1) {}
-
-    std::vector<std::pair<DataKey, Json::Value>> requests;
+    std::vector<std::pair<DataKey, Json::Value>> asked;
 
     std::int32_t RequestData(const DataKey& request, const Json::Value& options) override
     {
         std::lock_guard guard(m_lock);
-        requests.emplace_back(request, options);
+        asked.emplace_back(request, options);
         return 0;
     }
-
-    std::int32_t AddSubscriber(Utility::Handle<QuoteSubscriberI>, const Json::Value&) override { return {}; }
-    std::int32_t RemoveSubscriber(Utility::Handle<QuoteSubscriberI>, const Json::Value&) override { return {}; }
-    void RefreshSubscriptions(const Json::Value&) override {}
-    void ReinitMarketSubscriptions(const Json::Value&) override {}
-    bool IsStockSubscribed(const STKPTR&) override { return {}; }
-    bool IsRequestSubscribed(const DataKey&) override { return {}; }
-    std::wstring QueryMarketInfo(std::int32_t, const FieldNames&, const Json::Value&) override { return {}; }
-    std::wstring QueryStocksInfo(const std::wstring&, const FieldNames&, const Json::Value&) override { return {}; }
-    std::wstring GetQuoteFields(const std::set<STKPTR>&, const FieldNames&, const Json::Value&) override { return {}; }
-    bool RequestWeightData(std::int32_t, const std::wstring&, const Json::Value&) override { return {}; }
-    void PushQuote(const STKPTR&, const Json::Value&, const DynItemData*) override {}
-    void PushRequestData(const DataKey&, const Json::Value&) override {}
-    void PushText(const std::wstring&, const Json::Value&) override {}
-    void PushRecord(const STKPTR&, const Json::Value&) override {}
-    void OnSessionStatus(const Json::Value&, const Json::Value&) override {}
-    void ReservedOp1(const Json::Value&, const Json::Value&, const Json::Value&) override {}
-    void ReservedOp2(const Json::Value&, const Json::Value&) override {}
-    Utility::Handle<QuoteProxyI> CreateProxy(const Json::Value&) override { return {}; }
-    Utility::Handle<QuoteProxyI> GetProxy(const std::wstring&) override { return {}; }
-    void ReleaseProxy(const std::wstring&) override {}
 
 private:
     std::mutex m_lock;
@@ -328,6 +214,11 @@ public:
         askedCodes.push_back(stock.VKCode);
         askedTimes.push_back(t);
         return inSession && !workdayOnly;
+    }
+    bool IsWorkday(const STKPTR& stock, const VirDate& date) override
+    {
+        askedCodes.push_back(stock.VKCode);
+        return date.Day != 19 && date.Day != 20;  // the weekend of the scripted week
     }
     std::wstring GetName() override { return L"Veko.Platform.Service.TimeSvc"; }
     std::wstring GetFullName() override { return L"Veko.Platform.Service.TimeSvc.1"; }

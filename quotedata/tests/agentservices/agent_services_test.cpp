@@ -3,6 +3,7 @@
 // services.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "../agents/AgentFakes.h"
@@ -57,6 +58,15 @@ protected:
     void Remove(const Handle<ServiceInterfaceI>& service) { registry->UnregisterAPI(service); }
 
     static Veko::AgentEnv& Env() { return Veko::AgentEnv::Current(); }
+    // PriceRate, ContractMultiple and group flag.
+    static std::tuple<int, double, int> Item(const STKPTR& stock)
+    {
+        int priceRate = 0;
+        double multiple = 0;
+        int flag = 7;
+        Env().ItemInfo(stock, priceRate, multiple, flag);
+        return { priceRate, multiple, flag };
+    }
 
     Handle<Veko::Kernel::Container> container { new Veko::Kernel::Container };
     componenttest::ContainerGlobalScope scope { container.get() };
@@ -83,13 +93,7 @@ TEST_F(AgentServicesTest, QuoteBlockMarketRecordItemAndGroupComeFromTheBaseQuote
     ASSERT_TRUE(Env().MarketStatus(1, status));
     EXPECT_EQ(status, 2);
 
-    int priceRate = 0;
-    double multiple = 0;
-    int flag = 0;
-    Env().ItemInfo(Stock, priceRate, multiple, flag);
-    EXPECT_EQ(priceRate, 100);
-    EXPECT_DOUBLE_EQ(multiple, 10);
-    EXPECT_EQ(flag, 130);  // the group of the item's market and group id
+    EXPECT_EQ(Item(Stock), std::make_tuple(100, 10.0, 130));  // the group of the item's market and group id
     std::vector<std::int32_t> begins;
     std::vector<std::int32_t> ends;
     ASSERT_TRUE(Env().GroupSessions(Stock, begins, ends));
@@ -103,10 +107,7 @@ TEST_F(AgentServicesTest, QuoteBlockMarketRecordItemAndGroupComeFromTheBaseQuote
     EXPECT_FALSE(Env().CopyQuote(unknown, quote));
     EXPECT_FALSE(Env().MarketStatus(7, status));
     EXPECT_FALSE(Env().MarketDateTime(7, infoTime));
-    Env().ItemInfo(unknown, priceRate, multiple, flag);
-    EXPECT_EQ(priceRate, 1);
-    EXPECT_DOUBLE_EQ(multiple, 1);
-    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(Item(unknown), std::make_tuple(1, 1.0, 0));
     EXPECT_FALSE(Env().GroupSessions(unknown, begins, ends));
 
     // A block shorter than 960 bytes is no quote.
@@ -159,9 +160,9 @@ TEST_F(AgentServicesTest, RequestsGoToTheSubscriptionServiceWithTheirOptions)
     options[L"Count"] = 1000;
     Env().RequestData(Key(L"Tick"), options);
 
-    ASSERT_EQ(subscriptions->requests.size(), 1u);
-    EXPECT_EQ(subscriptions->requests[0].first, Key(L"Tick"));
-    EXPECT_EQ(subscriptions->requests[0].second, options);
+    ASSERT_EQ(subscriptions->asked.size(), 1u);
+    EXPECT_EQ(subscriptions->asked[0].first, Key(L"Tick"));
+    EXPECT_EQ(subscriptions->asked[0].second, options);
 }
 
 TEST_F(AgentServicesTest, SeriesAndSeriesInformationComeFromTheHistoryCache)
@@ -240,6 +241,35 @@ TEST_F(AgentServicesTest, HistoryGoesToTheSessionOfTheStocksMarketWithNullOption
     EXPECT_EQ(own->histories.size() + other->histories.size(), 1u);
 }
 
+TEST_F(AgentServicesTest, KLineLookUpsComeFromTheirServices)
+{
+    using Service = Veko::AgentEnv::Service;
+    const std::vector<std::pair<Service, Handle<ServiceInterfaceI>>> services {
+        { Service::BaseQuoteData, base }, { Service::Time, time }, { Service::Log, log },
+        { Service::QuoteSubscribe, subscriptions } };
+    for (const auto& [which, service] : services) {
+        EXPECT_FALSE(Env().HasService(which));
+        Add(service);
+        EXPECT_TRUE(Env().HasService(which));
+    }
+
+    base->markets[1].TradeDate = VirDate(2026, 12, 18);
+    VirDate tradeDate;
+    ASSERT_TRUE(Env().TradeDateTime(1, tradeDate));
+    EXPECT_EQ(tradeDate, VirDate(2026, 12, 18));
+    EXPECT_FALSE(Env().TradeDateTime(7, tradeDate));
+
+    bool workday = false;
+    ASSERT_TRUE(Env().IsWorkday(Stock, VirDate(2026, 12, 18), workday));
+    EXPECT_TRUE(workday);
+    ASSERT_TRUE(Env().IsWorkday(Stock, VirDate(2026, 12, 19), workday));
+    EXPECT_FALSE(workday);
+
+    base->seriesCounts[Key(L"KLine_Day")] = 42;
+    EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Day")), 42);
+    EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Min")), 0);
+}
+
 TEST_F(AgentServicesTest, MissingServicesGiveTheFallbacksAndDoNothing)
 {
     // The services exist but are not registered; without a registry, and without a container.
@@ -266,13 +296,7 @@ TEST_F(AgentServicesTest, MissingServicesGiveTheFallbacksAndDoNothing)
         int friday = 0;
         int switchMinutes = 0;
         EXPECT_FALSE(Env().TradingClock(Stock, crosses, friday, switchMinutes));
-        int priceRate = 0;
-        double multiple = 0;
-        int flag = 7;
-        Env().ItemInfo(Stock, priceRate, multiple, flag);
-        EXPECT_EQ(priceRate, 1);
-        EXPECT_DOUBLE_EQ(multiple, 1);
-        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(Item(Stock), std::make_tuple(1, 1.0, 0));
         std::vector<std::int32_t> begins;
         std::vector<std::int32_t> ends;
         EXPECT_FALSE(Env().GroupSessions(Stock, begins, ends));
@@ -280,10 +304,19 @@ TEST_F(AgentServicesTest, MissingServicesGiveTheFallbacksAndDoNothing)
         EXPECT_FALSE(Env().IsSettlementPriced(Stock));
         EXPECT_EQ(Env().RefPriceInt(Stock), 0);
         EXPECT_TRUE(Env().QuietLog(Stock));
+        for (const auto which : { Veko::AgentEnv::Service::BaseQuoteData, Veko::AgentEnv::Service::Time,
+                                  Veko::AgentEnv::Service::Log, Veko::AgentEnv::Service::QuoteSubscribe }) {
+            EXPECT_FALSE(Env().HasService(which));
+        }
+        EXPECT_FALSE(Env().TradeDateTime(1, date));
+        bool workday = true;
+        EXPECT_FALSE(Env().IsWorkday(Stock, date, workday));
+        EXPECT_TRUE(workday);
+        EXPECT_EQ(Env().SeriesCount(Key(L"KLine_Day")), -1);
         Env().RequestData(Key(L"Tick"), Json::Value());
         Env().RequestHistory(Key(L"Trend"));
         Env().Log(L"TickDataAgent", L"x");
-        EXPECT_TRUE(subscriptions->requests.empty());
+        EXPECT_TRUE(subscriptions->asked.empty());
         EXPECT_TRUE(session->histories.empty());
         EXPECT_TRUE(log->lines.empty());
     };
