@@ -28,7 +28,8 @@ class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interfa
 public:
     RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) { }
 
-    // The lines written into the system log as logger 1 by `module`.
+    // The lines written into the system log as logger 1 by `module`; WriteLog lines of logger
+    // n are found under module + "@" + n.
     std::vector<std::wstring> Lines(const std::wstring& module = L"VekoConnect")
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -50,7 +51,11 @@ public:
         if (id == 1) m_lines.emplace_back(module, text);
     }
     int CreateLogger(const Json::Value&) override { return 0; }
-    void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override { }
+    void WriteLog(int id, unsigned char, int, const std::wstring& module, const std::wstring& text, const std::wstring&) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.emplace_back(module + L"@" + std::to_wstring(id), text);
+    }
     void CloseLogger(int) override { }
     unsigned char GetLogLevel(int) override { return 0; }
     void StartOrderTrace() override { }
