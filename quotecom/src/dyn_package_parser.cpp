@@ -10,16 +10,39 @@ namespace Veko::QuoteCom {
 
 namespace {
 
-bool MaskBit(const std::vector<std::uint8_t>& mask, std::size_t k)
+// A presence mask inside the body; bits past its end read 0.
+struct MaskView {
+    const std::uint8_t* bytes { nullptr };
+    std::size_t length { 0 };
+};
+
+bool MaskBit(const MaskView& mask, std::size_t k)
 {
-    if (k / 8 >= mask.size())
+    if (k / 8 >= mask.length)
         return false;
-    return (mask[k / 8] >> (7 - k % 8)) & 1;
+    return (mask.bytes[k / 8] >> (7 - k % 8)) & 1;
 }
+
+// Fixed sizes by type code; 0 for texts and the rest, which take the full look.
+constexpr std::uint8_t kFixedSize[] = { 0, 0, 0, 1, 2, 4, 4, 8, 0, 0 };
 
 bool Fits(std::size_t position, std::size_t size, std::size_t length)
 {
     return position <= length && size <= length - position;
+}
+
+constexpr std::size_t kNoFit = static_cast<std::size_t>(-1);
+
+// FieldSize with the fixed-size types answered inline (the walk asks for every field);
+// kNoFit when the field does not fit.
+inline std::size_t SizeAt(int type, const std::uint8_t* at, const std::uint8_t* end)
+{
+    const std::size_t fixed = static_cast<unsigned>(type) < sizeof kFixedSize ? kFixedSize[type] : 0;
+    if (fixed == 0) {
+        const std::optional<std::size_t> size = DynPackageParser::FieldSize(type, at, end);
+        return size ? *size : kNoFit;
+    }
+    return at <= end && static_cast<std::size_t>(end - at) >= fixed ? fixed : kNoFit;
 }
 
 }  // namespace
@@ -104,7 +127,7 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
     OnBegin();
 
     std::size_t position = 2;
-    std::vector<std::uint8_t> mask;
+    MaskView mask;
     bool masked = false;
     if (m_mask) {
         if (length < 3)
@@ -114,7 +137,7 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
         if (position > length)
             return false;
         masked = maskLength > 0;
-        mask.assign(body + 3, body + position);
+        mask = { body + 3, maskLength };
     }
 
     std::size_t scalar = 0;
@@ -127,11 +150,11 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
         if (type == kTypeNone)
             break;
         if (!masked || MaskBit(mask, scalar)) {
-            const auto size = FieldSize(type, body + position, body + length);
-            if (!size)
+            const std::size_t size = SizeAt(type, body + position, body + length);
+            if (size == kNoFit)
                 return false;
             OnField(m_itemIds[i], body + position, type);
-            position += *size;
+            position += size;
         }
         ++scalar;
     }
@@ -166,7 +189,7 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     if (count <= 0)
         return true;
 
-    std::vector<std::uint8_t> mask;
+    MaskView mask;
     bool masked = false;
     if (array.mask) {
         if (!Fits(position, 1, length))
@@ -174,7 +197,7 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
         const std::size_t maskLength = body[position];
         if (!Fits(position + 1, maskLength, length))
             return false;
-        mask.assign(body + position + 1, body + position + 1 + maskLength);
+        mask = { body + position + 1, maskLength };
         masked = maskLength > 0;
         position += 1 + maskLength;
     }
@@ -205,13 +228,13 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
             }
             if (masked && !MaskBit(mask, j))
                 continue;
-            const auto size = FieldSize(array.fieldTypes[j], record + g, recordEnd);
-            if (!size) {
+            const std::size_t size = SizeAt(array.fieldTypes[j], record + g, recordEnd);
+            if (size == kNoFit) {
                 g = L;
                 break;
             }
             OnRecordField(index, array.name, array.fieldIds[j], record + g, array.fieldTypes[j]);
-            g += *size;
+            g += size;
         }
         position += g;
         OnRecordEnd(index, array.name);

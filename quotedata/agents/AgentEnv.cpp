@@ -132,9 +132,13 @@ public:
         const auto advance = Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
         return advance ? advance->GetRefPriceInt(stock) : 0;
     }
-    // The session interface takes one request object, not the (key, options) pair the trend
-    // agent asks with; nothing is sent until the two agree.
-    void RequestHistory(const DataKey&) override {}
+    void RequestHistory(const DataKey& key) override
+    {
+        const auto base = Base();
+        if (!base) return;
+        if (const auto session = base->GetMarketAttachment(key.Stock.MarketID))
+            session->RequestHistory(key, Json::Value());
+    }
 
     bool GroupSessions(const STKPTR& stock, std::vector<std::int32_t>& begins,
                        std::vector<std::int32_t>& ends) override
@@ -156,6 +160,38 @@ public:
         fridayExtension = time->GetFridayExtension(stock);
         switchMinutes = time->GetMarketEndMinutes(stock);
         return true;
+    }
+
+    bool HasService(Service service) override
+    {
+        switch (service) {
+        case Service::BaseQuoteData: return static_cast<bool>(Base());
+        case Service::Time: return static_cast<bool>(Time());
+        case Service::Log: return static_cast<bool>(Kernel::GetNamedService<Interface::LogServiceI, L"Log">());
+        case Service::QuoteSubscribe:
+            return static_cast<bool>(Kernel::GetNamedService<Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">());
+        }
+        return false;
+    }
+    bool TradeDateTime(std::int32_t marketId, Utility::VirDate& out) override
+    {
+        const auto market = Market(marketId);
+        if (market) out = market->TradeDate;
+        return static_cast<bool>(market);
+    }
+    bool IsWorkday(const STKPTR& stock, const Utility::VirDate& date, bool& workday) override
+    {
+        const auto time = Time();
+        if (time) workday = time->IsWorkday(stock, date);
+        return static_cast<bool>(time);
+    }
+    int SeriesCount(const DataKey& key) override
+    {
+        const auto base = Base();
+        if (!base) return -1;
+        std::int32_t count = 0;
+        base->GetSeriesData(key, nullptr, 0, &count);
+        return count;
     }
 };
 

@@ -60,6 +60,16 @@ public:
     static AgentEnv& Current();
     // Null restores the services' own.
     static void Set(AgentEnv* env);
+
+    // For the K-line agent. The defaults answer as if the service or record were missing.
+    enum class Service { BaseQuoteData, Time, Log, QuoteSubscribe };
+    virtual bool HasService(Service) { return false; }
+    // The market record's trade date-time; false without a market record.
+    virtual bool TradeDateTime(std::int32_t, Utility::VirDate&) { return false; }
+    // False without the time service.
+    virtual bool IsWorkday(const STKPTR&, const Utility::VirDate&, bool&) { return false; }
+    // The record count of a series as the base quote data service reads it; -1 without it.
+    virtual int SeriesCount(const DataKey&) { return -1; }
 };
 
 }  // namespace Veko

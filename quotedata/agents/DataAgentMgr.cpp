@@ -1,5 +1,6 @@
 #include "agents/DataAgentMgr.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "agents/PVDataAgent.h"
@@ -8,6 +9,7 @@
 #include "agents/TrendDataAgent.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "series/KLineDataAgent.h"
 
 namespace Veko {
 
@@ -15,8 +17,9 @@ namespace {
 
 constexpr int AgentLoggerId = 15;
 
+// Agents ask for the instance on every quote; only its creation and end take the lock.
 std::mutex g_instanceLock;
-DataAgentMgr* g_instance = nullptr;
+std::atomic<DataAgentMgr*> g_instance { nullptr };
 
 void Log(const std::wstring& text)
 {
@@ -37,16 +40,16 @@ bool IsTickKind(const DataKey& key) { return key.IsTick() || key.IsFullTick() ||
 
 DataAgentMgr* DataAgentMgr::Instance()
 {
+    if (DataAgentMgr* instance = g_instance.load(std::memory_order_acquire)) return instance;
     std::lock_guard guard(g_instanceLock);
-    if (!g_instance) g_instance = new DataAgentMgr();
-    return g_instance;
+    if (!g_instance.load(std::memory_order_relaxed)) g_instance.store(new DataAgentMgr(), std::memory_order_release);
+    return g_instance.load(std::memory_order_relaxed);
 }
 
 void DataAgentMgr::Destroy()
 {
     std::lock_guard guard(g_instanceLock);
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_instance.exchange(nullptr);
 }
 
 bool DataAgentMgr::IsNewTick(const Json::Value& flags)
@@ -92,7 +95,7 @@ void DataAgentMgr::SetAgentFactory(AgentMaker maker)
 DataAgentMgr::AgentHandle DataAgentMgr::CreateAgent(const DataKey& key)
 {
     if (factory) return factory(key);
-    if (key.IsKLine()) return klineMaker ? klineMaker(key) : AgentHandle();
+    if (key.IsKLine()) return klineMaker ? klineMaker(key) : AgentHandle(new KLineDataAgent(key));
     if (key.IsTrend()) return AgentHandle(new TrendDataAgent(key));
     if (key.IsTick()) return AgentHandle(new FullTickDataAgent(key));
     if (key.IsPartTick()) return AgentHandle(new PartTickDataAgent(key));
@@ -163,10 +166,7 @@ int DataAgentMgr::RefCount(const DataKey& key)
 template <class Visit>
 void DataAgentMgr::ForEachOfStock(const STKPTR& stock, Visit visit)
 {
-    // The smallest key of a stock has empty DataType, Param and Date.
-    DataKey first;
-    first.Stock = stock;
-    for (auto it = agents.lower_bound(first); it != agents.end() && SameStock(it->first.Stock, stock); ++it)
+    for (auto it = agents.lower_bound(stock); it != agents.end() && SameStock(it->first.Stock, stock); ++it)
         visit(it->first, it->second);
 }
 

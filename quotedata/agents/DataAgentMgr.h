@@ -22,7 +22,7 @@ namespace Veko {
 class DataAgentMgr {
 public:
     using AgentHandle = Utility::Handle<DataAgent>;
-    // Makes the agent of a K-line key; the K-line agent registers itself here.
+    // Makes the agent of a K-line key in place of KLineDataAgent (tests).
     using AgentMaker = std::function<AgentHandle(const DataKey&)>;
 
     static DataAgentMgr* Instance();
@@ -60,7 +60,15 @@ public:
     static bool IsIntradayKLine(const DataKey& key);
 
 private:
-    using AgentMap = std::map<DataKey, AgentHandle>;
+    // The keys' own order; a stock stands for the place before the first key of that stock, so
+    // a stock's range is found without building a key.
+    struct AgentOrder {
+        using is_transparent = void;
+        bool operator()(const DataKey& a, const DataKey& b) const { return a < b; }
+        bool operator()(const DataKey& a, const STKPTR& b) const { return a.Stock < b; }
+        bool operator()(const STKPTR& a, const DataKey& b) const { return !(b.Stock < a); }
+    };
+    using AgentMap = std::map<DataKey, AgentHandle, AgentOrder>;
 
     // The agents of one stock: a contiguous range of the ordered map.
     template <class Visit>

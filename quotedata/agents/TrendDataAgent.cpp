@@ -124,8 +124,7 @@ void TrendDataAgent::Update(bool fromHistory)
 void TrendDataAgent::Publish(const Reading& reading)
 {
     std::lock_guard seriesGuard(seriesLock);
-    series = points;
-    FinishSeries(series, reading);
+    FinishSeries(points, series, reading);
 }
 
 void TrendDataAgent::UpdatePoint(TrendPoint& point, const DynItemData& quote)
@@ -204,37 +203,57 @@ void TrendDataAgent::FillPoints(int count, const Reading& reading)
     }
 }
 
-void TrendDataAgent::FinishSeries(std::vector<TrendPoint>& list, const Reading& reading)
+void TrendDataAgent::FinishSeries(const std::vector<TrendPoint>& list, std::vector<TrendPoint>& out,
+                                  const Reading& reading)
 {
+    out.resize(list.size());
+    // Values are read from `list` and carried in locals, never read back from `out`: a record
+    // just written, read again in other widths, would stall every step on store forwarding.
     double prevVolume = 0;
     double prevTurnOver = 0;
     double prevVolSell = 0;
+    double prevAmount = 0;
+    double prevRaise = 0;
+    double prevUp = 0;
+    double prevFall = 0;
+    std::int32_t prevClose = 0;
+    std::int32_t prevAverage = 0;
     bool anyTrade = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        TrendPoint& point = list[i];
-        if (point.Close == 0) {
-            point.Volume = prevVolume;
-            point.TurnOver = prevTurnOver;
-            point.VolSell = prevVolSell;
+    const std::size_t count = list.size();
+    const TrendPoint* from = list.data();
+    TrendPoint* to = out.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TrendPoint& in = from[i];
+        TrendPoint& point = to[i];
+        point = in;
+        double runningVolume = in.Volume;
+        double runningTurnOver = in.TurnOver;
+        double runningVolSell = in.VolSell;
+        if (in.Close == 0) {
+            // No trade yet: the previous minute's totals and prices, the reference price first.
+            runningVolume = prevVolume;
+            runningTurnOver = prevTurnOver;
+            runningVolSell = prevVolSell;
             if (i == 0) {
-                point.Amount = reading.hasQuote ? reading.quote.LastAmount : 0;
-                point.AvgRaiseRate = point.AvgUpIntens = point.AvgFallIntens = 0;
-                point.Open = point.Close = point.High = point.Low = point.Average = RefPrice();
-            } else {
-                const TrendPoint& previous = list[i - 1];
-                point.Amount = previous.Amount;
-                point.AvgRaiseRate = previous.AvgRaiseRate;
-                point.AvgUpIntens = previous.AvgUpIntens;
-                point.AvgFallIntens = previous.AvgFallIntens;
-                point.Open = point.Close = point.High = point.Low = previous.Close;
-                point.Average = previous.Average;
+                prevAmount = reading.hasQuote ? reading.quote.LastAmount : 0;
+                prevRaise = prevUp = prevFall = 0;
+                prevClose = prevAverage = RefPrice();
             }
+            point.Amount = prevAmount;
+            point.AvgRaiseRate = prevRaise;
+            point.AvgUpIntens = prevUp;
+            point.AvgFallIntens = prevFall;
+            point.Open = point.Close = point.High = point.Low = prevClose;
+            point.Average = prevAverage;
         } else {
             anyTrade = true;
+            prevAmount = in.Amount;
+            prevRaise = in.AvgRaiseRate;
+            prevUp = in.AvgUpIntens;
+            prevFall = in.AvgFallIntens;
+            prevClose = in.Close;
+            prevAverage = in.Average;
         }
-        const double runningVolume = point.Volume;
-        const double runningTurnOver = point.TurnOver;
-        const double runningVolSell = point.VolSell;
         point.Volume = std::max(0.0, runningVolume - prevVolume);
         point.TurnOver = runningTurnOver - prevTurnOver;
         point.VolSell = runningVolSell - prevVolSell;
@@ -242,7 +261,7 @@ void TrendDataAgent::FinishSeries(std::vector<TrendPoint>& list, const Reading& 
         prevTurnOver = runningTurnOver;
         prevVolSell = runningVolSell;
     }
-    if (!anyTrade || (list.size() == 1 && std::fabs(list.front().Volume) < Epsilon)) list.clear();
+    if (!anyTrade || (out.size() == 1 && std::fabs(out.front().Volume) < Epsilon)) out.clear();
 }
 
 bool TrendDataAgent::LoadHistory()

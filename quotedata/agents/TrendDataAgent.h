@@ -47,7 +47,8 @@ private:
     std::int32_t RefPrice();
     Utility::VirDate CalendarMinute(int minuteIndex);
     void Publish(const Reading& reading);
-    void FinishSeries(std::vector<TrendPoint>& list, const Reading& reading);
+    // The published form of `list`: per-minute amounts, quiet minutes priced.
+    void FinishSeries(const std::vector<TrendPoint>& list, std::vector<TrendPoint>& out, const Reading& reading);
 
     bool isIndex { false };
     std::vector<TrendPoint> points;

@@ -424,6 +424,13 @@ void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode)
     }
 }
 
+void HisDataCache::ReplaceSeries(const DataKey& key, Bytes data)
+{
+    Guard guard(m_cacheLock);
+    m_seriesData[key] = std::move(data);
+    if (IsHisFileKind(key)) m_saveQueue.Push(key);
+}
+
 void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
 {
     Guard guard(m_cacheLock);

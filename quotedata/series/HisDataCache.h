@@ -83,6 +83,8 @@ public:
     void GetSeries(const DataKey& key, Bytes& out);
     void MergeSeries(const DataKey& key, const Bytes& data, int mode);
     void DropSeries(const DataKey& key, bool keepFile);
+    // The key's cached series becomes `data`; a file kind is queued for saving.
+    void ReplaceSeries(const DataKey& key, Bytes data);
     void ClearMarket(int marketId);
     void ClearTrendDates(int marketId);
     void RecordTrendRequest(const DataKey& key);

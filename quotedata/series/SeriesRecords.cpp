@@ -59,13 +59,19 @@ VirDate GetDate(const std::uint8_t* in)
 bool IsZeroVolume(double volume) { return std::fabs(volume) < 1e-12; }
 
 // Two sorted lists into the first; on equal keys one record stays, the newer one when preferNewer.
+// The records of `existing` that sort before every arriving one stay where they are, so adding
+// a few records at the end of a long list costs no copy of the list.
 template <class Record, class Compare>
 void MergeSorted(std::vector<Record>& existing, const std::vector<Record>& arriving, bool preferNewer, Compare compare)
 {
     if (arriving.empty()) return;
+    const auto firstTouched = std::partition_point(existing.begin(), existing.end(), [&](const Record& r) {
+        return compare(r, arriving.front()) < 0;
+    });
+    const std::size_t kept = static_cast<std::size_t>(firstTouched - existing.begin());
     std::vector<Record> out;
-    out.reserve(existing.size() + arriving.size());
-    std::size_t i = 0;
+    out.reserve(existing.size() - kept + arriving.size());
+    std::size_t i = kept;
     std::size_t j = 0;
     while (i < existing.size() && j < arriving.size()) {
         const int order = compare(existing[i], arriving[j]);
@@ -81,7 +87,8 @@ void MergeSorted(std::vector<Record>& existing, const std::vector<Record>& arriv
     }
     out.insert(out.end(), existing.begin() + static_cast<std::ptrdiff_t>(i), existing.end());
     out.insert(out.end(), arriving.begin() + static_cast<std::ptrdiff_t>(j), arriving.end());
-    existing = std::move(out);
+    existing.resize(kept);
+    existing.insert(existing.end(), out.begin(), out.end());
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ MarketRecord::MarketRecord(MarketRecord&& other) noexcept
     : Base(std::move(other.Base)), Resume(std::move(other.Resume)), Attachment(std::move(other.Attachment)),
       MarketTime(other.MarketTime), MarketTimeTick(other.MarketTimeTick), m_groups(std::move(other.m_groups)),
       m_items(std::move(other.m_items)), m_codeIndex(std::move(other.m_codeIndex)),
-      m_brCodeIndex(std::move(other.m_brCodeIndex))
+      m_brCodeIndex(std::move(other.m_brCodeIndex)), m_nameIndex(std::move(other.m_nameIndex))
 {
 }
 
@@ -212,6 +212,7 @@ bool MarketRecord::RemoveItem(int itemIndex)
     }
     m_codeIndex.erase(UpperCode(removed->Data.VKCode));
     if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(UpperCode(removed->Data.BRCode));
+    std::erase_if(m_nameIndex, [itemIndex](const auto& entry) { return entry.second == itemIndex; });
     return true;
 }
 
@@ -246,6 +247,12 @@ int MarketRecord::FindItemIndexWithBRCode(const std::wstring& code) const
 {
     const auto found = m_brCodeIndex.find(UpperCode(code));
     return found == m_brCodeIndex.end() ? -1 : found->second;
+}
+
+int MarketRecord::FindItemIndexWithName(const std::wstring& code) const
+{
+    const auto found = m_nameIndex.find(UpperCode(code));
+    return found == m_nameIndex.end() ? -1 : found->second;
 }
 
 ItemRecord* MarketRecord::GetItem(int itemIndex) const
@@ -514,6 +521,15 @@ void MarketTable::ClearMarkets()
     m_markets.clear();
     m_idIndex.clear();
     m_codeIndex.clear();
+}
+
+void MarketTable::ReserveMarkets(std::size_t count)
+{
+    constexpr std::size_t MaxReservedMarkets = 1 << 12;
+    const std::size_t room = std::min(count, MaxReservedMarkets);
+    m_markets.reserve(room);
+    m_idIndex.reserve(room);
+    m_codeIndex.reserve(room);
 }
 
 bool MarketTable::ResolveStockKey(STKPTR& key) const

@@ -72,6 +72,8 @@ public:
     int ClearQuotes();
     int FindItemIndex(const std::wstring& code) const;
     int FindItemIndexWithBRCode(const std::wstring& code) const;
+    // The third name index, consulted after the quote and trade codes.
+    int FindItemIndexWithName(const std::wstring& code) const;
     ItemRecord* GetItem(int itemIndex) const;
     ItemRecord* FindItemWithBRCode(const std::wstring& code) const;
     std::vector<STKPTR> GetItemKeys() const;
@@ -107,6 +109,7 @@ private:
     std::vector<std::unique_ptr<ItemRecord>> m_items;
     std::unordered_map<std::wstring, int> m_codeIndex;
     std::unordered_map<std::wstring, int> m_brCodeIndex;
+    std::unordered_map<std::wstring, int> m_nameIndex;
     // While a name table loads, items are indexed after the last one is added.
     bool m_deferIndexing { false };
 };
@@ -125,6 +128,8 @@ public:
     void RebuildIndexes();
     void IndexMarketCode(const MarketRecord& record);
     void ClearMarkets();
+    // Counts beyond what a table can hold are capped: they come from answers and files.
+    void ReserveMarkets(std::size_t count);
     bool ResolveStockKey(STKPTR& key) const;
 
     void SaveMarketFile(const std::wstring& path) const;

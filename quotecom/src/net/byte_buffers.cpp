@@ -81,8 +81,14 @@ bool RecvBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 {
     LockT<Monitor> guard(m_monitor);
     if (m_closed) return true;
-    if (length > m_limit - m_held || !GrowStorage(m_storage, m_held + length, m_limit)) return false;
-    if (length > 0) std::memcpy(m_storage.data() + m_held, bytes, length);
+    if (length > m_limit - m_held) return false;
+    // Taken bytes are dropped from the front only when the room is needed.
+    if (m_start + m_held + length > m_storage.size() && m_start > 0) {
+        std::memmove(m_storage.data(), m_storage.data() + m_start, m_held);
+        m_start = 0;
+    }
+    if (!GrowStorage(m_storage, m_held + length, m_limit)) return false;
+    if (length > 0) std::memcpy(m_storage.data() + m_start + m_held, bytes, length);
     m_held += length;
     if (m_waiting > 0) m_monitor.notify();
     return true;
@@ -97,9 +103,10 @@ std::optional<Bytes> RecvBuffer::Take(std::size_t count)
         --m_waiting;
     }
     if (m_closed) return std::nullopt;
-    Bytes out(m_storage.begin(), m_storage.begin() + static_cast<std::ptrdiff_t>(count));
-    std::memmove(m_storage.data(), m_storage.data() + count, m_held - count);
+    const auto first = m_storage.begin() + static_cast<std::ptrdiff_t>(m_start);
+    Bytes out(first, first + static_cast<std::ptrdiff_t>(count));
     m_held -= count;
+    m_start = m_held == 0 ? 0 : m_start + count;
     // Another taker may now be satisfied by what is left.
     if (m_waiting > 0 && m_held > 0) m_monitor.notify();
     return out;
@@ -109,6 +116,7 @@ void RecvBuffer::Clear()
 {
     LockT<Monitor> guard(m_monitor);
     m_held = 0;
+    m_start = 0;
 }
 
 void RecvBuffer::Close()

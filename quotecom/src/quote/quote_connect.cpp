@@ -2,8 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "quotecom/parsers/data_parsers.h"
+#include "quotecom/template_parser.h"
 #include "sdk/core/Lock.h"
 
 namespace Veko::QuoteCom {
@@ -15,21 +19,37 @@ namespace {
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+template <class Parser>
+std::unique_ptr<DynPackageParser> Make()
+{
+    return std::make_unique<Parser>();
+}
+
 }  // namespace
 
 const std::vector<QuoteParserRow>& QuoteParserRows()
 {
     // Registry order; the rows without a factory get theirs with their parser classes.
     static const std::vector<QuoteParserRow> rows {
-        { 12, {} }, { 11, {} }, { 13, {} }, { 16, {} }, { 14, {} },  { 10, {} }, { 15, {} },
-        { 215, {} }, { 4, {} }, { 2, {} }, { 1, {} },   { 5, {} },  { 205, {} }, { 24, {} },
-        { 103, {} }, { 20, {} }, { 19, {} }, { 23, {} }, { 17, {} },
+        { 12, {} },  { 11, {} },  { 13, {} },  { 16, {} },  { 14, {} }, { 10, {} },
+        { 15, {} },  { 215, {} }, { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
+        { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
+        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, {} },
     };
     return rows;
 }
 
+TemplateSource StoreTemplates()
+{
+    return [](int templateId) -> std::optional<Json::Value> {
+        Json::Value found = GetTemplateParser().FindJson(templateId);
+        if (found.isNull()) return std::nullopt;
+        return found;
+    };
+}
+
 QuoteConnect::QuoteConnect(const NetSettings& settings, const std::vector<QuoteParserRow>& rows, TemplateSource templates)
-    : VekoConnect(settings), m_rows(rows), m_templates(std::move(templates))
+    : VekoConnect(settings), m_rows(rows), m_templates(templates ? std::move(templates) : StoreTemplates())
 {
     Requests().SetConnection(this);
     CreateParsers();
@@ -122,31 +142,50 @@ void QuoteConnect::ClearParsers()
     m_parsers.clear();
 }
 
-std::optional<Bytes> QuoteConnect::Decompress(const std::uint8_t* header, const Bytes& body)
+std::optional<std::size_t> QuoteConnect::DecodeInto(const std::uint8_t* header, const std::uint8_t* body,
+                                                    std::size_t length, std::uint8_t* out)
 {
     const std::uint8_t flags = header[10];
-    if (!(flags & 0x80) && !(flags & 0x10)) {
-        if (body.size() > kFragmentLimit) return std::nullopt;
-        return body;
-    }
-    Bytes out(kFragmentLimit);
     std::size_t decoded = 0;
     if (flags & 0x80) {
-        if (m_lzw.Decompress(body.data(), body.size(), out.data(), out.size(), &decoded) != 0) return std::nullopt;
+        if (m_lzw.Decompress(body, length, out, kFragmentLimit, &decoded) != 0) return std::nullopt;
+    } else if (flags & 0x10) {
+        uLongf size = static_cast<uLongf>(kFragmentLimit);
+        if (uncompress(out, &size, body, static_cast<uLong>(length)) != Z_OK) return std::nullopt;
+        decoded = size;
     } else {
-        uLongf length = static_cast<uLongf>(out.size());
-        if (uncompress(out.data(), &length, body.data(), static_cast<uLong>(body.size())) != Z_OK) return std::nullopt;
+        if (length > kFragmentLimit) return std::nullopt;
+        if (length) std::memcpy(out, body, length);
         decoded = length;
     }
     if (decoded > kFragmentLimit) return std::nullopt;
-    out.resize(decoded);
+    return decoded;
+}
+
+std::optional<Bytes> QuoteConnect::Decompress(const std::uint8_t* header, const Bytes& body)
+{
+    Bytes out(kFragmentLimit);
+    const std::optional<std::size_t> decoded = DecodeInto(header, body.data(), body.size(), out.data());
+    if (!decoded) return std::nullopt;
+    out.resize(*decoded);
     return out;
 }
 
 void QuoteConnect::WorkerThread()
 {
     if (HasProxy() && State() != StateReady && !AwaitProxy()) return;
-    Bytes packet(kHeaderSize);
+    // The reassembly buffer, reused for every packet and grown (never cleared) as needed.
+    std::unique_ptr<std::uint8_t[]> packet;
+    std::size_t capacity = 0, size = kHeaderSize;
+    const auto reserve = [&](std::size_t needed) {
+        if (needed <= capacity) return;
+        const std::size_t grown = std::max(needed, capacity * 2);
+        auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+        if (packet) std::memcpy(larger.get(), packet.get(), size);
+        packet = std::move(larger);
+        capacity = grown;
+    };
+    reserve(kHeaderSize + kFragmentLimit);
     bool dropped = false;
     while (m_running) {
         const Bytes header = ReadExactly(kHeaderSize);
@@ -156,24 +195,26 @@ void QuoteConnect::WorkerThread()
             const Bytes body = ReadExactly(length);
             if (!m_running || body.size() < length) break;
             if (!dropped) {
-                const std::optional<Bytes> decoded = Decompress(header.data(), body);
+                // Decoded straight into the packet, within the fragment's 8192-byte share.
+                reserve(size + kFragmentLimit);
+                const std::optional<std::size_t> decoded = DecodeInto(header.data(), body.data(), body.size(), packet.get() + size);
                 if (!decoded) {
                     Log(L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
                     dropped = true;
-                } else if (packet.size() + decoded->size() > m_packetLimit) {
+                } else if (size + *decoded > m_packetLimit) {
                     Log(L"丢弃过大的数据包, ID: " + std::to_wstring(U16(&header[8])));
                     dropped = true;
                 } else {
-                    packet.insert(packet.end(), decoded->begin(), decoded->end());
+                    size += *decoded;
                 }
             }
         }
         if (index + 1 < count) continue;
         if (!dropped) {
-            std::memcpy(packet.data(), header.data(), kHeaderSize);
-            DeliverPacket(packet.data(), packet.size());
+            std::memcpy(packet.get(), header.data(), kHeaderSize);
+            DeliverPacket(packet.get(), size);
         }
-        packet.resize(kHeaderSize);
+        size = kHeaderSize;
         dropped = false;
     }
 }

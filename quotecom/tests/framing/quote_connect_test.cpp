@@ -2,10 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "../connect/connect_support.h"
 #include "../support/service_stage.h"
+#include "../support/shipped_templates.h"
+#include "quotecom/template_parser.h"
+#include "simcodec/lzw_encoder.h"
 
 using namespace quotetest;
 using namespace Veko::QuoteCom;
@@ -112,18 +118,21 @@ TEST_F(FramingTest, FragmentsAreJoinedAndDecompressedInOrder)
     ASSERT_TRUE(Await(1));
     EXPECT_EQ(sink->packets[0], Fragment(1, 0, 9, 0, {}, 1));
 
-    const Bytes first = Filled(100, 1), second = Filled(8192, 2), third = Filled(300, 3);
+    const Bytes first = Filled(100, 1), second = Filled(8192, 2);
+    Bytes third(300);
+    for (std::size_t i = 0; i < third.size(); ++i) third[i] = static_cast<std::uint8_t>(i * 7 % 13);
+    const Bytes lzw = Veko::Sim::LzwEncoder().Compress(third.data(), third.size());
     Feed(Fragment(3, 0, 5, 0, first));
     Feed(Fragment(3, 1, 5, 0x10, Zlib(second)));
-    Feed(Fragment(3, 2, 5, 0, third));
+    Feed(Fragment(3, 2, 5, 0x80, lzw));
     ASSERT_TRUE(Await(2));
     const Bytes& packet = sink->packets[1];
     ASSERT_EQ(packet.size(), 12u + 100 + 8192 + 300);
-    const Bytes last = Fragment(3, 2, 5, 0, third);
+    const Bytes last = Fragment(3, 2, 5, 0x80, lzw);
     EXPECT_EQ(Bytes(packet.begin(), packet.begin() + 12), Bytes(last.begin(), last.begin() + 12));
-    EXPECT_EQ(packet[12], 1);
-    EXPECT_EQ(packet[12 + 100], 2);
-    EXPECT_EQ(packet[12 + 100 + 8192], 3);
+    EXPECT_EQ(Bytes(packet.begin() + 12, packet.begin() + 112), first);
+    EXPECT_EQ(Bytes(packet.begin() + 112, packet.begin() + 112 + 8192), second);
+    EXPECT_EQ(Bytes(packet.begin() + 112 + 8192, packet.end()), third);
 }
 
 TEST_F(FramingTest, BadFragmentsDropTheirPacketAndKeepTheStreamInStep)
@@ -193,5 +202,36 @@ TEST(QuoteRegistry, KeysTemplatesAndClose)
     EXPECT_FALSE(connection->FindParser(16));
     connection->Close();
     EXPECT_FALSE(connection->FindParser(215));
-    EXPECT_EQ(QuoteParserRows().size(), 19u);
+}
+
+TEST(QuoteRegistry, RowsInTableOrderWithTheirParsers)
+{
+    const int keys[] = { 12, 11, 13, 16, 14, 10, 15, 215, 4, 2, 1, 5, 205, 24, 103, 20, 19, 23, 17 };
+    const auto& rows = QuoteParserRows();
+    ASSERT_EQ(rows.size(), std::size(keys));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].key, keys[i]) << i;
+        if (!rows[i].make) continue;
+        const auto parser = rows[i].make();
+        EXPECT_EQ(parser->GetTemplateID(), keys[i]);
+        EXPECT_FALSE(parser->HasTemplate());
+    }
+    for (int key : { 20, 23, 24 }) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const QuoteParserRow& r) { return r.key == key; });
+        EXPECT_TRUE(row->make) << key;
+    }
+
+    // Templates from the process's store: none until it is loaded, then every row with a parser has one.
+    Handle<QuoteConnect> before { new QuoteConnect };
+    EXPECT_FALSE(before->FindParser(20));
+    ASSERT_TRUE(GetTemplateParser().LoadOnce(ShippedTemplateFile()));
+    before->ReinitTemplateParser();
+    Handle<QuoteConnect> after { new QuoteConnect };
+    for (int key : { 20, 23, 24 }) {
+        EXPECT_TRUE(before->FindParser(key)) << key;
+        EXPECT_TRUE(after->FindParser(key)) << key;
+    }
+    EXPECT_NE(before->FindParser(20), after->FindParser(20));
+    before->Close();
+    after->Close();
 }

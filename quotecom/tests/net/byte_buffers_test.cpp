@@ -108,6 +108,30 @@ TEST(RecvBuffer, ClearAndLimit)
     EXPECT_EQ(*buffer.Take(8), b);
 }
 
+TEST(RecvBuffer, TakenBytesMakeRoomWithoutLosingOrder)
+{
+    // Storage and limit of 8: appends after partial takes reuse the room at the front.
+    RecvBuffer buffer(8, 8);
+    const Bytes b = Seq(40);
+    Bytes out;
+    std::size_t appended = 0;
+    for (const std::size_t step : { 6u, 5u, 7u, 3u, 8u, 2u, 4u }) {
+        if (buffer.Size() + step > 8) {
+            EXPECT_FALSE(buffer.Append(b.data() + appended, step));
+            const auto taken = buffer.Take(buffer.Size());
+            out.insert(out.end(), taken->begin(), taken->end());
+        }
+        ASSERT_TRUE(buffer.Append(b.data() + appended, step));
+        appended += step;
+        const auto taken = buffer.Take(step / 2 + 1);
+        ASSERT_TRUE(taken.has_value());
+        out.insert(out.end(), taken->begin(), taken->end());
+    }
+    const auto rest = buffer.Take(buffer.Size());
+    out.insert(out.end(), rest->begin(), rest->end());
+    EXPECT_EQ(out, Bytes(b.begin(), b.begin() + static_cast<long>(appended)));
+}
+
 TEST(ConnectionSet, SnapshotWaitsForAssignAndCloseWakes)
 {
     ConnectionSet<int> set;

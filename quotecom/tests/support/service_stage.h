@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../../sdk/tests/component/ComponentFakes.h"
@@ -28,14 +29,13 @@ class RecordingLog : public Veko::Kernel::ServiceInterface, public Veko::Interfa
 public:
     RecordingLog() : ServiceInterface(L"Veko.Platform.Service.Log", 1) { }
 
-    // The lines written into the system log as logger 1 by `module`; WriteLog lines of logger
-    // n are found under module + "@" + n.
-    std::vector<std::wstring> Lines(const std::wstring& module = L"VekoConnect")
+    // The lines written into the system log as logger `id` by `module`.
+    std::vector<std::wstring> Lines(const std::wstring& module = L"VekoConnect", int id = 1)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         std::vector<std::wstring> lines;
-        for (const auto& [m, text] : m_lines)
-            if (m == module) lines.push_back(text);
+        for (const auto& [i, m, text] : m_lines)
+            if (i == id && m == module) lines.push_back(text);
         return lines;
     }
     bool Has(const std::wstring& line, const std::wstring& module = L"VekoConnect")
@@ -48,13 +48,14 @@ public:
     void WriteToSystemLog(int id, const std::wstring& text, const std::wstring&, const std::wstring& module) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (id == 1) m_lines.emplace_back(module, text);
+        m_lines.emplace_back(id, module, text);
     }
     int CreateLogger(const Json::Value&) override { return 0; }
+    // Lines of other loggers are kept under their ids too.
     void WriteLog(int id, unsigned char, int, const std::wstring& module, const std::wstring& text, const std::wstring&) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_lines.emplace_back(module + L"@" + std::to_wstring(id), text);
+        m_lines.emplace_back(id, module, text);
     }
     void CloseLogger(int) override { }
     unsigned char GetLogLevel(int) override { return 0; }
@@ -67,7 +68,7 @@ public:
 
 private:
     std::mutex m_lock;
-    std::vector<std::pair<std::wstring, std::wstring>> m_lines;
+    std::vector<std::tuple<int, std::wstring, std::wstring>> m_lines;
 };
 
 class FolderUsers : public Veko::Kernel::ServiceInterface, public Veko::Interface::UserMgrSvcI {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../connect/connect_support.h"
+#include "../support/base_data_service.h"
 #include "../support/service_stage.h"
 #include "../support/subscribe_service.h"
 
@@ -141,4 +142,87 @@ TEST(KLinePaging, NextPageFromTheCachedRecords)
     ASSERT_TRUE(week);
     EXPECT_EQ((*week)[L"BeginDate"].asInt(), 20240101);
     EXPECT_EQ((*week)[L"Count"].asInt(), 0);
+}
+
+namespace {
+
+// A cached K-line record: its time stamp (seven int32) first, the rest zero.
+void AddBar(std::vector<std::uint8_t>& cache, const VirDate& stamp)
+{
+    std::uint8_t record[96] {};
+    const std::int32_t f[7] = { stamp.Year, stamp.Month, stamp.Day, stamp.Hour,
+                                stamp.Minute, stamp.Second, stamp.Millisecond };
+    std::memcpy(record, f, sizeof f);
+    cache.insert(cache.end(), record, record + 96);
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}  // namespace
+
+TEST_F(TaskTest, KLineTaskAsksForTheNextPageFromTheCachedRecords)
+{
+    Handle<DataServiceFake> data { new DataServiceFake };
+    stage.Add(data);
+    Veko::DataKey key;
+    key.Stock = Veko::STKPTR(2000, L"rb2405");
+    key.DataType = L"KLine_Day";
+    std::vector<std::uint8_t> cache;
+    AddBar(cache, VirDate(2024, 1, 2));
+    AddBar(cache, VirDate(2024, 3, 29));
+    data->cachedSeries[key.ToText()] = cache;
+
+    const struct {
+        const char* what;
+        int begin, end;
+        const char* next;  // the second body, or none
+    } cases[] = {
+        { "forward from the day after the last record", 20240101, 0, "1=13|2=0|3=2000|4=rb2405|5=20240330|9=0" },
+        { "backward up to the day before the first", 0, 20240401, "1=13|2=0|3=2000|4=rb2405|7=20240101|9=0" },
+        { "both bounds: one page", 20240101, 20240401, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto task = table.FindTask(table.CreateTask(L"KLineDataRequest"));
+        Json::Value option(Json::objectValue);
+        option[L"BeginDate"] = c.begin;
+        option[L"EndDate"] = c.end;
+        option[L"Count"] = 500;
+        Json::Value request(Json::objectValue);
+        request[L"DataKey"] = key.ToJson();
+        request[L"Option"] = option;
+        task->SetRequest(request);
+        task->AddBody(BodyOf("first page"));
+        task->SetActive(true);
+        ASSERT_TRUE(task->SendNext(connection));
+        const std::size_t sent = connection->SendBuf().Size();
+        Answer(*task, true);
+        const std::vector<std::uint8_t> wire = connection->SendBuf().Peek(1 << 20);
+        if (!c.next) {
+            EXPECT_EQ(wire.size(), sent);
+            EXPECT_TRUE(task->IsFinished());
+            continue;
+        }
+        ASSERT_GT(wire.size(), sent + 12);
+        EXPECT_EQ(Text(std::vector<std::uint8_t>(wire.begin() + static_cast<long>(sent) + 12, wire.end())), c.next);
+        EXPECT_FALSE(task->IsFinished());
+        // A page that adds no record to the cache ends the task.
+        Answer(*task, true);
+        EXPECT_TRUE(task->IsFinished());
+        EXPECT_EQ(connection->SendBuf().Size(), wire.size());
+        connection->SendBuf().Consume(connection->SendBuf().Size());
+    }
+}
+
+TEST_F(TaskTest, KLineTaskWithoutDataServiceEndsAfterItsBodies)
+{
+    auto task = table.FindTask(table.CreateTask(L"KLineDataRequest"));
+    Json::Value request(Json::objectValue);
+    request[L"Option"][L"BeginDate"] = 20240101;
+    task->SetRequest(request);
+    task->AddBody(BodyOf("only page"));
+    task->SetActive(true);
+    ASSERT_TRUE(task->SendNext(connection));
+    Answer(*task, true);
+    EXPECT_TRUE(task->IsFinished());
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/shipped_templates.h"
+
 #include <cstdlib>
 
 using namespace Veko::QuoteCom;
@@ -14,14 +16,7 @@ namespace {
 
 const TemplateParser& Shipped()
 {
-    static TemplateParser parser;
-    static const bool loaded = [] {
-        const char* stage = std::getenv("VEKO_STAGE_DIR");
-        const std::string dir = stage ? stage : ".";
-        return parser.Load(std::wstring(dir.begin(), dir.end()) + L"/Cfg/vktransclnt.xml");
-    }();
-    EXPECT_TRUE(loaded);
-    return parser;
+    return quotetest::ShippedTemplates();
 }
 
 bool SameTemplate(const PacketTemplate& a, const PacketTemplate& b)

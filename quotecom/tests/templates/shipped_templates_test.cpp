@@ -1,4 +1,5 @@
 #include "../support/recording_parser.h"
+#include "../support/shipped_templates.h"
 
 #include "quotecom/lzw_decoder.h"
 #include "simcodec/lzw_encoder.h"
@@ -15,19 +16,9 @@ using Veko::QuoteCom::Testing::RecordingParser;
 
 namespace {
 
-std::wstring ShippedFile()
-{
-    const char* stage = std::getenv("VEKO_STAGE_DIR");
-    const std::string dir = stage ? stage : ".";
-    return std::wstring(dir.begin(), dir.end()) + L"/Cfg/vktransclnt.xml";
-}
-
 const TemplateParser& Shipped()
 {
-    static TemplateParser parser;
-    static const bool loaded = parser.Load(ShippedFile());
-    EXPECT_TRUE(loaded);
-    return parser;
+    return quotetest::ShippedTemplates();
 }
 
 // A value for a field, distinct per id and record, and the text the walk reports for it.

@@ -77,6 +77,35 @@ TEST_F(TrendAgentTest, QuietMinutesRepeatPricesAndFallingVolumeGivesZero)
     EXPECT_EQ(series[3].Close, 1020);
 }
 
+TEST_F(TrendAgentTest, MinutesBeforeTheFirstTradeShowTheReferencePriceAndTotalsTurnIntoAmounts)
+{
+    agent->Init();
+    stage.env.quote.LastAmount = 5e6;
+    stage.env.quote.Amount = 6e6;
+    At(9, 32);
+    Quote(1000, 100, 1e5);
+    At(9, 33);
+    Quote(1010, 150, 0.8e5);  // the running turnover went back
+    const auto series = Series();
+    ASSERT_EQ(series.size(), 5u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(series[i].Open, 900);
+        EXPECT_EQ(series[i].Close, 900);
+        EXPECT_EQ(series[i].Average, 900);
+        EXPECT_DOUBLE_EQ(series[i].Amount, 5e6);
+        EXPECT_DOUBLE_EQ(series[i].Volume, 0);
+        EXPECT_DOUBLE_EQ(series[i].TurnOver, 0);
+        EXPECT_EQ(series[i].DateTime, VirDate(2026, 12, 17, 9, 30 + static_cast<int>(i), 0));
+    }
+    EXPECT_EQ(series[3].Close, 1000);
+    EXPECT_DOUBLE_EQ(series[3].Amount, 6e6);
+    EXPECT_DOUBLE_EQ(series[3].Volume, 100);
+    EXPECT_DOUBLE_EQ(series[3].TurnOver, 1e5);
+    EXPECT_DOUBLE_EQ(series[4].Volume, 50);
+    EXPECT_DOUBLE_EQ(series[4].TurnOver, -0.2e5);
+}
+
 TEST_F(TrendAgentTest, MinuteCountFollowsTheMarketStatus)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <climits>
 #include <ctime>
 #include <tuple>
@@ -261,6 +262,27 @@ void VirDate::AddSeconds(int n)
     for (; minutes >= MinutesPerDay; minutes -= MinutesPerDay)
         if (!StepDayForward()) return;
     for (; minutes > 0; --minutes) NextMinute();
+}
+
+VirDate VirDate::PlusSeconds(std::int64_t n) const
+{
+    constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
+    namespace greg = boost::gregorian;
+    greg::date day(static_cast<unsigned short>(Year < 0 || Year > 0xFFFF ? 0 : Year),
+                   static_cast<unsigned short>(Month < 1 || Month > 12 ? 0 : Month), 1);
+    const std::int64_t seconds = std::int64_t { Hour } * 3600 + std::int64_t { Minute } * 60 + Second + n;
+    std::int64_t days = seconds / SecondsPerDay;
+    std::int64_t rest = seconds % SecondsPerDay;
+    if (rest < 0) {
+        rest += SecondsPerDay;
+        --days;
+    }
+    day += greg::days(static_cast<long>(std::int64_t { Day } - 1 + days));
+    const greg::date::ymd_type ymd = day.year_month_day();
+    VirDate out(ymd.year, ymd.month, ymd.day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                static_cast<int>(rest % 60));
+    out.Millisecond = Millisecond;
+    return out;
 }
 
 VirDate VirDate::ToCalendarDay(int limitMinutes) const

@@ -33,6 +33,14 @@ std::vector<std::wstring> ReadProfileSectionNames(const std::wstring& path, std:
     });
 }
 
+std::vector<std::wstring> ReadProfileKeyNames(const std::wstring& path, const std::wstring& section,
+                                              std::size_t step)
+{
+    return ReadList(step, [&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileStringW(section.c_str(), nullptr, L"", buffer, size, path.c_str());
+    });
+}
+
 std::vector<std::wstring> ReadProfileSectionLines(const std::wstring& path, const std::wstring& section,
                                                   std::size_t step)
 {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "sdk/quote/VirDate.h"
@@ -134,6 +135,34 @@ TEST(VirDate, AddSeconds)
     VirDate invalid = At(2024, 13, 1, 0, 0, 30);
     invalid.AddSeconds(1'000'000'000);
     EXPECT_EQ(invalid, At(2024, 13, 1, 0, 0, 30));
+}
+
+TEST(VirDate, PlusSecondsUsesTheCalendar)
+{
+    struct Case {
+        VirDate from;
+        std::int64_t n;
+        VirDate to;
+    };
+    const Case cases[] = {
+        { At(2024, 2, 28, 23, 59, 59), 1, At(2024, 2, 29, 0, 0, 0) },
+        { At(2023, 12, 31, 23, 59, 30), 45, At(2024, 1, 1, 0, 0, 15) },
+        { At(2024, 3, 1, 0, 0, 5), -10, At(2024, 2, 29, 23, 59, 55) },
+        // An hour of the trading view carries into the next calendar day.
+        { At(2024, 6, 7, 25, 30, 0), 30, At(2024, 6, 8, 1, 30, 30) },
+        // Friday afternoon to Monday morning in one step.
+        { At(2024, 6, 7, 15, 0, 0), 2 * 86400 + 18 * 3600, At(2024, 6, 10, 9, 0, 0) },
+    };
+    for (const Case& c : cases) {
+        VirDate from = c.from;
+        from.Millisecond = 250;
+        VirDate expected = c.to;
+        expected.Millisecond = 250;
+        EXPECT_EQ(from.PlusSeconds(c.n), expected) << Show(c.from);
+    }
+    for (const VirDate& bad : { VirDate(), At(1399, 1, 1, 0, 0, 0), At(10000, 1, 1, 0, 0, 0), At(2024, 13, 1, 0, 0, 0),
+                                At(2024, 0, 1, 0, 0, 0) })
+        EXPECT_THROW(bad.PlusSeconds(1), std::out_of_range) << Show(bad);
 }
 
 TEST(VirDate, WeekdayAgreesWithTheCalendar)

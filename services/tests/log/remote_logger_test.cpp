@@ -111,7 +111,7 @@ protected:
         Veko::Interface::SessionStatusRecord active { Json::Value(), L"QuoteSession", 4, 5 };
         logger.OnHPMsg(Veko::Interface::MsgSessionStatus, &active, Json::Value());
     }
-    std::vector<std::wstring> Reports() { return stage.log->Lines(L"XLoggerRemote@1000"); }
+    std::vector<std::wstring> Reports() { return stage.log->Lines(L"XLoggerRemote", 1000); }
     std::size_t FailurePosts()
     {
         std::lock_guard<std::mutex> guard(stage.hp->lock);

@@ -74,6 +74,7 @@ private:
     using Monitor = Veko::Utility::Monitor<Veko::Utility::RecMutex>;
     Monitor m_monitor;
     Bytes m_storage;
+    std::size_t m_start { 0 };  // the held bytes begin here
     std::size_t m_held { 0 };
     std::size_t m_limit;
     int m_waiting { 0 };

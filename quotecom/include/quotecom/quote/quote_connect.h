@@ -41,12 +41,16 @@ const std::vector<QuoteParserRow>& QuoteParserRows();
 // The template of a template id, when the template store has one.
 using TemplateSource = std::function<std::optional<Json::Value>(int templateId)>;
 
+// The process's template store (empty until the component loads the template file).
+TemplateSource StoreTemplates();
+
 class QuoteConnect : public VekoConnect {
 public:
     static constexpr std::size_t kFragmentLimit = 8192;
     static constexpr std::size_t kHeaderSize = 12;
     static constexpr std::size_t kDefaultPacketLimit = 16u << 20;
 
+    // Without a template source the parsers take theirs from the process's store.
     explicit QuoteConnect(const NetSettings& settings = NetSettings(),
                           const std::vector<QuoteParserRow>& rows = QuoteParserRows(),
                           TemplateSource templates = TemplateSource());
@@ -64,6 +68,9 @@ public:
 
     // The decoded body; none when the body fails to decode or exceeds 8192 bytes.
     std::optional<Bytes> Decompress(const std::uint8_t* header, const Bytes& body);
+    // The same into `out`, which has room for 8192 bytes; the decoded size.
+    std::optional<std::size_t> DecodeInto(const std::uint8_t* header, const std::uint8_t* body, std::size_t length,
+                                          std::uint8_t* out);
 
     // Starts the worker without a socket (tests feed RecvBuf()).
     void StartWorker();

@@ -57,6 +57,10 @@ public:
     void PrevMinute();
     // A negative n changes nothing.
     void AddSeconds(int n);
+    // Calendar arithmetic (Gregorian): the result has hours 0 to 23, an hour of 24 or more carries
+    // into the next day, the millisecond stays. A year outside the calendar's range (1400 to
+    // 9999) or a month outside 1 to 12 throws the calendar's std::out_of_range.
+    VirDate PlusSeconds(std::int64_t n) const;
 
     // The calendar day of a trading-view time; a Friday night at or past `limitMinutes` (when
     // above 0) falls on Monday.

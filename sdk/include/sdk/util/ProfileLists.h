@@ -12,6 +12,9 @@ namespace Veko::Utility {
 
 // Section names in file order; empty for a missing file.
 std::vector<std::wstring> ReadProfileSectionNames(const std::wstring& path, std::size_t step = 1024);
+// The section's key names in file order; empty for a missing file or section.
+std::vector<std::wstring> ReadProfileKeyNames(const std::wstring& path, const std::wstring& section,
+                                              std::size_t step = 1024);
 // The section's lines ("key=value", or a bare key) in file order, duplicates included.
 std::vector<std::wstring> ReadProfileSectionLines(const std::wstring& path, const std::wstring& section,
                                                   std::size_t step = 1024);

@@ -1,0 +1,208 @@
+// Quote answer intake: zlib-compressed data answers (real-time quote records, 8 KiB bodies,
+// every fourth answer in three fragments) fed into a connection's receive buffer, framed,
+// inflated and walked record by record with a parser that only counts fields; against zlib's
+// uncompress alone of the same bodies into 8192-byte buffers. Both report MB/s of inflated
+// bytes. Target: intake at most 1.3x the inflate-only time.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <pthread.h>
+#include <time.h>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quotecom/quote/answer_records.h"
+#include "quotecom/quote/quote_connect.h"
+#include "quotecom/template_json.h"
+#include "quotecom/template_parser.h"
+#include "simcodec/template_body_writer.h"
+
+using namespace Veko::QuoteCom;
+using Veko::Utility::Handle;
+
+namespace {
+
+constexpr int kAnswers = 64;
+
+const PacketTemplate& QuoteTemplate()
+{
+    static TemplateParser store;
+    static const bool loaded = store.Load(std::wstring(L"" VEKO_SOURCE_DIR) + L"/quotecom/cfg/vktransclnt.xml");
+    if (!loaded || !store.Find(10)) std::abort();
+    return *store.Find(10);
+}
+
+// One framed record: uint32 length, then the record.
+void AppendRecord(std::vector<std::uint8_t>& out, std::mt19937& random, int serial)
+{
+    Veko::Sim::TemplateBodyWriter writer(QuoteTemplate());
+    const int price = 3500 + static_cast<int>(random() % 200);
+    writer.Set(10, "rb" + std::to_string(2400 + serial % 300));
+    writer.Set(11, std::int64_t { 2000 });
+    writer.Set(21, std::int64_t { 20240329 });
+    writer.Set(22, std::int64_t { 93000000 + static_cast<int>(random() % 60000) });
+    for (int id : { 23, 26, 27, 28, 29, 32 }) writer.Set(id, std::int64_t { price + static_cast<int>(random() % 20) });
+    for (int id : { 35, 36, 39 }) writer.Set(id, std::int64_t { static_cast<std::int64_t>(random() % 10000000) });
+    writer.Set(47, std::int64_t { static_cast<std::int64_t>(random() % 500) });
+    for (int level = 0; level < 5; ++level) {
+        writer.AddRecord(L"OrderBook", { { 40, std::int64_t { price - level } },
+                                         { 41, std::int64_t { static_cast<std::int64_t>(random() % 900) } },
+                                         { 42, std::int64_t { price + level + 1 } },
+                                         { 43, std::int64_t { static_cast<std::int64_t>(random() % 900) } } });
+    }
+    const std::vector<std::uint8_t> record = writer.Build();
+    const auto length = static_cast<std::uint32_t>(record.size());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&length);
+    out.insert(out.end(), p, p + 4);
+    out.insert(out.end(), record.begin(), record.end());
+}
+
+std::vector<std::uint8_t> Zlib(const std::uint8_t* data, std::size_t size)
+{
+    uLongf length = compressBound(static_cast<uLong>(size));
+    std::vector<std::uint8_t> out(length);
+    compress(out.data(), &length, data, static_cast<uLong>(size));
+    out.resize(length);
+    return out;
+}
+
+struct Recording {
+    std::vector<std::uint8_t> wire;                 // every answer, headers and compressed bodies
+    std::vector<std::vector<std::uint8_t>> bodies;  // the compressed bodies
+    std::size_t inflated { 0 };
+};
+
+const Recording& Recorded()
+{
+    static const Recording recording = [] {
+        Recording r;
+        std::mt19937 random(28);
+        int serial = 0;
+        for (int answer = 0; answer < kAnswers; ++answer) {
+            const int fragments = answer % 4 == 3 ? 3 : 1;
+            // Records fill the answer; a fragment boundary may cut a record.
+            std::vector<std::uint8_t> plain;
+            while (plain.size() + 400 < static_cast<std::size_t>(fragments) * 8192) AppendRecord(plain, random, serial++);
+            const std::size_t share = (plain.size() + fragments - 1) / fragments;
+            for (int f = 0; f < fragments; ++f) {
+                const std::size_t begin = f * share, end = std::min(plain.size(), begin + share);
+                const auto body = Zlib(plain.data() + begin, end - begin);
+                const std::uint8_t header[12] = { 0x40, 183, static_cast<std::uint8_t>(fragments), 0,
+                                                  static_cast<std::uint8_t>(f), 0,
+                                                  static_cast<std::uint8_t>(body.size()),
+                                                  static_cast<std::uint8_t>(body.size() >> 8),
+                                                  static_cast<std::uint8_t>(answer + 1), 0, 0x10, 0 };
+                r.wire.insert(r.wire.end(), header, header + 12);
+                r.wire.insert(r.wire.end(), body.begin(), body.end());
+                r.bodies.push_back(body);
+                r.inflated += end - begin;
+            }
+        }
+        return r;
+    }();
+    return recording;
+}
+
+class CountingParser : public DynPackageParser {
+public:
+    int GetTemplateID() const override { return 10; }
+    std::unique_ptr<DynPackageParser> Clone() const override { return std::make_unique<CountingParser>(); }
+    void OnField(int, const void*, int) override { ++fields; }
+    void OnRecordField(int, const std::wstring&, int, const void*, int) override { ++fields; }
+    long fields { 0 };
+};
+
+// Runs the record loop on the connection's worker and wakes the benchmark when the expected
+// number of answers arrived. Intake is timed by the worker's own CPU clock, so the hand-over
+// between the threads (and other load on the machine) stays out of the figure.
+class Intake : public ConnectionObserver {
+public:
+    void OnConnectionEvent(const Handle<VekoConnect>&, int, const Json::Value&) override { }
+    void OnPacket(const Handle<VekoConnect>& connection, const std::uint8_t* bytes, std::size_t length) override
+    {
+        if (!clockKnown) {
+            pthread_getcpuclockid(pthread_self(), &workerClock);
+            clockKnown = true;
+        }
+        records += ParseAnswerRecords(static_cast<QuoteConnect&>(*connection), bytes, length).records;
+        std::lock_guard<std::mutex> guard(lock);
+        if (++packets >= target) arrived.notify_one();
+    }
+    void Await(long n)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        target = n;
+        arrived.wait(guard, [&] { return packets >= target; });
+    }
+    double WorkerSeconds() const
+    {
+        timespec now {};
+        clock_gettime(workerClock, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    long packets { 0 };
+    long target { 0 };
+    long records { 0 };
+    std::atomic<bool> clockKnown { false };
+    clockid_t workerClock {};
+};
+
+void BM_Intake(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    const Json::Value templateJson = TemplateToJson(QuoteTemplate());
+    std::vector<QuoteParserRow> rows { { 10, [] { return std::make_unique<CountingParser>(); } } };
+    TemplateSource templates = [&](int id) -> std::optional<Json::Value> {
+        if (id != 10) return std::nullopt;
+        return templateJson;
+    };
+    Handle<QuoteConnect> connection { new QuoteConnect(NetSettings(), rows, templates) };
+    Handle<Intake> intake { new Intake };
+    connection->SetOwner(intake);
+    connection->StartWorker();
+    // One round first, so the worker's clock is known and its buffers have grown.
+    connection->RecvBuf().Append(recording.wire.data(), recording.wire.size());
+    long target = kAnswers;
+    intake->Await(target);
+    for (auto _ : state) {
+        target += kAnswers;
+        const double start = intake->WorkerSeconds();
+        connection->RecvBuf().Append(recording.wire.data(), recording.wire.size());
+        intake->Await(target);
+        state.SetIterationTime(intake->WorkerSeconds() - start);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.inflated));
+    state.counters["fields/answer"] =
+        static_cast<double>(static_cast<CountingParser*>(connection->FindParser(10))->fields) / static_cast<double>(target);
+    connection->Close();
+}
+BENCHMARK(BM_Intake)->UseManualTime();
+
+void BM_InflateOnly(benchmark::State& state)
+{
+    const Recording& recording = Recorded();
+    std::vector<std::uint8_t> out(8192);
+    for (auto _ : state) {
+        for (const auto& body : recording.bodies) {
+            uLongf length = static_cast<uLongf>(out.size());
+            if (uncompress(out.data(), &length, body.data(), static_cast<uLong>(body.size())) != Z_OK) std::abort();
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.inflated));
+}
+// Timed (and rated) by this thread's CPU clock, like the intake by its worker's.
+BENCHMARK(BM_InflateOnly);
+
+}  // namespace

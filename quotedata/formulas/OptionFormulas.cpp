@@ -1,0 +1,130 @@
+#include "formulas/OptionFormulas.h"
+
+#include <cmath>
+
+namespace Veko {
+namespace {
+
+// Written with these digits, as the quote functions have it, so both give the same values.
+const double SqrtTwoPi = std::sqrt(6.283185307178);
+
+double NormalDensity(double x) { return std::exp(-x * x / 2) / SqrtTwoPi; }
+
+bool IsBlackScholes(int model) { return model == 0; }
+
+bool AllPositive(double S, double K, double sigma, double T) { return S > 0 && K > 0 && sigma > 0 && T > 0; }
+
+// What does not depend on sigma; the implied-volatility search computes it once.
+struct FixedTerms {
+    double logMoneyness;
+    double rootT;
+    double discount;
+};
+
+struct Terms {
+    double d1;
+    double d2;
+    double discount;
+    double rootT;
+};
+
+// The caller has checked that S, K and T are above 0.
+FixedTerms FixedTermsOf(double S, double K, double r, double T) { return { std::log(S / K), std::sqrt(T), std::exp(-r * T) }; }
+
+// The caller has checked that sigma is above 0.
+Terms TermsAt(int model, const FixedTerms& fixed, double sigma, double r, double T)
+{
+    const double drift = IsBlackScholes(model) ? (sigma * sigma / 2 + r) * T : sigma * sigma * T / 2;
+    const double d1 = (fixed.logMoneyness + drift) / (sigma * fixed.rootT);
+    return { d1, d1 - sigma * fixed.rootT, fixed.discount, fixed.rootT };
+}
+
+Terms TermsOf(int model, double S, double K, double sigma, double r, double T)
+{
+    return TermsAt(model, FixedTermsOf(S, K, r, T), sigma, r, T);
+}
+
+double PriceOf(bool isPut, int model, double S, double K, const Terms& t)
+{
+    if (IsBlackScholes(model)) {
+        return isPut ? K * t.discount * NormalCdf(-t.d2) - S * NormalCdf(-t.d1)
+                     : S * NormalCdf(t.d1) - K * t.discount * NormalCdf(t.d2);
+    }
+    return isPut ? t.discount * (K * NormalCdf(-t.d2) - S * NormalCdf(-t.d1))
+                 : t.discount * (S * NormalCdf(t.d1) - K * NormalCdf(t.d2));
+}
+
+}  // namespace
+
+double NormalCdf(double x)
+{
+    if (x < 0) return 1 - NormalCdf(-x);
+    const double k = 1 / (1 + 0.2316419 * x);
+    const double series =
+        k * (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
+    return 1 - NormalDensity(x) * series;
+}
+
+double OptionTheoreticalPrice(bool isPut, int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return -1;
+    return PriceOf(isPut, model, S, K, TermsOf(model, S, K, sigma, r, T));
+}
+
+double CalcImpliedVolatility(bool isPut, int model, double S, double K, double sigma0, double r, double T, double price)
+{
+    // Every sigma prices at -1, so the search would answer 0.
+    if (!(S > 0 && K > 0 && T > 0)) return 0.0;
+    // The same values as OptionTheoreticalPrice, without recomputing what sigma does not change.
+    const FixedTerms fixed = FixedTermsOf(S, K, r, T);
+    return SearchImpliedVolatility(
+        [&](double sigma) { return sigma > 0 ? PriceOf(isPut, model, S, K, TermsAt(model, fixed, sigma, r, T)) : -1.0; },
+        sigma0, price);
+}
+
+double CalcDelta(bool isPut, int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return 1;
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    const double delta = isPut ? NormalCdf(t.d1) - 1 : NormalCdf(t.d1);
+    return IsBlackScholes(model) ? delta : t.discount * delta;
+}
+
+double CalcGamma(int model, double S, double K, double sigma, double r, double T)
+{
+    // S is tested too: a price of 0 or below has no gamma, not a division by it.
+    if (!AllPositive(S, K, sigma, T)) return 0;
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    const double gamma = NormalDensity(t.d1) / (S * sigma * t.rootT);
+    return IsBlackScholes(model) ? gamma : t.discount * gamma;
+}
+
+double CalcVega(int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return 0;
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    const double vega = S * NormalDensity(t.d1) * t.rootT / 100;
+    return IsBlackScholes(model) ? vega : t.discount * vega;
+}
+
+double CalcTheta(bool isPut, int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return 0;
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    const double decay = -S * NormalDensity(t.d1) * sigma / (2 * t.rootT);
+    const double D = t.discount;
+    if (IsBlackScholes(model)) {
+        return isPut ? (decay + r * K * D * NormalCdf(-t.d2)) / 365 : (decay - r * K * D * NormalCdf(t.d2)) / 365;
+    }
+    return isPut ? (decay * D - r * S * D * NormalCdf(-t.d1) + r * K * D * NormalCdf(-t.d2)) / 365
+                 : (decay * D + r * S * D * NormalCdf(t.d1) - r * K * D * NormalCdf(t.d2)) / 365;
+}
+
+double CalcRho(bool isPut, int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return 0;
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    return isPut ? -K * T * t.discount * NormalCdf(-t.d2) / 100 : K * T * t.discount * NormalCdf(t.d2) / 100;
+}
+
+}  // namespace Veko

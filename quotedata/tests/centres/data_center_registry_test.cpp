@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+#include "centres/DataCenterRegistry.h"
+
+using namespace Veko;
+
+namespace {
+
+int ReinitsOf(const DataCenterRegistry::CentreHandle& centre)
+{
+    if (auto* bonds = dynamic_cast<BondsDataCenter*>(centre.get())) return bonds->ReinitCount();
+    if (auto* options = dynamic_cast<OptionsDataCenter*>(centre.get())) return options->ReinitCount();
+    return -1;
+}
+
+// A centre whose rebuild asks the registry from another thread, as a rebuild that reads
+// another centre would; that only finishes when the registry's lock is free.
+class AskingCentre : public OptionsDataCenter {
+public:
+    explicit AskingCentre(DataCenterRegistry& registry) : m_registry(registry) {}
+    void Reinit() override
+    {
+        OptionsDataCenter::Reinit();
+        auto asked = std::async(std::launch::async, [this] { return m_registry.Get(DataCenterRegistry::BondsType); });
+        gotOther = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready && asked.get();
+    }
+    bool gotOther { false };
+
+private:
+    DataCenterRegistry& m_registry;
+};
+
+}  // namespace
+
+TEST(DataCenterRegistryTest, GetMakesOneCentrePerTypeWithoutInitialising)
+{
+    DataCenterRegistry registry;
+    const auto bonds = registry.Get(1);
+    const auto options = registry.Get(2);
+    ASSERT_TRUE(bonds);
+    ASSERT_TRUE(options);
+    EXPECT_NE(dynamic_cast<BondsDataCenter*>(bonds.get()), nullptr);
+    EXPECT_NE(dynamic_cast<OptionsDataCenter*>(options.get()), nullptr);
+    EXPECT_EQ(registry.Get(1), bonds);
+    EXPECT_EQ(registry.Get(2), options);
+    EXPECT_EQ(ReinitsOf(bonds), 0);
+    EXPECT_EQ(ReinitsOf(options), 0);
+}
+
+TEST(DataCenterRegistryTest, OtherTypesGiveNothingAndStoreNothing)
+{
+    std::vector<int> made;
+    DataCenterRegistry registry([&](int type) {
+        made.push_back(type);
+        return DataCenterRegistry::MakeStandInCentre(type);
+    });
+    for (int type : { 0, 3, -1 }) {
+        EXPECT_FALSE(registry.Get(type));
+        EXPECT_FALSE(registry.Create(type));
+        registry.Recreate(type);
+    }
+    registry.ReinitAll();
+    EXPECT_TRUE(made.empty());
+}
+
+TEST(DataCenterRegistryTest, RecreateReplacesAndInitialisesWhileOldHandlesKeepTheOldCentre)
+{
+    DataCenterRegistry registry;
+    const auto before = registry.Get(2);
+    registry.Recreate(2);
+    const auto after = registry.Get(2);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(ReinitsOf(after), 1);
+    EXPECT_EQ(ReinitsOf(before), 0);
+
+    // Create replaces without initialising.
+    const auto created = registry.Create(2);
+    EXPECT_EQ(registry.Get(2), created);
+    EXPECT_EQ(ReinitsOf(created), 0);
+
+    // A type never asked for is made by Recreate.
+    registry.Recreate(1);
+    EXPECT_EQ(ReinitsOf(registry.Get(1)), 1);
+}
+
+TEST(DataCenterRegistryTest, ReinitAllInitialisesEveryStoredCentreOnce)
+{
+    DataCenterRegistry empty;
+    empty.ReinitAll();
+    EXPECT_EQ(ReinitsOf(empty.Get(1)), 0);
+
+    DataCenterRegistry registry;
+    const auto bonds = registry.Get(1);
+    const auto options = registry.Get(2);
+    registry.ReinitAll();
+    EXPECT_EQ(ReinitsOf(bonds), 1);
+    EXPECT_EQ(ReinitsOf(options), 1);
+}
+
+TEST(DataCenterRegistryTest, RebuildsRunOutsideTheRegistryLock)
+{
+    DataCenterRegistry* self = nullptr;
+    DataCenterRegistry registry([&](int type) -> DataCenterRegistry::CentreHandle {
+        if (type == DataCenterRegistry::OptionsType) return new AskingCentre(*self);
+        return DataCenterRegistry::MakeStandInCentre(type);
+    });
+    self = &registry;
+    registry.Recreate(2);
+    auto* centre = dynamic_cast<AskingCentre*>(registry.Get(2).get());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->gotOther);
+    centre->gotOther = false;
+    registry.ReinitAll();
+    EXPECT_TRUE(centre->gotOther);
+}
+
+TEST(DataCenterRegistryTest, InstanceLivesUntilDestroyed)
+{
+    DataCenterRegistry& first = DataCenterRegistry::Instance();
+    EXPECT_EQ(&DataCenterRegistry::Instance(), &first);
+    EXPECT_TRUE(first.Get(1));
+    DataCenterRegistry::DestroyInstance();
+    EXPECT_TRUE(DataCenterRegistry::Instance().Get(2));
+    DataCenterRegistry::DestroyInstance();
+}
