@@ -6,6 +6,7 @@
 
 #include "blocks/BlockMgr.h"
 #include "blocks/ProfileSections.h"
+#include "extdata/ExtFileNames.h"
 #include "sdk/util/ProfileLists.h"
 #include "platform/paths.h"
 #include "sdk/util/TextFormat.h"
@@ -26,10 +27,7 @@ constexpr std::size_t ValueLimit = 255;
 std::wstring InFolder(const std::wstring& folder, const std::wstring& fileName) { return folder + L"/" + fileName; }
 
 // Block ids come from downloads and become file names, which must stay in the folder.
-bool IsSafeBlockId(const std::wstring& id)
-{
-    return platform::IsSafeFileName(id) && id.find(L"..") == std::wstring::npos;
-}
+bool IsSafeBlockId(const std::wstring& id) { return IsPlainFileName(id); }
 
 // The indices i of the section's "blockID<i>" keys, 1 to count, spelled as "blockID%d" spells
 // them; a huge count walks only the keys present.

@@ -14,18 +14,8 @@ constexpr std::int64_t MsPerSecond = 1000;
 constexpr std::int64_t MsPerMinute = 60 * MsPerSecond;
 constexpr std::int64_t MsPerDay = 24 * 60 * MsPerMinute;
 
-// Days since 1970-01-01 of the proleptic Gregorian calendar; any field values, no throw.
-std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day)
-{
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
 
-std::int64_t DayNumber(const VirDate& d) { return DaysFromCivil(d.Year, d.Month, d.Day); }
+std::int64_t DayNumber(const VirDate& d) { return Utility::VirDate::DaysFromCivil(d.Year, d.Month, d.Day); }
 
 std::int64_t MsOfDay(const VirDate& d)
 {

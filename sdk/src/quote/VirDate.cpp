@@ -264,6 +264,16 @@ void VirDate::AddSeconds(int n)
     for (; minutes > 0; --minutes) NextMinute();
 }
 
+std::int64_t VirDate::DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day)
+{
+    year -= month <= 2;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
 VirDate VirDate::PlusSeconds(std::int64_t n) const
 {
     constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;

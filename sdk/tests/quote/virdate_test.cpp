@@ -376,3 +376,15 @@ TEST(VirDate, FileWriteTimeInLocalTime)
     EXPECT_EQ(GetFileWriteVirDate(folder.wstring()), VirDate()) << "a folder is not a file";
     std::filesystem::remove_all(folder);
 }
+
+TEST(VirDateDays, DaysFromCivilCountsFromTheEpochAcrossLeapDaysAndBeforeIt)
+{
+    struct Case { int year, month, day; std::int64_t days; };
+    const Case cases[] = {
+        { 1970, 1, 1, 0 }, { 1969, 12, 31, -1 }, { 2000, 3, 1, 11017 }, { 2024, 2, 29, 19782 },
+        { 2024, 3, 1, 19783 }, { 1600, 1, 1, -135140 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Veko::Utility::VirDate::DaysFromCivil(c.year, c.month, c.day), c.days) << c.year << "-" << c.month << "-" << c.day;
+    }
+}

@@ -12,16 +12,6 @@ int DayOfYear365(int month, int day)
     return days;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day)
-{
-    year -= month <= 2;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
 
 }  // namespace
 
@@ -56,8 +46,8 @@ std::int32_t DaysBetweenDates(const VirDate& first, const VirDate& second)
 {
     if (first == second || first > second) return 0;
     if (!first.IsValid() || !second.IsValid()) return 0;
-    const std::int64_t days = DaysFromCivil(second.Year, second.Month, second.Day)
-        - DaysFromCivil(first.Year, first.Month, first.Day);
+    const std::int64_t days = Utility::VirDate::DaysFromCivil(second.Year, second.Month, second.Day)
+        - Utility::VirDate::DaysFromCivil(first.Year, first.Month, first.Day);
     return static_cast<std::int32_t>(days);
 }
 

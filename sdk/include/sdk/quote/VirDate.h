@@ -82,6 +82,8 @@ public:
     static bool IsLeapYear(int year);
     // 0 for a month outside 1..12.
     static int DaysInMonth(int year, int month);
+    // Days since 1970-01-01 of a proleptic Gregorian date; any field values, no throw.
+    static std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day);
 
     std::int32_t Year { 0 };
     std::int32_t Month { 0 };
