@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../../quotecom/tests/support/base_data_service.h"
+#include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../quotecom/tests/support/subscribe_service.h"
 #include "../series/FakeTimeService.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -136,7 +137,7 @@ private:
 };
 
 // A market's quote session: records the history requests.
-class RecordingSession : public SessionI {
+class RecordingSession : public quotetest::IdleSession {
 public:
     std::vector<std::pair<DataKey, Json::Value>> histories;
 
@@ -146,27 +147,6 @@ public:
         histories.emplace_back(key, options);
         return true;
     }
-
-    Json::Value GetSessionInfo() override { return {}; }
-    int GetStatus() override { return {}; }
-    int GetCloseReason() override { return {}; }
-    Json::Value GetSessionID() override { return {}; }
-    void SetHighSpeedMode(bool) override {}
-    void SetFlag(bool) override {}
-    void SetInfoValue(const std::wstring&, const Json::Value&) override {}
-    Json::Value GetInfoValue(const std::wstring&) override { return {}; }
-    bool Login(const Json::Value&) override { return {}; }
-    void Logout(const Json::Value&) override {}
-    bool UnsubscribeAll() override { return {}; }
-    bool Subscribe(const StockList&) override { return {}; }
-    bool Unsubscribe(const StockList&) override { return {}; }
-    bool RequestNameTables(const Json::Value&) override { return {}; }
-    bool RequestNameTableStatus(const Json::Value&) override { return {}; }
-    bool CheckNameTable(std::int32_t, const Json::Value&) override { return {}; }
-    Json::Value RequestDynData(const StockList&, const Json::Value&) override { return {}; }
-    Json::Value RequestDynDataJson(const Json::Value&) override { return {}; }
-    void Reconnect(const Json::Value&) override {}
-    bool CallFunction(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
 
 private:
     std::mutex m_lock;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "../../../quotecom/tests/support/idle_session.h"
 #include "QuoteTablesFixture.h"
 #include "platform/clock.h"
 
@@ -9,29 +10,9 @@ using namespace qtest;
 namespace {
 
 // A session that only has to be told apart from others.
-class FakeSession : public Interface::SessionI {
+class FakeSession : public quotetest::IdleSession {
 public:
-    Json::Value GetSessionInfo() override { return {}; }
     int GetStatus() override { return 5; }
-    int GetCloseReason() override { return 0; }
-    Json::Value GetSessionID() override { return {}; }
-    void SetHighSpeedMode(bool) override {}
-    void SetFlag(bool) override {}
-    void SetInfoValue(const std::wstring&, const Json::Value&) override {}
-    Json::Value GetInfoValue(const std::wstring&) override { return {}; }
-    bool Login(const Json::Value&) override { return true; }
-    void Logout(const Json::Value&) override {}
-    bool UnsubscribeAll() override { return true; }
-    bool Subscribe(const StockList&) override { return true; }
-    bool Unsubscribe(const StockList&) override { return true; }
-    bool RequestNameTables(const Json::Value&) override { return true; }
-    bool RequestNameTableStatus(const Json::Value&) override { return true; }
-    bool CheckNameTable(std::int32_t, const Json::Value&) override { return true; }
-    Json::Value RequestDynData(const StockList&, const Json::Value&) override { return {}; }
-    Json::Value RequestDynDataJson(const Json::Value&) override { return {}; }
-    bool RequestHistory(const DataKey&, const Json::Value&) override { return true; }
-    void Reconnect(const Json::Value&) override {}
-    bool CallFunction(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
 };
 
 Utility::VirDate At(int hhmmss) { return Utility::VirDate(20240301, static_cast<unsigned>(hhmmss)); }

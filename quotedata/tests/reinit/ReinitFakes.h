@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "../support/ScratchRoot.h"
 #include "platform/codec.h"
@@ -140,7 +141,7 @@ private:
 
 // "DownloadFile" copies the fixture of that name into the save folder; a name in `failing` or
 // without a fixture fails. Other functions succeed.
-class FakeSession : public Veko::Interface::SessionI {
+class FakeSession : public quotetest::IdleSession {
 public:
     FakeSession(EventLog& events, std::map<std::wstring, std::string>& fixtures, std::set<std::wstring>& failing)
         : m_events(events), m_fixtures(fixtures), m_failing(failing)
@@ -174,25 +175,7 @@ public:
         return true;
     }
 
-    Json::Value GetSessionInfo() override { return {}; }
     int GetStatus() override { return 5; }
-    int GetCloseReason() override { return 0; }
-    Json::Value GetSessionID() override { return {}; }
-    void SetHighSpeedMode(bool) override {}
-    void SetFlag(bool) override {}
-    void SetInfoValue(const std::wstring&, const Json::Value&) override {}
-    Json::Value GetInfoValue(const std::wstring&) override { return {}; }
-    bool Login(const Json::Value&) override { return true; }
-    void Logout(const Json::Value&) override {}
-    bool UnsubscribeAll() override { return true; }
-    bool Subscribe(const StockList&) override { return true; }
-    bool Unsubscribe(const StockList&) override { return true; }
-    bool RequestNameTables(const Json::Value&) override { return true; }
-    bool RequestNameTableStatus(const Json::Value&) override { return true; }
-    Json::Value RequestDynData(const StockList&, const Json::Value&) override { return {}; }
-    Json::Value RequestDynDataJson(const Json::Value&) override { return {}; }
-    bool RequestHistory(const Veko::DataKey&, const Json::Value&) override { return true; }
-    void Reconnect(const Json::Value&) override {}
 
 private:
     EventLog& m_events;
