@@ -141,7 +141,7 @@ void QuoteSession::RecordForged(const wchar_t* field)
 
 // Configuration and login.
 
-bool QuoteSession::Login(const Json::Value& settings)
+bool QuoteSession::Login(const Json::Value& settings, const Json::Value&)
 {
     const Json::Value config = settings.isObject() ? settings : Json::Value(Json::objectValue);
     Log(L"Login:" + CompactWithoutPasswords(config));

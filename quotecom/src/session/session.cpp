@@ -457,7 +457,7 @@ bool Session::WaitRequest(RequestTable& table, std::int32_t requestId, const std
 
 void Session::SetHighSpeedMode(bool) { }
 
-bool Session::Login(const Json::Value&)
+bool Session::Login(const Json::Value&, const Json::Value&)
 {
     return false;
 }

@@ -18,7 +18,7 @@ public:
     void SetFlag(bool) override {}
     void SetInfoValue(const std::wstring&, const Json::Value&) override {}
     Json::Value GetInfoValue(const std::wstring&) override { return {}; }
-    bool Login(const Json::Value&) override { return false; }
+    bool Login(const Json::Value&, const Json::Value&) override { return false; }
     void Logout(const Json::Value&) override {}
     bool UnsubscribeAll() override { return false; }
     bool Subscribe(const StockList&) override { return false; }

@@ -47,7 +47,7 @@ public:
     ~QuoteSession() override;
 
     // Configuration and login.
-    bool Login(const Json::Value& settings) override;
+    bool Login(const Json::Value& settings, const Json::Value& unused = Json::Value()) override;
     void Logout(const Json::Value& options) override;
     void SetHighSpeedMode(bool on) override;
     void Connect() override;

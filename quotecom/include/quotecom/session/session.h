@@ -85,7 +85,7 @@ public:
     void SetInfoValue(const std::wstring& key, const Json::Value& value) override;
     // Copies without any "Password": the session reads its own records directly.
     Json::Value GetInfoValue(const std::wstring& selector) override;
-    bool Login(const Json::Value& settings) override;
+    bool Login(const Json::Value& settings, const Json::Value& unused = Json::Value()) override;
     void Logout(const Json::Value& options) override;
     bool UnsubscribeAll() override;
     bool Subscribe(const StockList& stocks) override;

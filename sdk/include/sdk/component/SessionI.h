@@ -54,7 +54,8 @@ public:
     virtual void SetInfoValue(const std::wstring& key, const Json::Value& value) = 0;
     // "Server", "UserData" or "SessionInfo" (exact case); null for anything else.
     virtual Json::Value GetInfoValue(const std::wstring& selector) = 0;
-    virtual bool Login(const Json::Value& settings) = 0;
+    // The second argument is kept for callers that pass one; sessions ignore it.
+    virtual bool Login(const Json::Value& settings, const Json::Value& unused = Json::Value()) = 0;
     virtual void Logout(const Json::Value& options) = 0;
     virtual bool UnsubscribeAll() = 0;
     virtual bool Subscribe(const StockList& stocks) = 0;
