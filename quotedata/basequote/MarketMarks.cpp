@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "basequote/IniReaders.h"
+#include "blocks/BlockMgr.h"
 #include "platform/ini.h"
 #include "quotetables/ItemOps.h"
 #include "quotetables/lookup/StockLookup.h"
@@ -130,6 +131,12 @@ void MarkMainContracts(const std::vector<STKPTR>& stocks, const FuturesBaseDataS
         item->MainContractMark = flag.isInt() && flag.asInt() == MainContractFlag ? 1 : 2;
         items.SetItemData(stock, *item);
     }
+}
+
+void BuildMainContractsBlock(const BlockMgr& blocks, const FuturesBaseDataSource& baseData, MarketTable& table)
+{
+    const auto block = blocks.FindBlock(L"Special_1000");
+    if (block) MarkMainContracts(block->GetStocks(), baseData, table);
 }
 
 void ClearMainContractMarks(MarketTable& table)

@@ -12,6 +12,10 @@
 #include "sdk/quote/STKPTR.h"
 #include "tables/MarketTable.h"
 
+namespace Veko {
+class BlockMgr;
+}
+
 namespace Veko::BaseQuote {
 
 // The container name of the leading-index settings ({Valid, Stocks}).
@@ -31,6 +35,11 @@ using FuturesBaseDataSource = std::function<Json::Value(const STKPTR&)>;
 // their mark.
 void MarkMainContracts(const std::vector<STKPTR>& stocks, const FuturesBaseDataSource& baseData,
                        MarketTable& table = MarketTable::Instance());
+
+// Marks the members of the domestic futures main-contract block ("Special_1000"); nothing
+// without that block. Callers clear the marks first.
+void BuildMainContractsBlock(const BlockMgr& blocks, const FuturesBaseDataSource& baseData,
+                             MarketTable& table = MarketTable::Instance());
 
 // Clears the marks of every domestic futures market.
 void ClearMainContractMarks(MarketTable& table = MarketTable::Instance());

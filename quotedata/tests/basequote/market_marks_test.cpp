@@ -196,3 +196,21 @@ TEST_F(MarketMarksTest, ResetMarketsKeepsTheInformationResume)
     EXPECT_EQ(m_table.FindMarket(1000), nullptr);
     EXPECT_EQ(m_table.Info[L"1000"].asInt(), 5);
 }
+
+TEST_F(MarketMarksTest, MainContractBlockMembersAreMarked)
+{
+    AddMarket(m_table, 2000, L"上期所", L"SHFE");
+    AddItem(m_table, 2000, L"CU1", 1);
+    AddItem(m_table, 2000, L"CU2", 1);
+    Json::Value main(Json::objectValue);
+    main[L"2005"] = 77;
+    const auto source = [&](const STKPTR&) { return main; };
+
+    BuildMainContractsBlock(m_store, source, m_table);  // no block yet
+    EXPECT_EQ(Item(2000, 0).MainContractMark, 0);
+
+    m_store.GetOrCreateBlock(L"Special_1000")->AddStock(STKPTR(2000, L"CU2"));
+    BuildMainContractsBlock(m_store, source, m_table);
+    EXPECT_EQ(Item(2000, 0).MainContractMark, 0);
+    EXPECT_EQ(Item(2000, 1).MainContractMark, 1);
+}
