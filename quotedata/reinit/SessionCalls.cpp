@@ -12,13 +12,7 @@ Json::Value SyncOptions()
 bool CallSessionFunction(Interface::SessionI& session, const std::wstring& name, const Json::Value& params,
                          const Json::Value& options)
 {
-    // The session takes one call object until its three-argument form lands.
-    Json::Value call(Json::objectValue);
-    call[L"Function"] = name;
-    call[L"Params"] = params;
-    call[L"Options"] = options;
-    const Json::Value result = session.CallFunction(call);
-    return result.isBool() && result.asBool();
+    return session.CallFunction(Json::Value(name), params, options);
 }
 
 Json::Value MarketParams(int marketId)

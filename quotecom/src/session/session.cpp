@@ -509,9 +509,9 @@ bool Session::RequestHistory(const DataKey&, const Json::Value&)
     return false;
 }
 
-Json::Value Session::CallFunction(const Json::Value&)
+bool Session::CallFunction(const Json::Value&, const Json::Value&, const Json::Value&)
 {
-    return Json::Value();
+    return false;
 }
 
 }  // namespace Veko::QuoteCom

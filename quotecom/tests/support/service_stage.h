@@ -51,7 +51,12 @@ public:
         m_lines.emplace_back(id, module, text);
     }
     int CreateLogger(const Json::Value&) override { return 0; }
-    void WriteLog(int, unsigned char, int, const std::wstring&, const std::wstring&, const std::wstring&) override { }
+    // Lines of other loggers are kept under their ids too.
+    void WriteLog(int id, unsigned char, int, const std::wstring& module, const std::wstring& text, const std::wstring&) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_lines.emplace_back(id, module, text);
+    }
     void CloseLogger(int) override { }
     unsigned char GetLogLevel(int) override { return 0; }
     void StartOrderTrace() override { }

@@ -166,7 +166,7 @@ public:
     Json::Value RequestDynData(const StockList&, const Json::Value&) override { return {}; }
     Json::Value RequestDynDataJson(const Json::Value&) override { return {}; }
     void Reconnect(const Json::Value&) override {}
-    Json::Value CallFunction(const Json::Value&) override { return {}; }
+    bool CallFunction(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
 
 private:
     std::mutex m_lock;

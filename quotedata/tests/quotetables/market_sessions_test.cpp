@@ -31,7 +31,7 @@ public:
     Json::Value RequestDynDataJson(const Json::Value&) override { return {}; }
     bool RequestHistory(const DataKey&, const Json::Value&) override { return true; }
     void Reconnect(const Json::Value&) override {}
-    Json::Value CallFunction(const Json::Value&) override { return {}; }
+    bool CallFunction(const Json::Value&, const Json::Value&, const Json::Value&) override { return false; }
 };
 
 Utility::VirDate At(int hhmmss) { return Utility::VirDate(20240301, static_cast<unsigned>(hhmmss)); }

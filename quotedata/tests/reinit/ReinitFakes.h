@@ -155,24 +155,23 @@ public:
         if (onCheckNameTable) onCheckNameTable(marketId);
         return true;
     }
-    Json::Value CallFunction(const Json::Value& call) override
+    bool CallFunction(const Json::Value& function, const Json::Value& params, const Json::Value& options) override
     {
-        const std::wstring name = call[L"Function"].asString();
-        const Json::Value& params = call[L"Params"];
+        const std::wstring name = function.asString();
         if (name != L"DownloadFile") {
-            m_events.Add(name + L" " + Compact(params) + L" " + Compact(call[L"Options"]));
-            return Json::Value(true);
+            m_events.Add(name + L" " + Compact(params) + L" " + Compact(options));
+            return true;
         }
         const std::wstring file = params[L"FileName"].asString();
         const std::wstring folder = params[L"SavePath"].asString();
         m_events.Add(L"DownloadFile " + file + L" " + (params[L"PublicFile"].asBool() ? L"public" : L"private") +
                      L" " + folder);
         const auto fixture = m_fixtures.find(file);
-        if (fixture == m_fixtures.end() || m_failing.count(file)) return Json::Value(false);
+        if (fixture == m_fixtures.end() || m_failing.count(file)) return false;
         const std::filesystem::path path = std::filesystem::path(platform::WideToUtf8(folder)) / platform::WideToUtf8(file);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << fixture->second;
-        return Json::Value(true);
+        return true;
     }
 
     Json::Value GetSessionInfo() override { return {}; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "log/XLoggerRemote.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::Log {
@@ -34,10 +35,9 @@ int LoggerMgr::CreateLogger(const Json::Value& configuration)
         if (m_loggers.count(key)) return key;
     }
 
-    // The remote logger comes with the quote session; until then a remote configuration makes
-    // no logger, as when its key cannot be prepared.
-    if (!JsonGetBool(configuration, L"Local", true)) return 0;
-    std::shared_ptr<XLogger> logger = MakeLogger(configuration);
+    std::shared_ptr<XLogger> logger = JsonGetBool(configuration, L"Local", true)
+                                          ? MakeLogger(configuration)
+                                          : std::make_shared<XLoggerRemote>(configuration);
     if (logger->Open() < 0) return 0;
 
     std::shared_ptr<XLogger> replaced;

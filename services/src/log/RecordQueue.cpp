@@ -18,6 +18,15 @@ bool RecordQueue::Push(LogRecord&& record)
     return true;
 }
 
+bool RecordQueue::TryPush(LogRecord&& record)
+{
+    std::lock_guard lock(m_lock);
+    if (m_records.size() >= Capacity || m_closed || m_stopped) return false;
+    m_records.push_back(std::move(record));
+    if (m_records.size() == 1) m_notEmpty.notify_one();
+    return true;
+}
+
 bool RecordQueue::TakeAll(std::deque<LogRecord>& out)
 {
     out.clear();

@@ -21,6 +21,8 @@ public:
 
     // Waits for room; false (the record dropped) once the queue is closed or stopped.
     bool Push(LogRecord&& record);
+    // Without waiting: false (the record dropped) when the queue is full, closed or stopped.
+    bool TryPush(LogRecord&& record);
     // Waits for records and moves them all into `out`; false with nothing once stopped.
     bool TakeAll(std::deque<LogRecord>& out);
     // The oldest record only.

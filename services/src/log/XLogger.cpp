@@ -173,12 +173,18 @@ void XLogger::Write(unsigned char level, int tag, const std::wstring& module, co
 {
     if (level > m_level) return;
     if (m_closed.load(std::memory_order_relaxed)) return;
-    LogRecord record { Now(), ++m_sequence, m_processId, GetCurrentThreadId(), level, static_cast<std::uint32_t>(tag),
-                       module, text, extra };
+    LogRecord record = MakeRecord(level, tag, module, text, extra);
     if (m_flags & LogSync)
         WriteRecord(record, false);
     else
         m_queue.Push(std::move(record));
+}
+
+LogRecord XLogger::MakeRecord(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
+                              const std::wstring& extra)
+{
+    return LogRecord { Now(), ++m_sequence, m_processId, GetCurrentThreadId(), level, static_cast<std::uint32_t>(tag),
+                       module, text, extra };
 }
 
 void XLogger::Close()

@@ -64,6 +64,13 @@ protected:
     virtual std::int64_t Now() const;
 
     RecordQueue& Queue() { return m_queue; }
+    // A record of this logger: the next sequence number, the process, the calling thread, now.
+    LogRecord MakeRecord(unsigned char level, int tag, const std::wstring& module, const std::wstring& text,
+                         const std::wstring& extra);
+    std::uint32_t Id() const { return m_id; }
+    const LogCipherKey& CipherKey() const { return m_cipherKey; }
+    // Set by Open, before any record is written.
+    void SetCipherKey(const LogCipherKey& key) { m_cipherKey = key; }
 
 private:
     void WriteRecord(const LogRecord& record, bool flush);
@@ -83,7 +90,7 @@ private:
     const std::uint8_t m_flags;
     const std::int32_t m_maxaSize;
     const std::int32_t m_totalSize;
-    const LogCipherKey m_cipherKey;
+    LogCipherKey m_cipherKey;
 
     std::atomic<std::uint32_t> m_sequence { 0 };
     RecordQueue m_queue;

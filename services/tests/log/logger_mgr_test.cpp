@@ -52,6 +52,7 @@ TEST(LoggerMgr, ConfigurationsThatMakeNoLogger)
     Json::Value remote = Config(folder);
     remote[L"Id"] = 1000001;
     remote[L"Local"] = false;
+    remote[L"PublicKey"] = folder.Wide() + L"/missing.dat";  // a remote logger without its key
     Json::Value noId = Config(folder);
     noId.removeMember(L"Id");
     Json::Value zeroId = Config(folder);

@@ -97,7 +97,7 @@ public:
     Json::Value RequestDynDataJson(const Json::Value& request) override;
     bool RequestHistory(const DataKey& key, const Json::Value& options) override;
     void Reconnect(const Json::Value& options) override;
-    Json::Value CallFunction(const Json::Value& call) override;
+    bool CallFunction(const Json::Value& function, const Json::Value& parameters, const Json::Value& options) override;
 
     // The timer message; other messages are ignored.
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
@@ -121,6 +121,8 @@ public:
     bool WaitRequest(RequestTable& table, std::int32_t requestId, const std::shared_ptr<RequestEvent>& event,
                      std::uint32_t timeoutMs);
 
+    void SetCloseReason(int reason) { m_closeReason = reason; }
+    bool Relogin() const { return m_relogin.load(); }
     int RetryCount() const { return m_retryCount.load(); }
     void SetRetryCount(int count) { m_retryCount = count; }
     void SetRetrySettings(int limit, bool noLimit)

@@ -26,6 +26,8 @@ inline constexpr std::uint32_t MsgSessionStatus = 40001;
 // Normal-centre messages of a session.
 inline constexpr std::uint32_t MsgSessionNotice = 10000106;  // the notice text
 inline constexpr std::uint32_t MsgSessionError = 10000107;   // {"ErrorCode", "ErrorDescription"}
+// The answer to a request that reports back by message: {"ReqType", "ErrorCode", "ErrorDescription"}.
+inline constexpr std::uint32_t MsgQuoteRequestResult = 10000886;
 
 // The data of MsgSessionStatus, freed by the posting session's recycler.
 struct SessionStatusRecord {
@@ -68,8 +70,10 @@ public:
     virtual bool RequestHistory(const DataKey& key, const Json::Value& options) = 0;
     // Optional new "RetryConnectTimes", "RetryConnectNoLimit", "EnableRelogin".
     virtual void Reconnect(const Json::Value& options) = 0;
-    // {"Function": name, ...}.
-    virtual Json::Value CallFunction(const Json::Value& call) = 0;
+    // A named data function of the session: the name as a JSON text, its parameters, and the
+    // request options ("Sync", "Timeout").
+    virtual bool CallFunction(const Json::Value& function, const Json::Value& parameters,
+                              const Json::Value& options) = 0;
     virtual Json::Value Reserved21() { return Json::Value(); }
 };
 

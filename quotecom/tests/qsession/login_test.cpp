@@ -1,0 +1,160 @@
+// Configuration and login of a quote session against the quote simulator.
+#include <gtest/gtest.h>
+
+#include "qsession_support.h"
+
+using namespace qsessiontest;
+using namespace Veko::QuoteCom;
+
+namespace {
+
+using QuoteSessionLogin = QuoteSessionFixture;
+
+TEST_F(QuoteSessionLogin, LogsInOnBothConnectionsAndBecomesActive)
+{
+    ASSERT_TRUE(session->Login(Settings()));
+    ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }));
+
+    const auto main = Requests("quote", 180);
+    ASSERT_EQ(main.size(), 1u);
+    // The simulator accepted the digest of the empty password; the blank of "|13 =" counts.
+    EXPECT_EQ(Joined(main[0]), "1=0|2=u|3=<32 bytes>|9=1|10=1511|11=9|14=2|13=");
+    EXPECT_EQ(main[0].bodyLength, std::string("1=0|2=u|3=D41D8CD98F00B204E9800998ECF8427E|9=1|10=1511|11=9|14=2|13 =").size());
+    const auto push = Requests("quotepush", 180);
+    ASSERT_EQ(push.size(), 1u);
+    EXPECT_EQ(push[0].fields.at(0), std::make_pair(1, std::string("1")));
+    EXPECT_EQ(push[0].fields.at(2), std::make_pair(10, std::string("1511")));
+    EXPECT_EQ(push[0].fields.at(3), std::make_pair(11, std::string("9")));
+
+    EXPECT_EQ(stage.container->GetJPathValue(L"jpath://KRLT/Veko/System/Quote/QuoteBrokerID", Json::Value()), Json::Value(9));
+    EXPECT_EQ(stage.container->GetJPathValue(L"jpath://KRLT/Veko/System/Quote/TokenCode", Json::Value()), Json::Value(L"code"));
+    // Keys the answer lacks are written as null all the same.
+    EXPECT_TRUE(stage.container->Has(L"jpath://KRLT/Veko/System/Quote/RB"));
+    EXPECT_EQ(stage.hp->States(), (std::vector<int> { 1, 2, 3, 4, 5 }));
+
+    const Json::Value info = session->GetSessionInfo();
+    EXPECT_EQ(info[L"ServerAddr"].asString(), L"127.0.0.1");
+    EXPECT_EQ(info[L"Username"].asString(), L"u");
+    EXPECT_EQ(info[L"BrokerID"].asInt(), 9);
+    EXPECT_EQ(session->GetInfoValue(L"SessionInfo")[L"SessionType"].asString(), L"QuoteSession");
+}
+
+TEST_F(QuoteSessionLogin, TokenLoginCarriesTheTokenOfTheLoginAnswer)
+{
+    sim::ScenarioRule mainAnswer;
+    mainAnswer.server = "quote";
+    mainAnswer.packetType = 180;
+    mainAnswer.reply = sim::ScenarioRule::Reply::Bytes;
+    mainAnswer.bytes = stage.quoteSim->LoginAnswer(42);
+    stage.quoteSim->Hooks()->Add(mainAnswer);
+    // The push side answers only a token login whose body is exactly field 6 = 42.
+    sim::ScenarioRule pushAnswer = mainAnswer;
+    pushAnswer.server = "quotepush";
+    pushAnswer.fields = { { 1, "1" }, { 6, "42" }, { 10, "1511" }, { 11, "9" } };
+    stage.quoteSim->Hooks()->Add(pushAnswer);
+
+    ASSERT_TRUE(session->Login(Settings()));
+    ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }));
+    const auto push = Requests("quotepush", 180);
+    ASSERT_EQ(push.size(), 1u);
+    EXPECT_EQ(push[0].bodyLength, std::string("1=1|6=42|10=1511|11 = 9").size());
+}
+
+TEST_F(QuoteSessionLogin, RefusedLoginRecordsTheServersErrorAndEndsDisconnected)
+{
+    ASSERT_TRUE(session->Login(Settings(L"u", L"wrong")));
+    ASSERT_TRUE(WaitUntil([&] { return ErrCode() == 4 && session->GetStatus() == 0; }));
+    EXPECT_EQ(ErrMsg(), L"用户名或密码错误(1002)");
+    const auto errors = stage.normal->Payloads(Veko::Interface::MsgSessionError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0][L"ErrorCode"].asInt(), 1002);
+    EXPECT_EQ(errors[0][L"ErrorDescription"].asString(), L"用户名或密码错误");
+}
+
+TEST_F(QuoteSessionLogin, ForgedUserNameConnectsNothing)
+{
+    EXPECT_FALSE(session->Login(Settings(L"u|9=7")));
+    EXPECT_EQ(session->GetStatus(), 0);
+    EXPECT_EQ(ErrCode(), ErrForgedField);
+    EXPECT_EQ(ErrMsg().find(L"u|9=7"), std::wstring::npos);
+    EXPECT_FALSE(session->MainConnection());
+    EXPECT_FALSE(session->PushConnection());
+}
+
+TEST_F(QuoteSessionLogin, PasswordsNeverReachTheLog)
+{
+    Json::Value settings = Settings(L"u", L"secret1");
+    settings[L"EnableProxy"] = false;
+    settings[L"ProxyServer"] = Json::Value(Json::objectValue);
+    settings[L"ProxyServer"][L"Password"] = L"secret2";
+    settings[L"ProxyServer"][L"Port"] = 1080;
+    session->Login(settings);
+    bool sawLogin = false;
+    for (const auto& line : stage.log->Lines(L"QuoteSession")) {
+        EXPECT_EQ(line.find(L"secret"), std::wstring::npos) << platform::WideToUtf8(line);
+        sawLogin = sawLogin || line.rfind(L"Login:", 0) == 0;
+    }
+    EXPECT_TRUE(sawLogin);
+    // Without EnableProxy the proxy description does not reach the connections.
+    EXPECT_FALSE(session->MainConnection()->GetConfig().isMember(L"ProxyServer"));
+    EXPECT_FALSE(session->PushConnection()->GetConfig().isMember(L"ProxyServer"));
+}
+
+TEST_F(QuoteSessionLogin, EmptySettingsTakeTheDefaults)
+{
+    ConnectMgr::Instance().Stop();  // nothing may connect: both ports are 0
+    session->Login(Json::Value(Json::objectValue));
+    const Json::Value server = session->GetInfoValue(L"Server");
+    EXPECT_EQ(server[L"Port"].asInt(), 0);
+    EXPECT_EQ(server[L"PushPort"].asInt(), 0);
+    EXPECT_EQ(server[L"ProtocolVersion"].asInt(), 1511);
+    EXPECT_TRUE(session->MainConnection());
+    EXPECT_TRUE(session->PushConnection());
+    EXPECT_EQ(session->GetStatus(), 1);
+}
+
+// The connect timer tells "some connection ready" from "none".
+TEST_F(QuoteSessionLogin, ConnectTimerReportsWhatWasReady)
+{
+    ConnectMgr::Instance().Stop();
+    session->Login(Settings());
+    session->PushConnection()->SetState(StateReady);
+    session->OnConnectTimer();
+    EXPECT_EQ(ErrCode(), 5);
+    EXPECT_EQ(ErrMsg(), L"网络请求超时");
+    EXPECT_EQ(session->GetCloseReason(), CloseByConnectTimer);
+
+    session->PushConnection()->SetState(StateClosed);
+    session->OnConnectTimer();
+    EXPECT_EQ(ErrCode(), 2);
+    EXPECT_EQ(ErrMsg(), L"网络连接超时");
+}
+
+TEST_F(QuoteSessionLogin, HighSpeedModeSetsTheWindowsOfBothConnections)
+{
+    ConnectMgr::Instance().Stop();
+    session->Login(Settings());
+    session->SetHighSpeedMode(true);
+    RequestTable& table = session->MainConnection()->Requests();
+    EXPECT_EQ(table.WindowSize(), 0u);
+    // Three in flight, the rest wait without limit.
+    table.SetClock([] { return 0u; });
+    session->MainConnection()->SetState(StateReady);
+    for (int id = 1; id <= 8; ++id) EXPECT_TRUE(table.Add(id, 183, 0, { 'x' }, false, nullptr, nullptr));
+    EXPECT_EQ(table.WindowSize(), 3u);
+    EXPECT_EQ(table.QueueSize(), 5u);
+}
+
+TEST_F(QuoteSessionLogin, LogoutClosesBothConnectionsAndEndsInZero)
+{
+    ASSERT_TRUE(session->Login(Settings()));
+    ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }));
+    session->Logout(Json::Value());
+    EXPECT_EQ(session->GetStatus(), 0);
+    EXPECT_EQ(session->GetCloseReason(), CloseByLogout);
+    EXPECT_FALSE(session->MainConnection());
+    EXPECT_FALSE(session->PushConnection());
+    EXPECT_TRUE(stage.log->Has(L"行情会话被手动断开", L"QuoteSession"));
+}
+
+}  // namespace
