@@ -1,15 +1,12 @@
 #include "basequote/MarketMarks.h"
 
-#include <cwctype>
-
 #include "basequote/IniReaders.h"
 #include "blocks/BlockMgr.h"
-#include "platform/ini.h"
 #include "quotetables/ItemOps.h"
 #include "quotetables/lookup/StockLookup.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
-#include "sdk/util/ProfileLists.h"
+#include "sdk/util/TextSplit.h"
 
 namespace Veko::BaseQuote {
 namespace {
@@ -18,7 +15,7 @@ using Guard = std::lock_guard<Utility::RecMutex>;
 
 constexpr const wchar_t* DomesticFuturesAddress = L"jpath://KRLP/Veko/Quote/Common/MarketCollections/国内期货";
 constexpr int MainContractFlag = 77;
-// Values this long were cut by the original reader; they are still refused.
+// Longer values never fitted the settings reader and stay refused, though reads are whole now.
 constexpr std::size_t MaxLeadingIndexValue = 2047;
 
 std::wstring LeadingIndexFile() { return GetCfgFolder() + L"/spconfig.ini"; }
@@ -28,26 +25,15 @@ Utility::Handle<Utility::JsonDataUnit> FindSettings(Interface::ContainerI& conta
     return Utility::Handle<Utility::JsonDataUnit>::DynamicCast(container.GetService(LeadingIndexUnitName));
 }
 
-std::vector<std::wstring> SplitAtCommas(const std::wstring& text)
-{
-    std::vector<std::wstring> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(L',', start), text.size());
-        if (comma > start) parts.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return parts;
-}
-
 Json::Value ReadLeadingIndices()
 {
     const std::wstring file = LeadingIndexFile();
     Json::Value stocks;
-    for (const std::wstring& key : Utility::ReadProfileKeyNames(file, L"LXIDX", 1024)) {
+    for (const std::wstring& key : ReadIniKeys(file, L"LXIDX")) {
         const std::wstring value = ReadIniString(file, L"LXIDX", key, L"");
         if (value.empty() || value.size() >= MaxLeadingIndexValue) continue;
-        const std::vector<std::wstring> parts = SplitAtCommas(value);
+        std::vector<std::wstring> parts;
+        SplitText(value, L",", parts);
         if (parts.size() < 2) continue;
         const int marketId = static_cast<int>(std::wcstol(parts[0].c_str(), nullptr, 10));
         stocks.append(STKPTR(marketId, parts[1], -1, -1).ToJson());
@@ -70,15 +56,6 @@ void RebuildSettings(Interface::ContainerI& container)
                               Utility::Handle<Utility::Shared>(new Utility::JsonDataUnit(settings)));
 }
 
-bool SameCode(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::towupper(a[i]) != std::towupper(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool IsLeadingIndexStock(const STKPTR& stock)
@@ -97,7 +74,7 @@ bool IsLeadingIndexStock(const STKPTR& stock)
     for (const Json::Value& element : stocks) {
         STKPTR listed;
         listed.FromJson(element);
-        if (listed.MarketID == stock.MarketID && SameCode(listed.VKCode, stock.VKCode)) return true;
+        if (listed.MarketID == stock.MarketID && UpperCode(listed.VKCode) == UpperCode(stock.VKCode)) return true;
     }
     return false;
 }
