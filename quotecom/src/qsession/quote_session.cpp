@@ -201,27 +201,40 @@ QuoteSession::QuoteHandle QuoteSession::NewConnection(const char* logTag, const 
     return connection;
 }
 
-void QuoteSession::DropConnection(QuoteHandle& connection, std::atomic<const VekoConnect*>& identity)
+QuoteSession::QuoteHandle QuoteSession::DetachConnection(QuoteHandle& connection, std::atomic<const VekoConnect*>& identity)
 {
-    if (!connection) return;
-    connection->Close();
+    QuoteHandle detached = connection;
     // A dropped connection's late events must not reach the session that replaced it.
-    connection->SetOwner(Handle<ConnectionObserver>());
+    if (detached) detached->SetOwner(Handle<ConnectionObserver>());
     identity = nullptr;
     connection = QuoteHandle();
+    return detached;
+}
+
+void QuoteSession::CloseDetached(const QuoteHandle& connection)
+{
+    // Closing waits for the connection's worker, which may be delivering an answer that takes
+    // the connection lock: never close while holding it.
+    if (connection) connection->Close();
 }
 
 void QuoteSession::Connect()
 {
     SetCloseReason(0);
-    LockT<RecMutex> guard(m_connectionLock);
-    DropConnection(m_main, m_mainIdentity);
-    m_main = NewConnection("222", L"Port");
-    m_mainIdentity = m_main.get();
-    DropConnection(m_push, m_pushIdentity);
-    m_push = NewConnection("111", L"PushPort");
-    m_pushIdentity = m_push.get();
-    StartConnectTimer();
+    QuoteHandle oldMain;
+    QuoteHandle oldPush;
+    {
+        LockT<RecMutex> guard(m_connectionLock);
+        oldMain = DetachConnection(m_main, m_mainIdentity);
+        m_main = NewConnection("222", L"Port");
+        m_mainIdentity = m_main.get();
+        oldPush = DetachConnection(m_push, m_pushIdentity);
+        m_push = NewConnection("111", L"PushPort");
+        m_pushIdentity = m_push.get();
+        StartConnectTimer();
+    }
+    CloseDetached(oldMain);
+    CloseDetached(oldPush);
 }
 
 void QuoteSession::CloseConnections(int reason)
@@ -334,6 +347,8 @@ void QuoteSession::Logout(const Json::Value&)
 {
     Log(L"行情会话被手动断开");
     Session::CloseConnections(CloseByLogout);
+    QuoteHandle oldMain;
+    QuoteHandle oldPush;
     {
         LockT<RecMutex> guard(m_connectionLock);
         for (QuoteHandle* connection : { &m_main, &m_push }) {
@@ -344,9 +359,11 @@ void QuoteSession::Logout(const Json::Value&)
                 (*connection)->Disconnect();
             }
         }
-        DropConnection(m_main, m_mainIdentity);
-        DropConnection(m_push, m_pushIdentity);
+        oldMain = DetachConnection(m_main, m_mainIdentity);
+        oldPush = DetachConnection(m_push, m_pushIdentity);
     }
+    CloseDetached(oldMain);
+    CloseDetached(oldPush);
     m_tasks.DeleteAll();
     StopConnectTimer();
     StopTickTimer();

@@ -92,7 +92,8 @@ private:
 
     Side SideOf(const VekoConnect* connection) const;
     QuoteHandle NewConnection(const char* logTag, const wchar_t* portKey);
-    void DropConnection(QuoteHandle& connection, std::atomic<const VekoConnect*>& identity);
+    QuoteHandle DetachConnection(QuoteHandle& connection, std::atomic<const VekoConnect*>& identity);
+    static void CloseDetached(const QuoteHandle& connection);
     // The connection when it exists and is Ready; empty otherwise.
     QuoteHandle ReadyMain();
     QuoteHandle ReadyPush();
