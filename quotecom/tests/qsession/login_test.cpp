@@ -1,6 +1,11 @@
 // Configuration and login of a quote session against the quote simulator.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "qsession_support.h"
 
 using namespace qsessiontest;
@@ -155,6 +160,43 @@ TEST_F(QuoteSessionLogin, LogoutClosesBothConnectionsAndEndsInZero)
     EXPECT_FALSE(session->MainConnection());
     EXPECT_FALSE(session->PushConnection());
     EXPECT_TRUE(stage.log->Has(L"行情会话被手动断开", L"QuoteSession"));
+}
+
+}  // namespace
+
+namespace {
+
+// A logout while a connection's worker is still decoding a login answer: the answer's own steps
+// take the connection lock, so the logout must not wait for that worker while holding it.
+TEST_F(QuoteSessionLogin, LogoutWhileALoginAnswerIsBeingDecodedEnds)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool decoding = false;
+    bool logoutStarted = false;
+    QuoteAnswerDecoders decoders = SimDecoders();
+    const auto decodeLogin = decoders.loginAnswer;
+    decoders.loginAnswer = [&, decodeLogin](const std::uint8_t* bytes, std::size_t length) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            decoding = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return logoutStarted; });
+        }
+        // Give the logout time to take the lock and start closing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return decodeLogin(bytes, length);
+    };
+    session->SetDecoders(decoders);
+    ASSERT_TRUE(session->Login(Settings()));
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return decoding; }));
+        logoutStarted = true;
+        changed.notify_all();
+    }
+    session->Logout(Json::Value());
+    EXPECT_EQ(session->GetStatus(), 0);
 }
 
 }  // namespace
