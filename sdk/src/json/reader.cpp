@@ -728,14 +728,7 @@ private:
         const bool negative = *token.start == '-';
         if (m_number.whole > 0 && !m_number.exponent) {
             if (!m_number.fraction && m_number.count <= 18) {
-                const LargestUInt value = m_number.digits;
-                if (negative)
-                    store(intValue, -static_cast<LargestInt>(value));
-                else if (value <= 2147483647u)
-                    store(intValue, static_cast<LargestInt>(value));
-                else
-                    store(uintValue, value);
-                setOffsets(currentValue(), token);
+                storeInteger(negative, m_number.digits, token);
                 return true;
             }
             if (m_number.fraction && m_number.count <= 15 && m_number.scale >= -22) {
@@ -757,14 +750,21 @@ private:
             if (value > (maxValue - digit) / 10) return decodeDouble(token);
             value = value * 10 + digit;
         }
-        if (isNegative)
-            store(intValue, value == maxValue ? LargestInt(-9223372036854775807LL - 1) : -static_cast<LargestInt>(value));
-        else if (value <= 2147483647u)
-            store(intValue, static_cast<LargestInt>(value));
-        else
-            store(uintValue, value);
-        setOffsets(currentValue(), token);
+        storeInteger(isNegative, value, token);
         return true;
+    }
+
+    // An integer read as sign and magnitude; a negative magnitude is at most 2^63.
+    void storeInteger(bool negative, LargestUInt magnitude, const Token& token)
+    {
+        if (negative)
+            store(intValue, magnitude == LargestUInt(9223372036854775807LL) + 1 ? LargestInt(-9223372036854775807LL - 1)
+                                                                                 : -static_cast<LargestInt>(magnitude));
+        else if (magnitude <= 2147483647u)
+            store(intValue, static_cast<LargestInt>(magnitude));
+        else
+            store(uintValue, magnitude);
+        setOffsets(currentValue(), token);
     }
 
     bool decodeDouble(const Token& token)
