@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/codec.h"
-#include "sdk/component/LogServiceI.h"
+#include "quotecom/parsers/market_table_parsers.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/DataKey.h"
@@ -171,12 +171,6 @@ void NameTableStatusDPParser::OnField(int id, const void* value, int type)
     }
 }
 
-void NameTableStatusDPParser::Log(const std::wstring& text)
-{
-    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
-    if (log) log->WriteToSystemLog(5, text, L"", L"QuoteSession");
-}
-
 void NameTableStatusDPParser::OnEnd()
 {
     const auto data = DataService();
@@ -186,30 +180,8 @@ void NameTableStatusDPParser::OnEnd()
     const auto found = data->GetMarketData(m_market);
     if (!found) return;
     BaseMarketData market = *found;
-    const auto stateWas = [&] { return market.InitState == 1 || market.InitState == 2; };
     // A re-initialisation this record asks for is not cancelled by its own name-table check.
-    bool reinitialise = false;
-
-    if (m_status >= 0) {
-        if (m_status != market.Status && m_status == 2 && stateWas()) {
-            market.InitState = 3;
-            reinitialise = true;
-            Log(L"市场状态变更导致重新初始化2|" + std::to_wstring(m_market) + L"|OLD(" + std::to_wstring(market.Status)
-                + L")|NEW(" + std::to_wstring(m_status) + L")|LOCAL(" + std::to_wstring(market.InitState) + L")");
-        }
-        market.Status = m_status;
-    }
-
-    if (m_tradeDate > 0) {
-        const VirDate date(static_cast<unsigned>(m_tradeDate), 0u);
-        if (date != market.TradeDate && stateWas()) {
-            market.InitState = 3;
-            reinitialise = true;
-            Log(L"市场交易日变更导致重新初始化|" + std::to_wstring(m_market) + L"|OLD(" + market.TradeDate.FormatYYYYMMDD()
-                + L") | NEW(" + std::to_wstring(m_tradeDate) + L")");
-        }
-        market.TradeDate = date;
-    }
+    const bool reinitialise = ApplyMarketStatus(market, m_market, m_status, m_tradeDate, L"市场状态变更导致重新初始化2|");
 
     const Json::Value resume = data->GetMarketResume(m_market);
     if (resume.isObject() && resume[L"CheckSum"].isIntegral() && resume[L"CheckSum"].asInt() == m_checksum) {

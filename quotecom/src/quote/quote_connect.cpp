@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "quotecom/parsers/data_parsers.h"
+#include "quotecom/parsers/market_table_parsers.h"
 #include "quotecom/template_parser.h"
 #include "sdk/core/Lock.h"
 
@@ -32,9 +33,9 @@ const std::vector<QuoteParserRow>& QuoteParserRows()
     // Registry order; the rows without a factory get theirs with their parser classes.
     static const std::vector<QuoteParserRow> rows {
         { 12, {} },  { 11, {} },  { 13, {} },  { 16, {} },  { 14, {} }, { 10, {} },
-        { 15, {} },  { 215, {} }, { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
+        { 15, Make<NameTableDPParser> }, { 215, Make<NameTableDPParser> }, { 4, {} }, { 2, {} }, { 1, {} }, { 5, {} },
         { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
-        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, {} },
+        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, Make<MarketStatusDataDPParser> },
     };
     return rows;
 }

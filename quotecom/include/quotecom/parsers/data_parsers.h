@@ -66,8 +66,6 @@ public:
     void OnEnd() override;
 
 private:
-    void Log(const std::wstring& text);
-
     int m_market { 0 };
     int m_status { -1 };
     int m_marketDate { -1 };
