@@ -58,28 +58,47 @@ double FieldReal(const void* value, int type)
 
 }  // namespace
 
-bool ApplyMarketStatus(BaseMarketData& market, int marketId, int status, int tradeDate, const std::wstring& statusLine)
+bool MarketStatusFields::Take(int id, int number)
 {
-    const auto loaded = [&] { return market.InitState == 1 || market.InitState == 2; };
+    switch (id) {
+    case 11: market = number; return true;
+    case 80: status = number; return true;
+    case 82: marketDate = number; return true;
+    case 83: marketTime = number; return true;
+    case 20: tradeDate = number; return true;
+    default: return false;
+    }
+}
+
+void MarketStatusFields::SetClock(Interface::BaseQuoteDataSvcI& data) const
+{
+    if (marketDate > 0 && marketTime >= 0)
+        data.SetMarketTime(market, VirDate(static_cast<unsigned>(marketDate), static_cast<unsigned>(marketTime)));
+}
+
+bool MarketStatusFields::Apply(BaseMarketData& record, const std::wstring& statusLine) const
+{
+    const auto loaded = [&] { return record.InitState == 1 || record.InitState == 2; };
     bool reinitialise = false;
     if (status >= 0) {
-        if (status != market.Status && status == 2 && loaded()) {
-            market.InitState = 3;
+        if (status != record.Status && status == 2 && loaded()) {
+            record.InitState = 3;
             reinitialise = true;
-            SystemLog(statusLine + std::to_wstring(marketId) + L"|OLD(" + std::to_wstring(market.Status) + L")|NEW("
-                      + std::to_wstring(status) + L")|LOCAL(" + std::to_wstring(market.InitState) + L")");
+            SystemLog(statusLine + std::to_wstring(market) + L"|OLD(" + std::to_wstring(record.Status) + L")|NEW("
+                      + std::to_wstring(status) + L")|LOCAL(" + std::to_wstring(record.InitState) + L")");
         }
-        market.Status = status;
+        record.Status = status;
     }
     if (tradeDate > 0) {
         const VirDate date(static_cast<unsigned>(tradeDate), 0u);
-        if (date != market.TradeDate && loaded()) {
-            market.InitState = 3;
+        if (date != record.TradeDate && loaded()) {
+            record.InitState = 3;
             reinitialise = true;
-            SystemLog(L"市场交易日变更导致重新初始化|" + std::to_wstring(marketId) + L"|OLD(" + (market.TradeDate.IsValid() ? market.TradeDate.FormatYYYYMMDD() : std::wstring())
-                      + L") | NEW(" + std::to_wstring(tradeDate) + L")");
+            const std::wstring old = record.TradeDate.IsValid() ? record.TradeDate.FormatYYYYMMDD() : std::wstring();
+            SystemLog(L"市场交易日变更导致重新初始化|" + std::to_wstring(market) + L"|OLD(" + old + L") | NEW("
+                      + std::to_wstring(tradeDate) + L")");
         }
-        market.TradeDate = date;
+        record.TradeDate = date;
     }
     return reinitialise;
 }
@@ -200,34 +219,24 @@ int NameTableDPParser::Parse(const std::uint8_t* body, int length)
 
 void MarketStatusDataDPParser::OnBegin()
 {
-    m_market = 0;
-    m_status = m_marketDate = m_marketTime = m_tradeDate = -1;
+    m_fields = MarketStatusFields {};
 }
 
 void MarketStatusDataDPParser::OnField(int id, const void* value, int type)
 {
-    const int number = static_cast<int>(FieldInteger(value, type));
-    switch (id) {
-    case 11: m_market = number; break;
-    case 80: m_status = number; break;
-    case 82: m_marketDate = number; break;
-    case 83: m_marketTime = number; break;
-    case 20: m_tradeDate = number; break;
-    default: break;
-    }
+    m_fields.Take(id, static_cast<int>(FieldInteger(value, type)));
 }
 
 void MarketStatusDataDPParser::OnEnd()
 {
     const auto data = DataService();
     if (!data) return;
-    if (m_marketDate > 0 && m_marketTime >= 0)
-        data->SetMarketTime(m_market, VirDate(static_cast<unsigned>(m_marketDate), static_cast<unsigned>(m_marketTime)));
-    const auto found = data->GetMarketData(m_market);
+    m_fields.SetClock(*data);
+    const auto found = data->GetMarketData(m_fields.market);
     // A market from the market file (status -1) follows no status answer.
     if (!found || found->Status == -1) return;
     BaseMarketData market = *found;
-    ApplyMarketStatus(market, m_market, m_status, m_tradeDate, L"市场状态变更导致重新初始化|");
+    m_fields.Apply(market, L"市场状态变更导致重新初始化|");
     data->SetMarketData(market);
 }
 

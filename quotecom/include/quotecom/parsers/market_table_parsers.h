@@ -15,11 +15,25 @@
 
 namespace Veko::QuoteCom {
 
-// Applies an answer's market status and trading date to a copy of the market record: a change
-// of status to 2, or a new trading date, moves a market in state 1 or 2 to state 3
-// (re-initialise) with a line in the system log. `statusLine` leads the status line. True
-// when the market was moved to state 3.
-bool ApplyMarketStatus(BaseMarketData& market, int marketId, int status, int tradeDate, const std::wstring& statusLine);
+// The market, clock, status and trading date a status answer carries; -1 (the market 0) when
+// absent.
+struct MarketStatusFields {
+    int market { 0 };
+    int status { -1 };
+    int marketDate { -1 };
+    int marketTime { -1 };
+    int tradeDate { -1 };
+
+    // False for a field id these members do not hold.
+    bool Take(int id, int number);
+    // Sets the market's clock when the answer carries its date (and a time).
+    void SetClock(Interface::BaseQuoteDataSvcI& data) const;
+    // Applies the status and trading date to a copy of the market record: a change of status
+    // to 2, or a new trading date, moves a market in state 1 or 2 to state 3 (re-initialise)
+    // with a line in the system log; `statusLine` leads the status line. True when the market
+    // was moved to state 3.
+    bool Apply(BaseMarketData& record, const std::wstring& statusLine) const;
+};
 
 // Rebuilds a market's items from a whole name table, or applies its additions, updates and
 // removals; stores the table's resume and marks the market's name table loaded (state 2).
@@ -70,11 +84,7 @@ public:
     void OnEnd() override;
 
 private:
-    int m_market { 0 };
-    int m_status { -1 };
-    int m_marketDate { -1 };
-    int m_marketTime { -1 };
-    int m_tradeDate { -1 };
+    MarketStatusFields m_fields;
 };
 
 }  // namespace Veko::QuoteCom
