@@ -15,6 +15,9 @@ using Veko::Interface::BaseQuoteDataSvcI;
 using Veko::Utility::Handle;
 using namespace Answers;
 
+// The quote block is copied whole into the table and into pushes.
+static_assert(sizeof(DynItemData) == 960);
+
 namespace {
 
 // What an answer changed against the stored block.
@@ -50,11 +53,6 @@ Veko::Utility::VirDate ToVirDate(const DynItemData::Time& t)
     Veko::Utility::VirDate date(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
     date.Millisecond = t.Millisecond;
     return date;
-}
-
-std::int32_t Int32(const void* value, int type)
-{
-    return static_cast<std::int32_t>(FieldInteger(value, type));
 }
 
 // Members compared one by one, so padding never counts as a change.
@@ -134,6 +132,11 @@ double FieldReal(const void* value, int type)
     }
 }
 
+std::int32_t FieldInt32(const void* value, int type)
+{
+    return static_cast<std::int32_t>(FieldInteger(value, type));
+}
+
 std::int64_t FieldUnsigned(const void* value, int type)
 {
     return type == kTypeInt32 ? Read<std::uint32_t>(value) : FieldInteger(value, type);
@@ -171,20 +174,20 @@ void QuoteBlockParser::OnField(int id, const void* value, int type)
             if (const auto stock = m_data->FindStock(m_market, m_code, Json::Value()))
                 m_data->CopyQuote(*stock, &m_record, sizeof m_record);
         break;
-    case 21: m_updateDate = Int32(value, type); break;
-    case 22: m_updateTime = Int32(value, type); break;
-    case 23: m_record.LastClose = Int32(value, type); break;
-    case 24: m_record.LastClear = Int32(value, type); break;
+    case 21: m_updateDate = FieldInt32(value, type); break;
+    case 22: m_updateTime = FieldInt32(value, type); break;
+    case 23: m_record.LastClose = FieldInt32(value, type); break;
+    case 24: m_record.LastClear = FieldInt32(value, type); break;
     case 25: m_record.LastAmount = FieldReal(value, type); break;
-    case 26: m_record.Open = Int32(value, type); break;
-    case 27: m_record.High = Int32(value, type); break;
-    case 28: m_record.Low = Int32(value, type); break;
-    case 29: m_record.Now = Int32(value, type); break;
-    case 30: m_record.RiseLimit = Int32(value, type); break;
-    case 31: m_record.FallLimit = Int32(value, type); break;
-    case 32: m_record.Average = Int32(value, type); break;
-    case 33: m_record.TodayClose = Int32(value, type); break;
-    case 34: m_record.TodayClear = Int32(value, type); break;
+    case 26: m_record.Open = FieldInt32(value, type); break;
+    case 27: m_record.High = FieldInt32(value, type); break;
+    case 28: m_record.Low = FieldInt32(value, type); break;
+    case 29: m_record.Now = FieldInt32(value, type); break;
+    case 30: m_record.RiseLimit = FieldInt32(value, type); break;
+    case 31: m_record.FallLimit = FieldInt32(value, type); break;
+    case 32: m_record.Average = FieldInt32(value, type); break;
+    case 33: m_record.TodayClose = FieldInt32(value, type); break;
+    case 34: m_record.TodayClear = FieldInt32(value, type); break;
     case 35: m_record.Volume = FieldReal(value, type); break;
     case 36: m_record.Turnover = FieldReal(value, type); break;
     case 39: m_record.Amount = FieldReal(value, type); break;
@@ -222,17 +225,17 @@ void DynQuoteDPParser::OnOwnField(int id, const void* value, int type)
 {
     switch (id) {
     case 37: m_record.VolSell = FieldReal(value, type); break;
-    case 44: m_record.Field44 = Int32(value, type); break;
-    case 45: m_record.TradeDirect = Int32(value, type); break;
+    case 44: m_record.Field44 = FieldInt32(value, type); break;
+    case 45: m_record.TradeDirect = FieldInt32(value, type); break;
     case 47: m_record.CurrentVolume = static_cast<double>(FieldUnsigned(value, type)); break;
     case 48: m_record.Liquidity = FieldReal(value, type); break;
     case 7: m_ext.Field7 = static_cast<std::uint8_t>(FieldInteger(value, type)); break;
-    case 5001: m_ext.Field5001 = Int32(value, type); break;
-    case 5002: m_ext.Field5002 = Int32(value, type); break;
-    case 64: m_ext.FiveMinUp = Int32(value, type); break;
+    case 5001: m_ext.Field5001 = FieldInt32(value, type); break;
+    case 5002: m_ext.Field5002 = FieldInt32(value, type); break;
+    case 64: m_ext.FiveMinUp = FieldInt32(value, type); break;
     case 1003: m_ext.Avg5Volume = FieldReal(value, type); break;
     case 77: m_ext.Field77 = FieldReal(value, type); break;
-    case 200: m_ext.Field200 = Int32(value, type); break;
+    case 200: m_ext.Field200 = FieldInt32(value, type); break;
     default: break;
     }
 }
@@ -247,9 +250,9 @@ void DynQuoteDPParser::OnRecordField(int, const std::wstring&, int id, const voi
     if (m_level < 0 || m_level >= DynItemData::LevelCount) return;
     DynItemData::Level& level = m_record.Levels[m_level];
     switch (id) {
-    case 40: level.BidPrice = Int32(value, type); break;
+    case 40: level.BidPrice = FieldInt32(value, type); break;
     case 41: level.BidVolume = static_cast<double>(FieldUnsigned(value, type)); break;
-    case 42: level.AskPrice = Int32(value, type); break;
+    case 42: level.AskPrice = FieldInt32(value, type); break;
     case 43: level.AskVolume = static_cast<double>(FieldUnsigned(value, type)); break;
     default: break;
     }
@@ -296,16 +299,16 @@ int DynQuoteDPParser::Parse(const std::uint8_t* body, int length)
 void LIndexDPParser::OnOwnField(int id, const void* value, int type)
 {
     switch (id) {
-    case 6001: m_record.RaiseNum = Int32(value, type); break;
-    case 6002: m_record.FallNum = Int32(value, type); break;
-    case 6003: m_record.Field6003 = Int32(value, type); break;
+    case 6001: m_record.RaiseNum = FieldInt32(value, type); break;
+    case 6002: m_record.FallNum = FieldInt32(value, type); break;
+    case 6003: m_record.Field6003 = FieldInt32(value, type); break;
     case 6005: m_record.AvgRaiseRate = FieldReal(value, type); break;
     case 6011: m_record.AvgUpIntens = FieldReal(value, type); break;
     case 6012: m_record.AvgFallIntens = FieldReal(value, type); break;
-    case 6013: m_record.Field6013 = Int32(value, type); break;
-    case 6014: m_record.Field6014 = Int32(value, type); break;
-    case 6015: m_record.Field6015 = Int32(value, type); break;
-    case 6016: m_record.Field6016 = Int32(value, type); break;
+    case 6013: m_record.Field6013 = FieldInt32(value, type); break;
+    case 6014: m_record.Field6014 = FieldInt32(value, type); break;
+    case 6015: m_record.Field6015 = FieldInt32(value, type); break;
+    case 6016: m_record.Field6016 = FieldInt32(value, type); break;
     case 6017:
     case 6018:
     case 6019: {

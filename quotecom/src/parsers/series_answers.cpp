@@ -17,15 +17,7 @@ using namespace Answers;
 
 // The history cache reads the records as little-endian images of these layouts.
 static_assert(std::endian::native == std::endian::little);
-
-namespace {
-
-std::int32_t Int32(const void* value, int type)
-{
-    return static_cast<std::int32_t>(FieldInteger(value, type));
-}
-
-}  // namespace
+static_assert(sizeof(Veko::KLineBar) == 96 && sizeof(Veko::TrendPoint) == 112 && sizeof(Veko::TickRecord) == 64);
 
 VirDate RecordDateTime(int date, int time, unsigned timeScale)
 {
@@ -151,26 +143,26 @@ void KLineDPParser::AnswerField(int id, const void* value, int type)
     if (id == 46)
         m_cycle = static_cast<int>(FieldInteger(value, type));
     else if (id == 54)
-        m_history = Int32(value, type);
+        m_history = FieldInt32(value, type);
 }
 
 void KLineDPParser::FillRecord(Veko::KLineBar& bar, int id, const void* value, int type)
 {
     switch (id) {
-    case 21: m_date = Int32(value, type); break;
-    case 22: m_time = Int32(value, type); break;
-    case 26: bar.Open = Int32(value, type); break;
-    case 27: bar.High = Int32(value, type); break;
-    case 28: bar.Low = Int32(value, type); break;
+    case 21: m_date = FieldInt32(value, type); break;
+    case 22: m_time = FieldInt32(value, type); break;
+    case 26: bar.Open = FieldInt32(value, type); break;
+    case 27: bar.High = FieldInt32(value, type); break;
+    case 28: bar.Low = FieldInt32(value, type); break;
     // In a bar 33 is the clearing price and 34 the close.
-    case 33: bar.Clear = Int32(value, type); break;
-    case 34: bar.Close = Int32(value, type); break;
+    case 33: bar.Clear = FieldInt32(value, type); break;
+    case 34: bar.Close = FieldInt32(value, type); break;
     case 35: bar.Volume = FieldReal(value, type); break;
     case 36: bar.TurnOver = FieldReal(value, type); break;
     case 37: bar.VolSell = FieldReal(value, type); break;
     case 39: bar.Amount = FieldReal(value, type); break;
-    case 6001: bar.RaiseNum = Int32(value, type); break;
-    case 6002: bar.FallNum = Int32(value, type); break;
+    case 6001: bar.RaiseNum = FieldInt32(value, type); break;
+    case 6002: bar.FallNum = FieldInt32(value, type); break;
     default: break;
     }
 }
@@ -207,9 +199,9 @@ void TrendDPParser::BeginAnswer()
 void TrendDPParser::AnswerField(int id, const void* value, int type)
 {
     switch (id) {
-    case 20: m_tradeDate = Int32(value, type); break;
-    case 23: m_lastClose = Int32(value, type); break;
-    case 24: m_lastClear = Int32(value, type); break;
+    case 20: m_tradeDate = FieldInt32(value, type); break;
+    case 23: m_lastClose = FieldInt32(value, type); break;
+    case 24: m_lastClear = FieldInt32(value, type); break;
     case 25: m_lastAmount = FieldReal(value, type); break;
     default: break;
     }
@@ -218,13 +210,13 @@ void TrendDPParser::AnswerField(int id, const void* value, int type)
 void TrendDPParser::FillRecord(Veko::TrendPoint& point, int id, const void* value, int type)
 {
     switch (id) {
-    case 21: m_date = Int32(value, type); break;
-    case 22: m_time = Int32(value, type); break;
-    case 26: point.Open = Int32(value, type); break;
-    case 27: point.High = Int32(value, type); break;
-    case 28: point.Low = Int32(value, type); break;
-    case 29: point.Close = Int32(value, type); break;
-    case 32: point.Average = Int32(value, type); break;
+    case 21: m_date = FieldInt32(value, type); break;
+    case 22: m_time = FieldInt32(value, type); break;
+    case 26: point.Open = FieldInt32(value, type); break;
+    case 27: point.High = FieldInt32(value, type); break;
+    case 28: point.Low = FieldInt32(value, type); break;
+    case 29: point.Close = FieldInt32(value, type); break;
+    case 32: point.Average = FieldInt32(value, type); break;
     case 35: point.Volume = FieldReal(value, type); break;
     case 36: point.TurnOver = FieldReal(value, type); break;
     case 37: point.VolSell = FieldReal(value, type); break;
@@ -289,20 +281,20 @@ void TickDPParser::BeginAnswer()
 void TickDPParser::AnswerField(int id, const void* value, int type)
 {
     if (id == 53)
-        m_history = Int32(value, type);
+        m_history = FieldInt32(value, type);
     else if (id == 59)
-        m_firstSerial = Int32(value, type);
+        m_firstSerial = FieldInt32(value, type);
 }
 
 void TickDPParser::FillRecord(Veko::TickRecord& tick, int id, const void* value, int type)
 {
     switch (id) {
-    case 21: m_date = Int32(value, type); break;
-    case 22: m_time = Int32(value, type); break;
-    case 29: tick.Now = Int32(value, type); break;
+    case 21: m_date = FieldInt32(value, type); break;
+    case 22: m_time = FieldInt32(value, type); break;
+    case 29: tick.Now = FieldInt32(value, type); break;
     case 35: tick.Volume = FieldReal(value, type); break;
     case 39: tick.Amount = FieldReal(value, type); break;
-    case 45: tick.TradeDirect = Int32(value, type); break;
+    case 45: tick.TradeDirect = FieldInt32(value, type); break;
     default: break;
     }
 }

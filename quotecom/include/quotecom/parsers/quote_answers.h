@@ -24,6 +24,8 @@ namespace Veko::QuoteCom {
 // A numeric field as a double by its wire type: float and double as they are, 8- and 16-bit
 // unsigned, int32 signed; texts give 0.
 double FieldReal(const void* value, int type);
+// A field as FieldInteger, cut to 32 bits (prices and counts).
+std::int32_t FieldInt32(const void* value, int type);
 // A 32-bit field read unsigned (volumes); other types as FieldInteger.
 std::int64_t FieldUnsigned(const void* value, int type);
 // An 8-bit (GBK) or UTF-16LE text field as wide text; other types give an empty text.
