@@ -1,6 +1,6 @@
 // The latest ticks of one stock, at most 200, for short tick lists beside a chart. Ticks come
 // from the stored "Tick" series and from the quote pushes themselves. Lock order: historyLock
-// before ticksLock; GetData and GetCount take only ticksLock.
+// before ticksLock; GetData, GetCount and CopyNewest take only ticksLock.
 #pragma once
 
 #include <deque>

@@ -1,7 +1,7 @@
 // The tick agents: the current day's trades of one stock. TickDataAgent keeps the list and its
 // real-time growth; FullTickDataAgent (made for both "Tick" and "FullTick") asks again until
-// the whole day is present. Lock order: historyLock before ticksLock; GetData, GetCount and
-// GetLastTwoTicks take only ticksLock and may run on any thread.
+// the whole day is present. Lock order: historyLock before ticksLock; GetData, GetCount,
+// CopyNewest and GetLastTwoTicks take only ticksLock and may run on any thread.
 #pragma once
 
 #include <deque>

@@ -1,7 +1,7 @@
 // The time-sharing line of one stock for the current trading day, one point per trading
 // minute. `points` keeps running totals as the quote block carries them; `series`, the
-// published copy, holds per-minute amounts. Lock order: pointsLock before seriesLock; GetData
-// and GetCount take only seriesLock, so a series is always read whole.
+// published copy, holds per-minute amounts. Lock order: pointsLock before seriesLock; GetData,
+// GetCount and CopyNewest take only seriesLock, so a series is always read whole.
 #pragma once
 
 #include <vector>

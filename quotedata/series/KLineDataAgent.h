@@ -9,7 +9,7 @@
 // Locks: barsLock guards bars and the fit mark and is held for the whole of Rebuild, so rebuilds
 // never overlap; storedLock guards storedBars, lastGroupComplete, lastTickSerial and
 // storedVersion and is only ever taken inside barsLock or alone (LoadHistory releases it before
-// it rebuilds). GetData and GetCount take only barsLock. The source agent is looked up before
+// it rebuilds). GetData, GetCount and CopyNewest take only barsLock. The source agent is looked up before
 // barsLock: the manager's table lock ranks before every agent lock.
 #pragma once
 
