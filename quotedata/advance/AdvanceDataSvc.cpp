@@ -164,15 +164,28 @@ AdvanceDataSvc::AdvanceDataSvc(MarketTable& table, BlockMgr& blocks)
     m_exchanges.Load(GetJPathValue(ExchangeMapAddress));
 }
 
-// The getter's own rule on a cache of this service: one locked read per call instead of the
-// getter's two and its container handles, which would cost a report cell more than its quote.
+// The getter keeps its handle while the container runs, behind two locked look-ups per call
+// that would cost a report cell more than its quote copy. While the container runs this keeps
+// the first one found instead, and borrows it without a lock; otherwise each call looks up.
 AdvanceDataSvc::BaseData AdvanceDataSvc::GetBaseData()
 {
     Interface::ContainerI* container = Kernel::g_container.load(std::memory_order_acquire);
     if (!container) return {};
-    return Kernel::KeepWhileRunning(m_baseData, *container, [] {
-        return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    });
+    const bool running = container->IsRunning();
+    if (running) {
+        if (Interface::BaseQuoteDataSvcI* kept = m_keptBase.load(std::memory_order_acquire)) return { {}, kept };
+    }
+    BaseData found;
+    found.owned = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    found.service = found.owned.get();
+    if (running && found) {
+        std::lock_guard guard(m_keepLock);
+        if (!m_keptBaseOwner) {
+            m_keptBaseOwner = found.owned;
+            m_keptBase.store(found.service, std::memory_order_release);
+        }
+    }
+    return found;
 }
 
 bool AdvanceDataSvc::IsSettlementPriced(const STKPTR& stock)

@@ -7,13 +7,16 @@
 // call them virtually, so an override of one changes its users.
 //
 // Threads: any thread may call any operation. m_lock (recursive) guards the trade-code cache;
-// the exchange map is filled in the constructor and only read afterwards. The table reads take
+// the exchange map is filled in the constructor and only read afterwards; the base quote data
+// service's reference is set once (see m_keptBase). The table reads take
 // the market table's locks in its order (table, market items, market record, item) and hold
 // none across a call into the block store, whose lock comes before the table's.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +24,6 @@
 #include "advance/CodeMapping.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/ServiceCache.h"
 #include "sdk/core/RecMutex.h"
 
 namespace Veko {
@@ -64,7 +66,16 @@ public:
     const ExchangeMap& Exchanges() const { return m_exchanges; }
 
 private:
-    using BaseData = Utility::Handle<Interface::BaseQuoteDataSvcI>;
+    // The base quote data service for one call: borrowed from the reference this service
+    // keeps, or owned when it was looked up for the call alone.
+    struct BaseData {
+        Utility::Handle<Interface::BaseQuoteDataSvcI> owned;
+        Interface::BaseQuoteDataSvcI* service { nullptr };
+
+        explicit operator bool() const { return service != nullptr; }
+        Interface::BaseQuoteDataSvcI* operator->() const { return service; }
+        Interface::BaseQuoteDataSvcI& operator*() const { return *service; }
+    };
 
     BaseData GetBaseData();
     // Whether the stock's market exists and its key resolves; the table locks are released
@@ -77,8 +88,11 @@ private:
 
     MarketTable& m_table;
     BlockMgr& m_blocks;
-    // The base quote data service, kept by the getter's rule: while the container runs.
-    Kernel::ServiceCache<Interface::BaseQuoteDataSvcI> m_baseData;
+    // The base quote data service as first found while the container ran, kept until this
+    // service ends; set once under m_keepLock, read without a lock.
+    std::atomic<Interface::BaseQuoteDataSvcI*> m_keptBase { nullptr };
+    Utility::Handle<Interface::BaseQuoteDataSvcI> m_keptBaseOwner;
+    std::mutex m_keepLock;
     ExchangeMap m_exchanges;
     std::map<Json::Value, STKPTR> m_tradeCodes;
     mutable Utility::RecMutex m_lock;

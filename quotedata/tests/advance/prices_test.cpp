@@ -301,3 +301,27 @@ TEST_F(AdvanceTest, CalculationOnlyReusesPricesFetchedForItsOwnStock)
 
 }  // namespace
 }  // namespace advtest
+
+namespace advtest {
+namespace {
+
+TEST_F(AdvanceTest, BaseDataIsKeptOnlyWhileTheContainerRuns)
+{
+    stage.Market(2000);
+    const STKPTR stock = stage.Item(2000, L"CU", 0, 1);
+    stage.Quote(stock, 100, 0, 0, 110);
+    const auto service = stage.MakeService();
+    stage.container->running = true;
+    EXPECT_DOUBLE_EQ(service->GetPriceChangePercent(stock, 2), 10.0);
+    const int asks = stage.registry->asks;
+    stage.DropBaseData();
+    EXPECT_DOUBLE_EQ(service->GetPriceChangePercent(stock, 2), 10.0);
+    EXPECT_EQ(stage.registry->asks, asks);
+
+    stage.container->running = false;
+    EXPECT_EQ(service->GetPriceChangePercent(stock, 2), 0.0);
+    EXPECT_GT(stage.registry->asks, asks);
+}
+
+}  // namespace
+}  // namespace advtest
