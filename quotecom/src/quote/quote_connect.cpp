@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "quotecom/parsers/data_parsers.h"
+#include "quotecom/parsers/market_table_parsers.h"
+#include "quotecom/parsers/quote_answers.h"
+#include "quotecom/parsers/series_answers.h"
 #include "quotecom/template_parser.h"
 #include "sdk/core/Lock.h"
 
@@ -31,10 +34,16 @@ const std::vector<QuoteParserRow>& QuoteParserRows()
 {
     // Registry order; the rows without a factory get theirs with their parser classes.
     static const std::vector<QuoteParserRow> rows {
-        { 12, {} },  { 11, {} },  { 13, {} },  { 16, {} },  { 14, {} }, { 10, {} },
-        { 15, {} },  { 215, {} }, { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
+        { 12, Make<TickDPParser> },
+        { 11, Make<TrendDPParser> },
+        { 13, Make<KLineDPParser> },
+        { 16, Make<LIndexDPParser> },
+        { 14, Make<WeightDPParser> },
+        { 10, Make<DynQuoteDPParser> },
+        { 15, Make<NameTableDPParser> }, { 215, Make<NameTableDPParser> },
+        { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
         { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
-        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, {} },
+        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, Make<MarketStatusDataDPParser> },
     };
     return rows;
 }

@@ -213,7 +213,8 @@ TEST(QuoteRegistry, RowsInTableOrderWithTheirParsers)
         EXPECT_EQ(rows[i].key, keys[i]) << i;
         if (!rows[i].make) continue;
         const auto parser = rows[i].make();
-        EXPECT_EQ(parser->GetTemplateID(), keys[i]);
+        // Key 215 is the name table's second row: its parser reads template 15.
+        EXPECT_EQ(parser->GetTemplateID(), keys[i] == 215 ? 15 : keys[i]);
         EXPECT_FALSE(parser->HasTemplate());
     }
     for (int key : { 20, 23, 24 }) {
