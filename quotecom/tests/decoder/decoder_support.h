@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../connect/connect_support.h"
 #include "../support/base_data_service.h"
 #include "../support/service_stage.h"
 #include "../support/shipped_templates.h"
@@ -133,14 +134,6 @@ private:
     bool m_open { false };
 };
 
-inline bool Eventually(const std::function<bool()>& done, int ms = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using quotetest::Eventually;
 
 }  // namespace decodertest
