@@ -45,7 +45,7 @@ Json::Value Object(const wchar_t* key, const Json::Value& value)
     return object;
 }
 
-class Component : public ::testing::Test {
+class ZRComComponent : public ::testing::Test {
 protected:
     Handle<ThisComponent> Make()
     {
@@ -59,7 +59,7 @@ protected:
     std::vector<Json::Value> heartbeats;
 };
 
-TEST_F(Component, StartAndStopRunTheirStepsInOrder)
+TEST_F(ZRComComponent, StartAndStopRunTheirStepsInOrder)
 {
     stage.AddRegistry();
     stage.AddCentre();
@@ -104,7 +104,7 @@ TEST_F(Component, StartAndStopRunTheirStepsInOrder)
     EXPECT_EQ(Since(second + 2), (Journal { L"destroy decoder", L"destroy connections" }));
 }
 
-TEST_F(Component, WithoutTheRegistryNoServiceIsMadeButTheProviderStillIs)
+TEST_F(ZRComComponent, WithoutTheRegistryNoServiceIsMadeButTheProviderStillIs)
 {
     stage.AddInstructSvc();
     const auto component = Make();
@@ -116,7 +116,7 @@ TEST_F(Component, WithoutTheRegistryNoServiceIsMadeButTheProviderStillIs)
     EXPECT_TRUE(stage.instructions->providers.empty());
 }
 
-TEST_F(Component, MissingServicesSkipTheirSteps)
+TEST_F(ZRComComponent, MissingServicesSkipTheirSteps)
 {
     const auto component = Make();
     EXPECT_TRUE(component->Uninitialize());
@@ -130,7 +130,7 @@ TEST_F(Component, MissingServicesSkipTheirSteps)
     component->OnVekoNotify(MsgQueryQuoteLogin, Json::Value(1), Json::Value());
 }
 
-TEST_F(Component, TheTimerTickHandsItsIdToTheHeartbeat)
+TEST_F(ZRComComponent, TheTimerTickHandsItsIdToTheHeartbeat)
 {
     const auto component = Make();
     const Json::Value payloads[] = { Object(L"TimerID", Json::Value(L"T3")), Object(L"TimerID", Json::Value(7)),
@@ -142,7 +142,7 @@ TEST_F(Component, TheTimerTickHandsItsIdToTheHeartbeat)
 }
 
 // The answer carries the query's body, whatever its kind; only null leaves "Data" out.
-TEST_F(Component, TheLoginQueryIsAnsweredWithTheDefaultSessionsState)
+TEST_F(ZRComComponent, TheLoginQueryIsAnsweredWithTheDefaultSessionsState)
 {
     stage.AddRegistry();
     stage.AddCentre();

@@ -118,9 +118,9 @@ public:
     Json::Value GetSessionID() override { return Json::Value(L"plain"); }
 };
 
-class Instructions : public ::testing::Test {
+class QuoteInstructions : public ::testing::Test {
 protected:
-    Instructions()
+    QuoteInstructions()
     {
         const std::filesystem::path home = std::filesystem::path(m_scratch.Path()) / "config";
         std::filesystem::create_directories(home);
@@ -128,7 +128,7 @@ protected:
         ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
         Veko::QuoteCom::SetNetLineSink([this](const std::wstring& line) { lines.push_back(line); });
     }
-    ~Instructions() override
+    ~QuoteInstructions() override
     {
         Veko::QuoteCom::SetNetLineSink({});
         if (m_previousHome.empty())
@@ -160,7 +160,7 @@ private:
     std::string m_previousHome;
 };
 
-TEST_F(Instructions, FiveRecordsInTheirOrderNoneSearchable)
+TEST_F(QuoteInstructions, FiveRecordsInTheirOrderNoneSearchable)
 {
     const auto records = provider->GetInstructs({});
     ASSERT_TRUE(records);
@@ -183,7 +183,7 @@ TEST_F(Instructions, FiveRecordsInTheirOrderNoneSearchable)
 }
 
 // Every instruction ends silently when its services are missing; unknown names do nothing.
-TEST_F(Instructions, MissingServicesAndUnknownNamesEndSilently)
+TEST_F(QuoteInstructions, MissingServicesAndUnknownNamesEndSilently)
 {
     for (const wchar_t* name : { L"TEST_CON", L"TEST_DIS", L"TEST_REINIT", L"TEST_RMSTK", L"ChangeQuotePassword",
                                  L"test_con", L"", L"TEST" })
@@ -201,7 +201,7 @@ TEST_F(Instructions, MissingServicesAndUnknownNamesEndSilently)
     EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(Instructions, RemovingAStockShowsTheCountAndAgesTheResume)
+TEST_F(QuoteInstructions, RemovingAStockShowsTheCountAndAgesTheResume)
 {
     const Handle<MarketData> data(new MarketData);
     stage.AddService(data);
@@ -226,7 +226,7 @@ TEST_F(Instructions, RemovingAStockShowsTheCountAndAgesTheResume)
     EXPECT_EQ(data->userOptions, std::vector<int> { 2001 });
 }
 
-TEST_F(Instructions, RemovingFromAnEmptyMarketStillAgesTheResume)
+TEST_F(QuoteInstructions, RemovingFromAnEmptyMarketStillAgesTheResume)
 {
     const Handle<MarketData> data(new MarketData);
     stage.AddService(data);
@@ -255,7 +255,7 @@ TEST_F(Instructions, RemovingFromAnEmptyMarketStillAgesTheResume)
     EXPECT_EQ(data->userOptions, (std::vector<int> { 2001, 2001 }));
 }
 
-TEST_F(Instructions, ReinitialisationMarksMarket2001)
+TEST_F(QuoteInstructions, ReinitialisationMarksMarket2001)
 {
     const Handle<MarketData> data(new MarketData);
     stage.AddService(data);
@@ -276,7 +276,7 @@ TEST_F(Instructions, ReinitialisationMarksMarket2001)
     EXPECT_EQ(lines, std::vector<std::wstring> { L"设置市场重新初始化" });
 }
 
-TEST_F(Instructions, ConnectLogsANewQuoteSessionInWithTheTestAccount)
+TEST_F(QuoteInstructions, ConnectLogsANewQuoteSessionInWithTheTestAccount)
 {
     AddManager();
     const Handle<Servers> servers(new Servers);
@@ -307,7 +307,7 @@ TEST_F(Instructions, ConnectLogsANewQuoteSessionInWithTheTestAccount)
 }
 
 // An account file others may read is not used; no file gives empty texts and 0.
-TEST_F(Instructions, TheTestAccountIsReadOnlyFromAPrivateFile)
+TEST_F(QuoteInstructions, TheTestAccountIsReadOnlyFromAPrivateFile)
 {
     const auto account = Veko::QuoteCom::ReadTestAccount();
     EXPECT_EQ(account.username, L"");
@@ -323,7 +323,7 @@ TEST_F(Instructions, TheTestAccountIsReadOnlyFromAPrivateFile)
     EXPECT_EQ(read.brokerId, 8);
 }
 
-TEST_F(Instructions, DisconnectLogsTheDefaultSessionOut)
+TEST_F(QuoteInstructions, DisconnectLogsTheDefaultSessionOut)
 {
     AddManager();
     Run(L"TEST_DIS");
@@ -333,7 +333,7 @@ TEST_F(Instructions, DisconnectLogsTheDefaultSessionOut)
     EXPECT_EQ(session->logouts, 1);
 }
 
-TEST_F(Instructions, ChangeOfPasswordGoesToTheDefaultSessionsDo)
+TEST_F(QuoteInstructions, ChangeOfPasswordGoesToTheDefaultSessionsDo)
 {
     AddManager();
     const Handle<DoSession> session(new DoSession);

@@ -59,10 +59,10 @@ Json::Value DefaultOption(const Json::Value& value)
     return options;
 }
 
-class SessionManager : public ::testing::Test {
+class QuoteSessionManager : public ::testing::Test {
 protected:
-    SessionManager() { stage.container->RegisterService(NormalMsgCenterName, centre); }
-    ~SessionManager() override { manager->OnStop(); }
+    QuoteSessionManager() { stage.container->RegisterService(NormalMsgCenterName, centre); }
+    ~QuoteSessionManager() override { manager->OnStop(); }
 
     Handle<SessionI> Fake(const std::wstring& id, const std::wstring& type = L"QuoteSession")
     {
@@ -76,7 +76,7 @@ protected:
     std::vector<std::wstring> logouts;
 };
 
-TEST_F(SessionManager, TheDefaultSessionFallsBackToTheFirstOneLeft)
+TEST_F(QuoteSessionManager, TheDefaultSessionFallsBackToTheFirstOneLeft)
 {
     EXPECT_EQ(manager->GetFullName(), L"Veko.Platform.Service.QuoteSessionMgr.1");
     EXPECT_FALSE(manager->GetDefaultSession());
@@ -109,7 +109,7 @@ TEST_F(SessionManager, TheDefaultSessionFallsBackToTheFirstOneLeft)
     EXPECT_TRUE(logouts.empty());
 }
 
-TEST_F(SessionManager, OnlyTheTwoExactTypeNamesMakeSessions)
+TEST_F(QuoteSessionManager, OnlyTheTwoExactTypeNamesMakeSessions)
 {
     const Json::Value notMade[] = { Json::Value(L"quotesession"), Json::Value(L"QuoteSession "),
                                     Json::Value(L""),             Json::Value(7),
@@ -121,7 +121,7 @@ TEST_F(SessionManager, OnlyTheTwoExactTypeNamesMakeSessions)
     EXPECT_EQ(TimerHandlers(), 0u);
 }
 
-TEST_F(SessionManager, TheListFollowsTheOrderOfTheIdentities)
+TEST_F(QuoteSessionManager, TheListFollowsTheOrderOfTheIdentities)
 {
     manager->SetDefaultSession(Fake(L"b"), Json::Value());
     manager->SetDefaultSession(Fake(L"a"), Json::Value());
@@ -133,7 +133,7 @@ TEST_F(SessionManager, TheListFollowsTheOrderOfTheIdentities)
     for (Json::ArrayIndex i = 0; i < 3; ++i) EXPECT_EQ(list[i], expected[i]);
 }
 
-TEST_F(SessionManager, SetDefaultSessionStoresAndMovesTheDefaultOnlyWhenAsked)
+TEST_F(QuoteSessionManager, SetDefaultSessionStoresAndMovesTheDefaultOnlyWhenAsked)
 {
     manager->SetDefaultSession(Handle<SessionI>(), DefaultOption(true));
     EXPECT_EQ(manager->GetSessionList().size(), 0u);
@@ -153,7 +153,7 @@ TEST_F(SessionManager, SetDefaultSessionStoresAndMovesTheDefaultOnlyWhenAsked)
     EXPECT_FALSE(manager->GetSession(Json::Value(L"c")));
 }
 
-TEST_F(SessionManager, FindSessionByTypeReadsTheSessionInfo)
+TEST_F(QuoteSessionManager, FindSessionByTypeReadsTheSessionInfo)
 {
     const auto quote = manager->CreateSession(Params(L"QuoteSession", true));
     const auto push = Fake(L"zz", L"MsgSession");
@@ -166,7 +166,7 @@ TEST_F(SessionManager, FindSessionByTypeReadsTheSessionInfo)
     EXPECT_FALSE(manager->FindSessionByType(L"msgsession"));
 }
 
-TEST_F(SessionManager, ShutdownLogsEverySessionOutOnceInTableOrder)
+TEST_F(QuoteSessionManager, ShutdownLogsEverySessionOutOnceInTableOrder)
 {
     manager->SetDefaultSession(Fake(L"c"), DefaultOption(true));
     manager->SetDefaultSession(Fake(L"a"), Json::Value());
@@ -179,7 +179,7 @@ TEST_F(SessionManager, ShutdownLogsEverySessionOutOnceInTableOrder)
     EXPECT_EQ(logouts.size(), 3u);
 }
 
-TEST_F(SessionManager, StartEmptiesTheTableButKeepsTheDefaultIdentity)
+TEST_F(QuoteSessionManager, StartEmptiesTheTableButKeepsTheDefaultIdentity)
 {
     manager->SetDefaultSession(Fake(L"b"), DefaultOption(true));
     manager->SetDefaultSession(Fake(L"a"), Json::Value());
@@ -194,7 +194,7 @@ TEST_F(SessionManager, StartEmptiesTheTableButKeepsTheDefaultIdentity)
 }
 
 // The message centre holds a registered session: leaving the manager lets it go.
-TEST_F(SessionManager, SessionsLeavingTheManagerLeaveTheMessageCentre)
+TEST_F(QuoteSessionManager, SessionsLeavingTheManagerLeaveTheMessageCentre)
 {
     const auto destroyed = manager->CreateSession(Params(L"QuoteSession"));
     const auto kept = manager->CreateSession(Params(L"QuoteSession"));
