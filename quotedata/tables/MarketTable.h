@@ -43,6 +43,34 @@ struct ItemRecord {
     std::array<std::uint8_t, MainFundSize> MainFund {};
     std::array<std::uint8_t, ExtensionSize> Extension {};
     Utility::RecMutex Lock;
+
+    ItemRecord() = default;
+    ItemRecord(const BaseItemData& data, const DynItemData& quote) : Data(data), Quote(quote) {}
+};
+
+// Item records cut from blocks of several and reused after a removal: a large name table then
+// costs an allocation per block, not per instrument. Records keep their addresses.
+class ItemStore {
+public:
+    ItemStore() = default;
+    ItemStore(ItemStore&& other) noexcept = default;
+    ItemStore& operator=(ItemStore&&) = delete;
+
+    ItemRecord* Create(const BaseItemData& data, const DynItemData& quote);
+    void Destroy(ItemRecord* record) noexcept;
+    // Gives every block back; the records in them are destroyed already.
+    void Release() noexcept;
+
+private:
+    static constexpr std::size_t RecordsPerBlock = 32;
+    struct alignas(ItemRecord) Slot {
+        unsigned char bytes[sizeof(ItemRecord)];
+    };
+
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    // Slots of the last block handed out.
+    std::size_t m_used { RecordsPerBlock };
+    std::vector<Slot*> m_free;
 };
 
 class MarketRecord {
@@ -51,6 +79,7 @@ public:
     // Keeps items, indexes, groups and resume; the new record has fresh locks.
     MarketRecord(MarketRecord&& other) noexcept;
     MarketRecord& operator=(MarketRecord&&) = delete;
+    ~MarketRecord();
 
     // Groups (record lock).
     void SetGroup(int groupId, const MarketGroup& group);
@@ -106,7 +135,8 @@ private:
     void IndexItem(int itemIndex);
 
     std::unordered_map<int, MarketGroup> m_groups;
-    std::vector<std::unique_ptr<ItemRecord>> m_items;
+    ItemStore m_store;
+    std::vector<ItemRecord*> m_items;
     std::unordered_map<std::wstring, int> m_codeIndex;
     std::unordered_map<std::wstring, int> m_brCodeIndex;
     std::unordered_map<std::wstring, int> m_nameIndex;
