@@ -111,6 +111,22 @@ void ItemStore::Release() noexcept
     m_used = RecordsPerBlock;
 }
 
+std::string CodeKey(const std::wstring& code)
+{
+    std::string key;
+    key.reserve(code.size());
+    for (const wchar_t c : code) {
+        const auto value = static_cast<std::uint32_t>(c);
+        if (value < 0x80) {
+            key += static_cast<char>(value >= 'a' && value <= 'z' ? value - 'a' + 'A' : value);
+            continue;
+        }
+        key += static_cast<char>(0x80);
+        for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((value >> shift) & 0xFF);
+    }
+    return key;
+}
+
 // ---- MarketRecord: groups -------------------------------------------------------------------
 
 MarketRecord::MarketRecord(MarketRecord&& other) noexcept
@@ -225,8 +241,8 @@ void MarketRecord::ReserveItems(int count)
 void MarketRecord::IndexItem(int itemIndex)
 {
     const BaseItemData& data = m_items[static_cast<std::size_t>(itemIndex)]->Data;
-    m_codeIndex[UpperCode(data.VKCode)] = itemIndex;
-    if (!data.BRCode.empty()) m_brCodeIndex[UpperCode(data.BRCode)] = itemIndex;
+    m_codeIndex[CodeKey(data.VKCode)] = itemIndex;
+    if (!data.BRCode.empty()) m_brCodeIndex[CodeKey(data.BRCode)] = itemIndex;
 }
 
 int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
@@ -255,8 +271,8 @@ bool MarketRecord::RemoveItem(int itemIndex)
         m_items[static_cast<std::size_t>(i)]->Data.Serial = i;
         IndexItem(i);
     }
-    m_codeIndex.erase(UpperCode(removed->Data.VKCode));
-    if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(UpperCode(removed->Data.BRCode));
+    m_codeIndex.erase(CodeKey(removed->Data.VKCode));
+    if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(CodeKey(removed->Data.BRCode));
     std::erase_if(m_nameIndex, [itemIndex](const auto& entry) { return entry.second == itemIndex; });
     m_store.Destroy(removed);
     return true;
@@ -287,19 +303,19 @@ int MarketRecord::ClearQuotes()
 
 int MarketRecord::FindItemIndex(const std::wstring& code) const
 {
-    const auto found = m_codeIndex.find(UpperCode(code));
+    const auto found = m_codeIndex.find(CodeKey(code));
     return found == m_codeIndex.end() ? -1 : found->second;
 }
 
 int MarketRecord::FindItemIndexWithBRCode(const std::wstring& code) const
 {
-    const auto found = m_brCodeIndex.find(UpperCode(code));
+    const auto found = m_brCodeIndex.find(CodeKey(code));
     return found == m_brCodeIndex.end() ? -1 : found->second;
 }
 
 int MarketRecord::FindItemIndexWithName(const std::wstring& code) const
 {
-    const auto found = m_nameIndex.find(UpperCode(code));
+    const auto found = m_nameIndex.find(CodeKey(code));
     return found == m_nameIndex.end() ? -1 : found->second;
 }
 
@@ -338,8 +354,8 @@ void MarketRecord::RebuildItemIndexes()
     m_codeIndex.clear();
     m_brCodeIndex.clear();
     for (const auto& item : m_items) {
-        m_codeIndex[UpperCode(item->Data.VKCode)] = item->Data.Serial;
-        if (!item->Data.BRCode.empty()) m_brCodeIndex[UpperCode(item->Data.BRCode)] = item->Data.Serial;
+        m_codeIndex[CodeKey(item->Data.VKCode)] = item->Data.Serial;
+        if (!item->Data.BRCode.empty()) m_brCodeIndex[CodeKey(item->Data.BRCode)] = item->Data.Serial;
     }
 }
 

@@ -31,6 +31,11 @@ namespace Veko {
 // Upper-cases characters below 128 only, so code look-ups ignore the case of Latin letters alone.
 std::wstring UpperCode(const std::wstring& code);
 
+// The key of a code in the item indexes: UpperCode's text packed into bytes, one for a
+// character below 128 and 0x80 plus four for any other, so that distinct texts keep distinct
+// keys. Usual codes then fit in the string itself and indexing allocates nothing for them.
+std::string CodeKey(const std::wstring& code);
+
 // Makes every missing folder along the path; false for a path of PATH_MAX bytes or more.
 bool CreateDirectories(const std::wstring& folder);
 
@@ -137,9 +142,9 @@ private:
     std::unordered_map<int, MarketGroup> m_groups;
     ItemStore m_store;
     std::vector<ItemRecord*> m_items;
-    std::unordered_map<std::wstring, int> m_codeIndex;
-    std::unordered_map<std::wstring, int> m_brCodeIndex;
-    std::unordered_map<std::wstring, int> m_nameIndex;
+    std::unordered_map<std::string, int> m_codeIndex;
+    std::unordered_map<std::string, int> m_brCodeIndex;
+    std::unordered_map<std::string, int> m_nameIndex;
     // While a name table loads, items are indexed after the last one is added.
     bool m_deferIndexing { false };
 };

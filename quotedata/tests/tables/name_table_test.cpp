@@ -66,6 +66,21 @@ TEST(MarketItems, CodesIgnoreLatinCaseOnlyAndRemovalRenumbers)
     EXPECT_EQ(market.GetItem(2)->Data.AskBidCount, 1);
 }
 
+TEST(MarketItems, CodesThatDifferOutsideLatinLettersStayApart)
+{
+    // Pairs whose characters agree in some byte, or that a text codec would merge.
+    const std::wstring codes[] = { L"A", L"\u4100", L"\u0141", L"a\u00E9", L"A\u00C9", std::wstring(1, wchar_t(0xD800)),
+                                   L"\uFFFD", L"\U0001F600", L"\u0080A", L"long-code-beyond-fifteen-chars" };
+    MarketRecord market;
+    for (const std::wstring& code : codes) market.AddItem(Item(code, code + L"b"), DynItemData());
+    for (int i = 0; i < static_cast<int>(std::size(codes)); ++i) {
+        EXPECT_EQ(market.FindItemIndex(codes[i]), i) << i;
+        EXPECT_EQ(market.FindItemIndexWithBRCode(codes[i] + L"B"), i) << i;
+    }
+    EXPECT_EQ(market.FindItemIndex(L"LONG-CODE-BEYOND-FIFTEEN-CHARS"), 9);
+    EXPECT_EQ(market.FindItemIndex(L"\u00E9"), -1);
+}
+
 TEST(MarketItems, RecordsKeepTheirAddressesAndAReusedRecordStartsClean)
 {
     // Enough items for several blocks of records.
