@@ -6,11 +6,11 @@
 
 #include "quotecom/qsession/quote_session.h"
 #include "quotecom/qsession/quote_packet_types.h"
+#include "quotecom/qsession/session_answers.h"
 #include "quotecom/request_bodies.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/core/Lock.h"
-#include "sdk/kernel/JPath.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko::QuoteCom {
@@ -22,7 +22,6 @@ using Veko::Utility::RecMutex;
 
 constexpr std::int32_t kTemplateCheckNameTable = 15;
 constexpr std::int32_t kTemplateNameTableStatus = 23;
-const wchar_t* const kMarketRights = L"jpath://KRLT/Veko/System/Quote/MarketRights";
 
 Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> BaseQuoteData()
 {
@@ -53,13 +52,6 @@ std::vector<int> FieldIds(const Json::Value& options)
         if (value == std::floor(value) && value >= INT_MIN && value <= INT_MAX) ids.insert(static_cast<int>(value));
     }
     return { ids.begin(), ids.end() };
-}
-
-bool MarketGranted(std::int32_t marketId)
-{
-    if (GetJPathValue(kMarketRights).isNull()) return true;
-    const Json::Value right = GetJPathValue(std::wstring(kMarketRights) + L"/" + std::to_wstring(marketId));
-    return (right.isBool() && right.asBool()) || right.isArray();
 }
 
 Json::Value Outcome(bool result, const std::wstring& taskId = L"")
@@ -144,7 +136,7 @@ bool QuoteSession::CheckNameTable(std::int32_t marketId, const Json::Value& opti
         SetLastError(ErrNoDataService, L"数据管理服务未启动");
         return false;
     }
-    if (!MarketGranted(marketId)) return true;
+    if (!HasMarketRight(marketId)) return true;
     const std::uint16_t requestId = m_main->NextRequestId();
     const Json::Value resume = data->GetMarketResume(marketId);
     const bool hasResume = resume.isObject();
@@ -180,6 +172,12 @@ bool QuoteSession::StartTask(const std::wstring& kind, const Json::Value& reques
     for (const std::string& body : bodies) taskBodies.emplace_back(body.begin(), body.end());
     task->AddBodies(std::move(taskBodies));
     task->SetActive(true);
+    task->Run(true);
+    // The task found everything it would ask for in the cache already.
+    if (task->IsFinished()) {
+        if (taskId) *taskId = id;
+        return true;
+    }
     if (!task->SendNext(ConnectionHandle(main.get()))) {
         m_tasks.StopTask(id);
         return false;
@@ -245,6 +243,8 @@ bool QuoteSession::RequestHistory(const DataKey& key, const Json::Value& options
         Json::Value request(Json::objectValue);
         request[L"DataKey"] = key.ToJson();
         request[L"Option"] = options;
+        // A tick task builds its own body from what the cache lacks.
+        if (kind == L"TickDataRequest") return StartTask(kind, request, {}, nullptr);
         return StartTask(kind, request, { *history.body }, nullptr);
     }
     if (!history.body) {
