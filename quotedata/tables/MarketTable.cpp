@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -82,9 +83,11 @@ ItemRecord* ItemStore::Create(const BaseItemData& data, const DynItemData& quote
         m_free.pop_back();
     } else {
         if (m_used == RecordsPerBlock) {
-            // Room for every slot on the free list first, so that Destroy cannot fail.
-            m_free.reserve((m_blocks.size() + 1) * RecordsPerBlock);
-            m_blocks.reserve(m_blocks.size() + 1);
+            // Room for every slot on the free list first, so that Destroy cannot fail; both
+            // lists grow by doubling.
+            const std::size_t slots = (m_blocks.size() + 1) * RecordsPerBlock;
+            if (m_free.capacity() < slots) m_free.reserve(std::max(slots, 2 * m_free.capacity()));
+            if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(std::max<std::size_t>(8, 2 * m_blocks.size()));
             m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(RecordsPerBlock));
             m_used = 0;
         }
@@ -251,7 +254,8 @@ int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
     const int index = static_cast<int>(m_items.size());
     auto group = m_groups.find(item.GroupID);
     if (group == m_groups.end()) group = m_groups.emplace(item.GroupID, MarketGroup()).first;
-    m_items.reserve(m_items.size() + 1);
+    // The list has room before the record is made, so that adding it cannot fail.
+    if (m_items.size() == m_items.capacity()) m_items.reserve(std::max<std::size_t>(16, 2 * m_items.size()));
     ItemRecord* record = m_store.Create(item, quote);
     record->Data.Market = Base.Market;
     record->Data.Serial = index;
