@@ -313,7 +313,7 @@ TEST(FieldJsonTest, EachWireTypeHasItsJsonForm)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(FieldJson(c.bytes, c.type), c.expected);
+        EXPECT_EQ(ExtDataDPParser::FieldJson(c.bytes, c.type), c.expected);
     }
 }
 

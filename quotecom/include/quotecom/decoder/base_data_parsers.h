@@ -9,36 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "quotecom/dyn_package_parser.h"
-#include "sdk/json/value.h"
+#include "quotecom/parsers/quote_answers.h"
 
 namespace Veko::QuoteCom {
 
-// A scalar field as JSON: texts as strings (8-bit ones in the ANSI code page), 8- and 16-bit
-// integers unsigned, int32 signed, float and double as reals; other types null.
-Json::Value FieldJson(const void* value, int type);
-
-class BaseDataDPParser : public DynPackageParser {
+// Collects the record as extended data (market id, code and the other fields by id) and stores
+// the fields object under the parser's kind name.
+class BaseDataDPParser : public ExtDataDPParser {
 public:
-    BaseDataDPParser() { OnBegin(); }
-
     // True (1) when the record was stored; 0 without the base quote data service or when the
     // instrument is not in its tables.
     int Parse(const std::uint8_t* body, int length) override;
     virtual const wchar_t* KindName() const = 0;
-
-    void OnBegin() override;
-    // 10 the code, 11 the market id; every other id lands in the fields object.
-    void OnField(int id, const void* value, int type) override;
-
-    int MarketId() const { return m_market; }
-    const std::wstring& Code() const { return m_code; }
-    const Json::Value& Fields() const { return m_fields; }
-
-private:
-    int m_market { -1 };
-    std::wstring m_code;
-    Json::Value m_fields;
 };
 
 template <int Id, const wchar_t* Kind>
