@@ -1,63 +1,73 @@
 // The blocks, custom blocks and user market tree of the base quote data service.
 #include "basequote/BaseQuoteDataSvc.h"
+#include "basequote/BlockSlots.h"
+#include "blocks/BlockMgr.h"
+#include "blocks/UserMarketMgr.h"
+#include "sdk/component/DoI.h"
 
 namespace Veko::BaseQuote {
 
-// Not written yet: no block.
-BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetOrCreateBlock(std::wstring) { return {}; }
+BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetOrCreateBlock(std::wstring blockId)
+{
+    return BlockMgr::Instance().GetOrCreateBlock(blockId);
+}
 
-// Not written yet: no block.
-BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::FindBlock(std::wstring) { return {}; }
+BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::FindBlock(std::wstring blockId)
+{
+    return BlockMgr::Instance().FindBlock(blockId);
+}
 
-// Not written yet: no block.
-BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetBlockCopy(std::wstring) { return {}; }
+BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetBlockCopy(std::wstring blockId)
+{
+    return BlockMgr::Instance().GetBlockCopy(blockId);
+}
 
-// Not written yet: no block.
-BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::FindSystemBlockOfStock(const STKPTR&) { return {}; }
+BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::FindSystemBlockOfStock(const STKPTR& key)
+{
+    return BlockMgr::Instance().FindSystemBlockOfStock(key);
+}
 
-// Not written yet: nothing is removed.
-void BaseQuoteDataSvc::RemoveBlock(std::wstring) {}
+void BaseQuoteDataSvc::RemoveBlock(std::wstring blockId) { BlockMgr::Instance().RemoveBlock(blockId); }
 
-// Not written yet: nothing is saved.
-bool BaseQuoteDataSvc::SaveCustomBlocks() { return false; }
+bool BaseQuoteDataSvc::SaveCustomBlocks()
+{
+    return BaseQuote::SaveCustomBlocks(BlockMgr::Instance(), CurrentBlockFolders());
+}
 
-// Not written yet: nothing is loaded.
-bool BaseQuoteDataSvc::LoadCustomBlocks() { return false; }
+bool BaseQuoteDataSvc::LoadCustomBlocks()
+{
+    return BaseQuote::LoadCustomBlocks(BlockMgr::Instance(), CurrentBlockFolders());
+}
 
-// Not written yet: nothing is loaded.
-bool BaseQuoteDataSvc::LoadUserMarket() { return false; }
+bool BaseQuoteDataSvc::LoadUserMarket() { return BaseQuote::LoadUserMarket(BlockStores::Process(), CurrentBlockFolders()); }
 
-// Not written yet: nothing is reloaded.
-void BaseQuoteDataSvc::ReloadBlocks() {}
+void BaseQuoteDataSvc::ReloadBlocks() { BaseQuote::ReloadBlocks(BlockStores::Process(), CurrentBlockFolders()); }
 
-// Not written yet: the value is dropped.
-void BaseQuoteDataSvc::SetUserMarketOption(std::int32_t) {}
+void BaseQuoteDataSvc::SetUserMarketOption(std::int32_t value) { CUserMarketMgr::Instance().OnMarketChanged(value); }
 
-// Not written yet: no block matches.
-std::vector<std::wstring> BaseQuoteDataSvc::FindBlocks(const TextMap&) { return {}; }
+std::vector<std::wstring> BaseQuoteDataSvc::FindBlocks(const TextMap& filter)
+{
+    return BlockMgr::Instance().FindBlocks(filter);
+}
 
-// Not written yet: the listener is dropped.
-void BaseQuoteDataSvc::SetUserMarketListener(Utility::Handle<Utility::Shared>) {}
+// The tree hands the listener to its nodes as a visitor; anything else visits nothing.
+void BaseQuoteDataSvc::SetUserMarketListener(Utility::Handle<Utility::Shared> listener)
+{
+    CUserMarketMgr::Instance().Walk(Utility::Handle<Interface::DoI>::DynamicCast(listener));
+}
 
-// Not written yet: no tree.
-Json::Value BaseQuoteDataSvc::GetUserMarketJson() { return {}; }
+Json::Value BaseQuoteDataSvc::GetUserMarketJson() { return CUserMarketMgr::Instance().GetTreeJson(); }
 
-// Not written yet: no tree.
-Json::Value BaseQuoteDataSvc::GetBlockTreeJson() { return {}; }
+Json::Value BaseQuoteDataSvc::GetBlockTreeJson() { return BaseQuote::GetBlockTreeJson(BlockStores::Process()); }
 
-// Not written yet: no custom block.
-std::vector<std::wstring> BaseQuoteDataSvc::GetCustomBlockIds() { return {}; }
+std::vector<std::wstring> BaseQuoteDataSvc::GetCustomBlockIds() { return BlockMgr::Instance().GetCustomBlockIds(); }
 
-// Not written yet: nothing is saved.
-void BaseQuoteDataSvc::SaveRecentViewBlock() {}
+void BaseQuoteDataSvc::SaveRecentViewBlock() { BaseQuote::SaveRecentViewBlock(BlockMgr::Instance(), CurrentBlockFolders()); }
 
-// Not written yet: nothing is loaded.
-void BaseQuoteDataSvc::LoadRecentViewBlock() {}
+void BaseQuoteDataSvc::LoadRecentViewBlock() { BaseQuote::LoadRecentViewBlock(BlockMgr::Instance(), CurrentBlockFolders()); }
 
-// Not written yet: no block.
-BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetFavouritesBlock() { return {}; }
+BaseQuoteDataSvc::BlockHandle BaseQuoteDataSvc::GetFavouritesBlock() { return BlockMgr::Instance().GetDefaultCustomBlock(); }
 
-// Not written yet: no block.
-bool BaseQuoteDataSvc::HasFavouritesBlock() { return false; }
+bool BaseQuoteDataSvc::HasFavouritesBlock() { return BlockMgr::Instance().RefreshDefaultCustomBlock(); }
 
 }  // namespace Veko::BaseQuote

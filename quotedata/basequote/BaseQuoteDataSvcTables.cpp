@@ -1,25 +1,23 @@
 // The table files and resumes of the base quote data service.
 #include "basequote/BaseQuoteDataSvc.h"
+#include "basequote/TableFiles.h"
 
 namespace Veko::BaseQuote {
 
-// Not written yet: the market-information resume is not kept.
-void BaseQuoteDataSvc::SetMarketInfoResume(Json::Value) {}
+void BaseQuoteDataSvc::SetMarketInfoResume(Json::Value resume) { BaseQuote::SetMarketInfoResume(resume); }
 
-// Not written yet: no resume.
-Json::Value BaseQuoteDataSvc::GetMarketInfoResume() { return {}; }
+Json::Value BaseQuoteDataSvc::GetMarketInfoResume() { return BaseQuote::GetMarketInfoResume(); }
 
-// Not written yet: the resume is dropped.
-void BaseQuoteDataSvc::SetNameTableResume(std::int32_t, Json::Value) {}
+void BaseQuoteDataSvc::SetNameTableResume(std::int32_t marketId, Json::Value resume)
+{
+    BaseQuote::SetNameTableResume(marketId, std::move(resume));
+}
 
-// Not written yet: no resume.
-Json::Value BaseQuoteDataSvc::GetMarketResume(std::int32_t) { return {}; }
+Json::Value BaseQuoteDataSvc::GetMarketResume(std::int32_t marketId) { return BaseQuote::GetMarketResume(marketId); }
 
-// Not written yet: nothing is saved.
-void BaseQuoteDataSvc::SaveTables() {}
+void BaseQuoteDataSvc::SaveTables() { BaseQuote::SaveTables(); }
 
-// Not written yet: nothing is loaded.
-void BaseQuoteDataSvc::LoadTables(Json::Value) {}
+void BaseQuoteDataSvc::LoadTables(Json::Value flags) { BaseQuote::LoadTables(flags); }
 
 void BaseQuoteDataSvc::Reserved8() {}
 

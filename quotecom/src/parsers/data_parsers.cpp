@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/codec.h"
-#include "sdk/component/LogServiceI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/DataKey.h"
@@ -149,8 +148,7 @@ int DynMFDPParser::Parse(const std::uint8_t* body, int length)
 
 void NameTableStatusDPParser::OnBegin()
 {
-    m_market = 0;
-    m_status = m_marketDate = m_marketTime = m_tradeDate = -1;
+    m_fields = MarketStatusFields {};
     m_updateDate = m_updateTime = 0;
     m_checksum = 0;
 }
@@ -158,12 +156,8 @@ void NameTableStatusDPParser::OnBegin()
 void NameTableStatusDPParser::OnField(int id, const void* value, int type)
 {
     const int number = static_cast<int>(FieldInteger(value, type));
+    if (m_fields.Take(id, number)) return;
     switch (id) {
-    case 11: m_market = number; break;
-    case 80: m_status = number; break;
-    case 82: m_marketDate = number; break;
-    case 83: m_marketTime = number; break;
-    case 20: m_tradeDate = number; break;
     case 21: m_updateDate = number; break;
     case 22: m_updateTime = number; break;
     case 100: m_checksum = static_cast<std::uint16_t>(number); break;
@@ -171,47 +165,18 @@ void NameTableStatusDPParser::OnField(int id, const void* value, int type)
     }
 }
 
-void NameTableStatusDPParser::Log(const std::wstring& text)
-{
-    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
-    if (log) log->WriteToSystemLog(5, text, L"", L"QuoteSession");
-}
-
 void NameTableStatusDPParser::OnEnd()
 {
     const auto data = DataService();
     if (!data) return;
-    if (m_marketDate > 0 && m_marketTime >= 0)
-        data->SetMarketTime(m_market, VirDate(static_cast<unsigned>(m_marketDate), static_cast<unsigned>(m_marketTime)));
-    const auto found = data->GetMarketData(m_market);
+    m_fields.SetClock(*data);
+    const auto found = data->GetMarketData(m_fields.market);
     if (!found) return;
     BaseMarketData market = *found;
-    const auto stateWas = [&] { return market.InitState == 1 || market.InitState == 2; };
     // A re-initialisation this record asks for is not cancelled by its own name-table check.
-    bool reinitialise = false;
+    const bool reinitialise = m_fields.Apply(market, L"市场状态变更导致重新初始化2|");
 
-    if (m_status >= 0) {
-        if (m_status != market.Status && m_status == 2 && stateWas()) {
-            market.InitState = 3;
-            reinitialise = true;
-            Log(L"市场状态变更导致重新初始化2|" + std::to_wstring(m_market) + L"|OLD(" + std::to_wstring(market.Status)
-                + L")|NEW(" + std::to_wstring(m_status) + L")|LOCAL(" + std::to_wstring(market.InitState) + L")");
-        }
-        market.Status = m_status;
-    }
-
-    if (m_tradeDate > 0) {
-        const VirDate date(static_cast<unsigned>(m_tradeDate), 0u);
-        if (date != market.TradeDate && stateWas()) {
-            market.InitState = 3;
-            reinitialise = true;
-            Log(L"市场交易日变更导致重新初始化|" + std::to_wstring(m_market) + L"|OLD(" + market.TradeDate.FormatYYYYMMDD()
-                + L") | NEW(" + std::to_wstring(m_tradeDate) + L")");
-        }
-        market.TradeDate = date;
-    }
-
-    const Json::Value resume = data->GetMarketResume(m_market);
+    const Json::Value resume = data->GetMarketResume(m_fields.market);
     if (resume.isObject() && resume[L"CheckSum"].isIntegral() && resume[L"CheckSum"].asInt() == m_checksum) {
         const int storedDate = ResumeInt(resume, L"UpdateDate"), storedTime = ResumeInt(resume, L"UpdateTime");
         bool current = storedDate == m_updateDate && storedTime == m_updateTime;

@@ -172,6 +172,12 @@ bool QuoteSession::StartTask(const std::wstring& kind, const Json::Value& reques
     for (const std::string& body : bodies) taskBodies.emplace_back(body.begin(), body.end());
     task->AddBodies(std::move(taskBodies));
     task->SetActive(true);
+    task->Run(true);
+    // The task found everything it would ask for in the cache already.
+    if (task->IsFinished()) {
+        if (taskId) *taskId = id;
+        return true;
+    }
     if (!task->SendNext(ConnectionHandle(main.get()))) {
         m_tasks.StopTask(id);
         return false;
@@ -237,6 +243,8 @@ bool QuoteSession::RequestHistory(const DataKey& key, const Json::Value& options
         Json::Value request(Json::objectValue);
         request[L"DataKey"] = key.ToJson();
         request[L"Option"] = options;
+        // A tick task builds its own body from what the cache lacks.
+        if (kind == L"TickDataRequest") return StartTask(kind, request, {}, nullptr);
         return StartTask(kind, request, { *history.body }, nullptr);
     }
     if (!history.body) {

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "quotecom/decoder/base_data_parsers.h"
 #include "quotecom/parsers/data_parsers.h"
+#include "quotecom/parsers/market_table_parsers.h"
+#include "quotecom/parsers/quote_answers.h"
+#include "quotecom/parsers/series_answers.h"
 #include "quotecom/template_parser.h"
 #include "sdk/core/Lock.h"
 
@@ -31,10 +35,23 @@ const std::vector<QuoteParserRow>& QuoteParserRows()
 {
     // Registry order; the rows without a factory get theirs with their parser classes.
     static const std::vector<QuoteParserRow> rows {
-        { 12, {} },  { 11, {} },  { 13, {} },  { 16, {} },  { 14, {} }, { 10, {} },
-        { 15, {} },  { 215, {} }, { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
-        { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
-        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, {} },
+        { 12, Make<TickDPParser> },
+        { 11, Make<TrendDPParser> },
+        { 13, Make<KLineDPParser> },
+        { 16, Make<LIndexDPParser> },
+        { 14, Make<WeightDPParser> },
+        { 10, Make<DynQuoteDPParser> },
+        { 15, Make<NameTableDPParser> }, { 215, Make<NameTableDPParser> },
+        { 4, Make<BondsInfoDPParser> },
+        { 2, Make<StockInfoDPParser> },
+        { 1, Make<CommonInfoDPParser> },
+        { 5, Make<OptionsInfoDPParser> },
+        { 205, Make<OptionsInfoDPParser> },
+        { 24, Make<PriceAndVolDPParser> },
+        { 103, Make<FuturesInfoDPParser> },
+        { 20, Make<DynMFDPParser> },
+        { 19, Make<BondsValuationDPParser> },
+        { 23, Make<NameTableStatusDPParser> }, { 17, Make<MarketStatusDataDPParser> },
     };
     return rows;
 }
@@ -134,6 +151,13 @@ DynPackageParser* QuoteConnect::FindParser(int templateId)
     LockT<RecMutex> guard(m_parserLock);
     const auto it = m_parsers.find(templateId);
     return it != m_parsers.end() && it->second && it->second->HasTemplate() ? it->second.get() : nullptr;
+}
+
+std::unique_ptr<DynPackageParser> QuoteConnect::CloneParser(int templateId)
+{
+    LockT<RecMutex> guard(m_parserLock);
+    DynPackageParser* found = FindParser(templateId);
+    return found ? found->Clone() : nullptr;
 }
 
 void QuoteConnect::ClearParsers()

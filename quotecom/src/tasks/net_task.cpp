@@ -8,6 +8,7 @@
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/core/Lock.h"
+#include "sdk/json/reader.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/util/ModuleInfo.h"
 
@@ -47,6 +48,45 @@ int IntMember(const Json::Value& v, const wchar_t* name)
 {
     const Json::Value& m = v.isObject() ? v[name] : Json::Value::null;
     return m.isIntegral() ? m.asInt() : 0;
+}
+
+constexpr std::size_t kTickRecordSize = 64;
+
+// The start position that skips the cached run of ticks, or none when the cache already holds
+// what the server has. `positions` is the cached ticks' positions in order, not empty.
+std::optional<int> TickStart(const std::vector<std::int32_t>& positions, bool backward, int start, int serverCount)
+{
+    const int count = static_cast<int>(positions.size());
+    if (backward) {
+        int n = positions.front();
+        for (int i = count - 1; i > 0; --i) {
+            const bool continues = positions[i - 1] == positions[i] - 1 || (start >= 0 && positions[i - 1] >= start);
+            if (!continues) {
+                n = positions[i] - 1;
+                break;
+            }
+        }
+        if (n > 0 && count < serverCount) return n;
+        return std::nullopt;
+    }
+    if (positions.front() > 0) return 0;
+    int n = positions.back() + 1;
+    for (int i = 1; i < count; ++i) {
+        if (positions[i] != positions[i - 1] + 1 && positions[i] > start) {
+            n = positions[i - 1] + 1;
+            break;
+        }
+    }
+    if (count < serverCount && n < serverCount - 1) return n;
+    return std::nullopt;
+}
+
+int ServerTickCount(Veko::Interface::BaseQuoteDataSvcI& data, const Veko::DataKey& key)
+{
+    Json::Value info;
+    if (!Json::Reader().parse(data.GetSeriesInfo(key), info) || !info.isObject()) return 0;
+    const Json::Value& count = info[L"HisTickCount"];
+    return count.isInt() ? count.asInt() : 0;
 }
 
 }  // namespace
@@ -184,6 +224,48 @@ void KLineDataReqTask::OnAnswer(std::uint16_t, bool accepted)
     HistoryRequest history { QuoteInstrument { key.Stock.MarketID, key.Stock.VKCode }, key.DataType, key.Date };
     const HistoryBody body = BuildHistoryBody(history, *option);
     if (body.body && !body.body->empty()) AddBody(Body(body.body->begin(), body.body->end()));
+}
+
+void TickDataReqTask::Run(bool go)
+{
+    if (!go) return;
+    const auto data = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!data) return;
+    Json::Value request = GetRequest();
+    Veko::DataKey key;
+    key.FromJson(request[L"DataKey"]);
+    Json::Value options = request[L"Option"];
+
+    std::int32_t count = 0;
+    data->GetCachedSeriesData(key, nullptr, 0, &count);
+    if (count > 0) {
+        std::vector<std::uint8_t> records(static_cast<std::size_t>(count) * kTickRecordSize);
+        std::int32_t got = 0;
+        data->GetCachedSeriesData(key, records.data(), static_cast<std::uint32_t>(records.size()), &got);
+        std::vector<std::int32_t> positions(static_cast<std::size_t>(std::clamp(got, 0, count)));
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            std::memcpy(&positions[i], records.data() + i * kTickRecordSize, sizeof(std::int32_t));
+        if (!positions.empty()) {
+            const bool backward = IntMember(options, L"Direct") != 0;
+            const Json::Value& asked = options.isObject() ? options[L"StartPos"] : Json::Value::null;
+            const int start = asked.isIntegral() ? asked.asInt() : (backward ? -1 : 0);
+            const std::optional<int> from = TickStart(positions, backward, start, ServerTickCount(*data, key));
+            if (!from) {
+                Finish();
+                return;
+            }
+            options[L"StartPos"] = *from;
+            request[L"Option"] = options;
+            SetRequest(request);
+        }
+    }
+    HistoryRequest history { QuoteInstrument { key.Stock.MarketID, key.Stock.VKCode }, key.DataType, key.Date };
+    const HistoryBody body = BuildHistoryBody(history, options);
+    if (!body.body || body.body->empty()) {
+        Finish();
+        return;
+    }
+    AddBody(Body(body.body->begin(), body.body->end()));
 }
 
 std::wstring NetTaskTable::CreateTask(const std::wstring& kind)

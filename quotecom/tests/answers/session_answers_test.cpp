@@ -301,10 +301,12 @@ TEST_F(SessionAnswers, TextsStopAtTheirFieldsAndTradeFieldsAtFour)
     data->creatable = { 9 };
     // A 21-unit name, a 9-byte code and a 9-byte group code, none terminated; eight trade fields announced.
     const std::u16string longName(21, u'名');
-    Bytes packet = MarketInfoAnswer(
+    const Bytes packet = MarketInfoAnswer(
         1, 1,
         { { 9, longName, "ABCDEFGHI", 1, 0, 0, { { 0, longName, "abcdefghi", 8, { 900, 1000, 1100, 1300 }, { 930, 1030, 1130, 1330 }, 1 } } } });
-    ASSERT_TRUE(DecodeInfo(packet));
+    // The group is the packet's last record: reading past four trade fields would leave the packet.
+    const auto block = Exact(packet, packet.size());
+    ASSERT_TRUE(DecodeMarketInfo(block.get(), packet.size()));
     EXPECT_EQ(data->markets[9].Name, std::wstring(21, L'名'));
     EXPECT_EQ(data->markets[9].Code, L"ABCDEFGHI");
     const MarketGroup& g = data->groups[9][0];

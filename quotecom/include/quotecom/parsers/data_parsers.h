@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "quotecom/dyn_package_parser.h"
+#include "quotecom/parsers/market_table_parsers.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/FundAndVolumeRecords.h"
@@ -66,13 +67,7 @@ public:
     void OnEnd() override;
 
 private:
-    void Log(const std::wstring& text);
-
-    int m_market { 0 };
-    int m_status { -1 };
-    int m_marketDate { -1 };
-    int m_marketTime { -1 };
-    int m_tradeDate { -1 };
+    MarketStatusFields m_fields;
     int m_updateDate { 0 };
     int m_updateTime { 0 };
     std::uint16_t m_checksum { 0 };

@@ -37,6 +37,9 @@ public:
     NetTask& operator=(const NetTask&) = delete;
     virtual ~NetTask() = default;
 
+    // Prepares the task's bodies before the first is sent; a task that finds nothing to ask
+    // for may finish here.
+    virtual void Run(bool go) { (void)go; }
     virtual void OnFinish() { }
     virtual void OnCancel() { }
     virtual void OnAnswer(std::uint16_t requestId, bool accepted) { (void)requestId, (void)accepted; }
@@ -58,9 +61,10 @@ public:
     bool SendNext(const ConnectionHandle& connection);
     void HandleAnswer(std::uint16_t requestId, bool accepted, const ConnectionHandle& connection);
 
-private:
+protected:
     void Finish();
 
+private:
     const std::wstring m_id;
     std::atomic<bool> m_active { false };
     std::atomic<bool> m_finished { false };
@@ -80,9 +84,12 @@ public:
     std::int32_t GetTemplateId() const override { return 10; }
 };
 
-// History ticks; the answer handling pages like the K-lines.
+// History ticks. Run asks only for the ticks the cache lacks: "StartPos" moves past the
+// cached run, and when the cache already holds what the server has, nothing is queued and
+// the task finishes.
 class TickDataReqTask : public NetTask {
 public:
+    void Run(bool go) override;
     std::uint8_t GetPacketType() const override { return 183; }
     std::int32_t GetTemplateId() const override { return 12; }
 };
