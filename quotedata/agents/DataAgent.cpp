@@ -14,6 +14,15 @@ int DataAgent::GetPercent()
     return percent.isInt() ? percent.asInt() : -1;
 }
 
+std::size_t CopyNewestBytes(const std::vector<std::uint8_t>& bytes, std::size_t recordSize, void* buf, std::size_t len)
+{
+    if (recordSize == 0) return 0;
+    const std::size_t total = bytes.size() / recordSize;
+    const std::size_t count = std::min(total, len / recordSize);
+    if (count > 0) std::memcpy(buf, bytes.data() + (total - count) * recordSize, count * recordSize);
+    return count;
+}
+
 std::size_t DataAgent::CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total)
 {
     total = 0;
@@ -21,9 +30,7 @@ std::size_t DataAgent::CopyNewest(void* buf, std::size_t len, std::size_t record
     std::vector<std::uint8_t> all;
     GetData(all);
     total = all.size() / recordSize;
-    const std::size_t count = std::min(total, len / recordSize);
-    if (count > 0) std::memcpy(buf, all.data() + (total - count) * recordSize, count * recordSize);
-    return count;
+    return CopyNewestBytes(all, recordSize, buf, len);
 }
 
 void DataAgent::PostSeriesUpdate() { Post(MsgSeriesData); }

@@ -65,6 +65,10 @@ std::size_t EncodeNewestRecords(const Records& records, void* buf, std::size_t l
     return count;
 }
 
+// The same for a byte image of records of `recordSize` bytes; a trailing partial record is
+// not copied.
+std::size_t CopyNewestBytes(const std::vector<std::uint8_t>& bytes, std::size_t recordSize, void* buf, std::size_t len);
+
 class DataAgent : public virtual Utility::Shared, public virtual Interface::MsgRecycleI {
 public:
     explicit DataAgent(DataKey key) : key(std::move(key)) {}

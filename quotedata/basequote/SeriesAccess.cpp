@@ -27,6 +27,8 @@ void RequestSeries(const DataKey& key)
         service->RequestData(key, Json::Value());
 }
 
+bool IsAgentSeries(const DataKey& key) { return SeriesRecordSize(key) > 0 && !key.IsHisTrend(); }
+
 // The past days' trend lives only in the cache.
 std::int32_t GetHistoryTrend(const DataKey& key, void* buf, std::int32_t len, std::int32_t* count)
 {
@@ -37,13 +39,8 @@ std::int32_t GetHistoryTrend(const DataKey& key, void* buf, std::int32_t len, st
         return 0;
     }
     const std::size_t size = SeriesRecordSize(key);
-    const std::size_t total = series.size() / size;
-    SetCount(count, total);
-    if (buf && len > 0) {
-        const std::size_t copied = std::min(total, static_cast<std::size_t>(len) / size);
-        if (copied > 0) std::memcpy(buf, series.data() + (total - copied) * size, copied * size);
-        SetCount(count, copied);
-    }
+    SetCount(count, series.size() / size);
+    if (buf && len > 0) SetCount(count, CopyNewestBytes(series, size, buf, static_cast<std::size_t>(len)));
     return ByteCount(series.size());
 }
 
@@ -57,8 +54,6 @@ std::size_t SeriesRecordSize(const DataKey& key)
     if (key.DataType == PriceVolumeKind) return PVRecordSize;
     return 0;
 }
-
-bool IsAgentSeries(const DataKey& key) { return SeriesRecordSize(key) > 0 && !key.IsHisTrend(); }
 
 std::int32_t GetSeriesData(const DataKey& key, void* buf, std::int32_t len, std::int32_t* count)
 {

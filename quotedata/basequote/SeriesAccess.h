@@ -24,7 +24,6 @@ namespace Veko::BaseQuote {
 
 // 0 for kinds without a series.
 std::size_t SeriesRecordSize(const DataKey& key);
-bool IsAgentSeries(const DataKey& key);
 
 // The series' size in bytes, with `*count` its records. With a buffer, the newest whole
 // records that fit in `len` bytes are copied and `*count` tells how many when not all fit. A

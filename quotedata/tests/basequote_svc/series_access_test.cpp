@@ -54,6 +54,7 @@ TEST_F(SeriesAccessTest, AgentSeriesIsCopiedFromTheNewestEndInWholeBars)
     std::int32_t count = -1;
     EXPECT_EQ(svc.GetSeriesData(DayKey, nullptr, 480, &count), 960);
     EXPECT_EQ(count, 10);
+    EXPECT_EQ(svc.GetSeriesData(DayKey, nullptr, 480, nullptr), 960);
 
     struct Case {
         std::int32_t len;

@@ -4,6 +4,7 @@
 
 #include "ServiceStage.h"
 #include "platform/sync.h"
+#include "sdk/component/ServiceGetter.h"
 
 using namespace basequotesvctest;
 
@@ -67,6 +68,28 @@ TEST_F(ServiceFacadeTest, LastReleaseSignalsTheEventOfTheName)
     service = nullptr;
     EXPECT_EQ(WaitForSingleObject(gone, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "another handle still holds it";
     other = nullptr;
+    EXPECT_EQ(WaitForSingleObject(gone, 0), WAIT_OBJECT_0);
+    CloseHandle(gone);
+}
+
+TEST_F(ServiceFacadeTest, HandlesFoundByNameShareTheServiceTheRegistryHolds)
+{
+    HANDLE gone = CreateEventW(nullptr, TRUE, FALSE, L"Veko.Platform.Service.BaseQuoteDataSvc");
+    ASSERT_NE(gone, nullptr);
+    Handle<Interface::ServiceInterfaceI> registered(service.get());
+    ks.stage.registry->RegisterAPI(registered);
+    service = nullptr;
+    {
+        const auto first = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+        const auto second = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first.get(), second.get());
+        EXPECT_EQ(first.get(), dynamic_cast<Interface::BaseQuoteDataSvcI*>(registered.get()));
+    }
+    EXPECT_EQ(WaitForSingleObject(gone, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ks.stage.registry->UnregisterAPI(registered);
+    EXPECT_EQ(WaitForSingleObject(gone, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still held here";
+    registered = nullptr;
     EXPECT_EQ(WaitForSingleObject(gone, 0), WAIT_OBJECT_0);
     CloseHandle(gone);
 }
