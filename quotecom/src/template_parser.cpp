@@ -140,12 +140,6 @@ void TemplateParser::OnEndElement(const std::wstring& name, int, int)
     }
 }
 
-TemplateParser& GetTemplateParser()
-{
-    static TemplateParser parser;
-    return parser;
-}
-
 std::wstring DefaultTemplateFilePath()
 {
     return platform::GetCfgFolder() + L"/vktransclnt.xml";

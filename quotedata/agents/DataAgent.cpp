@@ -14,6 +14,18 @@ int DataAgent::GetPercent()
     return percent.isInt() ? percent.asInt() : -1;
 }
 
+std::size_t DataAgent::CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total)
+{
+    total = 0;
+    if (recordSize == 0) return 0;
+    std::vector<std::uint8_t> all;
+    GetData(all);
+    total = all.size() / recordSize;
+    const std::size_t count = std::min(total, len / recordSize);
+    if (count > 0) std::memcpy(buf, all.data() + (total - count) * recordSize, count * recordSize);
+    return count;
+}
+
 void DataAgent::PostSeriesUpdate() { Post(MsgSeriesData); }
 
 void DataAgent::PostExpired() { Post(MsgSeriesExpired); }

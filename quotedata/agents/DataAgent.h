@@ -7,6 +7,7 @@
 // last unregistration until its messages were delivered and recycled.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -41,6 +42,29 @@ void CopyRecords(const std::vector<Record>& records, std::vector<std::uint8_t>& 
     if (!records.empty()) std::memcpy(out.data(), records.data(), out.size());
 }
 
+// The newest whole records that fit in `len` bytes, copied to `buf` in one pass, oldest of them
+// first; answers how many.
+template <class Record>
+std::size_t CopyNewestRecords(const std::vector<Record>& records, void* buf, std::size_t len)
+{
+    static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<Record>);
+    static_assert(sizeof(Record) == Record::Size);
+    const std::size_t count = std::min(records.size(), len / Record::Size);
+    if (count > 0) std::memcpy(buf, records.data() + (records.size() - count), count * Record::Size);
+    return count;
+}
+
+// The same for records whose image is written field by field, in a vector or a deque.
+template <class Records>
+std::size_t EncodeNewestRecords(const Records& records, void* buf, std::size_t len)
+{
+    using Record = typename Records::value_type;
+    const std::size_t count = std::min(records.size(), len / Record::Size);
+    auto* out = static_cast<std::uint8_t*>(buf);
+    for (std::size_t i = records.size() - count; i < records.size(); ++i, out += Record::Size) records[i].Encode(out);
+    return count;
+}
+
 class DataAgent : public virtual Utility::Shared, public virtual Interface::MsgRecycleI {
 public:
     explicit DataAgent(DataKey key) : key(std::move(key)) {}
@@ -48,6 +72,10 @@ public:
     // The whole series, records back to back.
     virtual void GetData(std::vector<std::uint8_t>& out) = 0;
     virtual int GetCount() = 0;
+    // The newest whole records of `recordSize` bytes that fit in `len` bytes, copied to `buf`;
+    // answers how many, and `total` the records of the whole series. The agents copy once,
+    // under their series lock, with their own record size; this default goes through GetData.
+    virtual std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total);
     // The cache's "Percent" of the key's series information; -1 when absent or not an integer.
     virtual int GetPercent();
     virtual void Init() = 0;

@@ -76,6 +76,13 @@ void PVDataAgent::GetData(std::vector<std::uint8_t>& out)
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].Encode(out.data() + i * PVEntry::Size);
 }
 
+std::size_t PVDataAgent::CopyNewest(void* buf, std::size_t len, std::size_t, std::size_t& total)
+{
+    std::lock_guard guard(lock);
+    total = entries.size();
+    return EncodeNewestRecords(entries, buf, len);
+}
+
 int PVDataAgent::GetCount()
 {
     std::lock_guard guard(lock);

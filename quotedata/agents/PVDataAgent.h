@@ -36,6 +36,7 @@ public:
 
     void GetData(std::vector<std::uint8_t>& out) override;
     int GetCount() override;
+    std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total) override;
     void Init() override;
     bool LoadHistory() override;
     void OnQuote(const void* payload) override;

@@ -15,6 +15,13 @@ void PartTickDataAgent::GetData(std::vector<std::uint8_t>& out)
     for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i].Encode(out.data() + i * TickRecord::Size);
 }
 
+std::size_t PartTickDataAgent::CopyNewest(void* buf, std::size_t len, std::size_t, std::size_t& total)
+{
+    std::lock_guard guard(ticksLock);
+    total = ticks.size();
+    return EncodeNewestRecords(ticks, buf, len);
+}
+
 int PartTickDataAgent::GetCount()
 {
     std::lock_guard guard(ticksLock);

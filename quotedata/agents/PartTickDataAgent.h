@@ -1,6 +1,6 @@
 // The latest ticks of one stock, at most 200, for short tick lists beside a chart. Ticks come
 // from the stored "Tick" series and from the quote pushes themselves. Lock order: historyLock
-// before ticksLock; GetData and GetCount take only ticksLock.
+// before ticksLock; GetData, GetCount and CopyNewest take only ticksLock.
 #pragma once
 
 #include <deque>
@@ -19,6 +19,7 @@ public:
 
     void GetData(std::vector<std::uint8_t>& out) override;
     int GetCount() override;
+    std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total) override;
     void Init() override;
     bool LoadHistory() override;
     // The payload is the QuotePush; its quote block makes the tick.

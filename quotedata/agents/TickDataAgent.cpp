@@ -72,6 +72,13 @@ void TickDataAgent::GetData(std::vector<std::uint8_t>& out)
     CopyRecords(ticks, out);
 }
 
+std::size_t TickDataAgent::CopyNewest(void* buf, std::size_t len, std::size_t, std::size_t& total)
+{
+    std::lock_guard guard(ticksLock);
+    total = ticks.size();
+    return CopyNewestRecords(ticks, buf, len);
+}
+
 int TickDataAgent::GetCount()
 {
     std::lock_guard guard(ticksLock);

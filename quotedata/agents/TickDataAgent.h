@@ -1,7 +1,7 @@
 // The tick agents: the current day's trades of one stock. TickDataAgent keeps the list and its
 // real-time growth; FullTickDataAgent (made for both "Tick" and "FullTick") asks again until
-// the whole day is present. Lock order: historyLock before ticksLock; GetData, GetCount and
-// GetLastTwoTicks take only ticksLock and may run on any thread.
+// the whole day is present. Lock order: historyLock before ticksLock; GetData, GetCount,
+// CopyNewest and GetLastTwoTicks take only ticksLock and may run on any thread.
 #pragma once
 
 #include <deque>
@@ -30,6 +30,7 @@ public:
 
     void GetData(std::vector<std::uint8_t>& out) override;
     int GetCount() override;
+    std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total) override;
     void Init() override;
     bool LoadHistory() override;
     void OnQuote(const void* payload) override;

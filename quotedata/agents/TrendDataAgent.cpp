@@ -31,6 +31,13 @@ void TrendDataAgent::GetData(std::vector<std::uint8_t>& out)
     CopyRecords(series, out);
 }
 
+std::size_t TrendDataAgent::CopyNewest(void* buf, std::size_t len, std::size_t, std::size_t& total)
+{
+    std::lock_guard guard(seriesLock);
+    total = series.size();
+    return CopyNewestRecords(series, buf, len);
+}
+
 int TrendDataAgent::GetCount()
 {
     std::lock_guard guard(seriesLock);

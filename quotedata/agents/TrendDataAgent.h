@@ -1,7 +1,7 @@
 // The time-sharing line of one stock for the current trading day, one point per trading
 // minute. `points` keeps running totals as the quote block carries them; `series`, the
-// published copy, holds per-minute amounts. Lock order: pointsLock before seriesLock; GetData
-// and GetCount take only seriesLock, so a series is always read whole.
+// published copy, holds per-minute amounts. Lock order: pointsLock before seriesLock; GetData,
+// GetCount and CopyNewest take only seriesLock, so a series is always read whole.
 #pragma once
 
 #include <vector>
@@ -19,6 +19,7 @@ public:
 
     void GetData(std::vector<std::uint8_t>& out) override;
     int GetCount() override;
+    std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total) override;
     void Init() override;
     bool LoadHistory() override;
     void OnQuote(const void*) override { Update(false); }

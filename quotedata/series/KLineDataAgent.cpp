@@ -101,6 +101,13 @@ void KLineDataAgent::GetData(std::vector<std::uint8_t>& out)
     CopyRecords(bars, out);
 }
 
+std::size_t KLineDataAgent::CopyNewest(void* buf, std::size_t len, std::size_t, std::size_t& total)
+{
+    std::lock_guard guard(barsLock);
+    total = bars.size();
+    return CopyNewestRecords(bars, buf, len);
+}
+
 int KLineDataAgent::GetCount()
 {
     std::lock_guard guard(barsLock);

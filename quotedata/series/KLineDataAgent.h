@@ -9,7 +9,7 @@
 // Locks: barsLock guards bars and the fit mark and is held for the whole of Rebuild, so rebuilds
 // never overlap; storedLock guards storedBars, lastGroupComplete, lastTickSerial and
 // storedVersion and is only ever taken inside barsLock or alone (LoadHistory releases it before
-// it rebuilds). GetData and GetCount take only barsLock. The source agent is looked up before
+// it rebuilds). GetData, GetCount and CopyNewest take only barsLock. The source agent is looked up before
 // barsLock: the manager's table lock ranks before every agent lock.
 #pragma once
 
@@ -30,6 +30,7 @@ public:
 
     void GetData(std::vector<std::uint8_t>& out) override;
     int GetCount() override;
+    std::size_t CopyNewest(void* buf, std::size_t len, std::size_t recordSize, std::size_t& total) override;
     void Init() override;
     bool LoadHistory() override;
     void OnQuote(const void* payload) override { Rebuild(payload != nullptr); }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -70,14 +72,74 @@ std::wstring UpperCode(const std::wstring& code)
     return upper;
 }
 
+// ---- ItemStore ------------------------------------------------------------------------------
+
+ItemRecord* ItemStore::Create(const BaseItemData& data, const DynItemData& quote)
+{
+    Slot* slot = nullptr;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+    } else {
+        if (m_used == RecordsPerBlock) {
+            // Room for every slot on the free list first, so that Destroy cannot fail.
+            m_free.reserve((m_blocks.size() + 1) * RecordsPerBlock);
+            m_blocks.reserve(m_blocks.size() + 1);
+            m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(RecordsPerBlock));
+            m_used = 0;
+        }
+        slot = &m_blocks.back()[m_used++];
+    }
+    try {
+        return new (slot) ItemRecord(data, quote);
+    } catch (...) {
+        m_free.push_back(slot);
+        throw;
+    }
+}
+
+void ItemStore::Destroy(ItemRecord* record) noexcept
+{
+    std::destroy_at(record);
+    m_free.push_back(reinterpret_cast<Slot*>(record));
+}
+
+void ItemStore::Release() noexcept
+{
+    m_free.clear();
+    m_blocks.clear();
+    m_used = RecordsPerBlock;
+}
+
+std::string CodeKey(const std::wstring& code)
+{
+    std::string key;
+    key.reserve(code.size());
+    for (const wchar_t c : code) {
+        const auto value = static_cast<std::uint32_t>(c);
+        if (value < 0x80) {
+            key += static_cast<char>(value >= 'a' && value <= 'z' ? value - 'a' + 'A' : value);
+            continue;
+        }
+        key += static_cast<char>(0x80);
+        for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((value >> shift) & 0xFF);
+    }
+    return key;
+}
+
 // ---- MarketRecord: groups -------------------------------------------------------------------
 
 MarketRecord::MarketRecord(MarketRecord&& other) noexcept
     : Base(std::move(other.Base)), Resume(std::move(other.Resume)), Attachment(std::move(other.Attachment)),
       MarketTime(other.MarketTime), MarketTimeTick(other.MarketTimeTick), m_groups(std::move(other.m_groups)),
-      m_items(std::move(other.m_items)), m_codeIndex(std::move(other.m_codeIndex)),
+      m_store(std::move(other.m_store)), m_items(std::move(other.m_items)), m_codeIndex(std::move(other.m_codeIndex)),
       m_brCodeIndex(std::move(other.m_brCodeIndex)), m_nameIndex(std::move(other.m_nameIndex))
 {
+}
+
+MarketRecord::~MarketRecord()
+{
+    for (ItemRecord* item : m_items) std::destroy_at(item);
 }
 
 void MarketRecord::SetGroup(int groupId, const MarketGroup& group)
@@ -179,23 +241,22 @@ void MarketRecord::ReserveItems(int count)
 void MarketRecord::IndexItem(int itemIndex)
 {
     const BaseItemData& data = m_items[static_cast<std::size_t>(itemIndex)]->Data;
-    m_codeIndex[UpperCode(data.VKCode)] = itemIndex;
-    if (!data.BRCode.empty()) m_brCodeIndex[UpperCode(data.BRCode)] = itemIndex;
+    m_codeIndex[CodeKey(data.VKCode)] = itemIndex;
+    if (!data.BRCode.empty()) m_brCodeIndex[CodeKey(data.BRCode)] = itemIndex;
 }
 
 int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
 {
     Guard guard(RecordLock);
     const int index = static_cast<int>(m_items.size());
-    auto record = std::make_unique<ItemRecord>();
-    record->Data = item;
-    record->Quote = quote;
-    record->Data.Market = Base.Market;
-    record->Data.Serial = index;
     auto group = m_groups.find(item.GroupID);
     if (group == m_groups.end()) group = m_groups.emplace(item.GroupID, MarketGroup()).first;
+    m_items.reserve(m_items.size() + 1);
+    ItemRecord* record = m_store.Create(item, quote);
+    record->Data.Market = Base.Market;
+    record->Data.Serial = index;
     record->Data.AskBidCount = group->second.AskBidCount;
-    m_items.push_back(std::move(record));
+    m_items.push_back(record);
     if (!m_deferIndexing) IndexItem(index);
     return index;
 }
@@ -204,22 +265,25 @@ bool MarketRecord::RemoveItem(int itemIndex)
 {
     Guard guard(RecordLock);
     if (itemIndex < 0 || itemIndex >= GetItemCount()) return false;
-    const std::unique_ptr<ItemRecord> removed = std::move(m_items[static_cast<std::size_t>(itemIndex)]);
+    ItemRecord* removed = m_items[static_cast<std::size_t>(itemIndex)];
     m_items.erase(m_items.begin() + itemIndex);
     for (int i = itemIndex; i < GetItemCount(); ++i) {
         m_items[static_cast<std::size_t>(i)]->Data.Serial = i;
         IndexItem(i);
     }
-    m_codeIndex.erase(UpperCode(removed->Data.VKCode));
-    if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(UpperCode(removed->Data.BRCode));
+    m_codeIndex.erase(CodeKey(removed->Data.VKCode));
+    if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(CodeKey(removed->Data.BRCode));
     std::erase_if(m_nameIndex, [itemIndex](const auto& entry) { return entry.second == itemIndex; });
+    m_store.Destroy(removed);
     return true;
 }
 
 void MarketRecord::ClearItems()
 {
     Guard guard(RecordLock);
+    for (ItemRecord* item : m_items) std::destroy_at(item);
     m_items.clear();
+    m_store.Release();
     m_codeIndex.clear();
     m_brCodeIndex.clear();
 }
@@ -239,26 +303,26 @@ int MarketRecord::ClearQuotes()
 
 int MarketRecord::FindItemIndex(const std::wstring& code) const
 {
-    const auto found = m_codeIndex.find(UpperCode(code));
+    const auto found = m_codeIndex.find(CodeKey(code));
     return found == m_codeIndex.end() ? -1 : found->second;
 }
 
 int MarketRecord::FindItemIndexWithBRCode(const std::wstring& code) const
 {
-    const auto found = m_brCodeIndex.find(UpperCode(code));
+    const auto found = m_brCodeIndex.find(CodeKey(code));
     return found == m_brCodeIndex.end() ? -1 : found->second;
 }
 
 int MarketRecord::FindItemIndexWithName(const std::wstring& code) const
 {
-    const auto found = m_nameIndex.find(UpperCode(code));
+    const auto found = m_nameIndex.find(CodeKey(code));
     return found == m_nameIndex.end() ? -1 : found->second;
 }
 
 ItemRecord* MarketRecord::GetItem(int itemIndex) const
 {
     if (itemIndex < 0 || itemIndex >= GetItemCount()) return nullptr;
-    return m_items[static_cast<std::size_t>(itemIndex)].get();
+    return m_items[static_cast<std::size_t>(itemIndex)];
 }
 
 ItemRecord* MarketRecord::FindItemWithBRCode(const std::wstring& code) const
@@ -290,8 +354,8 @@ void MarketRecord::RebuildItemIndexes()
     m_codeIndex.clear();
     m_brCodeIndex.clear();
     for (const auto& item : m_items) {
-        m_codeIndex[UpperCode(item->Data.VKCode)] = item->Data.Serial;
-        if (!item->Data.BRCode.empty()) m_brCodeIndex[UpperCode(item->Data.BRCode)] = item->Data.Serial;
+        m_codeIndex[CodeKey(item->Data.VKCode)] = item->Data.Serial;
+        if (!item->Data.BRCode.empty()) m_brCodeIndex[CodeKey(item->Data.BRCode)] = item->Data.Serial;
     }
 }
 

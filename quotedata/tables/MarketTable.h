@@ -31,6 +31,11 @@ namespace Veko {
 // Upper-cases characters below 128 only, so code look-ups ignore the case of Latin letters alone.
 std::wstring UpperCode(const std::wstring& code);
 
+// The key of a code in the item indexes: UpperCode's text packed into bytes, one for a
+// character below 128 and 0x80 plus four for any other, so that distinct texts keep distinct
+// keys. Usual codes then fit in the string itself and indexing allocates nothing for them.
+std::string CodeKey(const std::wstring& code);
+
 // Makes every missing folder along the path; false for a path of PATH_MAX bytes or more.
 bool CreateDirectories(const std::wstring& folder);
 
@@ -43,6 +48,34 @@ struct ItemRecord {
     std::array<std::uint8_t, MainFundSize> MainFund {};
     std::array<std::uint8_t, ExtensionSize> Extension {};
     Utility::RecMutex Lock;
+
+    ItemRecord() = default;
+    ItemRecord(const BaseItemData& data, const DynItemData& quote) : Data(data), Quote(quote) {}
+};
+
+// Item records cut from blocks of several and reused after a removal: a large name table then
+// costs an allocation per block, not per instrument. Records keep their addresses.
+class ItemStore {
+public:
+    ItemStore() = default;
+    ItemStore(ItemStore&& other) noexcept = default;
+    ItemStore& operator=(ItemStore&&) = delete;
+
+    ItemRecord* Create(const BaseItemData& data, const DynItemData& quote);
+    void Destroy(ItemRecord* record) noexcept;
+    // Gives every block back; the records in them are destroyed already.
+    void Release() noexcept;
+
+private:
+    static constexpr std::size_t RecordsPerBlock = 32;
+    struct alignas(ItemRecord) Slot {
+        unsigned char bytes[sizeof(ItemRecord)];
+    };
+
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    // Slots of the last block handed out.
+    std::size_t m_used { RecordsPerBlock };
+    std::vector<Slot*> m_free;
 };
 
 class MarketRecord {
@@ -51,6 +84,7 @@ public:
     // Keeps items, indexes, groups and resume; the new record has fresh locks.
     MarketRecord(MarketRecord&& other) noexcept;
     MarketRecord& operator=(MarketRecord&&) = delete;
+    ~MarketRecord();
 
     // Groups (record lock).
     void SetGroup(int groupId, const MarketGroup& group);
@@ -106,10 +140,11 @@ private:
     void IndexItem(int itemIndex);
 
     std::unordered_map<int, MarketGroup> m_groups;
-    std::vector<std::unique_ptr<ItemRecord>> m_items;
-    std::unordered_map<std::wstring, int> m_codeIndex;
-    std::unordered_map<std::wstring, int> m_brCodeIndex;
-    std::unordered_map<std::wstring, int> m_nameIndex;
+    ItemStore m_store;
+    std::vector<ItemRecord*> m_items;
+    std::unordered_map<std::string, int> m_codeIndex;
+    std::unordered_map<std::string, int> m_brCodeIndex;
+    std::unordered_map<std::string, int> m_nameIndex;
     // While a name table loads, items are indexed after the last one is added.
     bool m_deferIndexing { false };
 };

@@ -294,7 +294,9 @@ void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int col
     } else if (SameText(m_path, StocksPath) && SameText(name, L"Stock"sv)) {
         m_inStock = false;
         m_item.MarketID = m_market.Base.MarketID;
-        m_market.AddItem(m_item, DynItemData());
+        // A name table brings no quotes: every item starts from the same cleared block.
+        static const DynItemData NoQuote;
+        m_market.AddItem(m_item, NoQuote);
         if (++g_itemsRead % 200 == 0) {
             auto* yield = g_yield.load();
             (yield ? yield : SleepOneMillisecond)();

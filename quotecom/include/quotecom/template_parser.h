@@ -41,7 +41,7 @@ private:
     bool m_loadResult { false };
 };
 
-// The process's store, created empty on first use.
+// The process's store, created empty on first use: the quote decoder (decoder/veko_decoder.h).
 TemplateParser& GetTemplateParser();
 
 // The installation's template file: the configuration folder's "vktransclnt.xml".

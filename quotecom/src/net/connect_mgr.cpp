@@ -1,5 +1,8 @@
 #include "quotecom/net/connect_mgr.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "platform/clock.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -23,11 +26,33 @@ int HeartbeatInterval()
 
 }  // namespace
 
+namespace {
+
+std::mutex g_instanceLock;
+std::atomic<ConnectMgr*> g_instance { nullptr };
+
+}  // namespace
+
 ConnectMgr& ConnectMgr::Instance()
 {
-    // Never destroyed: the socket threads may still report while the process ends.
-    static ConnectMgr* instance = new ConnectMgr;
-    return *instance;
+    // Never destroyed at exit: the socket threads may still report while the process ends.
+    if (ConnectMgr* instance = g_instance.load(std::memory_order_acquire)) return *instance;
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    if (!g_instance.load()) g_instance.store(new ConnectMgr, std::memory_order_release);
+    return *g_instance.load();
+}
+
+void ConnectMgr::DestroyInstance()
+{
+    ConnectMgr* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_instanceLock);
+        instance = g_instance.exchange(nullptr);
+    }
+    if (!instance) return;
+    // Its threads are joined before it goes, so none reports into a deleted object.
+    instance->Stop();
+    delete instance;
 }
 
 bool ConnectMgr::Start()

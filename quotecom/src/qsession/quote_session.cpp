@@ -54,12 +54,6 @@ std::wstring CompactWithoutPasswords(Json::Value value)
     return text;
 }
 
-void SetTreeValue(const std::wstring& key, const Json::Value& value)
-{
-    const auto container = GetContainer();
-    if (container) container->SetJPathValue(kQuoteTree + key, value);
-}
-
 // The notice text runs to its terminator, but never past the packet.
 std::wstring NoticeText(const std::uint8_t* bytes, std::size_t length)
 {
@@ -285,7 +279,7 @@ void QuoteSession::SendLogin()
         softwareId = JsonGetInt(m_userData, L"SoftwareID", 0);
         protocol = JsonGetInt(m_server, L"ProtocolVersion", kDefaultProtocol);
     }
-    SetTreeValue(L"QuoteBrokerID", Json::Value(brokerId));
+    SetJPathValue(kQuoteTree + std::wstring(L"QuoteBrokerID"), brokerId);
     const std::uint16_t requestId = main->NextRequestId();
     const auto body = BuildPasswordLoginBody(user, password, brokerId, softwareVersion,
                                              static_cast<unsigned>(softwareId), L"", static_cast<unsigned>(protocol));
@@ -320,7 +314,7 @@ void QuoteSession::StoreLoginAnswer(const Json::Value& answer)
 {
     static const wchar_t* const keys[] = { L"TokenCode", L"UserType", L"UserLevel", L"ExpireDate", L"MarketRights",
                                            L"RB",        L"RS",       L"RI",        L"UserRights", L"SrvInfos" };
-    for (const wchar_t* key : keys) SetTreeValue(key, answer.isObject() ? answer.get(key, Json::Value()) : Json::Value());
+    for (const wchar_t* key : keys) SetJPathValue(kQuoteTree + std::wstring(key), answer.isObject() ? answer.get(key, Json::Value()) : Json::Value());
     // The token is an unsigned 32-bit number on the wire; it is kept as it came.
     const Json::Value token = answer.isObject() ? answer.get(L"Token", Json::Value(0)) : Json::Value(0);
     LockT<RecMutex> guard(m_stateLock);
@@ -334,6 +328,21 @@ void QuoteSession::OnLoginAccepted(const Json::Value& answer)
     SetCloseReason(0);
     SendTokenLogin();
     if (Relogin()) RequestNameTableStatus(Json::Value());
+}
+
+void QuoteSession::PostLoginStep(const Json::Value& step)
+{
+    PostJsonMsg(Veko::Interface::MsgQuoteRequestResult, step);
+}
+
+void QuoteSession::SetJPathValue(const std::wstring& address, const Json::Value& value)
+{
+    if (const auto container = GetContainer()) container->SetJPathValue(address, value);
+}
+
+void QuoteSession::SetJPathValue(const std::wstring& address, int value)
+{
+    SetJPathValue(address, Json::Value(value));
 }
 
 void QuoteSession::Activate()

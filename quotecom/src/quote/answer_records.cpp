@@ -7,8 +7,16 @@ namespace Veko::QuoteCom {
 AnswerRecordsResult ParseAnswerRecords(QuoteConnect& connection, const std::uint8_t* packet, std::size_t length,
                                        const std::function<bool()>& keepGoing)
 {
+    return WalkAnswerRecords(
+        packet, QuoteConnect::kHeaderSize, length, [&](int templateId) { return connection.FindParser(templateId); },
+        keepGoing);
+}
+
+AnswerRecordsResult WalkAnswerRecords(const std::uint8_t* packet, std::size_t start, std::size_t length,
+                                      const RecordParserLookup& lookup, const std::function<bool()>& keepGoing)
+{
     AnswerRecordsResult result;
-    std::size_t position = QuoteConnect::kHeaderSize;
+    std::size_t position = start;
     while (position + 4 <= length) {
         if (keepGoing && !keepGoing()) break;
         std::uint32_t recordLength;
@@ -18,7 +26,7 @@ AnswerRecordsResult ParseAnswerRecords(QuoteConnect& connection, const std::uint
         if (recordLength < 2 || recordLength > length - position || recordLength > 0x7FFFFFFFu) break;
         const std::uint8_t* record = packet + position;
         position += recordLength;
-        DynPackageParser* parser = connection.FindParser(record[0] | record[1] << 8);
+        DynPackageParser* parser = lookup(record[0] | record[1] << 8);
         if (!parser) continue;
         ++result.records;
         result.lastPositive = parser->Parse(record, static_cast<int>(recordLength)) > 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "quotecom/decoder/base_data_parsers.h"
 #include "quotecom/parsers/data_parsers.h"
 #include "quotecom/parsers/market_table_parsers.h"
 #include "quotecom/parsers/quote_answers.h"
@@ -41,9 +42,16 @@ const std::vector<QuoteParserRow>& QuoteParserRows()
         { 14, Make<WeightDPParser> },
         { 10, Make<DynQuoteDPParser> },
         { 15, Make<NameTableDPParser> }, { 215, Make<NameTableDPParser> },
-        { 4, {} },   { 2, {} },   { 1, {} },  { 5, {} },
-        { 205, {} }, { 24, Make<PriceAndVolDPParser> },     { 103, {} }, { 20, Make<DynMFDPParser> },
-        { 19, {} },  { 23, Make<NameTableStatusDPParser> }, { 17, Make<MarketStatusDataDPParser> },
+        { 4, Make<BondsInfoDPParser> },
+        { 2, Make<StockInfoDPParser> },
+        { 1, Make<CommonInfoDPParser> },
+        { 5, Make<OptionsInfoDPParser> },
+        { 205, Make<OptionsInfoDPParser> },
+        { 24, Make<PriceAndVolDPParser> },
+        { 103, Make<FuturesInfoDPParser> },
+        { 20, Make<DynMFDPParser> },
+        { 19, Make<BondsValuationDPParser> },
+        { 23, Make<NameTableStatusDPParser> }, { 17, Make<MarketStatusDataDPParser> },
     };
     return rows;
 }
@@ -143,6 +151,13 @@ DynPackageParser* QuoteConnect::FindParser(int templateId)
     LockT<RecMutex> guard(m_parserLock);
     const auto it = m_parsers.find(templateId);
     return it != m_parsers.end() && it->second && it->second->HasTemplate() ? it->second.get() : nullptr;
+}
+
+std::unique_ptr<DynPackageParser> QuoteConnect::CloneParser(int templateId)
+{
+    LockT<RecMutex> guard(m_parserLock);
+    DynPackageParser* found = FindParser(templateId);
+    return found ? found->Clone() : nullptr;
 }
 
 void QuoteConnect::ClearParsers()

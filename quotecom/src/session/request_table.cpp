@@ -18,6 +18,12 @@ void RequestEvent::Set()
     m_changed.notify_all();
 }
 
+void RequestEvent::Reset()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_set = false;
+}
+
 bool RequestEvent::IsSet()
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -213,11 +213,11 @@ TEST(QuoteRegistry, RowsInTableOrderWithTheirParsers)
         EXPECT_EQ(rows[i].key, keys[i]) << i;
         if (!rows[i].make) continue;
         const auto parser = rows[i].make();
-        // Key 215 is the name table's second row: its parser reads template 15.
-        EXPECT_EQ(parser->GetTemplateID(), keys[i] == 215 ? 15 : keys[i]);
+        // Keys 205 and 215 are second rows of the classes of templates 5 and 15.
+        EXPECT_EQ(parser->GetTemplateID(), keys[i] > 200 ? keys[i] - 200 : keys[i]);
         EXPECT_FALSE(parser->HasTemplate());
     }
-    for (int key : { 20, 23, 24 }) {
+    for (int key : { 20, 23, 24, 1, 2, 4, 5, 205, 19, 103 }) {
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const QuoteParserRow& r) { return r.key == key; });
         EXPECT_TRUE(row->make) << key;
     }

@@ -66,6 +66,56 @@ TEST(MarketItems, CodesIgnoreLatinCaseOnlyAndRemovalRenumbers)
     EXPECT_EQ(market.GetItem(2)->Data.AskBidCount, 1);
 }
 
+TEST(MarketItems, CodesThatDifferOutsideLatinLettersStayApart)
+{
+    // Pairs whose characters agree in some byte, or that a text codec would merge.
+    const std::wstring codes[] = { L"A", L"\u4100", L"\u0141", L"a\u00E9", L"A\u00C9", std::wstring(1, wchar_t(0xD800)),
+                                   L"\uFFFD", L"\U0001F600", L"\u0080A", L"long-code-beyond-fifteen-chars" };
+    MarketRecord market;
+    for (const std::wstring& code : codes) market.AddItem(Item(code, code + L"b"), DynItemData());
+    for (int i = 0; i < static_cast<int>(std::size(codes)); ++i) {
+        EXPECT_EQ(market.FindItemIndex(codes[i]), i) << i;
+        EXPECT_EQ(market.FindItemIndexWithBRCode(codes[i] + L"B"), i) << i;
+    }
+    EXPECT_EQ(market.FindItemIndex(L"LONG-CODE-BEYOND-FIFTEEN-CHARS"), 9);
+    EXPECT_EQ(market.FindItemIndex(L"\u00E9"), -1);
+}
+
+TEST(MarketItems, RecordsKeepTheirAddressesAndAReusedRecordStartsClean)
+{
+    // Enough items for several blocks of records.
+    MarketRecord market;
+    std::vector<ItemRecord*> records;
+    for (int i = 0; i < 100; ++i) {
+        market.AddItem(Item(L"S" + std::to_wstring(i)), DynItemData());
+        records.push_back(market.GetItem(i));
+    }
+    std::memset(records[40]->MainFund.data(), 0x5A, ItemRecord::MainFundSize);
+    records[40]->Extension[0] = 7;
+    ASSERT_TRUE(market.RemoveItem(40));
+    records.erase(records.begin() + 40);
+    for (int i = 0; i < 99; ++i) ASSERT_EQ(market.GetItem(i), records[static_cast<std::size_t>(i)]) << i;
+
+    DynItemData quote;
+    quote.Now = 1234;
+    ASSERT_EQ(market.AddItem(Item(L"NEW"), quote), 99);
+    const ItemRecord* added = market.GetItem(99);
+    EXPECT_EQ(added->Data.VKCode, L"NEW");
+    EXPECT_EQ(added->Data.Serial, 99);
+    EXPECT_EQ(added->Quote.Now, 1234);
+    for (std::uint8_t byte : added->MainFund) ASSERT_EQ(byte, 0);
+    EXPECT_EQ(added->Extension[0], 0);
+
+    // A moved market keeps the records where they are.
+    MarketRecord moved(std::move(market));
+    EXPECT_EQ(moved.GetItem(0), records[0]);
+    EXPECT_EQ(moved.FindItemIndex(L"s99"), 98);
+    moved.ClearItems();
+    EXPECT_EQ(moved.GetItemCount(), 0);
+    EXPECT_EQ(moved.AddItem(Item(L"AGAIN"), DynItemData()), 0);
+    EXPECT_EQ(moved.GetItem(0)->Data.Name, L"名AGAIN");
+}
+
 TEST(MarketItems, ClearQuotesKeepsAmountAndPrefixesApplyFirstMatch)
 {
     MarketRecord market;

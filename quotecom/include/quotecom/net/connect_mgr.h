@@ -31,6 +31,9 @@ public:
     static constexpr std::uint32_t kSilenceLimitMs = 300000;
 
     static ConnectMgr& Instance();
+    // Stops and deletes the instance when the component is unloaded; the next Instance()
+    // makes a new one. References taken before are no longer valid.
+    static void DestroyInstance();
 
     // Starts the connect, receive and send threads, then the heartbeat timer when the time
     // service exists ("QuoteHeartbeatInterval", default 15000 ms).

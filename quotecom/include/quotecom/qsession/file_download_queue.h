@@ -17,6 +17,10 @@
 
 namespace Veko::QuoteCom {
 
+class FileRequestLink;
+class RequestEvent;
+struct AnswerHolder;
+
 struct FileDownloadTask {
     std::wstring key;         // UUID text; empty for the files a listing queued
     std::int32_t number { -1 };  // broker id, -1 for a public file
@@ -43,6 +47,14 @@ public:
     void ClearFinished();
     // Held by the download function for its whole run.
     Veko::Utility::RecMutex& FinishedLock() { return m_finishedLock; }
+
+    // Fetches the queued files one by one over `link` (decoder/file_downloads.cpp); returns
+    // when the queue is empty or a request cannot be sent.
+    void RunDownloads(FileRequestLink& link);
+    // Registers the request with its event and its task (in `holder`) and sends it; false when
+    // the session is not active.
+    static bool SendFileRequest(const std::shared_ptr<RequestEvent>& event, std::uint16_t requestId,
+                                const std::string& body, AnswerHolder& holder, FileRequestLink& link);
 
 private:
     std::mutex m_queueLock;

@@ -64,6 +64,13 @@ public:
     void StoreLoginAnswer(const Json::Value& answer);
     void Activate();
 
+    // For the login code: a step object posted as 10000886 on the normal centre (a copy is
+    // queued); nothing without the centre.
+    static void PostLoginStep(const Json::Value& step);
+    // A value at a "jpath://" address of the shared data tree; nothing without a container.
+    static void SetJPathValue(const std::wstring& address, const Json::Value& value);
+    static void SetJPathValue(const std::wstring& address, int value);
+
     // Requests.
     bool UnsubscribeAll() override;
     bool Subscribe(const StockList& stocks) override;

@@ -23,4 +23,9 @@ struct AnswerRecordsResult {
 AnswerRecordsResult ParseAnswerRecords(QuoteConnect& connection, const std::uint8_t* packet, std::size_t length,
                                        const std::function<bool()>& keepGoing = {});
 
+// The same loop over the records from `start`, with the parsers `lookup` gives (null skips).
+using RecordParserLookup = std::function<DynPackageParser*(int templateId)>;
+AnswerRecordsResult WalkAnswerRecords(const std::uint8_t* bytes, std::size_t start, std::size_t length,
+                                      const RecordParserLookup& lookup, const std::function<bool()>& keepGoing = {});
+
 }  // namespace Veko::QuoteCom

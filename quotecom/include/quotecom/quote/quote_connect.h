@@ -64,7 +64,14 @@ public:
     void ReinitTemplateParser();
     // The parser under exactly this key, when it has a template.
     DynPackageParser* FindParser(int templateId);
+    // A fresh instance of the registered parser's class, made under the registry lock; null
+    // when FindParser would find none.
+    std::unique_ptr<DynPackageParser> CloneParser(int templateId);
     void ClearParsers();
+
+    // Large answer batches may be decoded on worker threads of their own (on by default).
+    bool WorkerDecoding() const { return m_workerDecoding.load(); }
+    void SetWorkerDecoding(bool on) { m_workerDecoding.store(on); }
 
     // The decoded body; none when the body fails to decode or exceeds 8192 bytes.
     std::optional<Bytes> Decompress(const std::uint8_t* header, const Bytes& body);
@@ -88,6 +95,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_running { false };
     std::atomic<std::size_t> m_packetLimit { kDefaultPacketLimit };
+    std::atomic<bool> m_workerDecoding { true };
     LzwDecoder m_lzw;
 };
 

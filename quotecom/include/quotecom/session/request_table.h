@@ -33,6 +33,7 @@ public:
     enum class WaitResult { Signalled, TimedOut, Abandoned };
 
     void Set();
+    void Reset();
     bool IsSet();
     // Abandon wakes every waiter without the event being set (its owner went away).
     void Abandon();
