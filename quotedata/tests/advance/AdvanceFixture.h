@@ -3,7 +3,6 @@
 // and shared data tree the service reaches through the SDK's getters.
 #pragma once
 
-#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
+#include "../../../services/tests/system/ServiceFakes.h"
 #include "advance/AdvanceDataSvc.h"
 #include "blocks/BlockMgr.h"
 #include "blocks/ServerVirtualStockMap.h"
@@ -85,31 +85,6 @@ private:
     QuoteTables::QuoteBlocks m_quotes;
     std::mutex m_callLock;
     std::vector<FindCall> m_findCalls;
-};
-
-// A container whose shared data tree is a map by full address.
-class TreeContainer : public componenttest::FakeContainer {
-public:
-    Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
-    {
-        std::lock_guard guard(m_treeLock);
-        const auto found = m_tree.find(address);
-        return found == m_tree.end() ? defaultValue : found->second;
-    }
-    bool SetJPathValue(const std::wstring& address, const Json::Value& value) override
-    {
-        std::lock_guard guard(m_treeLock);
-        m_tree[address] = value;
-        return true;
-    }
-    bool SetJPathValue(const std::wstring& address, Json::Value&& value) override
-    {
-        return SetJPathValue(address, static_cast<const Json::Value&>(value));
-    }
-
-private:
-    std::mutex m_treeLock;
-    std::map<std::wstring, Json::Value> m_tree;
 };
 
 // The tables, the store, the services and the container, alive for one test or benchmark.
@@ -187,7 +162,7 @@ public:
         return block;
     }
 
-    Handle<TreeContainer> container { new TreeContainer() };
+    Handle<servicetest::TreeContainer> container { new servicetest::TreeContainer() };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
     MarketTable table;
     BlockMgr blocks { table };
