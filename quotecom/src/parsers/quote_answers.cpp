@@ -1,9 +1,10 @@
 #include "quotecom/parsers/quote_answers.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "answer_services.h"
-#include "quotecom/decoder/base_data_parsers.h"
+#include "platform/codec.h"
 #include "quotecom/parsers/data_parsers.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/VirDate.h"
@@ -139,6 +140,17 @@ std::int32_t FieldInt32(const void* value, int type)
 std::int64_t FieldUnsigned(const void* value, int type)
 {
     return type == kTypeInt32 ? Read<std::uint32_t>(value) : FieldInteger(value, type);
+}
+
+std::wstring FieldText(const void* value, int type)
+{
+    if (type != kTypeUtf16Text) return FieldWideText(value, type);
+    // The walk hands over a text only with its zero unit inside the body; units are read
+    // byte-wise, as they may sit at any offset.
+    const auto* bytes = static_cast<const char*>(value);
+    std::size_t n = 0;
+    while (bytes[n] != 0 || bytes[n + 1] != 0) n += 2;
+    return platform::Utf16LEToWide(std::string_view(bytes, n));
 }
 
 // ---- shared quote fields ----
@@ -329,6 +341,20 @@ int LIndexDPParser::Parse(const std::uint8_t* body, int length)
 }
 
 // ---- extended data ----
+
+Json::Value ExtDataDPParser::FieldJson(const void* value, int type)
+{
+    switch (type) {
+    case kTypeAnsiText:
+    case kTypeUtf16Text: return Json::Value(FieldText(value, type));
+    case kTypeInt8:
+    case kTypeInt16:
+    case kTypeInt32: return Json::Value(static_cast<int>(FieldInteger(value, type)));
+    case kTypeFloat:
+    case kTypeDouble: return Json::Value(FieldReal(value, type));
+    default: return Json::Value();
+    }
+}
 
 void ExtDataDPParser::OnBegin()
 {

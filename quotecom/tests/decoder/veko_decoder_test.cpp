@@ -15,7 +15,6 @@ class DecoderTest : public ::testing::Test {
 protected:
     DecoderTest()
     {
-        Store();
         stage.Add(log);
         stage.Add(data);
         data->AddStock(2000, L"rb2405");
@@ -29,6 +28,8 @@ protected:
         return VekoDecoder::GetInstance().Decode(packet.data(), packet.size(), Handle<VekoConnect>(connection.get()));
     }
 
+    // The connection takes its parsers' templates from the store when it is made.
+    TemplateParser& templates { Store() };
     quotetest::ServiceStage stage;
     Handle<quotetest::RecordingLog> log { new quotetest::RecordingLog };
     Handle<ExtDataRecorder> data { new ExtDataRecorder };

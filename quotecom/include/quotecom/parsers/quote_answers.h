@@ -28,6 +28,8 @@ double FieldReal(const void* value, int type);
 std::int32_t FieldInt32(const void* value, int type);
 // A 32-bit field read unsigned (volumes); other types as FieldInteger.
 std::int64_t FieldUnsigned(const void* value, int type);
+// An 8-bit (GBK) or UTF-16LE text field as wide text; other types give an empty text.
+std::wstring FieldText(const void* value, int type);
 
 // The item's extension block (block kind 2): 48 bytes, natural alignment, the size word first.
 struct QuoteExtBlock {
@@ -119,8 +121,8 @@ protected:
     void OnOwnField(int id, const void* value, int type) override;
 };
 
-// Collects an answer as JSON (each field by FieldJson): the code and market id, every other
-// scalar under its decimal id in Fields(), and each array that holds records as one entry of Arrays() (an array of record
+// Collects an answer as JSON: the code and market id, every other scalar under its decimal id
+// in Fields(), and each array that holds records as one entry of Arrays() (an array of record
 // objects keyed the same way). Empty arrays leave no entry, so an entry's place is not the
 // array's place in the template.
 class ExtDataDPParser : public DynPackageParser {
@@ -137,6 +139,10 @@ public:
     const std::wstring& Code() const { return m_code; }
     const Json::Value& Fields() const { return m_fields; }
     const Json::Value& Arrays() const { return m_arrays; }
+
+    // A field as JSON by its wire type: texts as strings, integers as integers, float and
+    // double as reals.
+    static Json::Value FieldJson(const void* value, int type);
 
 private:
     int m_market { -1 };
