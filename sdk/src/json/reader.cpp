@@ -83,7 +83,7 @@ inline bool isContinuation(const char* p) { return (static_cast<unsigned char>(*
 
 // Two- and three-byte characters away from the edges of the valid ranges (Chinese text
 // above all) are taken at once.
-inline wchar_t decodeUtf8(const char*& p, const char* end)
+[[gnu::always_inline]] inline wchar_t decodeUtf8(const char*& p, const char* end)
 {
     const auto b0 = static_cast<unsigned char>(*p);
     if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && end - p >= 3 && isContinuation(p + 1) && isContinuation(p + 2)) {
@@ -637,7 +637,7 @@ private:
     }
 
     // Decodes one character whose first byte is not ASCII.
-    wchar_t takeWideCharacter()
+    [[gnu::always_inline]] wchar_t takeWideCharacter()
     {
         const char* start = m_current;
         const wchar_t c = decodeUtf8(m_current, m_end);
