@@ -36,4 +36,22 @@ inline void* takeBlockQuickly(std::size_t size) noexcept
     return takeBlock(size);
 }
 
+// Copies `count` wide characters; short runs, member names above all, without a library call.
+inline void copyWide(wchar_t* to, const wchar_t* from, std::size_t count) noexcept
+{
+    constexpr std::size_t kWord = 8 / sizeof(wchar_t);
+    if (count > 4 * kWord || sizeof(wchar_t) != 4) {
+        __builtin_memcpy(to, from, count * sizeof(wchar_t));
+    } else if (count >= 2 * kWord) {
+        // Two 16-byte moves that may overlap in the middle.
+        __builtin_memcpy(to, from, 16);
+        __builtin_memcpy(to + count - 4, from + count - 4, 16);
+    } else if (count >= kWord) {
+        __builtin_memcpy(to, from, 8);
+        __builtin_memcpy(to + count - 2, from + count - 2, 8);
+    } else if (count != 0) {
+        *to = *from;
+    }
+}
+
 }  // namespace Json::detail

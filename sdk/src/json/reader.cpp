@@ -852,9 +852,9 @@ private:
         if (text == nullptr)
             throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
         if constexpr (sizeof(Unit) == 1)
-            std::wmemcpy(text, m_scanned, m_stringLength);
+            detail::copyWide(text, m_scanned, m_stringLength);
         else
-            std::wmemcpy(text, token.start + 1, m_stringLength);
+            detail::copyWide(text, token.start + 1, m_stringLength);
         // The value's text ends at its first U+0000, wherever that is.
         text[m_stringLength] = L'\0';
         store(stringValue, text);

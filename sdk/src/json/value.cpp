@@ -32,7 +32,7 @@ wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
     auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
-    if (length != 0) std::wmemcpy(copy, text, length);
+    detail::copyWide(copy, text, length);
     copy[length] = L'\0';
     return copy;
 }
@@ -47,7 +47,7 @@ wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
     auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-    if (length != 0) std::wmemcpy(copy, text, length);
+    detail::copyWide(copy, text, length);
     copy[length] = L'\0';
     return copy;
 }
@@ -273,7 +273,7 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
 {
     length &= 0x3FFFFFFFu;
     if (length < kInlineLength) {
-        if (length != 0) std::wmemcpy(m_inline, text, length);
+        detail::copyWide(m_inline, text, length);
         m_inline[length] = L'\0';
         m_cstr = m_inline;
         setBits(kInlined, length);
