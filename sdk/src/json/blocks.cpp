@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "sdk/json/value.h"
+#include "blocks.h"
 
 namespace Json::detail {
 
@@ -24,14 +24,17 @@ long heldChunks() noexcept { return -1; }
 
 #else
 
+constinit thread_local BlockCursor t_blockCursor {};
+
 namespace {
 
 // With the slack of its alignment a chunk still stays below the size from which malloc maps
 // fresh pages for each block (and unmaps them again on free).
 constexpr std::size_t kChunkSize = std::size_t(1) << 15;
 constexpr std::size_t kHeaderSize = 64;
-constexpr std::size_t kGrain = alignof(void*);
+constexpr std::size_t kGrain = kBlockGrain;
 constexpr std::size_t kLargestCut = kChunkSize / 4;
+static_assert(kQuickBlockLimit <= kLargestCut);
 // Added to the count of the chunk being cut: it cannot reach 0 before cutting stops.
 constexpr std::int64_t kCutting = std::int64_t(1) << 40;
 // Emptied chunks a thread keeps for its next values.
@@ -54,9 +57,6 @@ static_assert(sizeof(Chunk) <= kHeaderSize);
 // Plain data, so that it stays usable while the thread's other objects are destroyed.
 struct ThreadBlocks {
     Chunk* current;
-    char* next;
-    char* limit;
-    std::int64_t cut;  // blocks cut from the current chunk
     // Frees of one chunk in a row are counted here and taken off its count together.
     Chunk* freedChunk;
     std::int64_t freed;
@@ -111,8 +111,8 @@ void stopCutting() noexcept
     if (t.current == nullptr) return;
     Chunk* chunk = t.current;
     t.current = nullptr;
-    t.next = t.limit = nullptr;
-    dropLive(chunk, kCutting - t.cut);
+    t_blockCursor.next = t_blockCursor.limit = nullptr;
+    dropLive(chunk, kCutting - t_blockCursor.cut);
 }
 
 void closeThread() noexcept
@@ -155,9 +155,9 @@ bool startCutting() noexcept
         t_closer.armed = true;  // registers the clean-up at thread end
     }
     t.current = chunk;
-    t.next = reinterpret_cast<char*>(chunk) + kHeaderSize;
-    t.limit = reinterpret_cast<char*>(chunk) + kChunkSize;
-    t.cut = 0;
+    t_blockCursor.next = reinterpret_cast<char*>(chunk) + kHeaderSize;
+    t_blockCursor.limit = reinterpret_cast<char*>(chunk) + kChunkSize;
+    t_blockCursor.cut = 0;
     return true;
 }
 
@@ -170,10 +170,11 @@ void* takeBlock(std::size_t size) noexcept
     size = size == 0 ? kGrain : (size + kGrain - 1) & ~(kGrain - 1);
     ThreadBlocks& t = t_blocks;
     if (size > kLargestCut || t.closed) return takeSingle(size);
-    if (static_cast<std::size_t>(t.limit - t.next) < size && !startCutting()) return nullptr;
-    void* block = t.next;
-    t.next += size;
-    ++t.cut;
+    BlockCursor& cursor = t_blockCursor;
+    if (static_cast<std::size_t>(cursor.limit - cursor.next) < size && !startCutting()) return nullptr;
+    void* block = cursor.next;
+    cursor.next += size;
+    ++cursor.cut;
     return block;
 }
 

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <type_traits>
+
+#include "blocks.h"
 
 namespace Json {
 namespace {
@@ -80,7 +83,7 @@ inline bool isContinuation(const char* p) { return (static_cast<unsigned char>(*
 
 // Two- and three-byte characters away from the edges of the valid ranges (Chinese text
 // above all) are taken at once.
-inline wchar_t decodeUtf8(const char*& p, const char* end)
+[[gnu::always_inline]] inline wchar_t decodeUtf8(const char*& p, const char* end)
 {
     const auto b0 = static_cast<unsigned char>(*p);
     if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && end - p >= 3 && isContinuation(p + 1) && isContinuation(p + 2)) {
@@ -573,41 +576,86 @@ private:
     }
 
     // Up to the closing quotation mark; notes whether decoding can take the text as it is.
+    // Bytes are decoded on the way, escapes left in place, into the scanned text.
     bool readString()
     {
-        const Location first = m_current;
-        const std::ptrdiff_t extraBefore = m_extraUnits;
         m_stringIsPlain = true;
         m_stringHasEscape = false;
-        while (m_current != m_end) {
-            if constexpr (sizeof(Unit) == 1) {
+        if constexpr (sizeof(Unit) == 1) {
+            wchar_t* w = m_scanned;
+            wchar_t* limit = m_scannedLimit;
+            while (m_current != m_end) {
                 // Runs of plain characters first, a table look-up each.
                 while (kPlainInString[static_cast<unsigned char>(*m_current)]) {
+                    if (w == limit) w = growScanned(w, limit);
+                    *w++ = static_cast<wchar_t>(*m_current);
                     if (++m_current == m_end) return false;
                 }
-            }
-            const Unit c = *m_current;
-            if (c == '"') {
-                m_stringLength = static_cast<std::size_t>((m_current - first) - (m_extraUnits - extraBefore));
-                ++m_current;
-                return true;
-            }
-            if (c == '\\') {
-                m_stringIsPlain = false;
-                m_stringHasEscape = true;
-                if (++m_current == m_end) return false;
-                if (isAscii(*m_current))
+                if (w == limit) w = growScanned(w, limit);
+                const Unit c = *m_current;
+                if (c == '"') {
+                    m_stringLength = static_cast<std::size_t>(w - m_scanned);
                     ++m_current;
-                else
-                    skipWideCharacter();
-            } else if (isAscii(c)) {
-                ++m_current;
-            } else {
-                if constexpr (sizeof(Unit) == 1) m_stringIsPlain = false;
-                skipWideCharacter();
+                    return true;
+                }
+                if (c == '\\') {
+                    m_stringIsPlain = false;
+                    m_stringHasEscape = true;
+                    *w++ = L'\\';
+                    if (++m_current == m_end) return false;
+                    if (w == limit) w = growScanned(w, limit);
+                    if (isAscii(*m_current))
+                        *w++ = static_cast<wchar_t>(*m_current++);
+                    else
+                        *w++ = takeWideCharacter();
+                } else if (isAscii(c)) {
+                    *w++ = static_cast<wchar_t>(c);
+                    ++m_current;
+                } else {
+                    m_stringIsPlain = false;
+                    *w++ = takeWideCharacter();
+                }
             }
+            return false;
+        } else {
+            const Location first = m_current;
+            while (m_current != m_end) {
+                const Unit c = *m_current;
+                if (c == '"') {
+                    m_stringLength = static_cast<std::size_t>(m_current - first);
+                    ++m_current;
+                    return true;
+                }
+                if (c == '\\') {
+                    m_stringHasEscape = true;
+                    if (++m_current == m_end) return false;
+                }
+                ++m_current;
+            }
+            return false;
         }
-        return false;
+    }
+
+    // Decodes one character whose first byte is not ASCII.
+    [[gnu::always_inline]] wchar_t takeWideCharacter()
+    {
+        const char* start = m_current;
+        const wchar_t c = decodeUtf8(m_current, m_end);
+        m_extraUnits += (m_current - start) - 1;
+        return c;
+    }
+
+    // More room for the scanned text; returns where writing goes on.
+    wchar_t* growScanned(wchar_t* at, wchar_t*& limit)
+    {
+        const auto used = static_cast<std::size_t>(at - m_scanned);
+        const std::size_t capacity = static_cast<std::size_t>(limit - m_scanned) * 2;
+        auto bigger = std::make_unique<wchar_t[]>(capacity);
+        std::wmemcpy(bigger.get(), m_scanned, used);
+        m_scannedHeap = std::move(bigger);
+        m_scanned = m_scannedHeap.get();
+        m_scannedLimit = limit = m_scanned + capacity;
+        return m_scanned + used;
     }
 
     // Also gathers the value, so that a plain integer or a short decimal is not read twice.
@@ -800,24 +848,13 @@ private:
     // A string without escapes goes straight into the value's own text block.
     void storeUnescaped(const Token& token)
     {
-        auto* text = static_cast<wchar_t*>(detail::takeBlock((m_stringLength + 1) * sizeof(wchar_t)));
+        auto* text = static_cast<wchar_t*>(detail::takeBlockQuickly((m_stringLength + 1) * sizeof(wchar_t)));
         if (text == nullptr)
             throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-        const Location first = token.start + 1;
-        const Location last = token.end - 1;
-        if constexpr (sizeof(Unit) == 1) {
-            wchar_t* w = text;
-            wchar_t* const end = text + m_stringLength;
-            for (const char* p = first; p != last && w != end;) {
-                if (isAscii(*p))
-                    *w++ = static_cast<wchar_t>(*p++);
-                else
-                    *w++ = decodeUtf8(p, last);
-            }
-            *w = L'\0';
-        } else {
-            std::wmemcpy(text, first, m_stringLength);
-        }
+        if constexpr (sizeof(Unit) == 1)
+            detail::copyWide(text, m_scanned, m_stringLength);
+        else
+            detail::copyWide(text, token.start + 1, m_stringLength);
         // The value's text ends at its first U+0000, wherever that is.
         text[m_stringLength] = L'\0';
         store(stringValue, text);
@@ -827,36 +864,15 @@ private:
     // stays valid until the next string is decoded.
     bool decodeString(const Token& token, const wchar_t*& begin, const wchar_t*& end)
     {
-        const Location first = token.start + 1;
-        const Location last = token.end - 1;
+        // From bytes, the text readString decoded: the string is the last one it read.
         const wchar_t* text = nullptr;
         const wchar_t* textEnd = nullptr;
         if constexpr (sizeof(Unit) == 1) {
-            if (last - first <= kNameRoom) {
-                // Short texts, names above all, are decoded into fixed room: never more
-                // characters than bytes.
-                wchar_t* w = m_name;
-                for (const char* p = first; p != last;) {
-                    if (isAscii(*p))
-                        *w++ = static_cast<wchar_t>(*p++);
-                    else
-                        *w++ = decodeUtf8(p, last);
-                }
-                text = m_name;
-                textEnd = w;
-            } else if (m_stringIsPlain) {
-                m_scratchWide.assign(first, last);
-            } else {
-                m_scratchWide.clear();
-                appendWide(m_scratchWide, first, last);
-            }
-            if (text == nullptr) {
-                text = m_scratchWide.data();
-                textEnd = text + m_scratchWide.size();
-            }
+            text = m_scanned;
+            textEnd = m_scanned + m_stringLength;
         } else {
-            text = first;
-            textEnd = last;
+            text = token.start + 1;
+            textEnd = token.end - 1;
         }
         if (!m_stringHasEscape) {
             begin = text;
@@ -1006,8 +1022,12 @@ private:
     static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.
     std::wstring m_scratchWide;
-    static constexpr std::ptrdiff_t kNameRoom = 64;
-    wchar_t m_name[kNameRoom];
+    // The last string read from bytes, decoded: in the room below, or on the heap when longer.
+    static constexpr std::size_t kScannedRoom = 256;
+    wchar_t m_scannedRoom[kScannedRoom];
+    std::unique_ptr<wchar_t[]> m_scannedHeap;
+    wchar_t* m_scanned { m_scannedRoom };
+    wchar_t* m_scannedLimit { m_scannedRoom + kScannedRoom };
     const wchar_t* m_escapeBase { nullptr };
     std::ptrdiff_t m_escapeBaseOffset { 0 };
 };

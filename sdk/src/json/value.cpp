@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "blocks.h"
 #include "json_text.h"
 #include "stack_room.h"
 
@@ -28,10 +29,10 @@ constexpr UInt64 kMaxInt64 = 9223372036854775807ULL;
 wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
 {
     if (length > kMaxCopyLength) length = kMaxCopyLength;
-    auto* copy = static_cast<wchar_t*>(detail::takeBlock((length + 1) * sizeof(wchar_t)));
+    auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
-    if (length != 0) std::wmemcpy(copy, text, length);
+    detail::copyWide(copy, text, length);
     copy[length] = L'\0';
     return copy;
 }
@@ -43,10 +44,10 @@ wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
         length = static_cast<std::size_t>(zero - text);
     if (length > kMaxStringLength)
         throwLogicError(L"in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
-    auto* copy = static_cast<wchar_t*>(detail::takeBlock((length + 1) * sizeof(wchar_t)));
+    auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-    if (length != 0) std::wmemcpy(copy, text, length);
+    detail::copyWide(copy, text, length);
     copy[length] = L'\0';
     return copy;
 }
@@ -57,7 +58,7 @@ bool isContainer(ValueType type) { return type == arrayValue || type == objectVa
 template <typename... Args>
 Value::ObjectValues* newMap(Args&&... args)
 {
-    void* block = detail::takeBlock(sizeof(Value::ObjectValues));
+    void* block = detail::takeBlockQuickly(sizeof(Value::ObjectValues));
     if (block == nullptr) throw std::bad_alloc();
     try {
         return new (block) Value::ObjectValues(std::forward<Args>(args)...);
@@ -86,12 +87,12 @@ constinit const Value Value::null;
 Value::ObjectValues::ObjectValues(const ObjectValues& other)
 {
     if (other.m_size == 0) return;
-    m_items = static_cast<Member**>(detail::takeBlock(other.m_size * sizeof(Member*)));
+    m_items = static_cast<Member**>(detail::takeBlockQuickly(other.m_size * sizeof(Member*)));
     if (m_items == nullptr) throw std::bad_alloc();
     m_capacity = other.m_size;
     try {
         for (; m_size < other.m_size; ++m_size) {
-            void* block = detail::takeBlock(sizeof(Member));
+            void* block = detail::takeBlockQuickly(sizeof(Member));
             if (block == nullptr) throw std::bad_alloc();
             try {
                 m_items[m_size] = new (block) Member { other.m_items[m_size]->first, other.m_items[m_size]->second };
@@ -143,7 +144,7 @@ void Value::ObjectValues::grow()
 {
     if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
     const std::uint32_t capacity = m_capacity == 0 ? 8 : m_capacity * 2;
-    auto* items = static_cast<Member**>(detail::takeBlock(capacity * sizeof(Member*)));
+    auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
     if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
     detail::giveBlock(m_items);
@@ -171,7 +172,7 @@ Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* bl
 
 Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
-    void* block = detail::takeBlock(sizeof(Member));
+    void* block = detail::takeBlockQuickly(sizeof(Member));
     if (block == nullptr) throw std::bad_alloc();
     new (block) Member { std::move(key), std::move(value) };
     return place(hint, block);
@@ -179,7 +180,7 @@ Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, C
 
 Value::ObjectValues::iterator Value::ObjectValues::emplaceName(iterator hint, const wchar_t* name, unsigned length)
 {
-    void* block = detail::takeBlock(sizeof(Member));
+    void* block = detail::takeBlockQuickly(sizeof(Member));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member { CZString(ArrayIndex(0)), Value() };
     try {
@@ -272,7 +273,7 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
 {
     length &= 0x3FFFFFFFu;
     if (length < kInlineLength) {
-        if (length != 0) std::wmemcpy(m_inline, text, length);
+        detail::copyWide(m_inline, text, length);
         m_inline[length] = L'\0';
         m_cstr = m_inline;
         setBits(kInlined, length);
