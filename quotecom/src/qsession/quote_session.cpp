@@ -490,6 +490,11 @@ void QuoteSession::DispatchAnswer(const ConnectionHandle& connection, Side side,
         FileDownloadTask* task = holder ? holder->downloadTask : nullptr;
         if (task && ok && m_decoders.fileAnswer) m_decoders.fileAnswer(bytes, length, *task, *this);
         if (task && !ok) task->failed = true;
+        if (task && ok && task->list && !task->done && !task->failed) {
+            // More files follow under the same id: wake the download loop, keep the request.
+            table.Signal(requestId);
+            return;
+        }
         finish(ok, errorCode);
         break;
     }
