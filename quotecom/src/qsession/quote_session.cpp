@@ -492,7 +492,7 @@ void QuoteSession::DispatchAnswer(const ConnectionHandle& connection, Side side,
         if (task && !ok) task->failed = true;
         if (task && ok && task->list && !task->done && !task->failed) {
             // More files follow under the same id: wake the download loop, keep the request.
-            table.Signal(requestId);
+            table.Progress(requestId);
             return;
         }
         finish(ok, errorCode);

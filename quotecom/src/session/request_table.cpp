@@ -140,6 +140,14 @@ void RequestTable::Signal(std::int32_t requestId)
     if (found != m_requests.end() && found->second.event) found->second.event->Set();
 }
 
+void RequestTable::Progress(std::int32_t requestId)
+{
+    LockT<RecMutex> guard(m_tableLock);
+    const auto inWindow = m_window.find(requestId);
+    if (inWindow != m_window.end()) inWindow->second = Now();
+    Signal(requestId);
+}
+
 void RequestTable::Clear()
 {
     LockT<RecMutex> guard(m_tableLock);

@@ -75,6 +75,33 @@ TEST(RequestTable, TimeoutFailsTheRequestWithoutWakingItsWaiter)
     EXPECT_EQ(t.SentIds(), (std::vector<int> { 1, 2 }));
 }
 
+TEST(RequestTable, ProgressWakesTheWaiterAndRestartsTheTimeout)
+{
+    Table t;
+    auto event = std::make_shared<RequestEvent>();
+    ASSERT_TRUE(t.table.Add(1, 182, 0, { 1 }, false, event, nullptr));
+    t.now += 4000;
+    t.table.Progress(1);
+    EXPECT_TRUE(event->IsSet());
+    EXPECT_FALSE(t.table.IsDone(1));
+
+    // 5000 ms from the first answer, not from the registration.
+    t.now += 4000;
+    t.table.CheckTimeouts();
+    EXPECT_FALSE(t.table.IsDone(1));
+    t.now += 1001;
+    t.table.CheckTimeouts();
+    EXPECT_TRUE(t.table.IsDone(1));
+    EXPECT_EQ(t.table.GetError(1), RequestTable::kTimeoutError);
+
+    // A request outside the window (finished or unknown) is only signalled.
+    t.table.Progress(1);
+    t.table.Progress(99);
+    t.now += 10000;
+    t.table.CheckTimeouts();
+    EXPECT_EQ(t.table.GetError(1), RequestTable::kTimeoutError);
+}
+
 TEST(RequestTable, LookupsOfUnknownIdsClearAndAMissingConnection)
 {
     Table t;

@@ -69,6 +69,9 @@ public:
     void Complete(std::int32_t requestId, bool ok, int error);
     void Remove(std::int32_t requestId);
     void Signal(std::int32_t requestId);
+    // An answer that leaves the request open (more follow): its time-out counts again from now
+    // and its waiter wakes, so a long answer series is not cut off by its first answer's clock.
+    void Progress(std::int32_t requestId);
     // Sets every wait event, then forgets every request.
     void Clear();
     void CheckTimeouts();
