@@ -147,7 +147,7 @@ void Value::ObjectValues::grow()
     auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
     if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
-    detail::giveBlock(m_items);
+    if (m_items != nullptr) detail::giveBlock(m_items);
     m_items = items;
     m_capacity = capacity;
 }
@@ -178,8 +178,29 @@ Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, C
     return place(hint, block);
 }
 
-Value::ObjectValues::iterator Value::ObjectValues::emplaceName(iterator hint, const wchar_t* name, unsigned length)
+Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
 {
+    // Maps this small are walked from the front: a text's members usually come in the same
+    // order object after object, so the walk is well predicted and costs no call.
+    constexpr std::uint32_t kWalked = 8;
+    length &= 0x3FFFFFFFu;
+    auto order = [name, length](const Member* member) {
+        return detail::compareUtf16Bytes(member->first.data(), member->first.length(), name, length);
+    };
+    std::uint32_t at = m_size;
+    // Members read from a text often arrive in key order, so try the end first.
+    if (at != 0 && order(m_items[at - 1]) >= 0) {
+        if (m_size <= kWalked) {
+            at = 0;
+            while (order(m_items[at]) < 0) ++at;
+        } else {
+            at = static_cast<std::uint32_t>(lower_bound(CZString(name, length, CZString::noDuplication)).position() - m_items);
+        }
+        const CZString& found = m_items[at]->first;
+        if (found.length() == length && (length == 0 || std::wmemcmp(found.data(), name, length) == 0))
+            return m_items[at]->second;
+    }
+    if (m_size == m_capacity) grow();
     void* block = detail::takeBlockQuickly(sizeof(Member));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member { CZString(ArrayIndex(0)), Value() };
@@ -189,7 +210,10 @@ Value::ObjectValues::iterator Value::ObjectValues::emplaceName(iterator hint, co
         detail::giveBlock(block);
         throw;
     }
-    return place(hint, block);
+    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
+    m_items[at] = member;
+    ++m_size;
+    return member->second;
 }
 
 void Value::ObjectValues::erase(iterator first, iterator last)
@@ -736,16 +760,7 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
 {
     if (m_type == nullValue) *this = Value(objectValue);
     if (m_type != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
-    ObjectValues& map = *m_value.m_map;
-    const auto length = static_cast<unsigned>(end - key);
-    CZString lookup(key, length, CZString::noDuplication);
-    // Members read from a text often arrive in key order, so try the end first.
-    auto it = map.end();
-    if (!map.empty() && !(map.back().first < lookup)) {
-        it = map.lower_bound(lookup);
-        if (it != map.end() && it->first == lookup) return it->second;
-    }
-    return map.emplaceName(it, key, length)->second;
+    return m_value.m_map->nameSlot(key, static_cast<unsigned>(end - key));
 }
 
 Value& Value::operator[](const wchar_t* key) { return resolveReference(key, key + std::wcslen(key)); }

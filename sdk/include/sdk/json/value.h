@@ -307,8 +307,8 @@ public:
     iterator lower_bound(const CZString& key) const;
     // Stores a new member just before `hint`, where its key belongs.
     iterator emplace_hint(iterator hint, CZString&& key, Value&& value);
-    // The same for a null member under an owned copy of the name, made in place.
-    iterator emplaceName(iterator hint, const wchar_t* name, unsigned length);
+    // The member under this name, a new null one when there is none; the keys are names.
+    Value& nameSlot(const wchar_t* name, unsigned length);
     void erase(iterator first, iterator last);
     void erase(iterator at);
 
