@@ -68,7 +68,11 @@ TEST_F(QuoteSessionLogin, TokenLoginCarriesTheTokenOfTheLoginAnswer)
 TEST_F(QuoteSessionLogin, RefusedLoginRecordsTheServersErrorAndEndsDisconnected)
 {
     ASSERT_TRUE(session->Login(Settings(L"u", L"wrong")));
-    ASSERT_TRUE(WaitUntil([&] { return ErrCode() == 4 && session->GetStatus() == 0; }));
+    // The error message is posted through the centre, so it may arrive after the state is set.
+    ASSERT_TRUE(WaitUntil([&] {
+        return ErrCode() == 4 && session->GetStatus() == 0
+            && !stage.normal->Payloads(Veko::Interface::MsgSessionError).empty();
+    }));
     EXPECT_EQ(ErrMsg(), L"用户名或密码错误(1002)");
     const auto errors = stage.normal->Payloads(Veko::Interface::MsgSessionError);
     ASSERT_EQ(errors.size(), 1u);
