@@ -21,7 +21,7 @@
 namespace Veko {
 // The 308-byte option record and the 208-byte bond record; defined by the data component.
 struct OptionInfo;
-struct BondRecord;
+class BondRecord;
 
 // One strike of an option T-quote: the call and the put of one scaled strike. A side without
 // an option keeps the empty key.
