@@ -26,15 +26,4 @@ private:
     std::atomic<int> m_reinits { 0 };
 };
 
-class OptionsDataCenter : public CommonDataCenter {
-public:
-    void Reinit() override { ++m_reinits; }
-    int ReinitCount() const { return m_reinits; }
-    // Whether an option underlying lies in the market; the stand-in knows none.
-    virtual bool HasSubjectsInMarket(int /*marketId*/) const { return false; }
-
-private:
-    std::atomic<int> m_reinits { 0 };
-};
-
 }  // namespace Veko

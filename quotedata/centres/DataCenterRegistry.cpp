@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "extdata/LazyInstance.h"
+#include "options/OptionsDataCenter.h"
 
 namespace Veko {
 namespace {

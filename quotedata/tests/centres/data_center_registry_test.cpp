@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "centres/DataCenterRegistry.h"
+#include "options/OptionsDataCenter.h"
 
 using namespace Veko;
 
