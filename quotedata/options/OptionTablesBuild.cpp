@@ -205,6 +205,7 @@ void OptionsDataCenter::AddOption(OptionTablesBuild& build, const STKPTR& option
                                   std::int32_t kind, const Json::Value& entry, const OptionsCalculator& calculator,
                                   Interface::TimeServiceI& calendar)
 {
+    if (!entry.isObject()) return;
     const std::vector<std::wstring> subjectParts = SplitAt(TextMember(entry, L"3001"), L'.');
     if (subjectParts.size() != 2 || subjectParts[0].empty()) return;
     const MarketRecord* subjectMarket = m_table.FindMarketWithCode(subjectParts[1]);
