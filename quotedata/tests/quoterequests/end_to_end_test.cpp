@@ -15,8 +15,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/kernel/MsgRecycleI.h"
 #include "series/HisDataCache.h"
-#include "subscribe/requests/DataRequests.h"
-#include "subscribe/requests/InfoRequests.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
 
 namespace {
@@ -26,19 +25,16 @@ using Veko::DataKey;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 
-// Answers the requests through the request code over the real stores and posts 30002 when
-// data arrived.
+// The service's request slots, with a post of 30002 when data arrived.
 class SubscriptionStandIn : public quotetest::RecordingSubscribeSvc, public Veko::Interface::MsgRecycleI {
 public:
     std::int32_t RequestData(const DataKey& key, const Json::Value& options) override
     {
-        Veko::QuoteRequests::ServiceRequestEnv env;
-        return Veko::QuoteRequests::RequestData(env, key, options);
+        return service->RequestData(key, options);
     }
-    bool RequestWeightData(std::int32_t marketId, const std::wstring& code, const Json::Value&) override
+    bool RequestWeightData(std::int32_t marketId, const std::wstring& code, const Json::Value& options) override
     {
-        Veko::QuoteRequests::ServiceRequestEnv env;
-        return Veko::QuoteRequests::RequestWeightData(env, marketId, code);
+        return service->RequestWeightData(marketId, code, options);
     }
     void PushRequestData(const DataKey& key, const Json::Value&) override
     {
@@ -48,6 +44,8 @@ public:
     {
         if (msgId == Veko::MsgRequestData) delete static_cast<DataKey*>(data);
     }
+
+    Handle<Veko::QuoteSubscribeSvc> service { new Veko::QuoteSubscribeSvc };
 };
 
 class QuoteRequestEndToEnd : public ScratchRoot {

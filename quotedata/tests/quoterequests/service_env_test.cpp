@@ -10,6 +10,7 @@
 #include "blocks/BlockMgr.h"
 #include "extdata/QuoteFieldNames.h"
 #include "series/HisDataCache.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "subscribe/requests/DataRequests.h"
 #include "subscribe/requests/InfoRequests.h"
 #include "tables/MarketTable.h"
@@ -153,6 +154,43 @@ TEST_F(ServiceEnvTest, EarlierTrendDaysAreMarkedInTheHistoryCache)
     ASSERT_EQ(second->calls.size(), 2u);
     EXPECT_EQ(second->calls[0].request, Parse(L"{\"Offset\":2}"));
     EXPECT_EQ(second->calls[1].request, Parse(L"{\"Offset\":1}"));
+}
+
+TEST_F(ServiceEnvTest, TheServiceSlotsAnswerThroughTheStores)
+{
+    Handle<Veko::QuoteSubscribeSvc> service(new Veko::QuoteSubscribeSvc);
+    Veko::Interface::QuoteSubscribeSvcI& slots = *service;
+    const STKPTR a = Item(2000, L"rb2701", 3);
+    const std::vector<std::wstring> fields { L"Field.BaseQuote.Open" };
+    const Json::Value ignored = Parse(L"{\"Count\":5}");
+
+    DataKey tick;
+    tick.Stock = a;
+    tick.DataType = L"Tick";
+    EXPECT_EQ(slots.RequestData(tick, Parse(L"{\"Count\":5}")), 0);
+    EXPECT_EQ(slots.GetQuoteFields({ a }, fields, ignored), L"task-1");
+    EXPECT_EQ(slots.QueryMarketInfo(2000, fields, ignored), L"task-1");
+    Handle<Veko::Block> market = Veko::BlockMgr::Instance().GetOrCreateBlock(L"M");
+    market->SetSource(L"Market");
+    market->SetStocks({ a });
+    EXPECT_EQ(slots.QueryStocksInfo(L"M", fields, ignored), L"task-1");
+    EXPECT_TRUE(slots.RequestWeightData(2000, L"rb2701", ignored));
+
+    std::vector<std::string> operations;
+    for (const auto& call : first->calls) operations.push_back(call.operation);
+    EXPECT_EQ(operations, std::vector<std::string>({ "RequestHistory", "RequestDynData", "RequestDynDataJson",
+                                                     "RequestDynDataJson", "CallFunction" }));
+    EXPECT_EQ(first->calls[0].request, Parse(L"{\"Count\":5,\"Direct\":1,\"StartPos\":-1}"));
+
+    // Without the base quote data service nothing is asked.
+    registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(base.get()));
+    EXPECT_EQ(slots.RequestData(tick, ignored), 0);
+    EXPECT_EQ(slots.GetQuoteFields({ a }, fields, ignored), L"");
+    EXPECT_EQ(slots.QueryMarketInfo(2000, fields, ignored), L"");
+    EXPECT_EQ(slots.QueryStocksInfo(L"M", fields, ignored), L"");
+    EXPECT_FALSE(slots.RequestWeightData(2000, L"rb2701", ignored));
+    EXPECT_EQ(first->calls.size(), 5u);
+    registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(base.get()));
 }
 
 }  // namespace
