@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "agents/DataAgentMgr.h"
+#include "bonds/BondsDataCenter.h"
+#include "options/OptionsDataCenter.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/JsonGetters.h"
+#include "subscribe/PushHooks.h"
 #include "subscribe/QuoteProxy.h"
 
 namespace Veko {
@@ -86,18 +89,22 @@ std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, co
     return 0;
 }
 
+void QuoteSubscribeSvc::CollectWantedOf(Interface::QuoteSubscriberI& subscriber, StockSet* stocks,
+                                        RequestSet* requests)
+{
+    RequestSet own = subscriber.GetRequests();
+    if (stocks) {
+        // The copies' nodes move into the union instead of being copied once more.
+        StockSet ownStocks = subscriber.GetStocks();
+        stocks->merge(ownStocks);
+        for (const DataKey& key : own) stocks->insert(key.Stock);
+    }
+    if (requests) requests->merge(own);
+}
+
 void QuoteSubscribeSvc::CollectWanted(StockSet* stocks, RequestSet* requests)
 {
-    for (const SubscriberHandle& subscriber : m_subscribers) {
-        RequestSet own = subscriber->GetRequests();
-        if (stocks) {
-            // The copies' nodes move into the union instead of being copied once more.
-            StockSet ownStocks = subscriber->GetStocks();
-            stocks->merge(ownStocks);
-            for (const DataKey& key : own) stocks->insert(key.Stock);
-        }
-        if (requests) requests->merge(own);
-    }
+    for (const SubscriberHandle& subscriber : m_subscribers) CollectWantedOf(*subscriber, stocks, requests);
 }
 
 void QuoteSubscribeSvc::SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe)
@@ -247,16 +254,45 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
 }
 
-void QuoteSubscribeSvc::RunOptionHook(const STKPTR&, bool)
+void QuoteSubscribeSvc::RunOptionHook(const STKPTR& stock, bool isNewStatic)
 {
-    // The options data centre brings the calculations; until then the hook only finds it.
-    m_env.dataCentre(DataCenterRegistry::OptionsType);
+    const auto centre = Handle<OptionsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::OptionsType));
+    if (!centre) return;
+    RefreshOptionsOnPush(*centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
 
-void QuoteSubscribeSvc::RunBondHook(const STKPTR&)
+void QuoteSubscribeSvc::RunBondHook(const STKPTR& stock)
 {
-    // The bonds data centre brings the yield refresh; until then the hook only finds it.
-    m_env.dataCentre(DataCenterRegistry::BondsType);
+    if (const auto centre = Handle<BondsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::BondsType)))
+        centre->RefreshYield(stock);
+}
+
+QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
+{
+    StockSet kept;
+    Guard guard(m_lock);
+    for (const SubscriberHandle& subscriber : m_subscribers) {
+        if (stocks.empty()) break;
+        // A subscriber that can answer for one stock is asked without copying its sets.
+        if (auto* asker = dynamic_cast<Interface::QuoteProxyI*>(subscriber.get())) {
+            for (auto at = stocks.begin(); at != stocks.end();) {
+                if (asker->IsStockWanted(*at, true))
+                    kept.insert(stocks.extract(at++));
+                else
+                    ++at;
+            }
+            continue;
+        }
+        StockSet wanted;
+        CollectWantedOf(*subscriber, &wanted, nullptr);
+        for (auto at = stocks.begin(); at != stocks.end();) {
+            if (wanted.count(*at) != 0)
+                kept.insert(stocks.extract(at++));
+            else
+                ++at;
+        }
+    }
+    return kept;
 }
 
 void QuoteSubscribeSvc::OnSessionStatus(const Json::Value&, const Json::Value&)
