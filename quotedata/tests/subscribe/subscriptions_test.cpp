@@ -2,6 +2,9 @@
 // changes, and sending it all again after a session came back or a market was rebuilt.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "SubscribeStage.h"
 #include "agents/DataAgentMgr.h"
 
@@ -251,6 +254,50 @@ TEST_F(Subscriptions, ByDefaultRequestsAreCountedAtTheAgentManager)
     EXPECT_EQ(agents->RefCount(Key(A, L"Tick")), 0);
     EXPECT_FALSE(agents->GetAgent(Key(A, L"Tick")));
     DataAgentMgr::Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Subscriptions, SubscribersComingAndGoingOnManyThreadsLeaveNothingSubscribed)
+{
+    constexpr int Threads = 4;
+    constexpr int Rounds = 50;
+    const STKPTR shared(1, L"SHARED");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            const STKPTR own(2, L"T" + std::to_wstring(t));
+            for (int round = 0; round < Rounds; ++round) {
+                const auto subscriber = Subscriber({ shared, own }, { Key(own, L"Tick") });
+                Add(subscriber);
+                service->PushQuote(own, Parse(L"{\"IsNewTick\": true}"), nullptr);
+                service->KeepWanted({ shared, own });
+                Remove(subscriber);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    EXPECT_FALSE(service->IsStockSubscribed(shared));
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_FALSE(service->IsStockSubscribed(STKPTR(2, L"T" + std::to_wstring(t))));
+        EXPECT_FALSE(service->IsRequestSubscribed(Key(STKPTR(2, L"T" + std::to_wstring(t)), L"Tick")));
+    }
+    // Every stock subscribed and every key registered was undone exactly once.
+    int stocks = 0;
+    int keys = 0;
+    for (const std::wstring& line : journal.Take()) {
+        const int count = 1 + static_cast<int>(std::count(line.begin(), line.end(), L','));
+        if (line.find(L" sub ") != std::wstring::npos) stocks += count;
+        if (line.find(L" unsub ") != std::wstring::npos) stocks -= count;
+        if (line.rfind(L"reg ", 0) == 0) ++keys;
+        if (line.rfind(L"unreg ", 0) == 0) --keys;
+    }
+    EXPECT_EQ(stocks, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(centre->posted.size(), static_cast<std::size_t>(Threads * Rounds));
 }
 
 }  // namespace
