@@ -3,8 +3,8 @@
 // PushQuote with a 960-byte quote block, delivered and recycled at once: target at least
 // 100,000 pushes/s, at most 2 allocations a push (allocs_per_push), and within 2x of the bare
 // work of a push (BM_PushBaseline: the record, the stock's code, the shared block and its
-// 960-byte copy). BM_PushQuote runs the option and bond look-ups against the registry's real
-// (empty) centres; BM_PushQuoteWithoutCentres leaves them out.
+// 960-byte copy). BM_PushQuote/WithCentres runs the option and bond look-ups against the
+// registry's real (empty) centres; BM_PushQuote/WithoutCentres leaves them out.
 // RefreshSubscriptions over 200 subscribers of 500 stocks each, nothing changed since the last
 // refresh: target under 5 ms, within 2x of BM_RefreshBaseline, which merges the same 200 sets
 // and takes both std::set_difference against the subscribed set.
@@ -83,10 +83,16 @@ struct Stage {
     componenttest::ContainerGlobalScope scope;
 };
 
-void BM_PushQuote(benchmark::State& state)
+// Without centres the push is measured without the option and bond look-ups.
+void BM_PushQuote(benchmark::State& state, bool withCentres)
 {
     Stage stage;
     const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    if (!withCentres) {
+        QuoteSubscribeSvc::Environment env;
+        env.dataCentre = [](int) { return DataCenterRegistry::CentreHandle(); };
+        service->SetEnvironment(std::move(env));
+    }
     DynItemData block;
     block.Now = 40125;
     Json::Value flags(Json::objectValue);
@@ -101,29 +107,8 @@ void BM_PushQuote(benchmark::State& state)
         static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PushQuote);
-
-// The same without data centres: the push itself, without the option and bond look-ups.
-void BM_PushQuoteWithoutCentres(benchmark::State& state)
-{
-    Stage stage;
-    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
-    QuoteSubscribeSvc::Environment env;
-    env.dataCentre = [](int) { return DataCenterRegistry::CentreHandle(); };
-    service->SetEnvironment(std::move(env));
-    DynItemData block;
-    Json::Value flags(Json::objectValue);
-    flags[L"IsNewTick"] = true;
-    flags[L"IsNewQuote"] = true;
-    const STKPTR stock(2300, L"IF2406", 4, 12);
-
-    const long before = g_allocations;
-    for (auto _ : state) service->PushQuote(stock, flags, &block);
-    state.counters["allocs_per_push"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_PushQuoteWithoutCentres);
+BENCHMARK_CAPTURE(BM_PushQuote, WithCentres, true);
+BENCHMARK_CAPTURE(BM_PushQuote, WithoutCentres, false);
 
 void BM_PushBaseline(benchmark::State& state)
 {

@@ -7,6 +7,10 @@
 // freeing each payload in Recycle after delivery. It also answers the history and information
 // requests (QuoteSubscribeSvcRequests.cpp) and makes the quote proxies (QuoteProxy.h).
 //
+// AddSubscriber and RemoveSubscriber ignore an empty handle, which the refresh could not ask
+// for its sets. ReleaseProxy unregisters a container entry only when it holds a quote proxy, so
+// a wrong identifier never removes another component's object.
+//
 // Threads: subscription operations come from any thread; m_lock (recursive, because
 // AddSubscriber refreshes while holding it) guards the subscriber set and both subscribed sets
 // and is held while the service calls subscribers, sessions and the agent manager, so its
@@ -59,7 +63,7 @@ public:
     QuoteSubscribeSvc();
     ~QuoteSubscribeSvc() override;
 
-    // Members left empty keep the defaults.
+    // Members left empty keep the defaults. Called before the service is used.
     void SetEnvironment(Environment env);
 
     // QuoteSubscribeSvcI, in slot order.

@@ -26,6 +26,11 @@ namespace subscribetest {
 using namespace Veko;
 using Veko::Utility::Handle;
 
+// Stocks of markets 1 and 2, served by the sessions S1 and S2.
+inline const STKPTR A(1, L"A");
+inline const STKPTR B(1, L"B");
+inline const STKPTR C(2, L"C");
+
 inline DataKey Key(const STKPTR& stock, const std::wstring& type, const std::wstring& param = L"")
 {
     DataKey key;

@@ -11,13 +11,8 @@
 using namespace subscribetest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 
 namespace {
-
-const STKPTR A(1, L"A");
-const STKPTR B(1, L"B");
-const STKPTR C(2, L"C");
 
 class Proxies : public SubscribeStage {
 protected:

@@ -12,7 +12,8 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const STKPTR A(1, L"A", 3, 7);
+// A key with its places in the tables, which every copy keeps.
+const STKPTR Placed(1, L"A", 3, 7);
 
 class Pushes : public SubscribeStage {
 protected:
@@ -22,13 +23,13 @@ protected:
 
 TEST_F(Pushes, AMainFundPushCarriesOnlyTheStockAndRunsNoCalculation)
 {
-    service->PushQuote(A, Parse(L"{\"IsMainFund\": true, \"IsNewTick\": true, \"FlashFlag\": 5}"), &block);
+    service->PushQuote(Placed, Parse(L"{\"IsMainFund\": true, \"IsNewTick\": true, \"FlashFlag\": 5}"), &block);
 
     ASSERT_EQ(centre->posted.size(), 1u);
     EXPECT_EQ(centre->posted[0].msgId, MsgMainFundUpdate);
     EXPECT_EQ(centre->posted[0].recycler.get(), static_cast<Interface::MsgRecycleI*>(service.get()));
     const auto& push = centre->Payload<QuotePush>(0);
-    EXPECT_EQ(push.Stock, A);
+    EXPECT_EQ(push.Stock, Placed);
     EXPECT_EQ(push.Stock.Serial, 7);
     EXPECT_FALSE(push.IsNewStatic || push.IsNewTick || push.IsNewQuote || push.HasFlashFlag);
     EXPECT_EQ(push.FlashFlag, 0);
@@ -61,11 +62,11 @@ TEST_F(Pushes, TheFlagsDecideWhatAQuoteUpdateCarries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        service->PushQuote(A, Parse(c.flags), c.withBlock ? &block : nullptr);
+        service->PushQuote(Placed, Parse(c.flags), c.withBlock ? &block : nullptr);
         ASSERT_EQ(centre->posted.size(), 1u);
         EXPECT_EQ(centre->posted[0].msgId, MsgQuoteUpdate);
         const auto& push = centre->Payload<QuotePush>(0);
-        EXPECT_EQ(push.Stock, A);
+        EXPECT_EQ(push.Stock, Placed);
         EXPECT_EQ(push.IsNewStatic, c.isStatic);
         EXPECT_EQ(push.IsNewTick, c.isTick);
         EXPECT_EQ(push.IsNewQuote, c.isQuote);
@@ -82,7 +83,7 @@ TEST_F(Pushes, TheFlagsDecideWhatAQuoteUpdateCarries)
 
 TEST_F(Pushes, TheQuoteCopyIsTakenAtPushTimeAndFreedWithItsRecord)
 {
-    service->PushQuote(A, Parse(L"{\"IsNewQuote\": true}"), &block);
+    service->PushQuote(Placed, Parse(L"{\"IsNewQuote\": true}"), &block);
     block.Now = 1;
 
     const std::weak_ptr<DynItemData> copy = centre->Payload<QuotePush>(0).Quote;
@@ -93,10 +94,10 @@ TEST_F(Pushes, TheQuoteCopyIsTakenAtPushTimeAndFreedWithItsRecord)
 
 TEST_F(Pushes, RequestTextAndRecordPushesCarryCopies)
 {
-    const DataKey key = Key(A, L"KLine_Min", L"5");
+    const DataKey key = Key(Placed, L"KLine_Min", L"5");
     service->PushRequestData(key, Parse(L"{\"x\": 1}"));
     service->PushText(L"task-1", Json::Value());
-    service->PushRecord(A, Parse(L"[1]"));
+    service->PushRecord(Placed, Parse(L"[1]"));
 
     ASSERT_EQ(centre->posted.size(), 3u);
     EXPECT_EQ(centre->posted[0].msgId, MsgRequestData);
@@ -109,16 +110,16 @@ TEST_F(Pushes, RequestTextAndRecordPushesCarryCopies)
     EXPECT_EQ(record.VKCode, L"A");
     EXPECT_EQ(record.Market, 3);
     EXPECT_EQ(record.Serial, 7);
-    EXPECT_NE(&record, &A);
+    EXPECT_NE(&record, &Placed);
 }
 
 TEST_F(Pushes, EveryPostedRecordGoesToItsRecyclerOnce)
 {
-    service->PushQuote(A, Parse(L"{\"IsNewTick\": true}"), &block);
-    service->PushQuote(A, Parse(L"{\"IsMainFund\": true}"), nullptr);
-    service->PushRequestData(Key(A, L"Tick"), Json::Value());
+    service->PushQuote(Placed, Parse(L"{\"IsNewTick\": true}"), &block);
+    service->PushQuote(Placed, Parse(L"{\"IsMainFund\": true}"), nullptr);
+    service->PushRequestData(Key(Placed, L"Tick"), Json::Value());
     service->PushText(L"t", Json::Value());
-    service->PushRecord(A, Json::Value());
+    service->PushRecord(Placed, Json::Value());
 
     std::vector<std::uint32_t> ids;
     for (const Posted& post : centre->posted) ids.push_back(post.msgId);
@@ -141,11 +142,11 @@ TEST_F(Pushes, RecycleLeavesNullPayloadsAndOtherNumbersAlone)
 TEST_F(Pushes, WithoutTheCentreEveryRecordIsFreedAtOnce)
 {
     container->UnregisterService(HPMsgCenterName);
-    service->PushQuote(A, Parse(L"{\"IsNewQuote\": true}"), &block);
-    service->PushQuote(A, Parse(L"{\"IsMainFund\": true}"), nullptr);
-    service->PushRequestData(Key(A, L"Tick"), Json::Value());
+    service->PushQuote(Placed, Parse(L"{\"IsNewQuote\": true}"), &block);
+    service->PushQuote(Placed, Parse(L"{\"IsMainFund\": true}"), nullptr);
+    service->PushRequestData(Key(Placed, L"Tick"), Json::Value());
     service->PushText(L"t", Json::Value());
-    service->PushRecord(A, Json::Value());
+    service->PushRecord(Placed, Json::Value());
     EXPECT_THAT(centre->posted, IsEmpty());
 }
 
@@ -181,7 +182,7 @@ TEST_F(Pushes, TheSharedTreeSwitchesTheCalculationsOfAQuotePush)
         fresh->OnStart();
 
         centresAsked.clear();
-        fresh->PushQuote(A, Parse(L"{\"IsNewStatic\": true}"), &block);
+        fresh->PushQuote(Placed, Parse(L"{\"IsNewStatic\": true}"), &block);
         EXPECT_EQ(centresAsked, c.asked);
         centre->Deliver();
     }

@@ -11,13 +11,8 @@
 using namespace subscribetest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 
 namespace {
-
-const STKPTR A(1, L"A");
-const STKPTR B(1, L"B");
-const STKPTR C(2, L"C");
 
 class Subscriptions : public SubscribeStage {};
 
@@ -72,7 +67,7 @@ TEST_F(Subscriptions, EachSessionGetsItsStocksInOneCallAndStocksWithoutASessionS
     const STKPTR D(3, L"D");
     Add(Subscriber({ A, B, C, D }));
 
-    EXPECT_THAT(journal.Take(), UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
+    EXPECT_THAT(journal.Take(), ::testing::UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
     EXPECT_TRUE(service->IsStockSubscribed(D));
 }
 
@@ -186,9 +181,9 @@ TEST_F(Subscriptions, ReinitOfEveryMarketSendsEverythingWantedAgain)
         const auto lines = journal.Take();
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_THAT(std::vector<std::wstring>(lines.begin(), lines.begin() + 2),
-                    UnorderedElementsAre(L"S1 unsub 1:A,1:B", L"S2 unsub 2:C"));
+                    ::testing::UnorderedElementsAre(L"S1 unsub 1:A,1:B", L"S2 unsub 2:C"));
         EXPECT_THAT(std::vector<std::wstring>(lines.begin() + 2, lines.begin() + 4),
-                    UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
+                    ::testing::UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
         EXPECT_THAT(std::vector<std::wstring>(lines.begin() + 4, lines.end()),
                     ElementsAre(L"unreg 1:A KLine_Day", L"reg 1:A KLine_Day"));
         EXPECT_TRUE(service->IsStockSubscribed(B));
