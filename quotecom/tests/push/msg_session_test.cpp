@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "platform/clock.h"
@@ -396,6 +397,31 @@ TEST_F(PushSessionTest, DispatchFollowsTheTypeAndTheMessageKind)
     session->OnPacket(ConnectionHandle(ready.get()), packet.data(), packet.size());
     session->OnPacket(ConnectionHandle(), packet.data(), packet.size());
     EXPECT_TRUE(stage.normal->PushCalls().empty());
+}
+
+// Mutated message bodies of every type: nothing breaks, and only the two messages come out.
+TEST_F(PushSessionTest, FuzzedBodiesReachTheDispatcherSafely)
+{
+    Handle<MsgConnect> ready(new MsgConnect());
+    ready->SetState(StateReady);
+    const std::string seed = "{\"msg_list\":[{\"msg_type\":\"1\",\"t\":\"通\"},{\"msg_type\":\"5\"}],"
+                             "\"error\":0,\"result\":{\"msg_type\":\"4\"}}";
+    std::mt19937 random(121);
+    for (int round = 0; round < 3000; ++round) {
+        std::string body = seed;
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0 && !body.empty(); --edits) {
+            const std::size_t at = random() % body.size();
+            switch (random() % 3) {
+            case 0: body[at] = static_cast<char>(random()); break;
+            case 1: body.erase(at, 1 + random() % 8); break;
+            default: body.insert(at, 1, "{}[]\":,0"[random() % 9]); break;
+            }
+        }
+        const Bytes packet = Frame(static_cast<std::uint8_t>(random() % 10), 0, BytesOf(body));
+        session->OnPacket(ConnectionHandle(ready.get()), packet.data(), packet.size());
+    }
+    for (const std::string& call : stage.normal->PushCalls())
+        EXPECT_TRUE(call == "Send 58007105" || call == "Post(copy) 58007118") << call;
 }
 
 TEST_F(PushSessionTest, FunctionCallsGoOutOnlyByTheirTwoNames)
