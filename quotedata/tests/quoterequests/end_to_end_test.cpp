@@ -1,5 +1,6 @@
-// One history request through the real stores and a quote session logged in to the quote
-// simulator: the answer is decoded, merged into the history cache and announced as 30002.
+// History requests through the quote subscription service, the real stores and a quote session
+// logged in to the quote simulator: the answer is decoded, merged into the history cache and
+// announced by the service as 30002.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,14 +8,11 @@
 
 #include "../../../quotecom/tests/qsession/qsession_support.h"
 #include "../../../quotecom/tests/support/shipped_templates.h"
-#include "../../../quotecom/tests/support/subscribe_service.h"
-#include "platform/paths.h"
 #include "basequote/BaseQuoteDataSvc.h"
 #include "blocks/BlockMgr.h"
+#include "platform/paths.h"
 #include "quotecom/decoder/install_decoders.h"
 #include "quotecom/decoder/veko_decoder.h"
-#include "sdk/component/MsgCenterAccess.h"
-#include "sdk/kernel/MsgRecycleI.h"
 #include "series/HisDataCache.h"
 #include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
@@ -25,29 +23,6 @@ using qsessiontest::WaitUntil;
 using Veko::DataKey;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
-
-// The service's request slots, with a post of 30002 when data arrived.
-class SubscriptionStandIn : public quotetest::RecordingSubscribeSvc, public Veko::Interface::MsgRecycleI {
-public:
-    std::int32_t RequestData(const DataKey& key, const Json::Value& options) override
-    {
-        return service->RequestData(key, options);
-    }
-    bool RequestWeightData(std::int32_t marketId, const std::wstring& code, const Json::Value& options) override
-    {
-        return service->RequestWeightData(marketId, code, options);
-    }
-    void PushRequestData(const DataKey& key, const Json::Value&) override
-    {
-        PostHPMsg(Veko::MsgRequestData, new DataKey(key), nullptr, Handle<Veko::Interface::MsgRecycleI>(this));
-    }
-    void Recycle(std::uint32_t msgId, void* data) override
-    {
-        if (msgId == Veko::MsgRequestData) delete static_cast<DataKey*>(data);
-    }
-
-    Handle<Veko::QuoteSubscribeSvc> service { new Veko::QuoteSubscribeSvc };
-};
 
 // A logged-in session over the simulator, the real base quote data service and stores in a
 // private data folder.
@@ -116,7 +91,7 @@ protected:
 
     quotetest::ScratchFolder root;
     Handle<Veko::BaseQuote::BaseQuoteDataSvc> base { new Veko::BaseQuote::BaseQuoteDataSvc };
-    Handle<SubscriptionStandIn> subscriptions { new SubscriptionStandIn };
+    Handle<Veko::QuoteSubscribeSvc> subscriptions { new Veko::QuoteSubscribeSvc };
 };
 
 TEST_F(QuoteRequestEndToEnd, ADailyRequestComesBackAsRequestedDataAndPagesBackAfterwards)
