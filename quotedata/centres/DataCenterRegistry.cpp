@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "bonds/BondsDataCenter.h"
 #include "extdata/LazyInstance.h"
 #include "options/OptionsDataCenter.h"
 

@@ -54,12 +54,8 @@ public:
     static constexpr const wchar_t* TypeFilterAddress = L"jpath://KRLP/Veko/Quote/Options/TypeFilter";
     static constexpr double InitialRiskFreeRate = 3.5;
 
-    // The calculator lookup of centres made without one of their own: the calculator registry,
-    // wired in by the options data service at start-up.
-    static void SetDefaultCalculatorLookup(CalculatorLookup lookup);
-
     // Empty, with the rate 3.5; nothing is built until Reinit. Without a lookup of its own the
-    // centre uses the default one.
+    // centre asks the calculator registry.
     OptionsDataCenter();
     OptionsDataCenter(MarketTable& table, ExtDataMgr& extData, CalculatorLookup calculator = {});
     ~OptionsDataCenter() override;
