@@ -206,11 +206,22 @@ void OptionsDataCenter::SetExpiryDates(const STKPTR& option, const VirDate& date
     }
 }
 
-const OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option) const
+const OptionsDataCenter::RecordEntry* OptionsDataCenter::FindRecordEntry(const STKPTR& option) const
 {
     Guard guard(m_lock);
     const auto found = m_optionRecords.find(option);
     return found == m_optionRecords.end() ? nullptr : &found->second;
+}
+
+OptionsDataCenter::RecordEntry* OptionsDataCenter::FindRecordEntry(const STKPTR& option)
+{
+    return const_cast<RecordEntry*>(std::as_const(*this).FindRecordEntry(option));
+}
+
+const OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option) const
+{
+    const RecordEntry* entry = FindRecordEntry(option);
+    return entry ? &entry->info : nullptr;
 }
 
 OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option)
