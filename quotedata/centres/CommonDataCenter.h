@@ -1,6 +1,4 @@
 // Data centres: the derived reference data of bonds (type 1) and options (type 2).
-//
-// The centres themselves live with their data services (bonds/, options/).
 #pragma once
 
 #include "sdk/core/Shared.h"

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/MsgRecycleI.h"
 
 namespace Veko {
@@ -98,13 +100,32 @@ public:
     bool BondCalcEnabled() const { return m_bondCalc; }
 
 private:
-    Utility::Handle<Interface::BaseQuoteDataSvcI> BaseQuoteData() const;
+    using BaseQuoteHandle = Utility::Handle<Interface::BaseQuoteDataSvcI>;
+
+    BaseQuoteHandle BaseQuoteData() const;
+    // The union of every subscriber's wanted stocks (its stocks and its requests' stocks) and
+    // of its requests; a null target is not collected. Under m_lock.
+    void CollectWanted(StockSet* stocks, RequestSet* requests);
+    // Each stock goes, in one call per session, to the session serving its market; nothing
+    // without the base quote data service or for stocks without a session.
+    static void SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe);
+    void ReinitOneMarket(const BaseQuoteHandle& base, std::int32_t marketId);
+    // Posts on the high-performance centre with this service as recycler; without the centre
+    // the payload is freed at once.
+    void Post(std::uint32_t msgId, void* data);
+    // The calculations run on a quote push of an option or option subject, and of a bond.
+    void RunOptionHook(const STKPTR& stock, bool isNewStatic);
+    void RunBondHook(const STKPTR& stock);
+    // The proxy list, made and registered when `create` is set and there is none.
+    Utility::Handle<Utility::JsonDataUnit> ProxyList(bool create);
 
     Environment m_env;
     std::set<SubscriberHandle> m_subscribers;
     StockSet m_stocks;
     RequestSet m_requests;
     Utility::RecMutex m_lock;
+    // Taken while the proxy list is found or made, so two proxies never make two lists.
+    std::mutex m_proxyListLock;
     std::atomic<bool> m_optionCalc { true };
     std::atomic<bool> m_bondCalc { true };
 };
