@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "options/OptionsCalculator.h"
+
 namespace Veko {
 namespace {
 
@@ -24,6 +26,7 @@ CalculatorRegistry& CalculatorRegistry::Instance()
 std::unique_ptr<CommonCalculator> CalculatorRegistry::MakeCalculator(int type)
 {
     if (type == PlainType) return std::make_unique<CommonCalculator>();
+    if (type == OptionsType) return std::make_unique<OptionsCalculator>();
     return nullptr;
 }
 
