@@ -6,6 +6,7 @@
 
 #include "bonds/BondsDataCenter.h"
 #include "extdata/LazyInstance.h"
+#include "options/OptionsDataCenter.h"
 
 namespace Veko {
 namespace {

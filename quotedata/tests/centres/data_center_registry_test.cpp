@@ -7,6 +7,7 @@
 
 #include "bonds/BondsDataCenter.h"
 #include "centres/DataCenterRegistry.h"
+#include "options/OptionsDataCenter.h"
 
 using namespace Veko;
 
