@@ -9,9 +9,11 @@
 #include "bonds/BondMath.h"
 #include "bonds/BondsCalculator.h"
 #include "bonds/CsvCells.h"
+#include "centres/CalculatorRegistry.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/kernel/JPath.h"
@@ -48,10 +50,9 @@ constexpr FactorColumn BondColumns[] = { { L"银行间", BondsDataCenter::Interb
 
 BaseHandle BaseData() { return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">(); }
 
-const BondsCalculator& Calculator()
+const BondsCalculator* Calculator()
 {
-    static const BondsCalculator calculator;
-    return calculator;
+    return dynamic_cast<const BondsCalculator*>(CalculatorRegistry::Instance().Get(CalculatorRegistry::BondsType));
 }
 
 bool IsBondKind(int kind) { return kind == 102 || kind == 202 || kind == 203; }
@@ -172,7 +173,7 @@ void BondsDataCenter::LoadBondInfo()
             record.SetField8006(RealField(info, L"8006"));
             record.SetFaceValue(RealField(info, L"8007"));
             record.SetCouponRate(RealField(info, L"8008"));
-            Calculator().CalcBondFields(record, now, true);
+            if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, true);
             m_records[stock] = record;
         }
     }
@@ -194,7 +195,7 @@ void BondsDataCenter::LoadBondValues()
             record.SetValue8017(FloatField(values, L"8017"));
             record.SetValue8018(FloatField(values, L"8018"));
             record.SetValue8019(FloatField(values, L"8019"));
-            Calculator().CalcBondFields(record, now, true);
+            if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, true);
         }
     }
 }
@@ -264,7 +265,7 @@ void BondsDataCenter::LoadNotionalBonds()
             record.SetCouponRate(3);
             record.SetInterestKind(BondRecord::Periodic);
             record.SetCouponsPerYear(1);
-            Calculator().CalcBondFields(record, now, false);
+            if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, false);
             m_records[*contract] = record;
         }
     }
@@ -413,7 +414,10 @@ void BondsDataCenter::RefreshYield(const STKPTR& stock)
     const std::int32_t stored = quote.Now > 0 ? quote.Now : (quote.LastClear > 0 ? quote.LastClear : quote.LastClose);
     if (item->PriceRate <= 0) return;
     const double price = static_cast<double>(stored) / item->PriceRate;
-    m_yields[stock] = Calculator().CalcYieldAt(found->second, price, Bonds::ToVirDate(Bonds::LocalNow()));
+    // Without the options data service there is no yield to keep.
+    const auto options = Kernel::GetNamedService<Interface::OptionsDataSvcI, L"OptionsDataSvc">();
+    if (!options) return;
+    m_yields[stock] = options->CalcYieldAt(found->second, price, Bonds::ToVirDate(Bonds::LocalNow()));
 }
 
 bool BondsDataCenter::GetCachedYield(const STKPTR& stock, double& out)

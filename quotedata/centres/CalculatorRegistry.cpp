@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "bonds/BondsCalculator.h"
+
 namespace Veko {
 namespace {
 
@@ -24,6 +26,7 @@ CalculatorRegistry& CalculatorRegistry::Instance()
 std::unique_ptr<CommonCalculator> CalculatorRegistry::MakeCalculator(int type)
 {
     if (type == PlainType) return std::make_unique<CommonCalculator>();
+    if (type == BondsType) return std::make_unique<BondsCalculator>();
     return nullptr;
 }
 

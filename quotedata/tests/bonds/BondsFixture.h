@@ -16,6 +16,7 @@
 #include "bonds/BondsCalculator.h"
 #include "bonds/BondsDataCenter.h"
 #include "centres/DataCenterRegistry.h"
+#include "optionsvc/OptionsDataSvc.h"
 #include "quotetables/ItemOps.h"
 
 namespace bondstest {
@@ -89,6 +90,16 @@ public:
     }
 };
 
+// The options data service with its yield at a date answered by the bond calculator, as the
+// service forwards it.
+class YieldOptionsSvc : public OptionsDataSvc {
+public:
+    double CalcYieldAt(const BondRecord& record, double price, const VirDate& date) override
+    {
+        return BondsCalculator().CalcYieldAt(record, price, date);
+    }
+};
+
 class BondsStage : public advtest::AdvanceStage {
 public:
     BondsStage()
@@ -96,15 +107,18 @@ public:
         registry->RegisterAPI(bondsBase);
         registry->RegisterAPI(time);
         registry->RegisterAPI(advance);
+        registry->RegisterAPI(options);
     }
     ~BondsStage()
     {
         registry->UnregisterAPI(time);
         registry->UnregisterAPI(advance);
+        registry->UnregisterAPI(options);
         DataCenterRegistry::DestroyInstance();
     }
 
     void DropTime() { registry->UnregisterAPI(time); }
+    void DropOptions() { registry->UnregisterAPI(options); }
 
     // The market with one group of the kind, id 1.
     void BondMarket(int marketId, int kind)
@@ -130,6 +144,7 @@ public:
     Handle<BondsBaseData> bondsBase { new BondsBaseData(table, blocks) };
     Handle<BondTimeService> time { new BondTimeService };
     Handle<AdvanceDataSvc> advance { MakeService() };
+    Handle<YieldOptionsSvc> options { new YieldOptionsSvc };
 };
 
 class BondsTest : public ScratchRoot {
@@ -141,6 +156,7 @@ protected:
 
     BondsStage stage;
     BondsCalculator calculator;
+    Handle<BondsDataCenter> centre { new BondsDataCenter };
 };
 
 inline Json::Value Object(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)
