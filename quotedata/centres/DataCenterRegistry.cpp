@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "bonds/BondsDataCenter.h"
 #include "extdata/LazyInstance.h"
+#include "options/OptionsDataCenter.h"
 
 namespace Veko {
 namespace {

@@ -6,6 +6,7 @@
 #include "agents/DataAgentMgr.h"
 #include "blocks/UserMarketMgr.h"
 #include "centres/DataCenterRegistry.h"
+#include "options/OptionsDataCenter.h"
 #include "platform/codec.h"
 #include "sdk/component/ServiceGetter.h"
 #include "series/HisDataCache.h"

@@ -3,6 +3,7 @@
 #include "quotecom/decoder/install_decoders.h"
 #include "quotecom/decoder/veko_decoder.h"
 #include "quotecom/net/connect_mgr.h"
+#include "quotecom/notice/notice_session.h"
 #include "quotecom/qsession/session_answers.h"
 
 namespace Veko::QuoteCom {
@@ -24,6 +25,9 @@ ComponentParts DefaultComponentParts()
     // The decoder is a static object of the library and goes with it; its workers end here.
     parts.destroyDecoder = [] { VekoDecoder::GetInstance().StopWorkers(); };
     parts.loadTemplates = [] { VekoDecoder::GetInstance().LoadTemplates(); };
+    parts.makeNoticeSession = [] {
+        return Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(new NoticeSessionInterface());
+    };
     return parts;
 }
 

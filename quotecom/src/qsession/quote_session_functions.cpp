@@ -74,7 +74,11 @@ bool QuoteSession::CallFunction(const Json::Value& function, const Json::Value& 
     const std::wstring name = function.isString() ? function.asString() : L"";
     if (name == L"WeightData" || name == L"PriceVolumeDistribution") {
         STKPTR stock;
-        stock.FromJson(parameters);
+        // The stock as its text form "(market,code)" or as its JSON object.
+        if (parameters.isString())
+            stock.FromText(parameters.asString());
+        else
+            stock.FromJson(parameters);
         const QuoteInstrument instrument { stock.MarketID, stock.VKCode };
         const bool weight = name == L"WeightData";
         const auto body = weight ? BuildWeightBody(instrument) : BuildPriceVolumeBody(instrument);

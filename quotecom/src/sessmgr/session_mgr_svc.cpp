@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "quotecom/push/msg_session.h"
 #include "quotecom/qsession/quote_session.h"
 #include "sdk/core/Lock.h"
 #include "sdk/util/JsonGetters.h"
@@ -14,11 +15,10 @@ namespace {
 using Veko::Utility::LockT;
 using Veko::Utility::RecMutex;
 
-// The push-message session is made by its own class once it exists; until then the type is
-// not made.
 SessionMgrSvc::SessionHandle MakeSession(const std::wstring& type)
 {
     if (type == L"QuoteSession") return SessionMgrSvc::SessionHandle(new QuoteSession());
+    if (type == L"MsgSession") return SessionMgrSvc::SessionHandle(new MsgSession());
     return {};
 }
 

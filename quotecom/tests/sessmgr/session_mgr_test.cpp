@@ -113,11 +113,29 @@ TEST_F(QuoteSessionManager, OnlyTheTwoExactTypeNamesMakeSessions)
 {
     const Json::Value notMade[] = { Json::Value(L"quotesession"), Json::Value(L"QuoteSession "),
                                     Json::Value(L""),             Json::Value(7),
-                                    Json::Value(),                Json::Value(L"MsgSession") };
+                                    Json::Value(),                Json::Value(L"msgsession") };
     for (const Json::Value& type : notMade) EXPECT_FALSE(manager->CreateSession(Params(type, true))) << type.toStyledString();
     EXPECT_FALSE(manager->CreateSession(Json::Value(L"QuoteSession")));
     EXPECT_FALSE(manager->CreateSession(Json::Value()));
     EXPECT_EQ(manager->GetSessionList(), Json::Value(Json::arrayValue));
+    EXPECT_EQ(TimerHandlers(), 0u);
+}
+
+TEST_F(QuoteSessionManager, BothTypesMakeTheirOwnSessions)
+{
+    const auto push = manager->CreateSession(Params(L"MsgSession", true));
+    const auto quote = manager->CreateSession(Params(L"QuoteSession"));
+    ASSERT_TRUE(push);
+    ASSERT_TRUE(quote);
+    EXPECT_EQ(push->GetInfoValue(L"SessionInfo")[L"SessionType"].asString(), L"MsgSession");
+    EXPECT_EQ(manager->FindSessionByType(L"MsgSession"), push);
+    EXPECT_EQ(manager->FindSessionByType(L"QuoteSession"), quote);
+    EXPECT_EQ(manager->GetDefaultSession(), push);
+    EXPECT_EQ(TimerHandlers(), 2u);
+    // Shutting down logs the push session out too.
+    manager->OnStop();
+    EXPECT_EQ(push->GetStatus(), 0);
+    EXPECT_EQ(push->GetCloseReason(), 1);
     EXPECT_EQ(TimerHandlers(), 0u);
 }
 

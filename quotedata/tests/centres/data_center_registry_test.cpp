@@ -1,18 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <vector>
 
+#include "bonds/BondsDataCenter.h"
 #include "centres/DataCenterRegistry.h"
+#include "options/OptionsDataCenter.h"
 
 using namespace Veko;
 
 namespace {
 
+// The bonds centre with its rebuilds counted; without quote tables a rebuild leaves no trace.
+class CountingBonds : public BondsDataCenter {
+public:
+    void Reinit() override
+    {
+        BondsDataCenter::Reinit();
+        ++reinits;
+    }
+    std::atomic<int> reinits { 0 };
+};
+
+DataCenterRegistry::CentreHandle CountingCentre(int type)
+{
+    if (type == DataCenterRegistry::BondsType) return new CountingBonds();
+    return DataCenterRegistry::MakeStandInCentre(type);
+}
+
 int ReinitsOf(const DataCenterRegistry::CentreHandle& centre)
 {
-    if (auto* bonds = dynamic_cast<BondsDataCenter*>(centre.get())) return bonds->ReinitCount();
+    if (auto* bonds = dynamic_cast<CountingBonds*>(centre.get())) return bonds->reinits;
     if (auto* options = dynamic_cast<OptionsDataCenter*>(centre.get())) return options->ReinitCount();
     return -1;
 }
@@ -38,7 +58,11 @@ private:
 
 TEST(DataCenterRegistryTest, GetMakesOneCentrePerTypeWithoutInitialising)
 {
-    DataCenterRegistry registry;
+    DataCenterRegistry plain;
+    EXPECT_NE(dynamic_cast<BondsDataCenter*>(plain.Get(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<OptionsDataCenter*>(plain.Get(2).get()), nullptr);
+
+    DataCenterRegistry registry(CountingCentre);
     const auto bonds = registry.Get(1);
     const auto options = registry.Get(2);
     ASSERT_TRUE(bonds);
@@ -69,7 +93,7 @@ TEST(DataCenterRegistryTest, OtherTypesGiveNothingAndStoreNothing)
 
 TEST(DataCenterRegistryTest, RecreateReplacesAndInitialisesWhileOldHandlesKeepTheOldCentre)
 {
-    DataCenterRegistry registry;
+    DataCenterRegistry registry(CountingCentre);
     const auto before = registry.Get(2);
     registry.Recreate(2);
     const auto after = registry.Get(2);
@@ -90,11 +114,11 @@ TEST(DataCenterRegistryTest, RecreateReplacesAndInitialisesWhileOldHandlesKeepTh
 
 TEST(DataCenterRegistryTest, ReinitAllInitialisesEveryStoredCentreOnce)
 {
-    DataCenterRegistry empty;
+    DataCenterRegistry empty(CountingCentre);
     empty.ReinitAll();
     EXPECT_EQ(ReinitsOf(empty.Get(1)), 0);
 
-    DataCenterRegistry registry;
+    DataCenterRegistry registry(CountingCentre);
     const auto bonds = registry.Get(1);
     const auto options = registry.Get(2);
     registry.ReinitAll();

@@ -34,8 +34,8 @@ struct ComponentParts {
     std::function<Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>()> makeNoticeSession;
 };
 
-// The connection manager, the decoder with the session's and the packet decoders, and the
-// templates of this library; no notice session yet.
+// The connection manager, the decoder with the session's and the packet decoders, the
+// templates and the notice session of this library.
 ComponentParts DefaultComponentParts();
 
 // What the library's component uses; starts as the defaults.

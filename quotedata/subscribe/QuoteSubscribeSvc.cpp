@@ -1,0 +1,371 @@
+#include "subscribe/QuoteSubscribeSvc.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "agents/DataAgentMgr.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/kernel/JPath.h"
+#include "sdk/util/JsonGetters.h"
+#include "subscribe/QuoteProxy.h"
+
+namespace Veko {
+
+using Utility::Handle;
+
+namespace {
+
+using Guard = std::lock_guard<Utility::RecMutex>;
+
+QuoteSubscribeSvc::Environment DefaultEnvironment()
+{
+    QuoteSubscribeSvc::Environment env;
+    env.dataCentre = [](int type) { return DataCenterRegistry::Instance().Get(type); };
+    env.registerAgent = [](const DataKey& key) { DataAgentMgr::Instance()->Register(key); };
+    env.unregisterAgent = [](const DataKey& key) { DataAgentMgr::Instance()->Unregister(key); };
+    return env;
+}
+
+// The flag readers of a push take plain texts: a push must not build a wide string per flag.
+const Json::Value* FindMember(const Json::Value& value, const wchar_t* name)
+{
+    if (!value.isObject()) return nullptr;
+    return value.find(name, name + std::wcslen(name));
+}
+
+bool FlagOf(const Json::Value& flags, const wchar_t* name)
+{
+    const Json::Value* member = FindMember(flags, name);
+    return member && member->isBool() && member->asBool();
+}
+
+template <class Set>
+Set Difference(const Set& from, const Set& without)
+{
+    Set out;
+    std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::inserter(out, out.end()),
+                        from.key_comp());
+    return out;
+}
+
+}  // namespace
+
+QuoteSubscribeSvc::QuoteSubscribeSvc() : ServiceInterface(ServiceName, 1), m_env(DefaultEnvironment()) {}
+
+QuoteSubscribeSvc::~QuoteSubscribeSvc() = default;
+
+void QuoteSubscribeSvc::SetEnvironment(Environment env)
+{
+    if (env.dataCentre) m_env.dataCentre = std::move(env.dataCentre);
+    if (env.registerAgent) m_env.registerAgent = std::move(env.registerAgent);
+    if (env.unregisterAgent) m_env.unregisterAgent = std::move(env.unregisterAgent);
+}
+
+// An empty handle is ignored: the refresh could not ask it for its sets.
+std::int32_t QuoteSubscribeSvc::AddSubscriber(SubscriberHandle subscriber, const Json::Value& options)
+{
+    if (!subscriber) return 0;
+    Guard guard(m_lock);
+    m_subscribers.insert(std::move(subscriber));
+    if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
+    return 0;
+}
+
+std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, const Json::Value& options)
+{
+    if (!subscriber) return 0;
+    Guard guard(m_lock);
+    m_subscribers.erase(subscriber);
+    if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
+    return 0;
+}
+
+void QuoteSubscribeSvc::CollectWanted(StockSet* stocks, RequestSet* requests)
+{
+    for (const SubscriberHandle& subscriber : m_subscribers) {
+        RequestSet own = subscriber->GetRequests();
+        if (stocks) {
+            // The copies' nodes move into the union instead of being copied once more.
+            StockSet ownStocks = subscriber->GetStocks();
+            stocks->merge(ownStocks);
+            for (const DataKey& key : own) stocks->insert(key.Stock);
+        }
+        if (requests) requests->merge(own);
+    }
+}
+
+void QuoteSubscribeSvc::SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe)
+{
+    if (stocks.empty() || !base) return;
+    for (const auto& [session, group] : base->CopyStockSet(stocks)) {
+        if (!session) continue;
+        const Interface::SessionI::StockList list(group.begin(), group.end());
+        if (subscribe)
+            session->Subscribe(list);
+        else
+            session->Unsubscribe(list);
+    }
+}
+
+void QuoteSubscribeSvc::RefreshSubscriptions(const Json::Value& options)
+{
+    const bool withRequests = !JsonGetBool(options, L"IgnoreDataKey", false);
+    const bool withStocks = !JsonGetBool(options, L"IgnoreQuote", false);
+    Guard guard(m_lock);
+    StockSet wantedStocks;
+    RequestSet wantedRequests;
+    CollectWanted(withStocks ? &wantedStocks : nullptr, withRequests ? &wantedRequests : nullptr);
+
+    // New ones first, so that what stays wanted is never interrupted.
+    if (withRequests) {
+        for (const DataKey& key : Difference(wantedRequests, m_requests)) m_env.registerAgent(key);
+        for (const DataKey& key : Difference(m_requests, wantedRequests)) m_env.unregisterAgent(key);
+        m_requests.swap(wantedRequests);
+    }
+    if (withStocks) {
+        const BaseQuoteHandle base = BaseQuoteData();
+        SendToSessions(base, Difference(wantedStocks, m_stocks), true);
+        SendToSessions(base, Difference(m_stocks, wantedStocks), false);
+        m_stocks.swap(wantedStocks);
+    }
+}
+
+void QuoteSubscribeSvc::ReinitMarketSubscriptions(const Json::Value& options)
+{
+    const std::int32_t marketId = JsonGetInt(options, L"MarketID", -1);
+    Guard guard(m_lock);
+    const BaseQuoteHandle base = BaseQuoteData();
+    if (!base) return;
+    if (marketId >= 1) {
+        ReinitOneMarket(base, marketId);
+        return;
+    }
+    StockSet wantedStocks;
+    RequestSet wantedRequests;
+    CollectWanted(&wantedStocks, &wantedRequests);
+    SendToSessions(base, wantedStocks, false);
+    SendToSessions(base, wantedStocks, true);
+    m_stocks.swap(wantedStocks);
+    // An agent whose count falls to zero ends and is made anew, so its data is fetched afresh.
+    for (const DataKey& key : wantedRequests) m_env.unregisterAgent(key);
+    for (const DataKey& key : wantedRequests) m_env.registerAgent(key);
+    m_requests.swap(wantedRequests);
+}
+
+// Stocks of the market are sent again; stocks whose item vanished are dropped for good.
+void QuoteSubscribeSvc::ReinitOneMarket(const BaseQuoteHandle& base, std::int32_t marketId)
+{
+    // 1 the stock vanished, 2 it belongs to the market, 0 it is left alone.
+    const auto fate = [&](const STKPTR& stock) {
+        const auto item = base->GetItemData(stock);
+        if (!item) return 1;
+        return item->MarketID == marketId ? 2 : 0;
+    };
+
+    StockSet dropStocks;
+    StockSet resendStocks;
+    for (auto at = m_stocks.begin(); at != m_stocks.end();) {
+        const int kind = fate(*at);
+        if (kind != 0) dropStocks.insert(dropStocks.end(), *at);
+        if (kind == 2) resendStocks.insert(resendStocks.end(), *at);
+        at = kind == 1 ? m_stocks.erase(at) : std::next(at);
+    }
+    SendToSessions(base, dropStocks, false);
+    SendToSessions(base, resendStocks, true);
+
+    std::vector<DataKey> dropKeys;
+    std::vector<DataKey> resendKeys;
+    for (auto at = m_requests.begin(); at != m_requests.end();) {
+        const int kind = fate(at->Stock);
+        if (kind != 0) dropKeys.push_back(*at);
+        if (kind == 2) resendKeys.push_back(*at);
+        at = kind == 1 ? m_requests.erase(at) : std::next(at);
+    }
+    for (const DataKey& key : dropKeys) m_env.unregisterAgent(key);
+    for (const DataKey& key : resendKeys) m_env.registerAgent(key);
+}
+
+bool QuoteSubscribeSvc::IsStockSubscribed(const STKPTR& stock)
+{
+    Guard guard(m_lock);
+    return m_stocks.count(stock) != 0;
+}
+
+bool QuoteSubscribeSvc::IsRequestSubscribed(const DataKey& request)
+{
+    Guard guard(m_lock);
+    return m_requests.count(request) != 0;
+}
+
+void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags, const DynItemData* quote)
+{
+    auto push = std::make_unique<QuotePush>();
+    push->Stock = stock;
+    if (FlagOf(flags, L"IsMainFund")) {
+        Post(MsgMainFundUpdate, push.release());
+        return;
+    }
+    if (const Json::Value* flash = FindMember(flags, L"FlashFlag")) {
+        push->HasFlashFlag = true;
+        push->FlashFlag = flash->isInt() ? flash->asInt() : 0;
+    } else {
+        push->IsNewStatic = FlagOf(flags, L"IsNewStatic");
+        push->IsNewTick = FlagOf(flags, L"IsNewTick");
+        push->IsNewQuote = FlagOf(flags, L"IsNewQuote");
+    }
+    if ((push->IsNewTick || push->IsNewQuote) && quote) push->Quote = std::make_shared<DynItemData>(*quote);
+    if (m_optionCalc) RunOptionHook(stock, push->IsNewStatic);
+    if (m_bondCalc) RunBondHook(stock);
+    Post(MsgQuoteUpdate, push.release());
+}
+
+void QuoteSubscribeSvc::PushRequestData(const DataKey& request, const Json::Value&)
+{
+    Post(MsgRequestData, new DataKey(request));
+}
+
+void QuoteSubscribeSvc::PushText(const std::wstring& text, const Json::Value&)
+{
+    Post(MsgQuoteText, new std::wstring(text));
+}
+
+void QuoteSubscribeSvc::PushRecord(const STKPTR& stock, const Json::Value&) { Post(MsgQuoteRecord, new STKPTR(stock)); }
+
+void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
+{
+    const auto centre = GetHPMsgCenter();
+    if (!centre) {
+        Recycle(msgId, data);
+        return;
+    }
+    centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
+}
+
+void QuoteSubscribeSvc::RunOptionHook(const STKPTR&, bool)
+{
+    // The options data centre brings the calculations; until then the hook only finds it.
+    m_env.dataCentre(DataCenterRegistry::OptionsType);
+}
+
+void QuoteSubscribeSvc::RunBondHook(const STKPTR&)
+{
+    // The bonds data centre brings the yield refresh; until then the hook only finds it.
+    m_env.dataCentre(DataCenterRegistry::BondsType);
+}
+
+void QuoteSubscribeSvc::OnSessionStatus(const Json::Value&, const Json::Value&)
+{
+    ReinitMarketSubscriptions(Json::Value());
+}
+
+void QuoteSubscribeSvc::ReservedOp1(const Json::Value&, const Json::Value&, const Json::Value&) {}
+
+void QuoteSubscribeSvc::ReservedOp2(const Json::Value&, const Json::Value&) {}
+
+Handle<Utility::JsonDataUnit> QuoteSubscribeSvc::ProxyList(bool create)
+{
+    const auto container = GetContainer();
+    if (!container) return {};
+    std::lock_guard guard(m_proxyListLock);
+    auto list = Handle<Utility::JsonDataUnit>::DynamicCast(container->GetService(ProxyListName));
+    if (list || !create) return list;
+    list = new Utility::JsonDataUnit(Json::Value(Json::objectValue));
+    container->RegisterService(ProxyListName, Handle<Utility::Shared>(list));
+    return list;
+}
+
+Handle<Interface::QuoteProxyI> QuoteSubscribeSvc::CreateProxy(const Json::Value&)
+{
+    const Handle<QuoteProxy> proxy(new QuoteProxy());
+    Json::Value noRefresh(Json::objectValue);
+    noRefresh[L"AutoUpdate"] = false;
+    AddSubscriber(SubscriberHandle(proxy), noRefresh);
+
+    const auto container = GetContainer();
+    if (!container) return proxy;
+    const std::wstring id = proxy->GetID();
+    const std::int32_t nameId = container->RegisterService(id, Handle<Utility::Shared>(proxy));
+    if (const auto list = ProxyList(true)) {
+        Json::Value* members = list->Lock();
+        if (!members->isObject()) *members = Json::Value(Json::objectValue);
+        (*members)[id] = nameId;
+        list->Unlock();
+    }
+    return proxy;
+}
+
+Handle<Interface::QuoteProxyI> QuoteSubscribeSvc::GetProxy(const std::wstring& proxyId)
+{
+    const auto container = GetContainer();
+    if (!container) return {};
+    return Handle<Interface::QuoteProxyI>::DynamicCast(container->GetService(proxyId));
+}
+
+void QuoteSubscribeSvc::ReleaseProxy(const std::wstring& proxyId)
+{
+    const auto container = GetContainer();
+    if (!container) return;
+    // Only a proxy's entry goes: an identifier naming another object must not unregister it.
+    if (GetProxy(proxyId)) container->UnregisterService(proxyId);
+    if (const auto list = ProxyList(false)) {
+        Json::Value* members = list->Lock();
+        if (members->isObject()) members->removeMember(proxyId);
+        list->Unlock();
+    }
+}
+
+void QuoteSubscribeSvc::OnStart()
+{
+    // On unless the value is present and the boolean false.
+    m_optionCalc = GetJPathBool(OptionCalcAddress, true);
+    m_bondCalc = GetJPathBool(BondCalcAddress, true);
+}
+
+void QuoteSubscribeSvc::OnStop()
+{
+    const auto list = ProxyList(false);
+    if (!list) return;
+    const Json::Value members = list->GetData();
+    if (!members.isObject()) return;
+    for (const std::wstring& id : members.getMemberNames()) ReleaseProxy(id);
+}
+
+std::map<std::wstring, std::wstring> QuoteSubscribeSvc::MakeProperties()
+{
+    return { { L"Name", L"行情订阅服务" }, { L"Description", L"订阅及请求行情，包括历史数据和扩展数据。" } };
+}
+
+void QuoteSubscribeSvc::Recycle(std::uint32_t msgId, void* data)
+{
+    if (!data) return;
+    switch (msgId) {
+    case MsgQuoteUpdate:
+    case MsgMainFundUpdate:
+        delete static_cast<QuotePush*>(data);
+        break;
+    case MsgRequestData:
+        delete static_cast<DataKey*>(data);
+        break;
+    case MsgQuoteText:
+        delete static_cast<std::wstring*>(data);
+        break;
+    case MsgQuoteRecord:
+        delete static_cast<STKPTR*>(data);
+        break;
+    default:
+        break;
+    }
+}
+
+QuoteSubscribeSvc::BaseQuoteHandle QuoteSubscribeSvc::BaseQuoteData() const
+{
+    return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+}
+
+}  // namespace Veko
