@@ -10,12 +10,14 @@
 #include "blocks/BlockMgr.h"
 #include "blocks/ServerVirtualStockMap.h"
 #include "blocks/UserMarketMgr.h"
+#include "centres/CalculatorRegistry.h"
 #include "centres/DataCenterRegistry.h"
 #include "component/StoreSteps.h"
 #include "extdata/ExtDataMgr.h"
 #include "extdata/QuoteFieldNames.h"
 #include "futures/FuturesInfo.h"
 #include "instruct/InstructProvider.h"
+#include "optionsvc/OptionsDataSvc.h"
 #include "platform/clock.h"
 #include "platform/sync.h"
 #include "quotetables/TableHooks.h"
@@ -29,6 +31,7 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/ModuleInfo.h"
 #include "series/HisDataCache.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
 
 namespace Veko::DataMgr {
@@ -75,7 +78,9 @@ DataServiceMakers DefaultDataServiceMakers()
 {
     DataServiceMakers makers;
     makers.base = [] { return Handle<BaseQuote::BaseQuoteDataSvc>(new BaseQuote::BaseQuoteDataSvc()); };
+    makers.subscribe = [] { return Handle<Interface::QuoteSubscribeSvcI>(new QuoteSubscribeSvc()); };
     makers.advance = [] { return Handle<ServiceInterfaceI>(new AdvanceDataSvc()); };
+    makers.options = [] { return Handle<ServiceInterfaceI>(new OptionsDataSvc()); };
     return makers;
 }
 
@@ -110,6 +115,8 @@ bool ThisComponent::Initialize()
 
     DataCenterRegistry::Instance().Create(DataCenterRegistry::OptionsType);
     DataCenterRegistry::Instance().Create(DataCenterRegistry::BondsType);
+    CalculatorRegistry::Instance();
+    ServiceReinitEnv::SetHooks({ [](int kind) { return CalculatorRegistry::Instance().Get(kind) != nullptr; }, {} });
 
     SetJPathString(VersionAddress, GetModuleVersionString());
     return true;
@@ -121,6 +128,7 @@ bool ThisComponent::Uninitialize()
     QuoteTables::SetDefaultSessionSource({});
     QuoteTables::SetMarketReinitQueue({});
 
+    // The calculator registry stays: the calculators it handed out live until the process ends.
     DataCenterRegistry::DestroyInstance();
     ReinitTaskMgr::DestroyInstance();
     DataAgentMgr::Destroy();

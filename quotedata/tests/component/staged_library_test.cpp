@@ -29,8 +29,8 @@ using namespace std::chrono_literals;
 using Veko::Utility::Handle;
 using Names = std::vector<std::wstring>;
 
-// TODO: the subscription and options services join between these two once the library makes them.
-const Names DataServices = { L"Veko.Platform.Service.BaseQuoteDataSvc", L"Veko.Platform.Service.AdvanceDataSvc" };
+const Names DataServices = { L"Veko.Platform.Service.BaseQuoteDataSvc", L"Veko.Platform.Service.QuoteSubscribeSvc",
+                             L"Veko.Platform.Service.AdvanceDataSvc", L"Veko.Platform.Service.OptionsDataSvc" };
 
 bool IsDataService(const std::wstring& name)
 {
