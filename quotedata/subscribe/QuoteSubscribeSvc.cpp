@@ -309,17 +309,20 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
 }
 
+// The centres are narrowed by pointer: the registry's handle already holds them, and a push
+// should not pay for a second count.
 void QuoteSubscribeSvc::RunOptionHook(const STKPTR& stock, bool isNewStatic)
 {
-    const auto centre = Handle<OptionsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::OptionsType));
+    const auto held = m_env.dataCentre(DataCenterRegistry::OptionsType);
+    auto* centre = dynamic_cast<OptionsDataCenter*>(held.get());
     if (!centre) return;
     RefreshOptionsOnPush(*centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
 
 void QuoteSubscribeSvc::RunBondHook(const STKPTR& stock)
 {
-    if (const auto centre = Handle<BondsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::BondsType)))
-        centre->RefreshYield(stock);
+    const auto held = m_env.dataCentre(DataCenterRegistry::BondsType);
+    if (auto* centre = dynamic_cast<BondsDataCenter*>(held.get())) centre->RefreshYield(stock);
 }
 
 QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
