@@ -316,7 +316,8 @@ void QuoteSubscribeSvc::RunOptionHook(const STKPTR& stock, bool isNewStatic)
     const auto held = m_env.dataCentre(DataCenterRegistry::OptionsType);
     auto* centre = dynamic_cast<OptionsDataCenter*>(held.get());
     if (!centre) return;
-    RefreshOptionsOnPush(*centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
+    RefreshOptionsOnPush(*centre, stock, isNewStatic,
+                         [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
 
 void QuoteSubscribeSvc::RunBondHook(const STKPTR& stock)
@@ -432,7 +433,8 @@ void QuoteSubscribeSvc::OnStop()
 
 std::map<std::wstring, std::wstring> QuoteSubscribeSvc::MakeProperties()
 {
-    return { { L"Name", L"行情订阅服务" }, { L"Description", L"订阅及请求行情，包括历史数据和扩展数据。" } };
+    return { { L"Name", L"行情订阅服务" },
+             { L"Description", L"订阅及请求行情，包括历史数据和扩展数据。" } };
 }
 
 void QuoteSubscribeSvc::Recycle(std::uint32_t msgId, void* data)

@@ -124,7 +124,8 @@ TEST_F(Proxies, UnknownOrForeignIdentifiersGiveNoProxyAndReleaseNothingElse)
     container->RegisterService(L"foreign", Handle<Utility::Shared>(foreign));
     const auto proxy = service->CreateProxy(Json::Value());
 
-    for (const wchar_t* id : { L"", L"unknown", L"foreign", L"Veko.Proxy.QuoteProxys", L"Veko.Platform.Service.APIMgr" }) {
+    const auto ids = { L"", L"unknown", L"foreign", L"Veko.Proxy.QuoteProxys", L"Veko.Platform.Service.APIMgr" };
+    for (const wchar_t* id : ids) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(service->GetProxy(id));
         service->ReleaseProxy(id);
