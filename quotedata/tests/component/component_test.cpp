@@ -196,9 +196,14 @@ TEST_F(Snapshots, StopWritesThemAndTheRestoreMessageReadsThemBackExactly)
     EXPECT_TRUE(std::filesystem::exists(DataPath("1001/real.pb")));
     EXPECT_EQ(std::filesystem::file_size(DataPath("1001/real.pb")), 0u) << "a market without items";
 
-    Fill(Quote(1000, 0), 90);
-    Fill(Quote(1000, 1), 91);
-    component->OnVekoNotify(Veko::DataMgr::MsgRestoreSnapshots, Json::Value(), Json::Value());
+    // A new run with the same items.
+    ASSERT_TRUE(component->Uninitialize());
+    EXPECT_EQ(MarketTable::Instance().GetMarketCount(), 0);
+    AddMarkets();
+    const auto next = Make();
+    ASSERT_TRUE(next->Initialize());
+    EXPECT_NE(std::memcmp(&Quote(1000, 0), &first, sizeof(DynItemData)), 0);
+    next->OnVekoNotify(Veko::DataMgr::MsgRestoreSnapshots, Json::Value(), Json::Value());
     EXPECT_EQ(std::memcmp(&Quote(1000, 0), &first, sizeof(DynItemData)), 0);
     EXPECT_EQ(std::memcmp(&Quote(1000, 1), &second, sizeof(DynItemData)), 0);
 }
@@ -394,6 +399,18 @@ TEST_F(Messages, TimerTicksRunTheAgentsOrTheDueReinitialisationAndNothingElse)
     EXPECT_EQ(trend->ticks, 1);
     ASSERT_TRUE(component->Stop());
     EXPECT_FALSE(ReinitTaskMgr::Instance().HasThread()) << "the stop resets the manager";
+}
+
+TEST_F(Messages, TheTestInstructionQueuesWithTheProcessManager)
+{
+    AddService(instructions);
+    const auto component = Make(Veko::DataMgr::DataServiceMakers {});
+    ASSERT_TRUE(component->Initialize());
+    ASSERT_TRUE(component->Start());
+    ASSERT_EQ(instructions->providers.size(), 1u);
+    instructions->providers[0]->Execute(L"TestMarketReinit", { { L"MarketID", L"2000,2001" } }, {});
+    EXPECT_EQ(ReinitTaskMgr::Instance().QueuedMarkets(), (ReinitTaskMgr::MarketSet { 2000, 2001 }));
+    ASSERT_TRUE(component->Stop());
 }
 
 TEST_F(Messages, TheTablesQueueMarketsWithTheProcessManagerWhileInitialised)

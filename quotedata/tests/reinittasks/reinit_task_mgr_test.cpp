@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../../quotecom/tests/support/service_stage.h"
@@ -18,6 +20,7 @@ using Veko::MarketReinitThread;
 using Veko::ReinitTaskMgr;
 using Veko::Utility::Handle;
 using MarketSet = ReinitTaskMgr::MarketSet;
+using Lines = std::vector<std::wstring>;
 
 // A run that waits at its first step until the gate opens, then ends: it finds no base quote
 // data service.
@@ -154,6 +157,24 @@ TEST_F(ReinitTasks, MarketsQueuedWithinTheDelayShareOneTimerAndOneThread)
     tasks.AddMarket(2000);
     EXPECT_EQ(QueueLines().back(), L"市场加入待重新初始化列表|2000|Start");
     EXPECT_EQ(timers->LiveTimers(), 1);
+}
+
+TEST_F(ReinitTasks, MarketsReportedFromManyThreadsAtOnceStartOneTimer)
+{
+    ReinitTaskMgr tasks(Maker(), Delays(false, 0));
+    std::vector<std::thread> reporters;
+    for (int t = 0; t < 8; ++t) {
+        reporters.emplace_back([&tasks, t] {
+            for (int m = 0; m < 50; ++m) tasks.AddMarket(1000 + (t * 50 + m) % 100);
+        });
+    }
+    for (std::thread& reporter : reporters) reporter.join();
+    EXPECT_EQ(timers->timers.size(), 1u);
+    EXPECT_EQ(TimerLines().size(), 1u);
+    EXPECT_EQ(tasks.QueuedMarkets().size(), 100u);
+    const Lines lines = QueueLines();
+    EXPECT_EQ(lines.size(), 100u) << "each market is logged once";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::wstring& line) { return line.ends_with(L"|Start"); }), 1);
 }
 
 TEST_F(ReinitTasks, TheDelayIsFiveSecondsUnderATracerElseSixtyToTwoHundredNinetyNine)
