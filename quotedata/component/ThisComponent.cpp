@@ -7,6 +7,7 @@
 
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgentMgr.h"
+#include "basequote/MarketMarks.h"
 #include "blocks/BlockMgr.h"
 #include "blocks/ServerVirtualStockMap.h"
 #include "blocks/UserMarketMgr.h"
@@ -116,7 +117,9 @@ bool ThisComponent::Initialize()
     DataCenterRegistry::Instance().Create(DataCenterRegistry::OptionsType);
     DataCenterRegistry::Instance().Create(DataCenterRegistry::BondsType);
     CalculatorRegistry::Instance();
-    ServiceReinitEnv::SetHooks({ [](int kind) { return CalculatorRegistry::Instance().Get(kind) != nullptr; }, {} });
+    // A re-initialisation clears the main-contract marks before the main-contracts block marks them again.
+    ServiceReinitEnv::SetHooks({ [](int kind) { return CalculatorRegistry::Instance().Get(kind) != nullptr; },
+                                 [] { BaseQuote::ClearMainContractMarks(); } });
 
     SetJPathString(VersionAddress, GetModuleVersionString());
     return true;

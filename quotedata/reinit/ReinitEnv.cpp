@@ -39,6 +39,8 @@ bool AnyGroupFlag(int marketId, bool (*matches)(int flag))
 
 void ServiceReinitEnv::SetHooks(ReinitHooks hooks) { g_hooks = std::move(hooks); }
 
+const ReinitHooks& ServiceReinitEnv::Hooks() { return g_hooks; }
+
 void ServiceReinitEnv::LookUpServices()
 {
     m_base = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();

@@ -73,6 +73,7 @@ public:
 class ServiceReinitEnv : public ReinitEnv {
 public:
     static void SetHooks(ReinitHooks hooks);
+    static const ReinitHooks& Hooks();
 
     void LookUpServices() override;
     bool HasBaseQuoteData() override { return static_cast<bool>(m_base); }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../blocks/BlockFixtures.h"
 #include "ComponentStage.h"
+#include "reinit/ReinitEnv.h"
 #include "quotetables/TableHooks.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -423,6 +425,27 @@ TEST_F(Messages, TheTablesQueueMarketsWithTheProcessManagerWhileInitialised)
     ASSERT_TRUE(component->Uninitialize());
     Veko::QuoteTables::QueueMarketReinit(2004);
     EXPECT_EQ(Veko::QuoteTables::TakeRecordedReinits(), (std::vector<int> { 2004 }));
+}
+
+TEST_F(DataComponent, InitialiseWiresTheReinitialisationToTheCalculatorsAndTheMainContractMarks)
+{
+    const auto component = Make();
+    ASSERT_TRUE(component->Initialize());
+    const Veko::ReinitHooks& hooks = Veko::ServiceReinitEnv::Hooks();
+    ASSERT_TRUE(hooks.hasCalculator && hooks.buildFuturesVarieties);
+    EXPECT_TRUE(hooks.hasCalculator(1));
+    EXPECT_TRUE(hooks.hasCalculator(3));
+    EXPECT_FALSE(hooks.hasCalculator(2));
+
+    Veko::MarketTable& table = Veko::MarketTable::Instance();
+    blocktest::AddMarket(table, 2000, L"上期所", L"SHFE");
+    blocktest::AddItem(table, 2000, L"CU1", 1);
+    table.FindMarket(2000)->GetItem(0)->Data.MainContractMark = 1;
+    hooks.buildFuturesVarieties();
+    EXPECT_EQ(table.FindMarket(2000)->GetItem(0)->Data.MainContractMark, 0);
+
+    ASSERT_TRUE(component->Uninitialize());
+    EXPECT_FALSE(Veko::ServiceReinitEnv::Hooks().hasCalculator);
 }
 
 }  // namespace
