@@ -104,6 +104,14 @@ std::vector<STKPTR> MarketStocks(Interface::BaseQuoteDataSvcI& base, int marketI
     return stocks ? *stocks : std::vector<STKPTR>();
 }
 
+template <class Visit>
+void ForEachBondMarketStock(Interface::BaseQuoteDataSvcI& base, const Visit& visit)
+{
+    for (const int marketId : BondMarkets) {
+        for (const STKPTR& stock : MarketStocks(base, marketId)) visit(stock);
+    }
+}
+
 // The lines of the file without their ends, empty ones skipped; UTF-8 after a byte-order mark,
 // else the ANSI code page.
 std::vector<std::wstring> ReadTextLines(const std::wstring& path, bool& opened)
@@ -155,28 +163,27 @@ void BondsDataCenter::LoadBondInfo()
     const BaseHandle base = BaseData();
     if (!base) return;
     const SYSTEMTIME now = Bonds::LocalNow();
+    const BondsCalculator* calculator = Calculator();
     Guard guard(m_dataLock);
-    for (const int marketId : BondMarkets) {
-        for (const STKPTR& stock : MarketStocks(*base, marketId)) {
-            const auto item = base->GetItemData(stock);
-            if (!item) continue;
-            if (!IsBondKind(base->GetGroup(item->MarketID, item->GroupID).Flag)) continue;
-            const Json::Value info = ExtData(*base, stock, L"BondInfoData");
-            if (info.isNull()) continue;
-            BondRecord record;
-            record.SetMaturityDate(IntField(info, L"8"));
-            record.SetInterestKind(IntField(info, L"8001"));
-            record.SetCouponsPerYear(static_cast<std::uint32_t>(IntField(info, L"8002")));
-            record.SetField8003(IntField(info, L"8003"));
-            record.SetInterestStartDate(IntField(info, L"8004"));
-            record.SetTermYears(RealField(info, L"8005"));
-            record.SetField8006(RealField(info, L"8006"));
-            record.SetFaceValue(RealField(info, L"8007"));
-            record.SetCouponRate(RealField(info, L"8008"));
-            if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, true);
-            m_records[stock] = record;
-        }
-    }
+    ForEachBondMarketStock(*base, [&](const STKPTR& stock) {
+        const auto item = base->GetItemData(stock);
+        if (!item) return;
+        if (!IsBondKind(base->GetGroup(item->MarketID, item->GroupID).Flag)) return;
+        const Json::Value info = ExtData(*base, stock, L"BondInfoData");
+        if (info.isNull()) return;
+        BondRecord record;
+        record.SetMaturityDate(IntField(info, L"8"));
+        record.SetInterestKind(IntField(info, L"8001"));
+        record.SetCouponsPerYear(static_cast<std::uint32_t>(IntField(info, L"8002")));
+        record.SetField8003(IntField(info, L"8003"));
+        record.SetInterestStartDate(IntField(info, L"8004"));
+        record.SetTermYears(RealField(info, L"8005"));
+        record.SetField8006(RealField(info, L"8006"));
+        record.SetFaceValue(RealField(info, L"8007"));
+        record.SetCouponRate(RealField(info, L"8008"));
+        if (calculator) calculator->CalcBondFields(record, now, true);
+        m_records[stock] = record;
+    });
 }
 
 void BondsDataCenter::LoadBondValues()
@@ -184,20 +191,19 @@ void BondsDataCenter::LoadBondValues()
     const BaseHandle base = BaseData();
     if (!base) return;
     const SYSTEMTIME now = Bonds::LocalNow();
+    const BondsCalculator* calculator = Calculator();
     Guard guard(m_dataLock);
-    for (const int marketId : BondMarkets) {
-        for (const STKPTR& stock : MarketStocks(*base, marketId)) {
-            const auto found = m_records.find(stock);
-            if (found == m_records.end()) continue;
-            const Json::Value values = ExtData(*base, stock, L"BondValueData");
-            BondRecord& record = found->second;
-            record.SetValue8014(FloatField(values, L"8014"));
-            record.SetValue8017(FloatField(values, L"8017"));
-            record.SetValue8018(FloatField(values, L"8018"));
-            record.SetValue8019(FloatField(values, L"8019"));
-            if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, true);
-        }
-    }
+    ForEachBondMarketStock(*base, [&](const STKPTR& stock) {
+        const auto found = m_records.find(stock);
+        if (found == m_records.end()) return;
+        const Json::Value values = ExtData(*base, stock, L"BondValueData");
+        BondRecord& record = found->second;
+        record.SetValue8014(FloatField(values, L"8014"));
+        record.SetValue8017(FloatField(values, L"8017"));
+        record.SetValue8018(FloatField(values, L"8018"));
+        record.SetValue8019(FloatField(values, L"8019"));
+        if (calculator) calculator->CalcBondFields(record, now, true);
+    });
 }
 
 BondsDataCenter::StockList BondsDataCenter::ListBondFutures()

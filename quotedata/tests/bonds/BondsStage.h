@@ -88,16 +88,6 @@ public:
     }
 };
 
-// The options data service with its yield at a date answered by the bond calculator, as the
-// service forwards it.
-class YieldOptionsSvc : public OptionsDataSvc {
-public:
-    double CalcYieldAt(const BondRecord& record, double price, const VirDate& date) override
-    {
-        return BondsCalculator().CalcYieldAt(record, price, date);
-    }
-};
-
 class BondsStage : public advtest::AdvanceStage {
 public:
     explicit BondsStage(bool running = false) : AdvanceStage(running)
@@ -142,7 +132,7 @@ public:
     Handle<BondsBaseData> bondsBase { new BondsBaseData(table, blocks) };
     Handle<BondTimeService> time { new BondTimeService };
     Handle<AdvanceDataSvc> advance { MakeService() };
-    Handle<YieldOptionsSvc> options { new YieldOptionsSvc };
+    Handle<OptionsDataSvc> options { new OptionsDataSvc };
 };
 
 inline Json::Value Object(std::initializer_list<std::pair<const wchar_t*, Json::Value>> members)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -137,6 +138,7 @@ TEST_F(BondsTest, CouponDatesFollowTheScheduleFromTheStartDate)
         { 0, 1, { 2016, 3, 14 }, 0, 0 },
         { 20160315, 24, { 2016, 6, 20 }, 20160615, 20160615 }, // steps of a month; no step after
         { 20160315, 0, { 2016, 6, 20 }, 20160315, 20260315 },  // no frequency: start and maturity
+        { 10115, 12, { 2016, 3, 20 }, 20160315, 20160415 },    // two thousand years of months
     };
     for (const auto& c : cases) {
         const BondRecord record = Periodic(c.start, 20260315, c.perYear, 3);
@@ -307,6 +309,29 @@ TEST_F(BondsTest, OddFrequenciesNeverDivideByZero)
         calculator.CalcDurationConvexity(record, 97, false, duration, convexity);
         EXPECT_FALSE(std::isnan(duration)) << perYear;
         EXPECT_FALSE(std::isnan(convexity)) << perYear;
+    }
+}
+
+TEST_F(BondsTest, OddDatesEndWithoutAnError)
+{
+    const struct {
+        std::int32_t start;
+        std::int32_t maturity;
+    } cases[] = {
+        { 20161399, 20261399 }, { -20160315, 20260315 }, { 20160315, INT_MAX }, { INT_MIN, INT_MAX },
+        { 20160300, 20260300 }, { 1, 2 },
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t perYear : { 1u, 12u }) {
+            BondRecord record = Periodic(c.start, c.maturity, perYear, 3);
+            calculator.CalcBondFields(record, SystemTime(2017, 1, 10), true);
+            const double y = calculator.CalcYieldAt(record, 97, { 2017, 1, 10 });
+            EXPECT_FALSE(std::isnan(y)) << c.start << " " << c.maturity;
+            double duration = 0;
+            double convexity = 0;
+            calculator.CalcDurationConvexity(record, 97, false, duration, convexity);
+            calculator.GetNextCouponDate(record.PrevCouponDate(), record, { 2017, 1, 10 }, false);
+        }
     }
 }
 
