@@ -22,13 +22,18 @@ constexpr int DefaultPartTickCount = 200;
 // Markets from here on are served whole at once: a cached series is only ever paged.
 constexpr int PagedOnlyMarketIds = 50000;
 
-int DateNumber(const VirDate& date) { return static_cast<int>(std::wcstol(date.FormatYYYYMMDD().c_str(), nullptr, 10)); }
-int TimeNumber(const VirDate& date) { return static_cast<int>(std::wcstol(date.FormatHHMMSS().c_str(), nullptr, 10)); }
+// The integer of the date or time text; 0 when the text is empty (a field out of range).
+int Number(const std::wstring& text) { return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10)); }
+int DateNumber(const VirDate& date) { return Number(date.FormatYYYYMMDD()); }
+int TimeNumber(const VirDate& date) { return Number(date.FormatHHMMSS()); }
 
 Json::Value Object() { return Json::Value(Json::objectValue); }
 
 std::size_t BarCount(const Bytes& bars) { return bars.size() / KLineBar::Size; }
-VirDate BarTime(const Bytes& bars, std::size_t index) { return KLineBar::Decode(bars.data() + index * KLineBar::Size).DateTime; }
+VirDate BarTime(const Bytes& bars, std::size_t index)
+{
+    return KLineBar::Decode(bars.data() + index * KLineBar::Size).DateTime;
+}
 
 // The n of "KLine_<n>Second"; 1 for the second kinds without a number.
 int SecondsPerBar(const std::wstring& dataType)
@@ -48,7 +53,8 @@ int SecondsPerBar(const std::wstring& dataType)
 int TicksForBars(int bars, int secondsPerBar)
 {
     const std::int64_t ticks = static_cast<std::int64_t>(bars) * secondsPerBar;
-    return static_cast<int>(std::clamp<std::int64_t>(ticks, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    constexpr std::int64_t lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(ticks, lowest, highest));
 }
 
 // Minute, hour, day and longer K-lines.
@@ -105,7 +111,8 @@ int RequestBars(RequestEnv& env, Interface::SessionI& session, const DataKey& ke
 std::int32_t FirstOfNewestRun(const std::vector<TickRecord>& ticks)
 {
     std::size_t at = ticks.size() - 1;
-    while (at > 0 && static_cast<std::int64_t>(ticks[at - 1].Serial) == static_cast<std::int64_t>(ticks[at].Serial) - 1) --at;
+    const auto serial = [&](std::size_t i) { return static_cast<std::int64_t>(ticks[i].Serial); };
+    while (at > 0 && serial(at - 1) == serial(at) - 1) --at;
     return ticks[at].Serial;
 }
 

@@ -24,6 +24,7 @@ using Veko::STKPTR;
 using Veko::Utility::Handle;
 using Veko::Utility::VirDate;
 using Veko::QuoteRequests::SessionHandle;
+using Veko::QuoteRequests::StockSet;
 
 inline DataKey Key(const std::wstring& type, const std::wstring& param = L"", int market = 1000,
                    const std::wstring& code = L"600000")
@@ -161,9 +162,9 @@ public:
         const auto found = sessions.find(marketId);
         return found == sessions.end() ? SessionHandle() : found->second;
     }
-    std::map<SessionHandle, Veko::QuoteRequests::StockSet> GroupBySession(const Veko::QuoteRequests::StockSet& stocks) override
+    std::map<SessionHandle, StockSet> GroupBySession(const StockSet& stocks) override
     {
-        std::map<SessionHandle, Veko::QuoteRequests::StockSet> grouped;
+        std::map<SessionHandle, StockSet> grouped;
         for (const STKPTR& stock : stocks) grouped[MarketSession(stock.MarketID)].insert(stock);
         return grouped;
     }

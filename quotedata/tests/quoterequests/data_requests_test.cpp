@@ -239,7 +239,8 @@ TEST_F(DataRequestTest, TicksAndSecondBarsPageByTickPosition)
         // Second bars read the stock's plain tick series.
         DataKey tickKey = Key(L"Tick");
         if (!c.cached.empty()) env.series[c.type == L"Tick" ? key : tickKey] = Ticks(c.cached);
-        const std::string context = std::string(c.type.begin(), c.type.end()) + " " + std::string(c.options.begin(), c.options.end());
+        const std::string context =
+            std::string(c.type.begin(), c.type.end()) + " " + std::string(c.options.begin(), c.options.end());
         EXPECT_EQ(Run(key, c.options), c.result) << context;
         if (c.sent.empty()) {
             EXPECT_TRUE(session->calls.empty()) << context;

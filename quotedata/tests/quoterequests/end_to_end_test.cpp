@@ -119,7 +119,8 @@ TEST_F(QuoteRequestEndToEnd, ADailyRequestComesBackAsRequestedDataAndPagesBackAf
     ASSERT_EQ(subscriptions->RequestData(day, options), 0);
     ASSERT_TRUE(WaitUntil([&] { return Posted().size() == 2; }));
     ASSERT_EQ(Sent().size(), 2u);
-    EXPECT_EQ(Sent()[1], "1=13|2=0|3=2000|4=rb2701|7=" + std::to_string(before.Year * 10000 + before.Month * 100 + before.Day) + "|9=10");
+    const int endDate = before.Year * 10000 + before.Month * 100 + before.Day;
+    EXPECT_EQ(Sent()[1], "1=13|2=0|3=2000|4=rb2701|7=" + std::to_string(endDate) + "|9=10");
     EXPECT_EQ(CachedBars(day), 20u);
 }
 
