@@ -7,6 +7,10 @@
 // freeing each payload in Recycle after delivery. It also answers the history and information
 // requests (QuoteSubscribeSvcRequests.cpp) and makes the quote proxies (QuoteProxy.h).
 //
+// AddSubscriber and RemoveSubscriber ignore an empty handle, which the refresh could not ask
+// for its sets. ReleaseProxy unregisters a container entry only when it holds a quote proxy, so
+// a wrong identifier never removes another component's object.
+//
 // Threads: subscription operations come from any thread; m_lock (recursive, because
 // AddSubscriber refreshes while holding it) guards the subscriber set and both subscribed sets
 // and is held while the service calls subscribers, sessions and the agent manager, so its
@@ -59,7 +63,7 @@ public:
     QuoteSubscribeSvc();
     ~QuoteSubscribeSvc() override;
 
-    // Members left empty keep the defaults.
+    // Members left empty keep the defaults. Called before the service is used.
     void SetEnvironment(Environment env);
 
     // QuoteSubscribeSvcI, in slot order.
@@ -96,6 +100,9 @@ public:
     // MsgRecycleI: frees a delivered payload by its message number.
     void Recycle(std::uint32_t msgId, void* data) override;
 
+    // Those of the stocks that some subscriber wants, by its stocks or its requests.
+    StockSet KeepWanted(StockSet stocks);
+
     bool OptionCalcEnabled() const { return m_optionCalc; }
     bool BondCalcEnabled() const { return m_bondCalc; }
 
@@ -106,6 +113,7 @@ private:
     // The union of every subscriber's wanted stocks (its stocks and its requests' stocks) and
     // of its requests; a null target is not collected. Under m_lock.
     void CollectWanted(StockSet* stocks, RequestSet* requests);
+    static void CollectWantedOf(Interface::QuoteSubscriberI& subscriber, StockSet* stocks, RequestSet* requests);
     // Each stock goes, in one call per session, to the session serving its market; nothing
     // without the base quote data service or for stocks without a session.
     static void SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe);

@@ -26,55 +26,45 @@ void PutBe32(Bytes& out, std::uint32_t value)
 
 enum class Inflated { Whole, TooLarge, Failed };
 
-// Inflates a zlib stream into `out`, growing it as needed but never past `limit` bytes. A
-// stream that stops early (its input runs out before its end) keeps what it gave.
+// Inflates a zlib stream into `out`, growing it as needed but never past one byte over
+// `limit`: that byte tells a body that is too large. A stream that stops early (its input
+// runs out before its end) keeps what it gave.
 Inflated InflateInto(const std::uint8_t* wire, std::size_t length, std::size_t limit, Bytes& out)
 {
     out.clear();
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK) return Inflated::Failed;
+    constexpr std::size_t kPiece = 1u << 30;  // avail_in and avail_out are 32 bits wide
     Inflated result = Inflated::Failed;
     std::size_t produced = 0;
-    // Input is fed in pieces, since avail_in is only 32 bits wide.
     std::size_t fed = 0;
     for (;;) {
         if (stream.avail_in == 0 && fed < length) {
-            const std::size_t piece = std::min<std::size_t>(length - fed, 1u << 30);
+            const std::size_t piece = std::min(length - fed, kPiece);
             stream.next_in = const_cast<Bytef*>(wire + fed);
             stream.avail_in = static_cast<uInt>(piece);
             fed += piece;
         }
         if (produced == out.size()) {
-            if (produced >= limit) {
-                // Full at the limit: one more byte of output means the body is too large.
-                std::uint8_t probe = 0;
-                stream.next_out = &probe;
-                stream.avail_out = 1;
-                const int rc = inflate(&stream, Z_NO_FLUSH);
-                if (stream.avail_out == 0) result = Inflated::TooLarge;
-                else if (rc == Z_STREAM_END) result = Inflated::Whole;
-                else if (rc == Z_BUF_ERROR && stream.avail_in == 0 && fed == length) result = Inflated::Whole;
+            if (produced > limit) {
+                result = Inflated::TooLarge;
                 break;
             }
-            const std::size_t grown = std::min(limit, std::max<std::size_t>(out.size() * 2, 65536));
-            out.resize(grown);
+            out.resize(std::min(limit + 1, std::max<std::size_t>(out.size() * 2, 65536)));
         }
-        const std::size_t room = std::min<std::size_t>(out.size() - produced, 1u << 30);
+        const std::size_t room = std::min(out.size() - produced, kPiece);
         stream.next_out = out.data() + produced;
         stream.avail_out = static_cast<uInt>(room);
         const int rc = inflate(&stream, Z_NO_FLUSH);
         produced += room - stream.avail_out;
-        if (rc == Z_STREAM_END) {
-            result = Inflated::Whole;
-            break;
-        }
-        if (rc == Z_OK) continue;
-        // No progress possible: with all input used the stream was cut short.
-        if (rc == Z_BUF_ERROR && stream.avail_in == 0 && fed == length) result = Inflated::Whole;
+        const bool inputUsed = stream.avail_in == 0 && fed == length;
+        if (rc == Z_OK || (rc == Z_BUF_ERROR && stream.avail_in == 0 && !inputUsed)) continue;
+        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && inputUsed))
+            result = produced > limit ? Inflated::TooLarge : Inflated::Whole;
         break;
     }
     inflateEnd(&stream);
-    out.resize(produced);
+    out.resize(std::min(produced, limit));
     return result;
 }
 

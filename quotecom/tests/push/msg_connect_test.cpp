@@ -244,7 +244,7 @@ TEST_F(PushWireTest, FuzzedStreamsNeverDeliverPastTheLimit)
         connection->SetBodyLimit(limit);
         connection->StartWorker();
         connection->RecvBuf().Append(stream.data(), stream.size());
-        WaitUntil([&] { return connection->RecvBuf().Size() == 0; }, 30);
+        WaitUntil([&] { return connection->RecvBuf().Size() == 0; }, 10);
         connection->Close();
         for (const Bytes& packet : sink->Packets()) {
             ASSERT_GT(packet.size(), 10u);

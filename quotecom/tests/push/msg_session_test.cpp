@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "platform/clock.h"
@@ -313,6 +315,32 @@ TEST_F(PushSessionTest, PushedMessagesAreSentOrPostedOnTheConnectionsThread)
     EXPECT_EQ(stage.normal->PushPayloads()[2][L"content"].asString().size(), content.size());
 }
 
+// A handler of a system message logs the session out (or in anew) on the connection's own
+// reader: the reader lets itself go instead of waiting for itself.
+TEST_F(PushSessionTest, HandlersMayLogOutOrLogInAgainFromTheReader)
+{
+    LoginReady(Params(L"u1"));
+    std::atomic<int> handled { 0 };
+    stage.normal->onSend = [&](std::uint32_t, const Json::Value& message) {
+        if (message[L"act"] == Json::Value(L"logout"))
+            session->Logout(Json::Value());
+        else
+            session->Login(Params(L"u2"));
+        ++handled;
+    };
+    Push(1, "{\"msg_type\":\"1\",\"act\":\"login\"}");
+    ASSERT_TRUE(WaitUntil([&] { return handled == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return Subscription(false)[L"uuid"] == Json::Value(L"u2"); }));
+
+    ASSERT_TRUE(WaitUntil([&] { return server.Base().ConnectionCount() == 1; }));
+    Push(1, "{\"msg_type\":\"1\",\"act\":\"logout\"}");
+    ASSERT_TRUE(WaitUntil([&] { return handled == 2; }));
+    EXPECT_EQ(session->GetStatus(), 0);
+    EXPECT_FALSE(session->Connection());
+    stage.normal->onSend = nullptr;
+}
+
 TEST_F(PushSessionTest, DispatchFollowsTheTypeAndTheMessageKind)
 {
     Handle<MsgConnect> ready(new MsgConnect());
@@ -369,6 +397,31 @@ TEST_F(PushSessionTest, DispatchFollowsTheTypeAndTheMessageKind)
     session->OnPacket(ConnectionHandle(ready.get()), packet.data(), packet.size());
     session->OnPacket(ConnectionHandle(), packet.data(), packet.size());
     EXPECT_TRUE(stage.normal->PushCalls().empty());
+}
+
+// Mutated message bodies of every type: nothing breaks, and only the two messages come out.
+TEST_F(PushSessionTest, FuzzedBodiesReachTheDispatcherSafely)
+{
+    Handle<MsgConnect> ready(new MsgConnect());
+    ready->SetState(StateReady);
+    const std::string seed = "{\"msg_list\":[{\"msg_type\":\"1\",\"t\":\"通\"},{\"msg_type\":\"5\"}],"
+                             "\"error\":0,\"result\":{\"msg_type\":\"4\"}}";
+    std::mt19937 random(121);
+    for (int round = 0; round < 3000; ++round) {
+        std::string body = seed;
+        for (int edits = 1 + static_cast<int>(random() % 4); edits > 0 && !body.empty(); --edits) {
+            const std::size_t at = random() % body.size();
+            switch (random() % 3) {
+            case 0: body[at] = static_cast<char>(random()); break;
+            case 1: body.erase(at, 1 + random() % 8); break;
+            default: body.insert(at, 1, "{}[]\":,0"[random() % 9]); break;
+            }
+        }
+        const Bytes packet = Frame(static_cast<std::uint8_t>(random() % 10), 0, BytesOf(body));
+        session->OnPacket(ConnectionHandle(ready.get()), packet.data(), packet.size());
+    }
+    for (const std::string& call : stage.normal->PushCalls())
+        EXPECT_TRUE(call == "Send 58007105" || call == "Post(copy) 58007118") << call;
 }
 
 TEST_F(PushSessionTest, FunctionCallsGoOutOnlyByTheirTwoNames)
@@ -429,6 +482,35 @@ TEST_F(PushSessionTest, HighSpeedModeSetsTheWindowOfTheConnection)
         EXPECT_EQ(table.QueueSize(), c.queued) << c.on;
         EXPECT_EQ(refused, c.refused) << c.on;
     }
+}
+
+// Parameters of the wrong shape read as the defaults; nothing of them breaks the session.
+TEST_F(PushSessionTest, ParametersOfTheWrongShapeTakeTheDefaults)
+{
+    ConnectMgr::Instance().Stop();
+    Json::Value odd(Json::objectValue);
+    odd[L"Port"] = L"80";
+    odd[L"Address"] = 5;
+    odd[L"EnableProxy"] = L"yes";
+    odd[L"ProxyServer"] = L"kept as it is";
+    odd[L"BrokerID"] = 7;
+    odd[L"LastMsgID"] = Json::Value(Json::arrayValue);
+    odd[L"UUID"] = std::wstring(5000, L'u');
+    for (const Json::Value& params : { Json::Value(), Json::Value(L"junk"), odd }) {
+        EXPECT_TRUE(session->Login(params));
+        EXPECT_EQ(session->GetStatus(), 1);
+        const Json::Value server = session->GetInfoValue(L"Server");
+        EXPECT_EQ(server[L"Port"], Json::Value(0));
+        EXPECT_EQ(server[L"Address"], Json::Value(L""));
+        EXPECT_EQ(server[L"EnableProxy"], Json::Value(false));
+        const Json::Value user = session->GetInfoValue(L"UserData");
+        EXPECT_EQ(user[L"LastMsgID"], Json::Value(L"0"));
+        EXPECT_EQ(user[L"BrokerID"], Json::Value(L""));
+        EXPECT_FALSE(session->Connection()->HasProxy());
+    }
+    EXPECT_EQ(session->GetInfoValue(L"Server")[L"ProxyServer"], Json::Value(L"kept as it is"));
+    // The logged login is cut to one line of at most 1023 characters.
+    for (const auto& line : stage.log->Lines(L"MsgSession")) EXPECT_LE(line.size(), 1023u);
 }
 
 TEST_F(PushSessionTest, TheConnectTimerRecordsWhatWasReadyAndDisconnects)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,10 +28,15 @@ class SendingMsgCenter : public qsessiontest::LockedMsgCenter {
 public:
     void Send(std::uint32_t id, const Json::Value& payload, Veko::Interface::MsgHandlerI* sender) override
     {
-        std::lock_guard<std::mutex> guard(lock);
-        RecordingMsgCenter::Send(id, payload, sender);
-        sendThreads.push_back(std::this_thread::get_id());
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            RecordingMsgCenter::Send(id, payload, sender);
+            sendThreads.push_back(std::this_thread::get_id());
+        }
+        // A handler, run on the sender's thread as the centre runs it.
+        if (onSend) onSend(id, payload);
     }
+    std::function<void(std::uint32_t, const Json::Value&)> onSend;
     // "Send 58007105", "Post(copy) 58007118", ... for the two push messages, in order.
     std::vector<std::string> PushCalls()
     {

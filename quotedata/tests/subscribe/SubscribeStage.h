@@ -26,6 +26,11 @@ namespace subscribetest {
 using namespace Veko;
 using Veko::Utility::Handle;
 
+// Stocks of markets 1 and 2, served by the sessions S1 and S2.
+inline const STKPTR A(1, L"A");
+inline const STKPTR B(1, L"B");
+inline const STKPTR C(2, L"C");
+
 inline DataKey Key(const STKPTR& stock, const std::wstring& type, const std::wstring& param = L"")
 {
     DataKey key;
@@ -160,6 +165,8 @@ private:
 class TreeContainer : public componenttest::FakeContainer {
 public:
     std::map<std::wstring, Json::Value> tree;
+    // The last answer for each name.
+    std::map<std::wstring, std::int32_t> answered;
 
     Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
     {
@@ -169,10 +176,12 @@ public:
     std::int32_t RegisterService(const std::wstring& name, Handle<Utility::Shared> service) override
     {
         FakeContainer::RegisterService(name, std::move(service));
-        return m_nextId++;
+        std::lock_guard guard(m_lock);
+        return answered[name] = m_nextId++;
     }
 
 private:
+    std::mutex m_lock;
     std::int32_t m_nextId { 100 };
 };
 

@@ -2,19 +2,17 @@
 // changes, and sending it all again after a session came back or a market was rebuilt.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "SubscribeStage.h"
 #include "agents/DataAgentMgr.h"
 
 using namespace subscribetest;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 
 namespace {
-
-const STKPTR A(1, L"A");
-const STKPTR B(1, L"B");
-const STKPTR C(2, L"C");
 
 class Subscriptions : public SubscribeStage {};
 
@@ -69,7 +67,7 @@ TEST_F(Subscriptions, EachSessionGetsItsStocksInOneCallAndStocksWithoutASessionS
     const STKPTR D(3, L"D");
     Add(Subscriber({ A, B, C, D }));
 
-    EXPECT_THAT(journal.Take(), UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
+    EXPECT_THAT(journal.Take(), ::testing::UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
     EXPECT_TRUE(service->IsStockSubscribed(D));
 }
 
@@ -183,9 +181,9 @@ TEST_F(Subscriptions, ReinitOfEveryMarketSendsEverythingWantedAgain)
         const auto lines = journal.Take();
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_THAT(std::vector<std::wstring>(lines.begin(), lines.begin() + 2),
-                    UnorderedElementsAre(L"S1 unsub 1:A,1:B", L"S2 unsub 2:C"));
+                    ::testing::UnorderedElementsAre(L"S1 unsub 1:A,1:B", L"S2 unsub 2:C"));
         EXPECT_THAT(std::vector<std::wstring>(lines.begin() + 2, lines.begin() + 4),
-                    UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
+                    ::testing::UnorderedElementsAre(L"S1 sub 1:A,1:B", L"S2 sub 2:C"));
         EXPECT_THAT(std::vector<std::wstring>(lines.begin() + 4, lines.end()),
                     ElementsAre(L"unreg 1:A KLine_Day", L"reg 1:A KLine_Day"));
         EXPECT_TRUE(service->IsStockSubscribed(B));
@@ -251,6 +249,50 @@ TEST_F(Subscriptions, ByDefaultRequestsAreCountedAtTheAgentManager)
     EXPECT_EQ(agents->RefCount(Key(A, L"Tick")), 0);
     EXPECT_FALSE(agents->GetAgent(Key(A, L"Tick")));
     DataAgentMgr::Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Subscriptions, SubscribersComingAndGoingOnManyThreadsLeaveNothingSubscribed)
+{
+    constexpr int Threads = 4;
+    constexpr int Rounds = 50;
+    const STKPTR shared(1, L"SHARED");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t) {
+        threads.emplace_back([&, t] {
+            const STKPTR own(2, L"T" + std::to_wstring(t));
+            for (int round = 0; round < Rounds; ++round) {
+                const auto subscriber = Subscriber({ shared, own }, { Key(own, L"Tick") });
+                Add(subscriber);
+                service->PushQuote(own, Parse(L"{\"IsNewTick\": true}"), nullptr);
+                service->KeepWanted({ shared, own });
+                Remove(subscriber);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    EXPECT_FALSE(service->IsStockSubscribed(shared));
+    for (int t = 0; t < Threads; ++t) {
+        EXPECT_FALSE(service->IsStockSubscribed(STKPTR(2, L"T" + std::to_wstring(t))));
+        EXPECT_FALSE(service->IsRequestSubscribed(Key(STKPTR(2, L"T" + std::to_wstring(t)), L"Tick")));
+    }
+    // Every stock subscribed and every key registered was undone exactly once.
+    int stocks = 0;
+    int keys = 0;
+    for (const std::wstring& line : journal.Take()) {
+        const int count = 1 + static_cast<int>(std::count(line.begin(), line.end(), L','));
+        if (line.find(L" sub ") != std::wstring::npos) stocks += count;
+        if (line.find(L" unsub ") != std::wstring::npos) stocks -= count;
+        if (line.rfind(L"reg ", 0) == 0) ++keys;
+        if (line.rfind(L"unreg ", 0) == 0) --keys;
+    }
+    EXPECT_EQ(stocks, 0);
+    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(centre->posted.size(), static_cast<std::size_t>(Threads * Rounds));
 }
 
 }  // namespace
