@@ -3,6 +3,9 @@
 #include <mutex>
 #include <utility>
 
+#include "bonds/BondsCalculator.h"
+#include "options/OptionsCalculator.h"
+
 namespace Veko {
 namespace {
 
@@ -23,8 +26,16 @@ CalculatorRegistry& CalculatorRegistry::Instance()
 
 std::unique_ptr<CommonCalculator> CalculatorRegistry::MakeCalculator(int type)
 {
-    if (type == PlainType) return std::make_unique<CommonCalculator>();
-    return nullptr;
+    switch (type) {
+    case PlainType:
+        return std::make_unique<CommonCalculator>();
+    case OptionsType:
+        return std::make_unique<OptionsCalculator>();
+    case BondsType:
+        return std::make_unique<BondsCalculator>();
+    default:
+        return nullptr;
+    }
 }
 
 CommonCalculator* CalculatorRegistry::Get(int type)

@@ -1,5 +1,6 @@
 // The implied volatilities and measures the options data centre stores when quotes of an option
 // or of its subject arrive.
+#include <iterator>
 #include <mutex>
 
 #include "formulas/OptionFormulas.h"
@@ -44,7 +45,7 @@ public:
 
 struct OptionsDataCenter::Valuation {
     OptionInfo* record { nullptr };
-    STKPTR subject;
+    const STKPTR* subject { nullptr };
     bool isPut { false };
     int model { Black76 };
     double strike { 0 };
@@ -64,11 +65,16 @@ struct OptionsDataCenter::Valuation {
 bool OptionsDataCenter::PrepareValuation(const ValuationServices& services, const STKPTR& option,
                                          Valuation& valuation)
 {
+    return PrepareValuation(services, option, FindRecordEntry(option), valuation);
+}
+
+bool OptionsDataCenter::PrepareValuation(const ValuationServices& services, const STKPTR& option, RecordEntry* entry,
+                                         Valuation& valuation)
+{
     if (!services.Complete()) return false;
-    valuation.record = FindOptionRecord(option);
-    if (!valuation.record) return false;
-    valuation.subject = GetSubjectStock(option);
-    if (valuation.subject.MarketID < 0) return false;
+    if (!entry || entry->subject.MarketID < 0) return false;
+    valuation.record = &entry->info;
+    valuation.subject = &entry->subject;
     const OptionInfo& record = *valuation.record;
     valuation.isPut = record.CallPut() >= 0;
     valuation.model = record.Kind() == OptionKinds::StockOptions ? BlackScholes : Black76;
@@ -101,7 +107,7 @@ void OptionsDataCenter::RefreshOptionAnalytics(const STKPTR& option)
     const ValuationServices services(*this);
     Valuation valuation;
     if (!PrepareValuation(services, option, valuation)) return;
-    const double subjectPrice = services.prices->GetLastPrice(valuation.subject);
+    const double subjectPrice = services.prices->GetLastPrice(*valuation.subject);
     const double optionPrice = services.prices->GetLastPrice(option);
     double volatility = 0;
     if (!valuation.ImpliedVolatility(subjectPrice, optionPrice, volatility)) return;
@@ -118,9 +124,16 @@ void OptionsDataCenter::RefreshSubjectOptions(const STKPTR& subject, const Stock
     const ValuationServices services(*this);
     if (!services.Complete()) return;
     const double subjectPrice = services.prices->GetLastPrice(subject);
+    auto previous = m_optionRecords.end();
     for (const STKPTR& option : options) {
+        // A subject's options mostly follow one another in the records as in the set: the
+        // record after the previous one is tried before a search.
+        auto found = previous == m_optionRecords.end() ? previous : std::next(previous);
+        if (found == m_optionRecords.end() || found->first != option) found = m_optionRecords.find(option);
+        if (found == m_optionRecords.end()) continue;
+        previous = found;
         Valuation valuation;
-        if (!PrepareValuation(services, option, valuation) || valuation.subject != subject) continue;
+        if (!PrepareValuation(services, option, &found->second, valuation) || *valuation.subject != subject) continue;
         const double optionPrice = services.prices->GetLastPrice(option);
         double volatility = 0;
         if (!valuation.ImpliedVolatility(subjectPrice, optionPrice, volatility)) continue;
@@ -138,7 +151,7 @@ void OptionsDataCenter::RefreshPreCloseVolatility(const STKPTR& option)
     if (!PrepareValuation(services, option, valuation)) return;
     double subjectPrice = 0;
     double optionPrice = 0;
-    if (!services.prices->GetPreClosePrice(valuation.subject, subjectPrice) ||
+    if (!services.prices->GetPreClosePrice(*valuation.subject, subjectPrice) ||
         !services.prices->GetPreClosePrice(option, optionPrice)) {
         return;
     }

@@ -289,7 +289,7 @@ void OptionsDataCenter::AddOption(OptionTablesBuild& build, const STKPTR& option
         record.SetExerciseEndDate(record.ExpiryDate());
     }
 
-    m_optionRecords[option] = std::move(record);
+    m_optionRecords[option] = { std::move(record), subject };
     m_subjectOptions[subject].insert(option);
     build.subjects.insert(subject);
 }

@@ -5,7 +5,9 @@
 #include <mutex>
 #include <utility>
 
+#include "centres/CalculatorRegistry.h"
 #include "extdata/ExtDataMgr.h"
+#include "options/OptionsCalculator.h"
 #include "tables/MarketTable.h"
 
 namespace Veko {
@@ -13,9 +15,6 @@ namespace Veko {
 namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
-
-std::mutex g_defaultLookupLock;
-OptionsDataCenter::CalculatorLookup g_defaultLookup;
 
 std::wstring SeriesKeyOf(const std::wstring& group, const std::wstring& month) { return group + L"|" + month; }
 
@@ -26,12 +25,6 @@ std::vector<typename Set::value_type> ListOf(const Set& set)
 }
 
 }  // namespace
-
-void OptionsDataCenter::SetDefaultCalculatorLookup(CalculatorLookup lookup)
-{
-    std::lock_guard guard(g_defaultLookupLock);
-    g_defaultLookup = std::move(lookup);
-}
 
 OptionsDataCenter::OptionsDataCenter() : OptionsDataCenter(MarketTable::Instance(), ExtDataMgr::Instance()) {}
 
@@ -45,12 +38,7 @@ OptionsDataCenter::~OptionsDataCenter() = default;
 const OptionsCalculator* OptionsDataCenter::Calculator() const
 {
     if (m_calculator) return m_calculator();
-    CalculatorLookup lookup;
-    {
-        std::lock_guard guard(g_defaultLookupLock);
-        lookup = g_defaultLookup;
-    }
-    return lookup ? lookup() : nullptr;
+    return dynamic_cast<const OptionsCalculator*>(CalculatorRegistry::Instance().Get(CalculatorRegistry::OptionsType));
 }
 
 void OptionsDataCenter::Clear()
@@ -218,11 +206,22 @@ void OptionsDataCenter::SetExpiryDates(const STKPTR& option, const VirDate& date
     }
 }
 
-const OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option) const
+const OptionsDataCenter::RecordEntry* OptionsDataCenter::FindRecordEntry(const STKPTR& option) const
 {
     Guard guard(m_lock);
     const auto found = m_optionRecords.find(option);
     return found == m_optionRecords.end() ? nullptr : &found->second;
+}
+
+OptionsDataCenter::RecordEntry* OptionsDataCenter::FindRecordEntry(const STKPTR& option)
+{
+    return const_cast<RecordEntry*>(std::as_const(*this).FindRecordEntry(option));
+}
+
+const OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option) const
+{
+    const RecordEntry* entry = FindRecordEntry(option);
+    return entry ? &entry->info : nullptr;
 }
 
 OptionInfo* OptionsDataCenter::FindOptionRecord(const STKPTR& option)

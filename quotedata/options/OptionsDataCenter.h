@@ -54,12 +54,8 @@ public:
     static constexpr const wchar_t* TypeFilterAddress = L"jpath://KRLP/Veko/Quote/Options/TypeFilter";
     static constexpr double InitialRiskFreeRate = 3.5;
 
-    // The calculator lookup of centres made without one of their own: the calculator registry,
-    // wired in by the options data service at start-up.
-    static void SetDefaultCalculatorLookup(CalculatorLookup lookup);
-
     // Empty, with the rate 3.5; nothing is built until Reinit. Without a lookup of its own the
-    // centre uses the default one.
+    // centre asks the calculator registry.
     OptionsDataCenter();
     OptionsDataCenter(MarketTable& table, ExtDataMgr& extData, CalculatorLookup calculator = {});
     ~OptionsDataCenter() override;
@@ -118,10 +114,17 @@ public:
     void LoadRiskFreeRate(const std::wstring& iniPath);
 
 private:
+    // Each record keeps its subject beside it, so a refresh finds both with one look-up.
+    struct RecordEntry {
+        OptionInfo info;
+        STKPTR subject;
+    };
     struct Valuation;
     class ValuationServices;
 
     const OptionsCalculator* Calculator() const;
+    const RecordEntry* FindRecordEntry(const STKPTR& option) const;
+    RecordEntry* FindRecordEntry(const STKPTR& option);
     // The rebuild's passes: one option of a market's base data, then the subjects.
     void AddOption(OptionTablesBuild& build, const STKPTR& option, const BaseItemData& item, std::int32_t kind,
                    const Json::Value& entry, const OptionsCalculator& calculator, Interface::TimeServiceI& calendar);
@@ -129,6 +132,8 @@ private:
     void AddFuturesSeries(const STKPTR& subject, const std::wstring& name, const OptionTablesBuild& build);
     // The inputs every refresh shares; false when one is missing.
     bool PrepareValuation(const ValuationServices& services, const STKPTR& option, Valuation& valuation);
+    bool PrepareValuation(const ValuationServices& services, const STKPTR& option, RecordEntry* entry,
+                          Valuation& valuation);
     static void ComputeGreeks(OptionInfo& record, const Valuation& valuation, double subjectPrice);
 
     MarketTable& m_table;
@@ -140,7 +145,7 @@ private:
     std::map<STKPTR, StockSet> m_subjectOptions;
     std::unordered_map<std::wstring, std::set<std::wstring>> m_groupMonths;
     std::unordered_map<std::wstring, StockSet> m_seriesOptions;
-    std::map<STKPTR, OptionInfo> m_optionRecords;
+    std::map<STKPTR, RecordEntry> m_optionRecords;
     double m_riskFreeRate { InitialRiskFreeRate };
     std::atomic<int> m_reinits { 0 };
     mutable Utility::RecMutex m_lock;

@@ -76,19 +76,4 @@ bool IsExerciseDate(std::int32_t style, const Utility::VirDate& start, const Uti
     return false;
 }
 
-bool IsOptionKind(std::int32_t groupKind)
-{
-    switch (groupKind) {
-    case 110:
-    case 111:
-    case 112:
-    case 150:
-    case 151:
-    case 152:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace Veko::OptionFigures

@@ -45,7 +45,4 @@ std::wstring ShortName(std::int32_t kind, const std::wstring& underlyingCode, st
 bool IsExerciseDate(std::int32_t style, const Utility::VirDate& start, const Utility::VirDate& end,
                     const Utility::VirDate& date);
 
-// The option kinds (group kinds) that make a market an option market.
-bool IsOptionKind(std::int32_t groupKind);
-
 }  // namespace Veko::OptionFigures

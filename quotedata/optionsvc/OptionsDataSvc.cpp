@@ -1,407 +1,173 @@
+// The options data service's option operations: reference data from the options data centre,
+// and the T-quote rows of a series.
 #include "optionsvc/OptionsDataSvc.h"
+
+#include <map>
 
 #include "centres/CalculatorRegistry.h"
 #include "centres/DataCenterRegistry.h"
-
-#if __has_include("options/OptionInfo.h")
 #include "options/OptionInfo.h"
-#else
-namespace Veko {
-struct OptionInfo {};
-}  // namespace Veko
-#endif
+#include "options/OptionsCalculator.h"
+#include "options/OptionsDataCenter.h"
 
 namespace Veko {
 namespace {
 
-// The rate the options centre starts with; also the answer without one.
-constexpr double DefaultRiskFreeRate = 3.5;
+std::shared_ptr<STKPTR> SharedKey(STKPTR key) { return std::make_shared<STKPTR>(std::move(key)); }
 
 }  // namespace
 
-OptionsDataSvc::OptionsDataSvc() : OptionsDataSvc(DataCenterRegistry::Instance(), CalculatorRegistry::Instance()) {}
+OptionsDataSvc::OptionsDataSvc() : OptionsDataSvc(DataCenterRegistry::Instance(), CalculatorRegistry::Instance())
+{
+    OptionsDataCenter::SetDefaultCalculatorLookup([] {
+        return dynamic_cast<const OptionsCalculator*>(CalculatorRegistry::Instance().Get(CalculatorRegistry::OptionsType));
+    });
+}
 
 OptionsDataSvc::OptionsDataSvc(DataCenterRegistry& centres, CalculatorRegistry& calculators)
     : ServiceInterface(ServiceName, 1), m_centres(centres), m_calculators(calculators)
 {
 }
 
+Utility::Handle<OptionsDataCenter> OptionsDataSvc::OptionsCentre()
+{
+    const DataCenterRegistry::CentreHandle centre = m_centres.Get(DataCenterRegistry::OptionsType);
+    return Utility::Handle<OptionsDataCenter>(dynamic_cast<OptionsDataCenter*>(centre.get()));
+}
+
 void OptionsDataSvc::ResetDataCenters() { m_centres.ReinitAll(); }
 
 void OptionsDataSvc::RecreateDataCenter(std::int32_t type) { m_centres.Recreate(type); }
 
-std::vector<std::wstring> OptionsDataSvc::GetGroupsOfKind(std::int32_t /*kind*/)
+std::vector<std::wstring> OptionsDataSvc::GetGroupsOfKind(std::int32_t kind)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetGroupsOfKind(kind) : std::vector<std::wstring> {};
 }
 
 std::vector<std::wstring> OptionsDataSvc::GetAllGroups()
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetAllGroups() : std::vector<std::wstring> {};
 }
 
-std::vector<std::wstring> OptionsDataSvc::GetGroupsOfKinds(const std::vector<std::int32_t>& /*kinds*/)
+std::vector<std::wstring> OptionsDataSvc::GetGroupsOfKinds(const std::vector<std::int32_t>& kinds)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    if (!centre) return {};
+    std::vector<std::wstring> groups;
+    for (const std::int32_t kind : kinds) {
+        const std::vector<std::wstring> ofKind = centre->GetGroupsOfKind(kind);
+        groups.insert(groups.end(), ofKind.begin(), ofKind.end());
+    }
+    return groups;
 }
 
-std::vector<std::wstring> OptionsDataSvc::GetGroupMonths(const std::wstring& /*group*/)
+std::vector<std::wstring> OptionsDataSvc::GetGroupMonths(const std::wstring& group)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetGroupMonths(group) : std::vector<std::wstring> {};
 }
 
-std::vector<STKPTR> OptionsDataSvc::GetSeriesOptionsOf(const std::wstring& /*group*/, const std::wstring& /*month*/)
+std::vector<STKPTR> OptionsDataSvc::GetSeriesOptionsOf(const std::wstring& group, const std::wstring& month)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetSeriesOptionsOf(group, month) : std::vector<STKPTR> {};
 }
 
-std::vector<STKPTR> OptionsDataSvc::GetSeriesOptions(const std::wstring& /*seriesKey*/)
+std::vector<STKPTR> OptionsDataSvc::GetSeriesOptions(const std::wstring& seriesKey)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetSeriesOptions(seriesKey) : std::vector<STKPTR> {};
 }
 
 std::vector<STKPTR> OptionsDataSvc::GetSubjects()
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetSubjects() : std::vector<STKPTR> {};
 }
 
-std::vector<STKPTR> OptionsDataSvc::GetOptionsOfSubject(const STKPTR& /*subject*/)
+std::vector<STKPTR> OptionsDataSvc::GetOptionsOfSubject(const STKPTR& subject)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetOptionsOfSubject(subject) : std::vector<STKPTR> {};
 }
 
-std::shared_ptr<STKPTR> OptionsDataSvc::GetSubjectStock(const STKPTR& /*option*/)
+std::shared_ptr<STKPTR> OptionsDataSvc::GetSubjectStock(const STKPTR& option)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? SharedKey(centre->GetSubjectStock(option)) : nullptr;
 }
 
-std::shared_ptr<STKPTR> OptionsDataSvc::FindSeriesSubjectOf(const std::wstring& /*group*/, const std::wstring& /*month*/)
+std::shared_ptr<STKPTR> OptionsDataSvc::FindSeriesSubjectOf(const std::wstring& group, const std::wstring& month)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? SharedKey(centre->FindSeriesSubjectOf(group, month)) : nullptr;
 }
 
-std::shared_ptr<STKPTR> OptionsDataSvc::FindSeriesSubject(const std::wstring& /*seriesKey*/)
+std::shared_ptr<STKPTR> OptionsDataSvc::FindSeriesSubject(const std::wstring& seriesKey)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? SharedKey(centre->FindSeriesSubject(seriesKey)) : nullptr;
 }
 
-std::wstring OptionsDataSvc::GetSeriesKeyOfOption(const STKPTR& /*option*/)
+std::wstring OptionsDataSvc::GetSeriesKeyOfOption(const STKPTR& option)
 {
-    return {};
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetSeriesKeyOfOption(option) : std::wstring();
 }
 
-OptionInfo OptionsDataSvc::GetOptionInfo(const STKPTR& /*option*/)
+OptionInfo OptionsDataSvc::GetOptionInfo(const STKPTR& option)
 {
-    return OptionInfo();
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetOptionInfo(option) : OptionInfo();
 }
 
-void OptionsDataSvc::SetOptionData(const STKPTR& /*option*/, const void* /*data*/, std::int32_t /*offset*/, std::int32_t /*length*/)
+void OptionsDataSvc::SetOptionData(const STKPTR& option, const void* data, std::int32_t offset, std::int32_t length)
 {
+    if (const auto centre = OptionsCentre()) centre->SetOptionData(option, data, offset, length);
 }
 
-void OptionsDataSvc::SetExpiryDates(const STKPTR& /*option*/, const Utility::VirDate& /*date*/)
+void OptionsDataSvc::SetExpiryDates(const STKPTR& option, const Utility::VirDate& date)
 {
+    if (const auto centre = OptionsCentre()) centre->SetExpiryDates(option, date);
 }
 
-bool OptionsDataSvc::IsOption(const STKPTR& /*stock*/)
+bool OptionsDataSvc::IsOption(const STKPTR& stock)
 {
-    return false;
+    const auto centre = OptionsCentre();
+    return centre && centre->IsOption(stock);
 }
 
-bool OptionsDataSvc::IsOptionSubject(const STKPTR& /*stock*/)
+bool OptionsDataSvc::IsOptionSubject(const STKPTR& stock)
 {
-    return false;
-}
-
-std::int32_t OptionsDataSvc::GetCallPut(const STKPTR& /*option*/)
-{
-    return 0;
-}
-
-std::int32_t OptionsDataSvc::GetStrikeValue(const STKPTR& /*option*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::GetStrikePrice(const STKPTR& /*option*/)
-{
-    return 0;
-}
-
-bool OptionsDataSvc::GetExpiryDate(const STKPTR& /*option*/, Utility::VirDate& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetExerciseStartDate(const STKPTR& /*option*/, Utility::VirDate& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetExerciseEndDate(const STKPTR& /*option*/, Utility::VirDate& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetExerciseStyle(const STKPTR& /*option*/, std::int32_t& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetPriceDivisor(const STKPTR& /*option*/, std::int32_t& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetMoneyness(const STKPTR& /*option*/, std::int32_t& /*out*/)
-{
-    return false;
-}
-
-std::int32_t OptionsDataSvc::GetSubjectMarket(const STKPTR& /*option*/)
-{
-    return 0;
-}
-
-bool OptionsDataSvc::GetIntrinsicValue(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetNonNegativeIntrinsicValue(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetTimeValue(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetLeverage(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetMoneynessPercent(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetPremiumPercent(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetBaseVolatility(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetImpliedVolatility(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetPreCloseImpliedVolatility(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetDelta(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetEffectiveLeverage(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetGamma(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetRho(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetTheta(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::GetVega(const STKPTR& /*option*/, double& /*out*/)
-{
-    return false;
-}
-
-std::wstring OptionsDataSvc::GetOptionShortName(const STKPTR& /*option*/)
-{
-    return {};
-}
-
-std::wstring OptionsDataSvc::GetSeriesKey(const STKPTR& /*option*/)
-{
-    return {};
-}
-
-bool OptionsDataSvc::GetSeriesExpiryDate(const std::wstring& /*group*/, const std::wstring& /*month*/, Utility::VirDate& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::IsOptionMarket(std::int32_t /*marketId*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::IsExerciseDate(const STKPTR& /*option*/, const Utility::VirDate& /*date*/)
-{
-    return false;
+    const auto centre = OptionsCentre();
+    return centre && centre->IsOptionSubject(stock);
 }
 
 double OptionsDataSvc::GetOptionRiskFreeRate()
 {
-    return DefaultRiskFreeRate;
+    const auto centre = OptionsCentre();
+    return centre ? centre->GetRiskFreeRate() : OptionsDataCenter::InitialRiskFreeRate;
 }
 
-void OptionsDataSvc::BuildDeliverableBondBlocks()
+void OptionsDataSvc::BuildOptionStockMap(const std::wstring& group, const std::wstring& month,
+                                         std::vector<OptionTQuoteRow>* rows)
 {
-}
-
-std::vector<STKPTR> OptionsDataSvc::GetBondFuturesList()
-{
-    return {};
-}
-
-std::vector<STKPTR> OptionsDataSvc::GetDeliverableBonds(const STKPTR& /*futures*/)
-{
-    return {};
-}
-
-std::vector<STKPTR> OptionsDataSvc::GetAllDeliverableBonds()
-{
-    return {};
-}
-
-std::vector<STKPTR> OptionsDataSvc::GetBondFutures(const STKPTR& /*bond*/)
-{
-    return {};
-}
-
-std::shared_ptr<STKPTR> OptionsDataSvc::FindBondFutures(const std::wstring& /*product*/, const std::wstring& /*month*/)
-{
-    return {};
-}
-
-double OptionsDataSvc::GetConversionFactor(const STKPTR& /*bond*/, const STKPTR& /*futures*/)
-{
-    return 0;
-}
-
-std::shared_ptr<BondRecord> OptionsDataSvc::GetBondRecord(const STKPTR& /*stock*/)
-{
-    return {};
-}
-
-void OptionsDataSvc::SetBondRecordBytes(const STKPTR& /*stock*/, const void* /*data*/, std::int32_t /*offset*/, std::int32_t /*length*/)
-{
-}
-
-bool OptionsDataSvc::HasBondRecord(const STKPTR& /*stock*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::HasDeliverableBonds(const STKPTR& /*futures*/)
-{
-    return false;
-}
-
-void OptionsDataSvc::CalcBondFields(BondRecord& /*record*/, const SYSTEMTIME& /*now*/, bool /*schedule*/)
-{
-}
-
-std::int32_t OptionsDataSvc::DaysBetweenDates(const Utility::VirDate& /*from*/, const Utility::VirDate& /*to*/)
-{
-    return 0;
-}
-
-bool OptionsDataSvc::CalcParDuration(const BondRecord& /*record*/, double& /*out*/)
-{
-    return false;
-}
-
-bool OptionsDataSvc::CalcDurationConvexity(const BondRecord& /*record*/, double /*price*/, bool /*notional*/, double& /*duration*/, double& /*convexity*/)
-{
-    return false;
-}
-
-std::int32_t OptionsDataSvc::GetPrevCouponDate(const BondRecord& /*record*/, const Utility::VirDate& /*today*/, bool /*asDate*/)
-{
-    return 0;
-}
-
-std::int32_t OptionsDataSvc::GetNextCouponDate(std::int32_t /*previous*/, const BondRecord& /*record*/, const Utility::VirDate& /*today*/, bool /*asDate*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcYieldToday(const BondRecord& /*record*/, double /*price*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcNotionalYield(const STKPTR& /*futures*/, double /*futuresPrice*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcYieldAt(const BondRecord& /*record*/, double /*price*/, const Utility::VirDate& /*date*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcYieldToMaturityOf(const BondRecord& /*record*/, const BondRecord& /*other*/, double /*price*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcNotionalYield2(const STKPTR& /*futures*/, double /*futuresPrice*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcNotionalPrice(double /*face*/, double /*coupon*/, double /*yield*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcPriceAtYield(double /*face*/, double /*couponRate*/, double /*yield*/, std::int32_t /*daysToNextCoupon*/, std::int32_t /*frequency*/, std::int32_t /*payments*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcNetBasis(const STKPTR& /*bond*/, const STKPTR& /*futures*/, std::int32_t /*price*/, std::int32_t /*price2*/)
-{
-    return 0;
-}
-
-double OptionsDataSvc::CalcImpliedRepo(const STKPTR& /*bond*/, const STKPTR& /*futures*/, std::int32_t /*price*/, std::int32_t /*price2*/)
-{
-    return 0;
-}
-
-bool OptionsDataSvc::IsBondMarket(std::int32_t /*marketId*/)
-{
-    return false;
-}
-
-void OptionsDataSvc::BuildOptionStockMap(const std::wstring& /*group*/, const std::wstring& /*month*/, std::vector<OptionTQuoteRow>* /*rows*/)
-{
+    if (!rows) return;
+    std::map<std::int32_t, OptionTQuoteRow> byStrike;
+    for (const STKPTR& option : GetSeriesOptionsOf(group, month)) {
+        const OptionInfo record = GetOptionInfo(option);
+        // A default record: the centre has none for this option.
+        if (record.UnderlyingCode.empty()) continue;
+        const std::int32_t callPut = record.CallPut();
+        if (callPut == 0) continue;
+        const std::int32_t strike = GetStrikeValue(option);
+        OptionTQuoteRow& row = byStrike[strike];
+        row.Key = strike;
+        (callPut < 0 ? row.Call : row.Put) = option;
+    }
+    for (auto& [strike, row] : byStrike) rows->push_back(std::move(row));
 }
 
 }  // namespace Veko

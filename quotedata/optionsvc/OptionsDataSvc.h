@@ -7,17 +7,23 @@
 #pragma once
 
 #include "sdk/component/OptionsDataSvcI.h"
+#include "sdk/core/Handle.h"
 
 namespace Veko {
 
+class BondsCalculator;
+class BondsDataCenter;
 class CalculatorRegistry;
 class DataCenterRegistry;
+class OptionsCalculator;
+class OptionsDataCenter;
 
 class OptionsDataSvc : public Kernel::ServiceInterface, public Interface::OptionsDataSvcI {
 public:
     static constexpr const wchar_t* ServiceName = L"Veko.Platform.Service.OptionsDataSvc";
 
-    // Reaches the process-wide registries.
+    // Reaches the process-wide registries, and lets options centres made without a calculator
+    // of their own find theirs in the calculator registry.
     OptionsDataSvc();
     OptionsDataSvc(DataCenterRegistry& centres, CalculatorRegistry& calculators);
 
@@ -101,6 +107,12 @@ public:
     void BuildOptionStockMap(const std::wstring& group, const std::wstring& month, std::vector<OptionTQuoteRow>* rows) override;
 
 private:
+    // Null or empty when the registry yields nothing of that class.
+    Utility::Handle<OptionsDataCenter> OptionsCentre();
+    Utility::Handle<BondsDataCenter> BondsCentre();
+    OptionsCalculator* OptionsCalc();
+    BondsCalculator* BondsCalc();
+
     DataCenterRegistry& m_centres;
     CalculatorRegistry& m_calculators;
 };

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "agents/DataAgentMgr.h"
+#include "bonds/BondsDataCenter.h"
+#include "options/OptionsDataCenter.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/JsonGetters.h"
+#include "subscribe/PushHooks.h"
 #include "subscribe/QuoteProxy.h"
 
 namespace Veko {
@@ -43,6 +46,54 @@ bool FlagOf(const Json::Value& flags, const wchar_t* name)
 {
     const Json::Value* member = FindMember(flags, name);
     return member && member->isBool() && member->asBool();
+}
+
+// Moves the nodes of `from` into `into`; equal ones are dropped. Both are ordered, so each next
+// place is found from the last one: mostly one or two comparisons instead of a tree descent.
+template <class Set>
+void MergeOrdered(Set& into, Set& from)
+{
+    const auto less = into.key_comp();
+    auto place = into.begin();
+    while (!from.empty()) {
+        auto node = from.extract(from.begin());
+        if (place != into.end() && less(*place, node.value())) {
+            ++place;
+            if (place != into.end() && less(*place, node.value())) place = into.lower_bound(node.value());
+        }
+        if (place != into.end() && !less(node.value(), *place)) {
+            ++place;
+            continue;
+        }
+        into.insert(place, std::move(node));
+    }
+}
+
+// A quote update and its quote copy in one allocation: the record's Quote points into it, so the
+// record lasts as long as the last holder of the copy. (A Linux wide string keeps only three
+// characters in place, so copying the stock's code costs a push a second allocation.)
+struct PushWithQuote {
+    explicit PushWithQuote(const DynItemData& block) : quote(block) {}
+    DynItemData quote;
+    QuotePush push;
+};
+
+QuotePush* NewPushWithQuote(const DynItemData& block)
+{
+    auto both = std::make_shared<PushWithQuote>(block);
+    both->push.Quote = std::shared_ptr<DynItemData>(both, &both->quote);
+    return &both->push;
+}
+
+// Undoes NewPushWithQuote, or deletes a record without a copy.
+void ReleasePush(QuotePush* push)
+{
+    if (!push->Quote) {
+        delete push;
+        return;
+    }
+    // May end the record itself, which no longer holds the copy then.
+    const std::shared_ptr<DynItemData> last = std::move(push->Quote);
 }
 
 template <class Set>
@@ -86,18 +137,22 @@ std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, co
     return 0;
 }
 
+void QuoteSubscribeSvc::CollectWantedOf(Interface::QuoteSubscriberI& subscriber, StockSet* stocks,
+                                        RequestSet* requests)
+{
+    RequestSet own = subscriber.GetRequests();
+    if (stocks) {
+        // The copies' nodes move into the union instead of being copied once more.
+        StockSet ownStocks = subscriber.GetStocks();
+        for (const DataKey& key : own) ownStocks.insert(ownStocks.end(), key.Stock);
+        MergeOrdered(*stocks, ownStocks);
+    }
+    if (requests) MergeOrdered(*requests, own);
+}
+
 void QuoteSubscribeSvc::CollectWanted(StockSet* stocks, RequestSet* requests)
 {
-    for (const SubscriberHandle& subscriber : m_subscribers) {
-        RequestSet own = subscriber->GetRequests();
-        if (stocks) {
-            // The copies' nodes move into the union instead of being copied once more.
-            StockSet ownStocks = subscriber->GetStocks();
-            stocks->merge(ownStocks);
-            for (const DataKey& key : own) stocks->insert(key.Stock);
-        }
-        if (requests) requests->merge(own);
-    }
+    for (const SubscriberHandle& subscriber : m_subscribers) CollectWantedOf(*subscriber, stocks, requests);
 }
 
 void QuoteSubscribeSvc::SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe)
@@ -205,24 +260,31 @@ bool QuoteSubscribeSvc::IsRequestSubscribed(const DataKey& request)
 
 void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags, const DynItemData* quote)
 {
-    auto push = std::make_unique<QuotePush>();
-    push->Stock = stock;
     if (FlagOf(flags, L"IsMainFund")) {
-        Post(MsgMainFundUpdate, push.release());
+        auto* push = new QuotePush();
+        push->Stock = stock;
+        Post(MsgMainFundUpdate, push);
         return;
     }
+    QuotePush read;
     if (const Json::Value* flash = FindMember(flags, L"FlashFlag")) {
-        push->HasFlashFlag = true;
-        push->FlashFlag = flash->isInt() ? flash->asInt() : 0;
+        read.HasFlashFlag = true;
+        read.FlashFlag = flash->isInt() ? flash->asInt() : 0;
     } else {
-        push->IsNewStatic = FlagOf(flags, L"IsNewStatic");
-        push->IsNewTick = FlagOf(flags, L"IsNewTick");
-        push->IsNewQuote = FlagOf(flags, L"IsNewQuote");
+        read.IsNewStatic = FlagOf(flags, L"IsNewStatic");
+        read.IsNewTick = FlagOf(flags, L"IsNewTick");
+        read.IsNewQuote = FlagOf(flags, L"IsNewQuote");
     }
-    if ((push->IsNewTick || push->IsNewQuote) && quote) push->Quote = std::make_shared<DynItemData>(*quote);
+    QuotePush* push = (read.IsNewTick || read.IsNewQuote) && quote ? NewPushWithQuote(*quote) : new QuotePush();
+    push->Stock = stock;
+    push->IsNewStatic = read.IsNewStatic;
+    push->IsNewTick = read.IsNewTick;
+    push->IsNewQuote = read.IsNewQuote;
+    push->HasFlashFlag = read.HasFlashFlag;
+    push->FlashFlag = read.FlashFlag;
     if (m_optionCalc) RunOptionHook(stock, push->IsNewStatic);
     if (m_bondCalc) RunBondHook(stock);
-    Post(MsgQuoteUpdate, push.release());
+    Post(MsgQuoteUpdate, push);
 }
 
 void QuoteSubscribeSvc::PushRequestData(const DataKey& request, const Json::Value&)
@@ -247,16 +309,45 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
 }
 
-void QuoteSubscribeSvc::RunOptionHook(const STKPTR&, bool)
+void QuoteSubscribeSvc::RunOptionHook(const STKPTR& stock, bool isNewStatic)
 {
-    // The options data centre brings the calculations; until then the hook only finds it.
-    m_env.dataCentre(DataCenterRegistry::OptionsType);
+    const auto centre = Handle<OptionsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::OptionsType));
+    if (!centre) return;
+    RefreshOptionsOnPush(*centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
 
-void QuoteSubscribeSvc::RunBondHook(const STKPTR&)
+void QuoteSubscribeSvc::RunBondHook(const STKPTR& stock)
 {
-    // The bonds data centre brings the yield refresh; until then the hook only finds it.
-    m_env.dataCentre(DataCenterRegistry::BondsType);
+    if (const auto centre = Handle<BondsDataCenter>::DynamicCast(m_env.dataCentre(DataCenterRegistry::BondsType)))
+        centre->RefreshYield(stock);
+}
+
+QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
+{
+    StockSet kept;
+    Guard guard(m_lock);
+    for (const SubscriberHandle& subscriber : m_subscribers) {
+        if (stocks.empty()) break;
+        // A subscriber that can answer for one stock is asked without copying its sets.
+        if (auto* asker = dynamic_cast<Interface::QuoteProxyI*>(subscriber.get())) {
+            for (auto at = stocks.begin(); at != stocks.end();) {
+                if (asker->IsStockWanted(*at, true))
+                    kept.insert(stocks.extract(at++));
+                else
+                    ++at;
+            }
+            continue;
+        }
+        StockSet wanted;
+        CollectWantedOf(*subscriber, &wanted, nullptr);
+        for (auto at = stocks.begin(); at != stocks.end();) {
+            if (wanted.count(*at) != 0)
+                kept.insert(stocks.extract(at++));
+            else
+                ++at;
+        }
+    }
+    return kept;
 }
 
 void QuoteSubscribeSvc::OnSessionStatus(const Json::Value&, const Json::Value&)
@@ -347,7 +438,7 @@ void QuoteSubscribeSvc::Recycle(std::uint32_t msgId, void* data)
     switch (msgId) {
     case MsgQuoteUpdate:
     case MsgMainFundUpdate:
-        delete static_cast<QuotePush*>(data);
+        ReleasePush(static_cast<QuotePush*>(data));
         break;
     case MsgRequestData:
         delete static_cast<DataKey*>(data);

@@ -96,6 +96,9 @@ public:
     // MsgRecycleI: frees a delivered payload by its message number.
     void Recycle(std::uint32_t msgId, void* data) override;
 
+    // Those of the stocks that some subscriber wants, by its stocks or its requests.
+    StockSet KeepWanted(StockSet stocks);
+
     bool OptionCalcEnabled() const { return m_optionCalc; }
     bool BondCalcEnabled() const { return m_bondCalc; }
 
@@ -106,6 +109,7 @@ private:
     // The union of every subscriber's wanted stocks (its stocks and its requests' stocks) and
     // of its requests; a null target is not collected. Under m_lock.
     void CollectWanted(StockSet* stocks, RequestSet* requests);
+    static void CollectWantedOf(Interface::QuoteSubscriberI& subscriber, StockSet* stocks, RequestSet* requests);
     // Each stock goes, in one call per session, to the session serving its market; nothing
     // without the base quote data service or for stocks without a session.
     static void SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe);

@@ -17,6 +17,7 @@
 #include "quote/quote_sim.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/NoticeSessionI.h"
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/kernel/MsgCenterI.h"
 #include "sdk/kernel/MsgHandlerI.h"
@@ -134,6 +135,8 @@ TEST_F(LoadedZRCom, LoadsThroughItsDescriptorRegistersItsServicesAndLogsOutAtSto
     const auto manager = Service<SessionMgrI>(kManagerName);
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager, Service<SessionMgrI>(std::wstring(kManagerName) + L".1"));
+    // The notice session is reached through its interface from outside the library.
+    EXPECT_TRUE(Service<Veko::Interface::NoticeSessionI>(L"Veko.Platform.Service.NoticeSession.1"));
     const auto instructions = Service<InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
     instructions->ReloadInstructs({});
     for (const wchar_t* name : { L"TEST_CON", L"TEST_DIS", L"TEST_REINIT", L"TEST_RMSTK", L"ChangeQuotePassword" })
@@ -168,6 +171,7 @@ TEST_F(LoadedZRCom, LoadsThroughItsDescriptorRegistersItsServicesAndLogsOutAtSto
 
     container->Stop();
     EXPECT_FALSE(Service<SessionMgrI>(kManagerName));
+    EXPECT_FALSE(Service<Veko::Interface::NoticeSessionI>(L"Veko.Platform.Service.NoticeSession"));
     EXPECT_EQ(session->GetStatus(), 0);
     EXPECT_EQ(session->GetCloseReason(), 1);
     EXPECT_EQ(manager->GetSessionList(), Json::Value(Json::arrayValue));

@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "../support/service_stage.h"
 #include "notice_support.h"
+#include "platform/headless.h"
 #include "platform/ini.h"
+#include "platform/winuser.h"
 #include "quotecom/notice/notice_frames.h"
 #include "quotecom/notice/notice_push_socket.h"
 #include "sdk/json/reader.h"
@@ -62,6 +66,30 @@ Json::Value Utf8Json(const std::string& text)
 }
 
 const std::string kLoginOk = Frame(10, Text("{\"Success\":true}"));
+
+std::vector<Json::Value> g_arrived;
+
+LRESULT NoticeWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != Veko::Interface::NoticeArrivedMsg) return DefWindowProcW(hwnd, message, wParam, lParam);
+    // The receiver owns the value.
+    std::unique_ptr<Json::Value> value(reinterpret_cast<Json::Value*>(wParam));
+    EXPECT_EQ(lParam, 0);
+    g_arrived.push_back(*value);
+    return 0;
+}
+
+HWND MakeNoticeWindow()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW wc;
+        wc.lpfnWndProc = &NoticeWindowProc;
+        wc.lpszClassName = L"NoticeClientTestWindow";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    return CreateWindowExW(0, L"NoticeClientTestWindow", L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+}
 
 class NoticeClient : public ::testing::Test {
 protected:
@@ -270,6 +298,32 @@ TEST_F(NoticeClient, WithoutAWindowOrWithARefusedPostNothingIsKeptButTheIdMoves)
     client.FeedForTesting(Frame(14, ListBody(1, "[{\"id\":\"w2\"}]")));
     EXPECT_EQ(around.PostCount(), 0u);
     EXPECT_EQ(client.LastNoticeId(), "w2");
+}
+
+TEST_F(NoticeClient, WithoutAHookNoticesReachTheWindowThroughItsQueue)
+{
+    Veko::QuoteCom::NoticeHooks hooks;
+    hooks.clock = [] { return std::int64_t { 5 }; };
+    NoticePushSocket plain(hooks);
+    const HWND window = MakeNoticeWindow();
+    ASSERT_TRUE(IsWindow(window));
+    plain.SetNotifyWindow(window);
+    g_arrived.clear();
+    std::thread worker([&] {
+        plain.FeedForTesting(Frame(12, Text("{\"id\":\"q1\"}")) + Frame(31, ListBody(1, "[{\"id\":\"q2\"}]")));
+    });
+    worker.join();
+    platform::headless::PumpUntilIdle();
+    ASSERT_EQ(g_arrived.size(), 2u);
+    EXPECT_EQ(g_arrived[0][L"id"], Json::Value(L"q1"));
+    EXPECT_EQ(g_arrived[1][0u][L"id"], Json::Value(L"q2"));
+
+    // A window that is gone refuses the post; the value is freed by the client.
+    DestroyWindow(window);
+    plain.FeedForTesting(Frame(12, Text("{\"id\":\"q3\"}")));
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(g_arrived.size(), 2u);
+    EXPECT_EQ(plain.LastNoticeId(), "q3");
 }
 
 TEST_F(NoticeClient, StopKeepsOnlyAnIdThatWasReadOrReceived)

@@ -262,6 +262,28 @@ TEST_F(NoticeSession, AServerMarkedNotValidIsTriedOnlyAfterTheOthersFailed)
     EXPECT_TRUE(WaitUntil([&] { return server.LoggedInCount() == 1; }));
 }
 
+TEST_F(NoticeSession, AFailedCurrentServerGivesWayToAValidOneThatBecomesCurrent)
+{
+    BarePeer peer;
+    int deadPort = 0;
+    {
+        BarePeer closed;
+        deadPort = closed.Port();
+    }
+    const auto session = Make();
+    Begin(*session, ServerList({ { deadPort, true }, { deadPort, true }, { peer.Port(), true } }));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Accepted() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(0), NoticeLogin) == 1; }));
+    // The round that follows a drop goes straight to the server that worked.
+    peer.Close(0);
+    around.now += 3;
+    ASSERT_TRUE(WaitUntil([&] { return peer.Accepted() == 2; }));
+    const auto servers = session->Client().Servers();
+    // Only the dead current server was marked, and the round that succeeded kept the mark.
+    EXPECT_FALSE(servers[0].valid);
+    EXPECT_TRUE(servers[2].valid);
+}
+
 TEST_F(NoticeSession, CommandOneDisconnectsAndStaysAway)
 {
     BarePeer peer;

@@ -1,7 +1,10 @@
 #include "subscribe/requests/DataRequests.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cwctype>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,13 @@ int SecondsPerBar(const std::wstring& dataType)
         digits = true;
     }
     return digits ? n : 1;
+}
+
+// A count beyond the 32-bit range stops at its edge.
+int TicksForBars(int bars, int secondsPerBar)
+{
+    const std::int64_t ticks = static_cast<std::int64_t>(bars) * secondsPerBar;
+    return static_cast<int>(std::clamp<std::int64_t>(ticks, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Minute, hour, day and longer K-lines.
@@ -95,7 +105,7 @@ int RequestBars(RequestEnv& env, Interface::SessionI& session, const DataKey& ke
 std::int32_t FirstOfNewestRun(const std::vector<TickRecord>& ticks)
 {
     std::size_t at = ticks.size() - 1;
-    while (at > 0 && ticks[at - 1].Serial == ticks[at].Serial - 1) --at;
+    while (at > 0 && static_cast<std::int64_t>(ticks[at - 1].Serial) == static_cast<std::int64_t>(ticks[at].Serial) - 1) --at;
     return ticks[at].Serial;
 }
 
@@ -104,7 +114,7 @@ int RequestTicks(RequestEnv& env, Interface::SessionI& session, const DataKey& k
 {
     const bool tick = key.IsTick();
     int count = JsonGetInt(options, L"Count", 0);
-    if (!tick) count = (count == 0 ? DefaultSecondBarCount : count) * SecondsPerBar(key.DataType);
+    if (!tick) count = TicksForBars(count == 0 ? DefaultSecondBarCount : count, SecondsPerBar(key.DataType));
 
     DataKey tickKey = key;
     if (!tick) {

@@ -4,12 +4,11 @@
 // registry and shared data tree the code under test reaches through the SDK's getters.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "../../../quotecom/tests/support/base_data_service.h"
@@ -64,7 +63,8 @@ private:
 };
 
 // Last and previous close prices set by the test; an instrument without a price answers 0 and
-// has no previous close.
+// has no previous close. Keys are found by their cached position first, as the quote tables
+// find them, and by MarketID and code otherwise.
 class PriceBoard : public Kernel::ServiceInterface, public Interface::AdvanceDataSvcI {
 public:
     PriceBoard() : ServiceInterface(L"Veko.Platform.Service.AdvanceDataSvc", 1) {}
@@ -72,26 +72,28 @@ public:
     void SetLast(const STKPTR& stock, double price)
     {
         std::lock_guard guard(m_lock);
-        m_last[stock] = price;
+        Place(stock).last = price;
     }
     void SetPreClose(const STKPTR& stock, double price)
     {
         std::lock_guard guard(m_lock);
-        m_preClose[stock] = price;
+        Prices& prices = Place(stock);
+        prices.preClose = price;
+        prices.hasPreClose = true;
     }
 
     double GetLastPrice(const STKPTR& stock) override
     {
         std::lock_guard guard(m_lock);
-        const auto found = m_last.find(stock);
-        return found == m_last.end() ? 0.0 : found->second;
+        const Prices* prices = Find(stock);
+        return prices ? prices->last : 0.0;
     }
     bool GetPreClosePrice(const STKPTR& stock, double& out) override
     {
         std::lock_guard guard(m_lock);
-        const auto found = m_preClose.find(stock);
-        if (found == m_preClose.end()) return false;
-        out = found->second;
+        const Prices* prices = Find(stock);
+        if (!prices || !prices->hasPreClose) return false;
+        out = prices->preClose;
         return true;
     }
 
@@ -123,9 +125,37 @@ public:
     double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) override { return 0; }
 
 private:
+    struct Prices {
+        double last { 0 };
+        double preClose { 0 };
+        bool hasPreClose { false };
+    };
+    using PriceMap = std::map<STKPTR, Prices>;
+
+    static std::uint64_t PositionOf(const STKPTR& stock)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(stock.MarketID)) << 32) |
+               static_cast<std::uint32_t>(stock.Serial);
+    }
+    Prices& Place(const STKPTR& stock)
+    {
+        const auto placed = m_prices.try_emplace(stock).first;
+        if (stock.Serial >= 0) m_byPosition[PositionOf(stock)] = &*placed;
+        return placed->second;
+    }
+    const Prices* Find(const STKPTR& stock) const
+    {
+        if (stock.Serial >= 0) {
+            const auto byPosition = m_byPosition.find(PositionOf(stock));
+            if (byPosition != m_byPosition.end() && byPosition->second->first == stock) return &byPosition->second->second;
+        }
+        const auto found = m_prices.find(stock);
+        return found == m_prices.end() ? nullptr : &found->second;
+    }
+
     std::mutex m_lock;
-    std::map<STKPTR, double> m_last;
-    std::map<STKPTR, double> m_preClose;
+    PriceMap m_prices;
+    std::unordered_map<std::uint64_t, const PriceMap::value_type*> m_byPosition;
 };
 
 // Days on the calendar of 365-day years, as the time service counts them.
@@ -178,8 +208,10 @@ private:
 
 class OptionsStage {
 public:
-    OptionsStage() : m_scope(container.get())
+    // A running container lets the getters keep what they found, as in the running program.
+    explicit OptionsStage(bool running = false) : m_scope(container.get())
     {
+        container->running = running;
         container->RegisterService(L"Veko.Platform.Service.APIMgr", Handle<Veko::Utility::Shared>(registry.get()));
         registry->RegisterAPI(base);
         registry->RegisterAPI(prices);
@@ -188,6 +220,11 @@ public:
     ~OptionsStage()
     {
         centre = Handle<OptionsDataCenter>();
+        // A stopped container makes the getters forget what they kept.
+        container->running = false;
+        Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+        Kernel::GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+        Kernel::GetNamedService<Interface::TimeServiceI, L"TimeSvc">();
         registry->UnregisterAPI(base);
         registry->UnregisterAPI(prices);
         registry->UnregisterAPI(calendar);

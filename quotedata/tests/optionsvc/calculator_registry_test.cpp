@@ -5,7 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bonds/BondsCalculator.h"
 #include "centres/CalculatorRegistry.h"
+#include "options/OptionsCalculator.h"
 
 using namespace Veko;
 
@@ -54,4 +56,17 @@ TEST(CalculatorRegistryTest, InstanceIsOneRegistryForAllThreads)
     auto fromThread = std::async(std::launch::async,
                                  [] { return CalculatorRegistry::Instance().Get(CalculatorRegistry::PlainType); });
     EXPECT_EQ(fromThread.get(), plain);
+}
+
+TEST(CalculatorRegistryTest, OptionsAndBondsCalculatorsAreMadeOnceEach)
+{
+    CalculatorRegistry registry;
+    CommonCalculator* const options = registry.Get(CalculatorRegistry::OptionsType);
+    CommonCalculator* const bonds = registry.Get(CalculatorRegistry::BondsType);
+    EXPECT_NE(dynamic_cast<OptionsCalculator*>(options), nullptr);
+    EXPECT_NE(dynamic_cast<BondsCalculator*>(bonds), nullptr);
+    EXPECT_EQ(registry.Get(CalculatorRegistry::BondsType), bonds);
+    EXPECT_EQ(registry.Get(CalculatorRegistry::OptionsType), options);
+    EXPECT_EQ(registry.Get(2), nullptr);
+    EXPECT_EQ(registry.Count(), 2u);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "options/OptionKinds.h"
 #include "optionsvc/OptionFigures.h"
 
 using namespace Veko;
@@ -153,8 +154,10 @@ TEST(OptionFiguresTest, ExerciseDatesByStyle)
     }
 }
 
-TEST(OptionFiguresTest, OptionKinds)
+TEST(OptionFiguresTest, OptionMarketKinds)
 {
-    for (const int kind : { 110, 111, 112, 150, 151, 152 }) EXPECT_TRUE(IsOptionKind(kind)) << kind;
-    for (const int kind : { 0, 10, 100, 102, 109, 113, 149, 153 }) EXPECT_FALSE(IsOptionKind(kind)) << kind;
+    for (const int kind : { 110, 111, 112, 150, 151, 152 }) EXPECT_TRUE(OptionKinds::IsOptionMarketKind(kind)) << kind;
+    for (const int kind : { 0, 10, 100, 102, 109, 113, 149, 153 }) {
+        EXPECT_FALSE(OptionKinds::IsOptionMarketKind(kind)) << kind;
+    }
 }

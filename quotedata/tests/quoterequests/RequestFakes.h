@@ -2,6 +2,8 @@
 // that answers the previous working day from a table.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <mutex>
 #include <set>
@@ -10,8 +12,7 @@
 
 #include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../quotecom/tests/support/service_stage.h"
-#include "sdk/json/reader.h"
-#include "sdk/json/writer.h"
+#include "basequote/JsonText.h"
 #include "series/SeriesRecords.h"
 #include "subscribe/requests/RequestEnv.h"
 
@@ -34,20 +35,13 @@ inline DataKey Key(const std::wstring& type, const std::wstring& param = L"", in
     return key;
 }
 
-// Text of a JSON value, for readable failures and exact comparisons.
-inline std::wstring Text(const Json::Value& value)
-{
-    Json::FastWriter writer;
-    std::wstring text = writer.write(value);
-    if (!text.empty() && text.back() == L'\n') text.pop_back();
-    return text;
-}
+// Text of a JSON value, for readable failures.
+inline std::wstring Text(const Json::Value& value) { return Veko::BaseQuote::CompactJsonText(value); }
 
 inline Json::Value Parse(const std::wstring& text)
 {
     Json::Value value;
-    Json::Reader reader;
-    reader.parse(text, value);
+    EXPECT_TRUE(Veko::BaseQuote::ParseJsonText(text, value)) << std::string(text.begin(), text.end());
     return value;
 }
 

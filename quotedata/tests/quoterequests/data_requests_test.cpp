@@ -223,6 +223,11 @@ TEST_F(DataRequestTest, TicksAndSecondBarsPageByTickPosition)
         { L"KLine_30Second", {}, L"{}", 0, L"KLine_30Second", L"{\"Count\":15000,\"Direct\":1,\"StartPos\":-1}" },
         { L"KLine_AnySecond", {}, L"{}", 0, L"KLine_Second", L"{\"Count\":500,\"Direct\":1,\"StartPos\":-1}" },
         { L"KLine_Second", {}, L"{\"Count\":7}", 0, L"KLine_Second", L"{\"Count\":7,\"Direct\":1,\"StartPos\":-1}" },
+        // A count beyond the 32-bit range stops at its edge.
+        { L"KLine_30Second", {}, L"{\"Count\":2147483647}", 0, L"KLine_30Second",
+          L"{\"Count\":2147483647,\"Direct\":1,\"StartPos\":-1}" },
+        { L"KLine_15Second", {}, L"{\"Count\":-2147483648}", 0, L"KLine_15Second",
+          L"{\"Count\":-2147483648,\"Direct\":1,\"StartPos\":-1}" },
         // ... and with ticks cached they page even when fewer than the count are there.
         { L"KLine_10Second", { 10, 11, 12 }, L"{\"Count\":100}", 0, L"KLine_10Second",
           L"{\"Count\":1000,\"Direct\":1,\"StartPos\":9}" },
@@ -242,6 +247,22 @@ TEST_F(DataRequestTest, TicksAndSecondBarsPageByTickPosition)
             ExpectSent(c.sentType, c.sent, context);
         }
     }
+}
+
+TEST_F(DataRequestTest, APartialRecordAtTheEndOfTheCacheIsNotCounted)
+{
+    const DataKey tick = Key(L"Tick");
+    env.series[tick] = Ticks({ 7, 8, 9 });
+    env.series[tick].resize(env.series[tick].size() + 10, 0xFF);
+    EXPECT_EQ(Run(tick), 0);
+    ExpectSent(L"Tick", L"{\"Count\":0,\"Direct\":1,\"StartPos\":6}");
+
+    session->calls.clear();
+    const DataKey day = Key(L"KLine_Day");
+    env.series[day] = Bars(VirDate(2024, 3, 1), 99, 0);
+    env.series[day].resize(env.series[day].size() + 50, 0xFF);
+    EXPECT_EQ(Run(day, L"{\"Count\":100}"), 0);
+    ExpectSent(L"KLine_Day", L"{\"Count\":100}");
 }
 
 TEST_F(DataRequestTest, CallersStartPosOfAnyKindIsPassedOnUnchanged)

@@ -160,6 +160,8 @@ private:
 class TreeContainer : public componenttest::FakeContainer {
 public:
     std::map<std::wstring, Json::Value> tree;
+    // The last answer for each name.
+    std::map<std::wstring, std::int32_t> answered;
 
     Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
     {
@@ -169,10 +171,12 @@ public:
     std::int32_t RegisterService(const std::wstring& name, Handle<Utility::Shared> service) override
     {
         FakeContainer::RegisterService(name, std::move(service));
-        return m_nextId++;
+        std::lock_guard guard(m_lock);
+        return answered[name] = m_nextId++;
     }
 
 private:
+    std::mutex m_lock;
     std::int32_t m_nextId { 100 };
 };
 

@@ -2,13 +2,22 @@
 
 #include <utility>
 
+#include "platform/sync.h"
+
 namespace Veko::Kernel {
 
 ServiceInterface::ServiceInterface(std::wstring name, std::int32_t version) : m_name(std::move(name)), m_version(version)
 {
 }
 
-ServiceInterface::~ServiceInterface() = default;
+// Only an event someone made is signalled: most services have no waiter.
+ServiceInterface::~ServiceInterface()
+{
+    if (HANDLE gone = OpenEventW(EVENT_MODIFY_STATE, FALSE, m_name.c_str())) {
+        SetEvent(gone);
+        CloseHandle(gone);
+    }
+}
 
 std::wstring ServiceInterface::GetName() { return m_name; }
 

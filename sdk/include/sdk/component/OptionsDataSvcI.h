@@ -20,7 +20,7 @@
 
 namespace Veko {
 // The 308-byte option record and the 208-byte bond record; defined by the data component.
-struct OptionInfo;
+class OptionInfo;
 class BondRecord;
 
 // One strike of an option T-quote: the call and the put of one scaled strike. A side without

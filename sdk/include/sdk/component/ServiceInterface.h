@@ -34,8 +34,8 @@ namespace Veko::Kernel {
 class ServiceInterface : public virtual Interface::ServiceInterfaceI {
 public:
     ServiceInterface(std::wstring name, std::int32_t version);
-    // Windows signals a named event of the full name here for an outside watcher; no part of
-    // the system waits on one, so nothing is signalled.
+    // Signals the process's named event of the name (without the version), when one exists,
+    // so that a waiter learns that the service is gone.
     ~ServiceInterface() override;
 
     std::wstring GetName() override;

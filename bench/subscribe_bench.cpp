@@ -1,0 +1,197 @@
+// The quote subscription service's two hot paths.
+//
+// PushQuote with a 960-byte quote block, delivered and recycled at once: target at least
+// 100,000 pushes/s, at most 2 allocations a push (allocs_per_push), and within 2x of the bare
+// work of a push (BM_PushBaseline: the record, the stock's code, the shared block and its
+// 960-byte copy). BM_PushQuote runs the option and bond look-ups against the registry's real
+// (empty) centres; BM_PushQuoteWithoutCentres leaves them out.
+// RefreshSubscriptions over 200 subscribers of 500 stocks each, nothing changed since the last
+// refresh: target under 5 ms, within 2x of BM_RefreshBaseline, which merges the same 200 sets
+// and takes both std::set_difference against the subscribed set.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../quotecom/tests/support/base_data_service.h"
+#include "../sdk/tests/component/ComponentFakes.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/window/QuoteSubscriber.h"
+#include "subscribe/QuoteSubscribeSvc.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations { 0 };
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace Veko;
+using Veko::Utility::Handle;
+
+namespace {
+
+// Delivers to nobody and recycles at once, as the real centre does after the last handler.
+class RecyclingCentre : public componenttest::RecordingCentreBase<Interface::HPMsgCenterI> {
+public:
+    void PostAsync(std::uint32_t msgId, void* data, Handle<Interface::MsgRecycleI> recycler,
+                   Interface::MsgHandlerI*) override
+    {
+        benchmark::DoNotOptimize(data);
+        recycler->Recycle(msgId, data);
+    }
+    void Send(std::uint32_t msgId, void* data, Handle<Interface::MsgRecycleI> recycler,
+              Interface::MsgHandlerI* sender) override
+    {
+        PostAsync(msgId, data, std::move(recycler), sender);
+    }
+};
+
+struct Stage {
+    Stage() : scope(container.get())
+    {
+        container->RegisterService(L"Veko.Platform.Service.APIMgr", Handle<Utility::Shared>(registry.get()));
+        container->RegisterService(HPMsgCenterName, Handle<Utility::Shared>(centre.get()));
+        registry->RegisterAPI(tables);
+        container->running = true;
+    }
+    ~Stage()
+    {
+        container->running = false;
+        registry->UnregisterAPI(tables);
+        container->UnregisterService(HPMsgCenterName);
+        container->UnregisterService(L"Veko.Platform.Service.APIMgr");
+    }
+
+    Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer() };
+    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
+    Handle<RecyclingCentre> centre { new RecyclingCentre() };
+    Handle<quotetest::NullBaseQuoteDataSvc> tables { new quotetest::NullBaseQuoteDataSvc() };
+    componenttest::ContainerGlobalScope scope;
+};
+
+void BM_PushQuote(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    DynItemData block;
+    block.Now = 40125;
+    Json::Value flags(Json::objectValue);
+    flags[L"IsNewTick"] = true;
+    flags[L"IsNewQuote"] = true;
+    const STKPTR stock(2300, L"IF2406", 4, 12);
+    service->PushQuote(stock, flags, &block);  // the data centres are made on first use
+
+    const long before = g_allocations;
+    for (auto _ : state) service->PushQuote(stock, flags, &block);
+    state.counters["allocs_per_push"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PushQuote);
+
+// The same without data centres: the push itself, without the option and bond look-ups.
+void BM_PushQuoteWithoutCentres(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    QuoteSubscribeSvc::Environment env;
+    env.dataCentre = [](int) { return DataCenterRegistry::CentreHandle(); };
+    service->SetEnvironment(std::move(env));
+    DynItemData block;
+    Json::Value flags(Json::objectValue);
+    flags[L"IsNewTick"] = true;
+    flags[L"IsNewQuote"] = true;
+    const STKPTR stock(2300, L"IF2406", 4, 12);
+
+    const long before = g_allocations;
+    for (auto _ : state) service->PushQuote(stock, flags, &block);
+    state.counters["allocs_per_push"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PushQuoteWithoutCentres);
+
+void BM_PushBaseline(benchmark::State& state)
+{
+    DynItemData block;
+    block.Now = 40125;
+    const STKPTR stock(2300, L"IF2406", 4, 12);
+    for (auto _ : state) {
+        auto* push = new QuotePush();
+        push->Stock = stock;
+        push->Quote = std::make_shared<DynItemData>(block);
+        benchmark::DoNotOptimize(push);
+        delete push;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PushBaseline);
+
+constexpr int Subscribers = 200;
+constexpr int StocksEach = 500;
+constexpr int Stride = 50;
+
+// Subscriber i wants stocks i*50 to i*50+499: neighbours overlap, as windows on one market do.
+std::set<STKPTR> StocksOf(int subscriber)
+{
+    std::set<STKPTR> stocks;
+    for (int i = subscriber * Stride; i < subscriber * Stride + StocksEach; ++i)
+        stocks.insert(STKPTR(1000 + i % 4, L"60" + std::to_wstring(1000 + i)));
+    return stocks;
+}
+
+void BM_RefreshSubscriptions(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    std::vector<Handle<Kernel::QuoteSubscriber>> subscribers;
+    Json::Value noRefresh(Json::objectValue);
+    noRefresh[L"AutoUpdate"] = false;
+    for (int i = 0; i < Subscribers; ++i) {
+        subscribers.emplace_back(new Kernel::QuoteSubscriber());
+        subscribers.back()->SetStocks(StocksOf(i));
+        service->AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
+    }
+    const Json::Value none;
+    service->RefreshSubscriptions(none);
+    for (auto _ : state) service->RefreshSubscriptions(none);
+}
+BENCHMARK(BM_RefreshSubscriptions)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshBaseline(benchmark::State& state)
+{
+    std::vector<std::set<STKPTR>> sets;
+    for (int i = 0; i < Subscribers; ++i) sets.push_back(StocksOf(i));
+    std::set<STKPTR> subscribed;
+    for (const auto& set : sets) subscribed.insert(set.begin(), set.end());
+
+    for (auto _ : state) {
+        std::set<STKPTR> wanted;
+        for (const auto& set : sets) wanted.insert(set.begin(), set.end());
+        std::set<STKPTR> added;
+        std::set<STKPTR> removed;
+        std::set_difference(wanted.begin(), wanted.end(), subscribed.begin(), subscribed.end(),
+                            std::inserter(added, added.end()));
+        std::set_difference(subscribed.begin(), subscribed.end(), wanted.begin(), wanted.end(),
+                            std::inserter(removed, removed.end()));
+        benchmark::DoNotOptimize(added);
+        benchmark::DoNotOptimize(removed);
+    }
+}
+BENCHMARK(BM_RefreshBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace
