@@ -17,12 +17,7 @@ std::shared_ptr<STKPTR> SharedKey(STKPTR key) { return std::make_shared<STKPTR>(
 
 }  // namespace
 
-OptionsDataSvc::OptionsDataSvc() : OptionsDataSvc(DataCenterRegistry::Instance(), CalculatorRegistry::Instance())
-{
-    OptionsDataCenter::SetDefaultCalculatorLookup([] {
-        return dynamic_cast<const OptionsCalculator*>(CalculatorRegistry::Instance().Get(CalculatorRegistry::OptionsType));
-    });
-}
+OptionsDataSvc::OptionsDataSvc() : OptionsDataSvc(DataCenterRegistry::Instance(), CalculatorRegistry::Instance()) {}
 
 OptionsDataSvc::OptionsDataSvc(DataCenterRegistry& centres, CalculatorRegistry& calculators)
     : ServiceInterface(ServiceName, 1), m_centres(centres), m_calculators(calculators)
