@@ -234,6 +234,24 @@ TEST(PushSubscriptionBodies, ResumeIdsAndDefaultsFillTheBodies)
     EXPECT_EQ(privateBody[L"auth_token"], Json::Value(L""));
 }
 
+// A resume id asks the server for what was kept after it; the server sends it as one list.
+TEST_F(PushSessionTest, AResumeIdBringsBackTheMessagesKeptAfterIt)
+{
+    Json::Value system(Json::objectValue), trade(Json::objectValue);
+    system[L"msg_type"] = L"3";
+    trade[L"msg_type"] = L"6";
+    const auto ids = server.Inject({ "7", "" }, { system, trade, system });
+    ASSERT_EQ(ids.size(), 3u);
+    Json::Value params = Params();
+    params[L"LastPublicMsgID"] = platform::Utf8ToWide(ids[0]);
+    LoginReady(params);
+    EXPECT_EQ(Subscription(false)[L"method"], Json::Value(L"1"));
+    EXPECT_EQ(Subscription(false)[L"last_msg_id"], Json::Value(platform::Utf8ToWide(ids[0])));
+    ASSERT_TRUE(WaitUntil([&] { return stage.normal->PushCalls().size() == 2; }));
+    EXPECT_EQ(stage.normal->PushCalls(), (std::vector<std::string> { "Post(copy) 58007118", "Send 58007105" }));
+    EXPECT_EQ(stage.normal->PushPayloads()[1][L"msg_id"], Json::Value(platform::Utf8ToWide(ids[2])));
+}
+
 TEST_F(PushSessionTest, TheSameParametersInStateFourOnlySubscribeAgain)
 {
     const Json::Value params = Params();
