@@ -15,21 +15,8 @@
 #include <random>
 #include <vector>
 
-// Counts allocations, to show that decoding makes none. GCC takes the malloc behind the
-// replaced operator new for a mismatch with delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations { 0 };
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Counts allocations, to show that decoding makes none.
+#include "counting_new.h"
 
 using namespace Veko::QuoteCom;
 
