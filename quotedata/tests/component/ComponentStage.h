@@ -12,6 +12,7 @@
 #include "../../../quotecom/tests/support/service_stage.h"
 #include "../../../quotecom/tests/support/subscribe_service.h"
 #include "../support/ScratchRoot.h"
+#include "../support/TreeContainer.h"
 #include "agents/DataAgentMgr.h"
 #include "blocks/BlockMgr.h"
 #include "component/ThisComponent.h"
@@ -54,29 +55,7 @@ private:
     std::vector<std::wstring> m_lines;
 };
 
-class TreeContainer : public componenttest::FakeContainer {
-public:
-    Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
-    {
-        std::lock_guard guard(m_treeLock);
-        const auto found = m_tree.find(address);
-        return found == m_tree.end() ? defaultValue : found->second;
-    }
-    bool SetJPathValue(const std::wstring& address, Json::Value&& value) override
-    {
-        return SetJPathValue(address, static_cast<const Json::Value&>(value));
-    }
-    bool SetJPathValue(const std::wstring& address, const Json::Value& value) override
-    {
-        std::lock_guard guard(m_treeLock);
-        m_tree[address] = value;
-        return true;
-    }
-
-private:
-    std::mutex m_treeLock;
-    std::map<std::wstring, Json::Value> m_tree;
-};
+using datatest::TreeContainer;
 
 class JournalRegistry : public componenttest::CountingAPIMgr {
 public:

@@ -15,6 +15,7 @@
 #include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "../support/ScratchRoot.h"
+#include "../support/TreeContainer.h"
 #include "platform/codec.h"
 #include "reinit/MarketReinitThread.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -70,30 +71,7 @@ private:
     std::vector<std::wstring> m_events;
 };
 
-// A container with a real service registry and a shared data tree.
-class TreeContainer : public componenttest::FakeContainer {
-public:
-    Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
-    {
-        std::lock_guard guard(m_treeLock);
-        const auto found = m_tree.find(address);
-        return found == m_tree.end() ? defaultValue : found->second;
-    }
-    bool SetJPathValue(const std::wstring& address, Json::Value&& value) override
-    {
-        return SetJPathValue(address, static_cast<const Json::Value&>(value));
-    }
-    bool SetJPathValue(const std::wstring& address, const Json::Value& value) override
-    {
-        std::lock_guard guard(m_treeLock);
-        m_tree[address] = value;
-        return true;
-    }
-
-private:
-    std::mutex m_treeLock;
-    std::map<std::wstring, Json::Value> m_tree;
-};
+using datatest::TreeContainer;
 
 // Delivers at once: records "post <id> <payload>", then lets the recycler free the payload.
 class HPCentre : public componenttest::RecordingCentreBase<Veko::Interface::HPMsgCenterI> {
