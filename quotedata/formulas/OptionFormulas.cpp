@@ -54,15 +54,36 @@ double PriceOf(bool isPut, int model, double S, double K, const Terms& t)
                  : t.discount * (S * NormalCdf(t.d1) - K * NormalCdf(t.d2));
 }
 
+// The polynomial's tail beyond x, for x not below 0, without the density.
+double TailSeries(double x)
+{
+    const double k = 1 / (1 + 0.2316419 * x);
+    return k * (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
+}
+
+// The density at x and the distribution at x and at -x from one exponential, equal to what
+// NormalDensity and NormalCdf give for each.
+struct NormalAt {
+    double density;
+    double below;       // NormalCdf(x)
+    double belowMinus;  // NormalCdf(-x)
+};
+
+NormalAt NormalOf(double x)
+{
+    const double density = NormalDensity(x);
+    const double direct = 1 - density * TailSeries(x < 0 ? -x : x);
+    if (x > 0) return { density, direct, 1 - direct };
+    if (x < 0) return { density, 1 - direct, direct };
+    return { density, direct, direct };
+}
+
 }  // namespace
 
 double NormalCdf(double x)
 {
     if (x < 0) return 1 - NormalCdf(-x);
-    const double k = 1 / (1 + 0.2316419 * x);
-    const double series =
-        k * (0.31938153 + k * (-0.356563782 + k * (1.781477937 + k * (-1.821255978 + k * 1.330274429))));
-    return 1 - NormalDensity(x) * series;
+    return 1 - NormalDensity(x) * TailSeries(x);
 }
 
 double OptionTheoreticalPrice(bool isPut, int model, double S, double K, double sigma, double r, double T)
@@ -125,6 +146,33 @@ double CalcRho(bool isPut, int model, double S, double K, double sigma, double r
     if (!AllPositive(S, K, sigma, T)) return 0;
     const Terms t = TermsOf(model, S, K, sigma, r, T);
     return isPut ? -K * T * t.discount * NormalCdf(-t.d2) / 100 : K * T * t.discount * NormalCdf(t.d2) / 100;
+}
+
+OptionSensitivities CalcSensitivities(bool isPut, int model, double S, double K, double sigma, double r, double T)
+{
+    if (!AllPositive(S, K, sigma, T)) return { 1, 0, 0, 0, 0 };
+    const Terms t = TermsOf(model, S, K, sigma, r, T);
+    const NormalAt n1 = NormalOf(t.d1);
+    const NormalAt n2 = NormalOf(t.d2);
+    const double D = t.discount;
+    const bool blackScholes = IsBlackScholes(model);
+    OptionSensitivities out {};
+
+    const double delta = isPut ? n1.below - 1 : n1.below;
+    out.delta = blackScholes ? delta : D * delta;
+    const double gamma = n1.density / (S * sigma * t.rootT);
+    out.gamma = blackScholes ? gamma : D * gamma;
+    const double vega = S * n1.density * t.rootT / 100;
+    out.vega = blackScholes ? vega : D * vega;
+    const double decay = -S * n1.density * sigma / (2 * t.rootT);
+    if (blackScholes) {
+        out.theta = isPut ? (decay + r * K * D * n2.belowMinus) / 365 : (decay - r * K * D * n2.below) / 365;
+    } else {
+        out.theta = isPut ? (decay * D - r * S * D * n1.belowMinus + r * K * D * n2.belowMinus) / 365
+                          : (decay * D + r * S * D * n1.below - r * K * D * n2.below) / 365;
+    }
+    out.rho = isPut ? -K * T * D * n2.belowMinus / 100 : K * T * D * n2.below / 100;
+    return out;
 }
 
 }  // namespace Veko

@@ -25,6 +25,16 @@ double CalcGamma(int model, double S, double K, double sigma, double r, double T
 double CalcVega(int model, double S, double K, double sigma, double r, double T);
 double CalcRho(bool isPut, int model, double S, double K, double sigma, double r, double T);
 
+// The five above at once, from shared terms: the same values as each function gives.
+struct OptionSensitivities {
+    double delta;
+    double theta;
+    double gamma;
+    double vega;
+    double rho;
+};
+OptionSensitivities CalcSensitivities(bool isPut, int model, double S, double K, double sigma, double r, double T);
+
 // The search behind CalcImpliedVolatility over any price function of sigma (-1 meaning no
 // price). The bracket is widened upwards at most 31 times and bisected at most 100 times.
 template <class PriceOfSigma>

@@ -89,16 +89,14 @@ bool OptionsDataCenter::PrepareValuation(const ValuationServices& services, cons
 
 void OptionsDataCenter::ComputeGreeks(OptionInfo& record, const Valuation& valuation, double subjectPrice)
 {
-    const double S = subjectPrice;
-    const double K = valuation.strike;
-    const double sigma = valuation.sigma0;
-    const double r = valuation.rate;
-    const double T = valuation.years;
-    record.SetDelta(CalcDelta(valuation.isPut, valuation.model, S, K, sigma, r, T));
-    record.SetTheta(CalcTheta(valuation.isPut, valuation.model, S, K, sigma, r, T));
-    record.SetRho(CalcRho(valuation.isPut, valuation.model, S, K, sigma, r, T));
-    record.SetGamma(S > 0 ? CalcGamma(valuation.model, S, K, sigma, r, T) : 0.0);
-    record.SetVega(S > 0 ? CalcVega(valuation.model, S, K, sigma, r, T) : 0.0);
+    // Gamma and vega are 0 for a subject price of 0 or below, as the sensitivities give.
+    const OptionSensitivities measures = CalcSensitivities(valuation.isPut, valuation.model, subjectPrice, valuation.strike,
+                                                           valuation.sigma0, valuation.rate, valuation.years);
+    record.SetDelta(measures.delta);
+    record.SetTheta(measures.theta);
+    record.SetRho(measures.rho);
+    record.SetGamma(measures.gamma);
+    record.SetVega(measures.vega);
 }
 
 void OptionsDataCenter::RefreshOptionAnalytics(const STKPTR& option)

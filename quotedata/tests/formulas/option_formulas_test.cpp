@@ -181,3 +181,27 @@ TEST(OptionFormulasTest, SearchStopsWhenTheMidpointSettles)
     const double before = asked[asked.size() - 2];
     EXPECT_GT(std::fabs(last - before), 0.0001);
 }
+
+TEST(OptionFormulasTest, SensitivitiesAtOnceEqualEachFunctionBitForBit)
+{
+    // d1 and d2 on either side of 0, and invalid inputs.
+    const Inputs cases[] = {
+        { 100, 100, 0.2, 0.05, 1 }, { 95, 110, 0.35, 0.03, 0.25 }, { 3.2, 2.9, 0.18, 0.02, 40.0 / 365 },
+        { 4000, 3600, 0.6, 0.0, 2 }, { 50, 80, 0.1, 0.01, 0.1 },   { 2.5, 2.5, 0.3, 0.0, 0.5 },
+        { 100, 100, 0.2, 0.05, 0 }, { 0, 100, 0.2, 0.05, 1 },      { 100, 100, 0, 0.05, 1 },
+    };
+    for (const Inputs& in : cases) {
+        for (int model : { BlackScholes, Black76 }) {
+            for (bool isPut : { false, true }) {
+                SCOPED_TRACE(testing::Message() << in.S << " " << in.K << " " << in.sigma << " " << in.T << " model "
+                                                << model << (isPut ? " put" : " call"));
+                const OptionSensitivities all = CalcSensitivities(isPut, model, in.S, in.K, in.sigma, in.r, in.T);
+                EXPECT_EQ(all.delta, CalcDelta(isPut, model, in.S, in.K, in.sigma, in.r, in.T));
+                EXPECT_EQ(all.theta, CalcTheta(isPut, model, in.S, in.K, in.sigma, in.r, in.T));
+                EXPECT_EQ(all.rho, CalcRho(isPut, model, in.S, in.K, in.sigma, in.r, in.T));
+                EXPECT_EQ(all.gamma, CalcGamma(model, in.S, in.K, in.sigma, in.r, in.T));
+                EXPECT_EQ(all.vega, CalcVega(model, in.S, in.K, in.sigma, in.r, in.T));
+            }
+        }
+    }
+}
