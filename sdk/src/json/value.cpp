@@ -136,6 +136,15 @@ Value::ObjectValues::iterator Value::ObjectValues::lower_bound(const CZString& k
 
 Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) const
 {
+    // Small maps (option and flag objects above all) are searched for the equal key from the
+    // front: a length test rejects most members without comparing their names in key order.
+    constexpr std::uint32_t kWalked = 8;
+    if (m_size <= kWalked) {
+        for (std::uint32_t i = 0; i < m_size; ++i) {
+            if (m_items[i]->first == key) return iterator(m_items + i);
+        }
+        return end();
+    }
     const iterator it = lower_bound(key);
     return it != end() && it->first == key ? it : end();
 }

@@ -298,6 +298,25 @@ TEST(JsonValue, GetFindAndMembership)
     EXPECT_TRUE(Value().getMemberNames().empty());
 }
 
+TEST(JsonValue, FindSeesEveryMemberOfSmallAndLargeMapsAndNoOther)
+{
+    // Maps of up to eight members are walked, larger ones searched in key order: both ways
+    // find each member, and a name of equal length or a prefix finds nothing.
+    for (int count : { 1, 2, 8, 9, 40 }) {
+        SCOPED_TRACE(count);
+        Value o(Json::objectValue);
+        for (int i = 0; i < count; ++i) o[L"key" + std::to_wstring(i)] = i;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring name = L"key" + std::to_wstring(i);
+            const Value* found = o.find(name.data(), name.data() + name.size());
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->asInt(), i);
+        }
+        for (const std::wstring missing : { L"kez0", L"key", L"key00", L"" })
+            EXPECT_EQ(o.find(missing.data(), missing.data() + missing.size()), nullptr) << missing;
+    }
+}
+
 TEST(JsonValue, CommentsHaveThreeSlots)
 {
     Value v;
