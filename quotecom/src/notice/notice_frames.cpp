@@ -1,6 +1,8 @@
 #include "quotecom/notice/notice_frames.h"
 
-#include <zlib.h>
+#include <vector>
+
+#include "quotecom/zlib_inflate.h"
 
 namespace Veko::QuoteCom {
 
@@ -13,22 +15,14 @@ std::uint32_t ReadLittle32(std::string_view bytes)
     return value;
 }
 
+// Only a stream that ends within the limit gives a body.
 std::optional<std::string> Inflate(std::string_view stream)
 {
-    std::string out(kNoticeBodyLimit, '\0');
-    z_stream z {};
-    if (inflateInit(&z) != Z_OK) return std::nullopt;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
-    z.avail_in = static_cast<uInt>(stream.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&z, Z_FINISH);
-    const std::size_t produced = out.size() - z.avail_out;
-    inflateEnd(&z);
-    // Z_BUF_ERROR with no room left: the stream wants more than the limit.
-    if (rc != Z_STREAM_END) return std::nullopt;
-    out.resize(produced);
-    return out;
+    std::vector<std::uint8_t> out;
+    if (InflateBounded(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(), kNoticeBodyLimit, out) !=
+        Inflated::Whole)
+        return std::nullopt;
+    return std::string(out.begin(), out.end());
 }
 
 }  // namespace

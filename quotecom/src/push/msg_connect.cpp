@@ -1,13 +1,12 @@
 #include "quotecom/push/msg_connect.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "quotecom/zlib_inflate.h"
 
 namespace Veko::QuoteCom {
 
@@ -24,50 +23,6 @@ void PutBe32(Bytes& out, std::uint32_t value)
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-enum class Inflated { Whole, TooLarge, Failed };
-
-// Inflates a zlib stream into `out`, growing it as needed but never past one byte over
-// `limit`: that byte tells a body that is too large. A stream that stops early (its input
-// runs out before its end) keeps what it gave.
-Inflated InflateInto(const std::uint8_t* wire, std::size_t length, std::size_t limit, Bytes& out)
-{
-    out.clear();
-    z_stream stream {};
-    if (inflateInit(&stream) != Z_OK) return Inflated::Failed;
-    constexpr std::size_t kPiece = 1u << 30;  // avail_in and avail_out are 32 bits wide
-    Inflated result = Inflated::Failed;
-    std::size_t produced = 0;
-    std::size_t fed = 0;
-    for (;;) {
-        if (stream.avail_in == 0 && fed < length) {
-            const std::size_t piece = std::min(length - fed, kPiece);
-            stream.next_in = const_cast<Bytef*>(wire + fed);
-            stream.avail_in = static_cast<uInt>(piece);
-            fed += piece;
-        }
-        if (produced == out.size()) {
-            if (produced > limit) {
-                result = Inflated::TooLarge;
-                break;
-            }
-            out.resize(std::min(limit + 1, std::max<std::size_t>(out.size() * 2, 65536)));
-        }
-        const std::size_t room = std::min(out.size() - produced, kPiece);
-        stream.next_out = out.data() + produced;
-        stream.avail_out = static_cast<uInt>(room);
-        const int rc = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
-        const bool inputUsed = stream.avail_in == 0 && fed == length;
-        if (rc == Z_OK || (rc == Z_BUF_ERROR && stream.avail_in == 0 && !inputUsed)) continue;
-        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && inputUsed))
-            result = produced > limit ? Inflated::TooLarge : Inflated::Whole;
-        break;
-    }
-    inflateEnd(&stream);
-    out.resize(std::min(produced, limit));
-    return result;
-}
-
 }  // namespace
 
 PushHeader ReadPushHeader(const std::uint8_t* bytes)
@@ -79,8 +34,9 @@ std::optional<Bytes> PushBodyFor(std::uint8_t flag, const std::uint8_t* wire, st
 {
     if (flag != 1) return Bytes(wire, wire + length);
     Bytes out;
-    switch (InflateInto(wire, length, limit, out)) {
-    case Inflated::Whole: return out;
+    switch (InflateBounded(wire, length, limit, out)) {
+    case Inflated::Whole:
+    case Inflated::CutShort: return out;
     case Inflated::TooLarge: return std::nullopt;
     case Inflated::Failed: break;
     }
