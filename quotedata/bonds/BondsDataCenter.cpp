@@ -18,6 +18,7 @@
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/ItemData.h"
+#include "sdk/util/JsonGetters.h"
 #include "sdk/util/TextFormat.h"
 #include "sdk/util/Wildcard.h"
 
@@ -78,24 +79,10 @@ Json::Value ExtData(Interface::BaseQuoteDataSvcI& base, const STKPTR& stock, con
     return base.GetExtData(key, true);
 }
 
-std::int32_t IntField(const Json::Value& data, const wchar_t* name)
-{
-    if (!data.isObject() || !data.isMember(name)) return 0;
-    const Json::Value& value = data[name];
-    return value.isInt() ? value.asInt() : 0;
-}
-
-double RealField(const Json::Value& data, const wchar_t* name)
-{
-    if (!data.isObject() || !data.isMember(name)) return 0;
-    const Json::Value& value = data[name];
-    return value.isDouble() || value.isIntegral() ? value.asDouble() : 0;
-}
-
 // The values are kept at single precision.
 double FloatField(const Json::Value& data, const wchar_t* name)
 {
-    return static_cast<double>(static_cast<float>(RealField(data, name)));
+    return static_cast<double>(static_cast<float>(JsonGetDouble(data, name, 0)));
 }
 
 std::vector<STKPTR> MarketStocks(Interface::BaseQuoteDataSvcI& base, int marketId)
@@ -172,15 +159,15 @@ void BondsDataCenter::LoadBondInfo()
         const Json::Value info = ExtData(*base, stock, L"BondInfoData");
         if (info.isNull()) return;
         BondRecord record;
-        record.SetMaturityDate(IntField(info, L"8"));
-        record.SetInterestKind(IntField(info, L"8001"));
-        record.SetCouponsPerYear(static_cast<std::uint32_t>(IntField(info, L"8002")));
-        record.SetField8003(IntField(info, L"8003"));
-        record.SetInterestStartDate(IntField(info, L"8004"));
-        record.SetTermYears(RealField(info, L"8005"));
-        record.SetField8006(RealField(info, L"8006"));
-        record.SetFaceValue(RealField(info, L"8007"));
-        record.SetCouponRate(RealField(info, L"8008"));
+        record.SetMaturityDate(JsonGetInt(info, L"8", 0));
+        record.SetInterestKind(JsonGetInt(info, L"8001", 0));
+        record.SetCouponsPerYear(static_cast<std::uint32_t>(JsonGetInt(info, L"8002", 0)));
+        record.SetField8003(JsonGetInt(info, L"8003", 0));
+        record.SetInterestStartDate(JsonGetInt(info, L"8004", 0));
+        record.SetTermYears(JsonGetDouble(info, L"8005", 0));
+        record.SetField8006(JsonGetDouble(info, L"8006", 0));
+        record.SetFaceValue(JsonGetDouble(info, L"8007", 0));
+        record.SetCouponRate(JsonGetDouble(info, L"8008", 0));
         if (calculator) calculator->CalcBondFields(record, now, true);
         m_records[stock] = record;
     });

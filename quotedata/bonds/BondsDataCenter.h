@@ -24,9 +24,8 @@ class BondsDataCenter : public CommonDataCenter {
 public:
     using StockList = std::vector<STKPTR>;
 
-    // Where the financial-futures markets are listed, and the list when it is absent.
+    // Where the financial-futures markets are listed (2300, 2390 and 21004 when absent).
     static constexpr const wchar_t* FuturesMarketsAddress = L"jpath://KRLP/Veko/Quote/Common/MarketCollections/中金所";
-    static constexpr const wchar_t* DefaultFuturesMarkets = L"[2300, 2390, 21004]";
     static constexpr const wchar_t* BlockPrefix = L"BuildIn_Bond_";
     static constexpr int InterbankMarket = 14000;
     static constexpr int ShanghaiMarket = 1000;
