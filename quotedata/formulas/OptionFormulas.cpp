@@ -80,11 +80,7 @@ NormalAt NormalOf(double x)
 
 }  // namespace
 
-double NormalCdf(double x)
-{
-    if (x < 0) return 1 - NormalCdf(-x);
-    return 1 - NormalDensity(x) * TailSeries(x);
-}
+double NormalCdf(double x) { return NormalOf(x).below; }
 
 double OptionTheoreticalPrice(bool isPut, int model, double S, double K, double sigma, double r, double T)
 {
@@ -105,47 +101,28 @@ double CalcImpliedVolatility(bool isPut, int model, double S, double K, double s
 
 double CalcDelta(bool isPut, int model, double S, double K, double sigma, double r, double T)
 {
-    if (!AllPositive(S, K, sigma, T)) return 1;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    const double delta = isPut ? NormalCdf(t.d1) - 1 : NormalCdf(t.d1);
-    return IsBlackScholes(model) ? delta : t.discount * delta;
+    return CalcSensitivities(isPut, model, S, K, sigma, r, T).delta;
 }
 
 double CalcGamma(int model, double S, double K, double sigma, double r, double T)
 {
-    // S is tested too: a price of 0 or below has no gamma, not a division by it.
-    if (!AllPositive(S, K, sigma, T)) return 0;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    const double gamma = NormalDensity(t.d1) / (S * sigma * t.rootT);
-    return IsBlackScholes(model) ? gamma : t.discount * gamma;
+    // Gamma is the same for a call and a put.
+    return CalcSensitivities(false, model, S, K, sigma, r, T).gamma;
 }
 
 double CalcVega(int model, double S, double K, double sigma, double r, double T)
 {
-    if (!AllPositive(S, K, sigma, T)) return 0;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    const double vega = S * NormalDensity(t.d1) * t.rootT / 100;
-    return IsBlackScholes(model) ? vega : t.discount * vega;
+    return CalcSensitivities(false, model, S, K, sigma, r, T).vega;
 }
 
 double CalcTheta(bool isPut, int model, double S, double K, double sigma, double r, double T)
 {
-    if (!AllPositive(S, K, sigma, T)) return 0;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    const double decay = -S * NormalDensity(t.d1) * sigma / (2 * t.rootT);
-    const double D = t.discount;
-    if (IsBlackScholes(model)) {
-        return isPut ? (decay + r * K * D * NormalCdf(-t.d2)) / 365 : (decay - r * K * D * NormalCdf(t.d2)) / 365;
-    }
-    return isPut ? (decay * D - r * S * D * NormalCdf(-t.d1) + r * K * D * NormalCdf(-t.d2)) / 365
-                 : (decay * D + r * S * D * NormalCdf(t.d1) - r * K * D * NormalCdf(t.d2)) / 365;
+    return CalcSensitivities(isPut, model, S, K, sigma, r, T).theta;
 }
 
 double CalcRho(bool isPut, int model, double S, double K, double sigma, double r, double T)
 {
-    if (!AllPositive(S, K, sigma, T)) return 0;
-    const Terms t = TermsOf(model, S, K, sigma, r, T);
-    return isPut ? -K * T * t.discount * NormalCdf(-t.d2) / 100 : K * T * t.discount * NormalCdf(t.d2) / 100;
+    return CalcSensitivities(isPut, model, S, K, sigma, r, T).rho;
 }
 
 OptionSensitivities CalcSensitivities(bool isPut, int model, double S, double K, double sigma, double r, double T)

@@ -25,7 +25,7 @@ double CalcGamma(int model, double S, double K, double sigma, double r, double T
 double CalcVega(int model, double S, double K, double sigma, double r, double T);
 double CalcRho(bool isPut, int model, double S, double K, double sigma, double r, double T);
 
-// The five above at once, from shared terms: the same values as each function gives.
+// The five above at once, from shared terms.
 struct OptionSensitivities {
     double delta;
     double theta;
