@@ -14,6 +14,7 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "platform/crt.h"
 #include "sdk/kernel/JPath.h"
+#include "sdk/util/JsonGetters.h"
 #include "tables/MarketTable.h"
 
 namespace Veko {
@@ -28,25 +29,12 @@ constexpr std::size_t MaxRateTextLength = 32;
 constexpr std::int32_t ShanghaiMarket = 1000;
 constexpr std::int32_t ShenzhenMarket = 1001;
 
-// The members of one option's base data entry; a member that is absent or of another JSON type
-// gives its default.
-std::wstring TextMember(const Json::Value& entry, const wchar_t* key)
-{
-    const Json::Value& value = entry[key];
-    return value.isString() ? value.asString() : std::wstring();
-}
-
+// An integer member of one option's base data entry; a member that is absent or not an integer
+// gives the fallback (an integral real does not count here).
 std::int32_t IntMember(const Json::Value& entry, const wchar_t* key, std::int32_t fallback)
 {
     const Json::Value& value = entry[key];
     return value.isInt() ? value.asInt() : fallback;
-}
-
-double NumberMember(const Json::Value& entry, const wchar_t* key)
-{
-    const Json::Value& value = entry[key];
-    const bool number = value.type() == Json::intValue || value.type() == Json::uintValue || value.isDouble();
-    return number ? value.asDouble() : 0.0;
 }
 
 struct TypeFilter {
@@ -66,12 +54,8 @@ struct TypeFilter {
 TypeFilter ReadTypeFilter()
 {
     const Json::Value filter = GetJPathValue(OptionsDataCenter::TypeFilterAddress);
-    const auto flag = [&](const wchar_t* key) {
-        if (!filter.isObject()) return true;
-        const Json::Value& value = filter[key];
-        return value.isBool() ? value.asBool() : true;
-    };
-    return { flag(L"FutureOptions"), flag(L"StockOptions"), flag(L"StockIndexOptions") };
+    return { JsonGetBool(filter, L"FutureOptions", true), JsonGetBool(filter, L"StockOptions", true),
+             JsonGetBool(filter, L"StockIndexOptions", true) };
 }
 
 // "300ETF" names two funds; the subject's market tells which.
@@ -206,7 +190,7 @@ void OptionsDataCenter::AddOption(OptionTablesBuild& build, const STKPTR& option
                                   Interface::TimeServiceI& calendar)
 {
     if (!entry.isObject()) return;
-    const std::vector<std::wstring> subjectParts = SplitAt(TextMember(entry, L"3001"), L'.');
+    const std::vector<std::wstring> subjectParts = SplitAt(JsonGetWString(entry, L"3001", L""), L'.');
     if (subjectParts.size() != 2 || subjectParts[0].empty()) return;
     const MarketRecord* subjectMarket = m_table.FindMarketWithCode(subjectParts[1]);
     if (!subjectMarket) return;
@@ -230,12 +214,12 @@ void OptionsDataCenter::AddOption(OptionTablesBuild& build, const STKPTR& option
     const std::wstring callPutLetter = callPut == 0 ? L"C" : L"P";
 
     // A strike that does not fit the record's 32 bits would wrap into a wrong price.
-    const double strike = std::trunc(NumberMember(entry, L"3004")) * subjectItem.PriceRate;
+    const double strike = std::trunc(JsonGetDouble(entry, L"3004", 0.0)) * subjectItem.PriceRate;
     if (!(std::fabs(strike) <= std::numeric_limits<std::int32_t>::max())) return;
     record.SetStrikeValue(static_cast<std::int32_t>(strike));
     record.SetPriceRate(subjectItem.PriceRate);
     record.SetPriceDivisor(IntMember(entry, L"3006", 1));
-    record.SetBaseVolatility(NumberMember(entry, L"6"));
+    record.SetBaseVolatility(JsonGetDouble(entry, L"6", 0.0));
     if (entry[L"3027"].isString()) {
         record.MarkerText = entry[L"3027"].asString();
         if (!record.MarkerText.empty()) build.markers[record.UnderlyingCode] = record.MarkerText;
