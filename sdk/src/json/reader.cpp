@@ -579,7 +579,6 @@ private:
     // Bytes are decoded on the way, escapes left in place, into the scanned text.
     bool readString()
     {
-        m_stringIsPlain = true;
         m_stringHasEscape = false;
         if constexpr (sizeof(Unit) == 1) {
             wchar_t* w = m_scanned;
@@ -599,7 +598,6 @@ private:
                     return true;
                 }
                 if (c == '\\') {
-                    m_stringIsPlain = false;
                     m_stringHasEscape = true;
                     *w++ = L'\\';
                     if (++m_current == m_end) return false;
@@ -612,7 +610,6 @@ private:
                     *w++ = static_cast<wchar_t>(c);
                     ++m_current;
                 } else {
-                    m_stringIsPlain = false;
                     *w++ = takeWideCharacter();
                 }
             }
@@ -1003,8 +1000,7 @@ private:
     Value* m_lastValue { nullptr };
     std::wstring m_commentsBefore;
     int m_depth { 0 };
-    // Set by readString: no escape and, for bytes, no character from U+0080 up.
-    bool m_stringIsPlain { true };
+    // Set by readString: the string holds an escape.
     bool m_stringHasEscape { false };
     // Wide characters between the quotation marks of the last string read.
     std::size_t m_stringLength { 0 };
