@@ -17,7 +17,7 @@ LazyInstance<DataCenterRegistry> g_instance;
 
 }  // namespace
 
-DataCenterRegistry::DataCenterRegistry() : DataCenterRegistry(MakeStandInCentre) {}
+DataCenterRegistry::DataCenterRegistry() : DataCenterRegistry(MakeCentre) {}
 
 DataCenterRegistry::DataCenterRegistry(Factory factory) : m_factory(std::move(factory)) {}
 
@@ -25,7 +25,7 @@ DataCenterRegistry& DataCenterRegistry::Instance() { return g_instance.Get(); }
 
 void DataCenterRegistry::DestroyInstance() { g_instance.Reset(); }
 
-DataCenterRegistry::CentreHandle DataCenterRegistry::MakeStandInCentre(int type)
+DataCenterRegistry::CentreHandle DataCenterRegistry::MakeCentre(int type)
 {
     if (type == BondsType) return new BondsDataCenter();
     if (type == OptionsType) return new OptionsDataCenter();

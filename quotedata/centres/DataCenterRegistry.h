@@ -43,8 +43,8 @@ public:
     // Initialises every stored centre.
     void ReinitAll();
 
-    // The stand-in centres of types 1 and 2.
-    static CentreHandle MakeStandInCentre(int type);
+    // The centres of types 1 (bonds) and 2 (options), empty until their first Reinit.
+    static CentreHandle MakeCentre(int type);
 
 private:
     Factory m_factory;

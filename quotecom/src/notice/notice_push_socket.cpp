@@ -231,14 +231,12 @@ void NoticePushSocket::Run()
 
 void NoticePushSocket::RunConnected()
 {
-    if (m_loggedIn && m_answered && !m_sending && Now() - m_lastHeartbeat >= kHeartbeatSeconds) {
+    if (m_loggedIn && m_answered && Now() - m_lastHeartbeat >= kHeartbeatSeconds) {
         m_lastHeartbeat = Now();
         m_sendBuffer += BuildNoticeHeartbeat();
     }
     while (!m_sendBuffer.empty()) {
-        m_sending = true;
-        const int sent = SendAll(m_sendBuffer.data(), m_sendBuffer.size(), m_sendTimeout);
-        m_sending = false;
+        const int sent = SendAll(m_sendBuffer.data(), m_sendBuffer.size(), kSendTimeoutSeconds);
         if (sent < 0) {
             Reset();
             Sleep50();

@@ -61,8 +61,6 @@ int CVKSocket::Create()
     Close();
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (m_socket < 0) return kSocketFailed;
-    m_state = 1;
-    m_nonBlocking = false;
     return kSocketOk;
 }
 
@@ -71,13 +69,11 @@ bool CVKSocket::SetNonBlocking(bool on)
     const int flags = ::fcntl(m_socket, F_GETFL, 0);
     if (flags < 0) return false;
     if (::fcntl(m_socket, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) < 0) return false;
-    m_nonBlocking = on;
     return true;
 }
 
 int CVKSocket::Connect(const std::string& host, int port, int timeoutSeconds)
 {
-    m_ipv6 = false;
     if (m_socket < 0) return kSocketFailed;
     const int on = 1;
     ::setsockopt(m_socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
@@ -163,8 +159,6 @@ void CVKSocket::Close()
 {
     if (m_socket >= 0) ::close(m_socket);
     m_socket = -1;
-    m_state = -1;
-    m_nonBlocking = false;
 }
 
 }  // namespace Veko::QuoteCom

@@ -27,7 +27,7 @@ public:
 DataCenterRegistry::CentreHandle CountingCentre(int type)
 {
     if (type == DataCenterRegistry::BondsType) return new CountingBonds();
-    return DataCenterRegistry::MakeStandInCentre(type);
+    return DataCenterRegistry::MakeCentre(type);
 }
 
 int ReinitsOf(const DataCenterRegistry::CentreHandle& centre)
@@ -80,7 +80,7 @@ TEST(DataCenterRegistryTest, OtherTypesGiveNothingAndStoreNothing)
     std::vector<int> made;
     DataCenterRegistry registry([&](int type) {
         made.push_back(type);
-        return DataCenterRegistry::MakeStandInCentre(type);
+        return DataCenterRegistry::MakeCentre(type);
     });
     for (int type : { 0, 3, -1 }) {
         EXPECT_FALSE(registry.Get(type));
@@ -131,7 +131,7 @@ TEST(DataCenterRegistryTest, RebuildsRunOutsideTheRegistryLock)
     DataCenterRegistry* self = nullptr;
     DataCenterRegistry registry([&](int type) -> DataCenterRegistry::CentreHandle {
         if (type == DataCenterRegistry::OptionsType) return new AskingCentre(*self);
-        return DataCenterRegistry::MakeStandInCentre(type);
+        return DataCenterRegistry::MakeCentre(type);
     });
     self = &registry;
     registry.Recreate(2);

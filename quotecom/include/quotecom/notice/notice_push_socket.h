@@ -128,7 +128,7 @@ private:
     std::atomic<int> m_command { 0 };
     std::atomic<int> m_currentServer { -1 };
     std::atomic<std::uint32_t> m_notifyWindow { 0 };
-    int m_sendTimeout { 20 };
+    static constexpr int kSendTimeoutSeconds = 20;
 
     mutable std::mutex m_lock;  // guards the fields up to m_idKnown, and wakes Sleep50
     std::condition_variable m_wake;
@@ -143,7 +143,6 @@ private:
     std::string m_receiveBuffer;
     std::atomic<bool> m_loggedIn { false };
     std::atomic<bool> m_answered { false };
-    bool m_sending { false };
     std::int64_t m_lastAttempt { 0 };
     std::int64_t m_lastHeartbeat { 0 };
     std::int64_t m_lastReceive { 0 };

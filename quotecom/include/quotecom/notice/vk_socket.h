@@ -42,7 +42,7 @@ public:
     long Receive(char* into, std::size_t room);
     void Close();
 
-    bool IsOpen() const { return m_state == 1; }
+    bool IsOpen() const { return m_socket >= 0; }
 
 protected:
     // Asked between wait slices; false ends a connect or a blocked send at once.
@@ -52,11 +52,8 @@ private:
     bool SetNonBlocking(bool on);
     bool WaitConnected(int timeoutSeconds);
 
-    int m_state { -1 };
-    bool m_nonBlocking { false };
-    int m_socket { -1 };
     // Only IPv4 is used.
-    bool m_ipv6 { false };
+    int m_socket { -1 };
 };
 
 }  // namespace Veko::QuoteCom
