@@ -92,10 +92,11 @@ Value::ObjectValues::ObjectValues(const ObjectValues& other)
     m_capacity = other.m_size;
     try {
         for (; m_size < other.m_size; ++m_size) {
-            void* block = detail::takeBlockQuickly(sizeof(Member));
+            const Member& from = *other.m_items[m_size];
+            void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
             if (block == nullptr) throw std::bad_alloc();
             try {
-                m_items[m_size] = new (block) Member { other.m_items[m_size]->first, other.m_items[m_size]->second };
+                m_items[m_size] = new (block) Member(from.second, from.first);
             } catch (...) {
                 detail::giveBlock(block);
                 throw;
@@ -181,9 +182,9 @@ Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* bl
 
 Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
-    void* block = detail::takeBlockQuickly(sizeof(Member));
+    void* block = detail::takeBlockQuickly(Member::blockSize(key.footprint()));
     if (block == nullptr) throw std::bad_alloc();
-    new (block) Member { std::move(key), std::move(value) };
+    new (block) Member(std::move(value), std::move(key));
     return place(hint, block);
 }
 
@@ -210,9 +211,10 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
             return m_items[at]->second;
     }
     if (m_size == m_capacity) grow();
-    void* block = detail::takeBlockQuickly(sizeof(Member));
+    void* block = detail::takeBlockQuickly(
+        Member::blockSize(CZString::footprint(length < CZString::kInlineLength, length)));
     if (block == nullptr) throw std::bad_alloc();
-    auto* member = new (block) Member { CZString(ArrayIndex(0)), Value() };
+    auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
     try {
         member->first.setOwnedCopy(name, length);
     } catch (...) {
@@ -287,8 +289,11 @@ void Value::CZString::take(CZString& other) noexcept
 {
     m_index = other.m_index;
     m_inlined = other.m_inlined;
-    // The whole room, pointer or inline name, at once: cheaper than a test and an exact copy.
-    std::memcpy(m_inline, other.m_inline, sizeof(m_inline));
+    // No more than the name: a key inside a member has no room beyond it.
+    if (m_inlined)
+        std::memcpy(m_inline, other.m_inline, (length() + 1) * sizeof(wchar_t));
+    else
+        m_cstr = other.m_cstr;
     other.m_inlined = false;
     other.m_cstr = nullptr;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/json/exceptions.h"
@@ -99,8 +100,20 @@ public:
 
         // Owned names this short (terminator included) live inside the key, in the room of the
         // pointer, which saves a heap block per member.
-        static constexpr unsigned kInlineLength = 8;
+        static constexpr unsigned kInlineLength = 16;
         static constexpr unsigned kInlined = 3;
+
+        // The bytes a key uses from its start: the rest of the inline room is never touched, so
+        // a member's block ends there (keys inside members are never assigned to).
+        static std::size_t footprint(bool inlined, unsigned length)
+        {
+            // A short name also covers the pointer: a key starts out as an index key.
+            constexpr std::size_t kPointerEnd = offsetof(CZString, m_cstr) + sizeof(m_cstr);
+            const std::size_t nameEnd = offsetof(CZString, m_inline) + (length + 1) * sizeof(wchar_t);
+            return inlined && nameEnd > kPointerEnd ? nameEnd : kPointerEnd;
+        }
+        // Also the footprint of a copy or a move of this key.
+        std::size_t footprint() const { return footprint(m_inlined, length()); }
 
         void swap(CZString& other) noexcept;
         // Takes over the key of `other`, which is left without text; this key holds none.
@@ -125,8 +138,8 @@ public:
         };
     };
 
-    // One element or member: its key and its value, which stays where it is while the map
-    // around it changes.
+    // One element or member: its value, which stays where it is while the map around it
+    // changes, and its key.
     struct Member;
     // Elements or members in key order.
     class ObjectValues;
@@ -282,9 +295,22 @@ private:
     ValueType m_type { nullValue };
 };
 
+// The key comes last: a member's block holds only as much of it as it uses, so that an
+// element or a short name does not carry the whole inline room.
+// Constructed field by field and never copied whole, so that nothing writes past the key's
+// footprint.
 struct Value::Member {
-    CZString first;
+    template <typename V, typename K>
+    Member(V&& value, K&& key) : second(std::forward<V>(value)), first(std::forward<K>(key))
+    {
+    }
+    Member(const Member&) = delete;
+    Member& operator=(const Member&) = delete;
+
+    static std::size_t blockSize(std::size_t keyFootprint) { return offsetof(Member, first) + keyFootprint; }
+
     Value second;
+    CZString first;
 };
 
 // The members sit in blocks of their own; the map keeps their addresses sorted by key, so
