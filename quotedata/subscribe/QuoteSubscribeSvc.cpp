@@ -351,6 +351,10 @@ QuoteSubscribeSvc::PushCentres QuoteSubscribeSvc::CentresForPush(const STKPTR& s
 {
     PushCentres use;
     const std::uint64_t generation = m_env.centreGeneration();
+    // Where no centre is kept there is nothing to hold, and no lock is needed to know it.
+    const std::uint64_t asked = (withOptions ? 1u : 0u) | (withBonds ? 2u : 0u);
+    const std::uint64_t none = m_noCentres.load(std::memory_order_acquire);
+    if (none >> 2 == (generation << 2) >> 2 && (none & asked) == asked) return use;
     {
         std::lock_guard guard(m_centreLock);
         const PushCentres& kept = m_pushCentres;
@@ -386,6 +390,7 @@ QuoteSubscribeSvc::PushCentres QuoteSubscribeSvc::CentresForPush(const STKPTR& s
     {
         std::lock_guard guard(m_centreLock);
         std::swap(m_pushCentres, replaced);
+        m_noCentres.store(use.options || use.bonds ? 0 : (generation << 2) | asked, std::memory_order_release);
     }
     // The centres kept before are released here, outside the lock.
     return use;

@@ -156,6 +156,9 @@ private:
     // Guards m_pushCentres only; held while the kept centres' lock-free filters are asked.
     std::mutex m_centreLock;
     PushCentres m_pushCentres;
+    // When m_pushCentres holds no centre: its generation shifted left by 2, with bit 0 set when
+    // the options centre was asked and bit 1 for the bonds centre; else 0. Read without the lock.
+    std::atomic<std::uint64_t> m_noCentres { 0 };
     std::atomic<bool> m_optionCalc { true };
     std::atomic<bool> m_bondCalc { true };
 };

@@ -129,7 +129,7 @@ TEST_F(WantedOptions, PushesReachTheRealCentresOfTheRegistry)
 
 TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
 {
-    Handle<BondsDataCenter> bonds(new BondsDataCenter());
+    Handle<BondsDataCenter> bonds;
     std::uint64_t generation = 5;
     QuoteSubscribeSvc::Environment env;
     env.dataCentre = [&](int type) {
@@ -148,6 +148,11 @@ TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
         return centresAsked;
     };
 
+    // First no centre at all, then a bonds centre, then another one.
+    EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
+    EXPECT_THAT(pushTwice(), IsEmpty());
+    bonds = new BondsDataCenter();
+    ++generation;
     EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
     EXPECT_THAT(pushTwice(), IsEmpty());
     const Handle<BondsDataCenter> first = std::exchange(bonds, Handle<BondsDataCenter>(new BondsDataCenter()));
@@ -155,7 +160,7 @@ TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
     EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
     // The replaced centre is no longer kept.
     EXPECT_EQ(first->GetRef(), 1);
-    EXPECT_EQ(centre->posted.size(), 6u);
+    EXPECT_EQ(centre->posted.size(), 10u);
 
     // A source given without a generation is asked on every push.
     QuoteSubscribeSvc::Environment plain;
@@ -165,6 +170,30 @@ TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
     };
     service->SetEnvironment(std::move(plain));
     EXPECT_THAT(pushTwice(), ElementsAre(2, 1, 2, 1));
+}
+
+TEST_F(WantedOptions, ACalculationSwitchedOnLaterAsksForItsCentreAtTheSameGeneration)
+{
+    QuoteSubscribeSvc::Environment env;
+    env.dataCentre = [&](int type) {
+        centresAsked.push_back(type);
+        return DataCenterRegistry::CentreHandle();
+    };
+    env.centreGeneration = [] { return std::uint64_t { 9 }; };
+    service->SetEnvironment(std::move(env));
+    const Json::Value flags = Parse(L"{\"IsNewQuote\": true}");
+    DynItemData block;
+
+    container->tree[QuoteSubscribeSvc::BondCalcAddress] = false;
+    service->OnStart();
+    service->PushQuote(Call, flags, &block);
+    service->PushQuote(Call, flags, &block);
+    EXPECT_THAT(centresAsked, ElementsAre(DataCenterRegistry::OptionsType));
+    container->tree.clear();
+    service->OnStart();
+    service->PushQuote(Call, flags, &block);
+    service->PushQuote(Call, flags, &block);
+    EXPECT_THAT(centresAsked, ElementsAre(2, 2, 1));
 }
 
 }  // namespace
