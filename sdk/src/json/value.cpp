@@ -153,7 +153,16 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
 void Value::ObjectValues::grow()
 {
     if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
-    const std::uint32_t capacity = m_capacity == 0 ? 8 : m_capacity * 2;
+    reallocate(m_capacity == 0 ? 8 : m_capacity * 2);
+}
+
+void Value::ObjectValues::reserve(std::uint32_t count)
+{
+    if (count > m_capacity) reallocate(count);
+}
+
+void Value::ObjectValues::reallocate(std::uint32_t capacity)
+{
     auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
     if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));

@@ -358,6 +358,8 @@ public:
 
     iterator find(const CZString& key) const;
     iterator lower_bound(const CZString& key) const;
+    // Room for `count` members in all, so that adding them grows nothing.
+    void reserve(std::uint32_t count);
     // Stores a new member just before `hint`, where its key belongs.
     iterator emplace_hint(iterator hint, CZString&& key, Value&& value);
     // The member under this name, a new null one when there is none; the keys are names.
@@ -367,6 +369,7 @@ public:
 
 private:
     void grow();
+    void reallocate(std::uint32_t capacity);
     // Puts a member made in `block` into the array; gives the block back when that fails.
     iterator place(iterator hint, void* block);
 
