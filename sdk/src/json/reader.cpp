@@ -724,7 +724,10 @@ private:
                     return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
             }
 
-            const bool ok = readChild(currentValue().resolveReference(nameBegin, nameEnd));
+            // The value being read is the object made above: its map takes the name directly.
+            Value& member =
+                currentValue().m_value.m_map->nameSlot(nameBegin, static_cast<unsigned>(nameEnd - nameBegin));
+            const bool ok = readChild(member);
             if (!ok) return recoverFromError(tokenObjectEnd);
 
             // The usual separators without a full token.
