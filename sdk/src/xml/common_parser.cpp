@@ -266,9 +266,13 @@ void CommonParser::PushElementPath(const std::wstring& name)
 
 void CommonParser::PopElementPath()
 {
-    const std::size_t slash = m_path.rfind(L'/');
-    if (slash != std::wstring::npos)
-        m_path.erase(slash);
+    // Searching back from the end reads only the last name.
+    for (std::size_t i = m_path.size(); i-- > 0;) {
+        if (m_path[i] == L'/') {
+            m_path.resize(i);
+            return;
+        }
+    }
 }
 
 std::wstring CommonParser::GetCurrentElementName() const
