@@ -37,7 +37,8 @@ private:
 // "NameTable.xml" into one market; existing items stay.
 class ItemDataXMLParser : public Utility::CommonParser {
 public:
-    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) {}
+    // The handlers read no positions.
+    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) { SkipHandlerPositions(); }
 
     void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
     void OnEndElement(const std::wstring& name, int line, int column) override;
