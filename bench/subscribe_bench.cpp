@@ -7,7 +7,9 @@
 // registry's real (empty) centres; BM_PushQuote/WithoutCentres leaves them out.
 // RefreshSubscriptions over 200 subscribers of 500 stocks each, nothing changed since the last
 // refresh: target under 5 ms, within 2x of BM_RefreshBaseline, which merges the same 200 sets
-// and takes both std::set_difference against the subscribed set.
+// and takes both std::set_difference against the subscribed set. BM_RefreshOneChanged is the
+// everyday case: before each refresh one of the 200 swaps five of its stocks for five that
+// nobody else wants, or back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,23 +130,56 @@ std::set<STKPTR> StocksOf(int subscriber)
     return stocks;
 }
 
-void BM_RefreshSubscriptions(benchmark::State& state)
+using SubscriberList = std::vector<Handle<Kernel::QuoteSubscriber>>;
+
+// The 200 subscribers, added without a refresh, then refreshed once.
+SubscriberList AddSubscribers(QuoteSubscribeSvc& service)
 {
-    Stage stage;
-    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
-    std::vector<Handle<Kernel::QuoteSubscriber>> subscribers;
+    SubscriberList subscribers;
     Json::Value noRefresh(Json::objectValue);
     noRefresh[L"AutoUpdate"] = false;
     for (int i = 0; i < Subscribers; ++i) {
         subscribers.emplace_back(new Kernel::QuoteSubscriber());
         subscribers.back()->SetStocks(StocksOf(i));
-        service->AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
+        service.AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
     }
+    service.RefreshSubscriptions(Json::Value());
+    return subscribers;
+}
+
+void BM_RefreshSubscriptions(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    const SubscriberList subscribers = AddSubscribers(*service);
     const Json::Value none;
-    service->RefreshSubscriptions(none);
     for (auto _ : state) service->RefreshSubscriptions(none);
 }
 BENCHMARK(BM_RefreshSubscriptions)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshOneChanged(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    const SubscriberList subscribers = AddSubscribers(*service);
+    Kernel::QuoteSubscriber& changing = *subscribers[Subscribers / 2];
+    const std::set<STKPTR> own = StocksOf(Subscribers / 2);
+    const std::vector<STKPTR> common(own.begin(), std::next(own.begin(), 5));
+    std::vector<STKPTR> fresh;
+    for (int i = 0; i < 5; ++i) fresh.emplace_back(1000 + i % 4, L"70" + std::to_wstring(1000 + i));
+
+    const Json::Value none;
+    bool swapped = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) {
+            changing.RemoveStock(swapped ? fresh[i] : common[i]);
+            changing.AddStock(swapped ? common[i] : fresh[i]);
+        }
+        swapped = !swapped;
+        service->RefreshSubscriptions(none);
+    }
+}
+BENCHMARK(BM_RefreshOneChanged)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshBaseline(benchmark::State& state)
 {
