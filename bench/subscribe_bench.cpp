@@ -82,6 +82,8 @@ void BM_PushQuote(benchmark::State& state, bool withCentres)
     if (!withCentres) {
         QuoteSubscribeSvc::Environment env;
         env.dataCentre = [](int) { return DataCenterRegistry::CentreHandle(); };
+        // Its answer never changes: one generation for good.
+        env.centreGeneration = [] { return std::uint64_t { 1 }; };
         service->SetEnvironment(std::move(env));
     }
     DynItemData block;

@@ -142,6 +142,7 @@ void BondsDataCenter::Clear()
     m_futures.clear();
     m_deliverables.clear();
     m_factors.clear();
+    m_recordKeys.Clear();
     m_records.clear();
 }
 
@@ -170,6 +171,7 @@ void BondsDataCenter::LoadBondInfo()
         record.SetCouponRate(JsonGetDouble(info, L"8008", 0));
         if (calculator) calculator->CalcBondFields(record, now, true);
         m_records[stock] = record;
+        m_recordKeys.Add(stock);
     });
 }
 
@@ -260,6 +262,7 @@ void BondsDataCenter::LoadNotionalBonds()
             record.SetCouponsPerYear(1);
             if (const BondsCalculator* calculator = Calculator()) calculator->CalcBondFields(record, now, false);
             m_records[*contract] = record;
+            m_recordKeys.Add(*contract);
         }
     }
 }
@@ -381,6 +384,7 @@ void BondsDataCenter::SetBondRecordBytes(const STKPTR& stock, const void* bytes,
 
 bool BondsDataCenter::HasBondRecord(const STKPTR& stock)
 {
+    if (!MayHaveBondRecord(StockFilter::Probe(stock))) return false;
     Guard guard(m_dataLock);
     return m_records.count(stock) != 0;
 }
@@ -393,6 +397,8 @@ bool BondsDataCenter::HasDeliverableBonds(const STKPTR& futures)
 
 void BondsDataCenter::RefreshYield(const STKPTR& stock)
 {
+    // Most quotes are not of bonds: they leave before the service look-up and the locks.
+    if (!MayHaveBondRecord(StockFilter::Probe(stock))) return;
     const BaseHandle base = BaseData();
     if (!base) return;
     Guard yieldGuard(m_yieldLock);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bonds/BondRecord.h"
+#include "centres/StockFilter.h"
 #include "centres/CommonDataCenter.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/quote/STKPTR.h"
@@ -65,6 +66,8 @@ public:
     // the record and the instrument has one.
     void SetBondRecordBytes(const STKPTR& stock, const void* bytes, int offset, int length);
     bool HasBondRecord(const STKPTR& stock);
+    // False when the instrument surely has no record; takes no lock.
+    bool MayHaveBondRecord(const StockFilter::Probe& stock) const { return m_recordKeys.MayContain(stock); }
     bool HasDeliverableBonds(const STKPTR& futures);
 
     // Recomputes the instrument's yield from its quote into the yield cache.
@@ -78,6 +81,8 @@ private:
     std::map<STKPTR, std::map<STKPTR, double>> m_factors;
     StockList m_futures;
     std::map<STKPTR, double> m_yields;
+    // The keys of m_records, asked before the lock.
+    StockFilter m_recordKeys;
     Utility::RecMutex m_dataLock;
     Utility::RecMutex m_yieldLock;
 };

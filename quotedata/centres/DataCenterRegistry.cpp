@@ -1,5 +1,6 @@
 #include "centres/DataCenterRegistry.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@ namespace {
 using Guard = std::lock_guard<Utility::RecMutex>;
 
 LazyInstance<DataCenterRegistry> g_instance;
+// Raised after each change is in place, so a reader that sees the new number finds the new centre.
+std::atomic<std::uint64_t> g_generation { 1 };
+
+void NextGeneration() { g_generation.fetch_add(1, std::memory_order_release); }
 
 }  // namespace
 
@@ -23,7 +28,13 @@ DataCenterRegistry::DataCenterRegistry(Factory factory) : m_factory(std::move(fa
 
 DataCenterRegistry& DataCenterRegistry::Instance() { return g_instance.Get(); }
 
-void DataCenterRegistry::DestroyInstance() { g_instance.Reset(); }
+void DataCenterRegistry::DestroyInstance()
+{
+    g_instance.Reset();
+    NextGeneration();
+}
+
+std::uint64_t DataCenterRegistry::Generation() { return g_generation.load(std::memory_order_acquire); }
 
 DataCenterRegistry::CentreHandle DataCenterRegistry::MakeCentre(int type)
 {
@@ -39,6 +50,7 @@ DataCenterRegistry::CentreHandle DataCenterRegistry::Create(int type)
     if (!centre) return {};
     Guard guard(m_lock);
     m_centres[type] = centre;
+    NextGeneration();
     return centre;
 }
 
@@ -57,6 +69,7 @@ void DataCenterRegistry::Recreate(int type)
         Guard guard(m_lock);
         m_centres.erase(type);
         centre = Create(type);
+        NextGeneration();
     }
     if (centre) centre->Reinit();
 }

@@ -6,6 +6,7 @@
 // callers still hold.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -42,6 +43,10 @@ public:
     void Recreate(int type);
     // Initialises every stored centre.
     void ReinitAll();
+
+    // A number that changes whenever a registry stores or replaces a centre and when the
+    // instance is destroyed: who keeps a centre asks again only after it changed.
+    static std::uint64_t Generation();
 
     // The centres of types 1 (bonds) and 2 (options), empty until their first Reinit.
     static CentreHandle MakeCentre(int type);

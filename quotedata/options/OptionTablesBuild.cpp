@@ -275,6 +275,8 @@ void OptionsDataCenter::AddOption(OptionTablesBuild& build, const STKPTR& option
 
     m_optionRecords[option] = { std::move(record), subject };
     m_subjectOptions[subject].insert(option);
+    m_heldKeys.Add(option);
+    m_heldKeys.Add(subject);
     build.subjects.insert(subject);
 }
 

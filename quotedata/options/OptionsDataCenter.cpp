@@ -44,6 +44,7 @@ const OptionsCalculator* OptionsDataCenter::Calculator() const
 void OptionsDataCenter::Clear()
 {
     Guard guard(m_lock);
+    m_heldKeys.Clear();
     m_subjectGroups.clear();
     m_optionSubjects.clear();
     m_subjectOptions.clear();
@@ -149,12 +150,14 @@ OptionInfo OptionsDataCenter::GetOptionInfo(const STKPTR& option) const
 
 bool OptionsDataCenter::IsOption(const STKPTR& key) const
 {
+    if (!MayBeOptionOrSubject(StockFilter::Probe(key))) return false;
     Guard guard(m_lock);
     return m_optionRecords.contains(key);
 }
 
 bool OptionsDataCenter::IsOptionSubject(const STKPTR& key) const
 {
+    if (!MayBeOptionOrSubject(StockFilter::Probe(key))) return false;
     Guard guard(m_lock);
     return m_subjectOptions.contains(key);
 }

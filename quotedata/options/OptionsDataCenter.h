@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "centres/CommonDataCenter.h"
+#include "centres/StockFilter.h"
 #include "options/OptionInfo.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
@@ -83,6 +84,8 @@ public:
     OptionInfo GetOptionInfo(const STKPTR& option) const;
     bool IsOption(const STKPTR& key) const;
     bool IsOptionSubject(const STKPTR& key) const;
+    // False when the key is surely neither an option nor a subject; takes no lock.
+    bool MayBeOptionOrSubject(const StockFilter::Probe& key) const { return m_heldKeys.MayContain(key); }
     bool HasSubjectsInMarket(std::int32_t marketId) const;
     // In percent.
     double GetRiskFreeRate() const;
@@ -148,6 +151,8 @@ private:
     std::map<STKPTR, RecordEntry> m_optionRecords;
     double m_riskFreeRate { InitialRiskFreeRate };
     std::atomic<int> m_reinits { 0 };
+    // The keys of m_optionRecords and m_subjectOptions, asked before the lock.
+    StockFilter m_heldKeys;
     mutable Utility::RecMutex m_lock;
 };
 

@@ -1,9 +1,9 @@
 #include "subscribe/QuoteSubscribeSvc.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,23 +30,44 @@ QuoteSubscribeSvc::Environment DefaultEnvironment()
 {
     QuoteSubscribeSvc::Environment env;
     env.dataCentre = [](int type) { return DataCenterRegistry::Instance().Get(type); };
+    env.centreGeneration = [] { return DataCenterRegistry::Generation(); };
     env.registerAgent = [](const DataKey& key) { DataAgentMgr::Instance()->Register(key); };
     env.unregisterAgent = [](const DataKey& key) { DataAgentMgr::Instance()->Unregister(key); };
     return env;
 }
 
-// The flag readers of a push take plain texts: a push must not build a wide string per flag.
-const Json::Value* FindMember(const Json::Value& value, const wchar_t* name)
+// The members a quote push reads from its flags; null when absent.
+struct PushFlags {
+    const Json::Value* isNewQuote { nullptr };
+    const Json::Value* isNewTick { nullptr };
+    const Json::Value* isNewStatic { nullptr };
+    const Json::Value* isMainFund { nullptr };
+    const Json::Value* flashFlag { nullptr };
+};
+
+// Each look-up searches the object's keys, so the names go from the likeliest on, and once as
+// many were found as the object has members the others are known to be absent: an ordinary
+// update's flags cost one look-up per member. The names are plain texts of known length, so no
+// wide string is built and none is measured.
+PushFlags ReadPushFlags(const Json::Value& flags)
 {
-    if (!value.isObject()) return nullptr;
-    return value.find(name, name + std::wcslen(name));
+    PushFlags read;
+    if (!flags.isObject()) return read;
+    static constexpr std::wstring_view names[] = { L"IsNewQuote", L"IsNewTick", L"IsNewStatic", L"IsMainFund",
+                                                   L"FlashFlag" };
+    const Json::Value** const slots[] = { &read.isNewQuote, &read.isNewTick, &read.isNewStatic, &read.isMainFund,
+                                          &read.flashFlag };
+    std::size_t left = flags.size();
+    for (std::size_t i = 0; i < std::size(names) && left != 0; ++i) {
+        const Json::Value* member = flags.find(names[i].data(), names[i].data() + names[i].size());
+        if (!member) continue;
+        *slots[i] = member;
+        --left;
+    }
+    return read;
 }
 
-bool FlagOf(const Json::Value& flags, const wchar_t* name)
-{
-    const Json::Value* member = FindMember(flags, name);
-    return member && member->isBool() && member->asBool();
-}
+bool IsTrue(const Json::Value* member) { return member && member->isBool() && member->asBool(); }
 
 // Moves the nodes of `from` into `into`; equal ones are dropped. Both are ordered, so each next
 // place is found from the last one: mostly one or two comparisons instead of a tree descent.
@@ -81,8 +102,10 @@ struct PushWithQuote {
 QuotePush* NewPushWithQuote(const DynItemData& block)
 {
     auto both = std::make_shared<PushWithQuote>(block);
-    both->push.Quote = std::shared_ptr<DynItemData>(both, &both->quote);
-    return &both->push;
+    PushWithQuote* const at = both.get();
+    // The record's copy takes over the count of `both`: no count is raised and dropped again.
+    at->push.Quote = std::shared_ptr<DynItemData>(std::move(both), &at->quote);
+    return &at->push;
 }
 
 // Undoes NewPushWithQuote, or deletes a record without a copy.
@@ -113,7 +136,12 @@ QuoteSubscribeSvc::~QuoteSubscribeSvc() = default;
 
 void QuoteSubscribeSvc::SetEnvironment(Environment env)
 {
-    if (env.dataCentre) m_env.dataCentre = std::move(env.dataCentre);
+    if (env.dataCentre) {
+        m_env.dataCentre = std::move(env.dataCentre);
+        // Without a generation of its own a new source is asked on every push.
+        m_env.centreGeneration = [next = std::make_shared<std::atomic<std::uint64_t>>(0)] { return ++*next; };
+    }
+    if (env.centreGeneration) m_env.centreGeneration = std::move(env.centreGeneration);
     if (env.registerAgent) m_env.registerAgent = std::move(env.registerAgent);
     if (env.unregisterAgent) m_env.unregisterAgent = std::move(env.unregisterAgent);
 }
@@ -260,20 +288,21 @@ bool QuoteSubscribeSvc::IsRequestSubscribed(const DataKey& request)
 
 void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags, const DynItemData* quote)
 {
-    if (FlagOf(flags, L"IsMainFund")) {
+    const PushFlags given = ReadPushFlags(flags);
+    if (IsTrue(given.isMainFund)) {
         auto* push = new QuotePush();
         push->Stock = stock;
         Post(MsgMainFundUpdate, push);
         return;
     }
     QuotePush read;
-    if (const Json::Value* flash = FindMember(flags, L"FlashFlag")) {
+    if (const Json::Value* flash = given.flashFlag) {
         read.HasFlashFlag = true;
         read.FlashFlag = flash->isInt() ? flash->asInt() : 0;
     } else {
-        read.IsNewStatic = FlagOf(flags, L"IsNewStatic");
-        read.IsNewTick = FlagOf(flags, L"IsNewTick");
-        read.IsNewQuote = FlagOf(flags, L"IsNewQuote");
+        read.IsNewStatic = IsTrue(given.isNewStatic);
+        read.IsNewTick = IsTrue(given.isNewTick);
+        read.IsNewQuote = IsTrue(given.isNewQuote);
     }
     QuotePush* push = (read.IsNewTick || read.IsNewQuote) && quote ? NewPushWithQuote(*quote) : new QuotePush();
     push->Stock = stock;
@@ -282,8 +311,13 @@ void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags,
     push->IsNewQuote = read.IsNewQuote;
     push->HasFlashFlag = read.HasFlashFlag;
     push->FlashFlag = read.FlashFlag;
-    if (m_optionCalc) RunOptionHook(stock, push->IsNewStatic);
-    if (m_bondCalc) RunBondHook(stock);
+    const bool withOptions = m_optionCalc;
+    const bool withBonds = m_bondCalc;
+    if (withOptions || withBonds) {
+        const PushCentres centres = CentresForPush(stock, withOptions, withBonds);
+        if (centres.options) RunOptionHook(*centres.options, stock, push->IsNewStatic);
+        if (centres.bonds) RunBondHook(*centres.bonds, stock);
+    }
     Post(MsgQuoteUpdate, push);
 }
 
@@ -309,22 +343,60 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
 }
 
-// The centres are narrowed by pointer: the registry's handle already holds them, and a push
-// should not pay for a second count.
-void QuoteSubscribeSvc::RunOptionHook(const STKPTR& stock, bool isNewStatic)
+// The centres are asked again only when the generation moved; between times a push asks the
+// kept centres' filters under m_centreLock and takes a handle only to a centre that may hold the
+// stock, so the quotes of ordinary stocks pass without a count, a registry look-up or a centre lock.
+QuoteSubscribeSvc::PushCentres QuoteSubscribeSvc::CentresForPush(const STKPTR& stock, bool withOptions,
+                                                                  bool withBonds)
 {
-    const auto held = m_env.dataCentre(DataCenterRegistry::OptionsType);
-    auto* centre = dynamic_cast<OptionsDataCenter*>(held.get());
-    if (!centre) return;
-    RefreshOptionsOnPush(*centre, stock, isNewStatic,
-                         [this](StockSet options) { return KeepWanted(std::move(options)); });
+    PushCentres use;
+    const std::uint64_t generation = m_env.centreGeneration();
+    {
+        std::lock_guard guard(m_centreLock);
+        const PushCentres& kept = m_pushCentres;
+        if (kept.generation == generation && (kept.optionsKnown || !withOptions) && (kept.bondsKnown || !withBonds)) {
+            const OptionsDataCenter* options = withOptions ? kept.options : nullptr;
+            const BondsDataCenter* bonds = withBonds ? kept.bonds : nullptr;
+            if (!options && !bonds) return use;
+            const StockFilter::Probe probe(stock);
+            if (options && options->MayBeOptionOrSubject(probe)) {
+                use.optionsHeld = kept.optionsHeld;
+                use.options = kept.options;
+            }
+            if (bonds && bonds->MayHaveBondRecord(probe)) {
+                use.bondsHeld = kept.bondsHeld;
+                use.bonds = kept.bonds;
+            }
+            return use;
+        }
+    }
+    // Asked without the lock: the registry may make a centre on first use.
+    use.generation = generation;
+    if (withOptions) {
+        use.optionsKnown = true;
+        use.optionsHeld = m_env.dataCentre(DataCenterRegistry::OptionsType);
+        use.options = dynamic_cast<OptionsDataCenter*>(use.optionsHeld.get());
+    }
+    if (withBonds) {
+        use.bondsKnown = true;
+        use.bondsHeld = m_env.dataCentre(DataCenterRegistry::BondsType);
+        use.bonds = dynamic_cast<BondsDataCenter*>(use.bondsHeld.get());
+    }
+    PushCentres replaced = use;
+    {
+        std::lock_guard guard(m_centreLock);
+        std::swap(m_pushCentres, replaced);
+    }
+    // The centres kept before are released here, outside the lock.
+    return use;
 }
 
-void QuoteSubscribeSvc::RunBondHook(const STKPTR& stock)
+void QuoteSubscribeSvc::RunOptionHook(OptionsDataCenter& centre, const STKPTR& stock, bool isNewStatic)
 {
-    const auto held = m_env.dataCentre(DataCenterRegistry::BondsType);
-    if (auto* centre = dynamic_cast<BondsDataCenter*>(held.get())) centre->RefreshYield(stock);
+    RefreshOptionsOnPush(centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
+
+void QuoteSubscribeSvc::RunBondHook(BondsDataCenter& centre, const STKPTR& stock) { centre.RefreshYield(stock); }
 
 QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
 {

@@ -37,6 +37,9 @@
 
 namespace Veko {
 
+class BondsDataCenter;
+class OptionsDataCenter;
+
 class QuoteSubscribeSvc : public Kernel::ServiceInterface,
                           public Interface::QuoteSubscribeSvcI,
                           public Interface::MsgRecycleI {
@@ -55,6 +58,9 @@ public:
     struct Environment {
         // The data centre of a type (1 bonds, 2 options), or an empty handle.
         std::function<DataCenterRegistry::CentreHandle(int type)> dataCentre;
+        // A number that changes whenever dataCentre may answer differently; the pushes ask
+        // dataCentre again only then. A dataCentre given without it is asked on every push.
+        std::function<std::uint64_t()> centreGeneration;
         // Register and unregister a key at the data-agent manager.
         std::function<void(const DataKey&)> registerAgent;
         std::function<void(const DataKey&)> unregisterAgent;
@@ -122,8 +128,21 @@ private:
     // the payload is freed at once.
     void Post(std::uint32_t msgId, void* data);
     // The calculations run on a quote push of an option or option subject, and of a bond.
-    void RunOptionHook(const STKPTR& stock, bool isNewStatic);
-    void RunBondHook(const STKPTR& stock);
+    void RunOptionHook(OptionsDataCenter& centre, const STKPTR& stock, bool isNewStatic);
+    static void RunBondHook(BondsDataCenter& centre, const STKPTR& stock);
+    // The centres the pushes work with, kept from one push to the next while the generation
+    // stays. As the answer of CentresForPush it holds only the centres that may hold the stock.
+    struct PushCentres {
+        std::uint64_t generation { 0 };
+        bool optionsKnown { false };
+        bool bondsKnown { false };
+        DataCenterRegistry::CentreHandle optionsHeld;
+        DataCenterRegistry::CentreHandle bondsHeld;
+        OptionsDataCenter* options { nullptr };
+        BondsDataCenter* bonds { nullptr };
+    };
+    // The centres the switched-on hooks of a push of `stock` need.
+    PushCentres CentresForPush(const STKPTR& stock, bool withOptions, bool withBonds);
     // The proxy list, made and registered when `create` is set and there is none.
     Utility::Handle<Utility::JsonDataUnit> ProxyList(bool create);
 
@@ -134,6 +153,9 @@ private:
     Utility::RecMutex m_lock;
     // Taken while the proxy list is found or made, so two proxies never make two lists.
     std::mutex m_proxyListLock;
+    // Guards m_pushCentres only; held while the kept centres' lock-free filters are asked.
+    std::mutex m_centreLock;
+    PushCentres m_pushCentres;
     std::atomic<bool> m_optionCalc { true };
     std::atomic<bool> m_bondCalc { true };
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -151,4 +152,27 @@ TEST(DataCenterRegistryTest, InstanceLivesUntilDestroyed)
     DataCenterRegistry::DestroyInstance();
     EXPECT_TRUE(DataCenterRegistry::Instance().Get(2));
     DataCenterRegistry::DestroyInstance();
+}
+
+TEST(DataCenterRegistryTest, TheGenerationMovesWhenACentreIsStoredReplacedOrTheInstanceGoes)
+{
+    DataCenterRegistry registry(CountingCentre);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool moves;
+    } steps[] = {
+        { "first Get makes", [&] { registry.Get(DataCenterRegistry::BondsType); }, true },
+        { "Get of a stored centre", [&] { registry.Get(DataCenterRegistry::BondsType); }, false },
+        { "Get of another type", [&] { registry.Get(7); }, false },
+        { "Create", [&] { registry.Create(DataCenterRegistry::OptionsType); }, true },
+        { "Recreate", [&] { registry.Recreate(DataCenterRegistry::BondsType); }, true },
+        { "ReinitAll", [&] { registry.ReinitAll(); }, false },
+        { "DestroyInstance", [] { DataCenterRegistry::DestroyInstance(); }, true },
+    };
+    for (const auto& step : steps) {
+        const std::uint64_t before = DataCenterRegistry::Generation();
+        step.run();
+        EXPECT_EQ(DataCenterRegistry::Generation() != before, step.moves) << step.step;
+    }
 }

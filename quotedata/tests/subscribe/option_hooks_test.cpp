@@ -3,6 +3,8 @@
 // the real centres.
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "SubscribeStage.h"
 #include "bonds/BondsDataCenter.h"
 #include "options/OptionsDataCenter.h"
@@ -123,6 +125,46 @@ TEST_F(WantedOptions, PushesReachTheRealCentresOfTheRegistry)
     EXPECT_THAT(centresAsked, ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
     ASSERT_EQ(centre->posted.size(), 1u);
     EXPECT_TRUE(centre->Payload<QuotePush>(0).Quote);
+}
+
+TEST_F(WantedOptions, PushesAskForTheCentresAgainOnlyWhenTheGenerationMoves)
+{
+    Handle<BondsDataCenter> bonds(new BondsDataCenter());
+    std::uint64_t generation = 5;
+    QuoteSubscribeSvc::Environment env;
+    env.dataCentre = [&](int type) {
+        centresAsked.push_back(type);
+        return type == DataCenterRegistry::BondsType ? DataCenterRegistry::CentreHandle(bonds)
+                                                     : DataCenterRegistry::CentreHandle();
+    };
+    env.centreGeneration = [&] { return generation; };
+    service->SetEnvironment(std::move(env));
+    const Json::Value flags = Parse(L"{\"IsNewQuote\": true}");
+    DynItemData block;
+    const auto pushTwice = [&] {
+        centresAsked.clear();
+        service->PushQuote(Subject, flags, &block);
+        service->PushQuote(Call, flags, &block);
+        return centresAsked;
+    };
+
+    EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
+    EXPECT_THAT(pushTwice(), IsEmpty());
+    const Handle<BondsDataCenter> first = std::exchange(bonds, Handle<BondsDataCenter>(new BondsDataCenter()));
+    ++generation;
+    EXPECT_THAT(pushTwice(), ElementsAre(DataCenterRegistry::OptionsType, DataCenterRegistry::BondsType));
+    // The replaced centre is no longer kept.
+    EXPECT_EQ(first->GetRef(), 1);
+    EXPECT_EQ(centre->posted.size(), 6u);
+
+    // A source given without a generation is asked on every push.
+    QuoteSubscribeSvc::Environment plain;
+    plain.dataCentre = [&](int type) {
+        centresAsked.push_back(type);
+        return DataCenterRegistry::CentreHandle();
+    };
+    service->SetEnvironment(std::move(plain));
+    EXPECT_THAT(pushTwice(), ElementsAre(2, 1, 2, 1));
 }
 
 }  // namespace
