@@ -157,6 +157,15 @@ TEST_F(Refreshes, TheFirstSubscriberInOrderSpellsASharedKey)
     EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:Ab Tick"));
     Remove(second);
     EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:aB"));
+
+    // One coming before the holder in order brings its own spelling.
+    Add(second);
+    Add(first);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:aB", L"reg 1:Ab Tick"));
+    Remove(second);
+    EXPECT_THAT(journal.Take(), IsEmpty());
+    Remove(first);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:Ab Tick", L"S1 unsub 1:Ab"));
 }
 
 // Records the stocks it is told to drop, with their look-up caches.
