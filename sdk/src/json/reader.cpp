@@ -289,8 +289,6 @@ private:
 
     // Gives the value being read its decoded payload; comments and offsets stay. Fresh
     // members and elements are null, so only a name met twice has a payload to let go.
-    // The fields are set one by one from known kinds: copying kind and flag from a fresh
-    // value as one word would wait on the two separate byte stores that made them.
     template <typename Payload>
     void store(ValueType type, Payload payload)
     {
@@ -312,7 +310,6 @@ private:
         else
             target.m_value.m_int = payload;
         target.m_type = type;
-        target.m_allocated = type == stringValue ? 1 : 0;
     }
 
     void storeContainer(ValueType type)

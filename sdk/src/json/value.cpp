@@ -92,10 +92,11 @@ Value::ObjectValues::ObjectValues(const ObjectValues& other)
     m_capacity = other.m_size;
     try {
         for (; m_size < other.m_size; ++m_size) {
-            void* block = detail::takeBlockQuickly(sizeof(Member));
+            const Member& from = *other.m_items[m_size];
+            void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
             if (block == nullptr) throw std::bad_alloc();
             try {
-                m_items[m_size] = new (block) Member { other.m_items[m_size]->first, other.m_items[m_size]->second };
+                m_items[m_size] = new (block) Member(from.second, from.first);
             } catch (...) {
                 detail::giveBlock(block);
                 throw;
@@ -181,9 +182,9 @@ Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* bl
 
 Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
-    void* block = detail::takeBlockQuickly(sizeof(Member));
+    void* block = detail::takeBlockQuickly(Member::blockSize(key.footprint()));
     if (block == nullptr) throw std::bad_alloc();
-    new (block) Member { std::move(key), std::move(value) };
+    new (block) Member(std::move(value), std::move(key));
     return place(hint, block);
 }
 
@@ -210,9 +211,10 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
             return m_items[at]->second;
     }
     if (m_size == m_capacity) grow();
-    void* block = detail::takeBlockQuickly(sizeof(Member));
+    void* block = detail::takeBlockQuickly(
+        Member::blockSize(CZString::footprint(length < CZString::kInlineLength, length)));
     if (block == nullptr) throw std::bad_alloc();
-    auto* member = new (block) Member { CZString(ArrayIndex(0)), Value() };
+    auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
     try {
         member->first.setOwnedCopy(name, length);
     } catch (...) {
@@ -248,13 +250,14 @@ Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy
 }
 
 Value::CZString::CZString(const CZString& other)
-    : m_cstr(other.m_cstr)
+    : m_cstr(nullptr)
 {
-    if (other.m_cstr == nullptr || other.policy() == noDuplication) {
+    if (!other.isName() || other.policy() == noDuplication) {
         m_index = other.m_index;
+        m_cstr = other.m_cstr;
         return;
     }
-    setOwnedCopy(other.m_cstr, other.length());
+    setOwnedCopy(other.data(), other.length());
 }
 
 Value::CZString::CZString(CZString&& other) noexcept
@@ -265,7 +268,7 @@ Value::CZString::CZString(CZString&& other) noexcept
 
 Value::CZString::~CZString()
 {
-    if (m_cstr != nullptr && policy() == duplicate)
+    if (!m_inlined && m_cstr != nullptr && policy() == duplicate)
         detail::giveBlock(const_cast<wchar_t*>(m_cstr));
 }
 
@@ -285,13 +288,13 @@ Value::CZString& Value::CZString::operator=(CZString&& other) noexcept
 void Value::CZString::take(CZString& other) noexcept
 {
     m_index = other.m_index;
-    if (other.isInlined()) {
-        // The whole fixed room at once: cheaper than a copy of the exact length.
-        std::memcpy(m_inline, other.m_inline, sizeof(m_inline));
-        m_cstr = m_inline;
-    } else {
+    m_inlined = other.m_inlined;
+    // No more than the name: a key inside a member has no room beyond it.
+    if (m_inlined)
+        std::memcpy(m_inline, other.m_inline, (length() + 1) * sizeof(wchar_t));
+    else
         m_cstr = other.m_cstr;
-    }
+    other.m_inlined = false;
     other.m_cstr = nullptr;
 }
 
@@ -308,7 +311,7 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
     if (length < kInlineLength) {
         detail::copyWide(m_inline, text, length);
         m_inline[length] = L'\0';
-        m_cstr = m_inline;
+        m_inlined = true;
         setBits(kInlined, length);
     } else {
         m_cstr = duplicateStringValue(text, length);
@@ -318,15 +321,15 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
 
 bool Value::CZString::operator<(const CZString& other) const
 {
-    if (m_cstr == nullptr) return m_index < other.m_index;
-    return detail::compareUtf16Bytes(m_cstr, length(), other.m_cstr, other.length()) < 0;
+    if (!isName()) return m_index < other.m_index;
+    return detail::compareUtf16Bytes(data(), length(), other.data(), other.length()) < 0;
 }
 
 bool Value::CZString::operator==(const CZString& other) const
 {
-    if (m_cstr == nullptr) return m_index == other.m_index;
+    if (!isName()) return m_index == other.m_index;
     return m_bits >> 2 == other.m_bits >> 2 &&
-        (length() == 0 || std::wmemcmp(m_cstr, other.m_cstr, length()) == 0);
+        (length() == 0 || std::wmemcmp(data(), other.data(), length()) == 0);
 }
 
 // ---- construction
@@ -337,7 +340,6 @@ Value::Value(ValueType type)
     switch (type) {
     case stringValue:
         m_value.m_string = duplicateAndPrefixStringValue(L"", 0);
-        m_allocated = 1;
         break;
     case arrayValue:
     case objectValue:
@@ -363,25 +365,25 @@ Value::Value(double value) : m_type(realValue) { m_value.m_real = value; }
 Value::Value(bool value) : m_type(booleanValue) { m_value.m_bool = value; }
 
 Value::Value(const wchar_t* value)
-    : m_type(stringValue), m_allocated(1)
+    : m_type(stringValue)
 {
     m_value.m_string = duplicateAndPrefixStringValue(value, std::wcslen(value));
 }
 
 Value::Value(const std::wstring& value)
-    : m_type(stringValue), m_allocated(1)
+    : m_type(stringValue)
 {
     m_value.m_string = duplicateAndPrefixStringValue(value.data(), value.size());
 }
 
 Value::Value(const wchar_t* begin, const wchar_t* end)
-    : m_type(stringValue), m_allocated(1)
+    : m_type(stringValue)
 {
     m_value.m_string = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
 }
 
 Value::Value(const Value& other)
-    : m_type(other.m_type), m_allocated(other.m_allocated), m_start(other.m_start), m_limit(other.m_limit)
+    : m_start(other.m_start), m_limit(other.m_limit), m_type(other.m_type)
 {
     switch (m_type) {
     case stringValue:
@@ -395,9 +397,9 @@ Value::Value(const Value& other)
         m_value = other.m_value;
         break;
     }
-    if (other.m_comments != nullptr) {
+    if (other.m_extras != nullptr) {
         try {
-            m_comments = new Comments(*other.m_comments);
+            m_extras = new Extras(*other.m_extras);
         } catch (...) {
             releasePayload();
             throw;
@@ -406,19 +408,21 @@ Value::Value(const Value& other)
 }
 
 Value::Value(Value&& other) noexcept
-    : m_value(other.m_value), m_type(other.m_type), m_allocated(other.m_allocated),
-      m_comments(other.m_comments), m_start(other.m_start), m_limit(other.m_limit)
+    : m_value(other.m_value), m_extras(other.m_extras), m_start(other.m_start), m_limit(other.m_limit),
+      m_type(other.m_type)
 {
     other.m_type = nullValue;
-    other.m_allocated = 0;
     other.m_value.m_int = 0;
-    other.m_comments = nullptr;
+    other.m_extras = nullptr;
+    // An offset kept in the extras went with them.
+    if (other.m_start == kOffsetAside) other.m_start = 0;
+    if (other.m_limit == kOffsetAside) other.m_limit = 0;
 }
 
 Value::~Value()
 {
     releasePayload();
-    delete m_comments;
+    delete m_extras;
 }
 
 void Value::releasePayload() noexcept
@@ -462,13 +466,12 @@ void Value::swapPayload(Value& other) noexcept
 {
     std::swap(m_value, other.m_value);
     std::swap(m_type, other.m_type);
-    std::swap(m_allocated, other.m_allocated);
 }
 
 void Value::swap(Value& other) noexcept
 {
     swapPayload(other);
-    std::swap(m_comments, other.m_comments);
+    std::swap(m_extras, other.m_extras);
     std::swap(m_start, other.m_start);
     std::swap(m_limit, other.m_limit);
 }
@@ -885,8 +888,7 @@ Value::iterator Value::end()
 void Value::setComment(const wchar_t* text, std::size_t length, CommentPlacement placement)
 {
     if (text == nullptr) throwLogicError(L"assert json failed");
-    if (m_comments == nullptr) m_comments = new Comments();
-    std::wstring& slot = m_comments->text[placement];
+    std::wstring& slot = extras().text[placement];
     slot.clear();
     if (length > 0 && text[length - 1] == L'\n') --length;
     if (length == 0 || text[0] == L'\0') return;
@@ -903,12 +905,27 @@ void Value::setComment(const std::wstring& text, CommentPlacement placement)
 
 bool Value::hasComment(CommentPlacement placement) const
 {
-    return m_comments != nullptr && !m_comments->text[placement].empty();
+    return m_extras != nullptr && !m_extras->text[placement].empty();
 }
 
 std::wstring Value::getComment(CommentPlacement placement) const
 {
-    return m_comments != nullptr ? m_comments->text[placement] : std::wstring();
+    return m_extras != nullptr ? m_extras->text[placement] : std::wstring();
+}
+
+// ---- offsets
+
+Value::Extras& Value::extras()
+{
+    if (m_extras == nullptr) m_extras = new Extras();
+    return *m_extras;
+}
+
+void Value::setOffsetAside(std::int32_t& field, std::ptrdiff_t offset)
+{
+    Extras& held = extras();
+    (&field == &m_start ? held.start : held.limit) = offset;
+    field = kOffsetAside;
 }
 
 // ---- comparison

@@ -369,6 +369,49 @@ TEST(JsonValue, CopyMoveAndSwapCarryWhatThePartsSay)
     EXPECT_EQ(assigned, v);
 }
 
+TEST(JsonValue, OffsetsOfAnySizeSurviveCopyMoveAndSwap)
+{
+    // Small offsets sit in the value; others, the marker value included, are kept beside it.
+    const std::ptrdiff_t cases[][2] = {
+        { 0, 1 },
+        { 2147483647, -2147483647 },
+        { -2147483647 - 1, 5 },
+        { 7, -2147483647 - 1 },
+        { std::ptrdiff_t(1) << 40, -(std::ptrdiff_t(1) << 33) },
+    };
+    for (const auto& [start, limit] : cases) {
+        SCOPED_TRACE(start);
+        Value v(L"s");
+        v.setOffsetStart(start);
+        v.setOffsetLimit(limit);
+        EXPECT_EQ(v.getOffsetStart(), start);
+        EXPECT_EQ(v.getOffsetLimit(), limit);
+        EXPECT_FALSE(v.hasComment(Json::commentBefore));
+
+        const Value copy(v);
+        EXPECT_EQ(copy.getOffsetStart(), start);
+        EXPECT_EQ(copy.getOffsetLimit(), limit);
+
+        Value moved(std::move(v));
+        EXPECT_EQ(moved.getOffsetStart(), start);
+        EXPECT_EQ(moved.getOffsetLimit(), limit);
+        v.getOffsetStart();  // the moved-from value stays readable
+        v.getOffsetLimit();
+
+        Value other(1);
+        other.setComment(L"// kept", Json::commentAfter);
+        other.swap(moved);
+        EXPECT_EQ(other.getOffsetStart(), start);
+        EXPECT_EQ(other.getOffsetLimit(), limit);
+        EXPECT_EQ(moved.getComment(Json::commentAfter), L"// kept");
+        EXPECT_EQ(moved.getOffsetStart(), 0);
+
+        other.setOffsetStart(3);  // back into the value
+        EXPECT_EQ(other.getOffsetStart(), 3);
+        EXPECT_EQ(other.getOffsetLimit(), limit);
+    }
+}
+
 TEST(JsonValue, IteratorsGiveNamesInKeyOrder)
 {
     Value o;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sdk/json/exceptions.h"
@@ -77,7 +78,7 @@ public:
     public:
         enum DuplicationPolicy { noDuplication = 0, duplicate, duplicateOnCopy };
 
-        explicit CZString(ArrayIndex index) : m_cstr(nullptr), m_index(index) {}
+        explicit CZString(ArrayIndex index) : m_index(index), m_cstr(nullptr) {}
         CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy);
         CZString(const CZString& other);
         CZString(CZString&& other) noexcept;
@@ -90,40 +91,55 @@ public:
         bool operator==(const CZString& other) const;
 
         ArrayIndex index() const { return m_index; }
-        const wchar_t* data() const { return m_cstr; }
+        const wchar_t* data() const { return m_inlined ? m_inline : m_cstr; }
         unsigned length() const { return m_bits >> 2; }
-        bool isName() const { return m_cstr != nullptr; }
+        bool isName() const { return m_inlined || m_cstr != nullptr; }
 
     private:
         friend class Value;
 
-        // Owned names this short (terminator included) live inside the key, which saves a
-        // heap block per member; the key then points at its own copy.
-        static constexpr unsigned kInlineLength = 8;
+        // Owned names this short (terminator included) live inside the key, in the room of the
+        // pointer, which saves a heap block per member.
+        static constexpr unsigned kInlineLength = 16;
         static constexpr unsigned kInlined = 3;
+
+        // The bytes a key uses from its start: the rest of the inline room is never touched, so
+        // a member's block ends there (keys inside members are never assigned to).
+        static std::size_t footprint(bool inlined, unsigned length)
+        {
+            // A short name also covers the pointer: a key starts out as an index key.
+            constexpr std::size_t kPointerEnd = offsetof(CZString, m_cstr) + sizeof(m_cstr);
+            const std::size_t nameEnd = offsetof(CZString, m_inline) + (length + 1) * sizeof(wchar_t);
+            return inlined && nameEnd > kPointerEnd ? nameEnd : kPointerEnd;
+        }
+        // Also the footprint of a copy or a move of this key.
+        std::size_t footprint() const { return footprint(m_inlined, length()); }
 
         void swap(CZString& other) noexcept;
         // Takes over the key of `other`, which is left without text; this key holds none.
         void take(CZString& other) noexcept;
         // Stores an owned copy of the name; this key holds none.
         void setOwnedCopy(const wchar_t* text, unsigned length);
-        bool isInlined() const { return m_cstr != nullptr && policy() == kInlined; }
         unsigned policy() const { return m_bits & 3u; }
         // Written as one word: a later read of the whole word then needs no merge of parts.
         void setBits(unsigned policy, unsigned length) { m_bits = (length << 2) | policy; }
 
-        const wchar_t* m_cstr;
         // An index key holds its index; a name key its length (30 bits, above) and its
         // ownership (2 bits).
         union {
             ArrayIndex m_index;
             std::uint32_t m_bits;
         };
-        wchar_t m_inline[kInlineLength];
+        bool m_inlined { false };
+        // A name's text: behind the pointer (null for an index key), or inline.
+        union {
+            const wchar_t* m_cstr;
+            wchar_t m_inline[kInlineLength];
+        };
     };
 
-    // One element or member: its key and its value, which stays where it is while the map
-    // around it changes.
+    // One element or member: its value, which stays where it is while the map around it
+    // changes, and its key.
     struct Member;
     // Elements or members in key order.
     class ObjectValues;
@@ -222,15 +238,38 @@ public:
     bool operator>=(const Value& other) const { return !(*this < other); }
 
     // Offsets, in wide characters from the start of the parsed document.
-    std::ptrdiff_t getOffsetStart() const { return m_start; }
-    std::ptrdiff_t getOffsetLimit() const { return m_limit; }
-    void setOffsetStart(std::ptrdiff_t start) { m_start = start; }
-    void setOffsetLimit(std::ptrdiff_t limit) { m_limit = limit; }
+    std::ptrdiff_t getOffsetStart() const { return m_start != kOffsetAside ? m_start : m_extras->start; }
+    std::ptrdiff_t getOffsetLimit() const { return m_limit != kOffsetAside ? m_limit : m_extras->limit; }
+    void setOffsetStart(std::ptrdiff_t start)
+    {
+        if (fitsInline(start))
+            m_start = static_cast<std::int32_t>(start);
+        else
+            setOffsetAside(m_start, start);
+    }
+    void setOffsetLimit(std::ptrdiff_t limit)
+    {
+        if (fitsInline(limit))
+            m_limit = static_cast<std::int32_t>(limit);
+        else
+            setOffsetAside(m_limit, limit);
+    }
 
 private:
-    struct Comments {
+    // What few values have: comments, and offsets too large for the value's own fields.
+    struct Extras {
         std::wstring text[numberOfCommentPlacement];
+        std::ptrdiff_t start { 0 };
+        std::ptrdiff_t limit { 0 };
     };
+    // An offset field holding this has the offset in the extras.
+    static constexpr std::int32_t kOffsetAside = INT32_MIN;
+    static bool fitsInline(std::ptrdiff_t offset)
+    {
+        return offset == static_cast<std::int32_t>(offset) && offset != kOffsetAside;
+    }
+    void setOffsetAside(std::int32_t& field, std::ptrdiff_t offset);
+    Extras& extras();
 
     // A string value from a decoded range, without an intermediate copy.
     Value(const wchar_t* begin, const wchar_t* end);
@@ -248,16 +287,30 @@ private:
         wchar_t* m_string;
         ObjectValues* m_map;
     } m_value;
+    // Values are many in a parsed document, so they are kept to 32 bytes: offsets of up to
+    // 2^31 characters are held here, larger ones in the extras.
+    Extras* m_extras { nullptr };
+    std::int32_t m_start { 0 };
+    std::int32_t m_limit { 0 };
     ValueType m_type { nullValue };
-    unsigned char m_allocated { 0 };
-    Comments* m_comments { nullptr };
-    std::ptrdiff_t m_start { 0 };
-    std::ptrdiff_t m_limit { 0 };
 };
 
+// The key comes last: a member's block holds only as much of it as it uses, so that an
+// element or a short name does not carry the whole inline room.
+// Constructed field by field and never copied whole, so that nothing writes past the key's
+// footprint.
 struct Value::Member {
-    CZString first;
+    template <typename V, typename K>
+    Member(V&& value, K&& key) : second(std::forward<V>(value)), first(std::forward<K>(key))
+    {
+    }
+    Member(const Member&) = delete;
+    Member& operator=(const Member&) = delete;
+
+    static std::size_t blockSize(std::size_t keyFootprint) { return offsetof(Member, first) + keyFootprint; }
+
     Value second;
+    CZString first;
 };
 
 // The members sit in blocks of their own; the map keeps their addresses sorted by key, so
