@@ -1,6 +1,7 @@
 #include "subscribe/QuoteSubscribeSvc.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -119,15 +120,6 @@ void ReleasePush(QuotePush* push)
     const std::shared_ptr<DynItemData> last = std::move(push->Quote);
 }
 
-template <class Set>
-Set Difference(const Set& from, const Set& without)
-{
-    Set out;
-    std::set_difference(from.begin(), from.end(), without.begin(), without.end(), std::inserter(out, out.end()),
-                        from.key_comp());
-    return out;
-}
-
 }  // namespace
 
 QuoteSubscribeSvc::QuoteSubscribeSvc() : ServiceInterface(ServiceName, 1), m_env(DefaultEnvironment()) {}
@@ -151,7 +143,8 @@ std::int32_t QuoteSubscribeSvc::AddSubscriber(SubscriberHandle subscriber, const
 {
     if (!subscriber) return 0;
     Guard guard(m_lock);
-    m_subscribers.insert(std::move(subscriber));
+    Interface::QuoteSubscriberI* const added = subscriber.get();
+    if (m_subscribers.insert(std::move(subscriber)).second) m_tally.Add(added);
     if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
 }
@@ -160,6 +153,7 @@ std::int32_t QuoteSubscribeSvc::RemoveSubscriber(SubscriberHandle subscriber, co
 {
     if (!subscriber) return 0;
     Guard guard(m_lock);
+    m_tally.Remove(subscriber.get());
     m_subscribers.erase(subscriber);
     if (JsonGetBool(options, L"AutoUpdate", true)) RefreshSubscriptions(Json::Value());
     return 0;
@@ -180,7 +174,9 @@ void QuoteSubscribeSvc::CollectWantedOf(Interface::QuoteSubscriberI& subscriber,
 
 void QuoteSubscribeSvc::CollectWanted(StockSet* stocks, RequestSet* requests)
 {
-    for (const SubscriberHandle& subscriber : m_subscribers) CollectWantedOf(*subscriber, stocks, requests);
+    m_tally.Read();
+    if (stocks) *stocks = m_tally.Stocks().Wanted();
+    if (requests) *requests = m_tally.Requests().Wanted();
 }
 
 void QuoteSubscribeSvc::SendToSessions(const BaseQuoteHandle& base, const StockSet& stocks, bool subscribe)
@@ -201,21 +197,26 @@ void QuoteSubscribeSvc::RefreshSubscriptions(const Json::Value& options)
     const bool withRequests = !JsonGetBool(options, L"IgnoreDataKey", false);
     const bool withStocks = !JsonGetBool(options, L"IgnoreQuote", false);
     Guard guard(m_lock);
-    StockSet wantedStocks;
-    RequestSet wantedRequests;
-    CollectWanted(withStocks ? &wantedStocks : nullptr, withRequests ? &wantedRequests : nullptr);
+    // Only subscribers that changed are read again, and only keys whose wanted state moved are
+    // looked at; a part skipped here keeps its moved keys for the next refresh.
+    m_tally.Read();
 
     // New ones first, so that what stays wanted is never interrupted.
     if (withRequests) {
-        for (const DataKey& key : Difference(wantedRequests, m_requests)) m_env.registerAgent(key);
-        for (const DataKey& key : Difference(m_requests, wantedRequests)) m_env.unregisterAgent(key);
-        m_requests.swap(wantedRequests);
+        RequestSet added;
+        RequestSet dropped;
+        m_tally.Requests().Settle(m_requests, added, dropped);
+        for (const DataKey& key : added) m_env.registerAgent(key);
+        for (const DataKey& key : dropped) m_env.unregisterAgent(key);
     }
     if (withStocks) {
+        StockSet added;
+        StockSet dropped;
+        m_tally.Stocks().Settle(m_stocks, added, dropped);
+        if (added.empty() && dropped.empty()) return;
         const BaseQuoteHandle base = BaseQuoteData();
-        SendToSessions(base, Difference(wantedStocks, m_stocks), true);
-        SendToSessions(base, Difference(m_stocks, wantedStocks), false);
-        m_stocks.swap(wantedStocks);
+        SendToSessions(base, added, true);
+        SendToSessions(base, dropped, false);
     }
 }
 
@@ -235,13 +236,16 @@ void QuoteSubscribeSvc::ReinitMarketSubscriptions(const Json::Value& options)
     SendToSessions(base, wantedStocks, false);
     SendToSessions(base, wantedStocks, true);
     m_stocks.swap(wantedStocks);
+    m_tally.Stocks().Settled();
     // An agent whose count falls to zero ends and is made anew, so its data is fetched afresh.
     for (const DataKey& key : wantedRequests) m_env.unregisterAgent(key);
     for (const DataKey& key : wantedRequests) m_env.registerAgent(key);
     m_requests.swap(wantedRequests);
+    m_tally.Requests().Settled();
 }
 
-// Stocks of the market are sent again; stocks whose item vanished are dropped for good.
+// Stocks of the market are sent again; stocks whose item vanished are dropped for good (a
+// subscriber still holding one subscribes it anew at the next refresh).
 void QuoteSubscribeSvc::ReinitOneMarket(const BaseQuoteHandle& base, std::int32_t marketId)
 {
     // 1 the stock vanished, 2 it belongs to the market, 0 it is left alone.
@@ -257,6 +261,7 @@ void QuoteSubscribeSvc::ReinitOneMarket(const BaseQuoteHandle& base, std::int32_
         const int kind = fate(*at);
         if (kind != 0) dropStocks.insert(dropStocks.end(), *at);
         if (kind == 2) resendStocks.insert(resendStocks.end(), *at);
+        if (kind == 1) m_tally.Stocks().Unsettle(*at);
         at = kind == 1 ? m_stocks.erase(at) : std::next(at);
     }
     SendToSessions(base, dropStocks, false);
@@ -268,6 +273,7 @@ void QuoteSubscribeSvc::ReinitOneMarket(const BaseQuoteHandle& base, std::int32_
         const int kind = fate(at->Stock);
         if (kind != 0) dropKeys.push_back(*at);
         if (kind == 2) resendKeys.push_back(*at);
+        if (kind == 1) m_tally.Requests().Unsettle(*at);
         at = kind == 1 ? m_requests.erase(at) : std::next(at);
     }
     for (const DataKey& key : dropKeys) m_env.unregisterAgent(key);

@@ -34,6 +34,7 @@
 #include "sdk/core/RecMutex.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/MsgRecycleI.h"
+#include "subscribe/SubscriberTally.h"
 
 namespace Veko {
 
@@ -150,6 +151,8 @@ private:
     std::set<SubscriberHandle> m_subscribers;
     StockSet m_stocks;
     RequestSet m_requests;
+    // What the subscribers wanted when last read; the subscribed sets follow it. Under m_lock.
+    SubscriberTally m_tally { &CollectWantedOf };
     Utility::RecMutex m_lock;
     // Taken while the proxy list is found or made, so two proxies never make two lists.
     std::mutex m_proxyListLock;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <cwchar>
 #include <string_view>
@@ -81,10 +81,6 @@ bool SameText(const std::wstring& text, std::wstring_view literal)
     return true;
 }
 
-constexpr std::wstring_view StocksPath = L"/Root/Stocks"sv;
-constexpr std::wstring_view StockPath = L"/Root/Stocks/Stock"sv;
-constexpr std::wstring_view AliasNamePath = L"/Root/Stocks/Stock/AliasName"sv;
-
 // The path of the element's parent while the element itself is open; valid until the path changes.
 std::wstring_view ParentPath(const std::wstring& path)
 {
@@ -97,21 +93,33 @@ bool IsVersionedRoot(const std::wstring& path, const std::wstring& name, const U
     return path.empty() && name == L"Root" && std::wcscmp(Attribute(attributes, Key::Version), L"1.1") == 0;
 }
 
-// A number as _wtof reads it. Plain decimals, all a name table writes, skip the wide-to-narrow
-// copy of the general reader; both round correctly, so the results agree.
+// A number as _wtof reads it. Plain decimals of up to 15 digits, all a name table writes, are
+// read here: the digits as an integer below 2^53 and an exact power of ten of at most 22 make
+// one correctly rounded division, which is what a correct reader gives. The rest goes to _wtof.
 double RealText(const std::wstring& text)
 {
-    char ascii[32];
-    std::size_t n = 0;
-    for (const wchar_t c : text) {
-        const bool plain = (c >= L'0' && c <= L'9') || c == L'.' || (c == L'-' && n == 0);
-        if (!plain || n == sizeof ascii) return _wtof(text.c_str());
-        ascii[n++] = static_cast<char>(c);
+    static constexpr double Powers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c >= L'0' && c <= L'9') {
+            if (++count > 15) return _wtof(text.c_str());
+            digits = digits * 10 + static_cast<std::uint64_t>(c - L'0');
+            decimals += point;
+        } else if (c == L'.' && !point) {
+            point = true;
+        } else {
+            return _wtof(text.c_str());
+        }
     }
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii, ascii + n, value);
-    if (error != std::errc() || end != ascii + n) return _wtof(text.c_str());
-    return value;
+    if (count == 0) return _wtof(text.c_str());
+    const double value = static_cast<double>(digits) / Powers[decimals];
+    return first ? -value : value;
 }
 
 }  // namespace
@@ -188,14 +196,9 @@ void MarketDataXMLParser::OnCharacterData(const std::wstring& text, int, int) { 
 void ItemDataXMLParser::ResetItem()
 {
     ClearAliases();
-    std::wstring texts[] { std::move(m_item.VKCode), std::move(m_item.BRCode), std::move(m_item.Name),
-                           std::move(m_item.Variety) };
-    m_item = BaseItemData();
-    for (std::wstring& text : texts) text.clear();
-    m_item.VKCode.swap(texts[0]);
-    m_item.BRCode.swap(texts[1]);
-    m_item.Name.swap(texts[2]);
-    m_item.Variety.swap(texts[3]);
+    // Assigning empty texts keeps the buffers' room.
+    static const BaseItemData Fresh;
+    m_item = Fresh;
 }
 
 void ItemDataXMLParser::ClearAliases()
@@ -218,27 +221,52 @@ void ItemDataXMLParser::AddAlias(const std::wstring& name)
     aliases.insert(std::move(node));
 }
 
+void ItemDataXMLParser::EnterElement(const std::wstring& name)
+{
+    static constexpr std::wstring_view Chain[] { L"Root"sv, L"Stocks"sv, L"Stock"sv, L"AliasName"sv };
+    if (m_beyond == 0 && m_matched < static_cast<int>(std::size(Chain)) && SameText(name, Chain[m_matched]))
+        ++m_matched;
+    else
+        ++m_beyond;
+}
+
+void ItemDataXMLParser::LeaveElement()
+{
+    // As the path, an end with nothing open changes nothing.
+    if (m_beyond > 0) --m_beyond;
+    else if (m_matched > 0) --m_matched;
+}
+
 void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
                                        int column)
 {
-    // The path is still the parent's; the paths are distinct, so the tests can come in the order
-    // of how often they match.
-    if (m_inStock && SameText(m_path, StockPath)) {
+    // The path is still the parent's.
+    switch (CurrentPlace()) {
+    case InStock:
         m_text.clear();
         if (SameText(name, L"Parameter"sv)) ReadParameter(attributes);
         else if (SameText(name, L"AliasName"sv)) ClearAliases();
-    } else if (m_inStock && SameText(m_path, AliasNamePath)) {
+        break;
+    case InAliases:
         m_text.clear();
-    } else if (SameText(m_path, StocksPath) && SameText(name, L"Stock"sv)) {
-        m_inStock = true;
+        break;
+    case InStocks:
+        if (!SameText(name, L"Stock"sv)) break;
         ResetItem();
         m_item.GroupID = IntTextAttribute(attributes, Key::GroupID);
         m_item.CheckSum = IntTextAttribute(attributes, Key::CheckSum);
-    } else if (SameText(m_path, L"/Root"sv) && SameText(name, L"Stocks"sv)) {
-        // Read wide so that a count past the int range does not wrap.
-        const long long count = _wtoi64(Attribute(attributes, Key::Count));
-        if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
+        break;
+    case InRoot:
+        if (SameText(name, L"Stocks"sv)) {
+            // Read wide so that a count past the int range does not wrap.
+            const long long count = _wtoi64(Attribute(attributes, Key::Count));
+            if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
+        }
+        break;
+    default:
+        break;
     }
+    EnterElement(name);
     CommonParser::OnStartElement(name, attributes, line, column);
 }
 
@@ -282,25 +310,35 @@ void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int col
 {
     // The path is the parent's from here on.
     CommonParser::OnEndElement(name, line, column);
-    if (!m_inStock) return;
-    if (SameText(m_path, StockPath)) {
+    LeaveElement();
+    switch (CurrentPlace()) {
+    case InStock:
         if (SameText(name, L"Name"sv)) m_item.Name = m_text;
         else if (SameText(name, L"VKCode"sv)) m_item.VKCode = m_text;
         else if (SameText(name, L"BRCode"sv)) m_item.BRCode = m_text;
         else if (SameText(name, L"Variety"sv)) m_item.Variety = m_text;
         else if (SameText(name, L"ExpireMonth"sv)) m_item.ExpireMonth = IntText(m_text);
-    } else if (SameText(m_path, AliasNamePath)) {
+        break;
+    case InAliases:
         AddAlias(name);
-    } else if (SameText(m_path, StocksPath) && SameText(name, L"Stock"sv)) {
-        m_inStock = false;
-        m_item.MarketID = m_market.Base.MarketID;
-        // A name table brings no quotes: every item starts from the same cleared block.
-        static const DynItemData NoQuote;
-        m_market.AddItem(m_item, NoQuote);
-        if (++g_itemsRead % 200 == 0) {
-            auto* yield = g_yield.load();
-            (yield ? yield : SleepOneMillisecond)();
-        }
+        break;
+    case InStocks:
+        if (SameText(name, L"Stock"sv)) CommitItem();
+        break;
+    default:
+        break;
+    }
+}
+
+void ItemDataXMLParser::CommitItem()
+{
+    m_item.MarketID = m_market.Base.MarketID;
+    // A name table brings no quotes: every item starts from the same cleared block.
+    static const DynItemData NoQuote;
+    m_market.AddItem(m_item, NoQuote);
+    if (++g_itemsRead % 200 == 0) {
+        auto* yield = g_yield.load();
+        (yield ? yield : SleepOneMillisecond)();
     }
 }
 

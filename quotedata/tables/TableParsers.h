@@ -37,20 +37,32 @@ private:
 // "NameTable.xml" into one market; existing items stay.
 class ItemDataXMLParser : public Utility::CommonParser {
 public:
-    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) {}
+    // The handlers read no positions.
+    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) { SkipHandlerPositions(); }
 
     void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
     void OnEndElement(const std::wstring& name, int line, int column) override;
     void OnCharacterData(const std::wstring& text, int line, int column) override;
 
 private:
+    // Where the path stands among "/Root", "/Root/Stocks", "/Root/Stocks/Stock" and
+    // "/Root/Stocks/Stock/AliasName": followed along with the path, so that no handler compares it.
+    enum Place { Top, InRoot, InStocks, InStock, InAliases, Elsewhere };
+    Place CurrentPlace() const { return m_beyond == 0 ? static_cast<Place>(m_matched) : Elsewhere; }
+    void EnterElement(const std::wstring& name);
+    void LeaveElement();
+
     void ReadParameter(const Utility::XmlAttributes& attributes);
     void ResetItem();
+    void CommitItem();
     void ClearAliases();
     void AddAlias(const std::wstring& name);
 
     MarketRecord& m_market;
-    bool m_inStock { false };
+    // The open elements that follow the chain Root, Stocks, Stock, AliasName from the top, and
+    // how many more are open below them.
+    int m_matched { 0 };
+    int m_beyond { 0 };
     BaseItemData m_item;
     std::wstring m_text;
     // Alias entries of earlier items, given new names and texts for the next ones.

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "../support/ScratchRoot.h"
+#include "platform/crt.h"
 #include "tables/TableParsers.h"
 
 using namespace Veko;
@@ -228,6 +229,28 @@ TEST_F(NameTableTest, DamagedFilesKeepWhatWasRead)
         EXPECT_EQ(market.GetItem(0)->Data.PriceRate, 0);
         EXPECT_DOUBLE_EQ(market.GetItem(0)->Data.PriceMovement, 0.01);
         EXPECT_EQ(market.FindItemIndex(L"a1"), 0) << count;
+    }
+}
+
+// Plain decimals take a short path; every number must read as _wtof reads it, bit for bit.
+TEST_F(NameTableTest, DecimalsReadAsTheGeneralReaderReadsThem)
+{
+    const char* texts[] = { "0.01", "0.2", "-0.5", "-0", "5.", ".5", "123456789012345", "0.123456789012345",
+                            "9007199254740993", "1234567890123456", "0.0000000000000000000000001", "1e-2",
+                            "1.2.3", "-", "", " 7", "0x10", "00000000000000000001.5" };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Stocks>";
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        xml += "<Stock><VKCode>C" + std::to_string(i) + "</VKCode><Parameter PriceMovement=\"" + texts[i] +
+               "\" ContractMultiple=\"" + texts[i] + "\"/></Stock>";
+    }
+    WriteBytes(DataPath("1000/NameTable.xml"), xml + "</Stocks></Root>");
+    m_market.LoadNameTable();
+    ASSERT_EQ(m_market.GetItemCount(), static_cast<int>(std::size(texts)));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const double expected = _wtof(platform::Utf8ToWide(texts[i]).c_str());
+        const BaseItemData& data = m_market.GetItem(static_cast<int>(i))->Data;
+        EXPECT_EQ(std::memcmp(&data.PriceMovement, &expected, sizeof expected), 0) << texts[i];
+        EXPECT_EQ(std::memcmp(&data.ContractMultiple, &expected, sizeof expected), 0) << texts[i];
     }
 }
 

@@ -316,8 +316,17 @@ private:
     {
         Value fresh(type);
         Value::ObjectValues* map = fresh.m_value.m_map;
+        if (m_depth < kHintedDepths) map->reserve(m_sizeHints[m_depth]);
         fresh.m_type = nullValue;
         store(type, map);
+    }
+
+    // The size of the object or array just read, for its next sibling.
+    void noteSize()
+    {
+        if (m_depth >= kHintedDepths) return;
+        const std::size_t size = currentValue().m_value.m_map->size();
+        m_sizeHints[m_depth] = static_cast<std::uint32_t>(std::min<std::size_t>(size, kLargestHint));
     }
 
     void setOffsets(Value& value, const Token& token)
@@ -355,10 +364,12 @@ private:
         case tokenObjectBegin:
             successful = readObject(token);
             currentValue().setOffsetLimit(offset());
+            noteSize();
             break;
         case tokenArrayBegin:
             successful = readArray(token);
             currentValue().setOffsetLimit(offset());
+            noteSize();
             break;
         case tokenNumber:
             successful = decodeNumber(token);
@@ -713,7 +724,10 @@ private:
                     return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
             }
 
-            const bool ok = readChild(currentValue().resolveReference(nameBegin, nameEnd));
+            // The value being read is the object made above: its map takes the name directly.
+            Value& member =
+                currentValue().m_value.m_map->nameSlot(nameBegin, static_cast<unsigned>(nameEnd - nameBegin));
+            const bool ok = readChild(member);
             if (!ok) return recoverFromError(tokenObjectEnd);
 
             // The usual separators without a full token.
@@ -997,6 +1011,12 @@ private:
     Value* m_lastValue { nullptr };
     std::wstring m_commentsBefore;
     int m_depth { 0 };
+    // Objects and arrays at one depth, records and rows above all, are mostly as large as the
+    // one before them: each starts with room for as many members, which saves growing the
+    // member array and leaves no unused room. Larger ones grow as usual.
+    static constexpr int kHintedDepths = 16;
+    static constexpr std::size_t kLargestHint = 64;
+    std::uint32_t m_sizeHints[kHintedDepths] {};
     // Set by readString: the string holds an escape.
     bool m_stringHasEscape { false };
     // Wide characters between the quotation marks of the last string read.

@@ -82,6 +82,9 @@ bool inRange(double value, double low, double high) { return value >= low && val
 
 constinit const Value Value::null;
 
+// Each member is worth keeping small: the key's fields use the padding at the value's end.
+static_assert(offsetof(Value::Member, first) < sizeof(Value));
+
 // ---- member map
 
 Value::ObjectValues::ObjectValues(const ObjectValues& other)
@@ -153,7 +156,16 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
 void Value::ObjectValues::grow()
 {
     if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
-    const std::uint32_t capacity = m_capacity == 0 ? 8 : m_capacity * 2;
+    reallocate(m_capacity == 0 ? 8 : m_capacity * 2);
+}
+
+void Value::ObjectValues::reserve(std::uint32_t count)
+{
+    if (count > m_capacity) reallocate(count);
+}
+
+void Value::ObjectValues::reallocate(std::uint32_t capacity)
+{
     auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
     if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
@@ -212,7 +224,8 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
     }
     if (m_size == m_capacity) grow();
     void* block = detail::takeBlockQuickly(
-        Member::blockSize(CZString::footprint(length < CZString::kInlineLength, length)));
+        Member::blockSize(CZString::footprint(
+            length < CZString::kInlineLength ? CZString::kInlineName : CZString::kPointedName, length)));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
     try {
@@ -244,32 +257,29 @@ void Value::ObjectValues::erase(iterator at) { erase(at, std::next(at)); }
 // ---- CZString
 
 Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy)
-    : m_cstr(str)
 {
     setBits(policy, length & 0x3FFFFFFFu);
+    if (str != nullptr) setPointer(str);
 }
 
 Value::CZString::CZString(const CZString& other)
-    : m_cstr(nullptr)
 {
     if (!other.isName() || other.policy() == noDuplication) {
         m_index = other.m_index;
-        m_cstr = other.m_cstr;
+        if (other.isName()) setPointer(other.pointer());
         return;
     }
     setOwnedCopy(other.data(), other.length());
 }
 
 Value::CZString::CZString(CZString&& other) noexcept
-    : m_cstr(nullptr)
 {
     take(other);
 }
 
 Value::CZString::~CZString()
 {
-    if (!m_inlined && m_cstr != nullptr && policy() == duplicate)
-        detail::giveBlock(const_cast<wchar_t*>(m_cstr));
+    if (m_kind == kPointedName && policy() == duplicate) detail::giveBlock(const_cast<wchar_t*>(pointer()));
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other)
@@ -288,14 +298,13 @@ Value::CZString& Value::CZString::operator=(CZString&& other) noexcept
 void Value::CZString::take(CZString& other) noexcept
 {
     m_index = other.m_index;
-    m_inlined = other.m_inlined;
-    // No more than the name: a key inside a member has no room beyond it.
-    if (m_inlined)
+    m_kind = other.m_kind;
+    // No more than the key's footprint: a key inside a member has no room beyond it.
+    if (m_kind == kInlineName)
         std::memcpy(m_inline, other.m_inline, (length() + 1) * sizeof(wchar_t));
-    else
-        m_cstr = other.m_cstr;
-    other.m_inlined = false;
-    other.m_cstr = nullptr;
+    else if (m_kind == kPointedName)
+        std::memcpy(m_inline, other.m_inline, sizeof(const wchar_t*));
+    other.m_kind = kIndexKey;
 }
 
 void Value::CZString::swap(CZString& other) noexcept
@@ -311,10 +320,10 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
     if (length < kInlineLength) {
         detail::copyWide(m_inline, text, length);
         m_inline[length] = L'\0';
-        m_inlined = true;
+        m_kind = kInlineName;
         setBits(kInlined, length);
     } else {
-        m_cstr = duplicateStringValue(text, length);
+        setPointer(duplicateStringValue(text, length));
         setBits(duplicate, length);
     }
 }

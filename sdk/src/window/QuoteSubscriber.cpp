@@ -42,6 +42,12 @@ std::set<DataKey> QuoteSubscriber::GetRequests()
     return m_requests;
 }
 
+std::uint64_t QuoteSubscriber::Revision()
+{
+    std::lock_guard lock(m_setLock);
+    return m_revision;
+}
+
 void QuoteSubscriber::Subscribe()
 {
     for (std::uint32_t msgId = MsgQuoteUpdate; msgId <= MsgQuoteRecord; ++msgId) AddHPMsg(msgId);
@@ -64,24 +70,28 @@ void QuoteSubscriber::Refresh()
 void QuoteSubscriber::SetStocks(std::set<STKPTR> stocks)
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_stocks.swap(stocks);
 }
 
 void QuoteSubscriber::AddStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_stocks.insert(std::move(stock));
 }
 
 void QuoteSubscriber::RemoveStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_stocks.erase(stock);
 }
 
 void QuoteSubscriber::ClearStocks()
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_stocks.clear();
 }
 
@@ -102,18 +112,21 @@ bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
 void QuoteSubscriber::SetRequests(std::set<DataKey> requests)
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_requests.swap(requests);
 }
 
 void QuoteSubscriber::AddRequest(DataKey request)
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_requests.insert(std::move(request));
 }
 
 void QuoteSubscriber::ClearRequests()
 {
     std::lock_guard lock(m_setLock);
+    ++m_revision;
     m_requests.clear();
 }
 

@@ -81,6 +81,8 @@ struct BaseParser::Callbacks {
     static BaseParser* Self(void* userData) { return static_cast<BaseParser*>(userData); }
     static int Line(BaseParser* self) { return static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(self->m_parser))); }
     static int Column(BaseParser* self) { return static_cast<int>(XML_GetCurrentColumnNumber(static_cast<XML_Parser>(self->m_parser))); }
+    static int HandlerLine(BaseParser* self) { return self->m_handlerPositions ? Line(self) : 0; }
+    static int HandlerColumn(BaseParser* self) { return self->m_handlerPositions ? Column(self) : 0; }
 
     static bool SameNames(const AttributeShape& shape, const XML_Char** attributes)
     {
@@ -142,7 +144,7 @@ struct BaseParser::Callbacks {
         if (self->m_depth == names.size()) names.emplace_back();
         std::wstring& wide = names[self->m_depth++];
         AssignUtf8(wide, name);
-        self->OnStartElement(wide, map, Line(self), Column(self));
+        self->OnStartElement(wide, map, HandlerLine(self), HandlerColumn(self));
     }
 
     static void End(void* userData, const XML_Char*)
@@ -150,14 +152,14 @@ struct BaseParser::Callbacks {
         BaseParser* self = Self(userData);
         // Expat reports no end without its start.
         const std::wstring& wide = self->m_openNames[--self->m_depth];
-        self->OnEndElement(wide, Line(self), Column(self));
+        self->OnEndElement(wide, HandlerLine(self), HandlerColumn(self));
     }
 
     static void Text(void* userData, const XML_Char* text, int length)
     {
         BaseParser* self = Self(userData);
         AssignUtf8(self->m_textBuffer, text, static_cast<std::size_t>(length));
-        self->OnCharacterData(self->m_textBuffer, Line(self), Column(self));
+        self->OnCharacterData(self->m_textBuffer, HandlerLine(self), HandlerColumn(self));
     }
 
     static XML_Parser Create(BaseParser* self)
@@ -266,9 +268,14 @@ void CommonParser::PushElementPath(const std::wstring& name)
 
 void CommonParser::PopElementPath()
 {
-    const std::size_t slash = m_path.rfind(L'/');
-    if (slash != std::wstring::npos)
-        m_path.erase(slash);
+    // Searching back from the end reads only the last name.
+    const wchar_t* begin = m_path.data();
+    for (const wchar_t* at = begin + m_path.size(); at != begin;) {
+        if (*--at == L'/') {
+            m_path.erase(static_cast<std::size_t>(at - begin));
+            return;
+        }
+    }
 }
 
 std::wstring CommonParser::GetCurrentElementName() const

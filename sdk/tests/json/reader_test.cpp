@@ -265,6 +265,39 @@ TEST(JsonReader, RecoveryKeepsWhatWasBuilt)
     EXPECT_EQ(root, Value(5));
 }
 
+TEST(JsonReader, SiblingsOfChangingSizesReadWhole)
+{
+    // Each object and array starts with room for as many members as its last sibling had;
+    // larger, smaller and empty siblings in turn must each come out whole.
+    const int sizes[] = { 3, 1, 70, 0, 9, 9, 2, 65, 64 };
+    std::wstring text = L"[";
+    Value expected(Json::arrayValue);
+    for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i) {
+        Value& object = expected[i];
+        object = Value(Json::objectValue);
+        text += i ? L",{" : L"{";
+        for (int m = 0; m < sizes[i]; ++m) {
+            const std::wstring name = L"k" + std::to_wstring(100 + (m * 37) % 100);
+            const int length = sizes[(i + m) % std::size(sizes)];
+            Value& list = object[name];
+            list = Value(Json::arrayValue);
+            text += (m ? L",\"" : L"\"") + name + L"\":[";
+            for (int e = 0; e < length; ++e) {
+                list[e] = e;
+                text += (e ? L"," : L"") + std::to_wstring(e);
+            }
+            text += L"]";
+        }
+        text += L"}";
+    }
+    text += L"]";
+    const Parsed p = parse(text);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.root, expected);
+    for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i)
+        EXPECT_EQ(p.root[i].size(), static_cast<Json::ArrayIndex>(sizes[i]));
+}
+
 TEST(JsonReader, OffsetsCoverEachValue)
 {
     const std::wstring text = L" {\"k\": [true, \"s\"]}";

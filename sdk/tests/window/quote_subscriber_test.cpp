@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,42 @@ TEST(QuoteSubscriber, AStockNamedOnlyByARequestIsWantedOnlyWithRequests)
     EXPECT_EQ(subscriber->GetRequests(), (std::set<DataKey> { other }));
     subscriber->ClearRequests();
     EXPECT_TRUE(subscriber->GetRequests().empty());
+}
+
+TEST(QuoteSubscriber, EveryEditMovesTheRevisionAndNoReadDoes)
+{
+    DataKey request;
+    request.Stock = STKPTR(1, L"A");
+    request.DataType = L"Tick";
+    struct Case {
+        const char* name;
+        std::function<void(QuoteSubscriber&)> edit;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "SetStocks", [](QuoteSubscriber& s) { s.SetStocks({ STKPTR(1, L"B") }); }, true },
+        { "AddStock", [](QuoteSubscriber& s) { s.AddStock(STKPTR(1, L"B")); }, true },
+        // Even an edit that finds nothing to change: the count only has to move when the sets do.
+        { "AddStock present", [](QuoteSubscriber& s) { s.AddStock(STKPTR(1, L"a")); }, true },
+        { "RemoveStock", [](QuoteSubscriber& s) { s.RemoveStock(STKPTR(1, L"A")); }, true },
+        { "ClearStocks", [](QuoteSubscriber& s) { s.ClearStocks(); }, true },
+        { "SetRequests", [](QuoteSubscriber& s) { s.SetRequests({}); }, true },
+        { "AddRequest", [](QuoteSubscriber& s) { s.AddRequest(DataKey()); }, true },
+        { "ClearRequests", [](QuoteSubscriber& s) { s.ClearRequests(); }, true },
+        { "GetStocks", [](QuoteSubscriber& s) { s.GetStocks(); }, false },
+        { "GetRequests", [](QuoteSubscriber& s) { s.GetRequests(); }, false },
+        { "IsStockWanted", [](QuoteSubscriber& s) { s.IsStockWanted(STKPTR(1, L"A"), true); }, false },
+        { "HasRequest", [&](QuoteSubscriber& s) { s.HasRequest(request); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+        subscriber->SetStocks({ STKPTR(1, L"A") });
+        subscriber->SetRequests({ request });
+        const std::uint64_t before = subscriber->Revision();
+        c.edit(*subscriber);
+        EXPECT_EQ(subscriber->Revision() != before, c.moves);
+    }
 }
 
 namespace {

@@ -4,11 +4,13 @@
 #include "sdk/codec/md5.h"
 #include "sdk/files/JsonFile.h"
 
+#include <expat.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -223,4 +225,80 @@ TEST(CommonParser, EncryptedFileWithMalformedXmlReportsError)
     EXPECT_FALSE(r.ParseEncryptedFile(file.Path(), key));
     EXPECT_EQ(r.errors, 1);
     EXPECT_TRUE(r.HasError());
+}
+
+namespace {
+
+// Every handler call as (kind, line, column); kinds: 's' start, 'e' end, 't' text, 'x' error.
+using Positions = std::vector<std::tuple<char, int, int>>;
+
+Positions ExpatPositions(const std::string& xml)
+{
+    struct State {
+        XML_Parser parser;
+        Positions seen;
+        void Add(char kind)
+        {
+            seen.emplace_back(kind, static_cast<int>(XML_GetCurrentLineNumber(parser)),
+                              static_cast<int>(XML_GetCurrentColumnNumber(parser)));
+        }
+    } state { XML_ParserCreate(nullptr), {} };
+    XML_SetUserData(state.parser, &state);
+    XML_SetElementHandler(
+        state.parser, [](void* data, const XML_Char*, const XML_Char**) { static_cast<State*>(data)->Add('s'); },
+        [](void* data, const XML_Char*) { static_cast<State*>(data)->Add('e'); });
+    XML_SetCharacterDataHandler(state.parser,
+                                [](void* data, const XML_Char*, int) { static_cast<State*>(data)->Add('t'); });
+    if (XML_Parse(state.parser, xml.data(), static_cast<int>(xml.size()), 1) == XML_STATUS_ERROR) state.Add('x');
+    XML_ParserFree(state.parser);
+    return state.seen;
+}
+
+class PositionRecorder : public CommonParser {
+public:
+    explicit PositionRecorder(bool skip)
+    {
+        if (skip) SkipHandlerPositions();
+    }
+    void OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int line, int column) override
+    {
+        seen.emplace_back('s', line, column);
+        CommonParser::OnStartElement(name, attributes, line, column);
+    }
+    void OnEndElement(const std::wstring& name, int line, int column) override
+    {
+        seen.emplace_back('e', line, column);
+        CommonParser::OnEndElement(name, line, column);
+    }
+    void OnCharacterData(const std::wstring&, int line, int column) override { seen.emplace_back('t', line, column); }
+    void OnError(int line, int column) override { seen.emplace_back('x', line, column); }
+
+    Positions seen;
+};
+
+}  // namespace
+
+TEST(CommonParser, HandlersGetExpatsPositionsUnlessTheReaderSkipsThem)
+{
+    // Line ends of every kind, several-byte characters before an element, an empty element, a
+    // section of character data, and one document that breaks off.
+    const std::string documents[] = {
+        "<a>\n  <b x=\"1\"/>\r\n<c>t\xE4\xB8\xAD\xF0\x9F\x98\x80<d/></c>\r<e><![CDATA[x\ny]]></e></a>",
+        "<a>\n<b>\xC3\xA9</b>\n<c></a>",
+    };
+    for (const std::string& xml : documents) {
+        TempFile file(xml);
+        const Positions expected = ExpatPositions(xml);
+        PositionRecorder reported(false);
+        reported.ParseFile(file.Path());
+        EXPECT_EQ(reported.seen, expected) << xml;
+
+        PositionRecorder skipping(true);
+        skipping.ParseFile(file.Path());
+        ASSERT_EQ(skipping.seen.size(), expected.size()) << xml;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const bool error = std::get<0>(expected[i]) == 'x';
+            EXPECT_EQ(skipping.seen[i], error ? expected[i] : std::make_tuple(std::get<0>(expected[i]), 0, 0)) << i;
+        }
+    }
 }

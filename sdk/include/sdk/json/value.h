@@ -78,7 +78,7 @@ public:
     public:
         enum DuplicationPolicy { noDuplication = 0, duplicate, duplicateOnCopy };
 
-        explicit CZString(ArrayIndex index) : m_index(index), m_cstr(nullptr) {}
+        explicit CZString(ArrayIndex index) : m_index(index) {}
         CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy);
         CZString(const CZString& other);
         CZString(CZString&& other) noexcept;
@@ -91,29 +91,34 @@ public:
         bool operator==(const CZString& other) const;
 
         ArrayIndex index() const { return m_index; }
-        const wchar_t* data() const { return m_inlined ? m_inline : m_cstr; }
+        // Null for an index key.
+        const wchar_t* data() const
+        {
+            return m_kind == kInlineName ? m_inline : (m_kind == kPointedName ? pointer() : nullptr);
+        }
         unsigned length() const { return m_bits >> 2; }
-        bool isName() const { return m_inlined || m_cstr != nullptr; }
+        bool isName() const { return m_kind != kIndexKey; }
 
     private:
         friend class Value;
 
+        enum Kind : unsigned char { kIndexKey, kPointedName, kInlineName };
         // Owned names this short (terminator included) live inside the key, in the room of the
         // pointer, which saves a heap block per member.
         static constexpr unsigned kInlineLength = 16;
         static constexpr unsigned kInlined = 3;
 
-        // The bytes a key uses from its start: the rest of the inline room is never touched, so
-        // a member's block ends there (keys inside members are never assigned to).
-        static std::size_t footprint(bool inlined, unsigned length)
+        // The bytes a key uses from its start: the rest of its room is never touched, so a
+        // member's block ends there (keys inside members are never assigned to).
+        static std::size_t footprint(Kind kind, unsigned length)
         {
-            // A short name also covers the pointer: a key starts out as an index key.
-            constexpr std::size_t kPointerEnd = offsetof(CZString, m_cstr) + sizeof(m_cstr);
-            const std::size_t nameEnd = offsetof(CZString, m_inline) + (length + 1) * sizeof(wchar_t);
-            return inlined && nameEnd > kPointerEnd ? nameEnd : kPointerEnd;
+            constexpr std::size_t kRoom = offsetof(CZString, m_inline);
+            if (kind == kIndexKey) return kRoom;
+            if (kind == kPointedName) return kRoom + sizeof(const wchar_t*);
+            return kRoom + (length + 1) * sizeof(wchar_t);
         }
         // Also the footprint of a copy or a move of this key.
-        std::size_t footprint() const { return footprint(m_inlined, length()); }
+        std::size_t footprint() const { return footprint(static_cast<Kind>(m_kind), length()); }
 
         void swap(CZString& other) noexcept;
         // Takes over the key of `other`, which is left without text; this key holds none.
@@ -123,6 +128,17 @@ public:
         unsigned policy() const { return m_bits & 3u; }
         // Written as one word: a later read of the whole word then needs no merge of parts.
         void setBits(unsigned policy, unsigned length) { m_bits = (length << 2) | policy; }
+        const wchar_t* pointer() const
+        {
+            const wchar_t* text = nullptr;
+            __builtin_memcpy(&text, m_inline, sizeof(text));
+            return text;
+        }
+        void setPointer(const wchar_t* text)
+        {
+            m_kind = kPointedName;
+            __builtin_memcpy(m_inline, &text, sizeof(text));
+        }
 
         // An index key holds its index; a name key its length (30 bits, above) and its
         // ownership (2 bits).
@@ -130,12 +146,10 @@ public:
             ArrayIndex m_index;
             std::uint32_t m_bits;
         };
-        bool m_inlined { false };
-        // A name's text: behind the pointer (null for an index key), or inline.
-        union {
-            const wchar_t* m_cstr;
-            wchar_t m_inline[kInlineLength];
-        };
+        unsigned char m_kind { kIndexKey };
+        // A name's text, or the pointer to it kept byte by byte: the key then needs no 8-byte
+        // alignment and can start in the unused tail of the value before it in a member.
+        wchar_t m_inline[kInlineLength];
     };
 
     // One element or member: its value, which stays where it is while the map around it
@@ -309,7 +323,8 @@ struct Value::Member {
 
     static std::size_t blockSize(std::size_t keyFootprint) { return offsetof(Member, first) + keyFootprint; }
 
-    Value second;
+    // The key starts in the value's unused tail.
+    [[no_unique_address]] Value second;
     CZString first;
 };
 
@@ -358,6 +373,8 @@ public:
 
     iterator find(const CZString& key) const;
     iterator lower_bound(const CZString& key) const;
+    // Room for `count` members in all, so that adding them grows nothing.
+    void reserve(std::uint32_t count);
     // Stores a new member just before `hint`, where its key belongs.
     iterator emplace_hint(iterator hint, CZString&& key, Value&& value);
     // The member under this name, a new null one when there is none; the keys are names.
@@ -367,6 +384,7 @@ public:
 
 private:
     void grow();
+    void reallocate(std::uint32_t capacity);
     // Puts a member made in `block` into the array; gives the block back when that fails.
     iterator place(iterator hint, void* block);
 

@@ -10,7 +10,9 @@
 // Threads: callbacks run on the high-performance centre's worker threads, possibly several at
 // once; the data they point at belongs to the poster and lives only during the call. Any
 // thread may read or edit the wanted sets: m_setLock guards both and is never held while
-// calling out.
+// calling out. Every edit of either set moves the edit count (Revision), so the subscription
+// service reads again only the subscribers that changed; the sets are read only as they are
+// kept here (GetStocks and GetRequests are final), so the count always tells.
 //
 // QuoteReceiver: the plain base of windows that are not reference counted. It owns a nested
 // subscriber that forwards the callbacks to it only while attached (EnsureSubscriber ...
@@ -42,8 +44,11 @@ public:
     QuoteSubscriber() = default;
     ~QuoteSubscriber() override;
 
-    std::set<STKPTR> GetStocks() override;
-    std::set<DataKey> GetRequests() override;
+    std::set<STKPTR> GetStocks() final;
+    std::set<DataKey> GetRequests() final;
+    // Moves with every call that edits the wanted sets, changed or not. Read it before the
+    // sets: an edit after that shows as a newer count next time.
+    std::uint64_t Revision();
     // Registers 30001 to 30005 at the high-performance centre, then adds this subscriber to
     // the subscription service.
     void Subscribe() override;
@@ -81,6 +86,7 @@ public:
 private:
     std::set<STKPTR> m_stocks;
     std::set<DataKey> m_requests;
+    std::uint64_t m_revision { 0 };
     std::mutex m_setLock;
 };
 

@@ -30,6 +30,11 @@ public:
     virtual void OnCharacterData(const std::wstring& text, int line, int column);
     virtual void OnError(int line, int column);
 
+protected:
+    // For a reader whose element and text handlers never read the line and column: they then get
+    // 0 for both and the parser is spared the look-ups. OnError still gets the position.
+    void SkipHandlerPositions() { m_handlerPositions = false; }
+
 private:
     struct Callbacks;
     // The attribute map of one element name, refilled in place while the element comes with the
@@ -42,6 +47,7 @@ private:
     };
 
     void* m_parser { nullptr };
+    bool m_handlerPositions { true };
     // The names of the open elements, outermost first; only the first m_depth are in use.
     std::vector<std::wstring> m_openNames;
     std::size_t m_depth { 0 };

@@ -1,0 +1,156 @@
+#include "subscribe/SubscriberTally.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "sdk/window/QuoteSubscriber.h"
+
+namespace Veko {
+
+namespace {
+
+// Equal keys may still differ in what a session or the agent manager is handed.
+bool SameSpelling(const STKPTR& a, const STKPTR& b)
+{
+    return a.MarketID == b.MarketID && a.VKCode == b.VKCode && a.Market == b.Market && a.Serial == b.Serial;
+}
+
+// The other members of a request compare exactly already.
+bool SameSpelling(const DataKey& a, const DataKey& b) { return SameSpelling(a.Stock, b.Stock); }
+
+template <class Holder>
+auto PlaceOf(std::vector<Holder>& holders, const void* order)
+{
+    return std::lower_bound(holders.begin(), holders.end(), order, [](const Holder& holder, const void* at) {
+        return std::less<const void*>()(holder.order, at);
+    });
+}
+
+}  // namespace
+
+template <class Key>
+void KeyTally<Key>::Change(const Holder& holder, const Set& before, const Set& now)
+{
+    const auto less = before.key_comp();
+    auto was = before.begin();
+    auto is = now.begin();
+    while (was != before.end() || is != now.end()) {
+        if (is == now.end() || (was != before.end() && less(*was, *is))) {
+            Drop(holder, *was++);
+        } else if (was == before.end() || less(*is, *was)) {
+            Take(holder, *is++);
+        } else {
+            if (!SameSpelling(*was, *is)) Respell(holder, *is);
+            ++was;
+            ++is;
+        }
+    }
+}
+
+// A new first holder may spell the key otherwise.
+template <class Key>
+void KeyTally<Key>::Take(const Holder& holder, const Key& key)
+{
+    std::vector<Holder>& holders = m_holders[key];
+    const auto place = PlaceOf(holders, holder.order);
+    if (place == holders.begin()) Unsettle(key);
+    holders.insert(place, holder);
+}
+
+template <class Key>
+void KeyTally<Key>::Drop(const Holder& holder, const Key& key)
+{
+    const auto found = m_holders.find(key);
+    if (found == m_holders.end()) return;
+    std::vector<Holder>& holders = found->second;
+    const auto place = PlaceOf(holders, holder.order);
+    if (place == holders.end() || place->order != holder.order) return;
+    if (place == holders.begin()) Unsettle(key);
+    holders.erase(place);
+    if (holders.empty()) m_holders.erase(found);
+}
+
+template <class Key>
+void KeyTally<Key>::Respell(const Holder& holder, const Key& key)
+{
+    const auto found = m_holders.find(key);
+    if (found != m_holders.end() && found->second.front().order == holder.order) Unsettle(key);
+}
+
+template <class Key>
+const Key& KeyTally<Key>::FirstSpelling(const std::vector<Holder>& holders, const Key& key)
+{
+    return *holders.front().keys->find(key);
+}
+
+template <class Key>
+void KeyTally<Key>::Settle(Set& subscribed, Set& added, Set& dropped)
+{
+    for (const Key& key : m_unsettled) {
+        const auto wanted = m_holders.find(key);
+        const auto held = subscribed.find(key);
+        if (wanted == m_holders.end()) {
+            if (held != subscribed.end()) dropped.insert(dropped.end(), subscribed.extract(held));
+            continue;
+        }
+        const Key& spelling = FirstSpelling(wanted->second, key);
+        if (held == subscribed.end()) {
+            added.insert(added.end(), spelling);
+            subscribed.insert(spelling);
+        } else if (!SameSpelling(*held, spelling)) {
+            subscribed.insert(subscribed.erase(held), spelling);
+        }
+    }
+    m_unsettled.clear();
+}
+
+template <class Key>
+typename KeyTally<Key>::Set KeyTally<Key>::Wanted() const
+{
+    Set wanted;
+    for (const auto& [key, holders] : m_holders) wanted.insert(wanted.end(), FirstSpelling(holders, key));
+    return wanted;
+}
+
+template class KeyTally<STKPTR>;
+template class KeyTally<DataKey>;
+
+void SubscriberTally::Add(Interface::QuoteSubscriberI* subscriber)
+{
+    Seen seen;
+    seen.counted = dynamic_cast<Kernel::QuoteSubscriber*>(subscriber);
+    m_seen.try_emplace(subscriber, std::move(seen));
+}
+
+void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
+{
+    const auto found = m_seen.find(subscriber);
+    if (found == m_seen.end()) return;
+    Seen& seen = found->second;
+    m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, {});
+    m_requests.Change({ subscriber, &seen.requests }, seen.requests, {});
+    m_seen.erase(found);
+}
+
+void SubscriberTally::Read()
+{
+    for (auto& [subscriber, seen] : m_seen) {
+        // Taken before the sets: an edit while they are read shows as a newer count next time.
+        std::uint64_t revision = 0;
+        if (seen.counted) {
+            revision = seen.counted->Revision();
+            if (seen.read && revision == seen.revision) continue;
+        }
+        StockSet stocks;
+        RequestSet requests;
+        m_read(*subscriber, &stocks, &requests);
+        m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, stocks);
+        m_requests.Change({ subscriber, &seen.requests }, seen.requests, requests);
+        seen.stocks.swap(stocks);
+        seen.requests.swap(requests);
+        seen.read = true;
+        seen.revision = revision;
+    }
+}
+
+}  // namespace Veko
