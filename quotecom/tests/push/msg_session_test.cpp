@@ -171,6 +171,8 @@ TEST_F(PushSessionTest, LoginSubscribesPubliclyAtOnceAndPrivatelyAfterTheFiveSec
     EXPECT_EQ(Subscription(true), expectedPrivate);
     EXPECT_EQ(Types(), (std::vector<int> { 1, 2 }));
 
+    // The status is set before it is posted: the last post may still be on its way.
+    WaitUntil([&] { return stage.hp->States().size() >= 2; });
     EXPECT_EQ(stage.hp->States(), (std::vector<int> { 1, 4 }));
     const Json::Value info = session->GetSessionInfo();
     EXPECT_EQ(info[L"ServerAddr"], Json::Value(L"127.0.0.1"));
@@ -313,6 +315,7 @@ TEST_F(PushSessionTest, OtherParametersLogOutAndConnectAnew)
     const auto subscriptions = Received(1);
     EXPECT_NE(subscriptions[0].connection, subscriptions[1].connection);
     EXPECT_TRUE(WaitUntil([&] { return Subscription(false)[L"uuid"] == Json::Value(L"u2"); }));
+    WaitUntil([&] { return stage.hp->States().size() >= 5; });
     EXPECT_EQ(stage.hp->States(), (std::vector<int> { 1, 4, 0, 1, 4 }));
 }
 

@@ -35,6 +35,8 @@ TEST_F(QuoteSessionLogin, LogsInOnBothConnectionsAndBecomesActive)
     EXPECT_EQ(stage.container->GetJPathValue(L"jpath://KRLT/Veko/System/Quote/TokenCode", Json::Value()), Json::Value(L"code"));
     // Keys the answer lacks are written as null all the same.
     EXPECT_TRUE(stage.container->Has(L"jpath://KRLT/Veko/System/Quote/RB"));
+    // The status is set before it is posted: the last post may still be on its way.
+    WaitUntil([&] { return stage.hp->States().size() >= 5; });
     EXPECT_EQ(stage.hp->States(), (std::vector<int> { 1, 2, 3, 4, 5 }));
 
     const Json::Value info = session->GetSessionInfo();
