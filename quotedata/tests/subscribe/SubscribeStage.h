@@ -197,7 +197,9 @@ protected:
         QuoteSubscribeSvc::Environment env;
         env.registerAgent = [this](const DataKey& key) { journal.Add(L"reg " + KeyText(key)); };
         env.unregisterAgent = [this](const DataKey& key) { journal.Add(L"unreg " + KeyText(key)); };
+        // Pushes may come from several threads at once.
         env.dataCentre = [this](int type) {
+            std::lock_guard guard(centresLock);
             centresAsked.push_back(type);
             return DataCenterRegistry::CentreHandle();
         };
@@ -230,6 +232,7 @@ protected:
     }
 
     Journal journal;
+    std::mutex centresLock;
     std::vector<int> centresAsked;
     Handle<TreeContainer> container { new TreeContainer() };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
