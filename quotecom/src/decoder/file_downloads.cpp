@@ -87,7 +87,8 @@ void FileDownloadQueue::RunDownloads(FileRequestLink& link)
                 PutFinished(task);
                 link.Finish(requestId, true, 0);
             } else if (task->list) {
-                waiting = link.Waiting(requestId);
+                // The list's next answers may have come, and ended it, while this one was looked at.
+                waiting = link.Waiting(requestId) || event->IsSet();
             } else {
                 // A chunk arrived: the task asks for the next one when its turn comes again.
                 Push(task);
