@@ -67,9 +67,9 @@ void DataCenterRegistry::Recreate(int type)
     CentreHandle centre;
     {
         Guard guard(m_lock);
-        m_centres.erase(type);
+        // Create moves the generation again when it stores the new centre.
+        if (m_centres.erase(type) != 0) NextGeneration();
         centre = Create(type);
-        NextGeneration();
     }
     if (centre) centre->Reinit();
 }

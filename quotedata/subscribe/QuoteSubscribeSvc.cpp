@@ -322,7 +322,7 @@ void QuoteSubscribeSvc::PushQuote(const STKPTR& stock, const Json::Value& flags,
     if (withOptions || withBonds) {
         const PushCentres centres = CentresForPush(stock, withOptions, withBonds);
         if (centres.options) RunOptionHook(*centres.options, stock, push->IsNewStatic);
-        if (centres.bonds) RunBondHook(*centres.bonds, stock);
+        if (centres.bonds) centres.bonds->RefreshYield(stock);
     }
     Post(MsgQuoteUpdate, push);
 }
@@ -406,8 +406,6 @@ void QuoteSubscribeSvc::RunOptionHook(OptionsDataCenter& centre, const STKPTR& s
 {
     RefreshOptionsOnPush(centre, stock, isNewStatic, [this](StockSet options) { return KeepWanted(std::move(options)); });
 }
-
-void QuoteSubscribeSvc::RunBondHook(BondsDataCenter& centre, const STKPTR& stock) { centre.RefreshYield(stock); }
 
 QuoteSubscribeSvc::StockSet QuoteSubscribeSvc::KeepWanted(StockSet stocks)
 {

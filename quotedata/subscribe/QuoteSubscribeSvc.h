@@ -128,9 +128,8 @@ private:
     // Posts on the high-performance centre with this service as recycler; without the centre
     // the payload is freed at once.
     void Post(std::uint32_t msgId, void* data);
-    // The calculations run on a quote push of an option or option subject, and of a bond.
+    // The calculations run on a quote push of an option or option subject.
     void RunOptionHook(OptionsDataCenter& centre, const STKPTR& stock, bool isNewStatic);
-    static void RunBondHook(BondsDataCenter& centre, const STKPTR& stock);
     // The centres the pushes work with, kept from one push to the next while the generation
     // stays. As the answer of CentresForPush it holds only the centres that may hold the stock.
     struct PushCentres {

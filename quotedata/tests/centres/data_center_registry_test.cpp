@@ -176,3 +176,16 @@ TEST(DataCenterRegistryTest, TheGenerationMovesWhenACentreIsStoredReplacedOrTheI
         EXPECT_EQ(DataCenterRegistry::Generation() != before, step.moves) << step.step;
     }
 }
+
+// A centre that could not be made again is still gone: who kept the old one must ask anew.
+TEST(DataCenterRegistryTest, RecreateThatMakesNothingStillMovesTheGeneration)
+{
+    bool canMake = true;
+    DataCenterRegistry registry([&](int type) { return canMake ? CountingCentre(type) : DataCenterRegistry::CentreHandle(); });
+    ASSERT_TRUE(registry.Get(DataCenterRegistry::BondsType));
+    canMake = false;
+    const std::uint64_t before = DataCenterRegistry::Generation();
+    registry.Recreate(DataCenterRegistry::BondsType);
+    EXPECT_NE(DataCenterRegistry::Generation(), before);
+    EXPECT_FALSE(registry.Get(DataCenterRegistry::BondsType));
+}

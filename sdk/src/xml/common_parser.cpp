@@ -268,14 +268,9 @@ void CommonParser::PushElementPath(const std::wstring& name)
 
 void CommonParser::PopElementPath()
 {
-    // Searching back from the end reads only the last name.
-    const wchar_t* begin = m_path.data();
-    for (const wchar_t* at = begin + m_path.size(); at != begin;) {
-        if (*--at == L'/') {
-            m_path.erase(static_cast<std::size_t>(at - begin));
-            return;
-        }
-    }
+    const std::size_t slash = m_path.rfind(L'/');
+    if (slash != std::wstring::npos)
+        m_path.erase(slash);
 }
 
 std::wstring CommonParser::GetCurrentElementName() const
