@@ -223,9 +223,7 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
             return m_items[at]->second;
     }
     if (m_size == m_capacity) grow();
-    void* block = detail::takeBlockQuickly(
-        Member::blockSize(CZString::footprint(
-            length < CZString::kInlineLength ? CZString::kInlineName : CZString::kPointedName, length)));
+    void* block = detail::takeBlockQuickly(Member::blockSize(CZString::ownedFootprint(length)));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
     try {
@@ -317,7 +315,7 @@ void Value::CZString::swap(CZString& other) noexcept
 void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
 {
     length &= 0x3FFFFFFFu;
-    if (length < kInlineLength) {
+    if (fitsInside(length)) {
         detail::copyWide(m_inline, text, length);
         m_inline[length] = L'\0';
         m_kind = kInlineName;

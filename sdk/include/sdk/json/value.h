@@ -117,6 +117,13 @@ public:
             if (kind == kPointedName) return kRoom + sizeof(const wchar_t*);
             return kRoom + (length + 1) * sizeof(wchar_t);
         }
+        // Whether an owned copy of a name this long lives inside the key.
+        static bool fitsInside(unsigned length) { return length < kInlineLength; }
+        // The footprint of a key that holds an owned copy of a name this long.
+        static std::size_t ownedFootprint(unsigned length)
+        {
+            return footprint(fitsInside(length) ? kInlineName : kPointedName, length);
+        }
         // Also the footprint of a copy or a move of this key.
         std::size_t footprint() const { return footprint(static_cast<Kind>(m_kind), length()); }
 
