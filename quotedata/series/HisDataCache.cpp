@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/codec.h"
+#include "platform/paths.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
@@ -57,10 +58,12 @@ bool ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset)
     return true;
 }
 
-// The whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::wstring& path, Bytes& out)
+// The whole file; false when it cannot be opened or read. `missing` tells that there is no
+// file at all.
+bool ReadWholeFile(const std::wstring& path, Bytes& out, bool* missing = nullptr)
 {
     FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (missing) *missing = fd.get() < 0 && errno == ENOENT;
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return false;
     out.resize(static_cast<std::size_t>(info.st_size));
@@ -80,13 +83,67 @@ void ReadHead(const std::wstring& path, Bytes& out)
     }
 }
 
-// Writes header and body to a temporary file of exactly that length, in one call where the
-// system allows, and puts it in place.
-bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
+// Data subfolders already looked up (and so made), by installation and relative name: without
+// it every read and save walks the folder's path once more. A remembered folder that has been
+// removed since holds no file for a read, and a write makes it again (FolderMemo::Restore).
+class FolderMemo {
+public:
+    static FolderMemo& Instance()
+    {
+        static FolderMemo* memo = new FolderMemo;
+        return *memo;
+    }
+
+    std::wstring Resolve(const std::wstring& relative)
+    {
+        std::wstring key = platform::GetProgramFolder();
+        key += L'\0';
+        key += relative;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (const auto found = m_folders.find(key); found != m_folders.end()) return found->second;
+        }
+        std::wstring folder = MarketTable::GetDataSubfolder(relative);
+        if (folder.empty()) return folder;
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_folders.size() >= Capacity) m_folders.clear();
+        m_folders.emplace(std::move(key), folder);
+        return folder;
+    }
+
+    // Makes a remembered folder again; false for a folder it never gave out.
+    bool Restore(const std::wstring& folder)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (std::erase_if(m_folders, [&folder](const auto& entry) { return entry.second == folder; }) == 0) return false;
+        }
+        return CreateDirectories(folder);
+    }
+
+private:
+    static constexpr std::size_t Capacity = 4096;
+    std::mutex m_lock;
+    std::map<std::wstring, std::wstring> m_folders;
+};
+
+std::string TemporaryPath(const std::string& target) { return target + ".tmp"; }
+
+int CreateTemporary(const std::wstring& path, const std::string& temporary)
 {
-    const std::string target = Narrow(path);
-    const std::string temporary = target + ".tmp";
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), flags, 0644);
+    if (fd < 0 && errno == ENOENT && FolderMemo::Instance().Restore(path.substr(0, path.rfind(L'/'))))
+        fd = ::open(temporary.c_str(), flags, 0644);
+    return fd;
+}
+
+// Header and body into a temporary file of exactly that length, in one call where the system
+// allows; nothing is left behind when it fails.
+bool WriteTemporary(const std::wstring& path, const std::string& temporary, const Bytes& header, const std::uint8_t* body,
+                    std::size_t bodySize)
+{
+    FileDescriptor fd(CreateTemporary(path, temporary));
     if (fd.get() < 0) return false;
     iovec parts[2] { { const_cast<std::uint8_t*>(header.data()), header.size() },
                      { const_cast<std::uint8_t*>(body), bodySize } };
@@ -106,11 +163,50 @@ bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8
         }
     }
     ok = ::close(fd.release()) == 0 && ok;
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+bool PutInPlace(const std::string& temporary, const std::string& target)
+{
+    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
+
+enum class Placed { Done, TargetExists, Failed };
+
+// Like PutInPlace, but an existing target stays untouched and so does the temporary file. A file
+// system that cannot refuse to replace answers TargetExists too, so the caller takes the usual way.
+Placed PutInPlaceIfAbsent(const std::string& temporary, const std::string& target)
+{
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return Placed::Done;
+    if (errno == EEXIST || errno == EINVAL || errno == ENOSYS) return Placed::TargetExists;
+    std::remove(temporary.c_str());
+    return Placed::Failed;
+}
+
+bool RewriteHead(const std::string& temporary, const Bytes& header)
+{
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CLOEXEC));
+    bool ok = fd.get() >= 0;
+    for (std::size_t done = 0; ok && done < header.size();) {
+        const ssize_t n = ::pwrite(fd.get(), header.data() + done, header.size() - done, static_cast<off_t>(done));
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
     }
-    return true;
+    ok = (fd.get() < 0 || ::close(fd.release()) == 0) && ok;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+// Writes header and body through a temporary file and puts it in place, so a failure or a crash
+// mid-write never costs the stored file.
+bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
+{
+    const std::string target = Narrow(path);
+    const std::string temporary = TemporaryPath(target);
+    return WriteTemporary(path, temporary, header, body, bodySize) && PutInPlace(temporary, target);
 }
 
 bool HasMagic(const Bytes& bytes) { return bytes.size() >= sizeof Magic && std::memcmp(bytes.data(), Magic, sizeof Magic) == 0; }
@@ -267,7 +363,7 @@ std::wstring HisDataCache::HisFilePath(const DataKey& key)
     } else {
         return {};
     }
-    folder = MarketTable::GetDataSubfolder(folder);
+    folder = FolderMemo::Instance().Resolve(folder);
     if (folder.empty()) return {};
     return folder + L"/" + file;
 }
@@ -290,10 +386,13 @@ std::wstring HisDataCache::ReadHisInfo(const std::wstring& path)
     return platform::Utf16ToWide(units);
 }
 
-Bytes HisDataCache::ReadHisBody(const std::wstring& path)
+Bytes HisDataCache::ReadHisBody(const std::wstring& path) { return ReadBody(path, nullptr); }
+
+Bytes HisDataCache::ReadBody(const std::wstring& path, bool* missing)
 {
     Bytes bytes;
-    if (path.empty() || !ReadWholeFile(path, bytes) || bytes.size() <= HeaderSize || !HasMagic(bytes)) return {};
+    if (missing) *missing = false;
+    if (path.empty() || !ReadWholeFile(path, bytes, missing) || bytes.size() <= HeaderSize || !HasMagic(bytes)) return {};
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(HeaderSize), bytes.end());
 }
 
@@ -315,15 +414,40 @@ bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
     return ReplaceFile(path, header, existing.data() + HeaderSize * (bodySize > 0), bodySize);
 }
 
-bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body)
+bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body) { return WriteBody(path, body, false); }
+
+namespace {
+
+// The header a body is written under: the stored file's, or zeros, marked as ours.
+Bytes BodyHeader(const std::wstring& path, bool readStored)
 {
-    if (path.empty()) return false;
     Bytes header(HeaderSize, 0);
-    ReadHead(path, header);
+    if (readStored) ReadHead(path, header);
     std::memcpy(header.data(), Magic, sizeof Magic);
     PutInt32(header, HisFileHeader::VersionOffset, 1);
+    return header;
+}
+
+}  // namespace
+
+bool HisDataCache::WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile)
+{
+    if (path.empty()) return false;
     // The file ends with the new body, so no older records linger behind a shorter one.
-    return ReplaceFile(path, header, body.data(), body.size());
+    if (!expectNoFile) return ReplaceFile(path, BodyHeader(path, true), body.data(), body.size());
+
+    // No stored header to keep, unless a file turns up in the meantime: then it is kept as above.
+    const std::string target = Narrow(path);
+    const std::string temporary = TemporaryPath(target);
+    const Bytes header = BodyHeader(path, false);
+    if (!WriteTemporary(path, temporary, header, body.data(), body.size())) return false;
+    switch (PutInPlaceIfAbsent(temporary, target)) {
+    case Placed::Done: return true;
+    case Placed::Failed: return false;
+    case Placed::TargetExists: break;
+    }
+    const Bytes stored = BodyHeader(path, true);
+    return (stored == header || RewriteHead(temporary, stored)) && PutInPlace(temporary, target);
 }
 
 // ---- the cache ------------------------------------------------------------------------------
@@ -335,7 +459,17 @@ HisDataCache& HisDataCache::Instance()
     return *cache;
 }
 
-Bytes HisDataCache::LoadBody(const DataKey& key) { return ReadHisBody(HisFilePath(key)); }
+Bytes HisDataCache::LoadBody(const DataKey& key)
+{
+    bool missing = false;
+    Bytes body = ReadBody(HisFilePath(key), &missing);
+    // Only cached series are saved; a history-trend day is read anew each time.
+    if (missing && !key.IsHisTrend())
+        m_noFileKeys.insert(key);
+    else
+        m_noFileKeys.erase(key);
+    return body;
+}
 
 Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
 {
@@ -436,6 +570,7 @@ void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
     Guard guard(m_cacheLock);
     m_seriesInfo.erase(key);
     m_seriesData.erase(key);
+    m_noFileKeys.erase(key);
     if (keepFile || !IsHisFileKind(key)) return;
     const std::wstring path = HisFilePath(key);
     if (FileExists(path)) std::remove(Narrow(path).c_str());
@@ -450,6 +585,7 @@ void HisDataCache::ClearMarket(int marketId)
     Guard guard(m_cacheLock);
     std::erase_if(m_seriesInfo, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
     std::erase_if(m_seriesData, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
+    std::erase_if(m_noFileKeys, [marketId](const DataKey& key) { return key.Stock.MarketID == marketId; });
 }
 
 void HisDataCache::ClearTrendDates(int marketId)
@@ -474,8 +610,14 @@ void HisDataCache::SaveSeries(const DataKey& key)
     Guard guard(m_cacheLock);
     const std::wstring path = HisFilePath(key);
     if (path.empty()) return;
-    if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) WriteHisHeader(key, InfoText(info->second));
-    if (const auto data = m_seriesData.find(key); data != m_seriesData.end()) WriteHisBody(path, data->second);
+    // Found missing when the series was loaded: most likely still so, which spares a look for it.
+    bool expectNoFile = m_noFileKeys.contains(key);
+    if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) {
+        WriteHisHeader(key, InfoText(info->second));
+        expectNoFile = false;
+    }
+    if (const auto data = m_seriesData.find(key); data != m_seriesData.end() && WriteBody(path, data->second, expectNoFile))
+        m_noFileKeys.erase(key);
 }
 
 // ---- trend requests -------------------------------------------------------------------------

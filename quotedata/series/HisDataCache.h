@@ -5,12 +5,13 @@
 // Threads: any thread may call any operation. cacheLock guards seriesInfo, seriesData and every
 // file access and is held for the whole of each operation; trendDateLock guards trendDates and is
 // only ever taken inside cacheLock (DropSeries) or alone; saveThreadLock guards the thread handle.
-// The file primitives take no lock of their own.
+// The file primitives take no lock of their own beyond the one of the data-folder memo.
 #pragma once
 
 #include <atomic>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,15 @@ public:
 private:
     Utility::VirDate TradingDayOf(const DataKey& key);
     Bytes LoadBody(const DataKey& key);
+    static Bytes ReadBody(const std::wstring& path, bool* missing);
+    // `expectNoFile` only chooses the cheaper way; the result is the same either way.
+    static bool WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile);
 
     std::map<DataKey, Json::Value> m_seriesInfo;
     std::map<DataKey, Bytes> m_seriesData;
     std::map<DataKey, Utility::VirDate> m_trendDates;
+    // Keys whose file was missing when their series was loaded and that have not been saved since.
+    std::set<DataKey> m_noFileKeys;
     Utility::RecMutex m_cacheLock;
     Utility::RecMutex m_trendDateLock;
 

@@ -1,5 +1,9 @@
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "FakeTimeService.h"
@@ -260,4 +264,143 @@ TEST_F(HisDataCacheTest, SaveThreadWritesQueuedKeysAndStopFinishesTheRest)
     ASSERT_TRUE(m_cache.StartSaveThread());
     m_cache.StopSaveThread();
     EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(Key(L"KLine_Min")))), (std::vector<int> { 1, 2 }));
+}
+
+namespace {
+
+// Files past `bytes` cannot grow while it lives: a write there stops short, then fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved {};
+    void (*m_signal)(int) { nullptr };
+};
+
+std::string FreshHeader()
+{
+    std::string header(9744, '\0');
+    header.replace(0, 12, std::string("VekoHis\0\1\0\0\0", 12));
+    return header;
+}
+
+}  // namespace
+
+TEST_F(HisDataCacheTest, SaveOfASeriesLoadedWithoutFileMeetsWhatCameMeanwhile)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const Bytes bars = Bars({ { 1, 10 }, { 2, 20 } });
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string header;
+    };
+    std::string withInfo = FreshHeader();
+    withInfo.replace(12, 4, std::string("\xE8\x03\0\0", 4));
+    withInfo.replace(16, 12, std::string("6\0000\0000\0000\0000\0000\0", 12));
+    withInfo.replace(528, 18, std::string("K\0L\0i\0n\0e\0_\0D\0a\0y\0", 18));
+    withInfo.replace(1552, 6, std::string("\"\0x\0\"\0", 6));
+    const std::vector<Case> cases {
+        { "nothing", [] {}, FreshHeader() },
+        // Another writer stored a header: it is kept, as when the file was there at the load.
+        { "a header", [&] { ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"x\"")); }, withInfo },
+        { "the folder went", [this] { std::filesystem::remove_all(m_root / "Data"); }, FreshHeader() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HisDataCache cache;
+        cache.DropSeries(day, false);
+        cache.MergeSeries(day, bars, 0);
+        c.meanwhile();
+        cache.SaveSeries(day);
+        EXPECT_EQ(DayFile(), c.header + std::string(bars.begin(), bars.end()));
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+        // Later saves keep the stored header too.
+        cache.MergeSeries(day, Bars({ { 3, 30 } }), 0);
+        ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"y\""));
+        cache.SaveSeries(day);
+        EXPECT_EQ(HisDataCache::ReadHisInfo(HisDataCache::HisFilePath(day)), L"\"y\"");
+        EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(day))), (std::vector<int> { 10, 20, 30 }));
+    }
+}
+
+TEST_F(HisDataCacheTest, FailedWritesLeaveTheStoredFileAndNoTemporary)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 } })));
+    const std::string stored = DayFile();
+    std::vector<std::pair<int, int>> many;
+    for (int i = 1; i <= 28; ++i) many.emplace_back(i, i);
+    const Bytes longer = Bars({ { 1, 1 }, { 2, 2 } });
+
+    {
+        // The limit cuts the body short: the rest is tried, refused, and the save gives up.
+        FileSizeLimit limit(9744 + 96 + 50);
+        HisDataCache cache;
+        cache.MergeSeries(day, Bars({ { 2, 20 }, { 3, 30 } }), 0);
+        cache.SaveSeries(day);
+        EXPECT_FALSE(HisDataCache::WriteHisBody(path, longer));
+
+        // A series whose file was missing at the load fails the same way and leaves no file.
+        const DataKey minute = Key(L"KLine_Min");
+        cache.MergeSeries(minute, longer, 0);
+        cache.SaveSeries(minute);
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his")));
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
+    }
+    EXPECT_EQ(DayFile(), stored);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+
+    // A file name taken by a folder cannot be replaced, whether the folder was there at the load
+    // or came after it.
+    for (const bool before : { true, false }) {
+        SCOPED_TRACE(before);
+        std::filesystem::remove_all(DataPath("1000/Hour"));
+        const auto occupy = [this] { std::filesystem::create_directories(DataPath("1000/Hour/600000.his")); };
+        HisDataCache cache;
+        if (before) occupy();
+        cache.MergeSeries(Key(L"KLine_Hour"), longer, 0);
+        if (!before) occupy();
+        cache.SaveSeries(Key(L"KLine_Hour"));
+        EXPECT_TRUE(std::filesystem::is_directory(DataPath("1000/Hour/600000.his")));
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Hour/600000.his.tmp")));
+    }
+}
+
+TEST_F(HisDataCacheTest, DataFoldersRemovedWhileRunningAreMadeAgainForWrites)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 } })));
+    std::filesystem::remove_all(m_root / "Data");
+
+    EXPECT_EQ(HisDataCache::HisFilePath(day), path);
+    EXPECT_TRUE(HisDataCache::ReadHisBody(path).empty());
+    Bytes out;
+    m_cache.GetSeries(day, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 2, 20 } })));
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(path)), std::vector<int> { 20 });
+    std::filesystem::remove_all(m_root / "Data");
+    EXPECT_TRUE(HisDataCache::WriteHisHeader(day, L"\"z\""));
+    EXPECT_EQ(HisDataCache::ReadHisInfo(path), L"\"z\"");
+
+    // A folder that no look-up gave out is not made.
+    const std::wstring elsewhere = platform::Utf8ToWide((m_root / "Other" / "x.his").string());
+    EXPECT_FALSE(HisDataCache::WriteHisBody(elsewhere, Bars({ { 1, 1 } })));
+    EXPECT_FALSE(std::filesystem::exists(m_root / "Other"));
 }
