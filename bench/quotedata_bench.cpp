@@ -145,6 +145,27 @@ void BM_MergeAndSaveSeries(benchmark::State& state)
 }
 BENCHMARK(BM_MergeAndSaveSeries)->Unit(benchmark::kMicrosecond);
 
+// The way an answer reaches the cache: its records are copied out of the packet into a new
+// buffer that the cache takes over, then saved as above.
+void BM_MergeAndSaveAnswerRecords(benchmark::State& state)
+{
+    Root();
+    const Veko::Bytes bytes = BarBytes();
+    Veko::DataKey key;
+    key.Stock = Veko::STKPTR(1000, L"600001");
+    key.DataType = L"KLine_Day";
+    Veko::HisDataCache cache;
+    for (auto _ : state) {
+        cache.MergeSeries(key, Veko::Bytes(bytes.data(), bytes.data() + bytes.size()), 0);
+        cache.SaveSeries(key);
+        state.PauseTiming();
+        cache.SaveQueue().TakeAll();
+        cache.DropSeries(key, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MergeAndSaveAnswerRecords)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteSameBytes(benchmark::State& state)
 {
     const Veko::Bytes bytes = BarBytes();

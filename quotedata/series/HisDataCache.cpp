@@ -508,9 +508,18 @@ void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
     m_seriesData[key] = out;
 }
 
-void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode)
+void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode) { Merge(key, data, nullptr, mode); }
+
+void HisDataCache::MergeSeries(const DataKey& key, Bytes&& data, int mode) { Merge(key, data, &data, mode); }
+
+void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOver, int mode)
 {
     if (data.empty()) return;
+    // Taken over whole where the series becomes the data; only read otherwise.
+    const auto take = [&data, handedOver]() -> Bytes {
+        if (handedOver) return std::move(*handedOver);
+        return data;
+    };
     Guard guard(m_cacheLock);
     const bool preferNewer = mode != 0;
     if (key.IsHisTrend()) {
@@ -538,7 +547,7 @@ void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode)
     }
     Bytes& series = entry->second;
     if (series.empty()) {
-        series = data;
+        series = take();
         if (IsHisFileKind(key)) m_saveQueue.Push(key);
     } else if (key.IsTrend()) {
         auto points = DecodeRecords<TrendPoint>(series);
@@ -554,7 +563,7 @@ void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode)
         MergeTicks(ticks, DecodeRecords<TickRecord>(data), preferNewer);
         series = EncodeRecords(ticks);
     } else {
-        series = data;
+        series = take();
     }
 }
 

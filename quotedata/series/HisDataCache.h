@@ -83,6 +83,8 @@ public:
     bool SetSeriesInfo(const DataKey& key, const Json::Value& info);
     void GetSeries(const DataKey& key, Bytes& out);
     void MergeSeries(const DataKey& key, const Bytes& data, int mode);
+    // The same; data handed over becomes the series without a copy where it replaces it whole.
+    void MergeSeries(const DataKey& key, Bytes&& data, int mode);
     void DropSeries(const DataKey& key, bool keepFile);
     // The key's cached series becomes `data`; a file kind is queued for saving.
     void ReplaceSeries(const DataKey& key, Bytes data);
@@ -111,6 +113,7 @@ public:
 private:
     Utility::VirDate TradingDayOf(const DataKey& key);
     Bytes LoadBody(const DataKey& key);
+    void Merge(const DataKey& key, const Bytes& data, Bytes* handedOver, int mode);
     static Bytes ReadBody(const std::wstring& path, bool* missing);
     // `expectNoFile` only chooses the cheaper way; the result is the same either way.
     static bool WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile);

@@ -404,3 +404,37 @@ TEST_F(HisDataCacheTest, DataFoldersRemovedWhileRunningAreMadeAgainForWrites)
     EXPECT_FALSE(HisDataCache::WriteHisBody(elsewhere, Bars({ { 1, 1 } })));
     EXPECT_FALSE(std::filesystem::exists(m_root / "Other"));
 }
+
+TEST_F(HisDataCacheTest, DataLentOrHandedOverMergesAlike)
+{
+    for (const bool handOver : { false, true }) {
+        SCOPED_TRACE(handOver);
+        HisDataCache cache;
+        const DataKey day = Key(handOver ? L"KLine_Min" : L"KLine_Day");
+        const auto merge = [&](Bytes data, int mode) {
+            if (handOver) {
+                cache.MergeSeries(day, std::move(data), mode);
+                return;
+            }
+            const Bytes lent = data;
+            cache.MergeSeries(day, lent, mode);
+            EXPECT_EQ(lent, data);
+        };
+        merge(Bars({ { 1, 10 }, { 2, 20 } }), 0);
+        merge(Bars({ { 2, 99 }, { 3, 30 } }), 1);
+        merge(Bars({ { 3, 77 } }), 0);
+        Bytes out;
+        cache.GetSeries(day, out);
+        EXPECT_EQ(Closes(out), (std::vector<int> { 10, 99, 30 }));
+    }
+    // A kind without records takes the last data as it stands, handed over or lent.
+    m_cache.MergeSeries(Key(L"Other"), Bytes { 1, 2 }, 0);
+    const Bytes other { 3 };
+    m_cache.MergeSeries(Key(L"Other"), other, 0);
+    Bytes out;
+    m_cache.GetSeries(Key(L"Other"), out);
+    EXPECT_EQ(out, other);
+    m_cache.MergeSeries(Key(L"Other"), Bytes { 4, 5 }, 0);
+    m_cache.GetSeries(Key(L"Other"), out);
+    EXPECT_EQ(out, (Bytes { 4, 5 }));
+}
