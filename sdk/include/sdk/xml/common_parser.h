@@ -10,11 +10,15 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Veko::Utility {
 
 using XmlAttributes = std::map<std::wstring, std::wstring>;
+
+// Expat's UTF-8 into `out`, whose buffer is reused.
+void AssignUtf8(std::wstring& out, std::string_view text);
 
 class BaseParser {
 public:
@@ -31,6 +35,14 @@ public:
     virtual void OnError(int line, int column);
 
 protected:
+    // Expat's own texts: UTF-8, names and attribute values NUL-terminated, attributes as name and
+    // value pairs ending in a null. The defaults convert them and call the handlers above; a
+    // reader of large files that compares and converts only what it keeps overrides all three,
+    // and its handlers get no positions.
+    virtual void OnStartElementUtf8(const char* name, const char** attributes);
+    virtual void OnEndElementUtf8(const char* name);
+    virtual void OnCharacterDataUtf8(const char* text, int length);
+
     // For a reader whose element and text handlers never read the line and column: they then get
     // 0 for both and the parser is spared the look-ups. OnError still gets the position.
     void SkipHandlerPositions() { m_handlerPositions = false; }
