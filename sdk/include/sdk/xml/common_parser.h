@@ -1,8 +1,9 @@
 // Event-driven XML readers over Expat.
 //
-// `BaseParser` turns Expat's callbacks into virtual calls with wide strings; `CommonParser`
-// keeps the slash-separated path of the open elements ("/Root/Stocks/Stock") so a reader can
-// recognise an element by where it stands. A reader object is used by one thread at a time.
+// `BaseParser` turns Expat's callbacks into virtual calls with wide strings, or with Expat's own
+// UTF-8 texts for a reader that overrides those; `CommonParser` keeps the slash-separated path of
+// the open elements ("/Root/Stocks/Stock") for the wide handlers, so a reader can recognise an
+// element by where it stands. A reader object is used by one thread at a time.
 //
 // The name, attribute and text arguments of the handlers live in the reader and are reused for
 // later calls, so a large file costs no allocation per element; a handler copies what it keeps.
