@@ -187,8 +187,16 @@ BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The SDK reader alone, with no handlers: the floor under the name-table load.
+// The SDK reader alone, with no handlers: with wide texts as most readers take them, and with
+// Expat's UTF-8 texts as the name-table reader takes them (the floor under the name-table load).
 class NullParser : public Veko::Utility::CommonParser {};
+
+class NullUtf8Parser : public Veko::Utility::CommonParser {
+protected:
+    void OnStartElementUtf8(const char*, const char**) override {}
+    void OnEndElementUtf8(const char*) override {}
+    void OnCharacterDataUtf8(const char*, int) override {}
+};
 
 void BM_SdkParserOnly(benchmark::State& state)
 {
@@ -199,5 +207,15 @@ void BM_SdkParserOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SdkParserOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SdkUtf8ParserOnly(benchmark::State& state)
+{
+    const auto path = platform::Utf8ToWide(NameTablePath().string());
+    for (auto _ : state) {
+        NullUtf8Parser parser;
+        benchmark::DoNotOptimize(parser.ParseFile(path));
+    }
+}
+BENCHMARK(BM_SdkUtf8ParserOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

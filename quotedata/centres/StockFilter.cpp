@@ -7,9 +7,10 @@ StockFilter::Probe::Probe(const STKPTR& key)
     // A polynomial over the market and the folded code, then a finaliser that spreads every input
     // bit over the two halves the marks are taken from.
     std::uint64_t hash = static_cast<std::uint32_t>(key.MarketID);
-    for (const wchar_t c : key.VKCode) {
-        if (c == L'\0') break;
-        hash = hash * 31 + static_cast<std::uint32_t>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
+    // The terminator ends the walk as an inner U+0000 does.
+    for (const wchar_t* at = key.VKCode.c_str(); *at != L'\0'; ++at) {
+        const auto c = static_cast<std::uint32_t>(*at);
+        hash = hash * 31 + (c - L'A' < 26u ? c + (L'a' - L'A') : c);
     }
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdULL;

@@ -18,6 +18,7 @@
 #include "sdk/util/JsonGetters.h"
 #include "subscribe/PushHooks.h"
 #include "subscribe/QuoteProxy.h"
+#include "subscribe/SpareBlocks.h"
 
 namespace Veko {
 
@@ -46,24 +47,22 @@ struct PushFlags {
     const Json::Value* flashFlag { nullptr };
 };
 
-// Each look-up searches the object's keys, so the names go from the likeliest on, and once as
-// many were found as the object has members the others are known to be absent: an ordinary
-// update's flags cost one look-up per member. The names are plain texts of known length, so no
-// wide string is built and none is measured.
+// One walk over the members, each name compared as it stands: the flags object is small, and
+// neither a look-up per name nor a wide string per member is needed.
 PushFlags ReadPushFlags(const Json::Value& flags)
 {
+    using namespace std::string_view_literals;
     PushFlags read;
     if (!flags.isObject()) return read;
-    static constexpr std::wstring_view names[] = { L"IsNewQuote", L"IsNewTick", L"IsNewStatic", L"IsMainFund",
-                                                   L"FlashFlag" };
-    const Json::Value** const slots[] = { &read.isNewQuote, &read.isNewTick, &read.isNewStatic, &read.isMainFund,
-                                          &read.flashFlag };
-    std::size_t left = flags.size();
-    for (std::size_t i = 0; i < std::size(names) && left != 0; ++i) {
-        const Json::Value* member = flags.find(names[i].data(), names[i].data() + names[i].size());
-        if (!member) continue;
-        *slots[i] = member;
-        --left;
+    const auto end = flags.end();
+    for (auto member = flags.begin(); member != end; ++member) {
+        const std::wstring_view name = member.nameView();
+        const Json::Value* const value = &*member;
+        if (name == L"IsNewQuote"sv) read.isNewQuote = value;
+        else if (name == L"IsNewTick"sv) read.isNewTick = value;
+        else if (name == L"IsNewStatic"sv) read.isNewStatic = value;
+        else if (name == L"IsMainFund"sv) read.isMainFund = value;
+        else if (name == L"FlashFlag"sv) read.flashFlag = value;
     }
     return read;
 }
@@ -91,8 +90,8 @@ void MergeOrdered(Set& into, Set& from)
     }
 }
 
-// A quote update and its quote copy in one allocation: the record's Quote points into it, so the
-// record lasts as long as the last holder of the copy. (A Linux wide string keeps only three
+// A quote update and its quote copy in one allocation, kept for reuse once freed: the record's
+// Quote points into it, so the record lasts as long as the last holder of the copy. (A Linux wide string keeps only three
 // characters in place, so copying the stock's code costs a push a second allocation.)
 struct PushWithQuote {
     explicit PushWithQuote(const DynItemData& block) : quote(block) {}
@@ -102,7 +101,7 @@ struct PushWithQuote {
 
 QuotePush* NewPushWithQuote(const DynItemData& block)
 {
-    auto both = std::make_shared<PushWithQuote>(block);
+    auto both = std::allocate_shared<PushWithQuote>(SpareAllocator<PushWithQuote>(), block);
     PushWithQuote* const at = both.get();
     // The record's copy takes over the count of `both`: no count is raised and dropped again.
     at->push.Quote = std::shared_ptr<DynItemData>(std::move(both), &at->quote);
@@ -341,12 +340,34 @@ void QuoteSubscribeSvc::PushRecord(const STKPTR& stock, const Json::Value&) { Po
 
 void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
 {
-    const auto centre = GetHPMsgCenter();
+    Handle<Interface::HPMsgCenterI> found;
+    Interface::HPMsgCenterI* centre = KeptPostCentre();
+    if (!centre) {
+        found = GetHPMsgCenter();
+        centre = found.get();
+    }
     if (!centre) {
         Recycle(msgId, data);
         return;
     }
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
+}
+
+Interface::HPMsgCenterI* QuoteSubscribeSvc::KeptPostCentre()
+{
+    Interface::ContainerI* const container = Kernel::g_container.load(std::memory_order_acquire);
+    if (!container || !container->IsRunning()) {
+        // Looked up afresh each time, as the getter does; kept again once the container runs.
+        m_postCentre.store(nullptr, std::memory_order_relaxed);
+        return nullptr;
+    }
+    if (Interface::HPMsgCenterI* const kept = m_postCentre.load(std::memory_order_acquire)) return kept;
+    Handle<Interface::HPMsgCenterI> found = GetHPMsgCenter();
+    if (!found) return nullptr;
+    std::lock_guard guard(m_postCentreLock);
+    if (m_postCentresHeld.empty() || m_postCentresHeld.back() != found) m_postCentresHeld.push_back(found);
+    m_postCentre.store(found.get(), std::memory_order_release);
+    return found.get();
 }
 
 // The centres are asked again only when the generation moved; between times a push asks the

@@ -26,13 +26,16 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "centres/DataCenterRegistry.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
+#include "sdk/core/SpinLock.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/kernel/HPMsgCenterI.h"
 #include "sdk/kernel/MsgRecycleI.h"
 #include "subscribe/SubscriberTally.h"
 
@@ -128,6 +131,8 @@ private:
     // Posts on the high-performance centre with this service as recycler; without the centre
     // the payload is freed at once.
     void Post(std::uint32_t msgId, void* data);
+    // The centre kept for posting while the container runs, or null; no count is taken.
+    Interface::HPMsgCenterI* KeptPostCentre();
     // The calculations run on a quote push of an option or option subject.
     void RunOptionHook(OptionsDataCenter& centre, const STKPTR& stock, bool isNewStatic);
     // The centres the pushes work with, kept from one push to the next while the generation
@@ -156,11 +161,17 @@ private:
     // Taken while the proxy list is found or made, so two proxies never make two lists.
     std::mutex m_proxyListLock;
     // Guards m_pushCentres only; held while the kept centres' lock-free filters are asked.
-    std::mutex m_centreLock;
+    Utility::SpinLock m_centreLock;
     PushCentres m_pushCentres;
     // When m_pushCentres holds no centre: its generation shifted left by 2, with bit 0 set when
     // the options centre was asked and bit 1 for the bonds centre; else 0. Read without the lock.
     std::atomic<std::uint64_t> m_noCentres { 0 };
+    // While the container runs the getter answers one centre; the service keeps it so that a
+    // post takes no count on it. A centre once kept stays held until the service ends, as a
+    // push on another thread may still be posting to it when the container stops.
+    Utility::SpinLock m_postCentreLock;
+    std::vector<Utility::Handle<Interface::HPMsgCenterI>> m_postCentresHeld;
+    std::atomic<Interface::HPMsgCenterI*> m_postCentre { nullptr };
     std::atomic<bool> m_optionCalc { true };
     std::atomic<bool> m_bondCalc { true };
 };

@@ -75,7 +75,7 @@ std::wstring UpperCode(const std::wstring& code)
 
 // ---- ItemStore ------------------------------------------------------------------------------
 
-ItemRecord* ItemStore::Create(const BaseItemData& data, const DynItemData& quote)
+ItemRecord* ItemStore::Create(BaseItemData&& data, const DynItemData& quote)
 {
     Slot* slot = nullptr;
     if (!m_free.empty()) {
@@ -94,7 +94,7 @@ ItemRecord* ItemStore::Create(const BaseItemData& data, const DynItemData& quote
         slot = &m_blocks.back()[m_used++];
     }
     try {
-        return new (slot) ItemRecord(data, quote);
+        return new (slot) ItemRecord(std::move(data), quote);
     } catch (...) {
         m_free.push_back(slot);
         throw;
@@ -248,7 +248,7 @@ void MarketRecord::IndexItem(int itemIndex)
     if (!data.BRCode.empty()) m_brCodeIndex[CodeKey(data.BRCode)] = itemIndex;
 }
 
-int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
+int MarketRecord::AddItem(BaseItemData item, const DynItemData& quote)
 {
     Guard guard(RecordLock);
     const int index = static_cast<int>(m_items.size());
@@ -256,7 +256,7 @@ int MarketRecord::AddItem(const BaseItemData& item, const DynItemData& quote)
     if (group == m_groups.end()) group = m_groups.emplace(item.GroupID, MarketGroup()).first;
     // The list has room before the record is made, so that adding it cannot fail.
     if (m_items.size() == m_items.capacity()) m_items.reserve(std::max<std::size_t>(16, 2 * m_items.size()));
-    ItemRecord* record = m_store.Create(item, quote);
+    ItemRecord* record = m_store.Create(std::move(item), quote);
     record->Data.Market = Base.Market;
     record->Data.Serial = index;
     record->Data.AskBidCount = group->second.AskBidCount;
@@ -467,7 +467,7 @@ void MarketRecord::LoadNameTable()
     const int first = GetItemCount();
     m_deferIndexing = true;
     ItemDataXMLParser parser(*this);
-    parser.ParseFile(path);
+    parser.ReadFile(path);
     m_deferIndexing = false;
     for (int i = first; i < GetItemCount(); ++i) IndexItem(i);
 }

@@ -50,7 +50,7 @@ struct ItemRecord {
     Utility::RecMutex Lock;
 
     ItemRecord() = default;
-    ItemRecord(const BaseItemData& data, const DynItemData& quote) : Data(data), Quote(quote) {}
+    ItemRecord(BaseItemData&& data, const DynItemData& quote) : Data(std::move(data)), Quote(quote) {}
 };
 
 // Item records cut from blocks of several and reused after a removal: a large name table then
@@ -61,7 +61,7 @@ public:
     ItemStore(ItemStore&& other) noexcept = default;
     ItemStore& operator=(ItemStore&&) = delete;
 
-    ItemRecord* Create(const BaseItemData& data, const DynItemData& quote);
+    ItemRecord* Create(BaseItemData&& data, const DynItemData& quote);
     void Destroy(ItemRecord* record) noexcept;
     // Gives every block back; the records in them are destroyed already.
     void Release() noexcept;
@@ -100,7 +100,8 @@ public:
 
     // Items (callers hold the table lock and, for whole-list work, the items lock).
     void ReserveItems(int count);
-    int AddItem(const BaseItemData& item, const DynItemData& quote);
+    // The record takes the item's texts over.
+    int AddItem(BaseItemData item, const DynItemData& quote);
     bool RemoveItem(int itemIndex);
     void ClearItems();
     int ClearQuotes();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/codec.h"
 #include "platform/crt.h"
 #include "tables/MarketTable.h"
 
@@ -50,35 +51,44 @@ int IntAttribute(const Utility::XmlAttributes& attributes, const std::wstring& n
     return _wtoi(Attribute(attributes, name));
 }
 
-// _wtoi's value. Plain digits, all a name table writes, are read here; the rest goes to _wtoi.
-int IntText(const std::wstring& text)
+// _wtoi's value of a UTF-8 text. Plain digits, all a name table writes, are read here; the rest
+// goes to _wtoi.
+int IntText(std::string_view text)
 {
-    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     // Nine digits cannot overflow.
-    if (text.size() == first || text.size() - first > 9) return _wtoi(text.c_str());
+    if (text.size() == first || text.size() - first > 9) return _wtoi(platform::Utf8ToWide(text).c_str());
     int value = 0;
     for (std::size_t i = first; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c < L'0' || c > L'9') return _wtoi(text.c_str());
-        value = value * 10 + (c - L'0');
+        const char c = text[i];
+        if (c < '0' || c > '9') return _wtoi(platform::Utf8ToWide(text).c_str());
+        value = value * 10 + (c - '0');
     }
     return first ? -value : value;
 }
 
-int IntTextAttribute(const Utility::XmlAttributes& attributes, const std::wstring& name)
+// Whether the NUL-terminated `text` is `literal`; reads no further than the first difference.
+bool Is(const char* text, std::string_view literal)
 {
-    const auto found = attributes.find(name);
-    return found == attributes.end() ? 0 : IntText(found->second);
+    for (const char c : literal) {
+        if (*text++ != c) return false;
+    }
+    return *text == '\0';
 }
 
-// Equal texts, compared from the end: the paths and names a reader tells apart differ there.
-bool SameText(const std::wstring& text, std::wstring_view literal)
+// The value of the attribute `name` among Expat's name and value pairs; null when absent.
+const char* Utf8Attribute(const char** attributes, std::string_view name)
 {
-    if (text.size() != literal.size()) return false;
-    for (std::size_t i = literal.size(); i-- > 0;) {
-        if (text[i] != literal[i]) return false;
+    for (const char** a = attributes; a[0]; a += 2) {
+        if (Is(a[0], name)) return a[1];
     }
-    return true;
+    return nullptr;
+}
+
+int IntUtf8Attribute(const char** attributes, std::string_view name)
+{
+    const char* value = Utf8Attribute(attributes, name);
+    return value ? IntText(value) : 0;
 }
 
 // The path of the element's parent while the element itself is open; valid until the path changes.
@@ -93,31 +103,32 @@ bool IsVersionedRoot(const std::wstring& path, const std::wstring& name, const U
     return path.empty() && name == L"Root" && std::wcscmp(Attribute(attributes, Key::Version), L"1.1") == 0;
 }
 
-// A number as _wtof reads it. Plain decimals of up to 15 digits, all a name table writes, are
+// A UTF-8 number as _wtof reads it. Plain decimals of up to 15 digits, all a name table writes, are
 // read here: the digits as an integer below 2^53 and an exact power of ten of at most 22 make
 // one correctly rounded division, which is what a correct reader gives. The rest goes to _wtof.
-double RealText(const std::wstring& text)
+double RealText(std::string_view text)
 {
     static constexpr double Powers[] = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const auto general = [text] { return _wtof(platform::Utf8ToWide(text).c_str()); };
+    const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
     std::uint64_t digits = 0;
     int count = 0;
     int decimals = 0;
     bool point = false;
     for (std::size_t i = first; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c >= L'0' && c <= L'9') {
-            if (++count > 15) return _wtof(text.c_str());
-            digits = digits * 10 + static_cast<std::uint64_t>(c - L'0');
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return general();
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
             decimals += point;
-        } else if (c == L'.' && !point) {
+        } else if (c == '.' && !point) {
             point = true;
         } else {
-            return _wtof(text.c_str());
+            return general();
         }
     }
-    if (count == 0) return _wtof(text.c_str());
+    if (count == 0) return general();
     const double value = static_cast<double>(digits) / Powers[decimals];
     return first ? -value : value;
 }
@@ -191,40 +202,24 @@ void MarketDataXMLParser::OnEndElement(const std::wstring& name, int line, int c
 
 void MarketDataXMLParser::OnCharacterData(const std::wstring& text, int, int) { m_text += text; }
 
-// A fresh item that keeps the text buffers and alias entries of the last one, so that reading an
-// item needs no allocation of its own; the table copies the item when it adds it.
 void ItemDataXMLParser::ResetItem()
 {
-    ClearAliases();
-    // Assigning empty texts keeps the buffers' room.
+    // The table took the last item's texts over; what is left is assigned afresh.
     static const BaseItemData Fresh;
     m_item = Fresh;
 }
 
-void ItemDataXMLParser::ClearAliases()
+void ItemDataXMLParser::AddAlias(const char* name)
 {
-    auto& aliases = m_item.AliasName;
-    while (!aliases.empty()) m_spareAliases.push_back(aliases.extract(aliases.begin()));
+    Utility::AssignUtf8(m_aliasName, name);
+    // A repeated name keeps its last text.
+    Utility::AssignUtf8(m_item.AliasName[m_aliasName], m_text);
 }
 
-void ItemDataXMLParser::AddAlias(const std::wstring& name)
+void ItemDataXMLParser::EnterElement(const char* name)
 {
-    auto& aliases = m_item.AliasName;
-    if (m_spareAliases.empty() || aliases.contains(name)) {
-        aliases[name] = m_text;
-        return;
-    }
-    auto node = std::move(m_spareAliases.back());
-    m_spareAliases.pop_back();
-    node.key() = name;
-    node.mapped() = m_text;
-    aliases.insert(std::move(node));
-}
-
-void ItemDataXMLParser::EnterElement(const std::wstring& name)
-{
-    static constexpr std::wstring_view Chain[] { L"Root"sv, L"Stocks"sv, L"Stock"sv, L"AliasName"sv };
-    if (m_beyond == 0 && m_matched < static_cast<int>(std::size(Chain)) && SameText(name, Chain[m_matched]))
+    static constexpr std::string_view Chain[] { "Root"sv, "Stocks"sv, "Stock"sv, "AliasName"sv };
+    if (m_beyond == 0 && m_matched < static_cast<int>(std::size(Chain)) && Is(name, Chain[m_matched]))
         ++m_matched;
     else
         ++m_beyond;
@@ -232,34 +227,36 @@ void ItemDataXMLParser::EnterElement(const std::wstring& name)
 
 void ItemDataXMLParser::LeaveElement()
 {
-    // As the path, an end with nothing open changes nothing.
+    // An end with nothing open changes nothing.
     if (m_beyond > 0) --m_beyond;
     else if (m_matched > 0) --m_matched;
 }
 
-void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
-                                       int column)
+void ItemDataXMLParser::OnStartElementUtf8(const char* name, const char** attributes)
 {
-    // The path is still the parent's.
+    // The place is still the parent's.
     switch (CurrentPlace()) {
     case InStock:
         m_text.clear();
-        if (SameText(name, L"Parameter"sv)) ReadParameter(attributes);
-        else if (SameText(name, L"AliasName"sv)) ClearAliases();
+        m_keepText = true;
+        if (Is(name, "Parameter"sv)) ReadParameter(attributes);
+        else if (Is(name, "AliasName"sv)) m_item.AliasName.clear();
         break;
     case InAliases:
         m_text.clear();
+        m_keepText = true;
         break;
     case InStocks:
-        if (!SameText(name, L"Stock"sv)) break;
+        if (!Is(name, "Stock"sv)) break;
         ResetItem();
-        m_item.GroupID = IntTextAttribute(attributes, Key::GroupID);
-        m_item.CheckSum = IntTextAttribute(attributes, Key::CheckSum);
+        m_item.GroupID = IntUtf8Attribute(attributes, "GroupID"sv);
+        m_item.CheckSum = IntUtf8Attribute(attributes, "CheckSum"sv);
         break;
     case InRoot:
-        if (SameText(name, L"Stocks"sv)) {
+        if (Is(name, "Stocks"sv)) {
             // Read wide so that a count past the int range does not wrap.
-            const long long count = _wtoi64(Attribute(attributes, Key::Count));
+            const char* text = Utf8Attribute(attributes, "Count"sv);
+            const long long count = text ? _wtoi64(platform::Utf8ToWide(text).c_str()) : 0;
             if (count > 0) m_market.ReserveItems(static_cast<int>(std::min<long long>(count, MaxReservedItems)));
         }
         break;
@@ -267,82 +264,85 @@ void ItemDataXMLParser::OnStartElement(const std::wstring& name, const Utility::
         break;
     }
     EnterElement(name);
-    CommonParser::OnStartElement(name, attributes, line, column);
 }
 
-void ItemDataXMLParser::ReadParameter(const Utility::XmlAttributes& attributes)
+void ItemDataXMLParser::ReadParameter(const char** attributes)
 {
-    // An absent attribute reads 0. One pass over the attributes instead of a look-up for each;
-    // the names differ in length.
+    // An absent attribute reads 0. One pass over the attributes instead of a look-up for each.
     m_item.PriceRate = 0;
     m_item.Deci = 0;
     m_item.ContractMultiple = 0;
     m_item.MinTradeUnit = 0;
     m_item.PriceMovement = 0;
     m_item.VolShowUnit = 0;
-    for (const auto& [key, value] : attributes) {
-        switch (key.size()) {
-        case 9:
-            if (SameText(key, L"PriceRate"sv)) m_item.PriceRate = IntText(value);
-            break;
-        case 4:
-            if (SameText(key, L"Deci"sv)) m_item.Deci = IntText(value);
-            break;
-        case 16:
-            if (SameText(key, L"ContractMultiple"sv)) m_item.ContractMultiple = RealText(value);
-            break;
-        case 12:
-            if (SameText(key, L"MinTradeUnit"sv)) m_item.MinTradeUnit = IntText(value);
-            break;
-        case 13:
-            if (SameText(key, L"PriceMovement"sv)) m_item.PriceMovement = RealText(value);
-            break;
-        case 11:
-            if (SameText(key, L"VolShowUnit"sv)) m_item.VolShowUnit = IntText(value);
-            break;
-        default:
-            break;
-        }
+    for (const char** a = attributes; a[0]; a += 2) {
+        const char* key = a[0];
+        const char* value = a[1];
+        if (Is(key, "PriceRate"sv)) m_item.PriceRate = IntText(value);
+        else if (Is(key, "Deci"sv)) m_item.Deci = IntText(value);
+        else if (Is(key, "ContractMultiple"sv)) m_item.ContractMultiple = RealText(value);
+        else if (Is(key, "MinTradeUnit"sv)) m_item.MinTradeUnit = IntText(value);
+        else if (Is(key, "PriceMovement"sv)) m_item.PriceMovement = RealText(value);
+        else if (Is(key, "VolShowUnit"sv)) m_item.VolShowUnit = IntText(value);
     }
 }
 
-void ItemDataXMLParser::OnEndElement(const std::wstring& name, int line, int column)
+void ItemDataXMLParser::OnEndElementUtf8(const char* name)
 {
-    // The path is the parent's from here on.
-    CommonParser::OnEndElement(name, line, column);
     LeaveElement();
+    // The place is the parent's from here on.
     switch (CurrentPlace()) {
     case InStock:
-        if (SameText(name, L"Name"sv)) m_item.Name = m_text;
-        else if (SameText(name, L"VKCode"sv)) m_item.VKCode = m_text;
-        else if (SameText(name, L"BRCode"sv)) m_item.BRCode = m_text;
-        else if (SameText(name, L"Variety"sv)) m_item.Variety = m_text;
-        else if (SameText(name, L"ExpireMonth"sv)) m_item.ExpireMonth = IntText(m_text);
+        // Text between an item's elements is never read.
+        m_keepText = false;
+        if (Is(name, "Name"sv)) Utility::AssignUtf8(m_item.Name, m_text);
+        else if (Is(name, "VKCode"sv)) Utility::AssignUtf8(m_item.VKCode, m_text);
+        else if (Is(name, "BRCode"sv)) Utility::AssignUtf8(m_item.BRCode, m_text);
+        else if (Is(name, "Variety"sv)) Utility::AssignUtf8(m_item.Variety, m_text);
+        else if (Is(name, "ExpireMonth"sv)) m_item.ExpireMonth = IntText(m_text);
         break;
     case InAliases:
+        m_keepText = false;
         AddAlias(name);
         break;
     case InStocks:
-        if (SameText(name, L"Stock"sv)) CommitItem();
+        if (Is(name, "Stock"sv)) CommitItem();
         break;
     default:
         break;
     }
 }
 
+bool ItemDataXMLParser::ReadFile(const std::wstring& path)
+{
+    const bool ok = ParseFile(path);
+    AddPendingItems();
+    return ok;
+}
+
 void ItemDataXMLParser::CommitItem()
 {
     m_item.MarketID = m_market.Base.MarketID;
-    // A name table brings no quotes: every item starts from the same cleared block.
-    static const DynItemData NoQuote;
-    m_market.AddItem(m_item, NoQuote);
+    m_pending.push_back(std::move(m_item));
     if (++g_itemsRead % 200 == 0) {
+        AddPendingItems();
         auto* yield = g_yield.load();
         (yield ? yield : SleepOneMillisecond)();
     }
 }
 
-void ItemDataXMLParser::OnCharacterData(const std::wstring& text, int, int) { m_text += text; }
+void ItemDataXMLParser::AddPendingItems()
+{
+    // A name table brings no quotes: every item starts from the same cleared block.
+    static const DynItemData NoQuote;
+    for (BaseItemData& item : m_pending) m_market.AddItem(std::move(item), NoQuote);
+    m_pending.clear();
+}
+
+void ItemDataXMLParser::OnCharacterDataUtf8(const char* text, int length)
+{
+    if (m_keepText) m_text.append(text, static_cast<std::size_t>(length));
+}
 
 void ResumeXMLParser::OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line,
                                      int column)

@@ -34,29 +34,35 @@ private:
     std::wstring m_text;
 };
 
-// "NameTable.xml" into one market; existing items stay.
+// "NameTable.xml" into one market; existing items stay. It reads Expat's UTF-8 texts directly,
+// converting only the texts an item keeps.
 class ItemDataXMLParser : public Utility::CommonParser {
 public:
-    // The handlers read no positions.
-    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) { SkipHandlerPositions(); }
+    explicit ItemDataXMLParser(MarketRecord& market) : m_market(market) {}
 
-    void OnStartElement(const std::wstring& name, const Utility::XmlAttributes& attributes, int line, int column) override;
-    void OnEndElement(const std::wstring& name, int line, int column) override;
-    void OnCharacterData(const std::wstring& text, int line, int column) override;
+    // Parses the file and adds what it read; items are added in batches while the parse goes on,
+    // so that the parse and the record store each keep their own working set in the cache.
+    bool ReadFile(const std::wstring& path);
+
+protected:
+    void OnStartElementUtf8(const char* name, const char** attributes) override;
+    void OnEndElementUtf8(const char* name) override;
+    void OnCharacterDataUtf8(const char* text, int length) override;
 
 private:
-    // Where the path stands among "/Root", "/Root/Stocks", "/Root/Stocks/Stock" and
-    // "/Root/Stocks/Stock/AliasName": followed along with the path, so that no handler compares it.
+    // Where the reader stands among "/Root", "/Root/Stocks", "/Root/Stocks/Stock" and
+    // "/Root/Stocks/Stock/AliasName": followed along the open elements, so that no handler
+    // compares a path.
     enum Place { Top, InRoot, InStocks, InStock, InAliases, Elsewhere };
     Place CurrentPlace() const { return m_beyond == 0 ? static_cast<Place>(m_matched) : Elsewhere; }
-    void EnterElement(const std::wstring& name);
+    void EnterElement(const char* name);
     void LeaveElement();
 
-    void ReadParameter(const Utility::XmlAttributes& attributes);
+    void ReadParameter(const char** attributes);
     void ResetItem();
     void CommitItem();
-    void ClearAliases();
-    void AddAlias(const std::wstring& name);
+    void AddPendingItems();
+    void AddAlias(const char* name);
 
     MarketRecord& m_market;
     // The open elements that follow the chain Root, Stocks, Stock, AliasName from the top, and
@@ -64,9 +70,12 @@ private:
     int m_matched { 0 };
     int m_beyond { 0 };
     BaseItemData m_item;
-    std::wstring m_text;
-    // Alias entries of earlier items, given new names and texts for the next ones.
-    std::vector<std::map<std::wstring, std::wstring>::node_type> m_spareAliases;
+    // The text of the item's element being read, as Expat gave it.
+    std::string m_text;
+    bool m_keepText { false };
+    std::wstring m_aliasName;
+    // Items read and not yet added.
+    std::vector<BaseItemData> m_pending;
 };
 
 // The "Info" section of a market file or a resume file into a JSON object.

@@ -58,6 +58,11 @@ TEST_F(Pushes, TheFlagsDecideWhatAQuoteUpdateCarries)
         { L"{\"FlashFlag\": null}", true, false, false, false, true, 0, false },
         { L"{\"IsNewTick\": 1, \"IsNewQuote\": \"true\"}", true, false, false, false, false, 0, false },
         { L"{\"IsMainFund\": \"yes\", \"IsNewQuote\": true}", true, false, false, true, false, 0, true },
+        // Names are matched whole and with their case.
+        { L"{\"IsNewTickX\": true, \"IsNewQuot\": true, \"isNewStatic\": true, \"flashflag\": 1}", true, false,
+          false, false, false, 0, false },
+        { L"{\"A\": 1, \"IsNewStatic\": true, \"Other\": [], \"IsNewTick\": true, \"Z\": {}}", true, true, true,
+          false, false, 0, true },
         { L"null", true, false, false, false, false, 0, false },
         { L"[true]", true, false, false, false, false, 0, false },
     };
@@ -149,6 +154,35 @@ TEST_F(Pushes, WithoutTheCentreEveryRecordIsFreedAtOnce)
     service->PushText(L"t", Json::Value());
     service->PushRecord(Placed, Json::Value());
     EXPECT_THAT(centre->posted, IsEmpty());
+}
+
+// While the container runs, the centre found first gets every post, as the getter's own cache
+// does; while it does not, each post looks the centre up again.
+TEST_F(Pushes, TheCentreIsKeptWhileTheContainerRuns)
+{
+    const Handle<HoldingCentre> other(new HoldingCentre());
+    const auto swapCentre = [&] {
+        container->UnregisterService(HPMsgCenterName);
+        container->RegisterService(HPMsgCenterName, Handle<Utility::Shared>(other.get()));
+    };
+    container->running = true;
+    service->PushText(L"first", Json::Value());
+    swapCentre();
+    service->PushText(L"kept", Json::Value());
+    EXPECT_EQ(centre->posted.size(), 2u);
+    EXPECT_THAT(other->posted, IsEmpty());
+
+    container->running = false;
+    service->PushText(L"afresh", Json::Value());
+    EXPECT_EQ(other->posted.size(), 1u);
+    container->running = true;
+    service->PushText(L"kept again", Json::Value());
+    EXPECT_EQ(other->posted.size(), 2u);
+    EXPECT_EQ(centre->posted.size(), 2u);
+
+    container->running = false;
+    other->Deliver();
+    EXPECT_EQ(other->recycled, 2);
 }
 
 TEST_F(Pushes, TheSharedTreeSwitchesTheCalculationsOfAQuotePush)

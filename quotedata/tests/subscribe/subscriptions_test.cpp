@@ -211,8 +211,13 @@ TEST_F(Subscriptions, ReinitOfOneMarketResendsItsStocksAndDropsVanishedOnesForGo
     // A stock of another market that vanished is dropped too, and nothing is resent for it.
     tables->items.erase(C);
     service->ReinitMarketSubscriptions(Parse(L"{\"MarketID\": 1}"));
-    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:A", L"S2 unsub 2:C", L"S1 sub 1:A", L"unreg 1:A KLine_Day",
-                                            L"unreg 2:C Trend", L"reg 1:A KLine_Day"));
+    // The sessions come in no set order, each with one call.
+    const std::vector<std::wstring> sent = journal.Take();
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_THAT(std::vector(sent.begin(), sent.begin() + 2),
+                ::testing::UnorderedElementsAre(L"S1 unsub 1:A", L"S2 unsub 2:C"));
+    EXPECT_THAT(std::vector(sent.begin() + 2, sent.end()),
+                ElementsAre(L"S1 sub 1:A", L"unreg 1:A KLine_Day", L"unreg 2:C Trend", L"reg 1:A KLine_Day"));
     EXPECT_FALSE(service->IsStockSubscribed(C));
     EXPECT_FALSE(service->IsRequestSubscribed(Key(C, L"Trend")));
 }

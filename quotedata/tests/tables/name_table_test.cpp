@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "../support/ScratchRoot.h"
 #include "platform/crt.h"
@@ -254,18 +255,89 @@ TEST_F(NameTableTest, DecimalsReadAsTheGeneralReaderReadsThem)
     }
 }
 
+// Integers take a short path too; every one must read as _wtoi reads it.
+TEST_F(NameTableTest, IntegersReadAsTheGeneralReaderReadsThem)
+{
+    const char* texts[] = { "12", "-7", "0", "-0", "007", "999999999", "-999999999", "1234567890", "99999999999",
+                            "-2147483649", " 7", "+5", "7x", "1e3", "-", "", "\xD9\xA3", "\xEF\xBC\x91" };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Stocks>";
+    for (const char* text : texts) {
+        const std::string t = text;
+        xml += "<Stock GroupID=\"" + t + "\" CheckSum=\"" + t + "\"><Parameter VolShowUnit=\"" + t + "\" MinTradeUnit=\"" +
+               t + "\" Deci=\"" + t + "\" PriceRate=\"" + t + "\"/><ExpireMonth><![CDATA[" + t + "]]></ExpireMonth></Stock>";
+    }
+    WriteBytes(DataPath("1000/NameTable.xml"), xml + "</Stocks></Root>");
+    m_market.LoadNameTable();
+    ASSERT_EQ(m_market.GetItemCount(), static_cast<int>(std::size(texts)));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        const int expected = _wtoi(platform::Utf8ToWide(texts[i]).c_str());
+        const BaseItemData& d = m_market.GetItem(static_cast<int>(i))->Data;
+        for (const int value : { d.GroupID, d.CheckSum, d.VolShowUnit, d.MinTradeUnit, d.Deci, d.PriceRate, d.ExpireMonth })
+            EXPECT_EQ(value, expected) << texts[i];
+    }
+}
+
+// The reader compares Expat's texts as they come; whatever the layout around the known elements,
+// an item reads as the element tree says.
+TEST_F(NameTableTest, ItemsReadWhateverSurroundsTheirElements)
+{
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Root Version=\"1.1\">\r\n<Name>root</Name>"
+        "<Stock><VKCode>OUT</VKCode></Stock>\r\n<Stocks>\r\n"
+        // Attributes in another order or missing, texts in pieces, unknown and nested elements.
+        "<Stock CheckSum=\"5\" Extra=\"x\" GroupID=\"3\">\r\n  <VKCode>\r\nA&amp;<![CDATA[1]]><!-- c -->\xE4\xB8\xAD</VKCode>\r\n"
+        "<Name>n<i>ne</i>st<Name>ed</Name></Name> tail\r\n<Other><VKCode>no</VKCode></Other>"
+        "<Parameter PriceMovement=\"0.5\" Deci=\"3\" Unknown=\"9\"/><Variety></Variety>"
+        "<AliasName>\r\n<\xE6\x8B\xBC>\xE6\x96\x87</\xE6\x8B\xBC>\r\n<Py>a</Py><Py>b<x>c</x></Py>"
+        "<Deep><Py>no</Py></Deep></AliasName></Stock>\r\n"
+        // Every field of the last item is gone, the group and the aliases too.
+        "<Stock><VKCode>B</VKCode></Stock>\r\n</Stocks>\r\n</Root>\r\n";
+    WriteBytes(DataPath("1000/NameTable.xml"), xml);
+    m_market.LoadNameTable();
+    ASSERT_EQ(m_market.GetItemCount(), 2);
+    const BaseItemData& a = m_market.GetItem(0)->Data;
+    // Expat gives a line end as one line feed.
+    EXPECT_EQ(a.VKCode, L"\nA&1\u4E2D");
+    EXPECT_EQ(a.Name, L"nnested");
+    EXPECT_EQ(a.GroupID, 3);
+    EXPECT_EQ(a.CheckSum, 5);
+    EXPECT_EQ(a.Deci, 3);
+    EXPECT_EQ(a.PriceMovement, 0.5);
+    EXPECT_EQ(a.PriceRate, 0);
+    EXPECT_EQ(a.Variety, L"");
+    EXPECT_EQ(a.AliasName, (std::map<std::wstring, std::wstring> { { L"\u62FC", L"\u6587" }, { L"Py", L"bc" }, { L"Deep", L"no" } }));
+    EXPECT_EQ(m_market.FindItemIndex(L"\na&1\u4E2D"), 0);
+    const BaseItemData& b = m_market.GetItem(1)->Data;
+    EXPECT_EQ(b.VKCode, L"B");
+    EXPECT_EQ(b.Name, L"");
+    EXPECT_EQ(b.GroupID, 0);
+    EXPECT_EQ(b.Deci, 0);
+    EXPECT_TRUE(b.AliasName.empty());
+}
+
 TEST_F(NameTableTest, NameTableReadingYieldsEvery200Items)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Stocks Count=\"400\">";
     for (int i = 0; i < 400; ++i) xml += "<Stock><VKCode>C" + std::to_string(i) + "</VKCode></Stock>";
     WriteBytes(DataPath("1000/NameTable.xml"), xml + "</Stocks></Root>");
     static int yields = 0;
+    // The items held at each pause: every item read before it is in the table by then.
+    static std::vector<int> heldAtYield;
+    static MarketRecord* market = nullptr;
+    market = &m_market;
     m_market.AddItem(Item(L"Pre"), DynItemData());
-    SetNameTableYield([] { ++yields; });
+    SetNameTableYield([] {
+        ++yields;
+        heldAtYield.push_back(market->GetItemCount());
+    });
     m_market.LoadNameTable();
     SetNameTableYield(nullptr);
     EXPECT_EQ(m_market.GetItemCount(), 401);
     EXPECT_EQ(yields, 2);
+    // The count runs on across loads, so the first pause may come before the 200th item of this file.
+    ASSERT_EQ(heldAtYield.size(), 2u);
+    EXPECT_GE(heldAtYield[0], 2);
+    EXPECT_EQ(heldAtYield[1] - heldAtYield[0], 200);
     // Items already held and every item read are found by code.
     EXPECT_EQ(m_market.FindItemIndex(L"PRE"), 0);
     EXPECT_EQ(m_market.FindItemIndex(L"c0"), 1);

@@ -13,10 +13,12 @@ using Veko::Utility::Handle;
 
 namespace {
 
+// No reference to the container is taken: the host keeps it alive while the library is
+// loaded, and a push would pay for the count twice.
 template <class Centre>
 Handle<Centre> GetCentre(Veko::Kernel::ServiceCache<Centre>& cache, const wchar_t* name)
 {
-    const auto container = GetContainer();
+    Veko::Interface::ContainerI* const container = Veko::Kernel::g_container.load(std::memory_order_acquire);
     if (!container) return {};
     return Veko::Kernel::KeepWhileRunning(cache, *container, [&] {
         return Handle<Centre>::DynamicCast(container->GetServiceAlias(name));

@@ -1005,10 +1005,4 @@ bool ValueIteratorBase::operator==(const ValueIteratorBase& other) const
     return m_current == other.m_current;
 }
 
-std::wstring ValueIteratorBase::name() const
-{
-    const Value::CZString& key = m_current->first;
-    return key.isName() ? std::wstring(key.data(), key.length()) : std::wstring();
-}
-
 }  // namespace Json

@@ -136,30 +136,14 @@ struct BaseParser::Callbacks {
 
     static void Start(void* userData, const XML_Char* name, const XML_Char** attributes)
     {
-        BaseParser* self = Self(userData);
-        const XmlAttributes& map = Attributes(self, name, attributes);
-        // An element's end repeats the name of its start, so each open element's name is
-        // converted once and kept by depth.
-        std::vector<std::wstring>& names = self->m_openNames;
-        if (self->m_depth == names.size()) names.emplace_back();
-        std::wstring& wide = names[self->m_depth++];
-        AssignUtf8(wide, name);
-        self->OnStartElement(wide, map, HandlerLine(self), HandlerColumn(self));
+        Self(userData)->OnStartElementUtf8(name, attributes);
     }
 
-    static void End(void* userData, const XML_Char*)
-    {
-        BaseParser* self = Self(userData);
-        // Expat reports no end without its start.
-        const std::wstring& wide = self->m_openNames[--self->m_depth];
-        self->OnEndElement(wide, HandlerLine(self), HandlerColumn(self));
-    }
+    static void End(void* userData, const XML_Char* name) { Self(userData)->OnEndElementUtf8(name); }
 
     static void Text(void* userData, const XML_Char* text, int length)
     {
-        BaseParser* self = Self(userData);
-        AssignUtf8(self->m_textBuffer, text, static_cast<std::size_t>(length));
-        self->OnCharacterData(self->m_textBuffer, HandlerLine(self), HandlerColumn(self));
+        Self(userData)->OnCharacterDataUtf8(text, length);
     }
 
     static XML_Parser Create(BaseParser* self)
@@ -236,6 +220,32 @@ bool BaseParser::ParseEncryptedFile(const std::wstring& path, const std::wstring
         Callbacks::Fail(this);
     Callbacks::Free(this);
     return ok;
+}
+
+void AssignUtf8(std::wstring& out, std::string_view text) { AssignUtf8(out, text.data(), text.size()); }
+
+void BaseParser::OnStartElementUtf8(const char* name, const char** attributes)
+{
+    const XmlAttributes& map = Callbacks::Attributes(this, name, attributes);
+    // An element's end repeats the name of its start, so each open element's name is converted
+    // once and kept by depth.
+    if (m_depth == m_openNames.size()) m_openNames.emplace_back();
+    std::wstring& wide = m_openNames[m_depth++];
+    AssignUtf8(wide, name);
+    OnStartElement(wide, map, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
+}
+
+void BaseParser::OnEndElementUtf8(const char*)
+{
+    // Expat reports no end without its start.
+    const std::wstring& wide = m_openNames[--m_depth];
+    OnEndElement(wide, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
+}
+
+void BaseParser::OnCharacterDataUtf8(const char* text, int length)
+{
+    AssignUtf8(m_textBuffer, text, static_cast<std::size_t>(length));
+    OnCharacterData(m_textBuffer, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
 }
 
 void BaseParser::OnStartElement(const std::wstring&, const XmlAttributes&, int, int) {}

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -300,5 +301,47 @@ TEST(CommonParser, HandlersGetExpatsPositionsUnlessTheReaderSkipsThem)
             const bool error = std::get<0>(expected[i]) == 'x';
             EXPECT_EQ(skipping.seen[i], error ? expected[i] : std::make_tuple(std::get<0>(expected[i]), 0, 0)) << i;
         }
+    }
+}
+
+TEST(CommonParser, AReaderOfUtf8TextsGetsExpatsTextsUnconverted)
+{
+    struct Raw : CommonParser {
+        void OnStartElementUtf8(const char* name, const char** attributes) override
+        {
+            std::string line = std::string("<") + name;
+            for (const char** a = attributes; a[0]; a += 2) line += std::string(" ") + a[0] + "=" + a[1];
+            events.push_back(line);
+        }
+        void OnEndElementUtf8(const char* name) override { events.push_back(std::string("/") + name); }
+        void OnCharacterDataUtf8(const char* text, int length) override { events.emplace_back(text, length); }
+        void OnStartElement(const std::wstring&, const XmlAttributes&, int, int) override { ++wide; }
+        void OnEndElement(const std::wstring&, int, int) override { ++wide; }
+        void OnCharacterData(const std::wstring&, int, int) override { ++wide; }
+        std::vector<std::string> events;
+        int wide { 0 };
+    } raw;
+    TempFile file("<\xE4\xB8\xAD b=\"2\" a=\"&lt;\xC3\xA9\"><x/>t&amp;</\xE4\xB8\xAD>");
+    ASSERT_TRUE(raw.ParseFile(file.Path()));
+    EXPECT_EQ(raw.events, (std::vector<std::string> { "<\xE4\xB8\xAD b=2 a=<\xC3\xA9", "<x", "/x", "t", "&",
+                                                       "/\xE4\xB8\xAD" }));
+    EXPECT_EQ(raw.wide, 0);
+    EXPECT_FALSE(raw.HasError());
+}
+
+TEST(CommonParser, Utf8TextsAssignedOverAReusedBuffer)
+{
+    const std::pair<std::string, std::wstring> cases[] = {
+        { "plain", L"plain" },
+        { "", L"" },
+        { "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80!", L"\u00E9\u4E2D\U0001F600!" },
+        // Bytes that are no UTF-8 go to the platform decoder.
+        { "a\xFF" "b", platform::Utf8ToWide("a\xFF" "b") },
+        { "\xE4\xB8", platform::Utf8ToWide("\xE4\xB8") },
+    };
+    std::wstring out = L"a longer text that leaves room behind";
+    for (const auto& [text, expected] : cases) {
+        AssignUtf8(out, text);
+        EXPECT_EQ(out, expected) << text;
     }
 }

@@ -1,12 +1,14 @@
 // The cache behind one service getter: a handle that several threads may read and fill at
 // once. The lock guards the handle only; a handle that leaves the cache is released after the
-// lock, so a service's destructor may call getters again.
+// lock, so a service's destructor may call getters again. As the lock is held for no more than
+// a count change, it spins: getters run on every quote push.
 #pragma once
 
 #include <mutex>
 #include <utility>
 
 #include "sdk/core/Handle.h"
+#include "sdk/core/SpinLock.h"
 #include "sdk/kernel/ContainerI.h"
 
 namespace Veko::Kernel {
@@ -36,7 +38,7 @@ public:
     }
 
 private:
-    mutable std::mutex m_lock;
+    mutable Utility::SpinLock m_lock;
     Utility::Handle<I> m_service;
 };
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -408,7 +409,13 @@ public:
     bool operator==(const ValueIteratorBase& other) const;
     bool operator!=(const ValueIteratorBase& other) const { return !(*this == other); }
     // The member name; empty for an array element.
-    std::wstring name() const;
+    std::wstring name() const { return std::wstring(nameView()); }
+    // The same without a copy, valid while the member lives.
+    std::wstring_view nameView() const
+    {
+        const Value::CZString& key = m_current->first;
+        return key.isName() ? std::wstring_view(key.data(), key.length()) : std::wstring_view();
+    }
 
 protected:
     ValueIteratorBase() = default;

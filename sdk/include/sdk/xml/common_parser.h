@@ -1,8 +1,9 @@
 // Event-driven XML readers over Expat.
 //
-// `BaseParser` turns Expat's callbacks into virtual calls with wide strings; `CommonParser`
-// keeps the slash-separated path of the open elements ("/Root/Stocks/Stock") so a reader can
-// recognise an element by where it stands. A reader object is used by one thread at a time.
+// `BaseParser` turns Expat's callbacks into virtual calls with wide strings, or with Expat's own
+// UTF-8 texts for a reader that overrides those; `CommonParser` keeps the slash-separated path of
+// the open elements ("/Root/Stocks/Stock") for the wide handlers, so a reader can recognise an
+// element by where it stands. A reader object is used by one thread at a time.
 //
 // The name, attribute and text arguments of the handlers live in the reader and are reused for
 // later calls, so a large file costs no allocation per element; a handler copies what it keeps.
@@ -10,11 +11,15 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Veko::Utility {
 
 using XmlAttributes = std::map<std::wstring, std::wstring>;
+
+// Expat's UTF-8 into `out`, whose buffer is reused.
+void AssignUtf8(std::wstring& out, std::string_view text);
 
 class BaseParser {
 public:
@@ -31,6 +36,14 @@ public:
     virtual void OnError(int line, int column);
 
 protected:
+    // Expat's own texts: UTF-8, names and attribute values NUL-terminated, attributes as name and
+    // value pairs ending in a null. The defaults convert them and call the handlers above; a
+    // reader of large files that compares and converts only what it keeps overrides all three,
+    // and its handlers get no positions.
+    virtual void OnStartElementUtf8(const char* name, const char** attributes);
+    virtual void OnEndElementUtf8(const char* name);
+    virtual void OnCharacterDataUtf8(const char* text, int length);
+
     // For a reader whose element and text handlers never read the line and column: they then get
     // 0 for both and the parser is spared the look-ups. OnError still gets the position.
     void SkipHandlerPositions() { m_handlerPositions = false; }
