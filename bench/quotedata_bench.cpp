@@ -124,18 +124,22 @@ Veko::Bytes BarBytes()
     return Veko::EncodeRecords(bars);
 }
 
-void BM_MergeAndSaveSeries(benchmark::State& state)
+// Lent records are copied by the cache; handed-over ones become the series as they are.
+void MergeAndSave(benchmark::State& state, const wchar_t* code, bool handOver)
 {
     Root();
     const Veko::Bytes bytes = BarBytes();
     Veko::DataKey key;
-    key.Stock = Veko::STKPTR(1000, L"600000");
+    key.Stock = Veko::STKPTR(1000, code);
     key.DataType = L"KLine_Day";
     // One cache for the run, as the process keeps one; each round merges into a key that is
     // neither cached nor on disk, as the plain write below starts from no file.
     Veko::HisDataCache cache;
     for (auto _ : state) {
-        cache.MergeSeries(key, bytes, 0);
+        if (handOver)
+            cache.MergeSeries(key, Veko::Bytes(bytes.data(), bytes.data() + bytes.size()), 0);
+        else
+            cache.MergeSeries(key, bytes, 0);
         cache.SaveSeries(key);
         state.PauseTiming();
         cache.SaveQueue().TakeAll();
@@ -143,27 +147,13 @@ void BM_MergeAndSaveSeries(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_MergeAndSaveSeries(benchmark::State& state) { MergeAndSave(state, L"600000", false); }
 BENCHMARK(BM_MergeAndSaveSeries)->Unit(benchmark::kMicrosecond);
 
 // The way an answer reaches the cache: its records are copied out of the packet into a new
 // buffer that the cache takes over, then saved as above.
-void BM_MergeAndSaveAnswerRecords(benchmark::State& state)
-{
-    Root();
-    const Veko::Bytes bytes = BarBytes();
-    Veko::DataKey key;
-    key.Stock = Veko::STKPTR(1000, L"600001");
-    key.DataType = L"KLine_Day";
-    Veko::HisDataCache cache;
-    for (auto _ : state) {
-        cache.MergeSeries(key, Veko::Bytes(bytes.data(), bytes.data() + bytes.size()), 0);
-        cache.SaveSeries(key);
-        state.PauseTiming();
-        cache.SaveQueue().TakeAll();
-        cache.DropSeries(key, false);
-        state.ResumeTiming();
-    }
-}
+void BM_MergeAndSaveAnswerRecords(benchmark::State& state) { MergeAndSave(state, L"600001", true); }
 BENCHMARK(BM_MergeAndSaveAnswerRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteSameBytes(benchmark::State& state)
