@@ -176,28 +176,15 @@ bool PutInPlace(const std::string& temporary, const std::string& target)
 
 enum class Placed { Done, TargetExists, Failed };
 
-// Like PutInPlace, but an existing target stays untouched and so does the temporary file. A file
-// system that cannot refuse to replace answers TargetExists too, so the caller takes the usual way.
+// Like PutInPlace, but an existing target stays untouched. A file system that cannot refuse to
+// replace answers TargetExists too, so the caller takes the usual way. The temporary file goes
+// unless it was put in place.
 Placed PutInPlaceIfAbsent(const std::string& temporary, const std::string& target)
 {
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return Placed::Done;
-    if (errno == EEXIST || errno == EINVAL || errno == ENOSYS) return Placed::TargetExists;
+    const bool exists = errno == EEXIST || errno == EINVAL || errno == ENOSYS;
     std::remove(temporary.c_str());
-    return Placed::Failed;
-}
-
-bool RewriteHead(const std::string& temporary, const Bytes& header)
-{
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CLOEXEC));
-    bool ok = fd.get() >= 0;
-    for (std::size_t done = 0; ok && done < header.size();) {
-        const ssize_t n = ::pwrite(fd.get(), header.data() + done, header.size() - done, static_cast<off_t>(done));
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = (fd.get() < 0 || ::close(fd.release()) == 0) && ok;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
+    return exists ? Placed::TargetExists : Placed::Failed;
 }
 
 // Writes header and body through a temporary file and puts it in place, so a failure or a crash
@@ -439,15 +426,10 @@ bool HisDataCache::WriteBody(const std::wstring& path, const Bytes& body, bool e
     // No stored header to keep, unless a file turns up in the meantime: then it is kept as above.
     const std::string target = Narrow(path);
     const std::string temporary = TemporaryPath(target);
-    const Bytes header = BodyHeader(path, false);
-    if (!WriteTemporary(path, temporary, header, body.data(), body.size())) return false;
-    switch (PutInPlaceIfAbsent(temporary, target)) {
-    case Placed::Done: return true;
-    case Placed::Failed: return false;
-    case Placed::TargetExists: break;
-    }
-    const Bytes stored = BodyHeader(path, true);
-    return (stored == header || RewriteHead(temporary, stored)) && PutInPlace(temporary, target);
+    if (!WriteTemporary(path, temporary, BodyHeader(path, false), body.data(), body.size())) return false;
+    const Placed placed = PutInPlaceIfAbsent(temporary, target);
+    if (placed != Placed::TargetExists) return placed == Placed::Done;
+    return ReplaceFile(path, BodyHeader(path, true), body.data(), body.size());
 }
 
 // ---- the cache ------------------------------------------------------------------------------

@@ -91,8 +91,9 @@ void MergeOrdered(Set& into, Set& from)
 }
 
 // A quote update and its quote copy in one allocation, kept for reuse once freed: the record's
-// Quote points into it, so the record lasts as long as the last holder of the copy. (A Linux wide string keeps only three
-// characters in place, so copying the stock's code costs a push a second allocation.)
+// Quote points into it, so the record lasts as long as the last holder of the copy. (A Linux
+// wide string keeps only three characters in place, so copying the stock's code costs a push a
+// second allocation.)
 struct PushWithQuote {
     explicit PushWithQuote(const DynItemData& block) : quote(block) {}
     DynItemData quote;
@@ -340,12 +341,8 @@ void QuoteSubscribeSvc::PushRecord(const STKPTR& stock, const Json::Value&) { Po
 
 void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
 {
-    Handle<Interface::HPMsgCenterI> found;
-    Interface::HPMsgCenterI* centre = KeptPostCentre();
-    if (!centre) {
-        found = GetHPMsgCenter();
-        centre = found.get();
-    }
+    Handle<Interface::HPMsgCenterI> held;
+    Interface::HPMsgCenterI* const centre = PostCentre(held);
     if (!centre) {
         Recycle(msgId, data);
         return;
@@ -353,21 +350,22 @@ void QuoteSubscribeSvc::Post(std::uint32_t msgId, void* data)
     centre->PostAsync(msgId, data, Handle<Interface::MsgRecycleI>(this), nullptr);
 }
 
-Interface::HPMsgCenterI* QuoteSubscribeSvc::KeptPostCentre()
+Interface::HPMsgCenterI* QuoteSubscribeSvc::PostCentre(Handle<Interface::HPMsgCenterI>& held)
 {
     Interface::ContainerI* const container = Kernel::g_container.load(std::memory_order_acquire);
-    if (!container || !container->IsRunning()) {
+    const bool running = container && container->IsRunning();
+    if (running) {
+        if (Interface::HPMsgCenterI* const kept = m_postCentre.load(std::memory_order_acquire)) return kept;
+    } else if (m_postCentre.load(std::memory_order_relaxed)) {
         // Looked up afresh each time, as the getter does; kept again once the container runs.
         m_postCentre.store(nullptr, std::memory_order_relaxed);
-        return nullptr;
     }
-    if (Interface::HPMsgCenterI* const kept = m_postCentre.load(std::memory_order_acquire)) return kept;
-    Handle<Interface::HPMsgCenterI> found = GetHPMsgCenter();
-    if (!found) return nullptr;
+    held = GetHPMsgCenter();
+    if (!running || !held) return held.get();
     std::lock_guard guard(m_postCentreLock);
-    if (m_postCentresHeld.empty() || m_postCentresHeld.back() != found) m_postCentresHeld.push_back(found);
-    m_postCentre.store(found.get(), std::memory_order_release);
-    return found.get();
+    if (m_postCentresHeld.empty() || m_postCentresHeld.back() != held) m_postCentresHeld.push_back(held);
+    m_postCentre.store(held.get(), std::memory_order_release);
+    return held.get();
 }
 
 // The centres are asked again only when the generation moved; between times a push asks the

@@ -131,8 +131,9 @@ private:
     // Posts on the high-performance centre with this service as recycler; without the centre
     // the payload is freed at once.
     void Post(std::uint32_t msgId, void* data);
-    // The centre kept for posting while the container runs, or null; no count is taken.
-    Interface::HPMsgCenterI* KeptPostCentre();
+    // The centre to post to, or null: while the container runs the kept one, for which no count
+    // is taken; else the one looked up, which `held` holds for the post.
+    Interface::HPMsgCenterI* PostCentre(Utility::Handle<Interface::HPMsgCenterI>& held);
     // The calculations run on a quote push of an option or option subject.
     void RunOptionHook(OptionsDataCenter& centre, const STKPTR& stock, bool isNewStatic);
     // The centres the pushes work with, kept from one push to the next while the generation

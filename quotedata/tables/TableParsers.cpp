@@ -27,12 +27,9 @@ void SleepOneMillisecond() { std::this_thread::sleep_for(std::chrono::millisecon
 namespace Key {
 const std::wstring AskBidCount = L"AskBidCount";
 const std::wstring Begin = L"Begin";
-const std::wstring CheckSum = L"CheckSum";
-const std::wstring Count = L"Count";
 const std::wstring End = L"End";
 const std::wstring EndTime = L"EndTime";
 const std::wstring Flag = L"Flag";
-const std::wstring GroupID = L"GroupID";
 const std::wstring ID = L"ID";
 const std::wstring StartTime = L"StartTime";
 const std::wstring TimeZone = L"TimeZone";

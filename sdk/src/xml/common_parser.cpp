@@ -81,8 +81,6 @@ struct BaseParser::Callbacks {
     static BaseParser* Self(void* userData) { return static_cast<BaseParser*>(userData); }
     static int Line(BaseParser* self) { return static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(self->m_parser))); }
     static int Column(BaseParser* self) { return static_cast<int>(XML_GetCurrentColumnNumber(static_cast<XML_Parser>(self->m_parser))); }
-    static int HandlerLine(BaseParser* self) { return self->m_handlerPositions ? Line(self) : 0; }
-    static int HandlerColumn(BaseParser* self) { return self->m_handlerPositions ? Column(self) : 0; }
 
     static bool SameNames(const AttributeShape& shape, const XML_Char** attributes)
     {
@@ -232,20 +230,20 @@ void BaseParser::OnStartElementUtf8(const char* name, const char** attributes)
     if (m_depth == m_openNames.size()) m_openNames.emplace_back();
     std::wstring& wide = m_openNames[m_depth++];
     AssignUtf8(wide, name);
-    OnStartElement(wide, map, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
+    OnStartElement(wide, map, Callbacks::Line(this), Callbacks::Column(this));
 }
 
 void BaseParser::OnEndElementUtf8(const char*)
 {
     // Expat reports no end without its start.
     const std::wstring& wide = m_openNames[--m_depth];
-    OnEndElement(wide, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
+    OnEndElement(wide, Callbacks::Line(this), Callbacks::Column(this));
 }
 
 void BaseParser::OnCharacterDataUtf8(const char* text, int length)
 {
     AssignUtf8(m_textBuffer, text, static_cast<std::size_t>(length));
-    OnCharacterData(m_textBuffer, Callbacks::HandlerLine(this), Callbacks::HandlerColumn(this));
+    OnCharacterData(m_textBuffer, Callbacks::Line(this), Callbacks::Column(this));
 }
 
 void BaseParser::OnStartElement(const std::wstring&, const XmlAttributes&, int, int) {}

@@ -257,10 +257,6 @@ Positions ExpatPositions(const std::string& xml)
 
 class PositionRecorder : public CommonParser {
 public:
-    explicit PositionRecorder(bool skip)
-    {
-        if (skip) SkipHandlerPositions();
-    }
     void OnStartElement(const std::wstring& name, const XmlAttributes& attributes, int line, int column) override
     {
         seen.emplace_back('s', line, column);
@@ -279,7 +275,7 @@ public:
 
 }  // namespace
 
-TEST(CommonParser, HandlersGetExpatsPositionsUnlessTheReaderSkipsThem)
+TEST(CommonParser, HandlersGetExpatsPositions)
 {
     // Line ends of every kind, several-byte characters before an element, an empty element, a
     // section of character data, and one document that breaks off.
@@ -290,17 +286,9 @@ TEST(CommonParser, HandlersGetExpatsPositionsUnlessTheReaderSkipsThem)
     for (const std::string& xml : documents) {
         TempFile file(xml);
         const Positions expected = ExpatPositions(xml);
-        PositionRecorder reported(false);
+        PositionRecorder reported;
         reported.ParseFile(file.Path());
         EXPECT_EQ(reported.seen, expected) << xml;
-
-        PositionRecorder skipping(true);
-        skipping.ParseFile(file.Path());
-        ASSERT_EQ(skipping.seen.size(), expected.size()) << xml;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            const bool error = std::get<0>(expected[i]) == 'x';
-            EXPECT_EQ(skipping.seen[i], error ? expected[i] : std::make_tuple(std::get<0>(expected[i]), 0, 0)) << i;
-        }
     }
 }
 

@@ -44,10 +44,6 @@ protected:
     virtual void OnEndElementUtf8(const char* name);
     virtual void OnCharacterDataUtf8(const char* text, int length);
 
-    // For a reader whose element and text handlers never read the line and column: they then get
-    // 0 for both and the parser is spared the look-ups. OnError still gets the position.
-    void SkipHandlerPositions() { m_handlerPositions = false; }
-
 private:
     struct Callbacks;
     // The attribute map of one element name, refilled in place while the element comes with the
@@ -60,7 +56,6 @@ private:
     };
 
     void* m_parser { nullptr };
-    bool m_handlerPositions { true };
     // The names of the open elements, outermost first; only the first m_depth are in use.
     std::vector<std::wstring> m_openNames;
     std::size_t m_depth { 0 };
