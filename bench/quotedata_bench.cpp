@@ -188,24 +188,20 @@ protected:
     void OnCharacterDataUtf8(const char*, int) override {}
 };
 
-void BM_SdkParserOnly(benchmark::State& state)
+template <class Parser>
+void ParseOnly(benchmark::State& state)
 {
     const auto path = platform::Utf8ToWide(NameTablePath().string());
     for (auto _ : state) {
-        NullParser parser;
+        Parser parser;
         benchmark::DoNotOptimize(parser.ParseFile(path));
     }
 }
+
+void BM_SdkParserOnly(benchmark::State& state) { ParseOnly<NullParser>(state); }
 BENCHMARK(BM_SdkParserOnly)->Unit(benchmark::kMillisecond);
 
-void BM_SdkUtf8ParserOnly(benchmark::State& state)
-{
-    const auto path = platform::Utf8ToWide(NameTablePath().string());
-    for (auto _ : state) {
-        NullUtf8Parser parser;
-        benchmark::DoNotOptimize(parser.ParseFile(path));
-    }
-}
+void BM_SdkUtf8ParserOnly(benchmark::State& state) { ParseOnly<NullUtf8Parser>(state); }
 BENCHMARK(BM_SdkUtf8ParserOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
