@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -124,50 +127,101 @@ Veko::Bytes BarBytes()
     return Veko::EncodeRecords(bars);
 }
 
-// Lent records are copied by the cache; handed-over ones become the series as they are.
-void MergeAndSave(benchmark::State& state, const wchar_t* code, bool handOver)
+// What the cache is measured against: header and records in one write(2) to a new file.
+class PlainWrite {
+public:
+    explicit PlainWrite(const Veko::Bytes& bytes) : m_file(HeaderSize + bytes.size(), 0)
+    {
+        std::copy(bytes.begin(), bytes.end(), m_file.begin() + HeaderSize);
+    }
+    void Write() const
+    {
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, m_file.data(), m_file.size()));
+        ::close(fd);
+    }
+    void Remove() const { std::filesystem::remove(m_path); }
+
+private:
+    static constexpr std::size_t HeaderSize = Veko::HisFileHeader::Size;
+    const std::string m_path { (Root() / "plain.his").string() };
+    std::vector<std::uint8_t> m_file;
+};
+
+double Seconds(std::chrono::steady_clock::time_point from)
 {
-    Root();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// How the 10,000 bars reach the cache.
+enum class Records {
+    HandedOver,  // a buffer the caller gives up, as the answer path gives its copy: kept as it is
+    Lent,        // a buffer the caller keeps: the cache takes its own copy
+    FromAnswer,  // the answer path whole: copied out of the packet into a buffer handed over
+};
+
+// The shared machine's speed moves between runs by more than the margin measured, so each round
+// times the cache's merge and save and then the plain write of the same bytes; the time reported
+// is the cache's, and "write_us" and "ratio" are the medians side by side.
+void MergeAndSave(benchmark::State& state, const wchar_t* code, Records records)
+{
     const Veko::Bytes bytes = BarBytes();
+    const PlainWrite plain(bytes);
     Veko::DataKey key;
     key.Stock = Veko::STKPTR(1000, code);
     key.DataType = L"KLine_Day";
     // One cache for the run, as the process keeps one; each round merges into a key that is
-    // neither cached nor on disk, as the plain write below starts from no file.
+    // neither cached nor on disk, as the plain write starts from no file.
     Veko::HisDataCache cache;
+    Veko::Bytes given;
+    std::vector<double> cacheTimes, writeTimes;
     for (auto _ : state) {
-        if (handOver)
+        if (records == Records::HandedOver) given.assign(bytes.begin(), bytes.end());
+        auto start = std::chrono::steady_clock::now();
+        if (records == Records::HandedOver)
+            cache.MergeSeries(key, std::move(given), 0);
+        else if (records == Records::FromAnswer)
             cache.MergeSeries(key, Veko::Bytes(bytes.data(), bytes.data() + bytes.size()), 0);
         else
             cache.MergeSeries(key, bytes, 0);
         cache.SaveSeries(key);
-        state.PauseTiming();
+        cacheTimes.push_back(Seconds(start));
+        state.SetIterationTime(cacheTimes.back());
         cache.SaveQueue().TakeAll();
         cache.DropSeries(key, false);
-        state.ResumeTiming();
+
+        start = std::chrono::steady_clock::now();
+        plain.Write();
+        writeTimes.push_back(Seconds(start));
+        plain.Remove();
     }
+    if (cacheTimes.empty()) return;
+    state.counters["write_us"] = Median(writeTimes) * 1e6;
+    state.counters["ratio"] = Median(cacheTimes) / Median(writeTimes);
 }
 
-void BM_MergeAndSaveSeries(benchmark::State& state) { MergeAndSave(state, L"600000", false); }
-BENCHMARK(BM_MergeAndSaveSeries)->Unit(benchmark::kMicrosecond);
+void BM_MergeAndSaveSeries(benchmark::State& state) { MergeAndSave(state, L"600000", Records::HandedOver); }
+BENCHMARK(BM_MergeAndSaveSeries)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The way an answer reaches the cache: its records are copied out of the packet into a new
-// buffer that the cache takes over, then saved as above.
-void BM_MergeAndSaveAnswerRecords(benchmark::State& state) { MergeAndSave(state, L"600001", true); }
-BENCHMARK(BM_MergeAndSaveAnswerRecords)->Unit(benchmark::kMicrosecond);
+void BM_MergeAndSaveLentSeries(benchmark::State& state) { MergeAndSave(state, L"600002", Records::Lent); }
+BENCHMARK(BM_MergeAndSaveLentSeries)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_MergeAndSaveAnswerRecords(benchmark::State& state) { MergeAndSave(state, L"600001", Records::FromAnswer); }
+BENCHMARK(BM_MergeAndSaveAnswerRecords)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_WriteSameBytes(benchmark::State& state)
 {
-    const Veko::Bytes bytes = BarBytes();
-    const std::string path = (Root() / "plain.his").string();
-    std::vector<std::uint8_t> file(9744, 0);
-    file.insert(file.end(), bytes.begin(), bytes.end());
+    const PlainWrite plain(BarBytes());
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, file.data(), file.size()));
-        ::close(fd);
+        plain.Write();
         state.PauseTiming();
-        std::filesystem::remove(path);
+        plain.Remove();
         state.ResumeTiming();
     }
 }
