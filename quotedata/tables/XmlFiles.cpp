@@ -3,11 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <expat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/codec.h"
 
@@ -18,16 +23,54 @@ namespace {
 std::mutex g_logLock;
 std::function<void(const std::wstring&)> g_logSink;
 
-bool IsNameStart(wchar_t c)
+bool IsAscii(const std::wstring& text)
 {
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c == L':' ||
-           (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F) && c != 0xFEFF && c < 0xFFFE);
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; });
 }
 
-bool IsNameChar(wchar_t c)
+// Names of plain ASCII follow the same rules in every XML edition.
+bool IsAsciiName(const std::wstring& name)
 {
-    return IsNameStart(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.' || c == 0xB7;
+    const auto isStart = [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' || c == L':';
+    };
+    const auto isChar = [&](wchar_t c) { return isStart(c) || (c >= L'0' && c <= L'9') || c == L'-' || c == L'.'; };
+    return !name.empty() && isStart(name[0]) && std::all_of(name.begin(), name.end(), isChar);
 }
+
+struct NameProbe {
+    const std::string* name;
+    bool same { false };
+};
+
+void XMLCALL OnProbeStart(void* data, const XML_Char* name, const XML_Char**)
+{
+    auto* probe = static_cast<NameProbe*>(data);
+    probe->same = *probe->name == name;
+}
+
+// Whether Expat reads "<name/>" as one empty element of exactly that name. Expat keeps the name
+// rules of the older XML 1.0 editions, which refuse many characters that newer rules allow, so
+// the reader itself is asked.
+bool ExpatTakesName(const std::wstring& name)
+{
+    const std::string utf8 = platform::WideToUtf8(name);
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (!parser) return false;
+    NameProbe probe { &utf8 };
+    XML_SetUserData(parser, &probe);
+    XML_SetStartElementHandler(parser, OnProbeStart);
+    const std::string document = "<" + utf8 + "/>";
+    const bool parsed = document.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+                        XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed && probe.same;
+}
+
+// Keys repeat from item to item, so each answer is kept; the store starts afresh when full.
+constexpr std::size_t MaxRememberedNames = 1024;
+std::mutex g_namesLock;
+std::unordered_map<std::wstring, bool> g_names;  // guarded by g_namesLock
 
 // An int32-exact number as its decimal digits; false for anything else.
 bool Int32Text(const Json::Value& value, std::wstring& out)
@@ -69,11 +112,17 @@ void AppendCData(std::wstring& out, const std::wstring& text)
 
 bool IsXmlName(const std::wstring& name)
 {
-    if (name.empty() || !IsNameStart(name[0])) return false;
-    for (wchar_t c : name) {
-        if (!IsNameChar(c)) return false;
+    if (IsAscii(name)) return IsAsciiName(name);
+    {
+        std::lock_guard<std::mutex> guard(g_namesLock);
+        const auto known = g_names.find(name);
+        if (known != g_names.end()) return known->second;
     }
-    return true;
+    const bool taken = ExpatTakesName(name);
+    std::lock_guard<std::mutex> guard(g_namesLock);
+    if (g_names.size() >= MaxRememberedNames) g_names.clear();
+    g_names.emplace(name, taken);
+    return taken;
 }
 
 void AppendMemberLines(std::wstring& out, const Json::Value& object)

@@ -16,7 +16,8 @@ const std::wstring& Header();
 // would drop the rest of the file, so it is split across two sections.
 void AppendCData(std::wstring& out, const std::wstring& text);
 
-// Whether a key can stand as an element name.
+// Whether a key can stand as an element name that the table readers (Expat) accept; a key they
+// refuse would lose the rest of the file on the next load.
 bool IsXmlName(const std::wstring& name);
 
 // One line per member: "<key><![CDATA[value]]></key>" for texts and int32-exact numbers, an empty

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "../support/ScratchRoot.h"
+#include "XmlNameCases.h"
 #include "tables/XmlFiles.h"
 
 using namespace Veko;
@@ -123,6 +124,46 @@ TEST_F(MarketFileTest, TruncatedFileKeepsWhatWasReadAndNoClearKeepsExistingTimes
     EXPECT_EQ(m_table.FindMarketWithCode(L"NEW"), m_table.GetMarketAt(0));
     EXPECT_EQ(m_table.GetMarketAt(1)->Base.StartTime, 0);
     EXPECT_EQ(m_table.GetMarketAt(1)->Base.Name, L"second");
+}
+
+TEST(XmlNames, KeysAreNamesExactlyWhenTheReaderTakesThem)
+{
+    for (const std::wstring& key : RefusedKeys) EXPECT_FALSE(XmlFiles::IsXmlName(key)) << platform::WideToUtf8(key);
+    for (const std::wstring& key : TakenKeys) EXPECT_TRUE(XmlFiles::IsXmlName(key)) << platform::WideToUtf8(key);
+    // Texts that would still parse, or break the tags, once put between angle brackets.
+    const std::wstring broken[] = { L"", L"1a", L"-a", L"a b", L"a b=\"1\"", L"\u00E9 b=\"1\"", L"a/><b", L"a>",
+                                    L"\u00E9/><b", std::wstring(L"\u00E9\0b", 3), L"a\u00D7" };
+    for (const std::wstring& key : broken) EXPECT_FALSE(XmlFiles::IsXmlName(key)) << platform::WideToUtf8(key);
+    // A remembered answer is the same answer.
+    EXPECT_FALSE(XmlFiles::IsXmlName(RefusedKeys[0]));
+    EXPECT_TRUE(XmlFiles::IsXmlName(TakenKeys[0]));
+}
+
+TEST_F(MarketFileTest, InfoKeysTheReaderRefusesAreSkippedAndEveryMarketReloads)
+{
+    for (const std::wstring& key : RefusedKeys) {
+        const std::string shown = platform::WideToUtf8(key);
+        MarketTable table;
+        AddMarket(table, 1, L"one", L"A");
+        AddMarket(table, 2, L"two", L"B");
+        AddMarket(table, 3, L"three", L"C");
+        table.Info[L"UpdateDate"] = 20240301;
+        table.Info[key] = L"v";
+        table.Info[L"\u62FC"] = L"kept";
+        std::wstring logged;
+        XmlFiles::SetLogSink([&](const std::wstring& text) { logged += text; });
+        table.SaveMarketFile(Path());
+        XmlFiles::SetLogSink(nullptr);
+        EXPECT_NE(logged.find(key), std::wstring::npos) << shown;
+
+        MarketTable loaded;
+        loaded.LoadMarketFile(Path(), false);
+        EXPECT_EQ(loaded.GetMarketIDs(), (std::vector<int> { 1, 2, 3 })) << shown;
+        loaded.LoadMarketInfo(Path());
+        EXPECT_EQ(loaded.Info[L"UpdateDate"].asInt(), 20240301) << shown;
+        EXPECT_EQ(loaded.Info[L"\u62FC"].asString(), L"kept") << shown;
+        EXPECT_FALSE(loaded.Info.isMember(key)) << shown;
+    }
 }
 
 TEST(MarketTable, RemoveResolveAndGroups)

@@ -4,6 +4,8 @@
 #include "../support/ScratchRoot.h"
 #include "platform/crt.h"
 #include "tables/TableParsers.h"
+#include "tables/XmlFiles.h"
+#include "XmlNameCases.h"
 
 using namespace Veko;
 
@@ -191,6 +193,35 @@ TEST_F(NameTableTest, WrittenAndReadBackWithNumbersAndAliases)
     loaded.LoadNameTableResume();
     EXPECT_EQ(loaded.Resume[L"CheckSum"].asInt(), 12);
     EXPECT_FALSE(loaded.Resume.isMember(L"Updated"));
+}
+
+TEST_F(NameTableTest, AliasKeysTheReaderRefusesAreSkippedAndEveryItemReloads)
+{
+    for (const std::wstring& key : RefusedKeys) {
+        const std::string shown = platform::WideToUtf8(key);
+        MarketRecord market;
+        market.Base.MarketID = 1000;
+        market.AddItem(Item(L"A"), DynItemData());
+        BaseItemData middle = Item(L"B");
+        middle.AliasName = { { L"Py", L"p" }, { key, L"v" } };
+        for (const std::wstring& taken : TakenKeys) middle.AliasName[taken] = taken;
+        market.AddItem(middle, DynItemData());
+        market.AddItem(Item(L"C"), DynItemData());
+        std::wstring logged;
+        XmlFiles::SetLogSink([&](const std::wstring& text) { logged += text; });
+        market.SaveNameTable();
+        XmlFiles::SetLogSink(nullptr);
+        EXPECT_NE(logged.find(key), std::wstring::npos) << shown;
+
+        MarketRecord loaded;
+        loaded.Base.MarketID = 1000;
+        loaded.LoadNameTable();
+        ASSERT_EQ(loaded.GetItemCount(), 3) << shown;
+        EXPECT_EQ(loaded.FindItemIndex(L"C"), 2) << shown;
+        std::map<std::wstring, std::wstring> expected { { L"Py", L"p" } };
+        for (const std::wstring& taken : TakenKeys) expected[taken] = taken;
+        EXPECT_EQ(loaded.GetItem(1)->Data.AliasName, expected) << shown;
+    }
 }
 
 TEST_F(NameTableTest, ResumeWithoutUpdatedWritesNothing)
