@@ -28,6 +28,14 @@ bool IsAscii(const std::wstring& text)
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; });
 }
 
+// The characters XML allows anywhere, CDATA sections included.
+bool IsXmlChar(wchar_t c)
+{
+    const auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x20) return u == 0x9 || u == 0xA || u == 0xD;
+    return u < 0xD800 || (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
+}
+
 // Names of plain ASCII follow the same rules in every XML edition.
 bool IsAsciiName(const std::wstring& name)
 {
@@ -99,14 +107,17 @@ const std::wstring& Header()
 
 void AppendCData(std::wstring& out, const std::wstring& text)
 {
+    out.reserve(out.size() + text.size() + 12);
     out += L"<![CDATA[";
-    std::size_t from = 0;
-    for (std::size_t at = text.find(L"]]>"); at != std::wstring::npos; at = text.find(L"]]>", from)) {
-        out.append(text, from, at - from);
-        out += L"]]]]><![CDATA[>";
-        from = at + 3;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (!IsXmlChar(c))
+            out += L'\uFFFD';
+        else if (c == L'>' && i >= 2 && text[i - 1] == L']' && text[i - 2] == L']')
+            out += L"]]><![CDATA[>";
+        else
+            out += c;
     }
-    out.append(text, from, std::wstring::npos);
     out += L"]]>";
 }
 

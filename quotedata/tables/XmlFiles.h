@@ -13,7 +13,9 @@ namespace Veko::XmlFiles {
 const std::wstring& Header();
 
 // "<![CDATA[" text "]]>". A "]]>" inside the text would end the section early and the reader
-// would drop the rest of the file, so it is split across two sections.
+// would drop the rest of the file, so it is split across two sections; a character XML forbids
+// even there (U+0000, C0 controls but tab, LF and CR, U+FFFE, U+FFFF) would stop the reader too
+// and is written as U+FFFD.
 void AppendCData(std::wstring& out, const std::wstring& text);
 
 // Whether a key can stand as an element name that the table readers (Expat) accept; a key they

@@ -166,6 +166,28 @@ TEST_F(MarketFileTest, InfoKeysTheReaderRefusesAreSkippedAndEveryMarketReloads)
     }
 }
 
+TEST_F(MarketFileTest, CharactersXmlForbidsAreWrittenAsReplacementAndEveryMarketReloads)
+{
+    AddMarket(m_table, 1, L"one", L"A");
+    AddMarket(m_table, 2, std::wstring(L"n\0", 2), L"c\x0B");
+    AddMarket(m_table, 3, L"three", L"C");
+    m_table.GetMarketAt(1)->SetGroup(5, Group(L"g\uFFFF", 0, 1, { 1 }, { 2 }));
+    m_table.Info[L"Note"] = L"\x1F";
+    m_table.SaveMarketFile(Path());
+
+    MarketTable loaded;
+    loaded.LoadMarketFile(Path(), false);
+    ASSERT_EQ(loaded.GetMarketIDs(), (std::vector<int> { 1, 2, 3 }));
+    const MarketRecord* middle = loaded.FindMarket(2);
+    EXPECT_EQ(middle->Base.Name, L"n\uFFFD");
+    EXPECT_EQ(loaded.FindMarketWithCode(L"c\uFFFD"), middle);
+    EXPECT_EQ(middle->GetGroup(5).Code, L"g\uFFFD");
+    EXPECT_EQ(middle->GetGroup(5).Name, L"g\uFFFD组");
+    EXPECT_EQ(loaded.FindMarket(3)->Base.Name, L"three");
+    loaded.LoadMarketInfo(Path());
+    EXPECT_EQ(loaded.Info[L"Note"].asString(), L"\uFFFD");
+}
+
 TEST(MarketTable, RemoveResolveAndGroups)
 {
     MarketTable table;

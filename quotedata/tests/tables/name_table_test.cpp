@@ -224,6 +224,60 @@ TEST_F(NameTableTest, AliasKeysTheReaderRefusesAreSkippedAndEveryItemReloads)
     }
 }
 
+TEST_F(NameTableTest, CharactersXmlForbidsAreWrittenAsReplacementAndEveryItemReloads)
+{
+    const wchar_t forbidden[] = { 0x1, 0xB, 0x1F, 0x0, 0xFFFF, 0xFFFE, 0x8 };
+    for (const wchar_t c : forbidden) {
+        const std::wstring text = L"a" + std::wstring(1, c) + L"b";
+        const std::string shown = std::to_string(static_cast<unsigned>(c));
+        MarketRecord market;
+        market.Base.MarketID = 1000;
+        market.AddItem(Item(L"A"), DynItemData());
+        BaseItemData middle = Item(L"B");
+        middle.Name = text;
+        middle.Variety = text;
+        middle.AliasName = { { L"Py", text } };
+        market.AddItem(middle, DynItemData());
+        market.AddItem(Item(L"C"), DynItemData());
+        market.Resume[L"Updated"] = true;
+        market.Resume[L"Note"] = text;
+        ASSERT_TRUE(market.SaveNameTableResume());
+        market.SaveNameTable();
+
+        MarketRecord loaded;
+        loaded.Base.MarketID = 1000;
+        loaded.LoadNameTable();
+        ASSERT_EQ(loaded.GetItemCount(), 3) << shown;
+        const BaseItemData& back = loaded.GetItem(1)->Data;
+        EXPECT_EQ(back.Name, L"a\uFFFDb") << shown;
+        EXPECT_EQ(back.Variety, L"a\uFFFDb") << shown;
+        EXPECT_EQ(back.AliasName.at(L"Py"), L"a\uFFFDb") << shown;
+        EXPECT_EQ(loaded.GetItem(2)->Data.Name, L"名C") << shown;
+        loaded.LoadNameTableResume();
+        // A JSON text ends at U+0000 already.
+        EXPECT_EQ(loaded.Resume[L"Note"].asString(), c == 0 ? L"a" : L"a\uFFFDb") << shown;
+    }
+
+    // Tab, line feed and carriage return are allowed and stay; the file's lines still end in CR LF.
+    m_market.AddItem(Item(L"A"), DynItemData());
+    BaseItemData middle = Item(L"B");
+    middle.Name = L"x\ty\rz";
+    middle.Variety = L"x\ty\nw";
+    m_market.AddItem(middle, DynItemData());
+    m_market.AddItem(Item(L"C"), DynItemData());
+    m_market.SaveNameTable();
+    const std::string bytes = ReadBytes(DataPath("1000/NameTable.xml"));
+    EXPECT_NE(bytes.find("<Name><![CDATA[x\ty\rz]]></Name>\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("<Variety><![CDATA[x\ty\r\nw]]></Variety>\r\n"), std::string::npos);
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        ASSERT_EQ(bytes[at - 1], '\r') << at;
+    MarketRecord loaded;
+    loaded.Base.MarketID = 1000;
+    loaded.LoadNameTable();
+    ASSERT_EQ(loaded.GetItemCount(), 3);
+    EXPECT_EQ(loaded.GetItem(1)->Data.Variety, L"x\ty\nw");
+}
+
 TEST_F(NameTableTest, ResumeWithoutUpdatedWritesNothing)
 {
     m_market.Resume[L"CheckSum"] = 1;
