@@ -28,6 +28,15 @@ bool IsSavedMarket(int marketId) { return marketId < 100001 || marketId > 199999
 
 std::string NarrowPath(const std::wstring& path) { return platform::WideToUtf8(path); }
 
+// Drops the entry of `key` when it points at `itemIndex`; true when it did.
+bool EraseEntryAt(std::unordered_map<std::string, int>& index, const std::string& key, int itemIndex)
+{
+    const auto entry = index.find(key);
+    if (entry == index.end() || entry->second != itemIndex) return false;
+    index.erase(entry);
+    return true;
+}
+
 }  // namespace
 
 bool CreateDirectories(const std::wstring& folder)
@@ -270,16 +279,32 @@ bool MarketRecord::RemoveItem(int itemIndex)
     Guard guard(RecordLock);
     if (itemIndex < 0 || itemIndex >= GetItemCount()) return false;
     ItemRecord* removed = m_items[static_cast<std::size_t>(itemIndex)];
+    // Codes may repeat and the indexes point at the newest item of each: an entry of the removed
+    // item's code that points elsewhere belongs to a newer item and stays.
+    const std::string code = CodeKey(removed->Data.VKCode);
+    const bool codeFreed = EraseEntryAt(m_codeIndex, code, itemIndex);
+    const std::string brCode = removed->Data.BRCode.empty() ? std::string() : CodeKey(removed->Data.BRCode);
+    const bool brCodeFreed = !brCode.empty() && EraseEntryAt(m_brCodeIndex, brCode, itemIndex);
     m_items.erase(m_items.begin() + itemIndex);
     for (int i = itemIndex; i < GetItemCount(); ++i) {
         m_items[static_cast<std::size_t>(i)]->Data.Serial = i;
         IndexItem(i);
     }
-    m_codeIndex.erase(CodeKey(removed->Data.VKCode));
-    if (!removed->Data.BRCode.empty()) m_brCodeIndex.erase(CodeKey(removed->Data.BRCode));
+    if (codeFreed) EnterNewestBefore(m_codeIndex, code, itemIndex, &BaseItemData::VKCode);
+    if (brCodeFreed) EnterNewestBefore(m_brCodeIndex, brCode, itemIndex, &BaseItemData::BRCode);
     std::erase_if(m_nameIndex, [itemIndex](const auto& entry) { return entry.second == itemIndex; });
     m_store.Destroy(removed);
     return true;
+}
+
+void MarketRecord::EnterNewestBefore(CodeIndex& index, const std::string& key, int end, std::wstring BaseItemData::*code)
+{
+    for (int i = end - 1; i >= 0; --i) {
+        if (CodeKey(m_items[static_cast<std::size_t>(i)]->Data.*code) == key) {
+            index.emplace(key, i);
+            return;
+        }
+    }
 }
 
 void MarketRecord::ClearItems()

@@ -102,6 +102,7 @@ public:
     void ReserveItems(int count);
     // The record takes the item's texts over.
     int AddItem(BaseItemData item, const DynItemData& quote);
+    // Every remaining item's codes stay found, each index pointing at the newest item with a code.
     bool RemoveItem(int itemIndex);
     void ClearItems();
     int ClearQuotes();
@@ -138,14 +139,18 @@ public:
     mutable Utility::RecMutex ItemsLock;
 
 private:
+    using CodeIndex = std::unordered_map<std::string, int>;
+
     void IndexItem(int itemIndex);
+    // Enters `key` for the newest item before `end` whose `code` has it, if any.
+    void EnterNewestBefore(CodeIndex& index, const std::string& key, int end, std::wstring BaseItemData::*code);
 
     std::unordered_map<int, MarketGroup> m_groups;
     ItemStore m_store;
     std::vector<ItemRecord*> m_items;
-    std::unordered_map<std::string, int> m_codeIndex;
-    std::unordered_map<std::string, int> m_brCodeIndex;
-    std::unordered_map<std::string, int> m_nameIndex;
+    CodeIndex m_codeIndex;
+    CodeIndex m_brCodeIndex;
+    CodeIndex m_nameIndex;
     // While a name table loads, items are indexed after the last one is added.
     bool m_deferIndexing { false };
 };

@@ -70,6 +70,58 @@ TEST(MarketItems, CodesIgnoreLatinCaseOnlyAndRemovalRenumbers)
     EXPECT_EQ(market.GetItem(2)->Data.AskBidCount, 1);
 }
 
+// Codes may repeat; after a removal every remaining code must be found at the newest remaining
+// item that holds it, in both indexes.
+TEST(MarketItems, RemovalKeepsEveryRemainingCodeAtItsNewestItem)
+{
+    struct Case {
+        std::vector<std::pair<std::wstring, std::wstring>> items;
+        int removed { 0 };
+    };
+    using P = std::pair<std::wstring, std::wstring>;
+    const Case cases[] = {
+        { { P { L"X", L"" }, P { L"X", L"" } }, 0 },
+        { { P { L"X", L"" }, P { L"X", L"" } }, 1 },
+        { { P { L"X", L"" }, P { L"Y", L"" }, P { L"X", L"" } }, 0 },
+        { { P { L"X", L"" }, P { L"Y", L"" }, P { L"X", L"" } }, 1 },
+        { { P { L"X", L"" }, P { L"Y", L"" }, P { L"X", L"" } }, 2 },
+        { { P { L"X", L"" }, P { L"X", L"" }, P { L"X", L"" } }, 1 },
+        { { P { L"x", L"" }, P { L"Y", L"" }, P { L"X", L"" } }, 2 },
+        { { P { L"A", L"B1" }, P { L"C", L"b1" } }, 0 },
+        { { P { L"A", L"B1" }, P { L"C", L"B1" } }, 1 },
+        { { P { L"A", L"B1" }, P { L"B", L"" }, P { L"C", L"B1" } }, 0 },
+        { { P { L"A", L"B1" }, P { L"B", L"" }, P { L"C", L"B1" } }, 1 },
+        { { P { L"A", L"B1" }, P { L"B", L"" }, P { L"C", L"B1" } }, 2 },
+        { { P { L"X", L"Q" }, P { L"Y", L"Q" }, P { L"X", L"" }, P { L"Z", L"Q" } }, 3 },
+        { { P { L"X", L"Q" }, P { L"Y", L"Q" }, P { L"X", L"" }, P { L"Z", L"Q" } }, 0 },
+        { { P { L"", L"" }, P { L"", L"R" }, P { L"\u4E2D", L"" }, P { L"\u4E2D", L"R" } }, 3 },
+        { { P { L"", L"" }, P { L"", L"R" }, P { L"\u4E2D", L"" }, P { L"\u4E2D", L"R" } }, 1 },
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        MarketRecord market;
+        for (const auto& [code, brCode] : c.items) market.AddItem(Item(code, brCode), DynItemData());
+        ASSERT_TRUE(market.RemoveItem(c.removed)) << n;
+        std::vector<std::pair<std::wstring, std::wstring>> remaining = c.items;
+        remaining.erase(remaining.begin() + c.removed);
+        ASSERT_EQ(market.GetItemCount(), static_cast<int>(remaining.size())) << n;
+        // The newest remaining item of each code, upper-cased as the indexes compare.
+        for (const auto& [code, brCode] : c.items) {
+            int newest = -1;
+            int newestBr = -1;
+            for (int i = 0; i < static_cast<int>(remaining.size()); ++i) {
+                if (UpperCode(remaining[i].first) == UpperCode(code)) newest = i;
+                if (!brCode.empty() && UpperCode(remaining[i].second) == UpperCode(brCode)) newestBr = i;
+            }
+            EXPECT_EQ(market.FindItemIndex(code), newest) << n << " " << platform::WideToUtf8(code);
+            if (!brCode.empty()) {
+                EXPECT_EQ(market.FindItemIndexWithBRCode(brCode), newestBr) << n << " " << platform::WideToUtf8(brCode);
+            }
+        }
+        for (int i = 0; i < market.GetItemCount(); ++i) EXPECT_EQ(market.GetItem(i)->Data.Serial, i) << n;
+    }
+}
+
 TEST(MarketItems, CodesThatDifferOutsideLatinLettersStayApart)
 {
     // Pairs whose characters agree in some byte, or that a text codec would merge.
