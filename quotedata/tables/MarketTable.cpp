@@ -607,7 +607,21 @@ void MarketTable::RebuildIndexes()
     }
 }
 
-void MarketTable::IndexMarketCode(const MarketRecord& record) { m_codeIndex[record.Base.Code] = record.Base.Market; }
+void MarketTable::IndexMarketCode(const MarketRecord& record, const std::wstring& previousCode)
+{
+    const auto entry = m_codeIndex.find(previousCode);
+    if (previousCode != record.Base.Code && entry != m_codeIndex.end() && entry->second == record.Base.Market) {
+        m_codeIndex.erase(entry);
+        // Another market may hold the code as well; the index then points at the newest of them.
+        for (auto market = m_markets.rbegin(); market != m_markets.rend(); ++market) {
+            if (market->get() != &record && (*market)->Base.Code == previousCode) {
+                m_codeIndex.emplace(previousCode, (*market)->Base.Market);
+                break;
+            }
+        }
+    }
+    m_codeIndex[record.Base.Code] = record.Base.Market;
+}
 
 void MarketTable::ClearMarkets()
 {

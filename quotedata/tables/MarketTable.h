@@ -167,7 +167,9 @@ public:
     std::vector<int> GetMarketIDs() const;
     bool RemoveMarket(int marketId);
     void RebuildIndexes();
-    void IndexMarketCode(const MarketRecord& record);
+    // Enters the record's code after it changed from `previousCode` (empty for a market that had
+    // none); the previous code's entry no longer leads to this market.
+    void IndexMarketCode(const MarketRecord& record, const std::wstring& previousCode = {});
     void ClearMarkets();
     // Counts beyond what a table can hold are capped: they come from answers and files.
     void ReserveMarkets(std::size_t count);

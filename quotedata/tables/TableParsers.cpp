@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/crt.h"
@@ -182,8 +183,8 @@ void MarketDataXMLParser::OnEndElement(const std::wstring& name, int line, int c
         if (name == L"Name") {
             m_market->Base.Name = m_text;
         } else if (name == L"Code") {
-            m_market->Base.Code = m_text;
-            m_table.IndexMarketCode(*m_market);
+            const std::wstring previous = std::exchange(m_market->Base.Code, m_text);
+            m_table.IndexMarketCode(*m_market, previous);
         }
     } else if (m_inGroup && parent == L"/Root/Markets/Market/Groups/Group") {
         if (name == L"Name") m_group.Name = m_text;

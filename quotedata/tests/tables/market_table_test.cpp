@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "../support/ScratchRoot.h"
 #include "XmlNameCases.h"
 #include "tables/XmlFiles.h"
@@ -186,6 +188,55 @@ TEST_F(MarketFileTest, CharactersXmlForbidsAreWrittenAsReplacementAndEveryMarket
     EXPECT_EQ(loaded.FindMarket(3)->Base.Name, L"three");
     loaded.LoadMarketInfo(Path());
     EXPECT_EQ(loaded.Info[L"Note"].asString(), L"\uFFFD");
+}
+
+// A code read over an existing market's code leaves no entry of the old code leading to that
+// market; a market still holding the old code keeps it, the index pointing at the newest of them.
+TEST_F(MarketFileTest, ChangedCodeNoLongerFindsTheMarket)
+{
+    struct Case {
+        std::vector<std::wstring> codes;  // of markets 1000, 2000, ...
+        int changedId { 0 };
+        std::wstring newCode;
+    };
+    const Case cases[] = {
+        { { L"OLD", L"KEEP" }, 1000, L"NEW" },
+        { { L"DUP", L"DUP" }, 1000, L"NEW" },
+        { { L"DUP", L"DUP" }, 2000, L"NEW" },
+        { { L"DUP", L"X", L"DUP" }, 3000, L"X" },
+        { { L"OLD", L"KEEP" }, 1000, L"OLD" },
+        { { L"", L"KEEP" }, 1000, L"NEW" },
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        MarketTable table;
+        for (std::size_t i = 0; i < c.codes.size(); ++i)
+            AddMarket(table, static_cast<int>(i + 1) * 1000, L"m", c.codes[i]);
+        const std::wstring oldCode = table.FindMarket(c.changedId)->Base.Code;
+        // The file also brings a market the table lacks, whose code starts empty.
+        WriteBytes(m_root / "Market.xml",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root Version=\"1.1\"><Markets><Market ID=\"" +
+                       std::to_string(c.changedId) + "\"><Code>" + platform::WideToUtf8(c.newCode) +
+                       "</Code></Market><Market ID=\"9000\"><Code>FRESH</Code></Market></Markets></Root>");
+        table.LoadMarketFile(Path(), true);
+        ASSERT_EQ(table.FindMarket(c.changedId)->Base.Code, c.newCode) << n;
+        EXPECT_EQ(table.FindMarketWithCode(c.newCode), table.FindMarket(c.changedId)) << n;
+        EXPECT_EQ(table.FindMarketWithCode(L"FRESH"), table.FindMarket(9000)) << n;
+
+        // Every code leads to the newest market holding it, and a code nobody holds to none.
+        std::vector<std::wstring> asked = c.codes;
+        asked.push_back(L"");
+        for (const std::wstring& code : asked) {
+            const MarketRecord* newest = nullptr;
+            for (int i = 0; i < table.GetMarketCount(); ++i) {
+                if (table.GetMarketAt(i)->Base.Code == code) newest = table.GetMarketAt(i);
+            }
+            EXPECT_EQ(table.FindMarketWithCode(code), newest) << n << " " << platform::WideToUtf8(code);
+        }
+        if (oldCode != c.newCode && std::count(c.codes.begin(), c.codes.end(), oldCode) == 1) {
+            EXPECT_EQ(table.FindMarketWithCode(oldCode), nullptr) << n;
+        }
+    }
 }
 
 TEST(MarketTable, RemoveResolveAndGroups)
