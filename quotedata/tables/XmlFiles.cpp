@@ -107,7 +107,6 @@ const std::wstring& Header()
 
 void AppendCData(std::wstring& out, const std::wstring& text)
 {
-    out.reserve(out.size() + text.size() + 12);
     out += L"<![CDATA[";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
