@@ -362,7 +362,7 @@ TEST_F(HisDataCacheTest, FailedWritesLeaveTheStoredFileAndNoTemporary)
         EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his")));
         EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
     }
-    EXPECT_EQ(DayFile(), stored);
+    EXPECT_TRUE(DayFile() == stored);
     EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
 
     // A file name taken by a folder cannot be replaced, whether the folder was there at the load
@@ -437,4 +437,114 @@ TEST_F(HisDataCacheTest, DataLentOrHandedOverMergesAlike)
     m_cache.MergeSeries(Key(L"Other"), Bytes { 4, 5 }, 0);
     m_cache.GetSeries(Key(L"Other"), out);
     EXPECT_EQ(out, (Bytes { 4, 5 }));
+}
+
+namespace {
+
+// While it lives no file can be opened: every descriptor below the limit is taken.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit m_saved {};
+};
+
+TrendPoint Point(int minute, int close)
+{
+    TrendPoint point;
+    point.DateTime = VirDate(2024, 3, 1, 9, minute, 0);
+    point.Close = close;
+    return point;
+}
+
+}  // namespace
+
+TEST_F(HisDataCacheTest, StoredFilesThatCannotBeReadAreNeverWrittenOver)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"keep\""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 }, { 2, 20 }, { 3, 30 } })));
+    const std::string stored = DayFile();
+
+    struct Case {
+        const char* name;
+        // Runs while no file can be opened.
+        std::function<void(HisDataCache&)> unreadable;
+    };
+    const std::vector<Case> cases {
+        { "get", [&](HisDataCache& cache) {
+             Bytes out;
+             cache.GetSeries(day, out);
+             EXPECT_TRUE(out.empty());
+         } },
+        { "merge", [&](HisDataCache& cache) { cache.MergeSeries(day, Bars({ { 4, 40 } }), 0); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HisDataCache cache;
+        {
+            NoFreeDescriptors full;
+            c.unreadable(cache);
+        }
+        // The series lives on in memory; the file keeps its history and its information.
+        cache.MergeSeries(day, Bars({ { 4, 40 } }), 0);
+        cache.MergeSeries(day, Bars({ { 5, 50 } }), 0);
+        cache.SaveSeries(day);
+        cache.SetSeriesInfo(day, Json::Value(L"lost"));
+        cache.SaveSeries(day);
+        Bytes out;
+        cache.GetSeries(day, out);
+        EXPECT_EQ(Closes(out), (std::vector<int> { 40, 50 }));
+        EXPECT_TRUE(DayFile() == stored);
+
+        // Dropping the series forgets the mark: a load that works brings the history back.
+        cache.DropSeries(day, true);
+        cache.GetSeries(day, out);
+        EXPECT_EQ(Closes(out), (std::vector<int> { 10, 20, 30 }));
+    }
+
+    // Information that could not be read is not kept, so a later save keeps the stored text.
+    {
+        HisDataCache cache;
+        {
+            NoFreeDescriptors full;
+            EXPECT_TRUE(cache.GetSeriesInfo(day).isNull());
+        }
+        cache.MergeSeries(day, Bars({ { 4, 40 } }), 0);
+        cache.SaveSeries(day);
+        EXPECT_EQ(HisDataCache::ReadHisInfo(path), L"\"keep\"");
+        EXPECT_EQ(Closes(HisDataCache::ReadHisBody(path)), (std::vector<int> { 10, 20, 30, 40 }));
+        EXPECT_EQ(cache.GetSeriesInfo(day).asString(), L"keep");
+    }
+
+    // A history-trend day that cannot be read is left alone by merges and header writes.
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    const std::wstring trendPath = HisDataCache::HisFilePath(trend);
+    m_cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(30, 1), Point(31, 2) }), 0);
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value(L"day")));
+    const std::string storedDay = ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"));
+    const std::string storedBars = DayFile();
+    {
+        NoFreeDescriptors full;
+        m_cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(32, 3) }), 0);
+        EXPECT_FALSE(m_cache.SetSeriesInfo(trend, Json::Value(L"x")));
+        EXPECT_FALSE(HisDataCache::WriteHisHeader(day, L""));
+        EXPECT_FALSE(HisDataCache::WriteHisBody(path, Bars({ { 9, 9 } })));
+    }
+    EXPECT_TRUE(ReadBytes(DataPath("1000/HisTrend/600000/20240301.his")) == storedDay);
+    EXPECT_TRUE(DayFile() == storedBars);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
 }
