@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <set>
 
 #include "platform/codec.h"
@@ -28,6 +29,8 @@ using Utility::VirDate;
 
 constexpr char Magic[8] = { 'V', 'e', 'k', 'o', 'H', 'i', 's', '\0' };
 constexpr std::size_t HeaderSize = HisFileHeader::Size;
+// No history file grows this large; a larger one is not read into memory.
+constexpr std::uint64_t MaxFileSize = std::uint64_t { 1 } << 30;
 
 class FileDescriptor {
 public:
@@ -61,20 +64,24 @@ bool ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset)
 
 // The file's first `head.size()` bytes, fewer when it is shorter (`head` shrinks to what was
 // read), and, when `rest` is given, every byte after them. A file that is not there is Missing; one
-// that is there but cannot be opened or read is Failed, and the caller must not write over it.
+// that is there but cannot be opened or read, or is larger than MaxFileSize, is Failed, and the
+// caller must not write over it. Memory that cannot be had is a failed read too, never an exception.
 ReadStatus ReadFile(const std::wstring& path, Bytes& head, Bytes* rest)
-{
+try {
     if (path.empty()) return ReadStatus::Missing;
     FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::Failed;
     const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > MaxFileSize) return ReadStatus::Failed;
     head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, head.size())));
     if (!ReadAt(fd.get(), head.data(), head.size(), 0)) return ReadStatus::Failed;
     if (!rest) return ReadStatus::Read;
     rest->resize(static_cast<std::size_t>(size - head.size()));
     return ReadAt(fd.get(), rest->data(), rest->size(), static_cast<off_t>(head.size())) ? ReadStatus::Read : ReadStatus::Failed;
+} catch (const std::bad_alloc&) {
+    return ReadStatus::Failed;
 }
 
 // Data subfolders already looked up (and so made), by installation and relative name: without
@@ -380,7 +387,7 @@ Bytes HisDataCache::ReadBody(const std::wstring& path, ReadStatus* status)
 }
 
 bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
-{
+try {
     const std::wstring path = HisFilePath(key);
     if (path.empty() || Utf16Units(info) > HisFileHeader::InfoUnits - 1) return false;
     // The stored body stays; a file that cannot be read is left as it is.
@@ -396,6 +403,8 @@ bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
     PutText(header, HisFileHeader::DateOffset, key.Date, HisFileHeader::FieldUnits);
     PutText(header, HisFileHeader::InfoOffset, info, HisFileHeader::InfoUnits);
     return ReplaceFile(path, header, body.data(), body.size());
+} catch (const std::bad_alloc&) {
+    return false;
 }
 
 bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body) { return WriteBody(path, body, false); }
@@ -420,7 +429,7 @@ bool BodyHeader(const std::wstring& path, bool readStored, Bytes& header)
 }  // namespace
 
 bool HisDataCache::WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile)
-{
+try {
     if (path.empty()) return false;
     Bytes header;
     // The file ends with the new body, so no older records linger behind a shorter one.
@@ -434,6 +443,8 @@ bool HisDataCache::WriteBody(const std::wstring& path, const Bytes& body, bool e
     const Placed placed = PutInPlaceIfAbsent(temporary, target);
     if (placed != Placed::TargetExists) return placed == Placed::Done;
     return BodyHeader(path, true, header) && ReplaceFile(path, header, body.data(), body.size());
+} catch (const std::bad_alloc&) {
+    return false;
 }
 
 // ---- the cache ------------------------------------------------------------------------------

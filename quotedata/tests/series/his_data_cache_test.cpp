@@ -548,3 +548,50 @@ TEST_F(HisDataCacheTest, StoredFilesThatCannotBeReadAreNeverWrittenOver)
     EXPECT_TRUE(DayFile() == storedBars);
     EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
 }
+
+TEST_F(HisDataCacheTest, HugeFilesAreNotReadAndNotWrittenOver)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    const std::wstring trendPath = HisDataCache::HisFilePath(trend);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"keep\""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 } })));
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(trend, L""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(trendPath, EncodeRecords(std::vector<TrendPoint> { Point(30, 1) })));
+    const std::string head = DayFile();
+    const std::string trendHead = ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"));
+
+    // Sparse: just past the 1 GiB cap, and far past what memory holds.
+    for (const std::uint64_t size : { (std::uint64_t { 1 } << 30) + 1, std::uint64_t { 1 } << 40 }) {
+        SCOPED_TRACE(size);
+        for (const std::wstring& file : { path, trendPath })
+            ASSERT_EQ(::truncate(platform::WideToUtf8(file).c_str(), static_cast<off_t>(size)), 0);
+        const auto untouched = [&](const std::filesystem::path& file, const std::string& stored) {
+            EXPECT_EQ(std::filesystem::file_size(file), size);
+            std::ifstream in(file, std::ios::binary);
+            std::string start(stored.size(), '\0');
+            in.read(start.data(), static_cast<std::streamsize>(start.size()));
+            EXPECT_TRUE(start == stored);
+        };
+
+        HisDataCache cache;
+        EXPECT_NO_THROW({
+            EXPECT_TRUE(HisDataCache::ReadHisBody(path).empty());
+            EXPECT_EQ(HisDataCache::ReadHisInfo(path), L"");
+            EXPECT_FALSE(HisDataCache::WriteHisHeader(day, L""));
+            EXPECT_FALSE(HisDataCache::WriteHisBody(path, Bars({ { 2, 20 } })));
+            Bytes out;
+            cache.GetSeries(day, out);
+            EXPECT_TRUE(out.empty());
+            EXPECT_TRUE(cache.GetSeriesInfo(day).isNull());
+            cache.MergeSeries(day, Bars({ { 2, 20 } }), 0);
+            cache.SaveSeries(day);
+            cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(31, 2) }), 0);
+            EXPECT_FALSE(cache.SetSeriesInfo(trend, Json::Value(L"x")));
+        });
+        untouched(DataPath("1000/Day/600000.his"), head);
+        untouched(DataPath("1000/HisTrend/600000/20240301.his"), trendHead);
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+    }
+}
