@@ -237,6 +237,13 @@ std::wstring InfoText(const Json::Value& info)
     return text;
 }
 
+Bytes MergedPoints(const Bytes& stored, const Bytes& arriving, bool preferNewer)
+{
+    auto points = DecodeRecords<TrendPoint>(stored);
+    MergeTrendPoints(points, DecodeRecords<TrendPoint>(arriving), preferNewer);
+    return EncodeRecords(points);
+}
+
 bool FileExists(const std::wstring& path)
 {
     struct stat info {};
@@ -476,7 +483,11 @@ Bytes HisDataCache::LoadBody(const DataKey& key)
 Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) return ParseInfo(ReadHisInfo(HisFilePath(key)));
+    // A history-trend day is read from its file each time; one without a file lives in memory.
+    if (key.IsHisTrend()) {
+        const std::wstring path = HisFilePath(key);
+        if (!path.empty()) return ParseInfo(ReadHisInfo(path));
+    }
     const auto found = m_seriesInfo.find(key);
     if (found != m_seriesInfo.end()) return found->second;
     if (!IsHisFileKind(key)) return Json::Value();
@@ -490,7 +501,7 @@ Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
 bool HisDataCache::SetSeriesInfo(const DataKey& key, const Json::Value& info)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) return WriteHisHeader(key, InfoText(info));
+    if (key.IsHisTrend() && !HisFilePath(key).empty()) return WriteHisHeader(key, InfoText(info));
     m_seriesInfo[key] = info;
     return true;
 }
@@ -498,7 +509,7 @@ bool HisDataCache::SetSeriesInfo(const DataKey& key, const Json::Value& info)
 void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) {
+    if (key.IsHisTrend() && !HisFilePath(key).empty()) {
         out = LoadBody(key);
         return;
     }
@@ -526,8 +537,8 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
     };
     Guard guard(m_cacheLock);
     const bool preferNewer = mode != 0;
-    if (key.IsHisTrend()) {
-        const std::wstring path = HisFilePath(key);
+    // A history-trend day without a file is merged in memory below, like any other series.
+    if (const std::wstring path = key.IsHisTrend() ? HisFilePath(key) : std::wstring(); !path.empty()) {
         ReadStatus status = ReadStatus::Read;
         const Bytes body = ReadBody(path, &status);
         // A day that cannot be read is left as it is rather than replaced by the arriving points.
@@ -541,9 +552,7 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
             WriteHisBody(path, data);
             return;
         }
-        auto points = DecodeRecords<TrendPoint>(body);
-        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
-        WriteHisBody(path, EncodeRecords(points));
+        WriteHisBody(path, MergedPoints(body, data, preferNewer));
         return;
     }
 
@@ -555,11 +564,9 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
     Bytes& series = entry->second;
     if (series.empty()) {
         series = take();
-        if (IsHisFileKind(key)) m_saveQueue.Push(key);
-    } else if (key.IsTrend()) {
-        auto points = DecodeRecords<TrendPoint>(series);
-        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
-        series = EncodeRecords(points);
+        if (key.IsKLine()) m_saveQueue.Push(key);
+    } else if (key.IsTrend() || key.IsHisTrend()) {
+        series = MergedPoints(series, data, preferNewer);
     } else if (key.IsKLine()) {
         auto bars = DecodeRecords<KLineBar>(series);
         MergeBarSeries(bars, DecodeRecords<KLineBar>(data), preferNewer);

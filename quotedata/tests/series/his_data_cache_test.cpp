@@ -595,3 +595,37 @@ TEST_F(HisDataCacheTest, HugeFilesAreNotReadAndNotWrittenOver)
         EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
     }
 }
+
+TEST_F(HisDataCacheTest, HisTrendWithoutFilePathLivesInMemory)
+{
+    const std::vector<DataKey> keys { Key(L"HisTrend", L"", L"20240301"), Key(L"HisTrend", L"../x", L"20240301"),
+                                      Key(L"HisTrend", L"600000", L"2024/0301"), Key(L"HisTrend", L"600000", L".."),
+                                      Key(L"HisTrend", std::wstring(L"60\0", 3), L"20240301") };
+    for (const DataKey& key : keys) {
+        SCOPED_TRACE(platform::WideToUtf8(key.Stock.VKCode + L"|" + key.Date));
+        ASSERT_EQ(HisDataCache::HisFilePath(key), L"");
+        HisDataCache cache;
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(31, 2), Point(32, 3) }), 0);
+        // Mode 0 keeps the point held; mode 1 lets the arriving one win.
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(30, 1), Point(31, 9) }), 0);
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(32, 7) }), 1);
+        Bytes out;
+        cache.GetSeries(key, out);
+        std::vector<int> closes;
+        for (const TrendPoint& point : DecodeRecords<TrendPoint>(out)) closes.push_back(point.Close);
+        EXPECT_EQ(closes, (std::vector<int> { 1, 2, 7 }));
+        EXPECT_EQ(cache.ListKeys(L"HisTrend").size(), 1u);
+        EXPECT_EQ(Queued(cache), 0u);
+
+        EXPECT_TRUE(cache.SetSeriesInfo(key, Json::Value(L"x")));
+        EXPECT_EQ(cache.GetSeriesInfo(key).asString(), L"x");
+        cache.SaveSeries(key);
+        cache.DropSeries(key, false);
+        cache.GetSeries(key, out);
+        EXPECT_TRUE(out.empty());
+    }
+    std::size_t files = 0;
+    if (std::filesystem::exists(m_root / "Data"))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "Data")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 0u);
+}
