@@ -480,6 +480,13 @@ Bytes HisDataCache::LoadBody(const DataKey& key)
     return body;
 }
 
+const DataKey& HisDataCache::FileKeyOf(const DataKey& key) const
+{
+    if (const auto data = m_seriesData.find(key); data != m_seriesData.end()) return data->first;
+    if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) return info->first;
+    return key;
+}
+
 Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
 {
     Guard guard(m_cacheLock);
@@ -491,10 +498,11 @@ Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
     const auto found = m_seriesInfo.find(key);
     if (found != m_seriesInfo.end()) return found->second;
     if (!IsHisFileKind(key)) return Json::Value();
+    const DataKey fileKey = FileKeyOf(key);
     ReadStatus status = ReadStatus::Read;
-    Json::Value info = ParseInfo(ReadInfo(HisFilePath(key), &status));
+    Json::Value info = ParseInfo(ReadInfo(HisFilePath(fileKey), &status));
     // Not kept when the file could not be read: a save would write the empty information over it.
-    if (status != ReadStatus::Failed) m_seriesInfo[key] = info;
+    if (status != ReadStatus::Failed) m_seriesInfo[fileKey] = info;
     return info;
 }
 
@@ -502,7 +510,7 @@ bool HisDataCache::SetSeriesInfo(const DataKey& key, const Json::Value& info)
 {
     Guard guard(m_cacheLock);
     if (key.IsHisTrend() && !HisFilePath(key).empty()) return WriteHisHeader(key, InfoText(info));
-    m_seriesInfo[key] = info;
+    m_seriesInfo[FileKeyOf(key)] = info;
     return true;
 }
 
@@ -519,8 +527,9 @@ void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
         return;
     }
     if (!IsHisFileKind(key)) return;
-    out = LoadBody(key);
-    m_seriesData[key] = out;
+    const DataKey fileKey = FileKeyOf(key);
+    out = LoadBody(fileKey);
+    m_seriesData[fileKey] = out;
 }
 
 void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode) { Merge(key, data, nullptr, mode); }
@@ -559,7 +568,8 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
     auto entry = m_seriesData.find(key);
     if (entry == m_seriesData.end()) {
         // Without the stored history the next save would replace the file with this data alone.
-        entry = m_seriesData.emplace(key, IsHisFileKind(key) ? LoadBody(key) : Bytes()).first;
+        const DataKey fileKey = FileKeyOf(key);
+        entry = m_seriesData.emplace(fileKey, IsHisFileKind(key) ? LoadBody(fileKey) : Bytes()).first;
     }
     Bytes& series = entry->second;
     if (series.empty()) {
@@ -591,12 +601,12 @@ void HisDataCache::ReplaceSeries(const DataKey& key, Bytes data)
 void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
 {
     Guard guard(m_cacheLock);
+    const std::wstring path = keepFile || !IsHisFileKind(key) ? std::wstring() : HisFilePath(FileKeyOf(key));
     m_seriesInfo.erase(key);
     m_seriesData.erase(key);
     m_noFileKeys.erase(key);
     m_unreadKeys.erase(key);
     if (keepFile || !IsHisFileKind(key)) return;
-    const std::wstring path = HisFilePath(key);
     if (FileExists(path)) std::remove(Narrow(path).c_str());
     if (key.IsHisTrend()) {
         Guard dateGuard(m_trendDateLock);
@@ -633,13 +643,15 @@ void HisDataCache::SaveSeries(const DataKey& key)
 {
     if (!IsHisFileKind(key)) return;
     Guard guard(m_cacheLock);
-    const std::wstring path = HisFilePath(key);
+    // The file of the spelling the series was loaded under, whatever the case of the queued code.
+    const DataKey fileKey = FileKeyOf(key);
+    const std::wstring path = HisFilePath(fileKey);
     // A stored file that could not be read holds history this series lacks.
     if (path.empty() || m_unreadKeys.contains(key)) return;
     // Found missing when the series was loaded: most likely still so, which spares a look for it.
     bool expectNoFile = m_noFileKeys.contains(key);
     if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) {
-        WriteHisHeader(key, InfoText(info->second));
+        WriteHisHeader(fileKey, InfoText(info->second));
         expectNoFile = false;
     }
     if (const auto data = m_seriesData.find(key); data != m_seriesData.end() && WriteBody(path, data->second, expectNoFile))

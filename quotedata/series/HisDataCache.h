@@ -117,6 +117,9 @@ public:
 private:
     Utility::VirDate TradingDayOf(const DataKey& key);
     Bytes LoadBody(const DataKey& key);
+    // Codes match whatever the case of A-Z, but each spelling names its own file: the key as
+    // spelled when the cache's entry for it was made (the series entry first), else `key`.
+    const DataKey& FileKeyOf(const DataKey& key) const;
     void Merge(const DataKey& key, const Bytes& data, Bytes* handedOver, int mode);
     static std::wstring ReadInfo(const std::wstring& path, HisReadStatus* status);
     static Bytes ReadBody(const std::wstring& path, HisReadStatus* status);

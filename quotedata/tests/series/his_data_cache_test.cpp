@@ -629,3 +629,62 @@ TEST_F(HisDataCacheTest, HisTrendWithoutFilePathLivesInMemory)
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "Data")) files += entry.is_regular_file();
     EXPECT_EQ(files, 0u);
 }
+
+TEST_F(HisDataCacheTest, CodesSpelledInAnotherCaseSaveToTheFileTheSeriesCameFrom)
+{
+    const DataKey upper = Key(L"KLine_Day", L"IF2403");
+    const DataKey lower = Key(L"KLine_Day", L"if2403");
+    const std::filesystem::path upperFile = DataPath("1000/Day/IF2403.his");
+    const std::filesystem::path lowerFile = DataPath("1000/Day/if2403.his");
+    const auto store = [&] {
+        std::filesystem::remove_all(m_root / "Data");
+        ASSERT_TRUE(HisDataCache::WriteHisHeader(upper, L"\"keep\""));
+        ASSERT_TRUE(HisDataCache::WriteHisBody(HisDataCache::HisFilePath(upper),
+                                               Bars({ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 } })));
+    };
+    const auto closesIn = [](const std::filesystem::path& file) {
+        return Closes(HisDataCache::ReadHisBody(platform::Utf8ToWide(file.string())));
+    };
+
+    // Read under the spelling without a file: the series is that file's, IF2403.his stays as it was.
+    store();
+    {
+        HisDataCache cache;
+        Bytes out;
+        cache.GetSeries(lower, out);
+        EXPECT_TRUE(out.empty());
+        cache.MergeSeries(upper, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(upper);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5 }));
+        EXPECT_EQ(HisDataCache::ReadHisInfo(platform::Utf8ToWide(upperFile.string())), L"\"keep\"");
+        EXPECT_EQ(closesIn(lowerFile), std::vector<int> { 6 });
+    }
+
+    // Read under the file's spelling: merges under the other one join its bars and save there.
+    store();
+    {
+        HisDataCache cache;
+        Bytes out;
+        cache.GetSeries(upper, out);
+        EXPECT_EQ(Closes(out).size(), 5u);
+        EXPECT_EQ(cache.GetSeriesInfo(lower).asString(), L"keep");
+        cache.MergeSeries(lower, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(lower);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_EQ(HisDataCache::ReadHisInfo(platform::Utf8ToWide(upperFile.string())), L"\"keep\"");
+        EXPECT_FALSE(std::filesystem::exists(lowerFile));
+        cache.DropSeries(lower, false);
+        EXPECT_FALSE(std::filesystem::exists(upperFile));
+    }
+
+    // Information read first fixes the spelling for the series too.
+    store();
+    {
+        HisDataCache cache;
+        EXPECT_EQ(cache.GetSeriesInfo(upper).asString(), L"keep");
+        cache.MergeSeries(lower, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(lower);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_FALSE(std::filesystem::exists(lowerFile));
+    }
+}
