@@ -229,8 +229,10 @@ Json::Value ParseInfo(const std::wstring& text)
     return value;
 }
 
+// Nothing known is written as no information at all.
 std::wstring InfoText(const Json::Value& info)
 {
+    if (info.isNull()) return {};
     Json::FastWriter writer;
     std::wstring text = writer.write(info);
     while (!text.empty() && text.back() == L'\n') text.pop_back();

@@ -688,3 +688,32 @@ TEST_F(HisDataCacheTest, CodesSpelledInAnotherCaseSaveToTheFileTheSeriesCameFrom
         EXPECT_FALSE(std::filesystem::exists(lowerFile));
     }
 }
+
+TEST_F(HisDataCacheTest, NullInformationIsWrittenEmpty)
+{
+    const auto infoUnits = [](const std::string& file) {
+        return file.size() < 9744 ? std::string("short") : file.substr(1552, 9744 - 1552);
+    };
+    const std::string empty(9744 - 1552, '\0');
+    const DataKey day = Key(L"KLine_Day");
+
+    // Looked up while there was no file, then saved.
+    m_cache.GetSeriesInfo(day);
+    m_cache.MergeSeries(day, Bars({ { 1, 10 } }), 0);
+    m_cache.SaveSeries(day);
+    EXPECT_TRUE(infoUnits(DayFile()) == empty);
+
+    // Set to null over stored information.
+    m_cache.SetSeriesInfo(day, Json::Value(L"x"));
+    m_cache.SaveSeries(day);
+    ASSERT_EQ(HisDataCache::ReadHisInfo(HisDataCache::HisFilePath(day)), L"\"x\"");
+    m_cache.SetSeriesInfo(day, Json::Value());
+    m_cache.SaveSeries(day);
+    EXPECT_TRUE(infoUnits(DayFile()) == empty);
+
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value(L"x")));
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value()));
+    EXPECT_TRUE(infoUnits(ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"))) == empty);
+    EXPECT_TRUE(m_cache.GetSeriesInfo(trend).isNull());
+}
