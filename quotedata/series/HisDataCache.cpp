@@ -189,7 +189,8 @@ Placed PutInPlaceIfAbsent(const std::string& temporary, const std::string& targe
 }
 
 // Writes header and body through a temporary file and puts it in place, so a failure or a crash
-// mid-write never costs the stored file.
+// of the program mid-write never costs the stored file. Nothing is synced to disk: a power loss
+// may still cost it.
 bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
 {
     const std::string target = Narrow(path);
