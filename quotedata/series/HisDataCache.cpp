@@ -274,7 +274,7 @@ void HisSaveQueue::Push(const DataKey& key)
 DataKey HisSaveQueue::Pop()
 {
     std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
-    while (!m_closed && m_keys.empty()) m_monitor.wait();
+    while (!m_closed && (m_keys.empty() || m_held)) m_monitor.wait();
     if (m_closed) return DataKey();
     DataKey key = std::move(m_keys.front());
     m_keys.pop_front();
@@ -286,6 +286,12 @@ void HisSaveQueue::Close()
     std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
     m_closed = true;
     m_monitor.notifyAll();
+}
+
+void HisSaveQueue::HoldForTesting()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    m_held = true;
 }
 
 void HisSaveQueue::Reopen()

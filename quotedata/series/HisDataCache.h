@@ -52,6 +52,8 @@ public:
     DataKey Pop();
     void Close();
     void Reopen();
+    // From now on Pop hands out no key until the queue is closed, so keys wait for the stop.
+    void HoldForTesting();
     // Every key still queued, each once, in first-queued order; the queue is left empty.
     std::vector<DataKey> TakeAll();
 
@@ -59,6 +61,7 @@ private:
     Utility::Monitor<Utility::RecMutex> m_monitor;
     std::deque<DataKey> m_keys;
     bool m_closed { false };
+    bool m_held { false };
 };
 
 class HisDataCache;

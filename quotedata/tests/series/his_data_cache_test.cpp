@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -716,4 +717,33 @@ TEST_F(HisDataCacheTest, NullInformationIsWrittenEmpty)
     ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value()));
     EXPECT_TRUE(infoUnits(ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"))) == empty);
     EXPECT_TRUE(m_cache.GetSeriesInfo(trend).isNull());
+}
+
+TEST_F(HisDataCacheTest, StopSavesEveryKeyLeftQueuedOnce)
+{
+    HisDataCache cache;
+    cache.SaveQueue().HoldForTesting();
+    ASSERT_TRUE(cache.StartSaveThread());
+    // The first write of a series loaded without a file goes through the temporary file that is
+    // already there; any later write makes a new one. So the saved file is the probe's inode
+    // exactly when it was written once.
+    const std::wstring minutePath = HisDataCache::HisFilePath(Key(L"KLine_Min"));
+    WriteBytes(DataPath("1000/Min/600000.his.tmp"), "");
+    std::filesystem::create_hard_link(DataPath("1000/Min/600000.his.tmp"), DataPath("1000/Min/probe"));
+
+    cache.MergeSeries(Key(L"KLine_Day"), Bars({ { 1, 10 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Min"), Bars({ { 1, 1 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Hour"), Bars({ { 1, 5 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Min"), Bars({ { 2, 2 } }), 0);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his")));
+    cache.StopSaveThread();
+
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(Key(L"KLine_Day")))), std::vector<int> { 10 });
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(Key(L"KLine_Hour")))), std::vector<int> { 5 });
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(minutePath)), (std::vector<int> { 1, 2 }));
+    struct stat saved {}, probe {};
+    ASSERT_EQ(::stat(DataPath("1000/Min/600000.his").c_str(), &saved), 0);
+    ASSERT_EQ(::stat(DataPath("1000/Min/probe").c_str(), &probe), 0);
+    EXPECT_EQ(saved.st_ino, probe.st_ino);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
 }
