@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <set>
 
 #include "platform/codec.h"
@@ -23,10 +24,13 @@ namespace Veko {
 namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
+using ReadStatus = HisReadStatus;
 using Utility::VirDate;
 
 constexpr char Magic[8] = { 'V', 'e', 'k', 'o', 'H', 'i', 's', '\0' };
 constexpr std::size_t HeaderSize = HisFileHeader::Size;
+// No history file grows this large; a larger one is not read into memory.
+constexpr std::uint64_t MaxFileSize = std::uint64_t { 1 } << 30;
 
 class FileDescriptor {
 public:
@@ -58,29 +62,26 @@ bool ReadAt(int fd, std::uint8_t* out, std::size_t size, off_t offset)
     return true;
 }
 
-// The whole file; false when it cannot be opened or read. `missing` tells that there is no
-// file at all.
-bool ReadWholeFile(const std::wstring& path, Bytes& out, bool* missing = nullptr)
-{
+// The file's first `head.size()` bytes, fewer when it is shorter (`head` shrinks to what was
+// read), and, when `rest` is given, every byte after them. A file that is not there is Missing; one
+// that is there but cannot be opened or read, or is larger than MaxFileSize, is Failed, and the
+// caller must not write over it. Memory that cannot be had is a failed read too, never an exception.
+ReadStatus ReadFile(const std::wstring& path, Bytes& head, Bytes* rest)
+try {
+    if (path.empty()) return ReadStatus::Missing;
     FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (missing) *missing = fd.get() < 0 && errno == ENOENT;
+    if (fd.get() < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) return false;
-    out.resize(static_cast<std::size_t>(info.st_size));
-    return ReadAt(fd.get(), out.data(), out.size(), 0);
-}
-
-// As much of the file's start as fits `out`; the rest of `out` stays as it is.
-void ReadHead(const std::wstring& path, Bytes& out)
-{
-    FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return;
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::pread(fd.get(), out.data() + got, out.size() - got, static_cast<off_t>(got));
-        if (n <= 0) return;
-        got += static_cast<std::size_t>(n);
-    }
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStatus::Failed;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > MaxFileSize) return ReadStatus::Failed;
+    head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size, head.size())));
+    if (!ReadAt(fd.get(), head.data(), head.size(), 0)) return ReadStatus::Failed;
+    if (!rest) return ReadStatus::Read;
+    rest->resize(static_cast<std::size_t>(size - head.size()));
+    return ReadAt(fd.get(), rest->data(), rest->size(), static_cast<off_t>(head.size())) ? ReadStatus::Read : ReadStatus::Failed;
+} catch (const std::bad_alloc&) {
+    return ReadStatus::Failed;
 }
 
 // Data subfolders already looked up (and so made), by installation and relative name: without
@@ -188,7 +189,8 @@ Placed PutInPlaceIfAbsent(const std::string& temporary, const std::string& targe
 }
 
 // Writes header and body through a temporary file and puts it in place, so a failure or a crash
-// mid-write never costs the stored file.
+// of the program mid-write never costs the stored file. Nothing is synced to disk: a power loss
+// may still cost it.
 bool ReplaceFile(const std::wstring& path, const Bytes& header, const std::uint8_t* body, std::size_t bodySize)
 {
     const std::string target = Narrow(path);
@@ -228,12 +230,21 @@ Json::Value ParseInfo(const std::wstring& text)
     return value;
 }
 
+// Nothing known is written as no information at all.
 std::wstring InfoText(const Json::Value& info)
 {
+    if (info.isNull()) return {};
     Json::FastWriter writer;
     std::wstring text = writer.write(info);
     while (!text.empty() && text.back() == L'\n') text.pop_back();
     return text;
+}
+
+Bytes MergedPoints(const Bytes& stored, const Bytes& arriving, bool preferNewer)
+{
+    auto points = DecodeRecords<TrendPoint>(stored);
+    MergeTrendPoints(points, DecodeRecords<TrendPoint>(arriving), preferNewer);
+    return EncodeRecords(points);
 }
 
 bool FileExists(const std::wstring& path)
@@ -263,7 +274,7 @@ void HisSaveQueue::Push(const DataKey& key)
 DataKey HisSaveQueue::Pop()
 {
     std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
-    while (!m_closed && m_keys.empty()) m_monitor.wait();
+    while (!m_closed && (m_keys.empty() || m_held)) m_monitor.wait();
     if (m_closed) return DataKey();
     DataKey key = std::move(m_keys.front());
     m_keys.pop_front();
@@ -275,6 +286,12 @@ void HisSaveQueue::Close()
     std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
     m_closed = true;
     m_monitor.notifyAll();
+}
+
+void HisSaveQueue::HoldForTesting()
+{
+    std::lock_guard<Utility::Monitor<Utility::RecMutex>> guard(m_monitor);
+    m_held = true;
 }
 
 void HisSaveQueue::Reopen()
@@ -355,14 +372,14 @@ std::wstring HisDataCache::HisFilePath(const DataKey& key)
     return folder + L"/" + file;
 }
 
-std::wstring HisDataCache::ReadHisInfo(const std::wstring& path)
+std::wstring HisDataCache::ReadHisInfo(const std::wstring& path) { return ReadInfo(path, nullptr); }
+
+std::wstring HisDataCache::ReadInfo(const std::wstring& path, ReadStatus* status)
 {
-    if (path.empty()) return {};
-    FileDescriptor fd(::open(Narrow(path).c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < HeaderSize) return {};
     Bytes header(HeaderSize);
-    if (!ReadAt(fd.get(), header.data(), header.size(), 0) || !HasMagic(header)) return {};
+    const ReadStatus read = ReadFile(path, header, nullptr);
+    if (status) *status = read;
+    if (read != ReadStatus::Read || header.size() < HeaderSize || !HasMagic(header)) return {};
     std::u16string units;
     for (std::size_t i = 0; i < HisFileHeader::InfoUnits; ++i) {
         const std::size_t at = HisFileHeader::InfoOffset + 2 * i;
@@ -375,20 +392,24 @@ std::wstring HisDataCache::ReadHisInfo(const std::wstring& path)
 
 Bytes HisDataCache::ReadHisBody(const std::wstring& path) { return ReadBody(path, nullptr); }
 
-Bytes HisDataCache::ReadBody(const std::wstring& path, bool* missing)
+Bytes HisDataCache::ReadBody(const std::wstring& path, ReadStatus* status)
 {
-    Bytes bytes;
-    if (missing) *missing = false;
-    if (path.empty() || !ReadWholeFile(path, bytes, missing) || bytes.size() <= HeaderSize || !HasMagic(bytes)) return {};
-    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(HeaderSize), bytes.end());
+    Bytes header(HeaderSize);
+    Bytes body;
+    const ReadStatus read = ReadFile(path, header, &body);
+    if (status) *status = read;
+    if (read != ReadStatus::Read || header.size() < HeaderSize || !HasMagic(header)) return {};
+    return body;
 }
 
 bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
-{
+try {
     const std::wstring path = HisFilePath(key);
     if (path.empty() || Utf16Units(info) > HisFileHeader::InfoUnits - 1) return false;
-    Bytes existing;
-    ReadWholeFile(path, existing);
+    // The stored body stays; a file that cannot be read is left as it is.
+    Bytes stored(HeaderSize);
+    Bytes body;
+    if (ReadFile(path, stored, &body) == ReadStatus::Failed) return false;
     Bytes header(HeaderSize, 0);
     std::memcpy(header.data(), Magic, sizeof Magic);
     PutInt32(header, HisFileHeader::VersionOffset, 1);
@@ -397,39 +418,49 @@ bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
     PutText(header, HisFileHeader::DataTypeOffset, key.DataType, HisFileHeader::FieldUnits);
     PutText(header, HisFileHeader::DateOffset, key.Date, HisFileHeader::FieldUnits);
     PutText(header, HisFileHeader::InfoOffset, info, HisFileHeader::InfoUnits);
-    const std::size_t bodySize = existing.size() > HeaderSize ? existing.size() - HeaderSize : 0;
-    return ReplaceFile(path, header, existing.data() + HeaderSize * (bodySize > 0), bodySize);
+    return ReplaceFile(path, header, body.data(), body.size());
+} catch (const std::bad_alloc&) {
+    return false;
 }
 
 bool HisDataCache::WriteHisBody(const std::wstring& path, const Bytes& body) { return WriteBody(path, body, false); }
 
 namespace {
 
-// The header a body is written under: the stored file's, or zeros, marked as ours.
-Bytes BodyHeader(const std::wstring& path, bool readStored)
+// The header a body is written under: the stored file's, or zeros, marked as ours. False when
+// the stored file is there but cannot be read: writing would lose its header.
+bool BodyHeader(const std::wstring& path, bool readStored, Bytes& header)
 {
-    Bytes header(HeaderSize, 0);
-    if (readStored) ReadHead(path, header);
+    header.assign(HeaderSize, 0);
+    if (readStored) {
+        Bytes stored(HeaderSize);
+        if (ReadFile(path, stored, nullptr) == ReadStatus::Failed) return false;
+        std::copy(stored.begin(), stored.end(), header.begin());
+    }
     std::memcpy(header.data(), Magic, sizeof Magic);
     PutInt32(header, HisFileHeader::VersionOffset, 1);
-    return header;
+    return true;
 }
 
 }  // namespace
 
 bool HisDataCache::WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile)
-{
+try {
     if (path.empty()) return false;
+    Bytes header;
     // The file ends with the new body, so no older records linger behind a shorter one.
-    if (!expectNoFile) return ReplaceFile(path, BodyHeader(path, true), body.data(), body.size());
+    if (!expectNoFile) return BodyHeader(path, true, header) && ReplaceFile(path, header, body.data(), body.size());
 
     // No stored header to keep, unless a file turns up in the meantime: then it is kept as above.
     const std::string target = Narrow(path);
     const std::string temporary = TemporaryPath(target);
-    if (!WriteTemporary(path, temporary, BodyHeader(path, false), body.data(), body.size())) return false;
+    BodyHeader(path, false, header);
+    if (!WriteTemporary(path, temporary, header, body.data(), body.size())) return false;
     const Placed placed = PutInPlaceIfAbsent(temporary, target);
     if (placed != Placed::TargetExists) return placed == Placed::Done;
-    return ReplaceFile(path, BodyHeader(path, true), body.data(), body.size());
+    return BodyHeader(path, true, header) && ReplaceFile(path, header, body.data(), body.size());
+} catch (const std::bad_alloc&) {
+    return false;
 }
 
 // ---- the cache ------------------------------------------------------------------------------
@@ -443,40 +474,59 @@ HisDataCache& HisDataCache::Instance()
 
 Bytes HisDataCache::LoadBody(const DataKey& key)
 {
-    bool missing = false;
-    Bytes body = ReadBody(HisFilePath(key), &missing);
+    ReadStatus status = ReadStatus::Read;
+    Bytes body = ReadBody(HisFilePath(key), &status);
     // Only cached series are saved; a history-trend day is read anew each time.
-    if (missing && !key.IsHisTrend())
+    const bool saved = !key.IsHisTrend();
+    if (saved && status == ReadStatus::Missing)
         m_noFileKeys.insert(key);
     else
         m_noFileKeys.erase(key);
+    if (saved && status == ReadStatus::Failed)
+        m_unreadKeys.insert(key);
+    else
+        m_unreadKeys.erase(key);
     return body;
+}
+
+const DataKey& HisDataCache::FileKeyOf(const DataKey& key) const
+{
+    if (const auto data = m_seriesData.find(key); data != m_seriesData.end()) return data->first;
+    if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) return info->first;
+    return key;
 }
 
 Json::Value HisDataCache::GetSeriesInfo(const DataKey& key)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) return ParseInfo(ReadHisInfo(HisFilePath(key)));
+    // A history-trend day is read from its file each time; one without a file lives in memory.
+    if (key.IsHisTrend()) {
+        const std::wstring path = HisFilePath(key);
+        if (!path.empty()) return ParseInfo(ReadHisInfo(path));
+    }
     const auto found = m_seriesInfo.find(key);
     if (found != m_seriesInfo.end()) return found->second;
     if (!IsHisFileKind(key)) return Json::Value();
-    Json::Value info = ParseInfo(ReadHisInfo(HisFilePath(key)));
-    m_seriesInfo[key] = info;
+    const DataKey fileKey = FileKeyOf(key);
+    ReadStatus status = ReadStatus::Read;
+    Json::Value info = ParseInfo(ReadInfo(HisFilePath(fileKey), &status));
+    // Not kept when the file could not be read: a save would write the empty information over it.
+    if (status != ReadStatus::Failed) m_seriesInfo[fileKey] = info;
     return info;
 }
 
 bool HisDataCache::SetSeriesInfo(const DataKey& key, const Json::Value& info)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) return WriteHisHeader(key, InfoText(info));
-    m_seriesInfo[key] = info;
+    if (key.IsHisTrend() && !HisFilePath(key).empty()) return WriteHisHeader(key, InfoText(info));
+    m_seriesInfo[FileKeyOf(key)] = info;
     return true;
 }
 
 void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
 {
     Guard guard(m_cacheLock);
-    if (key.IsHisTrend()) {
+    if (key.IsHisTrend() && !HisFilePath(key).empty()) {
         out = LoadBody(key);
         return;
     }
@@ -486,8 +536,9 @@ void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
         return;
     }
     if (!IsHisFileKind(key)) return;
-    out = LoadBody(key);
-    m_seriesData[key] = out;
+    const DataKey fileKey = FileKeyOf(key);
+    out = LoadBody(fileKey);
+    m_seriesData[fileKey] = out;
 }
 
 void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode) { Merge(key, data, nullptr, mode); }
@@ -504,37 +555,37 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
     };
     Guard guard(m_cacheLock);
     const bool preferNewer = mode != 0;
-    if (key.IsHisTrend()) {
-        const std::wstring path = HisFilePath(key);
-        if (!FileExists(path)) {
+    // A history-trend day without a file is merged in memory below, like any other series.
+    if (const std::wstring path = key.IsHisTrend() ? HisFilePath(key) : std::wstring(); !path.empty()) {
+        ReadStatus status = ReadStatus::Read;
+        const Bytes body = ReadBody(path, &status);
+        // A day that cannot be read is left as it is rather than replaced by the arriving points.
+        if (status == ReadStatus::Failed) return;
+        if (status == ReadStatus::Missing) {
             WriteHisHeader(key, L"");
             WriteHisBody(path, data);
             return;
         }
-        const Bytes body = ReadHisBody(path);
         if (body.empty()) {
             WriteHisBody(path, data);
             return;
         }
-        auto points = DecodeRecords<TrendPoint>(body);
-        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
-        WriteHisBody(path, EncodeRecords(points));
+        WriteHisBody(path, MergedPoints(body, data, preferNewer));
         return;
     }
 
     auto entry = m_seriesData.find(key);
     if (entry == m_seriesData.end()) {
         // Without the stored history the next save would replace the file with this data alone.
-        entry = m_seriesData.emplace(key, IsHisFileKind(key) ? LoadBody(key) : Bytes()).first;
+        const DataKey fileKey = FileKeyOf(key);
+        entry = m_seriesData.emplace(fileKey, IsHisFileKind(key) ? LoadBody(fileKey) : Bytes()).first;
     }
     Bytes& series = entry->second;
     if (series.empty()) {
         series = take();
-        if (IsHisFileKind(key)) m_saveQueue.Push(key);
-    } else if (key.IsTrend()) {
-        auto points = DecodeRecords<TrendPoint>(series);
-        MergeTrendPoints(points, DecodeRecords<TrendPoint>(data), preferNewer);
-        series = EncodeRecords(points);
+        if (key.IsKLine()) m_saveQueue.Push(key);
+    } else if (key.IsTrend() || key.IsHisTrend()) {
+        series = MergedPoints(series, data, preferNewer);
     } else if (key.IsKLine()) {
         auto bars = DecodeRecords<KLineBar>(series);
         MergeBarSeries(bars, DecodeRecords<KLineBar>(data), preferNewer);
@@ -559,11 +610,12 @@ void HisDataCache::ReplaceSeries(const DataKey& key, Bytes data)
 void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
 {
     Guard guard(m_cacheLock);
+    const std::wstring path = keepFile || !IsHisFileKind(key) ? std::wstring() : HisFilePath(FileKeyOf(key));
     m_seriesInfo.erase(key);
     m_seriesData.erase(key);
     m_noFileKeys.erase(key);
+    m_unreadKeys.erase(key);
     if (keepFile || !IsHisFileKind(key)) return;
-    const std::wstring path = HisFilePath(key);
     if (FileExists(path)) std::remove(Narrow(path).c_str());
     if (key.IsHisTrend()) {
         Guard dateGuard(m_trendDateLock);
@@ -577,6 +629,7 @@ void HisDataCache::ClearMarket(int marketId)
     std::erase_if(m_seriesInfo, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
     std::erase_if(m_seriesData, [marketId](const auto& entry) { return entry.first.Stock.MarketID == marketId; });
     std::erase_if(m_noFileKeys, [marketId](const DataKey& key) { return key.Stock.MarketID == marketId; });
+    std::erase_if(m_unreadKeys, [marketId](const DataKey& key) { return key.Stock.MarketID == marketId; });
 }
 
 void HisDataCache::ClearTrendDates(int marketId)
@@ -599,12 +652,15 @@ void HisDataCache::SaveSeries(const DataKey& key)
 {
     if (!IsHisFileKind(key)) return;
     Guard guard(m_cacheLock);
-    const std::wstring path = HisFilePath(key);
-    if (path.empty()) return;
+    // The file of the spelling the series was loaded under, whatever the case of the queued code.
+    const DataKey fileKey = FileKeyOf(key);
+    const std::wstring path = HisFilePath(fileKey);
+    // A stored file that could not be read holds history this series lacks.
+    if (path.empty() || m_unreadKeys.contains(key)) return;
     // Found missing when the series was loaded: most likely still so, which spares a look for it.
     bool expectNoFile = m_noFileKeys.contains(key);
     if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) {
-        WriteHisHeader(key, InfoText(info->second));
+        WriteHisHeader(fileKey, InfoText(info->second));
         expectNoFile = false;
     }
     if (const auto data = m_seriesData.find(key); data != m_seriesData.end() && WriteBody(path, data->second, expectNoFile))

@@ -41,6 +41,10 @@ struct HisFileHeader {
     static constexpr std::size_t InfoUnits = 4096;
 };
 
+// What reading a ".his" file found: it was read (a short or foreign file reads empty), there is
+// none, or it is there but could not be opened or read.
+enum class HisReadStatus { Read, Missing, Failed };
+
 // First in, first out; duplicates stay. A closed queue answers at once with a key of market -1.
 class HisSaveQueue {
 public:
@@ -48,6 +52,8 @@ public:
     DataKey Pop();
     void Close();
     void Reopen();
+    // From now on Pop hands out no key until the queue is closed, so keys wait for the stop.
+    void HoldForTesting();
     // Every key still queued, each once, in first-queued order; the queue is left empty.
     std::vector<DataKey> TakeAll();
 
@@ -55,6 +61,7 @@ private:
     Utility::Monitor<Utility::RecMutex> m_monitor;
     std::deque<DataKey> m_keys;
     bool m_closed { false };
+    bool m_held { false };
 };
 
 class HisDataCache;
@@ -113,8 +120,12 @@ public:
 private:
     Utility::VirDate TradingDayOf(const DataKey& key);
     Bytes LoadBody(const DataKey& key);
+    // Codes match whatever the case of A-Z, but each spelling names its own file: the key as
+    // spelled when the cache's entry for it was made (the series entry first), else `key`.
+    const DataKey& FileKeyOf(const DataKey& key) const;
     void Merge(const DataKey& key, const Bytes& data, Bytes* handedOver, int mode);
-    static Bytes ReadBody(const std::wstring& path, bool* missing);
+    static std::wstring ReadInfo(const std::wstring& path, HisReadStatus* status);
+    static Bytes ReadBody(const std::wstring& path, HisReadStatus* status);
     // `expectNoFile` only chooses the cheaper way; the result is the same either way.
     static bool WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile);
 
@@ -123,6 +134,9 @@ private:
     std::map<DataKey, Utility::VirDate> m_trendDates;
     // Keys whose file was missing when their series was loaded and that have not been saved since.
     std::set<DataKey> m_noFileKeys;
+    // Keys whose stored file was there but could not be read when their series was loaded: kept
+    // in memory, never saved over that file.
+    std::set<DataKey> m_unreadKeys;
     Utility::RecMutex m_cacheLock;
     Utility::RecMutex m_trendDateLock;
 

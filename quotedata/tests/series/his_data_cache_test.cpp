@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -362,7 +363,7 @@ TEST_F(HisDataCacheTest, FailedWritesLeaveTheStoredFileAndNoTemporary)
         EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his")));
         EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
     }
-    EXPECT_EQ(DayFile(), stored);
+    EXPECT_TRUE(DayFile() == stored);
     EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
 
     // A file name taken by a folder cannot be replaced, whether the folder was there at the load
@@ -437,4 +438,312 @@ TEST_F(HisDataCacheTest, DataLentOrHandedOverMergesAlike)
     m_cache.MergeSeries(Key(L"Other"), Bytes { 4, 5 }, 0);
     m_cache.GetSeries(Key(L"Other"), out);
     EXPECT_EQ(out, (Bytes { 4, 5 }));
+}
+
+namespace {
+
+// While it lives no file can be opened: every descriptor below the limit is taken.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit = m_saved;
+        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+
+private:
+    rlimit m_saved {};
+};
+
+TrendPoint Point(int minute, int close)
+{
+    TrendPoint point;
+    point.DateTime = VirDate(2024, 3, 1, 9, minute, 0);
+    point.Close = close;
+    return point;
+}
+
+}  // namespace
+
+TEST_F(HisDataCacheTest, StoredFilesThatCannotBeReadAreNeverWrittenOver)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"keep\""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 }, { 2, 20 }, { 3, 30 } })));
+    const std::string stored = DayFile();
+
+    struct Case {
+        const char* name;
+        // Runs while no file can be opened.
+        std::function<void(HisDataCache&)> unreadable;
+    };
+    const std::vector<Case> cases {
+        { "get", [&](HisDataCache& cache) {
+             Bytes out;
+             cache.GetSeries(day, out);
+             EXPECT_TRUE(out.empty());
+         } },
+        { "merge", [&](HisDataCache& cache) { cache.MergeSeries(day, Bars({ { 4, 40 } }), 0); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HisDataCache cache;
+        {
+            NoFreeDescriptors full;
+            c.unreadable(cache);
+        }
+        // The series lives on in memory; the file keeps its history and its information.
+        cache.MergeSeries(day, Bars({ { 4, 40 } }), 0);
+        cache.MergeSeries(day, Bars({ { 5, 50 } }), 0);
+        cache.SaveSeries(day);
+        cache.SetSeriesInfo(day, Json::Value(L"lost"));
+        cache.SaveSeries(day);
+        Bytes out;
+        cache.GetSeries(day, out);
+        EXPECT_EQ(Closes(out), (std::vector<int> { 40, 50 }));
+        EXPECT_TRUE(DayFile() == stored);
+
+        // Dropping the series forgets the mark: a load that works brings the history back.
+        cache.DropSeries(day, true);
+        cache.GetSeries(day, out);
+        EXPECT_EQ(Closes(out), (std::vector<int> { 10, 20, 30 }));
+    }
+
+    // Information that could not be read is not kept, so a later save keeps the stored text.
+    {
+        HisDataCache cache;
+        {
+            NoFreeDescriptors full;
+            EXPECT_TRUE(cache.GetSeriesInfo(day).isNull());
+        }
+        cache.MergeSeries(day, Bars({ { 4, 40 } }), 0);
+        cache.SaveSeries(day);
+        EXPECT_EQ(HisDataCache::ReadHisInfo(path), L"\"keep\"");
+        EXPECT_EQ(Closes(HisDataCache::ReadHisBody(path)), (std::vector<int> { 10, 20, 30, 40 }));
+        EXPECT_EQ(cache.GetSeriesInfo(day).asString(), L"keep");
+    }
+
+    // A history-trend day that cannot be read is left alone by merges and header writes.
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    const std::wstring trendPath = HisDataCache::HisFilePath(trend);
+    m_cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(30, 1), Point(31, 2) }), 0);
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value(L"day")));
+    const std::string storedDay = ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"));
+    const std::string storedBars = DayFile();
+    {
+        NoFreeDescriptors full;
+        m_cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(32, 3) }), 0);
+        EXPECT_FALSE(m_cache.SetSeriesInfo(trend, Json::Value(L"x")));
+        EXPECT_FALSE(HisDataCache::WriteHisHeader(day, L""));
+        EXPECT_FALSE(HisDataCache::WriteHisBody(path, Bars({ { 9, 9 } })));
+    }
+    EXPECT_TRUE(ReadBytes(DataPath("1000/HisTrend/600000/20240301.his")) == storedDay);
+    EXPECT_TRUE(DayFile() == storedBars);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+}
+
+TEST_F(HisDataCacheTest, HugeFilesAreNotReadAndNotWrittenOver)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    const std::wstring trendPath = HisDataCache::HisFilePath(trend);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"keep\""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 } })));
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(trend, L""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(trendPath, EncodeRecords(std::vector<TrendPoint> { Point(30, 1) })));
+    const std::string head = DayFile();
+    const std::string trendHead = ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"));
+
+    // Sparse: just past the 1 GiB cap, and far past what memory holds.
+    for (const std::uint64_t size : { (std::uint64_t { 1 } << 30) + 1, std::uint64_t { 1 } << 40 }) {
+        SCOPED_TRACE(size);
+        for (const std::wstring& file : { path, trendPath })
+            ASSERT_EQ(::truncate(platform::WideToUtf8(file).c_str(), static_cast<off_t>(size)), 0);
+        const auto untouched = [&](const std::filesystem::path& file, const std::string& stored) {
+            EXPECT_EQ(std::filesystem::file_size(file), size);
+            std::ifstream in(file, std::ios::binary);
+            std::string start(stored.size(), '\0');
+            in.read(start.data(), static_cast<std::streamsize>(start.size()));
+            EXPECT_TRUE(start == stored);
+        };
+
+        HisDataCache cache;
+        EXPECT_NO_THROW({
+            EXPECT_TRUE(HisDataCache::ReadHisBody(path).empty());
+            EXPECT_EQ(HisDataCache::ReadHisInfo(path), L"");
+            EXPECT_FALSE(HisDataCache::WriteHisHeader(day, L""));
+            EXPECT_FALSE(HisDataCache::WriteHisBody(path, Bars({ { 2, 20 } })));
+            Bytes out;
+            cache.GetSeries(day, out);
+            EXPECT_TRUE(out.empty());
+            EXPECT_TRUE(cache.GetSeriesInfo(day).isNull());
+            cache.MergeSeries(day, Bars({ { 2, 20 } }), 0);
+            cache.SaveSeries(day);
+            cache.MergeSeries(trend, EncodeRecords(std::vector<TrendPoint> { Point(31, 2) }), 0);
+            EXPECT_FALSE(cache.SetSeriesInfo(trend, Json::Value(L"x")));
+        });
+        untouched(DataPath("1000/Day/600000.his"), head);
+        untouched(DataPath("1000/HisTrend/600000/20240301.his"), trendHead);
+        EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+    }
+}
+
+TEST_F(HisDataCacheTest, HisTrendWithoutFilePathLivesInMemory)
+{
+    const std::vector<DataKey> keys { Key(L"HisTrend", L"", L"20240301"), Key(L"HisTrend", L"../x", L"20240301"),
+                                      Key(L"HisTrend", L"600000", L"2024/0301"), Key(L"HisTrend", L"600000", L".."),
+                                      Key(L"HisTrend", std::wstring(L"60\0", 3), L"20240301") };
+    for (const DataKey& key : keys) {
+        SCOPED_TRACE(platform::WideToUtf8(key.Stock.VKCode + L"|" + key.Date));
+        ASSERT_EQ(HisDataCache::HisFilePath(key), L"");
+        HisDataCache cache;
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(31, 2), Point(32, 3) }), 0);
+        // Mode 0 keeps the point held; mode 1 lets the arriving one win.
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(30, 1), Point(31, 9) }), 0);
+        cache.MergeSeries(key, EncodeRecords(std::vector<TrendPoint> { Point(32, 7) }), 1);
+        Bytes out;
+        cache.GetSeries(key, out);
+        std::vector<int> closes;
+        for (const TrendPoint& point : DecodeRecords<TrendPoint>(out)) closes.push_back(point.Close);
+        EXPECT_EQ(closes, (std::vector<int> { 1, 2, 7 }));
+        EXPECT_EQ(cache.ListKeys(L"HisTrend").size(), 1u);
+        EXPECT_EQ(Queued(cache), 0u);
+
+        EXPECT_TRUE(cache.SetSeriesInfo(key, Json::Value(L"x")));
+        EXPECT_EQ(cache.GetSeriesInfo(key).asString(), L"x");
+        cache.SaveSeries(key);
+        cache.DropSeries(key, false);
+        cache.GetSeries(key, out);
+        EXPECT_TRUE(out.empty());
+    }
+    std::size_t files = 0;
+    if (std::filesystem::exists(m_root / "Data"))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root / "Data")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 0u);
+}
+
+TEST_F(HisDataCacheTest, CodesSpelledInAnotherCaseSaveToTheFileTheSeriesCameFrom)
+{
+    const DataKey upper = Key(L"KLine_Day", L"IF2403");
+    const DataKey lower = Key(L"KLine_Day", L"if2403");
+    const std::filesystem::path upperFile = DataPath("1000/Day/IF2403.his");
+    const std::filesystem::path lowerFile = DataPath("1000/Day/if2403.his");
+    const auto store = [&] {
+        std::filesystem::remove_all(m_root / "Data");
+        ASSERT_TRUE(HisDataCache::WriteHisHeader(upper, L"\"keep\""));
+        ASSERT_TRUE(HisDataCache::WriteHisBody(HisDataCache::HisFilePath(upper),
+                                               Bars({ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 } })));
+    };
+    const auto closesIn = [](const std::filesystem::path& file) {
+        return Closes(HisDataCache::ReadHisBody(platform::Utf8ToWide(file.string())));
+    };
+
+    // Read under the spelling without a file: the series is that file's, IF2403.his stays as it was.
+    store();
+    {
+        HisDataCache cache;
+        Bytes out;
+        cache.GetSeries(lower, out);
+        EXPECT_TRUE(out.empty());
+        cache.MergeSeries(upper, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(upper);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5 }));
+        EXPECT_EQ(HisDataCache::ReadHisInfo(platform::Utf8ToWide(upperFile.string())), L"\"keep\"");
+        EXPECT_EQ(closesIn(lowerFile), std::vector<int> { 6 });
+    }
+
+    // Read under the file's spelling: merges under the other one join its bars and save there.
+    store();
+    {
+        HisDataCache cache;
+        Bytes out;
+        cache.GetSeries(upper, out);
+        EXPECT_EQ(Closes(out).size(), 5u);
+        EXPECT_EQ(cache.GetSeriesInfo(lower).asString(), L"keep");
+        cache.MergeSeries(lower, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(lower);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_EQ(HisDataCache::ReadHisInfo(platform::Utf8ToWide(upperFile.string())), L"\"keep\"");
+        EXPECT_FALSE(std::filesystem::exists(lowerFile));
+        cache.DropSeries(lower, false);
+        EXPECT_FALSE(std::filesystem::exists(upperFile));
+    }
+
+    // Information read first fixes the spelling for the series too.
+    store();
+    {
+        HisDataCache cache;
+        EXPECT_EQ(cache.GetSeriesInfo(upper).asString(), L"keep");
+        cache.MergeSeries(lower, Bars({ { 6, 6 } }), 0);
+        cache.SaveSeries(lower);
+        EXPECT_EQ(closesIn(upperFile), (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_FALSE(std::filesystem::exists(lowerFile));
+    }
+}
+
+TEST_F(HisDataCacheTest, NullInformationIsWrittenEmpty)
+{
+    const auto infoUnits = [](const std::string& file) {
+        return file.size() < 9744 ? std::string("short") : file.substr(1552, 9744 - 1552);
+    };
+    const std::string empty(9744 - 1552, '\0');
+    const DataKey day = Key(L"KLine_Day");
+
+    // Looked up while there was no file, then saved.
+    m_cache.GetSeriesInfo(day);
+    m_cache.MergeSeries(day, Bars({ { 1, 10 } }), 0);
+    m_cache.SaveSeries(day);
+    EXPECT_TRUE(infoUnits(DayFile()) == empty);
+
+    // Set to null over stored information.
+    m_cache.SetSeriesInfo(day, Json::Value(L"x"));
+    m_cache.SaveSeries(day);
+    ASSERT_EQ(HisDataCache::ReadHisInfo(HisDataCache::HisFilePath(day)), L"\"x\"");
+    m_cache.SetSeriesInfo(day, Json::Value());
+    m_cache.SaveSeries(day);
+    EXPECT_TRUE(infoUnits(DayFile()) == empty);
+
+    const DataKey trend = Key(L"HisTrend", L"600000", L"20240301");
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value(L"x")));
+    ASSERT_TRUE(m_cache.SetSeriesInfo(trend, Json::Value()));
+    EXPECT_TRUE(infoUnits(ReadBytes(DataPath("1000/HisTrend/600000/20240301.his"))) == empty);
+    EXPECT_TRUE(m_cache.GetSeriesInfo(trend).isNull());
+}
+
+TEST_F(HisDataCacheTest, StopSavesEveryKeyLeftQueuedOnce)
+{
+    HisDataCache cache;
+    cache.SaveQueue().HoldForTesting();
+    ASSERT_TRUE(cache.StartSaveThread());
+    // The first write of a series loaded without a file goes through the temporary file that is
+    // already there; any later write makes a new one. So the saved file is the probe's inode
+    // exactly when it was written once.
+    const std::wstring minutePath = HisDataCache::HisFilePath(Key(L"KLine_Min"));
+    WriteBytes(DataPath("1000/Min/600000.his.tmp"), "");
+    std::filesystem::create_hard_link(DataPath("1000/Min/600000.his.tmp"), DataPath("1000/Min/probe"));
+
+    cache.MergeSeries(Key(L"KLine_Day"), Bars({ { 1, 10 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Min"), Bars({ { 1, 1 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Hour"), Bars({ { 1, 5 } }), 0);
+    cache.MergeSeries(Key(L"KLine_Min"), Bars({ { 2, 2 } }), 0);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his")));
+    cache.StopSaveThread();
+
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(Key(L"KLine_Day")))), std::vector<int> { 10 });
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(HisDataCache::HisFilePath(Key(L"KLine_Hour")))), std::vector<int> { 5 });
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(minutePath)), (std::vector<int> { 1, 2 }));
+    struct stat saved {}, probe {};
+    ASSERT_EQ(::stat(DataPath("1000/Min/600000.his").c_str(), &saved), 0);
+    ASSERT_EQ(::stat(DataPath("1000/Min/probe").c_str(), &probe), 0);
+    EXPECT_EQ(saved.st_ino, probe.st_ino);
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Min/600000.his.tmp")));
 }
