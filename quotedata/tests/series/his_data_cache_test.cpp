@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -448,7 +449,9 @@ public:
     NoFreeDescriptors()
     {
         ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        const int lowestFree = ::dup(0);
+        // The lowest free descriptor is what the next open gets.
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(lowestFree, 0);
         ::close(lowestFree);
         rlimit limit = m_saved;
         limit.rlim_cur = static_cast<rlim_t>(lowestFree);

@@ -461,6 +461,8 @@ TEST_F(NameTableTest, NameTableReadingYieldsEvery200Items)
     // The items held at each pause: every item read before it is in the table by then.
     static std::vector<int> heldAtYield;
     static MarketRecord* market = nullptr;
+    yields = 0;
+    heldAtYield.clear();
     market = &m_market;
     m_market.AddItem(Item(L"Pre"), DynItemData());
     SetNameTableYield([] {
