@@ -214,8 +214,6 @@ void PutText(Bytes& header, std::size_t offset, const std::wstring& text, std::s
     std::memcpy(header.data() + offset, bytes.data(), bytes.size());
 }
 
-std::size_t Utf16Units(const std::wstring& text) { return platform::WideToUtf16LE(text).size() / 2; }
-
 bool IsSafePart(const std::wstring& text)
 {
     return text.find_first_of(std::wstring(L"/\\\0", 3)) == std::wstring::npos && text.find(L"..") == std::wstring::npos;
@@ -374,12 +372,41 @@ std::wstring HisDataCache::HisFilePath(const DataKey& key)
 
 std::wstring HisDataCache::ReadHisInfo(const std::wstring& path) { return ReadInfo(path, nullptr); }
 
+namespace {
+
+// A history file's header and, when `rest` is given, its body; false unless the file was read
+// and starts with a whole header of ours (a short or foreign file reads as empty).
+bool ReadHisFile(const std::wstring& path, Bytes& header, Bytes* rest, ReadStatus* status)
+{
+    header.resize(HeaderSize);
+    const ReadStatus read = ReadFile(path, header, rest);
+    if (status) *status = read;
+    return read == ReadStatus::Read && header.size() == HeaderSize && HasMagic(header);
+}
+
+// A whole header made from the key and the information text.
+Bytes KeyHeader(const DataKey& key, const std::wstring& info)
+{
+    Bytes header(HeaderSize, 0);
+    std::memcpy(header.data(), Magic, sizeof Magic);
+    PutInt32(header, HisFileHeader::VersionOffset, 1);
+    PutInt32(header, HisFileHeader::MarketIdOffset, key.Stock.MarketID);
+    PutText(header, HisFileHeader::CodeOffset, key.Stock.VKCode, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::DataTypeOffset, key.DataType, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::DateOffset, key.Date, HisFileHeader::FieldUnits);
+    PutText(header, HisFileHeader::InfoOffset, info, HisFileHeader::InfoUnits);
+    return header;
+}
+
+// Room is left for the terminating NUL.
+bool FitsInfo(const std::wstring& info) { return platform::WideToUtf16LE(info).size() / 2 < HisFileHeader::InfoUnits; }
+
+}  // namespace
+
 std::wstring HisDataCache::ReadInfo(const std::wstring& path, ReadStatus* status)
 {
-    Bytes header(HeaderSize);
-    const ReadStatus read = ReadFile(path, header, nullptr);
-    if (status) *status = read;
-    if (read != ReadStatus::Read || header.size() < HeaderSize || !HasMagic(header)) return {};
+    Bytes header;
+    if (!ReadHisFile(path, header, nullptr, status)) return {};
     std::u16string units;
     for (std::size_t i = 0; i < HisFileHeader::InfoUnits; ++i) {
         const std::size_t at = HisFileHeader::InfoOffset + 2 * i;
@@ -394,31 +421,21 @@ Bytes HisDataCache::ReadHisBody(const std::wstring& path) { return ReadBody(path
 
 Bytes HisDataCache::ReadBody(const std::wstring& path, ReadStatus* status)
 {
-    Bytes header(HeaderSize);
+    Bytes header;
     Bytes body;
-    const ReadStatus read = ReadFile(path, header, &body);
-    if (status) *status = read;
-    if (read != ReadStatus::Read || header.size() < HeaderSize || !HasMagic(header)) return {};
+    if (!ReadHisFile(path, header, &body, status)) return {};
     return body;
 }
 
 bool HisDataCache::WriteHisHeader(const DataKey& key, const std::wstring& info)
 try {
     const std::wstring path = HisFilePath(key);
-    if (path.empty() || Utf16Units(info) > HisFileHeader::InfoUnits - 1) return false;
+    if (path.empty() || !FitsInfo(info)) return false;
     // The stored body stays; a file that cannot be read is left as it is.
     Bytes stored(HeaderSize);
     Bytes body;
     if (ReadFile(path, stored, &body) == ReadStatus::Failed) return false;
-    Bytes header(HeaderSize, 0);
-    std::memcpy(header.data(), Magic, sizeof Magic);
-    PutInt32(header, HisFileHeader::VersionOffset, 1);
-    PutInt32(header, HisFileHeader::MarketIdOffset, key.Stock.MarketID);
-    PutText(header, HisFileHeader::CodeOffset, key.Stock.VKCode, HisFileHeader::FieldUnits);
-    PutText(header, HisFileHeader::DataTypeOffset, key.DataType, HisFileHeader::FieldUnits);
-    PutText(header, HisFileHeader::DateOffset, key.Date, HisFileHeader::FieldUnits);
-    PutText(header, HisFileHeader::InfoOffset, info, HisFileHeader::InfoUnits);
-    return ReplaceFile(path, header, body.data(), body.size());
+    return ReplaceFile(path, KeyHeader(key, info), body.data(), body.size());
 } catch (const std::bad_alloc&) {
     return false;
 }
@@ -562,8 +579,8 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
         // A day that cannot be read is left as it is rather than replaced by the arriving points.
         if (status == ReadStatus::Failed) return;
         if (status == ReadStatus::Missing) {
-            WriteHisHeader(key, L"");
-            WriteHisBody(path, data);
+            // A new day: its header and the points in one write.
+            ReplaceFile(path, KeyHeader(key, L""), data.data(), data.size());
             return;
         }
         if (body.empty()) {
@@ -616,7 +633,7 @@ void HisDataCache::DropSeries(const DataKey& key, bool keepFile)
     m_noFileKeys.erase(key);
     m_unreadKeys.erase(key);
     if (keepFile || !IsHisFileKind(key)) return;
-    if (FileExists(path)) std::remove(Narrow(path).c_str());
+    if (!path.empty()) std::remove(Narrow(path).c_str());
     if (key.IsHisTrend()) {
         Guard dateGuard(m_trendDateLock);
         m_trendDates.erase(key);
@@ -659,12 +676,20 @@ void HisDataCache::SaveSeries(const DataKey& key)
     if (path.empty() || m_unreadKeys.contains(key)) return;
     // Found missing when the series was loaded: most likely still so, which spares a look for it.
     bool expectNoFile = m_noFileKeys.contains(key);
+    const auto data = m_seriesData.find(key);
     if (const auto info = m_seriesInfo.find(key); info != m_seriesInfo.end()) {
-        WriteHisHeader(fileKey, InfoText(info->second));
+        const std::wstring text = InfoText(info->second);
+        // The header is made whole from the key and the information, so with the series at hand
+        // both go out in one write and the stored file need not be read.
+        if (data != m_seriesData.end() && FitsInfo(text)) {
+            if (ReplaceFile(path, KeyHeader(fileKey, text), data->second.data(), data->second.size()))
+                m_noFileKeys.erase(key);
+            return;
+        }
+        WriteHisHeader(fileKey, text);
         expectNoFile = false;
     }
-    if (const auto data = m_seriesData.find(key); data != m_seriesData.end() && WriteBody(path, data->second, expectNoFile))
-        m_noFileKeys.erase(key);
+    if (data != m_seriesData.end() && WriteBody(path, data->second, expectNoFile)) m_noFileKeys.erase(key);
 }
 
 // ---- trend requests -------------------------------------------------------------------------

@@ -189,6 +189,34 @@ TEST_F(HisDataCacheTest, MergeIntoUnloadedKeyKeepsTheStoredHistory)
     EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his")));
 }
 
+// A save with information leaves the file a header and body would leave written one after the
+// other; information too long for the header keeps the stored one and still saves the series.
+TEST_F(HisDataCacheTest, SaveWithInformationWritesTheWholeFile)
+{
+    const DataKey day = Key(L"KLine_Day");
+    const std::wstring path = HisDataCache::HisFilePath(day);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, L"\"old\""));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 } })));
+    m_cache.MergeSeries(day, Bars({ { 2, 20 } }), 0);
+    Json::Value info(Json::objectValue);
+    info[L"Count"] = 2;
+    m_cache.SetSeriesInfo(day, info);
+    m_cache.SaveSeries(day);
+    const std::string saved = DayFile();
+    const std::wstring text = HisDataCache::ReadHisInfo(path);
+    EXPECT_NE(text.find(L"Count"), std::wstring::npos);
+    ASSERT_TRUE(HisDataCache::WriteHisHeader(day, text));
+    ASSERT_TRUE(HisDataCache::WriteHisBody(path, Bars({ { 1, 10 }, { 2, 20 } })));
+    EXPECT_TRUE(saved == DayFile());
+
+    m_cache.SetSeriesInfo(day, Json::Value(std::wstring(4096, L'x').c_str()));
+    m_cache.MergeSeries(day, Bars({ { 3, 30 } }), 0);
+    m_cache.SaveSeries(day);
+    EXPECT_EQ(HisDataCache::ReadHisInfo(path), text);
+    EXPECT_EQ(Closes(HisDataCache::ReadHisBody(path)), (std::vector<int> { 10, 20, 30 }));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("1000/Day/600000.his.tmp")));
+}
+
 TEST_F(HisDataCacheTest, HisTrendIsWrittenAtOnceAndMerged)
 {
     const DataKey key = Key(L"HisTrend", L"600000", L"20240301");
