@@ -1,0 +1,60 @@
+// Shared pieces of the list, tree, toolbar and date controls: their per-window state, the
+// WM_NOTIFY records they send, and the calendar arithmetic the two date controls share.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "controls_internal.h"
+
+namespace platform::controls {
+
+// Like StateTable, but a handler keeps its state alive while it notifies the parent, which
+// may destroy the control from inside the notification.
+template <class T>
+class SharedStateTable {
+public:
+    std::shared_ptr<T> Find(HWND hwnd)
+    {
+        auto it = Table().find(hwnd.value);
+        return it == Table().end() ? nullptr : it->second;
+    }
+    std::shared_ptr<T> Create(HWND hwnd) { return Table()[hwnd.value] = std::make_shared<T>(); }
+    void Erase(HWND hwnd) { Table().erase(hwnd.value); }
+
+private:
+    static std::unordered_map<std::uint32_t, std::shared_ptr<T>>& Table()
+    {
+        thread_local std::unordered_map<std::uint32_t, std::shared_ptr<T>> table;
+        return table;
+    }
+};
+
+// Fills the record's header and sends it to the control's parent; 0 without a parent.
+LRESULT SendNotify(HWND control, UINT code, NMHDR* header);
+// The parent's answer to one custom-draw stage; the record's header and stage are filled here.
+LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage);
+// Draws `text` into `r` with the format, in the DC's font and colours.
+void DrawCellText(HDC dc, const std::wstring& text, RECT r, UINT format);
+int TextWidth(HDC dc, const std::wstring& text);
+
+// ---- Calendar arithmetic (proleptic Gregorian) ----
+bool IsValidDate(const SYSTEMTIME& st);
+bool IsValidTime(const SYSTEMTIME& st);
+int DaysInMonth(int year, int month);
+int DayOfWeek(int year, int month, int day);  // 0 Sunday
+// Moves the date by whole days, keeping the time of day; the day of week is set.
+SYSTEMTIME AddDays(const SYSTEMTIME& st, int days);
+// Moves the date by whole months, the day clamped to the new month's length.
+SYSTEMTIME AddMonths(const SYSTEMTIME& st, int months);
+SYSTEMTIME Today();
+bool SameDate(const SYSTEMTIME& a, const SYSTEMTIME& b);
+
+LRESULT HeaderProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TreeViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolbarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT DateTimeProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT MonthCalProc(HWND, UINT, WPARAM, LPARAM);
+
+}  // namespace platform::controls
