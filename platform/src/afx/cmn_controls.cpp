@@ -1,5 +1,6 @@
 // The list, header, tree, toolbar and date control wrappers: each call is the control's own message.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/afx/afxcmn.h"
@@ -413,7 +414,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const
 {
     if (!lpRect) return FALSE;
-    *reinterpret_cast<HTREEITEM*>(lpRect) = hItem;
+    std::memcpy(static_cast<void*>(lpRect), &hItem, sizeof hItem);
     return Send<BOOL>(this, TVM_GETITEMRECT, static_cast<WPARAM>(bTextOnly), Ptr(lpRect));
 }
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const

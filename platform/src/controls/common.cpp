@@ -99,6 +99,7 @@ const bool g_registered = [] {
     Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
     Register(WC_HEADERW, HeaderProc, CS_DBLCLKS);
     Register(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS);
+    Register(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);
     return true;
 }();
 
