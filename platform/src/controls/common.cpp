@@ -100,6 +100,7 @@ const bool g_registered = [] {
     Register(WC_HEADERW, HeaderProc, CS_DBLCLKS);
     Register(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS);
     Register(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);
+    Register(TOOLBARCLASSNAMEW, ToolbarProc, CS_DBLCLKS);
     return true;
 }();
 
