@@ -101,6 +101,8 @@ const bool g_registered = [] {
     Register(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS);
     Register(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);
     Register(TOOLBARCLASSNAMEW, ToolbarProc, CS_DBLCLKS);
+    Register(DATETIMEPICK_CLASSW, DateTimeProc, CS_DBLCLKS);
+    Register(MONTHCAL_CLASSW, MonthCalProc, CS_DBLCLKS);
     return true;
 }();
 

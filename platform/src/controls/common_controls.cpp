@@ -5,14 +5,15 @@
 
 namespace platform::controls {
 
-LRESULT SendNotify(HWND control, UINT code, NMHDR* header)
+LRESULT SendNotify(HWND control, UINT code, NMHDR* header) { return SendNotifyTo(GetParent(control), control, code, header); }
+
+LRESULT SendNotifyTo(HWND target, HWND control, UINT code, NMHDR* header)
 {
     header->hwndFrom = control;
     header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
     header->code = code;
-    HWND parent = GetParent(control);
-    if (!parent) return 0;
-    return SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+    if (!target) return 0;
+    return SendMessageW(target, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
 }
 
 LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage)

@@ -32,6 +32,8 @@ private:
 
 // Fills the record's header and sends it to the control's parent; 0 without a parent.
 LRESULT SendNotify(HWND control, UINT code, NMHDR* header);
+// The same to another window, as a drop-down reports to the control that owns it.
+LRESULT SendNotifyTo(HWND target, HWND control, UINT code, NMHDR* header);
 // The parent's answer to one custom-draw stage; the record's header and stage are filled here.
 LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage);
 // Draws `text` into `r` with the format, in the DC's font and colours.
