@@ -994,6 +994,10 @@ LRESULT Handle(HWND hwnd, const std::shared_ptr<ListView>& keep, UINT msg, WPARA
     case WM_NOTIFY:
         if (reinterpret_cast<NMHDR*>(lp)->hwndFrom == l.header) return HeaderNotify(hwnd, l, wp, lp);
         return 0;
+    // The header's owner-drawn titles are drawn by the list's parent.
+    case WM_DRAWITEM:
+        if (lp && reinterpret_cast<const DRAWITEMSTRUCT*>(lp)->hwndItem == l.header) return SendMessageW(GetParent(hwnd), msg, wp, lp);
+        return FALSE;
     case LVM_GETITEMCOUNT: return Count(l);
     case LVM_SETITEMCOUNT:
         if (static_cast<int>(wp) < 0) return FALSE;

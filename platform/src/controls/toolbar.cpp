@@ -328,7 +328,10 @@ LRESULT ByCommand(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case TB_ENABLEBUTTON: return set(TBSTATE_ENABLED);
     case TB_CHECKBUTTON: return set(TBSTATE_CHECKED);
-    case TB_PRESSBUTTON: return set(TBSTATE_PRESSED);
+    case TB_PRESSBUTTON:
+        // The program now owns the look: losing the mouse capture (to a menu) keeps it.
+        if (index == b.pressed) b.pressed = -1;
+        return set(TBSTATE_PRESSED);
     case TB_HIDEBUTTON: return set(TBSTATE_HIDDEN);
     case TB_ISBUTTONENABLED: return Enabled(button) ? TRUE : FALSE;
     case TB_ISBUTTONCHECKED: return (button.state & TBSTATE_CHECKED) ? TRUE : FALSE;

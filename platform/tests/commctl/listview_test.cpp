@@ -399,6 +399,18 @@ TEST_F(ListViewTest, ColumnsDragIntoANewOrderOnlyWithHeaderDragDrop)
     SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.iSubItem, 1);
 
+    // An owner-drawn title is drawn by the list's parent.
+    HDITEMW owner;
+    owner.mask = HDI_FORMAT;
+    owner.fmt = HDF_OWNERDRAW;
+    ASSERT_TRUE(SendMessageW(header, HDM_SETITEMW, 1, reinterpret_cast<LPARAM>(&owner)));
+    Log().drawn.clear();
+    UpdateWindow(header);
+    ASSERT_EQ(Log().drawn.size(), 1u);
+    EXPECT_EQ(Log().drawn[0].CtlType, ODT_HEADER);
+    EXPECT_EQ(Log().drawn[0].itemID, 1u);
+    EXPECT_EQ(Log().drawn[0].rcItem.left, 0);  // the second column now comes first
+
     // A plain click on a title reports the column.
     ClickAt(header, 200, y);
     ASSERT_EQ(Notes(LVN_COLUMNCLICK).size(), 1u);

@@ -75,6 +75,11 @@ TEST_F(ToolbarTest, ButtonWidthsFollowTheirTexts)
     POINT beyond { 290, 5 };
     EXPECT_LT(SendMessageW(m_bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&beyond)), 0);
 
+    // A set button size gives the height; autosized buttons keep their text widths.
+    EXPECT_TRUE(SendMessageW(m_bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(100, 24)));
+    EXPECT_EQ(Item(1).bottom - Item(1).top, 24);
+    EXPECT_EQ(Item(1).right - Item(1).left, r1.right - r1.left);
+
     EXPECT_TRUE(SendMessageW(m_bar, TB_DELETEBUTTON, 0, 0));
     EXPECT_EQ(SendMessageW(m_bar, TB_BUTTONCOUNT, 0, 0), 2);
     EXPECT_EQ(Item(0).left, 0);
@@ -96,6 +101,21 @@ TEST_F(ToolbarTest, PressSendsLeftDownWithTheCommandAndClickSendsCommand)
     EXPECT_FALSE(SendMessageW(m_bar, TB_ISBUTTONPRESSED, 1, 0));
     ASSERT_EQ(Log().commands.size(), 1u);
     EXPECT_EQ(LOWORD(Log().commands[0]), 1);
+
+    // A button the program presses while the mouse holds it stays pressed when a menu takes
+    // the capture, until the program releases it.
+    hl::AdvanceClock(1000);
+    hl::MouseDown(pt.x, pt.y);
+    hl::PumpUntilIdle();
+    SendMessageW(m_bar, TB_PRESSBUTTON, 1, MAKELPARAM(TRUE, 0));
+    SetCapture(GetParent(m_bar));
+    EXPECT_TRUE(SendMessageW(m_bar, TB_ISBUTTONPRESSED, 1, 0));
+    ReleaseCapture();
+    hl::MouseUp(pt.x, pt.y);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(SendMessageW(m_bar, TB_ISBUTTONPRESSED, 1, 0));
+    SendMessageW(m_bar, TB_PRESSBUTTON, 1, MAKELPARAM(FALSE, 0));
+    EXPECT_EQ(Log().commands.size(), 1u);
 
     // A command sent to the bar (by a menu it owns) reaches its parent.
     SendMessageW(m_bar, WM_COMMAND, 4321, 0);
