@@ -31,6 +31,16 @@ CImageList* SwapImageList(CImageList*& slot, CImageList* next)
     return old;
 }
 
+// A reflected WM_DRAWITEM goes to the control's DrawItem.
+template <class C>
+bool DrawReflected(C* control, UINT message, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM) return false;
+    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (pResult) *pResult = TRUE;
+    return true;
+}
+
 LPARAM ImageListParam(CImageList* list) { return list ? static_cast<LPARAM>(list->GetSafeHandle().value) : 0; }
 
 }  // namespace
@@ -76,10 +86,7 @@ BOOL CHeaderCtrl::SetOrderArray(int iCount, int* piArray)
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return DrawReflected(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 // ---- CListCtrl ----
@@ -280,10 +287,7 @@ BOOL CListCtrl::SetTextBkColor(COLORREF cr) { return Send<BOOL>(this, LVM_SETTEX
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return DrawReflected(this, message, lParam, pResult) || CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 // ---- CTreeCtrl ----

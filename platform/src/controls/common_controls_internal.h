@@ -30,15 +30,40 @@ private:
     }
 };
 
+// The window procedure of a control whose state lives in `table`: the state is made at
+// WM_NCCREATE, dropped at WM_NCDESTROY, and kept alive while `handle` runs.
+template <class T, class Handler>
+LRESULT DispatchToState(SharedStateTable<T>& table, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, Handler&& handle)
+{
+    if (msg == WM_NCCREATE) table.Create(hwnd);
+    if (msg == WM_NCCREATE || msg == WM_NCDESTROY) {
+        const LRESULT result = DefWindowProcW(hwnd, msg, wp, lp);
+        if (msg == WM_NCDESTROY) table.Erase(hwnd);
+        return result;
+    }
+    const std::shared_ptr<T> state = table.Find(hwnd);
+    if (!state) return DefWindowProcW(hwnd, msg, wp, lp);
+    return handle(hwnd, *state, msg, wp, lp);
+}
+
 // Fills the record's header and sends it to the control's parent; 0 without a parent.
 LRESULT SendNotify(HWND control, UINT code, NMHDR* header);
 // The same to another window, as a drop-down reports to the control that owns it.
 LRESULT SendNotifyTo(HWND target, HWND control, UINT code, NMHDR* header);
+// A notification that is only its header (NM_CLICK, NM_RETURN...).
+LRESULT SendPlainNotify(HWND control, UINT code);
 // The parent's answer to one custom-draw stage; the record's header and stage are filled here.
 LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage);
 // Draws `text` into `r` with the format, in the DC's font and colours.
 void DrawCellText(HDC dc, const std::wstring& text, RECT r, UINT format);
 int TextWidth(HDC dc, const std::wstring& text);
+// The part of an item's text Windows shows: at most 259 characters; longer texts are kept whole.
+std::wstring ShownText(const std::wstring& text);
+// Copies as much of `text` as fits, with the terminator, into a caller's buffer.
+void CopyText(const std::wstring& text, LPWSTR out, int max);
+SIZE ImageListSize(HIMAGELIST list);
+// Rows a wheel message scrolls by (down positive), with the system's lines per notch.
+int WheelRows(WPARAM wp);
 
 // ---- Calendar arithmetic (proleptic Gregorian) ----
 bool IsValidDate(const SYSTEMTIME& st);

@@ -17,8 +17,14 @@ const wchar_t* const kDayLong[] = { L"星期日", L"星期一", L"星期二", L"
 const wchar_t* const kMonthLong[] = { L"一月", L"二月", L"三月", L"四月", L"五月", L"六月",
                                       L"七月", L"八月", L"九月", L"十月", L"十一月", L"十二月" };
 
+SYSTEMTIME WithoutMilliseconds(SYSTEMTIME st)
+{
+    st.wMilliseconds = 0;
+    return st;
+}
+
 struct Picker {
-    SYSTEMTIME time { Today() };
+    SYSTEMTIME time { WithoutMilliseconds(Today()) };
     bool none { false };  // DTS_SHOWNONE and no date
     std::wstring format;  // empty: the style's format
     HFONT font;
@@ -148,12 +154,6 @@ void Paint(HWND hwnd, const Picker& p)
     EndPaint(hwnd, &ps);
 }
 
-void NotifyPlain(HWND hwnd, UINT code)
-{
-    NMHDR hdr;
-    SendNotify(hwnd, code, &hdr);
-}
-
 void CloseUp(HWND hwnd, Picker& p)
 {
     if (!p.calendar) return;
@@ -161,7 +161,7 @@ void CloseUp(HWND hwnd, Picker& p)
     p.calendar = HWND();
     DestroyWindow(calendar);
     InvalidateRect(hwnd, nullptr, TRUE);
-    NotifyPlain(hwnd, DTN_CLOSEUP);
+    SendPlainNotify(hwnd, DTN_CLOSEUP);
 }
 
 // The calendar drops under the picker, its right edge on the picker's with DTS_RIGHTALIGN.
@@ -181,7 +181,7 @@ void DropDown(HWND hwnd, Picker& p)
     const int cx = need.right + 2, cy = need.bottom + 2;
     const int x = (StyleOf(hwnd) & DTS_RIGHTALIGN) ? wr.right - cx : wr.left;
     SetWindowPos(calendar, HWND(), x, wr.bottom, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    NotifyPlain(hwnd, DTN_DROPDOWN);
+    SendPlainNotify(hwnd, DTN_DROPDOWN);
     if (auto keep = g_pickers.Find(hwnd); keep && keep->calendar == calendar) {
         ShowWindow(calendar, SW_SHOWNOACTIVATE);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -305,20 +305,6 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        auto p = g_pickers.Create(hwnd);
-        p->time.wMilliseconds = 0;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_pickers.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto p = g_pickers.Find(hwnd);
-    if (!p) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *p, msg, wp, lp);
-}
+LRESULT DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_pickers, hwnd, msg, wp, lp, Handle); }
 
 }  // namespace platform::controls

@@ -117,11 +117,7 @@ void Fill(const Item& item, int order, HDITEMW& out)
     if (out.mask & HDI_LPARAM) out.lParam = item.lParam;
     if (out.mask & HDI_IMAGE) out.iImage = item.image;
     if (out.mask & HDI_ORDER) out.iOrder = order;
-    if ((out.mask & HDI_TEXT) && out.pszText && out.cchTextMax > 0) {
-        const size_t n = std::min(item.text.size(), static_cast<size_t>(out.cchTextMax - 1));
-        std::copy_n(item.text.data(), n, out.pszText);
-        out.pszText[n] = L'\0';
-    }
+    if (out.mask & HDI_TEXT) CopyText(item.text, out.pszText, out.cchTextMax);
 }
 
 void Apply(const HDITEMW& in, Item& item)
@@ -426,19 +422,6 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        g_headers.Create(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_headers.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto h = g_headers.Find(hwnd);
-    if (!h) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *h, msg, wp, lp);
-}
+LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_headers, hwnd, msg, wp, lp, Handle); }
 
 }  // namespace platform::controls

@@ -11,8 +11,6 @@
 namespace platform::controls {
 namespace {
 
-// Windows shows at most this many characters of a cell; longer texts are kept whole.
-constexpr size_t kShownChars = 259;
 constexpr int kCellPad = 6;
 constexpr int kHorzLine = 16;
 
@@ -78,21 +76,10 @@ Cell& CellAt(Row& r, int column)
     return r.cells[static_cast<size_t>(column)];
 }
 
-std::wstring Shown(const std::wstring& text) { return text.size() > kShownChars ? text.substr(0, kShownChars) : text; }
-
-SIZE ImageSize(HIMAGELIST list)
-{
-    SIZE s {};
-    if (list && ImageList_GetImageCount(list) >= 0) {
-        int cx = 0, cy = 0;
-        if (ImageList_GetIconSize(list, &cx, &cy)) s = SIZE { cx, cy };
-    }
-    return s;
-}
 
 int DefaultRowHeight(const ListView& l)
 {
-    return std::max(FontLineHeight(l.font) + 5, static_cast<int>(ImageSize(l.images[LVSIL_SMALL]).cy) + 1);
+    return std::max(FontLineHeight(l.font) + 5, static_cast<int>(ImageListSize(l.images[LVSIL_SMALL]).cy) + 1);
 }
 
 // An owner-drawn list asks its parent for the row height, starting from the default.
@@ -327,8 +314,8 @@ LVHITTESTINFO SubItemHit(HWND hwnd, const ListView& l, POINT pt)
         if (pt.x < s.left || pt.x >= s.right) continue;
         info.iItem = row;
         info.iSubItem = s.column;
-        const int iconRight = s.left + l.rows[static_cast<size_t>(row)].indent * ImageSize(l.images[LVSIL_SMALL]).cx +
-            ImageSize(l.images[LVSIL_SMALL]).cx + 2;
+        const int iconRight = s.left + l.rows[static_cast<size_t>(row)].indent * ImageListSize(l.images[LVSIL_SMALL]).cx +
+            ImageListSize(l.images[LVSIL_SMALL]).cx + 2;
         info.flags = (s.column == 0 && l.images[LVSIL_SMALL] && pt.x < iconRight) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
         return info;
     }
@@ -360,8 +347,8 @@ bool ItemRect(const ListView& l, int row, int column, int code, RECT& out)
     }
     if (span != spans.end()) r.left = span->left, r.right = span->right;
     if (column == 0) {
-        const int indent = l.rows[static_cast<size_t>(row)].indent * ImageSize(l.images[LVSIL_SMALL]).cx;
-        const int icon = l.images[LVSIL_SMALL] ? ImageSize(l.images[LVSIL_SMALL]).cx + 2 : 0;
+        const int indent = l.rows[static_cast<size_t>(row)].indent * ImageListSize(l.images[LVSIL_SMALL]).cx;
+        const int icon = l.images[LVSIL_SMALL] ? ImageListSize(l.images[LVSIL_SMALL]).cx + 2 : 0;
         if (code == LVIR_ICON) r.right = std::min(r.right, r.left + indent + icon), r.left += indent;
         else if (code == LVIR_LABEL) r.left = std::min(r.right, r.left + indent + icon);
         else if (code == LVIR_SELECTBOUNDS && FullRow(l)) r = RowRect(l, row, TotalWidth(l));
@@ -389,7 +376,7 @@ void DrawCell(HDC dc, const ListView& l, const Row& row, const Span& s, const RE
     HIMAGELIST small = l.images[LVSIL_SMALL];
     const bool hasImage = small && (s.column == 0 || (l.exStyle & LVS_EX_SUBITEMIMAGES));
     if (hasImage) {
-        const SIZE size = ImageSize(small);
+        const SIZE size = ImageListSize(small);
         if (s.column == 0) x += row.indent * size.cx;
         if (c && c->image >= 0) ImageList_Draw(small, c->image, dc, x + 1, cell.top + (cell.bottom - cell.top - size.cy) / 2, ILD_NORMAL);
         x += size.cx + 2;
@@ -398,7 +385,7 @@ void DrawCell(HDC dc, const ListView& l, const Row& row, const Span& s, const RE
     const UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     SetTextColor(dc, colours.text);
     const RECT text { x + (hasImage ? 2 : kCellPad), cell.top, cell.right - kCellPad, cell.bottom };
-    if (c) DrawCellText(dc, Shown(c->text), text, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (c) DrawCellText(dc, ShownText(c->text), text, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 void DrawOwnerRow(HWND hwnd, const ListView& l, HDC dc, int row, const RECT& r)
@@ -522,11 +509,10 @@ void PaintRows(HWND hwnd, ListView& l, HDC dc)
     SelectObject(dc, oldFont);
 }
 
-void Paint(HWND hwnd, const std::shared_ptr<ListView>& keep)
+void Paint(HWND hwnd, ListView& l)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    ListView& l = *keep;
     if (l.exStyle & LVS_EX_DOUBLEBUFFER) {
         // Composed off screen and copied at once, so a repaint never shows half-drawn rows.
         const RECT c = Client(hwnd);
@@ -618,14 +604,6 @@ bool DeleteAll(HWND hwnd, ListView& l)
 
 bool ValidSub(const ListView& l, int sub) { return sub >= 0 && (sub == 0 || sub < Columns(l)); }
 
-void CopyText(const std::wstring& text, LPWSTR out, int max)
-{
-    if (!out || max <= 0) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(max - 1));
-    std::copy_n(text.data(), n, out);
-    out[n] = L'\0';
-}
-
 bool GetItem(const ListView& l, LVITEMW* io)
 {
     if (!io || !Valid(l, io->iItem) || !ValidSub(l, io->iSubItem)) return false;
@@ -708,9 +686,9 @@ int AutoWidth(HWND hwnd, const ListView& l, int column, bool useHeader)
     HDC dc = GetDC(hwnd);
     auto old = SelectObject(dc, l.font ? l.font : DefaultControlFont());
     int width = 0;
-    for (const Row& r : l.rows) width = std::max(width, TextWidth(dc, Shown(CellText(r, column))));
+    for (const Row& r : l.rows) width = std::max(width, TextWidth(dc, ShownText(CellText(r, column))));
     width += 2 * kCellPad;
-    if (column == 0 && l.images[LVSIL_SMALL]) width += ImageSize(l.images[LVSIL_SMALL]).cx + 2;
+    if (column == 0 && l.images[LVSIL_SMALL]) width += ImageListSize(l.images[LVSIL_SMALL]).cx + 2;
     if (useHeader) {
         std::wstring title(260, L'\0');
         HDITEMW hd;
@@ -846,11 +824,7 @@ LRESULT KeyDown(HWND hwnd, ListView& l, WPARAM key)
     }
     case VK_LEFT: ScrollTo(hwnd, l, l.top, l.scrollX - kHorzLine); return 0;
     case VK_RIGHT: ScrollTo(hwnd, l, l.top, l.scrollX + kHorzLine); return 0;
-    case VK_RETURN: {
-        NMHDR hdr;
-        SendNotify(hwnd, NM_RETURN, &hdr);
-        return 0;
-    }
+    case VK_RETURN: SendPlainNotify(hwnd, NM_RETURN); return 0;
     default: return 0;
     }
     if (!Valid(l, to)) return 0;
@@ -891,9 +865,7 @@ void ScrollMessage(HWND hwnd, ListView& l, UINT msg, WPARAM wp)
 
 void Wheel(HWND hwnd, ListView& l, WPARAM wp)
 {
-    UINT lines = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const int rows = -GET_WHEEL_DELTA_WPARAM(wp) * static_cast<int>(lines) / WHEEL_DELTA;
+    const int rows = WheelRows(wp);
     if (rows == 0) return;
     NotifyScroll(hwnd, LVN_BEGINSCROLL, 0, rows * l.rowHeight);
     ScrollTo(hwnd, l, l.top + rows, l.scrollX);
@@ -941,14 +913,13 @@ void SetExStyle(HWND hwnd, ListView& l, DWORD mask, DWORD style)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LRESULT Handle(HWND hwnd, const std::shared_ptr<ListView>& keep, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT Handle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
 {
-    ListView& l = *keep;
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
     switch (msg) {
     case WM_CREATE: Create(hwnd, l); return 0;
-    case WM_PAINT: Paint(hwnd, keep); return 0;
+    case WM_PAINT: Paint(hwnd, l); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: Layout(hwnd, l); return 0;
     case WM_WINDOWPOSCHANGED:
@@ -969,8 +940,7 @@ LRESULT Handle(HWND hwnd, const std::shared_ptr<ListView>& keep, UINT msg, WPARA
     case WM_KILLFOCUS: {
         l.focused = msg == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, TRUE);
-        NMHDR hdr;
-        SendNotify(hwnd, l.focused ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
+        SendPlainNotify(hwnd, l.focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -1125,19 +1095,6 @@ LRESULT Handle(HWND hwnd, const std::shared_ptr<ListView>& keep, UINT msg, WPARA
 
 }  // namespace
 
-LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        g_lists.Create(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_lists.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto l = g_lists.Find(hwnd);
-    if (!l) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, l, msg, wp, lp);
-}
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_lists, hwnd, msg, wp, lp, Handle); }
 
 }  // namespace platform::controls

@@ -231,6 +231,11 @@ LRESULT Handle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* st = reinterpret_cast<SYSTEMTIME*>(lp);
     switch (msg) {
+    case WM_CREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        if (cs && (cs->style & WS_POPUP)) c.owner = HwndFrom(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
+        return 0;
+    }
     case WM_PAINT: Paint(hwnd, c); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
@@ -285,21 +290,6 @@ LRESULT Handle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        auto c = g_calendars.Create(hwnd);
-        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        if (cs && (cs->style & WS_POPUP)) c->owner = HwndFrom(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_calendars.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto c = g_calendars.Find(hwnd);
-    if (!c) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *c, msg, wp, lp);
-}
+LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_calendars, hwnd, msg, wp, lp, Handle); }
 
 }  // namespace platform::controls

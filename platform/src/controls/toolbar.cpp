@@ -448,19 +448,6 @@ LRESULT Handle(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        g_bars.Create(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_bars.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto b = g_bars.Find(hwnd);
-    if (!b) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *b, msg, wp, lp);
-}
+LRESULT ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_bars, hwnd, msg, wp, lp, Handle); }
 
 }  // namespace platform::controls

@@ -19,8 +19,7 @@ using Id = std::uintptr_t;
 constexpr int kDefaultIndent = 19;
 constexpr int kTextPad = 3;
 constexpr int kButtonSize = 9;
-// Windows shows at most this many characters of a label; longer texts are kept whole.
-constexpr size_t kShownChars = 259;
+
 
 struct Node {
     Id parent { 0 };
@@ -70,8 +69,6 @@ const std::vector<Id>& Siblings(Tree& t, const Node& n)
     return Find(t, n.parent)->children;
 }
 
-std::wstring Shown(const std::wstring& text) { return text.size() > kShownChars ? text.substr(0, kShownChars) : text; }
-
 bool HasChildren(const Node& n) { return n.declaredChildren >= 0 ? n.declaredChildren != 0 : !n.children.empty(); }
 bool Expanded(const Node& n) { return (n.state & TVIS_EXPANDED) != 0; }
 
@@ -103,17 +100,10 @@ int IndexIn(const std::vector<Id>& items, Id id)
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
-SIZE ImageSize(HIMAGELIST list)
-{
-    int cx = 0, cy = 0;
-    if (!list || !ImageList_GetIconSize(list, &cx, &cy)) return SIZE {};
-    return SIZE { cx, cy };
-}
-
 int RowHeight(const Tree& t)
 {
     if (t.itemHeight > 0) return t.itemHeight;
-    return std::max(FontLineHeight(t.font) + 4, static_cast<int>(ImageSize(t.images[TVSIL_NORMAL]).cy));
+    return std::max(FontLineHeight(t.font) + 4, static_cast<int>(ImageListSize(t.images[TVSIL_NORMAL]).cy));
 }
 
 RECT Client(HWND hwnd)
@@ -165,8 +155,8 @@ Geometry Measure(HWND hwnd, Tree& t, Id id, int index, HDC dc)
     g.buttonLeft = left - t.indent;
     g.imageLeft = left;
     int textLeft = left;
-    if (t.images[TVSIL_NORMAL]) textLeft += ImageSize(t.images[TVSIL_NORMAL]).cx + kTextPad;
-    g.label = RECT { textLeft, g.row.top, textLeft + TextWidth(dc, Shown(n.text)) + 2 * kTextPad, g.row.bottom };
+    if (t.images[TVSIL_NORMAL]) textLeft += ImageListSize(t.images[TVSIL_NORMAL]).cx + kTextPad;
+    g.label = RECT { textLeft, g.row.top, textLeft + TextWidth(dc, ShownText(n.text)) + 2 * kTextPad, g.row.bottom };
     return g;
 }
 
@@ -371,14 +361,6 @@ bool Delete(HWND hwnd, Tree& t, HTREEITEM item)
     return true;
 }
 
-void CopyText(const std::wstring& text, LPWSTR out, int max)
-{
-    if (!out || max <= 0) return;
-    const size_t n = std::min(text.size(), static_cast<size_t>(max - 1));
-    std::copy_n(text.data(), n, out);
-    out[n] = L'\0';
-}
-
 bool GetItem(Tree& t, TVITEMW* io)
 {
     if (!io) return false;
@@ -533,7 +515,7 @@ void PaintItem(HWND hwnd, Tree& t, HDC dc, Id id, int index, LRESULT asked)
         if ((style & TVS_HASBUTTONS) && rooted && HasChildren(*n)) DrawButton(dc, g, Expanded(*n), t.indent);
         if (HIMAGELIST list = t.images[TVSIL_NORMAL]) {
             const int image = id == t.caret ? n->selectedImage : n->image;
-            ImageList_Draw(list, image, dc, g.imageLeft, g.row.top + (g.row.bottom - g.row.top - ImageSize(list).cy) / 2, ILD_NORMAL);
+            ImageList_Draw(list, image, dc, g.imageLeft, g.row.top + (g.row.bottom - g.row.top - ImageListSize(list).cy) / 2, ILD_NORMAL);
         }
         RECT label = g.label;
         if (cd.clrTextBk != CLR_NONE && (hilite || cd.clrTextBk != BkColour(t))) {
@@ -543,7 +525,7 @@ void PaintItem(HWND hwnd, Tree& t, HDC dc, Id id, int index, LRESULT asked)
         }
         SetTextColor(dc, cd.clrText);
         RECT text { label.left + kTextPad, label.top, label.right, label.bottom };
-        DrawCellText(dc, Shown(n->text), text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawCellText(dc, ShownText(n->text), text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (id == t.caret && t.focused) DrawFocusRect(dc, &label);
     }
     if (answer & CDRF_NOTIFYPOSTPAINT) SendCustomDraw(hwnd, &cd.nmcd, CDDS_ITEMPOSTPAINT);
@@ -576,12 +558,6 @@ void Paint(HWND hwnd, Tree& t)
 
 // ---- Mouse and keys ----
 
-LRESULT NotifyPlain(HWND hwnd, UINT code)
-{
-    NMHDR hdr;
-    return SendNotify(hwnd, code, &hdr);
-}
-
 void Press(HWND hwnd, Tree& t, POINT pt)
 {
     if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -595,7 +571,7 @@ void Press(HWND hwnd, Tree& t, POINT pt)
 void DoubleClick(HWND hwnd, Tree& t, POINT pt)
 {
     const TVHITTESTINFO hit = HitTest(hwnd, t, pt);
-    if (NotifyPlain(hwnd, NM_DBLCLK) || !g_trees.Find(hwnd)) return;
+    if (SendPlainNotify(hwnd, NM_DBLCLK) || !g_trees.Find(hwnd)) return;
     if (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)) Expand(hwnd, t, IdOf(hit.hItem), TVE_TOGGLE, true);
 }
 
@@ -631,7 +607,7 @@ void KeyDown(HWND hwnd, Tree& t, WPARAM key)
     case VK_SUBTRACT:
         if (caret) Expand(hwnd, t, t.caret, key == VK_ADD ? TVE_EXPAND : TVE_COLLAPSE, true);
         return;
-    case VK_RETURN: NotifyPlain(hwnd, NM_RETURN); return;
+    case VK_RETURN: SendPlainNotify(hwnd, NM_RETURN); return;
     default: return;
     }
     if (to >= 0 && to <= last) Select(hwnd, t, items[static_cast<size_t>(to)], TVC_BYKEYBOARD);
@@ -667,7 +643,7 @@ bool GetRect(HWND hwnd, Tree& t, WPARAM textOnly, RECT* io)
     return true;
 }
 
-LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT HandleMessage(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto item = reinterpret_cast<HTREEITEM>(lp);
     const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
@@ -685,13 +661,13 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
     case WM_KILLFOCUS:
         t.focused = msg == WM_SETFOCUS;
         InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyPlain(hwnd, t.focused ? NM_SETFOCUS : NM_KILLFOCUS);
+        SendPlainNotify(hwnd, t.focused ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN: Press(hwnd, t, pt); return 0;
     case WM_LBUTTONUP:
         if (t.leftDown) {
             t.leftDown = false;
-            NotifyPlain(hwnd, NM_CLICK);
+            SendPlainNotify(hwnd, NM_CLICK);
         }
         return 0;
     case WM_LBUTTONDBLCLK: DoubleClick(hwnd, t, pt); return 0;
@@ -699,17 +675,12 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
     case WM_RBUTTONUP:
         if (t.rightDown) {
             t.rightDown = false;
-            if (NotifyPlain(hwnd, NM_RCLICK)) return 0;
+            if (SendPlainNotify(hwnd, NM_RCLICK)) return 0;
         }
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_KEYDOWN: KeyDown(hwnd, t, wp); return 0;
     case WM_VSCROLL: ScrollMessage(hwnd, t, wp); return 0;
-    case WM_MOUSEWHEEL: {
-        UINT lines = 3;
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        ScrollTo(hwnd, t, t.top - GET_WHEEL_DELTA_WPARAM(wp) * static_cast<int>(lines) / WHEEL_DELTA);
-        return 0;
-    }
+    case WM_MOUSEWHEEL: ScrollTo(hwnd, t, t.top + WheelRows(wp)); return 0;
     case TVM_INSERTITEMW: return Insert(hwnd, t, reinterpret_cast<const TVINSERTSTRUCTW*>(lp));
     case TVM_DELETEITEM: return Delete(hwnd, t, item) ? TRUE : FALSE;
     case TVM_EXPAND: return Expand(hwnd, t, IdOf(item), static_cast<UINT>(wp), false) ? TRUE : FALSE;
@@ -774,19 +745,6 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_NCCREATE) {
-        g_trees.Create(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        g_trees.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    auto t = g_trees.Find(hwnd);
-    if (!t) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *t, msg, wp, lp);
-}
+LRESULT TreeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_trees, hwnd, msg, wp, lp, HandleMessage); }
 
 }  // namespace platform::controls
