@@ -110,46 +110,51 @@ BENCHMARK(BM_HelpersIconsAndBitmap)->Unit(benchmark::kMillisecond);
 
 // ---- The same blits with Cairo ----
 
-struct CairoSurface {
-    CairoSurface(int width, int height, std::uint32_t seed, cairo_format_t format = CAIRO_FORMAT_RGB24)
+// A source picture with its nearest-filter pattern.
+struct CairoSource {
+    CairoSource(int width, int height, std::uint32_t seed, cairo_format_t format = CAIRO_FORMAT_RGB24)
         : pixels(Pixels(width, height, seed))
         , surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), format, width,
                                                       height, width * 4))
+        , pattern(cairo_pattern_create_for_surface(surface))
         , width(width)
         , height(height)
     {
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     }
-    ~CairoSurface() { cairo_surface_destroy(surface); }
+    ~CairoSource()
+    {
+        cairo_pattern_destroy(pattern);
+        cairo_surface_destroy(surface);
+    }
     std::vector<std::uint32_t> pixels;
     cairo_surface_t* surface;
+    cairo_pattern_t* pattern;
     int width;
     int height;
 };
 
-// The whole source stretched into the rectangle, replacing what was there.
-void CairoStretch(cairo_t* cr, const CairoSurface& source, double x, double y, double cx, double cy,
+// The whole source stretched into the rectangle.
+void CairoStretch(cairo_t* cr, const CairoSource& source, double x, double y, double cx, double cy,
                   cairo_operator_t op = CAIRO_OPERATOR_SOURCE)
 {
-    if (cx <= 0 || cy <= 0) return;
-    cairo_save(cr);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, source.width / cx, source.height / cy);
+    cairo_matrix_translate(&matrix, -x, -y);
+    cairo_pattern_set_matrix(source.pattern, &matrix);
     cairo_set_operator(cr, op);
+    cairo_set_source(cr, source.pattern);
     cairo_rectangle(cr, x, y, cx, cy);
-    cairo_clip(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, cx / source.width, cy / source.height);
-    cairo_set_source_surface(cr, source.surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    cairo_fill(cr);
 }
 
 void BM_CairoThreePartBitmap(benchmark::State& state)
 {
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(target);
-    const CairoSurface head(kPartWidth, kPartHeight, 1);
-    const CairoSurface middle(kPartWidth, kPartHeight, 2);
-    const CairoSurface tail(kPartWidth, kPartHeight, 3);
+    const CairoSource head(kPartWidth, kPartHeight, 1);
+    const CairoSource middle(kPartWidth, kPartHeight, 2);
+    const CairoSource tail(kPartWidth, kPartHeight, 3);
     for (auto _ : state) {
         for (int i = 0; i < kCalls; ++i) {
             const RECT r = Place(i);
@@ -169,9 +174,9 @@ void BM_CairoIconsAndBitmap(benchmark::State& state)
 {
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(target);
-    const CairoSurface left(kIconSize, kIconSize, 4, CAIRO_FORMAT_ARGB32);
-    const CairoSurface right(kIconSize, kIconSize, 5, CAIRO_FORMAT_ARGB32);
-    const CairoSurface middle(kPartWidth, kPartHeight, 6);
+    const CairoSource left(kIconSize, kIconSize, 4, CAIRO_FORMAT_ARGB32);
+    const CairoSource right(kIconSize, kIconSize, 5, CAIRO_FORMAT_ARGB32);
+    const CairoSource middle(kPartWidth, kPartHeight, 6);
     for (auto _ : state) {
         for (int i = 0; i < kCalls; ++i) {
             const RECT r = Place(i);
