@@ -56,28 +56,30 @@ struct ThreePartLayout {
     RECT tail;
 };
 
+// The ends at the two edges of one axis (`start`, `end`: left and right or top and bottom),
+// each `headLength` and `tailLength` long, and the middle between them.
+ThreePartLayout AlongAxis(const RECT& rect, LONG RECT::*start, LONG RECT::*end, LONG headLength, LONG tailLength)
+{
+    ThreePartLayout layout { rect, rect, rect };
+    layout.head.*end = rect.*start + headLength;
+    layout.tail.*start = rect.*end - tailLength;
+    layout.middle.*start = layout.head.*end;
+    layout.middle.*end = layout.tail.*start;
+    return layout;
+}
+
 // Where the three parts go, or nothing when the parts do not fit together or the rectangle.
 std::optional<ThreePartLayout> LayOutThreeParts(const RECT& rect, SIZE head, SIZE middle, SIZE tail, int direction)
 {
     if (direction == 0) {
-        // Ends keep their widths; all three take the rectangle's height, which is only a
-        // stretch when it differs from theirs.
+        // All three take the rectangle's height, which is only a stretch when it differs from
+        // theirs.
         if (Height(rect) <= 0 || head.cy != middle.cy || tail.cy != middle.cy) return std::nullopt;
-        ThreePartLayout layout { rect, rect, rect };
-        layout.head.right = rect.left + head.cx;
-        layout.tail.left = rect.right - tail.cx;
-        layout.middle.left = layout.head.right;
-        layout.middle.right = layout.tail.left;
-        return layout;
+        return AlongAxis(rect, &RECT::left, &RECT::right, head.cx, tail.cx);
     }
     if (direction == 1) {
         if (Width(rect) != middle.cx || head.cx != middle.cx || tail.cx != middle.cx) return std::nullopt;
-        ThreePartLayout layout { rect, rect, rect };
-        layout.head.bottom = rect.top + head.cy;
-        layout.tail.top = rect.bottom - tail.cy;
-        layout.middle.top = layout.head.bottom;
-        layout.middle.bottom = layout.tail.top;
-        return layout;
+        return AlongAxis(rect, &RECT::top, &RECT::bottom, head.cy, tail.cy);
     }
     return std::nullopt;
 }
