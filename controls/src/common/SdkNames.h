@@ -1,7 +1,8 @@
 // The names under which the controls call the SDK's display scaling, theme pictures, code-page
 // buffers and service getters. Each forwards to the SDK; nothing here works on its own.
 // The number tests, theme fonts and colours, JSON getters and the recursive lock are called by
-// the SDK's own names.
+// the SDK's own names, and so is Veko::Utility::ScrambleText, the scrambler that yields Base64
+// (the SDK's UnscrambleText is its inverse).
 #pragma once
 
 #include <string>

@@ -207,7 +207,7 @@ void DrawIconsAndBitmap(HDC dc, const RECT* rect, HICON leftIcon, int iconWidth,
 
 void DrawDottedFrame(HDC dc, const RECT* rect)
 {
-    if (!dc || !rect) return;
+    if (!dc || !rect || Width(*rect) <= 0 || Height(*rect) <= 0) return;
     LinePen pen(dc, PS_DOT, RGB(0, 0, 0));
     const POINT corners[] = {
         { rect->right - 1, rect->top },

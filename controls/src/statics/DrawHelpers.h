@@ -37,7 +37,8 @@ void DrawIconCentered(HDC dc, const RECT* rect, HICON icon);
 void DrawIconsAndBitmap(HDC dc, const RECT* rect, HICON leftIcon, int iconWidth, HBITMAP middle, HICON rightIcon,
                         int rightOffset);
 
-// The rectangle's outline (its right and bottom edges inside) in a dotted black pen.
+// The rectangle's outline (its right and bottom edges inside) in a dotted black pen; nothing
+// for an empty rectangle.
 void DrawDottedFrame(HDC dc, const RECT* rect);
 
 // A solid 1-pixel line; the end point is left out, as LineTo does.

@@ -392,6 +392,8 @@ TEST(BadInput, NothingIsDrawnAndNothingCrashes)
         { "dotted frame: null DC", [&] { DrawDottedFrame(HDC(), &ok); } },
         { "dotted frame: deleted DC", [&] { DrawDottedFrame(deletedDc, &ok); } },
         { "dotted frame: null rectangle", [&] { DrawDottedFrame(dc, nullptr); } },
+        { "dotted frame: inverted rectangle", [&] { DrawDottedFrame(dc, &inverted); } },
+        { "dotted frame: empty rectangle", [&] { DrawDottedFrame(dc, &empty); } },
         { "solid line: null DC", [&] { DrawSolidLine(HDC(), 0, 0, 5, 5, kRed); } },
     };
     for (const Case& c : cases) {
