@@ -75,3 +75,5 @@ struct PBRANGE {
     int iLow { 0 };
     int iHigh { 0 };
 };
+
+#include "platform/commctrl_tooltip.h"

@@ -96,6 +96,7 @@ const bool g_registered = [] {
     Register(L"ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
     Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
+    Register(TOOLTIPS_CLASSW, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS);
     return true;
 }();
 

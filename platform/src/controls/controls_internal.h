@@ -65,5 +65,6 @@ LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT SizeGripProc(HWND, UINT, WPARAM, LPARAM);  // scroll bars with SBS_SIZEBOX or SBS_SIZEGRIP
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 
 }  // namespace platform::controls

@@ -14,4 +14,5 @@
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxmenu.h"
 #include "platform/afx/afxctrls.h"
+#include "platform/afx/afxtooltip.h"
 #include "platform/afx/afxdlgs.h"
