@@ -97,6 +97,8 @@ const bool g_registered = [] {
     Register(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
     Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
     Register(TOOLTIPS_CLASSW, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS);
+    Register(L"RichEdit20W", RichEditProc, CS_DBLCLKS);
+    Register(L"RICHEDIT50W", RichEditProc, CS_DBLCLKS);
     return true;
 }();
 

@@ -66,5 +66,6 @@ LRESULT SizeGripProc(HWND, UINT, WPARAM, LPARAM);  // scroll bars with SBS_SIZEB
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT RichEditProc(HWND, UINT, WPARAM, LPARAM);
 
 }  // namespace platform::controls
