@@ -110,6 +110,15 @@ bool EndsWithin(int fd, std::chrono::milliseconds timeout)
     return false;
 }
 
+// The server ends its output within a second and exits with 0.
+void ExpectStopped(pid_t pid, int outFd)
+{
+    EXPECT_TRUE(EndsWithin(outFd, 1s));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 class VksimProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -150,10 +159,7 @@ TEST_F(VksimProcess, StopsWithinASecondOfSigterm)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGTERM);
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
@@ -162,10 +168,7 @@ TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     in.CloseWrite();
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsOnAStopLine)
@@ -174,10 +177,7 @@ TEST_F(VksimProcess, StopsOnAStopLine)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::write(in.write, "hello\nstop\n", 11), 11);
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsWhenItsParentDies)
@@ -369,8 +369,7 @@ TEST_F(VksimProcess, AnEmptyLineStopsAtATerminalButNotFromAPipe)
         ASSERT_EQ(::write(in.write, "\n", 1), 1);
         EXPECT_FALSE(EndsWithin(out.read, 300ms));
         ASSERT_EQ(::write(in.write, "stop\n", 5), 5);
-        EXPECT_TRUE(EndsWithin(out.read, 1s));
-        ::waitpid(pid, nullptr, 0);
+        ExpectStopped(pid, out.read);
     }
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(master, 0);
@@ -384,10 +383,7 @@ TEST_F(VksimProcess, AnEmptyLineStopsAtATerminalButNotFromAPipe)
     ::close(terminal);
     EXPECT_EQ(ReadLine(out.read, 5s).rfind("READY quote ", 0), 0u);
     ASSERT_EQ(::write(master, "\r", 1), 1);  // Enter, as the terminal sends it
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
     ::close(master);
 }
 

@@ -48,6 +48,23 @@ std::string ReadLine(int fd, std::chrono::milliseconds timeout)
     return line;
 }
 
+// Runs vksim with the arguments and no input to its end; its exit code.
+int RunToEnd(std::vector<std::string> args)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    args.insert(args.begin(), std::string(stage ? stage : "stage") + "/bin/vksim");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class QuoteProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -187,18 +204,7 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     };
     const std::string before = listing();
 
-    const char* stage = std::getenv("VEKO_STAGE_DIR");
-    std::vector<std::string> all { std::string(stage ? stage : "stage") + "/bin/vksim", "quote", "--install-root",
-                                   root, "--template", TemplatePath(), "--no-stdin" };
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = -1;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(RunToEnd({ "quote", "--install-root", root, "--template", TemplatePath(), "--no-stdin" }), 2);
     EXPECT_EQ(listing(), before);
 
     Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
@@ -208,7 +214,7 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml").c_str(), F_OK), -1);
     EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml.bak").c_str(), F_OK), 0);  // nothing was there
     Control("stop");
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
     pid = -1;
 
     // A second forced run keeps the first copies and adds the next.
@@ -222,23 +228,10 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)
 {
-    const char* stage = std::getenv("VEKO_STAGE_DIR");
-    const std::string vksim = std::string(stage ? stage : "stage") + "/bin/vksim";
     for (const std::vector<std::string>& args :
          { std::vector<std::string> { "quote", "--port", "x" }, { "quote", "--account", "nocolon" },
-           { "quote", "--template", root + "/missing.xml" }, { "quote", "--compression", "rar" } }) {
-        std::vector<std::string> all { vksim };
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t child = -1;
-        ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args[1];
-    }
+           { "quote", "--template", root + "/missing.xml" }, { "quote", "--compression", "rar" } })
+        EXPECT_EQ(RunToEnd(args), 2) << args[1];
 }
 
 }  // namespace
