@@ -59,13 +59,15 @@ struct Pipe {
     }
 };
 
-// Spawns vksim with stdin and stdout on the given pipe ends.
-pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd)
+// Spawns vksim with stdin and stdout (and stderr, unless -1) on the given pipe ends.
+pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd, int stderrFd = -1)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
     posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    if (stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
     std::vector<std::string> all { VksimPath() };
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -278,22 +280,10 @@ struct Outcome {
 Outcome RunToEnd(const std::vector<std::string>& args)
 {
     Pipe in, out, err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.write, 2);
-    std::vector<std::string> all { VksimPath() };
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
     Outcome outcome;
-    if (posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    const pid_t pid = Spawn(args, in.read, out.write, err.write);
+    if (pid < 0)
         return outcome;
-    posix_spawn_file_actions_destroy(&actions);
     in.CloseWrite();
     out.CloseWrite();
     err.CloseWrite();
