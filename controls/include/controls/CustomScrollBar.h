@@ -40,22 +40,22 @@ public:
 
     // Without multiple callbacks the record replaces the first one; with them it is appended.
     void SetCallbackFun(SCROLLBARCALLBACK record);
-    void SetMultiCallback(int multi) { m_multiCallback = multi; }
-    void SetAutoHide(int autoHide) { m_autoHide = autoHide; }
-    int GetPos() const { return m_position; }
-    int GetTotal() const { return m_total; }
-    int GetOnePageCount() const { return m_page; }
+    void SetMultiCallback(int multi);
+    void SetAutoHide(int autoHide);
+    int GetPos() const;
+    int GetTotal() const;
+    int GetOnePageCount() const;
 
     // Both store the values unclamped.
     void SetScrollInfo(int total, int page);
     void SetScrollPos(int position);
 
-    void SetScrollBarBKColor(COLORREF color) { m_bkColor = color; }
-    void SetScrollBarBlockLowColor(COLORREF color) { m_thumbColor = color; }
-    void SetScrollBarBlockHighColor(COLORREF color) { m_thumbHotColor = color; }
-    void SetScrollBarArrowLowColor(COLORREF color) { m_arrowColor = color; }
-    void SetScrollBarArrowHighColor(COLORREF color) { m_arrowHotColor = color; }
-    void SetScrollBarArrowUnableColor(COLORREF color) { m_arrowUnableColor = color; }
+    void SetScrollBarBKColor(COLORREF color);
+    void SetScrollBarBlockLowColor(COLORREF color);
+    void SetScrollBarBlockHighColor(COLORREF color);
+    void SetScrollBarArrowLowColor(COLORREF color);
+    void SetScrollBarArrowHighColor(COLORREF color);
+    void SetScrollBarArrowUnableColor(COLORREF color);
 
 protected:
     CCustomScrollBar(int vertical, const wchar_t* windowClass);

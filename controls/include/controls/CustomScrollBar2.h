@@ -41,13 +41,13 @@ public:
 
     // Without multiple callbacks the record replaces the first one; with them it is appended.
     void SetCallbackFun(SCROLLBARCALLBACK2 record);
-    void SetMultiCallback(int multi) { m_multiCallback = multi; }
-    void SetAutoHide(int autoHide) { m_autoHide = autoHide; }
-    void SetScrollSpeed(int speed) { m_speed = speed; }
-    void SetDrawMode(int mode) { m_drawMode = mode; }  // 0 triangles, 1 theme images
-    int GetPos() const { return m_position; }
-    int GetTotal() const { return m_total; }
-    int GetOnePageCount() const { return m_page; }
+    void SetMultiCallback(int multi);
+    void SetAutoHide(int autoHide);
+    void SetScrollSpeed(int speed);
+    void SetDrawMode(int mode);  // 0 triangles, 1 theme images
+    int GetPos() const;
+    int GetTotal() const;
+    int GetOnePageCount() const;
 
     void SetScrollInfo(int total, int page);
     void SetScrollPos(int position);

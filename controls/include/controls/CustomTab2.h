@@ -123,11 +123,11 @@ public:
     int SetTabSheetName(int index, const std::wstring& name);
     // The new index of the moved sheet, or -1 when nothing moved.
     int MoveTabSheet(int from, int to);
-    int GetTabSheetCount() const { return static_cast<int>(m_sheets.size()); }
-    int GetActiveTabSheet() const { return m_active; }
-    int GetHoverTabSheet() const { return m_hover; }
-    int GetHoverIndex() const { return m_hover; }
-    int GetBeginTab() const { return m_begin; }
+    int GetTabSheetCount() const;
+    int GetActiveTabSheet() const;
+    int GetHoverTabSheet() const;
+    int GetHoverIndex() const;
+    int GetBeginTab() const;
     // Not range-checked: the index is stored and sent as given.
     void SetActiveTabSheet(int index);
     void SetHoverTabSheet(int index);
@@ -140,52 +140,44 @@ public:
     void SetTabSheetWidth(int width);
 
     // ---- Looks (stored only) ----
-    void SetBKColor(COLORREF color) { m_bkColor = color; }
-    void SetFreeColor(COLORREF color) { m_freeColor = color; }
-    void SetActiveColor(COLORREF color) { m_activeColor = color; }
-    void SetMouseHoverColor(COLORREF color) { m_hoverColor = color; }
-    void SetFreeTextColor(COLORREF color) { m_freeTextColor = color; }
-    void SetActiveTextColor(COLORREF color) { m_activeTextColor = color; }
-    void SetMouseHoverTextColor(COLORREF color) { m_hoverTextColor = color; }
-    void SetPartitionColor(COLORREF color) { m_partitionColor = color; }
-    void SetArrowHighColor(COLORREF color) { m_arrowHighColor = color; }
-    void SetArrowLowColor(COLORREF color) { m_arrowLowColor = color; }
-    void SetArrowUnableColor(COLORREF color) { m_arrowUnableColor = color; }
-    void SetAddButtonClr(COLORREF background, COLORREF sign)
-    {
-        m_addBackColor = background;
-        m_addSignColor = sign;
-    }
-    void SetFreeTextFont(const LOGFONTW& font) { m_freeFont = font; }
-    void SetActiveTextFont(const LOGFONTW& font) { m_activeFont = font; }
-    void SetMouseHoverTextFont(const LOGFONTW& font) { m_hoverFont = font; }
-    void SetPadding(int padding) { m_padding = padding; }
-    void SetUDDelta(int slant) { m_slant = slant; }
-    void EnableLastTabUDDelta(int enable) { m_lastSlant = enable; }
-    void SetTabSheetPartition(int width) { m_partition = width; }
-    void SetBottomHeight(int height) { m_bottomHeight = height; }
-    void SetDockDown(int dockDown) { m_dockDown = dockDown; }
-    void SetArrowSize(const RECT& size) { m_arrowSize = size; }
-    void EnableOverLapped(BOOL enable) { m_overlapped = enable; }
-    void SetOverLappedDir(int dir) { m_overlapDir = dir; }
-    void SetOverLappedShift(int shift) { m_overlapShift = shift; }
-    int GetOverLappedShift() const { return m_overlapShift; }
-    void ShowAddButton(int show) { m_showAdd = show; }
-    void EnableMoveTabSheet(int enable) { m_moveEnabled = enable; }
-    int IsMoveTabSheetEnabled() const { return m_moveEnabled; }
-    void EnableExtendFunc(bool enable) { m_extendEnabled = enable; }
-    void SetExtendFuncAreaSize(SIZE size) { m_extendSize = size; }
+    void SetBKColor(COLORREF color);
+    void SetFreeColor(COLORREF color);
+    void SetActiveColor(COLORREF color);
+    void SetMouseHoverColor(COLORREF color);
+    void SetFreeTextColor(COLORREF color);
+    void SetActiveTextColor(COLORREF color);
+    void SetMouseHoverTextColor(COLORREF color);
+    void SetPartitionColor(COLORREF color);
+    void SetArrowHighColor(COLORREF color);
+    void SetArrowLowColor(COLORREF color);
+    void SetArrowUnableColor(COLORREF color);
+    void SetAddButtonClr(COLORREF background, COLORREF sign);
+    void SetFreeTextFont(const LOGFONTW& font);
+    void SetActiveTextFont(const LOGFONTW& font);
+    void SetMouseHoverTextFont(const LOGFONTW& font);
+    void SetPadding(int padding);
+    void SetUDDelta(int slant);
+    void EnableLastTabUDDelta(int enable);
+    void SetTabSheetPartition(int width);
+    void SetBottomHeight(int height);
+    void SetDockDown(int dockDown);
+    void SetArrowSize(const RECT& size);
+    void EnableOverLapped(BOOL enable);
+    void SetOverLappedDir(int dir);
+    void SetOverLappedShift(int shift);
+    int GetOverLappedShift() const;
+    void ShowAddButton(int show);
+    void EnableMoveTabSheet(int enable);
+    int IsMoveTabSheetEnabled() const;
+    void EnableExtendFunc(bool enable);
+    void SetExtendFuncAreaSize(SIZE size);
 
     // ---- Hooks ----
     void SetDrawBKCallbackFun(CWnd* owner, CustomTabDrawBKFun fun);
     void SetDrawTabSheetCallbackFun(CWnd* owner, CustomTabDrawSheetFun fun);
-    void SetCustomTabSelChangedCallbackFun(void* context, CustomTabSelChangedFun fun)
-    {
-        m_selContext = context;
-        m_selFun = fun;
-    }
-    void SetDrawArrowCallbackFun(CustomTabDrawArrowFun fun) { m_drawArrowFun = fun; }
-    void SetExtendFuncDrawCallBack(CustomTabExtendDrawFun fun) { m_extendDrawFun = fun; }
+    void SetCustomTabSelChangedCallbackFun(void* context, CustomTabSelChangedFun fun);
+    void SetDrawArrowCallbackFun(CustomTabDrawArrowFun fun);
+    void SetExtendFuncDrawCallBack(CustomTabExtendDrawFun fun);
 
     // The default painters, for custom callbacks too.
     void DrawBK(HDC dc, int left, int top, int right, int bottom);
@@ -225,7 +217,7 @@ protected:
     int ExpandHit(POINT point) const;
     bool InAddButton(POINT point) const;
     bool ShowsExpand(const CustomTabSheet& sheet) const;
-    bool IsValid(int index) const { return index >= 0 && index < GetTabSheetCount(); }
+    bool IsValid(int index) const;
     Outline SheetOutline(int index) const;
     Outline HitOutline(int index) const;
     POINT Map(int along, int across) const;
