@@ -198,6 +198,14 @@ protected:
     afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
+    // A memory DC with a client-sized bitmap, kept between paints.
+    struct Canvas {
+        HDC dc;
+        HBITMAP bitmap;
+        HGDIOBJ old;
+        SIZE size;
+    };
+
     struct Outline {
         POINT corner[4];
         POINT strip[4];  // the partition strip after the sheet
@@ -224,6 +232,8 @@ protected:
     SIZE MeasureName(HDC dc, const std::wstring& text) const;
     int SheetWidth(const CustomTabSheet& sheet) const;
     void DrawView(HDC dc);
+    void PrepareCanvas(Canvas& canvas, HDC like);
+    static void FreeCanvas(Canvas& canvas);
     void DrawArrows(HDC dc);
     void DrawAddButton(HDC dc);
     void DrawDragMarker(HDC dc);
@@ -304,4 +314,7 @@ protected:
     CustomTabSelChangedFun m_selFun { nullptr };
     CustomTabDrawArrowFun m_drawArrowFun { nullptr };
     CustomTabExtendDrawFun m_extendDrawFun { nullptr };
+    Canvas m_sheetCanvas {};  // sheets
+    Canvas m_arrowCanvas {};  // arrows
+    HFONT m_paintFonts[3] {};  // normal, hover, active while a paint runs
 };

@@ -74,6 +74,8 @@ CCustomTab2::CCustomTab2(bool vertical)
 CCustomTab2::~CCustomTab2()
 {
     if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+    FreeCanvas(m_sheetCanvas);
+    FreeCanvas(m_arrowCanvas);
 }
 
 BOOL CCustomTab2::RegisterWindowClass()

@@ -37,32 +37,6 @@ void Triangle(HDC dc, POINT a, POINT b, POINT c, COLORREF color)
     ::DeleteObject(brush);
 }
 
-// A memory DC with a bitmap of the client's size.
-class Canvas {
-public:
-    Canvas(HDC like, int width, int height)
-        : dc(::CreateCompatibleDC(like))
-        , m_bitmap(::CreateCompatibleBitmap(like, width, height))
-        , m_old(::SelectObject(dc, m_bitmap))
-    {
-        ::SetBkMode(dc, TRANSPARENT);
-    }
-    ~Canvas()
-    {
-        ::SelectObject(dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc;
-
-private:
-    HBITMAP m_bitmap;
-    platform::AnyGdiObject m_old;
-};
-
 }  // namespace
 
 void CCustomTab2::OnPaint()
@@ -77,14 +51,19 @@ void CCustomTab2::DrawView(HDC target)
 {
     const RECT& c = m_client;
     if (c.right <= c.left || c.bottom <= c.top) return;
-    Canvas sheets(target, c.right, c.bottom);
-    Canvas arrows(target, c.right, c.bottom);
+    Canvas& sheets = m_sheetCanvas;
+    Canvas& arrows = m_arrowCanvas;
+    PrepareCanvas(sheets, target);
+    PrepareCanvas(arrows, target);
     if (m_bkFun) {
         m_bkFun(m_bkOwner, this, sheets.dc, c.left, c.top, c.right, c.bottom);
         m_bkFun(m_bkOwner, this, arrows.dc, c.left, c.top, c.right, c.bottom);
     }
 
     if (m_sheetFun) {
+        m_paintFonts[0] = ::CreateFontIndirectW(&m_freeFont);
+        m_paintFonts[1] = ::CreateFontIndirectW(&m_hoverFont);
+        m_paintFonts[2] = ::CreateFontIndirectW(&m_activeFont);
         const auto paint = [&](int i) {
             const RECT& r = m_sheets[i].rect;
             m_sheetFun(m_sheetOwner, this, sheets.dc, i, r.left, r.top, r.right, r.bottom);
@@ -98,6 +77,10 @@ void CCustomTab2::DrawView(HDC target)
         }
         // The active sheet on top of its overlapping neighbours, when there is one.
         if (m_overlapped && IsValid(m_active)) paint(m_active);
+        for (HFONT& f : m_paintFonts) {
+            ::DeleteObject(f);
+            f = HFONT();
+        }
     }
 
     if (m_showAdd && m_addButton.left >= m_sheetArea.left &&
@@ -132,6 +115,28 @@ void CCustomTab2::DrawView(HDC target)
         ::BitBlt(target, m_sheetArea.right, c.top, c.right - m_sheetArea.right, c.bottom - c.top, arrows.dc,
                  ownArrows ? 0 : m_sheetArea.right, ownArrows ? 0 : c.top, SRCCOPY);
     }
+}
+
+void CCustomTab2::PrepareCanvas(Canvas& canvas, HDC like)
+{
+    const SIZE size { m_client.right, m_client.bottom };
+    if (canvas.dc && canvas.size == size) return;
+    FreeCanvas(canvas);
+    canvas.dc = ::CreateCompatibleDC(like);
+    canvas.bitmap = ::CreateCompatibleBitmap(like, size.cx, size.cy);
+    canvas.old = ::SelectObject(canvas.dc, canvas.bitmap);
+    canvas.size = size;
+    ::SetBkMode(canvas.dc, TRANSPARENT);
+}
+
+void CCustomTab2::FreeCanvas(Canvas& canvas)
+{
+    if (canvas.dc) {
+        ::SelectObject(canvas.dc, canvas.old);
+        ::DeleteDC(canvas.dc);
+    }
+    if (canvas.bitmap) ::DeleteObject(canvas.bitmap);
+    canvas = Canvas {};
 }
 
 void CCustomTab2::DrawBK(HDC dc, int left, int top, int right, int bottom)
@@ -171,8 +176,9 @@ void CCustomTab2::DrawTabSheet(HDC dc, int index, int left, int top, int right, 
     const bool expand = ShowsExpand(sheet);
     std::wstring caption = sheet.name;
     if (expand && !sheet.image) caption += L"▲";
-    const HFONT made = ::CreateFontIndirectW(font[state]);
-    const auto oldFont = ::SelectObject(dc, made);
+    // Inside a paint the three fonts are made once for all sheets.
+    const HFONT made = m_paintFonts[state] ? HFONT() : ::CreateFontIndirectW(font[state]);
+    const auto oldFont = ::SelectObject(dc, made ? made : m_paintFonts[state]);
     ::SetTextColor(dc, text[state]);
     RECT measure { left, top, right + (index == m_begin ? 0 : m_slant), bottom };
     ::DrawTextW(dc, caption.c_str(), -1, &measure, format[state] | DT_CALCRECT);
@@ -184,7 +190,7 @@ void CCustomTab2::DrawTabSheet(HDC dc, int index, int left, int top, int right, 
     RECT place { left + m_padding, top, left + m_padding + measured, bottom };
     ::DrawTextW(dc, caption.c_str(), -1, &place, format[state]);
     ::SelectObject(dc, oldFont);
-    ::DeleteObject(made);
+    if (made) ::DeleteObject(made);
 
     if (!sheet.image) return;
     // Three frames side by side: normal, hover, active. A frame taller than the sheet shows
