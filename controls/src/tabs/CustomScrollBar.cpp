@@ -1,13 +1,12 @@
 #include "controls/CustomScrollBar.h"
 
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 #include "ScrollBarPaint.h"
 
 namespace {
 
 constexpr const wchar_t* ScrollBarClass = L"MFCCustomScrollBar";
 constexpr const wchar_t* TwinClass = L"MYMFCCustomScrollBar_1";
-constexpr UINT AutoHideMs = 200;
 
 // A pen and a brush of one colour for one paint.
 class SolidTools {
@@ -102,10 +101,7 @@ int CCustomScrollBar::OnCreate(LPCREATESTRUCT)
 
 void CCustomScrollBar::SetCallbackFun(SCROLLBARCALLBACK record)
 {
-    if (!m_multiCallback && !m_callbacks.empty())
-        m_callbacks.front() = record;
-    else
-        m_callbacks.push_back(record);
+    zrctrls::StoreRecord(m_callbacks, m_multiCallback, record);
 }
 
 void CCustomScrollBar::SetScrollInfo(int total, int page)
@@ -277,11 +273,7 @@ void CCustomScrollBar::CheckPointInRect(POINT point)
 void CCustomScrollBar::OnShowWindow(BOOL bShow, UINT)
 {
     Default();
-    if (!m_autoHide) return;
-    if (bShow)
-        SetTimer(AutoHideTimer, AutoHideMs);
-    else
-        KillTimer(AutoHideTimer);
+    zrctrls::SwitchAutoHideTimer(m_hWnd, m_autoHide, bShow);
 }
 
 void CCustomScrollBar::OnTimer(UINT_PTR nIDEvent)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 #include "ScrollBarPaint.h"
 #include "platform/gdiplus.h"
 #include "sdk/ui/ThemeValues.h"
@@ -11,7 +11,6 @@ namespace {
 
 constexpr const wchar_t* ScrollBarClass = L"MFCCustomScrollBar";
 constexpr UINT RepeatMs = 100;
-constexpr UINT AutoHideMs = 200;
 constexpr int WheelStep = 20;
 
 Gdiplus::Bitmap* ArrowImage(bool next)
@@ -99,10 +98,7 @@ int CCustomScrollBar2::OnCreate(LPCREATESTRUCT)
 
 void CCustomScrollBar2::SetCallbackFun(SCROLLBARCALLBACK2 record)
 {
-    if (!m_multiCallback && !m_callbacks.empty())
-        m_callbacks.front() = record;
-    else
-        m_callbacks.push_back(record);
+    zrctrls::StoreRecord(m_callbacks, m_multiCallback, record);
 }
 
 void CCustomScrollBar2::SetScrollInfo(int total, int page)
@@ -415,11 +411,7 @@ BOOL CCustomScrollBar2::OnMouseWheel(UINT, short zDelta, CPoint)
 void CCustomScrollBar2::OnShowWindow(BOOL bShow, UINT)
 {
     Default();
-    if (!m_autoHide) return;
-    if (bShow)
-        SetTimer(AutoHideTimer, AutoHideMs);
-    else
-        KillTimer(AutoHideTimer);
+    zrctrls::SwitchAutoHideTimer(m_hWnd, m_autoHide, bShow);
 }
 
 void CCustomScrollBar2::OnMouseLeave()

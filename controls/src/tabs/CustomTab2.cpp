@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 #include "platform/gdiplus.h"
 #include "sdk/util/DpiScale.h"
 

@@ -1,7 +1,7 @@
 // The tab strip's layout: measuring, the part and detail steps, outlines and hit tests.
 #include <algorithm>
 
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 #include "TabDc.h"
 #include "controls/CustomTab2.h"
 #include "platform/gdiplus.h"
@@ -18,6 +18,16 @@ bool Contains(const POINT (&corners)[4], POINT point)
     const bool inside = ::PtInRegion(region, point.x, point.y) != FALSE;
     ::DeleteObject(region);
     return inside;
+}
+
+// A rectangle's extent along the strip (start, end) and across it (start, end).
+struct Span {
+    int a0, a1, c0, c1;
+};
+
+Span Spans(const RECT& r, bool vertical)
+{
+    return vertical ? Span { r.top, r.bottom, r.left, r.right } : Span { r.left, r.right, r.top, r.bottom };
 }
 
 }  // namespace
@@ -237,11 +247,7 @@ POINT CCustomTab2::Map(int along, int across) const
 
 CCustomTab2::Outline CCustomTab2::SheetOutline(int index) const
 {
-    const RECT& r = m_sheets[index].rect;
-    const int a0 = m_vertical ? r.top : r.left;
-    const int a1 = m_vertical ? r.bottom : r.right;
-    const int c0 = m_vertical ? r.left : r.top;
-    const int c1 = m_vertical ? r.right : r.bottom;
+    const auto [a0, a1, c0, c1] = Spans(m_sheets[index].rect, m_vertical);
     const int first = index == m_begin ? a0 : a0 + m_slant;
     int end = m_partition;
     int x1 = a1 + m_slant - m_partition;
@@ -268,11 +274,7 @@ CCustomTab2::Outline CCustomTab2::SheetOutline(int index) const
 
 CCustomTab2::Outline CCustomTab2::HitOutline(int index) const
 {
-    const RECT& r = m_sheets[index].rect;
-    const int a0 = m_vertical ? r.top : r.left;
-    const int a1 = m_vertical ? r.bottom : r.right;
-    const int c0 = m_vertical ? r.left : r.top;
-    const int c1 = m_vertical ? r.right : r.bottom;
+    const auto [a0, a1, c0, c1] = Spans(m_sheets[index].rect, m_vertical);
     Outline o {};
     o.corner[0] = Map(index == m_begin ? a0 : a0 + m_slant, c0);
     o.corner[1] = Map(a1 + m_slant, c0);

@@ -1,5 +1,5 @@
 // The tab strip's mouse handling.
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 #include "controls/CustomTab2.h"
 
 namespace {

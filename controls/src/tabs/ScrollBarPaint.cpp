@@ -48,4 +48,15 @@ void FillThumb(HDC dc, const RECT& thumb, bool vertical, HPEN pen, HBRUSH brush)
     ::RoundRect(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, corner, corner);
 }
 
+void SwitchAutoHideTimer(HWND bar, int autoHide, BOOL shown)
+{
+    constexpr UINT_PTR Timer = 1;
+    constexpr UINT EveryMs = 200;
+    if (!autoHide) return;
+    if (shown)
+        ::SetTimer(bar, Timer, EveryMs, nullptr);
+    else
+        ::KillTimer(bar, Timer);
+}
+
 }  // namespace zrctrls

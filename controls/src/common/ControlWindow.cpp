@@ -1,10 +1,10 @@
-#include "ControlWindow.h"
+#include "common/ControlWindow.h"
 
 #include "platform/afx/afxwin.h"
 
 namespace zrctrls {
 
-BOOL RegisterControlClass(const wchar_t* name)
+BOOL RegisterControlClass(const wchar_t* name, UINT style, HBRUSH background)
 {
     // Classes are kept per module: this library's, whoever creates the control.
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -13,12 +13,12 @@ BOOL RegisterControlClass(const wchar_t* name)
     if (::GetClassInfoExW(instance, name, &existing)) return TRUE;
 
     WNDCLASSEXW wc;
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
+    wc.style = style;
     wc.lpfnWndProc = &::DefWindowProcW;
     wc.hInstance = instance;
     // The platform has no system cursors; a class without one shows the arrow.
     wc.hCursor = HCURSOR();
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    wc.hbrBackground = background;
     wc.lpszClassName = name;
     if (!::RegisterClassExW(&wc)) AfxThrowResourceException();
     return TRUE;

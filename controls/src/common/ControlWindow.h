@@ -5,10 +5,11 @@
 
 namespace zrctrls {
 
-// Registers `name` for this library (global class, double clicks, default procedure, arrow
-// cursor, window-colour background) unless it exists already; TRUE afterwards. A failed
-// registration raises the framework's resource exception.
-BOOL RegisterControlClass(const wchar_t* name);
+// Registers `name` for this library (default procedure, arrow cursor, no icon or menu; by
+// default a global class with double clicks and the window colour) unless it exists already;
+// TRUE afterwards. A failed registration raises the framework's resource exception.
+BOOL RegisterControlClass(const wchar_t* name, UINT style = CS_GLOBALCLASS | CS_DBLCLKS,
+                          HBRUSH background = HBRUSH(COLOR_WINDOW + 1));
 
 // Raises the window to the top of its siblings without moving, sizing or activating it.
 void BringToTop(HWND hwnd);
