@@ -250,6 +250,16 @@ TEST_F(ScrollBar2, AutoHideHidesOnLeavingUnlessDragging)
     EXPECT_FALSE(bar.IsWindowVisible());
 }
 
+TEST(ScrollBar2Unmade, ValuesWorkWithoutAWindow)
+{
+    CCustomScrollBar2 bar { 0 };
+    bar.SetScrollInfo(100, 10);
+    bar.SetScrollPos(95);
+    EXPECT_EQ(bar.GetPos(), 90);
+    bar.DrawView(HDC());
+    bar.UpdateArrowEnabled();
+}
+
 TEST_F(ScrollBar2, ColoursWithoutSettersAreNotPainted)
 {
     ProbeBar plain { 1 };

@@ -114,6 +114,19 @@ TEST_F(TabStrip, TheExpandGlyphWidensItsSheetAndActsOnRelease)
     EXPECT_EQ(::GetCapture(), HWND());
 }
 
+TEST_F(TabStrip, DockedUpSheetsHaveNoExpandButtonToRelease)
+{
+    Json::Value value(Json::objectValue);
+    value[L"ShowExpandBtn"] = true;
+    tab.SetDockDown(0);
+    AddSheets({ L"A" }, value);
+    const CustomTabSheet& a = tab.m_sheets[0];
+    EXPECT_EQ(a.expandRect.top, a.expandRect.bottom);  // no vertical extent up here
+    const int x = (a.expandRect.left + a.expandRect.right) / 2;
+    Click(tab, x, 12);
+    EXPECT_TRUE(sink.Of(CTN_EXBTNCLICK).empty());
+}
+
 TEST_F(TabStrip, ArrowsScrollTheFirstVisibleSheet)
 {
     tab.SetTabSheetWidth(80);
@@ -125,7 +138,7 @@ TEST_F(TabStrip, ArrowsScrollTheFirstVisibleSheet)
 
     Click(tab, 260, 12);  // the previous arrow at the first sheet
     EXPECT_EQ(tab.GetBeginTab(), 0);
-    EXPECT_TRUE(sink.notes.empty() || sink.Of(CTN_BEGINCHANGED).empty());
+    EXPECT_TRUE(sink.Of(CTN_BEGINCHANGED).empty());
 
     AdvanceClock(1000);
     Click(tab, 290, 12);
