@@ -75,3 +75,130 @@ struct PBRANGE {
     int iLow { 0 };
     int iHigh { 0 };
 };
+
+// ---- Notifications and custom drawing shared by the common controls -----------------------
+constexpr UINT NM_FIRST = 0;
+constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;
+constexpr UINT NM_CLICK = NM_FIRST - 2;
+constexpr UINT NM_DBLCLK = NM_FIRST - 3;
+constexpr UINT NM_RETURN = NM_FIRST - 4;
+constexpr UINT NM_RCLICK = NM_FIRST - 5;
+constexpr UINT NM_RDBLCLK = NM_FIRST - 6;
+constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
+constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+constexpr UINT NM_HOVER = NM_FIRST - 13;
+constexpr UINT NM_LDOWN = NM_FIRST - 20;
+
+constexpr DWORD CDDS_PREPAINT = 0x00000001;
+constexpr DWORD CDDS_POSTPAINT = 0x00000002;
+constexpr DWORD CDDS_PREERASE = 0x00000003;
+constexpr DWORD CDDS_POSTERASE = 0x00000004;
+constexpr DWORD CDDS_ITEM = 0x00010000;
+constexpr DWORD CDDS_ITEMPREPAINT = CDDS_ITEM | CDDS_PREPAINT;
+constexpr DWORD CDDS_ITEMPOSTPAINT = CDDS_ITEM | CDDS_POSTPAINT;
+constexpr DWORD CDDS_ITEMPREERASE = CDDS_ITEM | CDDS_PREERASE;
+constexpr DWORD CDDS_ITEMPOSTERASE = CDDS_ITEM | CDDS_POSTERASE;
+constexpr DWORD CDDS_SUBITEM = 0x00020000;
+
+constexpr UINT CDIS_SELECTED = 0x0001;
+constexpr UINT CDIS_GRAYED = 0x0002;
+constexpr UINT CDIS_DISABLED = 0x0004;
+constexpr UINT CDIS_CHECKED = 0x0008;
+constexpr UINT CDIS_FOCUS = 0x0010;
+constexpr UINT CDIS_DEFAULT = 0x0020;
+constexpr UINT CDIS_HOT = 0x0040;
+constexpr UINT CDIS_MARKED = 0x0080;
+constexpr UINT CDIS_INDETERMINATE = 0x0100;
+
+constexpr LRESULT CDRF_DODEFAULT = 0x00000000;
+constexpr LRESULT CDRF_NEWFONT = 0x00000002;
+constexpr LRESULT CDRF_SKIPDEFAULT = 0x00000004;
+constexpr LRESULT CDRF_DOERASE = 0x00000008;
+constexpr LRESULT CDRF_NOTIFYPOSTPAINT = 0x00000010;
+constexpr LRESULT CDRF_NOTIFYITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYSUBITEMDRAW = 0x00000020;
+constexpr LRESULT CDRF_NOTIFYPOSTERASE = 0x00000040;
+
+struct NMCUSTOMDRAW {
+    NMHDR hdr;
+    DWORD dwDrawStage { 0 };
+    HDC hdc;
+    RECT rc;
+    DWORD_PTR dwItemSpec { 0 };
+    UINT uItemState { 0 };
+    LPARAM lItemlParam { 0 };
+};
+using LPNMCUSTOMDRAW = NMCUSTOMDRAW*;
+
+struct NMLVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText { 0 };
+    COLORREF clrTextBk { 0 };
+    int iSubItem { 0 };
+    DWORD dwItemType { 0 };
+    COLORREF clrFace { 0 };
+    int iIconEffect { 0 };
+    int iIconPhase { 0 };
+    int iPartId { 0 };
+    int iStateId { 0 };
+    RECT rcText;
+    UINT uAlign { 0 };
+};
+using LPNMLVCUSTOMDRAW = NMLVCUSTOMDRAW*;
+
+struct NMTVCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    COLORREF clrText { 0 };
+    COLORREF clrTextBk { 0 };
+    int iLevel { 0 };
+};
+using LPNMTVCUSTOMDRAW = NMTVCUSTOMDRAW*;
+
+struct NMTBCUSTOMDRAW {
+    NMCUSTOMDRAW nmcd;
+    HBRUSH hbrMonoDither;
+    HBRUSH hbrLines;
+    HPEN hpenLines;
+    COLORREF clrText { 0 };
+    COLORREF clrMark { 0 };
+    COLORREF clrTextHighlight { 0 };
+    COLORREF clrBtnFace { 0 };
+    COLORREF clrBtnHighlight { 0 };
+    COLORREF clrHighlightHotTrack { 0 };
+    RECT rcText;
+    int nStringBkMode { 0 };
+    int nHLStringBkMode { 0 };
+    int iListGap { 0 };
+};
+using LPNMTBCUSTOMDRAW = NMTBCUSTOMDRAW*;
+
+// The mouse notifications of toolbars (NM_LDOWN, NM_CLICK): the button's command id and the point.
+struct NMMOUSE {
+    NMHDR hdr;
+    DWORD_PTR dwItemSpec { 0 };
+    DWORD_PTR dwItemData { 0 };
+    POINT pt;
+    LPARAM dwHitInfo { 0 };
+};
+using LPNMMOUSE = NMMOUSE*;
+
+// Styles every common control shares.
+constexpr DWORD CCS_TOP = 0x00000001;
+constexpr DWORD CCS_NOMOVEY = 0x00000002;
+constexpr DWORD CCS_BOTTOM = 0x00000003;
+constexpr DWORD CCS_NORESIZE = 0x00000004;
+constexpr DWORD CCS_NOPARENTALIGN = 0x00000008;
+constexpr DWORD CCS_ADJUSTABLE = 0x00000020;
+constexpr DWORD CCS_NODIVIDER = 0x00000040;
+
+// Tab strips of the project's own (no tab control class is built in).
+constexpr UINT TCN_FIRST = static_cast<UINT>(-550);
+constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
+constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
+
+// The list, tree, bar and date controls.
+#include "platform/commctrl_listview.h"
+#include "platform/commctrl_treeview.h"
+#include "platform/commctrl_toolbar.h"
+#include "platform/commctrl_datetime.h"

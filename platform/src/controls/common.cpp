@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "controls_internal.h"
+#include "common_controls_internal.h"
 
 namespace platform::controls {
 
@@ -96,6 +97,12 @@ const bool g_registered = [] {
     Register(L"ScrollBar", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     Register(UPDOWN_CLASSW, UpDownProc, CS_HREDRAW | CS_VREDRAW);
     Register(PROGRESS_CLASSW, ProgressProc, CS_HREDRAW | CS_VREDRAW);
+    Register(WC_HEADERW, HeaderProc, CS_DBLCLKS);
+    Register(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS);
+    Register(WC_TREEVIEWW, TreeViewProc, CS_DBLCLKS);
+    Register(TOOLBARCLASSNAMEW, ToolbarProc, CS_DBLCLKS);
+    Register(DATETIMEPICK_CLASSW, DateTimeProc, CS_DBLCLKS);
+    Register(MONTHCAL_CLASSW, MonthCalProc, CS_DBLCLKS);
     return true;
 }();
 

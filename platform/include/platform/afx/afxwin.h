@@ -13,4 +13,5 @@
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxmenu.h"
 #include "platform/afx/afxctrls.h"
+#include "platform/afx/afxcmn.h"
 #include "platform/afx/afxdlgs.h"
