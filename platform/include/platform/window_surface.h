@@ -23,6 +23,11 @@ struct WindowDrawTarget {
 // without a surface.
 bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
 
+// Window core: the pixels of `hwnd`'s top-level surface inside `region` (surface coordinates;
+// null: all of it) changed, so that a display backend shows them. The drawing layer reports
+// what a window DC could have drawn when the DC is released.
+void ReportWindowDamage(HWND hwnd, const cairo_region_t* region);
+
 // Drawing layer: a device context over `target` for `hwnd`; takes ownership of target.clip.
 // Released with ReleaseDC (or EndPaint). Null when the target has no surface.
 HDC CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target);

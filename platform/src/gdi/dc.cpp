@@ -235,6 +235,7 @@ int ReleaseDC(HWND, HDC hdc)
 {
     DcPtr dc = GetDcPtr(hdc);
     if (!dc || dc->memory) return 0;
+    if (dc->hwnd && !dc->screen) platform::ReportWindowDamage(dc->hwnd, dc->visible);
     Dcs().Remove(hdc.value);
     return 1;
 }

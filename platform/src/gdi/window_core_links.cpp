@@ -11,6 +11,8 @@ __attribute__((weak)) bool GetWindowDrawTarget(HWND, bool, WindowDrawTarget&)
     return false;
 }
 
+__attribute__((weak)) void ReportWindowDamage(HWND, const cairo_region_t*) {}
+
 using RegionReader = cairo_region_t* (*)(HRGN);
 extern void SetRegionReader(RegionReader reader) __attribute__((weak));
 
