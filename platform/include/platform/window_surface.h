@@ -7,6 +7,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -27,6 +29,10 @@ bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
 // null: all of it) changed, so that a display backend shows them. The drawing layer reports
 // what a window DC could have drawn when the DC is released.
 void ReportWindowDamage(HWND hwnd, const cairo_region_t* region);
+// Window core: a count that moves whenever any window's place, size, visibility, clipping
+// styles or surface may have changed. Device contexts kept across messages compare it to
+// find their window again.
+std::uint64_t WindowLayoutEpoch();
 
 // Drawing layer: a device context over `target` for `hwnd`; takes ownership of target.clip.
 // Released with ReleaseDC (or EndPaint). Null when the target has no surface.

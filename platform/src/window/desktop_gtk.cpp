@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/wingdi.h"
 #include "user_state.h"
 
 #if defined(VEKO_HAVE_GTK3)
@@ -251,6 +252,7 @@ TopWindow& MakeTop(const Snapshot& s)
 {
     TopWindow& tw = g_desktop.windows[s.hwnd.value];
     tw.hwnd = s.hwnd;
+    g_desktop.cursorStale = true;  // the new window takes the current cursor
     tw.popup = s.popup;
     tw.window = gtk_window_new(s.popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     g_object_set_data(G_OBJECT(tw.window), "veko-hwnd", GUINT_TO_POINTER(s.hwnd.value));
@@ -315,9 +317,72 @@ void Place(TopWindow& tw, const RECT& r)
     QueueDraw(tw, nullptr);
 }
 
-GdkCursor* CursorFor(HCURSOR)
+// ---- Cursors ----
+
+// A cursor's pixels, its colour bitmap's alpha or else its mask (black keeps the pixel).
+GdkPixbuf* CursorPixels(HCURSOR cursor, int& hotX, int& hotY)
 {
-    return gdk_cursor_new_from_name(gdk_display_get_default(), "default");
+    ICONINFO info;
+    if (!GetIconInfo(cursor, &info)) return nullptr;
+    hotX = static_cast<int>(info.xHotspot);
+    hotY = static_cast<int>(info.yHotspot);
+    BITMAP bm {};
+    GdkPixbuf* pixbuf = nullptr;
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+        const int w = bm.bmWidth, h = bm.bmHeight;
+        BITMAPINFO bi {};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        std::vector<std::uint32_t> color(static_cast<size_t>(w) * h), mask(static_cast<size_t>(w) * h, 0);
+        HDC dc = CreateCompatibleDC(HDC());
+        GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(h), color.data(), &bi, DIB_RGB_COLORS);
+        if (info.hbmMask) GetDIBits(dc, info.hbmMask, 0, static_cast<UINT>(h), mask.data(), &bi, DIB_RGB_COLORS);
+        DeleteDC(dc);
+        const bool hasAlpha = std::any_of(color.begin(), color.end(), [](std::uint32_t p) { return p >> 24; });
+        pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+        guchar* out = gdk_pixbuf_get_pixels(pixbuf);
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = color[static_cast<size_t>(y) * w + x];
+                guchar* o = out + static_cast<size_t>(y) * stride + x * 4;
+                o[0] = (p >> 16) & 0xFF;
+                o[1] = (p >> 8) & 0xFF;
+                o[2] = p & 0xFF;
+                o[3] = hasAlpha ? (p >> 24) : ((mask[static_cast<size_t>(y) * w + x] & 0xFFFFFF) ? 0 : 0xFF);
+            }
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return pixbuf;
+}
+
+// System cursors by their theme names, other cursors from their pixels and hot spot. None
+// yet set (null) leaves the display's default.
+GdkCursor* CursorFor(HCURSOR cursor)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!cursor) return nullptr;
+    static const std::pair<ULONG_PTR, const char*> kNamed[] = {
+        { 32512, "default" },     { 32513, "text" },        { 32514, "wait" },      { 32515, "crosshair" },
+        { 32642, "nwse-resize" }, { 32643, "nesw-resize" }, { 32644, "ew-resize" }, { 32645, "ns-resize" },
+        { 32646, "move" },        { 32648, "not-allowed" }, { 32649, "pointer" },
+    };
+    for (auto& [id, name] : kNamed) {
+        if (platform::SystemCursor(id) != cursor) continue;
+        if (GdkCursor* c = gdk_cursor_new_from_name(display, name)) return c;
+        return gdk_cursor_new_for_display(display, GDK_LEFT_PTR);
+    }
+    int hotX = 0, hotY = 0;
+    if (GdkPixbuf* pixels = CursorPixels(cursor, hotX, hotY)) {
+        GdkCursor* c = gdk_cursor_new_from_pixbuf(display, pixels, hotX, hotY);
+        g_object_unref(pixels);
+        return c;
+    }
+    return gdk_cursor_new_for_display(display, GDK_LEFT_PTR);
 }
 
 void SyncWindows()
@@ -424,13 +489,13 @@ void SyncWindows()
                 g_desktop.grabbed = capture;
         }
     }
-    if (cursor != g_desktop.cursor) {
+    if (cursor != g_desktop.cursor || g_desktop.cursorStale) {
         g_desktop.cursor = cursor;
-        if (GdkCursor* c = CursorFor(cursor)) {
-            for (auto& [key, tw] : g_desktop.windows)
-                if (GdkWindow* gw = gtk_widget_get_window(tw.window)) gdk_window_set_cursor(gw, c);
-            g_object_unref(c);
-        }
+        g_desktop.cursorStale = false;
+        GdkCursor* c = CursorFor(cursor);
+        for (auto& [key, tw] : g_desktop.windows)
+            if (GdkWindow* gw = gtk_widget_get_window(tw.window)) gdk_window_set_cursor(gw, c);
+        if (c) g_object_unref(c);
     }
     g_desktop.syncing = false;
 }

@@ -60,6 +60,7 @@ struct Desktop {
     HWND foreground;        // the core's foreground window last presented
     HWND grabbed;           // the window whose capture holds the pointer grab
     HCURSOR cursor;
+    bool cursorStale { false };
     std::vector<HWND> order;  // stacking last applied, topmost first
     int pointerInside { 0 };
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches

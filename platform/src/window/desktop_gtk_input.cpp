@@ -10,9 +10,6 @@
 #include "platform/headless.h"
 #include "platform/winuser_controls.h"
 
-// The caret places the input method's candidates, where the caret exists.
-extern BOOL GetCaretPos(POINT* point) __attribute__((weak));
-
 namespace platform::desktop::gtk {
 
 using namespace platform::user;
@@ -206,11 +203,13 @@ struct KeyFilter {
 
 void PlaceCandidates(TopWindow& tw, HWND focus)
 {
+    // The input method shows its pre-edit and candidates at the caret.
     POINT caret {};
-    if (!&::GetCaretPos || !::GetCaretPos(&caret)) return;
+    const HWND owner = platform::CaretWindow();
+    if (!GetCaretPos(&caret)) return;
     RECT top {};
     GetWindowRect(tw.hwnd, &top);
-    ClientToScreen(focus, &caret);
+    ClientToScreen(owner ? owner : focus, &caret);
     GdkRectangle where { caret.x - top.left, caret.y - top.top, 1, 16 };
     gtk_im_context_set_cursor_location(tw.im, &where);
 }

@@ -394,6 +394,13 @@ void EnsureSurfaceLocked(Window& top);
 // Tells the display which pixels of a top-level surface changed (surface coordinates; null: all).
 void ReportDamageLocked(Window& top, const cairo_region_t* region);
 void InvalidateUncoveredLocked(Window& parentOrDesktop, const RECT& rectInParentClient);
+// Bumped whenever a window's place, size, visibility, styles or surface may have changed, so
+// that device contexts kept across messages find their window again (WindowLayoutEpoch).
+void LayoutChanged();
+
+// The caret (caret.cpp) leaves the surface while its window paints.
+void CaretBeforePaint(HWND hwnd);
+void CaretAfterPaint(HWND hwnd);
 
 // Timers (timers.cpp), mutex held.
 bool TakeDueTimerLocked(ThreadQueue& q, HWND filter, bool remove, MSG& out);

@@ -8,6 +8,7 @@
 #include "platform/afx/afxcmd.h"
 #include "platform/afx/afxmsg.h"
 #include "platform/afx/afxgdi.h"
+#include "platform/afx/afxpalette.h"
 #include "platform/afx/afxwnd.h"
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxapp.h"
