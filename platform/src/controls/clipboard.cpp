@@ -10,6 +10,7 @@
 
 #include "../window/desktop_links.h"
 #include "controls_internal.h"
+#include "platform/bitmap_pixels.h"
 
 namespace {
 
@@ -76,41 +77,12 @@ std::wstring BlockText(HANDLE block)
     return std::wstring(chars, wcsnlen(chars, bytes / sizeof(wchar_t)));
 }
 
-BITMAPINFO TopDown32(int width, int height)
+// A device bitmap has no alpha: what the display gets is opaque.
+platform::PixelBuffer OpaquePixels(HBITMAP bitmap)
 {
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    return info;
-}
-
-platform::PixelBuffer BitmapPixels(HBITMAP bitmap)
-{
-    platform::PixelBuffer out;
-    BITMAP bm {};
-    if (!GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return out;
-    BITMAPINFO info = TopDown32(bm.bmWidth, bm.bmHeight);
-    out.width = bm.bmWidth;
-    out.height = bm.bmHeight;
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    HDC dc = CreateCompatibleDC(HDC());
-    const int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(out.height), out.pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    if (lines <= 0) return {};
-    for (auto& p : out.pixels) p |= 0xFF000000u;  // a device bitmap has no alpha
+    platform::PixelBuffer out = platform::BitmapPixels(bitmap);
+    for (auto& p : out.pixels) p |= 0xFF000000u;
     return out;
-}
-
-HBITMAP BitmapOf(const platform::PixelBuffer& image)
-{
-    BITMAPINFO info = TopDown32(image.width, image.height);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(HDC(), &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
-    if (bitmap && bits) std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(std::uint32_t));
-    return bitmap;
 }
 
 // What another program offers, fetched when first asked for.
@@ -123,7 +95,7 @@ HANDLE FetchForeignLocked(Clipboard& b, UINT format)
         if (links::ReadForeignText(text)) data = TextBlock(text);
     } else if (format == CF_BITMAP) {
         platform::PixelBuffer image;
-        if (links::ReadForeignImage(image)) data = HANDLE(BitmapOf(image).value);
+        if (links::ReadForeignImage(image)) data = HANDLE(platform::BitmapFromPixels(image).value);
     }
     if (data) b.data[format] = data;
     return data;
@@ -203,7 +175,7 @@ BOOL CloseClipboard()
         std::optional<std::wstring> text;
         platform::PixelBuffer image;
         if (auto it = b.data.find(CF_UNICODETEXT); it != b.data.end()) text = BlockText(it->second);
-        if (auto it = b.data.find(CF_BITMAP); it != b.data.end()) image = BitmapPixels(HBITMAP(it->second.value));
+        if (auto it = b.data.find(CF_BITMAP); it != b.data.end()) image = OpaquePixels(HBITMAP(it->second.value));
         platform::desktop::links::OfferClipboard(text ? &*text : nullptr, image.empty() ? nullptr : &image);
     }
     return TRUE;

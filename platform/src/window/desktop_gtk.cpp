@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
 #include "user_state.h"
 
@@ -221,6 +222,7 @@ struct Snapshot {
     bool show { false };
     bool popup { false };
     bool pixelShape { false };  // shape from the pixels (layered, no compositor)
+    double opacity { 1.0 };     // LWA_ALPHA, through the compositor
     cairo_region_t* shape { nullptr };
 };
 
@@ -326,33 +328,24 @@ GdkPixbuf* CursorPixels(HCURSOR cursor, int& hotX, int& hotY)
     if (!GetIconInfo(cursor, &info)) return nullptr;
     hotX = static_cast<int>(info.xHotspot);
     hotY = static_cast<int>(info.yHotspot);
-    BITMAP bm {};
     GdkPixbuf* pixbuf = nullptr;
-    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
-        const int w = bm.bmWidth, h = bm.bmHeight;
-        BITMAPINFO bi {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        std::vector<std::uint32_t> color(static_cast<size_t>(w) * h), mask(static_cast<size_t>(w) * h, 0);
-        HDC dc = CreateCompatibleDC(HDC());
-        GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(h), color.data(), &bi, DIB_RGB_COLORS);
-        if (info.hbmMask) GetDIBits(dc, info.hbmMask, 0, static_cast<UINT>(h), mask.data(), &bi, DIB_RGB_COLORS);
-        DeleteDC(dc);
-        const bool hasAlpha = std::any_of(color.begin(), color.end(), [](std::uint32_t p) { return p >> 24; });
+    const PixelBuffer color = BitmapPixels(info.hbmColor);
+    const PixelBuffer mask = BitmapPixels(info.hbmMask);
+    if (!color.empty()) {
+        const int w = color.width, h = color.height;
+        const bool hasAlpha = std::any_of(color.pixels.begin(), color.pixels.end(), [](std::uint32_t p) { return p >> 24; });
+        const bool hasMask = mask.width == w && mask.height == h;
         pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
         guchar* out = gdk_pixbuf_get_pixels(pixbuf);
         const int stride = gdk_pixbuf_get_rowstride(pixbuf);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const std::uint32_t p = color[static_cast<size_t>(y) * w + x];
+                const std::uint32_t p = color.at(x, y);
                 guchar* o = out + static_cast<size_t>(y) * stride + x * 4;
                 o[0] = (p >> 16) & 0xFF;
                 o[1] = (p >> 8) & 0xFF;
                 o[2] = p & 0xFF;
-                o[3] = hasAlpha ? (p >> 24) : ((mask[static_cast<size_t>(y) * w + x] & 0xFFFFFF) ? 0 : 0xFF);
+                o[3] = hasAlpha ? (p >> 24) : ((hasMask && (mask.at(x, y) & 0xFFFFFF)) ? 0 : 0xFF);
             }
     }
     if (info.hbmColor) DeleteObject(info.hbmColor);
@@ -414,6 +407,7 @@ void SyncWindows()
             const bool perPixel = layered && w->layeredSize.cx > 0 && !g_desktop.composited;
             const bool keyed = layered && (w->layeredFlags & LWA_COLORKEY);
             snap.pixelShape = perPixel || keyed;
+            if (layered && (w->layeredFlags & LWA_ALPHA) && g_desktop.composited) snap.opacity = w->alpha / 255.0;
             if (snap.pixelShape) {
                 EnsureSurfaceLocked(*w);
                 cairo_region_t* pixels = ShapeOfPixels(w->surface, keyed, w->colorKey, perPixel);
@@ -451,6 +445,7 @@ void SyncWindows()
             tw->shapeFromPixels = s.pixelShape;
             ApplyShape(*tw, s.shape);
             if (!tw->popup) gtk_window_set_keep_above(GTK_WINDOW(tw->window), (s.exStyle & WS_EX_TOPMOST) != 0);
+            if (g_desktop.composited) gtk_widget_set_opacity(tw->window, s.opacity);
             if (!tw->shown) {
                 tw->shown = true;
                 gtk_widget_show(tw->window);

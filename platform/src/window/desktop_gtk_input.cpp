@@ -317,18 +317,15 @@ void ConnectInput(TopWindow& tw)
                                  GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                  GDK_FOCUS_CHANGE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK |
                                  GDK_STRUCTURE_MASK);
-    g_signal_connect(w, "button-press-event", G_CALLBACK(OnButton), nullptr);
-    g_signal_connect(w, "button-release-event", G_CALLBACK(OnButton), nullptr);
-    g_signal_connect(w, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
-    g_signal_connect(w, "scroll-event", G_CALLBACK(OnScroll), nullptr);
-    g_signal_connect(w, "key-press-event", G_CALLBACK(OnKey), nullptr);
-    g_signal_connect(w, "key-release-event", G_CALLBACK(OnKey), nullptr);
-    g_signal_connect(w, "focus-in-event", G_CALLBACK(OnFocus), nullptr);
-    g_signal_connect(w, "focus-out-event", G_CALLBACK(OnFocus), nullptr);
-    g_signal_connect(w, "enter-notify-event", G_CALLBACK(OnCrossing), nullptr);
-    g_signal_connect(w, "leave-notify-event", G_CALLBACK(OnCrossing), nullptr);
-    g_signal_connect(w, "configure-event", G_CALLBACK(OnConfigure), nullptr);
-    g_signal_connect(w, "delete-event", G_CALLBACK(OnDelete), nullptr);
+    static const std::pair<const char*, GCallback> kHandlers[] = {
+        { "button-press-event", G_CALLBACK(OnButton) },   { "button-release-event", G_CALLBACK(OnButton) },
+        { "motion-notify-event", G_CALLBACK(OnMotion) },  { "scroll-event", G_CALLBACK(OnScroll) },
+        { "key-press-event", G_CALLBACK(OnKey) },         { "key-release-event", G_CALLBACK(OnKey) },
+        { "focus-in-event", G_CALLBACK(OnFocus) },        { "focus-out-event", G_CALLBACK(OnFocus) },
+        { "enter-notify-event", G_CALLBACK(OnCrossing) }, { "leave-notify-event", G_CALLBACK(OnCrossing) },
+        { "configure-event", G_CALLBACK(OnConfigure) },   { "delete-event", G_CALLBACK(OnDelete) },
+    };
+    for (auto& [signal, handler] : kHandlers) g_signal_connect(w, signal, handler, nullptr);
     tw.im = gtk_im_multicontext_new();
     g_signal_connect(tw.im, "commit", G_CALLBACK(OnCommit), nullptr);
     g_signal_connect_swapped(w, "realize", G_CALLBACK(+[](TopWindow* t) {

@@ -50,27 +50,14 @@ private:
     bool m_ready { false };
 };
 
-class DesktopClipboardTest : public DesktopTest {
+class DesktopClipboardTest : public DesktopEditTest {
 protected:
     void SetUp() override
     {
-        DesktopTest::SetUp();
+        DesktopEditTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_top = MakeTop(WS_POPUP | WS_VISIBLE, 100, 100, 300, 100);
-        m_edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24, m_top,
-                                 HMENU(1), HINSTANCE(), nullptr);
-        ASSERT_TRUE(m_edit);
+        MakeEdit(100, 100);
     }
-
-    std::wstring EditText() const
-    {
-        wchar_t text[64] {};
-        GetWindowTextW(m_edit, text, 64);
-        return text;
-    }
-
-    HWND m_top;
-    HWND m_edit;
 };
 
 TEST_F(DesktopClipboardTest, TextCopiedInAnEditIsReadByAnotherClient)

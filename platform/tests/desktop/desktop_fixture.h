@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,28 @@ protected:
 
     XServer m_x;
     std::vector<HWND> m_windows;
+};
+
+// A top-level window with an EDIT in it, at a place of the test's choosing.
+class DesktopEditTest : public DesktopTest {
+protected:
+    void MakeEdit(int x, int y)
+    {
+        m_top = MakeTop(WS_POPUP | WS_VISIBLE, x, y, 300, 100);
+        m_edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24, m_top,
+                                 HMENU(1), HINSTANCE(), nullptr);
+        ASSERT_TRUE(m_edit);
+    }
+
+    std::wstring EditText() const
+    {
+        wchar_t text[64] {};
+        GetWindowTextW(m_edit, text, 64);
+        return text;
+    }
+
+    HWND m_top;
+    HWND m_edit;
 };
 
 }  // namespace desktoptest

@@ -12,34 +12,22 @@ namespace {
 
 using namespace desktoptest;
 
-class DesktopInputMethodTest : public DesktopTest {
+class DesktopInputMethodTest : public DesktopEditTest {
 protected:
     void SetUp() override
     {
         // GTK's own input method, whatever the machine has configured.
         setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-        DesktopTest::SetUp();
+        DesktopEditTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_top = MakeTop(WS_POPUP | WS_VISIBLE, 300, 300, 300, 100);
-        m_edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 24, m_top,
-                                 HMENU(1), HINSTANCE(), nullptr);
-        ASSERT_TRUE(m_edit);
+        MakeEdit(300, 300);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(WaitShownAtItsRectangle(m_top));
         SetForegroundWindow(m_top);
         SetFocus(m_edit);
         // Keys of the X test extension go where the pointer is when nobody has the focus.
         m_x.Move(400, 350);
     }
-
-    std::wstring EditText() const
-    {
-        wchar_t text[64] {};
-        GetWindowTextW(m_edit, text, 64);
-        return text;
-    }
-
-    HWND m_top;
-    HWND m_edit;
 };
 
 TEST_F(DesktopInputMethodTest, CommitReachesTheFocusedEditAsCharacters)
