@@ -1,30 +1,18 @@
 // Bitmaps to and from plain pixel buffers, for the clipboard and the display's cursors.
 #include <cstring>
 
+#include "gdi_internal.h"
 #include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
 
-namespace {
-
-BITMAPINFO TopDown32(int width, int height)
-{
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    return info;
-}
-
-}  // namespace
+using platform::gdi::TopDownInfo32;
 
 platform::PixelBuffer platform::BitmapPixels(HBITMAP bitmap)
 {
     PixelBuffer out;
     BITMAP bm {};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return out;
-    BITMAPINFO info = TopDown32(bm.bmWidth, bm.bmHeight);
+    BITMAPINFO info = TopDownInfo32(bm.bmWidth, bm.bmHeight);
     out.width = bm.bmWidth;
     out.height = bm.bmHeight;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
@@ -37,7 +25,7 @@ platform::PixelBuffer platform::BitmapPixels(HBITMAP bitmap)
 HBITMAP platform::BitmapFromPixels(const PixelBuffer& image)
 {
     if (image.empty()) return HBITMAP();
-    BITMAPINFO info = TopDown32(image.width, image.height);
+    BITMAPINFO info = TopDownInfo32(image.width, image.height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(HDC(), &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
     if (bitmap && bits) std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(std::uint32_t));
