@@ -150,6 +150,19 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer)
     return TRUE;
 }
 
+// Damage of a mapped window is drawn at once rather than at the next frame, so that a repaint
+// reaches the X server without waiting for the frame clock.
+bool DrawNow(TopWindow& tw, const cairo_region_t* region)
+{
+    GdkWindow* gw = tw.mapped && tw.area ? gtk_widget_get_window(tw.area) : nullptr;
+    if (!gw || !region || tw.rgba) return false;
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(gw, region);
+    if (!context) return false;
+    OnDraw(tw.area, gdk_drawing_context_get_cairo_context(context), nullptr);
+    gdk_window_end_draw_frame(gw, context);
+    return true;
+}
+
 void QueueDraw(TopWindow& tw, const cairo_region_t* region)
 {
     if (!tw.area) return;
@@ -507,7 +520,7 @@ void FlushDamage()
         if (TopWindow* tw = FindTop(HWND(key))) {
             // Pixels decide the shape of a keyed or per-pixel layered window.
             if (tw->shapeFromPixels) g_shared.changed.store(true, std::memory_order_release);
-            QueueDraw(*tw, region);
+            if (!DrawNow(*tw, region)) QueueDraw(*tw, region);
         }
         cairo_region_destroy(region);
     }
@@ -633,6 +646,8 @@ void FlushBackend()
         SyncWindows();
         FlushDamage();
         while (g_main_context_iteration(nullptr, FALSE)) {}
+        if (settled() && !g_shared.changed && !g_shared.damaged) break;
+        // Not yet mapped or drawn: the X server's answers are awaited.
         gdk_display_sync(gdk_display_get_default());
         while (g_main_context_iteration(nullptr, FALSE)) {}
         if ((settled() && !g_shared.changed && !g_shared.damaged) || NowMs() >= deadline) break;
