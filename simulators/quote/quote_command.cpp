@@ -58,8 +58,8 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 }
 
 // Control lines (each acknowledged by "DONE <line>" on stdout): drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
-// | edit MARKET ACTION CODE [NAME] | notice TEXT
-void Control(QuoteSim& sim, const std::string& line)
+// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS (a manual clock only: exchange milliseconds)
+void Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
     std::istringstream in(line);
     std::string word;
@@ -91,6 +91,8 @@ void Control(QuoteSim& sim, const std::string& line)
             std::fprintf(stderr, "vksim quote: edit refused: %s\n", rest.c_str());
     } else if (word == "notice") {
         sim.Notice(platform::Utf8ToWide(rest));
+    } else if (word == "time" && Number(rest, n) && clock.Mode() == market::ClockMode::Manual) {
+        clock.Set(n);
     } else {
         std::fprintf(stderr, "vksim quote: unknown control line: %s\n", line.c_str());
     }
@@ -201,8 +203,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim](const std::string& line) {
-        Control(sim, line);
+    stop.onLine = [&sim, &clock](const std::string& line) {
+        Control(sim, *clock, line);
         // Tells a driving test that the switch is in place.
         std::printf("DONE %s\n", line.c_str());
         std::fflush(stdout);

@@ -5,7 +5,8 @@
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
-// compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT; each is
+// compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT, time MS (sets a
+// manual clock to that many exchange milliseconds since 1970); each is
 // acknowledged with "DONE <line>" on stdout once it took effect.
 #pragma once
 
