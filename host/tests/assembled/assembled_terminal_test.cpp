@@ -6,6 +6,7 @@
 // Every wait polls against a generous deadline; every child is killed when the test ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "log/LogRecord.h"
 #include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
@@ -51,6 +53,41 @@ void WriteFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// The texts of a log file: a plain one as it is; an enciphered one (".vkl") record by record,
+// each deciphered with the log writer's key (head: 0xAA, sequence, kind, body length).
+std::string LogTexts(const fs::path& file)
+{
+    const std::string bytes = ReadFile(file);
+    if (file.extension() != ".vkl") return bytes;
+    const Veko::Log::LogCipherKey key = Veko::Log::LogCipherKey::BuiltIn();
+    std::string plain;
+    for (std::size_t at = 0; at + 10 <= bytes.size();) {
+        std::uint32_t length = 0;
+        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<std::uint8_t>(bytes[at + 6 + i]);
+        if (length < 1 || at + 10 + length > bytes.size()) break;
+        const std::string body = bytes.substr(at + 11, length - 1);
+        std::string text(body.size(), '\0');
+        int written = 0;
+        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+        EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data());
+        EVP_CIPHER_CTX_set_padding(context, 0);
+        EVP_DecryptUpdate(context, reinterpret_cast<unsigned char*>(text.data()), &written,
+                          reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+        EVP_CIPHER_CTX_free(context);
+        plain += text;
+        at += 10 + length;
+    }
+    return plain;
+}
+
+// A text as the log writes it in UTF-16 (ASCII only).
+std::string Utf16(const std::string& ascii)
+{
+    std::string wide;
+    for (const char c : ascii) wide += std::string { c, '\0' };
+    return wide;
 }
 
 bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit)
@@ -210,7 +247,10 @@ protected:
             // The copied program finds the staged libraries there.
             "LD_LIBRARY_PATH=" + (Stage / "bin").string(),
         };
-        if (host) env.push_back(Mark());
+        if (host) {
+            env.push_back(Mark());
+            env.push_back("VEKO_ASSEMBLED_PARENT=" + std::to_string(::getpid()));
+        }
         if (const char* zone = std::getenv("TZ")) env.push_back(std::string("TZ=") + zone);
         return env;
     }
@@ -239,6 +279,20 @@ protected:
         m_quote->Say(line);
         ASSERT_TRUE(Eventually([&] { return m_quote->Output().find("DONE " + line) != std::string::npos; }, 60s))
             << m_quote->Output();
+    }
+
+    // `vksim push` or `vksim notice` on a port of its own; its port.
+    int StartScenarioServer(const std::string& kind, std::unique_ptr<Child>& child)
+    {
+        const fs::path portFile = m_base / (kind + ".server.port");
+        child = std::make_unique<Child>(
+            std::vector<std::string> { ASSEMBLED_VKSIM, kind, "--port", "0", "--port-file", portFile.string(),
+                                       "--parent-pid", std::to_string(::getpid()) },
+            Environment(false), m_base / (kind + ".txt"));
+        EXPECT_TRUE(child->Running());
+        EXPECT_TRUE(Eventually([&] { return fs::exists(portFile) && fs::file_size(portFile) > 0; }, 60s))
+            << child->Output();
+        return std::atoi(ReadFile(portFile).c_str());
     }
 
     void StartHost()
@@ -332,10 +386,16 @@ protected:
         std::vector<std::string> left;
         Eventually([&] { return (left = Marked()).empty(); }, 30s);
         EXPECT_TRUE(left.empty()) << left.front();
+        // The reader reads what the host wrote: its records name the program.
+        int logs = 0;
         for (const auto& entry : fs::recursive_directory_iterator(Root() / "log")) {
             if (!entry.is_regular_file()) continue;
-            EXPECT_EQ(ReadFile(entry.path()).find(Password), std::string::npos) << entry.path();
+            const std::string texts = LogTexts(entry.path());
+            logs += texts.find(Utf16("VekoApp")) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(texts.find(Password), std::string::npos) << entry.path();
+            EXPECT_EQ(texts.find(Utf16(Password)), std::string::npos) << entry.path();
         }
+        EXPECT_GT(logs, 0);
         EXPECT_EQ(m_host->Output().find(Password), std::string::npos);
     }
 
@@ -348,6 +408,8 @@ protected:
     int m_quoteRuns { 0 };
     int m_commands { 0 };
     std::unique_ptr<Child> m_quote;
+    std::unique_ptr<Child> m_push;
+    std::unique_ptr<Child> m_notice;
     std::unique_ptr<Child> m_host;
 };
 
@@ -424,6 +486,26 @@ TEST_F(AssembledTerminal, StagedComponentsServeTheSimulatedMarket)
                                                           ":" + std::to_string(bar->low) + ":" +
                                                           std::to_string(bar->close))
         << Describe(state);
+
+    // A push message and a notice sent by their servers reach their receivers. The push server
+    // keeps no message for a subscriber that comes later, so it sends until one arrives.
+    const int pushPort = StartScenarioServer("push", m_push);
+    const int noticePort = StartScenarioServer("notice", m_notice);
+    EXPECT_TRUE(Is(Ask("push " + std::to_string(pushPort)), "session", "1"));
+    EXPECT_TRUE(Is(Ask("notice " + std::to_string(noticePort)), "session", "1"));
+    m_notice->Say(R"(notice {"notice": {"id": "91", "title": "assembled notice"}})");
+    auto nextSend = std::chrono::steady_clock::now();
+    state = StateWhen([&](Facts& f) {
+        if (Number(f, "pushmessages") > 0) return true;
+        if (std::chrono::steady_clock::now() >= nextSend) {
+            m_push->Say(R"(inject {"orgcode": "0", "message": {"msg_type": "1", "title": "assembled push"}})");
+            nextSend = std::chrono::steady_clock::now() + 2s;
+        }
+        return false;
+    });
+    EXPECT_TRUE(Is(state, "pushtitle", "assembled push")) << Describe(state);
+    state = StateWhen([&](Facts& f) { return Number(f, "notices") > 0; });
+    EXPECT_TRUE(Is(state, "noticetitle", "assembled notice")) << Describe(state);
 
     // The clock crosses into the night session, which belongs to the next trading day.
     const std::int64_t night = TimeOf(m_day, 21 * 60 + 5);

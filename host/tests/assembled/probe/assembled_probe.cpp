@@ -8,8 +8,13 @@
 //   relogin                lets the session connect and log in again after a drop
 //   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
-//   quit                   the frame ends, and with it the host
+//   push PORT              a push-message session logs in to the push server on the port
+//   notice PORT            the notice session fetches from the notice server on the port
+//   quit                   the frame ends, and with it the host (also when the test has gone)
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -26,7 +31,10 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/Component.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/component/NoticeSessionI.h"
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -103,6 +111,52 @@ private:
     std::atomic<int> m_requestAnswers { 0 };
 };
 
+// The receivers of push messages (58007105 on the normal centre) and of notices (posted to a
+// message-only window of the main thread).
+class Receivers final : public Veko::Kernel::MsgHandler {
+public:
+    static constexpr std::uint32_t MsgPushSystemMessage = 58007105;
+
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
+        if (msgId != MsgPushSystemMessage) return;
+        std::lock_guard lock(m_lock);
+        ++m_pushes;
+        m_pushTitle = Text(payload[L"title"].isString() ? payload[L"title"].asString() : std::wstring());
+    }
+    void OnNotice(const Json::Value& notice)
+    {
+        std::lock_guard lock(m_lock);
+        // A list frame brings an array of notices.
+        const Json::Value& one = notice.isArray() && notice.size() > 0 ? notice[0u] : notice;
+        ++m_notices;
+        m_noticeTitle = Text(one[L"title"].isString() ? one[L"title"].asString() : std::wstring());
+    }
+    void Report(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        out << ";pushmessages=" << m_pushes << ";pushtitle=" << m_pushTitle << ";notices=" << m_notices
+            << ";noticetitle=" << m_noticeTitle;
+    }
+
+private:
+    std::mutex m_lock;
+    int m_pushes { 0 };
+    std::string m_pushTitle;
+    int m_notices { 0 };
+    std::string m_noticeTitle;
+};
+
+Receivers* g_receivers = nullptr;
+
+LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != NoticeArrivedMsg) return DefWindowProcW(window, message, wParam, lParam);
+    std::unique_ptr<Json::Value> notice(reinterpret_cast<Json::Value*>(wParam));
+    if (notice && g_receivers) g_receivers->OnNotice(*notice);
+    return 0;
+}
+
 class ProbeFrame final : public Veko::Kernel::ServiceInterface, public UIFrameI {
 public:
     ProbeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
@@ -111,6 +165,10 @@ public:
     {
         const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
         if (!dir) return;
+        g_receivers = m_receivers.get();
+        // The test that drives this frame; the frame ends when it has gone.
+        const char* parentText = std::getenv("VEKO_ASSEMBLED_PARENT");
+        const pid_t parent = parentText ? static_cast<pid_t>(std::atoi(parentText)) : 0;
         const std::string commands = std::string(dir) + "/commands.txt";
         const std::string results = std::string(dir) + "/results.txt";
         std::size_t done = 0;
@@ -132,10 +190,19 @@ public:
                 running = Run(verb, words, answer);
                 std::ofstream(results, std::ios::app) << answer.str() << "\n";
             }
+            if (parent > 0 && ::kill(parent, 0) != 0 && errno == ESRCH) running = false;
             if (running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (m_subscriber) m_subscriber->Unsubscribe();
         m_subscriber = {};
+        if (m_notices) m_notices->Stop();
+        m_notices = {};
+        if (m_push) m_push->Logout(Json::Value());
+        m_push = {};
+        m_receivers->RemoveAllMsgs();
+        if (m_window) DestroyWindow(m_window);
+        m_window = {};
+        g_receivers = nullptr;
     }
     void PostDeferredCall(std::uint32_t) override {}
 
@@ -157,14 +224,62 @@ private:
                 instructions->ReloadInstructs({});
                 instructions->Execute(L"TEST_CON", {}, {});
             }
+            // As the login component does, the quote session serves every market by default.
+            if (const auto session = QuoteSession()) {
+                Json::Value options(Json::objectValue);
+                options[L"Default"] = true;
+                Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr")->SetDefaultSession(session, options);
+            }
             return true;
         }
         if (verb == "relogin") {
             // As the login component does: a dropped session connects and logs in again.
-            const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
-            const auto session = sessions ? sessions->GetDefaultSession() : Handle<SessionI>();
+            const auto session = QuoteSession();
             if (session) session->SetFlag(true);
             answer << ";session=" << (session ? 1 : 0);
+            return true;
+        }
+        if (verb == "push") {
+            // A push-message session on the push server's port, as the frame keeps one.
+            int port = 0;
+            words >> port;
+            m_receivers->AddMsg(Receivers::MsgPushSystemMessage);
+            const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
+            Json::Value type(Json::objectValue);
+            type[L"SessionType"] = L"MsgSession";
+            m_push = sessions ? sessions->CreateSession(type) : Handle<SessionI>();
+            if (m_push) {
+                Json::Value login(Json::objectValue);
+                login[L"Address"] = L"127.0.0.1";
+                login[L"Port"] = port;
+                login[L"Username"] = L"tester";
+                login[L"BrokerID"] = L"0";
+                m_push->Login(login);
+            }
+            answer << ";session=" << (m_push ? 1 : 0);
+            return true;
+        }
+        if (verb == "notice") {
+            int port = 0;
+            words >> port;
+            const auto notices = Api<NoticeSessionI>(L"Veko.Platform.Service.NoticeSession");
+            answer << ";session=" << (notices ? 1 : 0);
+            if (!notices) return true;
+            Json::Value server(Json::objectValue);
+            server[L"IP"] = L"127.0.0.1";
+            server[L"PORT"] = port;
+            server[L"ConnectTimeOut"] = 5;
+            server[L"VALID"] = true;
+            Json::Value servers(Json::arrayValue);
+            servers.append(server);
+            notices->Configure(servers);
+            notices->SetNotifyTarget(NoticeWindow());
+            notices->Start(Json::Value(Json::objectValue));
+            Json::Value command(Json::objectValue);
+            command[L"CurrentNo"] = 0;
+            command[L"ConnectCmd"] = 2;
+            notices->SetCommand(command);
+            m_notices = notices;
             return true;
         }
         if (verb == "tables") {
@@ -190,12 +305,17 @@ private:
         return true;
     }
 
+    static Handle<SessionI> QuoteSession()
+    {
+        const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
+        return sessions ? sessions->FindSessionByType(L"QuoteSession") : Handle<SessionI>();
+    }
+
     // What the login component does once the quote session is active: the market information,
     // then each market's name table, then the markets' status.
     void Tables(std::ostringstream& out)
     {
-        const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
-        const auto session = sessions ? sessions->GetDefaultSession() : Handle<SessionI>();
+        const auto session = QuoteSession();
         const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
         if (!session || !data || !session->RequestNameTables(Json::Value())) {
             out << ";markets=-1";
@@ -211,8 +331,7 @@ private:
 
     void State(const Handle<BaseQuoteDataSvcI>& data, const STKPTR& stock, std::ostringstream& out)
     {
-        const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
-        const auto session = sessions ? sessions->GetDefaultSession() : Handle<SessionI>();
+        const auto session = QuoteSession();
         out << ";status=" << (session ? session->GetStatus() : -1);
         if (session) {
             const Json::Value info = session->GetSessionInfo();
@@ -260,9 +379,27 @@ private:
                 << ";friday=" << time->GetFridayExtensionOfMarket(stock.MarketID);
         }
         if (m_subscriber) m_subscriber->Report(out);
+        out << ";pushstatus=" << (m_push ? m_push->GetStatus() : -1);
+        m_receivers->Report(out);
+    }
+
+    HWND NoticeWindow()
+    {
+        if (m_window) return m_window;
+        WNDCLASSEXW windowClass {};
+        windowClass.lpfnWndProc = NoticeWindowProc;
+        windowClass.lpszClassName = L"AssembledProbeNotices";
+        RegisterClassExW(&windowClass);
+        m_window = CreateWindowExW(0, L"AssembledProbeNotices", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, HMENU(), HINSTANCE(),
+                                   nullptr);
+        return m_window;
     }
 
     Handle<Subscriber> m_subscriber;
+    Handle<Receivers> m_receivers { new Receivers };
+    Handle<SessionI> m_push;
+    Handle<NoticeSessionI> m_notices;
+    HWND m_window {};
 };
 
 class ProbeComponent final : public Veko::Kernel::Component {
