@@ -400,6 +400,7 @@ void CVkOemStatic::StillView(HDC target)
     EnsureWork(target);
     RECT client;
     GetClientRect(&client);
+    std::vector<HFONT> fonts;
     {
         MemoryDc work(m_work);
         ::SetBkMode(work, TRANSPARENT);
@@ -417,7 +418,9 @@ void CVkOemStatic::StillView(HDC target)
                 continue;
             }
             const std::wstring text = Visible(line);
+            // Every font lives to the end of the layout, so no two lines share a handle.
             HFONT font = MakeFont(style);
+            fonts.push_back(font);
             const HGDIOBJ old = ::SelectObject(work, font);
             ::SetTextColor(work, style.color);
             if (text.empty()) {
@@ -430,9 +433,9 @@ void CVkOemStatic::StillView(HDC target)
                                  DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
             }
             ::SelectObject(work, old);
-            ::DeleteObject(font);
         }
     }
+    for (HFONT font : fonts) ::DeleteObject(font);
     // The composed image stands for the still view from now on.
     Compose(target, true);
 }
