@@ -2,8 +2,12 @@
 // hit-testing, frame painting, the move and size loops) and layered window attributes.
 #include "user_state.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cstring>
+
+#include "platform/codec.h"
 
 #include "platform/window_surface.h"
 #include "../controls/window_scroll_hooks.h"
@@ -66,7 +70,29 @@ void SetSource(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// Borders, edges and the caption bar, drawn straight onto the top-level surface.
+// The window text on the caption bar, left-aligned after the system menu's place, cut with an
+// ellipsis where it does not fit.
+void PaintCaptionText(cairo_t* c, const std::wstring& text, const RECT& bar, bool small, COLORREF colour)
+{
+    if (text.empty() || bar.right - bar.left <= 0) return;
+    PangoLayout* layout = pango_cairo_create_layout(c);
+    PangoFontDescription* font = pango_font_description_from_string(small ? "Sans 8" : "Sans Bold 9");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    const std::string utf8 = platform::WideToUtf8(text);
+    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_width(layout, (bar.right - bar.left) * PANGO_SCALE);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    SetSource(c, colour);
+    cairo_move_to(c, bar.left, bar.top + (bar.bottom - bar.top - height) / 2.0);
+    pango_cairo_show_layout(c, layout);
+    g_object_unref(layout);
+}
+
+// Borders, edges and the caption bar with its text, drawn straight onto the top-level surface.
 void PaintFrame(HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(State().mutex);
@@ -108,6 +134,10 @@ void PaintFrame(HWND hwnd)
         SetSource(c, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         cairo_rectangle(c, in.left, in.left, width - in.left - in.right, in.top - in.left);
         cairo_fill(c);
+        const int button = (w->style & WS_SYSMENU) ? in.top - in.left : 0;
+        const RECT bar { in.left + button + 4, in.left, width - in.right - button - 4, in.top };
+        PaintCaptionText(c, w->text, bar, (w->exStyle & WS_EX_TOOLWINDOW) != 0,
+                         GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     }
     if (w->style & WS_VSCROLL) {
         SetSource(c, GetSysColor(COLOR_SCROLLBAR));
@@ -290,11 +320,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: return DefSysCommand(hwnd, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
-        std::lock_guard<std::mutex> guard(s.mutex);
-        Window* w = FindLocked(hwnd);
-        if (!w) return FALSE;
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        w->text = text ? text : L"";
+        bool captioned = false;
+        {
+            std::lock_guard<std::mutex> guard(s.mutex);
+            Window* w = FindLocked(hwnd);
+            if (!w) return FALSE;
+            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+            w->text = text ? text : L"";
+            captioned = (w->style & WS_CAPTION) == WS_CAPTION;
+        }
+        // The caption shows the text at once, as Windows redraws it.
+        if (captioned) PaintFrame(hwnd);
         return TRUE;
     }
     case WM_GETTEXT: {
