@@ -441,6 +441,19 @@ TEST_F(CascadeTest, EndMenuDismissesTheTrackedMenu)
     EXPECT_FALSE(EndMenu());
 }
 
+TEST_F(CascadeTest, CancelModeEndsTheTrackedMenu)
+{
+    static HWND owner;
+    owner = m_owner;
+    InLoop([] { PostMessageW(owner, WM_CANCELMODE, 0, 0); });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 0);
+    EXPECT_FALSE(EndMenu());
+    // Without a tracked menu it only lets the capture go.
+    SetCapture(m_owner);
+    SendMessageW(m_owner, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), HWND());
+}
+
 TEST_F(CascadeTest, ContextMenuKeysAndRightClicksAskForTheContextMenu)
 {
     HWND child = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, m_owner, HMENU(5), HINSTANCE(), nullptr);
