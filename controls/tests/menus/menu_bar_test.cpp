@@ -374,3 +374,35 @@ TEST_F(MenuBarTest, AHotTitleMatchesTheKeptImage)
     }
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
+
+TEST_F(MenuBarTest, NestedPopUpsAreUpdatedWithTheBarAsTarget)
+{
+    platform::MenuTemplate inner;
+    inner.Item(602, L"inner");
+    platform::MenuTemplate outer;
+    outer.Item(601, L"plain").Separator().Popup(L"cascade", inner);
+    platform::MenuTemplate top;
+    top.Popup(L"top", outer);
+    const HMENU menu = LoadMenuIndirectW(&top);
+    const HMENU popup = GetSubMenu(menu, 0);
+    bar.SendMessage(WM_INITMENUPOPUP, static_cast<WPARAM>(popup.value), 0);
+    // No handler: a plain item stays enabled, a cascade is disabled.
+    EXPECT_EQ(GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(popup, 2, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuBarTest, MenuItemsAreMeasuredByTheirText)
+{
+    MEASUREITEMSTRUCT item {};
+    item.CtlType = ODT_MENU;
+    item.itemID = 301;
+    bar.SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_GT(item.itemWidth, 0u);
+    EXPECT_GT(item.itemHeight, 0u);
+    MEASUREITEMSTRUCT control {};
+    control.CtlType = ODT_MENU;
+    control.itemID = 301;
+    bar.SendMessage(WM_MEASUREITEM, 5, reinterpret_cast<LPARAM>(&control));  // a control's, not a menu's
+    EXPECT_EQ(control.itemWidth, 0u);
+}
