@@ -62,6 +62,8 @@ protected:
 
 private:
     SIZE Measure();
+    // Empty: hides, false. The text already shown: false. Otherwise kept and measured.
+    bool TakeText(const wchar_t* text, const POINT* pt, SIZE& size);
     void Place(POINT at, SIZE size);
     void RestartHideTimer(UINT ms);
     void StopHideTimer();

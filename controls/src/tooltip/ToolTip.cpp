@@ -151,16 +151,22 @@ void CToolTip::RestartHideTimer(UINT ms)
     if (ms != 0 && GetSafeHwnd()) m_nTimerID = SetTimer(HideTimerId, ms);
 }
 
-void CToolTip::Show(const wchar_t* text, POINT* pt, int rightLimit)
+bool CToolTip::TakeText(const wchar_t* text, const POINT* pt, SIZE& size)
 {
     if (!text || !*text) {
         Hide();
-        return;
+        return false;
     }
-    if (!m_pszText || !pt) return;
-    if (std::wcscmp(text, m_pszText) == 0) return;
+    if (!m_pszText || !pt || std::wcscmp(text, m_pszText) == 0) return false;
     CopyText(m_pszText, text, TextChars - 1);
-    const SIZE size = Measure();
+    size = Measure();
+    return true;
+}
+
+void CToolTip::Show(const wchar_t* text, POINT* pt, int rightLimit)
+{
+    SIZE size {};
+    if (!TakeText(text, pt, size)) return;
     if (rightLimit > 0 && pt->x + size.cx > rightLimit) pt->x = rightLimit - size.cx;
     Place(*pt, size);
     RestartHideTimer(m_nHideTimer);
@@ -170,14 +176,8 @@ void CToolTip::Show(POINT*, int) {}
 
 void CToolTip::ShowEx(const wchar_t* text, POINT* pt, UINT mode)
 {
-    if (!text || !*text) {
-        Hide();
-        return;
-    }
-    if (!m_pszText || !pt) return;
-    if (std::wcscmp(text, m_pszText) == 0) return;
-    CopyText(m_pszText, text, TextChars - 1);
-    const SIZE size = Measure();
+    SIZE size {};
+    if (!TakeText(text, pt, size)) return;
     if (mode == 2) pt->x -= size.cx + 2;
     Place(POINT { pt->x, pt->y + 20 }, size);
     RestartHideTimer(ShowExDelay);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "controls/MenuBar.h"
-#include "golden_sample.h"
+#include "menu_fixture.h"
+#include "menu_loop_steps.h"
 #include "platform/afx/afxmsg.h"
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxwin.h"
@@ -16,6 +17,7 @@
 #include "platform/winmenu.h"
 
 namespace hl = platform::headless;
+using menutest::InLoopSteps;
 
 namespace {
 
@@ -133,24 +135,6 @@ protected:
     ParentWnd parent;
     ProbeBar bar;
 };
-
-// Runs each step from inside the menu loop, one timer apart.
-void InLoopSteps(std::vector<std::function<void()>> steps)
-{
-    static std::vector<std::function<void()>> pending;
-    pending = std::move(steps);
-    static TIMERPROC next = [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(HWND(), id);
-        if (pending.empty()) return;
-        auto step = pending.front();
-        pending.erase(pending.begin());
-        if (!pending.empty()) SetTimer(HWND(), 0, 10, next);
-        step();
-        hl::AdvanceClock(20);
-    };
-    SetTimer(HWND(), 0, 10, next);
-    hl::AdvanceClock(20);
-}
 
 }  // namespace
 
@@ -365,14 +349,7 @@ TEST_F(MenuBarTest, AHotTitleMatchesTheKeptImage)
     bar.SetHotItem(1);
     bar.Invalidate();
     hl::PumpUntilIdle();
-    const HWND hwnd = bar.GetSafeHwnd();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-    hl::CaptureWindowToPng(hwnd, (std::filesystem::temp_directory_path() / "menu_bar_hot.png").string());
-    const std::string golden = std::string(MENUS_GOLDEN_DIR) + "/menu_bar_hot.png";
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(hl::CaptureWindowToPng(hwnd, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+    menutest::ExpectLikeKept(bar.GetSafeHwnd(), "menu_bar_hot.png");
 }
 
 TEST_F(MenuBarTest, NestedPopUpsAreUpdatedWithTheBarAsTarget)

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "controls/MenuWnd2.h"
+#include "golden_sample.h"
 #include "platform/headless.h"
 
 namespace menutest {
@@ -67,6 +70,20 @@ public:
         return pt;
     }
 };
+
+// Compares the window with the kept picture `name` (VEKO_UPDATE_GOLDEN=1 keeps it anew); a
+// copy goes to the temporary folder for a look.
+inline void ExpectLikeKept(HWND hwnd, const std::string& name)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    hl::CaptureWindowToPng(hwnd, (std::filesystem::temp_directory_path() / name).string());
+    const std::string golden = std::string(MENUS_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(hl::CaptureWindowToPng(hwnd, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
 
 struct Call {
     char kind;  // 'c' click, 'n' notify, 'o' option

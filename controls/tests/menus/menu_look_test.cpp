@@ -3,27 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "golden_sample.h"
 #include "menu_fixture.h"
 #include "platform/gdiplus.h"
 
 using namespace menutest;
 
-namespace {
-
-void ExpectLikeKept(HWND hwnd, const std::string& name)
-{
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-    hl::CaptureWindowToPng(hwnd, (std::filesystem::temp_directory_path() / name).string());
-    const std::string golden = std::string(MENUS_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(hl::CaptureWindowToPng(hwnd, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
-}
-
-}  // namespace
 
 TEST_F(MenuTest, TheShippedPicturesLoadAndTheFirstFolderWins)
 {

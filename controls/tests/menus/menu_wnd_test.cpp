@@ -22,6 +22,13 @@ void Fill(ProbeMenu& menu)
     menu.AddMenu(15, L"deep two", 17, 107, Menuw_Command, 0, 24);
 }
 
+int KeyDowns(const hl::MessageRecorder& recorder)
+{
+    int keys = 0;
+    for (const auto& r : recorder.Records()) keys += r.message == WM_KEYDOWN;
+    return keys;
+}
+
 }  // namespace
 
 TEST_F(MenuTest, ItemsTakeMeasuredDefaultsAndSubMenusAreMadeOnDemand)
@@ -346,17 +353,13 @@ TEST_F(MenuTest, KeysReachNoWindowWhileTheMenuIsOpen)
     hl::PressKey('A');
     hl::PressKey(VK_RETURN);
     hl::PumpUntilIdle();
-    int keys = 0;
-    for (const auto& r : recorder.Records()) keys += r.message == WM_KEYDOWN;
-    EXPECT_EQ(keys, 0);
+    EXPECT_EQ(KeyDowns(recorder), 0);
 
     recorder.Clear();
     hl::PressKey(VK_SNAPSHOT);
     hl::PressKey('P');
     hl::PumpUntilIdle();
-    keys = 0;
-    for (const auto& r : recorder.Records()) keys += r.message == WM_KEYDOWN;
-    EXPECT_EQ(keys, 2);
+    EXPECT_EQ(KeyDowns(recorder), 2);
     EXPECT_EQ(CMenuWnd2::GetCurMenu(), &menu);
     CMenuWnd2::SetScreenshotsKey(static_cast<DWORD>(-1));
 
@@ -366,9 +369,7 @@ TEST_F(MenuTest, KeysReachNoWindowWhileTheMenuIsOpen)
     recorder.Clear();
     hl::PressKey('A');
     hl::PumpUntilIdle();
-    keys = 0;
-    for (const auto& r : recorder.Records()) keys += r.message == WM_KEYDOWN;
-    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(KeyDowns(recorder), 1);
 }
 
 TEST_F(MenuTest, DestroyingTheOpenRootTakesItsHooksAway)

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/winmenu.h"
+#include "menu_loop_steps.h"
 
 namespace hl = platform::headless;
 
@@ -267,23 +268,7 @@ std::vector<RECT> MenuWindows()
     return out;
 }
 
-// Runs each step from inside the loop, one timer apart, so that each sees what the one before did.
-void InLoopSteps(std::vector<std::function<void()>> steps)
-{
-    static std::vector<std::function<void()>> pending;
-    pending = std::move(steps);
-    static TIMERPROC next = [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(HWND(), id);
-        if (pending.empty()) return;
-        auto step = pending.front();
-        pending.erase(pending.begin());
-        if (!pending.empty()) SetTimer(HWND(), 0, 10, next);
-        step();
-        hl::AdvanceClock(20);
-    };
-    SetTimer(HWND(), 0, 10, next);
-    hl::AdvanceClock(20);
-}
+using menutest::InLoopSteps;
 
 class CascadeTest : public MenuTest {
 protected:
