@@ -22,6 +22,13 @@ void Fill(ProbeMenu& menu)
     menu.AddMenu(15, L"deep two", 17, 107, Menuw_Command, 0, 24);
 }
 
+void OpenFilled(ProbeMenu& menu, CWnd& owner)
+{
+    Fill(menu);
+    menu.PopupMenu(POINT { 100, 100 }, &owner);
+    hl::PumpUntilIdle();
+}
+
 int KeyDowns(const hl::MessageRecorder& recorder)
 {
     int keys = 0;
@@ -86,9 +93,7 @@ TEST_F(MenuTest, AnEmptyMenuNeverOpens)
 TEST_F(MenuTest, AClickOutsideClosesWithTheNotice)
 {
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     EXPECT_TRUE(ProbeMenu::AllHooks());
     EXPECT_EQ(CMenuWnd2::GetCurMenu(), &menu);
     EXPECT_TRUE(IsWindowVisible(menu.Hwnd()));
@@ -118,9 +123,7 @@ TEST_F(MenuTest, AClickOutsideClosesWithTheNotice)
 TEST_F(MenuTest, ClicksOnItemsCallBackAndLeaveTheMenuOpenUnlessAsked)
 {
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     Click(menu.ItemPoint(1));
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].kind, 'c');
@@ -155,9 +158,7 @@ TEST_F(MenuTest, ClicksOnItemsCallBackAndLeaveTheMenuOpenUnlessAsked)
 TEST_F(MenuTest, SeparatorsAndInertItemsNeverTakeTheHover)
 {
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     Move(menu.ItemPoint(1));
     EXPECT_EQ(menu.m_nHoverItem, 1);
     Move(menu.ItemPoint(2));
@@ -173,9 +174,7 @@ TEST_F(MenuTest, SeparatorsAndInertItemsNeverTakeTheHover)
 TEST_F(MenuTest, ASubMenuOpensRightOfItsItemOrLeftWithoutRoom)
 {
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     Move(menu.ItemPoint(4));
     auto* sub = ProbeMenu::Of(menu.Item(4).pSubMenu);
     ASSERT_NE(sub, nullptr);
@@ -269,9 +268,7 @@ TEST_F(MenuTest, TheCloseButtonAsksTheOptionCallback)
 TEST_F(MenuTest, MessagesArrivingAfterTheCloseDoNothing)
 {
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     CMenuWnd2::CloseMenu();
     g_calls.clear();
     PostMessageW(menu.Hwnd(), MenuNotifyMsg, 1, 2);
@@ -376,9 +373,7 @@ TEST_F(MenuTest, DestroyingTheOpenRootTakesItsHooksAway)
 {
     {
         ProbeMenu menu;
-        Fill(menu);
-        menu.PopupMenu(POINT { 100, 100 }, &owner);
-        hl::PumpUntilIdle();
+        OpenFilled(menu, owner);
         ASSERT_TRUE(ProbeMenu::AllHooks());
         g_calls.clear();
     }
@@ -388,9 +383,7 @@ TEST_F(MenuTest, DestroyingTheOpenRootTakesItsHooksAway)
     Click(POINT { 800, 800 });  // no hook left to run on the freed menu
 
     ProbeMenu menu;
-    Fill(menu);
-    menu.PopupMenu(POINT { 100, 100 }, &owner);
-    hl::PumpUntilIdle();
+    OpenFilled(menu, owner);
     const HWND hwnd = menu.Hwnd();
     DestroyWindow(hwnd);
     EXPECT_FALSE(ProbeMenu::AnyHook());
