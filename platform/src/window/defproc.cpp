@@ -13,6 +13,7 @@
 #include "platform/winuser_controls.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
+#include "platform/winmenu.h"
 
 namespace platform::user {
 namespace {
@@ -508,6 +509,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HICON));
     case WM_CANCELMODE:
+        // Cancelling a mode also ends a menu being tracked.
+        EndMenu();
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
