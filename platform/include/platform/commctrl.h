@@ -202,3 +202,4 @@ constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
 #include "platform/commctrl_treeview.h"
 #include "platform/commctrl_toolbar.h"
 #include "platform/commctrl_datetime.h"
+#include "platform/commctrl_tooltip.h"

@@ -7,6 +7,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "platform/wintypes.h"
 
 namespace platform {
@@ -22,6 +24,11 @@ struct WindowDrawTarget {
 // siblings (WS_CLIPCHILDREN / WS_CLIPSIBLINGS). False for a stale handle or a hidden window
 // without a surface.
 bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
+
+// Window core: a count that moves whenever any window's place, size, visibility, clipping
+// styles or surface may have changed. Device contexts kept across messages compare it to
+// find their window again.
+std::uint64_t WindowLayoutEpoch();
 
 // Drawing layer: a device context over `target` for `hwnd`; takes ownership of target.clip.
 // Released with ReleaseDC (or EndPaint). Null when the target has no surface.

@@ -963,3 +963,5 @@ int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT param, void* data, UINT winIni);
 DWORD GetSysColor(int index);
 #include "platform/winuser_controls.h"
+#include "platform/wincaret.h"
+#include "platform/winuser_dc.h"

@@ -5,6 +5,9 @@
 #include "platform/wintypes.h"
 
 class CWnd;
+namespace platform {
+struct PixelBuffer;
+}
 
 namespace platform::afx {
 
@@ -36,5 +39,10 @@ private:
 
 // The window whose control notifications UpdateData holds back on this thread.
 HWND& LockoutNotifyWindow();
+
+// An icon or cursor (hot spot top-left) made from a registered picture; null for an empty one.
+HICON IconFromPicture(const platform::PixelBuffer& picture, bool cursor);
+// The cursor of a registered picture: one handle per picture, as Windows shares loaded cursors.
+HCURSOR SharedCursorFromPicture(const platform::PixelBuffer& picture);
 
 }  // namespace platform::afx

@@ -331,24 +331,14 @@ int CWinApp::ExitInstance() { return m_nExitCode; }
 HICON CWinApp::LoadIcon(UINT nIDResource) const
 {
     const auto* picture = AfxFindResource<platform::PixelBuffer>(AfxResourceKind::Icon, MAKEINTRESOURCEW(nIDResource));
-    if (!picture || picture->empty()) return HICON();
-    CBitmap color;
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture->width;
-    info.bmiHeader.biHeight = -picture->height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    if (!color.Attach(::CreateDIBSection(HDC(), &info, DIB_RGB_COLORS, &bits, HANDLE(), 0)) || !bits) return HICON();
-    std::copy(picture->pixels.begin(), picture->pixels.end(), static_cast<std::uint32_t*>(bits));
-    ICONINFO icon;
-    icon.hbmColor = color;
-    icon.hbmMask = color;
-    return ::CreateIconIndirect(&icon);
+    return picture ? platform::afx::IconFromPicture(*picture, false) : HICON();
 }
 
-HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return LoadIcon(nIDResource); }
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
+{
+    const auto* picture = AfxFindResource<platform::PixelBuffer>(AfxResourceKind::Cursor, MAKEINTRESOURCEW(nIDResource));
+    return picture ? platform::afx::SharedCursorFromPicture(*picture) : HCURSOR();
+}
 
 CWinApp* AfxGetApp()
 {

@@ -20,6 +20,7 @@ struct Combo {
     int selectionBeforeDrop { -1 };
     int fieldHeight { 0 };
     int dropHeight { 0 };
+    int dropWidth { 0 };  // CB_SETDROPPEDWIDTH; the list is never narrower than the box
     HFONT font;
 };
 
@@ -75,7 +76,8 @@ void Drop(HWND hwnd, Combo& c)
     const int count = std::max<int>(1, static_cast<int>(ToList(c, LB_GETCOUNT)));
     const int itemHeight = std::max<int>(1, static_cast<int>(ToList(c, LB_GETITEMHEIGHT, 0)));
     const int height = std::min(std::max(c.dropHeight, itemHeight + 2), count * itemHeight + 2);
-    SetWindowPos(c.list, HWND_TOPMOST, wr.left, wr.bottom, wr.right - wr.left, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    const int width = std::max(static_cast<int>(wr.right - wr.left), c.dropWidth);
+    SetWindowPos(c.list, HWND_TOPMOST, wr.left, wr.bottom, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     c.dropped = true;
     if (c.selectionBeforeDrop >= 0) ToList(c, LB_SETTOPINDEX, static_cast<WPARAM>(c.selectionBeforeDrop));
     SetCapture(c.list);
@@ -352,6 +354,19 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
         else CloseUp(hwnd, c, false);
         return TRUE;
     case CB_GETDROPPEDSTATE: return c.dropped ? TRUE : FALSE;
+    case CB_SETDROPPEDWIDTH: {
+        const auto width = static_cast<int>(wp);
+        if (width < 0) return CB_ERR;
+        c.dropWidth = width;
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        return std::max(static_cast<int>(wr.right - wr.left), width);
+    }
+    case CB_GETDROPPEDWIDTH: {
+        RECT wr;
+        GetWindowRect(hwnd, &wr);
+        return std::max(static_cast<int>(wr.right - wr.left), c.dropWidth);
+    }
     case CB_GETDROPPEDCONTROLRECT: {
         if (!lp) return CB_ERR;
         RECT wr;
@@ -402,7 +417,9 @@ bool ComboParts(HWND hwnd, COMBOBOXINFO& info)
     info.hwndItem = c->edit;
     info.hwndList = c->list;
     Layout(hwnd, info.rcItem, info.rcButton);
-    info.stateButton = c->dropped ? 0x00000008 : 0;  // STATE_SYSTEM_PRESSED
+    // A simple combo box has no button to press.
+    if (Kind(hwnd) == CBS_SIMPLE) info.stateButton = STATE_SYSTEM_INVISIBLE;
+    else info.stateButton = c->dropped ? STATE_SYSTEM_PRESSED : 0;
     return true;
 }
 

@@ -103,6 +103,9 @@ const bool g_registered = [] {
     Register(TOOLBARCLASSNAMEW, ToolbarProc, CS_DBLCLKS);
     Register(DATETIMEPICK_CLASSW, DateTimeProc, CS_DBLCLKS);
     Register(MONTHCAL_CLASSW, MonthCalProc, CS_DBLCLKS);
+    Register(TOOLTIPS_CLASSW, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS);
+    Register(L"RichEdit20W", RichEditProc, CS_DBLCLKS);
+    Register(L"RICHEDIT50W", RichEditProc, CS_DBLCLKS);
     return true;
 }();
 

@@ -185,10 +185,23 @@ void SyncScrollBar(HWND hwnd, const Edit& e)
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
+// The system caret stands where the next character goes.
+POINT CaretPoint(HWND hwnd, const Edit& e);
+
+void PlaceCaret(HWND hwnd, const Edit& e)
+{
+    if (!e.focused || platform::CaretWindow() != hwnd) return;
+    const POINT p = CaretPoint(hwnd, e);
+    SetCaretPos(p.x, p.y);
+}
+
 void Redraw(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, TRUE);
-    if (Edit* e = g_edits.Find(hwnd)) SyncScrollBar(hwnd, *e);
+    if (Edit* e = g_edits.Find(hwnd)) {
+        SyncScrollBar(hwnd, *e);
+        PlaceCaret(hwnd, *e);
+    }
 }
 
 void SaveUndo(Edit& e)
@@ -394,6 +407,21 @@ void KeyDown(HWND hwnd, Edit& e, int key)
     }
 }
 
+POINT PosFromChar(HWND hwnd, const Edit& e, size_t pos)
+{
+    pos = std::min(pos, e.text.size());
+    const auto starts = LineStarts(e.text);
+    const int line = LineOf(starts, pos);
+    const size_t start = starts[static_cast<size_t>(line)];
+    MeasureDc m(e);
+    const RECT fr = FormatRect(hwnd, e);
+    const int x = fr.left - e.scrollX + TextWidth(m.dc, e, e.text.substr(start, pos - start), pos - start);
+    const int y = fr.top + (line - (Multi(hwnd) ? e.firstLine : 0)) * LineHeight(e);
+    return POINT { x, y };
+}
+
+POINT CaretPoint(HWND hwnd, const Edit& e) { return PosFromChar(hwnd, e, e.caret); }
+
 void Paint(HWND hwnd, Edit& e)
 {
     PAINTSTRUCT ps;
@@ -432,11 +460,6 @@ void Paint(HWND hwnd, Edit& e)
                 DrawRun(dc, sel.left, y, part, fr.left, fr.right);
                 SetTextColor(dc, oldColor);
             }
-        }
-        if (e.focused && l == LineOf(starts, e.caret)) {
-            const int cx = x + TextWidth(dc, e, line, e.caret - start);
-            RECT caret { cx, y, cx + 1, y + height };
-            FillRect(dc, &caret, SysBrush(COLOR_WINDOWTEXT));
         }
     }
     SelectObject(dc, oldFont);
@@ -559,11 +582,15 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_SETFOCUS:
         e.focused = true;
+        CreateCaret(hwnd, HBITMAP(), 1, LineHeight(e));
+        PlaceCaret(hwnd, e);
+        ShowCaret(hwnd);
         Redraw(hwnd);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e.focused = false;
+        if (platform::CaretWindow() == hwnd) DestroyCaret();
         Redraw(hwnd);
         NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
@@ -714,15 +741,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     case EM_GETPASSWORDCHAR: return e.passwordChar;
     case EM_SETMARGINS: return 0;
     case EM_POSFROMCHAR: {
-        const size_t pos = std::min(static_cast<size_t>(wp), e.text.size());
-        const auto starts = LineStarts(e.text);
-        const int line = LineOf(starts, pos);
-        const size_t start = starts[static_cast<size_t>(line)];
-        MeasureDc m(e);
-        const RECT fr = FormatRect(hwnd, e);
-        const int x = fr.left - e.scrollX + TextWidth(m.dc, e, e.text.substr(start, pos - start), pos - start);
-        const int y = fr.top + (line - (Multi(hwnd) ? e.firstLine : 0)) * LineHeight(e);
-        return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+        const POINT p = PosFromChar(hwnd, e, static_cast<size_t>(wp));
+        return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
     }
     case EM_CHARFROMPOS: {
         const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };

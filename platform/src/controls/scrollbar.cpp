@@ -261,6 +261,8 @@ RECT BarArea(HWND hwnd, int bar)
 
 LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
+    if (msg != WM_NCCREATE && msg != WM_NCDESTROY && (StyleOf(hwnd) & (SBS_SIZEBOX | SBS_SIZEGRIP)))
+        return SizeGripProc(hwnd, msg, wp, lp);
     if (msg == WM_NCCREATE) {
         g_scrollBars.Create(hwnd);
         return DefWindowProcW(hwnd, msg, wp, lp);

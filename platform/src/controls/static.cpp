@@ -89,6 +89,8 @@ void Paint(HWND hwnd, Static& s)
         else format |= DT_LEFT | DT_SINGLELINE;
         if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
         if (style & SS_CENTERIMAGE) format |= DT_VCENTER | DT_SINGLELINE;
+        // An ellipsis style cuts the text on its line instead of wrapping it.
+        if (style & SS_ELLIPSISMASK) format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_END_ELLIPSIS;
         RECT r = client;
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
         SelectObject(dc, oldFont);

@@ -327,8 +327,10 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
 {
     HBITMAP hbm = CreateCompatibleBitmap(nullptr, width, height);
     ObjectPtr object = GetObject(hbm.value, OBJ_BITMAP);
-    if (!object || !bits) return hbm;
+    if (!object) return hbm;
     BitmapData* bm = object->bitmap();
+    bm->bitsPixel = static_cast<int>(bitsPerPixel);
+    if (!bits) return hbm;
     const auto* in = static_cast<const BYTE*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -347,7 +349,6 @@ HBITMAP CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void*
         }
     }
     cairo_surface_mark_dirty(bm->surface);
-    bm->bitsPixel = static_cast<int>(bitsPerPixel);
     return hbm;
 }
 

@@ -1,9 +1,14 @@
 // Device contexts: window DCs over the window core's surfaces, memory DCs over bitmaps, and
 // the drawing state they carry.
 #include <cstring>
+#include <map>
 
 #include "gdi_internal.h"
 #include "platform/window_surface.h"
+
+// The window core's class query, when it is linked in.
+extern ULONG_PTR GetClassLongPtrW(HWND hwnd, int index) __attribute__((weak));
+extern BOOL IsWindow(HWND hwnd) __attribute__((weak));
 
 namespace platform::gdi {
 
@@ -138,9 +143,49 @@ void Dc::Touch(int x, int y, int w, int h)
     cairo_surface_mark_dirty_rectangle(surface, x, y, w, h);
 }
 
+namespace {
+
+// A kept window DC draws where its window is now, as Windows' DCs do: the target is taken
+// again whenever the window core reports a change of any window's layout.
+void Follow(Dc& dc)
+{
+    const std::uint64_t epoch = WindowLayoutEpoch();
+    if (epoch == dc.layoutEpoch) return;
+    dc.layoutEpoch = epoch;
+    WindowDrawTarget target;
+    const bool found = GetWindowDrawTarget(dc.hwnd, dc.wholeWindow, target) && target.surface &&
+                       cairo_surface_get_type(target.surface) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (dc.visible) cairo_region_destroy(dc.visible);
+    dc.visible = nullptr;
+    if (!found) {
+        // The window is gone or has no surface: the DC draws nowhere until it comes back.
+        if (target.clip) cairo_region_destroy(target.clip);
+        dc.visible = cairo_region_create();
+        dc.ClipChanged();
+        return;
+    }
+    if (target.surface != dc.surface) {
+        cairo_surface_t* previous = dc.ownSurface;
+        dc.ownSurface = cairo_surface_reference(target.surface);
+        dc.surface = target.surface;
+        dc.SurfaceChanged();
+        if (previous) {
+            cairo_surface_flush(previous);
+            cairo_surface_destroy(previous);
+        }
+    }
+    dc.origin = target.origin;
+    dc.visible = target.clip;
+    dc.ClipChanged();
+}
+
+}  // namespace
+
 DcPtr GetDcPtr(HDC hdc)
 {
-    return Dcs().Get(hdc.value);
+    DcPtr dc = Dcs().Get(hdc.value);
+    if (dc && dc->follows) Follow(*dc);
+    return dc;
 }
 
 namespace {
@@ -168,15 +213,69 @@ HDC ScreenDc()
     return AddDc(dc);
 }
 
-HDC WindowDc(HWND hwnd, bool wholeWindow)
+HDC NewWindowDc(HWND hwnd, bool wholeWindow)
 {
-    if (!hwnd) return ScreenDc();
     WindowDrawTarget target;
     if (!GetWindowDrawTarget(hwnd, wholeWindow, target)) {
         ::SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    return CreateDCOnTarget(hwnd, target);
+    const std::uint64_t epoch = WindowLayoutEpoch();
+    HDC hdc = CreateDCOnTarget(hwnd, target);
+    if (DcPtr dc = Dcs().Get(hdc.value)) {
+        dc->follows = true;
+        dc->wholeWindow = wholeWindow;
+        dc->layoutEpoch = epoch;
+    }
+    return hdc;
+}
+
+// The one DC of a CS_OWNDC window or of a CS_CLASSDC class, kept until its window goes.
+struct ClassDcs {
+    std::mutex mutex;
+    std::map<std::uint32_t, HDC> byWindow;  // CS_OWNDC
+    std::map<ULONG_PTR, HDC> byClass;       // CS_CLASSDC, by class atom
+};
+
+ClassDcs& KeptDcs()
+{
+    static ClassDcs kept;
+    return kept;
+}
+
+HDC KeptDc(HWND hwnd, UINT classStyle)
+{
+    auto& kept = KeptDcs();
+    std::lock_guard lock(kept.mutex);
+    // DCs of destroyed windows are dropped when the next one is made.
+    std::erase_if(kept.byWindow, [](const auto& entry) {
+        if (::IsWindow(HWND(entry.first))) return false;
+        Dcs().Remove(entry.second.value);
+        return true;
+    });
+    HDC& slot = (classStyle & CS_OWNDC) ? kept.byWindow[hwnd.value]
+                                        : kept.byClass[::GetClassLongPtrW(hwnd, GCW_ATOM)];
+    DcPtr dc = Dcs().Get(slot.value);
+    if (!dc) {
+        slot = NewWindowDc(hwnd, false);
+        dc = Dcs().Get(slot.value);
+        if (!dc) return nullptr;
+        dc->classOwned = true;
+    } else if (dc->hwnd != hwnd) {
+        dc->hwnd = hwnd;  // a class DC moves to the window that asks for it
+        dc->layoutEpoch = 0;
+    }
+    return slot;
+}
+
+HDC WindowDc(HWND hwnd, bool wholeWindow)
+{
+    if (!hwnd) return ScreenDc();
+    if (!wholeWindow && &::GetClassLongPtrW) {
+        const auto style = static_cast<UINT>(::GetClassLongPtrW(hwnd, GCL_STYLE));
+        if (style & (CS_OWNDC | CS_CLASSDC)) return KeptDc(hwnd, style);
+    }
+    return NewWindowDc(hwnd, wholeWindow);
 }
 
 template <class F>
@@ -233,8 +332,9 @@ HDC GetWindowDC(HWND hwnd) { return WindowDc(hwnd, true); }
 
 int ReleaseDC(HWND, HDC hdc)
 {
-    DcPtr dc = GetDcPtr(hdc);
+    DcPtr dc = Dcs().Get(hdc.value);
     if (!dc || dc->memory) return 0;
+    if (dc->classOwned) return 1;
     Dcs().Remove(hdc.value);
     return 1;
 }
@@ -373,7 +473,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) {
         COLORREF old = dc.state.bkColor;
-        dc.state.bkColor = color & 0xFFFFFF;
+        dc.state.bkColor = ResolveColor(color);
         return old;
     });
 }
@@ -383,7 +483,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) {
         COLORREF old = dc.state.textColor;
-        dc.state.textColor = color & 0xFFFFFF;
+        dc.state.textColor = ResolveColor(color);
         return old;
     });
 }
@@ -393,7 +493,7 @@ COLORREF SetDCBrushColor(HDC hdc, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) {
         COLORREF old = dc.state.dcBrushColor;
-        dc.state.dcBrushColor = color & 0xFFFFFF;
+        dc.state.dcBrushColor = ResolveColor(color);
         return old;
     });
 }
@@ -402,7 +502,7 @@ COLORREF SetDCPenColor(HDC hdc, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) {
         COLORREF old = dc.state.dcPenColor;
-        dc.state.dcPenColor = color & 0xFFFFFF;
+        dc.state.dcPenColor = ResolveColor(color);
         return old;
     });
 }
@@ -504,9 +604,9 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
         cairo_surface_flush(dc.surface);
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
         int stride = cairo_image_surface_get_stride(dc.surface) / 4;
-        data[sy * stride + sx] = ToPixel(color);
+        data[sy * stride + sx] = ToPixel(ResolveColor(color));
         dc.Touch(static_cast<int>(sx), static_cast<int>(sy), 1, 1);
-        return color & 0xFFFFFF;
+        return ResolveColor(color);
     });
 }
 

@@ -136,6 +136,10 @@ struct BitmapData {
     int StrideWords() const { return cairo_image_surface_get_stride(surface) / 4; }
 };
 
+struct PaletteData {
+    std::vector<std::uint32_t> entries;  // COLORREF with the entry's flags in the high byte
+};
+
 struct RegionData {
     cairo_region_t* region { nullptr };
     ~RegionData()
@@ -148,13 +152,14 @@ struct GdiObject {
     DWORD type { 0 };  // OBJ_*
     bool stock { false };
     std::uint32_t handle { 0 };
-    std::variant<std::monostate, PenData, BrushData, FontData, BitmapData, RegionData> data;
+    std::variant<std::monostate, PenData, BrushData, FontData, BitmapData, RegionData, PaletteData> data;
 
     PenData* pen() { return std::get_if<PenData>(&data); }
     BrushData* brush() { return std::get_if<BrushData>(&data); }
     FontData* font() { return std::get_if<FontData>(&data); }
     BitmapData* bitmap() { return std::get_if<BitmapData>(&data); }
     RegionData* region() { return std::get_if<RegionData>(&data); }
+    PaletteData* palette() { return std::get_if<PaletteData>(&data); }
 };
 using ObjectPtr = std::shared_ptr<GdiObject>;
 
@@ -163,6 +168,7 @@ ObjectPtr GetObject(std::uint32_t value, DWORD type);
 std::uint32_t AddObject(ObjectPtr object);
 ObjectPtr StockObject(int index);
 ObjectPtr NewBitmap(int width, int height);
+ObjectPtr NewDefaultPalette();
 
 // ---- Device contexts -------------------------------------------------------------------------
 
@@ -197,6 +203,11 @@ struct Dc {
     HWND hwnd;
     bool memory { false };
     bool screen { false };  // GetDC(nullptr): measures and answers questions, draws nowhere
+    // GetDC/GetWindowDC: finds its window again after a move, a resize or a new surface.
+    bool follows { false };
+    bool wholeWindow { false };
+    bool classOwned { false };      // a CS_OWNDC or CS_CLASSDC DC: ReleaseDC leaves it
+    std::uint64_t layoutEpoch { 0 };  // WindowLayoutEpoch when the target was last taken
     cairo_surface_t* surface { nullptr };  // drawn surface; owned only through `ownSurface`
     cairo_surface_t* ownSurface { nullptr };
     POINT origin;                          // device (0,0) on the surface
@@ -242,6 +253,10 @@ inline double Clamp(double v)
     constexpr double kLimit = 1 << 22;
     return v < -kLimit ? -kLimit : (v > kLimit ? kLimit : v);
 }
+
+// A COLORREF as drawn: PALETTEINDEX(i) reads the default palette (the layer draws in true
+// colour, so palettes never change it); PALETTERGB and plain colours lose their flag byte.
+COLORREF ResolveColor(COLORREF color);
 
 inline std::uint32_t ToPixel(COLORREF c)
 {

@@ -292,7 +292,12 @@ HICON CreateIconIndirect(ICONINFO* info)
             }
             image.pixels[static_cast<size_t>(y) * c->width + x] = (a << 24) | (p & 0xFFFFFF);
         }
-    return AddIcon(SurfaceFromPixels(image), !info->fIcon, false);
+    HICON made = AddIcon(SurfaceFromPixels(image), !info->fIcon, false);
+    if (auto icon = GetIcon(made); icon && !info->fIcon) {
+        icon->hasHotspot = true;
+        icon->hotspot = POINT { static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot) };
+    }
+    return made;
 }
 
 HICON CopyIcon(HICON icon)
@@ -300,7 +305,12 @@ HICON CopyIcon(HICON icon)
     auto source = GetIcon(icon);
     if (!source) return nullptr;
     cairo_surface_t* copy = ScaleSurface(source->surface, source->width, source->height);
-    return AddIcon(copy, source->cursor, false);
+    HICON made = AddIcon(copy, source->cursor, false);
+    if (auto icon = GetIcon(made)) {
+        icon->hasHotspot = source->hasHotspot;
+        icon->hotspot = source->hotspot;
+    }
+    return made;
 }
 
 BOOL GetIconInfo(HICON icon, ICONINFO* info)
@@ -308,8 +318,8 @@ BOOL GetIconInfo(HICON icon, ICONINFO* info)
     auto source = GetIcon(icon);
     if (!source || !info) return FALSE;
     info->fIcon = source->cursor ? FALSE : TRUE;
-    info->xHotspot = static_cast<DWORD>(source->width / 2);
-    info->yHotspot = static_cast<DWORD>(source->height / 2);
+    info->xHotspot = static_cast<DWORD>(source->hasHotspot ? source->hotspot.x : source->width / 2);
+    info->yHotspot = static_cast<DWORD>(source->hasHotspot ? source->hotspot.y : source->height / 2);
     ObjectPtr color = NewBitmap(source->width, source->height);
     ObjectPtr mask = NewBitmap(source->width, source->height);
     cairo_surface_flush(source->surface);

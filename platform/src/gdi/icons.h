@@ -16,6 +16,8 @@ struct Icon {
     int height { 0 };
     bool cursor { false };
     bool shared { false };  // system icons: DestroyIcon leaves them
+    bool hasHotspot { false };  // cursors made with a hot spot; others answer the centre
+    POINT hotspot;
     ~Icon();
 };
 

@@ -35,7 +35,7 @@ ObjectPtr MakePen(int style, int width, COLORREF color)
     PenData pen;
     pen.style = style & PS_STYLE_MASK;
     pen.width = width < 0 ? 1 : width;
-    pen.color = color & 0xFFFFFF;
+    pen.color = ResolveColor(color);
     object->data = pen;
     return object;
 }
@@ -47,7 +47,7 @@ ObjectPtr MakeBrush(int style, COLORREF color, int hatch)
     object->data.emplace<BrushData>();
     BrushData* brush = object->brush();
     brush->style = style;
-    brush->color = color & 0xFFFFFF;
+    brush->color = ResolveColor(color);
     brush->hatch = hatch;
     return object;
 }
@@ -103,6 +103,7 @@ struct StockTable {
         ObjectPtr dcPen = MakePen(PS_SOLID, 1, 0);
         dcPen->pen()->dcPen = true;
         put(DC_PEN, dcPen);
+        put(DEFAULT_PALETTE, NewDefaultPalette());
         defaultBitmap = NewBitmap(1, 1);
         defaultBitmap->stock = true;
         AddObject(defaultBitmap);

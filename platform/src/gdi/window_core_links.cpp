@@ -11,6 +11,8 @@ __attribute__((weak)) bool GetWindowDrawTarget(HWND, bool, WindowDrawTarget&)
     return false;
 }
 
+__attribute__((weak)) std::uint64_t WindowLayoutEpoch() { return 0; }
+
 using RegionReader = cairo_region_t* (*)(HRGN);
 extern void SetRegionReader(RegionReader reader) __attribute__((weak));
 

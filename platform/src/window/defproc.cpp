@@ -196,6 +196,25 @@ LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The cursor Windows shows over a part of the frame: the sizing arrows on the borders.
+HCURSOR NonClientCursor(LRESULT hit)
+{
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return LoadCursorW(HINSTANCE(), IDC_SIZEWE);
+    case HTTOP:
+    case HTBOTTOM: return LoadCursorW(HINSTANCE(), IDC_SIZENS);
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return LoadCursorW(HINSTANCE(), IDC_SIZENWSE);
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return LoadCursorW(HINSTANCE(), IDC_SIZENESW);
+    case HTERROR:
+    case HTNOWHERE:
+    case HTTRANSPARENT: return HCURSOR();
+    default: return LoadCursorW(HINSTANCE(), IDC_ARROW);
+    }
+}
+
 HWND ParentForDefault(HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(State().mutex);
@@ -394,6 +413,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 SetCursor(cursor);
                 return TRUE;
             }
+            return FALSE;
+        }
+        if (HCURSOR cursor = NonClientCursor(static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lParam))))) {
+            SetCursor(cursor);
+            return TRUE;
         }
         return FALSE;
     }
@@ -510,6 +534,9 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
     if (flags & ULW_COLORKEY) w->layeredFlags |= LWA_COLORKEY;
     w->colorKey = key;
     const int width = w->rcWindow.right - w->rcWindow.left, height = w->rcWindow.bottom - w->rcWindow.top;
+    // The image is `size` large (the window's size when not given); a window that came out
+    // larger keeps the rest clear, so a short image is never read past its end.
+    const int imageWidth = size ? size->cx : width, imageHeight = size ? size->cy : height;
     if (pixels && width > 0 && height > 0) {
         // The image replaces the window's surface content.
         EnsureSurfaceLocked(*w);
@@ -520,7 +547,11 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
             for (int x = 0; x < width; ++x) {
-                std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                if (x >= imageWidth || y >= imageHeight) {
+                    row[x] = 0;
+                    continue;
+                }
+                std::uint32_t p = pixels[static_cast<size_t>(y) * imageWidth + x];
                 if (!perPixel) p |= 0xFF000000u;
                 row[x] = p;
             }

@@ -13,6 +13,7 @@ namespace platform::user {
 namespace {
 
 RegionReader g_regionReader = nullptr;
+std::atomic<std::uint64_t> g_layoutEpoch { 1 };
 
 cairo_region_t* ClientRegion(const Window& w)
 {
@@ -117,6 +118,8 @@ void UpdateTree(HWND hwnd)
 
 }  // namespace
 
+void LayoutChanged() { g_layoutEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 bool NeedsPaintLocked(const Window& w)
 {
     return (w.update && !cairo_region_is_empty(w.update)) || w.internalPaint;
@@ -211,6 +214,7 @@ void EnsureSurfaceLocked(Window& top)
     if (top.surface && cairo_image_surface_get_width(top.surface) == width &&
         cairo_image_surface_get_height(top.surface) == height)
         return;
+    LayoutChanged();
     cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (top.surface) {
         cairo_t* cr = cairo_create(fresh);
@@ -231,6 +235,8 @@ void platform::SetRegionReader(RegionReader reader)
     std::lock_guard<std::mutex> guard(State().mutex);
     g_regionReader = reader;
 }
+
+std::uint64_t platform::WindowLayoutEpoch() { return g_layoutEpoch.load(std::memory_order_relaxed); }
 
 bool platform::GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out)
 {
@@ -253,6 +259,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
         w->ncPaint = false;
     }
     if (ncPaint) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+    CaretBeforePaint(hwnd);
     platform::WindowDrawTarget target;
     bool erase = false;
     bool haveTarget = false;
@@ -288,6 +295,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
     if (!ps) return FALSE;
     if (ps->hdc) ReleaseDC(hwnd, ps->hdc);
+    CaretAfterPaint(hwnd);
     return TRUE;
 }
 

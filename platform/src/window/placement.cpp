@@ -207,6 +207,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                                  newClient.bottom - newClient.top != oldClient.bottom - oldClient.top;
         w->rcWindow = newWindow;
         w->rcClient = newClient;
+        LayoutChanged();
         if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(*w, pos.hwndInsertAfter);
         if (pos.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (pos.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
@@ -575,6 +576,7 @@ HWND SetParent(HWND child, HWND newParent)
     }
     w->parent = newParent;
     p->children.insert(p->children.begin(), child);
+    LayoutChanged();
     if (IsDesktop(newParent)) EnsureSurfaceLocked(*w);
     if (w->style & WS_VISIBLE) InvalidateLocked(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return old;

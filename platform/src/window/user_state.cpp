@@ -131,6 +131,7 @@ HWND AllocateHandleLocked(std::shared_ptr<Window> w)
     auto& slot = s.slots[index];
     slot.window = std::move(w);
     slot.window->handle = MakeHandle(index, slot.generation);
+    LayoutChanged();
     return slot.window->handle;
 }
 
@@ -140,6 +141,7 @@ void FreeHandleLocked(HWND hwnd)
     const std::uint32_t index = (hwnd.value & kIndexMask) - 1;
     auto& slot = s.slots[index];
     slot.window.reset();
+    LayoutChanged();
     // Generations stay below 0x8000 so that no handle ever equals HWND_TOPMOST and its kin.
     slot.generation = static_cast<std::uint16_t>(slot.generation % 0x7FFF + 1);
     s.freeSlots.push_back(index);

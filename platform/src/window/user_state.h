@@ -366,6 +366,13 @@ bool NeedsPaintLocked(const Window& w);
 HWND FindWindowToPaintLocked(ThreadQueue& q, HWND filter);
 void EnsureSurfaceLocked(Window& top);
 void InvalidateUncoveredLocked(Window& parentOrDesktop, const RECT& rectInParentClient);
+// Bumped whenever a window's place, size, visibility, styles or surface may have changed, so
+// that device contexts kept across messages find their window again (WindowLayoutEpoch).
+void LayoutChanged();
+
+// The caret (caret.cpp) leaves the surface while its window paints.
+void CaretBeforePaint(HWND hwnd);
+void CaretAfterPaint(HWND hwnd);
 
 // Timers (timers.cpp), mutex held.
 bool TakeDueTimerLocked(ThreadQueue& q, HWND filter, bool remove, MSG& out);

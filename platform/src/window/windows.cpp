@@ -375,6 +375,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
             Window* w = FindLocked(hwnd);
             if (!w) return 0;
             (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
+            LayoutChanged();
         }
         SendMessageW(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
         return static_cast<LONG_PTR>(static_cast<LONG>(ss.styleOld));
