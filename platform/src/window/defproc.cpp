@@ -492,6 +492,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->alpha = alpha;
     w->colorKey = key;
     w->layeredImage.clear();
+    w->perPixelAlpha = false;
     return TRUE;
 }
 
@@ -558,6 +559,7 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         }
         cairo_surface_mark_dirty(w->surface);
         w->layeredSize = SIZE { width, height };
+        w->perPixelAlpha = perPixel && (flags & ULW_ALPHA);
     }
     return TRUE;
 }
