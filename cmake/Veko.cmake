@@ -1,11 +1,25 @@
-# The staged installation tree: <build>/stage/{bin,bin/Components,Cfg,log,Dump}.
-# Tests and the demo run from it.
+# The staged installation tree: <build>/stage/{bin,bin/Components,Cfg,log,Dump}, what ships.
+# The demo and the tests run its programs.
 set(VEKO_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
 set(VEKO_STAGE_BIN ${VEKO_STAGE_DIR}/bin)
 set(VEKO_STAGE_COMPONENTS ${VEKO_STAGE_BIN}/Components)
 set(VEKO_STAGE_CFG ${VEKO_STAGE_DIR}/Cfg)
 file(MAKE_DIRECTORY ${VEKO_STAGE_BIN} ${VEKO_STAGE_COMPONENTS} ${VEKO_STAGE_CFG}
      ${VEKO_STAGE_DIR}/log ${VEKO_STAGE_DIR}/Dump)
+
+# The test installation tree: the staged components and Cfg seen through links, with the test
+# components and component lists beside them, so that the staged tree holds only what ships.
+set(VEKO_TEST_TREE ${CMAKE_BINARY_DIR}/tests/tree)
+set(VEKO_TEST_BIN ${VEKO_TEST_TREE}/bin)
+set(VEKO_TEST_COMPONENTS ${VEKO_TEST_BIN}/Components)
+file(MAKE_DIRECTORY ${VEKO_TEST_COMPONENTS} ${VEKO_TEST_TREE}/log ${VEKO_TEST_TREE}/Dump)
+file(CREATE_LINK ${VEKO_STAGE_CFG} ${VEKO_TEST_TREE}/Cfg SYMBOLIC)
+
+# veko_test_tree_link(<entry>): a file or folder of the staged component folder, seen from the
+# test tree's component folder as well.
+function(veko_test_tree_link entry)
+  file(CREATE_LINK ${VEKO_STAGE_COMPONENTS}/${entry} ${VEKO_TEST_COMPONENTS}/${entry} SYMBOLIC)
+endfunction()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})

@@ -37,6 +37,9 @@ void WatchParent()
 void BlockStopSignals()
 {
     const sigset_t set = StopSignals();
+    // A shell starts background commands with SIGINT ignored, and an ignored signal never
+    // reaches the signalfd; Ctrl-C must stop us all the same.
+    signal(SIGINT, SIG_DFL);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     // A reader that vanished must not kill us in the middle of a write.
     signal(SIGPIPE, SIG_IGN);
@@ -71,6 +74,8 @@ std::string WaitForStop(const StopOptions& options)
     const sigset_t set = StopSignals();
     const int sigFd = ::signalfd(-1, &set, SFD_CLOEXEC);
     bool watchStdin = options.watchStdin;
+    // Someone at a terminal stops us with Enter; a driving program sends "stop".
+    const bool terminal = watchStdin && ::isatty(0);
     std::string why;
     std::string line;  // of the control input
     while (why.empty()) {
@@ -107,6 +112,8 @@ std::string WaitForStop(const StopOptions& options)
                 }
                 if (line == "stop" || line == "stop\r")
                     why = "stop requested";
+                else if (terminal && (line.empty() || line == "\r"))
+                    why = "Enter pressed";
                 else if (options.onLine && !line.empty())
                     options.onLine(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
                 line.clear();

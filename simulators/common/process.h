@@ -1,6 +1,7 @@
 // How a simulator process starts and stops: it reports its port in a port file (written to a
 // temporary name and renamed into place) and on a READY line, and stops on SIGTERM or SIGINT,
-// on a "stop" line or the end of its control input (stdin), or when its parent dies.
+// on a "stop" line, an empty line when stdin is a terminal (Enter), or the end of its control
+// input (stdin), or when its parent dies.
 //
 // Call BlockStopSignals first thing in main, before any thread starts, so that every thread
 // inherits the blocked mask and the signals reach WaitForStop only.

@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 namespace sim::market {
 namespace {
 
 constexpr double kTickIntervalMs = 4000;  // mean time between ticks
+constexpr double kDominantTickVolume = 14;  // mean hands per tick of a dominant contract, mid-day units
+constexpr double kDominantInterest = 300000;
+
+// Relative volume at a share `x` of the trading day: heavy after the open, a lull, heavier
+// again before the close.
+double IntradayShape(double x)
+{
+    return 0.55 + 1.5 * std::exp(-x / 0.06) + 1.2 * std::exp(-(1 - x) / 0.06);
+}
 
 // Half away from zero, like lround, without the library call on the per-tick path.
 int RoundHalfAway(double x)
@@ -109,41 +119,106 @@ std::optional<DayValues> MarketModel::Day(const std::string& code, int tradingDa
     return DayLocked(*contract, tradingDay);
 }
 
+double MarketModel::ActivityWeight(const Contract& c)
+{
+    const auto& all = c.variety->contracts;
+    const int dominant = std::min<int>(1, int(all.size()) - 1);
+    const int index = int(std::find(all.begin(), all.end(), c.code) - all.begin());
+    return std::pow(0.25, std::abs(index - dominant));
+}
+
+int MarketModel::MonthsAfterFirst(const Contract& c)
+{
+    auto months = [](int yymm) { return yymm / 100 * 12 + yymm % 100; };
+    int first = months(c.contractMonth);
+    for (const auto& code : c.variety->contracts) {
+        const std::size_t digit = code.find_first_of("0123456789");
+        if (digit != std::string::npos)
+            first = std::min(first, months(std::atoi(code.c_str() + digit)));
+    }
+    return months(c.contractMonth) - first;
+}
+
+const MarketModel::VarietyDay& MarketModel::VarietyDayLocked(const Contract& c, int tradingDay)
+{
+    const Variety& v = *c.variety;
+    VarietyWalk& walk = m_varieties[v.code];
+    if (walk.days.empty()) {
+        Rng start(Key(m_seed, v.code, 0, 0));
+        const int first = m_calendar.IsTradingDay(kFirstDay) ? kFirstDay : m_calendar.NextTradingDay(kFirstDay);
+        VarietyDay none;
+        none.level = v.basePrice * c.priceRate * (0.95 + 0.1 * start.Uniform());
+        none.slope = kMaxSlopePerMonth * (2 * start.Uniform() - 1);
+        walk.lastDay = m_calendar.PrevTradingDay(first);
+        walk.days[walk.lastDay] = none;
+    }
+    const double base = v.basePrice * c.priceRate;
+    // Day moves leave room within the price limit for the slope's and the own noise's moves.
+    const double move = 0.6 * v.limitPercent / 100.0;
+    while (walk.lastDay < tradingDay) {
+        const VarietyDay& prev = walk.days[walk.lastDay];
+        const int day = m_calendar.NextTradingDay(walk.lastDay);
+        Rng rng(Key(m_seed, v.code, day, 3));
+        VarietyDay d;
+        const double r = std::clamp(0.012 * rng.Normal() + 0.02 * std::log(base / prev.level), -move, move);
+        d.level = prev.level * (1 + r);
+        d.slope = std::clamp(0.97 * prev.slope + 0.0002 * rng.Normal(), -kMaxSlopePerMonth, kMaxSlopePerMonth);
+        d.gap = std::clamp(0.003 * rng.Normal(), -0.01, 0.01);
+        d.settleAt = 0.3 + 0.5 * rng.Uniform();
+        walk.days[day] = d;
+        walk.lastDay = day;
+    }
+    return walk.days.at(tradingDay);
+}
+
 std::optional<DayValues> MarketModel::DayLocked(const Contract& c, int tradingDay)
 {
     if (tradingDay < kFirstDay || !m_calendar.IsTradingDay(tradingDay))
         return std::nullopt;
     Daily& daily = m_daily[c.code];
+    const int months = MonthsAfterFirst(c);
+    const Grid plain { c.tickUnits, 0, 0 };
     if (daily.days.empty()) {
-        Rng start(Key(m_seed, c.code, 0, 0));
-        const Grid grid { c.tickUnits, 0, 0 };
-        const int price = grid.Round(c.variety->basePrice * c.priceRate * (0.95 + 0.1 * start.Uniform()));
         const int first = m_calendar.IsTradingDay(kFirstDay) ? kFirstDay : m_calendar.NextTradingDay(kFirstDay);
+        const int before = m_calendar.PrevTradingDay(first);
+        // The variety's walk starts on the day before the first, as this one does.
+        VarietyDayLocked(c, first);
+        const VarietyDay& v = m_varieties[c.variety->code].days.at(before);
         DayValues none;
-        none.close = none.settlement = price;
-        daily.lastDay = m_calendar.PrevTradingDay(first);
-        daily.days[daily.lastDay] = none;
+        none.open = none.close = none.settlement = plain.Round(v.level * (1 + v.slope * months));
+        daily.lastDay = before;
+        daily.days[before] = none;
     }
-    const double base = c.variety->basePrice * c.priceRate;
-    const double limit = c.variety->limitPercent / 100.0;
     while (daily.lastDay < tradingDay) {
         const DayValues& prev = daily.days[daily.lastDay];
-        DayValues v;
-        v.tradingDay = m_calendar.NextTradingDay(daily.lastDay);
-        v.prevClose = prev.close;
-        v.prevSettlement = prev.settlement;
-        const Grid grid = LimitGrid(c, v.prevSettlement);
-        v.lowerLimit = grid.lower;
-        v.upperLimit = grid.upper;
-        Rng rng(Key(m_seed, c.code, v.tradingDay, 1));
-        double r = 0.012 * rng.Normal() + 0.02 * std::log(base / v.prevSettlement);
-        r = std::clamp(r, -0.8 * limit, 0.8 * limit);
-        v.close = grid.Clamp(grid.Round(v.prevSettlement * (1 + r)));
-        v.settlement = grid.Clamp(grid.Round(v.close * (1 + 0.002 * rng.Normal())));
-        daily.days[v.tradingDay] = v;
-        daily.lastDay = v.tradingDay;
+        DayValues d;
+        d.tradingDay = m_calendar.NextTradingDay(daily.lastDay);
+        d.prevClose = prev.close;
+        d.prevSettlement = prev.settlement;
+        const Grid grid = LimitGrid(c, d.prevSettlement);
+        d.lowerLimit = grid.lower;
+        d.upperLimit = grid.upper;
+        const VarietyDay& v = VarietyDayLocked(c, d.tradingDay);
+        Rng rng(Key(m_seed, c.code, d.tradingDay, 1));
+        const double own = std::clamp(0.0015 * rng.Normal(), -kMaxOwnNoise, kMaxOwnNoise);
+        d.close = grid.Clamp(grid.Round(v.level * (1 + v.slope * months) * (1 + own)));
+        d.open = grid.Clamp(grid.Round(d.prevClose * (1 + v.gap)));
+        // A grid price between two grid prices: within the day's range whatever the path.
+        d.settlement = grid.Round(d.open + v.settleAt * (d.close - d.open));
+        daily.days[d.tradingDay] = d;
+        daily.lastDay = d.tradingDay;
     }
     return daily.days.at(tradingDay);
+}
+
+std::int64_t MarketModel::OpenInterestAt(const Contract& c, int tradingDay) const
+{
+    // A slow swing of its own phase around the contract's share of the variety's interest.
+    Rng phase(Key(m_seed, c.code, 0, 4));
+    const double p1 = 6.283185307179586 * phase.Uniform(), p2 = 6.283185307179586 * phase.Uniform();
+    const double t = double(DayNumber(tradingDay));
+    const double swing = 1 + 0.15 * std::sin(6.283185307179586 * t / 97 + p1) + 0.05 * std::sin(6.283185307179586 * t / 23 + p2);
+    return std::int64_t(kDominantInterest * ActivityWeight(c) * swing);
 }
 
 std::vector<Tick> MarketModel::Ticks(const std::string& code, int tradingDay)
@@ -177,11 +252,13 @@ void MarketModel::MakeTicks(const Contract& c, const DayValues& day, std::vector
     const Grid grid = LimitGrid(c, day.prevSettlement);
     const std::size_t n = times.size();
     ticks.resize(n);
-    int price = grid.Clamp(grid.Round(day.prevClose * (1 + 0.003 * rng.Normal())));
+    int price = day.open;
     std::int64_t volume = 0;
     double turnover = 0;
-    std::int64_t interest = 50000 + std::int64_t(rng.Next() % 200000);
+    std::int64_t interest = OpenInterestAt(c, m_calendar.PrevTradingDay(day.tradingDay));
+    const std::int64_t closingInterest = OpenInterestAt(c, day.tradingDay);
     const double perUnit = double(c.variety->multiplier) / c.priceRate;
+    const double meanVolume = kDominantTickVolume * ActivityWeight(c);
     for (std::size_t k = 0; k < n; ++k) {
         if (k + 1 == n) {
             price = day.close;
@@ -194,10 +271,19 @@ void MarketModel::MakeTicks(const Contract& c, const DayValues& day, std::vector
         t.serial = int(k);
         t.timeMs = times[k];
         t.price = price;
-        t.lastVolume = 1 + int(bits % 20);
+        // Ticks come evenly through the trading time, so their share of the count is the share
+        // of the day.
+        const double mean = meanVolume * IntradayShape(double(k) / double(n));
+        t.lastVolume = 1 + int(double(bits & 0xFFFF) * (1.0 / 65536) * 2 * mean);
         volume += t.lastVolume;
         turnover += price * perUnit * t.lastVolume;
-        interest = std::max<std::int64_t>(0, interest + std::int64_t(bits >> 8 & 7) - 3);
+        // A trade moves the interest by at most its hands; the day's last one lands on the
+        // interest the next day opens with.
+        const std::int64_t toward = (closingInterest - interest) / std::int64_t(n - k);
+        const std::int64_t noise = std::int64_t(double(bits >> 16 & 0xFF) * (1.0 / 256) * t.lastVolume) -
+                                   t.lastVolume / 2;
+        const std::int64_t change = std::clamp<std::int64_t>(toward + noise, -t.lastVolume, t.lastVolume);
+        interest = k + 1 == n ? closingInterest : std::max<std::int64_t>(0, interest + change);
         t.volume = volume;
         t.turnover = turnover;
         t.openInterest = interest;

@@ -1,9 +1,17 @@
 // The deterministic market: every value follows from the seed, the contract code and the
 // trading day, so two runs (or two days asked in any order) give the same data.
 //
-// Daily closes and settlements come first, walked day by day from a fixed start; the
-// intraday random walk of a day is made on demand and ends on that day's close. Prices are
+// Daily values come first, walked day by day from a fixed start: each variety has one price
+// level and one term-structure slope, so its contracts move together; a contract's close is
+// the level shifted by the slope for its months after the variety's first contract, times a
+// small noise of its own. The open follows the last close by a gap the variety's contracts
+// share, and the settlement lies between the day's open and close, so within its low and high.
+// The intraday random walk of a day is made on demand from the open to the close. Prices are
 // integers in the contract's price units (the price times its PriceRate).
+//
+// Activity: the variety's dominant contract (its second, or its only one) trades most and
+// holds the most open interest, each further month a quarter of its neighbour's; through the
+// day, volume is heavier after the open and before the close.
 //
 // Any thread may call; one mutex guards the caches of daily values.
 #pragma once
@@ -61,6 +69,7 @@ struct DayValues {
     int tradingDay { 0 };
     int prevClose { 0 };
     int prevSettlement { 0 };
+    int open { 0 };
     int close { 0 };
     int settlement { 0 };
     int upperLimit { 0 };
@@ -86,20 +95,45 @@ public:
     std::optional<Bar> DayBar(const std::string& code, int tradingDay);
 
     static constexpr int kFirstDay = 20150105;
+    // The term structure's slope, per month between two contracts, stays within this share of
+    // the price, and a contract's own noise within kMaxOwnNoise; so two contracts of a variety
+    // m months apart close within kMaxSlopePerMonth * m + 2 * kMaxOwnNoise of each other (the
+    // same holds for their opens and settlements), give or take a price step.
+    static constexpr double kMaxSlopePerMonth = 0.004;
+    static constexpr double kMaxOwnNoise = 0.003;
+
+    // The contract's share of its variety's activity: 1 for the dominant contract.
+    static double ActivityWeight(const Contract& contract);
+    // Months between the contract and its variety's first contract.
+    static int MonthsAfterFirst(const Contract& contract);
 
 private:
     struct Daily {
         int lastDay { 0 };
         std::map<int, DayValues> days;
     };
+    // What a variety's contracts share on a trading day.
+    struct VarietyDay {
+        double level { 0 };   // price units
+        double slope { 0 };   // per month
+        double gap { 0 };     // of the open from the last close
+        double settleAt { 0.5 };  // where the settlement lies from the open to the close
+    };
+    struct VarietyWalk {
+        int lastDay { 0 };
+        std::map<int, VarietyDay> days;
+    };
     std::optional<DayValues> DayLocked(const Contract& contract, int tradingDay);
+    const VarietyDay& VarietyDayLocked(const Contract& contract, int tradingDay);
     void MakeTicks(const Contract& contract, const DayValues& day, std::vector<Tick>& ticks);
+    std::int64_t OpenInterestAt(const Contract& contract, int tradingDay) const;
 
     const Universe m_universe;
     const Calendar m_calendar;
     const std::uint64_t m_seed;
     std::mutex m_lock;
     std::map<std::string, Daily> m_daily;
+    std::map<std::string, VarietyWalk> m_varieties;
 };
 
 std::vector<TrendPoint> TrendFromTicks(const Group& group, const std::vector<SessionSpan>& spans,

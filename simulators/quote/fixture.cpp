@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -55,6 +56,32 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
         return false;
     }
     return true;
+}
+
+std::optional<std::string> ReadExisting(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Moves a file about to be replaced by different bytes to a free backup name.
+bool KeepReplaced(const std::string& path, const std::string& bytes, std::string* error)
+{
+    const auto old = ReadExisting(path);
+    if (!old || *old == bytes)
+        return true;
+    std::string backup = path + ".bak";
+    for (int n = 1; ::access(backup.c_str(), F_OK) == 0; ++n)
+        backup = path + ".bak." + std::to_string(n);
+    if (std::rename(path.c_str(), backup.c_str()) == 0)
+        return true;
+    if (error)
+        *error = "cannot keep " + path + " as " + backup;
+    return false;
 }
 
 std::string Ansi(const std::string& utf8)
@@ -244,9 +271,12 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         { served + "/public/CNFuturesInfo.json", futures },
         { served + "/broker/0/mbsysdnlst.ini", brokerList },
     };
-    for (const auto& [path, bytes] : files)
+    for (const auto& [path, bytes] : files) {
+        if (o.keepReplaced && !KeepReplaced(path, bytes, error))
+            return false;
         if (!WriteFile(path, bytes, error))
             return false;
+    }
     return true;
 }
 

@@ -16,12 +16,14 @@ struct FixtureOptions {
     std::uint16_t pushPort { 0 };
     std::string templateSource;  // the template file to install
     std::uint16_t noticePort { 0 };  // a running notice simulator; 0 leaves the notice address out
+    bool keepReplaced { false };     // an existing file that differs is kept as NAME.bak first
 };
 
 // The folder the simulator serves files from ("public" and "broker/<id>" below it).
 std::string ServedFilesRoot(const std::string& root);
 
-// Writes every file; false with `error` naming the file that failed.
+// Writes every file; false with `error` naming the file that failed. A kept file goes to the
+// first free name of NAME.bak, NAME.bak.1, NAME.bak.2, ..., so no earlier copy is lost.
 bool WriteInstallRoot(const FixtureOptions& options, const market::Universe& universe, std::string* error);
 
 }  // namespace sim::quote

@@ -1,5 +1,8 @@
 #include "quote/quote_command.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,9 +60,9 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
     return e;
 }
 
-// Control lines (each acknowledged by "DONE <line>" on stdout): drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
-// | edit MARKET ACTION CODE [NAME] | notice TEXT
-void Control(QuoteSim& sim, const std::string& line)
+// One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
+// | edit MARKET ACTION CODE [NAME] | notice TEXT. Empty when it took effect, else why not.
+std::string Control(QuoteSim& sim, const std::string& line)
 {
     std::istringstream in(line);
     std::string word;
@@ -69,9 +72,13 @@ void Control(QuoteSim& sim, const std::string& line)
     std::getline(in >> std::ws, rest);
     if (word == "drop") {
         sim.DropAll();
-    } else if (word == "refuse" && Number(rest, n)) {
+    } else if (word == "refuse") {
+        if (!Number(rest, n) || n < 0)
+            return "refuse takes a count";
         sim.RefuseLogins(int(n));
     } else if (word == "slow") {
+        if (rest != "on" && rest != "off" && !rest.empty())
+            return "slow takes on or off";
         sim.SlowAnswers(rest != "off");
     } else if (word == "roll") {
         sim.RollNow();
@@ -84,16 +91,28 @@ void Control(QuoteSim& sim, const std::string& line)
         parts >> kind >> size;
         bool ok = false;
         const auto c = CompressionOf(kind, ok);
-        if (ok)
-            sim.ForceCompression(c, std::size_t(std::max(0LL, size)));
+        if (!ok)
+            return "compress takes none, zlib, lzw or off";
+        sim.ForceCompression(c, std::size_t(std::max(0LL, size)));
     } else if (word == "edit") {
         if (const auto e = EditOf(rest); !e || !sim.EditNameTable(*e))
-            std::fprintf(stderr, "vksim quote: edit refused: %s\n", rest.c_str());
+            return "edit refused: " + rest;
     } else if (word == "notice") {
         sim.Notice(platform::Utf8ToWide(rest));
     } else {
-        std::fprintf(stderr, "vksim quote: unknown control line: %s\n", line.c_str());
+        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, stop)";
     }
+    return {};
+}
+
+// An installation's files are the user's: a folder that holds one is written only when asked.
+bool MayWriteInstallRoot(const std::string& root, bool force, std::string& error)
+{
+    struct stat info {};
+    if (force || ::stat((root + "/Cfg").c_str(), &info) != 0)
+        return true;
+    error = root + " already holds an installation (Cfg/); --force replaces its files and keeps each old one as NAME.bak";
+    return false;
 }
 
 }  // namespace
@@ -101,12 +120,14 @@ void Control(QuoteSim& sim, const std::string& line)
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
     std::vector<std::pair<std::string, std::string>> options;
-    bool noStdin = false, slow = false;
+    bool noStdin = false, slow = false, force = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--no-stdin")
             noStdin = true;
         else if (args[i] == "--slow")
             slow = true;
+        else if (args[i] == "--force")
+            force = true;
         else if (args[i].rfind("--", 0) == 0 && i + 1 < args.size())
             options.emplace_back(args[i], args[i + 1]), ++i;
         else
@@ -133,6 +154,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
     if (!mode)
         return Fail("--clock takes real, demo or manual");
+    std::string error;
+    const auto root = get("--install-root");
+    if (root && !MayWriteInstallRoot(*root, force, error))
+        return Fail(error);
     market::Universe universe = market::DefaultUniverse();
     if (const auto path = get("--universe")) {
         std::string error;
@@ -145,7 +170,6 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     QuoteSimOptions simOptions;
     simOptions.seed = std::uint32_t(seed);
     simOptions.templatePath = get("--template").value_or(platform::WideToUtf8(Veko::QuoteCom::DefaultTemplateFilePath()));
-    const auto root = get("--install-root");
     simOptions.filesRoot = get("--files").value_or(root ? ServedFilesRoot(*root) : "");
     for (const auto& [k, v] : options) {
         if (k != "--account")
@@ -180,12 +204,11 @@ int RunQuoteCommand(const std::vector<std::string>& args)
             if (const auto e = EditOf(v); !e || !sim.EditNameTable(*e))
                 return Fail("--edit refused: " + v);
 
-    std::string error;
     if (!sim.Start(std::uint16_t(port), std::uint16_t(pushPort), &error))
         return Fail(error);
     if (root) {
         FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath,
-                                 std::uint16_t(noticePort) };
+                                 std::uint16_t(noticePort), force };
         if (!WriteInstallRoot(fixture, universe, &error))
             return Fail(error);
     }
@@ -202,9 +225,13 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
     stop.onLine = [&sim](const std::string& line) {
-        Control(sim, line);
-        // Tells a driving test that the switch is in place.
-        std::printf("DONE %s\n", line.c_str());
+        // Tells a driving program that the switch is in place, or that it was refused.
+        if (const std::string why = Control(sim, line); !why.empty()) {
+            std::fprintf(stderr, "vksim quote: %s: %s\n", line.c_str(), why.c_str());
+            std::printf("ERROR %s\n", line.c_str());
+        } else {
+            std::printf("DONE %s\n", line.c_str());
+        }
         std::fflush(stdout);
     };
     const std::string why = WaitForStop(stop);

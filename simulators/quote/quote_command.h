@@ -1,12 +1,15 @@
 // `vksim quote`: runs the quote simulator as a process.
 //   vksim quote [--port N] [--push-port N] [--port-file FILE] [--push-port-file FILE] [--seed N]
 //         [--clock real|demo|manual] [--universe FILE] [--install-root DIR] [--files DIR]
-//         [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
+//         [--force] [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
+// --install-root refuses a folder that already holds Cfg/ unless --force is given; with it,
+// each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
 // compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT; each is
-// acknowledged with "DONE <line>" on stdout once it took effect.
+// acknowledged with "DONE <line>" on stdout once it took effect, or with "ERROR <line>" on
+// stdout and the reason on stderr.
 #pragma once
 
 #include <string>

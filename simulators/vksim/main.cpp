@@ -1,4 +1,5 @@
-// vksim: the simulator program.
+// vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
+// mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe                       (the default universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
@@ -6,6 +7,7 @@
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
 //         [--parent-pid PID]
+// An option a mode does not know is an error (exit code 2), as is an unknown mode.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "market/model.h"
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
+#include "vksim/usage.h"
 
 namespace {
 
@@ -95,6 +98,31 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "vksim: %s\n", message.c_str());
     return 2;
+}
+
+// The first option of `args` (the words after the mode) that `mode` does not take, or a word
+// beyond the `words` it takes; empty when all are known.
+std::string CheckArguments(const ModeHelp& mode, const std::vector<std::string>& args, std::size_t words)
+{
+    auto has = [](const std::vector<std::string>& names, const std::string& name) {
+        for (const auto& n : names)
+            if (n == name)
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word.rfind("--", 0) != 0) {
+            if (words == 0)
+                return "unexpected word " + word + " for " + mode.name;
+            --words;
+        } else if (has(mode.options, word)) {
+            ++i;
+        } else if (!has(mode.flags, word)) {
+            return "unknown option " + word + " for " + mode.name + " (vksim " + mode.name + " --help lists them)";
+        }
+    }
+    return {};
 }
 
 std::optional<Universe> LoadUniverse(const Args& args)
@@ -204,26 +232,47 @@ int main(int argc, char** argv)
 {
     sim::BlockStopSignals();
     sim::WatchParent();
-    if (argc > 1 && std::string(argv[1]) == "quote")
-        return sim::quote::RunQuoteCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc < 2) {
+        std::fputs(sim::Overview().c_str(), stderr);
+        return 2;
+    }
+    const std::string modeName = argv[1];
+    if (sim::IsHelpWord(modeName)) {
+        std::fputs(sim::Overview().c_str(), stdout);
+        return 0;
+    }
+    const sim::ModeHelp* mode = sim::FindMode(modeName);
+    if (!mode)
+        return Fail("unknown mode " + modeName + "; vksim --help lists the modes");
+    const std::vector<std::string> rest(argv + 2, argv + argc);
+    for (const auto& word : rest) {
+        if (word == "--help" || word == "-h") {
+            std::fputs(mode->usage, stdout);
+            return 0;
+        }
+    }
+    if (modeName == "serve" && !rest.empty() && (rest[0] == "push" || rest[0] == "notice")) {
+        const std::vector<std::string> serverArgs(rest.begin() + 1, rest.end());
+        if (const auto error = CheckArguments(*sim::FindMode(rest[0]), serverArgs, 0); !error.empty())
+            return Fail(error);
+        return rest[0] == "push" ? sim::RunPushCommand(serverArgs) : sim::RunNoticeCommand(serverArgs);
+    }
+    if (const auto error = CheckArguments(*mode, rest, modeName == "serve" ? 1 : 0); !error.empty())
+        return Fail(error);
+    if (modeName == "quote")
+        return sim::quote::RunQuoteCommand(rest);
+    if (modeName == "push")
+        return sim::RunPushCommand(rest);
+    if (modeName == "notice")
+        return sim::RunNoticeCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
-    if (args.words.empty())
-        return Fail("usage: vksim universe|market|serve ...");
-    if (args.words[0] == "universe") {
+    if (modeName == "universe") {
         std::fputs(sim::market::UniverseToJson(sim::market::DefaultUniverse()).c_str(), stdout);
         return 0;
     }
-    if (args.words[0] == "market")
+    if (modeName == "market")
         return RunMarket(args);
-    const std::string word = args.words[0] == "serve" && args.words.size() > 1 ? args.words[1] : args.words[0];
-    if (word == "push" || word == "notice") {
-        const bool serve = args.words[0] == "serve";
-        const std::vector<std::string> rest(argv + (serve ? 3 : 2), argv + argc);
-        return word == "push" ? sim::RunPushCommand(rest) : sim::RunNoticeCommand(rest);
-    }
-    if (args.words[0] == "serve")
-        return RunServe(args);
-    return Fail("unknown command " + args.words[0]);
+    return RunServe(args);
 }

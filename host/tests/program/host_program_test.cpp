@@ -155,6 +155,31 @@ TEST_F(HostProgramTest, CopiesFromOneFolderWarnWhileAnyOtherRuns)
     EXPECT_EQ(Wait(second), 1);
 }
 
+// Started headless with nobody to answer, a second copy takes the warning's default (OK, not
+// ticked) and ends at once; its dialogs are told on standard error.
+TEST_F(HostProgramTest, UnattendedCopiesTakeTheDialogsDefaultsAndSaySo)
+{
+    const fs::path root = MakeTree();
+    const std::string hold = (m_base / "release").string();
+    const pid_t first = Start(root, { "--TestPanel" }, R"({"Panel": [{"Edit": "", "Click": 1005}]})");
+    ASSERT_TRUE(WaitForEvent(first, "Dialog 测试面板"));
+
+    const pid_t second = Start(root, {}, R"({"Frame": true, "Unattended": true})");
+    EXPECT_EQ(Wait(second, 30), 1);
+    EXPECT_EQ(Count(EventsOf(second), "Dialog 提示"), 1);
+    EXPECT_EQ(Count(EventsOf(second), "Initialize"), 0);
+    const std::string said = LastStderr();
+    EXPECT_NE(said.find("[提示] 同一目录下相同程序已启动"), std::string::npos) << said;
+    EXPECT_NE(said.find("-> 确定"), std::string::npos) << said;
+
+    // A message box says its caption and text, and takes its default button.
+    const pid_t asking = Start(root, { "--WaitDebugger" }, R"({"Unattended": true})");
+    EXPECT_EQ(Wait(asking, 30), 1);
+    EXPECT_NE(LastStderr().find("[调试]"), std::string::npos) << LastStderr();
+    ::kill(first, SIGTERM);
+    Wait(first);
+}
+
 TEST_F(HostProgramTest, SingleCopyWhenMultipleProcessesAreNotAllowed)
 {
     const fs::path root = MakeTree();

@@ -17,6 +17,14 @@ namespace platform::headless {
 // False when a desktop backend drives a real display.
 bool IsHeadless();
 
+// ---- Unattended runs ----
+// Headless with VEKO_HEADLESS set, nobody answers the dialogs: a message box or modal dialog
+// then takes its default answer as soon as its loop has nothing else to do (scripted answers
+// and posted input come first) and writes its caption, texts and answer on standard error.
+// A program that plays the user switches this off; without VEKO_HEADLESS it is off until set.
+void SetUnattended(bool unattended);
+bool IsUnattended();
+
 // ---- Input at screen points ----
 void MouseMove(int x, int y);
 void MouseDown(int x, int y, int button = 0);  // 0 left, 1 right, 2 middle

@@ -7,7 +7,9 @@
 #include <cwctype>
 #include <string>
 
+#include "../dialogs/dialog_state.h"
 #include "afx_internal.h"
+#include "platform/headless.h"
 #include "platform/afx/afxapp.h"
 #include "platform/afx/afxdlgs.h"
 #include "platform/afx/afxgdi.h"
@@ -187,6 +189,11 @@ int CWnd::RunModalLoop(DWORD dwFlags)
     for (;;) {
         MSG next;
         while (idle && ContinueModal() && !::PeekMessageW(&next, HWND(), 0, 0, PM_NOREMOVE)) {
+            if (platform::headless::IsUnattended() && platform::dialogs::IsDialog(self)) {
+                platform::dialogs::AnswerUnattended(
+                    self, [this] { return !ContinueModal(); }, [this](INT_PTR r) { EndModalLoop(static_cast<int>(r)); });
+                break;
+            }
             if (showOnIdle) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();

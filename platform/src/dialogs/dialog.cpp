@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "dialog_state.h"
+#include "platform/headless.h"
 #include "platform/windlg.h"
 #include "platform/wingdi.h"
 
@@ -319,8 +320,16 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND pare
             result = d.result;
         });
         if (!stillOpen || ended) break;
-        if (!PeekMessageW(&msg, HWND(), 0, 0, PM_NOREMOVE) && owner && !(t->style & DS_NOIDLEMSG))
-            SendMessageW(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, static_cast<LPARAM>(dialog.value));
+        if (!PeekMessageW(&msg, HWND(), 0, 0, PM_NOREMOVE)) {
+            if (owner && !(t->style & DS_NOIDLEMSG))
+                SendMessageW(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, static_cast<LPARAM>(dialog.value));
+            if (platform::headless::IsUnattended()) {
+                platform::dialogs::AnswerUnattended(
+                    dialog, [&] { return !WithDialog(dialog, [&](DialogState& d) { ended = d.ended; }) || ended; },
+                    [&](INT_PTR r) { EndDialog(dialog, r); });
+                continue;
+            }
+        }
         if (!GetMessageW(&msg, HWND(), 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;

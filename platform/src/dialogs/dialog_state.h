@@ -27,6 +27,9 @@ bool IsDialog(HWND hwnd);
 bool TakeScriptedAnswer(DialogAnswer& out);
 // Registers "#32770" once.
 void EnsureDialogClass();
+// Gives a modal dialog of an unattended run its default answer (see headless.h); `ended`
+// tells whether its loop is over, `end` ends it with a result.
+void AnswerUnattended(HWND dialog, const std::function<bool()>& ended, const std::function<void(INT_PTR)>& end);
 
 inline int MulDivRound(int value, int numerator, int denominator)
 {

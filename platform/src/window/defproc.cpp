@@ -2,10 +2,15 @@
 // hit-testing, frame painting, the move and size loops) and layered window attributes.
 #include "user_state.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codec.h"
+
 #include "platform/window_surface.h"
+#include "platform/winuser_controls.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
 
@@ -66,7 +71,29 @@ void SetSource(cairo_t* cr, COLORREF c)
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// Borders, edges and the caption bar, drawn straight onto the top-level surface.
+// The window text on the caption bar, left-aligned after the system menu's place, cut with an
+// ellipsis where it does not fit.
+void PaintCaptionText(cairo_t* c, const std::wstring& text, const RECT& bar, bool small, COLORREF colour)
+{
+    if (text.empty() || bar.right - bar.left <= 0) return;
+    PangoLayout* layout = pango_cairo_create_layout(c);
+    PangoFontDescription* font = pango_font_description_from_string(small ? "Sans 8" : "Sans Bold 9");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    const std::string utf8 = platform::WideToUtf8(text);
+    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_width(layout, (bar.right - bar.left) * PANGO_SCALE);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    SetSource(c, colour);
+    cairo_move_to(c, bar.left, bar.top + (bar.bottom - bar.top - height) / 2.0);
+    pango_cairo_show_layout(c, layout);
+    g_object_unref(layout);
+}
+
+// Borders, edges and the caption bar with its text, drawn straight onto the top-level surface.
 void PaintFrame(HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(State().mutex);
@@ -108,6 +135,10 @@ void PaintFrame(HWND hwnd)
         SetSource(c, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         cairo_rectangle(c, in.left, in.left, width - in.left - in.right, in.top - in.left);
         cairo_fill(c);
+        const int button = (w->style & WS_SYSMENU) ? in.top - in.left : 0;
+        const RECT bar { in.left + button + 4, in.left, width - in.right - button - 4, in.top };
+        PaintCaptionText(c, w->text, bar, (w->exStyle & WS_EX_TOOLWINDOW) != 0,
+                         GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     }
     if (w->style & WS_VSCROLL) {
         SetSource(c, GetSysColor(COLOR_SCROLLBAR));
@@ -121,6 +152,10 @@ void PaintFrame(HWND hwnd)
     }
     cairo_destroy(c);
     cairo_surface_flush(root->surface);
+    cairo_rectangle_int_t frame { wr.left - rootRect.left, wr.top - rootRect.top, width, height };
+    cairo_region_t* damage = cairo_region_create_rectangle(&frame);
+    ReportDamageLocked(*root, damage);
+    cairo_region_destroy(damage);
 }
 
 void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
@@ -290,11 +325,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: return DefSysCommand(hwnd, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
-        std::lock_guard<std::mutex> guard(s.mutex);
-        Window* w = FindLocked(hwnd);
-        if (!w) return FALSE;
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        w->text = text ? text : L"";
+        bool captioned = false;
+        {
+            std::lock_guard<std::mutex> guard(s.mutex);
+            Window* w = FindLocked(hwnd);
+            if (!w) return FALSE;
+            const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+            w->text = text ? text : L"";
+            captioned = (w->style & WS_CAPTION) == WS_CAPTION;
+        }
+        // The caption shows the text at once, as Windows redraws it.
+        if (captioned) PaintFrame(hwnd);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -447,6 +488,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The context-menu key asks for the menu at the focus (no point: lParam -1).
         if (wParam == static_cast<WPARAM>(VK_APPS)) SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
         return 0;
+    case WM_IME_CHAR:  // a window that does not take committed text gets it as typed characters
+        SendMessageW(hwnd, WM_CHAR, wParam, lParam);
+        return 0;
     case WM_SYSCHAR:
         if (wParam == L' ' && (lParam & (1L << 29))) SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, L' ');
         return 0;
@@ -493,6 +537,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->colorKey = key;
     w->layeredImage.clear();
     w->perPixelAlpha = false;
+    NoteTopLevelsChangedLocked();
     return TRUE;
 }
 
@@ -564,6 +609,13 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         cairo_surface_mark_dirty(w->surface);
         w->layeredSize = SIZE { width, height };
         w->perPixelAlpha = perPixel && (flags & ULW_ALPHA);
+    }
+    NoteTopLevelsChangedLocked();
+    if (const Backend* b = ActiveBackend(); b && IsDesktop(w->parent)) {
+        cairo_rectangle_int_t all { 0, 0, width, height };
+        cairo_region_t* whole = cairo_region_create_rectangle(&all);
+        b->damaged(hwnd, whole);
+        cairo_region_destroy(whole);
     }
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -58,13 +59,15 @@ struct Pipe {
     }
 };
 
-// Spawns vksim with stdin and stdout on the given pipe ends.
-pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd)
+// Spawns vksim with stdin and stdout (and stderr, unless -1) on the given pipe ends.
+pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd, int stderrFd = -1)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
     posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    if (stderrFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
     std::vector<std::string> all { VksimPath() };
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -109,6 +112,15 @@ bool EndsWithin(int fd, std::chrono::milliseconds timeout)
     return false;
 }
 
+// The server ends its output within a second and exits with 0.
+void ExpectStopped(pid_t pid, int outFd)
+{
+    EXPECT_TRUE(EndsWithin(outFd, 1s));
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 class VksimProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,10 +161,7 @@ TEST_F(VksimProcess, StopsWithinASecondOfSigterm)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     ::kill(pid, SIGTERM);
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
@@ -161,10 +170,7 @@ TEST_F(VksimProcess, StopsAtTheEndOfItsControlInput)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     in.CloseWrite();
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsOnAStopLine)
@@ -173,10 +179,7 @@ TEST_F(VksimProcess, StopsOnAStopLine)
     const pid_t pid = StartServer(in, out);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::write(in.write, "hello\nstop\n", 11), 11);
-    EXPECT_TRUE(EndsWithin(out.read, 1s));
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ExpectStopped(pid, out.read);
 }
 
 TEST_F(VksimProcess, StopsWhenItsParentDies)
@@ -261,6 +264,117 @@ TEST(VksimCommand, MarketDumpIsTheSameOnEveryRun)
     EXPECT_NE(first.find("au2702 20261217 "), std::string::npos);
     EXPECT_NE(first.find("nope unknown"), std::string::npos);
     EXPECT_NE(first.find("variety au market 2000 tick 0.02 multiplier 1000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+struct Outcome {
+    int code { -1 };
+    std::string out;
+    std::string err;
+};
+
+// Runs vksim to its end with no input; its exit code and what it wrote.
+Outcome RunToEnd(const std::vector<std::string>& args)
+{
+    Pipe in, out, err;
+    Outcome outcome;
+    const pid_t pid = Spawn(args, in.read, out.write, err.write);
+    if (pid < 0)
+        return outcome;
+    in.CloseWrite();
+    out.CloseWrite();
+    err.CloseWrite();
+    for (auto [fd, text] : { std::pair { out.read, &outcome.out }, std::pair { err.read, &outcome.err } }) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            text->append(buf, std::size_t(n));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+TEST(VksimCommand, HelpListsEveryModeAndEachModesOptions)
+{
+    const Outcome help = RunToEnd({ "--help" });
+    EXPECT_EQ(help.code, 0);
+    for (const char* mode : { "quote", "push", "notice", "market", "universe", "serve" })
+        EXPECT_NE(help.out.find(std::string("\n  ") + mode + " "), std::string::npos) << mode;
+    EXPECT_NE(help.out.find("Enter"), std::string::npos);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* option;
+    } modes[] = {
+        { { "quote", "--help" }, "--install-root" },
+        { { "push", "--port", "1", "--help" }, "--scenario" },
+        { { "notice", "-h" }, "login true|false" },
+        { { "market", "--help" }, "--days" },
+        { { "serve", "quote", "--help" }, "--max-body" },
+    };
+    for (const auto& m : modes) {
+        const Outcome usage = RunToEnd(m.args);
+        EXPECT_EQ(usage.code, 0) << m.args[0];
+        EXPECT_NE(usage.out.find(m.option), std::string::npos) << m.args[0] << ": " << usage.out;
+    }
+}
+
+TEST(VksimCommand, UnknownModesOptionsAndWordsAreErrors)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        { {}, "usage" },
+        { { "quotes" }, "unknown mode quotes" },
+        { { "market", "--bogus", "1" }, "unknown option --bogus for market" },
+        { { "market", "extra" }, "unexpected word extra" },
+        { { "universe", "--seed", "3" }, "unknown option --seed for universe" },
+        { { "quote", "--prot", "5" }, "unknown option --prot for quote" },
+        { { "push", "--lifetime", "5" }, "unknown option --lifetime for push" },
+        { { "serve", "notice", "--max-body", "5" }, "unknown option --max-body for notice" },
+        { { "serve", "quote", "--portfile", "x" }, "unknown option --portfile for serve" },
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunToEnd(c.args);
+        const std::string name = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(run.code, 2) << name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << name << ": " << run.err;
+        EXPECT_EQ(run.out.find("READY"), std::string::npos) << name;
+    }
+}
+
+TEST_F(VksimProcess, AnEmptyLineStopsAtATerminalButNotFromAPipe)
+{
+    // From a pipe an empty line is no command: a driving program says "stop".
+    {
+        Pipe in, out;
+        const pid_t pid = StartServer(in, out);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::write(in.write, "\n", 1), 1);
+        EXPECT_FALSE(EndsWithin(out.read, 300ms));
+        ASSERT_EQ(::write(in.write, "stop\n", 5), 5);
+        ExpectStopped(pid, out.read);
+    }
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    Pipe out;
+    const pid_t pid = Spawn({ "serve", "quote", "--port-file", portFile }, terminal, out.write);
+    out.CloseWrite();
+    ::close(terminal);
+    EXPECT_EQ(ReadLine(out.read, 5s).rfind("READY quote ", 0), 0u);
+    ASSERT_EQ(::write(master, "\r", 1), 1);  // Enter, as the terminal sends it
+    ExpectStopped(pid, out.read);
+    ::close(master);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,23 @@ std::string ReadLine(int fd, std::chrono::milliseconds timeout)
         line.push_back(c);
     }
     return line;
+}
+
+// Runs vksim with the arguments and no input to its end; its exit code.
+int RunToEnd(std::vector<std::string> args)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    args.insert(args.begin(), std::string(stage ? stage : "stage") + "/bin/vksim");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class QuoteProcess : public ::testing::Test {
@@ -160,25 +178,60 @@ TEST_F(QuoteProcess, InstallRootLoginsFilesAndControlLines)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
+{
+    Start({ "--template", TemplatePath(), "--pump-ms", "0" });
+    for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000" }) {
+        const std::string bytes = line + "\n";
+        ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_EQ(ReadLine(out[0], 5s), "ERROR " + line);
+    }
+    Control("roll");  // the simulator still takes good lines
+}
+
+// An installation the simulator would overwrite: left alone unless forced, and then each
+// replaced file kept beside the new one.
+TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
+{
+    ASSERT_EQ(::mkdir((root + "/Cfg").c_str(), 0755), 0);
+    std::ofstream(root + "/Cfg/Server.ini") << "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n";
+    std::ofstream(root + "/Cfg/Business.json") << "{\"mine\": 1}";
+    auto listing = [this] {
+        std::string all;
+        for (const std::string name : { "Server.ini", "Business.json", "Server.ini.bak", "PublicCRTDS.xml" })
+            all += name + "=" + ReadFile(root + "/Cfg/" + name) + ";";
+        return all + (::access((root + "/served").c_str(), F_OK) == 0 ? "served" : "");
+    };
+    const std::string before = listing();
+
+    EXPECT_EQ(RunToEnd({ "quote", "--install-root", root, "--template", TemplatePath(), "--no-stdin" }), 2);
+    EXPECT_EQ(listing(), before);
+
+    Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
+    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
+    EXPECT_EQ(ReadFile(root + "/Cfg/Business.json.bak"), "{\"mine\": 1}");
+    EXPECT_NE(ReadFile(root + "/Cfg/Server.ini").find("CurSvr=127.0.0.1:" + std::to_string(port)), std::string::npos);
+    EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml").c_str(), F_OK), -1);
+    EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml.bak").c_str(), F_OK), 0);  // nothing was there
+    Control("stop");
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    pid = -1;
+
+    // A second forced run keeps the first copies and adds the next.
+    ::close(in[1]);
+    ::close(out[0]);
+    in[1] = out[0] = -1;
+    Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
+    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
+    EXPECT_NE(ReadFile(root + "/Cfg/Server.ini.bak.1").find("CurSvr=127.0.0.1:"), std::string::npos);
+}
+
 TEST_F(QuoteProcess, BadOptionsAreRefused)
 {
-    const char* stage = std::getenv("VEKO_STAGE_DIR");
-    const std::string vksim = std::string(stage ? stage : "stage") + "/bin/vksim";
     for (const std::vector<std::string>& args :
          { std::vector<std::string> { "quote", "--port", "x" }, { "quote", "--account", "nocolon" },
-           { "quote", "--template", root + "/missing.xml" }, { "quote", "--compression", "rar" } }) {
-        std::vector<std::string> all { vksim };
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t child = -1;
-        ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args[1];
-    }
+           { "quote", "--template", root + "/missing.xml" }, { "quote", "--compression", "rar" } })
+        EXPECT_EQ(RunToEnd(args), 2) << args[1];
 }
 
 }  // namespace

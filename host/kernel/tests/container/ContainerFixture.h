@@ -1,5 +1,5 @@
 // A container whose kernel events, recycled payloads and progress messages are recorded, run
-// with the staged installation as its program folder.
+// with the test tree (build/tests/tree) as its program folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ protected:
         EXPECT_EQ(delivered, recycled);
     }
 
-    // A symbol of the fixture library staged in `folder`, which must be loaded.
+    // A symbol of the fixture library put in the test tree's `folder`, which must be loaded.
     template <class Fn>
     static Fn FixtureSymbol(const std::wstring& folder, const char* name)
     {

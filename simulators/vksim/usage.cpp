@@ -1,0 +1,103 @@
+#include "vksim/usage.h"
+
+namespace sim {
+
+const std::vector<ModeHelp>& Modes()
+{
+    static const std::vector<ModeHelp> modes = {
+        { "quote", "the quote server with logins, market tables, real-time and history data, file downloads",
+          "vksim quote [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
+          "  --push-port N            the quote push listener's port (0: any)\n"
+          "  --port-file FILE         write the port to FILE once listening\n"
+          "  --push-port-file FILE    write the push port to FILE\n"
+          "  --seed N                 the market model's seed (7)\n"
+          "  --clock real|demo|manual market time: the real clock, a replay of the last trading day\n"
+          "                           (demo, the default) or one moved by control lines\n"
+          "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
+          "  --install-root DIR       write an installation's Cfg/ files that point at this server;\n"
+          "                           refused when DIR/Cfg exists, unless --force\n"
+          "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
+          "  --files DIR              serve downloadable files from DIR\n"
+          "  --notice-port N          name a running notice server in the installation's settings\n"
+          "  --template FILE          the packet template file (the staged Cfg/vktransclnt.xml)\n"
+          "  --account USER:PASSWORD  an account that may log in (repeatable; demo:demo by default)\n"
+          "  --pump-ms N              real-time push every N ms (250; 0: none)\n"
+          "  --log-json FILE          log every request as a JSON line\n"
+          "  --refuse-logins N        refuse the next N logins\n"
+          "  --slow                   answer slowly\n"
+          "  --compression none|zlib|lzw, --fragment N   force how answers are packed\n"
+          "  --edit \"MARKET ACTION CODE [NAME]\"   edit the name table before serving (repeatable)\n"
+          "  --no-stdin               read no control lines\n"
+          "  --parent-pid PID         stop when PID is gone\n"
+          "Control lines on standard input, each acknowledged with \"DONE <line>\" on standard output\n"
+          "(or \"ERROR <line>\" and a message on standard error): drop | refuse N | slow on|off | roll |\n"
+          "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT\n",
+          { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
+            "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
+            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid" },
+          { "--no-stdin", "--slow", "--force" } },
+        { "push", "the push-message server: public and private channels, injected messages",
+          "vksim push [options]\n"
+          "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
+          "  --max-connections N, --lifetime-ms N, --parent-pid PID, --no-stdin\n"
+          "Control lines: inject JSON | user JSON | rule JSON | fault huge-length|inflate-bomb|truncated|drop\n"
+          "(described at the top of simulators/push/push_server.h)\n",
+          { "--port", "--port-file", "--scenario", "--log-json", "--max-connections", "--lifetime-ms", "--parent-pid" },
+          { "--no-stdin" } },
+        { "notice", "the notice server: logins and notices",
+          "vksim notice [options]\n"
+          "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
+          "  --max-connections N, --lifetime-ms N, --parent-pid PID, --no-stdin\n"
+          "Control lines: notice JSON | login true|false | rule JSON |\n"
+          "fault short-list|huge-length|inflate-bomb|path-id|drop\n"
+          "(described at the top of simulators/notice/notice_server.h)\n",
+          { "--port", "--port-file", "--scenario", "--log-json", "--max-connections", "--lifetime-ms", "--parent-pid" },
+          { "--no-stdin" } },
+        { "market", "prints the simulated market: each contract's days, ticks and bars in summary",
+          "vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]\n"
+          "  the trading days up to --day (the demo clock's day by default), every contract unless\n"
+          "  --code names some\n",
+          { "--seed", "--day", "--days", "--code", "--universe" }, {} },
+        { "universe", "prints the built-in instruments as JSON, a start for a --universe file",
+          "vksim universe\n", {}, {} },
+        { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
+          "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
+          "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"
+          "      [--universe FILE] [--no-stdin] [--parent-pid PID]\n"
+          "  (vksim serve push|notice is vksim push|notice)\n",
+          { "--port", "--port-file", "--seed", "--clock", "--max-connections", "--max-body", "--lifetime-ms",
+            "--log-json", "--universe", "--parent-pid" },
+          { "--no-stdin" } },
+    };
+    return modes;
+}
+
+const ModeHelp* FindMode(const std::string& name)
+{
+    for (const auto& m : Modes())
+        if (name == m.name)
+            return &m;
+    return nullptr;
+}
+
+std::string Overview()
+{
+    std::string text = "vksim: the simulated servers of the terminal, on 127.0.0.1 only, and their market.\n"
+                       "usage: vksim MODE [options]     vksim MODE --help shows a mode's options\n\nmodes:\n";
+    for (const auto& m : Modes()) {
+        std::string name = m.name;
+        name.resize(10, ' ');
+        text += "  " + name + m.summary + "\n";
+    }
+    text += "\nA server prints \"READY <name> <port>\" once it listens and stops on an empty line (Enter)\n"
+            "at a terminal, a \"stop\" line, the end of its standard input, Ctrl-C or SIGTERM.\n";
+    return text;
+}
+
+bool IsHelpWord(const std::string& word)
+{
+    return word == "--help" || word == "-h" || word == "help";
+}
+
+}  // namespace sim
