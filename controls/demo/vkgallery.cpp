@@ -552,6 +552,7 @@ int main(int argc, char** argv)
 
     platform::desktop::Flush();
     std::printf("the window is shown on the display%s\n", hold ? " until it is closed" : "");
+    std::fflush(stdout);
     MSG msg;
     while (::GetMessageW(&msg, HWND(), 0, 0) > 0) {
         ::TranslateMessage(&msg);
