@@ -264,7 +264,7 @@ protected:
             std::vector<std::string> { ASSEMBLED_VKSIM, "quote", "--port", std::to_string(m_quotePort), "--push-port",
                                        std::to_string(m_pushPort), "--port-file", (m_base / portFile).string(),
                                        "--push-port-file", (m_base / "push.port").string(),
-                                       "--clock", "manual", "--install-root", Root().string(), "--account",
+                                       "--clock", "manual", "--install-root", Root().string(), "--force", "--account",
                                        std::string(User) + ":" + Password, "--pump-ms", "200", "--parent-pid",
                                        std::to_string(::getpid()) },
             Environment(false), m_base / ("quote" + std::to_string(++m_quoteRuns) + ".txt"));
