@@ -4,8 +4,14 @@
 // corner. UI thread only.
 #pragma once
 
+#include <memory>
+
 #include "controls/ControlsExport.h"
 #include "platform/afx/afxwin.h"
+
+namespace dialogs {
+class LayeredCanvas;
+}
 
 class ZRCTRLS_API CDrager : public CWnd {
 public:
@@ -28,4 +34,7 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::unique_ptr<dialogs::LayeredCanvas> m_canvas;
 };

@@ -5,6 +5,7 @@
 // its own border. UI thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "controls/ControlsExport.h"
@@ -15,6 +16,10 @@ class CDrager;
 
 // Posted to the dialog to re-render its shadows once an activation change has settled.
 inline constexpr UINT ShadowActiveMsg = 40329;
+
+namespace dialogs {
+class LayeredCanvas;
+}
 
 class ZRCTRLS_API CShadow : public CWnd {
 public:
@@ -41,6 +46,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     bool m_focus { false };
+
+private:
+    std::unique_ptr<dialogs::LayeredCanvas> m_canvas;  // the rendered pixels, kept for the next render
 };
 
 class ZRCTRLS_API CShadowDlg : public CDialogEx {

@@ -1,7 +1,6 @@
 #include "controls/Drager.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "LayeredPopup.h"
 #include "platform/wincaret.h"
@@ -29,14 +28,17 @@ void CDrager::DoAlphaBlend()
     RECT rect;
     GetWindowRect(&rect);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) return;
+    if (!m_canvas) m_canvas = std::make_unique<dialogs::LayeredCanvas>();
+    std::uint32_t* pixels = m_canvas->Begin(w, h);
+    if (!pixels) return;
     // Alpha 1 is invisible yet takes the mouse; the clear inside lets it through to the dialog.
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels + static_cast<size_t>(y) * w;
+        const bool band = y < Margin || y >= h - Margin;
         for (int x = 0; x < w; ++x)
-            if (x < Margin || y < Margin || x >= w - Margin || y >= h - Margin)
-                pixels[static_cast<size_t>(y) * w + x] = 0x01000000u;
-    dialogs::ShowLayeredPixels(m_hWnd, w, h, pixels.data());
+            if (band || x < Margin || x >= w - Margin) row[x] = 0x01000000u;
+    }
+    m_canvas->Show(m_hWnd);
 }
 
 LRESULT CDrager::SizingCodeAt(POINT point) const

@@ -1,5 +1,7 @@
 #include "LayeredPopup.h"
 
+#include <cstring>
+
 #include "platform/afx/afxres.h"
 #include "platform/wincaret.h"
 #include "platform/winuser_dc.h"
@@ -24,30 +26,60 @@ void UseLayeredPopupClass(CREATESTRUCTW& cs, const wchar_t* className)
     cs.lpszClass = className;
 }
 
-void ShowLayeredPixels(HWND hwnd, int width, int height, const std::uint32_t* pixels)
+LayeredCanvas::~LayeredCanvas() { Release(); }
+
+void LayeredCanvas::Release()
 {
+    if (m_dc) {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteDC(m_dc);
+    }
+    if (m_bitmap) ::DeleteObject(m_bitmap);
+    m_dc = HDC();
+    m_bitmap = HBITMAP();
+    m_old = HGDIOBJ();
+    m_bits = nullptr;
+    m_width = m_height = 0;
+}
+
+std::uint32_t* LayeredCanvas::Begin(int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    if (m_bits && width == m_width && height == m_height) {
+        std::memset(m_bits, 0, static_cast<size_t>(width) * height * 4);
+        return m_bits;
+    }
+    Release();
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_dc = ::CreateCompatibleDC(HDC());
+    m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, HANDLE(), 0);
+    if (!m_dc || !m_bitmap || !bits) {
+        Release();
+        return nullptr;
+    }
+    m_old = ::SelectObject(m_dc, m_bitmap);
+    m_bits = static_cast<std::uint32_t*>(bits);  // a new section starts cleared
+    m_width = width;
+    m_height = height;
+    return m_bits;
+}
+
+void LayeredCanvas::Show(HWND hwnd) const
+{
+    if (!m_bits) return;
     HDC screen = ::GetDC(HWND());
     if (!screen) return;
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    if (memory && bitmap) {
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = 40;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        ::SetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels, &info, DIB_RGB_COLORS);
-        SIZE size { width, height };
-        POINT origin {};
-        BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-        ::UpdateLayeredWindow(hwnd, screen, nullptr, &size, memory, &origin, 0, &blend, ULW_ALPHA);
-        ::SelectObject(memory, old);
-    }
-    if (bitmap) ::DeleteObject(bitmap);
-    if (memory) ::DeleteDC(memory);
+    SIZE size { m_width, m_height };
+    POINT origin {};
+    BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    ::UpdateLayeredWindow(hwnd, screen, nullptr, &size, m_dc, &origin, 0, &blend, ULW_ALPHA);
     ::ReleaseDC(HWND(), screen);
 }
 

@@ -12,9 +12,30 @@ namespace dialogs {
 // procedure, arrow cursor, window-colour background) and points `cs` at it.
 void UseLayeredPopupClass(CREATESTRUCTW& cs, const wchar_t* className);
 
-// Shows `pixels` (w x h, top-down, premultiplied 0xAARRGGBB) as the layered window's content
-// through a memory DC, as UpdateLayeredWindow wants it; nothing without a screen DC.
-void ShowLayeredPixels(HWND hwnd, int width, int height, const std::uint32_t* pixels);
+// The pixels of a layered window's content: a top-down 32-bit DIB section in a memory DC, kept
+// while the size stays, and handed to UpdateLayeredWindow (premultiplied, per-pixel alpha).
+class LayeredCanvas {
+public:
+    LayeredCanvas() = default;
+    LayeredCanvas(const LayeredCanvas&) = delete;
+    LayeredCanvas& operator=(const LayeredCanvas&) = delete;
+    ~LayeredCanvas();
+
+    // w x h pixels cleared to 0 (0xAARRGGBB, rows top-down); null when none can be made.
+    std::uint32_t* Begin(int width, int height);
+    // Shows what Begin gave as the window's content; nothing without a screen DC.
+    void Show(HWND hwnd) const;
+
+private:
+    void Release();
+
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    std::uint32_t* m_bits { nullptr };
+    int m_width { 0 };
+    int m_height { 0 };
+};
 
 // The window's rectangle inflated by `margin`, as one deferred move without activation or
 // z-order change; the batch handle is updated.

@@ -72,7 +72,7 @@ ON_WM_ACTIVATE()
 END_MESSAGE_MAP()
 
 CShadow::CShadow() = default;
-CShadow::~CShadow() = default;
+CShadow::~CShadow() = default;  // here, where the canvas is complete
 
 BOOL CShadow::PreCreateWindow(CREATESTRUCTW& cs)
 {
@@ -88,12 +88,11 @@ void CShadow::DoAlphaBlend(LONG radius, DWORD color)
     RECT rect;
     GetWindowRect(&rect);
     const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (w <= 0 || h <= 0) return;
-    auto* pixels = static_cast<std::uint32_t*>(std::calloc(static_cast<size_t>(w) * h, sizeof(std::uint32_t)));
+    if (!m_canvas) m_canvas = std::make_unique<dialogs::LayeredCanvas>();
+    std::uint32_t* pixels = m_canvas->Begin(w, h);
     if (!pixels) return;
     RenderShadow(pixels, w, h, radius, color);
-    dialogs::ShowLayeredPixels(m_hWnd, w, h, pixels);
-    std::free(pixels);
+    m_canvas->Show(m_hWnd);
 }
 
 int CShadow::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
