@@ -111,6 +111,11 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* dest, SIZE* size, HDC source, PO
         return FALSE;
     }
     cairo_surface_flush(bitmap->surface);
+    // Whole rows of the bitmap are handed over as they lie; only a part of one is copied out.
+    if (from.x == 0 && extent.cx == bitmap->StrideWords())
+        return platform::UpdateLayeredWindowImage(hwnd, dest, &extent,
+                                                  bitmap->Pixels() + static_cast<size_t>(from.y) * bitmap->StrideWords(),
+                                                  key, blend, flags);
     std::vector<std::uint32_t> pixels(static_cast<size_t>(extent.cx) * extent.cy);
     for (int y = 0; y < extent.cy; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * extent.cx,

@@ -528,6 +528,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->alpha = alpha;
     w->colorKey = key;
     w->layeredImage.clear();
+    w->perPixelAlpha = false;
     return TRUE;
 }
 
@@ -582,6 +583,10 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         const bool perPixel = blend && (blend->AlphaFormat & AC_SRC_ALPHA);
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+            if (perPixel && y < imageHeight && width <= imageWidth) {
+                std::memcpy(row, pixels + static_cast<size_t>(y) * imageWidth, static_cast<size_t>(width) * 4);
+                continue;
+            }
             for (int x = 0; x < width; ++x) {
                 if (x >= imageWidth || y >= imageHeight) {
                     row[x] = 0;
@@ -594,6 +599,7 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         }
         cairo_surface_mark_dirty(w->surface);
         w->layeredSize = SIZE { width, height };
+        w->perPixelAlpha = perPixel && (flags & ULW_ALPHA);
     }
     return TRUE;
 }

@@ -67,7 +67,9 @@ bool GetDrawTargetLocked(Window& w, bool wholeWindow, WindowDrawTarget& out)
     if (!wholeWindow && w.cls && (w.cls->style & CS_PARENTDC) && parent && !IsDesktop(parent->handle))
         start = toSurface(ClientRectOnScreenLocked(*parent));
     cairo_region_t* clip = cairo_region_create_rectangle(&start);
-    if (!IsVisibleLocked(w)) {
+    // A window that took its content from UpdateLayeredWindow shows only that content: its own
+    // painting never reaches the screen.
+    if (!IsVisibleLocked(w) || root->perPixelAlpha) {
         cairo_region_destroy(clip);
         clip = cairo_region_create();
     }

@@ -94,6 +94,22 @@ bool InShape(const Window& w, const RECT& windowOnScreen, POINT screen)
     return !w.shape || cairo_region_contains_point(w.shape, screen.x - windowOnScreen.left, screen.y - windowOnScreen.top);
 }
 
+// The mouse passes through a layered window that is click-through (WS_EX_TRANSPARENT) and
+// through the fully transparent pixels of one that shows its own per-pixel alpha.
+bool PassesMouseThrough(const Window& w, POINT screen)
+{
+    if (!(w.exStyle & WS_EX_LAYERED)) return false;
+    if (w.exStyle & WS_EX_TRANSPARENT) return true;
+    if (!w.perPixelAlpha || !w.surface) return false;
+    const int x = screen.x - w.rcWindow.left, y = screen.y - w.rcWindow.top;
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(w.surface) || y >= cairo_image_surface_get_height(w.surface))
+        return true;
+    cairo_surface_flush(w.surface);
+    const size_t offset = static_cast<size_t>(y) * cairo_image_surface_get_stride(w.surface);
+    const unsigned char* row = cairo_image_surface_get_data(w.surface) + offset;
+    return (reinterpret_cast<const std::uint32_t*>(row)[x] >> 24) == 0;
+}
+
 HWND WindowFromPointHit(POINT screen, LRESULT& hit)
 {
     HWND found;
@@ -101,7 +117,8 @@ HWND WindowFromPointHit(POINT screen, LRESULT& hit)
         std::lock_guard<std::mutex> guard(State().mutex);
         for (HWND top : TopLevelWindowsLocked()) {
             Window* t = FindLocked(top);
-            if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen) || !InShape(*t, t->rcWindow, screen))
+            if (!t || !(t->style & WS_VISIBLE) || !Contains(t->rcWindow, screen) || !InShape(*t, t->rcWindow, screen)
+                || PassesMouseThrough(*t, screen))
                 continue;
             Window* cur = t;
             for (;;) {

@@ -86,6 +86,7 @@ struct Window {
     COLORREF colorKey { 0 };
     std::vector<std::uint32_t> layeredImage;  // ARGB, premultiplied, window size
     SIZE layeredSize;
+    bool perPixelAlpha { false };  // the content came with its own alpha (ULW_ALPHA, AC_SRC_ALPHA)
 
     ~Window();
 };

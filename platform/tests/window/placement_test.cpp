@@ -1,6 +1,10 @@
 // Tree and placement: z-order bands, deferred positioning, maximize and restore, re-parenting.
 #include "window_fixture.h"
 
+#include <vector>
+
+#include "platform/wingdi.h"
+
 namespace {
 
 using namespace wintest;
@@ -118,3 +122,45 @@ TEST_F(PlacementTest, TrackingOutsideTheWindowLeavesAtOnce)
 }
 
 }  // namespace
+
+TEST_F(PlacementTest, TheMousePassesThroughClickThroughLayeredWindowsAndTheirClearPixels)
+{
+    HWND below = MakeActivePopup(0, 0, 100, 100);
+    HWND clickThrough = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, HWND(), kClass, WS_EX_LAYERED | WS_EX_TRANSPARENT);
+    EXPECT_EQ(WindowFromPoint(POINT { 10, 10 }), below);
+    SetWindowLongW(clickThrough, GWL_EXSTYLE, WS_EX_TRANSPARENT);
+    EXPECT_EQ(WindowFromPoint(POINT { 10, 10 }), clickThrough) << "only a layered window is click-through";
+    ShowWindow(clickThrough, SW_HIDE);
+
+    // A 60 x 20 per-pixel image: clear on the left half, alpha 1 on the right half.
+    HWND shaped = Make(WS_POPUP | WS_VISIBLE, 20, 40, 60, 20, HWND(), kClass, WS_EX_LAYERED);
+    EXPECT_EQ(WindowFromPoint(POINT { 25, 45 }), shaped) << "a layered window without content is hit";
+    std::vector<std::uint32_t> pixels(60 * 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 30; x < 60; ++x) pixels[static_cast<size_t>(y) * 60 + x] = 0x01000000u;
+    const SIZE size { 60, 20 };
+    BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    ASSERT_TRUE(platform::UpdateLayeredWindowImage(shaped, nullptr, &size, pixels.data(), 0, &blend, ULW_ALPHA));
+    EXPECT_EQ(WindowFromPoint(POINT { 25, 45 }), below);
+    EXPECT_EQ(WindowFromPoint(POINT { 55, 45 }), shaped);
+
+    // A constant alpha keeps the whole window hit.
+    ASSERT_TRUE(SetLayeredWindowAttributes(shaped, 0, 128, LWA_ALPHA));
+    EXPECT_EQ(WindowFromPoint(POINT { 25, 45 }), shaped);
+}
+
+TEST_F(PlacementTest, PaintingNeverCoversWhatUpdateLayeredWindowShows)
+{
+    HWND layered = Make(WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, HWND(), kClass, WS_EX_LAYERED);
+    std::vector<std::uint32_t> pixels(16, 0x80000000u);
+    const SIZE size { 4, 4 };
+    BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    ASSERT_TRUE(platform::UpdateLayeredWindowImage(layered, nullptr, &size, pixels.data(), 0, &blend, ULW_ALPHA));
+    HDC dc = GetDC(layered);
+    RECT all { 0, 0, 4, 4 };
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    ReleaseDC(layered, dc);
+    DeleteObject(white);
+    EXPECT_EQ(hl::CaptureWindow(layered).at(1, 1) >> 24, 0x80u);
+}

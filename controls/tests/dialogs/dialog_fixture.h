@@ -1,0 +1,57 @@
+// Headless screen at 96 DPI, frameless dialog templates and window probes for the dialog tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "platform/afx/afxdlgs.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/windlg.h"
+
+namespace dlgtest {
+
+namespace hl = platform::headless;
+
+class Screen96 : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        hl::SetScreenDpi(96);
+        if (!platform::IsVirtualClock()) platform::UseVirtualClock(true, 1'000'000);
+    }
+};
+
+// A template of the given style with one edit box (id 100).
+inline const platform::DialogTemplate& Template(DWORD style)
+{
+    static std::map<DWORD, platform::DialogTemplate> made;
+    auto found = made.find(style);
+    if (found == made.end()) {
+        platform::DialogTemplate t(0, 60, 40, style);
+        t.Font(L"宋体", 9).Control(100, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 40, 12);
+        found = made.emplace(style, t).first;
+    }
+    return found->second;
+}
+
+inline RECT WindowRect(HWND hwnd)
+{
+    RECT r {};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+inline std::uint32_t ScreenPixel(int x, int y)
+{
+    const platform::PixelBuffer screen = hl::CaptureScreen();
+    return screen.at(x, y);
+}
+
+inline BYTE Alpha(const platform::PixelBuffer& image, int x, int y) { return static_cast<BYTE>(image.at(x, y) >> 24); }
+
+}  // namespace dlgtest
