@@ -24,12 +24,8 @@ void CDrager::DeferMove(HDWP& batch, const RECT& dialog) { dialogs::DeferInflate
 
 void CDrager::DoAlphaBlend()
 {
-    if (!GetSafeHwnd()) return;
-    RECT rect;
-    GetWindowRect(&rect);
-    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (!m_canvas) m_canvas = std::make_unique<dialogs::LayeredCanvas>();
-    std::uint32_t* pixels = m_canvas->Begin(w, h);
+    int w = 0, h = 0;
+    std::uint32_t* pixels = dialogs::BeginWindowCanvas(m_canvas, GetSafeHwnd(), w, h);
     if (!pixels) return;
     // Alpha 1 is invisible yet takes the mouse; the clear inside lets it through to the dialog.
     for (int y = 0; y < h; ++y) {

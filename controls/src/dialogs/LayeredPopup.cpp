@@ -83,6 +83,16 @@ void LayeredCanvas::Show(HWND hwnd) const
     ::ReleaseDC(HWND(), screen);
 }
 
+std::uint32_t* BeginWindowCanvas(std::unique_ptr<LayeredCanvas>& canvas, HWND hwnd, int& width, int& height)
+{
+    RECT rect;
+    if (!hwnd || !::GetWindowRect(hwnd, &rect)) return nullptr;
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+    if (!canvas) canvas = std::make_unique<LayeredCanvas>();
+    return canvas->Begin(width, height);
+}
+
 void DeferInflatedMove(HDWP& batch, HWND hwnd, const RECT& dialog, int margin)
 {
     batch = ::DeferWindowPos(batch, hwnd, HWND(), dialog.left - margin, dialog.top - margin,

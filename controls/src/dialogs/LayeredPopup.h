@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/afx/afxwin.h"
 
@@ -36,6 +37,10 @@ private:
     int m_width { 0 };
     int m_height { 0 };
 };
+
+// Pixels of the window's present size from `canvas` (made on first use), cleared; null without
+// a window or pixels.
+std::uint32_t* BeginWindowCanvas(std::unique_ptr<LayeredCanvas>& canvas, HWND hwnd, int& width, int& height);
 
 // The window's rectangle inflated by `margin`, as one deferred move without activation or
 // z-order change; the batch handle is updated.

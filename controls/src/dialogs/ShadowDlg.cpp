@@ -84,12 +84,8 @@ void CShadow::DeferMove(HDWP& batch, const RECT& dialog) { dialogs::DeferInflate
 
 void CShadow::DoAlphaBlend(LONG radius, DWORD color)
 {
-    if (!GetSafeHwnd()) return;
-    RECT rect;
-    GetWindowRect(&rect);
-    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (!m_canvas) m_canvas = std::make_unique<dialogs::LayeredCanvas>();
-    std::uint32_t* pixels = m_canvas->Begin(w, h);
+    int w = 0, h = 0;
+    std::uint32_t* pixels = dialogs::BeginWindowCanvas(m_canvas, GetSafeHwnd(), w, h);
     if (!pixels) return;
     RenderShadow(pixels, w, h, radius, color);
     m_canvas->Show(m_hWnd);

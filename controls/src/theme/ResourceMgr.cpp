@@ -42,7 +42,12 @@ ResourceMgr& ResourceMgr::GetInstance()
     return instance;
 }
 
-ResourceMgr::ResourceMgr() = default;
+ResourceMgr::ResourceMgr()
+{
+    // The drawing layer's objects are made first, so that they outlive the images that the
+    // cache deletes at exit.
+    ::DeleteObject(::CreateSolidBrush(0));
+}
 
 ResourceMgr::~ResourceMgr()
 {

@@ -1,6 +1,8 @@
 #include "controls/ToolTip.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 #include "common/ControlWindow.h"
 #include "platform/windlg.h"
@@ -10,21 +12,47 @@ namespace {
 
 constexpr const wchar_t* ToolTipClass = L"VKToolTip";
 constexpr DWORD ToolTipStyle = WS_POPUP | WS_VISIBLE | 0x48;
+constexpr UINT ShowExDelay = 500;
+constexpr std::size_t MeasureChars = 2047;
+
+// Copies at most `limit` characters and terminates.
+void CopyText(wchar_t* to, const wchar_t* from, std::size_t limit)
+{
+    std::size_t n = 0;
+    for (; n < limit && from[n]; ++n) to[n] = from[n];
+    to[n] = L'\0';
+}
+
+// Calls `line` for every CR-LF-terminated line of `text` (without its CR LF).
+template <class Fn>
+void ForEachLine(const wchar_t* text, Fn line)
+{
+    const wchar_t* start = text;
+    for (const wchar_t* p = text; *p; ++p) {
+        if (p[0] == L'\r' && p[1] == L'\n') {
+            line(start, static_cast<int>(p - start));
+            ++p;
+            start = p + 1;
+        }
+    }
+}
 
 }  // namespace
 
 CToolTip::CToolTip()
-    : m_text(static_cast<wchar_t*>(std::calloc(TextBufferBytes, 1)))
+    : m_pszText(static_cast<wchar_t*>(std::calloc(TextChars, sizeof(wchar_t))))
 {
     const int height = static_cast<int>(15.0 * GetDpiScaleX());
-    m_font.CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Tahoma");
+    m_hFont = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Tahoma");
     RegisterWindowClass();
 }
 
 CToolTip::~CToolTip()
 {
-    std::free(m_text);
+    if (m_nTimerID && GetSafeHwnd()) KillTimer(HideTimerId);
+    std::free(m_pszText);
+    if (m_hFont) ::DeleteObject(m_hFont);
 }
 
 BOOL CToolTip::RegisterWindowClass()
@@ -39,4 +67,191 @@ int CToolTip::Create(const RECT&, CWnd*, unsigned)
     // A null caption shows the system's default one.
     ::MessageBoxW(HWND(), L"CREATE VKWINDOW FAILE", nullptr, MB_OK);
     return 0;
+}
+
+SIZE CToolTip::GetTextExtent(const wchar_t* text)
+{
+    SIZE size {};
+    if (!text) return size;
+    const HWND hwnd = GetSafeHwnd();
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    return size;
+}
+
+SIZE CToolTip::Measure()
+{
+    SIZE total {};
+    if (!m_pszText) return total;
+    const HWND hwnd = GetSafeHwnd();
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
+    ForEachLine(m_pszText, [&](const wchar_t* line, int length) {
+        SIZE size {};
+        if (length == 0)
+            ::GetTextExtentPoint32W(dc, L" ", 1, &size);
+        else
+            ::GetTextExtentPoint32W(dc, line, length, &size);
+        total.cx = std::max(total.cx, size.cx);
+        total.cy += size.cy;
+        m_nLineHeight = size.cy;
+    });
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    total.cx += 5;
+    total.cy += 2;
+    return total;
+}
+
+SIZE CToolTip::CalcSize(const wchar_t* text)
+{
+    if (!m_pszText) return SIZE {};
+    CopyText(m_pszText, text ? text : L"", MeasureChars);
+    const SIZE size = Measure();
+    m_pszText[0] = L'\0';
+    return size;
+}
+
+void CToolTip::Place(POINT at, SIZE size)
+{
+    const HWND hwnd = GetSafeHwnd();
+    if (!hwnd) return;
+    ::SetWindowPos(hwnd, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // Pop-ups appear in no task list here, so there is nothing to take them out of.
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    m_bShow = TRUE;
+}
+
+void CToolTip::StopHideTimer()
+{
+    if (m_nTimerID && GetSafeHwnd()) KillTimer(HideTimerId);
+    m_nTimerID = 0;
+}
+
+void CToolTip::RestartHideTimer(UINT ms)
+{
+    StopHideTimer();
+    if (ms != 0 && GetSafeHwnd()) m_nTimerID = SetTimer(HideTimerId, ms);
+}
+
+bool CToolTip::TakeText(const wchar_t* text, const POINT* pt, SIZE& size)
+{
+    if (!text || !*text) {
+        Hide();
+        return false;
+    }
+    if (!m_pszText || !pt || std::wcscmp(text, m_pszText) == 0) return false;
+    CopyText(m_pszText, text, TextChars - 1);
+    size = Measure();
+    return true;
+}
+
+void CToolTip::Show(const wchar_t* text, POINT* pt, int rightLimit)
+{
+    SIZE size {};
+    if (!TakeText(text, pt, size)) return;
+    if (rightLimit > 0 && pt->x + size.cx > rightLimit) pt->x = rightLimit - size.cx;
+    Place(*pt, size);
+    RestartHideTimer(m_nHideTimer);
+}
+
+void CToolTip::Show(POINT*, int) {}
+
+void CToolTip::ShowEx(const wchar_t* text, POINT* pt, UINT mode)
+{
+    SIZE size {};
+    if (!TakeText(text, pt, size)) return;
+    if (mode == 2) pt->x -= size.cx + 2;
+    Place(POINT { pt->x, pt->y + 20 }, size);
+    RestartHideTimer(ShowExDelay);
+}
+
+void CToolTip::Hide()
+{
+    if (!m_bShow) return;
+    if (m_pszText) m_pszText[0] = L'\0';
+    m_bShow = FALSE;
+    if (GetSafeHwnd() && IsWindowVisible()) ShowWindow(SW_HIDE);
+}
+
+BOOL CToolTip::DestroyWindow()
+{
+    StopHideTimer();
+    return CWnd::DestroyWindow();
+}
+
+void CToolTip::OnPaint()
+{
+    const HWND hwnd = GetSafeHwnd();
+    PAINTSTRUCT ps;
+    const HDC target = ::BeginPaint(hwnd, &ps);
+    RECT client {};
+    ::GetClientRect(hwnd, &client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    if (width > 0 && height > 0) {
+        // The platform's memory bitmaps are all 32-bit; the picture is the same.
+        const HDC mem = ::CreateCompatibleDC(target);
+        const HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
+        const HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
+
+        const HBRUSH back = ::CreateSolidBrush(RGB(255, 255, 231));
+        ::FillRect(mem, &client, back);
+        const HBRUSH frame = ::CreateSolidBrush(RGB(0, 0, 0));
+        ::FrameRect(mem, &client, frame);
+        const HGDIOBJ oldFont = ::SelectObject(mem, m_hFont);
+        ::SetBkMode(mem, TRANSPARENT);
+        int y = 1;
+        if (m_pszText) {
+            ForEachLine(m_pszText, [&](const wchar_t* line, int length) {
+                ::TextOutW(mem, 3, y, line, length);
+                y += m_nLineHeight;
+            });
+        }
+        ::BitBlt(target, 0, 0, width, height, mem, 0, 0, SRCCOPY);
+
+        ::SelectObject(mem, oldFont);
+        ::SelectObject(mem, oldBitmap);
+        ::DeleteObject(back);
+        ::DeleteObject(frame);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(mem);
+    }
+    ::EndPaint(hwnd, &ps);
+}
+
+LRESULT CToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        // The tip never keeps the focus: it goes back where it came from.
+        ::SetFocus(HWND(wParam));
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEMOVE:
+        Hide();
+        break;
+    case WM_SIZE: {
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        ::GetClientRect(GetSafeHwnd(), &m_rcClient);
+        return result;
+    }
+    case WM_TIMER:
+        if (wParam == HideTimerId) {
+            StopHideTimer();
+            Hide();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }

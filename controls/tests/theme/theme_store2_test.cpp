@@ -5,6 +5,7 @@
 
 #include "FakeTheme.h"
 #include "controls/VKTCtrlConfig2.h"
+#include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 
 namespace {

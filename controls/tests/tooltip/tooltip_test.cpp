@@ -22,13 +22,13 @@ const auto* const g_screen = testing::AddGlobalTestEnvironment(new HighDpiScreen
 
 class ProbeTip : public CToolTip {
 public:
-    using CToolTip::m_delay;
-    using CToolTip::m_font;
-    using CToolTip::m_state1;
-    using CToolTip::m_state2;
-    using CToolTip::m_state3;
-    using CToolTip::m_state4;
-    using CToolTip::m_text;
+    using CToolTip::m_bShow;
+    using CToolTip::m_hFont;
+    using CToolTip::m_nHideTimer;
+    using CToolTip::m_nLineHeight;
+    using CToolTip::m_nMode;
+    using CToolTip::m_nTimerID;
+    using CToolTip::m_pszText;
 };
 
 std::wstring ClassOf(HWND hwnd)
@@ -44,7 +44,7 @@ TEST(ToolTip, StartsWithTahomaScaledToTheScreenAndItsDefaults)
 {
     ProbeTip tip;
     LOGFONTW font;
-    ASSERT_NE(tip.m_font.GetLogFont(&font), 0);
+    ASSERT_NE(GetObjectW(tip.m_hFont, sizeof font, &font), 0);
     EXPECT_EQ(font.lfHeight, 22);  // 15 x 1.5, truncated
     EXPECT_EQ(font.lfWidth, 0);
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
@@ -53,10 +53,11 @@ TEST(ToolTip, StartsWithTahomaScaledToTheScreenAndItsDefaults)
     EXPECT_EQ(font.lfPitchAndFamily, FF_SWISS);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");
 
-    ASSERT_NE(tip.m_text, nullptr);
-    EXPECT_EQ(tip.m_text[0], L'\0');
-    EXPECT_EQ(tip.m_state1 + tip.m_state2 + tip.m_state3 + tip.m_state4, 0);
-    EXPECT_EQ(tip.m_delay, 500u);
+    ASSERT_NE(tip.m_pszText, nullptr);
+    EXPECT_EQ(tip.m_pszText[0], L'\0');
+    EXPECT_EQ(tip.m_nMode + tip.m_nLineHeight + tip.m_bShow, 0);
+    EXPECT_EQ(tip.m_nTimerID, 0u);
+    EXPECT_EQ(tip.m_nHideTimer, 500u);
     EXPECT_EQ(tip.GetSafeHwnd(), HWND());
 }
 

@@ -33,6 +33,8 @@ constexpr COLORREF PALETTEINDEX(WORD index) { return 0x01000000u | index; }
 constexpr COLORREF PALETTERGB(BYTE r, BYTE g, BYTE b) { return 0x02000000u | RGB(r, g, b); }
 
 HPALETTE CreatePalette(const LOGPALETTE* palette);
+// 256 entries: the twenty static colours, a 6 x 6 x 6 colour cube and grey steps.
+HPALETTE CreateHalftonePalette(HDC hdc);
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);

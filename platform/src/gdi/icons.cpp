@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi_internal.h"
+#include "platform/afx/afxres.h"
 #include "icons.h"
 #include "platform/codec.h"
 #include "platform/image.h"
@@ -212,9 +213,45 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name)
     return nullptr;
 }
 
+namespace {
+
+// A bitmap of the picture, scaled to cx, cy when they are given.
+platform::AnyImageHandle BitmapFromPicture(const platform::PixelBuffer& image, int cx, int cy, UINT flags)
+{
+    int w = cx > 0 ? cx : image.width, h = cy > 0 ? cy : image.height;
+    ObjectPtr object = NewBitmap(image.width, image.height);
+    BitmapData* bm = object->bitmap();
+    // Bitmaps keep the file's alpha byte as it stands, as Windows loads 32-bit bitmaps.
+    std::memcpy(bm->storage.data(), image.pixels.data(), image.pixels.size() * 4);
+    cairo_surface_mark_dirty(bm->surface);
+    bm->dibSection = (flags & LR_CREATEDIBSECTION) != 0;
+    if (w != image.width || h != image.height) {
+        ObjectPtr scaled = NewBitmap(w, h);
+        cairo_t* cr = cairo_create(scaled->bitmap()->surface);
+        cairo_scale(cr, double(w) / image.width, double(h) / image.height);
+        cairo_set_source_surface(cr, bm->surface, 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        scaled->bitmap()->dibSection = bm->dibSection;
+        object = scaled;
+    }
+    return platform::AnyImageHandle(AddObject(object));
+}
+
+}  // namespace
+
 platform::AnyImageHandle LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags)
 {
     if (!name) return nullptr;
+    // Bitmaps that a module registered in code, by number or by name.
+    if (type == IMAGE_BITMAP && instance && !(flags & LR_LOADFROMFILE)) {
+        const AFX_MODULE_STATE* state = platform::afx::ModuleStateOf(instance);
+        const auto* picture = state ? state->m_resources.Find<platform::PixelBuffer>(AfxResourceKind::Bitmap, name) : nullptr;
+        if (picture && !picture->empty()) return BitmapFromPicture(*picture, cx, cy, flags);
+        ::SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+        return nullptr;
+    }
     if (IS_INTRESOURCE(name)) {
         if (type == IMAGE_ICON && !instance) return platform::AnyImageHandle(LoadIconW(nullptr, name).value);
         ::SetLastError(1812);
@@ -229,26 +266,7 @@ platform::AnyImageHandle LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type,
         ::SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    if (type == IMAGE_BITMAP) {
-        int w = cx > 0 ? cx : image.width, h = cy > 0 ? cy : image.height;
-        ObjectPtr object = NewBitmap(image.width, image.height);
-        BitmapData* bm = object->bitmap();
-        // Bitmaps keep the file's alpha byte as it stands, as Windows loads 32-bit bitmaps.
-        std::memcpy(bm->storage.data(), image.pixels.data(), image.pixels.size() * 4);
-        cairo_surface_mark_dirty(bm->surface);
-        bm->dibSection = (flags & LR_CREATEDIBSECTION) != 0;
-        if (w != image.width || h != image.height) {
-            ObjectPtr scaled = NewBitmap(w, h);
-            cairo_t* cr = cairo_create(scaled->bitmap()->surface);
-            cairo_scale(cr, double(w) / image.width, double(h) / image.height);
-            cairo_set_source_surface(cr, bm->surface, 0, 0);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            object = scaled;
-        }
-        return platform::AnyImageHandle(AddObject(object));
-    }
+    if (type == IMAGE_BITMAP) return BitmapFromPicture(image, cx, cy, flags);
     if (type != IMAGE_ICON && type != IMAGE_CURSOR) return nullptr;
     cairo_surface_t* s = SurfaceFromPixels(image);
     int w = cx > 0 ? cx : ((flags & LR_DEFAULTSIZE) ? 32 : image.width);

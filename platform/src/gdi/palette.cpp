@@ -65,6 +65,23 @@ HPALETTE CreatePalette(const LOGPALETTE* palette)
     return HPALETTE(AddObject(object));
 }
 
+HPALETTE CreateHalftonePalette(HDC)
+{
+    auto object = std::make_shared<GdiObject>();
+    object->type = OBJ_PAL;
+    PaletteData data;
+    data.entries.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b) data.entries.push_back(RGB(r * 51, g * 51, b * 51));
+    for (int grey = 1; data.entries.size() < 256; ++grey) {
+        const BYTE level = static_cast<BYTE>(grey * 12);
+        data.entries.push_back(RGB(level, level, level));
+    }
+    object->data = std::move(data);
+    return HPALETTE(AddObject(object));
+}
+
 // Every DC answers with the default palette as the one it had: there is nothing to restore.
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
 {

@@ -10,8 +10,10 @@
 #include "platform/codec.h"
 
 #include "platform/window_surface.h"
+#include "platform/winuser_controls.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
+#include "platform/winmenu.h"
 
 namespace platform::user {
 namespace {
@@ -151,6 +153,10 @@ void PaintFrame(HWND hwnd)
     }
     cairo_destroy(c);
     cairo_surface_flush(root->surface);
+    cairo_rectangle_int_t frame { wr.left - rootRect.left, wr.top - rootRect.top, width, height };
+    cairo_region_t* damage = cairo_region_create_rectangle(&frame);
+    ReportDamageLocked(*root, damage);
+    cairo_region_destroy(damage);
 }
 
 void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
@@ -483,6 +489,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The context-menu key asks for the menu at the focus (no point: lParam -1).
         if (wParam == static_cast<WPARAM>(VK_APPS)) SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
         return 0;
+    case WM_IME_CHAR:  // a window that does not take committed text gets it as typed characters
+        SendMessageW(hwnd, WM_CHAR, wParam, lParam);
+        return 0;
     case WM_SYSCHAR:
         if (wParam == L' ' && (lParam & (1L << 29))) SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, L' ');
         return 0;
@@ -500,6 +509,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HICON));
     case WM_CANCELMODE:
+        // Cancelling a mode also ends a menu being tracked.
+        EndMenu();
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
@@ -529,6 +540,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->colorKey = key;
     w->layeredImage.clear();
     w->perPixelAlpha = false;
+    NoteTopLevelsChangedLocked();
     return TRUE;
 }
 
@@ -600,6 +612,13 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         cairo_surface_mark_dirty(w->surface);
         w->layeredSize = SIZE { width, height };
         w->perPixelAlpha = perPixel && (flags & ULW_ALPHA);
+    }
+    NoteTopLevelsChangedLocked();
+    if (const Backend* b = ActiveBackend(); b && IsDesktop(w->parent)) {
+        cairo_rectangle_int_t all { 0, 0, width, height };
+        cairo_region_t* whole = cairo_region_create_rectangle(&all);
+        b->damaged(hwnd, whole);
+        cairo_region_destroy(whole);
     }
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gdi_fixture.h"
+#include "platform/afx/afxres.h"
 #include "platform/atlimage.h"
 #include "platform/gdiplus.h"
 #include "platform/image.h"
@@ -335,6 +336,38 @@ TEST(Icons, LoadImageFromFileKeepsTransparency)
     EXPECT_EQ(bm.bmWidth, 8);
     DeleteObject(bitmap);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Icons, LoadImageFindsBitmapsTheModuleRegistered)
+{
+    platform::PixelBuffer picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.pixels.assign(6, 0xFF00C000u);
+    picture.pixels[5] = 0xFF0000FFu;
+    AfxGetStaticResources().Add(AfxResourceKind::Bitmap, L"GREENISH", picture);
+    AfxGetStaticResources().AddBitmap(4711, picture);
+    const HINSTANCE module = AfxGetInstanceHandle();
+
+    for (LPCWSTR name : { static_cast<LPCWSTR>(L"GREENISH"), MAKEINTRESOURCEW(4711) }) {
+        HBITMAP bitmap = LoadImageW(module, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        ASSERT_TRUE(bitmap);
+        DIBSECTION dib {};
+        EXPECT_EQ(GetObjectW(bitmap, sizeof(dib), &dib), static_cast<int>(sizeof(dib))) << "a DIB section";
+        EXPECT_EQ(dib.dsBm.bmWidth, 3);
+        EXPECT_EQ(dib.dsBm.bmHeight, 2);
+        MemoryDc m(3, 2);
+        HDC source = CreateCompatibleDC(m.dc);
+        HGDIOBJ old = SelectObject(source, bitmap);
+        BitBlt(m.dc, 0, 0, 3, 2, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+        EXPECT_EQ(m.At(0, 0), RGB(0, 192, 0));
+        EXPECT_EQ(m.At(2, 1), RGB(0, 0, 255));
+        DeleteObject(bitmap);
+    }
+    EXPECT_FALSE(LoadImageW(module, L"NOSUCHPICTURE", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    EXPECT_FALSE(LoadImageW(HINSTANCE(), L"GREENISH", IMAGE_BITMAP, 0, 0, 0)) << "no module, no resources";
 }
 
 }  // namespace

@@ -239,6 +239,13 @@ TEST(Palette, PaletteIndexReadsTheDefaultPaletteAndPalettesChangeNothing)
     EXPECT_TRUE(DeleteObject(palette));
     EXPECT_FALSE(CreatePalette(nullptr));
     EXPECT_FALSE(SelectPalette(m.dc, HPALETTE(), FALSE));
+
+    HPALETTE halftone = CreateHalftonePalette(m.dc);
+    ASSERT_TRUE(halftone);
+    EXPECT_EQ(GetPaletteEntries(halftone, 0, 0, nullptr), 256u);
+    EXPECT_EQ(GetNearestPaletteIndex(halftone, RGB(255, 0, 0)), 13u);
+    EXPECT_TRUE(SelectPalette(m.dc, halftone, FALSE));
+    EXPECT_TRUE(DeleteObject(halftone));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/winmenu.h"
+#include "menu_loop_steps.h"
 
 namespace hl = platform::headless;
 
@@ -267,23 +268,7 @@ std::vector<RECT> MenuWindows()
     return out;
 }
 
-// Runs each step from inside the loop, one timer apart, so that each sees what the one before did.
-void InLoopSteps(std::vector<std::function<void()>> steps)
-{
-    static std::vector<std::function<void()>> pending;
-    pending = std::move(steps);
-    static TIMERPROC next = [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(HWND(), id);
-        if (pending.empty()) return;
-        auto step = pending.front();
-        pending.erase(pending.begin());
-        if (!pending.empty()) SetTimer(HWND(), 0, 10, next);
-        step();
-        hl::AdvanceClock(20);
-    };
-    SetTimer(HWND(), 0, 10, next);
-    hl::AdvanceClock(20);
-}
+using menutest::InLoopSteps;
 
 class CascadeTest : public MenuTest {
 protected:
@@ -439,6 +424,19 @@ TEST_F(CascadeTest, EndMenuDismissesTheTrackedMenu)
     InLoop([] { EXPECT_TRUE(EndMenu()); });
     EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 0);
     EXPECT_FALSE(EndMenu());
+}
+
+TEST_F(CascadeTest, CancelModeEndsTheTrackedMenu)
+{
+    static HWND owner;
+    owner = m_owner;
+    InLoop([] { PostMessageW(owner, WM_CANCELMODE, 0, 0); });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 0);
+    EXPECT_FALSE(EndMenu());
+    // Without a tracked menu it only lets the capture go.
+    SetCapture(m_owner);
+    SendMessageW(m_owner, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCapture(), HWND());
 }
 
 TEST_F(CascadeTest, ContextMenuKeysAndRightClicksAskForTheContextMenu)
