@@ -1,0 +1,5 @@
+#include "controls/CustomListBox.h"
+
+#include "common/ControlWindow.h"
+
+BOOL CCustomListBox::RegisterWindowClass() { return zrctrls::RegisterControlClass(L"MFCCustomListBox"); }

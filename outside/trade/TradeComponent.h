@@ -1,0 +1,25 @@
+// The stand-in's component "VKTrade": Start registers the trade engine, the trade
+// configuration (read from "TradeStandIn.json" beside the library), the demonstration function
+// service and the instruction "VKTIShowLogin"; Stop takes them down again. Container's thread.
+#pragma once
+
+#include "TradeStandIn.h"
+#include "sdk/component/Component.h"
+
+namespace Veko::TradeStandIn {
+
+class TradeComponent : public Kernel::Component {
+public:
+    explicit TradeComponent(Utility::Handle<Interface::ContainerI> container);
+
+    bool Start() override;
+    bool Stop() override;
+
+private:
+    Utility::Handle<TradeEngine> m_engine;
+    Utility::Handle<TradeConfig> m_config;
+    Utility::Handle<DemoFunction> m_function;
+    Utility::Handle<ShowLoginProvider> m_provider;
+};
+
+}  // namespace Veko::TradeStandIn

@@ -1,0 +1,155 @@
+// The trade add-ins' stand-in, for tests and demonstrations of a build without the trade
+// add-ins: the trade engine, the trade configuration, one demonstration function service
+// ("Veko.Platform.Service.VKTDemoFunc") and the instruction "VKTIShowLogin".
+//
+// The engine keeps its properties, its active account, its integer settings and its query clock
+// in memory; tests set them through the setters below. The configuration is a JSON document of
+// sections. The function service makes a small window per call and records every call.
+// Any thread may call; one lock per object guards its state.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sdk/component/InstructProviderI.h"
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTEngineI.h"
+#include "sdk/component/VKTI.h"
+
+namespace Veko::TradeStandIn {
+
+inline constexpr const wchar_t* EngineName = L"Veko.Platform.Service.VKTEngine";
+inline constexpr const wchar_t* ConfigName = L"Veko.Platform.Service.VKTConfig";
+inline constexpr const wchar_t* DemoFunctionName = L"Veko.Platform.Service.VKTDemoFunc";
+inline constexpr const wchar_t* ShowLoginInstruct = L"VKTIShowLogin";
+
+class TradeEngine : public Kernel::ServiceInterface, public Interface::VKTEngineI {
+public:
+    TradeEngine();
+
+    void NotifyExitTrade(const Json::Value& value) override;
+    int GetProperty(const std::wstring& name, int* value) override;
+    void SetProperty(const std::wstring& name, int value) override;
+    void ResetProperty(const std::wstring& name, double value = 0) override;
+    bool IsTradeLocked() override;
+    Json::Value GetActiveAccount(Json::Value* out) override;
+    int GetAccountType(const Json::Value& account) override;
+    int GetSetting(const std::wstring& section, const std::wstring& key, int defaultValue, int valueType,
+                   int context) override;
+    std::int64_t GetLastQueryTime() override;
+    void UpdateLastQueryTime() override;
+    void SetWindowPos(const std::wstring& name, const std::wstring& position) override;
+    std::wstring GetWindowPos(const std::wstring& name, const std::wstring& defaultPosition) override;
+    void NotifyUserActivity() override;
+    void AddMessage(int kind, const Json::Value& account, const std::wstring& text, const std::wstring& title,
+                    const std::wstring& source) override;
+    bool CallAccountFunction(Json::Value& out, const Json::Value& account, const Json::Value& argument,
+                             const std::wstring& name) override;
+    bool ReportReorderFailure(const Json::Value& account, const Json::Value& reorder, const Json::Value& notice,
+                              std::uint32_t window) override;
+    bool BuildComboOrder(Json::Value& out, const Json::Value& account, const Json::Value& legs,
+                         const Json::Value& options) override;
+    bool BuildSmartOrder(Json::Value& out, const Json::Value& account, const Json::Value& order, int kind) override;
+    bool GetOrderConfirmInfo(Json::Value& out, const Json::Value& account, const Json::Value& order,
+                             int kind) override;
+    bool BuildStopPositionAction(Json::Value& out, const Json::Value& account, const Json::Value& closingOrder,
+                                 const Json::Value& stop) override;
+    bool QueryRate(Json::Value& out, const Json::Value& account, const std::wstring& kind,
+                   const Json::Value& parameters) override;
+    bool QueryOrders(Json::Value& out, const Json::Value& account, const Json::Value& filter,
+                     const Json::Value& options) override;
+    bool GetContractPositions(Json::Value& out, const Json::Value& account, const Json::Value& filter) override;
+    bool ExpandOrder(Json::Value& out, const Json::Value& account, const Json::Value& order,
+                     const Json::Value& extra) override;
+    bool Request(Json::Value& out, const Json::Value& account, int function, const Json::Value& parameters,
+                 const Json::Value& extra) override;
+    bool IsTradeConnected(const Json::Value& account, std::uint32_t window) override;
+
+    using VKTEngineI::GetActiveAccount;
+    using VKTEngineI::GetProperty;
+
+    // The stand-in's own controls.
+    void SetActiveAccount(const Json::Value& account);
+    void SetSetting(const std::wstring& section, const std::wstring& key, int value);
+    // The clock UpdateLastQueryTime reads; the system's calendar time when not set.
+    void SetQueryClock(std::int64_t (*clock)());
+    int UserActivityCount();
+    std::vector<Json::Value> Messages();
+
+private:
+    std::mutex m_lock;
+    std::map<std::wstring, int> m_properties;
+    std::map<std::wstring, std::wstring> m_positions;
+    std::map<std::pair<std::wstring, std::wstring>, int> m_settings;
+    Json::Value m_account;
+    std::int64_t m_lastQuery { 0 };
+    std::int64_t (*m_clock)() { nullptr };
+    int m_userActivity { 0 };
+    std::vector<Json::Value> m_messages;
+};
+
+class TradeConfig : public Kernel::ServiceInterface, public Interface::VKTConfigI {
+public:
+    // `document`: an object of sections, each an object of keys.
+    explicit TradeConfig(Json::Value document);
+    // The document of a JSON file; empty when it cannot be read.
+    static Json::Value ReadDocument(const std::wstring& path);
+
+    bool GetConfigValue(const std::wstring& section, const std::wstring& key, Json::Value& value) override;
+    bool IsMsgBoxAtTradeButton() override;
+    bool GetSection(const std::wstring& name, Json::Value& value) override;
+    bool IsPwdErrorLimitOn(const Json::Value& unused = Json::Value()) override;
+    int GetPwdErrorLimit(const Json::Value& unused = Json::Value()) override;
+    bool IsLockOnMinimize(const Json::Value& unused = Json::Value()) override;
+    bool IsMoneyBarHidden(const Json::Value& unused = Json::Value()) override;
+
+private:
+    Json::Value Member(const wchar_t* section, const wchar_t* key);
+
+    std::mutex m_lock;
+    Json::Value m_document;
+};
+
+class DemoFunction : public Kernel::ServiceInterface, public Interface::VKTI {
+public:
+    struct Call {
+        std::uint32_t window;
+        std::int32_t command;
+        Json::Value parameters;
+        int answer;
+    };
+
+    DemoFunction();
+    ~DemoFunction() override;
+
+    // A new child window of the record's window (a pop-up without one) whose handle is the
+    // answer; with command 1003 the recorded window is destroyed and the answer is 0.
+    int InvokeFunction(Interface::VKTFunctionRecord* record, const Json::Value& parameters, Json::Value& result,
+                       Json::Value& extra) override;
+    std::vector<Call> Calls();
+
+private:
+    std::mutex m_lock;
+    std::vector<Call> m_calls;
+    std::vector<std::uint32_t> m_windows;
+};
+
+// "VKTIShowLogin": counts its runs; the trade login itself is not part of the stand-in.
+class ShowLoginProvider : public Interface::InstructProviderI {
+public:
+    std::shared_ptr<Interface::InstructRecords> GetInstructs(const Interface::InstructParams& options) override;
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
+    Json::Value Execute(const std::wstring& name, const Interface::InstructParams& params,
+                        const Interface::InstructParams& extra) override;
+    int Runs() const { return m_runs; }
+
+private:
+    std::atomic<int> m_runs { 0 };
+};
+
+}  // namespace Veko::TradeStandIn

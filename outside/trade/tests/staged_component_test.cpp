@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kernel/Container.h"
+#include "platform/paths.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTEngineI.h"
+#include "sdk/component/VKTI.h"
+
+namespace {
+
+using Veko::Utility::Handle;
+
+class StagedTrade : public ::testing::Test {
+protected:
+    StagedTrade()
+    {
+        m_home = std::filesystem::temp_directory_path() / ("vktrade_home_" + std::to_string(::getpid()));
+        ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
+        ::setenv("VEKO_HEADLESS", "1", 1);
+        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+    }
+    ~StagedTrade() override
+    {
+        if (container) container->Stop();
+        container = {};
+        platform::SetProgramFolderForTesting(L"");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_home, ignored);
+    }
+
+    template <class I>
+    Handle<I> Service(const std::wstring& key)
+    {
+        return Handle<I>::DynamicCast(container->GetService(key));
+    }
+
+    Handle<Veko::Kernel::Container> container;
+
+private:
+    std::filesystem::path m_home;
+};
+
+TEST_F(StagedTrade, TheStagedComponentOffersEngineConfigurationFunctionAndLogin)
+{
+    Json::Value configuration(Json::objectValue);
+    configuration[L"ComponentListFile"] = L"TradeTestPlatformList.xml";
+    container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
+    container->Start();
+    ASSERT_TRUE(container->LoadComponent(L"VKTrade"));
+
+    const auto engine = Service<Veko::Interface::VKTEngineI>(L"Veko.Platform.Service.VKTEngine.1");
+    ASSERT_TRUE(engine);
+    engine->SetProperty(L"Lock", 1);
+    int lock = 0;
+    engine->GetProperty(L"Lock", &lock);
+    EXPECT_EQ(lock, 1);
+    EXPECT_TRUE(engine->GetActiveAccount().isNull());
+
+    const auto config = Service<Veko::Interface::VKTConfigI>(L"Veko.Platform.Service.VKTConfig.1");
+    ASSERT_TRUE(config);
+    Json::Value section;
+    ASSERT_TRUE(config->GetSection(L"公共参数交易下单设置", section)) << "the staged configuration file";
+    EXPECT_EQ(section[L"版面设置"].asInt(), 1);
+
+    EXPECT_TRUE(Service<Veko::Interface::VKTI>(L"Veko.Platform.Service.VKTDemoFunc.1"));
+    const auto instructions = Service<Veko::Interface::InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
+    ASSERT_TRUE(instructions);
+    instructions->ReloadInstructs({});
+    EXPECT_TRUE(instructions->HasInstruct(L"VKTIShowLogin"));
+
+    container->Stop();
+    EXPECT_FALSE(Service<Veko::Interface::VKTEngineI>(L"Veko.Platform.Service.VKTEngine"));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "TradeStandIn.h"
+#include "platform/winuser.h"
+#include "sdk/core/Handle.h"
+
+using namespace Veko;
+using TradeStandIn::DemoFunction;
+using TradeStandIn::TradeConfig;
+using TradeStandIn::TradeEngine;
+using Utility::Handle;
+
+namespace {
+
+Handle<Interface::VKTEngineI> MakeEngine() { return Handle<Interface::VKTEngineI>(new TradeEngine()); }
+
+}  // namespace
+
+TEST(TradeEngineProperties, SetNamesReadBackAndUnknownNamesLeaveTheCallersValue)
+{
+    const auto engine = MakeEngine();
+    engine->SetProperty(L"Lock", 1);
+    int lock = 0;
+    EXPECT_EQ(engine->GetProperty(L"Lock", &lock), 1);
+    EXPECT_EQ(lock, 1);
+    EXPECT_TRUE(engine->IsTradeLocked());
+
+    int unknown = 0;
+    engine->GetProperty(L"NoSuchName", &unknown);
+    EXPECT_EQ(unknown, 0);
+    int preset = -7;
+    EXPECT_EQ(engine->GetProperty(L"NoSuchName", &preset), -7);
+    EXPECT_EQ(preset, -7);
+    EXPECT_EQ(engine->GetProperty(L"NoSuchName", nullptr), 0);
+
+    engine->SetProperty(L"Lock", 0);
+    EXPECT_FALSE(engine->IsTradeLocked());
+}
+
+TEST(TradeEngineProperties, ResetReadsZeroOrTheValueGiven)
+{
+    const auto engine = MakeEngine();
+    engine->SetProperty(L"UnLockFailTimes", 4);
+    engine->ResetProperty(L"UnLockFailTimes");
+    EXPECT_EQ(engine->GetProperty(L"UnLockFailTimes"), 0);
+    engine->SetProperty(L"UnLockFailTimes", 4);
+    engine->ResetProperty(L"UnLockFailTimes", 0);
+    EXPECT_EQ(engine->GetProperty(L"UnLockFailTimes"), 0);
+    engine->ResetProperty(L"UnLockFailTimes", 3.0);
+    EXPECT_EQ(engine->GetProperty(L"UnLockFailTimes"), 3);
+}
+
+// Each caller's form: a pointer to a preset int, a plain read, an out record, the returned value.
+TEST(TradeEngineAccount, NullUntilSetInEveryCallForm)
+{
+    Handle<TradeEngine> stand(new TradeEngine());
+    Interface::VKTEngineI& engine = *stand;
+    EXPECT_TRUE(engine.GetActiveAccount().isNull());
+    Json::Value out(Json::objectValue);
+    EXPECT_TRUE(engine.GetActiveAccount(out).isNull());
+    EXPECT_TRUE(out.isNull());
+
+    Json::Value account(Json::objectValue);
+    account[L"EAccountID"][L"ID"] = L"demo";
+    stand->SetActiveAccount(account);
+    EXPECT_EQ(engine.GetActiveAccount(), account);
+    Json::Value filled;
+    engine.GetActiveAccount(filled);
+    EXPECT_EQ(filled, account);
+    int hwnd = engine.GetProperty(L"HwndMainTrade");
+    EXPECT_EQ(hwnd, 0);
+}
+
+TEST(TradeEngineSettings, SettingsClockAndPositions)
+{
+    Handle<TradeEngine> engine(new TradeEngine());
+    EXPECT_EQ(engine->GetSetting(L"Control", L"LimitFrequencyTime", 0, 3, 0), 0);
+    engine->SetSetting(L"Control", L"LimitFrequencyTime", 5);
+    EXPECT_EQ(engine->GetSetting(L"Control", L"LimitFrequencyTime", 0, 3, 0), 5);
+
+    EXPECT_EQ(engine->GetLastQueryTime(), 0);
+    engine->SetQueryClock([]() -> std::int64_t { return 1'700'000'000; });
+    engine->UpdateLastQueryTime();
+    EXPECT_EQ(engine->GetLastQueryTime(), 1'700'000'000);
+
+    EXPECT_EQ(engine->GetWindowPos(L"TradeMainPos", L"0, 600, 400, 1200"), L"0, 600, 400, 1200");
+    engine->SetWindowPos(L"TradeMainPos", L"1,2,3,4");
+    EXPECT_EQ(engine->GetWindowPos(L"TradeMainPos", L""), L"1,2,3,4");
+
+    engine->NotifyUserActivity();
+    engine->AddMessage(16, Json::Value(), L"text", L"", L"云消息");
+    EXPECT_EQ(engine->UserActivityCount(), 1);
+    ASSERT_EQ(engine->Messages().size(), 1u);
+    EXPECT_EQ(engine->Messages()[0][L"Source"].asString(), L"云消息");
+
+    Json::Value out;
+    EXPECT_FALSE(engine->Request(out, Json::Value(), 6022, Json::Value(), Json::Value()));
+    EXPECT_FALSE(engine->IsTradeConnected(Json::Value(), 0));
+}
+
+TEST(TradeConfigDocument, FixtureSectionsAndMissingFile)
+{
+    Handle<Interface::VKTConfigI> config(new TradeConfig(TradeConfig::ReadDocument(TRADE_FIXTURE)));
+    Json::Value keys;
+    ASSERT_TRUE(config->GetConfigValue(L"公共参数交易快捷键设置", L"快捷键详细配置", keys));
+    ASSERT_TRUE(keys.isArray());
+    EXPECT_EQ(keys[0u].asString(), L"买入=F1");
+    Json::Value section;
+    ASSERT_TRUE(config->GetSection(L"公共参数交易下单设置", section));
+    EXPECT_EQ(section[L"版面设置"].asInt(), 1);
+    EXPECT_TRUE(config->IsPwdErrorLimitOn());
+    EXPECT_EQ(config->GetPwdErrorLimit(), 5);
+    EXPECT_FALSE(config->IsMsgBoxAtTradeButton());
+
+    Json::Value untouched(7);
+    EXPECT_FALSE(config->GetConfigValue(L"公共参数交易快捷键设置", L"无此项", untouched));
+    EXPECT_EQ(untouched.asInt(), 7);
+
+    Handle<Interface::VKTConfigI> empty(new TradeConfig(TradeConfig::ReadDocument(L"/nonexistent/TradeStandIn.json")));
+    EXPECT_FALSE(empty->GetSection(L"公共参数交易下单设置", section));
+    EXPECT_EQ(empty->GetPwdErrorLimit(), 0);
+}
+
+TEST(TradeFunctionService, InvokeMakesAWindowAndTheCloseDestroysIt)
+{
+    Handle<DemoFunction> function(new DemoFunction());
+    Interface::VKTFunctionRecord record;
+    Json::Value result, extra;
+    Json::Value params(Json::objectValue);
+    params[L"Code"] = L"rb2705";
+    const int made = function->InvokeFunction(&record, params, result, extra);
+    ASSERT_NE(made, 0);
+    EXPECT_TRUE(IsWindow(HWND(static_cast<std::uint32_t>(made))));
+
+    record.window = static_cast<std::uint32_t>(made);
+    record.command = Interface::VKTFunctionHostClosing;
+    Json::Value none;
+    EXPECT_EQ(function->InvokeFunction(&record, params, none, none), 0);
+    EXPECT_FALSE(IsWindow(HWND(static_cast<std::uint32_t>(made))));
+
+    const auto calls = function->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].answer, made);
+    EXPECT_EQ(calls[0].parameters[L"Code"].asString(), L"rb2705");
+    EXPECT_EQ(calls[1].command, 1003);
+}
+
+TEST(TradeShowLogin, TheInstructionIsOfferedAndCounted)
+{
+    TradeStandIn::ShowLoginProvider provider;
+    const auto records = provider.GetInstructs({});
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front().at(L"Instruct"), L"VKTIShowLogin");
+    Json::Value extra;
+    provider.ExecuteJson(L"VKTIShowLogin", Json::Value(), extra);
+    provider.ExecuteJson(L"Other", Json::Value(), extra);
+    EXPECT_EQ(provider.Runs(), 1);
+}
