@@ -38,9 +38,15 @@ function(veko_add_tests name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(_properties ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR}")
+  if(VEKO_SANITIZE_ADDRESS)
+    # The leak checker skips what outside libraries keep.
+    list(APPEND _properties ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-outside-libraries.supp:print_suppressions=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR}")
+    PROPERTIES ${_properties})
   # Fixtures kept in the source tree are found through this definition.
   target_compile_definitions(${name} PRIVATE VEKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -41,7 +41,7 @@ public:
     bool MarketDateTime(std::int32_t marketId, Utility::VirDate& out) override
     {
         const auto market = Market(marketId);
-        if (market) out = market->InfoTime;
+        if (market) out = market->MarketTime;
         return static_cast<bool>(market);
     }
 

@@ -66,9 +66,11 @@ DataKey TickDataAgent::HistoryKey() const
     return historyKey;
 }
 
+// An empty list leaves the caller's bytes as they were: a reader keeps what it showed last.
 void TickDataAgent::GetData(std::vector<std::uint8_t>& out)
 {
     std::lock_guard guard(ticksLock);
+    if (ticks.empty()) return;
     CopyRecords(ticks, out);
 }
 

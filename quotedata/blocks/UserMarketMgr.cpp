@@ -4,6 +4,8 @@
 
 #include "blocks/BlockMgr.h"
 #include "platform/paths.h"
+#include "sdk/component/LogServiceI.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/util/TextFormat.h"
 
 namespace Veko {
@@ -17,6 +19,13 @@ std::wstring Attribute(const Utility::XmlAttributes& attributes, const wchar_t* 
 {
     const auto found = attributes.find(name);
     return found == attributes.end() ? std::wstring() : found->second;
+}
+
+// The node walks recurse once per level; the reader stops at its depth limit instead.
+void LogTooDeep(const std::wstring& path)
+{
+    if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+        log->WriteToSystemLog(1, L"文件嵌套层数过多，未加载：" + path, L"", L"UserMarket");
 }
 
 }  // namespace
@@ -184,7 +193,10 @@ bool CUserMarketMgr::Load(const std::wstring& path)
     Guard guard(m_lock);
     Clear();
     UserMarketXMLParser parser(m_store);
-    if (!parser.ParseFile(path)) return false;
+    if (!parser.ParseFile(path)) {
+        if (parser.StoppedTooDeep()) LogTooDeep(path);
+        return false;
+    }
     m_nodes = parser.TakeNodes();
     return true;
 }

@@ -143,7 +143,7 @@ std::string CodeKey(const std::wstring& code)
 
 MarketRecord::MarketRecord(MarketRecord&& other) noexcept
     : Base(std::move(other.Base)), Resume(std::move(other.Resume)), Attachment(std::move(other.Attachment)),
-      MarketTime(other.MarketTime), MarketTimeTick(other.MarketTimeTick), m_groups(std::move(other.m_groups)),
+      m_groups(std::move(other.m_groups)),
       m_store(std::move(other.m_store)), m_items(std::move(other.m_items)), m_codeIndex(std::move(other.m_codeIndex)),
       m_brCodeIndex(std::move(other.m_brCodeIndex)), m_nameIndex(std::move(other.m_nameIndex))
 {

@@ -131,9 +131,6 @@ public:
     BaseMarketData Base;
     Json::Value Resume { Json::objectValue };
     Utility::Handle<Utility::Shared> Attachment;
-    // The market's current time and the tick count of its last update.
-    Utility::VirDate MarketTime;
-    std::uint32_t MarketTimeTick { 0 };
 
     mutable Utility::RecMutex RecordLock;
     mutable Utility::RecMutex ItemsLock;

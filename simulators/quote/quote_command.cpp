@@ -61,8 +61,9 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 }
 
 // One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
-// | edit MARKET ACTION CODE [NAME] | notice TEXT. Empty when it took effect, else why not.
-std::string Control(QuoteSim& sim, const std::string& line)
+// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS (a manual clock only: exchange
+// milliseconds). Empty when it took effect, else why not.
+std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
     std::istringstream in(line);
     std::string word;
@@ -99,8 +100,14 @@ std::string Control(QuoteSim& sim, const std::string& line)
             return "edit refused: " + rest;
     } else if (word == "notice") {
         sim.Notice(platform::Utf8ToWide(rest));
+    } else if (word == "time") {
+        if (!Number(rest, n))
+            return "time takes exchange milliseconds since 1970";
+        if (clock.Mode() != market::ClockMode::Manual)
+            return "time sets only a manual clock (--clock manual)";
+        clock.Set(n);
     } else {
-        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, stop)";
+        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, stop)";
     }
     return {};
 }
@@ -224,9 +231,9 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim](const std::string& line) {
+    stop.onLine = [&sim, &clock](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
-        if (const std::string why = Control(sim, line); !why.empty()) {
+        if (const std::string why = Control(sim, *clock, line); !why.empty()) {
             std::fprintf(stderr, "vksim quote: %s: %s\n", line.c_str(), why.c_str());
             std::printf("ERROR %s\n", line.c_str());
         } else {

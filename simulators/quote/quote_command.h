@@ -7,9 +7,10 @@
 // --install-root refuses a folder that already holds Cfg/ unless --force is given; with it,
 // each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
-// compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT; each is
-// acknowledged with "DONE <line>" on stdout once it took effect, or with "ERROR <line>" on
-// stdout and the reason on stderr.
+// compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT, time MS (sets a
+// manual clock to that many exchange milliseconds since 1970); each is acknowledged with
+// "DONE <line>" on stdout once it took effect, or with "ERROR <line>" on stdout and the reason
+// on stderr.
 #pragma once
 
 #include <string>

@@ -602,10 +602,12 @@ std::string QuoteSim::MarketInfoAnswer() const
         PutAnsiAt(rec, 45, m.code, 9);
         PutAt<std::int16_t>(rec, 54, 8);
         PutAt<std::uint16_t>(rec, 58, std::uint16_t(groups.size()));
+        // The end of the trading day keeps its hours past 23 (3900 for a night market's 15:00), as
+        // the market's sessions do: the terminal turns early-morning times into that form by it.
         int start = 2400, end = 0;
         for (const Variety* v : groups) {
             start = std::min(start, v->group.sessions.front().begin % 2400);
-            end = std::max(end, v->group.sessions.back().end % 2400);
+            end = std::max(end, v->group.sessions.back().end);
         }
         PutAt<std::uint16_t>(rec, 60, std::uint16_t(groups.empty() ? 0 : start));
         PutAt<std::uint16_t>(rec, 62, std::uint16_t(end));

@@ -32,7 +32,8 @@ const std::vector<ModeHelp>& Modes()
           "  --parent-pid PID         stop when PID is gone\n"
           "Control lines on standard input, each acknowledged with \"DONE <line>\" on standard output\n"
           "(or \"ERROR <line>\" and a message on standard error): drop | refuse N | slow on|off | roll |\n"
-          "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT\n",
+          "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT |\n"
+          "time MS (with --clock manual: the market time, exchange milliseconds since 1970)\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid" },

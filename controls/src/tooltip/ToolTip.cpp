@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "common/ControlWindow.h"
 #include "platform/windlg.h"
 #include "sdk/util/DpiScale.h"
 
@@ -28,22 +29,7 @@ CToolTip::~CToolTip()
 
 BOOL CToolTip::RegisterWindowClass()
 {
-    // Classes are kept per module: this library's, whoever constructs the tip.
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    const HINSTANCE instance = AfxGetInstanceHandle();
-    WNDCLASSEXW existing;
-    if (::GetClassInfoExW(instance, ToolTipClass, &existing)) return TRUE;
-
-    WNDCLASSEXW wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &::DefWindowProcW;
-    wc.hInstance = instance;
-    // The platform has no system cursors; a class without one shows the arrow.
-    wc.hCursor = HCURSOR();
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    wc.lpszClassName = ToolTipClass;
-    if (!::RegisterClassExW(&wc)) AfxThrowResourceException();
-    return TRUE;
+    return zrctrls::RegisterControlClass(ToolTipClass, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, HBRUSH(COLOR_BTNFACE + 1));
 }
 
 int CToolTip::Create(const RECT&, CWnd*, unsigned)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +94,7 @@ protected:
             "PATH=/usr/bin:/bin",
         };
         if (headless) env.push_back("VEKO_HEADLESS=1");
+        AddSanitizerOptions(env);
         if (const char* stage = std::getenv("VEKO_STAGE_DIR")) env.push_back(std::string("VEKO_STAGE_DIR=") + stage);
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
@@ -109,6 +112,36 @@ protected:
         EXPECT_EQ(rc, 0);
         m_lastStderr = m_base / ("stderr" + std::to_string(m_scripts) + ".txt");
         return pid;
+    }
+
+    // A sanitizer build's copy gets the test's sanitizer options, and its sanitizer runtime
+    // must come first in the library list, before the preloaded driver.
+    static void AddSanitizerOptions(std::vector<std::string>& env)
+    {
+        for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS" })
+            if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+        const std::string runtime = SanitizerRuntime();
+        if (runtime.empty()) return;
+        for (std::string& entry : env)
+            if (entry.starts_with("LD_PRELOAD=")) entry.insert(std::string("LD_PRELOAD=").size(), runtime + " ");
+    }
+
+    // The path of the sanitizer runtime this test runs with, or empty.
+    static std::string SanitizerRuntime()
+    {
+        std::string found;
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                const std::string name = info->dlpi_name ? info->dlpi_name : "";
+                const std::string file = name.substr(name.rfind('/') + 1);
+                if (file.starts_with("libasan.so") || file.starts_with("libtsan.so")) {
+                    *static_cast<std::string*>(data) = name;
+                    return 1;
+                }
+                return 0;
+            },
+            &found);
+        return found;
     }
 
     // The exit code, or -1 after killing a copy that did not end within the time.

@@ -105,15 +105,19 @@ TEST_F(HostProgramTest, SharedDataAndTheNoticeAddressArePublishedAtStartUp)
     MakeTree();
     EXPECT_EQ(Run({}, "{}"), 1);
     auto events = EventsOf(m_lastPid);
-    EXPECT_NE(events[IndexOf(events, "Stop ")].find("NoticeServerIP= NoticePort=0 DPIX=1 Contact=https://www.veko.example Version=1.0.0.1 RunLinkProbe=true"),
+    int stop = IndexOf(events, "Stop ");
+    ASSERT_GE(stop, 0);
+    EXPECT_NE(events[stop].find("NoticeServerIP= NoticePort=0 DPIX=1 Contact=https://www.veko.example Version=1.0.0.1 RunLinkProbe=true"),
               std::string::npos)
-        << events[IndexOf(events, "Stop ")];
+        << events[stop];
 
     WriteFile(Root() / "Cfg" / "Business.json",
               R"({"Veko": {"System": {"Quote": {"NoticeServerIP": "127.0.0.1", "NoticePort": 40123}}}})");
     EXPECT_EQ(Run({}, "{}"), 1);
     events = EventsOf(m_lastPid);
-    EXPECT_NE(events[IndexOf(events, "Stop ")].find("NoticeServerIP=127.0.0.1 NoticePort=40123"), std::string::npos);
+    stop = IndexOf(events, "Stop ");
+    ASSERT_GE(stop, 0);
+    EXPECT_NE(events[stop].find("NoticeServerIP=127.0.0.1 NoticePort=40123"), std::string::npos);
 }
 
 TEST_F(HostProgramTest, CopiesFromOneFolderWarnWhileAnyOtherRuns)
@@ -201,6 +205,7 @@ TEST_F(HostProgramTest, ReloginFromTheFrameRestartsOnceAfterShutDown)
     const auto events = EventsOf(m_lastPid);
     EXPECT_EQ(Count(events, "Spawn "), 1);
     const int spawn = IndexOf(events, "Spawn ");
+    ASSERT_GE(spawn, 0);
     EXPECT_EQ(events[spawn], "Spawn " + (Root() / "bin" / "Veko").string() + " ReLogin");
     EXPECT_LT(IndexOf(events, "Stop "), spawn);
     EXPECT_LT(IndexOf(events, "CloseLogger 1000"), spawn);

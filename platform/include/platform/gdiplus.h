@@ -330,6 +330,9 @@ class Image {
 public:
     virtual ~Image();
     static Image* FromFile(const WCHAR* file, BOOL useIcm = FALSE);
+    // The image at `address` when one lives there now, else null: numbers that claim to be
+    // images (stored in texts or JSON) are checked against the table of live images.
+    static Image* FromAddress(std::uintptr_t address);
     UINT GetWidth() const { return static_cast<UINT>(m_width); }
     UINT GetHeight() const { return static_cast<UINT>(m_height); }
     PixelFormat GetPixelFormat() const { return PixelFormat32bppARGB; }
@@ -340,7 +343,9 @@ public:
     cairo_surface_t* Surface() const { return m_surface; }  // ARGB32 premultiplied
 
 protected:
-    Image() = default;
+    Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     void Adopt(cairo_surface_t* surface);
 
     cairo_surface_t* m_surface { nullptr };

@@ -25,6 +25,10 @@ struct WindowDrawTarget {
 // without a surface.
 bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget& out);
 
+// Window core: the pixels of `hwnd`'s top-level surface inside `region` (surface coordinates;
+// null: all of it) changed, so that a display backend shows them. The drawing layer reports
+// what a window DC could have drawn when the DC is released.
+void ReportWindowDamage(HWND hwnd, const cairo_region_t* region);
 // Window core: a count that moves whenever any window's place, size, visibility, clipping
 // styles or surface may have changed. Device contexts kept across messages compare it to
 // find their window again.

@@ -795,6 +795,7 @@ constexpr int MSGF_DIALOGBOX = 0;
 constexpr int MSGF_MENU = 2;
 constexpr int MSGF_USER = 4096;
 
+constexpr DWORD LLKHF_EXTENDED = 0x00000001;
 constexpr DWORD LLKHF_UP = 0x00000080;
 constexpr DWORD LLKHF_ALTDOWN = 0x00000020;
 constexpr DWORD LLKHF_INJECTED = 0x00000010;
@@ -865,6 +866,22 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+
+constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x00000001;
+constexpr DWORD DISPLAY_DEVICE_PRIMARY_DEVICE = 0x00000004;
+constexpr DWORD DISPLAY_DEVICE_MIRRORING_DRIVER = 0x00000008;
+
+struct DISPLAY_DEVICEW {
+    DWORD cb { sizeof(DISPLAY_DEVICEW) };
+    WCHAR DeviceName[32] {};
+    WCHAR DeviceString[128] {};
+    DWORD StateFlags { 0 };
+    WCHAR DeviceID[128] {};
+    WCHAR DeviceKey[128] {};
+};
+// The display adapters, one per monitor, named as GetMonitorInfoW names the monitors; with a
+// device name, the monitors of that adapter (one each here).
+BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* info, DWORD flags);
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;

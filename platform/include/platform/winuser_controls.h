@@ -396,6 +396,8 @@ BOOL ImmReleaseContext(HWND hwnd, HIMC context);
 HIMC ImmAssociateContext(HWND hwnd, HIMC context);
 HIMC ImmCreateContext();
 BOOL ImmDestroyContext(HIMC context);
+// The real key behind the last VK_PROCESSKEY the calling thread retrieved (0 when none).
+UINT ImmGetVirtualKey(HWND hwnd);
 
 namespace platform {
 // Delivers text committed by the input method to the focus window, one WM_IME_CHAR per

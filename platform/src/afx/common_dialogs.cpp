@@ -11,9 +11,9 @@ IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 HWND CCommonDialog::OwnerWindow() const
 {
-    if (m_pParentWnd) return m_pParentWnd->GetSafeHwnd();
+    if (m_pParentWnd) return SafeHwnd(m_pParentWnd);
     CWnd* main = AfxGetMainWnd();
-    return main ? main->GetSafeHwnd() : HWND();
+    return SafeHwnd(main);
 }
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCWSTR lpszDefExt, LPCWSTR lpszFileName, DWORD dwFlags,

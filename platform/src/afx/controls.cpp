@@ -390,7 +390,7 @@ void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const
 }
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy)
 {
-    return CWnd::FromHandle(HandleFrom<HWND>(Send(this, UDM_SETBUDDY, pWndBuddy ? static_cast<WPARAM>(pWndBuddy->GetSafeHwnd().value) : 0)));
+    return CWnd::FromHandle(HandleFrom<HWND>(Send(this, UDM_SETBUDDY, static_cast<WPARAM>(SafeHwnd(pWndBuddy).value))));
 }
 CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(HandleFrom<HWND>(Send(this, UDM_GETBUDDY))); }
 int CSpinButtonCtrl::SetBase(int nBase) { return Send<int>(this, UDM_SETBASE, static_cast<WPARAM>(nBase)); }

@@ -245,7 +245,7 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 // ---- Data exchange ----
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
-    m_hWndLastControl = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), nIDC);
+    m_hWndLastControl = ::GetDlgItem(SafeHwnd(m_pDlgWnd), nIDC);
     m_bEditLastControl = FALSE;
     return m_hWndLastControl;
 }
@@ -347,7 +347,7 @@ void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
 int AfxMessageBox(LPCWSTR lpszText, UINT nType, UINT)
 {
     CWnd* main = AfxGetMainWnd();
-    HWND owner = main ? main->GetSafeHwnd() : HWND();
+    HWND owner = SafeHwnd(main);
     if (HWND active = ::GetActiveWindow(); active && (!owner || ::IsWindowEnabled(owner) == FALSE)) owner = active;
     return ::MessageBoxW(owner, lpszText, AfxGetAppName(), nType);
 }
@@ -419,14 +419,14 @@ BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd)
     if (IS_INTRESOURCE(lpszTemplateName) && !m_nIDHelp) m_nIDHelp = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszTemplateName));
     m_lpDialogTemplate = nullptr;
     if (pParentWnd) m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(FindTemplate(), m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : HWND());
+    return CreateFromTemplate(FindTemplate(), SafeHwnd(m_pParentWnd));
 }
 
 BOOL CDialog::CreateIndirect(const platform::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd)
 {
     m_lpDialogTemplate = lpDialogTemplate;
     if (pParentWnd) m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(lpDialogTemplate, m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : HWND());
+    return CreateFromTemplate(lpDialogTemplate, SafeHwnd(m_pParentWnd));
 }
 
 BOOL CDialog::InitModalIndirect(const platform::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd)
@@ -442,10 +442,10 @@ INT_PTR CDialog::DoModal()
     if (!dialogTemplate || m_hWnd) return -1;
 
     // The owner: the parent given, else the main window, as its top-level window.
-    HWND parent = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : HWND();
+    HWND parent = SafeHwnd(m_pParentWnd);
     if (!parent) {
         CWnd* main = AfxGetMainWnd();
-        parent = main ? main->GetSafeHwnd() : HWND();
+        parent = SafeHwnd(main);
     }
     if (parent) parent = ::GetAncestor(parent, GA_ROOT);
     const bool enableParent = parent && ::IsWindowEnabled(parent);
@@ -481,7 +481,7 @@ void CDialog::NextDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0);
 void CDialog::PrevDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
-    if (pWndCtrl) ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, static_cast<WPARAM>(pWndCtrl->GetSafeHwnd().value), TRUE);
+    if (pWndCtrl) ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, static_cast<WPARAM>(SafeHwnd(pWndCtrl).value), TRUE);
 }
 void CDialog::SetDefID(UINT nID) { ::SendMessageW(m_hWnd, DM_SETDEFID, nID, 0); }
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0)); }

@@ -14,6 +14,7 @@
 
 #include "platform/codec.h"
 #include "platform/crt.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -233,29 +234,6 @@ std::string Bom(Encoding encoding)
     }
 }
 
-bool WriteAllAtomically(const fs::path& path, const std::string& bytes)
-{
-    std::string tmpl = path.string() + ".~XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == bytes.size() && ::close(fd) == 0;
-    if (!ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
-        if (done != bytes.size()) ::close(fd);
-        ::unlink(tmpl.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool Save(IniFile& file)
 {
     const std::string newline = Encode(file.encoding, L"\r\n");
@@ -267,7 +245,7 @@ bool Save(IniFile& file)
         bytes += line.raw;
         bytes += line.eol;
     }
-    if (!WriteAllAtomically(file.path, bytes)) {
+    if (!ReplaceFileBytes(file.path.string(), bytes, FileReplacement::Wait::Yes)) {
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
         return false;
     }

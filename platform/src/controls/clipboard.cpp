@@ -5,9 +5,12 @@
 #include <cstring>
 #include <mutex>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "../window/desktop_links.h"
 #include "controls_internal.h"
+#include "platform/bitmap_pixels.h"
 
 namespace {
 
@@ -33,6 +36,8 @@ struct Clipboard {
     DWORD openThread { 0 };
     HWND owner;
     std::map<UINT, HANDLE> data;
+    bool changed { false };  // set while open: the display gets the new contents on close
+    bool foreign { false };  // another program on the display owns the contents
 };
 
 Clipboard& Board()
@@ -46,6 +51,54 @@ void FreeData(UINT format, HANDLE data)
 {
     if (format == CF_BITMAP) DeleteObject(HBITMAP(data.value));
     else GlobalFree(data);
+}
+
+void FreeAllLocked(Clipboard& b)
+{
+    for (auto& [format, data] : b.data) FreeData(format, data);
+    b.data.clear();
+}
+
+// ---- Copies between our formats and the display's ----
+
+HANDLE TextBlock(const std::wstring& text)
+{
+    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    return block;
+}
+
+std::wstring BlockText(HANDLE block)
+{
+    const std::size_t bytes = GlobalSize(block);
+    const auto* chars = static_cast<const wchar_t*>(GlobalLock(block));
+    if (!chars || bytes < sizeof(wchar_t)) return {};
+    return std::wstring(chars, wcsnlen(chars, bytes / sizeof(wchar_t)));
+}
+
+// A device bitmap has no alpha: what the display gets is opaque.
+platform::PixelBuffer OpaquePixels(HBITMAP bitmap)
+{
+    platform::PixelBuffer out = platform::BitmapPixels(bitmap);
+    for (auto& p : out.pixels) p |= 0xFF000000u;
+    return out;
+}
+
+// What another program offers, fetched when first asked for.
+HANDLE FetchForeignLocked(Clipboard& b, UINT format)
+{
+    namespace links = platform::desktop::links;
+    HANDLE data;
+    if (format == CF_UNICODETEXT) {
+        std::wstring text;
+        if (links::ReadForeignText(text)) data = TextBlock(text);
+    } else if (format == CF_BITMAP) {
+        platform::PixelBuffer image;
+        if (links::ReadForeignImage(image)) data = HANDLE(platform::BitmapFromPixels(image).value);
+    }
+    if (data) b.data[format] = data;
+    return data;
 }
 
 }  // namespace
@@ -98,7 +151,16 @@ BOOL OpenClipboard(HWND owner)
     if (b.open && b.openThread != me) return FALSE;
     b.open = true;
     b.openThread = me;
-    b.owner = owner;
+    b.changed = false;
+    if (platform::desktop::links::ForeignClipboard()) {
+        // Another program's contents replace what we held.
+        if (!b.foreign) FreeAllLocked(b);
+        b.foreign = true;
+        b.owner = HWND();
+    } else {
+        b.foreign = false;
+        b.owner = owner;
+    }
     return TRUE;
 }
 
@@ -108,6 +170,14 @@ BOOL CloseClipboard()
     std::lock_guard<std::mutex> guard(b.mutex);
     if (!b.open || b.openThread != static_cast<DWORD>(gettid())) return FALSE;
     b.open = false;
+    if (b.changed && !b.foreign) {
+        b.changed = false;
+        std::optional<std::wstring> text;
+        platform::PixelBuffer image;
+        if (auto it = b.data.find(CF_UNICODETEXT); it != b.data.end()) text = BlockText(it->second);
+        if (auto it = b.data.find(CF_BITMAP); it != b.data.end()) image = OpaquePixels(HBITMAP(it->second.value));
+        platform::desktop::links::OfferClipboard(text ? &*text : nullptr, image.empty() ? nullptr : &image);
+    }
     return TRUE;
 }
 
@@ -116,8 +186,9 @@ BOOL EmptyClipboard()
     auto& b = Board();
     std::lock_guard<std::mutex> guard(b.mutex);
     if (!b.open || b.openThread != static_cast<DWORD>(gettid())) return FALSE;
-    for (auto& [format, data] : b.data) FreeData(format, data);
-    b.data.clear();
+    FreeAllLocked(b);
+    b.changed = true;
+    b.foreign = false;
     return TRUE;
 }
 
@@ -128,6 +199,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     if (!b.open || b.openThread != static_cast<DWORD>(gettid()) || !data) return HANDLE();
     if (auto it = b.data.find(format); it != b.data.end() && it->second != data) FreeData(format, it->second);
     b.data[format] = data;
+    b.changed = true;
+    b.foreign = false;
     return data;
 }
 
@@ -137,12 +210,19 @@ HANDLE GetClipboardData(UINT format)
     std::lock_guard<std::mutex> guard(b.mutex);
     if (!b.open || b.openThread != static_cast<DWORD>(gettid())) return HANDLE();
     auto it = b.data.find(format);
-    return it == b.data.end() ? HANDLE() : it->second;
+    if (it != b.data.end()) return it->second;
+    return b.foreign ? FetchForeignLocked(b, format) : HANDLE();
 }
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
     auto& b = Board();
+    namespace links = platform::desktop::links;
+    if (links::ForeignClipboard()) {
+        if (format == CF_UNICODETEXT) return links::ForeignHasText() ? TRUE : FALSE;
+        if (format == CF_BITMAP) return links::ForeignHasImage() ? TRUE : FALSE;
+        return FALSE;
+    }
     std::lock_guard<std::mutex> guard(b.mutex);
     return b.data.count(format) ? TRUE : FALSE;
 }
@@ -157,14 +237,7 @@ HWND GetClipboardOwner()
 std::wstring platform::ClipboardText()
 {
     if (!OpenClipboard(HWND())) return {};
-    std::wstring text;
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const std::size_t bytes = GlobalSize(data);
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars && bytes >= sizeof(wchar_t)) {
-        const std::size_t count = bytes / sizeof(wchar_t);
-        text.assign(chars, wcsnlen(chars, count));
-        GlobalUnlock(data);
-    }
+    const std::wstring text = BlockText(GetClipboardData(CF_UNICODETEXT));
     CloseClipboard();
     return text;
 }
@@ -173,9 +246,7 @@ bool platform::SetClipboardText(HWND owner, const std::wstring& text)
 {
     if (!OpenClipboard(owner)) return false;
     EmptyClipboard();
-    HANDLE block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
+    HANDLE block = TextBlock(text);
     const bool ok = static_cast<bool>(SetClipboardData(CF_UNICODETEXT, block));
     if (!ok) GlobalFree(block);
     CloseClipboard();

@@ -16,12 +16,7 @@ BOOL CImage::Create(int width, int height, int bpp, DWORD flags)
 {
     Destroy();
     if (width <= 0 || height <= 0 || (bpp != 32 && bpp != 24)) return FALSE;
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = platform::gdi::TopDownInfo32(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return FALSE;

@@ -338,6 +338,7 @@ int ReleaseDC(HWND, HDC hdc)
 {
     DcPtr dc = Dcs().Get(hdc.value);
     if (!dc || dc->memory) return 0;
+    if (dc->hwnd && !dc->screen) platform::ReportWindowDamage(dc->hwnd, dc->visible);
     if (dc->classOwned) return 1;
     Dcs().Remove(hdc.value);
     return 1;

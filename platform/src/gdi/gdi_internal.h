@@ -360,4 +360,16 @@ TextLayout LayoutText(HDC hdc, std::wstring_view text, const RECT& rect, UINT fo
 // Encoder for a save: the format GUID when given, else the file extension (png, bmp, jpg/jpeg).
 bool ImageFormatFor(const WCHAR* file, const GUID* format, platform::ImageFormat& out);
 
+// The header of a 32-bit top-down DIB of the given size.
+inline BITMAPINFO TopDownInfo32(int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    return info;
+}
+
 }  // namespace platform::gdi

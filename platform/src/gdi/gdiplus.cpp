@@ -9,6 +9,8 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <mutex>
+#include <unordered_set>
 
 #include "gdi_internal.h"
 #include "icons.h"
@@ -320,9 +322,45 @@ Status GraphicsPath::GetBounds(RectF* bounds) const
 
 // ---- Images ----------------------------------------------------------------------------------
 
+namespace {
+
+// Every image that exists, for FromAddress. Images are made and freed on any thread.
+struct LiveImages {
+    std::mutex lock;
+    std::unordered_set<const Image*> images;
+};
+
+LiveImages& Live()
+{
+    static LiveImages* live = new LiveImages;  // outlives images freed at exit
+    return *live;
+}
+
+}  // namespace
+
+Image::Image()
+{
+    LiveImages& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    live.images.insert(this);
+}
+
 Image::~Image()
 {
+    {
+        LiveImages& live = Live();
+        std::lock_guard<std::mutex> hold(live.lock);
+        live.images.erase(this);
+    }
     if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+Image* Image::FromAddress(std::uintptr_t address)
+{
+    LiveImages& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    const auto* image = reinterpret_cast<const Image*>(address);
+    return live.images.count(image) ? const_cast<Image*>(image) : nullptr;
 }
 
 void Image::Adopt(cairo_surface_t* surface)

@@ -11,6 +11,7 @@ __attribute__((weak)) bool GetWindowDrawTarget(HWND, bool, WindowDrawTarget&)
     return false;
 }
 
+__attribute__((weak)) void ReportWindowDamage(HWND, const cairo_region_t*) {}
 __attribute__((weak)) std::uint64_t WindowLayoutEpoch() { return 0; }
 
 using RegionReader = cairo_region_t* (*)(HRGN);

@@ -10,6 +10,7 @@
 #include "platform/codec.h"
 
 #include "platform/window_surface.h"
+#include "platform/winuser_controls.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
 
@@ -151,6 +152,10 @@ void PaintFrame(HWND hwnd)
     }
     cairo_destroy(c);
     cairo_surface_flush(root->surface);
+    cairo_rectangle_int_t frame { wr.left - rootRect.left, wr.top - rootRect.top, width, height };
+    cairo_region_t* damage = cairo_region_create_rectangle(&frame);
+    ReportDamageLocked(*root, damage);
+    cairo_region_destroy(damage);
 }
 
 void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
@@ -483,6 +488,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // The context-menu key asks for the menu at the focus (no point: lParam -1).
         if (wParam == static_cast<WPARAM>(VK_APPS)) SendMessageW(hwnd, WM_CONTEXTMENU, static_cast<WPARAM>(hwnd.value), -1);
         return 0;
+    case WM_IME_CHAR:  // a window that does not take committed text gets it as typed characters
+        SendMessageW(hwnd, WM_CHAR, wParam, lParam);
+        return 0;
     case WM_SYSCHAR:
         if (wParam == L' ' && (lParam & (1L << 29))) SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, L' ');
         return 0;
@@ -528,6 +536,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     w->alpha = alpha;
     w->colorKey = key;
     w->layeredImage.clear();
+    NoteTopLevelsChangedLocked();
     return TRUE;
 }
 
@@ -594,6 +603,13 @@ BOOL platform::UpdateLayeredWindowImage(HWND hwnd, const POINT* dest, const SIZE
         }
         cairo_surface_mark_dirty(w->surface);
         w->layeredSize = SIZE { width, height };
+    }
+    NoteTopLevelsChangedLocked();
+    if (const Backend* b = ActiveBackend(); b && IsDesktop(w->parent)) {
+        cairo_rectangle_int_t all { 0, 0, width, height };
+        cairo_region_t* whole = cairo_region_create_rectangle(&all);
+        b->damaged(hwnd, whole);
+        cairo_region_destroy(whole);
     }
     return TRUE;
 }

@@ -8,11 +8,12 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/winuser_controls.h"
 
 namespace platform::user {
 namespace {
 
-enum MouseKind { kMove = 0, kDown = 1, kUp = 2, kWheel = 3 };
+enum MouseKind { kMove = 0, kDown = 1, kUp = 2, kWheel = 3, kHWheel = 4 };
 
 bool IsKeyMessage(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 bool IsMouseMessage(UINT m)
@@ -221,6 +222,7 @@ HWND SetActiveInternal(HWND hwnd, WPARAM how)
         if (old)
             if (Window* o = FindLocked(old); o && o->queue && o->queue != q) o->queue->active = HWND();
         s.foreground = hwnd;
+        NoteTopLevelsChangedLocked();
     }
     if (old) {
         SendMessageW(old, WM_NCACTIVATE, FALSE, 0);
@@ -267,6 +269,7 @@ bool PreprocessInput(const QueuedInput& in, bool remove)
         {
             std::lock_guard<std::mutex> guard(State().mutex);
             SetKeyWithSides(q->keyState, in.vk, msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN);
+            if (msg.wParam == VK_PROCESSKEY) q->processKeyVk = in.vk;
         }
         if (AnyHooks(WH_KEYBOARD) && CallHooks(WH_KEYBOARD, HC_ACTION, static_cast<WPARAM>(in.vk), msg.lParam))
             return false;
@@ -338,6 +341,8 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
     if (kind == kDown) llMsg = kDownMsg[button];
     if (kind == kUp) llMsg = kUpMsg[button];
     if (kind == kWheel) llMsg = WM_MOUSEWHEEL;
+    if (kind == kHWheel) llMsg = WM_MOUSEHWHEEL;
+    const bool wheel = kind == kWheel || kind == kHWheel;
     {
         std::lock_guard<std::mutex> guard(s.mutex);
         if (s.cursorClipped) {
@@ -348,7 +353,7 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
     if (AnyHooks(WH_MOUSE_LL)) {
         MSLLHOOKSTRUCT ll;
         ll.pt = pt;
-        ll.mouseData = kind == kWheel ? static_cast<DWORD>(wheelDelta << 16) : 0;
+        ll.mouseData = wheel ? static_cast<DWORD>(wheelDelta << 16) : 0;
         ll.flags = LLKHF_INJECTED;
         ll.time = static_cast<DWORD>(NowMs());
         if (CallHooks(WH_MOUSE_LL, HC_ACTION, llMsg, reinterpret_cast<LPARAM>(&ll))) return;
@@ -369,7 +374,7 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
     }
     LRESULT hit = HTCLIENT;
     HWND target = capture;
-    if (kind == kWheel) {
+    if (wheel) {
         std::lock_guard<std::mutex> guard(s.mutex);
         if (auto fq = ForegroundQueueLocked(); fq && FindLocked(fq->focus)) target = fq->focus;
     }
@@ -417,8 +422,8 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
     in.msg.hwnd = target;
     in.msg.time = static_cast<DWORD>(now);
     in.msg.pt = pt;
-    if (kind == kWheel) {
-        in.msg.message = WM_MOUSEWHEEL;
+    if (wheel) {
+        in.msg.message = llMsg;
         in.msg.wParam = MAKEWPARAM(static_cast<WORD>(MouseKeyFlags(s.asyncKeys)), static_cast<WORD>(wheelDelta));
         in.msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
     } else if (client) {
@@ -442,9 +447,26 @@ void InjectMouse(POINT pt, UINT kind, int button, int wheelDelta)
 
 void InjectKey(int vk, bool up)
 {
+    HardwareKey key;
+    key.vk = vk & 0xFF;
+    key.up = up;
+    key.injected = true;
+    if (const ScanCode* sc = ScanOf(key.vk)) key.scan = sc->scan, key.extended = sc->extended;
+    InjectHardwareKey(key);
+}
+
+void InjectHardwareKey(const HardwareKey& key)
+{
     auto& s = State();
-    vk &= 0xFF;
-    const ScanCode* sc = ScanOf(vk);
+    const int vk = key.vk & 0xFF;
+    const bool up = key.up;
+    // Messages name the generic modifier; the low-level hooks see the side.
+    int messageVk = vk;
+    if (!key.injected) {
+        if (vk == VK_LSHIFT || vk == VK_RSHIFT) messageVk = VK_SHIFT;
+        if (vk == VK_LCONTROL || vk == VK_RCONTROL) messageVk = VK_CONTROL;
+        if (vk == VK_LMENU || vk == VK_RMENU) messageVk = VK_MENU;
+    }
     bool wasDown;
     {
         std::lock_guard<std::mutex> guard(s.mutex);
@@ -453,8 +475,8 @@ void InjectKey(int vk, bool up)
     if (AnyHooks(WH_KEYBOARD_LL)) {
         KBDLLHOOKSTRUCT kb;
         kb.vkCode = static_cast<DWORD>(vk);
-        kb.scanCode = sc ? sc->scan : 0;
-        kb.flags = LLKHF_INJECTED | (up ? LLKHF_UP : 0);
+        kb.scanCode = key.scan;
+        kb.flags = (key.injected ? LLKHF_INJECTED : 0) | (up ? LLKHF_UP : 0) | (key.extended ? LLKHF_EXTENDED : 0);
         kb.time = static_cast<DWORD>(NowMs());
         bool alt;
         {
@@ -464,49 +486,97 @@ void InjectKey(int vk, bool up)
         if (alt) kb.flags |= LLKHF_ALTDOWN;
         if (CallHooks(WH_KEYBOARD_LL, HC_ACTION, up ? WM_KEYUP : WM_KEYDOWN, reinterpret_cast<LPARAM>(&kb))) return;
     }
-    std::lock_guard<std::mutex> guard(s.mutex);
-    SetKeyWithSides(s.asyncKeys, vk, !up);
-    const bool alt = (s.asyncKeys[VK_MENU] & 0x80) || (vk == VK_MENU && up);
-    if (!up) {
-        UINT mods = 0;
-        if (s.asyncKeys[VK_MENU] & 0x80) mods |= MOD_ALT;
-        if (s.asyncKeys[VK_CONTROL] & 0x80) mods |= MOD_CONTROL;
-        if (s.asyncKeys[VK_SHIFT] & 0x80) mods |= MOD_SHIFT;
-        if ((s.asyncKeys[VK_LWIN] & 0x80) || (s.asyncKeys[VK_RWIN] & 0x80)) mods |= MOD_WIN;
-        for (auto& hk : s.hotKeys) {
-            if (hk.vk != static_cast<UINT>(vk) || (hk.modifiers & ~MOD_NOREPEAT) != mods) continue;
-            if ((hk.modifiers & MOD_NOREPEAT) && wasDown) return;
-            if (auto q = hk.hwnd ? (FindLocked(hk.hwnd) ? FindLocked(hk.hwnd)->queue : nullptr) : QueueOfLocked(hk.tid))
-                PostLocked(*q, hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
-                           MAKELPARAM(static_cast<WORD>(mods), static_cast<WORD>(vk)));
-            return;
+    HWND target;
+    bool sys;
+    {
+        std::lock_guard<std::mutex> guard(s.mutex);
+        SetKeyWithSides(s.asyncKeys, vk, !up);
+        if (messageVk != vk) SetKeyWithSides(s.asyncKeys, messageVk, (s.asyncKeys[vk] & 0x80) != 0);
+        if (!up) {
+            UINT mods = 0;
+            if (s.asyncKeys[VK_MENU] & 0x80) mods |= MOD_ALT;
+            if (s.asyncKeys[VK_CONTROL] & 0x80) mods |= MOD_CONTROL;
+            if (s.asyncKeys[VK_SHIFT] & 0x80) mods |= MOD_SHIFT;
+            if ((s.asyncKeys[VK_LWIN] & 0x80) || (s.asyncKeys[VK_RWIN] & 0x80)) mods |= MOD_WIN;
+            for (auto& hk : s.hotKeys) {
+                if (hk.vk != static_cast<UINT>(messageVk) || (hk.modifiers & ~MOD_NOREPEAT) != mods) continue;
+                if ((hk.modifiers & MOD_NOREPEAT) && wasDown) return;
+                if (auto q = hk.hwnd ? (FindLocked(hk.hwnd) ? FindLocked(hk.hwnd)->queue : nullptr) : QueueOfLocked(hk.tid))
+                    PostLocked(*q, hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
+                               MAKELPARAM(static_cast<WORD>(mods), static_cast<WORD>(messageVk)));
+                return;
+            }
+        }
+        auto fq = ForegroundQueueLocked();
+        if (!fq) return;
+        target = fq->focus;
+        const bool alt = (s.asyncKeys[VK_MENU] & 0x80) || (messageVk == VK_MENU && up);
+        const bool ctrl = (s.asyncKeys[VK_CONTROL] & 0x80) != 0;
+        sys = (alt && !ctrl) || messageVk == VK_F10;
+        if (!FindLocked(target)) {
+            // With no focus the active window gets the keys, as system keys.
+            target = fq->active;
+            sys = true;
+            if (!FindLocked(target)) return;
         }
     }
-    auto fq = ForegroundQueueLocked();
-    if (!fq) return;
-    HWND target = fq->focus;
-    const bool ctrl = (s.asyncKeys[VK_CONTROL] & 0x80) != 0;
-    bool sys = (alt && !ctrl) || vk == VK_F10;
-    if (!FindLocked(target)) {
-        // With no focus the active window gets the keys, as system keys.
-        target = fq->active;
-        sys = true;
-        if (!FindLocked(target)) return;
-    }
+    // The input method sees what the hooks left, and only for a window with an input context.
+    bool processed = false;
+    if (key.inputMethod && !sys && ImmGetContext(target)) processed = key.inputMethod(key.context, target);
+
+    std::lock_guard<std::mutex> guard(s.mutex);
+    Window* w = FindLocked(target);
+    if (!w || !w->queue) return;
     QueuedInput in;
-    in.vk = vk;
+    in.vk = messageVk;
     in.msg.hwnd = target;
     in.msg.message = sys ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
-    in.msg.wParam = static_cast<WPARAM>(vk);
-    LPARAM lp = 1 | (static_cast<LPARAM>(sc ? sc->scan : 0) << 16);
-    if (sc && sc->extended) lp |= 1L << 24;
+    in.msg.wParam = static_cast<WPARAM>(processed ? VK_PROCESSKEY : messageVk);
+    LPARAM lp = 1 | (static_cast<LPARAM>(key.scan & 0xFF) << 16);
+    if (key.extended) lp |= 1L << 24;
     if (s.asyncKeys[VK_MENU] & 0x80) lp |= 1L << 29;
     if (wasDown || up) lp |= 1L << 30;
     if (up) lp |= static_cast<LPARAM>(1u << 31);
     in.msg.lParam = static_cast<LPARAM>(static_cast<std::uint32_t>(lp));
     in.msg.time = static_cast<DWORD>(NowMs());
     in.msg.pt = s.cursor;
-    PostInputLocked(*fq, in);
+    PostInputLocked(*w->queue, in);
+}
+
+void SetLockKeys(bool caps, bool num, bool scroll)
+{
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    auto set = [&](int vk, bool on) {
+        s.asyncKeys[vk] = static_cast<BYTE>((s.asyncKeys[vk] & 0x80) | (on ? 1 : 0));
+        for (auto& [tid, q] : s.queues) q->keyState[vk] = static_cast<BYTE>((q->keyState[vk] & 0x80) | (on ? 1 : 0));
+    };
+    set(VK_CAPITAL, caps);
+    set(VK_NUMLOCK, num);
+    set(VK_SCROLL, scroll);
+}
+
+void ReleaseAllKeys()
+{
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    for (int vk = 0; vk < 256; ++vk) {
+        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
+        s.asyncKeys[vk] &= 0x01;
+        for (auto& [tid, q] : s.queues) q->keyState[vk] &= 0x01;
+    }
+}
+
+void EndMouseTracking()
+{
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    for (auto& [tid, q] : s.queues) {
+        if (!q->trackWindow) continue;
+        if (q->trackFlags & TME_LEAVE) PostLocked(*q, q->trackWindow, WM_MOUSELEAVE, 0, 0);
+        q->trackWindow = HWND();
+        q->trackFlags = 0;
+    }
 }
 
 }  // namespace platform::user
@@ -523,6 +593,7 @@ HWND SetCapture(HWND hwnd)
         if (!w || w->tid != q->tid) return HWND();
         old = q->capture;
         q->capture = hwnd;
+        NoteTopLevelsChangedLocked();
     }
     if (old && old != hwnd) SendMessageW(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.value));
     return old;
@@ -536,6 +607,7 @@ BOOL ReleaseCapture()
         std::lock_guard<std::mutex> guard(State().mutex);
         old = q->capture;
         q->capture = HWND();
+        if (old) NoteTopLevelsChangedLocked();
     }
     if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
@@ -793,6 +865,15 @@ BOOL GetCursorPos(POINT* point)
 
 BOOL SetCursorPos(int x, int y)
 {
+    if (const Backend* b = ActiveBackend()) {
+        // The pointer moves on the display; the motion comes back as input.
+        {
+            std::lock_guard<std::mutex> guard(State().mutex);
+            State().cursor = POINT { x, y };
+        }
+        b->warp(x, y);
+        return TRUE;
+    }
     InjectMouse(POINT { x, y }, 0, 0, 0);
     return TRUE;
 }
@@ -802,7 +883,16 @@ HCURSOR SetCursor(HCURSOR cursor)
     std::lock_guard<std::mutex> guard(State().mutex);
     const HCURSOR old = State().currentCursor;
     State().currentCursor = cursor;
+    if (old != cursor) NoteTopLevelsChangedLocked();
     return old;
+}
+
+UINT ImmGetVirtualKey(HWND hwnd)
+{
+    const auto& q = CurrentQueue();
+    std::lock_guard<std::mutex> guard(State().mutex);
+    if (!CheckLocked(hwnd)) return 0;
+    return static_cast<UINT>(q->processKeyVk);
 }
 
 HCURSOR GetCursor()

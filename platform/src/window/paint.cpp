@@ -131,7 +131,7 @@ void UpdatePaintCountLocked(Window& w)
     if (needs == w.countedPaint || !w.queue) return;
     w.countedPaint = needs;
     w.queue->paintCount += needs ? 1 : -1;
-    if (needs) w.queue->cv.notify_all();
+    if (needs) WakeLocked(*w.queue);
 }
 
 void InvalidateLocked(Window& w, const cairo_region_t* region, UINT flags)
@@ -226,9 +226,32 @@ void EnsureSurfaceLocked(Window& top)
     top.surface = fresh;
 }
 
+void ReportDamageLocked(Window& top, const cairo_region_t* region)
+{
+    const Backend* b = ActiveBackend();
+    if (!b || !IsDesktop(top.parent)) return;
+    if (region) {
+        b->damaged(top.handle, region);
+        return;
+    }
+    cairo_rectangle_int_t all { 0, 0, top.rcWindow.right - top.rcWindow.left, top.rcWindow.bottom - top.rcWindow.top };
+    cairo_region_t* whole = cairo_region_create_rectangle(&all);
+    b->damaged(top.handle, whole);
+    cairo_region_destroy(whole);
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;
+
+void platform::ReportWindowDamage(HWND hwnd, const cairo_region_t* region)
+{
+    if (!ActiveBackend()) return;
+    std::lock_guard<std::mutex> guard(State().mutex);
+    Window* w = FindLocked(hwnd);
+    if (!w || IsDesktop(hwnd)) return;
+    if (Window* root = FindLocked(RootLocked(*w))) ReportDamageLocked(*root, region);
+}
 
 void platform::SetRegionReader(RegionReader reader)
 {
@@ -311,6 +334,7 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw)
         if (rgn && !shape) return 0;
         if (w->shape) cairo_region_destroy(w->shape);
         w->shape = shape;
+        NoteTopLevelsChangedLocked();
     }
     if (rgn) DeleteObject(rgn);
     if (redraw) RedrawWindow(hwnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

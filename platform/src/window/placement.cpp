@@ -252,6 +252,13 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         activate = topLevel && (pos.flags & SWP_SHOWWINDOW) && !(pos.flags & SWP_NOACTIVATE) &&
                    !(w->exStyle & WS_EX_NOACTIVATE);
         deactivate = (pos.flags & SWP_HIDEWINDOW) != 0;
+        if (topLevel) {
+            if ((pos.flags & SWP_SHOWWINDOW) && !w->everShown) {
+                w->everShown = true;
+                w->shownWithoutActivation = !activate;
+            }
+            NoteTopLevelsChangedLocked();
+        }
     }
     if (activate) ActivateOnShow(hwnd);
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -576,6 +583,7 @@ HWND SetParent(HWND child, HWND newParent)
     }
     w->parent = newParent;
     p->children.insert(p->children.begin(), child);
+    NoteTopLevelsChangedLocked();
     LayoutChanged();
     if (IsDesktop(newParent)) EnsureSurfaceLocked(*w);
     if (w->style & WS_VISIBLE) InvalidateLocked(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

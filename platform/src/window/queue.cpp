@@ -14,8 +14,7 @@
 namespace platform::user {
 
 std::atomic<std::uint64_t> g_procEpoch { 1 };
-void (*g_backendPump)() = nullptr;
-DWORD g_backendThread = 0;
+std::atomic<const Backend*> g_backend { nullptr };
 
 namespace {
 
@@ -54,7 +53,7 @@ void RunIncomingSend(const std::shared_ptr<SentMessage>& sent)
     q.inSend--;
     sent->result = result;
     sent->done = true;
-    if (sent->sender) sent->sender->cv.notify_all();
+    if (sent->sender) WakeLocked(*sent->sender);
 }
 
 // Runs every pending incoming send; the lock is released around each.
@@ -87,6 +86,28 @@ void StampLocked(ThreadQueue& q, MSG& msg)
     if (t_dispatch.hwnd == m.hwnd && t_dispatch.epoch == g_procEpoch.load(std::memory_order_relaxed)) return;
     if (Window* w = FindLocked(m.hwnd); w && w->tid == q.tid)
         t_dispatch = DispatchCache { m.hwnd, w->proc, g_procEpoch.load(std::memory_order_relaxed) };
+}
+
+// Milliseconds until a timer falls due, for a wait in the display's loop (-1: none, or the
+// virtual clock, whose moves wake every queue).
+int TimeoutUntil(std::uint64_t due)
+{
+    if (due == 0 || IsVirtualClock()) return -1;
+    const std::uint64_t now = NowMs();
+    return due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, 1u << 30)) : 0;
+}
+
+// The backend's thread sleeps in the display's main loop instead of on its condition variable;
+// posts, sends and timers from other threads wake it there.
+void WaitForDisplayLocked(ThreadQueue& q, std::unique_lock<std::mutex>& lock, const Backend& backend, int timeoutMs)
+{
+    q.waiting++;
+    q.displayWait = true;
+    lock.unlock();
+    backend.wait(timeoutMs);
+    lock.lock();
+    q.displayWait = false;
+    q.waiting--;
 }
 
 enum class Found { None, Message, Retry };
@@ -158,23 +179,25 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
 [[gnu::noinline]] bool RetrieveSlowLocked(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& found, HWND filter,
                                           UINT lo, UINT hi, bool remove, bool wait)
 {
+    bool polled = false;
     for (;;) {
         if (!q.sends.empty()) RunIncomingSends(q, lock);
         const Found f = TakeOne(q, lock, found, filter, lo, hi, remove);
         if (f == Found::Message) return true;
         if (f == Found::Retry) continue;
         if (!q.sends.empty()) continue;
-        if (!wait) return false;
+        const Backend* backend = ActiveBackend();
+        const bool display = backend && backend->thread == q.tid;
+        if (!wait) {
+            // A peek also looks at what the display has for us, once.
+            if (!display || polled) return false;
+            polled = true;
+            WaitForDisplayLocked(q, lock, *backend, 0);
+            continue;
+        }
         const std::uint64_t due = NextTimerDueLocked(q);
-        if (g_backendPump && g_backendThread == q.tid) {
-            // The display's events are polled between short waits.
-            q.waiting++;
-            q.cv.wait_for(lock, std::chrono::milliseconds(15));
-            q.waiting--;
-            auto pump = g_backendPump;
-            lock.unlock();
-            pump();
-            lock.lock();
+        if (display) {
+            WaitForDisplayLocked(q, lock, *backend, TimeoutUntil(due));
             continue;
         }
         q.waiting++;
@@ -234,7 +257,7 @@ namespace {
     m.lParam = lParam;
     m.time = time;
     m.pt = State().cursor;
-    if (q.waiting) q.cv.notify_all();
+    WakeLocked(q);
 }
 
 }  // namespace
@@ -247,7 +270,7 @@ void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 void PostInputLocked(ThreadQueue& q, const QueuedInput& in)
 {
     q.input.push_back(in);
-    if (q.waiting) q.cv.notify_all();
+    WakeLocked(q);
 }
 
 void PurgeWindowLocked(Window& w)
@@ -316,11 +339,15 @@ static LRESULT SendCrossThread(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     sent->notify = notify;
     if (!notify) sent->sender = self;
     target->sends.push_back(sent);
-    target->cv.notify_all();
+    WakeLocked(*target);
     if (notify) return TRUE;
     while (!sent->done) {
         // Sends to us while we wait are answered, so two threads sending to each other never deadlock.
         if (RunIncomingSends(*self, lock)) continue;
+        if (const Backend* b = ActiveBackend(); b && b->thread == self->tid) {
+            WaitForDisplayLocked(*self, lock, *b, -1);
+            continue;
+        }
         self->waiting++;
         self->cv.wait(lock);
         self->waiting--;
@@ -385,14 +412,8 @@ BOOL WaitMessage()
         if (!q->posted.empty() || !q->input.empty() || q->quit || q->paintCount > 0) return TRUE;
         const std::uint64_t due = NextTimerDueLocked(*q);
         if (due && platform::NowMs() >= due) return TRUE;
-        if (g_backendPump && g_backendThread == q->tid) {
-            q->waiting++;
-            q->cv.wait_for(lock, std::chrono::milliseconds(15));
-            q->waiting--;
-            auto pump = g_backendPump;
-            lock.unlock();
-            pump();
-            lock.lock();
+        if (const Backend* b = ActiveBackend(); b && b->thread == q->tid) {
+            WaitForDisplayLocked(*q, lock, *b, TimeoutUntil(due));
             continue;
         }
         q->waiting++;
@@ -435,7 +456,7 @@ void PostQuitMessage(int exitCode)
     std::lock_guard<std::mutex> guard(State().mutex);
     q->quit = true;
     q->quitCode = exitCode;
-    q->cv.notify_all();
+    WakeLocked(*q);
 }
 
 BOOL InSendMessage()

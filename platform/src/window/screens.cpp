@@ -217,6 +217,45 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info)
     return TRUE;
 }
 
+BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* info, DWORD)
+{
+    if (!info || info->cb < sizeof(DISPLAY_DEVICEW)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(State().mutex);
+    const auto& monitors = State().monitors;
+    auto copy = [](const std::wstring& text, WCHAR* out, size_t room) {
+        const size_t n = std::min(text.size(), room - 1);
+        std::copy_n(text.c_str(), n, out);
+        out[n] = 0;
+    };
+    size_t adapter = index;
+    if (device) {
+        // The monitors of one adapter: its only one, "\\.\DISPLAYn\Monitor0".
+        const std::wstring name(device);
+        adapter = monitors.size();
+        for (size_t i = 0; i < monitors.size(); ++i)
+            if (name == L"\\\\.\\DISPLAY" + std::to_wstring(i + 1)) adapter = i;
+        if (adapter >= monitors.size() || index != 0) return FALSE;
+        copy(name + L"\\Monitor0", info->DeviceName, 32);
+        copy(L"Generic PnP Monitor", info->DeviceString, 128);
+        info->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
+        copy(L"MONITOR\\Default_Monitor", info->DeviceID, 128);
+        copy(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Class\\Monitor\\" + std::to_wstring(adapter),
+             info->DeviceKey, 128);
+        return TRUE;
+    }
+    if (adapter >= monitors.size()) return FALSE;
+    copy(L"\\\\.\\DISPLAY" + std::to_wstring(adapter + 1), info->DeviceName, 32);
+    copy(L"Veko Display Adapter", info->DeviceString, 128);
+    info->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (monitors[adapter].primary ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
+    copy(L"VEKO\\DISPLAY", info->DeviceID, 128);
+    copy(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Video\\" + std::to_wstring(adapter), info->DeviceKey,
+         128);
+    return TRUE;
+}
+
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags)
 {
     if (!rect) return HMONITOR();

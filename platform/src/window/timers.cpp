@@ -82,7 +82,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
         }
     }
     q->timers.push_back({ hwnd, id, elapseMs, due, proc });
-    q->cv.notify_all();
+    WakeLocked(*q);
     return hwnd ? (id ? id : 1) : id;
 }
 

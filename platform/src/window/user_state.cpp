@@ -25,7 +25,7 @@ struct QueueHolder {
         queue->alive = false;
         for (auto& sent : queue->sends) {
             sent->done = true;
-            if (sent->sender) sent->sender->cv.notify_all();
+            if (sent->sender) WakeLocked(*sent->sender);
         }
         queue->sends.clear();
         FreeThreadWindowsLocked(queue->tid);
@@ -71,7 +71,7 @@ UserState& MakeState()
         AddClockListener([] {
             auto& st = State();
             std::lock_guard<std::mutex> guard(st.mutex);
-            for (auto& [tid, q] : st.queues) q->cv.notify_all();
+            for (auto& [tid, q] : st.queues) WakeLocked(*q);
         });
         return s;
     }();

@@ -86,6 +86,8 @@ struct Window {
     COLORREF colorKey { 0 };
     std::vector<std::uint32_t> layeredImage;  // ARGB, premultiplied, window size
     SIZE layeredSize;
+    bool everShown { false };
+    bool shownWithoutActivation { false };  // how it was first shown: a menu, a tip, a drop list
 
     ~Window();
 };
@@ -186,7 +188,9 @@ struct ThreadQueue {
     std::vector<Timer> timers;
     int paintCount { 0 };
     int inSend { 0 };
-    int waiting { 0 };  // the owner thread sleeps on cv
+    int waiting { 0 };        // the owner thread sleeps on cv
+    bool displayWait { false };  // ... or in the desktop backend's main loop
+    int processKeyVk { 0 };   // the real key of the last VK_PROCESSKEY retrieved
 
     HWND focus;
     HWND active;
@@ -347,10 +351,32 @@ LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 // dispatch cache of each thread knows to look again.
 extern std::atomic<std::uint64_t> g_procEpoch;
 
-// The desktop backend's event pump, run by its thread's message loop while it waits (mutex
-// guards the pointer).
-extern void (*g_backendPump)();
-extern DWORD g_backendThread;
+// The desktop backend, while one runs. Its functions stay callable after it stops.
+struct Backend {
+    DWORD thread { 0 };
+    // Runs the display's main loop on the backend's thread for at most `timeoutMs` (-1: until
+    // woken, 0: only what is ready), then hands the input it gathered to the window core.
+    void (*wait)(int timeoutMs) { nullptr };
+    void (*wake)() { nullptr };     // any thread: ends a wait
+    void (*changed)() { nullptr };  // any thread, mutex held: top-level windows changed
+    // Any thread, mutex held: pixels of a top-level window's surface changed (surface coordinates).
+    void (*damaged)(HWND top, const cairo_region_t* region) { nullptr };
+    void (*warp)(int x, int y) { nullptr };  // moves the pointer
+};
+extern std::atomic<const Backend*> g_backend;
+inline const Backend* ActiveBackend() { return g_backend.load(std::memory_order_acquire); }
+// Wakes a queue's thread, wherever it sleeps (mutex held).
+inline void WakeLocked(ThreadQueue& q)
+{
+    if (!q.waiting) return;
+    q.cv.notify_all();
+    if (q.displayWait)
+        if (const Backend* b = ActiveBackend()) b->wake();
+}
+inline void NoteTopLevelsChangedLocked()
+{
+    if (const Backend* b = ActiveBackend()) [[unlikely]] b->changed();
+}
 
 // The time stamp of a message (GetMessageTime).
 DWORD MessageTime();
@@ -365,6 +391,8 @@ void UpdatePaintCountLocked(Window& w);
 bool NeedsPaintLocked(const Window& w);
 HWND FindWindowToPaintLocked(ThreadQueue& q, HWND filter);
 void EnsureSurfaceLocked(Window& top);
+// Tells the display which pixels of a top-level surface changed (surface coordinates; null: all).
+void ReportDamageLocked(Window& top, const cairo_region_t* region);
 void InvalidateUncoveredLocked(Window& parentOrDesktop, const RECT& rectInParentClient);
 // Bumped whenever a window's place, size, visibility, styles or surface may have changed, so
 // that device contexts kept across messages find their window again (WindowLayoutEpoch).
@@ -400,6 +428,25 @@ WPARAM SizeKindOf(DWORD style);
 HWND SetActiveInternal(HWND hwnd, WPARAM how);
 void InjectMouse(POINT screen, UINT kind, int button, int wheelDelta);
 void InjectKey(int vk, bool up);
+// A key as the keyboard delivers it. `inputMethod`, when set, sees the key after the low-level
+// hooks and hot keys, only when the focus window has an input context; it answers whether it
+// took the key (then the window gets VK_PROCESSKEY).
+struct HardwareKey {
+    int vk { 0 };       // the sided form for modifiers (VK_LSHIFT); messages carry the generic one
+    bool up { false };
+    UINT scan { 0 };
+    bool extended { false };
+    bool injected { false };
+    bool (*inputMethod)(void* context, HWND focus) { nullptr };
+    void* context { nullptr };
+};
+void InjectHardwareKey(const HardwareKey& key);
+// Sets the toggled state of Caps, Num and Scroll Lock as the keyboard reports it.
+void SetLockKeys(bool caps, bool num, bool scroll);
+// The pointer left every window of the program: tracking ends with WM_MOUSELEAVE.
+void EndMouseTracking();
+// Every key counts as released (the keyboard went to another program).
+void ReleaseAllKeys();
 
 // Hit-testing of the window tree from a screen point: sends WM_NCHITTEST.
 HWND WindowFromPointHit(POINT screen, LRESULT& hit);

@@ -62,7 +62,9 @@ void FreeWindowLocked(Window& w)
     std::erase_if(s.hotKeys, [&](const HotKey& k) { return k.hwnd == w.handle; });
     if (w.cls) w.cls->windows--;
     g_procEpoch.fetch_add(1, std::memory_order_relaxed);
+    const bool topLevel = IsDesktop(w.parent);
     FreeHandleLocked(w.handle);
+    if (topLevel) NoteTopLevelsChangedLocked();
 }
 
 void SendDestroyTree(HWND hwnd)
@@ -375,6 +377,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
             Window* w = FindLocked(hwnd);
             if (!w) return 0;
             (index == GWL_STYLE ? w->style : w->exStyle) = ss.styleNew;
+            if (IsDesktop(w->parent)) NoteTopLevelsChangedLocked();
             LayoutChanged();
         }
         SendMessageW(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));

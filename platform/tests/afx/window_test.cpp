@@ -519,8 +519,8 @@ TEST_F(AfxWindowTest, SafeHandlesOfNullObjectsAreNull)
 {
     CWnd* none = nullptr;
     CDC* noDc = nullptr;
-    EXPECT_FALSE(none->GetSafeHwnd());
-    EXPECT_FALSE(noDc->GetSafeHdc());
+    EXPECT_FALSE(SafeHwnd(none));
+    EXPECT_FALSE(SafeHdc(noDc));
 }
 
 // ---- Handle maps and bad handles ----

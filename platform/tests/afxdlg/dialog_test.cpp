@@ -221,8 +221,8 @@ TEST_F(AfxDialogTest, ModalRunLoadsTheControlsAndSavesThemOnOk)
         d.GetDlgItem(302)->SetFocus();
         d.SendDlgItemMessage(302, EM_SETSEL, 0, -1);
         hl::TypeText(L"250");
-        ClickCentre(d.GetDlgItem(303)->GetSafeHwnd());
-        ClickCentre(d.GetDlgItem(306)->GetSafeHwnd());
+        ClickCentre(SafeHwnd(d.GetDlgItem(303)));
+        ClickCentre(SafeHwnd(d.GetDlgItem(306)));
         d.m_kindBox.SetCurSel(0);
         d.GetDlgItem(302)->SetFocus();
         hl::PressKey(VK_RETURN);
@@ -279,13 +279,13 @@ TEST_F(AfxDialogTest, EscapeAndTheCloseBoxEndWithCancelAndLeaveTheMembers)
     const Case cases[] = {
         { "escape", [](CScriptDlg&) { hl::PressKey(VK_ESCAPE); } },
         { "close box", [](CScriptDlg& d) { d.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); } },
-        { "cancel button", [](CScriptDlg& d) { ClickCentre(d.GetDlgItem(IDCANCEL)->GetSafeHwnd()); } },
+        { "cancel button", [](CScriptDlg& d) { ClickCentre(SafeHwnd(d.GetDlgItem(IDCANCEL))); } },
     };
     for (const Case& c : cases) {
         CScriptDlg dlg(kFormId);
         dlg.m_exchange = true;
         dlg.m_steps.push_back([&](CScriptDlg& d) {
-            ClickCentre(d.GetDlgItem(303)->GetSafeHwnd());  // changed on screen only
+            ClickCentre(SafeHwnd(d.GetDlgItem(303)));  // changed on screen only
             c.act(d);
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name;

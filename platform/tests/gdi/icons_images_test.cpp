@@ -132,6 +132,18 @@ bool CodecsAvailable()
     return platform::EncodeImage(one, platform::ImageFormat::Png, bytes);
 }
 
+TEST(GdiPlus, OnlyLiveImagesAreFoundByAddress)
+{
+    auto* image = new Gdiplus::Bitmap(3, 2);
+    const auto address = reinterpret_cast<std::uintptr_t>(image);
+    EXPECT_EQ(Gdiplus::Image::FromAddress(address), image);
+    EXPECT_EQ(Gdiplus::Image::FromAddress(address + 8), nullptr);  // inside, not the image
+    EXPECT_EQ(Gdiplus::Image::FromAddress(0), nullptr);
+    EXPECT_EQ(Gdiplus::Image::FromAddress(0xDEADBEEF), nullptr);
+    delete image;
+    EXPECT_EQ(Gdiplus::Image::FromAddress(address), nullptr);  // freed
+}
+
 TEST(GdiPlus, ShapesStringsAndPathsOnABitmap)
 {
     Gdiplus::Bitmap bitmap(60, 40);

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
+#include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/format.h"
 #include "quotecom/net/connect_mgr.h"
@@ -115,6 +117,24 @@ void VekoConnect::Log(const std::wstring& text)
 {
     const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
     if (log) log->WriteToSystemLog(1, text, L"", L"VekoConnect");
+}
+
+void VekoConnect::LogRepeated(const std::wstring& kind, const std::wstring& text)
+{
+    constexpr std::uint32_t kIntervalMs = 1000;
+    const std::uint32_t now = GetTickCount();
+    std::size_t held = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_repeatLock);
+        const auto [line, first] = m_repeated.try_emplace(kind);
+        if (!first && now - line->second.writtenTick < kIntervalMs) {
+            ++line->second.held;
+            return;
+        }
+        held = std::exchange(line->second.held, 0);
+        line->second.writtenTick = now;
+    }
+    Log(held == 0 ? text : text + L" (同类记录另有" + std::to_wstring(held) + L"条未写出)");
 }
 
 void VekoConnect::SetOwner(const Handle<ConnectionObserver>& owner)

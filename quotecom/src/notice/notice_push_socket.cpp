@@ -9,6 +9,7 @@
 
 #include "platform/ini.h"
 #include "platform/winuser.h"
+#include "quotecom/session/login_timeout.h"
 #include "sdk/component/NoticeSessionI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserMgrSvcI.h"
@@ -245,6 +246,11 @@ void NoticePushSocket::RunConnected()
         m_sendBuffer.erase(0, static_cast<std::size_t>(sent));
     }
 
+    if (!m_loggedIn && Now() >= m_loginDeadline) {
+        Reset();
+        Sleep50();
+        return;
+    }
     const int readable = WaitReadable(kReadableWaitMs);
     if (readable == 0) {
         if (Now() - m_lastReceive >= kSilenceSeconds) {
@@ -342,6 +348,7 @@ void NoticePushSocket::Reset()
 
 void NoticePushSocket::QueueLogin()
 {
+    m_loginDeadline = Now() + (LoginTimeoutMs() + 999) / 1000;
     std::lock_guard guard(m_lock);
     m_sendBuffer = BuildNoticeFrame(NoticeLogin, m_loginText);
 }

@@ -151,7 +151,7 @@ bool MsgConnect::WorkerThread::ReadPackets()
     if (!m_running || wire.size() < fields.bodyLength) return false;
     const std::optional<Bytes> body = PushBodyFor(fields.flag, wire.data(), wire.size(), connection.BodyLimit());
     if (!body) {
-        connection.Log(L"丢弃无法解压的推送包, 类型: " + std::to_wstring(fields.packetType));
+        connection.LogRepeated(L"undecodable", L"丢弃无法解压的推送包, 类型: " + std::to_wstring(fields.packetType));
         return true;
     }
     if (body->empty()) return true;

@@ -225,6 +225,7 @@ void QuoteSession::Connect()
         oldPush = DetachConnection(m_push, m_pushIdentity);
         m_push = NewConnection("111", L"PushPort");
         m_pushIdentity = m_push.get();
+        m_loginSent = false;
         StartConnectTimer();
     }
     CloseDetached(oldMain);
@@ -258,8 +259,9 @@ void QuoteSession::OnConnected(const ConnectionHandle& connection)
         SetStatus(2);
         return;
     }
+    if (m_loginSent.exchange(true)) return;
     SetStatus(3);
-    StopConnectTimer();
+    StartLoginDeadline();
     SendLogin();
 }
 
@@ -296,16 +298,19 @@ void QuoteSession::SendTokenLogin()
     LockT<RecMutex> guard(m_connectionLock);
     const QuoteHandle push = ReadyPush();
     if (!push) return;
-    int token = 0, brokerId = 0, protocol = kDefaultProtocol;
+    unsigned token = 0;
+    int brokerId = 0, protocol = kDefaultProtocol;
     {
         LockT<RecMutex> state(m_stateLock);
-        token = JsonGetInt(m_userData, L"Token", 0);
+        // Tokens are unsigned 32-bit numbers; one above the int range is a token all the same.
+        const Json::Value kept = m_userData.get(L"Token", Json::Value(0));
+        token = kept.isUInt() ? kept.asUInt() : 0;
         brokerId = JsonGetInt(m_userData, L"BrokerID", 0);
         protocol = JsonGetInt(m_server, L"ProtocolVersion", kDefaultProtocol);
     }
     const std::uint16_t requestId = push->NextRequestId();
     const std::string body =
-        BuildTokenLoginBody(static_cast<unsigned>(token), brokerId, static_cast<unsigned>(protocol));
+        BuildTokenLoginBody(token, brokerId, static_cast<unsigned>(protocol));
     SendRequest(requestId, PacketLogin, 0, std::vector<std::uint8_t>(body.begin(), body.end()), Json::Value(), nullptr,
                 ConnectionHandle(push.get()));
 }
@@ -347,6 +352,7 @@ void QuoteSession::SetJPathValue(const std::wstring& address, int value)
 
 void QuoteSession::Activate()
 {
+    StopConnectTimer();
     SetStatus(5);
     SetRetryCount(0);
     SetHighSpeedMode(false);

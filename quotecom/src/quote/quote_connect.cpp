@@ -223,10 +223,10 @@ void QuoteConnect::WorkerThread()
                 reserve(size + kFragmentLimit);
                 const std::optional<std::size_t> decoded = DecodeInto(header.data(), body.data(), body.size(), packet.get() + size);
                 if (!decoded) {
-                    Log(L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    LogRepeated(L"undecodable", L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
                     dropped = true;
                 } else if (size + *decoded > m_packetLimit) {
-                    Log(L"丢弃过大的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    LogRepeated(L"oversized", L"丢弃过大的数据包, ID: " + std::to_wstring(U16(&header[8])));
                     dropped = true;
                 } else {
                     size += *decoded;

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "quotecom/session/login_timeout.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
@@ -212,6 +213,13 @@ void Session::StartConnectTimer()
     m_connectTimer = CreateTimer(TimerOptions(3000, 3000));
 }
 
+void Session::StartLoginDeadline()
+{
+    LockT<RecMutex> guard(m_timerLock);
+    StopTimer(m_connectTimer);
+    m_connectTimer = CreateTimer(TimerOptions(LoginTimeout(), 0));
+}
+
 void Session::StopConnectTimer()
 {
     StopTimer(m_connectTimer);
@@ -307,6 +315,8 @@ void Session::OnError(const Json::Value& error)
     const int code = JsonGetInt(error, L"ErrorCode", -1);
     const std::wstring description = JsonGetWString(error, L"ErrorDescription", L"");
     SetLastError(4, description + L"(" + std::to_wstring(code) + L")");
+    // A login deadline still running would overwrite this error with its own.
+    StopConnectTimer();
     CloseConnections(CloseAfterError);
     PostJsonMsg(Veko::Interface::MsgSessionError, error);
 }
@@ -344,6 +354,11 @@ int Session::ReconnectInterval()
 {
     const std::wstring file = platform::JoinPath(platform::GetCfgFolder(), L"Server.ini");
     return static_cast<int>(GetPrivateProfileIntW(L"Option", L"ReconnectInterval", kDefaultReconnectMs, file.c_str()));
+}
+
+int Session::LoginTimeout()
+{
+    return LoginTimeoutMs();
 }
 
 void Session::OnConnectFailed(const Json::Value* error)

@@ -10,6 +10,8 @@
 #include "../connect/connect_support.h"
 #include "../support/service_stage.h"
 #include "../support/shipped_templates.h"
+#include "platform/clock.h"
+#include "platform/codec.h"
 #include "quotecom/template_parser.h"
 #include "simcodec/lzw_encoder.h"
 
@@ -161,6 +163,36 @@ TEST_F(FramingTest, BadFragmentsDropTheirPacketAndKeepTheStreamInStep)
         ASSERT_EQ(sink->Count(), before + 1);
         EXPECT_EQ(sink->packets.back(), Fragment(1, 0, 99, 0, good));
     }
+}
+
+TEST_F(FramingTest, AFloodOfUndecodableFramesWritesOneLineASecondWithItsCount)
+{
+    platform::UseVirtualClock(true, 50000);
+    const auto dropLines = [&] {
+        std::vector<std::wstring> found;
+        for (const auto& line : log->Lines())
+            if (line.rfind(L"丢弃无法解压的数据包", 0) == 0) found.push_back(line);
+        return found;
+    };
+    const Bytes good = Fragment(1, 0, 99, 0, Filled(4, 7));
+    Bytes flood;
+    for (int i = 0; i < 20000; ++i) {
+        const Bytes bad = Fragment(1, 0, static_cast<std::uint16_t>(i), 0x80, Filled(40, 0xFF));
+        flood.insert(flood.end(), bad.begin(), bad.end());
+    }
+    Feed(flood);
+    Feed(good);
+    ASSERT_TRUE(Await(1));
+    EXPECT_EQ(dropLines().size(), 1u);
+
+    platform::AdvanceVirtualClock(1000);
+    Feed(Fragment(1, 0, 1, 0x80, Filled(40, 0xFF)));
+    Feed(good);
+    ASSERT_TRUE(Await(2));
+    const auto lines = dropLines();
+    platform::UseVirtualClock(false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find(L"另有19999条"), std::wstring::npos) << platform::WideToUtf8(lines[1]);
 }
 
 TEST_F(FramingTest, CountZeroAndIndexBeyondCountStayInsideThePacketLimit)

@@ -190,6 +190,9 @@ TEST_F(NoticeSession, ThirtySecondsOfSilenceResetAndReconnect)
     const auto session = Make();
     Begin(*session, ServerList({ { peer.Port(), true } }));
     ASSERT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(0), NoticeLogin) == 1; }));
+    // The login is answered (an unanswered one has its own deadline); the query is not.
+    peer.Send(0, BuildNoticeFrame(NoticeLogin, "{\"Success\":true}"));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(0), NoticeQuery) == 1; }));
     around.now += 20;
     // A server heartbeat counts as a sign of life.
     peer.Send(0, BuildNoticeHeartbeat());
@@ -200,6 +203,26 @@ TEST_F(NoticeSession, ThirtySecondsOfSilenceResetAndReconnect)
     EXPECT_EQ(peer.Accepted(), 1u);
     around.now += 1;
     EXPECT_TRUE(WaitUntil([&] { return peer.Closed(0); }));
+    EXPECT_TRUE(WaitUntil([&] { return peer.Accepted() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(1), NoticeLogin) == 1; }));
+}
+
+TEST_F(NoticeSession, ALoginUnansweredForThirtySecondsResetsThoughTheServerSendsHeartbeats)
+{
+    BarePeer peer;
+    const auto session = Make();
+    Begin(*session, ServerList({ { peer.Port(), true } }));
+    ASSERT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(0), NoticeLogin) == 1; }));
+    for (const int step : { 10, 10, 9 }) {
+        around.now += step;
+        peer.Send(0, BuildNoticeHeartbeat());
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_FALSE(peer.Closed(0));
+    around.now += 1;
+    peer.Send(0, BuildNoticeHeartbeat());
+    EXPECT_TRUE(WaitUntil([&] { return peer.Closed(0); }));
+    around.now += 3;
     EXPECT_TRUE(WaitUntil([&] { return peer.Accepted() == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return CountFrames(peer.Received(1), NoticeLogin) == 1; }));
 }

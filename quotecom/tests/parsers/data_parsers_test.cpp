@@ -352,7 +352,7 @@ TEST_F(ParserTest, TruncatedAndScrambledRecordsNeverCrash)
     auto parse = [&](int id, const Bytes& bytes) {
         // Each try gets its own heap copy, so a read past its end is a read past the block.
         std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[std::max<std::size_t>(bytes.size(), 1)]);
-        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(copy.get(), bytes.data(), bytes.size());
         const int n = static_cast<int>(bytes.size());
         if (id == 20) return fundParser->Parse(copy.get(), n);
         if (id == 23) return statusParser->Parse(copy.get(), n);

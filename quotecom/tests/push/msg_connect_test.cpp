@@ -2,6 +2,8 @@
 // inflates and delivers what the server sends.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <random>
 #include <thread>
@@ -201,16 +203,19 @@ TEST_F(PushWireTest, CloseWhileAReadWaitsAndFromTheReaderItselfBothEnd)
     Handle<MsgConnect> connection(new MsgConnect());
     Handle<PacketSink> sink(new PacketSink);
     Handle<MsgConnect> kept = connection;
-    sink->onPacket = [&kept](const Handle<VekoConnect>& c) {
+    std::atomic<bool> released { false };
+    sink->onPacket = [&kept, &released](const Handle<VekoConnect>& c) {
         static_cast<MsgConnect*>(c.get())->Close();
         kept = Handle<MsgConnect>();
+        released = true;
     };
     connection->SetOwner(sink);
     connection->StartWorker();
     const Bytes two = Join(Frame(1, 0, BytesOf("a")), Frame(1, 0, BytesOf("b")));
     connection->RecvBuf().Append(two.data(), two.size());
     connection = Handle<MsgConnect>();
-    ASSERT_TRUE(WaitUntil([&] { return sink->Count() >= 1; }));
+    // The handler's release of `kept` is seen here before `kept` goes out of scope.
+    ASSERT_TRUE(WaitUntil([&] { return released.load(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(sink->Count(), 1u);
     // A connection dropped while its reader waits stops that reader as it goes.

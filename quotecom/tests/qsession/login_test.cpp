@@ -48,23 +48,30 @@ TEST_F(QuoteSessionLogin, LogsInOnBothConnectionsAndBecomesActive)
 
 TEST_F(QuoteSessionLogin, TokenLoginCarriesTheTokenOfTheLoginAnswer)
 {
-    sim::ScenarioRule mainAnswer;
-    mainAnswer.server = "quote";
-    mainAnswer.packetType = 180;
-    mainAnswer.reply = sim::ScenarioRule::Reply::Bytes;
-    mainAnswer.bytes = stage.quoteSim->LoginAnswer(42);
-    stage.quoteSim->Hooks()->Add(mainAnswer);
-    // The push side answers only a token login whose body is exactly field 6 = 42.
-    sim::ScenarioRule pushAnswer = mainAnswer;
-    pushAnswer.server = "quotepush";
-    pushAnswer.fields = { { 1, "1" }, { 6, "42" }, { 10, "1511" }, { 11, "9" } };
-    stage.quoteSim->Hooks()->Add(pushAnswer);
+    // Tokens are unsigned 32-bit numbers: one above the int range goes out as it came.
+    for (const std::uint32_t token : { 42u, 0xF0000001u }) {
+        SCOPED_TRACE(token);
+        stage.quoteSim->Hooks()->Clear();
+        sim::ScenarioRule mainAnswer;
+        mainAnswer.server = "quote";
+        mainAnswer.packetType = 180;
+        mainAnswer.reply = sim::ScenarioRule::Reply::Bytes;
+        mainAnswer.bytes = stage.quoteSim->LoginAnswer(token);
+        stage.quoteSim->Hooks()->Add(mainAnswer);
+        // The push side answers only a token login whose body is exactly field 6 = the token.
+        sim::ScenarioRule pushAnswer = mainAnswer;
+        pushAnswer.server = "quotepush";
+        pushAnswer.fields = { { 1, "1" }, { 6, std::to_string(token) }, { 10, "1511" }, { 11, "9" } };
+        stage.quoteSim->Hooks()->Add(pushAnswer);
 
-    ASSERT_TRUE(session->Login(Settings()));
-    ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }));
-    const auto push = Requests("quotepush", 180);
-    ASSERT_EQ(push.size(), 1u);
-    EXPECT_EQ(push[0].bodyLength, std::string("1=1|6=42|10=1511|11 = 9").size());
+        const std::size_t before = Requests("quotepush", 180).size();
+        ASSERT_TRUE(session->Login(Settings()));
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }));
+        const auto push = Requests("quotepush", 180);
+        ASSERT_EQ(push.size(), before + 1);
+        EXPECT_EQ(push.back().bodyLength, ("1=1|6=" + std::to_string(token) + "|10=1511|11 = 9").size());
+        session->Logout(Json::Value());
+    }
 }
 
 TEST_F(QuoteSessionLogin, RefusedLoginRecordsTheServersErrorAndEndsDisconnected)
@@ -139,6 +146,57 @@ TEST_F(QuoteSessionLogin, ConnectTimerReportsWhatWasReady)
     session->OnConnectTimer();
     EXPECT_EQ(ErrCode(), 2);
     EXPECT_EQ(ErrMsg(), L"网络连接超时");
+}
+
+// A login the server never finishes answering fails at the deadline and the session reconnects.
+TEST_F(QuoteSessionLogin, UnansweredLoginFailsAtTheDeadlineAndReconnects)
+{
+    struct Case {
+        const char* name;
+        const char* server;
+        int stuckState;
+        bool partial;  // a few bytes of the answer's header, then nothing
+    };
+    for (const Case& c : { Case { "silent", "quote", 3, false }, Case { "trickling", "quote", 3, true },
+                           Case { "silent token login", "quotepush", 4, false } }) {
+        SCOPED_TRACE(c.name);
+        stage.quoteSim->Hooks()->Clear();
+        sim::ScenarioRule rule;
+        rule.server = c.server;
+        rule.packetType = 180;
+        if (c.partial) {
+            rule.reply = sim::ScenarioRule::Reply::Bytes;
+            rule.raw = true;
+            rule.bytes = stage.quoteSim->LoginAnswer(1).substr(0, 5);
+        } else {
+            rule.reply = sim::ScenarioRule::Reply::Never;
+        }
+        stage.quoteSim->Hooks()->Add(rule);
+        Json::Value settings = Settings();
+        settings[L"EnableRelogin"] = true;
+        settings[L"RetryConnectNoLimit"] = true;
+        ASSERT_TRUE(session->Login(settings));
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == c.stuckState; }));
+        // The deadline starts as the login goes out, just after the state is set.
+        ASSERT_TRUE(WaitUntil([&] { return !stage.time->StartedOneShot(30000).isNull(); }));
+        const Json::Value deadline = stage.time->StartedOneShot(30000);
+        Json::Value fired(Json::objectValue);
+        fired[L"TimerID"] = deadline;
+        session->OnVekoNotify(Veko::Interface::MsgTimerFired, fired, Json::Value());
+        EXPECT_EQ(ErrCode(), 5);
+        EXPECT_EQ(ErrMsg(), L"网络请求超时");
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; }));
+
+        // The reconnection logs in again.
+        stage.quoteSim->Hooks()->Clear();
+        const Json::Value reconnect = stage.time->StartedOneShot(5000);
+        ASSERT_FALSE(reconnect.isNull());
+        fired[L"TimerID"] = reconnect;
+        session->OnVekoNotify(Veko::Interface::MsgTimerFired, fired, Json::Value());
+        EXPECT_TRUE(WaitUntil([&] { return session->GetStatus() == 5; }, 15000)) << session->GetStatus();
+        EXPECT_TRUE(stage.time->StartedOneShot(30000).isNull());
+        session->Logout(Json::Value());
+    }
 }
 
 TEST_F(QuoteSessionLogin, HighSpeedModeSetsTheWindowsOfBothConnections)

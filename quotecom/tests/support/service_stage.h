@@ -138,6 +138,16 @@ public:
         if (found != timers.end()) found->second.deleted = true;
     }
     Json::Value GetTimers() override { return {}; }
+    // The id of a started one-shot timer with this due time, or null.
+    Json::Value StartedOneShot(int dueTime)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& [id, t] : timers)
+            if (t.started && !t.deleted && !t.options.isMember(L"Period") &&
+                t.options.get(L"DueTime", Json::Value(0)).asInt() == dueTime)
+                return Json::Value(id);
+        return Json::Value();
+    }
     // Timers not deleted.
     int LiveTimers()
     {

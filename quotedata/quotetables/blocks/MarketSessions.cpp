@@ -23,10 +23,12 @@ void MarketSessions::SetMarketTime(std::int32_t marketId, const Utility::VirDate
     MarketRecord* market = m_table.FindMarket(marketId);
     if (!market) return;
     Guard record(market->RecordLock);
-    const bool later = time > market->MarketTime;
-    if (!later && market->MarketTime.ToTime64() - time.ToTime64() < StepBackSeconds) return;
-    market->MarketTime = time;
-    market->MarketTimeTick = GetTickCount() - TickLagMs;
+    // The clock travels in the market record, so every copy of the record carries it.
+    BaseMarketData& clock = market->Base;
+    const bool later = time > clock.MarketTime;
+    if (!later && clock.MarketTime.ToTime64() - time.ToTime64() < StepBackSeconds) return;
+    clock.MarketTime = time;
+    clock.MarketTimeTick = GetTickCount() - TickLagMs;
 }
 
 bool MarketSessions::SetMarketAttachment(std::int32_t marketId, const SessionHandle& session)

@@ -62,7 +62,7 @@ bool ServiceRequestEnv::MarketTime(int marketId, Utility::VirDate& out)
     const MarketRecord* market = table.FindMarket(marketId);
     if (!market) return false;
     std::lock_guard<Utility::RecMutex> recordGuard(market->RecordLock);
-    out = market->MarketTime;
+    out = market->Base.MarketTime;
     return true;
 }
 

@@ -82,6 +82,28 @@ TEST_F(TickAgentsTest, QuotesAddTicksOnlyForNewTrades)
     EXPECT_EQ(agent->GetCount(), 3);
 }
 
+TEST_F(TickAgentsTest, EmptyOrSingleTickListsLeaveTheCallersCopiesAlone)
+{
+    Handle<Veko::FullTickDataAgent> agent(new Veko::FullTickDataAgent(Key(L"Tick")));
+    agent->Init();
+    std::vector<std::uint8_t> bytes { 1, 2, 3 };
+    agent->GetData(bytes);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t> { 1, 2, 3 }));
+
+    Quote(1000, 100);
+    agent->OnQuote(nullptr);
+    ASSERT_EQ(agent->GetCount(), 1);
+    TickRecord previous;
+    previous.Now = -7;
+    TickRecord last;
+    last.Now = -8;
+    EXPECT_FALSE(agent->GetLastTwoTicks(previous, last));
+    EXPECT_EQ(previous.Now, -7);
+    EXPECT_EQ(last.Now, -8);
+    agent->GetData(bytes);
+    EXPECT_EQ(bytes.size(), Veko::TickRecordSize);
+}
+
 TEST(TickSerials, ContinuityNeedsEverySerial)
 {
     EXPECT_TRUE(Veko::IsSerialContinuous({}));

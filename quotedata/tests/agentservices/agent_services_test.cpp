@@ -33,7 +33,7 @@ protected:
 
         BaseMarketData market;
         market.Status = 2;
-        market.InfoTime = VirDate(2026, 12, 17, 10, 5, 0);
+        market.MarketTime = VirDate(2026, 12, 17, 10, 5, 0);
         base->markets[1] = market;
         BaseItemData item;
         item.MarketID = 1;

@@ -1,3 +1,7 @@
+#include <pthread.h>
+
+#include <functional>
+
 #include "BlockFixtures.h"
 #include "blocks/UserMarketMgr.h"
 #include "sdk/util/Wildcard.h"
@@ -249,20 +253,56 @@ TEST_F(UserMarketTest, MalformedFilesLoadNothing)
     EXPECT_TRUE(m_manager.GetTreeJson()[L"Children"].isNull());
 }
 
-TEST_F(UserMarketTest, DeepNestingAndRepeatedStarsFinish)
+// Runs the work on a thread with a 2 MB stack, less than the main thread has.
+void OnSmallStack(const std::function<void()>& work)
 {
-    constexpr int Depth = 10000;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 2u << 20);
+    pthread_t thread;
+    auto body = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+std::wstring NestedBranches(int depth, const std::wstring& inner)
+{
     std::wstring nodes;
-    for (int i = 0; i < Depth; ++i) nodes += L"<Node Category=\"Branch\"><MenuName>b</MenuName><Nodes>";
-    nodes += LeafXml(L"DEEP", L"d", L"<Rule Category=\"Market\" MarketID=\"1001\"/>");
-    for (int i = 0; i < Depth; ++i) nodes += L"</Nodes></Node>";
-    ASSERT_TRUE(LoadXml(nodes));
-    m_manager.BuildAll();
-    EXPECT_EQ(m_store.FindBlock(L"DEEP")->GetStocks().size(), 6u);
-    Utility::Handle<RecordingVisitor> visitor(new RecordingVisitor());
-    m_manager.Walk(visitor);
-    EXPECT_EQ(visitor->events.size(), 3u * Depth + 1);
+    for (int i = 0; i < depth; ++i) nodes += L"<Node Category=\"Branch\"><MenuName>b</MenuName><Nodes>";
+    nodes += inner;
+    for (int i = 0; i < depth; ++i) nodes += L"</Nodes></Node>";
+    return nodes;
+}
+
+TEST_F(UserMarketTest, NestingWithinTheLimitLoadsAndDeeperFilesAreRefusedOnASmallStack)
+{
+    const std::wstring leaf = LeafXml(L"DEEP", L"d", L"<Rule Category=\"Market\" MarketID=\"1001\"/>");
+    // Each level is a Node and its Nodes; Root and its Nodes come first.
+    constexpr int Deepest = (Utility::BaseParser::kMaxElementDepth - 6) / 2;
+    OnSmallStack([&] {
+        ASSERT_TRUE(LoadXml(NestedBranches(Deepest, leaf)));
+        m_manager.BuildAll();
+        EXPECT_EQ(m_store.FindBlock(L"DEEP")->GetStocks().size(), 6u);
+        m_manager.OnMarketChanged(1001);
+        Utility::Handle<RecordingVisitor> visitor(new RecordingVisitor());
+        m_manager.Walk(visitor);
+        EXPECT_EQ(visitor->events.size(), 3u * Deepest + 1);
+
+        for (const int depth : { Deepest + 1, 100000 }) {
+            EXPECT_FALSE(LoadXml(NestedBranches(depth, leaf))) << depth;
+            m_manager.BuildAll();
+            EXPECT_TRUE(m_manager.GetTreeJson()[L"Children"].isNull()) << depth;
+        }
+    });
     m_manager.Clear();
+}
+
+TEST_F(UserMarketTest, RepeatedStarsFinish)
+{
 
     const std::wstring pattern = L"*a*a*a*b";
     const std::wstring text(100000, L'a');

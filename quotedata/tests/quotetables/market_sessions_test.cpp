@@ -43,8 +43,8 @@ protected:
         QuoteTablesTest::TearDown();
     }
 
-    Utility::VirDate StoredTime(int marketId) const { return table.FindMarket(marketId)->MarketTime; }
-    std::uint32_t StoredTick(int marketId) const { return table.FindMarket(marketId)->MarketTimeTick; }
+    Utility::VirDate StoredTime(int marketId) const { return table.FindMarket(marketId)->Base.MarketTime; }
+    std::uint32_t StoredTick(int marketId) const { return table.FindMarket(marketId)->Base.MarketTimeTick; }
 
     SessionHandle first { new FakeSession() };
     SessionHandle second { new FakeSession() };
@@ -95,6 +95,17 @@ TEST_F(MarketSessionsTest, TheStepBackIsMeasuredInWholeSeconds)
     justOver.Millisecond = 999;
     sessions.SetMarketTime(2000, justOver);
     EXPECT_EQ(StoredTime(2000), justOver);
+}
+
+// Readers of the market record (the time service, the tick agents) see the clock in their copy.
+TEST_F(MarketSessionsTest, TheMarketRecordCopyCarriesTheClock)
+{
+    sessions.SetMarketTime(2000, At(103000));
+    const auto record = markets.GetMarketData(2000);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->MarketTime, At(103000));
+    EXPECT_EQ(record->MarketTimeTick, 100000u - 500u);
+    EXPECT_EQ(record->Code, L"SHFE");
 }
 
 TEST_F(MarketSessionsTest, AttachmentsFallBackToTheDefaultSession)

@@ -11,6 +11,7 @@
 #include "FileIo.h"
 #include "JsonFileLimits.h"
 #include "platform/codec.h"
+#include "platform/file_replace.h"
 #include "platform/sync.h"
 #include "sdk/core/Lock.h"
 #include "sdk/json/reader.h"
@@ -76,7 +77,7 @@ bool CFileCacheInfo::WriteText(const std::wstring& text)
 {
     if (!m_output)
         return false;
-    const std::unique_ptr<FileReplacement> output = std::move(m_output);
+    const std::unique_ptr<platform::FileReplacement> output = std::move(m_output);
     return output->Write(platform::WideToUtf8(text)) && output->Commit();
 }
 
@@ -146,8 +147,8 @@ CFileCacheInfo* CFileCache::OpenForWrite(const std::wstring& path)
     CFileCacheInfo* entry = Find(key);
     if (entry && entry->m_output)
         return entry;
-    auto output = std::make_unique<FileReplacement>();
-    const bool opened = output->Open(key);
+    auto output = std::make_unique<platform::FileReplacement>();
+    const bool opened = output->Open(NativePath(key));
     if (!entry)
         entry = Insert(key, std::unique_ptr<CFileCacheInfo>(CreateInfo()));
     if (opened)

@@ -134,10 +134,21 @@ struct BaseParser::Callbacks {
 
     static void Start(void* userData, const XML_Char* name, const XML_Char** attributes)
     {
-        Self(userData)->OnStartElementUtf8(name, attributes);
+        BaseParser* self = Self(userData);
+        if (++self->m_nesting > kMaxElementDepth) {
+            self->m_tooDeep = true;
+            XML_StopParser(static_cast<XML_Parser>(self->m_parser), XML_FALSE);
+            return;
+        }
+        self->OnStartElementUtf8(name, attributes);
     }
 
-    static void End(void* userData, const XML_Char* name) { Self(userData)->OnEndElementUtf8(name); }
+    static void End(void* userData, const XML_Char* name)
+    {
+        BaseParser* self = Self(userData);
+        --self->m_nesting;
+        self->OnEndElementUtf8(name);
+    }
 
     static void Text(void* userData, const XML_Char* text, int length)
     {
@@ -151,6 +162,8 @@ struct BaseParser::Callbacks {
             return nullptr;
         XML_SetUserData(parser, self);
         self->m_depth = 0;
+        self->m_nesting = 0;
+        self->m_tooDeep = false;
         XML_SetElementHandler(parser, Start, End);
         XML_SetCharacterDataHandler(parser, Text);
         self->m_parser = parser;

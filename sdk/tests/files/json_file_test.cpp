@@ -1,7 +1,6 @@
 #include "sdk/files/JsonFile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "TempFolder.h"
 #include "platform/codec.h"
+#include "platform/file_replace.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -238,13 +238,14 @@ TEST(JsonFile, SecondEncryptedWriterFailsWhileTheFirstHoldsTheFile)
     ASSERT_TRUE(WriteJsonFile(path, SmallValue(), Local(L"k")));
     const std::string before = folder.Read("locked.json");
 
-    const int held = ::open(folder.Native("locked.json").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(WriteJsonFile(path, Json::Value(Json::objectValue), Local(L"k")));
-    EXPECT_EQ(folder.Read("locked.json"), before);
-    ::close(held);
+    {
+        platform::FileReplacement held;
+        ASSERT_TRUE(held.Open(folder.Native("locked.json")));
+        EXPECT_FALSE(WriteJsonFile(path, Json::Value(Json::objectValue), Local(L"k")));
+        EXPECT_EQ(folder.Read("locked.json"), before);
+    }
     EXPECT_TRUE(WriteJsonFile(path, Json::Value(Json::objectValue), Local(L"k")));
+    // Neither the lock file nor a temporary outlives its writer.
     EXPECT_EQ(folder.EntryCount(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,6 +155,30 @@ TEST(CommonParser, FailuresReportErrorAfterEarlierElements)
         EXPECT_EQ(r.errors, 1) << c.what;
         EXPECT_TRUE(r.HasError()) << c.what;
         EXPECT_EQ(r.starts.size(), c.starts) << c.what;
+    }
+}
+
+TEST(CommonParser, ReaderRejectsNestingBeyondLimit)
+{
+    const auto nested = [](std::size_t depth) {
+        std::string xml;
+        for (std::size_t i = 0; i < depth; ++i) xml += "<a>";
+        for (std::size_t i = 0; i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    const std::size_t limit = BaseParser::kMaxElementDepth;
+    struct Case {
+        std::size_t depth;
+        bool read;
+    };
+    for (const Case c : { Case { limit, true }, Case { limit + 1, false }, Case { 100000, false } }) {
+        TempFile file(nested(c.depth));
+        Recorder reader;
+        EXPECT_EQ(reader.ParseFile(file.Path()), c.read) << c.depth;
+        EXPECT_EQ(reader.StoppedTooDeep(), !c.read) << c.depth;
+        EXPECT_EQ(reader.errors, c.read ? 0 : 1) << c.depth;
+        // Nothing past the limit reaches the handlers.
+        EXPECT_EQ(reader.starts.size(), std::min(c.depth, limit)) << c.depth;
     }
 }
 

@@ -1,17 +1,15 @@
 #include "database/StorageFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/file_replace.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "sdk/codec/md5.h"
@@ -105,31 +103,6 @@ bool EncryptValue(const Json::Value& value, const Utility::AesCipher& cipher, st
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The new content in a temporary file beside the target, renamed over it once on disk.
-bool ReplaceFileContent(const std::string& path, const std::string& bytes)
-{
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    const bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
 }  // namespace
 
 std::wstring StorageKeyText(const std::wstring& secret)
@@ -167,7 +140,7 @@ bool WriteStorageFile(const std::wstring& path, const Json::Value& value, const 
     if (path.empty()) return false;
     if (!cipher) return Utility::WriteJsonFile(path, value, PlainFileOptions);
     std::string cipherText;
-    return EncryptValue(value, *cipher, cipherText) && ReplaceFileContent(NativePath(path), cipherText);
+    return EncryptValue(value, *cipher, cipherText) && platform::ReplaceFileBytes(NativePath(path), cipherText, platform::FileReplacement::Wait::Yes);
 }
 
 bool DeleteStorageFile(const std::wstring& path)

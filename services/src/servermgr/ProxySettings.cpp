@@ -14,12 +14,15 @@ namespace {
 
 constexpr wchar_t Section[] = L"ProxyServer";
 
-std::wstring ProtectPassword(const std::wstring& password)
+// False when protection failed; an empty password needs none.
+bool ProtectPassword(const std::wstring& password, std::wstring& stored)
 {
-    if (password.empty()) return {};
+    stored.clear();
+    if (password.empty()) return true;
     std::string blob;
-    if (!platform::ProtectData(platform::WideToUtf8(password), blob)) return {};
-    return platform::Utf8ToWide(Utility::Base64EncodeString(blob));
+    if (!platform::ProtectData(platform::WideToUtf8(password), blob)) return false;
+    stored = platform::Utf8ToWide(Utility::Base64EncodeString(blob));
+    return true;
 }
 
 std::wstring UnprotectPassword(const std::wstring& stored)
@@ -49,20 +52,26 @@ Json::Value ReadProxySettings(const ClientIniFiles& ini)
     return settings;
 }
 
-void WriteProxySettings(ClientIniFiles& ini, const Json::Value& settings)
+bool WriteProxySettings(ClientIniFiles& ini, const Json::Value& settings)
 {
+    bool protectedAll = true;
     ini.SetInt(Section, L"UseProxy", JsonGetInt(settings, L"ProxyType", 0));
     ini.SetString(Section, L"Address", JsonGetWString(settings, L"Address", L""));
     const int certUser = JsonGetInt(settings, L"CertUser", 0);
     ini.SetInt(Section, L"CertUser", certUser);
     if (certUser != 0) {
         ini.SetString(Section, L"Username", JsonGetWString(settings, L"Username", L""));
-        ini.SetString(Section, L"Password", ProtectPassword(JsonGetWString(settings, L"Password", L"")));
+        std::wstring stored;
+        if (ProtectPassword(JsonGetWString(settings, L"Password", L""), stored))
+            ini.SetString(Section, L"Password", stored);
+        else
+            protectedAll = false;
     } else {
         ini.SetString(Section, L"Username", L"");
         ini.SetString(Section, L"Password", L"");
     }
     ini.SetInt(Section, L"Port", JsonGetInt(settings, L"Port", 0));
+    return protectedAll;
 }
 
 }  // namespace Veko::Platform

@@ -10,6 +10,8 @@
 namespace Veko::Platform {
 
 Json::Value ReadProxySettings(const ClientIniFiles& ini);
-void WriteProxySettings(ClientIniFiles& ini, const Json::Value& settings);
+// False when the password could not be protected: the stored password then stays as it was
+// (clear text is never stored), while the other settings are written.
+bool WriteProxySettings(ClientIniFiles& ini, const Json::Value& settings);
 
 }  // namespace Veko::Platform

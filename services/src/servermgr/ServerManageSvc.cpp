@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/crt.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -113,7 +114,11 @@ std::int32_t ServerManageSvc::LoadServerLists()
 {
     const bool encrypted =
         GetJPathInt(L"jpath://KRLP/Veko/Product/Info/SoftwareID", 0) == EncryptedListsSoftwareID;
-    const std::wstring passPhrase = encrypted ? std::wstring(ServerListPassPhrase) : std::wstring();
+    // A setting whose default is the edition's built-in phrase, so shipped lists stay readable.
+    const std::wstring passPhrase =
+        encrypted ? ClientIniFiles::Instance()->GetString(ClientIniFile::Server, L"ServerList", L"PassPhrase",
+                                                          ServerListPassPhrase)
+                  : std::wstring();
 
     SvrGroupMap groups;
     // Only the public list is limited to the permitted clusters.
@@ -249,7 +254,9 @@ Json::Value ServerManageSvc::GetProxySettings() { return ReadProxySettings(*Clie
 
 void ServerManageSvc::SetProxySettings(const Json::Value& settings)
 {
-    WriteProxySettings(*ClientIniFiles::Instance(), settings);
+    if (WriteProxySettings(*ClientIniFiles::Instance(), settings)) return;
+    if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
+        log->WriteToSystemLog(1, L"代理服务器密码无法加密保存，保留原来的密码", L"", L"ServerManage");
 }
 
 void ServerManageSvc::SetBackupServerCount(std::int32_t count)

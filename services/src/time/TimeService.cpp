@@ -13,7 +13,6 @@
 #include "platform/timer_queue.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/core/Exception.h"
 #include "sdk/core/Lock.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/JsonGetters.h"
@@ -143,24 +142,23 @@ const CWorkdayMgr& TimeService::Calendar() const
     return m_calendar ? *m_calendar : empty;
 }
 
-std::shared_ptr<QuoteDataSource> TimeService::RequireQuoteData()
+std::shared_ptr<QuoteDataSource> TimeService::QuoteData() { return m_quoteData ? m_quoteData() : nullptr; }
+
+std::shared_ptr<MarketClock> TimeService::MarketOf(std::int32_t marketId)
 {
-    std::shared_ptr<QuoteDataSource> source = m_quoteData ? m_quoteData() : nullptr;
-    if (!source) throw Utility::NullHandleException(VEKO_WFILE, __LINE__);
-    return source;
+    const auto source = QuoteData();
+    return source ? source->GetMarketData(marketId) : nullptr;
 }
 
 std::wstring TimeService::CalendarKey(const STKPTR& stock)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
-    if (!source) return {};
-    const auto market = source->GetMarketData(stock.MarketID);
+    const auto market = MarketOf(stock.MarketID);
     return market ? market->Code : std::wstring();
 }
 
 std::optional<TradingSessions> TimeService::SessionsOf(const STKPTR& stock)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
+    const auto source = QuoteData();
     if (!source) return std::nullopt;
     const auto item = source->GetItemData(stock);
     if (!item || item->MarketID < 0) return std::nullopt;
@@ -201,9 +199,11 @@ bool TimeService::IsExtraWorkday(const STKPTR& stock, const VirDate& date)
     return Calendar().IsExtraWorkday(key, date);
 }
 
+// Without the data service the market is missing, as for every other market question: a raise
+// here would cross the caller's library and end the process.
 bool TimeService::IsMarketWorkday(std::int32_t marketId, const VirDate& date)
 {
-    const auto market = RequireQuoteData()->GetMarketData(marketId);
+    const auto market = MarketOf(marketId);
     if (!market) return false;
     Utility::LockT<Utility::RecMutex> lock(m_calendarLock);
     return Calendar().IsWorkday(market->Code, date);
@@ -224,7 +224,7 @@ bool TimeService::CrossesMidnight(const STKPTR& stock)
 
 std::int32_t TimeService::GetFridayExtensionOfMarket(std::int32_t marketId)
 {
-    const auto market = RequireQuoteData()->GetMarketData(marketId);
+    const auto market = MarketOf(marketId);
     if (!market) return 0;
     Utility::LockT<Utility::RecMutex> lock(m_calendarLock);
     return Calendar().GetFridayExtension(market->Code);
@@ -245,7 +245,7 @@ std::int32_t TimeService::GetTradingMinutes(const STKPTR& stock)
 
 std::int32_t TimeService::GetMarketEndMinutes(const STKPTR& stock)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
+    const auto source = QuoteData();
     if (!source) return -1;
     const auto item = source->GetItemData(stock);
     if (!item || item->MarketID < 0) return -1;
@@ -256,9 +256,7 @@ std::int32_t TimeService::GetMarketEndMinutes(const STKPTR& stock)
 
 VirDate TimeService::GetMarketTime(const STKPTR& stock)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
-    if (!source) return {};
-    const auto market = source->GetMarketData(stock.MarketID);
+    const auto market = MarketOf(stock.MarketID);
     if (!market) return {};
     VirDate time = market->MarketTime;
     if (market->Status == 2) {
@@ -283,9 +281,7 @@ VirDate TimeService::GetTradingDate(const STKPTR& stock, VirDate& dateTime)
 
 VirDate TimeService::GetMarketDate(const STKPTR& stock)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
-    if (!source) return {};
-    const auto market = source->GetMarketData(stock.MarketID);
+    const auto market = MarketOf(stock.MarketID);
     return market ? market->MarketDate : VirDate();
 }
 
@@ -305,7 +301,7 @@ VirDate TimeService::NextWorkday(const STKPTR& stock, const VirDate& date)
 
 VirDate TimeService::GetLastTradingDate(const STKPTR& stock, bool option)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
+    const auto source = QuoteData();
     if (!source) return {};
     const auto item = source->GetItemData(stock);
     if (!item) return {};
@@ -332,7 +328,7 @@ bool TimeService::IsInTradingHours(const STKPTR& stock, const VirDate& dateTime,
 
 bool TimeService::IsMarketOpen(std::int32_t marketId, const VirDate& dateTime, bool workdayOnly)
 {
-    const auto source = m_quoteData ? m_quoteData() : nullptr;
+    const auto source = QuoteData();
     if (!source) return false;
     if (workdayOnly && !IsMarketWorkday(marketId, dateTime)) return false;
     if (!source->GetMarketData(marketId)) return false;
@@ -413,7 +409,7 @@ VirDate TimeService::FromZoneTime(const STKPTR& stock, const VirDate& dateTime, 
 
 VirDate TimeService::GetTimeOfMinuteIndex(std::int32_t minuteIndex, const STKPTR& stock)
 {
-    if (!m_quoteData || !m_quoteData()) return {};
+    if (!QuoteData()) return {};
     VirDate tradingDay = ToTradingDayTime(stock, GetMarketTime(stock));
     tradingDay.ClearTime();
     const auto sessions = SessionsOf(stock);

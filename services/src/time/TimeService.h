@@ -97,8 +97,10 @@ public:
     std::int32_t DaysBetweenDates(const VirDate& first, const VirDate& second) override;
 
 private:
-    // The quote data source; raises NullHandleException when there is none.
-    std::shared_ptr<QuoteDataSource> RequireQuoteData();
+    // The quote data source, null while the data service is missing.
+    std::shared_ptr<QuoteDataSource> QuoteData();
+    // The market's record; null without the data service or the market.
+    std::shared_ptr<MarketClock> MarketOf(std::int32_t marketId);
     // The market's Code; empty without the data service or the market.
     std::wstring CalendarKey(const STKPTR& stock);
     // The instrument's sessions; none without the data service, the instrument, a market id, or

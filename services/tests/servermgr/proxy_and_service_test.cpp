@@ -76,6 +76,27 @@ TEST_F(ProxyTest, WithoutCertificationNoUserIsKept)
     EXPECT_EQ(read[L"CertUser"].asInt(), 0);
 }
 
+TEST_F(ProxyTest, APasswordThatCannotBeProtectedLeavesTheStoredOne)
+{
+    m_install.Write("Server.ini", "[ProxyServer]\r\nUseProxy=1\r\nCertUser=1\r\nUsername=me\r\nPassword=kept\r\n");
+    // A key folder below a regular file can never be made, so no key exists to protect with.
+    m_install.Write("not-a-folder", "");
+    platform::SetProtectionKeyFolder((m_install.Cfg() / "not-a-folder" / "keys").string());
+    Json::Value settings(Json::objectValue);
+    settings[L"ProxyType"] = 1;
+    settings[L"Port"] = 1080;
+    settings[L"CertUser"] = 1;
+    settings[L"Username"] = L"you";
+    settings[L"Password"] = L"new";
+    m_svc.service->SetProxySettings(settings);
+    platform::SetProtectionKeyFolder((m_install.Root() / "keys").string());
+
+    EXPECT_EQ(Stored(L"Password"), L"kept");
+    EXPECT_EQ(Stored(L"Username"), L"you");
+    EXPECT_EQ(Stored(L"Port"), L"1080");
+    EXPECT_EQ(m_install.Read("Server.ini").find("new"), std::string::npos);
+}
+
 using Veko::Platform::ServerChoice;
 using Veko::Platform::ServerRegistry;
 using Veko::Platform::ServiceRowId;

@@ -196,6 +196,16 @@ TEST_F(EncryptedListsTest, PlainOrCutOrWronglyKeyedListsGiveTheEditionNothing)
     }
 }
 
+TEST_F(EncryptedListsTest, APassPhraseSetInServerIniTakesThePlaceOfTheBuiltInOne)
+{
+    SetSoftwareID(2090004);
+    const std::wstring phrase = L"another phrase of thirty chars";
+    WriteLists(Encrypt(m_public, phrase), Encrypt(m_private, phrase));
+    EXPECT_EQ(m_svc.service->LoadServerLists(), 0);
+    m_install.Write("Server.ini", "[ServerList]\r\nPassPhrase=another phrase of thirty chars\r\n");
+    EXPECT_EQ(m_svc.service->LoadServerLists(), 2);
+}
+
 TEST_F(ServerListsTest, GroupAndServerLookUps)
 {
     WriteLists(ListXml(ServiceXml("RTData", "Public",

@@ -282,8 +282,8 @@ TEST_F(TimeServiceTest, MissingRecordsGiveTheirDefaults)
     EXPECT_EQ(m_service->GetFridayExtensionOfMarket(2000), 1590);
 
     m_dataPresent = false;
-    EXPECT_THROW(m_service->IsMarketWorkday(2300, VirDate(2024, 3, 4)), Veko::Utility::NullHandleException);
-    EXPECT_THROW(m_service->GetFridayExtensionOfMarket(2300), Veko::Utility::NullHandleException);
+    EXPECT_FALSE(m_service->IsMarketWorkday(2300, VirDate(2024, 3, 4)));
+    EXPECT_EQ(m_service->GetFridayExtensionOfMarket(2300), 0);
     EXPECT_FALSE(m_service->IsMarketOpen(2300, VirDate(2024, 3, 4, 10, 0, 0), true));
     EXPECT_EQ(m_service->GetTimeOfMinuteIndex(5, m_day), VirDate());
     EXPECT_EQ(m_service->GetMarketTime(m_day), VirDate());

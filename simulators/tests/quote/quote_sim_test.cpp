@@ -226,6 +226,7 @@ TEST_F(QuoteSimTest, MarketInformationAndNameTables)
     EXPECT_EQ(U16(p, 28), 5);
     EXPECT_EQ(U16(p, 30), 2000);
     EXPECT_EQ(U16(p, 30 + 58), 3);  // rb, cu, au
+    EXPECT_EQ(U16(p, 30 + 62), 3900);  // the night market's trading day ends at 15:00 of the next day
     const std::size_t rb = 30 + 70;
     EXPECT_EQ(p[rb + 52], 4);
     const int begins[] = { 2100, 3300, 3430, 3730 }, ends[] = { 2300, 3415, 3530, 3900 };

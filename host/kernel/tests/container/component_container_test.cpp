@@ -324,7 +324,11 @@ TEST_F(ContainerTest, CrashHandlersAreReassertedAfterComponentCode)
             const bool loaded = container->LoadComponent(L"KernelTestTakesSegv");
             struct sigaction after {};
             sigaction(SIGSEGV, nullptr, &after);
-            std::exit(loaded && after.sa_sigaction == before.sa_sigaction ? 0 : 1);
+            const int code = loaded && after.sa_sigaction == before.sa_sigaction ? 0 : 1;
+            // std::exit runs no destructors of this frame: the container goes first, or the
+            // leak checker at exit finds it.
+            container = decltype(container)();
+            std::exit(code);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -299,6 +299,9 @@ public:
     BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) { return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop); }
 };
 
+// The device context of a DC object that may be missing: null for a null pointer.
+inline HDC SafeHdc(const CDC* dc) { return dc ? dc->m_hDC : HDC(); }
+
 // The device context of a WM_PAINT: BeginPaint on construction, EndPaint on destruction.
 class CPaintDC : public CDC {
 public:

@@ -200,6 +200,10 @@ private:
     void FinishNcDestroy();
 };
 
+// The window handle of a window object that may be missing: null for a null pointer. Calling
+// a member on a null pointer is undefined, so code that may hold none uses this.
+inline HWND SafeHwnd(const CWnd* window) { return window ? window->m_hWnd : HWND(); }
+
 // The window procedure of every permanent CWnd.
 LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The framework's default window class (double clicks), registered on first use.

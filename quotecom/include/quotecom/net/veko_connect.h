@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -139,6 +140,9 @@ public:
 
 protected:
     void Log(const std::wstring& text);
+    // A line of a kind that bad input can repeat without end: written at most once a second
+    // per kind, with the number of lines of that kind held back since the last one.
+    void LogRepeated(const std::wstring& kind, const std::wstring& text);
 
 private:
     // The first socket of each family that could be created, non-blocking, with 256 KiB
@@ -171,6 +175,13 @@ private:
     std::mutex m_handshakeLock;
     std::unique_ptr<ProxyMachine> m_handshake;
     std::minstd_rand m_random;
+
+    struct RepeatedLine {
+        std::uint32_t writtenTick { 0 };
+        std::size_t held { 0 };
+    };
+    std::mutex m_repeatLock;
+    std::map<std::wstring, RepeatedLine> m_repeated;  // guarded by m_repeatLock
 };
 
 }  // namespace Veko::QuoteCom

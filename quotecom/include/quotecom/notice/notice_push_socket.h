@@ -146,6 +146,8 @@ private:
     std::int64_t m_lastAttempt { 0 };
     std::int64_t m_lastHeartbeat { 0 };
     std::int64_t m_lastReceive { 0 };
+    // When an unanswered login gives up; heartbeats from the server do not move it.
+    std::int64_t m_loginDeadline { 0 };
     std::minstd_rand m_random;
 };
 

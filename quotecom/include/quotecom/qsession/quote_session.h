@@ -120,6 +120,9 @@ private:
     QuoteHandle m_main;
     std::atomic<const VekoConnect*> m_pushIdentity { nullptr };
     std::atomic<const VekoConnect*> m_mainIdentity { nullptr };
+    // Set by the first of the two connections that finds both up: both may report ready at
+    // once, and a second login would make the server drop the first login's token.
+    std::atomic<bool> m_loginSent { false };
     NetTaskTable m_tasks;
     FileDownloadQueue m_downloads;
     QuoteAnswerDecoders m_decoders;

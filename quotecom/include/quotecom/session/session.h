@@ -107,6 +107,9 @@ public:
     void SetStatus(int state);
     void SetLastError(int code, const std::wstring& text);
     void StartConnectTimer();
+    // The connect timer becomes a one-shot timer of the login deadline: a login the server
+    // never answers (silent, or trickling bytes) then fails as a timed-out connect does.
+    void StartLoginDeadline();
     void StopConnectTimer();
     void StopTickTimer();
     void StopReconnectTimer();
@@ -134,6 +137,8 @@ public:
 protected:
     // "ReconnectInterval" of "Server.ini" [Option], read at each failure.
     virtual int ReconnectInterval();
+    // LoginTimeoutMs(), the deadline of the login answers.
+    virtual int LoginTimeout();
     std::wstring SessionType();
     void Log(const std::wstring& text);
 

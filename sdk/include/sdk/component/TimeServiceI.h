@@ -44,12 +44,11 @@ public:
                              bool crossesMidnight, const VirDate& dateTime) = 0;
     virtual bool IsStockHoliday(const STKPTR& stock, const VirDate& dateTime) = 0;
     virtual bool IsExtraWorkday(const STKPTR& stock, const VirDate& date) = 0;
-    // Raises NullHandleException without the base quote data service.
+    // False without a market record or the base quote data service.
     virtual bool IsMarketWorkday(std::int32_t marketId, const VirDate& date) = 0;
     virtual bool IsWorkday(const STKPTR& stock, const VirDate& date) = 0;
     virtual bool CrossesMidnight(const STKPTR& stock) = 0;
-    // 0 without a market record, -1 without a Friday extension; raises NullHandleException
-    // without the base quote data service.
+    // 0 without a market record or the base quote data service, -1 without a Friday extension.
     virtual std::int32_t GetFridayExtensionOfMarket(std::int32_t marketId) = 0;
     // Minutes after Friday 00:00 at which Friday's night session ends; -1 for none.
     virtual std::int32_t GetFridayExtension(const STKPTR& stock) = 0;

@@ -26,10 +26,13 @@
 #include "sdk/core/RecMutex.h"
 #include "sdk/json/value.h"
 
+namespace platform {
+class FileReplacement;
+}
+
 namespace Veko::Utility {
 
 class FileCacheInput;
-class FileReplacement;
 
 class CFileCacheInfo {
 public:
@@ -50,7 +53,7 @@ private:
     friend class CFileCache;
 
     std::unique_ptr<FileCacheInput> m_input;
-    std::unique_ptr<FileReplacement> m_output;
+    std::unique_ptr<platform::FileReplacement> m_output;
 };
 
 class CFileCache {

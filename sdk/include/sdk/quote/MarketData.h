@@ -21,9 +21,10 @@ struct BaseMarketData {
     std::int32_t Status { 0 };
     // 2 once the name table is loaded, 3 when the market must be re-initialised.
     std::int32_t InitState { 0 };
-    // Filled from the quote session's market-information and market-status answers.
-    Utility::VirDate InfoTime;
-    std::int32_t InfoValue { 0 };
+    // The market's current time as SetMarketTime stored it, and the tick count (GetTickCount)
+    // of that store; the clock runs on from them while Status is 2.
+    Utility::VirDate MarketTime;
+    std::uint32_t MarketTimeTick { 0 };
     Utility::VirDate TradeDate;
     std::int32_t Identifier1 { -1 };
     std::int32_t Identifier2 { -1 };

@@ -23,6 +23,10 @@ void AssignUtf8(std::wstring& out, std::string_view text);
 
 class BaseParser {
 public:
+    // Deeper elements end the read as an error: readers build their trees by recursion, and
+    // outside files could nest far enough to exhaust the stack.
+    static constexpr std::size_t kMaxElementDepth = 256;
+
     virtual ~BaseParser() = default;
 
     // True when the whole file was read and is well-formed.
@@ -34,6 +38,8 @@ public:
     virtual void OnEndElement(const std::wstring& name, int line, int column);
     virtual void OnCharacterData(const std::wstring& text, int line, int column);
     virtual void OnError(int line, int column);
+    // The last read stopped at an element nested deeper than kMaxElementDepth.
+    bool StoppedTooDeep() const { return m_tooDeep; }
 
 protected:
     // Expat's own texts: UTF-8, names and attribute values NUL-terminated, attributes as name and
@@ -59,6 +65,9 @@ private:
     // The names of the open elements, outermost first; only the first m_depth are in use.
     std::vector<std::wstring> m_openNames;
     std::size_t m_depth { 0 };
+    // Open elements of every reader, including those that override the UTF-8 handlers.
+    std::size_t m_nesting { 0 };
+    bool m_tooDeep { false };
     std::wstring m_textBuffer;
     XmlAttributes m_noAttributes;
     std::vector<AttributeShape> m_attributeShapes;

@@ -1,0 +1,552 @@
+// The staged installation end to end: the quote simulator on 127.0.0.1 with a manual clock and a
+// test account, and the host program Veko started headless in a scratch tree built from the
+// staged one (program, shipped component list and components, Cfg) plus a probe component that
+// plays the main frame and answers what the running components see (see probe/).
+//
+// Every wait polls against a generous deadline; every child is killed when the test ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/LogRecord.h"
+#include "market/calendar.h"
+#include "market/model.h"
+#include "market/universe.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Facts = std::map<std::string, std::string>;
+
+const fs::path Stage = ASSEMBLED_STAGE;
+const char* const User = "tester";
+const char* const Password = "739204";
+const int Market = 2000;
+const char* const Code = "au2706";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The texts of a log file: a plain one as it is; an enciphered one (".vkl") record by record,
+// each deciphered with the log writer's key (head: 0xAA, sequence, kind, body length).
+std::string LogTexts(const fs::path& file)
+{
+    const std::string bytes = ReadFile(file);
+    if (file.extension() != ".vkl") return bytes;
+    const Veko::Log::LogCipherKey key = Veko::Log::LogCipherKey::BuiltIn();
+    std::string plain;
+    for (std::size_t at = 0; at + 10 <= bytes.size();) {
+        std::uint32_t length = 0;
+        for (int i = 3; i >= 0; --i) length = length << 8 | static_cast<std::uint8_t>(bytes[at + 6 + i]);
+        if (length < 1 || at + 10 + length > bytes.size()) break;
+        const std::string body = bytes.substr(at + 11, length - 1);
+        std::string text(body.size(), '\0');
+        int written = 0;
+        EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+        EVP_DecryptInit_ex(context, EVP_aes_128_cbc(), nullptr, key.key.data(), key.iv.data());
+        EVP_CIPHER_CTX_set_padding(context, 0);
+        EVP_DecryptUpdate(context, reinterpret_cast<unsigned char*>(text.data()), &written,
+                          reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()));
+        EVP_CIPHER_CTX_free(context);
+        plain += text;
+        at += 10 + length;
+    }
+    return plain;
+}
+
+// A text as the log writes it in UTF-16 (ASCII only).
+std::string Utf16(const std::string& ascii)
+{
+    std::string wide;
+    for (const char c : ascii) wide += std::string { c, '\0' };
+    return wide;
+}
+
+bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// A child process with its standard input on a pipe and its output in a file.
+class Child {
+public:
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const fs::path& output)
+        : m_output(output)
+    {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return;
+        ::fcntl(pipeFds[1], F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> args = arguments;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = environment;
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[0]);
+        m_input = pipeFds[1];
+    }
+    ~Child() { Kill(); }
+
+    pid_t Pid() const { return m_pid; }
+    bool Running() const { return m_pid > 0; }
+    std::string Output() const { return ReadFile(m_output); }
+    void Say(const std::string& line)
+    {
+        if (m_input >= 0) [[maybe_unused]] auto written = ::write(m_input, (line + "\n").data(), line.size() + 1);
+    }
+    // The exit code, or nothing when the child did not end in time.
+    std::optional<int> Wait(std::chrono::seconds limit)
+    {
+        std::optional<int> code;
+        Eventually([&] {
+            int status = 0;
+            if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            m_pid = -1;
+            return true;
+        }, limit);
+        return code;
+    }
+    void Kill()
+    {
+        if (m_input >= 0) ::close(m_input);
+        m_input = -1;
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid { -1 };
+    int m_input { -1 };
+    fs::path m_output;
+};
+
+class AssembledTerminal : public testing::Test {
+protected:
+    AssembledTerminal()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_base = fs::current_path() / "assembled" / info->name();
+        fs::remove_all(m_base);
+        fs::create_directories(m_base / "run");
+        fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        m_day = m_model.GetCalendar().IsTradingDay(20261110) ? 20261110 : m_model.GetCalendar().NextTradingDay(20261110);
+        m_nextDay = m_model.GetCalendar().NextTradingDay(m_day);
+    }
+
+    // The scratch installation: the staged program copied (its folder is the installation's),
+    // everything else of the staged bin linked, the staged Cfg copied, the shipped component
+    // list with the probe added as the last component.
+    void MakeTree(bool withData)
+    {
+        const fs::path bin = Root() / "bin";
+        fs::create_directories(bin / "Components" / "AssembledProbe");
+        fs::create_directories(Root() / "log");
+        fs::create_directories(Root() / "Dump");
+        fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
+        fs::copy_file(Stage / "bin" / "Veko", bin / "Veko");
+        for (const auto& entry : fs::directory_iterator(Stage / "bin")) {
+            const std::string name = entry.path().filename();
+            if (name != "Veko" && name != "Components") fs::create_symlink(entry.path(), bin / name);
+        }
+        const fs::path components = Stage / "bin" / "Components";
+        fs::create_symlink(components / "libZRSvc.so", bin / "Components" / "libZRSvc.so");
+        fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");
+        fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
+        fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
+
+        std::istringstream shipped(ReadFile(components / "ComponentList.xml"));
+        std::string list;
+        for (std::string line; std::getline(shipped, line);) {
+            if (!withData && line.find("Identity=\"DataMgr\"") != std::string::npos) continue;
+            if (line.find("</VekoComponents>") != std::string::npos)
+                list += "    <VekoComponent Identity=\"AssembledProbe\" FileName=\"AssembledProbe.dll\" "
+                        "Dir=\"AssembledProbe\"><Name>AssembledProbe</Name></VekoComponent>\n";
+            list += line + "\n";
+        }
+        WriteFile(bin / "Components" / "AssembledList.xml", list);
+
+        // The account that the quote component's connect instruction reads, private to its owner.
+        const fs::path account = m_base / "config" / "veko" / "QuoteTestAccount.ini";
+        WriteFile(account, std::string("[TestAccount]\nUsername=") + User + "\nPassword=" + Password + "\nBrokerID=0\n");
+        fs::permissions(account, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    }
+
+    fs::path Root() const { return m_base / "root"; }
+    std::string Mark() const { return "VEKO_ASSEMBLED_DIR=" + m_base.string(); }
+
+    // Processes that carry the host's mark.
+    std::vector<std::string> Marked() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string environment = ReadFile(entry.path() / "environ");
+            if (environment.find(Mark() + '\0') != std::string::npos || environment.ends_with(Mark()))
+                found.push_back(name + " " + ReadFile(entry.path() / "cmdline"));
+        }
+        return found;
+    }
+
+    // The host's marks its processes: whatever still carries it after the end was left behind.
+    std::vector<std::string> Environment(bool host) const
+    {
+        std::vector<std::string> env {
+            "HOME=" + m_base.string(),
+            "XDG_CONFIG_HOME=" + (m_base / "config").string(),
+            "XDG_DATA_HOME=" + (m_base / "data").string(),
+            "XDG_RUNTIME_DIR=" + (m_base / "run").string(),
+            "PATH=/usr/bin:/bin",
+            "VEKO_HEADLESS=1",
+            // The copied program finds the staged libraries there.
+            "LD_LIBRARY_PATH=" + (Stage / "bin").string(),
+        };
+        if (host) {
+            env.push_back(Mark());
+            env.push_back("VEKO_ASSEMBLED_PARENT=" + std::to_string(::getpid()));
+        }
+        if (const char* zone = std::getenv("TZ")) env.push_back(std::string("TZ=") + zone);
+        return env;
+    }
+
+    // The quote simulator on a port of its own, writing the terminal's server files into the
+    // scratch tree; its clock stands still at `startMs` until the test moves it.
+    void StartQuote(std::int64_t startMs, const std::string& portFile = "quote.port")
+    {
+        fs::remove(m_base / portFile);
+        m_quote = std::make_unique<Child>(
+            std::vector<std::string> { ASSEMBLED_VKSIM, "quote", "--port", std::to_string(m_quotePort), "--push-port",
+                                       std::to_string(m_pushPort), "--port-file", (m_base / portFile).string(),
+                                       "--push-port-file", (m_base / "push.port").string(),
+                                       "--clock", "manual", "--install-root", Root().string(), "--account",
+                                       std::string(User) + ":" + Password, "--pump-ms", "200", "--parent-pid",
+                                       std::to_string(::getpid()) },
+            Environment(false), m_base / ("quote" + std::to_string(++m_quoteRuns) + ".txt"));
+        ASSERT_TRUE(m_quote->Running());
+        ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / portFile) && fs::file_size(m_base / portFile) > 0; }, 60s))
+            << m_quote->Output();
+        SetClock(startMs);
+    }
+    void SetClock(std::int64_t ms)
+    {
+        const std::string line = "time " + std::to_string(ms);
+        m_quote->Say(line);
+        ASSERT_TRUE(Eventually([&] { return m_quote->Output().find("DONE " + line) != std::string::npos; }, 60s))
+            << m_quote->Output();
+    }
+
+    // `vksim push` or `vksim notice` on a port of its own; its port.
+    int StartScenarioServer(const std::string& kind, std::unique_ptr<Child>& child)
+    {
+        const fs::path portFile = m_base / (kind + ".server.port");
+        child = std::make_unique<Child>(
+            std::vector<std::string> { ASSEMBLED_VKSIM, kind, "--port", "0", "--port-file", portFile.string(),
+                                       "--parent-pid", std::to_string(::getpid()) },
+            Environment(false), m_base / (kind + ".txt"));
+        EXPECT_TRUE(child->Running());
+        EXPECT_TRUE(Eventually([&] { return fs::exists(portFile) && fs::file_size(portFile) > 0; }, 60s))
+            << child->Output();
+        return std::atoi(ReadFile(portFile).c_str());
+    }
+
+    void StartHost()
+    {
+        m_host = std::make_unique<Child>(
+            std::vector<std::string> { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" }, Environment(true),
+            m_base / "host.txt");
+        ASSERT_TRUE(m_host->Running());
+    }
+
+    // Sends a command to the probe and waits for its answer.
+    Facts Ask(const std::string& command, std::chrono::seconds limit = 120s)
+    {
+        const std::string number = std::to_string(++m_commands);
+        std::ofstream(m_base / "commands.txt", std::ios::app) << number << " " << command << "\n";
+        Facts facts;
+        Eventually([&] {
+            std::istringstream lines(ReadFile(m_base / "results.txt"));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind(number + " ", 0) != 0) continue;
+                std::istringstream items(line.substr(number.size() + 1));
+                for (std::string item; std::getline(items, item, ';');) {
+                    const auto equals = item.find('=');
+                    if (equals != std::string::npos) facts[item.substr(0, equals)] = item.substr(equals + 1);
+                }
+                return true;
+            }
+            return false;
+        }, limit);
+        EXPECT_FALSE(facts.empty()) << "no answer to " << command << "\n" << m_host->Output();
+        return facts;
+    }
+    // Asks for the state until it satisfies `ready`; the last state either way.
+    Facts StateWhen(const std::function<bool(Facts&)>& ready, std::chrono::seconds limit = 180s)
+    {
+        Facts facts;
+        const std::string command = "state " + std::to_string(Market) + " " + Code;
+        const bool met = Eventually([&] {
+            facts = Ask(command);
+            return !facts.empty() && ready(facts);
+        }, limit);
+        EXPECT_TRUE(met) << Describe(facts);
+        return facts;
+    }
+
+    static std::string Describe(const Facts& facts)
+    {
+        std::string text;
+        for (const auto& [key, value] : facts) text += key + "=" + value + " ";
+        return text;
+    }
+
+    // The instrument's sessions as the simulator trades them, in minutes of the trading day.
+    std::pair<std::string, std::string> SimSessions() const
+    {
+        const auto contract = m_model.GetUniverse().FindContract(Code);
+        std::string begins, ends;
+        for (const auto& s : contract->variety->group.sessions) {
+            begins += (begins.empty() ? "" : ",") + std::to_string(sim::market::HhmmToMinutes(s.begin));
+            ends += (ends.empty() ? "" : ",") + std::to_string(sim::market::HhmmToMinutes(s.end));
+        }
+        return { begins, ends };
+    }
+    // Trading minutes of the sessions before a minute of the trading day.
+    int MinutesBefore(int minute) const
+    {
+        int sum = 0;
+        for (const auto& s : m_model.GetUniverse().FindContract(Code)->variety->group.sessions) {
+            const int begin = sim::market::HhmmToMinutes(s.begin), end = sim::market::HhmmToMinutes(s.end);
+            if (minute >= end) sum += end - begin;
+            else if (minute > begin) sum += minute - begin;
+        }
+        return sum;
+    }
+    // The model's last tick at or before the time.
+    sim::market::Tick TickAt(int tradingDay, std::int64_t ms)
+    {
+        sim::market::Tick last {};
+        for (const auto& tick : m_model.Ticks(Code, tradingDay))
+            if (tick.timeMs <= ms) last = tick;
+        return last;
+    }
+
+    // The host ends as a frame's end makes it: exit code 1, no child left, no password in its logs.
+    void QuitHost()
+    {
+        Ask("quit", 30s);
+        const auto code = m_host->Wait(120s);
+        ASSERT_TRUE(code.has_value()) << m_host->Output();
+        EXPECT_EQ(*code, 1) << m_host->Output();
+        std::vector<std::string> left;
+        Eventually([&] { return (left = Marked()).empty(); }, 30s);
+        EXPECT_TRUE(left.empty()) << left.front();
+        // The reader reads what the host wrote: its records name the program.
+        int logs = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(Root() / "log")) {
+            if (!entry.is_regular_file()) continue;
+            const std::string texts = LogTexts(entry.path());
+            logs += texts.find(Utf16("VekoApp")) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(texts.find(Password), std::string::npos) << entry.path();
+            EXPECT_EQ(texts.find(Utf16(Password)), std::string::npos) << entry.path();
+        }
+        EXPECT_GT(logs, 0);
+        EXPECT_EQ(m_host->Output().find(Password), std::string::npos);
+    }
+
+    fs::path m_base;
+    sim::market::MarketModel m_model { sim::market::DefaultUniverse(), 7 };
+    int m_day { 0 };
+    int m_nextDay { 0 };
+    int m_quotePort { 0 };
+    int m_pushPort { 0 };
+    int m_quoteRuns { 0 };
+    int m_commands { 0 };
+    std::unique_ptr<Child> m_quote;
+    std::unique_ptr<Child> m_push;
+    std::unique_ptr<Child> m_notice;
+    std::unique_ptr<Child> m_host;
+};
+
+bool Is(const Facts& facts, const std::string& key, const std::string& value)
+{
+    const auto found = facts.find(key);
+    return found != facts.end() && found->second == value;
+}
+
+// Minute of the day of the market time the probe reported ("yyyymmdd hhmmss").
+int MinuteOfDay(Facts& facts)
+{
+    const std::string& time = facts["time"];
+    const auto blank = time.find(' ');
+    if (blank == std::string::npos) return -1;
+    const int hhmmss = std::atoi(time.c_str() + blank + 1);
+    return hhmmss / 10000 * 60 + hhmmss / 100 % 100;
+}
+
+int Number(const Facts& facts, const std::string& key)
+{
+    const auto found = facts.find(key);
+    return found == facts.end() ? -1 : std::atoi(found->second.c_str());
+}
+
+}  // namespace
+
+TEST_F(AssembledTerminal, StagedComponentsServeTheSimulatedMarket)
+{
+    using sim::market::TimeOf;
+    const std::int64_t morning = TimeOf(m_day, 10 * 60);
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(morning));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    EXPECT_GT(Number(Ask("tables", 180s), "markets"), 0);
+
+    // The session logs in, and the market and its name table arrive and load.
+    Facts state = StateWhen([&](Facts& f) {
+        // A loaded name table leaves state 2; the first trading date the status answer brings then
+        // marks the market for a re-initialisation (3).
+        return Is(f, "status", "5") && (Is(f, "initstate", "2") || Is(f, "initstate", "3")) && Is(f, "item", Code) &&
+               f["time"].rfind(std::to_string(m_day), 0) == 0;
+    });
+    EXPECT_GT(Number(state, "markets"), 0);
+    EXPECT_GT(Number(state, "items"), 0);
+
+    // The time service reads the market through the data service: the simulator's sessions,
+    // clock and trading day.
+    const auto [begins, ends] = SimSessions();
+    EXPECT_EQ(state["begins"], begins);
+    EXPECT_EQ(state["ends"], ends);
+    EXPECT_EQ(Number(state, "minutes"), MinutesBefore(48 * 60));
+    EXPECT_TRUE(Is(state, "crosses", "1"));
+    EXPECT_TRUE(Is(state, "date", std::to_string(m_day)));
+    EXPECT_TRUE(Is(state, "tradingdate", std::to_string(m_day)));
+    EXPECT_TRUE(Is(state, "insession", "1")) << Describe(state);
+    EXPECT_TRUE(Is(state, "workday", "1"));
+    // The market clock runs on from 10:00, which a night market's trading day counts as 34:00.
+    EXPECT_EQ(Number(state, "index"), MinutesBefore(MinuteOfDay(state) + 24 * 60)) << Describe(state);
+
+    // A subscriber gets the model's quote and the daily bars.
+    Ask("subscribe " + std::to_string(Market) + " " + Code);
+    const sim::market::Tick tick = TickAt(m_day, morning);
+    const int yesterday = m_model.GetCalendar().PrevTradingDay(m_day);
+    const std::string yesterdayBar = "bar" + std::to_string(yesterday);
+    state = StateWhen([&](Facts& f) { return Number(f, "pushes") > 0 && f.count(yesterdayBar) != 0; });
+    EXPECT_EQ(Number(state, "now"), tick.price) << Describe(state);
+    EXPECT_EQ(std::atoll(state["volume"].c_str()), static_cast<long long>(tick.volume));
+    const auto bar = m_model.DayBar(Code, yesterday);
+    ASSERT_TRUE(bar.has_value());
+    EXPECT_EQ(state[yesterdayBar], std::to_string(bar->open) + ":" + std::to_string(bar->high) +
+                                                          ":" + std::to_string(bar->low) + ":" +
+                                                          std::to_string(bar->close))
+        << Describe(state);
+
+    // A push message and a notice sent by their servers reach their receivers. The push server
+    // keeps no message for a subscriber that comes later, so it sends until one arrives.
+    const int pushPort = StartScenarioServer("push", m_push);
+    const int noticePort = StartScenarioServer("notice", m_notice);
+    EXPECT_TRUE(Is(Ask("push " + std::to_string(pushPort)), "session", "1"));
+    EXPECT_TRUE(Is(Ask("notice " + std::to_string(noticePort)), "session", "1"));
+    m_notice->Say(R"(notice {"notice": {"id": "91", "title": "assembled notice"}})");
+    auto nextSend = std::chrono::steady_clock::now();
+    state = StateWhen([&](Facts& f) {
+        if (Number(f, "pushmessages") > 0) return true;
+        if (std::chrono::steady_clock::now() >= nextSend) {
+            m_push->Say(R"(inject {"orgcode": "0", "message": {"msg_type": "1", "title": "assembled push"}})");
+            nextSend = std::chrono::steady_clock::now() + 2s;
+        }
+        return false;
+    });
+    EXPECT_TRUE(Is(state, "pushtitle", "assembled push")) << Describe(state);
+    state = StateWhen([&](Facts& f) { return Number(f, "notices") > 0; });
+    EXPECT_TRUE(Is(state, "noticetitle", "assembled notice")) << Describe(state);
+
+    // The clock crosses into the night session, which belongs to the next trading day.
+    const std::int64_t night = TimeOf(m_day, 21 * 60 + 5);
+    ASSERT_NO_FATAL_FAILURE(SetClock(night));
+    const auto atNight = [&](Facts& f) {
+        return f["time"].rfind(std::to_string(m_day) + " ", 0) == 0 && MinuteOfDay(f) >= 21 * 60 + 5;
+    };
+    state = StateWhen(atNight);
+    EXPECT_TRUE(Is(state, "date", std::to_string(m_nextDay))) << Describe(state);
+    EXPECT_TRUE(Is(state, "tradingdate", std::to_string(m_nextDay))) << Describe(state);
+    EXPECT_TRUE(Is(state, "insession", "1")) << Describe(state);
+    EXPECT_EQ(Number(state, "index"), MinuteOfDay(state) - 21 * 60) << Describe(state);
+
+    // The simulator goes away and comes back on the same ports a minute later: the session
+    // reconnects and the subscriber sees quotes again.
+    EXPECT_TRUE(Is(Ask("relogin"), "session", "1"));
+    const int pushes = Number(state, "pushes");
+    m_quotePort = std::atoi(ReadFile(m_base / "quote.port").c_str());
+    m_pushPort = std::atoi(ReadFile(m_base / "push.port").c_str());
+    m_quote->Kill();
+    ASSERT_NO_FATAL_FAILURE(StartQuote(night + 60 * 1000));
+    state = StateWhen([&](Facts& f) { return Is(f, "status", "5") && Number(f, "pushes") > pushes; }, 300s);
+    EXPECT_EQ(Number(state, "now"), TickAt(m_nextDay, night + 60 * 1000).price) << Describe(state);
+    QuitHost();
+}
+
+// Without the data component the time service has no markets: every market question gets the
+// missing-market answer, and nothing raises.
+TEST_F(AssembledTerminal, WithoutTheDataComponentMarketsAreMissing)
+{
+    MakeTree(false);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    const Facts state = Ask("state " + std::to_string(Market) + " " + Code);
+    EXPECT_TRUE(Is(state, "data", "0"));
+    EXPECT_TRUE(Is(state, "time", "0 0"));
+    EXPECT_TRUE(Is(state, "date", "0"));
+    EXPECT_TRUE(Is(state, "minutes", "0"));
+    EXPECT_TRUE(Is(state, "crosses", "0"));
+    EXPECT_TRUE(Is(state, "index", "-1"));
+    EXPECT_TRUE(Is(state, "workday", "0"));
+    EXPECT_TRUE(Is(state, "friday", "0"));
+    QuitHost();
+}

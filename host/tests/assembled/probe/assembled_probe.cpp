@@ -1,0 +1,430 @@
+// A component that plays the main frame of the assembled terminal for the end-to-end test. The
+// host runs the frame once its components have started; this frame then reads numbered command
+// lines that the test appends to "<VEKO_ASSEMBLED_DIR>/commands.txt" and answers each with one
+// line "<number> key=value;key=value..." in "results.txt", asking the running components only:
+//
+//   login                  runs the quote component's test instruction that connects
+//   tables                 asks the active session for the markets and their name tables
+//   relogin                lets the session connect and log in again after a drop
+//   subscribe MARKET CODE  a subscriber wants the instrument's quotes and its daily K-lines
+//   state MARKET CODE      what the session, the tables, the time service and the subscriber see
+//   push PORT              a push-message session logs in to the push server on the port
+//   notice PORT            the notice session fetches from the notice server on the port
+//   quit                   the frame ends, and with it the host (also when the test has gone)
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/codec.h"
+#include "platform/winuser.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/Component.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/component/NoticeSessionI.h"
+#include "sdk/component/ServerManageSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/SessionMgrI.h"
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/component/UIFrameI.h"
+#include "sdk/window/QuoteSubscriber.h"
+
+namespace {
+
+using Veko::DataKey;
+using Veko::STKPTR;
+using Veko::Utility::Handle;
+using Veko::Utility::VirDate;
+using namespace Veko::Interface;
+
+constexpr std::size_t BarBytes = 96;
+
+std::string Text(const std::wstring& wide) { return platform::WideToUtf8(wide); }
+
+std::string DateText(const VirDate& d) { return std::to_string(d.Year * 10000 + d.Month * 100 + d.Day); }
+
+std::string DateTimeText(const VirDate& d)
+{
+    return DateText(d) + " " + std::to_string(d.Hour * 10000 + d.Minute * 100 + d.Second);
+}
+
+template <class I>
+Handle<I> Api(const wchar_t* name)
+{
+    const auto registry = GetAPIMgr();
+    return registry ? Handle<I>::DynamicCast(registry->GetAPI(name, 1)) : Handle<I>();
+}
+
+// The window's subscriber: counts the pushes of its instrument and keeps the last one.
+class Subscriber final : public Veko::Kernel::QuoteSubscriber {
+public:
+    void OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&) override
+    {
+        if (!push || !push->Quote) return;
+        std::lock_guard lock(m_lock);
+        if (!m_mine.count(push->Stock)) return;
+        ++m_pushes;
+        m_now = push->Quote->Now;
+        m_volume = push->Quote->Volume;
+    }
+    void OnRequestData(const DataKey*, const Json::Value&) override { ++m_requestAnswers; }
+
+    void Want(const STKPTR& stock)
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_mine.insert(stock);
+        }
+        AddStock(stock);
+        DataKey bars;
+        bars.Stock = stock;
+        bars.DataType = L"KLine_Day";
+        AddRequest(bars);
+    }
+
+    void Report(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        out << ";pushes=" << m_pushes << ";now=" << m_now << ";volume=" << static_cast<long long>(m_volume)
+            << ";answers=" << m_requestAnswers.load();
+    }
+
+private:
+    std::mutex m_lock;
+    std::set<STKPTR> m_mine;
+    long long m_pushes { 0 };
+    int m_now { 0 };
+    double m_volume { 0 };
+    std::atomic<int> m_requestAnswers { 0 };
+};
+
+// The receivers of push messages (58007105 on the normal centre) and of notices (posted to a
+// message-only window of the main thread).
+class Receivers final : public Veko::Kernel::MsgHandler {
+public:
+    static constexpr std::uint32_t MsgPushSystemMessage = 58007105;
+
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
+    {
+        if (msgId != MsgPushSystemMessage) return;
+        std::lock_guard lock(m_lock);
+        ++m_pushes;
+        m_pushTitle = Text(payload[L"title"].isString() ? payload[L"title"].asString() : std::wstring());
+    }
+    void OnNotice(const Json::Value& notice)
+    {
+        std::lock_guard lock(m_lock);
+        // A list frame brings an array of notices.
+        const Json::Value& one = notice.isArray() && notice.size() > 0 ? notice[0u] : notice;
+        ++m_notices;
+        m_noticeTitle = Text(one[L"title"].isString() ? one[L"title"].asString() : std::wstring());
+    }
+    void Report(std::ostringstream& out)
+    {
+        std::lock_guard lock(m_lock);
+        out << ";pushmessages=" << m_pushes << ";pushtitle=" << m_pushTitle << ";notices=" << m_notices
+            << ";noticetitle=" << m_noticeTitle;
+    }
+
+private:
+    std::mutex m_lock;
+    int m_pushes { 0 };
+    std::string m_pushTitle;
+    int m_notices { 0 };
+    std::string m_noticeTitle;
+};
+
+Receivers* g_receivers = nullptr;
+
+LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != NoticeArrivedMsg) return DefWindowProcW(window, message, wParam, lParam);
+    std::unique_ptr<Json::Value> notice(reinterpret_cast<Json::Value*>(wParam));
+    if (notice && g_receivers) g_receivers->OnNotice(*notice);
+    return 0;
+}
+
+class ProbeFrame final : public Veko::Kernel::ServiceInterface, public UIFrameI {
+public:
+    ProbeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
+
+    void RunMainFrame(const std::map<std::wstring, std::wstring>&) override
+    {
+        const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
+        if (!dir) return;
+        g_receivers = m_receivers.get();
+        // The test that drives this frame; the frame ends when it has gone.
+        const char* parentText = std::getenv("VEKO_ASSEMBLED_PARENT");
+        const pid_t parent = parentText ? static_cast<pid_t>(std::atoi(parentText)) : 0;
+        const std::string commands = std::string(dir) + "/commands.txt";
+        const std::string results = std::string(dir) + "/results.txt";
+        std::size_t done = 0;
+        for (bool running = true; running;) {
+            MSG message;
+            while (PeekMessageW(&message, HWND(), 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+            // A line counts once the test has ended it; the last one may still be half written.
+            std::ifstream in(commands, std::ios::binary);
+            const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<std::string> lines;
+            for (std::size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+                lines.push_back(all.substr(at, end - at));
+            for (; done < lines.size() && running; ++done) {
+                std::istringstream words(lines[done]);
+                std::string number, verb;
+                words >> number >> verb;
+                std::ostringstream answer;
+                answer << number << " ok=1";
+                running = Run(verb, words, answer);
+                std::ofstream(results, std::ios::app) << answer.str() << "\n";
+            }
+            if (parent > 0 && ::kill(parent, 0) != 0 && errno == ESRCH) running = false;
+            if (running) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (m_subscriber) m_subscriber->Unsubscribe();
+        m_subscriber = {};
+        if (m_notices) m_notices->Stop();
+        m_notices = {};
+        if (m_push) m_push->Logout(Json::Value());
+        m_push = {};
+        m_receivers->RemoveAllMsgs();
+        if (m_window) DestroyWindow(m_window);
+        m_window = {};
+        g_receivers = nullptr;
+    }
+    void PostDeferredCall(std::uint32_t) override {}
+
+private:
+    bool Run(const std::string& verb, std::istringstream& words, std::ostringstream& answer)
+    {
+        if (verb == "quit") return false;
+        if (verb == "login") {
+            const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
+            answer << ";instructions=" << (instructions ? 1 : 0);
+            // The server the connect instruction will take.
+            if (const auto servers = Api<ServerManageSvcI>(L"Veko.Platform.Service.ServerManageSvc")) {
+                Json::Value server;
+                answer << ";server=" << servers->GetRTDataServer(L"", server);
+                if (server.isObject()) answer << ";port=" << server[L"Port"].asInt();
+            }
+            if (instructions) {
+                // The index of instructions is built on request; the components have all started.
+                instructions->ReloadInstructs({});
+                instructions->Execute(L"TEST_CON", {}, {});
+            }
+            // As the login component does, the quote session serves every market by default.
+            if (const auto session = QuoteSession()) {
+                Json::Value options(Json::objectValue);
+                options[L"Default"] = true;
+                Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr")->SetDefaultSession(session, options);
+            }
+            return true;
+        }
+        if (verb == "relogin") {
+            // As the login component does: a dropped session connects and logs in again.
+            const auto session = QuoteSession();
+            if (session) session->SetFlag(true);
+            answer << ";session=" << (session ? 1 : 0);
+            return true;
+        }
+        if (verb == "push") {
+            // A push-message session on the push server's port, as the frame keeps one.
+            int port = 0;
+            words >> port;
+            m_receivers->AddMsg(Receivers::MsgPushSystemMessage);
+            const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
+            Json::Value type(Json::objectValue);
+            type[L"SessionType"] = L"MsgSession";
+            m_push = sessions ? sessions->CreateSession(type) : Handle<SessionI>();
+            if (m_push) {
+                Json::Value login(Json::objectValue);
+                login[L"Address"] = L"127.0.0.1";
+                login[L"Port"] = port;
+                login[L"Username"] = L"tester";
+                login[L"BrokerID"] = L"0";
+                m_push->Login(login);
+            }
+            answer << ";session=" << (m_push ? 1 : 0);
+            return true;
+        }
+        if (verb == "notice") {
+            int port = 0;
+            words >> port;
+            const auto notices = Api<NoticeSessionI>(L"Veko.Platform.Service.NoticeSession");
+            answer << ";session=" << (notices ? 1 : 0);
+            if (!notices) return true;
+            Json::Value server(Json::objectValue);
+            server[L"IP"] = L"127.0.0.1";
+            server[L"PORT"] = port;
+            server[L"ConnectTimeOut"] = 5;
+            server[L"VALID"] = true;
+            Json::Value servers(Json::arrayValue);
+            servers.append(server);
+            notices->Configure(servers);
+            notices->SetNotifyTarget(NoticeWindow());
+            notices->Start(Json::Value(Json::objectValue));
+            Json::Value command(Json::objectValue);
+            command[L"CurrentNo"] = 0;
+            command[L"ConnectCmd"] = 2;
+            notices->SetCommand(command);
+            m_notices = notices;
+            return true;
+        }
+        if (verb == "tables") {
+            Tables(answer);
+            return true;
+        }
+        int market = 0;
+        std::string code;
+        words >> market >> code;
+        const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+        STKPTR stock(market, platform::Utf8ToWide(code));
+        if (data) {
+            if (const auto found = data->FindStock(market, stock.VKCode, Json::Value())) stock = *found;
+        }
+        if (verb == "subscribe") {
+            if (!m_subscriber) m_subscriber = Handle<Subscriber>(new Subscriber);
+            m_subscriber->Want(stock);
+            m_subscriber->Subscribe();
+            m_subscriber->Refresh();
+            return true;
+        }
+        if (verb == "state") State(data, stock, answer);
+        return true;
+    }
+
+    static Handle<SessionI> QuoteSession()
+    {
+        const auto sessions = Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr");
+        return sessions ? sessions->FindSessionByType(L"QuoteSession") : Handle<SessionI>();
+    }
+
+    // What the login component does once the quote session is active: the market information,
+    // then each market's name table, then the markets' status.
+    void Tables(std::ostringstream& out)
+    {
+        const auto session = QuoteSession();
+        const auto data = Api<BaseQuoteDataSvcI>(L"Veko.Platform.Service.BaseQuoteDataSvc");
+        if (!session || !data || !session->RequestNameTables(Json::Value())) {
+            out << ";markets=-1";
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (data->GetMarketCount() == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const std::int32_t id : data->GetMarketIDs()) session->CheckNameTable(id, Json::Value());
+        session->RequestNameTableStatus(Json::Value());
+        out << ";markets=" << data->GetMarketCount();
+    }
+
+    void State(const Handle<BaseQuoteDataSvcI>& data, const STKPTR& stock, std::ostringstream& out)
+    {
+        const auto session = QuoteSession();
+        out << ";status=" << (session ? session->GetStatus() : -1);
+        if (session) {
+            const Json::Value info = session->GetSessionInfo();
+            if (info.isObject() && info.isMember(L"ErrCode")) out << ";error=" << info[L"ErrCode"].asInt();
+        }
+        out << ";data=" << (data ? 1 : 0);
+        if (data) {
+            out << ";markets=" << data->GetMarketCount();
+            if (const auto record = data->GetMarketData(stock.MarketID))
+                out << ";initstate=" << record->InitState << ";tradedate=" << DateText(record->TradeDate);
+            out << ";items=" << data->GetItemCount(stock.MarketID);
+            if (const auto item = data->GetItemData(stock)) {
+                out << ";item=" << Text(item->VKCode);
+                const Veko::MarketGroup group = data->GetGroup(stock.MarketID, item->GroupID);
+                out << ";begins=";
+                for (std::size_t i = 0; i < group.TradeBegins.size(); ++i) out << (i ? "," : "") << group.TradeBegins[i];
+                out << ";ends=";
+                for (std::size_t i = 0; i < group.TradeEnds.size(); ++i) out << (i ? "," : "") << group.TradeEnds[i];
+            }
+            DataKey bars;
+            bars.Stock = stock;
+            bars.DataType = L"KLine_Day";
+            std::int32_t count = 0;
+            std::vector<std::uint8_t> buffer(BarBytes * 4000);
+            data->GetSeriesData(bars, buffer.data(), static_cast<std::int32_t>(buffer.size()), &count);
+            out << ";bars=" << count;
+            // The newest bars as "bar<yyyymmdd>=open:high:low:close".
+            for (std::int32_t i = std::max(0, count - 3); i < count; ++i) {
+                std::int32_t fields[11];
+                std::memcpy(fields, buffer.data() + BarBytes * static_cast<std::size_t>(i), sizeof fields);
+                out << ";bar" << fields[0] * 10000 + fields[1] * 100 + fields[2] << "=" << fields[7] << ":" << fields[8]
+                    << ":" << fields[9] << ":" << fields[10];
+            }
+        }
+        if (const auto time = Api<TimeServiceI>(L"Veko.Platform.Service.TimeSvc")) {
+            const VirDate now = time->GetMarketTime(stock);
+            const VirDate tradingNow = now.ToTradingDayTime(time->GetFridayExtension(stock), time->CrossesMidnight(stock),
+                                                            time->GetMarketEndMinutes(stock));
+            out << ";time=" << DateTimeText(now) << ";date=" << DateText(time->GetMarketDate(stock))
+                << ";minutes=" << time->GetTradingMinutes(stock) << ";crosses=" << time->CrossesMidnight(stock)
+                << ";insession=" << time->IsInSession(stock, VirDate(), false)
+                << ";index=" << time->GetMinuteIndex(tradingNow, stock)
+                << ";tradingdate=" << DateText(time->GetTradingDate(stock, tradingNow))
+                << ";workday=" << time->IsMarketWorkday(stock.MarketID, now)
+                << ";friday=" << time->GetFridayExtensionOfMarket(stock.MarketID);
+        }
+        if (m_subscriber) m_subscriber->Report(out);
+        out << ";pushstatus=" << (m_push ? m_push->GetStatus() : -1);
+        m_receivers->Report(out);
+    }
+
+    HWND NoticeWindow()
+    {
+        if (m_window) return m_window;
+        WNDCLASSEXW windowClass {};
+        windowClass.lpfnWndProc = NoticeWindowProc;
+        windowClass.lpszClassName = L"AssembledProbeNotices";
+        RegisterClassExW(&windowClass);
+        m_window = CreateWindowExW(0, L"AssembledProbeNotices", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, HMENU(), HINSTANCE(),
+                                   nullptr);
+        return m_window;
+    }
+
+    Handle<Subscriber> m_subscriber;
+    Handle<Receivers> m_receivers { new Receivers };
+    Handle<SessionI> m_push;
+    Handle<NoticeSessionI> m_notices;
+    HWND m_window {};
+};
+
+class ProbeComponent final : public Veko::Kernel::Component {
+public:
+    using Component::Component;
+
+    bool Start() override
+    {
+        if (const auto registry = GetAPIMgr()) {
+            m_frame = Handle<ProbeFrame>(new ProbeFrame);
+            registry->RegisterAPI(m_frame);
+        }
+        return true;
+    }
+    bool Stop() override
+    {
+        if (const auto registry = GetAPIMgr(); registry && m_frame) registry->UnregisterAPI(m_frame);
+        m_frame = {};
+        return true;
+    }
+
+private:
+    Handle<ProbeFrame> m_frame;
+};
+
+}  // namespace
+
+VEKO_EXPORT_COMPONENT(ProbeComponent)

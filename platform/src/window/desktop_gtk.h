@@ -1,0 +1,85 @@
+// The GTK 3 desktop backend's own state, shared by its files. Everything here lives on the UI
+// thread (the one that started the backend) unless marked otherwise.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "user_state.h"
+
+#pragma GCC visibility push(hidden)
+
+namespace platform::desktop::gtk {
+
+// The X window of one shown top-level window.
+struct TopWindow {
+    HWND hwnd;
+    GtkWidget* window { nullptr };
+    GtkWidget* overlay { nullptr };  // room for native children (the embedded browser)
+    GtkWidget* area { nullptr };     // shows the retained surface
+    GtkIMContext* im { nullptr };
+    bool popup { false };            // override-redirect
+    bool rgba { false };             // per-pixel alpha through the compositor
+    bool shown { false };
+    bool mapped { false };           // the X server mapped it
+    bool drawPending { false };      // a draw was asked for and has not run yet
+    RECT rect {};                    // the geometry last asked of the X server
+    std::deque<RECT> requested;      // geometries asked and not yet confirmed
+    cairo_region_t* shape { nullptr };  // the output shape last applied, window coordinates
+    bool shapeFromPixels { false };  // colour key or per-pixel alpha without a compositor
+};
+
+// Input and notices gathered by GTK handlers, handed to the window core at a safe point: the
+// handlers themselves never call into window procedures.
+struct Event {
+    enum Kind { MouseInput, KeyInput, ImeCommit, FocusGained, FocusLost, FocusCheck, PointerLeft, Placed, CloseAsked, MonitorsChanged } kind;
+    HWND hwnd;
+    POINT pt {};
+    UINT mouseKind { 0 };  // as InjectMouse takes it
+    int button { 0 };
+
+    explicit Event(Kind k, HWND h = HWND(), POINT p = {}, UINT mouse = 0, int b = 0)
+        : kind(k), hwnd(h), pt(p), mouseKind(mouse), button(b) {}
+    int wheel { 0 };
+    GdkEvent* key { nullptr };  // owned copy
+    std::string text;
+    RECT rect {};
+};
+
+struct Desktop {
+    bool running { false };
+    bool composited { false };
+    DWORD thread { 0 };
+    std::map<std::uint32_t, TopWindow> windows;
+    std::deque<Event> events;
+    bool draining { false };
+    bool syncing { false };
+    HWND foreground;        // the core's foreground window last presented
+    HWND grabbed;           // the window whose capture holds the pointer grab
+    HCURSOR cursor;
+    bool cursorStale { false };
+    std::vector<HWND> order;  // stacking last applied, topmost first
+    int pointerInside { 0 };
+    double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches
+};
+
+Desktop& D();
+
+TopWindow* FindTop(HWND hwnd);
+TopWindow* TopOfWidget(GtkWidget* widget);
+void Push(Event e);
+
+// desktop_gtk_input.cpp
+void ConnectInput(TopWindow& tw);
+void DisconnectInput(TopWindow& tw);
+void DrainEvents();
+void RefreshMonitors(bool announce);
+// desktop_gtk_clipboard.cpp
+void StopClipboard();
+
+}  // namespace platform::desktop::gtk
+
+#pragma GCC visibility pop

@@ -1,0 +1,140 @@
+// Top-level windows become X windows at their rectangles; child windows stay drawn into them;
+// menus and other windows shown without activation are override-redirect.
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "desktop_fixture.h"
+#include "dialogs/dialog_fixture.h"
+#include "gdi/golden_sample.h"
+#include "platform/winmenu.h"
+
+namespace {
+
+using namespace desktoptest;
+
+using DesktopWindowTest = DesktopTest;
+
+std::string TempPng(const char* name)
+{
+    return std::string(::testing::TempDir()) + name + std::to_string(::getpid()) + ".png";
+}
+
+TEST_F(DesktopWindowTest, SampleDialogIsOneXWindowShowingWhatItsSurfaceHolds)
+{
+    auto t = dlgtest::SampleTemplate(WS_VISIBLE | DS_CENTER);
+    HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), nullptr, 0));
+    ASSERT_TRUE(dlg);
+    ASSERT_TRUE(WaitShownAtItsRectangle(dlg));
+    const unsigned long xid = platform::desktop::NativeWindowOf(dlg);
+    // The controls are drawn client-side: no X window of their own.
+    EXPECT_EQ(m_x.VisibleChildCount(xid), 0);
+    EXPECT_EQ(platform::desktop::NativeWindowOf(GetDlgItem(dlg, dlgtest::kEditId)), xid);
+    EXPECT_FALSE(m_x.OverrideRedirect(xid));
+
+    platform::headless::PumpUntilIdle();
+    platform::desktop::Flush();
+    RECT r;
+    GetWindowRect(dlg, &r);
+    const std::string composed = TempPng("composed");
+    ASSERT_TRUE(platform::headless::CaptureWindowToPng(dlg, composed));
+    const platform::PixelBuffer shown = platform::desktop::CaptureDisplay(&r);
+    ASSERT_EQ(shown.width, r.right - r.left);
+    gditest::ExpectLikeGolden(shown.pixels, shown.width, shown.height, composed);
+    EXPECT_TRUE(platform::desktop::CaptureDisplayToPng(TempPng("display")));
+    std::remove(composed.c_str());
+}
+
+INT_PTR EndOnCommand(HWND hwnd, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_INITDIALOG) return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wp) == dlgtest::kDefaultId || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(hwnd, LOWORD(wp));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DesktopWindowTest, XTestClickOnTheDefaultButtonEndsTheModalDialog)
+{
+    auto t = dlgtest::SampleTemplate(WS_VISIBLE);
+    std::atomic<bool> ended { false };
+    std::thread hand([&] {
+        XServer x;
+        // Clicks until the dialog has ended: the first may come before its window is mapped.
+        for (int i = 0; i < 100 && !ended; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            HWND dlg = platform::headless::FindWindowByText(L"委托设置");
+            HWND button = dlg ? GetDlgItem(dlg, dlgtest::kDefaultId) : HWND();
+            RECT r;
+            if (!button || !IsWindowVisible(button) || !GetWindowRect(button, &r)) continue;
+            x.Move((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            x.Button(1, true);
+            x.Button(1, false);
+        }
+    });
+    const INT_PTR result = DialogBoxIndirectParamW(HINSTANCE(), &t, HWND(), EndOnCommand, 0);
+    ended = true;
+    hand.join();
+    EXPECT_EQ(result, dlgtest::kDefaultId);
+}
+
+struct MenuProbe {
+    XServer* x { nullptr };
+    HWND menu;
+    bool overrideRedirect { false };
+    bool seen { false };
+};
+MenuProbe* g_probe = nullptr;
+
+void CALLBACK_ProbeMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    // Runs inside the menu's own loop: finds the menu's window, looks at it, ends the menu.
+    HWND menu = platform::headless::FindWindowByText(nullptr, L"#32768");
+    const unsigned long xid = menu ? platform::desktop::NativeWindowOf(menu) : 0;
+    if (!xid || !g_probe->x->Viewable(xid)) return;
+    g_probe->seen = true;
+    g_probe->overrideRedirect = g_probe->x->OverrideRedirect(xid);
+    KillTimer(HWND(), id);
+    EndMenu();
+}
+
+TEST_F(DesktopWindowTest, MenuTrackedFromTheDialogIsOverrideRedirect)
+{
+    auto t = dlgtest::SampleTemplate(WS_VISIBLE);
+    HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), nullptr, 0));
+    ASSERT_TRUE(WaitShownAtItsRectangle(dlg));
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"买入");
+    AppendMenuW(menu, MF_STRING, 2, L"卖出");
+    MenuProbe probe;
+    probe.x = &m_x;
+    g_probe = &probe;
+    const UINT_PTR timer = SetTimer(HWND(), 0, 20, CALLBACK_ProbeMenu);
+    RECT r;
+    GetWindowRect(dlg, &r);
+    TrackPopupMenu(menu, TPM_RETURNCMD, r.left + 20, r.top + 40, 0, dlg, nullptr);
+    KillTimer(HWND(), timer);
+    DestroyMenu(menu);
+    g_probe = nullptr;
+    EXPECT_TRUE(probe.seen);
+    EXPECT_TRUE(probe.overrideRedirect);
+    EXPECT_FALSE(m_x.OverrideRedirect(platform::desktop::NativeWindowOf(dlg)));
+}
+
+TEST_F(DesktopWindowTest, MoveResizeHideAndShowFollowTheCore)
+{
+    HWND w = MakeTop(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(WaitShownAtItsRectangle(w));
+    const unsigned long xid = platform::desktop::NativeWindowOf(w);
+    SetWindowPos(w, HWND(), 300, 250, 320, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(PumpUntil([&] { return m_x.Geometry(xid) == RECT { 300, 250, 620, 450 }; }));
+    ShowWindow(w, SW_HIDE);
+    EXPECT_TRUE(PumpUntil([&] { return !m_x.Viewable(xid); }));
+    ShowWindow(w, SW_SHOWNA);
+    EXPECT_TRUE(PumpUntil([&] { return m_x.Viewable(xid); }));
+    DestroyWindow(w);
+    EXPECT_TRUE(PumpUntil([&] { return platform::desktop::NativeWindowOf(w) == 0; }));
+}
+
+}  // namespace
