@@ -95,6 +95,76 @@ constexpr int kColorDialogBlueId = 708;
 
 BOOL ChooseColorW(LPCHOOSECOLORW cc);
 
+// ---- Printing -------------------------------------------------------------------------------
+// The print dialog lists the printers and where to print; with PD_RETURNDC (or PD_RETURNIC) it
+// answers a printer DC in hDC whose paper, orientation and resolution set its device caps
+// (wingdi_print.h). On a desktop it is the desktop's own print dialog. Headless, its answer is
+// scripted: the answer's path is the PDF file the documents go to, with its paper and
+// orientation; without a script it answers as cancelled. The device mode and device names
+// blocks are not used: hDevMode and hDevNames stay as given.
+using LPPRINTHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+using LPSETUPHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct PRINTDLGW {
+    DWORD lStructSize { sizeof(PRINTDLGW) };
+    HWND hwndOwner;
+    HANDLE hDevMode;
+    HANDLE hDevNames;
+    HDC hDC;
+    DWORD Flags { 0 };
+    WORD nFromPage { 0 };
+    WORD nToPage { 0 };
+    WORD nMinPage { 0 };
+    WORD nMaxPage { 0 };
+    WORD nCopies { 0 };
+    HINSTANCE hInstance;
+    LPARAM lCustData { 0 };
+    LPPRINTHOOKPROC lpfnPrintHook { nullptr };
+    LPSETUPHOOKPROC lpfnSetupHook { nullptr };
+    LPCWSTR lpPrintTemplateName { nullptr };
+    LPCWSTR lpSetupTemplateName { nullptr };
+    HANDLE hPrintTemplate;
+    HANDLE hSetupTemplate;
+};
+using LPPRINTDLGW = PRINTDLGW*;
+
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+constexpr DWORD PD_PRINTSETUP = 0x00000040;
+constexpr DWORD PD_NOWARNING = 0x00000080;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+constexpr DWORD PD_SHOWHELP = 0x00000800;
+constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = PD_USEDEVMODECOPIES;
+constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+constexpr DWORD PD_NONETWORKBUTTON = 0x00200000;
+
+constexpr DWORD PDERR_SETUPFAILURE = 0x1001;
+constexpr DWORD PDERR_NODEVICES = 0x1007;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+
+// Control ids of the headless print dialog, as Windows numbers them where it has them.
+constexpr int kPrintDialogPrinterId = 0x0473;    // cmb4
+constexpr int kPrintDialogAllId = 0x0420;        // rad1
+constexpr int kPrintDialogSelectionId = 0x0421;  // rad2
+constexpr int kPrintDialogPagesId = 0x0422;      // rad3
+constexpr int kPrintDialogFromId = 0x0480;       // edt1
+constexpr int kPrintDialogToId = 0x0481;         // edt2
+constexpr int kPrintDialogFileId = 0x0482;       // the file printed to
+constexpr int kPrintDialogPaperId = 0x0471;      // cmb2
+constexpr int kPrintDialogPortraitId = 0x0430;
+constexpr int kPrintDialogLandscapeId = 0x0431;
+
+BOOL PrintDlgW(LPPRINTDLGW pd);
+
 // ---- Browsing for a folder ----------------------------------------------------------------
 // An item list names one folder by its path; free it with CoTaskMemFree.
 struct ITEMIDLIST;

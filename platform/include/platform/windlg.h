@@ -161,8 +161,13 @@ namespace platform {
 // its loop runs; without a script it waits for input.
 struct DialogAnswer {
     int result { IDOK };   // the message box's button; IDOK or IDCANCEL for a common dialog
-    std::wstring path {};  // what a file dialog's user types, the folder a folder dialog picks
+    std::wstring path {};  // what a file dialog's user types, the folder a folder dialog picks,
+                           // the file a print dialog prints to
     COLORREF color { 0 };  // the colour a colour dialog's user picks
+    // The print dialog's paper in tenths of a millimetre, portrait ({0, 0} keeps A4), and
+    // its orientation.
+    SIZE paper {};
+    bool landscape { false };
 };
 void ScriptDialogAnswers(std::vector<DialogAnswer> answers);
 void ClearDialogAnswers();

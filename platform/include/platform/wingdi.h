@@ -362,6 +362,9 @@ constexpr int COMPLEXREGION = 3;
 #define LOGPIXELSY 90
 #define RC_BITBLT 1
 #define RC_STRETCHBLT 0x0800
+#define RC_DI_BITMAP 0x0080
+#define RC_DIBTODEV 0x0200
+#define RC_STRETCHDIB 0x2000
 
 // Font weights, charsets, qualities and families.
 #define FW_DONTCARE 0
@@ -632,3 +635,4 @@ BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics);
 int GetTextFaceW(HDC hdc, int count, LPWSTR face);
 
 #include "platform/wingdi_palette.h"
+#include "platform/wingdi_print.h"

@@ -7,6 +7,7 @@
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 IMPLEMENT_DYNAMIC(CColorDialog, CCommonDialog)
+IMPLEMENT_DYNAMIC(CPrintDialog, CCommonDialog)
 
 HWND CCommonDialog::OwnerWindow() const
 {
@@ -111,4 +112,21 @@ INT_PTR CColorDialog::DoModal()
 {
     m_cc.hwndOwner = OwnerWindow();
     return ::ChooseColorW(&m_cc) ? IDOK : IDCANCEL;
+}
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd) : CCommonDialog(pParentWnd)
+{
+    m_pd.Flags = dwFlags | (bPrintSetupOnly ? PD_PRINTSETUP : 0);
+    m_pd.nCopies = 1;
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    m_pd.hwndOwner = OwnerWindow();
+    return ::PrintDlgW(&m_pd) ? IDOK : IDCANCEL;
+}
+
+HDC CPrintDialog::GetPrinterDC() const
+{
+    return (m_pd.Flags & PD_RETURNDC) ? m_pd.hDC : HDC();
 }

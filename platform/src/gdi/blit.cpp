@@ -28,6 +28,40 @@ struct Pixels {
     std::uint32_t& at(int x, int y) { return data[static_cast<size_t>(y) * stride + x]; }
 };
 
+// A printer's page keeps no pixels: per-pixel results are computed into an image of the
+// destination area (as over white paper, or with alpha) and that image is painted.
+struct PageImage {
+    cairo_surface_t* image { nullptr };
+    int x { 0 };
+    int y { 0 };
+
+    PageImage(int left, int top, int w, int h, cairo_format_t format) : x(left), y(top)
+    {
+        image = cairo_image_surface_create(format, std::max(w, 1), std::max(h, 1));
+        cairo_t* cr = cairo_create(image);
+        cairo_set_source_rgba(cr, 1, 1, 1, format == CAIRO_FORMAT_ARGB32 ? 0 : 1);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(image);
+    }
+    ~PageImage() { cairo_surface_destroy(image); }
+    std::uint32_t& at(int px, int py)
+    {
+        auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image));
+        return data[static_cast<size_t>(py - y) * (cairo_image_surface_get_stride(image) / 4) + (px - x)];
+    }
+    void PaintOn(Dc& dest)
+    {
+        cairo_surface_mark_dirty(image);
+        cairo_t* cr = dest.Cairo();
+        cairo_set_source_surface(cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, x, y, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+        cairo_fill(cr);
+    }
+};
+
 bool UsesSource(DWORD rop)
 {
     unsigned t = (rop >> 16) & 0xFF;
@@ -122,8 +156,7 @@ bool VisibleDest(const Area& d, const Area& s, int srcW, int srcH, double& x0, d
 bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
 {
     double x0, y0, x1, y1;
-    if (!VisibleDest(d, s, cairo_image_surface_get_width(src.surface), cairo_image_surface_get_height(src.surface), x0,
-                     y0, x1, y1))
+    if (!VisibleDest(d, s, src.Width(), src.Height(), x0, y0, x1, y1))
         return true;
     cairo_surface_t* source = src.surface;
     cairo_surface_t* copy = nullptr;
@@ -139,15 +172,33 @@ bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
         cairo_destroy(c);
         source = copy;
     }
+    cairo_matrix_t m = DestToSource(d, s);
+    if (dest.Printer()) {
+        // A page is written out later: it takes a copy of the part it shows, not the bitmap,
+        // which may change or go before then.
+        const int sx0 = static_cast<int>(std::floor(std::max(s.x, 0.0)));
+        const int sy0 = static_cast<int>(std::floor(std::max(s.y, 0.0)));
+        const int sx1 = static_cast<int>(std::ceil(std::min(s.x + s.w, double(src.Width()))));
+        const int sy1 = static_cast<int>(std::ceil(std::min(s.y + s.h, double(src.Height()))));
+        copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sx1 - sx0, sy1 - sy0);
+        cairo_t* c = cairo_create(copy);
+        cairo_set_source_surface(c, src.surface, -sx0, -sy0);
+        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(c);
+        cairo_destroy(c);
+        source = copy;
+        m.x0 -= sx0;
+        m.y0 -= sy0;
+    }
     cairo_t* cr = dest.Cairo();
     cairo_pattern_t* p = cairo_pattern_create_for_surface(source);
-    cairo_matrix_t m = DestToSource(d, s);
     cairo_pattern_set_matrix(p, &m);
     bool scaled = d.w != s.w || d.h != s.h;
     cairo_pattern_set_filter(p, scaled && dest.state.stretchMode == HALFTONE ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    // Bitmaps are opaque, so a page (where PDF knows no padding) takes them as they are.
+    cairo_pattern_set_extend(p, dest.Printer() ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     cairo_set_source(cr, p);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_operator(cr, dest.Printer() ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
     cairo_new_path(cr);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_fill(cr);
@@ -168,16 +219,29 @@ bool RopBlt(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop)
     }
     std::uint32_t* sdata = scaled ? reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(scaled)) : nullptr;
     int sstride = scaled ? cairo_image_surface_get_stride(scaled) / 4 : 0;
-    Pixels out(dest.surface);
     bool usePattern = UsesPattern(rop) && brush && brush->style != BS_NULL;
-    ForEachClipSpan(dest, dx, dy, w, h, [&](int x0, int x1, int y) {
-        for (int x = x0; x < x1; ++x) {
-            std::uint32_t p = usePattern ? BrushPixelAt(dest, *brush, x, y) : 0;
-            std::uint32_t sv = sdata ? sdata[static_cast<size_t>(y - dy) * sstride + (x - dx)] : 0;
-            std::uint32_t& dv = out.at(x, y);
-            dv = 0xFF000000u | (Rop3(rop, p, sv, dv) & 0xFFFFFF);
+    auto apply = [&](auto&& target) {
+        ForEachClipSpan(dest, dx, dy, w, h, [&](int x0, int x1, int y) {
+            for (int x = x0; x < x1; ++x) {
+                std::uint32_t p = usePattern ? BrushPixelAt(dest, *brush, x, y) : 0;
+                std::uint32_t sv = sdata ? sdata[static_cast<size_t>(y - dy) * sstride + (x - dx)] : 0;
+                std::uint32_t& dv = target.at(x, y);
+                dv = 0xFF000000u | (Rop3(rop, p, sv, dv) & 0xFFFFFF);
+            }
+        });
+    };
+    if (dest.Printer()) {
+        if (static_cast<long long>(w) * h > kMaxPixels) {
+            if (scaled) cairo_surface_destroy(scaled);
+            return false;
         }
-    });
+        PageImage page(dx, dy, w, h, CAIRO_FORMAT_RGB24);
+        apply(page);
+        page.PaintOn(dest);
+    } else {
+        Pixels out(dest.surface);
+        apply(out);
+    }
     dest.Touch(dx, dy, w, h);
     if (scaled) cairo_surface_destroy(scaled);
     return true;
@@ -208,7 +272,7 @@ BOOL StretchBlt(HDC hdest, int x, int y, int cx, int cy, HDC hsrc, int x1, int y
         return RopBlt(*dest, nullptr, d, nullptr, rop) ? TRUE : FALSE;
     }
     DcPtr src = GetDcPtr(hsrc);
-    if (!src || cx1 == 0 || cy1 == 0) return FALSE;
+    if (!src || src->Printer() || cx1 == 0 || cy1 == 0) return FALSE;
     Area s = MakeArea(*src, x1, y1, cx1, cy1);
     if (rop == SRCCOPY) return CopyBlt(*dest, *src, d, s) ? TRUE : FALSE;
     return RopBlt(*dest, src.get(), d, &s, rop) ? TRUE : FALSE;
@@ -254,21 +318,31 @@ BOOL TransparentBlt(HDC hdest, int x, int y, int cx, int cy, HDC hsrc, int x1, i
     if (!dest || !src || cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0) return FALSE;
     Area d = MakeArea(*dest, x, y, cx, cy);
     Area s = MakeArea(*src, x1, y1, cx1, cy1);
+    if (src->Printer()) return FALSE;
     Sampler at { d, s };
     Pixels in(src->surface);
-    Pixels out(dest->surface);
     std::uint32_t transparent = ToPixel(key) & 0xFFFFFF;
-    ForEachClipSpan(*dest, static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, [&](int x0, int x1e, int row) {
-        int sy = at.Sy(row);
-        if (sy < 0 || sy >= in.height) return;
-        for (int px = x0; px < x1e; ++px) {
-            int sx = at.Sx(px);
-            if (sx < 0 || sx >= in.width) continue;
-            std::uint32_t v = in.at(sx, sy);
-            if ((v & 0xFFFFFF) == transparent) continue;
-            out.at(px, row) = 0xFF000000u | v;
-        }
-    });
+    auto apply = [&](auto&& out) {
+        ForEachClipSpan(*dest, static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, [&](int x0, int x1e, int row) {
+            int sy = at.Sy(row);
+            if (sy < 0 || sy >= in.height) return;
+            for (int px = x0; px < x1e; ++px) {
+                int sx = at.Sx(px);
+                if (sx < 0 || sx >= in.width) continue;
+                std::uint32_t v = in.at(sx, sy);
+                if ((v & 0xFFFFFF) == transparent) continue;
+                out.at(px, row) = 0xFF000000u | v;
+            }
+        });
+    };
+    if (dest->Printer()) {
+        if (static_cast<long long>(cx) * cy > kMaxPixels) return FALSE;
+        PageImage page(static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, CAIRO_FORMAT_ARGB32);
+        apply(page);
+        page.PaintOn(*dest);
+    } else {
+        apply(Pixels(dest->surface));
+    }
     dest->Touch(static_cast<int>(d.x), static_cast<int>(d.y), cx, cy);
     return TRUE;
 }
@@ -280,13 +354,32 @@ BOOL AlphaBlend(HDC hdest, int x, int y, int cx, int cy, HDC hsrc, int x1, int y
     if (!dest || !src || cx <= 0 || cy <= 0 || cx1 <= 0 || cy1 <= 0 || fn.BlendOp != AC_SRC_OVER) return FALSE;
     Area d = MakeArea(*dest, x, y, cx, cy);
     Area s = MakeArea(*src, x1, y1, cx1, cy1);
+    if (src->Printer()) return FALSE;
     Pixels in(src->surface);
     // Windows refuses a source rectangle that leaves the source bitmap.
     if (s.x < 0 || s.y < 0 || s.x + s.w > in.width || s.y + s.h > in.height) return FALSE;
     Sampler at { d, s };
-    Pixels out(dest->surface);
     unsigned sca = fn.SourceConstantAlpha;
     bool perPixel = (fn.AlphaFormat & AC_SRC_ALPHA) != 0;
+    if (dest->Printer()) {
+        // On a page the blend is the premultiplied source painted over what lies there.
+        if (static_cast<long long>(cx) * cy > kMaxPixels) return FALSE;
+        PageImage page(static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, CAIRO_FORMAT_ARGB32);
+        ForEachClipSpan(*dest, static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, [&](int x0, int x1e, int row) {
+            int sy = at.Sy(row);
+            for (int px = x0; px < x1e; ++px) {
+                std::uint32_t sv = in.at(at.Sx(px), sy);
+                unsigned sa = perPixel ? ((sv >> 24) * sca + 127) / 255 : sca;
+                std::uint32_t result = sa << 24;
+                for (int shift = 0; shift < 24; shift += 8)
+                    result |= std::min((((sv >> shift) & 0xFF) * sca + 127) / 255, sa) << shift;
+                page.at(px, row) = result;
+            }
+        });
+        page.PaintOn(*dest);
+        return TRUE;
+    }
+    Pixels out(dest->surface);
     ForEachClipSpan(*dest, static_cast<int>(d.x), static_cast<int>(d.y), cx, cy, [&](int x0, int x1e, int row) {
         int sy = at.Sy(row);
         for (int px = x0; px < x1e; ++px) {

@@ -72,8 +72,7 @@ const cairo_region_t* Dc::Clip()
 {
     if (!m_clipDirty && m_clip) return m_clip;
     if (m_clip) cairo_region_destroy(m_clip);
-    cairo_rectangle_int_t whole { 0, 0, cairo_image_surface_get_width(surface),
-                                  cairo_image_surface_get_height(surface) };
+    cairo_rectangle_int_t whole { 0, 0, Width(), Height() };
     m_clip = cairo_region_create_rectangle(&whole);
     if (visible) cairo_region_intersect(m_clip, visible);
     if (state.clip) {
@@ -140,7 +139,7 @@ PangoLayout* Dc::Layout()
 
 void Dc::Touch(int x, int y, int w, int h)
 {
-    cairo_surface_mark_dirty_rectangle(surface, x, y, w, h);
+    if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) cairo_surface_mark_dirty_rectangle(surface, x, y, w, h);
 }
 
 namespace {
@@ -198,11 +197,16 @@ void InitState(DcState& st)
     st.bitmap = StockObject(-1);
 }
 
-HDC AddDc(std::shared_ptr<Dc> dc)
+}  // namespace
+
+HDC AddDc(DcPtr dc)
 {
     InitState(dc->state);
     return HDC(Dcs().Add(std::move(dc)));
 }
+
+namespace {
+
 
 HDC ScreenDc()
 {
@@ -291,7 +295,7 @@ auto WithDc(HDC hdc, auto fail, F fn)
 
 bool InSurface(Dc& dc, long x, long y)
 {
-    return x >= 0 && y >= 0 && x < cairo_image_surface_get_width(dc.surface) && y < cairo_image_surface_get_height(dc.surface);
+    return x >= 0 && y >= 0 && x < dc.Width() && y < dc.Height();
 }
 
 BOOL SetPoint(Dc& dc, POINT& field, int x, int y, LPPOINT old)
@@ -526,13 +530,15 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 int GetDeviceCaps(HDC hdc, int index)
 {
     return WithDc(hdc, 0, [&](Dc& dc) {
+        if (dc.Printer()) return PrinterDeviceCaps(dc, index);
         switch (index) {
+        case TECHNOLOGY: return DT_RASDISPLAY;
         case LOGPIXELSX:
         case LOGPIXELSY: return platform::GetScreenDpi();
         case BITSPIXEL: return 32;
         case PLANES: return 1;
         case NUMCOLORS: return -1;
-        case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+        case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHDIB;
         case HORZRES: return dc.screen ? platform::gdi::ScreenSize().cx : cairo_image_surface_get_width(dc.surface);
         case VERTRES: return dc.screen ? platform::gdi::ScreenSize().cy : cairo_image_surface_get_height(dc.surface);
         default: return 0;
@@ -587,7 +593,8 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) -> COLORREF {
         long sx = static_cast<long>(dc.SX(x)), sy = static_cast<long>(dc.SY(y));
-        if (!InSurface(dc, sx, sy) || !cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy)))
+        if (dc.Printer() || !InSurface(dc, sx, sy) ||
+            !cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy)))
             return CLR_INVALID;
         cairo_surface_flush(dc.surface);
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
@@ -602,6 +609,13 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
         long sx = static_cast<long>(dc.SX(x)), sy = static_cast<long>(dc.SY(y));
         if (!InSurface(dc, sx, sy) || !cairo_region_contains_point(dc.Clip(), static_cast<int>(sx), static_cast<int>(sy)))
             return CLR_INVALID;
+        if (dc.Printer()) {
+            cairo_t* cr = dc.Cairo();
+            SetSourceColor(cr, ResolveColor(color));
+            cairo_rectangle(cr, static_cast<double>(sx), static_cast<double>(sy), 1, 1);
+            cairo_fill(cr);
+            return ResolveColor(color);
+        }
         cairo_surface_flush(dc.surface);
         auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
         int stride = cairo_image_surface_get_stride(dc.surface) / 4;

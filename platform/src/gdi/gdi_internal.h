@@ -172,6 +172,8 @@ ObjectPtr NewDefaultPalette();
 
 // ---- Device contexts -------------------------------------------------------------------------
 
+struct PrintJob;  // printer_dc.cpp
+
 struct DcState {
     ObjectPtr pen;
     ObjectPtr brush;
@@ -214,8 +216,16 @@ struct Dc {
     cairo_region_t* visible { nullptr };   // surface coordinates, null means the whole surface
     DcState state;
     std::vector<DcState> saved;
+    // A printer DC: its pages are vector surfaces with no pixels to read back, so pixel
+    // operations take the paths that only paint, as on white paper.
+    std::shared_ptr<PrintJob> job;
+    SIZE extent;  // a printer DC's device size
 
     ~Dc();
+
+    bool Printer() const { return job != nullptr; }
+    int Width() const { return job ? extent.cx : cairo_image_surface_get_width(surface); }
+    int Height() const { return job ? extent.cy : cairo_image_surface_get_height(surface); }
 
     // Surface coordinates of a logical point.
     double SX(double x) const { return x - state.windowOrg.x + state.viewportOrg.x + origin.x; }
@@ -244,6 +254,10 @@ private:
 using DcPtr = std::shared_ptr<Dc>;
 
 DcPtr GetDcPtr(HDC hdc);
+// Registers a DC made elsewhere (a printer DC) with the default drawing state.
+HDC AddDc(DcPtr dc);
+// GetDeviceCaps of a printer DC.
+int PrinterDeviceCaps(const Dc& dc, int index);
 
 // ---- Shared drawing helpers ------------------------------------------------------------------
 

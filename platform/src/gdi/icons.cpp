@@ -71,6 +71,18 @@ std::shared_ptr<Icon> GetIcon(HICON icon)
 void DrawSurface(Dc& dc, cairo_surface_t* image, double x, double y, double w, double h, double alpha)
 {
     if (w <= 0 || h <= 0) return;
+    // A page is written out later: it keeps a copy, since the image may change or go first.
+    cairo_surface_t* copy = nullptr;
+    if (dc.Printer()) {
+        copy = cairo_surface_create_similar_image(image, cairo_image_surface_get_format(image),
+                                                  cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+        cairo_t* c = cairo_create(copy);
+        cairo_set_source_surface(c, image, 0, 0);
+        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(c);
+        cairo_destroy(c);
+        image = copy;
+    }
     cairo_t* cr = dc.Cairo();
     cairo_save(cr);
     cairo_new_path(cr);
@@ -85,6 +97,7 @@ void DrawSurface(Dc& dc, cairo_surface_t* image, double x, double y, double w, d
     cairo_clip(cr);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
+    if (copy) cairo_surface_destroy(copy);
 }
 
 namespace {

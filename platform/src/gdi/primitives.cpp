@@ -34,6 +34,7 @@ struct Box {
 // rectangle, the common case; false leaves the work to Cairo.
 bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
 {
+    if (dc.Printer()) return false;
     const cairo_region_t* clip = dc.Clip();
     if (cairo_region_num_rectangles(clip) != 1) return cairo_region_is_empty(clip);
     cairo_rectangle_int_t c;
@@ -86,11 +87,14 @@ void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, c
     cairo_t* cr = dc.Cairo();
     cairo_new_path(cr);
     path(cr);
-    if (rop == R2_COPYPEN) {
-        if (ink.brush)
+    if (rop == R2_COPYPEN || dc.Printer()) {
+        // Paper has nothing to read back: a printer mixes the pen with white.
+        if (ink.brush && rop == R2_COPYPEN)
             SetBrushSource(dc, cr, *ink.brush);
-        else
+        else if (rop == R2_COPYPEN)
             SetSourceColor(cr, ink.color);
+        else
+            SetSourceColor(cr, FromPixel(Rop2(rop, ToPixel(ink.color), 0xFFFFFFFFu)));
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         if (stroke) {
             stroke(cr);
@@ -482,6 +486,7 @@ std::vector<POINT> ToSurface(Dc& dc, const POINT* pts, int count)
 
 void XorPixels(Dc& dc, const std::function<bool(int, int)>& pick, int x, int y, int w, int h)
 {
+    if (dc.Printer()) return;  // inverting is screen feedback; paper has no pixels to invert
     cairo_surface_flush(dc.surface);
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
     int stride = cairo_image_surface_get_stride(dc.surface) / 4;

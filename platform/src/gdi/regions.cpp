@@ -130,8 +130,7 @@ cairo_region_t* RectRegion(int l, int t, int r, int b)
 // The device-coordinate area of the DC's surface, where "no clip" means everything.
 cairo_region_t* DeviceArea(Dc& dc)
 {
-    return RectRegion(-dc.origin.x, -dc.origin.y, cairo_image_surface_get_width(dc.surface) - dc.origin.x,
-                      cairo_image_surface_get_height(dc.surface) - dc.origin.y);
+    return RectRegion(-dc.origin.x, -dc.origin.y, dc.Width() - dc.origin.x, dc.Height() - dc.origin.y);
 }
 
 int ClipResult(Dc& dc)

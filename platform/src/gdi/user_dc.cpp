@@ -41,7 +41,7 @@ using namespace platform::gdi;
 BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect)
 {
     DcPtr dc = GetDcPtr(hdc);
-    if (!dc || dc->screen) {
+    if (!dc || dc->screen || dc->Printer()) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -171,3 +171,26 @@ public:
 
     CHOOSECOLORW m_cc;
 };
+
+// The print dialog. With PD_RETURNDC among the flags, GetPrinterDC answers the printer DC the
+// dialog made; the caller deletes it with DeleteDC.
+class CPrintDialog : public CCommonDialog {
+    DECLARE_DYNAMIC(CPrintDialog)
+public:
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
+                          CWnd* pParentWnd = nullptr);
+
+    INT_PTR DoModal() override;
+    HDC GetPrinterDC() const;
+    int GetCopies() const { return m_pd.nCopies; }
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
+    BOOL PrintAll() const { return !PrintRange() && !PrintSelection(); }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) ? TRUE : FALSE; }
+    BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) ? TRUE : FALSE; }
+    BOOL PrintToFile() const { return (m_pd.Flags & PD_PRINTTOFILE) ? TRUE : FALSE; }
+
+    PRINTDLGW m_pd;
+};
