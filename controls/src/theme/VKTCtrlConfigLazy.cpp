@@ -82,11 +82,11 @@ const ScrollEntry ScrollBitmaps[] = {
     { L"垂直滚动条背景", &C::m_VScrollBarBmp_BK },
 };
 
-// Parts 1 to 6 of a bar, normal then hover; part 7 the background.
+// Pieces 1 to 6 of a bar, normal then hover; piece 7 the background.
 HBITMAP ScrollPart(int part, int state, HBITMAP const* normal[6], HBITMAP const* hover[6], HBITMAP background)
 {
     if (part == 7) return background;
-    // Parts 1 to 6: button, thumb end, whole thumb, thumb middle, far button, thumb far end.
+    // Pieces 1 to 6: button, thumb end, whole thumb, thumb middle, far button, thumb far end.
     if (part < 1 || part > 6) return HBITMAP();
     return state == 2 ? *hover[part - 1] : *normal[part - 1];
 }

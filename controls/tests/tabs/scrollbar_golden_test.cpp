@@ -54,24 +54,24 @@ TEST_F(ScrollBarGolden, SecondGeneration)
     stage.theme->bitmaps[L"up.png"] = ArrowPicture(false);
     stage.theme->bitmaps[L"down.png"] = ArrowPicture(true);
 
-    struct Spec {
+    struct BarCase {
         int vertical;
         int mode;
         RECT rect;
         int position;
-    } specs[] = {
+    } cases[] = {
         { 1, 0, { 4, 4, 20, 136 }, 0 },     { 1, 1, { 24, 4, 40, 136 }, 45 },
         { 0, 0, { 44, 4, 126, 20 }, 40 },   { 0, 1, { 44, 24, 126, 40 }, 90 },
         { 1, 0, { 60, 44, 76, 136 }, 30 },  // hot thumb
     };
     std::unique_ptr<CCustomScrollBar2> bars[5];
     for (int i = 0; i < 5; ++i) {
-        bars[i] = std::make_unique<CCustomScrollBar2>(specs[i].vertical);
+        bars[i] = std::make_unique<CCustomScrollBar2>(cases[i].vertical);
         Colour(*bars[i]);
-        bars[i]->SetDrawMode(specs[i].mode);
-        ASSERT_TRUE(bars[i]->Create(L"", WS_CHILD | WS_VISIBLE, specs[i].rect, &host, 10 + i));
+        bars[i]->SetDrawMode(cases[i].mode);
+        ASSERT_TRUE(bars[i]->Create(L"", WS_CHILD | WS_VISIBLE, cases[i].rect, &host, 10 + i));
         bars[i]->SetScrollInfo(100, 10);
-        bars[i]->SetScrollPos(specs[i].position);
+        bars[i]->SetScrollPos(cases[i].position);
     }
     Move(*bars[4], 8, 40);
     tabstest::ExpectGolden(host.m_hWnd, "scrollbar2");

@@ -26,7 +26,7 @@ struct Notice {
     int sub { 0 };
     DWORD stage { 0 };
     UINT itemState { 0 };
-    DWORD_PTR spec { 0 };
+    DWORD_PTR itemId { 0 };
     int width { 0 };
     HTREEITEM oldItem { nullptr };
     HTREEITEM newItem { nullptr };
@@ -64,7 +64,7 @@ inline Notice Describe(NMHDR* hdr)
     if (hdr->code == NM_CUSTOMDRAW) {
         auto* cd = reinterpret_cast<NMCUSTOMDRAW*>(hdr);
         n.stage = cd->dwDrawStage;
-        n.spec = cd->dwItemSpec;
+        n.itemId = cd->dwItemSpec;
         n.itemState = cd->uItemState;
         if (cls == WC_LISTVIEWW) n.sub = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr)->iSubItem;
     } else if (cls == WC_LISTVIEWW) {
@@ -81,7 +81,7 @@ inline Notice Describe(NMHDR* hdr)
         n.newItem = tv->itemNew.hItem;
         n.action = tv->action;
     } else if (cls == TOOLBARCLASSNAMEW) {
-        n.spec = reinterpret_cast<NMMOUSE*>(hdr)->dwItemSpec;
+        n.itemId = reinterpret_cast<NMMOUSE*>(hdr)->dwItemSpec;
     } else if (cls == DATETIMEPICK_CLASSW && hdr->code == DTN_DATETIMECHANGE) {
         n.time = reinterpret_cast<NMDATETIMECHANGE*>(hdr)->st;
     }

@@ -245,7 +245,7 @@ TEST_F(ListViewTest, CustomDrawStagesArriveInOrderAsAsked)
         std::vector<std::pair<DWORD, int>> seen;
         std::vector<int> subs;
         for (const Notice& n : Notes(NM_CUSTOMDRAW)) {
-            seen.emplace_back(n.stage, (n.stage & CDDS_ITEM) ? static_cast<int>(n.spec) : -1);
+            seen.emplace_back(n.stage, (n.stage & CDDS_ITEM) ? static_cast<int>(n.itemId) : -1);
             if (n.stage == kSub) subs.push_back(n.sub);
         }
         EXPECT_EQ(seen, c.stages);

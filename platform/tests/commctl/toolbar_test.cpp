@@ -94,7 +94,7 @@ TEST_F(ToolbarTest, PressSendsLeftDownWithTheCommandAndClickSendsCommand)
     hl::PumpUntilIdle();
     const auto downs = Notes(NM_LDOWN);
     ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(downs[0].spec, 1u);
+    EXPECT_EQ(downs[0].itemId, 1u);
     EXPECT_TRUE(SendMessageW(m_bar, TB_ISBUTTONPRESSED, 1, 0));
     hl::MouseUp(pt.x, pt.y);
     hl::PumpUntilIdle();
