@@ -256,6 +256,13 @@ void Paint(HWND hwnd, ToolTip& t)
     EndPaint(hwnd, &ps);
 }
 
+// A tool's own text: none for a callback or a resource id (below 0x10000).
+std::wstring StoredText(LPCWSTR text)
+{
+    const bool readable = text && text != LPSTR_TEXTCALLBACKW && reinterpret_cast<std::uintptr_t>(text) >= 0x10000;
+    return readable ? text : L"";
+}
+
 void Store(Tool& tool, const TTTOOLINFOW& info)
 {
     tool.flags = info.uFlags;
@@ -264,8 +271,7 @@ void Store(Tool& tool, const TTTOOLINFOW& info)
     tool.rect = info.rect;
     tool.lParam = info.lParam;
     tool.callback = info.lpszText == LPSTR_TEXTCALLBACKW;
-    const bool readable = info.lpszText && !tool.callback && reinterpret_cast<std::uintptr_t>(info.lpszText) >= 0x10000;
-    tool.text = readable ? info.lpszText : L"";
+    tool.text = StoredText(info.lpszText);
 }
 
 void Load(const Tool& tool, TTTOOLINFOW& info)
@@ -335,7 +341,7 @@ LRESULT Handle(HWND hwnd, ToolTip& t, UINT msg, WPARAM wp, LPARAM lp)
         if (at < 0) return 0;
         Tool& tool = t.tools[static_cast<size_t>(at)];
         tool.callback = info->lpszText == LPSTR_TEXTCALLBACKW;
-        tool.text = info->lpszText && !tool.callback && reinterpret_cast<std::uintptr_t>(info->lpszText) >= 0x10000 ? info->lpszText : L"";
+        tool.text = StoredText(info->lpszText);
         if (t.shown && at == t.current) Show(hwnd, t);
         return 0;
     }
