@@ -23,6 +23,19 @@ LPARAM Ptr(P* p)
 HTREEITEM Item(LRESULT value) { return reinterpret_cast<HTREEITEM>(value); }
 WPARAM ItemParam(HTREEITEM item) { return reinterpret_cast<WPARAM>(item); }
 
+// Reads a text into a buffer grown until it fits, as a 1 MB cell would not in a fixed one.
+// `read(buffer, size)` gives the length copied, or -1 when there is nothing to read.
+template <class Read>
+CString GrownText(Read read)
+{
+    for (int size = 256;; size *= 4) {
+        std::wstring buffer(static_cast<size_t>(size), L'\0');
+        const int n = read(buffer.data(), size);
+        if (n < 0) return CString();
+        if (n < size - 1) return CString(buffer.c_str());
+    }
+}
+
 // An image list handle given to a control, and the wrapper that was set with it.
 CImageList* SwapImageList(CImageList*& slot, CImageList* next)
 {
@@ -166,12 +179,7 @@ BOOL CListCtrl::GetItem(LVITEMW* pItem) const { return Send<BOOL>(this, LVM_GETI
 BOOL CListCtrl::SetItem(const LVITEMW* pItem) { return Send<BOOL>(this, LVM_SETITEMW, 0, Ptr(pItem)); }
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const
 {
-    // Grows the buffer until the text fits, as a 1 MB cell would not in a fixed one.
-    for (int size = 256;; size *= 4) {
-        std::wstring buffer(static_cast<size_t>(size), L'\0');
-        const int n = GetItemText(nItem, nSubItem, buffer.data(), size);
-        if (n < size - 1) return CString(buffer.c_str());
-    }
+    return GrownText([&](LPWSTR buffer, int size) { return GetItemText(nItem, nSubItem, buffer, size); });
 }
 int CListCtrl::GetItemText(int nItem, int nSubItem, LPWSTR lpszText, int nLen) const
 {
@@ -349,16 +357,14 @@ BOOL CTreeCtrl::GetItem(TVITEMW* pItem) const { return Send<BOOL>(this, TVM_GETI
 BOOL CTreeCtrl::SetItem(TVITEMW* pItem) { return Send<BOOL>(this, TVM_SETITEMW, 0, Ptr(pItem)); }
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const
 {
-    for (int size = 256;; size *= 4) {
-        std::wstring buffer(static_cast<size_t>(size), L'\0');
+    return GrownText([&](LPWSTR buffer, int size) {
         TVITEMW item;
         item.mask = TVIF_TEXT | TVIF_HANDLE;
         item.hItem = hItem;
-        item.pszText = buffer.data();
+        item.pszText = buffer;
         item.cchTextMax = size;
-        if (!GetItem(&item)) return CString();
-        if (std::wcslen(buffer.c_str()) < static_cast<size_t>(size - 1)) return CString(buffer.c_str());
-    }
+        return GetItem(&item) ? static_cast<int>(std::wcslen(buffer)) : -1;
+    });
 }
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCWSTR lpszItem)
 {

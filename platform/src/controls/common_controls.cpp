@@ -28,23 +28,23 @@ LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage)
     return SendNotify(control, NM_CUSTOMDRAW, &record->hdr);
 }
 
-void DrawCellText(HDC dc, const std::wstring& text, RECT r, UINT format)
+void DrawCellText(HDC dc, std::wstring_view text, RECT r, UINT format)
 {
     if (text.empty() || r.right <= r.left) return;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format);
 }
 
-int TextWidth(HDC dc, const std::wstring& text)
+int TextWidth(HDC dc, std::wstring_view text)
 {
     SIZE size {};
-    if (!text.empty()) GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (!text.empty()) GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 
-std::wstring ShownText(const std::wstring& text)
+std::wstring_view ShownText(const std::wstring& text)
 {
     constexpr size_t kShownChars = 259;
-    return text.size() > kShownChars ? text.substr(0, kShownChars) : text;
+    return std::wstring_view(text).substr(0, kShownChars);
 }
 
 void CopyText(const std::wstring& text, LPWSTR out, int max)

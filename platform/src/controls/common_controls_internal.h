@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "controls_internal.h"
@@ -55,10 +56,12 @@ LRESULT SendPlainNotify(HWND control, UINT code);
 // The parent's answer to one custom-draw stage; the record's header and stage are filled here.
 LRESULT SendCustomDraw(HWND control, NMCUSTOMDRAW* record, DWORD stage);
 // Draws `text` into `r` with the format, in the DC's font and colours.
-void DrawCellText(HDC dc, const std::wstring& text, RECT r, UINT format);
-int TextWidth(HDC dc, const std::wstring& text);
+void DrawCellText(HDC dc, std::wstring_view text, RECT r, UINT format);
+int TextWidth(HDC dc, std::wstring_view text);
 // The part of an item's text Windows shows: at most 259 characters; longer texts are kept whole.
-std::wstring ShownText(const std::wstring& text);
+// A view into `text`, so painting copies no cell.
+std::wstring_view ShownText(const std::wstring& text);
+std::wstring_view ShownText(std::wstring&&) = delete;
 // Copies as much of `text` as fits, with the terminator, into a caller's buffer.
 void CopyText(const std::wstring& text, LPWSTR out, int max);
 SIZE ImageListSize(HIMAGELIST list);

@@ -58,6 +58,8 @@ std::wstring WindowText(HWND hwnd);
 LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
+// Changes with every change of an EDIT's text, so a layer over it needs no copy to notice one.
+unsigned EditTextRevision(HWND hwnd);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboLBoxProc(HWND, UINT, WPARAM, LPARAM);

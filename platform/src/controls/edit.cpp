@@ -33,6 +33,7 @@ struct Edit {
     int firstLine { 0 };
     int scrollX { 0 };
     std::wstring balloonText;
+    unsigned revision { 0 };  // counts the changes of `text`
 };
 
 StateTable<Edit> g_edits;
@@ -229,6 +230,7 @@ bool ReplaceSelection(HWND hwnd, Edit& e, std::wstring insert, bool limited, boo
     }
     if (undoable) SaveUndo(e);
     e.text.replace(start, end - start, insert);
+    ++e.revision;
     e.anchor = e.caret = start + insert.size();
     e.modified = true;
     ScrollToCaret(hwnd, e);
@@ -285,6 +287,7 @@ void Undo(HWND hwnd, Edit& e)
     if (!e.canUndo || ReadOnly(hwnd)) return;
     // Undo is itself undoable, as Windows' single level of undo swaps the two texts.
     std::swap(e.text, e.undoText);
+    ++e.revision;
     std::swap(e.anchor, e.undoAnchor);
     std::swap(e.caret, e.undoCaret);
     e.anchor = std::min(e.anchor, e.text.size());
@@ -469,6 +472,7 @@ void Paint(HWND hwnd, Edit& e)
 void SetText(HWND hwnd, Edit& e, const wchar_t* text)
 {
     e.text = text ? text : L"";
+    ++e.revision;
     e.anchor = e.caret = 0;
     e.firstLine = 0;
     e.scrollX = 0;
@@ -779,6 +783,12 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     Edit* e = g_edits.Find(hwnd);
     if (!e) return DefWindowProcW(hwnd, msg, wp, lp);
     return Handle(hwnd, *e, msg, wp, lp);
+}
+
+unsigned EditTextRevision(HWND hwnd)
+{
+    const Edit* e = g_edits.Find(hwnd);
+    return e ? e->revision : 0;
 }
 
 }  // namespace platform::controls

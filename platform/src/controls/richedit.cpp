@@ -47,6 +47,7 @@ struct Rich {
     std::vector<Format> formats { Format {} };  // [0] is the default format
     std::vector<std::uint16_t> charFormat;     // per character of the text
     std::wstring text;                         // the text the formats were last matched with
+    unsigned revision { ~0u };                 // the EDIT's text revision `text` was read at
     std::vector<Face> faces;                   // per format
     COLORREF background { CLR_DEFAULT };
     DWORD eventMask { 0 };
@@ -86,11 +87,15 @@ std::uint16_t FormatIndex(Rich& r, const Format& f)
 }
 
 // Keeps the per-character formats in step with the EDIT's text: the unchanged head and tail
-// keep theirs, inserted characters take the format of the character before them.
-void SyncFormats(HWND hwnd, Rich& r)
+// keep theirs, inserted characters take the format of the character before them. Returns
+// whether the text changed.
+bool SyncFormats(HWND hwnd, Rich& r)
 {
+    const unsigned revision = EditTextRevision(hwnd);
+    if (revision == r.revision) return false;
+    r.revision = revision;
     std::wstring now = CurrentText(hwnd);
-    if (now == r.text) return;
+    if (now == r.text) return false;
     size_t head = 0;
     while (head < now.size() && head < r.text.size() && now[head] == r.text[head]) ++head;
     size_t tail = 0;
@@ -104,6 +109,7 @@ void SyncFormats(HWND hwnd, Rich& r)
     r.charFormat = std::move(formats);
     r.text = std::move(now);
     r.layoutDirty = true;
+    return true;
 }
 
 Face& FaceOf(Rich& r, std::uint16_t index)
@@ -281,7 +287,7 @@ void ScrollTo(HWND hwnd, Rich& r, int line)
 // layout and the caret's line is in view.
 void AfterEdit(HWND hwnd, Rich& r, bool keepCaretInView)
 {
-    const std::wstring before = r.text;
+    const bool changed = SyncFormats(hwnd, r);
     Layout(hwnd, r);
     size_t start = 0, end = 0;
     Selection(hwnd, start, end);
@@ -296,7 +302,7 @@ void AfterEdit(HWND hwnd, Rich& r, bool keepCaretInView)
         SetCaretPos(p.x, p.y);
     }
     SyncScrollBar(hwnd, r);
-    if (before != r.text) InvalidateRect(hwnd, nullptr, TRUE);
+    if (changed) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void Paint(HWND hwnd, Rich& r)

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "controls_internal.h"
+#include "common_controls_internal.h"
 #include "platform/sync.h"
 
 namespace platform::controls {
@@ -42,7 +42,8 @@ struct ToolTip {
     HHOOK hook;
 };
 
-StateTable<ToolTip> g_tips;
+// A tool's window may destroy the tip from inside a notification.
+SharedStateTable<ToolTip> g_tips;
 
 int Initial(const ToolTip& t) { return t.initial >= 0 ? t.initial : static_cast<int>(GetDoubleClickTime()); }
 int AutoPop(const ToolTip& t) { return t.autoPop >= 0 ? t.autoPop : Initial(t) * 10; }
@@ -206,7 +207,7 @@ LRESULT SubclassHook(int code, WPARAM wp, LPARAM lp)
         msg.lParam = MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
         msg.pt = mouse->pt;
         for (HWND tip : std::vector<HWND>(t_subclassTips))
-            if (ToolTip* t = g_tips.Find(tip)) Relay(tip, *t, msg);
+            if (const auto t = g_tips.Find(tip)) Relay(tip, *t, msg);
     }
     return CallNextHookEx(HHOOK(), code, wp, lp);
 }
@@ -255,6 +256,13 @@ void Paint(HWND hwnd, ToolTip& t)
     EndPaint(hwnd, &ps);
 }
 
+// A tool's own text: none for a callback or a resource id (below 0x10000).
+std::wstring StoredText(LPCWSTR text)
+{
+    const bool readable = text && text != LPSTR_TEXTCALLBACKW && reinterpret_cast<std::uintptr_t>(text) >= 0x10000;
+    return readable ? text : L"";
+}
+
 void Store(Tool& tool, const TTTOOLINFOW& info)
 {
     tool.flags = info.uFlags;
@@ -263,8 +271,7 @@ void Store(Tool& tool, const TTTOOLINFOW& info)
     tool.rect = info.rect;
     tool.lParam = info.lParam;
     tool.callback = info.lpszText == LPSTR_TEXTCALLBACKW;
-    const bool readable = info.lpszText && !tool.callback && reinterpret_cast<std::uintptr_t>(info.lpszText) >= 0x10000;
-    tool.text = readable ? info.lpszText : L"";
+    tool.text = StoredText(info.lpszText);
 }
 
 void Load(const Tool& tool, TTTOOLINFOW& info)
@@ -334,7 +341,7 @@ LRESULT Handle(HWND hwnd, ToolTip& t, UINT msg, WPARAM wp, LPARAM lp)
         if (at < 0) return 0;
         Tool& tool = t.tools[static_cast<size_t>(at)];
         tool.callback = info->lpszText == LPSTR_TEXTCALLBACKW;
-        tool.text = info->lpszText && !tool.callback && reinterpret_cast<std::uintptr_t>(info->lpszText) >= 0x10000 ? info->lpszText : L"";
+        tool.text = StoredText(info->lpszText);
         if (t.shown && at == t.current) Show(hwnd, t);
         return 0;
     }
@@ -396,24 +403,17 @@ LRESULT Handle(HWND hwnd, ToolTip& t, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
-        g_tips.Create(hwnd);
         // A tool-tip is always a top-most pop-up, whatever its creator asked for.
         const DWORD style = StyleOf(hwnd);
         SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>((style & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME)) | WS_POPUP));
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    if (msg == WM_NCDESTROY) {
-        if (ToolTip* t = g_tips.Find(hwnd); t && t->hook) {
+    } else if (msg == WM_NCDESTROY) {
+        if (const auto t = g_tips.Find(hwnd); t && t->hook) {
             UnhookWindowsHookEx(t->hook);
             std::erase(t_subclassTips, hwnd);
         }
-        g_tips.Erase(hwnd);
-        return DefWindowProcW(hwnd, msg, wp, lp);
     }
-    ToolTip* t = g_tips.Find(hwnd);
-    if (!t) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *t, msg, wp, lp);
+    return DispatchToState(g_tips, hwnd, msg, wp, lp, Handle);
 }
 
 }  // namespace platform::controls

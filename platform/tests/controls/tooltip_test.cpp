@@ -165,4 +165,40 @@ TEST_F(ToolTipTest, ToolsOfGoneWindowsAndSubclassedTools)
     EXPECT_FALSE(IsWindowVisible(m_tip));
 }
 
+// A tool's window that closes the tip as soon as it shows.
+HWND g_closingTip;
+
+LRESULT ClosingOwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == TTN_SHOW && IsWindow(g_closingTip))
+        DestroyWindow(g_closingTip);
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST_F(ToolTipTest, ATipDestroyedByItsShowNotificationIsLeftAlone)
+{
+    static bool registered = [] {
+        WNDCLASSEXW wc;
+        wc.lpfnWndProc = ClosingOwnerProc;
+        wc.lpszClassName = L"ClosingTipOwner";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND owner = CreateWindowExW(0, L"ClosingTipOwner", L"", WS_CHILD, 0, 0, 1, 1, m_parent, HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(owner);
+    g_closingTip = m_tip;
+    TTTOOLINFOW ti;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = owner;
+    ti.uId = static_cast<UINT_PTR>(m_button.value);
+    ti.lpszText = const_cast<LPWSTR>(L"买入");
+    ASSERT_TRUE(SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+    Relay(m_button, WM_MOUSEMOVE, 10, 10);
+    Wait(static_cast<UINT>(SendMessageW(m_tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0)));
+    EXPECT_FALSE(IsWindow(m_tip));
+    Wait(60000);  // no timer of the gone tip fires
+    g_closingTip = HWND();
+    DestroyWindow(owner);
+}
+
 }  // namespace
