@@ -251,16 +251,16 @@ HDC KeptDc(HWND hwnd, UINT classStyle)
 {
     auto& kept = KeptDcs();
     std::lock_guard lock(kept.mutex);
-    // DCs of destroyed windows are dropped when the next one is made.
-    std::erase_if(kept.byWindow, [](const auto& entry) {
-        if (::IsWindow(HWND(entry.first))) return false;
-        Dcs().Remove(entry.second.value);
-        return true;
-    });
     HDC& slot = (classStyle & CS_OWNDC) ? kept.byWindow[hwnd.value]
                                         : kept.byClass[::GetClassLongPtrW(hwnd, GCW_ATOM)];
     DcPtr dc = Dcs().Get(slot.value);
     if (!dc) {
+        // DCs of destroyed windows are dropped when the next one is made, not on every GetDC.
+        std::erase_if(kept.byWindow, [](const auto& entry) {
+            if (::IsWindow(HWND(entry.first))) return false;
+            Dcs().Remove(entry.second.value);
+            return true;
+        });
         slot = NewWindowDc(hwnd, false);
         dc = Dcs().Get(slot.value);
         if (!dc) return nullptr;

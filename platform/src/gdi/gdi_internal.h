@@ -240,7 +240,8 @@ struct Dc {
     void ClipChanged() { m_clipDirty = true; }
     void SurfaceChanged();
     PangoLayout* Layout();
-    const FontData* layoutFont { nullptr };  // font last set on Layout()
+    // Font last set on Layout(); held so a font made after this one is deleted cannot take its place.
+    ObjectPtr layoutFont;
     std::string layoutText;                  // UTF-8 text last set on Layout()
     void Touch(int x, int y, int w, int h);
 

@@ -111,10 +111,11 @@ FontData& CurrentFont(Dc& dc)
     return *dc.state.font->font();
 }
 
-PangoLayout* PrepareLayout(Dc& dc, FontData& font)
+PangoLayout* PrepareLayout(Dc& dc)
 {
+    FontData& font = CurrentFont(dc);
     PangoLayout* layout = dc.Layout();
-    if (dc.layoutFont != &font) {
+    if (dc.layoutFont != dc.state.font) {
         pango_layout_set_font_description(layout, font.desc);
         if (font.logFont.lfUnderline || font.logFont.lfStrikeOut) {
             PangoAttrList* attrs = pango_attr_list_new();
@@ -125,7 +126,7 @@ PangoLayout* PrepareLayout(Dc& dc, FontData& font)
         } else {
             pango_layout_set_attributes(layout, nullptr);
         }
-        dc.layoutFont = &font;
+        dc.layoutFont = dc.state.font;
     }
     return layout;
 }
@@ -142,7 +143,7 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
-    PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
+    PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -154,7 +155,7 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
 {
     std::vector<int> edges;
     if (text.empty()) return edges;
-    PangoLayout* layout = PrepareLayout(dc, CurrentFont(dc));
+    PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     const std::string& utf8 = dc.layoutText;
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
@@ -179,7 +180,7 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     if (text.empty()) return;
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
-    PangoLayout* layout = PrepareLayout(dc, font);
+    PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     if (underline >= 0 && underline < static_cast<int>(text.size())) {
         PangoAttrList* attrs = pango_layout_get_attributes(layout);

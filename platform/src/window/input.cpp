@@ -305,20 +305,21 @@ bool PreprocessInput(const QueuedInput& in, bool remove)
     return IsWindow(msg.hwnd);
 }
 
-void CheckHoverLocked(ThreadQueue& q)
+bool CheckHoverLocked(ThreadQueue& q)
 {
-    if (!(q.trackFlags & TME_HOVER) || NowMs() < q.hoverDue) return;
+    if (!(q.trackFlags & TME_HOVER) || NowMs() < q.hoverDue) return false;
     Window* w = FindLocked(q.trackWindow);
     q.trackFlags &= ~TME_HOVER;
     if (!w) {
         q.trackFlags = 0;
-        return;
+        return false;
     }
     const POINT o = ClientOriginOnScreenLocked(*w);
     const POINT c = State().cursor;
     PostLocked(q, q.trackWindow, WM_MOUSEHOVER, MouseKeyFlags(State().asyncKeys),
                MAKELPARAM(static_cast<WORD>(c.x - o.x), static_cast<WORD>(c.y - o.y)));
     if (!q.trackFlags) q.trackWindow = HWND();
+    return true;
 }
 
 void ForgetWindowInputLocked(ThreadQueue& q, HWND hwnd)

@@ -165,8 +165,9 @@ Found TakeOne(ThreadQueue& q, std::unique_lock<std::mutex>& lock, MSG& out, HWND
             return Found::Message;
         }
     }
-    CheckHoverLocked(q);
-    if (!q.posted.empty()) return Found::Retry;
+    // A hover falling due is posted now and taken in the next pass; messages the filters passed
+    // over are no reason to look again.
+    if (CheckHoverLocked(q)) return Found::Retry;
     if (!q.timers.empty() && InRange(WM_TIMER, lo, hi) && TakeDueTimerLocked(q, filter, remove, out)) {
         StampLocked(q, out);
         NoteRetrievedLocked(q, out);

@@ -410,7 +410,7 @@ void KillWindowTimersLocked(ThreadQueue& q, HWND hwnd);
 
 // Input (input.cpp).
 bool PreprocessInput(const QueuedInput& in, bool remove);  // false: the message is eaten
-void CheckHoverLocked(ThreadQueue& q);
+bool CheckHoverLocked(ThreadQueue& q);  // true: WM_MOUSEHOVER was posted
 void ForgetWindowInputLocked(ThreadQueue& q, HWND hwnd);
 void ActivateOnShow(HWND hwnd);
 void ActivateOtherAfterHide(HWND hwnd);

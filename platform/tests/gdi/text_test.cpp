@@ -244,3 +244,53 @@ TEST(Text, PositiveHeightAsksForTheCellHeight)
 }
 
 }  // namespace
+
+namespace {
+
+// A font made right after another was deleted may take the deleted one's memory; the DC must still
+// lay text out with the new font, not with what it last set for the old one.
+TEST(Text, FontMadeAfterADeletedOneDrawsWithItsOwnSize)
+{
+    struct Case {
+        int height;
+        int weight;
+    };
+    const Case cases[] = { { -40, FW_BOLD }, { -12, FW_NORMAL } };
+    auto make = [](const Case& c) {
+        LOGFONTW lf;
+        lf.lfHeight = c.height;
+        lf.lfWeight = c.weight;
+        std::wcsncpy(lf.lfFaceName, L"Arial", LF_FACESIZE - 1);
+        return CreateFontIndirectW(&lf);
+    };
+    auto width = [](HDC dc) {
+        SIZE size {};
+        GetTextExtentExPointW(dc, L"WWWW", 4, 0, nullptr, nullptr, &size);
+        return size.cx;
+    };
+    LONG fresh[2] {};
+    for (int i = 0; i < 2; ++i) {
+        MemoryDc own(10, 10);
+        HFONT font = make(cases[i]);
+        HGDIOBJ was = SelectObject(own.dc, font);
+        fresh[i] = width(own.dc);
+        SelectObject(own.dc, was);
+        DeleteObject(font);
+    }
+    ASSERT_GT(fresh[0], fresh[1]);
+
+    MemoryDc m(400, 80);
+    for (int round = 0; round < 8; ++round) {
+        int i = round % 2;
+        HFONT font = make(cases[i]);
+        HGDIOBJ was = SelectObject(m.dc, font);
+        EXPECT_EQ(width(m.dc), fresh[i]) << "round " << round;
+        m.Clear(RGB(255, 255, 255));
+        TextOutW(m.dc, 0, 0, L"WWWW", 4);
+        EXPECT_NEAR(m.InkBox().right, fresh[i], 3) << "round " << round;
+        SelectObject(m.dc, was);
+        DeleteObject(font);
+    }
+}
+
+}  // namespace

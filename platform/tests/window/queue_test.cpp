@@ -1,5 +1,8 @@
 // Queue priorities, cross-thread sends (also into nested modal loops) and posting from workers.
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -246,6 +249,40 @@ TEST_F(QueueTest, PeekWithFiltersLeavesOtherMessages)
     ASSERT_TRUE(PeekMessageW(&msg, HWND(), WM_USER, WM_USER + 10, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_USER + 1);
     EXPECT_FALSE(PeekMessageW(&msg, HWND(), WM_USER, WM_USER + 10, PM_REMOVE));
+}
+
+// Posted messages the filter passes over must not keep a peek looking: it answers FALSE at once.
+TEST_F(QueueTest, PeekFindingNothingThroughItsFiltersReturns)
+{
+    HWND a = MakeActivePopup(10, 10, 100, 100);
+    HWND b = Make(WS_POPUP, 200, 10, 100, 100);
+    hl::PumpUntilIdle();
+    PostMessageW(b, WM_USER + 2, 0, 0);
+    PostMessageW(a, WM_USER + 1, 0, 0);
+    struct Case {
+        HWND filter;
+        UINT lo, hi;
+    };
+    const Case cases[] = {
+        { a, WM_USER + 2, WM_USER + 2 },
+        { b, WM_USER + 1, WM_USER + 1 },
+        { HWND(), WM_USER + 5, WM_USER + 5 },
+        { a, WM_USER + 5, WM_USER + 9 },
+    };
+    // A peek that never returns would hang the run; end it with a message instead.
+    std::atomic<bool> done { false };
+    std::thread guard([&] {
+        for (int i = 0; i < 400 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            std::fputs("PeekMessageW did not return\n", stderr);
+            std::abort();
+        }
+    });
+    MSG msg;
+    for (const Case& c : cases) EXPECT_FALSE(PeekMessageW(&msg, c.filter, c.lo, c.hi, PM_REMOVE)) << c.lo;
+    done = true;
+    guard.join();
+    EXPECT_EQ(Names(DrainOrder()), Names({ WM_USER + 2, WM_USER + 1 }));
 }
 
 TEST_F(QueueTest, LongQueueKeepsOrderThroughFilteredTakesAndDestroyedWindows)
