@@ -39,16 +39,6 @@ bool TrackLeave(HWND hwnd, DWORD hoverMs)
     return ::TrackMouseEvent(&track) != FALSE;
 }
 
-namespace {
-
-// Edges inclusive, unlike PtInRect.
-bool Within(const RECT& r, POINT p)
-{
-    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
-}
-
-}  // namespace
-
 void HideIfOutside(HWND hwnd, POINT clientPoint)
 {
     ::ClientToScreen(hwnd, &clientPoint);
@@ -63,7 +53,7 @@ void HideIfCursorOutside(HWND hwnd)
     if (!::GetCursorPos(&cursor)) return;
     RECT window;
     ::GetWindowRect(hwnd, &window);
-    if (!Within(window, cursor)) ::ShowWindow(hwnd, SW_HIDE);
+    if (!InsideInclusive(window, cursor)) ::ShowWindow(hwnd, SW_HIDE);
 }
 
 }  // namespace zrctrls

@@ -11,6 +11,12 @@ namespace zrctrls {
 BOOL RegisterControlClass(const wchar_t* name, UINT style = CS_GLOBALCLASS | CS_DBLCLKS,
                           HBRUSH background = HBRUSH(COLOR_WINDOW + 1));
 
+// Edges count as inside, unlike PtInRect.
+inline bool InsideInclusive(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
 // Raises the window to the top of its siblings without moving, sizing or activating it.
 void BringToTop(HWND hwnd);
 // Asks for WM_MOUSELEAVE (and WM_MOUSEHOVER after `hoverMs` when given); true when asked.

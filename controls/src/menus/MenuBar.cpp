@@ -17,6 +17,7 @@ HHOOK CMenuBar::g_hMsgHook;
 namespace {
 
 constexpr int TitleChars = 256;
+constexpr DWORD BarStyle = WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_TOP;
 
 std::wstring MenuText(HMENU menu, UINT item, UINT flags)
 {
@@ -83,8 +84,7 @@ BOOL CMenuBar::Create(RECT& rect, UINT menuId, CWnd* parent, UINT id)
     const HMENU menu = ::LoadMenuW(HINSTANCE(), MAKEINTRESOURCEW(menuId));
     if (!menu) return FALSE;
     m_hMenu = menu;
-    const DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_TOP;
-    if (!CToolBarCtrl::Create(style, rect, parent, id)) {
+    if (!CToolBarCtrl::Create(BarStyle, rect, parent, id)) {
         ::DestroyMenu(menu);
         m_hMenu = HMENU();
         return FALSE;
@@ -97,8 +97,7 @@ BOOL CMenuBar::Create(RECT& rect, UINT menuId, CWnd* parent, UINT id)
 BOOL CMenuBar::Create(RECT& rect, CWnd* parent, HMENU menu, UINT id)
 {
     m_hMenu = menu;
-    const DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NORESIZE | CCS_TOP;
-    if (!CToolBarCtrl::Create(style, rect, parent, id)) {
+    if (!CToolBarCtrl::Create(BarStyle, rect, parent, id)) {
         m_hMenu = HMENU();
         return FALSE;
     }
@@ -189,7 +188,7 @@ void CMenuBar::SubMenu_UPDATE_COMMAND_UI(HMENU menu)
         CTmpCmdUI ui;
         ui.m_nID = id;
         if (parent) parent->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
-        const UINT at = MF_BYPOSITION | static_cast<UINT>(0);
+        const UINT at = MF_BYPOSITION;
         if (ui.m_szText[0]) ::ModifyMenuW(menu, static_cast<UINT>(i), at | MF_STRING, id, ui.m_szText);
         ::EnableMenuItem(menu, static_cast<UINT>(i), at | (ui.m_bEnabled ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
         ::CheckMenuItem(menu, static_cast<UINT>(i), at | (ui.m_nCheck ? MF_CHECKED : MF_UNCHECKED));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ControlWindow.h"
 #include "platform/afx/afxwin.h"
 #include "platform/sync.h"
 #include "platform/windlg.h"
@@ -20,26 +21,6 @@ namespace {
 constexpr const wchar_t* MenuClass = L"MenuWndClass";
 
 bool StrictlyInside(const RECT& r, POINT pt) { return pt.x > r.left && pt.x < r.right && pt.y > r.top && pt.y < r.bottom; }
-
-bool InsideInclusive(const RECT& r, POINT pt)
-{
-    return pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom;
-}
-
-void RegisterMenuWindowClass()
-{
-    const HINSTANCE instance = AfxGetInstanceHandle();
-    WNDCLASSEXW existing;
-    if (::GetClassInfoExW(instance, MenuClass, &existing)) return;
-    WNDCLASSEXW wc;
-    wc.style = CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &::DefWindowProcW;
-    wc.hInstance = instance;
-    wc.hCursor = HCURSOR();  // no cursor of its own shows the arrow
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
-    wc.lpszClassName = MenuClass;
-    if (!::RegisterClassExW(&wc)) AfxThrowResourceException();
-}
 
 bool IsVisibleWindow(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::IsWindowVisible(wnd->GetSafeHwnd()); }
 
@@ -171,9 +152,7 @@ void CMenuWnd2::AddWndMenu(int parentId, DWORD id, DWORD data, CWnd* window, int
     item.byCheck = 0;
     item.nItemHeight = height;
     item.pItemWnd = window;
-    if (level->m_vecItems.empty()) level->m_nMenuWidth = 0;
-    level->m_nMenuWidth = std::max(level->m_nMenuWidth, width);
-    level->m_vecItems.push_back(std::move(item));
+    level->Append(std::move(item), width, -1);
 }
 
 // ---- Events and state ----
@@ -237,7 +216,8 @@ BOOL CMenuWnd2::Create(CWnd* owner)
     CalcWndHW();
     m_pOwner = owner;
     if (!GetSafeHwnd()) {
-        RegisterMenuWindowClass();
+        zrctrls::RegisterControlClass(MenuClass, CS_PARENTDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                                      HBRUSH(COLOR_BTNFACE + 1));
         const HWND ownerHwnd = owner ? owner->GetSafeHwnd() : HWND();
         if (!CreateEx(0, MenuClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 100, 100, ownerHwnd, HMENU())) {
             ::MessageBoxW(::GetActiveWindow(), L"CREATE Menu FAILE", nullptr, MB_OK);
@@ -461,14 +441,7 @@ bool CMenuWnd2::IsEffectiveSubMenu(const CMenuWnd2* menu) const
 void CMenuWnd2::OnMouseMove(POINT pt)
 {
     const HWND hwnd = GetSafeHwnd();
-    if (!m_bTracking) {
-        TRACKMOUSEEVENT track;
-        track.cbSize = sizeof(track);
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = hwnd;
-        track.dwHoverTime = HOVER_DEFAULT;
-        m_bTracking = ::TrackMouseEvent(&track) != FALSE;
-    }
+    if (!m_bTracking) m_bTracking = zrctrls::TrackLeave(hwnd);
     bool shown = false;
     bool hidden = false;
     for (size_t i = 0; i < m_vecItems.size(); ++i) {
@@ -513,7 +486,7 @@ void CMenuWnd2::OnLButtonUp(POINT pt)
     const DWORD id = item.dwID;
     const DWORD data = item.dwData;
     MenuRunMode mode;
-    mode.bOnButton = (item.dwStyle & MenuItemCloseButton) && InsideInclusive(item.rcButton, pt) ? 1 : 0;
+    mode.bOnButton = (item.dwStyle & MenuItemCloseButton) && zrctrls::InsideInclusive(item.rcButton, pt) ? 1 : 0;
     if (m_pfnItemClick) m_pfnItemClick(id, data, &mode);
 
     // The callback may have closed the menu or changed its items.

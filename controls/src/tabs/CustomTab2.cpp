@@ -284,14 +284,14 @@ void CCustomTab2::ReDrawSheet(int index, BOOL erase)
 
 bool CCustomTab2::GetItemRect(int index, RECT& rect) const
 {
-    if (static_cast<unsigned>(index) >= m_sheets.size()) return false;
+    if (!IsValid(index)) return false;
     rect = m_sheets[index].rect;
     return true;
 }
 
 RECT CCustomTab2::GetTabSheetRect(int index) const
 {
-    if (static_cast<unsigned>(index) >= m_sheets.size()) return RECT { -1, -1, -1, -1 };
+    if (!IsValid(index)) return RECT { -1, -1, -1, -1 };
     RECT rect = m_sheets[index].rect;
     if (m_hWnd) {
         POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
