@@ -177,12 +177,14 @@ void CVKTCtrlConfig2::Load()
     RenewBrush(m_hBrushBackGround, m_sclrBackGround);
 
     // One description for all: a font the theme lacks is made from the one read before it.
-    LOGFONTW font {};
+    LOGFONTW description {};
     for (const auto& entry : g_fonts) {
-        GetThemeFont(font, entry.name);
-        DpiScaleYInPlace(font.lfHeight);
+        GetThemeFont(description, entry.name);
+        // Scaled in a copy, so that a reused description is not scaled twice.
+        LOGFONTW scaled = description;
+        DpiScaleYInPlace(scaled.lfHeight);
         if (*entry.member) ::DeleteObject(*entry.member);
-        *entry.member = ::CreateFontIndirectW(&font);
+        *entry.member = ::CreateFontIndirectW(&scaled);
     }
 
     m_simgRadio = GetThemeSkinImage(L"控件公共", L"单选按钮");

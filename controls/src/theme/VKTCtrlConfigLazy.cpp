@@ -245,9 +245,7 @@ bool CVKTCtrlConfig::InitTabCtrl()
     m_TabItemIcon_Select_R = zrctrls::LoadSkinIcon(L"期权批量交易标签右图标-选中态");
     LOGFONTW description {};
     m_TabFont = zrctrls::CreateThemeFont(description, L"期权批量交易标签字体");
-    HDC screen = GetDC(HWND());
-    m_TabFontHeight = ::GetTabFontHeight(screen, m_TabFont);
-    if (screen) ReleaseDC(HWND(), screen);
+    m_TabFontHeight = MeasureEight(m_TabFont).cy;
     GetThemeColor(m_TabTxtClr, L"期权批量交易标签文字色-正常态");
     GetThemeColor(m_TabTxtClr_Rect, L"期权批量交易标签文字色-正常态");
     GetThemeColor(m_TabTxtClr_Select, L"期权批量交易标签文字色-选中态");

@@ -73,6 +73,12 @@ TEST(ThemeStore2, LoadsColoursBrushesFontsImagesAndScaledSizesFromTheTheme)
     EXPECT_EQ(bold.lfHeight, -18) << "-12 at 1.5 times the vertical factor";
     EXPECT_EQ(bold.lfWeight, 700);
     EXPECT_EQ(std::wstring(bold.lfFaceName), L"宋体");
+    // Fonts the theme lacks are made from the description read last, scaled once.
+    for (HFONT reused : { C::m_hFontPopupDlg, C::m_hFontTradeBtnText, C::m_hFontFiveRangeNumberZoom }) {
+        const LOGFONTW description = FontOf(reused);
+        EXPECT_EQ(description.lfHeight, -18);
+        EXPECT_EQ(std::wstring(description.lfFaceName), L"宋体");
+    }
     EXPECT_EQ(FontOf(C::m_hFontTradeReportContentText).lfHeight, -21);
     EXPECT_EQ(std::wstring(FontOf(C::m_hFontTradeReportContentText).lfFaceName), L"Arial");
 
