@@ -58,6 +58,7 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
     return true;
 }
 
+// The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadExisting(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -241,10 +242,8 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
                 *error = "cannot make " + folder;
             return false;
         }
-    std::ifstream in(o.templateSource, std::ios::binary);
-    std::stringstream templates;
-    templates << in.rdbuf();
-    if (!in || templates.str().empty()) {
+    const auto templates = ReadExisting(o.templateSource);
+    if (!templates || templates->empty()) {
         if (error)
             *error = "cannot read " + o.templateSource;
         return false;
@@ -259,7 +258,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
     const std::pair<std::string, std::string> files[] = {
         { cfg + "/PublicCRTDS.xml", ServerList(o) },
         { cfg + "/Server.ini", "[Quote]\r\nCurSvr=" + identity + "\r\n" },
-        { cfg + "/vktransclnt.xml", templates.str() },
+        { cfg + "/vktransclnt.xml", *templates },
         { cfg + "/holidayX.ini", Ansi(Holidays(u)) },
         { cfg + "/exwkdayx.ini", "" },
         { cfg + "/FridayEx.ini", Ansi(FridayExtensions(u)) },

@@ -217,7 +217,7 @@ void Session::StartLoginDeadline()
 {
     LockT<RecMutex> guard(m_timerLock);
     StopTimer(m_connectTimer);
-    m_connectTimer = CreateTimer(TimerOptions(LoginTimeout(), 0));
+    m_connectTimer = CreateTimer(TimerOptions(LoginTimeoutMs(), 0));
 }
 
 void Session::StopConnectTimer()
@@ -354,11 +354,6 @@ int Session::ReconnectInterval()
 {
     const std::wstring file = platform::JoinPath(platform::GetCfgFolder(), L"Server.ini");
     return static_cast<int>(GetPrivateProfileIntW(L"Option", L"ReconnectInterval", kDefaultReconnectMs, file.c_str()));
-}
-
-int Session::LoginTimeout()
-{
-    return LoginTimeoutMs();
 }
 
 void Session::OnConnectFailed(const Json::Value* error)

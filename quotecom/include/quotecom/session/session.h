@@ -137,8 +137,6 @@ public:
 protected:
     // "ReconnectInterval" of "Server.ini" [Option], read at each failure.
     virtual int ReconnectInterval();
-    // LoginTimeoutMs(), the deadline of the login answers.
-    virtual int LoginTimeout();
     std::wstring SessionType();
     void Log(const std::wstring& text);
 
