@@ -138,15 +138,19 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer)
     if (!w || !w->surface) return TRUE;
     cairo_surface_flush(w->surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, w->surface, 0, 0);
-    // Without a compositor a window is opaque: alpha only decides its shape.
+    // Without a compositor a window is opaque: alpha only decides its shape. The same pixels
+    // read as RGB24 show the premultiplied colours over black, and match the X visual, so
+    // they go to the server without a converted copy of the frame.
     const bool alpha = tw->rgba && (w->exStyle & WS_EX_LAYERED);
-    if (!alpha) {
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-    }
+    cairo_surface_t* opaque = nullptr;
+    if (!alpha && cairo_image_surface_get_format(w->surface) == CAIRO_FORMAT_ARGB32)
+        opaque = cairo_image_surface_create_for_data(cairo_image_surface_get_data(w->surface), CAIRO_FORMAT_RGB24,
+                                                     cairo_image_surface_get_width(w->surface),
+                                                     cairo_image_surface_get_height(w->surface),
+                                                     cairo_image_surface_get_stride(w->surface));
+    cairo_set_source_surface(cr, opaque ? opaque : w->surface, 0, 0);
     cairo_paint(cr);
+    if (opaque) cairo_surface_destroy(opaque);
     return TRUE;
 }
 
