@@ -509,6 +509,7 @@ void SyncWindows()
             if (GdkWindow* gw = gtk_widget_get_window(tw.window)) gdk_window_set_cursor(gw, c);
         if (c) g_object_unref(c);
     }
+    SyncHotKeys();
     g_desktop.syncing = false;
 }
 
@@ -601,6 +602,7 @@ void StopBackend()
         platform::user::g_backend.store(nullptr, std::memory_order_release);
     }
     StopClipboard();
+    StopHotKeys(true);
     std::vector<std::uint32_t> keys;
     for (auto& [key, tw] : g_desktop.windows) keys.push_back(key);
     for (auto key : keys) DestroyTop(key);
@@ -632,6 +634,7 @@ void LoseDisplay()
     g_desktop.running = false;
     g_desktop.windows.clear();
     g_desktop.events.clear();
+    StopHotKeys(false);
     PostQuitMessage(0);
 }
 

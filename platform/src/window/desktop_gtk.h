@@ -35,7 +35,8 @@ struct TopWindow {
 // Input and notices gathered by GTK handlers, handed to the window core at a safe point: the
 // handlers themselves never call into window procedures.
 struct Event {
-    enum Kind { MouseInput, KeyInput, ImeCommit, FocusGained, FocusLost, FocusCheck, PointerLeft, Placed, CloseAsked, MonitorsChanged } kind;
+    enum Kind { MouseInput, KeyInput, ImeCommit, FocusGained, FocusLost, FocusCheck, PointerLeft, Placed, CloseAsked, MonitorsChanged,
+                HotKeyInput /* mouseKind: MOD_*, button: virtual key, wheel: 1 for a repeat */ } kind;
     HWND hwnd;
     POINT pt {};
     UINT mouseKind { 0 };  // as InjectMouse takes it
@@ -73,12 +74,21 @@ TopWindow* TopOfWidget(GtkWidget* widget);
 void Push(Event e);
 
 // desktop_gtk_input.cpp
+struct KeyCode {
+    int vk;
+    UINT scan;
+    bool extended;
+};
+KeyCode KeyOf(guint16 xcode, bool numLock);
 void ConnectInput(TopWindow& tw);
 void DisconnectInput(TopWindow& tw);
 void DrainEvents();
 void RefreshMonitors(bool announce);
 // desktop_gtk_clipboard.cpp
 void StopClipboard();
+// desktop_gtk_hotkeys.cpp: the registered hot keys as key grabs on the root window.
+void SyncHotKeys();
+void StopHotKeys(bool displayAlive);
 
 }  // namespace platform::desktop::gtk
 

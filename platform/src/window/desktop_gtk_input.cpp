@@ -144,12 +144,6 @@ void OnCommit(GtkIMContext* im, gchar* text, gpointer)
 
 // ---- Keys ----
 
-struct KeyCode {
-    int vk;
-    UINT scan;
-    bool extended;
-};
-
 // Evdev key codes of the X server (X key code less 8) that are not plain scan codes.
 KeyCode ExtendedKey(int evdev)
 {
@@ -177,6 +171,9 @@ KeyCode ExtendedKey(int evdev)
     }
 }
 
+
+}  // namespace
+
 // The key at an X key code on a US keyboard; the keypad follows Num Lock.
 KeyCode KeyOf(guint16 xcode, bool numLock)
 {
@@ -194,6 +191,8 @@ KeyCode KeyOf(guint16 xcode, bool numLock)
     if (scan == 0x56) return { 0xE2 /* VK_OEM_102 */, scan, false };
     return { static_cast<int>(MapVirtualKeyW(scan, MAPVK_VSC_TO_VK_EX)), scan, false };
 }
+
+namespace {
 
 struct KeyFilter {
     HWND top;
@@ -369,6 +368,7 @@ void DrainEvents()
         case Event::Placed: ApplyConfigure(e); break;
         case Event::CloseAsked: PostMessageW(e.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
         case Event::MonitorsChanged: RefreshMonitors(true); break;
+        case Event::HotKeyInput: FireHotKey(e.mouseKind, static_cast<UINT>(e.button), e.wheel != 0); break;
         }
         if (e.key) gdk_event_free(e.key);
     }

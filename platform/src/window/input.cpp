@@ -456,6 +456,28 @@ void InjectKey(int vk, bool up)
     InjectHardwareKey(key);
 }
 
+// Posts WM_HOTKEY when the key with these modifiers is registered; true when it is (a repeat
+// of a MOD_NOREPEAT key is eaten).
+bool PostHotKeyLocked(UINT mods, UINT vk, bool repeat)
+{
+    for (auto& hk : State().hotKeys) {
+        if (hk.vk != vk || (hk.modifiers & ~MOD_NOREPEAT) != mods) continue;
+        if ((hk.modifiers & MOD_NOREPEAT) && repeat) return true;
+        Window* w = hk.hwnd ? FindLocked(hk.hwnd) : nullptr;
+        if (auto q = hk.hwnd ? (w ? w->queue : nullptr) : QueueOfLocked(hk.tid))
+            PostLocked(*q, hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
+                       MAKELPARAM(static_cast<WORD>(mods), static_cast<WORD>(vk)));
+        return true;
+    }
+    return false;
+}
+
+bool FireHotKey(UINT mods, UINT vk, bool repeat)
+{
+    std::lock_guard<std::mutex> guard(State().mutex);
+    return PostHotKeyLocked(mods, vk, repeat);
+}
+
 void InjectHardwareKey(const HardwareKey& key)
 {
     auto& s = State();
@@ -499,14 +521,7 @@ void InjectHardwareKey(const HardwareKey& key)
             if (s.asyncKeys[VK_CONTROL] & 0x80) mods |= MOD_CONTROL;
             if (s.asyncKeys[VK_SHIFT] & 0x80) mods |= MOD_SHIFT;
             if ((s.asyncKeys[VK_LWIN] & 0x80) || (s.asyncKeys[VK_RWIN] & 0x80)) mods |= MOD_WIN;
-            for (auto& hk : s.hotKeys) {
-                if (hk.vk != static_cast<UINT>(messageVk) || (hk.modifiers & ~MOD_NOREPEAT) != mods) continue;
-                if ((hk.modifiers & MOD_NOREPEAT) && wasDown) return;
-                if (auto q = hk.hwnd ? (FindLocked(hk.hwnd) ? FindLocked(hk.hwnd)->queue : nullptr) : QueueOfLocked(hk.tid))
-                    PostLocked(*q, hk.hwnd, WM_HOTKEY, static_cast<WPARAM>(hk.id),
-                               MAKELPARAM(static_cast<WORD>(mods), static_cast<WORD>(messageVk)));
-                return;
-            }
+            if (PostHotKeyLocked(mods, static_cast<UINT>(messageVk), wasDown)) return;
         }
         auto fq = ForegroundQueueLocked();
         if (!fq) return;
@@ -943,6 +958,7 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk)
     }
     std::erase_if(s.hotKeys, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
     s.hotKeys.push_back({ hwnd, CurrentThreadId(), id, modifiers, vk });
+    NoteTopLevelsChangedLocked();  // the display's key grabs follow
     return TRUE;
 }
 
@@ -956,6 +972,7 @@ BOOL UnregisterHotKey(HWND hwnd, int id)
         SetLastError(ERROR_HOTKEY_NOT_REGISTERED);
         return FALSE;
     }
+    NoteTopLevelsChangedLocked();
     return TRUE;
 }
 

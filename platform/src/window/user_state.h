@@ -442,6 +442,9 @@ struct HardwareKey {
     void* context { nullptr };
 };
 void InjectHardwareKey(const HardwareKey& key);
+bool PostHotKeyLocked(UINT mods, UINT vk, bool repeat);
+// A hot key the display grabbed for us: WM_HOTKEY as if typed; true when it is registered.
+bool FireHotKey(UINT mods, UINT vk, bool repeat);
 // Sets the toggled state of Caps, Num and Scroll Lock as the keyboard reports it.
 void SetLockKeys(bool caps, bool num, bool scroll);
 // The pointer left every window of the program: tracking ends with WM_MOUSELEAVE.
