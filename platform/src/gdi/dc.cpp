@@ -70,6 +70,8 @@ Dc::~Dc()
 
 const cairo_region_t* Dc::Clip()
 {
+    // Every drawing operation asks for the clip: a kept DC remembers that it may have drawn.
+    if (classOwned) drewSinceShown.store(true, std::memory_order_relaxed);
     if (!m_clipDirty && m_clip) return m_clip;
     if (m_clip) cairo_region_destroy(m_clip);
     cairo_rectangle_int_t whole { 0, 0, Width(), Height() };
@@ -272,6 +274,25 @@ HDC KeptDc(HWND hwnd, UINT classStyle)
     return slot;
 }
 
+// A window's own DC is often never released: what it drew is shown before the UI thread
+// sleeps, as Windows shows it at once.
+void ReportKeptDamage()
+{
+    std::vector<DcPtr> drew;
+    {
+        auto& kept = KeptDcs();
+        std::lock_guard lock(kept.mutex);
+        auto take = [&](HDC hdc) {
+            DcPtr dc = Dcs().Get(hdc.value);
+            if (dc && dc->drewSinceShown.exchange(false, std::memory_order_relaxed)) drew.push_back(std::move(dc));
+        };
+        for (const auto& entry : kept.byWindow) take(entry.second);
+        for (const auto& entry : kept.byClass) take(entry.second);
+    }
+    for (const DcPtr& dc : drew)
+        if (dc->hwnd) platform::ReportWindowDamage(dc->hwnd, dc->visible);
+}
+
 HDC WindowDc(HWND hwnd, bool wholeWindow)
 {
     if (!hwnd) return ScreenDc();
@@ -332,6 +353,7 @@ HDC platform::CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target)
 }
 
 HDC GetDC(HWND hwnd) { return WindowDc(hwnd, false); }
+void platform::ReportKeptDcDamage() { ReportKeptDamage(); }
 HDC GetWindowDC(HWND hwnd) { return WindowDc(hwnd, true); }
 
 int ReleaseDC(HWND, HDC hdc)
@@ -339,6 +361,7 @@ int ReleaseDC(HWND, HDC hdc)
     DcPtr dc = Dcs().Get(hdc.value);
     if (!dc || dc->memory) return 0;
     if (dc->hwnd && !dc->screen) platform::ReportWindowDamage(dc->hwnd, dc->visible);
+    dc->drewSinceShown.store(false, std::memory_order_relaxed);
     if (dc->classOwned) return 1;
     Dcs().Remove(hdc.value);
     return 1;

@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,7 @@ struct Dc {
     bool follows { false };
     bool wholeWindow { false };
     bool classOwned { false };      // a CS_OWNDC or CS_CLASSDC DC: ReleaseDC leaves it
+    std::atomic<bool> drewSinceShown { false };  // a kept DC drew and the display was not told yet
     std::uint64_t layoutEpoch { 0 };  // WindowLayoutEpoch when the target was last taken
     cairo_surface_t* surface { nullptr };  // drawn surface; owned only through `ownSurface`
     cairo_surface_t* ownSurface { nullptr };

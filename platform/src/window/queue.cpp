@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
+#include "platform/window_surface.h"
 
 namespace platform::user {
 
@@ -104,6 +105,7 @@ void WaitForDisplayLocked(ThreadQueue& q, std::unique_lock<std::mutex>& lock, co
     q.waiting++;
     q.displayWait = true;
     lock.unlock();
+    ReportKeptDcDamage();
     backend.wait(timeoutMs);
     lock.lock();
     q.displayWait = false;

@@ -137,4 +137,32 @@ TEST_F(DesktopWindowTest, MoveResizeHideAndShowFollowTheCore)
     EXPECT_TRUE(PumpUntil([&] { return platform::desktop::NativeWindowOf(w) == 0; }));
 }
 
+// A window's own DC is seldom released: what it draws outside WM_PAINT still reaches the screen.
+TEST_F(DesktopWindowTest, DrawingThroughAnOwnDcThatIsNeverReleasedIsShown)
+{
+    WNDCLASSEXW wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = L"DesktopTestOwnDc";
+    wc.hbrBackground = HBRUSH(static_cast<std::uint32_t>(COLOR_WINDOW + 1));
+    RegisterClassExW(&wc);
+    HWND w = MakeTop(WS_POPUP | WS_VISIBLE, 120, 120, 100, 80, L"DesktopTestOwnDc");
+    ASSERT_TRUE(WaitShownAtItsRectangle(w));
+    platform::headless::PumpUntilIdle();
+    platform::desktop::Flush();
+    const RECT inner { 150, 140, 151, 141 };  // screen point (150, 140): client (30, 20)
+    auto shown = [&] { return platform::desktop::CaptureDisplay(&inner).at(0, 0) & 0xFFFFFF; };
+    ASSERT_NE(shown(), 0x0000FFu);
+
+    HDC dc = GetDC(w);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT fill { 10, 10, 60, 50 };
+    FillRect(dc, &fill, blue);
+    DeleteObject(blue);
+    EXPECT_TRUE(PumpUntil([&] {
+        platform::desktop::Flush();
+        return shown() == 0x0000FFu;
+    })) << std::hex << shown();
+}
+
 }  // namespace
