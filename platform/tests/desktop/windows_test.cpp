@@ -165,4 +165,46 @@ TEST_F(DesktopWindowTest, DrawingThroughAnOwnDcThatIsNeverReleasedIsShown)
     })) << std::hex << shown();
 }
 
+LRESULT KeyedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ERASEBKGND) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HBRUSH key = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(HDC(wp), &r, key);
+        DeleteObject(key);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        const RECT middle { 40, 30, 80, 60 };
+        FillRect(HDC(wp), &middle, blue);
+        DeleteObject(blue);
+        return 1;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Without a compositor a colour key becomes the X window's shape: keyed pixels show what lies
+// beneath, the others the window.
+TEST_F(DesktopWindowTest, ColourKeyedLayeredWindowShowsOnlyItsUnkeyedPixels)
+{
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = KeyedProc;
+    wc.lpszClassName = L"DesktopTestKeyed";
+    RegisterClassExW(&wc);
+    HWND w = MakeTop(WS_POPUP, 200, 200, 120, 90, L"DesktopTestKeyed", WS_EX_LAYERED);
+    ASSERT_TRUE(SetLayeredWindowAttributes(w, RGB(255, 0, 255), 255, LWA_COLORKEY));
+    ShowWindow(w, SW_SHOWNA);
+    ASSERT_TRUE(WaitShownAtItsRectangle(w));
+    auto at = [](int x, int y) {
+        const RECT one { x, y, x + 1, y + 1 };
+        return platform::desktop::CaptureDisplay(&one).at(0, 0) & 0xFFFFFF;
+    };
+    EXPECT_TRUE(PumpUntil([&] {
+        platform::desktop::Flush();
+        return at(260, 245) == 0x0000FFu;
+    })) << std::hex << at(260, 245);
+    // A keyed pixel near the corner and one on the far edge.
+    for (POINT p : { POINT { 205, 205 }, POINT { 318, 288 } })
+        EXPECT_NE(at(p.x, p.y), 0xFF00FFu) << p.x << "," << p.y;
+}
+
 }  // namespace
