@@ -52,6 +52,8 @@ public:
     RECT Geometry(unsigned long xid) const;
     bool Viewable(unsigned long xid) const;
     bool OverrideRedirect(unsigned long xid) const;
+    // The X window that has the keyboard (0 for none, 1 for whatever the pointer is on).
+    unsigned long Focus() const;
     // Child windows that show pixels (input-only helpers left out).
     int VisibleChildCount(unsigned long xid) const;
 

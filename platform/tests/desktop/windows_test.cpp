@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "desktop_fixture.h"
 #include "dialogs/dialog_fixture.h"
@@ -205,6 +207,38 @@ TEST_F(DesktopWindowTest, ColourKeyedLayeredWindowShowsOnlyItsUnkeyedPixels)
     // A keyed pixel near the corner and one on the far edge.
     for (POINT p : { POINT { 205, 205 }, POINT { 318, 288 } })
         EXPECT_NE(at(p.x, p.y), 0xFF00FFu) << p.x << "," << p.y;
+}
+
+// A click on another of our windows activates it in the core and gives its X window the keyboard;
+// the one that had it hears WM_ACTIVATE with WA_INACTIVE.
+TEST_F(DesktopWindowTest, ClickOnAnotherWindowActivatesItAndMovesTheKeyboard)
+{
+    static std::vector<std::pair<HWND, WPARAM>> activations;
+    activations.clear();
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = [](HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_ACTIVATE) activations.emplace_back(hwnd, LOWORD(wp));
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    };
+    wc.lpszClassName = L"DesktopTestActivation";
+    wc.hbrBackground = HBRUSH(static_cast<std::uint32_t>(COLOR_WINDOW + 1));
+    RegisterClassExW(&wc);
+    HWND a = MakeTop(WS_POPUP | WS_VISIBLE, 100, 400, 150, 100, L"DesktopTestActivation");
+    HWND b = MakeTop(WS_POPUP | WS_VISIBLE, 400, 400, 150, 100, L"DesktopTestActivation");
+    ASSERT_TRUE(WaitShownAtItsRectangle(a));
+    ASSERT_TRUE(WaitShownAtItsRectangle(b));
+    SetForegroundWindow(a);
+    ASSERT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(a); })) << m_x.Focus();
+    activations.clear();
+
+    m_x.Move(470, 450);
+    m_x.Button(1, true);
+    m_x.Button(1, false);
+    EXPECT_TRUE(PumpUntil([&] {
+        return GetForegroundWindow() == b && m_x.Focus() == platform::desktop::NativeWindowOf(b);
+    })) << m_x.Focus();
+    const std::vector<std::pair<HWND, WPARAM>> want { { a, WA_INACTIVE }, { b, WA_CLICKACTIVE } };
+    EXPECT_EQ(activations, want);
 }
 
 }  // namespace

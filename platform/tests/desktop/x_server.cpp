@@ -39,6 +39,14 @@ bool XServer::OverrideRedirect(unsigned long xid) const
     return xid && XGetWindowAttributes(Dpy(m_display), xid, &a) && a.override_redirect;
 }
 
+unsigned long XServer::Focus() const
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Dpy(m_display), &focus, &revert);
+    return focus;
+}
+
 int XServer::VisibleChildCount(unsigned long xid) const
 {
     ::Window root, parent, *children = nullptr;
