@@ -440,6 +440,7 @@ protected:
     void GiveCallbacks(CCustomScrollBar2* bar);
     void DestroyOwnedBar(int vertical);
     void InvalidateBars();
+    void MakeMemoryBitmap();
     bool TabExists() const;
 
     // ---- Drawing ----

@@ -114,6 +114,15 @@ void CCustomGrid2::OnSize(UINT, int, int)
     Init();
     CalcShowRows();
     CalcShowCols();
+    MakeMemoryBitmap();
+    Invalidate(TRUE);
+    InvalidateBars();
+}
+
+// A memory DC with a bitmap of the client's size, made anew.
+void CCustomGrid2::MakeMemoryBitmap()
+{
+    if (!m_hWnd) return;
     const HDC windowDc = ::GetDC(m_hWnd);
     if (m_memDc) {
         ::SelectObject(m_memDc, m_memOld);
@@ -125,8 +134,6 @@ void CCustomGrid2::OnSize(UINT, int, int)
                                            std::max<LONG>(1, m_clientRect.bottom - m_clientRect.top));
     m_memOld = ::SelectObject(m_memDc, m_memBitmap);
     ::ReleaseDC(m_hWnd, windowDc);
-    Invalidate(TRUE);
-    InvalidateBars();
 }
 
 BOOL CCustomGrid2::OnEraseBkgnd(CDC*) { return TRUE; }
@@ -375,7 +382,7 @@ void CCustomGrid2::GetScrollBarParam(int vertical)
         double remain = area;
         for (int i = 0; i < std::min(fixed, n); ++i) remain -= extent(i);
         int page = 0;
-        for (int i = fixed; i < n; ++i) {
+        for (int i = std::max(fixed, 0); i < n; ++i) {
             remain -= extent(n - 1 - i);
             if (remain <= 0) break;
             ++page;

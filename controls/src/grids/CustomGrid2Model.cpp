@@ -503,6 +503,7 @@ BOOL CCustomGrid2::DeleteCols(int count, int at)
 
 void CCustomGrid2::SetFixedRows(int n)
 {
+    if (n < 0) return;
     m_fixedRows = n;
     m_beginRow = std::max(0, n + m_vScrollPos);
     RefreshRowCellColor(m_activeRow);
@@ -512,6 +513,7 @@ void CCustomGrid2::SetFixedRows(int n)
 
 void CCustomGrid2::SetFixedCols(int n)
 {
+    if (n < 0) return;
     m_fixedCols = n;
     m_beginCol = m_activeCol = std::max(0, n + m_hScrollPos);
     GetColsLeft();

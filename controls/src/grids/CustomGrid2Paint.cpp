@@ -239,7 +239,8 @@ void CCustomGrid2::DrawScrollBK(HDC dc, int vertical)
 void CCustomGrid2::DrawView(HDC dc)
 {
     std::lock_guard guard(m_lock);
-    if (!m_hWnd || !m_memDc) return;
+    if (!m_hWnd) return;
+    if (!m_memDc) MakeMemoryBitmap();  // a subclassed control may paint before its first WM_SIZE
     const HDC target = dc ? dc : ::GetDC(m_hWnd);
     ::SetBkMode(m_memDc, TRANSPARENT);
     if (m_backBrush) ::FillRect(m_memDc, &m_clientRect, m_backBrush);

@@ -67,7 +67,9 @@ TEST_F(Golden, QuoteTableWithTabsAndBars)
     platform::SaveImageFile(shot, platform::ImageFormat::Png,
                             (std::filesystem::temp_directory_path() / (name + ".png")).string());
     const std::string golden = std::string(GRIDS_GOLDEN_DIR) + "/" + name + ".png";
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 

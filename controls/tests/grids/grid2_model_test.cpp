@@ -317,3 +317,47 @@ TEST_F(Model, SetScrollBarTakesOnlyScrollBars)
 }
 
 }  // namespace
+
+namespace {
+
+using grid2test::GridHost;
+
+using Windows = GridHost;
+
+TEST_F(Windows, ASubclassedControlLaysOutAndPaints)
+{
+    const HWND hwnd = ::CreateWindowExW(0, L"MFCCustomGridCtrl", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100,
+                                        host.m_hWnd, HMENU(901), HINSTANCE(), nullptr);
+    ASSERT_TRUE(hwnd);
+    ASSERT_TRUE(grid.SubclassWindow(hwnd));
+    ASSERT_TRUE(grid.m_vBar && grid.m_tab);
+    EXPECT_EQ(grid.m_cellArea.right, 200);
+    grid.SetBackColor(RGB(0, 0, 255));
+    grid.SetCols(2, 1);
+    grid.SetRows(2, 1);
+    grid.CalcShowRows();
+    grid.CalcShowCols();
+    grid.SetCellBKColor(1, 1, RGB(255, 0, 0));
+    grid.DrawView(HDC());
+    EXPECT_EQ(PixelAt(70, 30), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(150, 80), RGB(0, 0, 255));
+}
+
+TEST_F(Windows, AGridWithoutParentSendsNothingAndBadCountsAreIgnored)
+{
+    ASSERT_TRUE(grid.CreateEx(0, L"MFCCustomGridCtrl", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, HWND(), HMENU()));
+    grid2test::hl::PumpUntilIdle();
+    grid.SetCols(3, 1);
+    EXPECT_TRUE(grid.SetRows(30, 0));
+    grid.SetFixedRows(-2);
+    grid.SetFixedCols(-1);
+    EXPECT_EQ(grid.GetFixedRows(), 0);
+    EXPECT_EQ(grid.GetFixedCols(), 0);
+    grid.ChangePage(0, true);
+    grid.ChangeActiveRowOneRow(0);
+    grid.ScrollBarBlockPosChanged(grid.m_vBar, 1, 1000);  // a bar out of step with the table
+    grid.DrawView(HDC());
+    EXPECT_TRUE(host.notes.empty());
+}
+
+}  // namespace
