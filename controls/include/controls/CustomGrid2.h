@@ -440,6 +440,7 @@ protected:
     void GiveCallbacks(CCustomScrollBar2* bar);
     void DestroyOwnedBar(int vertical);
     void InvalidateBars();
+    void PassToBars(void (CCustomScrollBar2::*setter)(COLORREF), COLORREF color);
     void MakeMemoryBitmap();
     bool TabExists() const;
 
@@ -481,6 +482,7 @@ protected:
     void SetScrollPosAndBar(int vertical);
     void EndDrags();
     LRESULT Notify(UINT code, void* record);
+    void RelayTabNotify(const NMHDR* from, UINT code, int count);
     void PostButtonToParent(UINT message, UINT flags, POINT client);
     void SendClick(int button, int doubleClick, int row, int col, POINT client, bool withCell);
     static void OnBarScroll(CWnd* owner, CCustomScrollBar2* bar, int vertical, int position);

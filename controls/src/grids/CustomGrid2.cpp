@@ -503,45 +503,45 @@ void CCustomGrid2::SetScrollBar(int vertical, CWnd* bar)
 
 CWnd* CCustomGrid2::GetScrollBar(int vertical) const { return vertical ? m_vBar : m_hBar; }
 
+void CCustomGrid2::PassToBars(void (CCustomScrollBar2::*setter)(COLORREF), COLORREF color)
+{
+    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
+        if (bar) (bar->*setter)(color);
+}
+
 void CCustomGrid2::SetScrollBarBKColor(COLORREF color)
 {
     m_scrollBkColor = color;
     ReplaceBrush(m_scrollBkBrush, color);
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarBKColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarBKColor, color);
 }
 
 void CCustomGrid2::SetScrollBarBlockLowColor(COLORREF color)
 {
     m_barBlockLowColor = color;
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarBlockLowColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarBlockLowColor, color);
 }
 
 void CCustomGrid2::SetScrollBarBlockHighColor(COLORREF color)
 {
     m_barBlockHighColor = color;
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarBlockHighColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarBlockHighColor, color);
 }
 
 void CCustomGrid2::SetScrollBarArrowLowColor(COLORREF color)
 {
     m_barArrowLowColor = color;
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarArrowLowColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarArrowLowColor, color);
 }
 
 void CCustomGrid2::SetScrollBarArrowHighColor(COLORREF color)
 {
     m_barArrowHighColor = color;
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarArrowHighColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarArrowHighColor, color);
 }
 
 void CCustomGrid2::SetScrollBarArrowUnableColor(COLORREF color)
 {
     m_barArrowUnableColor = color;
-    for (CCustomScrollBar2* bar : { m_vBar, m_hBar })
-        if (bar) bar->SetScrollBarArrowUnableColor(color);
+    PassToBars(&CCustomScrollBar2::SetScrollBarArrowUnableColor, color);
 }

@@ -783,48 +783,35 @@ void CCustomGrid2::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 // ---- Tab strip relays ----
 
+// The strip's integers go on in their order under the grid's code.
+void CCustomGrid2::RelayTabNotify(const NMHDR* from, UINT code, int count)
+{
+    NMGRID2TRIPLE record {};
+    const auto* fields = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(from) + sizeof(NMHDR));
+    std::int32_t* into[] = { &record.first, &record.second, &record.third };
+    for (int i = 0; i < count && i < 3; ++i) *into[i] = fields[i];
+    Notify(code, &record);
+}
+
 void CCustomGrid2::OnTabCtrlTabSheetMove(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    const auto* from = reinterpret_cast<const NMCTSHEETMOVE*>(pNMHDR);
-    NMGRID2PAIR record {};
-    record.first = from->source;
-    record.second = from->target;
-    Notify(CGN2_TABSHEETMOVE, &record);
+    RelayTabNotify(pNMHDR, CGN2_TABSHEETMOVE, 2);
     *pResult = 0;
 }
 
 void CCustomGrid2::OnTabCtrlTabSheetSelected(NMHDR* pNMHDR, LRESULT*)
 {
-    NMGRID2ONE record {};
-    record.value = reinterpret_cast<const NMCTSHEETSELECTED*>(pNMHDR)->index;
-    Notify(CGN2_TABSHEETSELECTED, &record);
+    RelayTabNotify(pNMHDR, CGN2_TABSHEETSELECTED, 1);
 }
 
 void CCustomGrid2::OnTabCtrlTabSheetRButtonClick(NMHDR* pNMHDR, LRESULT*)
 {
-    const auto* from = reinterpret_cast<const NMCTSHEETRBUTTONCLICK*>(pNMHDR);
-    NMGRID2TRIPLE record {};
-    record.first = from->index;
-    record.second = from->x;
-    record.third = from->y;
-    Notify(CGN2_TABSHEETRCLICK, &record);
+    RelayTabNotify(pNMHDR, CGN2_TABSHEETRCLICK, 3);
 }
 
-void CCustomGrid2::OnTabCtrlAddTabSheet(NMHDR* pNMHDR, LRESULT*)
-{
-    const auto* from = reinterpret_cast<const NMCTADDSHEET*>(pNMHDR);
-    NMGRID2PAIR record {};
-    record.first = from->x;
-    record.second = from->y;
-    Notify(CGN2_TABADDSHEET, &record);
-}
+void CCustomGrid2::OnTabCtrlAddTabSheet(NMHDR* pNMHDR, LRESULT*) { RelayTabNotify(pNMHDR, CGN2_TABADDSHEET, 2); }
 
 void CCustomGrid2::OnTabCtrlTabSheetExBtnClick(NMHDR* pNMHDR, LRESULT*)
 {
-    const auto* from = reinterpret_cast<const NMCTEXBTNCLICK*>(pNMHDR);
-    NMGRID2TRIPLE record {};
-    record.first = from->x;
-    record.second = from->y;
-    record.third = from->index;
-    Notify(CGN2_TABEXBTNCLICK, &record);
+    RelayTabNotify(pNMHDR, CGN2_TABEXBTNCLICK, 3);
 }
