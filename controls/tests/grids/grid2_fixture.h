@@ -137,6 +137,7 @@ public:
 class ProbeBar : public CCustomScrollBar2 {
 public:
     using CCustomScrollBar2::CCustomScrollBar2;
+    using CCustomScrollBar2::m_speed;
     using CCustomScrollBar2::m_thumbLow;
     using CCustomScrollBar2::MoveTo;  // as a drag of the thumb would
 };

@@ -76,9 +76,12 @@ TEST_F(Input, DraggingARowPlacesItBeforeTheTarget)
     // Over row 4: before old row 5, active at index 4.
     host.notes.clear();
     AdvanceClock(1000);  // no double click
+    grid.SetMovingRowPenInfo(PS_SOLID, 2, RGB(0, 255, 255));
     Down(from.x, from.y);
     const POINT over = Middle(4, 0);
     Move(over.x, over.y);
+    const RECT target = grid.GetCellRect(5, 1);
+    EXPECT_EQ(PixelAt(target.left + 5, target.top - 1), RGB(0, 255, 255));  // the guide line
     Up(over.x, over.y);
     ASSERT_EQ(host.Of(CGN2_ROWMOVED).size(), 1u);
     EXPECT_EQ(host.Of(CGN2_ROWMOVED)[0].values, (std::vector<int> { 2, 5 }));
@@ -146,6 +149,24 @@ TEST_F(Input, PagingStopsAtTheLastPageWithoutWrap)
     EXPECT_EQ(grid.GetBeginRow(), 1);
 }
 
+TEST_F(Input, StepsOfSeveralRowsScrollByAPageOrWrap)
+{
+    CreateGrid();
+    Fill(30, 3, 1);
+    const int last = grid.GetBeginRow() + grid.GetShowRows() - 1;
+    grid.SetActiveCell(last, 0, -1);
+    grid.ChangeXRow(1, false);  // just below the view: a page on
+    EXPECT_EQ(Active(grid), last + 1);
+    EXPECT_EQ(grid.GetBeginRow(), 1 + grid.m_pageRows);
+    grid.ChangeXRow(2, false);  // inside the view now
+    EXPECT_EQ(Active(grid), last + 3);
+    grid.ChangeXRow(100, false);  // past the end without wrap
+    EXPECT_EQ(Active(grid), last + 3);
+    grid.ChangeXRow(100, true);  // with wrap: the first scrolled row
+    EXPECT_EQ(Active(grid), 1);
+    EXPECT_EQ(grid.GetBeginRow(), 1);
+}
+
 TEST_F(Input, HoverBelowTheRowsReportsNoCell)
 {
     CreateGrid();
@@ -200,6 +221,7 @@ TEST_F(Input, ResizingAColumnEdgeInTheFixedRow)
     grid.SetResizeColEnable(1);
     Down(50, 10);  // the right edge of column 0 in the header
     Move(80, 10);
+    EXPECT_EQ(PixelAt(80, 60), RGB(0, 255, 0));  // the resize line follows the mouse
     Up(80, 10);
     const auto resized = host.Of(CGN2_COLRESIZED);
     ASSERT_EQ(resized.size(), 1u);

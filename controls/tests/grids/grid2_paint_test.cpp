@@ -82,6 +82,18 @@ TEST_F(Drawing, TextWiderThanItsCellShowsStars)
     grid.SetbDisplayStar(0);
     EXPECT_NE(Rendered(grid, cell, width - 1), Rendered(grid, stars, width - 1));
 
+    // A font handle wins over the description: in a larger font the text no longer fits.
+    grid.SetbDisplayStar(1);
+    LOGFONTW large {};
+    large.lfHeight = -40;
+    const HFONT handle = ::CreateFontIndirectW(&large);
+    CCustomGrid2::stu_CustomCell big = cell;
+    big.fontHandle = handle;
+    CCustomGrid2::stu_CustomCell bigStars = stars;
+    bigStars.fontHandle = handle;
+    EXPECT_EQ(Rendered(grid, big, width), Rendered(grid, bigStars, width));
+    ::DeleteObject(handle);
+
     // A cell marked background-only shows no text at all.
     CCustomGrid2::stu_CustomCell blank = cell;
     blank.text.clear();
