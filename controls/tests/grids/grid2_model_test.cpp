@@ -363,3 +363,69 @@ TEST_F(Windows, AGridWithoutParentSendsNothingAndBadCountsAreIgnored)
 }
 
 }  // namespace
+
+namespace {
+
+using grid2test::GridHost;
+
+using Sizes = GridHost;
+
+TEST_F(Sizes, AutoSizeFitsEachColumnToItsWidestText)
+{
+    CreateGrid();
+    grid.SetCols(3, 1);
+    grid.SetRows(2, 1);
+    grid.SetCellText(0, 0, CString(L"ab"));
+    grid.SetCellText(1, 0, CString(L"abcdef"));
+    grid.SetCellText(1, 1, CString(L"x"));
+    const HDC dc = ::GetDC(grid.m_hWnd);
+    SIZE widest {};
+    SIZE single {};
+    ::GetTextExtentPoint32W(dc, L"abcdef", 6, &widest);
+    ::GetTextExtentPoint32W(dc, L"x", 1, &single);
+    ::ReleaseDC(grid.m_hWnd, dc);
+    grid.AutoSize();
+    EXPECT_EQ(grid.m_colWidth, (std::vector<int> { widest.cx, single.cx, 0 }));
+    EXPECT_EQ(grid.m_colLeft[1], widest.cx);
+    EXPECT_EQ(grid.m_colLeft[2], widest.cx + single.cx);
+}
+
+TEST_F(Sizes, TheActiveRowCanTakeItsOwnHeight)
+{
+    CreateGrid();
+    Fill(10, 2, 1);
+    grid.SetActiveCell(2, 0, -1);
+    grid.SetActiveRowHeight(35);
+    EXPECT_EQ(grid.GetRowHeight(2), 20);  // not enabled yet
+    grid.EnableActiveRowHeight(true);
+    EXPECT_EQ(grid.GetRowHeight(2), 35);
+    grid.SetActiveCell(4, 0, -1);
+    EXPECT_EQ(grid.GetRowHeight(2), 20);
+    EXPECT_EQ(grid.GetRowHeight(4), 35);
+    EXPECT_EQ(grid.GetCellRect(5, 0).top, 20 + 3 * 20 + 35 + 1);
+    grid.EnableActiveRowHeight(false);
+    EXPECT_EQ(grid.GetRowHeight(4), 20);
+}
+
+TEST_F(Sizes, SetActiveCellExCentresTheRow)
+{
+    CreateGrid();
+    Fill(40, 2, 1);
+    ASSERT_EQ(grid.m_pageRows, 8);
+    grid.SetActiveCellEx(20, 1);
+    int row = 0;
+    int col = 0;
+    grid.GetActiveCell(row, col);
+    EXPECT_EQ(row, 20);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(grid.GetBeginRow(), 20 - 8 / 2);
+    grid.SetActiveCellEx(2, 0);  // near the top: the first page
+    EXPECT_EQ(grid.GetBeginRow(), 1);
+    grid.SetActiveCellEx(39, 0);  // near the end: the last page
+    EXPECT_EQ(grid.GetBeginRow(), 40 - 8);
+    grid.SetActiveCellEx(40, 0);  // past the end: nothing
+    grid.GetActiveCell(row, col);
+    EXPECT_EQ(row, 39);
+}
+
+}  // namespace
