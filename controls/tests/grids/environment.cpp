@@ -1,0 +1,7 @@
+#include "grid2_fixture.h"
+
+namespace {
+
+const auto* const g_screen = testing::AddGlobalTestEnvironment(new grid2test::HeadlessScreen);
+
+}  // namespace
