@@ -19,6 +19,25 @@ struct ColorTextSegment {
     CFont* font { nullptr };
 };
 
+// The segments of a colour label and the index rule: an index just past the end appends a
+// segment {colour 0, no text, no font} first; any other index outside the list is ignored,
+// and the setters then answer false.
+class ZRCTRLS_API ColorTextSegments {
+public:
+    bool SetText(int index, const std::wstring& text);
+    bool SetColor(int index, COLORREF color, CFont* font);
+    // Leaves `text` as it is for an index outside the list.
+    void GetText(int index, std::wstring& text) const;
+    // One segment {colour, caption, no font}.
+    void Reset(COLORREF color, const wchar_t* caption);
+    const std::vector<ColorTextSegment>& Items() const { return m_items; }
+
+private:
+    ColorTextSegment* Slot(int index);
+
+    std::vector<ColorTextSegment> m_items;
+};
+
 class ZRCTRLS_API CVkColorStatic2 : public CStatic {
     DECLARE_DYNAMIC(CVkColorStatic2)
 public:
@@ -48,7 +67,7 @@ protected:
     COLORREF m_backColor;
     UINT m_format { 0 };
     CFont* m_labelFont;
-    std::vector<ColorTextSegment> m_segments;
+    ColorTextSegments m_segments;
 };
 
 class ZRCTRLS_API CVkColorStatic : public CStatic {
@@ -72,7 +91,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     COLORREF m_defaultColor { 0 };
-    std::vector<ColorTextSegment> m_segments;
+    ColorTextSegments m_segments;
     COLORREF m_backColor;
     int m_format { 0 };
 };

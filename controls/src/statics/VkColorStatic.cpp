@@ -11,21 +11,6 @@ namespace {
 constexpr const wchar_t* BackColorEntry = L"交易区域背景颜色";
 constexpr const wchar_t* LabelFontEntry = L"通用文字字体";
 
-// The segment an index names: the one past the end is appended first; any other index
-// outside the list gives null.
-ColorTextSegment* SegmentAt(std::vector<ColorTextSegment>& segments, int index)
-{
-    if (index < 0 || static_cast<std::size_t>(index) > segments.size()) return nullptr;
-    if (static_cast<std::size_t>(index) == segments.size()) segments.emplace_back();
-    return &segments[static_cast<std::size_t>(index)];
-}
-
-void CopySegmentText(const std::vector<ColorTextSegment>& segments, int index, std::wstring& text)
-{
-    if (index < 0 || static_cast<std::size_t>(index) >= segments.size()) return;
-    text = segments[static_cast<std::size_t>(index)].text.str();
-}
-
 std::wstring WindowTextOf(const CWnd& label)
 {
     CString text;
@@ -67,6 +52,43 @@ void PaintSegments(CWnd& label, const std::vector<ColorTextSegment>& segments, H
 
 }  // namespace
 
+// ---- The segments ----
+
+ColorTextSegment* ColorTextSegments::Slot(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) > m_items.size()) return nullptr;
+    if (static_cast<std::size_t>(index) == m_items.size()) m_items.emplace_back();
+    return &m_items[static_cast<std::size_t>(index)];
+}
+
+bool ColorTextSegments::SetText(int index, const std::wstring& text)
+{
+    ColorTextSegment* segment = Slot(index);
+    if (!segment) return false;
+    segment->text = text;
+    return true;
+}
+
+bool ColorTextSegments::SetColor(int index, COLORREF color, CFont* font)
+{
+    ColorTextSegment* segment = Slot(index);
+    if (!segment) return false;
+    segment->color = color;
+    segment->font = font;
+    return true;
+}
+
+void ColorTextSegments::GetText(int index, std::wstring& text) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size()) return;
+    text = m_items[static_cast<std::size_t>(index)].text.str();
+}
+
+void ColorTextSegments::Reset(COLORREF color, const wchar_t* caption)
+{
+    m_items.assign(1, ColorTextSegment { color, caption, nullptr });
+}
+
 // ---- CVkColorStatic2 ----
 
 IMPLEMENT_DYNAMIC(CVkColorStatic2, CStatic)
@@ -87,28 +109,21 @@ std::wstring CVkColorStatic2::GetWindowTextW() { return WindowTextOf(*this); }
 
 void CVkColorStatic2::SetWindowTextW(const wchar_t* text) { SetWindowText(text); }
 
-void CVkColorStatic2::GetText(int index, std::wstring& text) { CopySegmentText(m_segments, index, text); }
+void CVkColorStatic2::GetText(int index, std::wstring& text) { m_segments.GetText(index, text); }
 
 void CVkColorStatic2::SetText(int index, const std::wstring& text)
 {
-    ColorTextSegment* segment = SegmentAt(m_segments, index);
-    if (!segment) return;
-    segment->text = text;
-    Invalidate(TRUE);
+    if (m_segments.SetText(index, text)) Invalidate(TRUE);
 }
 
 void CVkColorStatic2::SetColorText(int index, COLORREF color, CFont* font)
 {
-    ColorTextSegment* segment = SegmentAt(m_segments, index);
-    if (!segment) return;
-    segment->color = color;
-    segment->font = font;
-    Invalidate(TRUE);
+    if (m_segments.SetColor(index, color, font)) Invalidate(TRUE);
 }
 
 BOOL CVkColorStatic2::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    m_segments.assign(1, ColorTextSegment { m_defaultColor, caption, nullptr });
+    m_segments.Reset(m_defaultColor, caption);
     return CStatic::Create(caption, style, rect, parent, id);
 }
 
@@ -129,7 +144,7 @@ void CVkColorStatic2::PreSubclassWindow()
 void CVkColorStatic2::OnPaint()
 {
     const HFONT labelFont = m_labelFont ? HFONT(*m_labelFont) : HFONT();
-    PaintSegments(*this, m_segments, labelFont, m_format, true, m_backColor);
+    PaintSegments(*this, m_segments.Items(), labelFont, m_format, true, m_backColor);
 }
 
 void CVkColorStatic2::OnDestroy()
@@ -154,13 +169,10 @@ CVkColorStatic::CVkColorStatic() : m_backColor(CVKTCtrlConfig::m_sclrStaticBkCol
 
 void CVkColorStatic::SetText(int index, const std::wstring& text)
 {
-    ColorTextSegment* segment = SegmentAt(m_segments, index);
-    if (!segment) return;
-    segment->text = text;
-    Invalidate(TRUE);
+    if (m_segments.SetText(index, text)) Invalidate(TRUE);
 }
 
-void CVkColorStatic::GetText(int index, std::wstring& text) { CopySegmentText(m_segments, index, text); }
+void CVkColorStatic::GetText(int index, std::wstring& text) { m_segments.GetText(index, text); }
 
 void CVkColorStatic::SetWindowTextW(const wchar_t* text) { SetWindowText(text); }
 
@@ -168,21 +180,17 @@ std::wstring CVkColorStatic::GetWindowTextW() { return WindowTextOf(*this); }
 
 void CVkColorStatic::SetColorText(int index, COLORREF color, CFont* font)
 {
-    ColorTextSegment* segment = SegmentAt(m_segments, index);
-    if (!segment) return;
-    segment->color = color;
-    segment->font = font;
-    Invalidate(TRUE);
+    if (m_segments.SetColor(index, color, font)) Invalidate(TRUE);
 }
 
 BOOL CVkColorStatic::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    m_segments.assign(1, ColorTextSegment { m_defaultColor, caption, nullptr });
+    m_segments.Reset(m_defaultColor, caption);
     return CStatic::Create(caption, style, rect, parent, id);
 }
 
 // The default font is the window's, read at every paint.
 void CVkColorStatic::OnPaint()
 {
-    PaintSegments(*this, m_segments, zrctrls::WindowFont(m_hWnd), static_cast<UINT>(m_format), false, m_backColor);
+    PaintSegments(*this, m_segments.Items(), zrctrls::WindowFont(m_hWnd), static_cast<UINT>(m_format), false, m_backColor);
 }

@@ -27,14 +27,14 @@ void ExpectIndexRule()
     AnsweringHost host(300, 80);
     Segments<Label> label;
     ASSERT_TRUE(label.Create(L"caption", Visible, Box, &host, 1));
-    ASSERT_EQ(label.m_segments.size(), 1u);
+    ASSERT_EQ(label.m_segments.Items().size(), 1u);
     label.SetColorText(1, Red, nullptr);
-    ASSERT_EQ(label.m_segments.size(), 2u);
+    ASSERT_EQ(label.m_segments.Items().size(), 2u);
 
     label.SetText(2, L"third");
-    ASSERT_EQ(label.m_segments.size(), 3u);
-    EXPECT_EQ(label.m_segments[2].color, 0u);
-    EXPECT_EQ(label.m_segments[2].font, nullptr);
+    ASSERT_EQ(label.m_segments.Items().size(), 3u);
+    EXPECT_EQ(label.m_segments.Items()[2].color, 0u);
+    EXPECT_EQ(label.m_segments.Items()[2].font, nullptr);
     std::wstring text = L"untouched";
     label.GetText(2, text);
     EXPECT_EQ(text, L"third");
@@ -43,7 +43,7 @@ void ExpectIndexRule()
         label.SetText(ignored, L"x");
         label.SetColorText(ignored, Blue, nullptr);
     }
-    EXPECT_EQ(label.m_segments.size(), 3u);
+    EXPECT_EQ(label.m_segments.Items().size(), 3u);
     text = L"untouched";
     label.GetText(3, text);
     label.GetText(-1, text);
@@ -158,7 +158,7 @@ TEST(ColourLabels, SegmentFontsStayTheCallers)
     label.SetText(1, L"Ag");
     const platform::PixelBuffer small = Shot(label);
     label.SetColorText(1, 0, &big);
-    EXPECT_EQ(label.m_segments[1].font, &big);
+    EXPECT_EQ(label.m_segments.Items()[1].font, &big);
     const platform::PixelBuffer large = Shot(label);
     const COLORREF back = At(small, 199, 59);
     EXPECT_GT(InkColumns(large, back).size(), InkColumns(small, back).size());

@@ -186,24 +186,34 @@ TEST(Labels, SecondGenerationTransparencyTakesTheParentsBrush)
     label.Invalidate(TRUE);
     EXPECT_EQ(At(Shot(label), 110, 20), RGB(10, 200, 30));
     EXPECT_GT(host.colourQuestions, 0);
-
 }
+
+constexpr COLORREF Face = RGB(200, 220, 240);
+
+// One label of each generation side by side on a host painted in Face.
+struct BothGenerations {
+    BothGenerations()
+    {
+        EXPECT_TRUE(second.Create(L"T", Visible, Box(0, 0), &host, 1));
+        EXPECT_TRUE(first.Create(L"T", Visible, Box(150, 0), &host, 2));
+    }
+    AnsweringHost host { 300, 80, Face };
+    CVkStatic2 second;
+    CVkStatic first;
+};
 
 TEST(Labels, TransparentLabelsWithoutABrushShowTheParentAndTheFirstGenerationNeverAsks)
 {
-    AnsweringHost host(300, 80, RGB(200, 220, 240));
-    CVkStatic2 second;
-    CVkStatic first;
-    ASSERT_TRUE(second.Create(L"T", Visible, Box(0, 0), &host, 1));
-    ASSERT_TRUE(first.Create(L"T", Visible, Box(150, 0), &host, 2));
+    BothGenerations both;
+    auto& [host, second, first] = both;
     second.SetTransparent(true);
     first.SetTransparent(1);
     host.Invalidate(TRUE);
     host.UpdateWindow();
-    EXPECT_EQ(At(Shot(second), 110, 20), RGB(200, 220, 240));
+    EXPECT_EQ(At(Shot(second), 110, 20), Face);
     const int asked = host.colourQuestions;
     EXPECT_GT(asked, 0);
-    EXPECT_EQ(At(Shot(first), 110, 20), RGB(200, 220, 240));
+    EXPECT_EQ(At(Shot(first), 110, 20), Face);
 
     first.Invalidate(TRUE);
     Shot(first);
@@ -212,11 +222,8 @@ TEST(Labels, TransparentLabelsWithoutABrushShowTheParentAndTheFirstGenerationNev
 
 TEST(Labels, OpaqueLabelsFillTheirBackColour)
 {
-    AnsweringHost host(300, 80, RGB(200, 220, 240));
-    CVkStatic2 second;
-    CVkStatic first;
-    ASSERT_TRUE(second.Create(L"T", Visible, Box(0, 0), &host, 1));
-    ASSERT_TRUE(first.Create(L"T", Visible, Box(150, 0), &host, 2));
+    BothGenerations both;
+    auto& [host, second, first] = both;
     second.SetBackColor(RGB(250, 240, 0));
     first.SetBackColor(RGB(0, 240, 250));
     second.Invalidate(TRUE);
