@@ -104,6 +104,19 @@ inline std::vector<int> InkColumns(const platform::PixelBuffer& shot, COLORREF b
     return columns;
 }
 
+// Rows holding any pixel other than `background`.
+inline int InkRows(const platform::PixelBuffer& shot, COLORREF background)
+{
+    int rows = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (At(shot, x, y) != background) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
 inline int CountOf(const platform::PixelBuffer& shot, COLORREF color)
 {
     int count = 0;

@@ -37,18 +37,6 @@ std::wstring WindowText(HWND hwnd)
     return buffer;
 }
 
-int InkRows(const platform::PixelBuffer& shot, COLORREF background)
-{
-    int rows = 0;
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (At(shot, x, y) != background) {
-                ++rows;
-                break;
-            }
-    return rows;
-}
-
 template <class Label>
 void ExpectTextTakenOnce()
 {

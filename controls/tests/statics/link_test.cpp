@@ -113,6 +113,29 @@ TEST_F(Links, OddLinkTextsReachTheOpenerAsOneWholeArgument)
     }
 }
 
+TEST_F(Links, ASubclassedDialogItemOpensTheLinkItWasGiven)
+{
+    AnsweringHost host(300, 80);
+    const HWND item = ::CreateWindowExW(0, L"Static", L"Report", Visible, 0, 0, 160, 24, host, HMENU(31), HINSTANCE(), nullptr);
+    ASSERT_TRUE(item);
+    Link link;
+    ASSERT_TRUE(link.SubclassDlgItem(31, &host, L"https://given"));
+    ClickAt(Inside);
+    EXPECT_EQ(Opens(), (std::vector<std::wstring> { L"https://given" }));
+    EXPECT_EQ(link.m_currentColor, Visited);
+}
+
+TEST_F(Links, MultilineLinksBreakAtWordsOthersStayOnOneLine)
+{
+    AnsweringHost host(300, 120);
+    Link single, multiline;
+    ASSERT_TRUE(single.Create(L"first second third", Visible, RECT { 0, 0, 60, 50 }, &host, 1));
+    ASSERT_TRUE(multiline.Create(L"first second third", Visible, RECT { 100, 0, 160, 50 }, &host, 2));
+    multiline.EnableMultiline(TRUE);
+    multiline.Invalidate(TRUE);
+    EXPECT_GT(InkRows(Shot(multiline), RGB(255, 255, 255)), InkRows(Shot(single), RGB(255, 255, 255)) + 8);
+}
+
 TEST_F(Links, NavigateOnAnEmptyLinkReturnsNullWithoutTheShell)
 {
     CHyperlink empty;
