@@ -1,5 +1,7 @@
 #include "statics/LabelPaint.h"
 
+#include <cstdint>
+
 namespace zrctrls {
 
 HBRUSH ParentStaticBrush(HWND control, HDC dc)
