@@ -30,7 +30,8 @@ std::string FindProgram(const std::wstring& name);
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 
 // Opens a document, folder or address with the desktop's opener (xdg-open). A local path
-// that does not exist gives false. While recording is on, nothing is started and each
+// that does not exist gives false, and so does a target beginning with "-", which the opener
+// would take for an option. While recording is on, nothing is started and each
 // target is kept for TakeRecordedOpens instead.
 bool OpenDocument(const std::wstring& target);
 void RecordDocumentOpens(bool on);

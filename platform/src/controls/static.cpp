@@ -157,7 +157,9 @@ LRESULT Handle(HWND hwnd, Static& s, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
-        Static* s = g_statics.Create(hwnd);
+        // A framework object attached at creation may have set the font already.
+        Static* s = g_statics.Find(hwnd);
+        if (!s) s = g_statics.Create(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
         // An icon static names its icon in the window text: a system icon by ordinal.
         if (cs && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON && cs->lpszName &&
@@ -170,8 +172,10 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         g_statics.Erase(hwnd);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // Messages before WM_NCCREATE come from a creation hook; they keep what they set, as the
+    // control's window bytes would.
     Static* s = g_statics.Find(hwnd);
-    if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (!s) s = g_statics.Create(hwnd);
     return Handle(hwnd, *s, msg, wp, lp);
 }
 

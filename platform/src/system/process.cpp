@@ -225,6 +225,11 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line)
 bool OpenDocument(const std::wstring& target)
 {
     if (target.empty()) return false;
+    // xdg-open would read a leading dash as one of its options, whatever the file is called.
+    if (target.front() == L'-') {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
     const bool address = IsAddress(target);
     std::string local = address ? WideToUtf8(target) : WithSlashes(target);
     if (!address && ::access(local.c_str(), F_OK) != 0) {

@@ -165,14 +165,14 @@ void MoveSizeLoop(HWND hwnd, WPARAM command, LPARAM where)
     const WPARAM edge = command & 0x000F;
     if (sizing && edge == 0) return;
     RECT start;
-    POINT startCursor;
+    // The loop starts from the click that began it, not from the cursor: later input may
+    // already be queued. Without a point, that click is the message being handled.
+    const POINT startCursor = PointFromLParam(where ? where : static_cast<LPARAM>(GetMessagePos()));
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(hwnd);
         if (!w) return;
         start = w->rcWindow;
-        // The loop starts from the click that began it; later input may already be queued.
-        startCursor = where ? PointFromLParam(where) : State().cursor;
     }
     SendMessageW(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(hwnd);

@@ -182,6 +182,22 @@ TEST_F(AfxControlsTest, WrappersCreateTheirControlsAndSendTheirMessages)
     EXPECT_EQ(high, 50);
 }
 
+TEST_F(AfxControlsTest, AStaticKeepsTheFontItsObjectSetsWhileBeingAttached)
+{
+    struct FontedStatic : CStatic {
+        void PreSubclassWindow() override
+        {
+            LOGFONTW description {};
+            description.lfHeight = -21;
+            font.CreateFontIndirect(&description);
+            SendMessage(WM_SETFONT, static_cast<WPARAM>(font.GetSafeHandle().value), FALSE);
+        }
+        CFont font;
+    } label;
+    ASSERT_TRUE(label.Create(L"x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &m_parent, 12));
+    EXPECT_EQ(static_cast<std::uint32_t>(label.SendMessage(WM_GETFONT)), label.font.GetSafeHandle().value);
+}
+
 TEST_F(AfxControlsTest, OwnerDrawnControlsDrawThroughTheirOwnObjects)
 {
     COwnerButton button;

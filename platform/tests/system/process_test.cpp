@@ -80,6 +80,11 @@ TEST(Process, DocumentsAndAddressesGoToTheRecorder)
     EXPECT_EQ(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"open", L"/no/such/file.txt", L"", nullptr, 5)),
               static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"print", L"/tmp", L"", nullptr, 5)), SE_ERR_NOASSOC);
+    // Never handed to the opener as an option, not even while recording.
+    for (const wchar_t* option : { L"-x", L"--help", L"-scheme:address" }) {
+        EXPECT_FALSE(platform::OpenDocument(option));
+        EXPECT_LE(static_cast<INT_PTR>(ShellExecuteW(HWND(), L"open", option, L"", nullptr, 5)), 32);
+    }
     const std::vector<std::wstring> expected { L"https://example.com/a?b=1", L"/tmp" };
     EXPECT_EQ(platform::TakeRecordedOpens(), expected);
     EXPECT_TRUE(platform::TakeRecordedOpens().empty());

@@ -332,6 +332,26 @@ TEST_F(InputTest, CaptionDragMovesTheWindow)
     EXPECT_FALSE(GetCapture());
 }
 
+TEST_F(InputTest, AMoveStartedWithoutAPointStartsFromTheClickThatStartedIt)
+{
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    HWND bar = Make(WS_CHILD | WS_VISIBLE, 0, 100, 300, 6, parent);
+    hl::PumpUntilIdle();
+    CurrentHandler() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (h == bar && m == WM_LBUTTONDOWN) SendMessageW(bar, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, 0);
+        return false;
+    };
+    // All of the drag is queued before the button-down is handled.
+    hl::MouseDown(50, 103);
+    hl::MouseMove(70, 133);
+    hl::MouseUp(70, 133);
+    hl::PumpUntilIdle();
+    RECT r;
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r, (RECT { 20, 130, 320, 136 }));
+    EXPECT_FALSE(GetCapture());
+}
+
 TEST_F(ScreenTest, MonitorsWorkAreasMetricsAndColours)
 {
     hl::SetMonitors({ { RECT { 0, 0, 1280, 1024 }, RECT { 0, 0, 1280, 984 } },
