@@ -328,3 +328,71 @@ TEST(CustomTabBadInput, EmptyClientUnsetFontsAndManySheetsAreHandled)
 }
 
 }  // namespace
+
+namespace {
+
+class VerticalStrip : public testing::Test {
+protected:
+    VerticalStrip()
+    {
+        CCustomTab::RegisterWindowClass();
+        host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200, HWND(), HMENU());
+        parent.Create(AfxDefaultWndClass(), L"", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 200, 200 }, &host, 50);
+        customtabtest::MakeFont(font);
+        tab.SetActiveTextFont(&font);
+        tab.SetArrowSize(RECT { 0, 0, 40, 60 });
+        EXPECT_TRUE(tab.Create(L"", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 40, 100 }, &parent, 9));
+        for (const wchar_t* name : { L"甲乙", L"丙丁", L"戊己", L"庚辛" }) tab.AddTabSheet(name, L"", {});
+        PumpUntilIdle();
+    }
+    ~VerticalStrip() override
+    {
+        host.DestroyWindow();
+        PumpUntilIdle();
+    }
+    void Press(int x, int y)
+    {
+        POINT p { x, y };
+        ::ClientToScreen(tab.m_hWnd, &p);
+        customtabtest::hl::Click(p.x, p.y);
+        PumpUntilIdle();
+        customtabtest::hl::AdvanceClock(1000);
+    }
+
+    CWnd host;
+    customtabtest::Recorder parent;
+    CFont font;
+    ProbeTab tab { true };
+};
+
+TEST_F(VerticalStrip, AnOverflowingColumnShowsArrowsThatScrollIt)
+{
+    const int extent = TextWidth(font, L"而") > 0 ? tab.m_sheets[0].width : 0;
+    ASSERT_GT(extent, 20);
+    EXPECT_EQ(tab.m_sheets[1].rect, (RECT { 0, extent, 40, 2 * extent }));
+    EXPECT_EQ(tab.m_tabArea.bottom, 40);
+    EXPECT_EQ(customtabtest::hl::CaptureWindow(tab.m_hWnd).at(20, 60) & 0xFFFFFFu, 0x868999u);  // first arrow
+
+    static int state = -1;
+    Press(20, 85);  // second arrow
+    EXPECT_EQ(tab.GetBeginTab(), 1);
+    EXPECT_EQ(tab.m_sheets[1].rect.top, 0);
+    EXPECT_EQ(parent.Of(CCustomTab::CTN_BEGINCHANGED).size(), 1u);
+    tab.SetDrawArrowCallbackFun([](HDC, RECT area, bool vertical, void* s) {
+        EXPECT_TRUE(vertical);
+        EXPECT_EQ(area.bottom, 60);
+        state = *static_cast<int*>(s);
+    });
+    tab.ReDraw(FALSE);
+    PumpUntilIdle();
+    EXPECT_EQ(state, 1);  // more sheets follow
+    Press(20, 50);  // first arrow
+    EXPECT_EQ(tab.GetBeginTab(), 0);
+    EXPECT_EQ(parent.Of(CCustomTab::CTN_BEGINCHANGED).size(), 2u);
+    PumpUntilIdle();
+    EXPECT_EQ(state, 0);
+    Press(20, 50);  // already at the start
+    EXPECT_EQ(parent.Of(CCustomTab::CTN_BEGINCHANGED).size(), 2u);
+}
+
+}  // namespace

@@ -201,6 +201,11 @@ TEST_F(ClippedStrip, TheEllipsisListsTheClippedSheetsAndActivatesTheChoice)
 {
     EXPECT_EQ(tab.m_ellipsis, (RECT { 264, 1, 276, 24 }));
     EXPECT_EQ(tab.m_addButton.left, 276);
+    tab.SetAddButtonClr(RGB(0, 0, 0), RGB(0, 0, 255));
+    tab.ReDraw(FALSE);
+    tabstest::ExpectGolden(tab.m_hWnd, "customtab_ellipsis");
+    EXPECT_EQ(PixelAt(266, 3), RGB(0x40, 0x40, 0x40));  // the image at the button's corner
+    EXPECT_EQ(PixelAt(288, 12), RGB(0, 0, 255));          // the plus
     static std::vector<std::wstring> items;
     items.clear();
     InMenu([] {
