@@ -20,6 +20,9 @@
 
 class CImage;
 class CCustomScrollBar;
+namespace zrctrls {
+class TabCanvas;
+}
 
 // One sheet or sub-sheet, kept by value in display order.
 struct ZRCTRLS_API TabSheetInfo {
@@ -414,6 +417,8 @@ protected:
     int m_focusLevel { -1 };
     int m_focusSheet { -1 };
     CustomTabHost* m_host { nullptr };
+    // The sheets' and the arrows' memory bitmaps, redrawn whole at every paint.
+    std::unique_ptr<zrctrls::TabCanvas> m_canvases[2];
 };
 
 static_assert(offsetof(CCustomTab::NMSheetMoved, source) == sizeof(NMHDR) &&

@@ -7,6 +7,7 @@
 #include "common/SdkNames.h"
 #include "controls/CustomScrollBar.h"
 #include "platform/atlimage.h"
+#include "tabs/TabCanvas.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ ON_WM_MOUSEHOVER()
 ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
-CCustomTab::CCustomTab(bool vertical) : m_vertical(vertical), m_padding(DpiScaleX(10)) {}
+CCustomTab::CCustomTab(bool vertical) : m_vertical(vertical), m_padding(DpiScaleX(10))
+{
+    for (auto& canvas : m_canvases) canvas = std::make_unique<zrctrls::TabCanvas>();
+}
 
 CCustomTab::~CCustomTab()
 {

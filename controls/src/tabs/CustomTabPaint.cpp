@@ -6,6 +6,7 @@
 #include "controls/CustomTab.h"
 #include "platform/atlimage.h"
 #include "platform/gdiplus.h"
+#include "tabs/TabCanvas.h"
 #include "theme/StraightImage.h"
 
 namespace {
@@ -72,36 +73,6 @@ SIZE Measure(HDC dc, const std::wstring& text, CFont* font)
     return size;
 }
 
-// A memory DC with a bitmap like the target's, both freed with it.
-class Canvas {
-public:
-    Canvas(HDC like, int width, int height)
-        : m_dc(::CreateCompatibleDC(like)), m_bitmap(::CreateCompatibleBitmap(like, width, height))
-    {
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        ::SetBkMode(m_dc, TRANSPARENT);
-        m_cdc.Attach(m_dc);
-    }
-    ~Canvas()
-    {
-        m_cdc.Detach();
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-        ::DeleteObject(m_bitmap);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    CDC* operator->() { return &m_cdc; }
-    CDC* get() { return &m_cdc; }
-    HDC hdc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    platform::AnyGdiObject m_old;
-    CDC m_cdc;
-};
-
 const wchar_t* TypeName(int type)
 {
     switch (type) {
@@ -125,45 +96,45 @@ void CCustomTab::DrawView(CDC* target)
     const int width = m_client.right;
     const int height = m_client.bottom;
     if (width <= 0 || height <= 0) return;
-    Canvas sheets(target->m_hDC, width, height);
-    Canvas arrows(target->m_hDC, width, height);
-    DrawBK(sheets.get());
-    DrawBK(arrows.get());
-    DrawSubTabEllipsisButton(sheets.get());
-    if (m_type > 0) DrawTypeArea(sheets.get());
+    CDC* sheets = m_canvases[0]->Prepare(target->m_hDC, width, height);
+    CDC* arrows = m_canvases[1]->Prepare(target->m_hDC, width, height);
+    DrawBK(sheets);
+    DrawBK(arrows);
+    DrawSubTabEllipsisButton(sheets);
+    if (m_type > 0) DrawTypeArea(sheets);
 
     const int count = GetTabSheetCount();
     const int begin = std::max(m_begin, 0);
     if (m_overlapped && m_overlapDir == 0) {
-        for (int i = count - 1; i >= begin; --i) DrawTabSheet(sheets.get(), i);
+        for (int i = count - 1; i >= begin; --i) DrawTabSheet(sheets, i);
     } else {
-        for (int i = begin; i < count; ++i) DrawTabSheet(sheets.get(), i);
+        for (int i = begin; i < count; ++i) DrawTabSheet(sheets, i);
     }
-    DrawTabSheet(sheets.get(), m_active);  // on top of its neighbours
-    DrawAddButton(sheets.get());
-    DrawEllipsisButton(sheets.get());
+    DrawTabSheet(sheets, m_active);  // on top of its neighbours
+    DrawAddButton(sheets);
+    DrawEllipsisButton(sheets);
 
     if (!m_drawArrowFn) {
-        DrawArrow(arrows.get(), true, m_vertical);
-        DrawArrow(arrows.get(), false, m_vertical);
+        DrawArrow(arrows, true, m_vertical);
+        DrawArrow(arrows, false, m_vertical);
     } else if (m_arrowsShown) {
         int state = ArrowState();
-        m_drawArrowFn(arrows.hdc(), m_arrowSize, m_vertical, &state);
+        m_drawArrowFn(arrows->m_hDC, m_arrowSize, m_vertical, &state);
     }
-    DrawExtendFuncArea(sheets.get());
-    if (m_moveEnabled) DrawMoveTabSheetLine(sheets.get());
+    DrawExtendFuncArea(sheets);
+    if (m_moveEnabled) DrawMoveTabSheetLine(sheets);
 
     const HDC out = target->m_hDC;
     if (m_vertical) {
-        ::BitBlt(out, m_client.left, m_tabArea.top, width, m_tabArea.bottom - m_tabArea.top, sheets.hdc(), m_client.left,
+        ::BitBlt(out, m_client.left, m_tabArea.top, width, m_tabArea.bottom - m_tabArea.top, sheets->m_hDC, m_client.left,
                  m_tabArea.top, SRCCOPY);
-        ::BitBlt(out, m_client.left, m_tabArea.bottom, width, height - m_tabArea.bottom, arrows.hdc(), 0, 0, SRCCOPY);
+        ::BitBlt(out, m_client.left, m_tabArea.bottom, width, height - m_tabArea.bottom, arrows->m_hDC, 0, 0, SRCCOPY);
     } else {
         // The caller's arrows are drawn at the bitmap's origin, the built-in ones where they show.
         const int from = m_drawArrowFn ? 0 : m_tabArea.right;
-        ::BitBlt(out, m_client.left, m_client.top, m_tabArea.right - m_client.left, height, sheets.hdc(), m_client.left,
+        ::BitBlt(out, m_client.left, m_client.top, m_tabArea.right - m_client.left, height, sheets->m_hDC, m_client.left,
                  m_client.top, SRCCOPY);
-        ::BitBlt(out, m_tabArea.right, m_client.top, width - m_tabArea.right, height, arrows.hdc(), from, 0, SRCCOPY);
+        ::BitBlt(out, m_tabArea.right, m_client.top, width - m_tabArea.right, height, arrows->m_hDC, from, 0, SRCCOPY);
     }
 }
 
