@@ -396,3 +396,26 @@ TEST_F(VerticalStrip, AnOverflowingColumnShowsArrowsThatScrollIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Strip, TheExtensionAreaFollowsTheSheetsAndIsPaintedByItsOwner)
+{
+    static RECT painted {};
+    static void* owner = nullptr;
+    tab.EnableExtendFunc(true);
+    tab.SetExtendFuncAreaSize(SIZE { 30, 10 });
+    tab.SetExtendFuncDrawCallBack([](void* o, void* dc, RECT area) {
+        owner = o;
+        painted = area;
+        EXPECT_NE(SafeHdc(static_cast<CDC*>(dc)), HDC());
+    });
+    tab.SetTabSheetWidth(50);
+    AddSheets({ L"A", L"B" });
+    tab.ReDraw(FALSE);
+    PumpUntilIdle();
+    EXPECT_EQ(painted, (RECT { 102, 7, 132, 17 }));
+    EXPECT_EQ(owner, static_cast<void*>(static_cast<CWnd*>(&tab)));
+}
+
+}  // namespace

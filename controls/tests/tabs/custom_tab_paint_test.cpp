@@ -132,3 +132,49 @@ TEST_F(PaintStrip, TheInsertionLineMarksTheDropDuringADrag)
 }
 
 }  // namespace
+
+namespace {
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+TEST_F(PaintStrip, MenuImagesArePremultipliedOnceAndBlended)
+{
+    tab.SetMenuImage(customtabtest::Png("half_red.png", 6, 6, 0x80FF0000u).c_str(), 2);
+    tab.SetSheetType(1);
+    tab.ReDraw(FALSE);
+    SIZE text {};
+    {
+        const HDC dc = ::GetDC(tab.m_hWnd);
+        const auto old = ::SelectObject(dc, HFONT(font));
+        ::GetTextExtentPoint32W(dc, L"传统", 2, &text);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(tab.m_hWnd, dc);
+    }
+    const int x = (60 - text.cx) / 2 + text.cx + 2;
+    const int y = 1 + (23 - 6) / 2;
+    // Half red over the background: 128 + 232 * 127 / 255 and so on.
+    const COLORREF shown = PixelAt(x + 2, y + 2);
+    EXPECT_TRUE(Near(shown, RGB(243, 116, 118), 3)) << std::hex << shown;
+    EXPECT_EQ(PixelAt(x + 8, y + 2), Back);
+}
+
+TEST_F(PaintStrip, GdiPlusCaptionsAreDrawnInTheTextColour)
+{
+    tab.SetTabSheetWidth(80);
+    AddSheets({ L"行情" });
+    tab.SetActiveTabSheet(0, false);
+    tab.SetRenderingHint(true);
+    tab.ReDraw(FALSE);
+    const RECT r = tab.m_sheets[0].rect;
+    int light = 0;
+    for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y)
+            if (Near(PixelAt(x, y), RGB(255, 255, 255), 60)) ++light;
+    EXPECT_GT(light, 10);
+}
+
+}  // namespace
