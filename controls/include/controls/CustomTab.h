@@ -280,6 +280,7 @@ protected:
     SIZE GetTextPixel_Vertical(const std::wstring& text) const;
     void ChangeBeginTabSheet(bool forward);
     void StepBack();
+    void BeginChanged();  // detail layout, 3044, repaint
     int ClientWidth() const { return m_client.right - m_client.left; }
     int ClientHeight() const { return m_client.bottom - m_client.top; }
     SIZE ImageSize(int kind) const;
@@ -297,6 +298,8 @@ protected:
     void DrawMoveTabSheetLine(CDC* dc);
     void DrawExtendFuncArea(CDC* dc);
     int ArrowState() const;
+    enum class FlatState { Focus, Active, Hover, Free };
+    void DrawFlat(HDC hdc, const RECT& box, const std::wstring& caption, FlatState state);
     std::wstring ShownCaption(int index) const;
     static void BuiltInBK(void* owner, void* tab, void* dc, int left, int top, int right, int bottom);
     static void BuiltInSheet(void* owner, void* tab, void* dc, int index, int left, int top, int right, int bottom);
@@ -307,6 +310,7 @@ protected:
     void CheckMoveTabSheet(POINT point);
     bool HasSubTab(int index) const;
     int TrackMenu(HMENU menu, POINT screen);
+    int PickClipped(const std::vector<TabSheetInfo>& items, int clipLeft, POINT point);
     void ShowSheetMenu(POINT point);
     void ShowSubSheetMenu(POINT point);
     void ShowTypeMenu();

@@ -8,6 +8,7 @@
 #include "controls/CustomScrollBar.h"
 #include "platform/atlimage.h"
 #include "tabs/TabCanvas.h"
+#include "tabs/TabShapes.h"
 
 namespace {
 
@@ -241,17 +242,7 @@ void CCustomTab::RedrawSubRowBar(BOOL erase)
 
 int CCustomTab::MoveTabSheet(int from, int to)
 {
-    const int count = GetTabSheetCount();
-    if (count == 0 || from < 0 || to < 0 || from >= count || to > count || to == from || to == from + 1) return -1;
-    TabSheetInfo moved = m_sheets[from];
-    if (to == count) {
-        m_sheets.erase(m_sheets.begin() + from);
-        m_sheets.push_back(std::move(moved));
-        return count - 1;
-    }
-    m_sheets.insert(m_sheets.begin() + to, std::move(moved));
-    m_sheets.erase(m_sheets.begin() + (to < from ? from + 1 : from));
-    return to < from ? to : to - 1;
+    return zrctrls::MoveItemBefore(m_sheets, from, to);
 }
 
 // ---- Callbacks and images ----

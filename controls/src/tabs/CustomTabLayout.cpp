@@ -319,16 +319,21 @@ void CCustomTab::ChangeTabType(const std::wstring& name)
     ChangeTabType(TypeOfName(name));
 }
 
-void CCustomTab::StepBack()
+void CCustomTab::BeginChanged()
 {
-    if (m_begin <= 0) return;
-    --m_begin;
     if (m_vertical)
         GetDetailRect_Vertical();
     else
         GetDetailRect_Horizon();
     NotifyBeginChanged();
     ReDraw(FALSE);
+}
+
+void CCustomTab::StepBack()
+{
+    if (m_begin <= 0) return;
+    --m_begin;
+    BeginChanged();
 }
 
 void CCustomTab::ChangeBeginTabSheet(bool forward)
@@ -342,12 +347,7 @@ void CCustomTab::ChangeBeginTabSheet(bool forward)
     if (m_vertical ? m_tabArea.bottom >= last.bottom + ClientWidth() : m_tabArea.right >= last.right + ClientHeight())
         return;
     ++m_begin;
-    if (m_vertical)
-        GetDetailRect_Vertical();
-    else
-        GetDetailRect_Horizon();
-    NotifyBeginChanged();
-    ReDraw(FALSE);
+    BeginChanged();
 }
 
 int CCustomTab::GetWidthFromTab(int start, bool withArrows)

@@ -88,33 +88,33 @@ int CCustomTab::TrackMenu(HMENU menu, POINT screen)
     return chosen;
 }
 
-void CCustomTab::ShowSheetMenu(POINT point)
+int CCustomTab::PickClipped(const std::vector<TabSheetInfo>& items, int clipLeft, POINT point)
 {
+    // From the first item that reaches under the button to the last; ids are index + 1.
     const HMENU menu = ::CreatePopupMenu();
     bool listing = false;
-    for (int i = 0; i < GetTabSheetCount(); ++i) {
-        listing = listing || m_sheets[i].rect.right > m_ellipsis.left;
-        if (listing) ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), m_sheets[i].name.c_str());
+    for (size_t i = 0; i < items.size(); ++i) {
+        listing = listing || items[i].rect.right > clipLeft;
+        if (listing) ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), items[i].name.c_str());
     }
     ::ClientToScreen(m_hWnd, &point);
     const int chosen = TrackMenu(menu, point);
-    if (chosen <= 0 || chosen > GetTabSheetCount()) return;
-    SetActiveTabSheet(chosen - 1, ActiveByCursor);
+    return chosen > 0 && chosen <= static_cast<int>(items.size()) ? chosen - 1 : -1;
+}
+
+void CCustomTab::ShowSheetMenu(POINT point)
+{
+    const int chosen = PickClipped(m_sheets, m_ellipsis.left, point);
+    if (chosen < 0) return;
+    SetActiveTabSheet(chosen, ActiveByCursor);
     ReDraw(FALSE);
 }
 
 void CCustomTab::ShowSubSheetMenu(POINT point)
 {
-    const HMENU menu = ::CreatePopupMenu();
-    bool listing = false;
-    for (int i = 0; i < GetSubTabSheetCount(); ++i) {
-        listing = listing || m_SubTabSheets[i].rect.right > m_subEllipsis.left;
-        if (listing) ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(i + 1), m_SubTabSheets[i].name.c_str());
-    }
-    ::ClientToScreen(m_hWnd, &point);
-    const int chosen = TrackMenu(menu, point);
-    if (chosen <= 0 || chosen > GetSubTabSheetCount()) return;
-    SetActiveTabSheet2(chosen - 1);
+    const int chosen = PickClipped(m_SubTabSheets, m_subEllipsis.left, point);
+    if (chosen < 0) return;
+    SetActiveTabSheet2(chosen);
     ReDraw(FALSE);
 }
 

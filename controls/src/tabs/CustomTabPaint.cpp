@@ -7,27 +7,12 @@
 #include "platform/atlimage.h"
 #include "platform/gdiplus.h"
 #include "tabs/TabCanvas.h"
+#include "tabs/TabShapes.h"
 #include "theme/StraightImage.h"
 
 namespace {
 
 constexpr UINT LabelFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-void FillRegion(HDC dc, const POINT* corners, int count, COLORREF color)
-{
-    const HRGN region = ::CreatePolygonRgn(corners, count, ALTERNATE);
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRgn(dc, region, brush);
-    ::DeleteObject(brush);
-    ::DeleteObject(region);
-}
-
-void FillBox(HDC dc, const RECT& box, COLORREF color)
-{
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &box, brush);
-    ::DeleteObject(brush);
-}
 
 void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color, int style = PS_SOLID, int width = 1)
 {
@@ -37,20 +22,6 @@ void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF color, int style = PS
     ::LineTo(dc, x2, y2);
     ::SelectObject(dc, old);
     ::DeleteObject(pen);
-}
-
-void Triangle(HDC dc, POINT tip, POINT a, POINT b, COLORREF color)
-{
-    const HPEN pen = ::CreatePen(PS_SOLID, 1, color);
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    const auto oldPen = ::SelectObject(dc, pen);
-    const auto oldBrush = ::SelectObject(dc, brush);
-    const POINT corners[3] = { tip, a, b };
-    ::Polygon(dc, corners, 3);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
-    ::DeleteObject(pen);
-    ::DeleteObject(brush);
 }
 
 // Text in a box with a font that may be missing (the DC's own then).
@@ -160,13 +131,13 @@ void CCustomTab::DrawBK(CDC* dc, int left, int top, int right, int bottom)
 {
     const HDC hdc = SafeHdc(dc);
     if (!hdc) return;
-    FillBox(hdc, RECT { left, top, right, bottom }, m_bkColor);
+    zrctrls::FillBox(hdc, RECT { left, top, right, bottom }, m_bkColor);
     if (m_bottomHeight <= 0) return;
     // The band that joins the active sheet to the content beside the strip.
     if (m_dockDown)
-        FillBox(hdc, RECT { left, top, right, top + m_bottomHeight }, m_activeColor);
+        zrctrls::FillBox(hdc, RECT { left, top, right, top + m_bottomHeight }, m_activeColor);
     else
-        FillBox(hdc, RECT { left, bottom - m_bottomHeight, right, bottom }, m_activeColor);
+        zrctrls::FillBox(hdc, RECT { left, bottom - m_bottomHeight, right, bottom }, m_activeColor);
 }
 
 void CCustomTab::DrawTabSheet(CDC* dc, int index)
@@ -224,9 +195,9 @@ void CCustomTab::DrawTabSheet(CDC* dc, int index, int left, int top, int right, 
 
     enum { Free, Hover, Active } state = index == m_active ? Active : index == m_hover ? Hover : Free;
     const COLORREF fills[] = { m_freeColor, m_hoverColor, m_activeColor };
-    FillRegion(hdc, body, 4, fills[state]);
-    if (!bare) FillRegion(hdc, strip, 4, m_partitionColor);
-    if (m_splitPartition) FillRegion(hdc, half, 4, m_secondHalfColor);
+    zrctrls::FillPolygon(hdc, body, 4, fills[state], ALTERNATE);
+    if (!bare) zrctrls::FillPolygon(hdc, strip, 4, m_partitionColor, ALTERNATE);
+    if (m_splitPartition) zrctrls::FillPolygon(hdc, half, 4, m_secondHalfColor, ALTERNATE);
 
     CFont* const fonts[] = { m_freeFont, m_hoverFont, m_activeFont };
     const COLORREF texts[] = { m_type == 3 ? m_layerTextColor : m_freeTextColor, m_hoverTextColor, m_activeTextColor };
@@ -274,7 +245,7 @@ void CCustomTab::DrawTabSheetTrapezium(CDC* dc, int index, int left, int top, in
 
     const POINT corners[4] = { { left, top - 1 }, { left + 7, top - 1 + h }, { left + w + 1, top - 1 + h },
                                { left + w + 10, top - 1 } };
-    FillRegion(hdc, corners, 4, fill);
+    zrctrls::FillPolygon(hdc, corners, 4, fill, ALTERNATE);
     const HPEN pen = ::CreatePen(PS_SOLID, 1, m_borderColor);
     const auto oldPen = ::SelectObject(hdc, pen);
     // The active sheet stays open at the top, merging with the content above.
@@ -308,39 +279,43 @@ void CCustomTab::DrawTabSheetNormal(CDC* dc, int index, int left, int top, int r
 {
     const HDC hdc = SafeHdc(dc);
     if (!hdc || !IsValid(index)) return;
-    const RECT box { left, top + 1, right, bottom };
-    const std::wstring caption = ShownCaption(index);
-    if (m_focusLevel == 0 && index == m_focusSheet) {
-        FillBox(hdc, box, m_focusBkColor);
-        Caption(hdc, caption, box, m_activeFont, m_focusTextColor, m_activeFormat);
-    } else if (index == m_active) {
-        FillBox(hdc, box, m_freeColor);
-        Caption(hdc, caption, box, m_activeFont, m_activeTextColor, m_activeFormat);
-    } else if (index == m_hover) {
-        FillBox(hdc, box, m_hoverColor);
-        Caption(hdc, caption, box, m_hoverFont, m_hoverTextColor, m_hoverFormat);
-    } else {
-        Caption(hdc, caption, box, m_freeFont, m_type == 3 ? m_layerTextColor : m_freeTextColor, m_freeFormat);
-    }
+    const FlatState state = m_focusLevel == 0 && index == m_focusSheet ? FlatState::Focus
+                            : index == m_active                         ? FlatState::Active
+                            : index == m_hover                          ? FlatState::Hover
+                                                                        : FlatState::Free;
+    DrawFlat(hdc, RECT { left, top + 1, right, bottom }, ShownCaption(index), state);
 }
 
 void CCustomTab::DrawTabSheetNormal2(CDC* dc, int index, int left, int top, int right, int bottom)
 {
     const HDC hdc = SafeHdc(dc);
     if (!hdc || index < 0 || index >= GetSubTabSheetCount()) return;
-    const RECT box { left, top, right, bottom };
-    const std::wstring& caption = m_SubTabSheets[index].name;
-    if (m_focusLevel == 1 && index == m_focusSheet) {
-        FillBox(hdc, box, m_focusBkColor);
+    const FlatState state = m_focusLevel == 1 && index == m_focusSheet ? FlatState::Focus
+                            : index == m_ActiveTabSheet2                ? FlatState::Active
+                            : index == m_hoverSub                       ? FlatState::Hover
+                                                                        : FlatState::Free;
+    DrawFlat(hdc, RECT { left, top, right, bottom }, m_SubTabSheets[index].name, state);
+}
+
+void CCustomTab::DrawFlat(HDC hdc, const RECT& box, const std::wstring& caption, FlatState state)
+{
+    switch (state) {
+    case FlatState::Focus:
+        zrctrls::FillBox(hdc, box, m_focusBkColor);
         Caption(hdc, caption, box, m_activeFont, m_focusTextColor, m_activeFormat);
-    } else if (index == m_ActiveTabSheet2) {
-        FillBox(hdc, box, m_freeColor);
+        break;
+    case FlatState::Active:
+        // The flat looks mark the active item with the idle sheets' fill.
+        zrctrls::FillBox(hdc, box, m_freeColor);
         Caption(hdc, caption, box, m_activeFont, m_activeTextColor, m_activeFormat);
-    } else if (index == m_hoverSub) {
-        FillBox(hdc, box, m_hoverColor);
+        break;
+    case FlatState::Hover:
+        zrctrls::FillBox(hdc, box, m_hoverColor);
         Caption(hdc, caption, box, m_hoverFont, m_hoverTextColor, m_hoverFormat);
-    } else {
+        break;
+    case FlatState::Free:
         Caption(hdc, caption, box, m_freeFont, m_type == 3 ? m_layerTextColor : m_freeTextColor, m_freeFormat);
+        break;
     }
 }
 
@@ -379,13 +354,13 @@ void CCustomTab::DrawAddButton(CDC* dc)
     const RECT& b = m_addButton;
     if (!m_showAdd || b.left < m_tabArea.left || b.left > m_tabArea.right) return;
     const HDC hdc = dc->m_hDC;
-    FillBox(hdc, b, m_bkColor);
+    zrctrls::FillBox(hdc, b, m_bkColor);
     const int t = m_plusThickness;
     const int w = b.right - b.left;
     const int h = b.bottom - b.top;
     const int cy = b.top + h / 2;
-    FillBox(hdc, RECT { b.left + w / 4, cy - t / 2, b.right - w / 4, cy + t / 2 }, m_addSignColor);
-    FillBox(hdc, RECT { b.left + w / 2 - t / 2, b.top + h / 4, b.left + w / 2 + t / 2, b.bottom - h / 4 }, m_addSignColor);
+    zrctrls::FillBox(hdc, RECT { b.left + w / 4, cy - t / 2, b.right - w / 4, cy + t / 2 }, m_addSignColor);
+    zrctrls::FillBox(hdc, RECT { b.left + w / 2 - t / 2, b.top + h / 4, b.left + w / 2 + t / 2, b.bottom - h / 4 }, m_addSignColor);
 }
 
 void CCustomTab::DrawEllipsisButton(CDC* dc)
@@ -393,7 +368,7 @@ void CCustomTab::DrawEllipsisButton(CDC* dc)
     const RECT& e = m_ellipsis;
     if (!m_showAdd || ::IsRectEmpty(&e) || e.left < m_tabArea.left || e.left > m_tabArea.right) return;
     if (m_sheets.empty() || m_sheets.back().rect.right <= e.left) return;
-    FillBox(dc->m_hDC, e, m_bkColor);
+    zrctrls::FillBox(dc->m_hDC, e, m_bkColor);
     DrawMenuImage(dc, e.left, e.top, 3);
 }
 
@@ -414,7 +389,7 @@ void CCustomTab::DrawSubTabEllipsisButton(CDC* dc)
                                m_tabArea.top + image.cy };
     }
     if (m_SubTabSheets.back().rect.right <= m_subEllipsis.left) return;
-    FillBox(dc->m_hDC, m_subEllipsis, m_bkColor);
+    zrctrls::FillBox(dc->m_hDC, m_subEllipsis, m_bkColor);
     DrawMenuImage(dc, m_subEllipsis.left, m_subEllipsis.top, 3);
 }
 
@@ -429,10 +404,10 @@ void CCustomTab::DrawArrow(CDC* dc, bool first, bool vertical)
         const int left = c.left;
         const int top = c.top;
         if (first)
-            Triangle(hdc, { left + w / 2, top + 3 * w / 8 }, { left + w / 4, top + 5 * w / 8 },
+            zrctrls::FillTriangle(hdc, { left + w / 2, top + 3 * w / 8 }, { left + w / 4, top + 5 * w / 8 },
                      { left + 3 * w / 4, top + 5 * w / 8 }, m_arrowLowColor);
         else
-            Triangle(hdc, { left + w / 2, top + 11 * w / 8 }, { left + w / 4, top + 9 * w / 8 },
+            zrctrls::FillTriangle(hdc, { left + w / 2, top + 11 * w / 8 }, { left + w / 4, top + 9 * w / 8 },
                      { left + 3 * w / 4, top + 9 * w / 8 }, m_arrowLowColor);
         return;
     }
@@ -441,10 +416,10 @@ void CCustomTab::DrawArrow(CDC* dc, bool first, bool vertical)
     const int low = c.top + h / 4;
     const int high = low + h / 2;
     if (first)
-        Triangle(hdc, { c.right - 13 * h / 8, m }, { c.right - 11 * h / 8, low }, { c.right - 11 * h / 8, high },
+        zrctrls::FillTriangle(hdc, { c.right - 13 * h / 8, m }, { c.right - 11 * h / 8, low }, { c.right - 11 * h / 8, high },
                  m_arrowLowColor);
     else
-        Triangle(hdc, { c.right - 3 * h / 8, m }, { c.right - 5 * h / 8, low }, { c.right - 5 * h / 8, high },
+        zrctrls::FillTriangle(hdc, { c.right - 3 * h / 8, m }, { c.right - 5 * h / 8, low }, { c.right - 5 * h / 8, high },
                  m_arrowLowColor);
 }
 
