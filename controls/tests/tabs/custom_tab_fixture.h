@@ -105,6 +105,7 @@ public:
     using CCustomTab::DrawView;
     using CCustomTab::m_addButton;
     using CCustomTab::m_arrowPositions;
+    using CCustomTab::m_dragCursor;
     using CCustomTab::m_dragSource;
     using CCustomTab::m_drop;
     using CCustomTab::m_ellipsis;

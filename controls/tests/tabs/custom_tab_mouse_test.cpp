@@ -98,10 +98,9 @@ TEST_F(MovingStrip, TheDragCursorIsACopyOfTheOwnersIcon)
     MoveTo(POINT { Middle(0).x + 5, Middle(0).y });
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(HINSTANCE(), IDC_ARROW));
     MoveTo(POINT { Middle(2).x, Middle(0).y });
-    const HCURSOR dragging = ::GetCursor();
-    EXPECT_NE(dragging, HCURSOR());
-    EXPECT_NE(dragging, HCURSOR(icon));  // the strip's own copy
-    EXPECT_NE(dragging, ::LoadCursorW(HINSTANCE(), IDC_HAND));
+    ASSERT_NE(tab.m_dragCursor, HICON());
+    EXPECT_NE(tab.m_dragCursor, icon);  // the strip's own copy
+    EXPECT_EQ(::GetCursor(), HCURSOR(tab.m_dragCursor));
     Up(Middle(2));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(HINSTANCE(), IDC_ARROW));
 }
