@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/ControlWindow.h"
+#include "tabs/TabShapes.h"
 #include "platform/gdiplus.h"
 #include "sdk/util/DpiScale.h"
 
@@ -243,17 +244,7 @@ int CCustomTab2::SetTabSheetName(int index, const std::wstring& name)
 
 int CCustomTab2::MoveTabSheet(int from, int to)
 {
-    const int count = GetTabSheetCount();
-    if (count == 0 || from < 0 || to < 0 || from >= count || to > count || to == from || to == from + 1) return -1;
-    const CustomTabSheet moved = m_sheets[from];
-    if (to == count) {
-        m_sheets.push_back(moved);
-        m_sheets.erase(m_sheets.begin() + from);
-        return count - 1;
-    }
-    m_sheets.insert(m_sheets.begin() + to, moved);
-    m_sheets.erase(m_sheets.begin() + (to < from ? from + 1 : from));
-    return to < from ? to : to - 1;
+    return zrctrls::MoveItemBefore(m_sheets, from, to);
 }
 
 void CCustomTab2::SetActiveTabSheet(int index)

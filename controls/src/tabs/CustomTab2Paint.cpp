@@ -3,38 +3,18 @@
 
 #include "controls/CustomTab2.h"
 #include "platform/gdiplus.h"
+#include "tabs/TabShapes.h"
 
 namespace {
 
 void FillPolygon(HDC dc, const POINT* corners, int count, COLORREF color)
 {
-    const HRGN region = ::CreatePolygonRgn(corners, count, WINDING);
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRgn(dc, region, brush);
-    ::DeleteObject(brush);
-    ::DeleteObject(region);
+    zrctrls::FillPolygon(dc, corners, count, color, WINDING);
 }
 
 void FillBox(HDC dc, int left, int top, int right, int bottom, COLORREF color)
 {
-    const RECT box { left, top, right, bottom };
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &box, brush);
-    ::DeleteObject(brush);
-}
-
-void Triangle(HDC dc, POINT a, POINT b, POINT c, COLORREF color)
-{
-    const HPEN pen = ::CreatePen(PS_SOLID, 1, color);
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    const auto oldPen = ::SelectObject(dc, pen);
-    const auto oldBrush = ::SelectObject(dc, brush);
-    const POINT corners[3] = { a, b, c };
-    ::Polygon(dc, corners, 3);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
-    ::DeleteObject(pen);
-    ::DeleteObject(brush);
+    zrctrls::FillBox(dc, RECT { left, top, right, bottom }, color);
 }
 
 }  // namespace
@@ -243,15 +223,15 @@ void CCustomTab2::DrawArrows(HDC dc)
         const int mid = c.left + w / 2;
         const int low = c.left + w / 4;
         const int high = c.left + 3 * w / 4;
-        Triangle(dc, { mid, c.top + 3 * w / 8 }, { low, c.top + 5 * w / 8 }, { high, c.top + 5 * w / 8 }, prev);
-        Triangle(dc, { mid, c.top + 11 * w / 8 }, { low, c.top + 9 * w / 8 }, { high, c.top + 9 * w / 8 }, next);
+        zrctrls::FillTriangle(dc, { mid, c.top + 3 * w / 8 }, { low, c.top + 5 * w / 8 }, { high, c.top + 5 * w / 8 }, prev);
+        zrctrls::FillTriangle(dc, { mid, c.top + 11 * w / 8 }, { low, c.top + 9 * w / 8 }, { high, c.top + 9 * w / 8 }, next);
     } else {
         const int h = c.bottom - c.top;
         const int mid = c.top + h / 2;
         const int low = c.top + h / 4;
         const int high = c.top + 3 * h / 4;
-        Triangle(dc, { c.right - 13 * h / 8, mid }, { c.right - 11 * h / 8, low }, { c.right - 11 * h / 8, high }, prev);
-        Triangle(dc, { c.right - 3 * h / 8, mid }, { c.right - 5 * h / 8, low }, { c.right - 5 * h / 8, high }, next);
+        zrctrls::FillTriangle(dc, { c.right - 13 * h / 8, mid }, { c.right - 11 * h / 8, low }, { c.right - 11 * h / 8, high }, prev);
+        zrctrls::FillTriangle(dc, { c.right - 3 * h / 8, mid }, { c.right - 5 * h / 8, low }, { c.right - 5 * h / 8, high }, next);
     }
 }
 
