@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -108,9 +110,22 @@ private:
     template <class U>
     int Emplace(U&& item)
     {
-        if (m_nCount == m_nCapacity && !Grow()) return -1;
+        if (m_nCount == m_nCapacity) {
+            // An element of this array would move away while the block grows: copy it first.
+            // (On the heap: a large record never lands on the stack.)
+            if (Holds(&item)) {
+                const std::unique_ptr<T> copy(new T(std::forward<U>(item)));
+                return Emplace(std::move(*copy));
+            }
+            if (!Grow()) return -1;
+        }
         new (m_pData + m_nCount) T(std::forward<U>(item));
         return m_nCount++;
+    }
+    bool Holds(const T* item) const
+    {
+        const std::less<const T*> before;
+        return m_pData && !before(item, m_pData) && before(item, m_pData + m_nCount);
     }
 
     bool Grow()

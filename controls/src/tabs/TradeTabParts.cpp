@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/afx/afxwin.h"
 #include "statics/DrawHelpers.h"
 
 namespace {
@@ -75,6 +76,76 @@ void TileBitmapAcross(HDC dc, const RECT& rect, HBITMAP bitmap)
         ::BitBlt(dc, x, rect.top, std::min<int>(size.cx, rect.right - x), height, mem, 0, 0, SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
+}
+
+int TabAtPoint(int count, int tabHeight, int x, int y, int* distance, const std::function<RECT(int)>& rectOf)
+{
+    if (y <= 0 || y >= tabHeight) return -1;
+    for (int i = 0; i < count; ++i) {
+        const RECT r = rectOf(i);
+        if (x >= r.left && x < r.right) {
+            if (distance) *distance = r.right - x;
+            return i;
+        }
+    }
+    return -1;
+}
+
+RECT TabPageRect(int tabsOnTop, int cx, int cy, int tabHeight)
+{
+    if (tabsOnTop) return RECT { 0, tabHeight, cx, cy - 2 };
+    return RECT { 0, 0, cx, cy - tabHeight };
+}
+
+RECT TabPageClient(const RECT& page, int margin)
+{
+    return RECT { page.left + margin + 1, page.top + 1, page.right - 1, page.bottom - 1 };
+}
+
+int CurrentAfterDelete(int current, int deleted)
+{
+    if (current == deleted) return -1;
+    return current > deleted ? current - 1 : current;
+}
+
+void InvalidateTab(HWND hwnd, RECT tab)
+{
+    if (!hwnd) return;
+    tab.left -= 1;
+    ::InvalidateRect(hwnd, &tab, TRUE);
+}
+
+void SendTabNotice(CWnd* dialog, int controlId, HWND from, UINT_PTR idFrom, UINT code)
+{
+    if (!dialog || !dialog->GetSafeHwnd()) return;
+    NMHDR header;
+    header.hwndFrom = from;
+    header.idFrom = idFrom;
+    header.code = code;
+    dialog->SendMessage(WM_NOTIFY, WPARAM(controlId), LPARAM(&header));
+}
+
+void PaintThroughDrawItem(HWND hwnd, int controlId, const std::function<void(HDC, const RECT&)>& background)
+{
+    PAINTSTRUCT ps;
+    const HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    background(dc, client);
+    DRAWITEMSTRUCT item {};
+    item.hDC = dc;
+    item.rcItem = client;
+    ::SendMessageW(hwnd, WM_DRAWITEM, WPARAM(controlId), LPARAM(&item));
+    ::EndPaint(hwnd, &ps);
+}
+
+void DrawOnClientDc(HWND hwnd, const std::function<void(HDC, const RECT&)>& draw)
+{
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    const HDC dc = ::GetDC(hwnd);
+    draw(dc, client);
+    ::ReleaseDC(hwnd, dc);
 }
 
 }  // namespace zrctrls

@@ -84,10 +84,7 @@ void CVkTabCtrl::Delete(int index)
 {
     if (!m_items.IsValidIndex(index)) return;
     m_items.RemoveAt(index);
-    if (m_nCurrent == index)
-        m_nCurrent = -1;
-    else if (m_nCurrent > index)
-        --m_nCurrent;
+    m_nCurrent = zrctrls::CurrentAfterDelete(m_nCurrent, index);
 }
 
 void CVkTabCtrl::RemoveAll()
@@ -141,16 +138,11 @@ int CVkTabCtrl::GetItemRect(int index, RECT* rect)
 
 int CVkTabCtrl::ItemAtPosI(int x, int y, int* distance)
 {
-    if (y <= 0 || y >= m_nTabHeight) return -1;
-    for (int i = 0; i < Count(); ++i) {
-        RECT r;
+    return zrctrls::TabAtPoint(Count(), m_nTabHeight, x, y, distance, [this](int i) {
+        RECT r {};
         GetItemRect(i, &r);
-        if (x >= r.left && x < r.right) {
-            if (distance) *distance = r.right - x;
-            return i;
-        }
-    }
-    return -1;
+        return r;
+    });
 }
 
 int CVkTabCtrl::GetProperWidth()
@@ -162,19 +154,13 @@ int CVkTabCtrl::GetProperWidth()
 
 void CVkTabCtrl::GetClientRect(CRect& rect) const
 {
-    rect = m_rcPage;
-    rect.left += m_nMargin + 1;
-    rect.top += 1;
-    rect.right -= 1;
-    rect.bottom -= 1;
+    rect = zrctrls::TabPageClient(m_rcPage, m_nMargin);
 }
 
 void CVkTabCtrl::InvalidateTab(int index)
 {
     RECT r;
-    if (!GetSafeHwnd() || !GetItemRect(index, &r)) return;
-    r.left -= 1;
-    InvalidateRect(&r, TRUE);
+    if (GetItemRect(index, &r)) zrctrls::InvalidateTab(GetSafeHwnd(), r);
 }
 
 void CVkTabCtrl::TabIndex(int index, int quiet)
@@ -188,12 +174,7 @@ void CVkTabCtrl::TabIndex(int index, int quiet)
         if (GetSafeHwnd()) UpdateWindow();
         code = TCN_SELCHANGE;
     }
-    if (quiet || !m_pDialog || !m_pDialog->GetSafeHwnd()) return;
-    NMHDR header;
-    header.hwndFrom = GetSafeHwnd();
-    header.idFrom = 0;
-    header.code = code;
-    m_pDialog->SendMessage(WM_NOTIFY, WPARAM(m_nControlId), LPARAM(&header));
+    if (!quiet) zrctrls::SendTabNotice(m_pDialog, m_nControlId, GetSafeHwnd(), 0, code);
 }
 
 void CVkTabCtrl::HotIndex(int index)
@@ -209,10 +190,7 @@ void CVkTabCtrl::OnSize(int cx, int cy)
 {
     m_nWidth = cx;
     m_nHeight = cy;
-    if (m_nTabsOnTop)
-        m_rcPage = RECT { 0, m_nTabHeight, cx, cy - 2 };
-    else
-        m_rcPage = RECT { 0, 0, cx, cy - m_nTabHeight };
+    m_rcPage = zrctrls::TabPageRect(m_nTabsOnTop, cx, cy, m_nTabHeight);
 }
 
 void CVkTabCtrl::OnMouseMove(POINT point)
@@ -227,28 +205,17 @@ void CVkTabCtrl::OnMouseLeave()
     m_nHot = -1;
     // Only the tabs change: they are drawn again straight onto the window.
     m_bRepaintTabsOnly = true;
-    RECT client;
-    CWnd::GetClientRect(&client);
-    const HDC dc = ::GetDC(GetSafeHwnd());
-    DrawTabs(dc, client);
-    ::ReleaseDC(GetSafeHwnd(), dc);
+    zrctrls::DrawOnClientDc(GetSafeHwnd(), [this](HDC dc, const RECT& client) { DrawTabs(dc, client); });
     m_bRepaintTabsOnly = false;
 }
 
 void CVkTabCtrl::OnPaint()
 {
-    PAINTSTRUCT ps;
-    const HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
-    RECT client;
-    CWnd::GetClientRect(&client);
-    const HBRUSH back = ::CreateSolidBrush(TradeAreaBack());
-    ::FillRect(dc, &client, back);
-    ::DeleteObject(back);
-    DRAWITEMSTRUCT item {};
-    item.hDC = dc;
-    item.rcItem = client;
-    SendMessage(WM_DRAWITEM, WPARAM(m_nControlId), LPARAM(&item));
-    ::EndPaint(GetSafeHwnd(), &ps);
+    zrctrls::PaintThroughDrawItem(GetSafeHwnd(), m_nControlId, [](HDC dc, const RECT& client) {
+        const HBRUSH back = ::CreateSolidBrush(TradeAreaBack());
+        ::FillRect(dc, &client, back);
+        ::DeleteObject(back);
+    });
 }
 
 void CVkTabCtrl::DrawTabs(HDC dc, const RECT& item)

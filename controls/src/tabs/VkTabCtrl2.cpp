@@ -109,10 +109,7 @@ void CVkTabCtrl2::Delete(int index)
 {
     if (!m_items.IsValidIndex(index)) return;
     m_items.RemoveAt(index);
-    if (m_nCurrent == index)
-        m_nCurrent = -1;
-    else if (m_nCurrent > index)
-        --m_nCurrent;
+    m_nCurrent = zrctrls::CurrentAfterDelete(m_nCurrent, index);
 }
 
 void CVkTabCtrl2::RemoveAll()
@@ -212,16 +209,11 @@ int CVkTabCtrl2::GetItemGapRect(int index, RECT* rect)
 
 int CVkTabCtrl2::ItemAtPosI(int x, int y, int* distance)
 {
-    if (y <= 0 || y >= m_nTabHeight) return -1;
-    for (int i = 0; i < Count(); ++i) {
-        RECT r;
+    return zrctrls::TabAtPoint(Count(), m_nTabHeight, x, y, distance, [this](int i) {
+        RECT r {};
         GetItemRect(i, &r);
-        if (x >= r.left && x < r.right) {
-            if (distance) *distance = r.right - x;
-            return i;
-        }
-    }
-    return -1;
+        return r;
+    });
 }
 
 int CVkTabCtrl2::GetProperWidth()
@@ -233,19 +225,13 @@ int CVkTabCtrl2::GetProperWidth()
 
 void CVkTabCtrl2::GetClientRect(CRect& rect) const
 {
-    rect = m_rcPage;
-    rect.left += m_nMargin + 1;
-    rect.top += 1;
-    rect.right -= 1;
-    rect.bottom -= 1;
+    rect = zrctrls::TabPageClient(m_rcPage, m_nMargin);
 }
 
 void CVkTabCtrl2::InvalidateTab(int index)
 {
     RECT r;
-    if (!GetSafeHwnd() || !GetItemRect(index, &r)) return;
-    r.left -= 1;
-    InvalidateRect(&r, TRUE);
+    if (GetItemRect(index, &r)) zrctrls::InvalidateTab(GetSafeHwnd(), r);
 }
 
 void CVkTabCtrl2::TabIndex(int index, int quiet)
@@ -260,12 +246,10 @@ void CVkTabCtrl2::TabIndex(int index, int quiet)
         if (GetSafeHwnd()) UpdateWindow();
         code = TCN_SELCHANGE;
     }
-    if (quiet || !m_pDialog || !m_pDialog->GetSafeHwnd()) return;
-    NMHDR header;
-    header.hwndFrom = GetSafeHwnd();
-    header.idFrom = selectable ? static_cast<UINT_PTR>(-1) : static_cast<UINT_PTR>(index);
-    header.code = code;
-    m_pDialog->SendMessage(WM_NOTIFY, WPARAM(m_nControlId), LPARAM(&header));
+    if (quiet) return;
+    // A button-like tab names itself; a selectable one is found through TabIndex().
+    const UINT_PTR idFrom = selectable ? static_cast<UINT_PTR>(-1) : static_cast<UINT_PTR>(index);
+    zrctrls::SendTabNotice(m_pDialog, m_nControlId, GetSafeHwnd(), idFrom, code);
 }
 
 void CVkTabCtrl2::HotIndex(int index)
@@ -281,10 +265,7 @@ void CVkTabCtrl2::OnSize(int cx, int cy)
 {
     m_nWidth = cx;
     m_nHeight = cy;
-    if (m_nTabsOnTop)
-        m_rcPage = RECT { 0, m_nTabHeight, cx, cy - 2 };
-    else
-        m_rcPage = RECT { 0, 0, cx, cy - m_nTabHeight };
+    m_rcPage = zrctrls::TabPageRect(m_nTabsOnTop, cx, cy, m_nTabHeight);
 }
 
 void CVkTabCtrl2::OnMouseMove(POINT point)
@@ -298,30 +279,19 @@ void CVkTabCtrl2::OnMouseLeave()
     m_bTracking = false;
     m_nHot = -1;
     m_bRepaintTabsOnly = true;
-    RECT client;
-    CWnd::GetClientRect(&client);
-    const HDC dc = ::GetDC(GetSafeHwnd());
-    DrawTabs(dc, client);
-    ::ReleaseDC(GetSafeHwnd(), dc);
+    zrctrls::DrawOnClientDc(GetSafeHwnd(), [this](HDC dc, const RECT& client) { DrawTabs(dc, client); });
     m_bRepaintTabsOnly = false;
 }
 
 void CVkTabCtrl2::OnPaint()
 {
-    PAINTSTRUCT ps;
-    const HDC dc = ::BeginPaint(GetSafeHwnd(), &ps);
-    RECT client;
-    CWnd::GetClientRect(&client);
+    const HWND self = GetSafeHwnd();
     const CWnd* parent = GetParent();
-    if (parent) {
-        const auto brush = HBRUSH(parent->SendMessage(WM_CTLCOLORBTN, WPARAM(dc), LPARAM(GetSafeHwnd())));
+    zrctrls::PaintThroughDrawItem(self, m_nControlId, [self, parent](HDC dc, const RECT& client) {
+        if (!parent) return;
+        const auto brush = HBRUSH(parent->SendMessage(WM_CTLCOLORBTN, WPARAM(dc), LPARAM(self)));
         if (brush) ::FillRect(dc, &client, brush);
-    }
-    DRAWITEMSTRUCT item {};
-    item.hDC = dc;
-    item.rcItem = client;
-    SendMessage(WM_DRAWITEM, WPARAM(m_nControlId), LPARAM(&item));
-    ::EndPaint(GetSafeHwnd(), &ps);
+    });
 }
 
 void CVkTabCtrl2::FillSolid(HDC dc, const RECT& rect, COLORREF color)

@@ -44,15 +44,7 @@ BOOL CVkToolTip2::Create(const RECT&, CWnd* parent, UINT id)
 
 SIZE CVkToolTip2::GetTextExtent(const wchar_t* text)
 {
-    SIZE size {};
-    if (!text) return size;
-    const HWND hwnd = GetSafeHwnd();
-    const HDC dc = ::GetDC(hwnd);
-    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
-    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    return size;
+    return zrctrls::tooltip::TextExtent(GetSafeHwnd(), m_hFont, text);
 }
 
 SIZE CVkToolTip2::CalcSize(const wchar_t* text)
@@ -78,11 +70,7 @@ bool CVkToolTip2::TakeText(const wchar_t* text, const POINT* pt, SIZE& size)
 
 void CVkToolTip2::Place(POINT at, SIZE size)
 {
-    const HWND hwnd = GetSafeHwnd();
-    if (!hwnd) return;
-    ::SetWindowPos(hwnd, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ::InvalidateRect(hwnd, nullptr, TRUE);
-    m_bShow = TRUE;
+    if (zrctrls::tooltip::PlaceTip(GetSafeHwnd(), at, size)) m_bShow = TRUE;
 }
 
 void CVkToolTip2::Show(const wchar_t* text, POINT* pt, int rightLimit)

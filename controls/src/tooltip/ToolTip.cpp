@@ -48,15 +48,7 @@ int CToolTip::Create(const RECT&, CWnd*, unsigned)
 
 SIZE CToolTip::GetTextExtent(const wchar_t* text)
 {
-    SIZE size {};
-    if (!text) return size;
-    const HWND hwnd = GetSafeHwnd();
-    const HDC dc = ::GetDC(hwnd);
-    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
-    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    return size;
+    return zrctrls::tooltip::TextExtent(GetSafeHwnd(), m_hFont, text);
 }
 
 SIZE CToolTip::Measure()
@@ -75,12 +67,8 @@ SIZE CToolTip::CalcSize(const wchar_t* text)
 
 void CToolTip::Place(POINT at, SIZE size)
 {
-    const HWND hwnd = GetSafeHwnd();
-    if (!hwnd) return;
-    ::SetWindowPos(hwnd, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Pop-ups appear in no task list here, so there is nothing to take them out of.
-    ::InvalidateRect(hwnd, nullptr, TRUE);
-    m_bShow = TRUE;
+    if (zrctrls::tooltip::PlaceTip(GetSafeHwnd(), at, size)) m_bShow = TRUE;
 }
 
 void CToolTip::StopHideTimer()

@@ -1,6 +1,7 @@
 #include "tooltip/ToolTipText.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "platform/winuser.h"
 
@@ -58,6 +59,26 @@ SIZE MeasureLines(HWND hwnd, HFONT font, const wchar_t* text, int& lineHeight)
     total.cx += 5;
     total.cy += 2;
     return total;
+}
+
+SIZE TextExtent(HWND hwnd, HFONT font, const wchar_t* text)
+{
+    SIZE size {};
+    if (!text) return size;
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    return size;
+}
+
+bool PlaceTip(HWND hwnd, POINT at, SIZE size)
+{
+    if (!hwnd) return false;
+    ::SetWindowPos(hwnd, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ::InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
 }
 
 void PaintTip(HWND hwnd, HFONT font, const wchar_t* text, int lineHeight)

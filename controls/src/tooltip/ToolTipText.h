@@ -19,6 +19,13 @@ void CopyText(wchar_t* to, const wchar_t* from, std::size_t limit);
 // `lineHeight` becomes the last line's height.
 SIZE MeasureLines(HWND hwnd, HFONT font, const wchar_t* text, int& lineHeight);
 
+// The extent of one line in `font` on the window's DC; empty for a null text.
+SIZE TextExtent(HWND hwnd, HFONT font, const wchar_t* text);
+
+// Shows the window at `at` with `size` on top without activating it and invalidates it; false
+// without a window.
+bool PlaceTip(HWND hwnd, POINT at, SIZE size);
+
 // Paints the tip (fill, black frame, the lines from (3, 1) `lineHeight` apart) between
 // BeginPaint and EndPaint, through a memory bitmap.
 void PaintTip(HWND hwnd, HFONT font, const wchar_t* text, int lineHeight);

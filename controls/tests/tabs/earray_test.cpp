@@ -52,6 +52,16 @@ TEST(EArray, ElementsHoldingStringsSurviveGrowthAndRemoval)
     EXPECT_TRUE(texts.GuardsIntact());
 }
 
+TEST(EArray, AppendingOneOfItsOwnElementsSurvivesGrowth)
+{
+    EArray<std::wstring> texts;
+    for (int i = 0; i < 32; ++i) texts.Add(std::wstring(30, L'a') + std::to_wstring(i));
+    ASSERT_EQ(texts.GetSize(), texts.GetCapacity());
+    EXPECT_EQ(texts.Add(texts[3]), 32);
+    EXPECT_EQ(texts[32], std::wstring(30, L'a') + L"3");
+    EXPECT_EQ(texts[3], texts[32]);
+}
+
 TEST(EArray, SetSizeGrowsByTheStepBeyondTheRequest)
 {
     EArray<int> widths;

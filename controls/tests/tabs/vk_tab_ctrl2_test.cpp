@@ -155,6 +155,33 @@ TEST_F(TradeTab2, ThemeColoursAreReadAtConstruction)
     EXPECT_EQ(PixelAt(*tab, 200, 40), RGB(0x10, 0x20, 0x30)) << "beyond the tabs' own width";
 }
 
+TEST_F(TradeTab2, TheThemesCommonTextFontIsMadeOnCreation)
+{
+    uitest::ContainerStage stage;
+    stage.AddRegistry();
+    stage.AddTheme();
+    stage.theme->items[L"Font"][L"通用文字字体"] = { { L"字体", L"宋体" }, { L"大小", L"-12" } };
+    ASSERT_TRUE(dialog.Make());
+    tab = std::make_unique<CVkTabCtrl2>(0, 0, 2, 24);
+    ASSERT_TRUE(tab->Create(Id, &dialog));
+    tab->Add(L"一二三四", true);
+    EXPECT_EQ(tab->GetItemWidth(0), 48 + 20);
+}
+
+TEST_F(TradeTab2, PaintingAsksTheParentForTheButtonBackground)
+{
+    Make(50, 0, 2);
+    tab->Add(L"a", true);
+    tabstest::hl::MessageRecorder recorder;
+    tab->Invalidate();
+    PumpUntilIdle();
+    bool asked = false;
+    for (const auto& record : recorder.Records())
+        if (record.hwnd == dialog.GetSafeHwnd() && record.message == WM_CTLCOLORBTN)
+            asked = asked || HWND(static_cast<std::uint32_t>(record.lParam)) == tab->GetSafeHwnd();
+    EXPECT_TRUE(asked);
+}
+
 bool Screen144(int& x, int& y)
 {
     x = y = 144;
