@@ -1,12 +1,12 @@
 #include "controls/ToolTip.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
 #include "common/ControlWindow.h"
 #include "platform/windlg.h"
 #include "sdk/util/DpiScale.h"
+#include "tooltip/ToolTipText.h"
 
 namespace {
 
@@ -15,36 +15,13 @@ constexpr DWORD ToolTipStyle = WS_POPUP | WS_VISIBLE | 0x48;
 constexpr UINT ShowExDelay = 500;
 constexpr std::size_t MeasureChars = 2047;
 
-// Copies at most `limit` characters and terminates.
-void CopyText(wchar_t* to, const wchar_t* from, std::size_t limit)
-{
-    std::size_t n = 0;
-    for (; n < limit && from[n]; ++n) to[n] = from[n];
-    to[n] = L'\0';
-}
-
-// Calls `line` for every CR-LF-terminated line of `text` (without its CR LF).
-template <class Fn>
-void ForEachLine(const wchar_t* text, Fn line)
-{
-    const wchar_t* start = text;
-    for (const wchar_t* p = text; *p; ++p) {
-        if (p[0] == L'\r' && p[1] == L'\n') {
-            line(start, static_cast<int>(p - start));
-            ++p;
-            start = p + 1;
-        }
-    }
-}
-
 }  // namespace
 
 CToolTip::CToolTip()
     : m_pszText(static_cast<wchar_t*>(std::calloc(TextChars, sizeof(wchar_t))))
 {
     const int height = static_cast<int>(15.0 * GetDpiScaleX());
-    m_hFont = ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Tahoma");
+    m_hFont = zrctrls::tooltip::CreateTipFont(height);
     RegisterWindowClass();
 }
 
@@ -71,45 +48,18 @@ int CToolTip::Create(const RECT&, CWnd*, unsigned)
 
 SIZE CToolTip::GetTextExtent(const wchar_t* text)
 {
-    SIZE size {};
-    if (!text) return size;
-    const HWND hwnd = GetSafeHwnd();
-    const HDC dc = ::GetDC(hwnd);
-    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
-    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    return size;
+    return zrctrls::tooltip::TextExtent(GetSafeHwnd(), m_hFont, text);
 }
 
 SIZE CToolTip::Measure()
 {
-    SIZE total {};
-    if (!m_pszText) return total;
-    const HWND hwnd = GetSafeHwnd();
-    const HDC dc = ::GetDC(hwnd);
-    const HGDIOBJ old = ::SelectObject(dc, m_hFont);
-    ForEachLine(m_pszText, [&](const wchar_t* line, int length) {
-        SIZE size {};
-        if (length == 0)
-            ::GetTextExtentPoint32W(dc, L" ", 1, &size);
-        else
-            ::GetTextExtentPoint32W(dc, line, length, &size);
-        total.cx = std::max(total.cx, size.cx);
-        total.cy += size.cy;
-        m_nLineHeight = size.cy;
-    });
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    total.cx += 5;
-    total.cy += 2;
-    return total;
+    return zrctrls::tooltip::MeasureLines(GetSafeHwnd(), m_hFont, m_pszText, m_nLineHeight);
 }
 
 SIZE CToolTip::CalcSize(const wchar_t* text)
 {
     if (!m_pszText) return SIZE {};
-    CopyText(m_pszText, text ? text : L"", MeasureChars);
+    zrctrls::tooltip::CopyText(m_pszText, text ? text : L"", MeasureChars);
     const SIZE size = Measure();
     m_pszText[0] = L'\0';
     return size;
@@ -117,12 +67,8 @@ SIZE CToolTip::CalcSize(const wchar_t* text)
 
 void CToolTip::Place(POINT at, SIZE size)
 {
-    const HWND hwnd = GetSafeHwnd();
-    if (!hwnd) return;
-    ::SetWindowPos(hwnd, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     // Pop-ups appear in no task list here, so there is nothing to take them out of.
-    ::InvalidateRect(hwnd, nullptr, TRUE);
-    m_bShow = TRUE;
+    if (zrctrls::tooltip::PlaceTip(GetSafeHwnd(), at, size)) m_bShow = TRUE;
 }
 
 void CToolTip::StopHideTimer()
@@ -144,7 +90,7 @@ bool CToolTip::TakeText(const wchar_t* text, const POINT* pt, SIZE& size)
         return false;
     }
     if (!m_pszText || !pt || std::wcscmp(text, m_pszText) == 0) return false;
-    CopyText(m_pszText, text, TextChars - 1);
+    zrctrls::tooltip::CopyText(m_pszText, text, TextChars - 1);
     size = Measure();
     return true;
 }
@@ -185,42 +131,7 @@ BOOL CToolTip::DestroyWindow()
 
 void CToolTip::OnPaint()
 {
-    const HWND hwnd = GetSafeHwnd();
-    PAINTSTRUCT ps;
-    const HDC target = ::BeginPaint(hwnd, &ps);
-    RECT client {};
-    ::GetClientRect(hwnd, &client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (width > 0 && height > 0) {
-        // The platform's memory bitmaps are all 32-bit; the picture is the same.
-        const HDC mem = ::CreateCompatibleDC(target);
-        const HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
-        const HGDIOBJ oldBitmap = ::SelectObject(mem, bitmap);
-
-        const HBRUSH back = ::CreateSolidBrush(RGB(255, 255, 231));
-        ::FillRect(mem, &client, back);
-        const HBRUSH frame = ::CreateSolidBrush(RGB(0, 0, 0));
-        ::FrameRect(mem, &client, frame);
-        const HGDIOBJ oldFont = ::SelectObject(mem, m_hFont);
-        ::SetBkMode(mem, TRANSPARENT);
-        int y = 1;
-        if (m_pszText) {
-            ForEachLine(m_pszText, [&](const wchar_t* line, int length) {
-                ::TextOutW(mem, 3, y, line, length);
-                y += m_nLineHeight;
-            });
-        }
-        ::BitBlt(target, 0, 0, width, height, mem, 0, 0, SRCCOPY);
-
-        ::SelectObject(mem, oldFont);
-        ::SelectObject(mem, oldBitmap);
-        ::DeleteObject(back);
-        ::DeleteObject(frame);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(mem);
-    }
-    ::EndPaint(hwnd, &ps);
+    zrctrls::tooltip::PaintTip(GetSafeHwnd(), m_hFont, m_pszText, m_nLineHeight);
 }
 
 LRESULT CToolTip::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
