@@ -90,8 +90,9 @@ BOOL CVekoControl::PreCreateWindow(CREATESTRUCTW& cs)
 
 void CVekoControl::PreSubclassWindow()
 {
+    // The system's text, asked past any procedure: this object may already answer for it.
     wchar_t text[TextReadLimit + 1] {};
-    ::GetWindowTextW(m_hWnd, text, TextReadLimit + 1);
+    ::DefWindowProcW(m_hWnd, WM_GETTEXT, TextReadLimit + 1, reinterpret_cast<LPARAM>(text));
     m_strText = text;
     RegVekoCtrl(m_hWnd, m_nCtrlClass);
 
