@@ -275,8 +275,10 @@ void CVekoPopList::Close()
     m_bClosing = false;
 }
 
+// Once told, the choice is the one to compare the next closing with.
 void CVekoPopList::Notify(int index)
 {
+    m_nOpenSel = index;
     if (m_pOwner && m_pOwner->m_hWnd) ::PostMessageW(m_pOwner->m_hWnd, PopListNotifyMsg, 1, index);
 }
 
