@@ -203,9 +203,9 @@ public:
     std::vector<UINT> mouse;
     std::vector<NMHDR> notes;
 
-    BOOL Make(CWnd* parent, const RECT& r, UINT id = 77)
+    BOOL Make(CWnd* parent, const RECT& r, UINT id = 77, LPCWSTR windowClass = AfxDefaultWndClass())
     {
-        return CreateEx(0, AfxDefaultWndClass(), L"", WS_CHILD | WS_VISIBLE, r, parent, id);
+        return CreateEx(0, windowClass, L"", WS_CHILD | WS_VISIBLE, r, parent, id);
     }
 
 protected:
