@@ -9,6 +9,12 @@ using namespace vekotest;
 
 constexpr int Row = 14;  // the fixture's rows
 
+// A list whose selection moves while it is open, as its grid's keys move it.
+class MovableList : public CVekoPopList {
+public:
+    void Choose(int index) { m_nCurSel = index; }
+};
+
 class VekoPopListTest : public Host {
 protected:
     VekoPopListTest()
@@ -51,7 +57,7 @@ protected:
     }
 
     Recorder anchor;
-    CVekoPopList list;
+    MovableList list;
     hl::MessageRecorder recorder;
 };
 
@@ -150,6 +156,12 @@ TEST_F(VekoPopListTest, KeyReportsTheSelectionEvenUnchangedFocusLossOnlyAChange)
     hl::PumpUntilIdle();
     EXPECT_FALSE(list.IsWindowVisible());
     EXPECT_TRUE(Told().empty());
+
+    Open();
+    list.Choose(3);  // as a member moving the selection while open
+    list.SendMessage(WM_KILLFOCUS, 0, 0);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Told(), std::vector<LPARAM> { 3 });
 }
 
 TEST_F(VekoPopListTest, DoubleClickTellsAChangeOnceAcrossTheFocusLoss)

@@ -335,6 +335,27 @@ TEST_F(VekoBarOnOwner, BothDirectionsChainAndUnchainOnDestroy)
     EXPECT_EQ(g_VSBObjs.count(gone), 0u);
 }
 
+TEST_F(VekoBarOnOwner, MissingThemeBitmapsAreSkipped)
+{
+    const HBITMAP thumb = C::m_HScrollBarBmp_M_Nor;
+    const HBITMAP grip = C::m_HScrollBarBmp_MM_Nor;
+    const HBITMAP background = C::m_HScrollBarBmp_BK;
+    C::m_HScrollBarBmp_M_Nor = HBITMAP();
+    C::m_HScrollBarBmp_MM_Nor = HBITMAP();
+    C::m_HScrollBarBmp_BK = HBITMAP();
+    CHVekoScrollBar bare;
+    EXPECT_EQ(bare.m_nMinThumbLen, 8);  // the two ends only
+    bare.Create(RECT { 0, 0, 240, 60 }, &owner);
+    bare.SetScrollRange(0, 99, FALSE);
+    bare.m_nPage = 10;
+    bare.SetScrollPos(30, TRUE);
+    EXPECT_TRUE(bare.m_bmpMem);
+    owner.UpdateWindow();
+    C::m_HScrollBarBmp_M_Nor = thumb;
+    C::m_HScrollBarBmp_MM_Nor = grip;
+    C::m_HScrollBarBmp_BK = background;
+}
+
 TEST_F(VekoBarOnOwner, HoverPicksTheHoverPieces)
 {
     bar.SetScrollRange(0, 99, FALSE);
