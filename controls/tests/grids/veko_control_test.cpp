@@ -147,7 +147,7 @@ TEST_F(VekoControlTest, ParentAnsweringTheBackgroundQueryOwnsTheBackground)
     ASSERT_TRUE(parent.Make(&host));
     ASSERT_TRUE(probe.Create(nullptr, L"", WS_VISIBLE, RECT { 10, 10, 60, 40 }, &parent, 32));
     probe.SetBkColor(RGB(0, 0, 255), true);
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 5, 5), parent.color);
+    EXPECT_EQ(PixelAt(probe, 5, 5), parent.color);
     EXPECT_EQ(parent.last.hWnd, probe.m_hWnd);
     EXPECT_EQ(parent.last.rcPaint.right, 50);
     EXPECT_EQ(parent.last.rcPaint.bottom, 30);
@@ -155,7 +155,7 @@ TEST_F(VekoControlTest, ParentAnsweringTheBackgroundQueryOwnsTheBackground)
 
     parent.answer = false;
     probe.Redraw();
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 5, 5), RGB(0, 0, 255));
+    EXPECT_EQ(PixelAt(probe, 5, 5), RGB(0, 0, 255));
     probe.DestroyWindow();
     parent.DestroyWindow();
 }
@@ -200,9 +200,9 @@ TEST_F(VekoControlTest, LeavingGivesOneMouseLeaveWithin50ms)
     probe.m_bTrackLeave = true;
     Make();
     hl::MessageRecorder recorder;
-    Move(probe.m_hWnd, 20, 20);
-    Move(probe.m_hWnd, 30, 25);
-    Move(host.m_hWnd, 300, 250);
+    Move(probe, 20, 20);
+    Move(probe, 30, 25);
+    Move(host, 300, 250);
     hl::AdvanceClock(50);
     hl::PumpUntilIdle();
     hl::AdvanceClock(500);
@@ -214,8 +214,8 @@ TEST_F(VekoControlTest, LeavingGivesOneMouseLeaveWithin50ms)
         return n;
     };
     EXPECT_EQ(leaves(), 1);
-    Move(probe.m_hWnd, 20, 20);  // re-entering restarts the timer
-    Move(host.m_hWnd, 300, 250);
+    Move(probe, 20, 20);  // re-entering restarts the timer
+    Move(host, 300, 250);
     hl::AdvanceClock(50);
     hl::PumpUntilIdle();
     EXPECT_EQ(leaves(), 2);
@@ -257,10 +257,10 @@ TEST_F(VekoControlTest, BarsTakeTheirStripsAndArePaintedOnTop)
     EXPECT_EQ(probe.m_hScroll.m_rcBar.top, 50);
     EXPECT_EQ(probe.m_hScroll.m_rcBar.right, 90);
     probe.Redraw();
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 20, 20), Foreground);
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 5, 55), ArrowColor);      // horizontal bar's first arrow
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 95, 5), ArrowColor);      // vertical bar's first arrow
-    EXPECT_EQ(PixelAt(probe.m_hWnd, 95, 55), C::m_NcBkColor);  // the corner
+    EXPECT_EQ(PixelAt(probe, 20, 20), Foreground);
+    EXPECT_EQ(PixelAt(probe, 5, 55), ArrowColor);      // horizontal bar's first arrow
+    EXPECT_EQ(PixelAt(probe, 95, 5), ArrowColor);      // vertical bar's first arrow
+    EXPECT_EQ(PixelAt(probe, 95, 55), C::m_NcBkColor);  // the corner
 
     probe.MoveWindow(10, 10, 140, 90);
     EXPECT_EQ(probe.m_vScroll.m_rcBar.left, 130);

@@ -1,6 +1,5 @@
 // The Veko tests' skin (generated bitmaps and icons put straight into the theme store's scroll
-// bar, tab and pop-list sets, marked loaded) and a popup host at (100, 100) on the headless
-// screen with input at client points of any window.
+// bar, tab and pop-list sets, marked loaded), the shared popup host and a recording window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/host_fixture.h"
 #include "controls/VKTCtrlConfig.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
@@ -134,62 +134,7 @@ public:
     }
 };
 
-inline POINT Screen(HWND hwnd, int x, int y)
-{
-    POINT p { x, y };
-    ::ClientToScreen(hwnd, &p);
-    return p;
-}
-inline void Move(HWND hwnd, int x, int y)
-{
-    const POINT p = Screen(hwnd, x, y);
-    hl::MouseMove(p.x, p.y);
-    hl::PumpUntilIdle();
-}
-inline void Down(HWND hwnd, int x, int y)
-{
-    const POINT p = Screen(hwnd, x, y);
-    hl::MouseMove(p.x, p.y);
-    hl::MouseDown(p.x, p.y);
-    hl::PumpUntilIdle();
-}
-inline void Up(HWND hwnd, int x, int y)
-{
-    const POINT p = Screen(hwnd, x, y);
-    hl::MouseMove(p.x, p.y);
-    hl::MouseUp(p.x, p.y);
-    hl::PumpUntilIdle();
-}
-inline void Click(HWND hwnd, int x, int y)
-{
-    Down(hwnd, x, y);
-    Up(hwnd, x, y);
-}
-inline COLORREF PixelAt(HWND hwnd, int x, int y)
-{
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-    const std::uint32_t argb = shot.at(x, y);
-    return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-}
-
-// A popup host whose client area is its window, at (100, 100), 400 x 300.
-class Host : public testing::Test {
-protected:
-    Host()
-    {
-        host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
-                      HWND(), HMENU());
-    }
-    ~Host() override
-    {
-        if (::GetCapture()) ::ReleaseCapture();
-        ::ClipCursor(nullptr);
-        host.DestroyWindow();
-        hl::PumpUntilIdle();
-    }
-    CWnd host;
-};
+using hosttest::Host;
 
 // Records what reaches a window's own handlers: scroll messages and mouse buttons.
 class Recorder : public CWnd {

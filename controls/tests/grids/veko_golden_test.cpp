@@ -63,7 +63,7 @@ TEST_F(VekoGolden, TabsBarsAndOpenList)
     ASSERT_TRUE(list.Create(0, RECT {}, &anchor));
     for (int i = 0; i < 8; ++i) list.AddString((L"Contract " + std::to_wstring(i + 1)).c_str());
 
-    Move(tab.m_hWnd, tab.m_vecItems[2].rcItem.left + 10, 10);  // the hot tab
+    Move(tab, tab.m_vecItems[2].rcItem.left + 10, 10);  // the hot tab
     list.Show();
     hl::PumpUntilIdle();
 

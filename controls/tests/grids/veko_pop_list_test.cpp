@@ -93,7 +93,7 @@ TEST_F(VekoPopListTest, OpensBelowTheAnchorOrAboveNearTheWorkAreaBottom)
 {
     Fill(3);
     Open();
-    const POINT anchorTopLeft = Screen(anchor.m_hWnd, 0, 0);
+    const POINT anchorTopLeft = Screen(anchor, 0, 0);
     RECT placed = Placed();
     EXPECT_EQ(placed.left, anchorTopLeft.x);
     EXPECT_EQ(placed.top, anchorTopLeft.y + 20 + 1);
@@ -111,7 +111,7 @@ TEST_F(VekoPopListTest, ClickOnAnItemChoosesAndTellsTheOwnerOnce)
     Fill(4);
     Open();
     EXPECT_EQ(::GetCapture(), list.m_hWnd);
-    Click(list.m_hWnd, 30, 2 * Row + 5);
+    Click(list, 30, 2 * Row + 5);
     EXPECT_FALSE(list.IsWindowVisible());
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_EQ(Told(), std::vector<LPARAM> { 2 });
@@ -124,18 +124,18 @@ TEST_F(VekoPopListTest, ClickOutsideHidesAndTellsNothingAlsoAfterScrolling)
 {
     Fill(8);
     Open();
-    Click(host.m_hWnd, 350, 250);
+    Click(host, 350, 250);
     EXPECT_FALSE(list.IsWindowVisible());
     EXPECT_TRUE(Told().empty());
 
     Open();
     RECT client {};
     list.GetClientRect(&client);
-    Click(list.m_hWnd, client.right - 5, client.bottom - 5);  // the bar's down arrow
+    Click(list, client.right - 5, client.bottom - 5);  // the bar's down arrow
     EXPECT_EQ(list.GetTopItem(), 1);
     EXPECT_TRUE(list.IsWindowVisible());
     EXPECT_EQ(::GetCapture(), list.m_hWnd);
-    Click(host.m_hWnd, 350, 250);
+    Click(host, 350, 250);
     EXPECT_FALSE(list.IsWindowVisible());
     EXPECT_TRUE(Told().empty());
 }
@@ -169,7 +169,7 @@ TEST_F(VekoPopListTest, DoubleClickTellsAChangeOnceAcrossTheFocusLoss)
     Fill(4);
     list.SetCurSel(0);
     Open();
-    Move(list.m_hWnd, 30, 3 * Row + 5);
+    Move(list, 30, 3 * Row + 5);
     list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(30, 3 * Row + 5));
     list.SendMessage(WM_KILLFOCUS, 0, 0);
     hl::PumpUntilIdle();
@@ -180,7 +180,7 @@ TEST_F(VekoPopListTest, EmptyListNeverTells)
 {
     Fill(0);
     Open();
-    Click(list.m_hWnd, 30, 5);
+    Click(list, 30, 5);
     EXPECT_FALSE(list.IsWindowVisible());
     Open();
     hl::PressKey(VK_RETURN);
@@ -238,7 +238,7 @@ TEST_F(VekoPopListTest, GridListOpensUnderItsCell)
     EXPECT_EQ(cell.y, 3);
     RECT r {};
     cellList.GetParentRect(r);
-    const POINT origin = Screen(anchor.m_hWnd, 0, 0);
+    const POINT origin = Screen(anchor, 0, 0);
     EXPECT_EQ(r.left, origin.x + 40);
     EXPECT_EQ(r.bottom, origin.y + 18);
     cellList.AddString(L"x");

@@ -53,7 +53,7 @@ TEST_F(VekoSBCtrlTest, ClicksReachTheParentAsItsOwnScrollMessages)
         EXPECT_EQ(CVekoControl::GetCtrlClass(control->m_hWnd), 6);
         control->SetScrollRange(0, 50);
         parent.scrolls.clear();
-        Click(control->m_hWnd, c.secondArrow.x, c.secondArrow.y);
+        Click(*control, c.secondArrow.x, c.secondArrow.y);
         ASSERT_EQ(parent.scrolls.size(), 1u) << c.vertical;
         EXPECT_EQ(parent.scrolls[0].message, c.message);
         EXPECT_EQ(parent.scrolls[0].wParam, MAKEWPARAM(SB_LINEDOWN, 1));
@@ -104,7 +104,7 @@ TEST_F(VekoSBCtrlTest, PlaceholderControlMovesToItsStrip)
     EXPECT_EQ(placed.bottom, 130);
     control.SetScrollRange(0, 9);
     parent.scrolls.clear();
-    Click(control.m_hWnd, 5, 95);
+    Click(control, 5, 95);
     ASSERT_EQ(parent.scrolls.size(), 1u);
     EXPECT_EQ(parent.scrolls[0].message, static_cast<UINT>(WM_VSCROLL));
 }

@@ -158,7 +158,7 @@ TEST_F(VekoBarOnOwner, TakesTheBottomStripAndSubclassesTheOwner)
 TEST_F(VekoBarOnOwner, HeldArrowStepsAtOnceThenEvery200msUntilTheLimit)
 {
     bar.SetScrollRange(0, 3, FALSE);
-    Down(owner.m_hWnd, 235, Y());
+    Down(owner, 235, Y());
     EXPECT_EQ(bar.GetScrollPos(), 1);
     hl::AdvanceClock(199);
     hl::PumpUntilIdle();
@@ -171,7 +171,7 @@ TEST_F(VekoBarOnOwner, HeldArrowStepsAtOnceThenEvery200msUntilTheLimit)
     EXPECT_EQ(bar.GetScrollPos(), 3);
     hl::AdvanceClock(1000);
     hl::PumpUntilIdle();
-    Up(owner.m_hWnd, 235, Y());
+    Up(owner, 235, Y());
     const std::vector<std::pair<WORD, WORD>> want { { SB_LINEDOWN, 1 }, { SB_LINEDOWN, 2 }, { SB_LINEDOWN, 3 } };
     EXPECT_EQ(Codes(), want);
     for (const auto& s : owner.scrolls) {
@@ -182,7 +182,7 @@ TEST_F(VekoBarOnOwner, HeldArrowStepsAtOnceThenEvery200msUntilTheLimit)
 
 TEST_F(VekoBarOnOwner, ArrowAtTheLimitSendsNothing)
 {
-    Click(owner.m_hWnd, 5, Y());
+    Click(owner, 5, Y());
     EXPECT_TRUE(owner.scrolls.empty());
     EXPECT_EQ(bar.GetScrollPos(), 0);
 }
@@ -192,11 +192,11 @@ TEST_F(VekoBarOnOwner, TrackClicksPageTowardsThePointer)
     bar.SetScrollRange(0, 99, FALSE);
     bar.m_nPage = 10;
     bar.CalcLayout();  // 2.2 pixels a unit, thumb 22 at 10
-    Click(owner.m_hWnd, 200, Y());
+    Click(owner, 200, Y());
     EXPECT_EQ(bar.GetScrollPos(), 10);
-    Click(owner.m_hWnd, 200, Y());
+    Click(owner, 200, Y());
     EXPECT_EQ(bar.GetScrollPos(), 20);
-    Click(owner.m_hWnd, 12, Y());
+    Click(owner, 12, Y());
     EXPECT_EQ(bar.GetScrollPos(), 10);
     const std::vector<std::pair<WORD, WORD>> want { { SB_PAGEDOWN, 10 }, { SB_PAGEDOWN, 20 }, { SB_PAGEUP, 10 } };
     EXPECT_EQ(Codes(), want);
@@ -204,11 +204,11 @@ TEST_F(VekoBarOnOwner, TrackClicksPageTowardsThePointer)
 
 TEST_F(VekoBarOnOwner, ClicksInsideNeverReachTheOwnerOutsideTheyDo)
 {
-    Click(owner.m_hWnd, 120, Y());
-    hl::DoubleClick(Screen(owner.m_hWnd, 120, Y()).x, Screen(owner.m_hWnd, 120, Y()).y);
+    Click(owner, 120, Y());
+    hl::DoubleClick(Screen(owner, 120, Y()).x, Screen(owner, 120, Y()).y);
     hl::PumpUntilIdle();
     EXPECT_TRUE(owner.mouse.empty());
-    Click(owner.m_hWnd, 120, 10);
+    Click(owner, 120, 10);
     const std::vector<UINT> want { WM_LBUTTONDOWN, WM_LBUTTONUP };
     EXPECT_EQ(owner.mouse, want);
 }
@@ -219,17 +219,17 @@ TEST_F(VekoBarOnOwner, ThumbDragConfinesThePointerAndReportsThumbPositions)
     bar.m_nPage = 10;
     bar.CalcLayout();
     const int thumbMiddle = (bar.m_rcThumb.left + bar.m_rcThumb.right) / 2;
-    Down(owner.m_hWnd, thumbMiddle, Y());
+    Down(owner, thumbMiddle, Y());
     EXPECT_TRUE(bar.m_bDragging);
     RECT clip {};
     ::GetClipCursor(&clip);
-    const POINT origin = Screen(owner.m_hWnd, 0, 50);
+    const POINT origin = Screen(owner, 0, 50);
     EXPECT_EQ(clip.left, origin.x + Thickness);
     EXPECT_EQ(clip.right, origin.x + 240 - Thickness);
     EXPECT_EQ(clip.top, origin.y);
     EXPECT_EQ(clip.bottom, origin.y + Thickness);
 
-    Move(owner.m_hWnd, thumbMiddle + 44, Y());  // 44 pixels = 20 units
+    Move(owner, thumbMiddle + 44, Y());  // 44 pixels = 20 units
     EXPECT_EQ(bar.GetScrollPos(), 20);
     ASSERT_FALSE(owner.scrolls.empty());
     EXPECT_EQ(LOWORD(owner.scrolls.back().wParam), SB_THUMBPOSITION);
@@ -252,9 +252,9 @@ TEST_F(VekoBarOnOwner, DragWithThePageCoveringTheRangeChangesNothing)
     bar.CalcLayout();
     EXPECT_EQ(bar.GetScrollPos(), 0);
     EXPECT_EQ(bar.m_nThumbLen, 220);
-    Down(owner.m_hWnd, 100, Y());
-    Move(owner.m_hWnd, 180, Y());
-    Up(owner.m_hWnd, 180, Y());
+    Down(owner, 100, Y());
+    Move(owner, 180, Y());
+    Up(owner, 180, Y());
     EXPECT_EQ(bar.GetScrollPos(), 0);
     EXPECT_TRUE(owner.scrolls.empty());
 }
@@ -264,7 +264,7 @@ TEST_F(VekoBarOnOwner, LostCaptureOrDestroyedOwnerLiftsTheConfinement)
     bar.SetScrollRange(0, 99, FALSE);
     bar.m_nPage = 10;
     bar.CalcLayout();
-    Down(owner.m_hWnd, bar.m_rcThumb.left + 2, Y());
+    Down(owner, bar.m_rcThumb.left + 2, Y());
     ASSERT_TRUE(bar.m_bDragging);
     ::SetCapture(host.m_hWnd);
     hl::PumpUntilIdle();
@@ -276,7 +276,7 @@ TEST_F(VekoBarOnOwner, LostCaptureOrDestroyedOwnerLiftsTheConfinement)
     hl::MouseUp(0, 0);
     hl::PumpUntilIdle();
 
-    Down(owner.m_hWnd, bar.m_rcThumb.left + 2, Y());
+    Down(owner, bar.m_rcThumb.left + 2, Y());
     ASSERT_TRUE(bar.m_bDragging);
     const HWND gone = owner.m_hWnd;
     owner.DestroyWindow();
@@ -297,7 +297,7 @@ TEST_F(VekoBarOnOwner, SecondCreateKeepsTheFirstSavedProcedure)
     EXPECT_EQ(g_HSBObjs[owner.m_hWnd].bar, &other);
     bar.Create(RECT { 0, 0, 240, 60 }, &owner);
     EXPECT_EQ(g_HSBObjs[owner.m_hWnd].previous, saved);
-    Click(owner.m_hWnd, 120, 10);  // reaches the owner once, no loop
+    Click(owner, 120, 10);  // reaches the owner once, no loop
     EXPECT_EQ(owner.mouse.size(), 2u);
 }
 
@@ -313,7 +313,7 @@ TEST_F(VekoBarOnOwner, BothDirectionsChainAndUnchainOnDestroy)
     EXPECT_EQ(g_VSBObjs[owner.m_hWnd].previous, &HVekoScrollBarWindowProc);
 
     // Wheel: down by 3 up to max - page + 1, up by 3 down to 0; the owner never sees it.
-    const POINT p = Screen(owner.m_hWnd, 100, 20);
+    const POINT p = Screen(owner, 100, 20);
     ::SetFocus(owner.m_hWnd);
     hl::MouseMove(p.x, p.y);
     hl::MouseWheel(p.x, p.y, -120);
@@ -362,7 +362,7 @@ TEST_F(VekoBarOnOwner, HoverPicksTheHoverPieces)
     bar.m_nPage = 10;
     bar.SetScrollPos(50, TRUE);
     const int thumbMiddle = (bar.m_rcThumb.left + bar.m_rcThumb.right) / 2;
-    Move(owner.m_hWnd, 5, Y());
+    Move(owner, 5, Y());
     EXPECT_EQ(bar.m_nHoverPart, 1);
     HDC screen = ::GetDC(owner.m_hWnd);
     HDC mem = ::CreateCompatibleDC(screen);
@@ -373,7 +373,7 @@ TEST_F(VekoBarOnOwner, HoverPicksTheHoverPieces)
     EXPECT_EQ(::GetPixel(mem, thumbMiddle, 5), GripColor);
     EXPECT_EQ(::GetPixel(mem, 100, 5), TrackColor);
     ::SelectObject(mem, old);
-    Move(owner.m_hWnd, bar.m_rcThumb.left + 1, Y());
+    Move(owner, bar.m_rcThumb.left + 1, Y());
     EXPECT_EQ(bar.m_nHoverPart, 3);
     ::SelectObject(mem, bar.m_bmpMem);
     EXPECT_EQ(::GetPixel(mem, bar.m_rcThumb.left + 1, 5), ThumbHoverColor);

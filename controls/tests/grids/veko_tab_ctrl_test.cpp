@@ -67,12 +67,12 @@ TEST_F(VekoTabTest, OverflowMakesRoomForTheSpinButtons)
     EXPECT_EQ(tab.m_rcSpinR.right, 300);
     EXPECT_EQ(tab.m_rcSpinR.bottom, 30);
 
-    Click(tab.m_hWnd, 293, 10);  // right spin
+    Click(tab, 293, 10);  // right spin
     EXPECT_EQ(tab.m_nFirstItem, 1);
     EXPECT_EQ(tab.m_vecItems[1].rcItem.left, 0);
-    Click(tab.m_hWnd, 280, 10);  // left spin
+    Click(tab, 280, 10);  // left spin
     EXPECT_EQ(tab.m_nFirstItem, 0);
-    Click(tab.m_hWnd, 280, 10);
+    Click(tab, 280, 10);
     EXPECT_EQ(tab.m_nFirstItem, 0);
     EXPECT_EQ(Changes(), 0);
 }
@@ -85,8 +85,8 @@ TEST_F(VekoTabTest, WideningAScrolledStripShowsEveryTabInBothModes)
         tab.SetItemAequilate(equal);
         Tabs(5);
         ASSERT_TRUE(tab.m_bOverflow);
-        Click(tab.m_hWnd, 293, 10);
-        Click(tab.m_hWnd, 293, 10);
+        Click(tab, 293, 10);
+        Click(tab, 293, 10);
         EXPECT_GT(tab.m_nFirstItem, 0) << equal;
         tab.MoveWindow(10, 10, 400, 30);
         EXPECT_FALSE(tab.m_bOverflow) << equal;
@@ -106,7 +106,7 @@ TEST_F(VekoTabTest, FittedWidthsKeepTheirOwnAndStopAtTheLastTab)
     EXPECT_TRUE(tab.m_bOverflow);  // 5 + 55 + 125 + 95 + 105 = 385 > 300
     EXPECT_EQ(tab.m_vecItems[1].rcItem.left, 55);
     EXPECT_EQ(tab.m_vecItems[1].rcItem.right, 175);
-    for (int i = 0; i < 4; ++i) Click(tab.m_hWnd, 293, 10);
+    for (int i = 0; i < 4; ++i) Click(tab, 293, 10);
     // From tab 1 on they still overflow (330); from tab 2 on they fit, and a step further is
     // pulled back to 2 so that the last tab stays at the right.
     EXPECT_EQ(tab.m_nFirstItem, 2);
@@ -116,15 +116,15 @@ TEST_F(VekoTabTest, FittedWidthsKeepTheirOwnAndStopAtTheLastTab)
 TEST_F(VekoTabTest, ClickingTheSelectedTabTellsNothingAnotherTellsOnce)
 {
     Tabs(3);
-    Click(tab.m_hWnd, 100, 10);
+    Click(tab, 100, 10);
     EXPECT_EQ(tab.GetCurSel(), 1);
     EXPECT_EQ(Changes(), 1);
-    Click(tab.m_hWnd, 100, 10);
+    Click(tab, 100, 10);
     EXPECT_EQ(Changes(), 1);
-    Click(tab.m_hWnd, 10, 10);
+    Click(tab, 10, 10);
     EXPECT_EQ(tab.GetCurSel(), 0);
     EXPECT_EQ(Changes(), 2);
-    Click(tab.m_hWnd, 290, 10);  // past the tabs
+    Click(tab, 290, 10);  // past the tabs
     EXPECT_EQ(tab.GetCurSel(), 0);
     EXPECT_EQ(Changes(), 2);
 }
@@ -133,11 +133,11 @@ TEST_F(VekoTabTest, HitTestTriesTheSelectedTabFirstThenTheLastOnTop)
 {
     tab.SetItemSpace(-10);  // neighbours overlap by 10 pixels
     Tabs(3);
-    Click(tab.m_hWnd, 75, 10);  // in tabs 0 and 1: the later one
+    Click(tab, 75, 10);  // in tabs 0 and 1: the later one
     EXPECT_EQ(tab.GetCurSel(), 1);
     tab.SetCurSel(0);
     parent.notes.clear();
-    Click(tab.m_hWnd, 75, 10);  // now the selected one wins
+    Click(tab, 75, 10);  // now the selected one wins
     EXPECT_EQ(tab.GetCurSel(), 0);
     EXPECT_EQ(Changes(), 0);
 }
@@ -201,13 +201,13 @@ TEST_F(VekoTabTest, EmptyStripAndBadArguments)
 TEST_F(VekoTabTest, HoverFollowsThePointerAndTheSpinButtons)
 {
     Tabs(5);
-    Move(tab.m_hWnd, 100, 10);
+    Move(tab, 100, 10);
     EXPECT_EQ(tab.m_nHoverItem, 1);
-    Move(tab.m_hWnd, 280, 10);
+    Move(tab, 280, 10);
     EXPECT_EQ(tab.m_nHoverItem, CVekoTabCtrl::HoverSpinLeft);
-    Move(tab.m_hWnd, 295, 10);
+    Move(tab, 295, 10);
     EXPECT_EQ(tab.m_nHoverItem, CVekoTabCtrl::HoverSpinRight);
-    Move(host.m_hWnd, 390, 290);
+    Move(host, 390, 290);
     hl::AdvanceClock(60);
     hl::PumpUntilIdle();
     EXPECT_EQ(tab.m_nHoverItem, -1);
