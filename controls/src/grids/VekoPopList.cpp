@@ -247,9 +247,15 @@ void CVekoPopList::Show()
     ::PostMessageW(m_hWnd, PopListCaptureMsg, 0, 0);
 }
 
+// A hidden list gives up the capture too, or the next click would go to nothing visible.
 void CVekoPopList::Hide()
 {
-    if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_hWnd) return;
+    const bool closing = m_bClosing;
+    m_bClosing = true;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    ::ShowWindow(m_hWnd, SW_HIDE);
+    m_bClosing = closing;
 }
 
 LRESULT CVekoPopList::OnCaptureRequest(WPARAM, LPARAM)

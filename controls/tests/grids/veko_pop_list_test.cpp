@@ -176,6 +176,19 @@ TEST_F(VekoPopListTest, DoubleClickTellsAChangeOnceAcrossTheFocusLoss)
     EXPECT_EQ(Told(), std::vector<LPARAM> { 3 });
 }
 
+TEST_F(VekoPopListTest, HidingByTheOwnerGivesUpTheCapture)
+{
+    Fill(3);
+    Open();
+    ASSERT_EQ(::GetCapture(), list.m_hWnd);
+    list.Hide();
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(list.IsWindowVisible());
+    EXPECT_NE(::GetCapture(), list.m_hWnd);
+    Click(host, 350, 250);
+    EXPECT_TRUE(Told().empty());
+}
+
 TEST_F(VekoPopListTest, EmptyListNeverTells)
 {
     Fill(0);
