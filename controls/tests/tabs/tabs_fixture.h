@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../common/host_fixture.h"
 #include "golden_sample.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
@@ -22,63 +23,7 @@ public:
     void SetUp() override { setenv("VEKO_HEADLESS", "1", 1); }
 };
 
-// A popup host (client = window) at (100, 100).
-class Host : public testing::Test {
-protected:
-    Host()
-    {
-        host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
-                      HWND(), HMENU());
-    }
-    ~Host() override
-    {
-        if (::GetCapture()) ::ReleaseCapture();
-        host.DestroyWindow();
-        hl::PumpUntilIdle();
-    }
-
-    static POINT Screen(const CWnd& wnd, int x, int y)
-    {
-        POINT p { x, y };
-        ::ClientToScreen(wnd.m_hWnd, &p);
-        return p;
-    }
-    static void Move(const CWnd& wnd, int x, int y)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Down(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseDown(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Up(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseUp(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Click(const CWnd& wnd, int x, int y)
-    {
-        Down(wnd, x, y);
-        Up(wnd, x, y);
-    }
-    // The colour at a client point of the control, as shown.
-    static COLORREF PixelAt(const CWnd& wnd, int x, int y)
-    {
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(wnd.m_hWnd);
-        const std::uint32_t argb = shot.at(x, y);
-        return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-    }
-
-    CWnd host;
-};
+using hosttest::Host;
 
 // Compares the control's picture with golden/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
 inline void ExpectGolden(HWND hwnd, const std::string& name)

@@ -197,6 +197,34 @@ constexpr UINT TCN_FIRST = static_cast<UINT>(-550);
 constexpr UINT TCN_SELCHANGE = TCN_FIRST - 1;
 constexpr UINT TCN_SELCHANGING = TCN_FIRST - 2;
 
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_IMAGE = 0x0002;
+constexpr UINT TCIF_PARAM = 0x0008;
+constexpr UINT TCIF_STATE = 0x0010;
+
+struct TCITEMW {
+    UINT mask { 0 };
+    DWORD dwState { 0 };
+    DWORD dwStateMask { 0 };
+    LPWSTR pszText { nullptr };
+    int cchTextMax { 0 };
+    int iImage { -1 };
+    LPARAM lParam { 0 };
+};
+using LPTCITEMW = TCITEMW*;
+
+// Where a point falls on a tab strip.
+constexpr UINT TCHT_NOWHERE = 0x0001;
+constexpr UINT TCHT_ONITEMICON = 0x0002;
+constexpr UINT TCHT_ONITEMLABEL = 0x0004;
+constexpr UINT TCHT_ONITEM = TCHT_ONITEMICON | TCHT_ONITEMLABEL;
+
+struct TCHITTESTINFO {
+    POINT pt {};
+    UINT flags { 0 };
+};
+using LPTCHITTESTINFO = TCHITTESTINFO*;
+
 // The list, tree, bar and date controls.
 #include "platform/commctrl_listview.h"
 #include "platform/commctrl_treeview.h"

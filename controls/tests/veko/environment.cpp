@@ -1,0 +1,7 @@
+#include "veko_fixture.h"
+
+namespace {
+
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new vekotest::VekoEnvironment);
+
+}  // namespace

@@ -1,0 +1,85 @@
+// One picture of the Veko family on the fixture skin: an overflowing tab strip with a hot tab,
+// both stand-alone bar controls and an open eight-item pop-up list with its bar.
+#include <filesystem>
+
+#include "controls/VekoPopList.h"
+#include "controls/VekoSBCtrl.h"
+#include "controls/VekoTabCtrl.h"
+#include "golden_sample.h"
+#include "platform/image.h"
+#include "veko_fixture.h"
+
+namespace {
+
+using namespace vekotest;
+
+// The screen's pixels under the host window.
+platform::PixelBuffer HostArea(HWND hostWindow)
+{
+    RECT r {};
+    ::GetWindowRect(hostWindow, &r);
+    const platform::PixelBuffer screen = hl::CaptureScreen();
+    platform::PixelBuffer area;
+    area.width = r.right - r.left;
+    area.height = r.bottom - r.top;
+    area.pixels.reserve(static_cast<size_t>(area.width) * area.height);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) area.pixels.push_back(screen.at(x, y));
+    return area;
+}
+
+class VekoGolden : public Host {};
+
+TEST_F(VekoGolden, TabsBarsAndOpenList)
+{
+    host.MoveWindow(100, 100, 380, 260);
+    Recorder parent;
+    HBRUSH face = ::CreateSolidBrush(RGB(236, 236, 240));
+    parent.Make(&host, RECT { 0, 0, 380, 260 }, 9, AfxRegisterWndClass(0, HCURSOR(), face));
+
+    CVekoTabCtrl tab;
+    ASSERT_TRUE(tab.Create(nullptr, L"", WS_VISIBLE, RECT { 10, 10, 310, 34 }, &parent, 1));
+    tab.SetBorderColor(RGB(30, 90, 180), false);
+    for (const wchar_t* text : { L"Buy", L"Sell", L"Orders", L"Trades", L"Positions" })
+        tab.InsertItem(tab.GetItemCount(), text);
+    tab.SetCurSel(1);
+
+    CVekoHSBCtrl hbar;
+    ASSERT_TRUE(hbar.Create(WS_VISIBLE, RECT { 10, 60, 250, 100 }, &parent, 2));
+    SCROLLINFO info;
+    info.nMin = 0;
+    info.nMax = 50;
+    info.nPage = 10;
+    info.nPos = 20;
+    hbar.SetScrollInfo(&info);
+    CVekoVSBCtrl vbar;
+    ASSERT_TRUE(vbar.Create(WS_VISIBLE, RECT { 330, 10, 370, 240 }, &parent, 3));
+    info.nPos = 5;
+    vbar.SetScrollInfo(&info);
+
+    Recorder anchor;
+    anchor.Make(&parent, RECT { 10, 120, 210, 140 }, 4);
+    CVekoPopList list;
+    ASSERT_TRUE(list.Create(0, RECT {}, &anchor));
+    for (int i = 0; i < 8; ++i) list.AddString((L"Contract " + std::to_wstring(i + 1)).c_str());
+
+    Move(tab, tab.m_vecItems[2].rcItem.left + 10, 10);  // the hot tab
+    list.Show();
+    hl::PumpUntilIdle();
+
+    const platform::PixelBuffer shot = HostArea(host.m_hWnd);
+    const std::string golden = std::string(VEKO_GOLDEN_DIR) + "/veko_family.png";
+    platform::SaveImageFile(shot, platform::ImageFormat::Png,
+                            (std::filesystem::temp_directory_path() / "veko_family.png").string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+
+    list.DestroyWindow();
+    anchor.DestroyWindow();
+    parent.DestroyWindow();
+    ::DeleteObject(face);
+}
+
+}  // namespace
