@@ -42,12 +42,13 @@ void BM_OpenSslScheduleAndEncryptRecord(benchmark::State& state)
 }
 BENCHMARK(BM_OpenSslScheduleAndEncryptRecord);
 
+// Hidden, so that painting stays out of the measure: hooks, queue and stored text remain.
 class Host : public CWnd {
 public:
     Host()
     {
         setenv("VEKO_HEADLESS", "1", 1);
-        CreateEx(0, nullptr, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, HWND(), HMENU());
+        CreateEx(0, nullptr, L"bench", WS_POPUP, 0, 0, 300, 60, HWND(), HMENU());
         SetForegroundWindow();
     }
     ~Host() override { DestroyWindow(); }
@@ -63,6 +64,9 @@ void BM_InjectedKeysToStoredText(benchmark::State& state)
     edit.SubclassWindow(hwnd);
     edit.SetFocus();
     platform::headless::PumpUntilIdle();
+    platform::headless::PressKey('A');
+    platform::headless::PumpUntilIdle();
+    if (edit.GetSafeTextLength() != 1) state.SkipWithError("the keys do not reach the edit");
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             if (i % 200 == 0) {

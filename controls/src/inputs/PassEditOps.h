@@ -271,13 +271,13 @@ struct PassEditOps {
     // Safe mode: the stored length; the text into the buffer when given.
     static int ReadStored(Edit& e, wchar_t* buffer, int size)
     {
-        const std::uint32_t length = e.DoDecryptBuffer(e.m_pRecord, e.m_nRecordSize, nullptr, 0);
-        if (!buffer || size < 1) return static_cast<int>(length);
+        if (!buffer || size < 1) return static_cast<int>(e.DoDecryptBuffer(e.m_pRecord, e.m_nRecordSize, nullptr, 0));
         buffer[0] = L'\0';
-        const std::size_t chars = length + 1;
+        // The record holds at most its size in characters: one decryption gives length and text.
+        const std::size_t chars = e.m_nRecordSize + 1;
         auto* whole = static_cast<wchar_t*>(std::calloc(chars, sizeof(wchar_t)));
         if (!whole) return 0;
-        e.DoDecryptBuffer(e.m_pRecord, e.m_nRecordSize, whole, static_cast<int>(chars));
+        const std::uint32_t length = e.DoDecryptBuffer(e.m_pRecord, e.m_nRecordSize, whole, static_cast<int>(chars));
         CopyWideStringTruncated(buffer, size, whole);
         OPENSSL_cleanse(whole, chars * sizeof(wchar_t));
         std::free(whole);
