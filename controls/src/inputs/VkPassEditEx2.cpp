@@ -1,5 +1,7 @@
 #include "controls/VkPassEditEx2.h"
 
+#include <algorithm>
+
 #include "inputs/PassEditOps.h"
 #include "platform/gdiplus.h"
 
