@@ -44,9 +44,11 @@ struct WaveSound {
 bool ReadWave(std::string_view bytes, WaveSound& out);
 
 struct PlayedSound {
-    std::wstring path;
+    std::wstring path;  // empty for a beep
     std::uint64_t durationMs { 0 };
     bool completed { false };  // false when the sound was stopped before its end
+    bool beep { false };       // a MessageBeep; `beepType` is its MB_* type
+    UINT beepType { 0 };
 };
 
 // True from the moment a PlaySoundW call takes the player until its sound ends or stops.

@@ -446,6 +446,7 @@ constexpr int COMPLEXREGION = 3;
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
 #define LR_DEFAULTCOLOR 0x0000
+#define LR_COPYDELETEORG 0x0008
 #define LR_LOADFROMFILE 0x0010
 #define LR_DEFAULTSIZE 0x0040
 #define LR_CREATEDIBSECTION 0x2000
@@ -602,6 +603,11 @@ BOOL AlphaBlend(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1,
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 platform::AnyImageHandle LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+// A new bitmap, icon or cursor with the picture of `image`, scaled to cx, cy when they are
+// given (0 keeps the size); LR_COPYDELETEORG deletes the original. Null when the handle is
+// not of the kind `type` names.
+platform::AnyImageHandle CopyImage(HBITMAP image, UINT type, int cx, int cy, UINT flags);
+platform::AnyImageHandle CopyImage(HICON image, UINT type, int cx, int cy, UINT flags);
 HICON CreateIconIndirect(ICONINFO* info);
 HICON CopyIcon(HICON icon);
 BOOL GetIconInfo(HICON icon, ICONINFO* info);

@@ -179,6 +179,11 @@ struct EDITBALLOONTIP {
     LPCWSTR pszText { nullptr };
     INT ttiIcon { 0 };
 };
+// The balloon's icon.
+constexpr INT TTI_NONE = 0;
+constexpr INT TTI_INFO = 1;
+constexpr INT TTI_WARNING = 2;
+constexpr INT TTI_ERROR = 3;
 
 // ---- List boxes -----------------------------------------------------------------------------
 constexpr DWORD LBS_NOTIFY = 0x0001;
@@ -418,5 +423,7 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
-// The controls' refusal sound (a refused key in a number edit).
+// The controls' refusal sound (a refused key in a number edit). It goes through the sound
+// layer (platform/sound.h), whose recording sink keeps each beep and its type; nothing is
+// heard yet.
 BOOL MessageBeep(UINT type);

@@ -114,9 +114,3 @@ const bool g_registered = [] {
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) { return init ? TRUE : FALSE; }
 
-// Controls beep when they refuse a key; the layer has no system sounds to play.
-BOOL MessageBeep(UINT type)
-{
-    (void)type;
-    return TRUE;
-}

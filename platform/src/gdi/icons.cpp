@@ -1,4 +1,5 @@
 // Icons and cursors: loaded from files through the image codecs, or the system icons drawn here.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -290,6 +291,43 @@ platform::AnyImageHandle LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type,
         s = scaled;
     }
     return platform::AnyImageHandle(AddIcon(s, type == IMAGE_CURSOR, false).value);
+}
+
+platform::AnyImageHandle CopyImage(HBITMAP image, UINT type, int cx, int cy, UINT flags)
+{
+    const ObjectPtr source = type == IMAGE_BITMAP ? GetObject(image.value, OBJ_BITMAP) : nullptr;
+    if (!source) return nullptr;
+    const BitmapData& from = *source->bitmap();
+    const int w = cx > 0 ? cx : from.width, h = cy > 0 ? cy : from.height;
+    ObjectPtr copy = NewBitmap(w, h);
+    cairo_surface_flush(from.surface);
+    cairo_t* cr = cairo_create(copy->bitmap()->surface);
+    cairo_scale(cr, double(w) / std::max(from.width, 1), double(h) / std::max(from.height, 1));
+    cairo_set_source_surface(cr, from.surface, 0, 0);
+    // Pixels are repeated, not blended, as a stretch of colour bitmaps does.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    copy->bitmap()->bitsPixel = from.bitsPixel;
+    copy->bitmap()->dibSection = from.dibSection;
+    if (flags & LR_COPYDELETEORG) DeleteObject(image);
+    return platform::AnyImageHandle(AddObject(copy));
+}
+
+platform::AnyImageHandle CopyImage(HICON image, UINT type, int cx, int cy, UINT flags)
+{
+    auto source = type == IMAGE_ICON || type == IMAGE_CURSOR ? GetIcon(image) : nullptr;
+    if (!source) return nullptr;
+    const int w = cx > 0 ? cx : source->width, h = cy > 0 ? cy : source->height;
+    HICON made = AddIcon(ScaleSurface(source->surface, w, h), source->cursor, false);
+    if (auto icon = GetIcon(made)) {
+        icon->hasHotspot = source->hasHotspot;
+        icon->hotspot = source->hotspot;
+    }
+    if (flags & LR_COPYDELETEORG) DestroyIcon(image);
+    return platform::AnyImageHandle(made.value);
 }
 
 HICON CreateIconIndirect(ICONINFO* info)

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/codec.h"
+#include "platform/winuser_controls.h"
 
 namespace platform {
 namespace {
@@ -225,6 +226,21 @@ std::vector<PlayedSound> TakePlayedSounds()
 }
 
 }  // namespace platform
+
+// Beeps play nothing yet; the recording sink keeps them so that tests see each one.
+BOOL MessageBeep(UINT type)
+{
+    auto& p = platform::GetPlayer();
+    std::lock_guard<std::mutex> guard(p.lock);
+    if (p.recording) {
+        platform::PlayedSound beep;
+        beep.completed = true;
+        beep.beep = true;
+        beep.beepType = type;
+        p.played.push_back(std::move(beep));
+    }
+    return TRUE;
+}
 
 BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags)
 {

@@ -421,3 +421,54 @@ TEST(GdiPlus, StringAlignmentCurvesAndFontsFromGdi)
 }
 
 }  // namespace
+
+TEST(Icons, CopyImageCopiesAndScalesBitmapsAndIcons)
+{
+    MemoryDc source(4, 2, RGB(10, 20, 30));
+    SetPixel(source.dc, 3, 1, RGB(200, 0, 0));
+    HBITMAP original = CreateCompatibleBitmap(source.dc, 4, 2);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, original);
+        BitBlt(dc, 0, 0, 4, 2, source.dc, 0, 0, SRCCOPY);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    HBITMAP same = CopyImage(original, IMAGE_BITMAP, 0, 0, 0);
+    HBITMAP doubled = CopyImage(original, IMAGE_BITMAP, 8, 4, LR_COPYDELETEORG);
+    ASSERT_TRUE(same);
+    ASSERT_TRUE(doubled);
+    EXPECT_NE(same, original);
+    EXPECT_FALSE(CopyImage(same, IMAGE_ICON, 0, 0, 0)) << "a bitmap is no icon";
+    BITMAP info {};
+    EXPECT_EQ(GetObjectW(original, sizeof info, &info), 0) << "the original was deleted";
+    ASSERT_NE(GetObjectW(doubled, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 8);
+    EXPECT_EQ(info.bmHeight, 4);
+    MemoryDc check(8, 4);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, same);
+    BitBlt(check.dc, 0, 0, 4, 2, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, doubled);
+    BitBlt(check.dc, 0, 0, 8, 4, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(check.At(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(check.At(7, 3), RGB(200, 0, 0));
+    SelectObject(dc, same);
+    BitBlt(check.dc, 0, 0, 4, 2, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(check.At(3, 1), RGB(200, 0, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(same);
+    DeleteObject(doubled);
+
+    EXPECT_FALSE(CopyImage(HBITMAP(), IMAGE_BITMAP, 0, 0, 0));
+    HICON icon = CopyImage(LoadIconW(nullptr, IDI_WARNING), IMAGE_ICON, 16, 16, 0);
+    ASSERT_TRUE(icon);
+    ICONINFO iconInfo {};
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    ASSERT_NE(GetObjectW(iconInfo.hbmColor, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 16);
+    DeleteObject(iconInfo.hbmColor);
+    DeleteObject(iconInfo.hbmMask);
+    DestroyIcon(icon);
+}

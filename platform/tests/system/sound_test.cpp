@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/windlg.h"
+#include "platform/winuser_controls.h"
 
 namespace fs = std::filesystem;
 using platform::WaveSound;
@@ -167,5 +169,21 @@ TEST_F(SoundTest, MissingOrBrokenFilesPlayNothing)
     EXPECT_FALSE(PlaySoundW((m_folder / "none.wav").wstring().c_str(), HMODULE(), SND_FILENAME | SND_ASYNC));
     const std::wstring text = File("text.wav", "not a wave at all");
     EXPECT_FALSE(PlaySoundW(text.c_str(), HMODULE(), SND_FILENAME | SND_SYNC));
+    EXPECT_TRUE(platform::TakePlayedSounds().empty());
+}
+
+TEST_F(SoundTest, BeepsAreRecordedWithTheirType)
+{
+    EXPECT_TRUE(MessageBeep(MB_ICONASTERISK));
+    EXPECT_TRUE(MessageBeep(0));
+    const auto played = platform::TakePlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_TRUE(played[0].beep);
+    EXPECT_EQ(played[0].beepType, MB_ICONASTERISK);
+    EXPECT_TRUE(played[0].path.empty());
+    EXPECT_TRUE(played[1].beep);
+    EXPECT_EQ(played[1].beepType, 0u);
+    platform::UseRecordingSoundSink(false);
+    MessageBeep(MB_ICONASTERISK);
     EXPECT_TRUE(platform::TakePlayedSounds().empty());
 }
