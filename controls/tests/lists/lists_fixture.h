@@ -1,0 +1,117 @@
+// A visible popup host for the list controls, input at client points of a control, the
+// messages a window got, pixel reads and golden pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "golden_sample.h"
+#include "platform/afx/afxwin.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+
+namespace liststest {
+
+namespace hl = platform::headless;
+
+// A popup host (client = window) at (100, 100) that answers WM_MEASUREITEM when asked to.
+class HostWnd : public CWnd {
+public:
+    int measuredHeight { 0 };  // 0: the host leaves the record alone
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MEASUREITEM && measuredHeight > 0) {
+            reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(measuredHeight);
+            return TRUE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class Host : public testing::Test {
+protected:
+    Host()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 420, 320,
+                      HWND(), HMENU());
+    }
+    ~Host() override
+    {
+        if (::GetCapture()) ::ReleaseCapture();
+        host.DestroyWindow();
+        hl::PumpUntilIdle();
+    }
+
+    static POINT Screen(const CWnd& wnd, int x, int y)
+    {
+        POINT p { x, y };
+        ::ClientToScreen(wnd.m_hWnd, &p);
+        return p;
+    }
+    static void Move(const CWnd& wnd, int x, int y)
+    {
+        const POINT p = Screen(wnd, x, y);
+        hl::MouseMove(p.x, p.y);
+        hl::PumpUntilIdle();
+    }
+    static void Down(const CWnd& wnd, int x, int y, int button = 0)
+    {
+        const POINT p = Screen(wnd, x, y);
+        hl::MouseMove(p.x, p.y);
+        hl::MouseDown(p.x, p.y, button);
+        hl::PumpUntilIdle();
+    }
+    static void Up(const CWnd& wnd, int x, int y, int button = 0)
+    {
+        const POINT p = Screen(wnd, x, y);
+        hl::MouseMove(p.x, p.y);
+        hl::MouseUp(p.x, p.y, button);
+        hl::PumpUntilIdle();
+    }
+    static void Click(const CWnd& wnd, int x, int y)
+    {
+        Down(wnd, x, y);
+        Up(wnd, x, y);
+    }
+    static COLORREF PixelAt(HWND hwnd, int x, int y)
+    {
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+        const std::uint32_t argb = shot.at(x, y);
+        return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
+    }
+
+    HostWnd host;
+};
+
+// How many times `window` got `message` among the recorded ones.
+inline int CountOf(const hl::MessageRecorder& recorder, HWND window, UINT message)
+{
+    const auto got = recorder.MessagesFor({ window });
+    return static_cast<int>(std::count(got.begin(), got.end(), message));
+}
+
+// Compares the window's picture with golden/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
+inline void ExpectGolden(HWND hwnd, const std::string& name)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    ASSERT_FALSE(shot.empty());
+    const std::string golden = std::string(LISTS_GOLDEN_DIR) + "/" + name + ".png";
+    platform::SaveImageFile(shot, platform::ImageFormat::Png,
+                            (std::filesystem::temp_directory_path() / (name + ".png")).string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(LISTS_GOLDEN_DIR);
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
+
+}  // namespace liststest
