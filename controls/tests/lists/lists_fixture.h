@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +24,12 @@ namespace hl = platform::headless;
 class HostWnd : public CWnd {
 public:
     int measuredHeight { 0 };  // 0: the host leaves the record alone
+    // The code of every WM_NOTIFY the host got, and the six words of the cell records.
+    struct Notice {
+        UINT code { 0 };
+        int words[6] {};
+    };
+    std::vector<Notice> notices;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -29,6 +37,15 @@ protected:
         if (message == WM_MEASUREITEM && measuredHeight > 0) {
             reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = static_cast<UINT>(measuredHeight);
             return TRUE;
+        }
+        if (message == WM_NOTIFY) {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            Notice notice;
+            notice.code = header->code;
+            // Only the skinned list's cell records carry the six words.
+            if (header->code == static_cast<UINT>(-158) || header->code == static_cast<UINT>(-20))
+                std::memcpy(notice.words, header + 1, sizeof notice.words);
+            notices.push_back(notice);
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
