@@ -34,8 +34,8 @@ inline void AddTreeTheme(uitest::FakeThemeSvc& theme, bool withPens = true)
     colour(L"树型控件根节点文字颜色", L"0x000000");
     colour(L"树型控件叶子节点选中项文字颜色", L"0x1C6FD0");
     colour(L"树型控件根节点选中项文字颜色", L"0x1C6FD0");
-    theme.items[L"Font"][L"树型控件叶子节点字体"] = { { L"字体", L"Arial" }, { L"大小", L"90" } };
-    theme.items[L"Font"][L"树型控件根节点字体"] = { { L"字体", L"Arial" }, { L"大小", L"100" }, { L"加粗", L"true" } };
+    theme.items[L"Font"][L"树型控件叶子节点字体"] = { { L"字体", L"Arial" }, { L"大小", L"-12" } };
+    theme.items[L"Font"][L"树型控件根节点字体"] = { { L"字体", L"Arial" }, { L"大小", L"-13" }, { L"加粗", L"true" } };
     if (withPens) {
         theme.items[L"Pen"][L"树型控件竖线画笔"] = { { L"颜色", L"0xB0B0B0" }, { L"宽度", L"1" }, { L"线型", L"PS_SOLID" } };
         theme.items[L"Pen"][L"树型控件选中项竖线画笔"] = { { L"颜色", L"0x1C6FD0" }, { L"宽度", L"2" } };
