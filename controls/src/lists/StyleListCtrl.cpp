@@ -148,13 +148,11 @@ void CStyleListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
 
     const int row = static_cast<int>(item->itemID);
     const BOOL selected = DrawFocusItemRect(dc, item);
-    const HWND header = zrctrls::ListHeaderWindow(*this);
-    const int columns = header ? static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = 0; i < columns; ++i) {
+    const std::vector<CRect> cells = zrctrls::RowCellRects(*this, item);
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const CString text = GetItemText(row, i);
         const COLORREF colour = GetItemColor(static_cast<UINT>(row), static_cast<UINT>(i), text.GetString());
-        CRect cell;
-        GetSubItemRect(row, i, LVIR_LABEL, cell);
+        CRect cell = cells[static_cast<size_t>(i)];
         cell.left += 1;
         const COLORREF saved = dc->SetTextColor(selected && m_style.m_clrSelectText ? m_style.m_clrSelectText : colour);
         m_style.DrawListItem(dc, &cell, static_cast<UINT>(row), static_cast<UINT>(i), text.GetString());

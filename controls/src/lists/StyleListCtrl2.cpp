@@ -113,13 +113,11 @@ void CStyleListCtrl2::DrawItem(LPDRAWITEMSTRUCT item)
     const BOOL selected = DrawFocusItemRect(dc, item);
     const bool special = m_specialRows.count(row) != 0;
     const int inset = (GetExtendedStyle() & LVS_EX_GRIDLINES) ? zrctrls::ScaledRound(4) : 0;
-    const HWND header = zrctrls::ListHeaderWindow(*this);
-    const int columns = header ? static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = 0; i < columns; ++i) {
+    const std::vector<CRect> cells = zrctrls::RowCellRects(*this, item);
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
         const CString text = GetItemText(row, i);
         const COLORREF colour = GetItemColor(static_cast<UINT>(row), static_cast<UINT>(i), text.GetString());
-        CRect cell;
-        GetSubItemRect(row, i, LVIR_LABEL, cell);
+        CRect cell = cells[static_cast<size_t>(i)];
         cell.left += 1;
         cell.DeflateRect(inset, 0);
         const COLORREF saved = dc->SetTextColor(selected && m_style.m_clrSelectText ? m_style.m_clrSelectText : colour);

@@ -51,6 +51,25 @@ HWND ListHeaderWindow(const CListCtrl& list)
     return HWND(static_cast<std::uint32_t>(::SendMessageW(list.m_hWnd, LVM_GETHEADER, 0, 0)));
 }
 
+std::vector<CRect> RowCellRects(CListCtrl& list, const DRAWITEMSTRUCT* item)
+{
+    std::vector<CRect> cells;
+    const HWND header = ListHeaderWindow(list);
+    const int columns = header ? static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    if (columns <= 0) return cells;
+    POINT origin { 0, 0 };
+    ::MapWindowPoints(header, list.m_hWnd, &origin, 1);
+    cells.resize(static_cast<size_t>(columns));
+    const int row = static_cast<int>(item->itemID);
+    list.GetSubItemRect(row, 0, LVIR_LABEL, cells[0]);
+    for (int i = 1; i < columns; ++i) {
+        RECT r {};
+        ::SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        cells[static_cast<size_t>(i)] = CRect(r.left + origin.x, item->rcItem.top, r.right + origin.x, item->rcItem.bottom);
+    }
+    return cells;
+}
+
 void RelayoutList(CListCtrl& list)
 {
     list.SetWindowPos(nullptr, 0, 0, 0, 0,

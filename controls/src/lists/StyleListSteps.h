@@ -3,6 +3,8 @@
 // mouse events to the cell drawers. Internal to the library.
 #pragma once
 
+#include <vector>
+
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxwin.h"
 
@@ -26,6 +28,10 @@ void PaintListFrame(CWnd& list, COLORREF border, const COLORREF* inner, COLORREF
 
 // The list's header window, or null.
 HWND ListHeaderWindow(const CListCtrl& list);
+
+// The label rectangles of a row's cells, column by column: the first from the list view,
+// the others from the header items where the list view places them (one look per row).
+std::vector<CRect> RowCellRects(CListCtrl& list, const DRAWITEMSTRUCT* item);
 
 // Makes the list view measure its rows and lay its header out again.
 void RelayoutList(CListCtrl& list);
