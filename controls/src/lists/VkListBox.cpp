@@ -1,6 +1,26 @@
 #include "controls/VkListBox.h"
 
+#include <string>
+
 #include "controls/VKTCtrlConfig.h"
+
+namespace {
+
+// The list box style that asks for tab stops (Windows' LBS_USETABSTOPS).
+constexpr DWORD UseTabStops = 0x0080;
+
+// Each tab becomes the spaces up to the next stop, every eight characters.
+std::wstring ExpandTabs(const CString& text)
+{
+    std::wstring out;
+    for (const wchar_t* c = text.GetString(); *c; ++c) {
+        if (*c == L'\t') out.append(8 - out.size() % 8, L' ');
+        else out += *c;
+    }
+    return out;
+}
+
+}  // namespace
 
 // ---- Bordered list box ----
 
@@ -97,10 +117,10 @@ void CVkIconListBox::DrawItem(LPDRAWITEMSTRUCT item)
 
     CString label;
     GetText(index, label);
-    UINT format = DT_SINGLELINE | DT_VCENTER;
-    if (GetStyle() & LBS_USETABSTOPS) format |= DT_EXPANDTABS;
-    dc->DrawText(label, &text, format | DT_CALCRECT);
-    dc->DrawText(label, &text, format);
+    const std::wstring shown = (GetStyle() & UseTabStops) ? ExpandTabs(label) : std::wstring(label.GetString());
+    const UINT format = DT_SINGLELINE | DT_VCENTER;
+    dc->DrawText(shown.c_str(), -1, &text, format | DT_CALCRECT);
+    dc->DrawText(shown.c_str(), -1, &text, format);
     dc->SetTextColor(oldText);
     dc->SetBkMode(oldMode);
 }

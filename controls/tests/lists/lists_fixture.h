@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include <filesystem>
 #include <string>
 
-#include "golden_sample.h"
+#include "../input_fixture.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 #include "platform/image.h"
@@ -66,44 +65,12 @@ protected:
         hl::PumpUntilIdle();
     }
 
-    static POINT Screen(const CWnd& wnd, int x, int y)
-    {
-        POINT p { x, y };
-        ::ClientToScreen(wnd.m_hWnd, &p);
-        return p;
-    }
-    static void Move(const CWnd& wnd, int x, int y)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Down(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseDown(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Up(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseUp(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Click(const CWnd& wnd, int x, int y)
-    {
-        Down(wnd, x, y);
-        Up(wnd, x, y);
-    }
-    static COLORREF PixelAt(HWND hwnd, int x, int y)
-    {
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-        const std::uint32_t argb = shot.at(x, y);
-        return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-    }
+    static POINT Screen(const CWnd& wnd, int x, int y) { return ctltest::Screen(wnd, x, y); }
+    static void Move(const CWnd& wnd, int x, int y) { ctltest::Move(wnd, x, y); }
+    static void Down(const CWnd& wnd, int x, int y) { ctltest::Down(wnd, x, y); }
+    static void Up(const CWnd& wnd, int x, int y) { ctltest::Up(wnd, x, y); }
+    static void Click(const CWnd& wnd, int x, int y) { ctltest::Click(wnd, x, y); }
+    static COLORREF PixelAt(HWND hwnd, int x, int y) { return ctltest::PixelAt(hwnd, x, y); }
 
     HostWnd host;
 };
@@ -116,19 +83,6 @@ inline int CountOf(const hl::MessageRecorder& recorder, HWND window, UINT messag
 }
 
 // Compares the window's picture with golden/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
-inline void ExpectGolden(HWND hwnd, const std::string& name)
-{
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-    ASSERT_FALSE(shot.empty());
-    const std::string golden = std::string(LISTS_GOLDEN_DIR) + "/" + name + ".png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png,
-                            (std::filesystem::temp_directory_path() / (name + ".png")).string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(LISTS_GOLDEN_DIR);
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
-}
+inline void ExpectGolden(HWND hwnd, const std::string& name) { ctltest::ExpectGoldenIn(LISTS_GOLDEN_DIR, hwnd, name); }
 
 }  // namespace liststest

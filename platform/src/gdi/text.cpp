@@ -328,28 +328,8 @@ PangoFontDescription* FontDescription(const LOGFONTW& lf)
     return desc;
 }
 
-// Each tab becomes the spaces up to the next multiple of eight characters of its line.
-std::wstring ExpandTabs(std::wstring_view text)
+TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT format)
 {
-    std::wstring out;
-    size_t column = 0;
-    for (wchar_t c : text) {
-        if (c == L'\t') {
-            const size_t spaces = 8 - column % 8;
-            out.append(spaces, L' ');
-            column += spaces;
-            continue;
-        }
-        out += c;
-        column = (c == L'\r' || c == L'\n') ? 0 : column + 1;
-    }
-    return out;
-}
-
-TextLayout LayoutText(HDC hdc, std::wstring_view text, const RECT& rect, UINT format)
-{
-    const std::wstring expanded = (format & DT_EXPANDTABS) ? ExpandTabs(text) : std::wstring();
-    const std::wstring_view raw = (format & DT_EXPANDTABS) ? std::wstring_view(expanded) : text;
     TextLayout out;
     DcPtr dc = GetDcPtr(hdc);
     if (!dc) return out;

@@ -52,24 +52,6 @@ TEST(Text, FaceNamesMapToInstalledFonts)
     cairo_surface_destroy(surface);
 }
 
-TEST(Text, ExpandedTabsStopEveryEightCharacters)
-{
-    MemoryDc m(200, 40);
-    HFONT font = MakeFont(L"Arial", -12);
-    SelectObject(m.dc, font);
-    auto width = [&](const wchar_t* text, UINT extra) {
-        RECT r { 0, 0, 200, 40 };
-        DrawTextW(m.dc, text, -1, &r, DT_SINGLELINE | DT_CALCRECT | extra);
-        return r.right;
-    };
-    EXPECT_EQ(width(L"ab\tc", DT_EXPANDTABS), width(L"ab      c", 0));
-    EXPECT_EQ(width(L"abcdefgh\tc", DT_EXPANDTABS), width(L"abcdefgh        c", 0));
-    EXPECT_EQ(width(L"\t", DT_EXPANDTABS), width(L"        ", 0));
-    EXPECT_NE(width(L"ab\tc", 0), width(L"ab      c", 0)) << "without the flag a tab is no run of spaces";
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(font);
-}
-
 TEST(Text, CalcRectMeasuresChineseWithTheMappedFont)
 {
     MemoryDc m(100, 40);
