@@ -1,5 +1,6 @@
 #include "statics/DrawHelpers.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -162,6 +163,33 @@ void DrawThreePartBitmap(HDC dc, const RECT* rect, HBITMAP head, HBITMAP middle,
     CopyWhole(dc, memory, head, headSize, layout->head);
     CopyWhole(dc, memory, middle, middleSize, layout->middle);
     CopyWhole(dc, memory, tail, tailSize, layout->tail);
+}
+
+void DrawBitmapStretched(HDC dc, const RECT* rect, HBITMAP bitmap)
+{
+    SIZE size;
+    if (!dc || !rect || !GetBitmapSize(bitmap, &size)) return;
+    SourceDc memory(dc);
+    CopyWhole(dc, memory, bitmap, size, *rect);
+}
+
+void TileBitmap(HDC dc, const RECT* rect, HBITMAP bitmap, int direction)
+{
+    SIZE size;
+    if (!dc || !rect || !GetBitmapSize(bitmap, &size)) return;
+    const LONG step = direction ? size.cy : size.cx;
+    if (step <= 0) return;
+    SourceDc memory(dc);
+    if (!memory.Select(bitmap)) return;
+    const LONG end = direction ? rect->bottom : rect->right;
+    for (LONG at = direction ? rect->top : rect->left; at < end; at += step) {
+        const LONG length = std::min(step, end - at);
+        if (direction) {
+            StretchBlt(dc, rect->left, at, Width(*rect), length, memory.Get(), 0, 0, size.cx, length, SRCCOPY);
+        } else {
+            StretchBlt(dc, at, rect->top, length, Height(*rect), memory.Get(), 0, 0, length, size.cy, SRCCOPY);
+        }
+    }
 }
 
 bool GetIconSize(HICON icon, SIZE* size)

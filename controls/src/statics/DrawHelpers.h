@@ -24,6 +24,14 @@ void BlitBitmapPart(HDC dc, const RECT* dest, HBITMAP bitmap, const POINT* sourc
 // stretches all three to its height, while vertically it must be as wide as the parts.
 void DrawThreePartBitmap(HDC dc, const RECT* rect, HBITMAP head, HBITMAP middle, HBITMAP tail, int direction);
 
+// The whole bitmap stretched (or copied, at its own size) into the rectangle.
+void DrawBitmapStretched(HDC dc, const RECT* rect, HBITMAP bitmap);
+
+// Tiles the bitmap over the rectangle from its left (direction 0) or top (1) edge: each tile
+// keeps the bitmap's length along the direction and takes the rectangle's thickness across
+// it; the last tile is cut at the rectangle's end.
+void TileBitmap(HDC dc, const RECT* rect, HBITMAP bitmap, int direction);
+
 // The size of the icon's colour bitmap; false when the icon cannot be read or `size` is null.
 bool GetIconSize(HICON icon, SIZE* size);
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../input_fixture.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
-#include "platform/image.h"
 
 namespace hosttest {
 
@@ -28,45 +28,13 @@ protected:
         hl::PumpUntilIdle();
     }
 
-    static POINT Screen(const CWnd& wnd, int x, int y)
-    {
-        POINT p { x, y };
-        ::ClientToScreen(wnd.m_hWnd, &p);
-        return p;
-    }
-    static void Move(const CWnd& wnd, int x, int y)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::PumpUntilIdle();
-    }
-    static void Down(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseDown(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Up(const CWnd& wnd, int x, int y, int button = 0)
-    {
-        const POINT p = Screen(wnd, x, y);
-        hl::MouseMove(p.x, p.y);
-        hl::MouseUp(p.x, p.y, button);
-        hl::PumpUntilIdle();
-    }
-    static void Click(const CWnd& wnd, int x, int y)
-    {
-        Down(wnd, x, y);
-        Up(wnd, x, y);
-    }
+    static POINT Screen(const CWnd& wnd, int x, int y) { return ctltest::Screen(wnd, x, y); }
+    static void Move(const CWnd& wnd, int x, int y) { ctltest::Move(wnd, x, y); }
+    static void Down(const CWnd& wnd, int x, int y, int button = 0) { ctltest::Down(wnd, x, y, button); }
+    static void Up(const CWnd& wnd, int x, int y, int button = 0) { ctltest::Up(wnd, x, y, button); }
+    static void Click(const CWnd& wnd, int x, int y) { ctltest::Click(wnd, x, y); }
     // The colour at a client point of the control, as shown.
-    static COLORREF PixelAt(const CWnd& wnd, int x, int y)
-    {
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(wnd.m_hWnd);
-        const std::uint32_t argb = shot.at(x, y);
-        return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
-    }
+    static COLORREF PixelAt(const CWnd& wnd, int x, int y) { return ctltest::PixelAt(wnd.m_hWnd, x, y); }
 
     CWnd host;
 };

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "../common/host_fixture.h"
-#include "golden_sample.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 #include "platform/image.h"
@@ -26,18 +25,6 @@ public:
 using hosttest::Host;
 
 // Compares the control's picture with golden/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
-inline void ExpectGolden(HWND hwnd, const std::string& name)
-{
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
-    ASSERT_FALSE(shot.empty());
-    const std::string golden = std::string(TABS_GOLDEN_DIR) + "/" + name + ".png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png,
-                            (std::filesystem::temp_directory_path() / (name + ".png")).string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
-}
+inline void ExpectGolden(HWND hwnd, const std::string& name) { ctltest::ExpectGoldenIn(TABS_GOLDEN_DIR, hwnd, name); }
 
 }  // namespace tabstest

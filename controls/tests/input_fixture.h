@@ -1,0 +1,76 @@
+// Input at client points of a control, pixel reads and golden pictures, shared by the control
+// tests that drive headless windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "golden_sample.h"
+#include "platform/afx/afxwin.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+
+namespace ctltest {
+
+namespace hl = platform::headless;
+
+inline POINT Screen(const CWnd& wnd, int x, int y)
+{
+    POINT p { x, y };
+    ::ClientToScreen(wnd.m_hWnd, &p);
+    return p;
+}
+inline void Move(const CWnd& wnd, int x, int y)
+{
+    const POINT p = Screen(wnd, x, y);
+    hl::MouseMove(p.x, p.y);
+    hl::PumpUntilIdle();
+}
+inline void Down(const CWnd& wnd, int x, int y, int button = 0)
+{
+    const POINT p = Screen(wnd, x, y);
+    hl::MouseMove(p.x, p.y);
+    hl::MouseDown(p.x, p.y, button);
+    hl::PumpUntilIdle();
+}
+inline void Up(const CWnd& wnd, int x, int y, int button = 0)
+{
+    const POINT p = Screen(wnd, x, y);
+    hl::MouseMove(p.x, p.y);
+    hl::MouseUp(p.x, p.y, button);
+    hl::PumpUntilIdle();
+}
+inline void Click(const CWnd& wnd, int x, int y)
+{
+    Down(wnd, x, y);
+    Up(wnd, x, y);
+}
+// The colour at a client point of the window, as shown.
+inline COLORREF PixelAt(HWND hwnd, int x, int y)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    const std::uint32_t argb = shot.at(x, y);
+    return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
+}
+
+// Compares the window's picture with <folder>/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
+inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::string& name)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    ASSERT_FALSE(shot.empty());
+    const std::string golden = folder + "/" + name + ".png";
+    platform::SaveImageFile(shot, platform::ImageFormat::Png,
+                            (std::filesystem::temp_directory_path() / (name + ".png")).string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
+
+}  // namespace ctltest
