@@ -55,14 +55,6 @@ std::wstring DecimalFormat(int decimals) { return platform::FormatW(L"%%.%df", d
 double SnapToTick(double value, double increase)
 {
     if (!std::isfinite(increase) || increase <= 0 || !std::isfinite(value)) return value;
-    // On the grid when both, times 10^7 and rounded up by 0.9, divide without remainder.
-    const double scaledValue = std::trunc(std::fabs(value) * 1e7 + 0.9);
-    const double scaledStep = std::trunc(increase * 1e7 + 0.9);
-    if (scaledStep >= 1 && scaledValue < 9e18 && scaledStep < 9e18) {
-        const auto v = static_cast<long long>(scaledValue);
-        const auto s = static_cast<long long>(scaledStep);
-        if (v % s == 0) return value;
-    }
     return std::trunc(value / increase) * increase;
 }
 

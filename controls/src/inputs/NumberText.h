@@ -26,8 +26,8 @@ std::wstring FormatNumber(const std::wstring& format, double value);
 // "%.nf" for n decimals.
 std::wstring DecimalFormat(int decimals);
 
-// The value moved toward zero onto the grid of `increase` when it is off it. Only a finite,
-// positive increase snaps; the quotient is truncated in double, so no value overflows.
+// The value moved toward zero onto the grid of `increase`. Only a finite, positive increase
+// snaps; the quotient is truncated in double, so no value overflows an integer.
 double SnapToTick(double value, double increase);
 
 // Sends the plain edits' WM_NOTIFY record (VkEditNotify) for `edit` to `parent`.

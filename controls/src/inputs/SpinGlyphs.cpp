@@ -1,0 +1,72 @@
+#include "inputs/SpinGlyphs.h"
+
+namespace zrctrls {
+namespace {
+
+constexpr COLORREF RestFrame = RGB(152, 162, 175);
+constexpr COLORREF RestGlyph = RGB(143, 143, 143);
+constexpr COLORREF PressedFrame = RGB(143, 143, 143);
+constexpr COLORREF PressedGlyph = RGB(67, 67, 67);
+constexpr COLORREF HotColor = RGB(73, 153, 228);
+constexpr COLORREF DisabledFrame = RGB(203, 208, 215);
+
+// The centre of a span: its middle, one less when the span is even.
+int Centre(int from, int to)
+{
+    const int c = (from + to) / 2;
+    return (to - from) % 2 == 0 ? c - 1 : c;
+}
+
+}  // namespace
+
+SpinButtonLook SpinButtonColors(int state, bool hot, bool anyHot, COLORREF border, COLORREF disabledGlyph)
+{
+    switch (state) {
+    case SpinNormal: return { border, border };
+    case SpinPressed:
+        if (anyHot && hot) return { PressedFrame, PressedGlyph };
+        return { RestFrame, RestGlyph };
+    case SpinHot:
+        if (anyHot && hot) return { HotColor, HotColor };
+        return { RestFrame, RestGlyph };
+    case SpinDisabled: return { DisabledFrame, disabledGlyph };
+    default: return { border, border };
+    }
+}
+
+void DrawSpinGlyphButton(HDC dc, const RECT& button, bool plus, COLORREF fill, const SpinButtonLook& look)
+{
+    const int w = button.right - button.left;
+    const int h = button.bottom - button.top;
+    if (w <= 0 || h <= 0) return;
+    HBRUSH fillBrush = ::CreateSolidBrush(fill);
+    ::FillRect(dc, &button, fillBrush);
+    ::DeleteObject(fillBrush);
+    HBRUSH frameBrush = ::CreateSolidBrush(look.frame);
+    ::FrameRect(dc, &button, frameBrush);
+    ::DeleteObject(frameBrush);
+
+    const int x = Centre(button.left, button.right);
+    const int y = Centre(button.top, button.bottom);
+    int hArm = w / 4;
+    int vArm = h / 4;
+    if (plus) {
+        if (vArm > hArm) ++hArm;
+        else if (vArm < hArm) ++vArm;
+    }
+    for (int i = 0; i < hArm; ++i) {
+        for (int row : { y, y + 1 }) {
+            ::SetPixel(dc, x + 1 + i, row, look.glyph);
+            ::SetPixel(dc, x - i, row, look.glyph);
+        }
+    }
+    if (!plus) return;
+    for (int i = 0; i < vArm; ++i) {
+        for (int col : { x, x + 1 }) {
+            ::SetPixel(dc, col, y + 1 + i, look.glyph);
+            ::SetPixel(dc, col, y - i, look.glyph);
+        }
+    }
+}
+
+}  // namespace zrctrls
