@@ -57,7 +57,7 @@ protected:
             if (hdr->code == NM_LDOWN || hdr->code == NM_RETURN)
                 notes.push_back(*reinterpret_cast<const VkEditNotify*>(lParam));
         }
-        if ((message >= 1000 && message < 0xC000) || message == WM_NOTIFY || message == WM_MOUSEWHEEL) received.push_back({ message, wParam, lParam });
+        if ((message >= 1000 && message < 0xC000) || message == WM_NOTIFY || message == WM_MOUSEWHEEL || message == WM_VSCROLL) received.push_back({ message, wParam, lParam });
         return CWnd::WindowProc(message, wParam, lParam);
     }
 
