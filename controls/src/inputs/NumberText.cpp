@@ -8,6 +8,7 @@
 #include "platform/crt.h"
 #include "platform/format.h"
 #include "platform/winuser.h"
+#include "platform/winuser_dc.h"
 
 namespace zrctrls {
 
@@ -56,6 +57,27 @@ double SnapToTick(double value, double increase)
 {
     if (!std::isfinite(increase) || increase <= 0 || !std::isfinite(value)) return value;
     return std::trunc(value / increase) * increase;
+}
+
+int LineHeightOf(HWND hwnd, HFONT own)
+{
+    HDC dc = ::GetDC(hwnd);
+    HFONT font = own ? own : HFONT(static_cast<std::uint32_t>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    HGDIOBJ old;
+    if (font) old = ::SelectObject(dc, font);
+    SIZE size {};
+    ::GetTextExtentPoint32W(dc, L"|", 1, &size);
+    if (font) ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    return size.cy;
+}
+
+void CentreOneLine(RECT& client, int lineHeight)
+{
+    const int d = (client.bottom - client.top) - lineHeight;
+    client.top += d / 2;
+    client.bottom -= d - d / 2;
+    client.right -= 3;
 }
 
 void SendVkEditNotify(HWND parent, int controlId, HWND edit, bool mouseDown)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/wintypes.h"
+#include "platform/wingdi.h"
 
 namespace zrctrls {
 
@@ -29,6 +29,13 @@ std::wstring DecimalFormat(int decimals);
 // The value moved toward zero onto the grid of `increase`. Only a finite, positive increase
 // snaps; the quotient is truncated in double, so no value overflows an integer.
 double SnapToTick(double value, double increase);
+
+// Height of "|" in `own`, or in the window's font when it is null.
+int LineHeightOf(HWND hwnd, HFONT own);
+
+// Moves a single-line edit's client area in so that one line of `lineHeight` sits in its
+// middle, and 3 pixels in on the right.
+void CentreOneLine(RECT& client, int lineHeight);
 
 // Sends the plain edits' WM_NOTIFY record (VkEditNotify) for `edit` to `parent`.
 void SendVkEditNotify(HWND parent, int controlId, HWND edit, bool mouseDown);

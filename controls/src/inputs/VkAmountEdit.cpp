@@ -67,18 +67,7 @@ void CVkAmountEdit2::SetFrameColor(COLORREF color)
     m_frameBrush = ::CreateSolidBrush(color);
 }
 
-int CVkAmountEdit2::CalcLineHeight()
-{
-    HDC dc = ::GetDC(m_hWnd);
-    HFONT font = m_font ? m_font : HFONT(static_cast<std::uint32_t>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)));
-    HGDIOBJ old;
-    if (font) old = ::SelectObject(dc, font);
-    SIZE size {};
-    ::GetTextExtentPoint32W(dc, L"|", 1, &size);
-    if (font) ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
-    return size.cy;
-}
+int CVkAmountEdit2::CalcLineHeight() { return zrctrls::LineHeightOf(m_hWnd, m_font); }
 
 bool CVkAmountEdit2::IsV2Look() const { return m_hWnd && CVKTCtrlConfig2::GetUIVersion(m_hWnd) == 1; }
 
@@ -120,12 +109,7 @@ void CVkAmountEdit2::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* params)
 {
     if (IsV2Look()) ApplyV2Font();
     Default();
-    if (!params || (GetStyle() & ES_MULTILINE)) return;
-    RECT& r = params->rgrc[0];
-    const int d = (r.bottom - r.top) - CalcLineHeight();
-    r.top += d / 2;
-    r.bottom -= d - d / 2;
-    r.right -= 3;
+    if (params && !(GetStyle() & ES_MULTILINE)) zrctrls::CentreOneLine(params->rgrc[0], CalcLineHeight());
 }
 
 void CVkAmountEdit2::OnNcPaint()
