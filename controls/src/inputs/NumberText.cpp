@@ -12,6 +12,13 @@
 
 namespace zrctrls {
 
+namespace {
+
+// Two units in the last place of a float, relative.
+constexpr double SinglePrecisionError = 2.0 / (1 << 23);
+
+}  // namespace
+
 std::wstring WindowTextOf(HWND hwnd)
 {
     if (!hwnd || !::IsWindow(hwnd)) return {};
@@ -56,7 +63,13 @@ std::wstring DecimalFormat(int decimals) { return platform::FormatW(L"%%.%df", d
 double SnapToTick(double value, double increase)
 {
     if (!std::isfinite(increase) || increase <= 0 || !std::isfinite(value)) return value;
-    return std::trunc(value / increase) * increase;
+    const double ticks = value / increase;
+    // A typed price is kept in single precision, so a value on a tick may read a rounding
+    // error short of it; truncating that would undo the step that reached the tick.
+    const double slack = std::fabs(value) * SinglePrecisionError / increase;
+    const double reached = ticks >= 0 ? std::ceil(ticks) : std::floor(ticks);
+    if (std::fabs(reached - ticks) <= slack) return reached * increase;
+    return std::trunc(ticks) * increase;
 }
 
 int LineHeightOf(HWND hwnd, HFONT own)

@@ -26,8 +26,9 @@ std::wstring FormatNumber(const std::wstring& format, double value);
 // "%.nf" for n decimals.
 std::wstring DecimalFormat(int decimals);
 
-// The value moved toward zero onto the grid of `increase`. Only a finite, positive increase
-// snaps; the quotient is truncated in double, so no value overflows an integer.
+// The value moved toward zero onto the grid of `increase`, except that a value within single
+// precision's rounding below a tick (away from zero) takes that tick. Only a finite, positive
+// increase snaps; the quotient is truncated in double, so no value overflows an integer.
 double SnapToTick(double value, double increase);
 
 // Height of "|" in `own`, or in the window's font when it is null.

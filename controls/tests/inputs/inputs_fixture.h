@@ -72,6 +72,15 @@ inline std::wstring TextOf(HWND hwnd)
     return text;
 }
 
+// Replaces the edit's text by typing it, as the user does: the change notifications follow
+// (a multi-line edit sends none for a text set from outside).
+inline void TypeInto(HWND edit, const std::wstring& text)
+{
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 1);
+    for (wchar_t ch : text) SendMessageW(edit, WM_CHAR, ch, 1);
+}
+
 inline POINT ScreenPoint(HWND hwnd, int x, int y)
 {
     POINT p { x, y };

@@ -311,3 +311,23 @@ TEST_F(PriceFieldLookTest, Disabled)
 
 }  // namespace
 }  // namespace inputtest
+
+namespace inputtest {
+namespace {
+
+// The typed number is kept in single precision; the step from a price kind must still reach
+// the next tick rather than snap back onto the typed one.
+TEST_F(PriceFieldTest, StepFromKindAfterTypedNumberMovesOneTick)
+{
+    TypeInto(field.m_pEdit->m_hWnd, L"10.2");
+    field.ResetStrings(std::vector<std::pair<std::wstring, std::wstring>> { { L"对手价", L"2" } });
+    field.SetWindowTextW(L"对手价");
+    field.AddDigital();
+    EXPECT_EQ(field.GetValue(), L"10.40");
+    field.SetWindowTextW(L"对手价");
+    field.SubDigital();
+    EXPECT_EQ(field.GetValue(), L"10.00");
+}
+
+}  // namespace
+}  // namespace inputtest
