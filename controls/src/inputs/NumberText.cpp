@@ -44,9 +44,9 @@ int TruncToInt(double value)
     return static_cast<int>(t);
 }
 
-int SaturatingAdd(int a, int b)
+int SaturatingStep(int value, int direction, int increase)
 {
-    const long long sum = static_cast<long long>(a) + b;
+    const long long sum = value + static_cast<long long>(direction) * increase;
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(sum);

@@ -18,8 +18,8 @@ int ReadInt(const std::wstring& text);
 
 // Truncated toward zero and clamped to the int range; NaN gives 0.
 int TruncToInt(double value);
-// a + b, saturated at the int range.
-int SaturatingAdd(int a, int b);
+// value + direction * increase, saturated at the int range.
+int SaturatingStep(int value, int direction, int increase);
 
 // The value in a printf format; exactly "%d" truncates it first (TruncToInt).
 std::wstring FormatNumber(const std::wstring& format, double value);
