@@ -1,5 +1,6 @@
 // The spin buttons: stepping the buddy's number, the messages to the buddy, the blocked
 // up-down position, the scaled size and the drawn arrows.
+#include "controls/VKTCtrlConfig.h"
 #include "controls/VkSpin.h"
 #include "inputs_fixture.h"
 #include "sdk/util/DpiScale.h"
@@ -196,6 +197,65 @@ TEST_F(SpinLookTest, SmallSpinUsesTheLeastArrowSize)
 {
     spin.MoveWindow(0, 0, 14, 20);
     ExpectWindowLikeGolden(spin.m_hWnd, "spin2_small.png");
+}
+
+}  // namespace
+}  // namespace inputtest
+
+namespace inputtest {
+namespace {
+
+// CVkSpin shows the theme picture of its state: 0 at rest, 2 while a half is hot, the pressed
+// half's number while it is also hot, 5 while disabled.
+class PictureSpinTest : public ::testing::Test {
+protected:
+    Host host { false, 60, 60 };
+    CVkSpin spin;
+    const COLORREF colors[6] = { RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0), RGB(50, 0, 0), RGB(60, 0, 0) };
+    HBITMAP saved[6] {};
+
+    void SetUp() override
+    {
+        for (int i = 0; i < 6; ++i) {
+            saved[i] = CVKTCtrlConfig::m_shSpin[i];
+            const std::uint32_t pixel = GetRValue(colors[i]) << 16;
+            std::vector<std::uint32_t> bits(4 * 4, pixel);
+            CVKTCtrlConfig::m_shSpin[i] = CreateBitmap(4, 4, 1, 32, bits.data());
+        }
+        CSpinButtonCtrl plain;
+        ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 16, 30), &host, 9));
+        ASSERT_TRUE(spin.SubclassWindow(plain.Detach()));
+        platform::headless::MouseMove(300, 300);
+        platform::headless::PumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 6; ++i) {
+            DeleteObject(CVKTCtrlConfig::m_shSpin[i]);
+            CVKTCtrlConfig::m_shSpin[i] = saved[i];
+        }
+    }
+    int Shown()
+    {
+        spin.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const std::uint32_t red = (platform::headless::CaptureWindow(spin.m_hWnd).at(8, 8) >> 16) & 0xFF;
+        return static_cast<int>(red) / 10 - 1;
+    }
+};
+
+TEST_F(PictureSpinTest, PictureFollowsHotPressedAndDisabled)
+{
+    EXPECT_EQ(Shown(), 0);
+    spin.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 3));
+    EXPECT_EQ(spin.GetHotPart(), 1);
+    EXPECT_EQ(Shown(), 2);
+    spin.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 3));
+    EXPECT_EQ(Shown(), 1);
+    spin.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 25));
+    EXPECT_EQ(Shown(), 0) << "pressed upper, hot lower";
+    spin.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 25));
+    spin.EnableWindow(FALSE);
+    EXPECT_EQ(Shown(), 5);
 }
 
 }  // namespace
