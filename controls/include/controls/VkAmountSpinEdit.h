@@ -19,6 +19,8 @@
 #include "platform/afx/afxwin.h"
 
 namespace zrctrls {
+class GlyphStepButtons;
+class HeldStepButtons;
 class StepPictures;
 class StepRepeat;
 }
@@ -80,6 +82,8 @@ protected:
     void Step(int direction, int errorDirection);
     void PlaceEdit();
     void NotifyChanged();
+    // The step buttons over this control's fields.
+    zrctrls::GlyphStepButtons Buttons();
 
     int m_nMin { 0 };
     int m_nValue { 0 };
@@ -169,8 +173,9 @@ protected:
     void Step(int direction);
     void UpdateDigitalText();
     void CalcRect();
-    void StopRepeat();
     void NotifyParent(UINT message);
+    // The step buttons over this control's fields.
+    zrctrls::HeldStepButtons Buttons();
 
     std::unique_ptr<CDlgNum> m_pNumPad;
     std::unique_ptr<CMsgEdit> m_pEdit;

@@ -18,6 +18,7 @@
 #include "platform/afx/afxctrls.h"
 
 namespace zrctrls {
+class HeldStepButtons;
 class StepPictures;
 class StepRepeat;
 }
@@ -96,8 +97,9 @@ protected:
 
     bool RelativeMode() const { return m_bProfitLossMode && m_bRelative; }
     void Step(int direction);
-    void StopRepeat();
     CWnd* Popup() const;
+    // The step buttons over this control's fields.
+    zrctrls::HeldStepButtons Buttons();
     void NotifyParent(UINT message, WPARAM wParam, LPARAM lParam);
     void DestroyChildren();
 

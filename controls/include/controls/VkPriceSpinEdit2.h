@@ -18,6 +18,10 @@
 #include "controls/VkAmountEdit.h"
 #include "platform/afx/afxctrls.h"
 
+namespace zrctrls {
+class GlyphStepButtons;
+}
+
 class ZRCTRLS_API CVkPriceHSpinEdit2 : public CStatic {
     DECLARE_DYNAMIC(CVkPriceHSpinEdit2)
 public:
@@ -92,6 +96,8 @@ protected:
     void PlaceEdit();
     void NotifyParent(UINT message, LPARAM lParam);
     void DestroyChildren();
+    // The step buttons over this control's fields.
+    zrctrls::GlyphStepButtons Buttons();
 
     RECT m_rcUp {};
     RECT m_rcDown {};

@@ -1,5 +1,8 @@
 #include "inputs/SpinGlyphs.h"
 
+#include "common/ControlWindow.h"
+#include "inputs/SpinEditLayout.h"
+
 namespace zrctrls {
 namespace {
 
@@ -67,6 +70,80 @@ void DrawSpinGlyphButton(HDC dc, const RECT& button, bool plus, COLORREF fill, c
             ::SetPixel(dc, col, y - i, look.glyph);
         }
     }
+}
+
+void GlyphStepButtons::LayOutRight(const RECT& client, int buttonWidth, int editLeft, RECT& edit)
+{
+    const int w = client.right;
+    const int h = client.bottom;
+    const int a = buttonWidth ? buttonWidth : h;
+    down = { w - 2 * a, 0, w - a + 1, h };
+    up = { w - a, 0, w, h };
+    edit = { editLeft, 1, w - 2 * a - 1, h - 1 };
+}
+
+void GlyphStepButtons::LayOutStacked(const RECT& client, int buttonWidth, RECT& edit)
+{
+    const int w = client.right;
+    const int h = client.bottom;
+    const int a = buttonWidth ? buttonWidth : h;
+    up = { w - a, 0, w, h / 2 + 1 };
+    down = { w - a, h / 2, w, h };
+    edit = { 1, 1, w - a - 1, h - 1 };
+}
+
+bool GlyphStepButtons::Press(POINT point)
+{
+    if (InWidened(up, point)) {
+        upHot = true;
+        downHot = false;
+    } else if (InWidened(down, point)) {
+        downHot = true;
+        upHot = false;
+    } else {
+        return false;
+    }
+    state = SpinPressed;
+    return true;
+}
+
+int GlyphStepButtons::Released(POINT point) const
+{
+    if (::PtInRect(&up, point)) return 1;
+    if (::PtInRect(&down, point)) return -1;
+    return 0;
+}
+
+void GlyphStepButtons::Move(HWND hwnd, POINT point)
+{
+    if (!tracked) tracked = TrackLeave(hwnd);
+    if (state != SpinPressed) TrackHotButton(hwnd, point, up, down, upHot, downHot, state);
+}
+
+void GlyphStepButtons::Leave(HWND hwnd)
+{
+    upHot = downHot = tracked = false;
+    state = SpinNormal;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void GlyphStepButtons::Paint(HWND hwnd, HBRUSH back, COLORREF fill, COLORREF border, COLORREF disabledGlyph)
+{
+    PAINTSTRUCT ps;
+    HDC screen = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    OffscreenSurface surface(screen, client);
+    if (back) ::FillRect(surface.dc, &client, back);
+    HBRUSH frame = ::CreateSolidBrush(border);
+    ::FrameRect(surface.dc, &client, frame);
+    ::DeleteObject(frame);
+    if (!::IsWindowEnabled(hwnd)) state = SpinDisabled;
+    const bool anyHot = upHot || downHot;
+    DrawSpinGlyphButton(surface.dc, down, false, fill, SpinButtonColors(state, downHot, anyHot, border, disabledGlyph));
+    DrawSpinGlyphButton(surface.dc, up, true, fill, SpinButtonColors(state, upHot, anyHot, border, disabledGlyph));
+    surface.CopyTo(screen);
+    ::EndPaint(hwnd, &ps);
 }
 
 }  // namespace zrctrls

@@ -2,6 +2,8 @@
 
 #include "common/SdkNames.h"
 #include "controls/VKTCtrlConfig.h"
+#include "common/ControlWindow.h"
+#include "inputs/SpinEditLayout.h"
 #include "inputs/SpinGlyphs.h"
 
 namespace zrctrls {
@@ -94,6 +96,87 @@ void StepRepeat::Stop(HWND hwnd)
     ::KillTimer(hwnd, DelayTimer);
     ::KillTimer(hwnd, RepeatTimer);
     m_direction = 0;
+}
+
+int HeldStepButtons::Press(HWND hwnd, POINT point)
+{
+    int direction = 0;
+    if (InWidened(up, point)) direction = 1;
+    else if (InWidened(down, point)) direction = -1;
+    if (!direction) return 0;
+    upPressed = direction > 0;
+    downPressed = direction < 0;
+    state = 2;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    return direction;
+}
+
+void HeldStepButtons::Hold(HWND hwnd, int direction)
+{
+    repeat.Start(hwnd, direction);
+    ::SetCapture(hwnd);
+}
+
+void HeldStepButtons::Release(HWND hwnd)
+{
+    repeat.Stop(hwnd);
+    state = 3;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    if (::GetCapture() == hwnd) ::ReleaseCapture();
+}
+
+void HeldStepButtons::Cancel(HWND hwnd)
+{
+    if (!repeat.Active()) return;
+    repeat.Stop(hwnd);
+    upPressed = downPressed = 0;
+    state = 1;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void HeldStepButtons::FirstMove(HWND hwnd, POINT point)
+{
+    if (tracked) return;
+    tracked = TrackLeave(hwnd);
+    if (::PtInRect(&up, point)) {
+        upPressed = 1;
+        downPressed = 0;
+        state = 3;
+    } else if (::PtInRect(&down, point)) {
+        downPressed = 1;
+        upPressed = 0;
+        state = 3;
+    }
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void HeldStepButtons::Leave(HWND hwnd)
+{
+    upPressed = downPressed = 0;
+    tracked = false;
+    state = 1;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void HeldStepButtons::Paint(HWND hwnd, const StepPictures& pictures, COLORREF border, bool whiteUnderMinus)
+{
+    // Frame 2 for the pressed button, 1 for the hot one, else 0.
+    const auto frame = [this](bool flagged) { return !flagged ? 0 : state == 2 ? 2 : state == 3 ? 1 : 0; };
+    PAINTSTRUCT ps;
+    HDC screen = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    OffscreenSurface surface(screen, client);
+    if (whiteUnderMinus) {
+        HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+        ::FillRect(surface.dc, &down, white);
+        ::DeleteObject(white);
+    }
+    pictures.Draw(surface.dc, down, false, frame(downPressed != 0), border);
+    pictures.Draw(surface.dc, up, true, frame(upPressed != 0), border);
+    for (const RECT& r : { down, up })
+        ::BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, surface.dc, r.left, r.top, SRCCOPY);
+    ::EndPaint(hwnd, &ps);
 }
 
 }  // namespace zrctrls

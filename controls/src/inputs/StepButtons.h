@@ -54,4 +54,41 @@ private:
     int m_direction { 0 };
 };
 
+// The two picture step buttons of a version-1 spin edit, over the fields the control keeps:
+// a press marks a button, steps at once and repeats while held; hot tracking is decided by
+// the first move after the pointer enters.
+class HeldStepButtons {
+public:
+    HeldStepButtons(RECT& up, RECT& down, int& upPressed, int& downPressed, int& state, bool& tracked,
+                    StepRepeat& repeat)
+        : up(up), down(down), upPressed(upPressed), downPressed(downPressed), state(state), tracked(tracked),
+          repeat(repeat)
+    {
+    }
+
+    // +1 or -1 for a press on a button widened by one pixel left and right, which it marks
+    // pressed; 0 elsewhere.
+    int Press(HWND hwnd, POINT point);
+    // Starts the repeat and takes the capture.
+    void Hold(HWND hwnd, int direction);
+    // Ends the repeat after a release: state hot, capture released.
+    void Release(HWND hwnd);
+    // Ends a repeat whose release will never come (the capture went elsewhere).
+    void Cancel(HWND hwnd);
+    void FirstMove(HWND hwnd, POINT point);
+    void Leave(HWND hwnd);
+    // The buttons' picture frames, double-buffered; the minus button's area first filled
+    // white when asked.
+    void Paint(HWND hwnd, const StepPictures& pictures, COLORREF border, bool whiteUnderMinus);
+
+private:
+    RECT& up;
+    RECT& down;
+    int& upPressed;
+    int& downPressed;
+    int& state;
+    bool& tracked;
+    StepRepeat& repeat;
+};
+
 }  // namespace zrctrls

@@ -183,27 +183,22 @@ void CVkAmountHSpinEdit2::PlaceEdit()
     m_pEdit->SetRectNP(&format);
 }
 
+zrctrls::GlyphStepButtons CVkAmountHSpinEdit2::Buttons()
+{
+    return { m_rcUp, m_rcDown, m_bUpHot, m_bDownHot, m_bTracked, m_nDrawState };
+}
+
 void CVkAmountHSpinEdit2::CalcRects()
 {
     GetClientRect(&m_rcClient);
-    const int w = m_rcClient.right;
-    const int h = m_rcClient.bottom;
-    const int a = m_nButtonWidth ? m_nButtonWidth : h;
-    m_rcDown = { w - 2 * a, 0, w - a + 1, h };
-    m_rcUp = { w - a, 0, w, h };
-    m_rcEdit = { 2, 1, w - 2 * a - 1, h - 1 };
+    Buttons().LayOutRight(m_rcClient, m_nButtonWidth, 2, m_rcEdit);
     PlaceEdit();
 }
 
 void CVkAmountVSpinEdit2::CalcRects()
 {
     GetClientRect(&m_rcClient);
-    const int w = m_rcClient.right;
-    const int h = m_rcClient.bottom;
-    const int a = m_nButtonWidth ? m_nButtonWidth : h;
-    m_rcUp = { w - a, 0, w, h / 2 + 1 };
-    m_rcDown = { w - a, h / 2, w, h };
-    m_rcEdit = { 1, 1, w - a - 1, h - 1 };
+    Buttons().LayOutStacked(m_rcClient, m_nButtonWidth, m_rcEdit);
     PlaceEdit();
 }
 
@@ -229,25 +224,7 @@ void CVkAmountHSpinEdit2::OnNcPaint()
 
 void CVkAmountHSpinEdit2::OnPaint()
 {
-    PAINTSTRUCT ps;
-    HDC screen = ::BeginPaint(m_hWnd, &ps);
-    RECT client;
-    GetClientRect(&client);
-    zrctrls::OffscreenSurface surface(screen, client);
-    if (m_backBrush) ::FillRect(surface.dc, &client, m_backBrush);
-    HBRUSH border = ::CreateSolidBrush(m_clrBorder);
-    ::FrameRect(surface.dc, &client, border);
-    ::DeleteObject(border);
-    if (!IsWindowEnabled()) m_nDrawState = zrctrls::SpinDisabled;
-    const bool anyHot = m_bUpHot || m_bDownHot;
-    zrctrls::DrawSpinGlyphButton(
-        surface.dc, m_rcDown, false, m_clrBack,
-        zrctrls::SpinButtonColors(m_nDrawState, m_bDownHot, anyHot, m_clrBorder, DisabledAmountGlyph));
-    zrctrls::DrawSpinGlyphButton(
-        surface.dc, m_rcUp, true, m_clrBack,
-        zrctrls::SpinButtonColors(m_nDrawState, m_bUpHot, anyHot, m_clrBorder, DisabledAmountGlyph));
-    surface.CopyTo(screen);
-    ::EndPaint(m_hWnd, &ps);
+    Buttons().Paint(m_hWnd, m_backBrush, m_clrBack, m_clrBorder, DisabledAmountGlyph);
 }
 
 HBRUSH CVkAmountHSpinEdit2::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
@@ -267,15 +244,7 @@ HBRUSH CVkAmountHSpinEdit2::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
 void CVkAmountHSpinEdit2::OnLButtonDown(UINT, CPoint point)
 {
     if (!IsWindowEnabled()) return;
-    if (zrctrls::InWidened(m_rcUp, point)) {
-        m_bUpHot = true;
-        m_bDownHot = false;
-        m_nDrawState = zrctrls::SpinPressed;
-    } else if (zrctrls::InWidened(m_rcDown, point)) {
-        m_bDownHot = true;
-        m_bUpHot = false;
-        m_nDrawState = zrctrls::SpinPressed;
-    }
+    Buttons().Press(point);
     Invalidate();
     Default();
 }
@@ -283,8 +252,9 @@ void CVkAmountHSpinEdit2::OnLButtonDown(UINT, CPoint point)
 void CVkAmountHSpinEdit2::OnLButtonUp(UINT, CPoint point)
 {
     if (!IsWindowEnabled()) return;
-    if (::PtInRect(&m_rcUp, point)) AddDigital();
-    else if (::PtInRect(&m_rcDown, point)) SubDigital();
+    const int direction = Buttons().Released(point);
+    if (direction > 0) AddDigital();
+    else if (direction < 0) SubDigital();
     m_nDrawState = zrctrls::SpinHot;
     Invalidate();
     Default();
@@ -292,18 +262,11 @@ void CVkAmountHSpinEdit2::OnLButtonUp(UINT, CPoint point)
 
 void CVkAmountHSpinEdit2::OnMouseMove(UINT, CPoint point)
 {
-    if (!m_bTracked) m_bTracked = zrctrls::TrackLeave(m_hWnd);
-    if (m_nDrawState != zrctrls::SpinPressed)
-        zrctrls::TrackHotButton(m_hWnd, point, m_rcUp, m_rcDown, m_bUpHot, m_bDownHot, m_nDrawState);
+    Buttons().Move(m_hWnd, point);
     Default();
 }
 
-void CVkAmountHSpinEdit2::OnMouseLeave()
-{
-    m_bUpHot = m_bDownHot = m_bTracked = false;
-    m_nDrawState = zrctrls::SpinNormal;
-    Invalidate();
-}
+void CVkAmountHSpinEdit2::OnMouseLeave() { Buttons().Leave(m_hWnd); }
 
 BOOL CVkAmountHSpinEdit2::OnMouseWheel(UINT, short delta, CPoint)
 {
@@ -468,21 +431,19 @@ void CVkAmountHSpinEdit::UpdateDigitalText()
 
 // ---- Buttons, repeat and the wheel ----
 
+zrctrls::HeldStepButtons CVkAmountHSpinEdit::Buttons()
+{
+    return { m_rcUp, m_rcDown, m_nUpPressed, m_nDownPressed, m_nDrawState, m_bTracked, *m_pRepeat };
+}
+
 void CVkAmountHSpinEdit::OnLButtonDown(UINT, CPoint point)
 {
     Default();
-    int direction = 0;
-    if (zrctrls::InWidened(m_rcUp, point)) direction = 1;
-    else if (zrctrls::InWidened(m_rcDown, point)) direction = -1;
+    const int direction = Buttons().Press(m_hWnd, point);
     if (!direction) return;
-    m_nUpPressed = direction > 0;
-    m_nDownPressed = direction < 0;
-    m_nDrawState = 2;
-    Invalidate();
     Step(direction);
-    m_pRepeat->Start(m_hWnd, direction);
     NotifyParent(MsgEditDownMsg);
-    CWnd::SetCapture();
+    Buttons().Hold(m_hWnd, direction);
 }
 
 void CVkAmountHSpinEdit::OnTimer(UINT_PTR id)
@@ -493,59 +454,27 @@ void CVkAmountHSpinEdit::OnTimer(UINT_PTR id)
 void CVkAmountHSpinEdit::OnLButtonUp(UINT, CPoint)
 {
     Default();
-    m_pRepeat->Stop(m_hWnd);
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SetFocus();
-    m_nDrawState = 3;
-    Invalidate();
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    Buttons().Release(m_hWnd);
 }
 
 // Without its release the held button would step for ever: the repeat ends with the capture.
-void CVkAmountHSpinEdit::StopRepeat()
-{
-    if (!m_pRepeat->Active()) return;
-    m_pRepeat->Stop(m_hWnd);
-    m_nUpPressed = m_nDownPressed = 0;
-    m_nDrawState = 1;
-    Invalidate();
-}
-
 void CVkAmountHSpinEdit::OnCaptureChanged(CWnd*)
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     Default();
 }
 
 LRESULT CVkAmountHSpinEdit::OnCancelMode(WPARAM, LPARAM)
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     return Default();
 }
 
-void CVkAmountHSpinEdit::OnMouseMove(UINT, CPoint point)
-{
-    if (m_bTracked) return;
-    m_bTracked = zrctrls::TrackLeave(m_hWnd);
-    if (::PtInRect(&m_rcUp, point)) {
-        m_nUpPressed = 1;
-        m_nDownPressed = 0;
-        m_nDrawState = 3;
-    } else if (::PtInRect(&m_rcDown, point)) {
-        m_nDownPressed = 1;
-        m_nUpPressed = 0;
-        m_nDrawState = 3;
-    }
-    Invalidate();
-}
+void CVkAmountHSpinEdit::OnMouseMove(UINT, CPoint point) { Buttons().FirstMove(m_hWnd, point); }
 
-void CVkAmountHSpinEdit::OnMouseLeave()
-{
-    m_nUpPressed = m_nDownPressed = 0;
-    m_bTracked = false;
-    m_nDrawState = 1;
-    Invalidate();
-}
+void CVkAmountHSpinEdit::OnMouseLeave() { Buttons().Leave(m_hWnd); }
 
 BOOL CVkAmountHSpinEdit::PreTranslateMessage(MSG* msg)
 {
@@ -623,27 +552,11 @@ void CVkAmountHSpinEdit::OnNcPaint()
     Default();
 }
 
-void CVkAmountHSpinEdit::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC screen = ::BeginPaint(m_hWnd, &ps);
-    RECT client;
-    GetClientRect(&client);
-    zrctrls::OffscreenSurface surface(screen, client);
-    const auto frame = [this](bool flagged) {
-        if (!flagged) return 0;
-        return m_nDrawState == 2 ? 2 : m_nDrawState == 3 ? 1 : 0;
-    };
-    m_pPictures->Draw(surface.dc, m_rcDown, false, frame(m_nDownPressed != 0), m_clrBorder);
-    m_pPictures->Draw(surface.dc, m_rcUp, true, frame(m_nUpPressed != 0), m_clrBorder);
-    for (const RECT& r : { m_rcDown, m_rcUp })
-        ::BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, surface.dc, r.left, r.top, SRCCOPY);
-    ::EndPaint(m_hWnd, &ps);
-}
+void CVkAmountHSpinEdit::OnPaint() { Buttons().Paint(m_hWnd, *m_pPictures, m_clrBorder, false); }
 
 void CVkAmountHSpinEdit::OnDestroy()
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->DestroyWindow();
     m_pEdit.reset();
     Default();

@@ -15,15 +15,6 @@ namespace {
 
 constexpr double NonNumberBelow = 1e-8;
 
-// Frame of a button's picture: 2 pressed, 1 hot, else 0.
-int FrameOf(int state, bool flagged)
-{
-    if (!flagged) return 0;
-    if (state == 2) return 2;
-    if (state == 3) return 1;
-    return 0;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CVkPriceHSpinEdit, CStatic)
@@ -255,20 +246,18 @@ LRESULT CVkPriceHSpinEdit::OnUpdateText(WPARAM, LPARAM)
 
 // ---- Auto-repeat ----
 
+zrctrls::HeldStepButtons CVkPriceHSpinEdit::Buttons()
+{
+    return { m_rcUp, m_rcDown, m_nUpPressed, m_nDownPressed, m_nDrawState, m_bTracked, *m_pRepeat };
+}
+
 void CVkPriceHSpinEdit::OnLButtonDown(UINT, CPoint point)
 {
-    int direction = 0;
-    if (zrctrls::InWidened(m_rcUp, point)) direction = 1;
-    else if (zrctrls::InWidened(m_rcDown, point)) direction = -1;
+    const int direction = Buttons().Press(m_hWnd, point);
     if (!direction) return;
-    m_nUpPressed = direction > 0;
-    m_nDownPressed = direction < 0;
-    m_nDrawState = 2;
-    Invalidate();
     Step(direction);
-    m_pRepeat->Start(m_hWnd, direction);
     NotifyParent(MsgEditDownMsg, static_cast<WPARAM>(m_hWnd.value), 0);
-    CStatic::SetCapture();
+    Buttons().Hold(m_hWnd, direction);
 }
 
 void CVkPriceHSpinEdit::OnTimer(UINT_PTR id)
@@ -278,63 +267,29 @@ void CVkPriceHSpinEdit::OnTimer(UINT_PTR id)
 
 void CVkPriceHSpinEdit::OnLButtonUp(UINT, CPoint)
 {
-    m_pRepeat->Stop(m_hWnd);
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SetFocus();
-    m_nDrawState = 3;
-    Invalidate();
     Default();
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    Buttons().Release(m_hWnd);
 }
 
 // A message box or pop-up that takes the capture while a button is held means the release
 // never comes here: the repeat must end with the capture, or it would step for ever.
-void CVkPriceHSpinEdit::StopRepeat()
-{
-    if (!m_pRepeat->Active()) return;
-    m_pRepeat->Stop(m_hWnd);
-    m_nUpPressed = m_nDownPressed = 0;
-    m_nDrawState = 1;
-    Invalidate();
-}
-
 void CVkPriceHSpinEdit::OnCaptureChanged(CWnd*)
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     Default();
 }
 
 LRESULT CVkPriceHSpinEdit::OnCancelMode(WPARAM, LPARAM)
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     return Default();
 }
 
-// ---- Hot tracking and the wheel ----
+void CVkPriceHSpinEdit::OnMouseMove(UINT, CPoint point) { Buttons().FirstMove(m_hWnd, point); }
 
-void CVkPriceHSpinEdit::OnMouseMove(UINT, CPoint point)
-{
-    if (m_bTracked) return;
-    m_bTracked = zrctrls::TrackLeave(m_hWnd);
-    if (::PtInRect(&m_rcUp, point)) {
-        m_nUpPressed = 1;
-        m_nDownPressed = 0;
-        m_nDrawState = 3;
-    } else if (::PtInRect(&m_rcDown, point)) {
-        m_nDownPressed = 1;
-        m_nUpPressed = 0;
-        m_nDrawState = 3;
-    }
-    Invalidate();
-}
-
-void CVkPriceHSpinEdit::OnMouseLeave()
-{
-    m_nUpPressed = m_nDownPressed = 0;
-    m_bTracked = false;
-    m_nDrawState = 1;
-    Invalidate();
-}
+void CVkPriceHSpinEdit::OnMouseLeave() { Buttons().Leave(m_hWnd); }
 
 BOOL CVkPriceHSpinEdit::PreTranslateMessage(MSG* msg)
 {
@@ -455,22 +410,7 @@ void CVkPriceHSpinEdit::OnNcPaint()
     Default();
 }
 
-void CVkPriceHSpinEdit::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC screen = ::BeginPaint(m_hWnd, &ps);
-    RECT client;
-    GetClientRect(&client);
-    zrctrls::OffscreenSurface surface(screen, client);
-    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
-    ::FillRect(surface.dc, &m_rcDown, white);
-    ::DeleteObject(white);
-    m_pPictures->Draw(surface.dc, m_rcDown, false, FrameOf(m_nDrawState, m_nDownPressed != 0), m_clrBorder);
-    m_pPictures->Draw(surface.dc, m_rcUp, true, FrameOf(m_nDrawState, m_nUpPressed != 0), m_clrBorder);
-    for (const RECT& r : { m_rcDown, m_rcUp })
-        ::BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, surface.dc, r.left, r.top, SRCCOPY);
-    ::EndPaint(m_hWnd, &ps);
-}
+void CVkPriceHSpinEdit::OnPaint() { Buttons().Paint(m_hWnd, *m_pPictures, m_clrBorder, true); }
 
 HBRUSH CVkPriceHSpinEdit::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
 {
@@ -490,7 +430,7 @@ HBRUSH CVkPriceHSpinEdit::CtlColor(CDC* dc, UINT ctlColor)
 
 void CVkPriceHSpinEdit::OnDestroy()
 {
-    StopRepeat();
+    Buttons().Cancel(m_hWnd);
     DestroyChildren();
     Default();
 }

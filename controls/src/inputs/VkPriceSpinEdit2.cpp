@@ -17,6 +17,7 @@ namespace {
 
 constexpr double NonNumberBelow = 1e-8;
 constexpr double MinimumSlack = -1e-12;
+constexpr COLORREF DisabledGlyph = RGB(204, 204, 204);
 
 }  // namespace
 
@@ -211,27 +212,22 @@ void CVkPriceHSpinEdit2::PlaceEdit()
     m_pEdit->SetRectNP(&format);
 }
 
+zrctrls::GlyphStepButtons CVkPriceHSpinEdit2::Buttons()
+{
+    return { m_rcUp, m_rcDown, m_bUpHot, m_bDownHot, m_bTracked, m_nDrawState };
+}
+
 void CVkPriceHSpinEdit2::CalcRects()
 {
     GetClientRect(&m_rcClient);
-    const int w = m_rcClient.right;
-    const int h = m_rcClient.bottom;
-    const int a = m_nButtonWidth ? m_nButtonWidth : h;
-    m_rcDown = { w - 2 * a, 0, w - a + 1, h };
-    m_rcUp = { w - a, 0, w, h };
-    m_rcEdit = { 1, 1, w - 2 * a - 1, h - 1 };
+    Buttons().LayOutRight(m_rcClient, m_nButtonWidth, 1, m_rcEdit);
     PlaceEdit();
 }
 
 void CVkPriceVSpinEdit2::CalcRects()
 {
     GetClientRect(&m_rcClient);
-    const int w = m_rcClient.right;
-    const int h = m_rcClient.bottom;
-    const int a = m_nButtonWidth ? m_nButtonWidth : h;
-    m_rcUp = { w - a, 0, w, h / 2 + 1 };
-    m_rcDown = { w - a, h / 2, w, h };
-    m_rcEdit = { 1, 1, w - a - 1, h - 1 };
+    Buttons().LayOutStacked(m_rcClient, m_nButtonWidth, m_rcEdit);
     PlaceEdit();
 }
 
@@ -359,29 +355,7 @@ void CVkPriceHSpinEdit2::OnNcPaint()
     Default();
 }
 
-void CVkPriceHSpinEdit2::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC screen = ::BeginPaint(m_hWnd, &ps);
-    RECT client;
-    GetClientRect(&client);
-    zrctrls::OffscreenSurface surface(screen, client);
-    HDC dc = surface.dc;
-    if (m_backBrush) ::FillRect(dc, &client, m_backBrush);
-    HBRUSH border = ::CreateSolidBrush(m_clrBorder);
-    ::FrameRect(dc, &client, border);
-    ::DeleteObject(border);
-    if (!IsWindowEnabled()) m_nDrawState = zrctrls::SpinDisabled;
-    const bool anyHot = m_bUpHot || m_bDownHot;
-    constexpr COLORREF DisabledGlyph = RGB(204, 204, 204);
-    zrctrls::DrawSpinGlyphButton(
-        dc, m_rcDown, false, m_clrBack,
-        zrctrls::SpinButtonColors(m_nDrawState, m_bDownHot, anyHot, m_clrBorder, DisabledGlyph));
-    zrctrls::DrawSpinGlyphButton(dc, m_rcUp, true, m_clrBack,
-                                 zrctrls::SpinButtonColors(m_nDrawState, m_bUpHot, anyHot, m_clrBorder, DisabledGlyph));
-    surface.CopyTo(screen);
-    ::EndPaint(m_hWnd, &ps);
-}
+void CVkPriceHSpinEdit2::OnPaint() { Buttons().Paint(m_hWnd, m_backBrush, m_clrBack, m_clrBorder, DisabledGlyph); }
 
 HBRUSH CVkPriceHSpinEdit2::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
 {
@@ -403,24 +377,15 @@ HBRUSH CVkPriceHSpinEdit2::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
 
 void CVkPriceHSpinEdit2::OnLButtonDown(UINT, CPoint point)
 {
-    if (zrctrls::InWidened(m_rcUp, point)) {
-        m_bUpHot = true;
-        m_bDownHot = false;
-        m_nDrawState = zrctrls::SpinPressed;
-        Invalidate();
-    } else if (zrctrls::InWidened(m_rcDown, point)) {
-        m_bDownHot = true;
-        m_bUpHot = false;
-        m_nDrawState = zrctrls::SpinPressed;
-        Invalidate();
-    }
+    if (Buttons().Press(point)) Invalidate();
     Default();
 }
 
 void CVkPriceHSpinEdit2::OnLButtonUp(UINT, CPoint point)
 {
-    if (::PtInRect(&m_rcUp, point)) AddDigital();
-    else if (::PtInRect(&m_rcDown, point)) SubDigital();
+    const int direction = Buttons().Released(point);
+    if (direction > 0) AddDigital();
+    else if (direction < 0) SubDigital();
     if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SetFocus();
     m_nDrawState = zrctrls::SpinHot;
     Invalidate();
@@ -429,17 +394,11 @@ void CVkPriceHSpinEdit2::OnLButtonUp(UINT, CPoint point)
 
 void CVkPriceHSpinEdit2::OnMouseMove(UINT, CPoint point)
 {
-    if (!m_bTracked) m_bTracked = zrctrls::TrackLeave(m_hWnd);
-    if (m_nDrawState != zrctrls::SpinPressed) zrctrls::TrackHotButton(m_hWnd, point, m_rcUp, m_rcDown, m_bUpHot, m_bDownHot, m_nDrawState);
+    Buttons().Move(m_hWnd, point);
     Default();
 }
 
-void CVkPriceHSpinEdit2::OnMouseLeave()
-{
-    m_bUpHot = m_bDownHot = m_bTracked = false;
-    m_nDrawState = zrctrls::SpinNormal;
-    Invalidate();
-}
+void CVkPriceHSpinEdit2::OnMouseLeave() { Buttons().Leave(m_hWnd); }
 
 BOOL CVkPriceHSpinEdit2::OnMouseWheel(UINT, short delta, CPoint)
 {
