@@ -20,6 +20,37 @@ HFONT CreateFieldFont(int height, int weight, const std::wstring& faceName)
     return ::CreateFontIndirectW(&lf);
 }
 
+void ReplaceFieldFont(HFONT& font, HWND edit, int height, int weight, const std::wstring& faceName)
+{
+    HFONT created = CreateFieldFont(height, weight, faceName);
+    if (font) ::DeleteObject(font);
+    font = created;
+    if (edit && ::IsWindow(edit)) ::SendMessageW(edit, WM_SETFONT, static_cast<WPARAM>(font.value), TRUE);
+}
+
+void SplitPriceKinds(const std::vector<std::pair<std::wstring, std::wstring>>& entries,
+                     std::vector<std::wstring>& display, std::vector<std::wstring>& itemData)
+{
+    display.clear();
+    itemData.clear();
+    for (const auto& [text, data] : entries) {
+        display.push_back(text);
+        itemData.push_back(data);
+    }
+}
+
+std::wstring TextAt(const std::vector<std::wstring>& texts, int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= texts.size()) return {};
+    return texts[static_cast<std::size_t>(index)];
+}
+
+int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text)
+{
+    const auto it = std::find(texts.begin(), texts.end(), text);
+    return it == texts.end() ? -1 : static_cast<int>(it - texts.begin());
+}
+
 RECT CentredFormatRect(HWND control, int shiftRight)
 {
     RECT r {};

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
@@ -10,6 +12,17 @@ namespace zrctrls {
 
 // The fields' font: no width, italic, underline or strike-out, ANSI set, swiss family.
 HFONT CreateFieldFont(int height, int weight, const std::wstring& faceName);
+
+// Replaces `font` with a new field font and gives it to the edit when it has a window.
+void ReplaceFieldFont(HFONT& font, HWND edit, int height, int weight, const std::wstring& faceName);
+
+// The price lists' entries split into display texts and item data, index by index.
+void SplitPriceKinds(const std::vector<std::pair<std::wstring, std::wstring>>& entries,
+                     std::vector<std::wstring>& display, std::vector<std::wstring>& itemData);
+// The text at the index; empty for an index of no entry.
+std::wstring TextAt(const std::vector<std::wstring>& texts, int index);
+// The index of the first equal text; -1 when none.
+int IndexOf(const std::vector<std::wstring>& texts, const std::wstring& text);
 
 // The control's client rectangle moved right by `shiftRight` and down so that one line in the
 // control's own font sits in the middle: the formatting rectangle of its inner edit.

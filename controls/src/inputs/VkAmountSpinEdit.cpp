@@ -101,10 +101,7 @@ void CVkAmountHSpinEdit2::SetBackColor(COLORREF color)
 
 void CVkAmountHSpinEdit2::SetTextFont(int height, int weight, const std::wstring& faceName)
 {
-    HFONT font = zrctrls::CreateFieldFont(height, weight, faceName);
-    if (m_font) ::DeleteObject(m_font);
-    m_font = font;
-    if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
+    zrctrls::ReplaceFieldFont(m_font, m_pEdit ? m_pEdit->m_hWnd : HWND(), height, weight, faceName);
 }
 
 void CVkAmountHSpinEdit2::SetSel(int start, int end, BOOL noScroll)
@@ -378,10 +375,7 @@ int CVkAmountHSpinEdit::GetValue() const { return m_pEdit ? zrctrls::ReadInt(zrc
 
 void CVkAmountHSpinEdit::SetTextFont(int height, int weight, const std::wstring& faceName)
 {
-    HFONT font = zrctrls::CreateFieldFont(height, DpiScaleY(weight), faceName);
-    if (m_font) ::DeleteObject(m_font);
-    m_font = font;
-    if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
+    zrctrls::ReplaceFieldFont(m_font, m_pEdit ? m_pEdit->m_hWnd : HWND(), height, DpiScaleY(weight), faceName);
 }
 
 void CVkAmountHSpinEdit::SetSel(int start, int end, BOOL noScroll)

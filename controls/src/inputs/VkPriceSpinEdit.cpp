@@ -121,12 +121,7 @@ void CVkPriceHSpinEdit::ResetStrings(const std::unordered_map<std::wstring, std:
 
 void CVkPriceHSpinEdit::ResetStrings(const std::vector<std::pair<std::wstring, std::wstring>>& entries)
 {
-    m_vecDisplay.clear();
-    m_vecItemData.clear();
-    for (const auto& [display, data] : entries) {
-        m_vecDisplay.push_back(display);
-        m_vecItemData.push_back(data);
-    }
+    zrctrls::SplitPriceKinds(entries, m_vecDisplay, m_vecItemData);
     if (m_pPriceList && m_pPriceList->m_hWnd) m_pPriceList->SetStrings(m_vecDisplay);
 }
 
@@ -137,28 +132,20 @@ void CVkPriceHSpinEdit::Clear()
     if (m_pPriceList) m_pPriceList->SetStrings(m_vecDisplay);
 }
 
-std::wstring CVkPriceHSpinEdit::GetCurData() const
-{
-    if (m_nSelected < 0 || static_cast<std::size_t>(m_nSelected) >= m_vecItemData.size()) return {};
-    return m_vecItemData[static_cast<std::size_t>(m_nSelected)];
-}
+std::wstring CVkPriceHSpinEdit::GetCurData() const { return zrctrls::TextAt(m_vecItemData, m_nSelected); }
 
 void CVkPriceHSpinEdit::SetSelByItemData(std::wstring itemData)
 {
     if (!m_hWnd || itemData.empty() || m_vecItemData.empty() || !m_pEdit) return;
-    const auto it = std::find(m_vecItemData.begin(), m_vecItemData.end(), itemData);
-    if (it == m_vecItemData.end()) return;
-    const auto index = static_cast<std::size_t>(it - m_vecItemData.begin());
-    m_pEdit->SetWindowText(m_vecDisplay[index].c_str());
-    m_nSelected = static_cast<int>(index);
+    const int index = zrctrls::IndexOf(m_vecItemData, itemData);
+    if (index < 0) return;
+    m_pEdit->SetWindowText(m_vecDisplay[static_cast<std::size_t>(index)].c_str());
+    m_nSelected = index;
 }
 
 void CVkPriceHSpinEdit::SetTextFont(int height, int weight, const std::wstring& faceName)
 {
-    HFONT font = zrctrls::CreateFieldFont(height, weight, faceName);
-    if (m_font) ::DeleteObject(m_font);
-    m_font = font;
-    if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
+    zrctrls::ReplaceFieldFont(m_font, m_pEdit ? m_pEdit->m_hWnd : HWND(), height, weight, faceName);
 }
 
 void CVkPriceHSpinEdit::SetSel(int start, int end, BOOL noScroll)

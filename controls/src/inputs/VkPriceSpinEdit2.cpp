@@ -139,12 +139,7 @@ void CVkPriceHSpinEdit2::ResetStrings(const std::map<std::wstring, std::wstring>
 
 void CVkPriceHSpinEdit2::ResetStrings(const std::vector<std::pair<std::wstring, std::wstring>>& entries)
 {
-    m_vecDisplay.clear();
-    m_vecItemData.clear();
-    for (const auto& [display, data] : entries) {
-        m_vecDisplay.push_back(display);
-        m_vecItemData.push_back(data);
-    }
+    zrctrls::SplitPriceKinds(entries, m_vecDisplay, m_vecItemData);
     if (m_pPriceList) m_pPriceList->SetPriceList(m_vecDisplay);
 }
 
@@ -155,21 +150,15 @@ void CVkPriceHSpinEdit2::Clear()
     if (m_pPriceList) m_pPriceList->SetPriceList(m_vecDisplay);
 }
 
-std::wstring CVkPriceHSpinEdit2::GetCurData() const
-{
-    if (m_nSelected < 0 || static_cast<std::size_t>(m_nSelected) >= m_vecItemData.size()) return {};
-    return m_vecItemData[static_cast<std::size_t>(m_nSelected)];
-}
+std::wstring CVkPriceHSpinEdit2::GetCurData() const { return zrctrls::TextAt(m_vecItemData, m_nSelected); }
 
 void CVkPriceHSpinEdit2::SetSelByItemData(const std::wstring& itemData)
 {
     if (!m_hWnd || itemData.empty() || !m_pEdit) return;
-    for (std::size_t i = 0; i < m_vecItemData.size(); ++i) {
-        if (m_vecItemData[i] != itemData) continue;
-        m_pEdit->SetWindowText(m_vecDisplay[i].c_str());
-        m_nSelected = static_cast<int>(i);
-        return;
-    }
+    const int index = zrctrls::IndexOf(m_vecItemData, itemData);
+    if (index < 0) return;
+    m_pEdit->SetWindowText(m_vecDisplay[static_cast<std::size_t>(index)].c_str());
+    m_nSelected = index;
 }
 
 // ---- Looks ----
@@ -184,10 +173,7 @@ void CVkPriceHSpinEdit2::SetBackColor(COLORREF color)
 
 void CVkPriceHSpinEdit2::SetTextFont(int height, int weight, const std::wstring& faceName)
 {
-    HFONT font = zrctrls::CreateFieldFont(height, weight, faceName);
-    if (m_font) ::DeleteObject(m_font);
-    m_font = font;
-    if (m_pEdit && m_pEdit->m_hWnd) m_pEdit->SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
+    zrctrls::ReplaceFieldFont(m_font, m_pEdit ? m_pEdit->m_hWnd : HWND(), height, weight, faceName);
 }
 
 void CVkPriceHSpinEdit2::SetSel(int start, int end, BOOL noScroll)

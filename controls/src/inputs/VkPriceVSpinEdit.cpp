@@ -87,11 +87,7 @@ void CVkPriceVSpinEdit::ResetStrings(const std::map<std::wstring, std::wstring>&
     if (m_pPriceList) m_pPriceList->SetStrings(keys);
 }
 
-std::wstring CVkPriceVSpinEdit::GetCurData() const
-{
-    if (m_nSelected < 0 || static_cast<std::size_t>(m_nSelected) >= m_vecItemData.size()) return {};
-    return m_vecItemData[static_cast<std::size_t>(m_nSelected)];
-}
+std::wstring CVkPriceVSpinEdit::GetCurData() const { return zrctrls::TextAt(m_vecItemData, m_nSelected); }
 
 void CVkPriceVSpinEdit::UpdatePrice(double first, double second)
 {
@@ -107,10 +103,7 @@ void CVkPriceVSpinEdit::EnablePriceVSpinEdit(bool enable)
 
 void CVkPriceVSpinEdit::SetTextFont(int height, int weight, const std::wstring& faceName)
 {
-    HFONT font = zrctrls::CreateFieldFont(height, weight, faceName);
-    if (m_font) ::DeleteObject(m_font);
-    m_font = font;
-    if (m_hWnd) SendMessage(WM_SETFONT, static_cast<WPARAM>(m_font.value), TRUE);
+    zrctrls::ReplaceFieldFont(m_font, m_hWnd, height, weight, faceName);
 }
 
 void CVkPriceVSpinEdit::OnNcPaint() { zrctrls::FrameWindow(m_hWnd, m_clrBorder); }

@@ -7,6 +7,7 @@
 #include "platform/wingdi.h"
 #include "platform/winuser_dc.h"
 #include "controls/NumberFieldMessages.h"
+#include "inputs/SpinEditLayout.h"
 #include "sdk/util/DpiScale.h"
 #include "trading/TradeDialogTemplates.h"
 
@@ -55,12 +56,6 @@ void SetWindowWidth(HWND hwnd, int width)
     RECT r;
     ::GetWindowRect(hwnd, &r);
     ::SetWindowPos(hwnd, HWND(), 0, 0, width, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-int FindExact(const std::vector<std::wstring>& texts, const std::wstring& text)
-{
-    const auto it = std::find(texts.begin(), texts.end(), text);
-    return it == texts.end() ? -1 : static_cast<int>(it - texts.begin());
 }
 
 void FillClient(CWnd& dialog, UINT childId)
@@ -141,7 +136,7 @@ void CPriceDlg2::SetPriceList(const std::vector<std::wstring>& texts)
     SetWindowWidth(m_hWnd, m_nWidth);
 }
 
-int CPriceDlg2::FindPrice(const std::wstring& text) const { return FindExact(m_vecPrice, text); }
+int CPriceDlg2::FindPrice(const std::wstring& text) const { return zrctrls::IndexOf(m_vecPrice, text); }
 
 void CPriceDlg2::OnSize(UINT, int, int) { FillClient(*this, ListId); }
 
@@ -189,7 +184,7 @@ void CDlgPrice::SetStrings(const std::vector<std::wstring>& texts)
     FillList();
 }
 
-int CDlgPrice::FindPrice(const std::wstring& text) const { return FindExact(m_vecPrice, text); }
+int CDlgPrice::FindPrice(const std::wstring& text) const { return zrctrls::IndexOf(m_vecPrice, text); }
 
 void CDlgPrice::OnSize(UINT, int, int) { FillClient(*this, ListId); }
 
