@@ -6,13 +6,6 @@
 namespace zrctrls {
 namespace {
 
-constexpr COLORREF RestFrame = RGB(152, 162, 175);
-constexpr COLORREF RestGlyph = RGB(143, 143, 143);
-constexpr COLORREF PressedFrame = RGB(143, 143, 143);
-constexpr COLORREF PressedGlyph = RGB(67, 67, 67);
-constexpr COLORREF HotColor = RGB(73, 153, 228);
-constexpr COLORREF DisabledFrame = RGB(203, 208, 215);
-
 // The centre of a span: its middle, one less when the span is even.
 int Centre(int from, int to)
 {
@@ -27,12 +20,12 @@ SpinButtonLook SpinButtonColors(int state, bool hot, bool anyHot, COLORREF borde
     switch (state) {
     case SpinNormal: return { border, border };
     case SpinPressed:
-        if (anyHot && hot) return { PressedFrame, PressedGlyph };
-        return { RestFrame, RestGlyph };
+        if (anyHot && hot) return { SpinPressedFrame, SpinPressedGlyph };
+        return { SpinRestFrame, SpinRestGlyph };
     case SpinHot:
-        if (anyHot && hot) return { HotColor, HotColor };
-        return { RestFrame, RestGlyph };
-    case SpinDisabled: return { DisabledFrame, disabledGlyph };
+        if (anyHot && hot) return { SpinHotColor, SpinHotColor };
+        return { SpinRestFrame, SpinRestGlyph };
+    case SpinDisabled: return { SpinDisabledFrame, disabledGlyph };
     default: return { border, border };
     }
 }

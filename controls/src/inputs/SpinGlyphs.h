@@ -7,6 +7,15 @@
 
 namespace zrctrls {
 
+// The step buttons' colours that no theme sets.
+inline constexpr COLORREF SpinRestFrame = RGB(152, 162, 175);
+inline constexpr COLORREF SpinRestGlyph = RGB(143, 143, 143);
+inline constexpr COLORREF SpinPressedFrame = RGB(143, 143, 143);
+inline constexpr COLORREF SpinPressedGlyph = RGB(67, 67, 67);
+inline constexpr COLORREF SpinHotColor = RGB(73, 153, 228);
+inline constexpr COLORREF SpinDisabledFrame = RGB(203, 208, 215);
+inline constexpr COLORREF SpinDisabledGlyph = RGB(204, 204, 204);
+
 // Draw states of the spin edits.
 enum SpinDrawState { SpinNormal = 1, SpinPressed = 2, SpinHot = 3, SpinDisabled = 4 };
 

@@ -38,7 +38,7 @@ void StepPictures::Draw(HDC dc, const RECT& button, bool plus, int frame, COLORR
     if (!picture || !::GetObjectW(picture, sizeof(info), &info) || info.bmWidth < FrameCount) {
         const int state = frame == 2 ? SpinPressed : frame == 1 ? SpinHot : SpinNormal;
         DrawSpinGlyphButton(dc, button, plus, RGB(255, 255, 255),
-                            SpinButtonColors(state, frame != 0, frame != 0, border, RGB(204, 204, 204)));
+                            SpinButtonColors(state, frame != 0, frame != 0, border, SpinDisabledGlyph));
         return;
     }
     const int fw = info.bmWidth / FrameCount;

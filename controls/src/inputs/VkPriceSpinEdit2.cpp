@@ -17,7 +17,6 @@ namespace {
 
 constexpr double NonNumberBelow = 1e-8;
 constexpr double MinimumSlack = -1e-12;
-constexpr COLORREF DisabledGlyph = RGB(204, 204, 204);
 
 }  // namespace
 
@@ -341,7 +340,7 @@ void CVkPriceHSpinEdit2::OnNcPaint()
     Default();
 }
 
-void CVkPriceHSpinEdit2::OnPaint() { Buttons().Paint(m_hWnd, m_backBrush, m_clrBack, m_clrBorder, DisabledGlyph); }
+void CVkPriceHSpinEdit2::OnPaint() { Buttons().Paint(m_hWnd, m_backBrush, m_clrBack, m_clrBorder, zrctrls::SpinDisabledGlyph); }
 
 HBRUSH CVkPriceHSpinEdit2::OnCtlColor(CDC* dc, CWnd* control, UINT ctlColor)
 {

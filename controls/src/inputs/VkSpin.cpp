@@ -9,17 +9,18 @@
 #include "controls/VKTCtrlConfig2.h"
 #include "inputs/NumberText.h"
 #include "inputs/SpinEditLayout.h"
+#include "inputs/SpinGlyphs.h"
 #include "platform/afx/afxgdi.h"
 #include "sdk/util/DpiScale.h"
 
 namespace {
 
 constexpr COLORREF SelfFrameColor = RGB(212, 212, 212);
-constexpr COLORREF PressedFrame = RGB(143, 143, 143);
-constexpr COLORREF PressedArrow = RGB(67, 67, 67);
-constexpr COLORREF HotColor = RGB(73, 153, 228);
-constexpr COLORREF RestArrow = RGB(143, 143, 143);
-constexpr COLORREF DisabledArrow = RGB(204, 204, 204);
+using zrctrls::SpinHotColor;
+using zrctrls::SpinPressedFrame;
+constexpr COLORREF PressedArrow = zrctrls::SpinPressedGlyph;
+constexpr COLORREF RestArrow = zrctrls::SpinRestGlyph;
+constexpr COLORREF DisabledArrow = zrctrls::SpinDisabledGlyph;
 
 // The single-precision 0.0001, as the comparison has always used it.
 const double SmallValue = static_cast<double>(0.0001f);
@@ -175,7 +176,7 @@ void CVkSpin2::OnPaint()
     if (!IsWindowEnabled()) {
         up = down = { CVKTCtrlConfig2::m_sclrEditBorderDisabled, DisabledArrow };
     } else if (m_bUpperHot || m_bLowerHot) {
-        const Look hot = m_bPressed ? Look { PressedFrame, PressedArrow } : Look { HotColor, HotColor };
+        const Look hot = m_bPressed ? Look { SpinPressedFrame, PressedArrow } : Look { SpinHotColor, SpinHotColor };
         (m_bUpperHot ? up : down) = hot;
     }
     DrawArrowButton(surface.dc, upper, n, true, m_clrBack, up.frame, up.arrow);
