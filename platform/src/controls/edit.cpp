@@ -34,11 +34,18 @@ struct Edit {
     int scrollX { 0 };
     std::wstring balloonText;
     unsigned revision { 0 };  // counts the changes of `text`
+    // Windows keeps the mode an edit was created in: ES_MULTILINE added later shows in the
+    // style but changes nothing.
+    bool multiline { false };
 };
 
 StateTable<Edit> g_edits;
 
-bool Multi(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
+bool Multi(HWND hwnd)
+{
+    const Edit* e = g_edits.Find(hwnd);
+    return e ? e->multiline : (StyleOf(hwnd) & ES_MULTILINE) != 0;
+}
 
 size_t SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 size_t SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
@@ -333,10 +340,10 @@ void TypeChar(HWND hwnd, Edit& e, wchar_t ch)
         return;
     }
     if (ch == L'\r' || ch == L'\n') {
-        if (style & ES_MULTILINE) ReplaceSelection(hwnd, e, L"\r\n", true);
+        if (Multi(hwnd)) ReplaceSelection(hwnd, e, L"\r\n", true);
         return;
     }
-    if (ch == L'\t' && !(style & ES_MULTILINE)) return;
+    if (ch == L'\t' && !Multi(hwnd)) return;
     if (ch < L' ' && ch != L'\t') return;
     if ((style & ES_NUMBER) && !(ch >= L'0' && ch <= L'9')) {
         MessageBeep(0);
@@ -774,6 +781,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (cs && cs->lpszName && reinterpret_cast<std::uintptr_t>(cs->lpszName) >= 0x10000) e->text = cs->lpszName;
         if (cs && (cs->style & ES_PASSWORD) && !(cs->style & ES_MULTILINE)) e->passwordChar = L'*';
         if (cs && (cs->style & ES_MULTILINE)) e->limit = kDefaultLimit;
+        e->multiline = cs && (cs->style & ES_MULTILINE);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (msg == WM_NCDESTROY) {

@@ -260,6 +260,25 @@ void ActivateOtherAfterHide(HWND hwnd)
     SetActiveInternal(next, WA_ACTIVE);
 }
 
+// Windows tells each ancestor of a child pressed with a client-area button, nearest first and
+// before the child gets the press: wParam the button message, lParam the cursor in that
+// ancestor's client coordinates. A window with WS_EX_NOPARENTNOTIFY ends the chain.
+void NotifyParentsOfPress(HWND hwnd, UINT message, POINT screen)
+{
+    if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN && message != WM_MBUTTONDOWN) return;
+    for (HWND cur = hwnd; IsWindow(cur);) {
+        if (!(GetWindowLongPtrW(cur, GWL_STYLE) & WS_CHILD) || (GetWindowLongPtrW(cur, GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY))
+            return;
+        const HWND parent = GetParent(cur);
+        if (!parent) return;
+        POINT p = screen;
+        ScreenToClient(parent, &p);
+        SendMessageW(parent, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(message), 0),
+                     MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        cur = parent;
+    }
+}
+
 bool PreprocessInput(const QueuedInput& in, bool remove)
 {
     const MSG& msg = in.msg;
@@ -298,6 +317,7 @@ bool PreprocessInput(const QueuedInput& in, bool remove)
             if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveInternal(top, WA_CLICKACTIVE);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
         }
+        NotifyParentsOfPress(msg.hwnd, msg.message, msg.pt);
     }
     if (!capture && IsWindow(msg.hwnd))
         SendMessageW(msg.hwnd, WM_SETCURSOR, static_cast<WPARAM>(msg.hwnd.value),

@@ -320,3 +320,25 @@ TEST_F(EditTest, RightClickOpensTheEditsOwnMenu)
 }
 
 }  // namespace ctltest
+
+namespace ctltest {
+namespace {
+
+// Windows keeps the mode an edit was created in: ES_MULTILINE added afterwards shows in the
+// style, yet Enter inserts no line and scrolling by lines does nothing.
+TEST_F(EditTest, MultiLineStyleAddedLaterKeepsSingleLineMode)
+{
+    HWND edit = Make(L"Edit", ES_AUTOHSCROLL, 7, 10, 10, 300, 24, L"12");
+    ASSERT_TRUE(edit);
+    SetWindowLongPtrW(edit, GWL_STYLE, GetWindowLongPtrW(edit, GWL_STYLE) | ES_MULTILINE | ES_WANTRETURN);
+    EXPECT_TRUE(GetWindowLongPtrW(edit, GWL_STYLE) & ES_MULTILINE);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, 2, 2);
+    SendMessageW(edit, WM_CHAR, L'\r', 0);
+    SendMessageW(edit, WM_CHAR, L'3', 0);
+    EXPECT_EQ(Text(edit), L"123");
+    EXPECT_FALSE(SendMessageW(edit, EM_LINESCROLL, 0, 1));
+}
+
+}  // namespace
+}  // namespace ctltest

@@ -448,3 +448,36 @@ TEST_F(CursorTest, CursorPositionClippingAndMouseEvent)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace wintest;
+namespace hl = platform::headless;
+
+TEST_F(InputTest, PressOnChildTellsEachAncestorInItsOwnCoordinates)
+{
+    HWND top = MakeActivePopup(0, 0, 300, 200);
+    HWND middle = Make(WS_CHILD | WS_VISIBLE, 20, 10, 200, 150, top);
+    HWND inner = Make(WS_CHILD | WS_VISIBLE, 5, 5, 100, 100, middle);
+    HWND quiet = Make(WS_CHILD | WS_VISIBLE, 230, 10, 50, 50, top);
+    SetWindowLongPtrW(quiet, GWL_EXSTYLE, GetWindowLongPtrW(quiet, GWL_EXSTYLE) | WS_EX_NOPARENTNOTIFY);
+    std::vector<std::pair<HWND, LPARAM>> notes;
+    CurrentHandler() = [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT&) {
+        if (m == WM_PARENTNOTIFY && LOWORD(wp) == WM_LBUTTONDOWN) notes.emplace_back(h, lp);
+        return false;
+    };
+    hl::Click(40, 30);
+    hl::PumpUntilIdle();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].first, middle);
+    EXPECT_EQ(notes[0].second, MAKELPARAM(20, 20));
+    EXPECT_EQ(notes[1].first, top);
+    EXPECT_EQ(notes[1].second, MAKELPARAM(40, 30));
+    notes.clear();
+    hl::Click(240, 20);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(notes.empty());
+    (void)inner;
+}
+
+}  // namespace
