@@ -111,7 +111,9 @@ protected:
             torn += known ? 0 : 1;
         }
         EXPECT_EQ(torn, 0) << "files neither old nor new (" << gone << " absent)";
-        if (!first) EXPECT_EQ(gone, 0);
+        if (!first) {
+            EXPECT_EQ(gone, 0);
+        }
     }
 
     // After one more write only the target is left.
