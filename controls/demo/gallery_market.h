@@ -30,6 +30,8 @@ struct Row {
     std::int64_t openInterest { 0 };
 
     int Change() const { return last - prevSettlement; }
+    // 1 above yesterday's settlement, -1 below it, 0 at it: red, green or plain.
+    int Against(int price) const { return (price > prevSettlement) - (price < prevSettlement); }
     double ChangePercent() const { return prevSettlement ? 100.0 * Change() / prevSettlement : 0; }
 };
 

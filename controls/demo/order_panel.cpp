@@ -29,7 +29,8 @@ COLORREF Face() { return ::GetSysColor(COLOR_BTNFACE); }
 // Red above yesterday's settlement, green below it.
 COLORREF Tone(int price, const Row& row)
 {
-    return price > row.prevSettlement ? kUp : price < row.prevSettlement ? kDown : kText;
+    const int side = row.Against(price);
+    return side > 0 ? kUp : side < 0 ? kDown : kText;
 }
 
 }  // namespace
@@ -166,8 +167,8 @@ void OrderPanel::ShowContract(const Row& row)
     m_title.Invalidate();
 
     // The values take their colours when added, so the columns are made afresh.
-    const COLORREF tone = row.last > row.prevSettlement ? kBoardUp : row.last < row.prevSettlement ? kBoardDown
-                                                                                                      : kBoardCaption;
+    const int side = row.Against(row.last);
+    const COLORREF tone = side > 0 ? kBoardUp : side < 0 ? kBoardDown : kBoardCaption;
     CRect summary;
     m_summary.GetClientRect(&summary);
     const int column = summary.Width() / 4;

@@ -380,10 +380,11 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
             const int row = static_cast<int>(i) + 1;
-            const COLORREF tone = r.last > r.prevSettlement ? kUp : r.last < r.prevSettlement ? kDown : kText;
             auto toneOf = [&r](int price) {
-                return price > r.prevSettlement ? kUp : price < r.prevSettlement ? kDown : kText;
+                const int side = r.Against(price);
+                return side > 0 ? kUp : side < 0 ? kDown : kText;
             };
+            const COLORREF tone = toneOf(r.last);
             SetCell(row, ColCode, L" " + r.code, kCodeText);
             m_grid.SetCellTextFormat(row, ColCode, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
             SetCell(row, ColLast, Price(r.last, r), tone);
