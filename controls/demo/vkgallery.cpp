@@ -1,30 +1,30 @@
-// vkgallery: one window put together from the controls a trading terminal is made of (the tab
-// strip, the report list with its header, the market tree, the toolbar, the date picker and
-// month calendar, a read-only rich edit, the owner-drawn scroll bars, an entry field with its
-// caret), filled with the last trading day of the simulated market. With a display (DISPLAY
-// set, VEKO_HEADLESS unset) it shows on the desktop backend, for a moment or, with --hold,
-// until it is closed; without one it is drawn headless and, with --out, saved as a PNG.
+// vkgallery: one window of a trading terminal put together from the controls it is made of,
+// filled with the last trading day of the simulated market: the toolbar with the date picker,
+// the market tree and month calendar, the page tabs over the quote grid (code, last, change in
+// red and green, bid and ask, volume), the order panel (the trade page row, the quote summary,
+// the best bid and ask, price and lot spin edits, the password edit, the risk notice link) and
+// the colour tab strip over a read-only rich edit of notices. With a display (DISPLAY set,
+// VEKO_HEADLESS unset) it shows on the desktop backend, for a moment or, with --hold, until it
+// is closed; without one it is drawn headless and, with --out, saved as a PNG.
 //   vkgallery [--hold] [--out FILE.png]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/CustomColorBar.h"
-#include "controls/CustomScrollBar.h"
+#include "controls/CustomGrid2.h"
 #include "controls/CustomScrollBar2.h"
 #include "controls/CustomTab2.h"
-#include "market/model.h"
-#include "market/universe.h"
+#include "controls/VKColorTab.h"
+#include "gallery_market.h"
+#include "order_panel.h"
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxrichedit.h"
 #include "platform/afx/afxtooltip.h"
 #include "platform/afx/afxwin.h"
-#include "platform/codec.h"
 #include "platform/desktop.h"
 #include "platform/format.h"
 #include "platform/headless.h"
@@ -32,119 +32,54 @@
 
 namespace {
 
-using sim::market::MarketModel;
+using gallery::Market;
+using gallery::Price;
+using gallery::Row;
+using gallery::SignedPrice;
 
-constexpr int kWidth = 1180;
-constexpr int kHeight = 700;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
 constexpr int kToolbarHeight = 30;
-constexpr int kTreeWidth = 230;
+constexpr int kTreeWidth = 220;
+constexpr int kPanelWidth = 300;
 constexpr int kTabHeight = 26;
-constexpr int kBarSize = 16;
-constexpr int kNewsHeight = 120;
+constexpr int kStripHeight = 26;
+constexpr int kNewsHeight = 130;
 constexpr int kStatusHeight = 24;
+constexpr int kGap = 4;
 constexpr UINT_PTR kEndTimer = 1;
 constexpr UINT kEndAfterMs = 1500;
 
-enum : UINT { IdToolbar = 100, IdTree, IdTabs, IdList, IdListBar, IdColumnBar, IdNews, IdCode, IdDate, IdCalendar };
+enum : UINT { IdToolbar = 100, IdTree, IdTabs, IdGrid, IdNews, IdDate, IdCalendar };
 enum : int { CmdQuote = 1001, CmdTrade, CmdNews, CmdColours };
 
 constexpr COLORREF kUp = RGB(220, 0, 0);
 constexpr COLORREF kDown = RGB(0, 140, 0);
-constexpr COLORREF kBarBack = RGB(232, 232, 236);
-constexpr COLORREF kArrow = RGB(134, 137, 153);
-constexpr COLORREF kArrowHot = RGB(28, 151, 234);
-constexpr COLORREF kArrowOff = RGB(202, 203, 211);
-constexpr COLORREF kThumb = RGB(208, 209, 215);
-constexpr COLORREF kThumbHot = RGB(136, 136, 136);
+constexpr COLORREF kText = RGB(30, 30, 30);
+constexpr COLORREF kCodeText = RGB(0, 70, 160);
+constexpr COLORREF kVolume = RGB(150, 100, 0);
 
-// One row of the report list: a contract's day in the simulated market.
-struct Row {
-    std::wstring code;
-    std::wstring market;
-    int priceRate { 1 };
-    int deci { 0 };
-    int last { 0 };
-    int prevSettlement { 0 };
-    int open { 0 };
-    int high { 0 };
-    int low { 0 };
-    std::int64_t volume { 0 };
-    std::int64_t openInterest { 0 };
-};
+// The quote grid's columns; the code stays put while the others scroll.
+enum Column { ColCode, ColLast, ColChange, ColPercent, ColBid, ColAsk, ColVolume, ColInterest, ColOpen, ColHigh, ColLow,
+              ColMarket, ColCount };
+const struct {
+    const wchar_t* title;
+    int width;
+} kColumns[ColCount] = { { L"代码", 74 },  { L"最新", 74 },   { L"涨跌", 66 },   { L"涨幅%", 62 },
+                         { L"买价", 74 },  { L"卖价", 74 },   { L"成交量", 84 }, { L"持仓量", 84 },
+                         { L"开盘", 74 },  { L"最高", 74 },   { L"最低", 74 },   { L"交易所", 120 } };
 
-struct Market {
-    int tradingDay { 0 };
-    std::vector<Row> watch;    // 自选: a hand-picked few
-    std::vector<Row> futures;  // 期货: every contract
-    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> tree;  // market name, varieties
-};
-
-int LastTradingDay(const MarketModel& model)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    int day = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-    if (!model.GetCalendar().IsTradingDay(day)) day = model.GetCalendar().PrevTradingDay(day);
-    return day;
-}
-
-std::optional<Row> MakeRow(MarketModel& model, const sim::market::Contract& contract, int day)
-{
-    const auto values = model.Day(contract.code, day);
-    const auto bar = model.DayBar(contract.code, day);
-    if (!values || !bar) return std::nullopt;
-    Row row;
-    row.code = platform::Utf8ToWide(contract.code);
-    if (const auto* m = model.GetUniverse().FindMarket(contract.market)) row.market = platform::Utf8ToWide(m->name);
-    row.priceRate = contract.priceRate;
-    row.deci = contract.variety ? contract.variety->deci : 0;
-    row.last = values->close;
-    row.prevSettlement = values->prevSettlement;
-    row.open = bar->open;
-    row.high = bar->high;
-    row.low = bar->low;
-    row.volume = bar->volume;
-    row.openInterest = bar->openInterest;
-    return row;
-}
-
-Market LoadMarket()
-{
-    MarketModel model(sim::market::DefaultUniverse(), 7);
-    Market market;
-    market.tradingDay = LastTradingDay(model);
-    const auto& universe = model.GetUniverse();
-    for (const auto& m : universe.markets) {
-        std::vector<std::wstring> varieties;
-        for (const auto& v : universe.varieties)
-            if (v.market == m.id) varieties.push_back(platform::Utf8ToWide(v.code));
-        market.tree.emplace_back(platform::Utf8ToWide(m.name), std::move(varieties));
-    }
-    for (const auto& contract : universe.Contracts())
-        if (auto row = MakeRow(model, contract, market.tradingDay)) market.futures.push_back(std::move(*row));
-    for (const char* code : { "rb2705", "rb2710", "cu2703", "au2706", "i2705", "m2705", "TA2705", "SR2705", "IF2703",
-                              "sc2703" })
-        if (const auto contract = universe.FindContract(code))
-            if (auto row = MakeRow(model, *contract, market.tradingDay)) market.watch.push_back(std::move(*row));
-    if (market.watch.empty())
-        market.watch.assign(market.futures.begin(), market.futures.begin() + std::min<size_t>(6, market.futures.size()));
-    return market;
-}
-
-std::wstring Price(int units, const Row& row)
-{
-    return platform::FormatW(L"%.*f", row.deci, static_cast<double>(units) / row.priceRate);
-}
+// The notices the colour tab strip's pages show.
+enum Notice { NoticeBoard, NoticeFills, NoticeSystem, NoticeCount };
 
 class Gallery : public CWnd {
 public:
-    explicit Gallery(Market market) : m_market(std::move(market)) {}
+    explicit Gallery(Market market) : m_market(std::move(market)), m_strip(this) {}
 
     bool Build(bool hold)
     {
         m_hold = hold;
-        const int x = 120, y = 90;
+        const int x = 60, y = 40;
         if (!CreateEx(0, AfxDefaultWndClass(), L"Veko 行情 — 控件一览", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y,
                       kWidth, kHeight, HWND(), HMENU()))
             return false;
@@ -154,8 +89,9 @@ public:
 
         BuildToolbar(client);
         BuildLeft(client);
+        if (!BuildOrderPanel(client)) return false;
         BuildQuotes(client);
-        BuildNews(client);
+        BuildNotices(client);
         return true;
     }
 
@@ -163,7 +99,7 @@ public:
     {
         ShowWindow(SW_SHOW);
         ::RedrawWindow(m_hWnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        m_code.SetFocus();
+        m_order.CodeEdit().SetFocus();
         if (!m_hold) SetTimer(kEndTimer, kEndAfterMs, nullptr);
     }
 
@@ -171,14 +107,24 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
-        case WM_PAINT: Paint(); return 0;
+        case WM_PAINT:
+            Paint();
+            m_strip.Draw();  // the strip draws onto the window after the window's own paint
+            return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_MOUSEMOVE: m_strip.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
+        case WM_MOUSELEAVE: m_strip.OnMouseLeave(); break;
+        case WM_LBUTTONUP: {
+            const int page = m_strip.OnLeftUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+            if (page >= 0 && page < NoticeCount) ShowNotice(static_cast<Notice>(page));
+            break;
+        }
         case WM_NOTIFY: {
             const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
             if (hdr->idFrom == IdTabs && hdr->code == CTN_SHEETSELECTED)
                 Fill(reinterpret_cast<const NMCTSHEETSELECTED*>(hdr)->index);
-            if (hdr->idFrom == IdList && hdr->code == NM_CUSTOMDRAW)
-                return ColourPrices(reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+            if (hdr->idFrom == IdGrid && hdr->code == CGN2_ACTIVEROW)
+                ShowRow(reinterpret_cast<const NMGRID2ACTIVEROW*>(hdr)->row);
             break;
         }
         case WM_COMMAND:
@@ -209,6 +155,13 @@ protected:
     }
 
 private:
+    // Left of the order panel, above the notices.
+    CRect CentreArea(const CRect& client) const
+    {
+        return CRect(kTreeWidth + kGap, kToolbarHeight + 2, client.right - kPanelWidth - kGap,
+                     client.bottom - kStatusHeight - kStripHeight - kNewsHeight - kGap);
+    }
+
     void BuildToolbar(const CRect& client)
     {
         m_toolbar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
@@ -254,7 +207,7 @@ private:
 
         m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                           TVS_SHOWSELALWAYS,
-                      CRect(0, top, kTreeWidth, bottom - calHeight - 4), this, IdTree);
+                      CRect(0, top, kTreeWidth, bottom - calHeight - kGap), this, IdTree);
         HTREEITEM futures = m_tree.InsertItem(L"期货");
         HTREEITEM first = nullptr;
         for (const auto& [name, varieties] : m_market.tree) {
@@ -270,17 +223,26 @@ private:
         }
     }
 
+    bool BuildOrderPanel(const CRect& client)
+    {
+        const CRect centre = CentreArea(client);
+        const CRect panel(centre.right + kGap, centre.top, client.right, centre.bottom);
+        if (!m_order.Make(this, panel, m_font)) return false;
+        if (!m_market.watch.empty()) m_order.ShowContract(m_market.watch.front());
+        return true;
+    }
+
     void BuildQuotes(const CRect& client)
     {
-        const int left = kTreeWidth + 4, top = kToolbarHeight + 2;
-        const int bottom = client.bottom - kStatusHeight - kNewsHeight - 4;
+        const CRect area = CentreArea(client);
         CCustomTab2::RegisterWindowClass();
         LOGFONTW font {};
         m_font.GetLogFont(&font);
         m_tabs.SetFreeTextFont(font);
         m_tabs.SetMouseHoverTextFont(font);
-        font.lfWeight = FW_BOLD;
-        m_tabs.SetActiveTextFont(font);
+        LOGFONTW bold = font;
+        bold.lfWeight = FW_BOLD;
+        m_tabs.SetActiveTextFont(bold);
         m_tabs.SetBKColor(::GetSysColor(COLOR_BTNFACE));
         m_tabs.SetFreeColor(RGB(222, 226, 234));
         m_tabs.SetActiveColor(RGB(255, 255, 255));
@@ -291,61 +253,61 @@ private:
         m_tabs.SetPartitionColor(RGB(150, 154, 166));
         m_tabs.SetUDDelta(6);
         m_tabs.SetTabSheetPartition(2);
-        m_tabs.Create(L"", WS_CHILD | WS_VISIBLE, CRect(left, top, client.right, top + kTabHeight), this, IdTabs);
+        m_tabs.Create(L"", WS_CHILD | WS_VISIBLE, CRect(area.left, area.top, area.right, area.top + kTabHeight), this,
+                      IdTabs);
         for (const wchar_t* name : { L"自选", L"期货", L"期权" }) m_tabs.AddTabSheet(name, name, Json::Value());
 
-        CCustomScrollBar::RegisterWindowClass();
+        // The grid draws every cell itself: a white sheet, a grey heading row, the code column
+        // kept in place, and the chosen row shaded.
+        CCustomGrid2::RegisterWindowClass();
         CCustomScrollBar2::RegisterWindowClass();
-        const int listTop = top + kTabHeight;
-        m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                          LVS_NOSCROLL,
-                      CRect(left, listTop, client.right - kBarSize, bottom - kBarSize), this, IdList);
-        m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-        const struct {
-            const wchar_t* title;
-            int width;
-            int format;
-        } columns[] = { { L"代码", 80, LVCFMT_LEFT },    { L"交易所", 150, LVCFMT_LEFT },  { L"最新", 80, LVCFMT_RIGHT },
-                        { L"涨跌", 70, LVCFMT_RIGHT },   { L"涨幅%", 70, LVCFMT_RIGHT },   { L"开盘", 80, LVCFMT_RIGHT },
-                        { L"最高", 80, LVCFMT_RIGHT },   { L"最低", 80, LVCFMT_RIGHT },    { L"成交量", 90, LVCFMT_RIGHT },
-                        { L"持仓量", 90, LVCFMT_RIGHT } };
-        int c = 0;
-        for (const auto& col : columns) m_list.InsertColumn(c++, col.title, col.format, col.width);
-
-        m_listBar.Create(L"", WS_CHILD | WS_VISIBLE, CRect(client.right - kBarSize, listTop, client.right, bottom - kBarSize),
-                         this, IdListBar);
-        SCROLLBARCALLBACK2 onScroll;
-        onScroll.pOwner = this;
-        onScroll.pfnScroll = [](CWnd* owner, CCustomScrollBar2*, int, int position) {
-            static_cast<Gallery*>(owner)->ScrollRows(position);
-        };
-        m_listBar.SetCallbackFun(onScroll);
-        m_listBar.SetScrollBarBKColor(kBarBack);
-        m_listBar.SetScrollBarArrowLowColor(kArrow);
-        m_listBar.SetScrollBarArrowHighColor(kArrowHot);
-        m_listBar.SetScrollBarArrowUnableColor(kArrowOff);
-        m_listBar.SetScrollBarBlockLowColor(kThumb);
-        m_listBar.SetScrollBarBlockHighColor(kThumbHot);
-
-        m_columnBar.Create(L"", WS_CHILD | WS_VISIBLE, CRect(left, bottom - kBarSize, client.right, bottom), this,
-                           IdColumnBar);
-        m_columnBar.SetScrollBarBKColor(kBarBack);
-        m_columnBar.SetScrollBarArrowLowColor(kArrow);
-        m_columnBar.SetScrollBarArrowHighColor(kArrowHot);
-        m_columnBar.SetScrollBarArrowUnableColor(kArrowOff);
-        m_columnBar.SetScrollBarBlockLowColor(kThumb);
-        m_columnBar.SetScrollBarBlockHighColor(kThumbHot);
-        // The futures page opens first: it has more rows than the list shows.
+        m_grid.Create(L"", WS_CHILD | WS_VISIBLE, CRect(area.left, area.top + kTabHeight, area.right, area.bottom), this,
+                      IdGrid);
+        m_grid.SetBackColor(RGB(255, 255, 255));
+        m_grid.SetGridColor(RGB(226, 228, 234));
+        m_grid.SetCellDefaultBKColor(RGB(255, 255, 255));
+        m_grid.SetCellDefaultTextColor(kText);
+        m_grid.SetCellDefaultTextFont(font);
+        m_grid.SetCellDefaultTextFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+        m_grid.SetActiveRowBKColor(RGB(214, 230, 250));
+        m_grid.SetActiveRowGridColor(RGB(120, 160, 220));
+        m_grid.SetActiveRowSelfTextFont(0);
+        m_grid.SetActiveRowSelfTextFormat(0);
+        m_grid.SetRowHeight(22.0f);
+        m_grid.SetScrollBarBKColor(RGB(232, 232, 236));
+        m_grid.SetScrollBarArrowLowColor(RGB(134, 137, 153));
+        m_grid.SetScrollBarArrowHighColor(RGB(28, 151, 234));
+        m_grid.SetScrollBarArrowUnableColor(RGB(202, 203, 211));
+        m_grid.SetScrollBarBlockLowColor(RGB(208, 209, 215));
+        m_grid.SetScrollBarBlockHighColor(RGB(136, 136, 136));
+        m_grid.SetMoveRowEnable(0);
+        // Columns past the right edge are reached with the horizontal bar, never shown cut.
+        m_grid.OnlyShowWholeCell(1);
+        m_grid.ShowHScrollBar(1);
+        m_grid.SetCols(ColCount, 1);
+        m_grid.SetFixedRows(1);
+        m_grid.SetFixedCols(1);
+        for (int c = 0; c < ColCount; ++c) m_grid.SetColWidth(c, kColumns[c].width);
+        // The futures page opens first: it has more rows than the grid shows.
         m_tabs.SetActiveTabSheet(1);
         Fill(1);
     }
 
-    void BuildNews(const CRect& client)
+    void BuildNotices(const CRect& client)
     {
-        const int left = kTreeWidth + 4;
-        const int top = client.bottom - kStatusHeight - kNewsHeight;
+        const int left = kTreeWidth + kGap;
+        const int top = client.bottom - kStatusHeight - kNewsHeight - kStripHeight;
+        CRect strip(left, top, client.right, top + kStripHeight);
+        m_strip.SetRect(strip);
+        m_strip.SetHeight(kStripHeight);
+        m_strip.AddStytle(CVKColorTab::SelectionLook | CVKColorTab::FramedButtons);
+        m_strip.OnLoadTheme();
+        m_strip.AddItemText(L"公告", L"board");
+        m_strip.AddItemText(L"成交回报", L"fills");
+        m_strip.AddItemText(L"系统消息", L"system");
+
         m_news.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY,
-                      CRect(left, top, client.right - 260, client.bottom - kStatusHeight), this, IdNews);
+                      CRect(left, top + kStripHeight, client.right, client.bottom - kStatusHeight), this, IdNews);
         m_news.SetBackgroundColor(FALSE, RGB(255, 252, 240));
         CHARFORMATW base {};
         base.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR;
@@ -353,11 +315,33 @@ private:
         base.crTextColor = RGB(40, 40, 40);
         std::wcscpy(base.szFaceName, L"宋体");
         m_news.SetDefaultCharFormat(base);
-        const std::wstring title = L"【公告】";
-        const std::wstring body = platform::FormatW(
-            L"%ls 交易日行情来自模拟市场（种子 7），仅供演示。\r\n"
-            L"夜盘品种的交易时段以交易所公布为准；涨跌以昨结算价计。",
-            DayText().c_str());
+        ShowNotice(NoticeBoard);
+    }
+
+    // One page of notices; the first line's heading in bold red.
+    void ShowNotice(Notice page)
+    {
+        const std::wstring day = gallery::DayText(m_market.tradingDay);
+        std::wstring title, body;
+        switch (page) {
+        case NoticeBoard:
+            title = L"【公告】";
+            body = day + L" 交易日行情来自模拟市场（种子 7），仅供演示。\r\n"
+                         L"夜盘品种的交易时段以交易所公布为准；涨跌以昨结算价计。";
+            break;
+        case NoticeFills:
+            title = L"【成交回报】";
+            body = L"模拟账户今日尚无成交。";
+            break;
+        default:
+            title = L"【系统消息】";
+            body = day + L" 模拟行情已载入 " + platform::FormatW(L"%zu", m_market.futures.size()) + L" 个合约。";
+            break;
+        }
+        const wchar_t* keys[NoticeCount] = { L"board", L"fills", L"system" };
+        m_strip.Select(keys[page], L"");
+        m_news.SetReadOnly(FALSE);
+        m_news.SetSel(0, -1);
         m_news.ReplaceSel((title + body).c_str());
         CHARFORMATW bold {};
         bold.dwMask = CFM_BOLD | CFM_COLOR;
@@ -367,16 +351,16 @@ private:
         m_news.SetSelectionCharFormat(bold);
         m_news.SetSel(0, 0);
         m_news.SetReadOnly(TRUE);
+        if (m_hWnd) {
+            RECT strip = m_strip.GetRect();
+            InvalidateRect(&strip, FALSE);
+        }
+    }
 
-        const int codeLeft = client.right - 250;
-        m_codeLabel.Create(L"代码", WS_CHILD | WS_VISIBLE, CRect(codeLeft, top + 6, codeLeft + 40, top + 26), this);
-        m_codeLabel.SetFont(&m_font);
-        m_code.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                      CRect(codeLeft + 44, top + 4, client.right - 10, top + 28), this, IdCode);
-        m_code.SetFont(&m_font);
-        m_code.SetWindowText(L"rb2705");
-        m_code.SetSel(6, 6);
-        m_tips.AddTool(&m_code, L"输入合约代码");
+    void SetCell(int row, int col, const std::wstring& text, COLORREF color)
+    {
+        m_grid.SetCellText(row, col, CString(text.c_str()));
+        m_grid.SetCellTextColor(row, col, color);
     }
 
     void Fill(int sheet)
@@ -385,59 +369,50 @@ private:
         static const std::vector<Row> none;
         const std::vector<Row>& rows = sheet == 0 ? m_market.watch : sheet == 1 ? m_market.futures : none;
         m_shown = &rows;
-        m_list.DeleteAllItems();
+        m_grid.SetRows(static_cast<int>(rows.size()) + 1, 1);
+        // The heading row keeps its shade whichever row is active.
+        for (int c = 0; c < ColCount; ++c) {
+            SetCell(0, c, kColumns[c].title, RGB(70, 70, 80));
+            m_grid.SetCellBKColor(0, c, RGB(236, 238, 243));
+            m_grid.SetCellTextFormat(0, c, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            m_grid.SetCellLock(0, c, 1);
+        }
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
-            const int item = m_list.InsertItem(static_cast<int>(i), r.code.c_str());
-            const int change = r.last - r.prevSettlement;
-            const double percent = r.prevSettlement ? 100.0 * change / r.prevSettlement : 0;
-            const std::wstring cells[] = { r.market,
-                                           Price(r.last, r),
-                                           (change > 0 ? L"+" : L"") + Price(change, r),
-                                           platform::FormatW(L"%+.2f", percent),
-                                           Price(r.open, r),
-                                           Price(r.high, r),
-                                           Price(r.low, r),
-                                           platform::FormatW(L"%lld", static_cast<long long>(r.volume)),
-                                           platform::FormatW(L"%lld", static_cast<long long>(r.openInterest)) };
-            int sub = 1;
-            for (const auto& text : cells) m_list.SetItemText(item, sub++, text.c_str());
+            const int row = static_cast<int>(i) + 1;
+            auto toneOf = [&r](int price) {
+                const int side = r.Against(price);
+                return side > 0 ? kUp : side < 0 ? kDown : kText;
+            };
+            const COLORREF tone = toneOf(r.last);
+            SetCell(row, ColCode, L" " + r.code, kCodeText);
+            m_grid.SetCellTextFormat(row, ColCode, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            SetCell(row, ColLast, Price(r.last, r), tone);
+            SetCell(row, ColChange, SignedPrice(r.Change(), r), tone);
+            SetCell(row, ColPercent, platform::FormatW(L"%+.2f", r.ChangePercent()), tone);
+            SetCell(row, ColBid, Price(r.bid, r), toneOf(r.bid));
+            SetCell(row, ColAsk, Price(r.ask, r), toneOf(r.ask));
+            SetCell(row, ColVolume, platform::FormatW(L"%lld", static_cast<long long>(r.volume)), kVolume);
+            SetCell(row, ColInterest, platform::FormatW(L"%lld", static_cast<long long>(r.openInterest)), kText);
+            SetCell(row, ColOpen, Price(r.open, r), toneOf(r.open));
+            SetCell(row, ColHigh, Price(r.high, r), toneOf(r.high));
+            SetCell(row, ColLow, Price(r.low, r), toneOf(r.low));
+            SetCell(row, ColMarket, r.market, kText);
+            m_grid.SetCellTextFormat(row, ColMarket, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         }
-        if (!rows.empty()) m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        m_listBar.SetScrollInfo(static_cast<int>(rows.size()), m_list.GetCountPerPage());
-        m_listBar.SetScrollPos(0);
-        m_listBar.DrawView(HDC());
-        int width = 0;
-        for (int c = 0; c < 10; ++c) width += m_list.GetColumnWidth(c);
-        CRect listRect;
-        m_list.GetClientRect(&listRect);
-        m_columnBar.SetScrollInfo(width, listRect.Width());
-        m_columnBar.SetScrollPos(0);
-        m_columnBar.Invalidate();
+        m_grid.SetBeginRow(1);
+        m_grid.SetBeginCol(1);
+        // The column widths were set after the columns: both bars are measured again.
+        m_grid.GetScrollBarParam(1);
+        m_grid.GetScrollBarParam(0);
+        if (!rows.empty()) m_grid.SetActiveCell(1, 0, -1);
+        m_grid.Redraw(1);
     }
 
-    // Prices above yesterday's settlement in red, below it in green.
-    LRESULT ColourPrices(NMLVCUSTOMDRAW* draw) const
+    // The order panel follows the grid's active row.
+    void ShowRow(int row)
     {
-        switch (draw->nmcd.dwDrawStage) {
-        case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
-        case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
-        case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-            const size_t item = draw->nmcd.dwItemSpec;
-            if (!m_shown || item >= m_shown->size() || draw->iSubItem < 2 || draw->iSubItem > 4) return CDRF_DODEFAULT;
-            const Row& r = (*m_shown)[item];
-            draw->clrText = r.last > r.prevSettlement ? kUp : r.last < r.prevSettlement ? kDown : RGB(0, 0, 0);
-            return CDRF_NEWFONT;
-        }
-        default: return CDRF_DODEFAULT;
-        }
-    }
-
-    void ScrollRows(int position)
-    {
-        CRect row;
-        if (!m_list.GetItemRect(0, &row, LVIR_BOUNDS)) return;
-        m_list.Scroll(CSize(0, (position - m_list.GetTopIndex()) * row.Height()));
+        if (m_shown && row >= 1 && row <= static_cast<int>(m_shown->size())) m_order.ShowContract((*m_shown)[row - 1]);
     }
 
     void OpenColours()
@@ -450,7 +425,7 @@ private:
         m_colours->CreatePopup(this, CPoint(button.left, button.bottom));
     }
 
-    // The list draws itself; the host draws the frame around the parts and the status line.
+    // The host draws the frame around the parts and the status line.
     void Paint()
     {
         PAINTSTRUCT ps;
@@ -464,7 +439,7 @@ private:
         HGDIOBJ old = ::SelectObject(dc, m_font.GetSafeHandle());
         ::SetBkMode(dc, TRANSPARENT);
         const Row* lead = m_market.watch.empty() ? nullptr : &m_market.watch.front();
-        std::wstring text = L"  交易日 " + DayText() + L"    模拟行情";
+        std::wstring text = L"  交易日 " + gallery::DayText(m_market.tradingDay) + L"    模拟行情";
         if (lead)
             text += L"    " + lead->code + L" " + Price(lead->last, *lead) + L"    成交 " +
                     platform::FormatW(L"%lld", static_cast<long long>(lead->volume));
@@ -491,14 +466,9 @@ private:
         t.wDay = static_cast<WORD>(m_market.tradingDay % 100);
         return t;
     }
-    std::wstring DayText() const
-    {
-        const int d = m_market.tradingDay;
-        return platform::FormatW(L"%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
-    }
 
     Market m_market;
-    const std::vector<Row>* m_shown { nullptr };  // the rows of the page the list shows
+    const std::vector<Row>* m_shown { nullptr };  // the rows of the page the grid shows
     bool m_hold { false };
     COLORREF m_accent { kUp };
     CFont m_font;
@@ -508,12 +478,10 @@ private:
     CTreeCtrl m_tree;
     CMonthCalCtrl m_calendar;
     CCustomTab2 m_tabs { false };
-    CListCtrl m_list;
-    CCustomScrollBar2 m_listBar { 1 };
-    CCustomScrollBar m_columnBar { 0 };
+    CCustomGrid2 m_grid;
+    gallery::OrderPanel m_order;
+    CVKColorTab m_strip;
     CRichEditCtrl m_news;
-    CStatic m_codeLabel;
-    CEdit m_code;
     std::unique_ptr<CCustomColorBar> m_colours;
 };
 
@@ -533,20 +501,20 @@ int main(int argc, char** argv)
     }
 
     const bool onDisplay = platform::desktop::Start();
-    Gallery gallery(LoadMarket());
-    if (!gallery.Build(hold && onDisplay)) {
+    Gallery window(gallery::LoadMarket());
+    if (!window.Build(hold && onDisplay)) {
         std::fprintf(stderr, "vkgallery: the window cannot be made\n");
         return 1;
     }
-    gallery.Show();
+    window.Show();
     if (!onDisplay) {
         platform::headless::PumpUntilIdle();
-        if (!out.empty() && !platform::headless::CaptureWindowToPng(gallery.m_hWnd, out)) {
+        if (!out.empty() && !platform::headless::CaptureWindowToPng(window.m_hWnd, out)) {
             std::fprintf(stderr, "vkgallery: cannot write %s\n", out.c_str());
             return 1;
         }
         std::printf("no display: the window was drawn headless%s%s\n", out.empty() ? "" : " into ", out.c_str());
-        gallery.DestroyWindow();
+        window.DestroyWindow();
         return 0;
     }
 

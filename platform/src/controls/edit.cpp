@@ -694,6 +694,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
+        // Only a multiline edit takes a formatting rectangle; a single-line one keeps its own.
+        if (!Multi(hwnd)) return 0;
         if (lp) {
             e.formatRect = *reinterpret_cast<const RECT*>(lp);
             e.formatRectSet = true;

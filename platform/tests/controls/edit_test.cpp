@@ -268,11 +268,21 @@ TEST_F(EditTest, LimitAndRectMessagesAnswer)
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFF);
     SendMessageW(edit, EM_LIMITTEXT, 0, 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE);
-    RECT r { 5, 2, 100, 20 };
-    SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
-    RECT back {};
-    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&back));
-    EXPECT_EQ(back, r);
+    // A formatting rectangle is taken by a multiline edit only; a single-line edit keeps its
+    // own, so its text stays where it was.
+    RECT own {};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&own));
+    HWND multi = Make(L"Edit", ES_MULTILINE, 12, 10, 40, 200, 60);
+    for (const UINT message : { EM_SETRECTNP, EM_SETRECT }) {
+        RECT r { 5, 2, 100, 20 };
+        SendMessageW(edit, message, 0, reinterpret_cast<LPARAM>(&r));
+        SendMessageW(multi, message, 0, reinterpret_cast<LPARAM>(&r));
+        RECT back {};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&back));
+        EXPECT_EQ(back, own);
+        SendMessageW(multi, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&back));
+        EXPECT_EQ(back, r);
+    }
     EDITBALLOONTIP tip;
     tip.pszText = L"只能输入数字";
     EXPECT_TRUE(SendMessageW(edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)));
