@@ -65,4 +65,21 @@ LOGFONTW ThemeTextFont()
     return font;
 }
 
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info {};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return SIZE { 0, 0 };
+    return SIZE { info.bmWidth, info.bmHeight };
+}
+
+void StretchBitmapPart(HDC dc, HBITMAP bitmap, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh)
+{
+    if (!bitmap || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const HDC memory = ::CreateCompatibleDC(dc);
+    const HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::StretchBlt(dc, dx, dy, dw, dh, memory, sx, sy, sw, sh, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+}
+
 }  // namespace zrctrls

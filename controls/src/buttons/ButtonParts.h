@@ -33,4 +33,10 @@ HFONT MakeFont(const LOGFONTW& font);
 // The theme's "通用文字字体" with its height display-scaled; all zero when the theme lacks it.
 LOGFONTW ThemeTextFont();
 
+// Width and height of a bitmap; 0, 0 when there is none.
+SIZE BitmapSize(HBITMAP bitmap);
+
+// Copies the part (sx, sy, sw, sh) of `bitmap` stretched into (dx, dy, dw, dh).
+void StretchBitmapPart(HDC dc, HBITMAP bitmap, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
+
 }  // namespace zrctrls

@@ -30,6 +30,25 @@ inline std::unique_ptr<Gdiplus::Bitmap> Strip(int frames, int frameWidth, int he
     return image;
 }
 
+// A GDI bitmap strip of `frames` frames; frame i is FrameColor(i + first). The caller deletes it.
+inline HBITMAP BitmapStrip(int frames, int frameWidth, int height, int first = 0)
+{
+    const HDC screen = ::GetDC(HWND());
+    const HDC dc = ::CreateCompatibleDC(screen);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, frames * frameWidth, height);
+    ::ReleaseDC(HWND(), screen);
+    const HGDIOBJ old = ::SelectObject(dc, bitmap);
+    for (int i = 0; i < frames; ++i) {
+        const HBRUSH brush = ::CreateSolidBrush(FrameColor(i + first));
+        const RECT r { i * frameWidth, 0, (i + 1) * frameWidth, height };
+        ::FillRect(dc, &r, brush);
+        ::DeleteObject(brush);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    return bitmap;
+}
+
 class RecordingHost : public CWnd {
 public:
     std::vector<DRAWITEMSTRUCT> drawn;
