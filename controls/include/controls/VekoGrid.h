@@ -1,0 +1,289 @@
+// CVekoGrid: the editable owner-drawn grid of the Veko controls. Typed columns (text, button,
+// drop-down lists, check box, blank, spin number, text and password edits), an optional
+// two-level header with column groups, fixed leading columns, an optional bottom row and
+// per-cell colours, data and check states. Both family scroll bars are on; the vertical one
+// counts rows, the horizontal one pixels of the scrolling columns. Model operations work without
+// a window; only the cell setters with a redraw argument repaint by themselves. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "controls/VekoControl.h"
+#include "controls/VekoPopList.h"
+
+// The grid asks itself to take a corrected height; wParam the width, lParam the height. Kept
+// apart from ParentBkPaintMsg, which a Veko child of the grid sends up for its background.
+constexpr UINT AdjustWndPosMsg = 0x0810;
+
+enum SORT_STATE { SORT_NONE = 0, SORT_ASC = 1, SORT_DESC = -1 };
+enum SEL_DRAWMODE { SEL_DRAW_NONE = 0, SEL_DRAW_COLOR = 1, SEL_DRAW_FRAME = 2 };
+
+struct tagTextData {
+    wchar_t szText[64];
+};
+
+struct tagCellPos {
+    int nRow;
+    int nCol;
+};
+
+struct tagSpecCellData {
+    int n1;
+    int n2;
+    int n3;
+    int n4;
+    int64_t n64;
+};
+
+struct tagVekoGridCol {
+    wchar_t szTitle[64];
+    DWORD dwHeaderFormat;
+    DWORD dwDataFormat;
+    DWORD dwType;
+    int nWidth;
+    DWORD dwColData;
+    int nGroup;
+    bool bSelectable;
+    DWORD dwBottomFormat;
+    int nBottomType;
+    wchar_t szBottomText[64];
+    int nDecimals;
+    double dStep;
+    double dMin;
+    double dMax;
+    bool bWidthAdjustable;
+    bool bCheckAll;
+    COLORREF clrTitle;
+    COLORREF clrTitleBk;
+    int nSort;
+};
+
+struct tagVekoGridGroup {
+    wchar_t szTitle[64];
+    int nWidth;
+    COLORREF clrText;
+    COLORREF clrBk;
+    int nFlags;
+};
+
+struct tagVekoGridCell {
+    DWORD dwCheck;
+    DWORD dwData;
+    tagSpecCellData spec;
+    wchar_t szText[64];
+    int nListSel;
+    COLORREF clrBk;
+    COLORREF clrText;
+    DWORD dwExtra;
+    double dValue;
+    bool bNull;
+    bool bUseSysClr;
+};
+
+struct tagVekoGridRow {
+    DWORD dwData;
+    std::vector<tagVekoGridCell> cells;
+};
+
+class ZRCTRLS_API CVekoGrid : public CVekoControl {
+    DECLARE_DYNAMIC(CVekoGrid)
+public:
+    // Column types, the low byte of the type word.
+    enum ColType { TypeText = 0, TypeButton, TypeDropList, TypeCheck, TypeBlank, TypeParentList, TypeSpin,
+                   TypeEdit, TypePassword };
+    static constexpr DWORD FlagNoSeparator = 0x100;
+    static constexpr DWORD FlagKeepSelection = 0x1000000;
+    static constexpr DWORD FlagSortable = 0x2000000;
+    static constexpr int GroupNoLines = 1;
+    static constexpr int GroupFullHeight = 2;
+    static constexpr int BottomRow = -100;  // the pressed row when the bottom row was pressed
+    static constexpr int SpinWidth = 20;
+    static constexpr int TextLimit = 63;
+
+    CVekoGrid();
+    ~CVekoGrid() override;
+
+    void InitUI();
+    void AfterSubclassWindow() override;
+
+    // Columns.
+    int InsertCol(int index, const wchar_t* title, int width, int typeWord, DWORD dataFormat, DWORD headerFormat,
+                  DWORD columnData, bool selectable);
+    int InsertCol_spin(int index, const wchar_t* title, int width, int decimals, double step, double minimum,
+                       double maximum, DWORD headerFormat, DWORD columnData, bool selectable);
+    void DeleteCol(int col);
+    void DeleteAllCol();
+    int GetColCount() const { return static_cast<int>(m_cols.size()); }
+    void SetFixColCount(int n);
+    int GetFixColCount() const { return m_nFixCols; }
+    void SetColText(int col, const wchar_t* text);
+    void SetColData(int col, DWORD data);
+    DWORD GetColData(int col) const;
+    void SetHeadTxtClr(int col, COLORREF color);
+    void SetHeadColBkClr(int col, COLORREF color);
+    void EnableCheckAll(int col, bool enable);
+    void EnableColWidthAdjust(int col, int enable);
+    void EnableColWidthAdjust(int enable) { m_nColResize = enable; }
+    void SetColSort(int col, SORT_STATE state);
+    int GetColSort(int col) const;
+    int SetDropListData(int col, const tagTextData* items, int count);
+    const tagVekoGridCol* GetCol(int col) const;
+
+    // The bottom row.
+    void SetBottomRowText(int col, const wchar_t* text);
+    void SetBottomRowText(int col, const wchar_t* text, DWORD format);
+    void SetBottomRow(int col, const wchar_t* text, int type, DWORD format);
+
+    // Groups.
+    int AddGroup(const wchar_t* title, int firstCol, int colCount, int flags);
+    void ClearGroup();
+    void SetGroupBkColor(int group, COLORREF color);
+    void SetGroupTxtColor(int group, COLORREF color);
+    void SetGroupTxt(int group, const wchar_t* text);
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    const tagVekoGridGroup* GetGroup(int group) const;
+
+    // Rows and cells.
+    int InsertRow(int index, const wchar_t* text, DWORD rowData);
+    void DeleteRow(int row, bool redraw);
+    void DeleteAll();
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    DWORD GetRowData(int row) const;
+    void SetRowData(int row, DWORD data);
+    void SetCellText(int row, int col, const wchar_t* text, bool redraw);
+    void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, bool redraw);
+    void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, COLORREF background, bool redraw);
+    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, bool redraw);
+    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor, bool redraw);
+    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor, COLORREF background,
+                       bool redraw);
+    const wchar_t* GetCellText(int row, int col) const;
+    int GetCellSel(int row, int col) const;
+    void SetCellSel(int row, int col, int index, bool redraw);
+    double GetCellValue(int row, int col) const;
+    void SetCellValue(int row, int col, double value, bool redraw);
+    int GetCellCheck(int row, int col) const;
+    void SetCellCheck(int row, int col, int check, bool redraw);
+    void EnableCellCheck(int row, int col, int enable, bool redraw);
+    void SetCellNull(int row, int col);
+    bool CellIsNull(int row, int col) const;
+    void CellUseSysClr(int row, int col, bool use);
+    DWORD GetCellData(int row, int col) const;
+    void SetCellData(int row, int col, DWORD data);
+    tagSpecCellData GetSpecCellData(int row, int col) const;
+    void SetSpecCellData(int row, int col, const tagSpecCellData& data);
+    const tagVekoGridCell* GetCell(int row, int col) const;
+    void RedrawCell(int row, int col, bool invalidate);
+
+    // Selection.
+    void SetSelMode(int mode) { m_dwSelMode = static_cast<DWORD>(mode); }
+    void SetSelDrawMode(SEL_DRAWMODE mode) { m_nSelDrawMode = mode; }
+    int GetCurSelRow() const { return m_nSelRow; }
+    void SetCurSelRow(int row, bool redraw);
+    int GetCurSelCells(std::vector<tagCellPos>& cells) const;
+    void ClearSel();
+    bool IsSelRow(int row) const;
+    bool IsSelCell(int row, int col) const;
+    bool IsHoverRowCell(int row, int col) const;
+    bool ColCanSel(int col) const;
+    bool CellCanSel(int row, int col) const;
+
+    // Geometry and scrolling.
+    void SetBorder(int border) { m_nBorder = border; }
+    void SetHeaderVisable(bool visible) { m_bHeaderVisible = visible; }
+    int GetHeaderHeight() const { return m_nHeaderHeight; }
+    int GetItemHeight() const { return m_nRowHeight; }
+    int GetRowCountPerPage() const;
+    int GetTop() const;
+    int GetSpinWidth() const { return SpinWidth; }
+    bool GetRowRect(int row, RECT& full, RECT& visible) const;
+    bool GetCellRect(int row, int col, RECT& cell, RECT& visible) const;
+    bool GetCellRect2(int row, int col, RECT& cell, RECT& visible) const;
+    bool GetHeaderItemCellRect(int col, RECT& r) const;
+    const RECT& HeaderRect() const { return m_rcHeader; }
+    const RECT& DataRect() const { return m_rcData; }
+    const RECT& BottomRect() const { return m_rcBottom; }
+    int GetHOffset() const { return m_nHOffset; }
+    int GetLastFirstCol() const { return m_nLastFirstCol; }
+    void ScrollTo(int row);
+    void ScrollColTo(int col);
+    void ScrollToHCenter();
+    bool AdjustWndSize(int& cx, int& cy);
+    bool AdjustWndPos();
+    void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
+    void MoveWindow(const RECT* r, BOOL repaint = TRUE);
+
+    void CalcLayout() override;
+    void DrawFG(CDC* dc, RECT* r) override;
+
+protected:
+    using CellKey = std::pair<int, int>;  // (row, column): rows past 65,535 keep their own keys
+
+    void ResetScrollBar_V();
+    void ResetScrollBar_H();
+    void ReinitScrollBar_H();
+    void SetBottomRowVisible(bool visible) { m_bBottomVisible = visible; }
+    void SetAlternateRows(bool on) { m_bAltRows = on; }
+    void Notify(int code, LPARAM lParam);
+    tagVekoGridCell* CellAt(int row, int col);
+    int ColType(int col) const { return static_cast<int>(m_cols[col].dwType & 0xFF); }
+    tagVekoGridCell NewCell(int col, bool followsStateColors) const;
+    void WipeCell(tagVekoGridCell& cell) const;
+    int DataWidth() const { return m_rcData.right - m_rcData.left; }
+    int DataHeight() const { return m_rcData.bottom - m_rcData.top; }
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnAdjustWndPos(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+public:
+    int m_nHeaderHeight { 27 };
+    int m_nRowHeight { 27 };
+    DWORD m_dwSelMode { 0 };
+    int m_nSelRow { -1 };  // an int: a 16-bit row would turn negative past 32,767 rows
+    bool m_bHeaderVisible { true };
+    bool m_bBottomVisible { false };
+    bool m_bAltRows { false };
+    int m_nColResize { 1 };
+    bool m_bResizing { false };
+    int m_nResizeCol { -1 };
+    SEL_DRAWMODE m_nSelDrawMode { SEL_DRAW_COLOR };
+    int m_nBorder { 1 };
+    HFONT m_hHeaderFont {};
+    HFONT m_hDataFont {};
+    HCURSOR m_hResizeCursor {};
+    RECT m_rcBottom {};
+    RECT m_rcHeader {};
+    RECT m_rcData {};
+    std::vector<tagVekoGridCol> m_cols;
+    std::vector<tagVekoGridGroup> m_groups;
+    std::vector<tagVekoGridRow> m_rows;
+    std::set<CellKey> m_selCells;
+    std::set<CellKey> m_hoverCells;
+    int m_nPressCol { -1 };
+    int m_nPressRow { -1 };
+    bool m_bDragSelecting { false };
+    COLORREF m_clrHeaderBk {};
+    COLORREF m_clrHeaderLine {};
+    COLORREF m_clrHeaderText {};
+    COLORREF m_clrGridLine {};
+    COLORREF m_clrSelBk {};
+    COLORREF m_clrSelText {};
+    COLORREF m_clrHoverBk {};
+    COLORREF m_clrHoverText {};
+    COLORREF m_clrDataBk {};
+    COLORREF m_clrDataBk2 {};
+    int m_nFixCols { 0 };
+    int m_nFixWidth { 0 };
+    int m_nLastFirstCol { 0 };
+    bool m_bVLines { true };
+    bool m_bHLines { true };
+    int m_nHOffset { 0 };
+    std::map<int, std::vector<std::wstring>> m_dropLists;
+    CVekoGridPopList m_popList;
+};
