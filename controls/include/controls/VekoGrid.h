@@ -84,6 +84,26 @@ struct tagVekoGridCell {
     bool bUseSysClr;
 };
 
+// What DrawCellData gets for one cell; the size field carries the record's declared size.
+struct tagCellDispInfo {
+    static constexpr int DeclaredSize = 208;
+    int nSize;
+    int nType;
+    int nRow;  // -1 for the bottom row
+    int nCol;
+    HFONT hFont;
+    HDC hDC;
+    RECT rc;
+    COLORREF clrText;
+    COLORREF clrBk;
+    wchar_t szText[64];
+    DWORD dwFormat;
+    DWORD dwCheck;
+    double dValue;
+    int nState;  // 4: a button drawn pressed
+    DWORD dwReserved[3];
+};
+
 struct tagVekoGridRow {
     DWORD dwData;
     std::vector<tagVekoGridCell> cells;
@@ -218,7 +238,25 @@ public:
     void MoveWindow(const RECT* r, BOOL repaint = TRUE);
 
     void CalcLayout() override;
+
+    // Drawing.
     void DrawFG(CDC* dc, RECT* r) override;
+    void DrawBG(CDC* dc, RECT* r) override;
+    void DrawBorder(CDC* dc, RECT* r) override;
+    void DoPaint(CDC& dc) override;
+    virtual void DrawHeader(CDC* dc, const RECT& r);
+    virtual void DrawDataArea(CDC* dc, const RECT& r);
+    virtual void DrawItem(CDC* dc, const RECT& row, const RECT& visible, int nRow);
+    virtual void DrawCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
+    virtual void DrawHoverRowCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
+    virtual void DrawCellData(const tagCellDispInfo& info);
+    virtual void DrawBottom(CDC* dc, const RECT& r);
+    virtual void DrawBottemCell(CDC* dc, const RECT& r, int col);
+    virtual void DrawHGridLine(CDC* dc, const RECT& r, int row, COLORREF color);
+    virtual COLORREF GetCellTextClr(int row, int col) const;
+    virtual COLORREF GetCellBkClr(int row, int col) const;
+    virtual DWORD GetCellCheckState(int row, int col) const;
+    virtual int GetAllCheckState(int col) const;
 
 protected:
     using CellKey = std::pair<int, int>;  // (row, column): rows past 65,535 keep their own keys
@@ -233,6 +271,13 @@ protected:
     int ColType(int col) const { return static_cast<int>(m_cols[col].dwType & 0xFF); }
     tagVekoGridCell NewCell(int col, bool followsStateColors) const;
     void WipeCell(tagVekoGridCell& cell) const;
+    // A DC on the memory bitmap for drawing one part straight into it; null without a window
+    // or bitmap. EndMemDraw frees it and invalidates `r` when asked.
+    HDC BeginMemDraw();
+    void EndMemDraw(HDC mem, const RECT& r, bool invalidate);
+    void DrawHeaderColumn(HDC dc, int col, int x, const RECT& header, bool scrolling);
+    void DrawGroupCell(HDC dc, int group, int x, int right, const RECT& header);
+    COLORREF SeparatorColor(int col, COLORREF background) const;
     int DataWidth() const { return m_rcData.right - m_rcData.left; }
     int DataHeight() const { return m_rcData.bottom - m_rcData.top; }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/VKTCtrlConfig.h"
+#include "grids/BorrowedDc.h"
 
 using C = CVKTCtrlConfig;
 
@@ -240,9 +241,14 @@ void CVekoGrid::SetColSort(int col, SORT_STATE state)
     if (state != SORT_NONE)
         for (auto& c : m_cols) c.nSort = SORT_NONE;
     m_cols[col].nSort = state;
-    if (!m_hWnd) return;
-    DrawMem();
-    ::InvalidateRect(m_hWnd, &m_rcHeader, FALSE);
+    if (!m_bHeaderVisible) return;
+    const HDC mem = BeginMemDraw();
+    if (!mem) return;
+    {
+        BorrowedDc dc(mem);
+        DrawHeader(&dc, m_rcHeader);
+    }
+    EndMemDraw(mem, m_rcHeader, true);
 }
 
 int CVekoGrid::GetColSort(int col) const
@@ -895,21 +901,4 @@ void CVekoGrid::OnSize(UINT nType, int cx, int cy)
     ResetScrollBar_V();
     ResetScrollBar_H();
     Redraw();
-}
-
-// ---- Drawing ----
-
-void CVekoGrid::RedrawCell(int row, int col, bool invalidate)
-{
-    RECT cell {};
-    RECT visible {};
-    if (!m_hWnd || !GetCellRect(row, col, cell, visible)) return;
-    DrawMem();
-    if (invalidate) ::InvalidateRect(m_hWnd, &visible, FALSE);
-}
-
-void CVekoGrid::DrawFG(CDC* dc, RECT* r)
-{
-    (void)dc;
-    (void)r;
 }
