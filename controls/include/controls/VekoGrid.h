@@ -15,6 +15,9 @@
 #include "controls/VekoControl.h"
 #include "controls/VekoPopList.h"
 
+struct LVHITTESTINFO;
+using tagLVHITTESTINFO = LVHITTESTINFO;
+
 // The grid asks itself to take a corrected height; wParam the width, lParam the height. Kept
 // apart from ParentBkPaintMsg, which a Veko child of the grid sends up for its background.
 constexpr UINT AdjustWndPosMsg = 0x0810;
@@ -102,6 +105,17 @@ struct tagCellDispInfo {
     double dValue;
     int nState;  // 4: a button drawn pressed
     DWORD dwReserved[3];
+};
+
+// The parent fills the next item of a parent-supplied drop-down (notification code 12, sent);
+// an empty text ends the list. The size field carries the record's declared size.
+struct tagVekoListRequest {
+    static constexpr int DeclaredSize = 144;
+    int nSize;
+    int nRow;
+    int nCol;
+    int nIndex;  // items received so far
+    wchar_t szText[64];
 };
 
 struct tagVekoGridRow {
@@ -258,6 +272,26 @@ public:
     virtual DWORD GetCellCheckState(int row, int col) const;
     virtual int GetAllCheckState(int col) const;
 
+    // Mouse and scrolling.
+    virtual void OnLBD(UINT flags, CPoint point);
+    virtual void OnMM(UINT flags, CPoint point);
+    virtual void OnLBD_Header(int col, int part);
+    virtual void OnLBD_Header_OnItem(int col);
+    virtual void OnLBD_Header_OnGridline(int col);
+    virtual void OnClickCell(int row, int col);
+    virtual void OnClickBottom(int col);
+    virtual void OnCheckAll(int col, bool check);
+    virtual void ScrollLine_H(int columns);
+    virtual void ScrollView_H(int pixels);
+    virtual int HitTest(tagLVHITTESTINFO* info);
+    int HeaderHitTest(const CPoint& point, int& part) const;
+    int BottomHitTest(const CPoint& point) const;
+    void Screen2Mem(POINT& point) const;
+
+    static constexpr UINT_PTR ButtonTimer = 101;
+    static constexpr UINT ButtonTimerMs = 100;
+    static constexpr int ListRequestLimit = 1000;  // a parent that never ends a list
+
 protected:
     using CellKey = std::pair<int, int>;  // (row, column): rows past 65,535 keep their own keys
 
@@ -281,8 +315,30 @@ protected:
     int DataWidth() const { return m_rcData.right - m_rcData.left; }
     int DataHeight() const { return m_rcData.bottom - m_rcData.top; }
 
+    // The pressed cell's column range and cells spanned by a drag, redrawn as they join.
+    bool AddDragCells(int row, int col);
+    void DrawCellsNow(const std::vector<CellKey>& cells);
+    void DrawPressedButton(int row, int col, int state);
+    void RedrawBottomNow();
+    void EndTracking();
+    void OpenDropList(int row, int col, const RECT& cell);
+    static LPARAM CellParam(int row, int col);
+
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg LRESULT OnNotify_Poplist(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAdjustWndPos(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

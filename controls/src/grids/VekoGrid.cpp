@@ -33,6 +33,19 @@ IMPLEMENT_DYNAMIC(CVekoGrid, CVekoControl)
 BEGIN_MESSAGE_MAP(CVekoGrid, CVekoControl)
 ON_WM_SIZE()
 ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_TIMER()
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+ON_WM_SETCURSOR()
+ON_WM_KILLFOCUS()
+ON_WM_CAPTURECHANGED()
+ON_MESSAGE(PopListNotifyMsg, OnNotify_Poplist)
 ON_MESSAGE(AdjustWndPosMsg, OnAdjustWndPos)
 END_MESSAGE_MAP()
 
@@ -79,6 +92,8 @@ void CVekoGrid::AfterSubclassWindow()
 
 void CVekoGrid::OnDestroy()
 {
+    EndTracking();
+    ::KillTimer(m_hWnd, ButtonTimer);
     if (m_popList.m_hWnd) m_popList.DestroyWindow();
     CVekoControl::OnDestroy();
 }
