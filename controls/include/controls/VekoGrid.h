@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/VekoControl.h"
+#include "controls/VekoGridEdit.h"
 #include "controls/VekoPopList.h"
 
 struct LVHITTESTINFO;
@@ -322,6 +323,10 @@ protected:
     void RedrawBottomNow();
     void EndTracking();
     void OpenDropList(int row, int col, const RECT& cell);
+    bool MakeEditor(CVekoGridEdit& editor, UINT id, DWORD style);
+    void OpenEditor(int row, int col, const RECT& cell);
+    bool OverOpenEditor(POINT screenPoint) const;
+    void StepSpin(int row, int col, bool up);
     static LPARAM CellParam(int row, int col);
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -339,6 +344,9 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg LRESULT OnNotify_Poplist(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNotify_Edit(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnAdjustWndPos(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -387,4 +395,7 @@ public:
     int m_nHOffset { 0 };
     std::map<int, std::vector<std::wstring>> m_dropLists;
     CVekoGridPopList m_popList;
+    CVekoGridSpinEdit m_spinEdit;
+    CVekoGridEdit m_textEdit;
+    CVekoGridEdit m_passEdit;
 };

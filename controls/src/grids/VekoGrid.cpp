@@ -46,6 +46,9 @@ ON_WM_SETCURSOR()
 ON_WM_KILLFOCUS()
 ON_WM_CAPTURECHANGED()
 ON_MESSAGE(PopListNotifyMsg, OnNotify_Poplist)
+ON_MESSAGE(GridEditNotifyMsg, OnNotify_Edit)
+ON_WM_NCHITTEST()
+ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(AdjustWndPosMsg, OnAdjustWndPos)
 END_MESSAGE_MAP()
 
@@ -94,6 +97,8 @@ void CVekoGrid::OnDestroy()
 {
     EndTracking();
     ::KillTimer(m_hWnd, ButtonTimer);
+    for (CVekoGridEdit* editor : { static_cast<CVekoGridEdit*>(&m_spinEdit), &m_textEdit, &m_passEdit })
+        if (editor->m_hWnd) editor->DestroyWindow();
     if (m_popList.m_hWnd) m_popList.DestroyWindow();
     CVekoControl::OnDestroy();
 }

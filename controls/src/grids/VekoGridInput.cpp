@@ -13,6 +13,9 @@ constexpr int ResizeGrip = 2;
 constexpr int MinColumnWidth = 10;
 constexpr int DropListDepth = 300;
 constexpr int SpinButtonWidth = 20;
+constexpr UINT SpinEditId = 100;
+constexpr UINT TextEditId = 101;
+constexpr LRESULT HitObject = 19;  // HTOBJECT: the point lies on an open editor
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
@@ -468,20 +471,16 @@ void CVekoGrid::OnClickCell(int row, int col)
         ::GetCursorPos(&cursor);
         Screen2Mem(cursor);
         const int mid = (cell.top + cell.bottom) / 2;
-        const tagVekoGridCol& c = m_cols[col];
-        double value = data.dValue;
         if (Inside(RECT { cell.right - SpinButtonWidth, cell.top, cell.right, mid }, cursor))
-            value = std::min(value + c.dStep, c.dMax);
+            StepSpin(row, col, true);
         else if (Inside(RECT { cell.right - SpinButtonWidth, mid, cell.right, cell.bottom }, cursor))
-            value = std::max(value - c.dStep, c.dMin);
-        if (std::fabs(value - data.dValue) < 1e-10) return;
-        data.dValue = value;
-        RedrawCell(row, col, true);
-        Notify(13, CellParam(row, col));
+            StepSpin(row, col, false);
+        else
+            OpenEditor(row, col, cell);
         return;
     }
     case TypeEdit:
-    case TypePassword: return;
+    case TypePassword: OpenEditor(row, col, cell); return;
     default: Notify(7, CellParam(row, col)); return;
     }
 }
@@ -572,6 +571,106 @@ LRESULT CVekoGrid::OnNotify_Poplist(WPARAM, LPARAM lParam)
     RedrawCell(row, col, true);
     Notify(2, CellParam(row, col));
     return 0;
+}
+
+// ---- Editors ----
+
+bool CVekoGrid::MakeEditor(CVekoGridEdit& editor, UINT id, DWORD style)
+{
+    if (editor.m_hWnd) return true;
+    if (!editor.Create(WS_CHILD | style, RECT { 0, 0, 0, 0 }, this, id)) return false;
+    editor.SendMessage(WM_SETFONT, static_cast<WPARAM>(m_hDataFont.value), 0);
+    return true;
+}
+
+void CVekoGrid::OpenEditor(int row, int col, const RECT& cell)
+{
+    POINT cursor {};
+    ::GetCursorPos(&cursor);
+    POINT local = cursor;
+    Screen2Mem(local);
+    const tagVekoGridCell& data = m_rows[row].cells[col];
+    if (ColType(col) == TypeSpin) {
+        const RECT zone { cell.left + 1, cell.top + 2, cell.right - 24, cell.bottom - 1 };
+        if (!Inside(zone, local) || !MakeEditor(m_spinEdit, SpinEditId, ES_RIGHT)) return;
+        m_spinEdit.Show(zone, data.dValue, row, col, cursor, m_cols[col].nDecimals);
+        return;
+    }
+    const bool password = ColType(col) == TypePassword;
+    CVekoGridEdit& editor = password ? m_passEdit : m_textEdit;
+    const RECT zone { cell.left + 3, cell.top + 2, cell.right - 3, cell.bottom - 2 };
+    if (!Inside(zone, local) || !MakeEditor(editor, TextEditId, password ? ES_PASSWORD : ES_AUTOHSCROLL)) return;
+    editor.SetSecret(password);
+    editor.Show(zone, data.szText, row, col, cursor);
+}
+
+void CVekoGrid::StepSpin(int row, int col, bool up)
+{
+    tagVekoGridCell& data = m_rows[row].cells[col];
+    const tagVekoGridCol& c = m_cols[col];
+    const double value = up ? std::min(data.dValue + c.dStep, c.dMax) : std::max(data.dValue - c.dStep, c.dMin);
+    if (std::fabs(value - data.dValue) < 1e-10) return;
+    data.dValue = value;
+    if (m_spinEdit.m_hWnd) m_spinEdit.SetValue(value);
+    RedrawCell(row, col, true);
+    Notify(13, CellParam(row, col));
+}
+
+LRESULT CVekoGrid::OnNotify_Edit(WPARAM wParam, LPARAM lParam)
+{
+    const int col = static_cast<int>((static_cast<DWORD>(lParam) >> 16) & 0xFFFF);
+    const int row = static_cast<int>(static_cast<DWORD>(lParam) & 0xFFFF);
+    tagVekoGridCell* data = CellAt(row, col);
+    if (!data) return 0;
+    const DWORD kind = static_cast<DWORD>(wParam) & 0xFFFF0000;
+    const int type = ColType(col);
+    if (kind == CVekoGridEdit::KindTextChanged && type == TypeSpin) {
+        if (!m_spinEdit.m_hWnd || !m_spinEdit.IsWindowVisible()) return 0;
+        const tagVekoGridCol& c = m_cols[col];
+        double value = m_spinEdit.GetValue();
+        if (std::fabs(data->dValue - value) < c.dStep) return 0;
+        data->dValue = std::clamp(value, c.dMin, c.dMax);
+        RedrawCell(row, col, true);
+        Notify(13, CellParam(row, col));
+    } else if (kind == CVekoGridEdit::KindTextChanged && (type == TypeEdit || type == TypePassword)) {
+        CVekoGridEdit& editor = type == TypePassword ? m_passEdit : m_textEdit;
+        std::wstring text = editor.CVekoGridEdit::GetText();
+        if (text.compare(0, TextLimit, data->szText) != 0) {
+            const size_t n = std::min<size_t>(text.size(), TextLimit);
+            std::copy_n(text.data(), n, data->szText);
+            data->szText[n] = 0;
+            RedrawCell(row, col, true);
+        }
+        std::fill(text.begin(), text.end(), L'\0');
+    } else if ((kind == CVekoGridEdit::KindWheelUp || kind == CVekoGridEdit::KindWheelDown) && type == TypeSpin) {
+        StepSpin(row, col, kind == CVekoGridEdit::KindWheelUp);
+    }
+    return 0;
+}
+
+bool CVekoGrid::OverOpenEditor(POINT screenPoint) const
+{
+    const CVekoGridEdit* editor = m_spinEdit.m_hWnd ? static_cast<const CVekoGridEdit*>(&m_spinEdit)
+                                  : m_textEdit.m_hWnd ? &m_textEdit
+                                                      : &m_passEdit;
+    if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) return false;
+    RECT r {};
+    ::GetWindowRect(editor->m_hWnd, &r);
+    return Inside(r, screenPoint);
+}
+
+LRESULT CVekoGrid::OnNcHitTest(CPoint point)
+{
+    if (OverOpenEditor(point)) return HitObject;
+    return Default();
+}
+
+int CVekoGrid::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    POINT cursor {};
+    ::GetCursorPos(&cursor);
+    if (OverOpenEditor(cursor)) return MA_ACTIVATE;
+    return CVekoControl::OnMouseActivate(pDesktopWnd, nHitTest, message);
 }
 
 // ---- Scroll bars ----
