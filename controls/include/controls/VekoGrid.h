@@ -142,158 +142,149 @@ public:
     CVekoGrid();
     ~CVekoGrid() override;
 
-    void InitUI();
     void AfterSubclassWindow() override;
+    void DoPaint(CDC& dc) override;
+    void DrawBG(CDC* dc, RECT* r) override;
+    void DrawFG(CDC* dc, RECT* r) override;
+    void DrawBorder(CDC* dc, RECT* r) override;
+    void CalcLayout() override;
 
-    // Columns.
-    int InsertCol(int index, const wchar_t* title, int width, int typeWord, DWORD dataFormat, DWORD headerFormat,
-                  DWORD columnData, bool selectable);
-    int InsertCol_spin(int index, const wchar_t* title, int width, int decimals, double step, double minimum,
-                       double maximum, DWORD headerFormat, DWORD columnData, bool selectable);
-    void DeleteCol(int col);
-    void DeleteAllCol();
-    int GetColCount() const { return static_cast<int>(m_cols.size()); }
-    void SetFixColCount(int n);
-    int GetFixColCount() const { return m_nFixCols; }
-    void SetColText(int col, const wchar_t* text);
-    void SetColData(int col, DWORD data);
-    DWORD GetColData(int col) const;
-    void SetHeadTxtClr(int col, COLORREF color);
-    void SetHeadColBkClr(int col, COLORREF color);
-    void EnableCheckAll(int col, bool enable);
-    void EnableColWidthAdjust(int col, int enable);
+    // The virtual operations in the order subclasses override them by position.
+    virtual void EnableColWidthAdjust(int col, int enable);
+    virtual int InsertCol(int index, const wchar_t* title, int width, int typeWord, DWORD dataFormat,
+                          DWORD headerFormat, DWORD columnData, bool selectable);
+    virtual int InsertCol_spin(int index, const wchar_t* title, int width, int decimals, double step, double minimum,
+                               double maximum, DWORD headerFormat, DWORD columnData, bool selectable);
+    virtual void EnableCheckAll(int col, bool enable);
+    virtual void DeleteCol(int col);
+    virtual int GetColCount() const { return static_cast<int>(m_cols.size()); }
+    virtual void DeleteAllCol();
+    virtual void SetFixColCount(int n);
+    virtual void SetHeadTxtClr(int col, COLORREF color);
+    virtual void SetHeadColBkClr(int col, COLORREF color);
+    virtual int SetDropListData(int col, const tagTextData* items, int count);
+    virtual void SetBottomRowText(int col, const wchar_t* text);
+    virtual void SetBottomRowText(int col, const wchar_t* text, DWORD format);
+    virtual void SetBottomRow(int col, const wchar_t* text, int type, DWORD format);
+    virtual int AddGroup(const wchar_t* title, int firstCol, int colCount, int flags);
+    virtual void ClearGroup();
+    virtual void SetGroupBkColor(int group, COLORREF color);
+    virtual void SetGroupTxtColor(int group, COLORREF color);
+    virtual void SetGroupTxt(int group, const wchar_t* text);
+    virtual void SetColText(int col, const wchar_t* text);
+    virtual void SetColSort(int col, SORT_STATE state);
+    virtual int GetColSort(int col) const;
+    virtual void SetColData(int col, DWORD data);
+    virtual DWORD GetColData(int col) const;
+    virtual void ScrollColTo(int col);
+    virtual void ScrollToHCenter();
+    virtual int InsertRow(int index, const wchar_t* text, DWORD rowData);
+    virtual int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    virtual void DeleteRow(int row, bool redraw);
+    virtual void DeleteAll();
+    virtual DWORD GetRowData(int row) const;
+    virtual void SetRowData(int row, DWORD data);
+    virtual void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, bool redraw);
+    virtual void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor, bool redraw);
+    virtual void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor,
+                               COLORREF background, bool redraw);
+    virtual void CellUseSysClr(int row, int col, bool use);
+    virtual void SetCellText(int row, int col, const wchar_t* text, bool redraw);
+    virtual void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, bool redraw);
+    virtual void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, COLORREF background,
+                             bool redraw);
+    virtual const wchar_t* GetCellText(int row, int col) const;
+    virtual int GetCellSel(int row, int col) const;
+    virtual void SetCellSel(int row, int col, int index, bool redraw);
+    virtual int GetCellCheck(int row, int col) const;
+    virtual void SetCellCheck(int row, int col, int check, bool redraw);
+    virtual void EnableCellCheck(int row, int col, int enable, bool redraw);
+    virtual void SetCellNull(int row, int col);
+    virtual double GetCellValue(int row, int col) const;
+    virtual void SetCellValue(int row, int col, double value, bool redraw);
+    virtual bool IsSelRow(int row) const;
+    virtual bool IsSelCell(int row, int col) const;
+    virtual bool IsHoverRowCell(int row, int col) const;
+    virtual void ClearSel();
+    virtual DWORD GetCellData(int row, int col) const;
+    virtual void SetCellData(int row, int col, DWORD data);
+    virtual tagSpecCellData GetSpecCellData(int row, int col) const;
+    virtual void SetSpecCellData(int row, int col, const tagSpecCellData& data);
+    virtual bool GetCellRect(int row, int col, RECT& cell, RECT& visible) const;
+    virtual bool GetRowRect(int row, RECT& full, RECT& visible) const;
+    virtual int GetCurSelCells(std::vector<tagCellPos>& cells) const;
+    virtual void SetCurSelRow(int row, bool redraw);
+    virtual int GetCurSelRow() const { return m_nSelRow; }
+    virtual void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
+    virtual void MoveWindow(const RECT* r, BOOL repaint = TRUE);
+    virtual int HitTest(tagLVHITTESTINFO* info);
+    virtual int GetHeaderHeight() const { return m_nHeaderHeight; }
+    virtual int GetItemHeight() const { return m_nRowHeight; }
+    virtual void RedrawCell(int row, int col, bool invalidate);
+    virtual void OnLBD(UINT flags, CPoint point);
+    virtual void OnMM(UINT flags, CPoint point);
+    virtual void DrawHeader(CDC* dc, const RECT& r);
+    virtual void DrawDataArea(CDC* dc, const RECT& r);
+    virtual void DrawBottom(CDC* dc, const RECT& r);
+    virtual void DrawItem(CDC* dc, const RECT& row, const RECT& visible, int nRow);
+    virtual void DrawCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
+    virtual void DrawHoverRowCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
+    virtual void DrawCellData(const tagCellDispInfo& info);
+    virtual void DrawBottemCell(CDC* dc, const RECT& r, int col);
+    virtual bool ColCanSel(int col) const;
+    virtual bool CellCanSel(int row, int col) const;
+    virtual void OnLBD_Header(int col, int part);
+    virtual void OnClickCell(int row, int col);
+    virtual void OnClickBottom(int col);
+    virtual void OnLBD_Header_OnItem(int col);
+    virtual void OnLBD_Header_OnGridline(int col);
+    virtual void OnCheckAll(int col, bool check);
+    virtual bool AdjustWndPos();
+    virtual bool AdjustWndSize(int& cx, int& cy);
+    virtual COLORREF GetCellTextClr(int row, int col) const;
+    virtual COLORREF GetCellBkClr(int row, int col) const;
+    virtual bool GetHeaderItemCellRect(int col, RECT& r) const;
+    virtual bool GetCellRect2(int row, int col, RECT& cell, RECT& visible) const;
+    virtual void ScrollLine_H(int columns);
+    virtual void ScrollView_H(int pixels);
+    virtual int GetAllCheckState(int col) const;
+    virtual DWORD GetCellCheckState(int row, int col) const;
+    virtual void DrawHGridLine(CDC* dc, const RECT& r, int row, COLORREF color);
+    virtual bool CellIsNull(int row, int col) const;
+
+    // Not virtual.
+    void InitUI();
     void EnableColWidthAdjust(int enable) { m_nColResize = enable; }
-    void SetColSort(int col, SORT_STATE state);
-    int GetColSort(int col) const;
-    int SetDropListData(int col, const tagTextData* items, int count);
-    const tagVekoGridCol* GetCol(int col) const;
-
-    // The bottom row.
-    void SetBottomRowText(int col, const wchar_t* text);
-    void SetBottomRowText(int col, const wchar_t* text, DWORD format);
-    void SetBottomRow(int col, const wchar_t* text, int type, DWORD format);
-
-    // Groups.
-    int AddGroup(const wchar_t* title, int firstCol, int colCount, int flags);
-    void ClearGroup();
-    void SetGroupBkColor(int group, COLORREF color);
-    void SetGroupTxtColor(int group, COLORREF color);
-    void SetGroupTxt(int group, const wchar_t* text);
-    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
-    const tagVekoGridGroup* GetGroup(int group) const;
-
-    // Rows and cells.
-    int InsertRow(int index, const wchar_t* text, DWORD rowData);
-    void DeleteRow(int row, bool redraw);
-    void DeleteAll();
-    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-    DWORD GetRowData(int row) const;
-    void SetRowData(int row, DWORD data);
-    void SetCellText(int row, int col, const wchar_t* text, bool redraw);
-    void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, bool redraw);
-    void SetCellText(int row, int col, const wchar_t* text, COLORREF textColor, COLORREF background, bool redraw);
-    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, bool redraw);
-    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor, bool redraw);
-    void SetCellTextEx(int row, int col, const wchar_t* text, DWORD extra, COLORREF textColor, COLORREF background,
-                       bool redraw);
-    const wchar_t* GetCellText(int row, int col) const;
-    int GetCellSel(int row, int col) const;
-    void SetCellSel(int row, int col, int index, bool redraw);
-    double GetCellValue(int row, int col) const;
-    void SetCellValue(int row, int col, double value, bool redraw);
-    int GetCellCheck(int row, int col) const;
-    void SetCellCheck(int row, int col, int check, bool redraw);
-    void EnableCellCheck(int row, int col, int enable, bool redraw);
-    void SetCellNull(int row, int col);
-    bool CellIsNull(int row, int col) const;
-    void CellUseSysClr(int row, int col, bool use);
-    DWORD GetCellData(int row, int col) const;
-    void SetCellData(int row, int col, DWORD data);
-    tagSpecCellData GetSpecCellData(int row, int col) const;
-    void SetSpecCellData(int row, int col, const tagSpecCellData& data);
-    const tagVekoGridCell* GetCell(int row, int col) const;
-    void RedrawCell(int row, int col, bool invalidate);
-
-    // Selection.
     void SetSelMode(int mode) { m_dwSelMode = static_cast<DWORD>(mode); }
-    void SetSelDrawMode(SEL_DRAWMODE mode) { m_nSelDrawMode = mode; }
-    int GetCurSelRow() const { return m_nSelRow; }
-    void SetCurSelRow(int row, bool redraw);
-    int GetCurSelCells(std::vector<tagCellPos>& cells) const;
-    void ClearSel();
-    bool IsSelRow(int row) const;
-    bool IsSelCell(int row, int col) const;
-    bool IsHoverRowCell(int row, int col) const;
-    bool ColCanSel(int col) const;
-    bool CellCanSel(int row, int col) const;
-
-    // Geometry and scrolling.
-    void SetBorder(int border) { m_nBorder = border; }
-    void SetHeaderVisable(bool visible) { m_bHeaderVisible = visible; }
-    int GetHeaderHeight() const { return m_nHeaderHeight; }
-    int GetItemHeight() const { return m_nRowHeight; }
+    void SetSelDrawMode(SEL_DRAWMODE mode);
+    void SetBorder(int border);
+    void SetHeaderVisable(bool visible);
     int GetRowCountPerPage() const;
     int GetTop() const;
+    void ScrollTo(int row);
     int GetSpinWidth() const { return SpinWidth; }
-    bool GetRowRect(int row, RECT& full, RECT& visible) const;
-    bool GetCellRect(int row, int col, RECT& cell, RECT& visible) const;
-    bool GetCellRect2(int row, int col, RECT& cell, RECT& visible) const;
-    bool GetHeaderItemCellRect(int col, RECT& r) const;
+
+    // Read-only views of the model and geometry.
+    int GetFixColCount() const { return m_nFixCols; }
+    const tagVekoGridCol* GetCol(int col) const;
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    const tagVekoGridGroup* GetGroup(int group) const;
+    const tagVekoGridCell* GetCell(int row, int col) const;
     const RECT& HeaderRect() const { return m_rcHeader; }
     const RECT& DataRect() const { return m_rcData; }
     const RECT& BottomRect() const { return m_rcBottom; }
     int GetHOffset() const { return m_nHOffset; }
     int GetLastFirstCol() const { return m_nLastFirstCol; }
-    void ScrollTo(int row);
-    void ScrollColTo(int col);
-    void ScrollToHCenter();
-    bool AdjustWndSize(int& cx, int& cy);
-    bool AdjustWndPos();
-    void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
-    void MoveWindow(const RECT* r, BOOL repaint = TRUE);
-
-    void CalcLayout() override;
-
-    // Drawing.
-    void DrawFG(CDC* dc, RECT* r) override;
-    void DrawBG(CDC* dc, RECT* r) override;
-    void DrawBorder(CDC* dc, RECT* r) override;
-    void DoPaint(CDC& dc) override;
-    virtual void DrawHeader(CDC* dc, const RECT& r);
-    virtual void DrawDataArea(CDC* dc, const RECT& r);
-    virtual void DrawItem(CDC* dc, const RECT& row, const RECT& visible, int nRow);
-    virtual void DrawCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
-    virtual void DrawHoverRowCell(CDC* dc, const RECT& cell, const RECT& visible, int row, int col, int state);
-    virtual void DrawCellData(const tagCellDispInfo& info);
-    virtual void DrawBottom(CDC* dc, const RECT& r);
-    virtual void DrawBottemCell(CDC* dc, const RECT& r, int col);
-    virtual void DrawHGridLine(CDC* dc, const RECT& r, int row, COLORREF color);
-    virtual COLORREF GetCellTextClr(int row, int col) const;
-    virtual COLORREF GetCellBkClr(int row, int col) const;
-    virtual DWORD GetCellCheckState(int row, int col) const;
-    virtual int GetAllCheckState(int col) const;
-
-    // Mouse and scrolling.
-    virtual void OnLBD(UINT flags, CPoint point);
-    virtual void OnMM(UINT flags, CPoint point);
-    virtual void OnLBD_Header(int col, int part);
-    virtual void OnLBD_Header_OnItem(int col);
-    virtual void OnLBD_Header_OnGridline(int col);
-    virtual void OnClickCell(int row, int col);
-    virtual void OnClickBottom(int col);
-    virtual void OnCheckAll(int col, bool check);
-    virtual void ScrollLine_H(int columns);
-    virtual void ScrollView_H(int pixels);
-    virtual int HitTest(tagLVHITTESTINFO* info);
-    int HeaderHitTest(const CPoint& point, int& part) const;
-    int BottomHitTest(const CPoint& point) const;
-    void Screen2Mem(POINT& point) const;
 
     static constexpr UINT_PTR ButtonTimer = 101;
     static constexpr UINT ButtonTimerMs = 100;
     static constexpr int ListRequestLimit = 1000;  // a parent that never ends a list
 
 protected:
+    int HeaderHitTest(const CPoint& point, int& part) const;
+    int BottomHitTest(const CPoint& point) const;
+    void Screen2Mem(POINT& point) const;
+
     using CellKey = std::pair<int, int>;  // (row, column): rows past 65,535 keep their own keys
 
     void ResetScrollBar_V();
@@ -316,7 +307,7 @@ protected:
     int DataWidth() const { return m_rcData.right - m_rcData.left; }
     int DataHeight() const { return m_rcData.bottom - m_rcData.top; }
 
-    // The pressed cell's column range and cells spanned by a drag, redrawn as they join.
+    // Adds the selectable cells from the pressed cell to (row, col); true when any joined.
     bool AddDragCells(int row, int col);
     void DrawCellsNow(const std::vector<CellKey>& cells);
     void DrawPressedButton(int row, int col, int state);

@@ -26,6 +26,17 @@ void CopyText(wchar_t (&to)[64], const wchar_t* text)
 // The column type when the whole type word is the bare type (no flags), as the model rules ask.
 bool IsBare(int typeWord, int type) { return typeWord == type; }
 
+RECT WindowRectInParent(HWND hwnd)
+{
+    RECT window {};
+    ::GetWindowRect(hwnd, &window);
+    if (const HWND parent = ::GetParent(hwnd)) {
+        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.left));
+        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.right));
+    }
+    return window;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CVekoGrid, CVekoControl)
@@ -657,6 +668,25 @@ bool CVekoGrid::CellCanSel(int row, int col) const
 
 // ---- Layout ----
 
+void CVekoGrid::SetBorder(int border)
+{
+    m_nBorder = border;
+    CalcLayout();
+}
+
+void CVekoGrid::SetHeaderVisable(bool visible)
+{
+    m_bHeaderVisible = visible;
+    if (m_hWnd) CalcLayout();
+}
+
+void CVekoGrid::SetSelDrawMode(SEL_DRAWMODE mode)
+{
+    if (mode == m_nSelDrawMode) return;
+    m_nSelDrawMode = mode;
+    if (m_hWnd) Redraw();
+}
+
 void CVekoGrid::CalcLayout()
 {
     if (!m_hWnd) return;
@@ -887,13 +917,7 @@ bool CVekoGrid::AdjustWndPos()
     if (!m_bBottomVisible || !m_hWnd || m_nRowHeight <= 0) return false;
     const int extra = std::max(0, DataHeight()) % m_nRowHeight;
     if (extra == 0) return false;
-    RECT window {};
-    ::GetWindowRect(m_hWnd, &window);
-    const HWND parent = ::GetParent(m_hWnd);
-    if (parent) {
-        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.left));
-        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.right));
-    }
+    RECT window = WindowRectInParent(m_hWnd);
     window.bottom -= extra;
     ::PostMessageW(m_hWnd, AdjustWndPosMsg, static_cast<WPARAM>(window.right - window.left),
                    static_cast<LPARAM>(window.bottom - window.top));
@@ -902,13 +926,7 @@ bool CVekoGrid::AdjustWndPos()
 
 LRESULT CVekoGrid::OnAdjustWndPos(WPARAM wParam, LPARAM lParam)
 {
-    RECT window {};
-    ::GetWindowRect(m_hWnd, &window);
-    const HWND parent = ::GetParent(m_hWnd);
-    if (parent) {
-        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.left));
-        ::ScreenToClient(parent, reinterpret_cast<POINT*>(&window.right));
-    }
+    const RECT window = WindowRectInParent(m_hWnd);
     CWnd::MoveWindow(window.left, window.top, static_cast<int>(wParam), static_cast<int>(lParam), TRUE);
     return 0;
 }

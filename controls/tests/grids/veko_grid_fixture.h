@@ -127,13 +127,14 @@ inline void InstallSkinOnce()
     (void)installed;
 }
 
+// Before the grid: a grid copies the theme values when it is constructed.
+struct SkinInstalled {
+    SkinInstalled() { InstallSkinOnce(); }
+};
+
 class GridWindowTest : public hosttest::Host {
 protected:
-    GridWindowTest()
-    {
-        InstallSkinOnce();
-        parent.Make(&host, RECT { 0, 0, 400, 300 });
-    }
+    GridWindowTest() { parent.Make(&host, RECT { 0, 0, 400, 300 }); }
     ~GridWindowTest() override
     {
         if (grid.m_hWnd) grid.DestroyWindow();
@@ -181,6 +182,7 @@ protected:
         return xs;
     }
 
+    SkinInstalled skin;
     NoteParent parent;
     TestGrid grid;
 };
