@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "controls/VKTCtrlConfig.h"
+#include "grids/BorrowedDc.h"
 #include "statics/DrawHelpers.h"
 
 using C = CVKTCtrlConfig;
@@ -16,13 +17,6 @@ constexpr DWORD CreateStyleBit = 0x100;
 constexpr DWORD StaticTypeMask = 0x1F;
 constexpr DWORD StaticRestyle = 0x10E;  // notify bit with type 0x0E
 constexpr int TextReadLimit = 255;
-
-// A CDC over a handle that stays the caller's.
-class BorrowedDc : public CDC {
-public:
-    explicit BorrowedDc(HDC dc) { Attach(dc); }
-    ~BorrowedDc() override { Detach(); }
-};
 
 bool IsStaticClass(HWND hwnd)
 {
