@@ -112,6 +112,7 @@ public:
     using CCustomGrid::m_showVBar;
     using CCustomGrid::m_tabBandHeight;
     using CCustomGrid::m_tabRect;
+    using CCustomGrid::m_windowDC;
     using CCustomGrid::MoveCol;
     using CCustomGrid::RefreshRowCellColor;
 };
