@@ -388,6 +388,7 @@ protected:
     void DrawCell(HDC dc, const RECT& rect, const stu_CustomCell& cell);
     void DrawActiveRowGrid(HDC dc);
     void DrawActiveRowUnderLine(HDC dc);
+    void DrawSelectedRowLines(HDC dc, bool frame);
     void DrawActiveRowBKEx(HDC dc);
     void DrawMoveColLine(HDC dc);
     void DrawResizeColLine(HDC dc);
@@ -408,6 +409,8 @@ protected:
     void Notify(UINT code, void* record, std::size_t size);
     void ForwardButton(UINT message, UINT flags, POINT client);
     void SendClick(UINT code, int button, int dbl, int row, int col, POINT client, bool withCell);
+    void ScreenCellRect(int row, int col, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                        std::int32_t& height) const;
     void RelayTab(NMHDR* from, UINT code, int count);
     void MoveThumb(bool vertical);
 

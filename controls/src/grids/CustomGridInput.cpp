@@ -6,6 +6,7 @@
 #include "common/CustomGridCell.h"
 #include "controls/CustomGrid.h"
 #include "controls/CustomScrollBar.h"
+#include "sdk/kernel/JPath.h"
 
 namespace {
 
@@ -71,16 +72,20 @@ void CCustomGrid::SendClick(UINT code, int button, int dbl, int row, int col, PO
     ::ClientToScreen(m_hWnd, &screen);
     record.x = screen.x;
     record.y = screen.y;
-    if (withCell && row >= 0 && col >= 0) {
-        const CRect cell = GetCellRect(row, col);
-        POINT origin { cell.left, cell.top };
-        ::ClientToScreen(m_hWnd, &origin);
-        record.left = origin.x;
-        record.top = origin.y;
-        record.width = cell.Width();
-        record.height = cell.Height();
-    }
+    if (withCell && row >= 0 && col >= 0) ScreenCellRect(row, col, record.left, record.top, record.width, record.height);
     Notify(code, &record, sizeof(record));
+}
+
+void CCustomGrid::ScreenCellRect(int row, int col, std::int32_t& left, std::int32_t& top, std::int32_t& width,
+                                 std::int32_t& height) const
+{
+    const CRect cell = GetCellRect(row, col);
+    POINT origin { cell.left, cell.top };
+    ::ClientToScreen(m_hWnd, &origin);
+    left = origin.x;
+    top = origin.y;
+    width = cell.Width();
+    height = cell.Height();
 }
 
 void CCustomGrid::SendBeginRowChangedMsg(int oldBegin, int newBegin, int up, int byKey)
@@ -766,28 +771,30 @@ void CCustomGrid::OnMouseMove(UINT nFlags, CPoint point)
         }
     } else {
         int head = -1;
-        if (m_resizeColEnable && CheckClickHead(point, head))
+        const int drag = (nFlags & MK_LBUTTON) ? GetJPathInt(L"jpath://KRLP/Veko/System/DragCursor", 0) : 0;
+        if (m_resizeColEnable && CheckClickHead(point, head)) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
-        else
+        } else if (drag) {
+            // The tree holds the cursor's 32-bit handle; one that names no cursor sets none.
+            const HCURSOR cursor(static_cast<std::uint32_t>(drag));
+            ICONINFO info;
+            if (::GetIconInfo(cursor, &info)) {
+                if (info.hbmMask) ::DeleteObject(info.hbmMask);
+                if (info.hbmColor) ::DeleteObject(info.hbmColor);
+                ::SetCursor(cursor);
+            }
+        } else {
             ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        }
     }
     NMCGMOVE record {};
     record.x = point.x;
     record.y = point.y;
     record.row = row;
     record.col = col;
-    if (row >= 0) {
-        const CRect cell = GetCellRect(row, col);
-        POINT origin { cell.left, cell.top };
-        ::ClientToScreen(m_hWnd, &origin);
-        record.left = origin.x;
-        record.top = origin.y;
-        record.width = cell.Width();
-        record.height = cell.Height();
-    }
+    if (row >= 0) ScreenCellRect(row, col, record.left, record.top, record.width, record.height);
     Notify(CGN_MOUSEMOVE, &record, sizeof(record));
     if (!m_callbackFun) Default();
-    (void)nFlags;
 }
 
 void CCustomGrid::OnMouseHover(UINT, CPoint point)

@@ -258,28 +258,17 @@ bool CCustomGrid::ActiveRowSpan(int& f, int& g) const
 
 void CCustomGrid::DrawActiveRowGrid(HDC dc)
 {
-    if (!m_activeRowSelfGrid) return;
-    int f = 0;
-    int g = 0;
-    if (!ActiveRowSpan(f, g)) return;
-    PenScope pen(dc, 1, m_activeRowGridColor);
-    for (int r : m_selectedRows) {
-        if (r < m_fixedRows || r >= m_rows || r >= static_cast<int>(m_rowTop.size())) continue;
-        if (r < m_beginRow || r >= m_beginRow + m_showRows) continue;
-        const float y = m_rowTop[r];
-        const int h = static_cast<int>(y + m_rowHeight[r]);
-        if (h < m_cellArea.top || y > m_cellArea.bottom) continue;
-        const int top = static_cast<int>(y + 1);
-        Line(dc, f, top, g, top);
-        Line(dc, f, h - 1, g, h - 1);
-        if (m_drawActiveRowGridRight) Line(dc, g - 1, top, g - 1, h);
-        if (m_drawActiveRowGridLeft) Line(dc, f, top, f, h);
-    }
+    if (m_activeRowSelfGrid) DrawSelectedRowLines(dc, true);
 }
 
 void CCustomGrid::DrawActiveRowUnderLine(HDC dc)
 {
-    if (!m_activeRowSelfUnderLine) return;
+    if (m_activeRowSelfUnderLine) DrawSelectedRowLines(dc, false);
+}
+
+// The frame (or the underline alone) of every selected scrolled row in view.
+void CCustomGrid::DrawSelectedRowLines(HDC dc, bool frame)
+{
     int f = 0;
     int g = 0;
     if (!ActiveRowSpan(f, g)) return;
@@ -291,6 +280,11 @@ void CCustomGrid::DrawActiveRowUnderLine(HDC dc)
         const int h = static_cast<int>(y + m_rowHeight[r]);
         if (h < m_cellArea.top || y > m_cellArea.bottom) continue;
         Line(dc, f, h - 1, g, h - 1);
+        if (!frame) continue;
+        const int top = static_cast<int>(y + 1);
+        Line(dc, f, top, g, top);
+        if (m_drawActiveRowGridRight) Line(dc, g - 1, top, g - 1, h);
+        if (m_drawActiveRowGridLeft) Line(dc, f, top, f, h);
     }
 }
 

@@ -130,6 +130,10 @@ protected:
         CCustomGrid::RegisterWindowClass();
         CCustomScrollBar::RegisterWindowClass();
         CCustomTab::RegisterWindowClass();
+        // No click or modifier of an earlier test carries over.
+        hl::AdvanceClock(1000);
+        for (int key : { VK_SHIFT, VK_CONTROL, VK_MENU })
+            if (::GetKeyState(key) & 0x8000) hl::KeyUp(key);
         host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
                       HWND(), HMENU());
     }

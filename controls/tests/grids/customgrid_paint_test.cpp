@@ -152,8 +152,7 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
     grid.TabCtrlSetActiveTabSheet(0);
     grid.SetActiveCell(3, 2);
     grid.ReDrawRows(3, 3);
-    const POINT five = Middle(5, 3);
-    Click(five.x, five.y);
+    grid.SetActiveCell(5, 3);
     hl::KeyDown(VK_SHIFT);
     const POINT seven = Middle(7, 3);
     Click(seven.x, seven.y);
@@ -161,6 +160,9 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
     grid.Redraw(1);
     hl::PumpUntilIdle();
     ASSERT_TRUE(grid.m_showVBar);
+    std::set<int> selected;
+    grid.GetSelectRow(selected);
+    ASSERT_EQ(selected, (std::set<int> { 5, 6, 7 }));
 
     const platform::PixelBuffer shot = Shot();
     ASSERT_EQ(shot.width, 320);
