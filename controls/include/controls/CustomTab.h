@@ -133,6 +133,9 @@ public:
 
     // The window whose horizontal bar the sub-row bar follows; without one the bar stays hidden.
     void SetHost(CustomTabHost* host);
+    // The sub-row's height now (0 while no sub-row shows) and the sub-row's own scroll bar.
+    int GetCurrentSubRowHeight() const { return m_subRow; }
+    CCustomScrollBar* GetSubRowBar() const { return m_subRowBar.get(); }
 
     // ---- Sheets (indexes outside the sheets do nothing) ----
     void AddTabSheet(std::wstring name, std::wstring data, const std::map<std::wstring, std::wstring>& attributes);
