@@ -141,7 +141,7 @@ TEST(LineComboTest, SampleLineOrNoneForStylesNoPenCanMake)
     item.rcItem = RECT { 0, 0, 60, 20 };
     combo.DrawItem(&item);
     EXPECT_GT(GreyPixels(dc, 60, 20), 50);
-    combo.SetItemData(0, PS_ALTERNATE);
+    combo.SetItemData(0, 8);  // alternate dots: no geometric pen
     combo.DrawItem(&item);
     EXPECT_EQ(GreyPixels(dc, 60, 20), 0);
     item.itemID = static_cast<UINT>(-1);

@@ -309,8 +309,10 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCo
     bool geometric = (style & PS_GEOMETRIC) != 0;
     // Styles no pen can take: unknown ones, alternate dots on a geometric pen, a user style
     // without its dash lengths.
+    constexpr DWORD UserStyle = 7;  // dash lengths given by the caller
+    constexpr DWORD Alternate = 8;  // every other pixel, cosmetic pens only
     const DWORD kind = style & PS_STYLE_MASK;
-    if (kind > PS_ALTERNATE || (geometric && kind == PS_ALTERNATE) || (kind == PS_USERSTYLE && (styleCount == 0 || !styles)))
+    if (kind > Alternate || (geometric && kind == Alternate) || (kind == UserStyle && (styleCount == 0 || !styles)))
         return nullptr;
     ObjectPtr object = MakePen(static_cast<int>(style & PS_STYLE_MASK), geometric ? static_cast<int>(width) : 1,
                                brush->lbStyle == BS_NULL ? 0 : brush->lbColor);
