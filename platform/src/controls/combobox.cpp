@@ -285,7 +285,13 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case kComboListDone: CloseUp(hwnd, c, wp != 0); return 0;
     case WM_SETTEXT:
-        if (c.edit) return SendMessageW(c.edit, WM_SETTEXT, wp, lp);
+        if (c.edit) {
+            // Text set from code is no edit by the user: no CBN_EDITCHANGE, as in Windows.
+            c.quietEdit = true;
+            const LRESULT r = SendMessageW(c.edit, WM_SETTEXT, wp, lp);
+            c.quietEdit = false;
+            return r;
+        }
         {
             const LRESULT found = ToList(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp);
             if (found == LB_ERR) return CB_ERR;

@@ -303,10 +303,17 @@ HPEN CreatePenIndirect(const LOGPEN* pen)
     return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD, const DWORD*)
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* styles)
 {
     if (!brush) return nullptr;
     bool geometric = (style & PS_GEOMETRIC) != 0;
+    // Styles no pen can take: unknown ones, alternate dots on a geometric pen, a user style
+    // without its dash lengths.
+    constexpr DWORD UserStyle = 7;  // dash lengths given by the caller
+    constexpr DWORD Alternate = 8;  // every other pixel, cosmetic pens only
+    const DWORD kind = style & PS_STYLE_MASK;
+    if (kind > Alternate || (geometric && kind == Alternate) || (kind == UserStyle && (styleCount == 0 || !styles)))
+        return nullptr;
     ObjectPtr object = MakePen(static_cast<int>(style & PS_STYLE_MASK), geometric ? static_cast<int>(width) : 1,
                                brush->lbStyle == BS_NULL ? 0 : brush->lbColor);
     PenData* pen = object->pen();

@@ -173,6 +173,9 @@ TEST_F(ListComboTest, DropDownComboHasReplaceableEditChild)
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
     EXPECT_EQ(Text(info.hwndItem), L"000001");
     EXPECT_TRUE(Codes(81).empty()) << "a selection set in code changes the edit quietly";
+    SetWindowTextW(combo, L"60");
+    EXPECT_EQ(Text(info.hwndItem), L"60");
+    EXPECT_TRUE(Codes(81).empty()) << "a text set in code is no edit by the user";
 
     SetFocus(info.hwndItem);
     SendMessageW(info.hwndItem, EM_SETSEL, 0, -1);

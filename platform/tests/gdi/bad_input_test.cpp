@@ -135,3 +135,24 @@ TEST(BadInput, EmptyRegionsAndNullArguments)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BadInput, GeometricPenRefusesStylesItCannotMake)
+{
+    const LOGBRUSH brush { BS_SOLID, RGB(255, 0, 0), 0 };
+    const DWORD dashes[] = { 2, 1 };
+    for (DWORD kind : { DWORD(8), DWORD(9), DWORD(15) })
+        EXPECT_FALSE(ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE | kind, 2, &brush, 0, nullptr)) << kind;
+    EXPECT_FALSE(ExtCreatePen(PS_GEOMETRIC | 7, 2, &brush, 0, nullptr));
+    for (DWORD kind : { DWORD(PS_SOLID), DWORD(PS_DASH), DWORD(PS_DOT), DWORD(PS_DASHDOT), DWORD(PS_DASHDOTDOT), DWORD(PS_NULL) }) {
+        HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE | kind, 2, &brush, 0, nullptr);
+        EXPECT_TRUE(pen) << kind;
+        DeleteObject(pen);
+    }
+    HPEN user = ExtCreatePen(PS_GEOMETRIC | 7, 2, &brush, 2, dashes);
+    EXPECT_TRUE(user);
+    DeleteObject(user);
+}
+
+}  // namespace
