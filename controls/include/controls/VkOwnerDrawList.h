@@ -12,6 +12,9 @@
 #include "platform/afx/afxwin.h"
 
 class CCustomScrollBar;
+
+// Sent or posted to the list's parent: wParam an event code, lParam the list.
+constexpr UINT OwnerDrawListMsg = 5147;
 class OwnerDrawListCore;
 class CVkOwnerDrawList;
 
@@ -140,6 +143,30 @@ public:
 
     static void InitListView();
 
+    // Editing in place.
+    void EndEdit();
+    void EndCombox();
+    void HideEdit();
+    BOOL IsEditing() const;
+    void OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLeft, int dRight, int dTop, int dBottom);
+    POINT GetEditTxt(wchar_t* buffer, int max);
+    POINT GetLastModify() const;
+    void InitLastModefy();
+
+    // Mouse state and geometry.
+    POINT GetMousePoint() const;
+    POINT GetNowDownCell() const;
+    int GetLastMouseDonwHead() const;
+    POINT GetLastCellMouseOn() const;
+    POINT GetCell(POINT point);
+    RECT GetCellRect(POINT cell) const;
+    POINT GetXOffsetCell() const;
+    int IsOnHead(POINT point) const;
+
+    void GoToLastPage();
+    void DrawFrame(HBRUSH brush);
+    CCustomScrollBar* VerticalBar() const { return m_vBar.get(); }
+
     // Check state of a row's check box (owner-drawn check-box column).
     bool IsRowChecked(int row) const;
 
@@ -180,6 +207,18 @@ private:
     static void ScrollCallback(void* owner, CCustomScrollBar* bar, int vertical, int position);
     void DrawStoredCell(HDC dc, UINT row, UINT column, RECT& rect);
     void DrawOwnerCell(HDC dc, UINT row, UINT column, RECT& rect);
+    void Press(char button, int x, int y);
+    void Release(char button, int x, int y);
+    void Move(int x, int y);
+    void RestCheck();
+    void Wheel(int delta);
+    void VerticalScroll(int code, int position, HWND bar);
+    void ScrollTo(int position);
+    void ToggleChecks(int x, int y);
+    void Notify(UINT code, CWnd* to);
+    void PostCode(int code);
+    void SendCode(int code);
+    void CornerFill();
 
     bool m_rButtonSel { true };
     HBITMAP m_checkBitmap { nullptr };
@@ -210,4 +249,11 @@ private:
     void* m_pUserData { nullptr };
     void* m_array { nullptr };
     POINT m_mouse { -1, -1 };
+    RECT m_pressedRect {};
+    POINT m_nowDown { -1, -1 };
+    int m_lastHead { -1 };
+    POINT m_lastCell { -1, -1 };
+    DWORD m_lastMoveTick { 0 };
+    POINT m_restPoint {};
+    POINT m_editCell { -1, -1 };
 };

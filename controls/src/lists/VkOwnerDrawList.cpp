@@ -10,6 +10,7 @@
 #include "controls/VKTCtrlConfig.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
+#include "platform/commctrl.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ BOOL CVkOwnerDrawList::Create(RECT& rect, CWnd* parent, UINT id)
 
 void CVkOwnerDrawList::InitScrollBar()
 {
+    CCustomScrollBar::RegisterWindowClass();  // the library's start does it too; a list may come first
     m_vBar = std::make_unique<CCustomScrollBar>(1);
     m_hBar = std::make_unique<CCustomScrollBar>(0);
     m_vBar->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, this, VBarId);
@@ -88,6 +90,7 @@ LRESULT CVkOwnerDrawList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCreateList();
     }
     case WM_DESTROY:
+        if (m_pfnShowTip) KillTimer(1);
         OnDestroyList();
         break;
     case WM_SIZE: {
@@ -103,7 +106,50 @@ LRESULT CVkOwnerDrawList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND:
+        DrawFrame(nullptr);
         return TRUE;
+    case WM_NCPAINT: {
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        CornerFill();
+        return result;
+    }
+    case WM_LBUTTONDOWN:
+        Press('L', GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case WM_LBUTTONUP:
+        Release('L', GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case WM_RBUTTONDOWN:
+        if (m_rButtonSel) Press('R', GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case WM_RBUTTONUP:
+        if (m_rButtonSel) Release('R', GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        Notify(NM_RCLICK, GetParent());
+        PostCode(8);
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (m_core && m_core->SelectRowAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) >= 0)
+            Notify(NM_DBLCLK, GetParent());
+        break;
+    case WM_MOUSEMOVE:
+        Move(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case WM_TIMER:
+        if (wParam == 1) RestCheck();
+        break;
+    case WM_MOUSEWHEEL:
+        Wheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_VSCROLL:
+        VerticalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), HWND(static_cast<std::uint32_t>(lParam)));
+        if (m_ownerDrawScroll) return 0;
+        break;
+    case WM_HSCROLL:
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        EndEdit();
+        EndCombox();
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == DropListId && HIWORD(wParam) == LBN_SELCHANGE) {
             CWnd* target = m_owner ? m_owner : GetParent();
@@ -132,6 +178,7 @@ int CVkOwnerDrawList::OnCreateList()
     m_combo.ShowWindow(SW_HIDE);
     if (!m_ownerDrawScroll) InitScrollBar();
     m_dropList.Create(WS_CHILD | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, RECT {}, this, DropListId);
+    if (m_pfnShowTip) SetTimer(1, 100, nullptr);
     return 0;
 }
 
