@@ -16,6 +16,7 @@ class CCustomScrollBar;
 // Sent or posted to the list's parent: wParam an event code, lParam the list.
 constexpr UINT OwnerDrawListMsg = 5147;
 class OwnerDrawListCore;
+class COwerDrawListEdit;
 class CVkOwnerDrawList;
 
 struct OwnerDrawColumn {
@@ -163,6 +164,10 @@ public:
     POINT GetXOffsetCell() const;
     int IsOnHead(POINT point) const;
 
+    void SetSpinEidt(bool on);
+    void SetEditTxt(wchar_t* value, int decimals, double step, bool allowNegative);
+    COwerDrawListEdit* Editor() const { return m_editor.get(); }
+
     void GoToLastPage();
     void DrawFrame(HBRUSH brush);
     CCustomScrollBar* VerticalBar() const { return m_vBar.get(); }
@@ -232,7 +237,7 @@ private:
     bool m_vBarShown { false };
     bool m_hBarShown { false };
     std::vector<Row*> m_rows;
-    CWnd m_edit;
+    std::unique_ptr<COwerDrawListEdit> m_editor;
     CWnd m_combo;
     CListBox m_dropList;
     int m_tipAsked { 1 };

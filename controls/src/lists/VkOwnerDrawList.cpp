@@ -8,6 +8,7 @@
 #include "common/SdkNames.h"
 #include "controls/CustomScrollBar.h"
 #include "controls/VKTCtrlConfig.h"
+#include "lists/OwerDrawListEdit.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/commctrl.h"
@@ -35,7 +36,7 @@ std::map<std::string, int>& RatingTable()
 
 }  // namespace
 
-CVkOwnerDrawList::CVkOwnerDrawList()
+CVkOwnerDrawList::CVkOwnerDrawList() : m_editor(std::make_unique<COwerDrawListEdit>(this))
 {
     zrctrls::RegisterControlClass(L"OWERLISTVIEW", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                                   HBRUSH(COLOR_BTNFACE + 1));
@@ -172,7 +173,7 @@ int CVkOwnerDrawList::OnCreateList()
     m_core->headHook = &CVkOwnerDrawList::DrawTitleHook;
     m_core->cellHook = &CVkOwnerDrawList::DrawCellHook;
     m_core->footHook = &CVkOwnerDrawList::DrawFootHook;
-    m_edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, RECT {}, this, 0);
+    m_editor->CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, RECT {}, this, 0);
     m_combo.CreateEx(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
                      RECT { 0, 0, 100, 20 }, this, 0);
     m_combo.ShowWindow(SW_HIDE);
@@ -186,7 +187,7 @@ void CVkOwnerDrawList::OnDestroyList()
 {
     if (m_dc) ::ReleaseDC(m_hWnd, m_dc);
     m_dc = nullptr;
-    if (m_edit.m_hWnd) m_edit.DestroyWindow();
+    if (m_editor->m_hWnd) m_editor->DestroyWindow();
     if (m_combo.m_hWnd) m_combo.DestroyWindow();
     if (m_dropList.m_hWnd) m_dropList.DestroyWindow();
     m_core.reset();

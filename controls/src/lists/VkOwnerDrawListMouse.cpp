@@ -5,6 +5,8 @@
 #include "common/SdkNames.h"
 #include "controls/CustomScrollBar.h"
 #include "controls/VkOwnerDrawList.h"
+#include "controls/VkSpin.h"
+#include "lists/OwerDrawListEdit.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/clock.h"
@@ -91,14 +93,14 @@ void CVkOwnerDrawList::Press(char button, int x, int y)
             EndEdit();
             RECT r = stored->painted;
             OffsetRect(&r, 0, m_core->titleHeight);
-            m_edit.MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            m_editor->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
             m_editCell = cell;
-            m_edit.SetWindowText(stored->text);
-            m_edit.ShowWindow(SW_SHOW);
-            m_edit.SetFocus();
+            m_editor->SetWindowText(stored->text);
+            m_editor->ShowWindow(SW_SHOW);
+            m_editor->SetFocus();
             const int end = static_cast<int>(std::wcslen(stored->text));
-            m_edit.SendMessage(EM_SETSEL, end, end);
-            m_edit.SendMessage(EM_SCROLLCARET, 0, 0);
+            m_editor->SendMessage(EM_SETSEL, end, end);
+            m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
             POINT cursor;
             ::GetCursorPos(&cursor);
             mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
@@ -272,15 +274,15 @@ void CVkOwnerDrawList::CornerFill()
 
 void CVkOwnerDrawList::EndEdit()
 {
-    if (!m_edit.m_hWnd || !m_edit.IsWindowVisible()) return;
+    if (!m_editor->m_hWnd || !m_editor->IsWindowVisible()) return;
     if (m_bOwnerDrawData) {
         SendCode(2);
-        m_edit.ShowWindow(SW_HIDE);
-        m_edit.MoveWindow(0, 0, 0, 0);
+        m_editor->ShowWindow(SW_HIDE);
+        m_editor->MoveWindow(0, 0, 0, 0);
         return;
     }
     wchar_t text[256] {};
-    m_edit.GetWindowText(text, 256);
+    m_editor->GetWindowText(text, 256);
     if (Valid(m_editCell)) {
         OwnerDrawCell* cell = CellAt(m_editCell.y, m_editCell.x);
         if (cell && cell->editable) {
@@ -289,7 +291,7 @@ void CVkOwnerDrawList::EndEdit()
         }
     }
     SendCode(6);
-    m_edit.ShowWindow(SW_HIDE);
+    m_editor->ShowWindow(SW_HIDE);
 }
 
 void CVkOwnerDrawList::EndCombox()
@@ -301,32 +303,46 @@ void CVkOwnerDrawList::EndCombox()
 
 void CVkOwnerDrawList::HideEdit()
 {
-    if (!m_edit.m_hWnd || !m_edit.IsWindowVisible()) return;
-    m_edit.ShowWindow(SW_HIDE);
-    m_edit.MoveWindow(0, 0, 0, 0);
+    if (!m_editor->m_hWnd || !m_editor->IsWindowVisible()) return;
+    m_editor->ShowWindow(SW_HIDE);
+    m_editor->MoveWindow(0, 0, 0, 0);
 }
 
-BOOL CVkOwnerDrawList::IsEditing() const { return m_edit.m_hWnd && m_edit.IsWindowVisible(); }
+BOOL CVkOwnerDrawList::IsEditing() const { return m_editor->m_hWnd && m_editor->IsWindowVisible(); }
 
 void CVkOwnerDrawList::OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLeft, int dRight, int dTop,
                                         int dBottom)
 {
-    if (!m_core || !m_edit.m_hWnd) return;
+    if (!m_core || !m_editor->m_hWnd) return;
     const RECT r = m_core->CellRect(cell.x, cell.y);
     const int left = r.left + dLeft, top = r.top + dTop;
-    m_edit.MoveWindow(left, top, (r.right + dRight) - left, (r.bottom + dBottom) - top);
+    m_editor->MoveWindow(left, top, (r.right + dRight) - left, (r.bottom + dBottom) - top);
     m_editCell = cell;
-    m_edit.SetWindowText(text ? text : L"");
-    m_edit.ShowWindow(SW_SHOW);
-    m_edit.SetFocus();
-    m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
-    m_edit.SendMessage(EM_SCROLLCARET, 0, 0);
+    m_editor->SetWindowText(text ? text : L"");
+    m_editor->ShowWindow(SW_SHOW);
+    m_editor->SetFocus();
+    m_editor->SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
 }
 
 POINT CVkOwnerDrawList::GetEditTxt(wchar_t* buffer, int max)
 {
-    if (buffer && max > 0 && m_edit.m_hWnd) m_edit.GetWindowText(buffer, max);
+    if (buffer && max > 0 && m_editor->m_hWnd) m_editor->GetWindowText(buffer, max);
     return m_editCell;
+}
+
+void CVkOwnerDrawList::SetSpinEidt(bool on) { m_editor->m_spinMode = on ? 1 : 0; }
+
+void CVkOwnerDrawList::SetEditTxt(wchar_t* value, int decimals, double step, bool allowNegative)
+{
+    CSpinSelfCtrl* spin = m_editor->Spin();
+    if (!m_editor->m_hWnd || !m_editor->m_spinMode || !spin) return;
+    spin->m_dValue = value ? std::wcstod(value, nullptr) : 0.0;
+    spin->m_dStep = step;
+    spin->m_bAllowMinus = allowNegative;
+    wchar_t format[32] {};
+    std::swprintf(format, 32, L"%%.%df", decimals);
+    spin->m_strFormat = format;
 }
 
 POINT CVkOwnerDrawList::GetLastModify() const { return m_editCell; }

@@ -181,3 +181,33 @@ TEST_F(MouseTest, TheWheelStepsARowAndTheSpinControlsScrollIsIgnored)
 }
 
 }  // namespace
+
+#include "controls/VkSpin.h"
+#include "lists/OwerDrawListEdit.h"
+
+namespace {
+
+TEST_F(MouseTest, TheEditorTakesOneDotAndAMinusOnlyWhenNegativesAreAllowed)
+{
+    Make();
+    COwerDrawListEdit* editor = list->Editor();
+    list->OwerDrawShowEdit({ 0, 1 }, L"", 0, 0, 0, 0);
+    ASSERT_TRUE(list->IsEditing());
+    hl::TypeText(L"1.2.3-#a");
+    hl::PumpUntilIdle();
+    wchar_t text[32] {};
+    EXPECT_EQ(list->GetEditTxt(text, 32).y, 1);
+    EXPECT_STREQ(text, L"1.23");
+    list->SetSpinEidt(true);
+    wchar_t value[] = L"2.5";
+    list->SetEditTxt(value, 3, 0.5, true);
+    ASSERT_NE(editor->Spin(), nullptr);
+    EXPECT_EQ(editor->Spin()->m_strFormat, L"%.3f");
+    EXPECT_DOUBLE_EQ(editor->Spin()->m_dValue, 2.5);
+    EXPECT_TRUE(editor->Accepts(L'-'));
+    list->EndEdit();  // owner-drawn data: code 2, hidden
+    EXPECT_TRUE(parent.Has(2));
+    EXPECT_FALSE(list->IsEditing());
+}
+
+}  // namespace
