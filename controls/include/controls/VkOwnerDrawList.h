@@ -17,6 +17,7 @@ class CCustomScrollBar;
 constexpr UINT OwnerDrawListMsg = 5147;
 class OwnerDrawListCore;
 class COwerDrawListEdit;
+class COwerDrawListComboBox;
 class CVkOwnerDrawList;
 
 struct OwnerDrawColumn {
@@ -152,6 +153,8 @@ public:
     void OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLeft, int dRight, int dTop, int dBottom);
     POINT GetEditTxt(wchar_t* buffer, int max);
     POINT GetLastModify() const;
+    void OwerDrawShowCombox(POINT cell, const std::vector<std::wstring>& items, int dLeft, int dRight);
+    POINT GetComboxText(wchar_t* buffer, int max);
     void InitLastModefy();
 
     // Mouse state and geometry.
@@ -238,7 +241,7 @@ private:
     bool m_hBarShown { false };
     std::vector<Row*> m_rows;
     std::unique_ptr<COwerDrawListEdit> m_editor;
-    CWnd m_combo;
+    std::unique_ptr<COwerDrawListComboBox> m_combo;
     CListBox m_dropList;
     int m_tipAsked { 1 };
     HDC m_dc { nullptr };

@@ -8,6 +8,7 @@
 #include "common/SdkNames.h"
 #include "controls/CustomScrollBar.h"
 #include "controls/VKTCtrlConfig.h"
+#include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
@@ -36,7 +37,7 @@ std::map<std::string, int>& RatingTable()
 
 }  // namespace
 
-CVkOwnerDrawList::CVkOwnerDrawList() : m_editor(std::make_unique<COwerDrawListEdit>(this))
+CVkOwnerDrawList::CVkOwnerDrawList() : m_editor(std::make_unique<COwerDrawListEdit>(this)), m_combo(std::make_unique<COwerDrawListComboBox>(this))
 {
     zrctrls::RegisterControlClass(L"OWERLISTVIEW", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                                   HBRUSH(COLOR_BTNFACE + 1));
@@ -152,6 +153,11 @@ LRESULT CVkOwnerDrawList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         EndCombox();
         break;
     case WM_COMMAND:
+        if (m_combo->m_hWnd && HWND(static_cast<std::uint32_t>(lParam)) == m_combo->m_hWnd &&
+            HIWORD(wParam) == CBN_SELCHANGE) {
+            EndCombox();
+            return 0;
+        }
         if (LOWORD(wParam) == DropListId && HIWORD(wParam) == LBN_SELCHANGE) {
             CWnd* target = m_owner ? m_owner : GetParent();
             if (target)
@@ -174,9 +180,9 @@ int CVkOwnerDrawList::OnCreateList()
     m_core->cellHook = &CVkOwnerDrawList::DrawCellHook;
     m_core->footHook = &CVkOwnerDrawList::DrawFootHook;
     m_editor->CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, RECT {}, this, 0);
-    m_combo.CreateEx(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+    m_combo->CreateEx(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
                      RECT { 0, 0, 100, 20 }, this, 0);
-    m_combo.ShowWindow(SW_HIDE);
+    m_combo->ShowWindow(SW_HIDE);
     if (!m_ownerDrawScroll) InitScrollBar();
     m_dropList.Create(WS_CHILD | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, RECT {}, this, DropListId);
     if (m_pfnShowTip) SetTimer(1, 100, nullptr);
@@ -188,7 +194,7 @@ void CVkOwnerDrawList::OnDestroyList()
     if (m_dc) ::ReleaseDC(m_hWnd, m_dc);
     m_dc = nullptr;
     if (m_editor->m_hWnd) m_editor->DestroyWindow();
-    if (m_combo.m_hWnd) m_combo.DestroyWindow();
+    if (m_combo->m_hWnd) m_combo->DestroyWindow();
     if (m_dropList.m_hWnd) m_dropList.DestroyWindow();
     m_core.reset();
 }

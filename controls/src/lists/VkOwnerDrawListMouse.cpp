@@ -6,6 +6,7 @@
 #include "controls/CustomScrollBar.h"
 #include "controls/VkOwnerDrawList.h"
 #include "controls/VkSpin.h"
+#include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
@@ -296,9 +297,23 @@ void CVkOwnerDrawList::EndEdit()
 
 void CVkOwnerDrawList::EndCombox()
 {
-    if (!m_combo.m_hWnd || !m_combo.IsWindowVisible()) return;
-    SendCode(m_bOwnerDrawData ? 20 : 60);
-    m_combo.ShowWindow(SW_HIDE);
+    if (!m_combo->m_hWnd || !m_combo->IsWindowVisible()) return;
+    if (m_bOwnerDrawData) {
+        SendCode(20);
+        m_combo->ShowWindow(SW_HIDE);
+        return;
+    }
+    wchar_t text[256] {};
+    m_combo->GetWindowText(text, 256);
+    if (Valid(m_combo->m_cell)) {
+        OwnerDrawCell* cell = CellAt(m_combo->m_cell.y, m_combo->m_cell.x);
+        if (cell && cell->editable) {
+            std::wcsncpy(cell->text, text, 255);
+            cell->text[255] = L'\0';
+        }
+    }
+    SendCode(60);
+    m_combo->ShowWindow(SW_HIDE);
 }
 
 void CVkOwnerDrawList::HideEdit()
@@ -323,6 +338,29 @@ void CVkOwnerDrawList::OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLe
     m_editor->SetFocus();
     m_editor->SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
     m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
+}
+
+void CVkOwnerDrawList::OwerDrawShowCombox(POINT cell, const std::vector<std::wstring>& items, int dLeft, int dRight)
+{
+    if (!m_core || !m_combo->m_hWnd) return;
+    const RECT r = m_core->CellRect(cell.x, cell.y);
+    m_combo->ResetContent();
+    for (const std::wstring& item : items) m_combo->AddString(item.c_str());
+    m_combo->SetCurSel(0);
+    const int left = r.left + dLeft;
+    // The drop-down list keeps the chooser's own height; the closed box takes the row's.
+    m_combo->MoveWindow(left, r.top, (r.right + dRight) - left, r.bottom - r.top);
+    m_combo->ShowWindow(SW_SHOW);
+    m_combo->m_cell = cell;
+    // A release and a press at the cursor open the drop-down under it.
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+}
+
+POINT CVkOwnerDrawList::GetComboxText(wchar_t* buffer, int max)
+{
+    if (buffer && max > 0 && m_combo->m_hWnd) m_combo->GetWindowText(buffer, max);
+    return m_combo->m_cell;
 }
 
 POINT CVkOwnerDrawList::GetEditTxt(wchar_t* buffer, int max)

@@ -211,3 +211,21 @@ TEST_F(MouseTest, TheEditorTakesOneDotAndAMinusOnlyWhenNegativesAreAllowed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseTest, TheChooserShowsOverTheCellAndClosesWithCodeTwenty)
+{
+    Make();
+    list->OwerDrawShowCombox({ 1, 2 }, { L"买", L"卖" }, 2, -2);
+    hl::PumpUntilIdle();
+    wchar_t text[8] {};
+    const POINT cell = list->GetComboxText(text, 8);
+    EXPECT_EQ(cell.x, 1);
+    EXPECT_EQ(cell.y, 2);
+    EXPECT_STREQ(text, L"买");
+    list->EndCombox();
+    EXPECT_TRUE(parent.Has(20));
+}
+
+}  // namespace
