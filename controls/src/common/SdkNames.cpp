@@ -7,6 +7,10 @@
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
 
+double DpiFactorX() { return GetDpiScaleX(); }
+
+double DpiFactorY() { return GetDpiScaleY(); }
+
 int DpiScaleX(int value) { return ScaleX(value); }
 
 int DpiScaleY(int value) { return ScaleY(value); }

@@ -19,6 +19,9 @@ class InstructSvcI;
 class UIFrameI;
 }  // namespace Veko::Interface
 
+// The horizontal, respectively vertical, display factor (1.0 at 96 DPI).
+double DpiFactorX();
+double DpiFactorY();
 // The value times the horizontal, respectively vertical, display factor, truncated.
 int DpiScaleX(int value);
 int DpiScaleY(int value);

@@ -43,6 +43,12 @@ double GetDpiScaleX()
     return g_factorX.load();
 }
 
+double GetDpiScaleY()
+{
+    MeasureOnFirstUse();
+    return g_factorY.load();
+}
+
 int ScaleX(int value)
 {
     MeasureOnFirstUse();

@@ -44,6 +44,7 @@ TEST_F(DpiScaleTest, MeasuresOnceOnFirstUseAndTruncates)
     ScaleHeightInPlace(height);
     EXPECT_EQ(height, -16);  // -16.25 toward zero
     EXPECT_DOUBLE_EQ(GetDpiScaleX(), 1.5);
+    EXPECT_DOUBLE_EQ(GetDpiScaleY(), 1.25);
     EXPECT_EQ(g_reads, 1);
 }
 

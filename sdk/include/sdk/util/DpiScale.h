@@ -9,6 +9,7 @@
 // factor. Nothing changes when the screen DC cannot be obtained.
 void InitDpiScale();
 double GetDpiScaleX();
+double GetDpiScaleY();
 // The value times the factor, truncated toward zero.
 int ScaleX(int value);
 int ScaleY(int value);

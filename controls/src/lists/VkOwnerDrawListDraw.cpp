@@ -1,0 +1,170 @@
+// The owner-drawn list's default hooks: title, cell, foot and row-background drawing.
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
+#include "common/SdkNames.h"
+#include "controls/VkOwnerDrawList.h"
+#include "lists/OwnerDrawListCore.h"
+#include "theme/SharedHelpers.h"
+
+namespace {
+
+constexpr int TitleLimit = 63;
+constexpr int CutTextLimit = 252;
+
+void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+void CVkOwnerDrawList::DrawCheckImage(HDC dc, int x, int y, bool checked) const
+{
+    if (!m_checkBitmap || m_checkInfo.bmWidth <= 0) return;
+    const int width = m_checkInfo.bmWidth / 9;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, m_checkBitmap);
+    BitBlt(dc, x, y, width, m_checkInfo.bmHeight, source, width * (checked ? 5 : 4), 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+// The bits grow to cover `row` before any read: a row far past the count drawn first (row 500
+// of a fresh list) would otherwise be read out of range.
+void CVkOwnerDrawList::EnsureCheckBit(int row)
+{
+    if (row >= 0 && row >= static_cast<int>(m_checks.size())) m_checks.resize(static_cast<size_t>(row) + 1, false);
+}
+
+void CVkOwnerDrawList::DrawTitleHook(HDC titleDC, HDC, UINT column, RECT& rect, void* owner)
+{
+    auto* list = static_cast<CVkOwnerDrawList*>(owner);
+    OwnerDrawListCore& core = *list->m_core;
+    if (list->m_checkColumn && column == 0) {
+        if (list->m_checks.empty()) list->m_allChecked = false;
+        list->DrawCheckImage(titleDC, rect.left + static_cast<int>(2 * DpiFactorX()),
+                             rect.top + static_cast<int>(3 * DpiFactorY()), list->m_allChecked);
+        return;
+    }
+    SetTextColor(titleDC, core.headText);
+    const bool exists = column < list->m_columns.size();
+    if (list->m_pfnDrawHead && exists) {
+        const OwnerDrawColumn& record = list->m_columns[column];
+        list->m_pfnDrawHead(titleDC, column, rect, &record, record.titleFormat, list->m_owner);
+        return;
+    }
+    if (!exists) return;
+    const OwnerDrawColumn& record = list->m_columns[column];
+    RECT r = rect;
+    r.left += 3;
+    r.right -= 3;
+    std::wstring text = record.title;
+    if (column == (list->m_sortFlag & 0xFFFF)) text += (list->m_sortFlag >> 16) ? L"↑" : L"↓";
+    if (text.size() > TitleLimit) text.resize(TitleLimit);
+    if (record.dropList == 1) {
+        const int right = r.right;
+        r.right -= DpiScaleX(12);
+        if (r.right < r.left + DpiScaleX(15)) return;
+        FillDownTriangle(titleDC, { r.right + DpiScaleX(1), r.top + DpiScaleY(7), right - DpiScaleX(3),
+                                    r.bottom - DpiScaleY(7) });
+    }
+    DrawTextW(titleDC, text.c_str(), static_cast<int>(text.size()), &r, record.titleFormat);
+}
+
+void CVkOwnerDrawList::DrawCellHook(HDC bodyDC, bool, UINT row, UINT column, RECT& rect, void* owner)
+{
+    auto* list = static_cast<CVkOwnerDrawList*>(owner);
+    if (list->m_bOwnerDrawData)
+        list->DrawOwnerCell(bodyDC, row, column, rect);
+    else
+        list->DrawStoredCell(bodyDC, row, column, rect);
+}
+
+void CVkOwnerDrawList::DrawOwnerCell(HDC dc, UINT row, UINT column, RECT& rect)
+{
+    RECT r = rect;
+    r.left += static_cast<int>(2 * DpiFactorX());
+    if (m_pfnDrawRowHead) {
+        r.right = r.left + static_cast<int>(21 * DpiFactorX());
+        const int used = m_pfnDrawRowHead(dc, static_cast<int>(row), static_cast<int>(column), &r,
+                                          m_core->contentFont, m_owner, m_pUserData, this);
+        r.right = rect.right;
+        r.left += used + static_cast<int>(5 * DpiFactorX());
+        if (used > 0)
+            FrameWith(dc, { rect.left, rect.top - 1, r.left, rect.bottom }, m_core->rowBack ^ m_core->cellFrameColor);
+    }
+    int dataColumn = static_cast<int>(column);
+    if (m_checkColumn) {
+        if (column == 0) {
+            EnsureCheckBit(static_cast<int>(row));
+            DrawCheckImage(dc, rect.left + DpiScaleX(2), rect.top + DpiScaleY(3), m_checks[row]);
+            return;
+        }
+        --dataColumn;
+    }
+    if (m_pfnDrawCell)
+        m_pfnDrawCell(dc, static_cast<int>(row), dataColumn, &r, m_core->contentFont, m_owner, m_pUserData, this);
+    if (m_pfnCellMouse) {
+        int state = (m_pressedCell.x == static_cast<int>(column) && m_pressedCell.y == static_cast<int>(row))
+                        ? m_mouseState
+                        : 4;
+        m_pfnCellMouse(dc, m_mouse.x, m_mouse.y - m_core->titleHeight, static_cast<int>(column),
+                       static_cast<int>(row), &r, &state, m_pUserData);
+    }
+}
+
+void CVkOwnerDrawList::DrawStoredCell(HDC dc, UINT row, UINT column, RECT& rect)
+{
+    if (column >= m_columns.size()) return;
+    OwnerDrawCell* cell = CellAt(row, column);
+    if (!cell) return;
+    if (cell->back < OwnerDrawCell::Unset) {
+        RECT inner { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1 };
+        HBRUSH brush = CreateSolidBrush(cell->back);
+        FillRect(dc, &inner, brush);
+        DeleteObject(brush);
+    }
+    cell->painted = rect;
+    if (cell->text[0] == L'\0') return;
+    RECT r { rect.left + 3, rect.top, rect.right - 3, rect.bottom };
+    std::wstring text = cell->text;
+    SIZE full {}, glyph {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &full);
+    GetTextExtentPoint32W(dc, L"试", 2, &glyph);
+    if (full.cx > r.right - r.left && glyph.cx > 0) {
+        const int n = std::max(0, static_cast<int>((r.right - r.left) / glyph.cx) - DpiScaleX(3));
+        text.resize(std::min<size_t>({ static_cast<size_t>(n), text.size(), static_cast<size_t>(CutTextLimit) }));
+        text += L"...";
+    }
+    COLORREF previous = 0;
+    const bool coloured = cell->textColor < OwnerDrawCell::Unset;
+    if (coloured) previous = SetTextColor(dc, cell->textColor);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, m_columns[column].cellFormat);
+    if (coloured) SetTextColor(dc, previous);
+}
+
+void CVkOwnerDrawList::DrawFootHook(HDC footDC, HDC, UINT column, RECT& rect, void* owner)
+{
+    auto* list = static_cast<CVkOwnerDrawList*>(owner);
+    if (!list->m_pfnDrawFoot || column >= list->m_columns.size()) return;
+    HPEN pen = CreatePen(PS_SOLID, 1, list->m_core->rowBack ^ list->m_core->cellFrameColor);
+    HGDIOBJ old = SelectObject(footDC, pen);
+    MoveToEx(footDC, rect.left, rect.top, nullptr);
+    LineTo(footDC, rect.right, rect.top);
+    MoveToEx(footDC, rect.right - 1, rect.top, nullptr);
+    LineTo(footDC, rect.right - 1, rect.bottom);
+    SelectObject(footDC, old);
+    DeleteObject(pen);
+    const OwnerDrawColumn& record = list->m_columns[column];
+    list->m_pfnDrawFoot(footDC, column, rect, &record, record.titleFormat, list->m_owner);
+}
+
+void CVkOwnerDrawList::DrawRowBkHook(UINT row, HDC bodyDC, RECT* rect, void* owner)
+{
+    auto* list = static_cast<CVkOwnerDrawList*>(owner);
+    if (list->m_pfnDrawRowBk) list->m_pfnDrawRowBk(row, bodyDC, rect, list->m_owner);
+}

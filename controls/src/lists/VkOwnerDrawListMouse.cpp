@@ -1,0 +1,398 @@
+// The owner-drawn list's mouse, scrolling, notifications and in-place editor.
+#include <algorithm>
+#include <cwchar>
+
+#include "common/SdkNames.h"
+#include "controls/CustomScrollBar.h"
+#include "controls/VkOwnerDrawList.h"
+#include "controls/VkSpin.h"
+#include "lists/OwerDrawListComboBox.h"
+#include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawListCore.h"
+#include "platform/afx/afxctrls.h"
+#include "platform/clock.h"
+#include "platform/commctrl.h"
+#include "platform/commctrl_listview.h"
+
+namespace {
+
+constexpr int StateIdle = 4;
+constexpr int StatePressed = 2;
+constexpr int StateReleased = 3;
+constexpr UINT SpinId = 7500;
+constexpr DWORD RestMs = 300;
+
+POINT AsPoint(const OwnerDrawListCore::Hit& hit) { return { hit.column, hit.row }; }
+
+bool Valid(POINT cell) { return cell.x >= 0 && cell.y >= 0; }
+
+}  // namespace
+
+void CVkOwnerDrawList::PostCode(int code)
+{
+    if (CWnd* parent = GetParent()) parent->PostMessage(OwnerDrawListMsg, code, reinterpret_cast<LPARAM>(this));
+}
+
+void CVkOwnerDrawList::SendCode(int code)
+{
+    if (CWnd* parent = GetParent()) parent->SendMessage(OwnerDrawListMsg, code, reinterpret_cast<LPARAM>(this));
+}
+
+void CVkOwnerDrawList::Notify(UINT code, CWnd* to)
+{
+    if (!to) return;
+    NMHDR header { m_hWnd, m_id, code };
+    to->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
+}
+
+void CVkOwnerDrawList::ToggleChecks(int x, int y)
+{
+    if (!m_core || m_core->HeadColumnFromPoint(x, y) == 0) {
+        m_allChecked = !m_allChecked;
+        std::fill(m_checks.begin(), m_checks.end(), m_allChecked);
+    }
+    if (!m_core) return;
+    const auto hit = m_core->CellFromPoint(x, y);
+    if (hit.column == 0 && hit.row >= 0) {
+        EnsureCheckBit(hit.row);
+        m_checks[hit.row] = !m_checks[hit.row];
+        m_allChecked = false;
+    }
+}
+
+void CVkOwnerDrawList::Press(char button, int x, int y)
+{
+    if (m_dropList.m_hWnd) m_dropList.ShowWindow(SW_HIDE);
+    SetFocus();
+    SetCapture();
+    m_mouse = { x, y };
+    if (m_checkColumn) ToggleChecks(x, y);
+    if (!m_core) return;
+    const int row = m_core->SelectRowAt(x, y);
+    if (row < 0) {
+        PostCode(99);
+    } else if (m_bOwnerDrawData) {
+        PostCode(0);
+        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
+        if (button == 'L' && Valid(cell)) {
+            if (m_pfnCellMouse) {
+                m_mouseState = StatePressed;
+                RECT r = m_core->CellRect(cell.x, cell.y);
+                m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
+                m_pressedCell = cell;
+                m_pressedRect = r;
+            }
+            m_nowDown = cell;
+            PostCode(1);
+        }
+        Invalidate(TRUE);
+    } else {
+        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
+        OwnerDrawCell* stored = Valid(cell) ? CellAt(cell.y, cell.x) : nullptr;
+        if (stored && stored->editable) {
+            EndCombox();
+            EndEdit();
+            RECT r = stored->painted;
+            OffsetRect(&r, 0, m_core->titleHeight);
+            m_editor->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            m_editCell = cell;
+            m_editor->SetWindowText(stored->text);
+            m_editor->ShowWindow(SW_SHOW);
+            m_editor->SetFocus();
+            const int end = static_cast<int>(std::wcslen(stored->text));
+            m_editor->SendMessage(EM_SETSEL, end, end);
+            m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
+            POINT cursor;
+            ::GetCursorPos(&cursor);
+            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+            PostCode(7);
+            return;
+        }
+        PostCode(7);
+    }
+    EndCombox();
+    EndEdit();
+}
+
+void CVkOwnerDrawList::Release(char button, int x, int y)
+{
+    ReleaseCapture();
+    m_mouse = { -1, -1 };
+    if (!m_core) return;
+    const int column = m_core->HeadColumnFromPoint(x, y);
+    if (column >= 0) {
+        if (button == 'L' && !m_core->resizing) {
+            m_lastHead = column;
+            if (column < static_cast<int>(m_columns.size()) && m_columns[column].dropList == 1) {
+                NMHEADERW header {};
+                header.hdr = { m_hWnd, m_id, HDN_ITEMCLICKW };
+                header.iItem = column;
+                if (m_owner) m_owner->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
+            } else {
+                PostCode(3);
+            }
+            if (m_mouseState == StatePressed) {
+                m_mouseState = StateReleased;
+                m_pressedCell = { -1, -1 };
+                m_pressedRect = {};
+                Invalidate(TRUE);
+            } else if (m_mouseState != StateIdle) {
+                m_mouseState = StateIdle;
+                Invalidate(TRUE);
+            }
+        }
+    } else {
+        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
+        m_nowDown = cell;
+        if (m_mouseState == StatePressed && m_pfnCellMouse && Valid(cell)) {
+            m_mouseState = StateReleased;
+            RECT r = m_core->CellRect(cell.x, cell.y);
+            m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
+            if (cell.x == m_pressedCell.x && cell.y == m_pressedCell.y && m_mouseState == StateReleased) SendCode(4);
+            m_pressedCell = { -1, -1 };
+            Invalidate(TRUE);
+        } else if (m_mouseState != StateIdle) {
+            m_mouseState = StateIdle;
+            Invalidate(TRUE);
+        }
+    }
+    m_core->EndColumnResize();
+}
+
+void CVkOwnerDrawList::Move(int x, int y)
+{
+    if (!m_core) return;
+    if (m_core->TrackColumnResize(x, y, m_hWnd)) ScrollBar();
+    // Only a move in both directions counts as the mouse moving on.
+    if (x != m_restPoint.x && y != m_restPoint.y) {
+        m_lastMoveTick = GetTickCount();
+        m_restPoint = { x, y };
+        m_tipAsked = 0;
+    }
+    const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
+    if (cell.x != m_lastCell.x || cell.y != m_lastCell.y) {
+        m_lastCell = cell;
+        PostCode(5);
+    }
+}
+
+void CVkOwnerDrawList::RestCheck()
+{
+    if (GetTickCount() - m_lastMoveTick < RestMs || m_tipAsked || !m_pfnShowTip || !m_core) return;
+    m_tipAsked = 1;
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    const auto hit = m_core->CellFromPoint(cursor.x, cursor.y);
+    wchar_t buffer[128] {};
+    m_pfnShowTip(hit.row, hit.column, cursor.x, cursor.y, m_owner, buffer);
+}
+
+void CVkOwnerDrawList::ScrollTo(int position)
+{
+    if (m_vBar && m_vBar->m_hWnd) m_vBar->SetScrollPos(position);
+    if (!m_core) return;
+    m_core->vOffset = position;
+    m_core->Paint();
+}
+
+void CVkOwnerDrawList::Wheel(int delta)
+{
+    if (!m_vBar || !m_vBar->m_hWnd || !m_vBar->IsWindowVisible() || !m_core) return;
+    const int step = m_core->rowHeight;
+    int position = m_vBar->GetPos();
+    if (delta < 0)
+        position = std::min(position + step, m_vBar->GetTotal() - m_vBar->GetOnePageCount());
+    else if (delta > 0 && position > 0)
+        position -= step;
+    ScrollTo(std::max(0, position));
+}
+
+void CVkOwnerDrawList::VerticalScroll(int code, int position, HWND bar)
+{
+    if (bar && ::GetDlgCtrlID(bar) == static_cast<int>(SpinId)) return;
+    const bool haveBar = m_vBar && m_vBar->m_hWnd;
+    const int max = haveBar ? m_vBar->GetTotal() : 0;
+    int now = haveBar ? m_vBar->GetPos() : 0;
+    switch (code) {
+    case SB_LINEUP: now = std::max(0, now - 1); break;
+    case SB_LINEDOWN: now = std::min(max, now + 1); break;
+    case SB_PAGEUP: now = std::max(0, now - (haveBar ? m_vBar->GetOnePageCount() : 0)); break;
+    case SB_PAGEDOWN: now = std::min(max, now + (haveBar ? m_vBar->GetOnePageCount() : 0)); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: now = (m_ownerDrawScroll || !haveBar) ? position : m_vBar->GetPos(); break;
+    case SB_TOP: now = 0; break;
+    case SB_BOTTOM: now = max; break;
+    default: return;
+    }
+    ScrollTo(now);
+}
+
+void CVkOwnerDrawList::GoToLastPage()
+{
+    if (!m_core) return;
+    const int last = (m_vBar && m_vBar->m_hWnd) ? m_vBar->GetTotal() - m_vBar->GetOnePageCount() : 0;
+    m_core->vOffset = std::max(0, last);
+    if (m_vBar && m_vBar->m_hWnd) m_vBar->SetScrollPos(m_core->vOffset);
+    Invalidate(TRUE);
+}
+
+void CVkOwnerDrawList::DrawFrame(HBRUSH brush)
+{
+    CWnd* parent = GetParent();
+    if (!parent) return;
+    RECT window;
+    GetWindowRect(&window);
+    POINT origin { 0, 0 };
+    ClientToScreen(&origin);
+    parent->ScreenToClient(&origin);
+    const int grow = static_cast<int>(2 * DpiFactorX());
+    RECT frame { origin.x - 1, origin.y - 1, origin.x - 1 + (window.right - window.left) + grow,
+                 origin.y - 1 + (window.bottom - window.top) + grow };
+    HDC dc = ::GetDC(parent->m_hWnd);
+    HBRUSH own = brush ? nullptr : CreateSolidBrush(0xB2B2B2);
+    FrameRect(dc, &frame, brush ? brush : own);
+    if (own) DeleteObject(own);
+    ::ReleaseDC(parent->m_hWnd, dc);
+}
+
+void CVkOwnerDrawList::CornerFill()
+{
+    if (!m_core || !m_dc) return;
+    RECT rc;
+    GetClientRect(&rc);
+    if (rc.bottom >= m_core->ContentHeight() + m_core->titleHeight || m_core->TotalColumnWidth() <= rc.right) return;
+    RECT window;
+    GetWindowRect(&window);
+    const int w = GetSystemMetrics(SM_CXHSCROLL), h = GetSystemMetrics(SM_CXVSCROLL);
+    const int right = window.right - window.left, bottom = window.bottom - window.top;
+    RECT corner { right - w, bottom - h, right, bottom };
+    FillRect(m_dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+// ---- Editing ----
+
+void CVkOwnerDrawList::EndEdit()
+{
+    if (!m_editor->m_hWnd || !m_editor->IsWindowVisible()) return;
+    if (m_bOwnerDrawData) {
+        SendCode(2);
+        m_editor->ShowWindow(SW_HIDE);
+        m_editor->MoveWindow(0, 0, 0, 0);
+        return;
+    }
+    wchar_t text[256] {};
+    m_editor->GetWindowText(text, 256);
+    if (Valid(m_editCell)) {
+        OwnerDrawCell* cell = CellAt(m_editCell.y, m_editCell.x);
+        if (cell && cell->editable) {
+            std::wcsncpy(cell->text, text, 255);
+            cell->text[255] = L'\0';
+        }
+    }
+    SendCode(6);
+    m_editor->ShowWindow(SW_HIDE);
+}
+
+void CVkOwnerDrawList::EndCombox()
+{
+    if (!m_combo->m_hWnd || !m_combo->IsWindowVisible()) return;
+    if (m_bOwnerDrawData) {
+        SendCode(20);
+        m_combo->ShowWindow(SW_HIDE);
+        return;
+    }
+    wchar_t text[256] {};
+    m_combo->GetWindowText(text, 256);
+    if (Valid(m_combo->m_cell)) {
+        OwnerDrawCell* cell = CellAt(m_combo->m_cell.y, m_combo->m_cell.x);
+        if (cell && cell->editable) {
+            std::wcsncpy(cell->text, text, 255);
+            cell->text[255] = L'\0';
+        }
+    }
+    SendCode(60);
+    m_combo->ShowWindow(SW_HIDE);
+}
+
+void CVkOwnerDrawList::HideEdit()
+{
+    if (!m_editor->m_hWnd || !m_editor->IsWindowVisible()) return;
+    m_editor->ShowWindow(SW_HIDE);
+    m_editor->MoveWindow(0, 0, 0, 0);
+}
+
+BOOL CVkOwnerDrawList::IsEditing() const { return m_editor->m_hWnd && m_editor->IsWindowVisible(); }
+
+void CVkOwnerDrawList::OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLeft, int dRight, int dTop,
+                                        int dBottom)
+{
+    if (!m_core || !m_editor->m_hWnd) return;
+    const RECT r = m_core->CellRect(cell.x, cell.y);
+    const int left = r.left + dLeft, top = r.top + dTop;
+    m_editor->MoveWindow(left, top, (r.right + dRight) - left, (r.bottom + dBottom) - top);
+    m_editCell = cell;
+    m_editor->SetWindowText(text ? text : L"");
+    m_editor->ShowWindow(SW_SHOW);
+    m_editor->SetFocus();
+    m_editor->SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
+}
+
+void CVkOwnerDrawList::OwerDrawShowCombox(POINT cell, const std::vector<std::wstring>& items, int dLeft, int dRight)
+{
+    if (!m_core || !m_combo->m_hWnd) return;
+    const RECT r = m_core->CellRect(cell.x, cell.y);
+    m_combo->ResetContent();
+    for (const std::wstring& item : items) m_combo->AddString(item.c_str());
+    m_combo->SetCurSel(0);
+    const int left = r.left + dLeft;
+    // The drop-down list keeps the chooser's own height; the closed box takes the row's.
+    m_combo->MoveWindow(left, r.top, (r.right + dRight) - left, r.bottom - r.top);
+    m_combo->ShowWindow(SW_SHOW);
+    m_combo->m_cell = cell;
+    // A release and a press at the cursor open the drop-down under it.
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+}
+
+POINT CVkOwnerDrawList::GetComboxText(wchar_t* buffer, int max)
+{
+    if (buffer && max > 0 && m_combo->m_hWnd) m_combo->GetWindowText(buffer, max);
+    return m_combo->m_cell;
+}
+
+POINT CVkOwnerDrawList::GetEditTxt(wchar_t* buffer, int max)
+{
+    if (buffer && max > 0 && m_editor->m_hWnd) m_editor->GetWindowText(buffer, max);
+    return m_editCell;
+}
+
+void CVkOwnerDrawList::SetSpinEidt(bool on) { m_editor->m_spinMode = on ? 1 : 0; }
+
+void CVkOwnerDrawList::SetEditTxt(wchar_t* value, int decimals, double step, bool allowNegative)
+{
+    CSpinSelfCtrl* spin = m_editor->Spin();
+    if (!m_editor->m_hWnd || !m_editor->m_spinMode || !spin) return;
+    spin->m_dValue = value ? std::wcstod(value, nullptr) : 0.0;
+    spin->m_dStep = step;
+    spin->m_bAllowMinus = allowNegative;
+    wchar_t format[32] {};
+    std::swprintf(format, 32, L"%%.%df", decimals);
+    spin->m_strFormat = format;
+}
+
+POINT CVkOwnerDrawList::GetLastModify() const { return m_editCell; }
+void CVkOwnerDrawList::InitLastModefy() { m_editCell = { -1, -1 }; }
+
+// ---- State queries ----
+
+POINT CVkOwnerDrawList::GetMousePoint() const { return m_mouse; }
+POINT CVkOwnerDrawList::GetNowDownCell() const { return m_nowDown; }
+int CVkOwnerDrawList::GetLastMouseDonwHead() const { return m_lastHead; }
+POINT CVkOwnerDrawList::GetLastCellMouseOn() const { return m_lastCell; }
+POINT CVkOwnerDrawList::GetCell(POINT point) { return m_core ? AsPoint(m_core->CellFromPoint(point.x, point.y)) : POINT { -1, -1 }; }
+RECT CVkOwnerDrawList::GetCellRect(POINT cell) const { return m_core ? m_core->CellRect(cell.x, cell.y) : RECT {}; }
+POINT CVkOwnerDrawList::GetXOffsetCell() const { return m_core ? m_core->hitOffset : POINT {}; }
+int CVkOwnerDrawList::IsOnHead(POINT point) const { return m_core ? m_core->HeadColumnFromPoint(point.x, point.y) : 0; }
