@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/ControlsExport.h"
+#include "controls/VkOwerDrawListEdit2.h"
 #include "platform/afx/afxwin.h"
 
 class _EListView2;
@@ -181,8 +182,65 @@ public:
     static void OnDrawItem(HDC bodyDC, bool firstColumn, int row, int column, RECT& rect, void* list);
     static void OnDrawFoot(HDC footDC, HDC spareDC, int column, RECT& rect, void* list);
 
-    // Recomputes the view size (the scroll bars come with the interaction code).
+    // Editing, the drop list and scrolling.
+    static constexpr UINT DropListId = 9005;
+    static constexpr UINT VBarId = 9005;
+    static constexpr UINT HBarId = 9001;
+    static constexpr UINT_PTR RestTimer = 1;
+    void EndEdit(int discard);
+    void EndCombox();
+    BOOL EnableWindow(BOOL enable = TRUE);
+    bool IsEditing() const;
+    void OwerDrawShowEdit(POINT cell, const wchar_t* text, int dLeft, int dRight, int dTop, int dBottom);
+    void OwerDrawShowCombox(POINT cell, const std::vector<std::wstring>& items, int dLeft, int dRight);
+    void OwerDrawHideEdit() { EndEdit(0); }
+    void OwerDrawHideCombox() { EndCombox(); }
+    POINT GetEditTxt(wchar_t* buffer, int max);
+    POINT GetComboxText(wchar_t* buffer, int max);
+    POINT GetLastModify() const { return m_edit.m_ptCell; }
+    void InitLastModefy() { m_edit.m_ptCell = POINT { -1, -1 }; }
+    void SetSpinEidt(bool on) { m_edit.SetSpinMode(on); }
+    void SetEditTxt(const wchar_t* text, int decimals, double step, bool allowSign)
+    {
+        m_edit.SetEditTxt(text, decimals, step, allowSign);
+    }
+    CVkOwerDrawListEdit2& GetEditor() { return m_edit; }
+    CVkOwerDrawListComboBox2& GetChooser() { return m_combo; }
+    CListBox& GetDropList() { return m_dropList; }
+    CCustomScrollBar2* GetVScroll() const { return m_pVScroll; }
+    CCustomScrollBar2* GetHScroll() const { return m_pHScroll; }
+    int GetMouseState() const { return m_nMouseState; }
+
+    void ListBox_Show(int cmd, int column, int rows, int maxHeight);
+    int ListBox_AddString(const wchar_t* text, DWORD data);
+    DWORD ListBox_GetItemData(int index);
+    int ListBox_GetString(int index, wchar_t* buffer);
+    void ListBox_ResetContent();
+    int ListBox_GetSelectedItem();
+    void ListBox_SetSelectedItem(int index);
+    void ListBox_SetColumn(int flag, int column);
+
+    void GoToHomePage();
+    void GoToLastPage();
+    void GoToNextPage(bool down);
+    void InitScrollBar();
+    // Recomputes the bars' ranges, visibility and places and the view's size.
     void ScrollBar();
+    BOOL ListViewSetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw);
+    BOOL ListViewGetScrollInfo(int bar, SCROLLINFO* info, UINT mask);
+    int ListViewGetScrollPosition(int bar);
+    int ListViewSetScrollPosition(int bar, int pos);
+    void ListviewGetScrollRange(int bar, int* min, int* max);
+    void SetScrollBarBKColor(COLORREF colour);
+    void SetScrollBarBlockLowColor(COLORREF colour);
+    void SetScrollBarBlockHighColor(COLORREF colour);
+    void SetScrollBarArrowLowColor(COLORREF colour);
+    void SetScrollBarArrowHighColor(COLORREF colour);
+    void SetScrollBarArrowUnableColor(COLORREF colour);
+    static void CustomScrollBarCallback(CWnd* list, CCustomScrollBar2* bar, int vertical, int pos);
+    static void CustomScrollBarClickCallback(CWnd*, CCustomScrollBar2*, int, int) {}
+    void ScrollBarBlockPosChanged(CCustomScrollBar2* bar, int vertical, int pos);
+    void ScrollBarClicked() {}
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT create);
@@ -191,7 +249,30 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* dc);
     afx_msg void OnNcPaint();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnHScroll(UINT, UINT, CScrollBar*) {}
+    afx_msg void OnNcLButtonDown(UINT hit, CPoint point);
+    afx_msg void OnKillFocus(CWnd* next);
+    afx_msg void OnSelchangeList2();
     DECLARE_MESSAGE_MAP()
+
+    void MouseDown(char button, int x, int y);
+    void MouseUp(char button, int x, int y);
+    LRESULT Notify(int event);
+    // The page of the vertical bar in rows and its largest first row.
+    int LastStartRow() const;
+    void MoveToRow(int row);
+    // A release then a press of the left button at the cursor, so a fresh control gets the click.
+    static void ClickAtCursor();
 
     using Row = std::vector<OwnerDrawCell2>;
     Row* RowAt(int row);
@@ -200,6 +281,10 @@ protected:
     OwnerDrawCell2* GrownCellAt(int row, int column, bool blank);
     void DrawCheckPart(HDC dc, int x, const RECT& rect, bool ticked);
 
+    CVkOwerDrawListEdit2 m_edit;
+    CVkOwerDrawListComboBox2 m_combo;
+    POINT m_ptCombo { -1, -1 };
+    CListBox m_dropList;
     Gdiplus::Image* m_pCheckImage { nullptr };
     CSize m_sizeCheck { 0, 0 };
     POINT m_ptMouse { -1, -1 };
@@ -232,6 +317,9 @@ protected:
     bool m_bHShown { false };
     bool m_bTitleFrame { false };
     bool m_bCheckBoxColumn { false };
+    // Closing the editor or chooser moves the focus, which would close them again.
+    bool m_bClosingEdit { false };
+    bool m_bClosingCombo { false };
     std::vector<Row*> m_vecRows;
     std::vector<OwnerDrawColumn2> m_vecColumns;
 };

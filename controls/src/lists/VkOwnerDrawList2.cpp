@@ -53,6 +53,20 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_NCPAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_WM_TIMER()
+ON_WM_VSCROLL()
+ON_WM_HSCROLL()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_KILLFOCUS()
+ON_LBN_SELCHANGE(CVkOwnerDrawList2::DropListId, OnSelchangeList2)
 END_MESSAGE_MAP()
 
 void CVkOwnerDrawList2::InitListView()
@@ -114,6 +128,15 @@ int CVkOwnerDrawList2::OnCreate(LPCREATESTRUCT)
         m_clrFixed = CVKTCtrlConfig2::m_sclrPopDlgText;
     }
     _EListView2::Replace(m_hInnerFrameBrush, CVKTCtrlConfig2::m_sclrBorder2);
+    m_edit.SetList(this);
+    m_edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | ES_MULTILINE | ES_AUTOHSCROLL, RECT {}, this, 0);
+    m_edit.ShowWindow(SW_HIDE);
+    m_combo.SetList(this);
+    m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, RECT { 0, 0, 100, 20 }, this, 0);
+    m_combo.ShowWindow(SW_HIDE);
+    if (!m_bOwnerDrawScroll) InitScrollBar();
+    m_dropList.Create(WS_CHILD | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY, RECT {}, this, DropListId);
+    if (m_pfnShowTip) SetTimer(RestTimer, 100, nullptr);
     m_dwCreateTick = ::GetTickCount();
     return 0;
 }
@@ -122,6 +145,9 @@ void CVkOwnerDrawList2::OnDestroy()
 {
     if (m_hDC) ::ReleaseDC(m_hWnd, m_hDC);
     m_hDC = nullptr;
+    if (m_pfnShowTip) KillTimer(RestTimer);
+    for (CWnd* child : { static_cast<CWnd*>(&m_edit), static_cast<CWnd*>(&m_combo), static_cast<CWnd*>(&m_dropList) })
+        if (child->m_hWnd) child->DestroyWindow();
     delete m_pView;
     m_pView = nullptr;
     for (CCustomScrollBar2** bar : { &m_pVScroll, &m_pHScroll }) {
@@ -140,14 +166,6 @@ void CVkOwnerDrawList2::OnSize(UINT, int cx, int cy)
     ScrollBar();
 }
 
-void CVkOwnerDrawList2::ScrollBar()
-{
-    if (!m_pView || !m_hWnd) return;
-    RECT client {};
-    ::GetClientRect(m_hWnd, &client);
-    if (client.right <= 0 || client.bottom <= 0) return;
-    m_pView->Resize(client.right, client.bottom);
-}
 
 // ---- Columns ----
 
@@ -324,6 +342,8 @@ void CVkOwnerDrawList2::ResetContent()
     if (m_pView) m_pView->m_nRowCount = 0;
     ScrollBar();
     if (m_hWnd) Invalidate();
+    EndCombox();
+    EndEdit(0);
 }
 
 void CVkOwnerDrawList2::SetItemCountNoScroll(int count, int redraw)

@@ -135,7 +135,7 @@ TEST_F(OwnerList2Paint, TheKeptDeviceContextFollowsAResize)
     list.SetEvent(nullptr);
     list.MoveWindow(40, 30, 320, 220);
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(PixelAt(parent.m_hWnd, 40 + 310, 30 + 210), RGB(0, 128, 0)) << "the body reaches the new corner";
+    EXPECT_EQ(PixelAt(parent.m_hWnd, 40 + 320 - 14 - 3, 30 + 216), RGB(0, 128, 0)) << "the body reaches the new corner, left of the bar";
 }
 
 }  // namespace
