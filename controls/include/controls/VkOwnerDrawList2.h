@@ -86,6 +86,11 @@ public:
     void ResetColumn();
     int GetColumnCount() const { return static_cast<int>(m_vecColumns.size()); }
     const wchar_t* GetColumnString(UINT column) const;
+    // The stored width of a column, 0 past the end.
+    int GetColumnWidthRecord(int column) const
+    {
+        return column >= 0 && column < GetColumnCount() ? m_vecColumns[column].width : 0;
+    }
     int GetFieldNum() const;
     DWORD GetFieldWidth(int first, int last) const;
 
