@@ -126,6 +126,27 @@ TEST_F(OwnerList2Paint, OwnerDrawnRowsShowTheirCheckBoxes)
     EXPECT_EQ(PixelAt(parent.m_hWnd, 10 + 2 + 6, 10 + title + rowH + rowH / 2), RGB(20, 90, 220));
 }
 
+TEST_F(OwnerList2Paint, TheNewLookMatchesItsGolden)
+{
+    parent.generation = 1;
+    CVkOwnerDrawList2 list;
+    Make(list, 300, 240);
+    Fill(list);
+    list.ListBox_SetColumn(1, 3);
+    list.SetScrollBarBKColor(RGB(240, 240, 240));
+    list.SetScrollBarBlockLowColor(RGB(200, 200, 205));
+    list.SetScrollBarBlockHighColor(RGB(150, 150, 160));
+    list.SetScrollBarArrowLowColor(RGB(130, 130, 140));
+    list.SetScrollBarArrowHighColor(RGB(30, 150, 230));
+    list.SetScrollBarArrowUnableColor(RGB(200, 200, 210));
+    list.SetSpinEidt(true);
+    list.OwerDrawShowEdit(POINT { 3, 4 }, L"12.34", 0, 0, 0, 0);
+    host.SetFocus();  // in spin mode the editor stays open without the focus
+    ASSERT_TRUE(list.IsEditing());
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    liststest::ExpectGolden(parent.m_hWnd, "owner_draw_list2_new_look");
+}
+
 TEST_F(OwnerList2Paint, TheKeptDeviceContextFollowsAResize)
 {
     CVkOwnerDrawList2 list;
