@@ -100,6 +100,8 @@ CVkOwnerDrawList2::~CVkOwnerDrawList2()
 
 BOOL CVkOwnerDrawList2::Create(RECT& rect, CWnd* parent, UINT id)
 {
+    // The class belongs to this library's module, whoever creates the list.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!CWnd::Create(ListClass, L"", WS_CHILD, rect, parent, id)) return FALSE;
     m_nCtrlId = id;
     m_pOwnerWnd = parent;
