@@ -77,7 +77,7 @@ struct tagVekoGridGroup {
 struct tagVekoGridCell {
     DWORD dwCheck;
     DWORD dwData;
-    tagSpecCellData spec;
+    tagSpecCellData special;
     wchar_t szText[64];
     int nListSel;
     COLORREF clrBk;

@@ -608,12 +608,12 @@ void CVekoGrid::SetCellData(int row, int col, DWORD data)
 tagSpecCellData CVekoGrid::GetSpecCellData(int row, int col) const
 {
     const tagVekoGridCell* cell = GetCell(row, col);
-    return cell ? cell->spec : tagSpecCellData {};
+    return cell ? cell->special : tagSpecCellData {};
 }
 
 void CVekoGrid::SetSpecCellData(int row, int col, const tagSpecCellData& data)
 {
-    if (tagVekoGridCell* cell = CellAt(row, col)) cell->spec = data;
+    if (tagVekoGridCell* cell = CellAt(row, col)) cell->special = data;
 }
 
 // ---- Selection ----

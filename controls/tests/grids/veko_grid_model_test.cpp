@@ -136,8 +136,8 @@ TEST(VekoGridModel, CellSettersKeepToTheirTypes)
     EXPECT_EQ(cell->clrText, RGB(1, 2, 3));
     EXPECT_EQ(cell->clrBk, RGB(4, 5, 6));
 
-    tagSpecCellData spec { 1, 2, 3, 4, 1LL << 40 };
-    grid.SetSpecCellData(0, 1, spec);
+    tagSpecCellData special { 1, 2, 3, 4, 1LL << 40 };
+    grid.SetSpecCellData(0, 1, special);
     EXPECT_EQ(grid.GetSpecCellData(0, 1).n64, 1LL << 40);
     EXPECT_EQ(grid.GetSpecCellData(3, 1).n1, 0);
     grid.SetCellNull(0, 2);
