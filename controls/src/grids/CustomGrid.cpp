@@ -4,17 +4,14 @@
 #include <algorithm>
 
 #include "common/ControlWindow.h"
+#include "grids/GridParts.h"
 #include "common/CustomGridCell.h"
 #include "controls/CustomScrollBar.h"
 
 namespace {
 
 constexpr const wchar_t* GridClass = L"MFCCustomGridCtrl";
-constexpr int DockPartial = 0x1;
-constexpr int DockNear = 0x2;
-constexpr int DockStart = 0x4;
-constexpr int DockPixels = 0x8;
-constexpr int DockFar = 0x10;
+constexpr int DockPartial = zrctrls::GridDockPartial;
 
 }  // namespace
 
@@ -207,73 +204,24 @@ void CCustomGrid::Init()
 
 void CCustomGrid::GetPartRect()
 {
-    const RECT r = m_clientRect;
-    m_cellArea = m_vBarRect = m_hBarRect = r;
-    if (m_showVBar) {
-        if (m_vBarDockStyle & DockNear) {
-            m_vBarRect.right = r.left + m_scrollBarWidth;
-            m_cellArea.left = r.left + m_scrollBarWidth;
-        } else {
-            m_vBarRect.left = r.right - m_scrollBarWidth;
-            m_cellArea.right = r.right - m_scrollBarWidth;
-        }
-    }
-    if (m_showHBar) {
-        if (m_hBarDockStyle & DockNear) {
-            m_hBarRect.bottom = r.top + m_scrollBarWidth;
-            m_cellArea.top = r.top + m_scrollBarWidth;
-        } else {
-            m_hBarRect.top = r.bottom - m_scrollBarWidth;
-            m_cellArea.bottom = r.bottom - m_scrollBarWidth;
-        }
-    }
-    m_tabRect = r;
-    m_tabRect.top = r.bottom - m_tabBandHeight;
-    if (m_showTab) {
-        m_cellArea.bottom = m_tabRect.top;
-        if (m_showHBar) {
-            const int half = (m_tabBandHeight - m_scrollBarWidth) / 2;
-            m_hBarRect.bottom = r.bottom - half;
-            m_hBarRect.top = m_tabRect.top + half;
-        }
-    }
-    if (m_showVBar) {
-        if (m_vBarDockStyle & DockPartial) {
-            const int length = (m_vBarDockStyle & DockPixels)
-                ? m_vBarFixedLength
-                : m_vBarFixedLength * (m_cellArea.bottom - m_cellArea.top) / 100;
-            if (m_vBarDockStyle & DockStart) {
-                m_vBarRect.top = m_cellArea.top;
-                m_vBarRect.bottom = (m_vBarDockStyle & DockFar) ? r.bottom - length : m_cellArea.top + length;
-            } else {
-                m_vBarRect.bottom = m_cellArea.bottom;
-                m_vBarRect.top = (m_vBarDockStyle & DockFar) ? r.top + length : m_cellArea.bottom - length;
-            }
-        } else {
-            m_vBarRect.top = m_cellArea.top;
-            m_vBarRect.bottom = m_cellArea.bottom;
-        }
-    }
-    if (m_showHBar) {
-        if (m_hBarDockStyle & DockPartial) {
-            const int length = m_hBarFixedLength * (m_cellArea.right - m_cellArea.left) / 100;
-            if (m_hBarDockStyle & DockStart) {
-                m_hBarRect.left = m_cellArea.left;
-                m_hBarRect.right = m_cellArea.left + length;
-                m_tabRect.left = m_hBarRect.right;
-                m_tabRect.right = m_cellArea.right;
-            } else {
-                m_hBarRect.right = m_cellArea.right;
-                m_hBarRect.left = m_cellArea.right - length;
-                m_tabRect.left = m_cellArea.left;
-                // A strip showing its sub-row takes the whole band; the bar then hides.
-                m_tabRect.right = TabShowsSubRow() ? m_cellArea.right : m_hBarRect.left;
-            }
-        } else {
-            m_hBarRect.left = m_cellArea.left;
-            m_hBarRect.right = m_cellArea.right;
-        }
-    }
+    zrctrls::GridPartsLayout parts;
+    parts.client = m_clientRect;
+    parts.showVBar = m_showVBar;
+    parts.showHBar = m_showHBar;
+    parts.showTab = m_showTab;
+    parts.vDock = m_vBarDockStyle;
+    parts.hDock = m_hBarDockStyle;
+    parts.vFixedLength = m_vBarFixedLength;
+    parts.hFixedLength = m_hBarFixedLength;
+    parts.vBarWidth = parts.hBarHeight = m_scrollBarWidth;
+    parts.tabBandHeight = m_tabBandHeight;
+    // A strip showing its sub-row takes the whole band; the bar then hides.
+    parts.tabTakesWholeBand = TabShowsSubRow();
+    parts.LayOut();
+    m_cellArea = parts.cells;
+    m_vBarRect = parts.vBar;
+    m_hBarRect = parts.hBar;
+    m_tabRect = parts.tab;
     // A bar shown while the strip shows its sub-row sits on the sub-row's line.
     if (m_showHBar && m_showTab && TabShowsSubRow()) {
         m_hBarRect.top = m_tabRect.top;

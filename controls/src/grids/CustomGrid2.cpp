@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "common/ControlWindow.h"
+#include "grids/GridParts.h"
 #include "controls/CustomScrollBar2.h"
 #include "controls/CustomTab2.h"
 #include "sdk/util/DpiScale.h"
@@ -264,71 +265,23 @@ LRESULT CCustomGrid2::OnShowCategory(WPARAM wParam, LPARAM)
 
 void CCustomGrid2::GetPartRect()
 {
-    const RECT r = m_clientRect;
-    m_cellArea = m_vBarRect = m_hBarRect = m_tabRect = r;
-    if (m_showVBar) {
-        if (m_vBarDockStyle & DockNear) {
-            m_vBarRect.right = r.left + m_scrollBarWidth;
-            m_cellArea.left += m_scrollBarWidth;
-        } else {
-            m_vBarRect.left = r.right - m_scrollBarWidth;
-            m_cellArea.right -= m_scrollBarWidth;
-        }
-    }
-    if (m_showHBar) {
-        if (m_hBarDockStyle & DockNear) {
-            m_hBarRect.bottom = r.top + m_scrollBarHeight;
-            m_cellArea.top += m_scrollBarHeight;
-        } else {
-            m_hBarRect.top = r.bottom - m_scrollBarHeight;
-            m_cellArea.bottom -= m_scrollBarHeight;
-        }
-    }
-    m_tabRect.top = r.bottom - m_tabBandHeight;
-    if (m_showTab) {
-        m_cellArea.bottom = m_tabRect.top;
-        if (m_showHBar) {
-            const int d = (m_tabBandHeight - m_scrollBarHeight) / 2;
-            m_hBarRect.bottom = r.bottom - d;
-            m_hBarRect.top = m_tabRect.top + d;
-        }
-    }
-    if (m_showVBar) {
-        if (m_vBarDockStyle & DockPartial) {
-            const int length = (m_vBarDockStyle & DockPixels)
-                ? m_vBarFixedLength
-                : m_vBarFixedLength * (m_cellArea.bottom - m_cellArea.top) / 100;
-            if (m_vBarDockStyle & DockStart) {
-                m_vBarRect.top = m_cellArea.top;
-                m_vBarRect.bottom = (m_vBarDockStyle & DockFar) ? r.bottom - length : m_vBarRect.top + length;
-            } else {
-                m_vBarRect.bottom = m_cellArea.bottom;
-                m_vBarRect.top = (m_vBarDockStyle & DockFar) ? r.top + length : m_vBarRect.bottom - length;
-            }
-        } else {
-            m_vBarRect.top = m_cellArea.top;
-            m_vBarRect.bottom = m_cellArea.bottom;
-        }
-    }
-    if (m_showHBar) {
-        if (m_hBarDockStyle & DockPartial) {
-            const int length = m_hBarFixedLength * (m_cellArea.right - m_cellArea.left) / 100;
-            if (m_hBarDockStyle & DockStart) {
-                m_hBarRect.left = m_cellArea.left;
-                m_hBarRect.right = m_hBarRect.left + length;
-                m_tabRect.left = m_hBarRect.right;
-                m_tabRect.right = m_cellArea.right;
-            } else {
-                m_hBarRect.right = m_cellArea.right;
-                m_hBarRect.left = m_hBarRect.right - length;
-                m_tabRect.left = m_cellArea.left;
-                m_tabRect.right = m_hBarRect.left;
-            }
-        } else {
-            m_hBarRect.left = m_cellArea.left;
-            m_hBarRect.right = m_cellArea.right;
-        }
-    }
+    zrctrls::GridPartsLayout parts;
+    parts.client = m_clientRect;
+    parts.showVBar = m_showVBar;
+    parts.showHBar = m_showHBar;
+    parts.showTab = m_showTab;
+    parts.vDock = m_vBarDockStyle;
+    parts.hDock = m_hBarDockStyle;
+    parts.vFixedLength = m_vBarFixedLength;
+    parts.hFixedLength = m_hBarFixedLength;
+    parts.vBarWidth = m_scrollBarWidth;
+    parts.hBarHeight = m_scrollBarHeight;
+    parts.tabBandHeight = m_tabBandHeight;
+    parts.LayOut();
+    m_cellArea = parts.cells;
+    m_vBarRect = parts.vBar;
+    m_hBarRect = parts.hBar;
+    m_tabRect = parts.tab;
     if (m_showCategory) m_cellArea.bottom -= static_cast<LONG>(std::lround(CategoryHeight * m_scale));
 }
 
