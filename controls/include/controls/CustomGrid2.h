@@ -463,7 +463,6 @@ protected:
     void ShownColsSpan(int& x1, int& x2) const;
     HFONT CellFont(const LOGFONTW& font);
     void FreeGdiObjects();
-    static void ReplaceBrush(HBRUSH& brush, COLORREF color);
     static void ReplacePen(HPEN& pen, COLORREF color);
 
     // ---- Interaction ----

@@ -22,11 +22,6 @@ HWND MappedTo(HWND from)
     return CCustomComboBox2::s_mapComboWnd.Lookup(from, to) ? to : HWND();
 }
 
-void Replace(HBRUSH& brush, COLORREF color)
-{
-    if (brush) ::DeleteObject(brush);
-    brush = ::CreateSolidBrush(color);
-}
 
 void FillFramed(HDC dc, const RECT& box, COLORREF fill, COLORREF frame)
 {
@@ -119,9 +114,9 @@ void CCustomComboBox2::SetBackClr(COLORREF normal, COLORREF over, COLORREF press
     m_clrBackNormal = normal;
     m_clrBackOver = over;
     m_clrBackPressed = pressed;
-    Replace(m_brNormal, normal);
-    Replace(m_brOver, over);
-    Replace(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    zrctrls::ReplaceSolidBrush(m_brNormal, normal);
+    zrctrls::ReplaceSolidBrush(m_brOver, over);
+    zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
     if (m_hWnd) Invalidate();
 }
 
@@ -453,9 +448,9 @@ void CCustomComboBox2::DrawItem(LPDRAWITEMSTRUCT item)
 
 HBRUSH CCustomComboBox2::OnCtlColor(CDC* dc, CWnd*, UINT type)
 {
-    if (!m_brNormal) Replace(m_brNormal, m_clrBackNormal);
-    if (!m_brOver) Replace(m_brOver, m_clrBackOver);
-    if (!m_brWindowText) Replace(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    if (!m_brNormal) zrctrls::ReplaceSolidBrush(m_brNormal, m_clrBackNormal);
+    if (!m_brOver) zrctrls::ReplaceSolidBrush(m_brOver, m_clrBackOver);
+    if (!m_brWindowText) zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
     switch (type) {
     case CTLCOLOR_STATIC:
         if (m_font.GetSafeHandle()) dc->SelectObject(&m_font);

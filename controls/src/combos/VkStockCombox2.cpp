@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "common/ControlWindow.h"
 #include "combos/ComboPaint.h"
 #include "controls/VKTCtrlConfig2.h"
 #include "controls/VkStockCombox.h"
@@ -17,11 +18,6 @@ HFONT SongFont(int height)
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
 }
 
-void Replace(HBRUSH& brush, COLORREF color)
-{
-    if (brush) ::DeleteObject(brush);
-    brush = ::CreateSolidBrush(color);
-}
 
 }  // namespace
 
@@ -76,9 +72,9 @@ void CVkStockCombox2::SetBackClr(COLORREF normal, COLORREF focused, COLORREF sel
     m_clrBack = normal;
     m_clrFocusBack = focused;
     m_clrSelBack = selected;
-    Replace(m_brNormal, normal);
-    Replace(m_brFocused, focused);
-    Replace(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    zrctrls::ReplaceSolidBrush(m_brNormal, normal);
+    zrctrls::ReplaceSolidBrush(m_brFocused, focused);
+    zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
     if (m_hWnd) Invalidate();
 }
 
@@ -187,8 +183,8 @@ void CVkStockCombox2::DrawItem(LPDRAWITEMSTRUCT item)
 HBRUSH CVkStockCombox2::OnCtlColor(CDC* dc, CWnd* wnd, UINT type)
 {
     if (!OwnerDrawn()) return CVkStockComboBase::OnCtlColor(dc, wnd, type);
-    if (!m_brNormal) Replace(m_brNormal, m_clrBack);
-    if (!m_brWindowText) Replace(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    if (!m_brNormal) zrctrls::ReplaceSolidBrush(m_brNormal, m_clrBack);
+    if (!m_brWindowText) zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
     switch (type) {
     case CTLCOLOR_STATIC:
         dc->SelectObject(&m_font);

@@ -24,6 +24,12 @@ BOOL RegisterControlClass(const wchar_t* name, UINT style, HBRUSH background)
     return TRUE;
 }
 
+void ReplaceSolidBrush(HBRUSH& brush, COLORREF color)
+{
+    if (brush) ::DeleteObject(brush);
+    brush = ::CreateSolidBrush(color);
+}
+
 void BringToTop(HWND hwnd)
 {
     ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -17,6 +17,9 @@ inline bool InsideInclusive(const RECT& r, POINT p)
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
+// Deletes the brush, if any, and makes a solid one of the colour in its place.
+void ReplaceSolidBrush(HBRUSH& brush, COLORREF color);
+
 // Raises the window to the top of its siblings without moving, sizing or activating it.
 void BringToTop(HWND hwnd);
 // Asks for WM_MOUSELEAVE (and WM_MOUSEHOVER after `hoverMs` when given); true when asked.

@@ -465,7 +465,7 @@ void CCustomGrid2::PassToBars(void (CCustomScrollBar2::*setter)(COLORREF), COLOR
 void CCustomGrid2::SetScrollBarBKColor(COLORREF color)
 {
     m_scrollBkColor = color;
-    ReplaceBrush(m_scrollBkBrush, color);
+    zrctrls::ReplaceSolidBrush(m_scrollBkBrush, color);
     PassToBars(&CCustomScrollBar2::SetScrollBarBKColor, color);
 }
 

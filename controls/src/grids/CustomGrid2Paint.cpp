@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ControlWindow.h"
 #include "controls/CustomGrid2.h"
 #include "controls/CustomScrollBar2.h"
 #include "controls/CustomTab2.h"
@@ -51,12 +52,6 @@ HFONT CCustomGrid2::CellFont(const LOGFONTW& font)
     return made;
 }
 
-void CCustomGrid2::ReplaceBrush(HBRUSH& brush, COLORREF color)
-{
-    if (brush) ::DeleteObject(brush);
-    brush = ::CreateSolidBrush(color);
-}
-
 void CCustomGrid2::ReplacePen(HPEN& pen, COLORREF color)
 {
     if (pen) ::DeleteObject(pen);
@@ -87,7 +82,7 @@ void CCustomGrid2::FreeGdiObjects()
 void CCustomGrid2::SetBackColor(COLORREF color)
 {
     m_backColor = color;
-    ReplaceBrush(m_backBrush, color);
+    zrctrls::ReplaceSolidBrush(m_backBrush, color);
 }
 
 void CCustomGrid2::SetGridColor(COLORREF color)
@@ -99,7 +94,7 @@ void CCustomGrid2::SetGridColor(COLORREF color)
 void CCustomGrid2::SetActiveRowSelfBK(int value)
 {
     m_activeSelfBk = value;
-    ReplaceBrush(m_activeBrush, static_cast<COLORREF>(value));
+    zrctrls::ReplaceSolidBrush(m_activeBrush, static_cast<COLORREF>(value));
 }
 
 void CCustomGrid2::SetActiveRowGridColor(COLORREF color)

@@ -32,11 +32,6 @@ HPEN MakeThemePen(const wchar_t* name, COLORREF* colour = nullptr)
     return ::CreatePen(PenStyleFromTheme(*attributes), w, c);
 }
 
-void ReplaceBrush(HBRUSH& brush, COLORREF colour)
-{
-    if (brush) ::DeleteObject(brush);
-    brush = ::CreateSolidBrush(colour);
-}
 
 }  // namespace
 
@@ -87,11 +82,11 @@ void CCustomTreeCtrl2::OnThemeChanged()
     // A colour the theme lacks keeps the one read before it, as a font keeps the description.
     COLORREF colour = 0;
     GetThemeColor(colour, L"树型控件背景颜色");
-    ReplaceBrush(m_brBack, colour);
+    zrctrls::ReplaceSolidBrush(m_brBack, colour);
     GetThemeColor(colour, L"树型控件边框颜色");
-    ReplaceBrush(m_brBorder, colour);
+    zrctrls::ReplaceSolidBrush(m_brBorder, colour);
     GetThemeColor(colour, L"树型控件选中项背景颜色");
-    ReplaceBrush(m_brSelBack, colour);
+    zrctrls::ReplaceSolidBrush(m_brSelBack, colour);
 
     LOGFONTW font {};
     GetThemeFont(font, m_bNormalStyle ? L"树型控件叶子节点字体" : L"树型控件根节点字体");

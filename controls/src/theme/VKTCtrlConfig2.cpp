@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/ControlWindow.h"
 #include "common/SdkNames.h"
 #include "platform/gdiplus.h"
 #include "platform/winuser.h"
@@ -157,11 +158,6 @@ void DeleteHandle(Handle& handle)
     handle = Handle();
 }
 
-void RenewBrush(HBRUSH& brush, COLORREF color)
-{
-    if (brush) ::DeleteObject(brush);
-    brush = ::CreateSolidBrush(color);
-}
 
 // Halves away from zero.
 LONG ScaledSize(LONG value, double factor) { return static_cast<LONG>(std::lround(value * factor)); }
@@ -172,9 +168,9 @@ void CVKTCtrlConfig2::Load()
 {
     for (const auto& entry : g_colors) GetThemeColor(*entry.member, entry.name);
 
-    RenewBrush(m_hBrushBorder, m_sclrBorder2);
-    RenewBrush(m_hBrushEditBack, m_sclrEditBack);
-    RenewBrush(m_hBrushBackGround, m_sclrBackGround);
+    zrctrls::ReplaceSolidBrush(m_hBrushBorder, m_sclrBorder2);
+    zrctrls::ReplaceSolidBrush(m_hBrushEditBack, m_sclrEditBack);
+    zrctrls::ReplaceSolidBrush(m_hBrushBackGround, m_sclrBackGround);
 
     // One description for all: a font the theme lacks is made from the one read before it.
     LOGFONTW description {};
