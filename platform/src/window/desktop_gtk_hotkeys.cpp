@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "desktop_gtk.h"
@@ -31,6 +32,7 @@ struct Grab {
 Display* g_connection { nullptr };
 guint g_watch { 0 };
 std::vector<Grab> g_grabs;
+std::vector<std::pair<UINT, UINT>> g_registered;  // the keys `g_grabs` was made for
 std::set<int> g_held;  // grabbed key codes pressed and not yet released
 
 // Caps Lock and Num Lock must not hide a hot key: each grab is made with every mix of them.
@@ -109,15 +111,19 @@ void Ungrab(const Grab& g)
 
 void SyncHotKeys()
 {
-    std::vector<Grab> wanted;
+    // Runs at every change of the top-level windows: the key codes are looked up only when the
+    // registered keys themselves changed.
+    std::vector<std::pair<UINT, UINT>> keys;  // MOD_* without MOD_NOREPEAT, virtual key
     {
         std::lock_guard<std::mutex> guard(State().mutex);
-        for (const HotKey& hk : State().hotKeys) {
-            const UINT mods = hk.modifiers & ~MOD_NOREPEAT;
-            if (const int keycode = KeycodeOf(hk.vk)) wanted.push_back({ keycode, XModifiers(mods), mods, hk.vk });
-        }
+        for (const HotKey& hk : State().hotKeys) keys.emplace_back(hk.modifiers & ~MOD_NOREPEAT, hk.vk);
     }
-    if (wanted == g_grabs || !Connect()) return;
+    if (keys == g_registered) return;
+    std::vector<Grab> wanted;
+    for (const auto& [mods, vk] : keys)
+        if (const int keycode = KeycodeOf(vk)) wanted.push_back({ keycode, XModifiers(mods), mods, vk });
+    if (!Connect()) return;
+    g_registered = std::move(keys);
     for (const Grab& g : g_grabs)
         if (std::find(wanted.begin(), wanted.end(), g) == wanted.end()) Ungrab(g);
     auto* previous = XSetErrorHandler(IgnoreErrors);
@@ -141,6 +147,7 @@ void StopHotKeys(bool displayAlive)
     if (g_connection && displayAlive) XCloseDisplay(g_connection);
     g_connection = nullptr;
     g_grabs.clear();
+    g_registered.clear();
     g_held.clear();
 }
 
