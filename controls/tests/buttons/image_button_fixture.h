@@ -2,6 +2,9 @@
 // captured window.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +40,64 @@ protected:
     }
 
     uitest::ContainerStage stage;
+};
+
+// A parent that paints its whole client area, children included, in one colour.
+class PaintingHost : public CWnd {
+public:
+    explicit PaintingHost(COLORREF color) : m_color(color) {}
+    COLORREF m_color;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND) return 1;
+        if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+        PAINTSTRUCT ps;
+        const HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT client {};
+        ::GetClientRect(m_hWnd, &client);
+        const HBRUSH brush = ::CreateSolidBrush(m_color);
+        ::FillRect(dc, &client, brush);
+        ::DeleteObject(brush);
+        ::EndPaint(m_hWnd, &ps);
+        return 0;
+    }
+};
+
+// Picture files in a folder of their own, removed with the object.
+class PictureFiles {
+public:
+    PictureFiles()
+        : m_dir(std::filesystem::temp_directory_path() /
+                ("zrctrls_buttons_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++)))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
+    ~PictureFiles() { std::filesystem::remove_all(m_dir); }
+
+    // A PNG strip whose frame i is FrameColor(i); `clear` names a frame left fully transparent.
+    std::wstring Strip(int frames, int frameWidth, int height, int clear = -1)
+    {
+        platform::PixelBuffer image;
+        image.width = frames * frameWidth;
+        image.height = height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const COLORREF c = FrameColor(x / frameWidth);
+                const std::uint32_t alpha = x / frameWidth == clear ? 0u : 0xFFu;
+                image.pixels.push_back(alpha << 24 | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 |
+                                       GetBValue(c));
+            }
+        const std::filesystem::path path = m_dir / ("strip" + std::to_string(m_count++) + ".png");
+        EXPECT_TRUE(platform::SaveImageFile(image, platform::ImageFormat::Png, path.string()));
+        return path.wstring();
+    }
+
+private:
+    static inline int s_next = 0;
+    std::filesystem::path m_dir;
+    int m_count { 0 };
 };
 
 // Pixels of the window in the rows [top, bottom) for which `pick` holds.
