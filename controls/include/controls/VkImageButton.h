@@ -15,6 +15,9 @@
 
 class CImage;
 class CToolTip;
+namespace zrctrls {
+class ButtonSurface;
+}
 
 class ZRCTRLS_API CVkImageButton : public CButton {
     DECLARE_DYNAMIC(CVkImageButton)
@@ -88,11 +91,5 @@ protected:
     COLORREF m_clrBack { 0 };
     COLORREF m_clrDownBack;
     COLORREF m_clrHoverBack { 0 };
-
-private:
-    void FreeSnapshot();
-
-    HDC m_hBackDC;
-    HBITMAP m_hBackBitmap;
-    HGDIOBJ m_hBackOld;
+    std::unique_ptr<zrctrls::ButtonSurface> m_back;
 };

@@ -73,22 +73,22 @@ void DrawSpliced(HDC dc, Gdiplus::Image* image, int width, int height)
     }
 }
 
-bool SnapshotParent(HWND button, HDC like, HDC& dc, HBITMAP& bitmap, HGDIOBJ& old)
+HDC SnapshotParent(HWND button, HDC like, ButtonSurface& surface)
 {
+    if (surface.dc()) return surface.dc();
     const HWND parent = ::GetParent(button);
     RECT client {};
     ::GetClientRect(button, &client);
-    if (!parent || client.right <= 0 || client.bottom <= 0) return false;
+    if (!parent) return HDC();
+    const HDC dc = surface.Ensure(like, client.right, client.bottom);
+    if (!dc) return HDC();
     RECT place {};
     ::GetWindowRect(button, &place);
     ::MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&place), 2);
-    dc = ::CreateCompatibleDC(like);
-    bitmap = ::CreateCompatibleBitmap(like, client.right, client.bottom);
-    old = ::SelectObject(dc, bitmap);
     const HDC source = ::GetDC(parent);
     ::BitBlt(dc, 0, 0, client.right, client.bottom, source, place.left, place.top, SRCCOPY);
     ::ReleaseDC(parent, source);
-    return true;
+    return dc;
 }
 
 RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight)

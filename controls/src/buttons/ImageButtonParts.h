@@ -63,9 +63,10 @@ void DrawImagePart(HDC dc, Gdiplus::Image* image, const RECT& dest, int sx, int 
 // Draws a small picture into a larger rectangle by its four unscaled corners.
 void DrawSpliced(HDC dc, Gdiplus::Image* image, int width, int height);
 
-// Copies what the parent shows under `button` into a new surface compatible with `like`;
-// the caller deletes both. False for a button without a parent or an empty client area.
-bool SnapshotParent(HWND button, HDC like, HDC& dc, HBITMAP& bitmap, HGDIOBJ& old);
+// Fills `surface`, when it has none yet, with what the parent shows under `button`; a copy
+// taken once and never refreshed. Its DC; null for a button without a parent or an empty
+// client area.
+HDC SnapshotParent(HWND button, HDC like, ButtonSurface& surface);
 
 // The rounded style's focus rectangle: `client` grown by 1 - corner / 4 on each axis.
 RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight);

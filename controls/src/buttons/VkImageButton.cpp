@@ -23,14 +23,14 @@ CVkImageButton::CVkImageButton()
       m_clrNormalBorder(RGB(187, 187, 187)),
       m_clrPressedBorder(RGB(128, 0, 128)),
       m_clrHoverBorder(RGB(74, 192, 220)),
-      m_clrDownBack(RGB(224, 230, 236))
+      m_clrDownBack(RGB(224, 230, 236)),
+      m_back(std::make_unique<ButtonSurface>())
 {
 }
 
 CVkImageButton::~CVkImageButton()
 {
     if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->DestroyWindow();
-    FreeSnapshot();
 }
 
 void CVkImageButton::Redraw()
@@ -69,12 +69,12 @@ void CVkImageButton::Select(BOOL select)
 
 void CVkImageButton::ResetBackColor(COLORREF color)
 {
-    if (!m_pImage || !m_hBackDC || !m_hWnd) return;
+    if (!m_pImage || !m_back->dc() || !m_hWnd) return;
     RECT window {};
     ::GetWindowRect(m_hWnd, &window);
     const RECT all { 0, 0, window.right - window.left, window.bottom - window.top };
     const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(m_hBackDC, &all, brush);
+    ::FillRect(m_back->dc(), &all, brush);
     ::DeleteObject(brush);
 }
 
@@ -102,23 +102,7 @@ BOOL CVkImageButton::EnableWindow(BOOL enable)
     return CWnd::EnableWindow(enable);
 }
 
-void CVkImageButton::FreeSnapshot()
-{
-    if (m_hBackDC) {
-        ::SelectObject(m_hBackDC, m_hBackOld);
-        ::DeleteDC(m_hBackDC);
-    }
-    if (m_hBackBitmap) ::DeleteObject(m_hBackBitmap);
-    m_hBackDC = HDC();
-    m_hBackBitmap = HBITMAP();
-    m_hBackOld = HGDIOBJ();
-}
-
-HDC CVkImageButton::BackgroundSnapshot(HDC like)
-{
-    if (!m_hBackDC) SnapshotParent(m_hWnd, like, m_hBackDC, m_hBackBitmap, m_hBackOld);
-    return m_hBackDC;
-}
+HDC CVkImageButton::BackgroundSnapshot(HDC like) { return SnapshotParent(m_hWnd, like, *m_back); }
 
 void CVkImageButton::OnImagePaint()
 {
