@@ -105,6 +105,30 @@ SIZE TextSize(HDC dc, const std::wstring& text)
     return size;
 }
 
+HFONT CopyFont(HFONT font)
+{
+    LOGFONTW description {};
+    if (!font || !::GetObjectW(font, sizeof(description), &description)) return HFONT();
+    return ::CreateFontIndirectW(&description);
+}
+
+void DrawTextIn(HDC dc, const std::wstring& text, RECT r, HFONT font, UINT format)
+{
+    const HGDIOBJ old = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    if (old) ::SelectObject(dc, old);
+}
+
+void DrawRule(HDC dc, int x1, int x2, int y, COLORREF color)
+{
+    const HPEN pen = ::CreatePen(PS_SOLID, 1, color);
+    const HGDIOBJ old = ::SelectObject(dc, pen);
+    ::MoveToEx(dc, x1, y, nullptr);
+    ::LineTo(dc, x2, y);
+    ::SelectObject(dc, old);
+    ::DeleteObject(pen);
+}
+
 namespace {
 
 std::vector<std::wstring> SplitAtReturns(const std::wstring& text)

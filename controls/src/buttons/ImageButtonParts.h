@@ -80,4 +80,11 @@ void DrawRoundedText(HDC dc, const std::wstring& text, const RECT& client, int s
 // The single-line extent of `text` in the DC's font.
 SIZE TextSize(HDC dc, const std::wstring& text);
 
+// A font of its own made from the description of `font`; null when that cannot be read.
+HFONT CopyFont(HFONT font);
+// `text` in `font` (when there is one) with the format, the DC's font put back after.
+void DrawTextIn(HDC dc, const std::wstring& text, RECT r, HFONT font, UINT format);
+// A solid one-pixel line from (x1, y) to (x2, y).
+void DrawRule(HDC dc, int x1, int x2, int y, COLORREF color);
+
 }  // namespace zrctrls
