@@ -157,4 +157,20 @@ inline bool Near(COLORREF a, COLORREF color)
         std::abs(GetBValue(a) - GetBValue(color)) < 60;
 }
 
+// The top and bottom rows of the window holding pixels near `color`; -1, -1 for none.
+inline std::pair<int, int> InkRows(HWND hwnd, COLORREF color)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t argb = shot.at(x, y);
+            if (!Near(RGB(argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF), color)) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    return { top, bottom };
+}
+
 }  // namespace btntest

@@ -33,21 +33,10 @@ protected:
         button.SetTextFont(&small);
         button.SetTextColor(White);
     }
-    // Top and bottom rows holding ink near `color`; -1, -1 for none.
     std::pair<int, int> InkRows(CWnd& button, COLORREF color)
     {
         button.Invalidate();
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(button.m_hWnd);
-        int top = -1, bottom = -1;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                const std::uint32_t argb = shot.at(x, y);
-                if (!btntest::Near(RGB(argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF), color)) continue;
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        return { top, bottom };
+        return btntest::InkRows(button.m_hWnd, color);
     }
 
     btntest::PaintingHost parent { Back };
