@@ -329,7 +329,10 @@ TEST_F(VkImageButton2Test, HoverTipShowsAfterTheMouseRestsAndHidesOnLeave)
     Leave();
     main.Set(&host);
     Move(button, 30, 15);
-    hl::AdvanceClock(600);
+    hl::AdvanceClock(400);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(!tipOf() || !tipOf()->IsShow()) << "the mouse has not rested 500 ms yet";
+    hl::AdvanceClock(200);
     hl::PumpUntilIdle();
     CVkToolTip2* tip = tipOf();
     ASSERT_NE(tip, nullptr);

@@ -242,4 +242,18 @@ TEST_F(VkTradeButton2Test, RoundedStyleFillSeparatorTextsAndFocus)
     EXPECT_EQ(Rows(button, RGB(172, 168, 153), 100), std::vector<int> { 20 });
 }
 
+TEST_F(VkTradeButton2Test, WithoutAClientAreaNeitherStylePaints)
+{
+    CVkTradeButton2 button;
+    Make(button, L"买入", 0, 0);
+    button.SetMoneyText(L"3500");
+    button.SetMaxAmount(3, L"");
+    for (int style : { 1, 2 }) {
+        button.SetType(style);
+        button.Invalidate();
+        hl::PumpUntilIdle();
+    }
+    EXPECT_EQ(button.GetMaxAmount(), 3);
+}
+
 }  // namespace
