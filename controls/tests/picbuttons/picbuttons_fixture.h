@@ -1,7 +1,8 @@
 // A visible host that records the commands its buttons send and answers their background
-// brush, picture strips whose frames or columns have colours of their own, pixel reads of the
-// shown window, and a window that plays scripted steps one per paint, so that input can be
-// given while a control runs its own message loop.
+// brush, pictures whose columns have colours of their own (frame strips and surfaces come
+// from the push buttons' tests), pixel reads of the shown window, and a window that plays
+// scripted steps one per paint, so that input can be given while a control runs its own
+// message loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../buttons/buttons_fixture.h"
 #include "../input_fixture.h"
 #include "platform/afx/afxwin.h"
 #include "platform/gdiplus.h"
@@ -19,19 +21,9 @@ namespace picbtn {
 
 namespace hl = platform::headless;
 
-// Frame i of a strip is painted FrameColor(i).
-inline COLORREF FrameColor(int i) { return RGB(20 + 25 * i, 200 - 20 * i, (60 * i) % 256); }
-
-inline std::unique_ptr<Gdiplus::Bitmap> Strip(int frames, int frameWidth, int height)
-{
-    auto image = std::make_unique<Gdiplus::Bitmap>(frames * frameWidth, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < frames * frameWidth; ++x) {
-            const COLORREF c = FrameColor(x / frameWidth);
-            image->SetPixel(x, y, Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    return image;
-}
+using btntest::FrameColor;
+using btntest::Strip;
+using btntest::Surface;
 
 // Column x of a picture is painted ColumnColor(x), so that a pixel tells where it came from.
 inline COLORREF ColumnColor(int x) { return RGB(60 + x, 40, 120); }
