@@ -1,10 +1,7 @@
 #include "controls/BmpButton.h"
 
-#include <climits>
-
 #include "buttons/ButtonParts.h"
 #include "buttons/FrameStrip.h"
-#include "common/ControlWindow.h"
 #include "controls/ToolTip.h"
 #include "controls/VkToolTip2.h"
 #include "platform/gdiplus.h"
@@ -17,14 +14,7 @@ static_assert(CBmpStripButton::MaxFrames == zrctrls::MaxStripFrames);
 
 namespace {
 
-constexpr DWORD OwnerDrawBits = 0xB;
 constexpr UINT_PTR TipTimer = 1;
-constexpr DWORD TipHoverMs = 500;
-
-POINT ClientPoint(LPARAM lParam)
-{
-    return POINT { static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) };
-}
 
 }  // namespace
 
@@ -38,7 +28,7 @@ BOOL CBmpStripButton::Create(const wchar_t* caption, CWnd* parent, UINT id)
 void CBmpStripButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
-    ModifyStyle(0, OwnerDrawBits);
+    ModifyStyle(0, zrctrls::OwnerDrawBits);
 }
 
 void CBmpStripButton::Resize(int pictureWidth, int pictureHeight, BOOL resize)
@@ -147,17 +137,9 @@ void CBmpStripButton::PaintCaption(HDC dc, const RECT& client, int frame)
 
 void CBmpStripButton::OnMouseMove(LPARAM lParam)
 {
-    if (!m_bTipTracking) {
-        m_bTipTracking = true;
-        zrctrls::TrackLeave(m_hWnd, TipHoverMs);
-    }
-    POINT& last = LastMousePoint();
-    const POINT at = ClientPoint(lParam);
-    if (at.x == last.x && at.y == last.y) return;
-    last = at;
-    if (m_bHover) return;
-    m_bHover = true;
-    zrctrls::TrackLeave(m_hWnd, HOVER_DEFAULT);
+    const zrctrls::MouseMove move =
+        zrctrls::NoteMouseMove(m_hWnd, zrctrls::ClientPoint(lParam), LastMousePoint(), m_bTipTracking, m_bHover);
+    if (move != zrctrls::MouseMove::Entered) return;
     m_nState = 1;
     Invalidate(TRUE);
 }
@@ -222,49 +204,27 @@ LRESULT CBmpStripButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 CVkBmpButton2::CVkBmpButton2() = default;
 CVkBmpButton2::~CVkBmpButton2() = default;
 
-POINT& CVkBmpButton2::LastMousePoint() const
-{
-    static POINT last { INT_MIN, INT_MIN };
-    return last;
-}
+POINT& CVkBmpButton2::LastMousePoint() const { return zrctrls::ClassMousePoint<CVkBmpButton2>(); }
 
-bool CVkBmpButton2::MakeTip()
-{
-    if (!m_pToolTip) m_pToolTip = std::make_unique<CVkToolTip2>();
-    return m_pToolTip->m_hWnd || m_pToolTip->Create(RECT {}, this, TipId);
-}
+bool CVkBmpButton2::MakeTip() { return zrctrls::MakeTipWindow(m_pToolTip, this, TipId); }
 
 SIZE CVkBmpButton2::MeasureTip(const wchar_t* text) { return m_pToolTip->CalcSize(text); }
 
 void CVkBmpButton2::ShowTip(const wchar_t* text, POINT* at, int rightLimit) { m_pToolTip->Show(text, at, rightLimit); }
 
-void CVkBmpButton2::HideTip()
-{
-    if (m_pToolTip && m_pToolTip->IsShow()) m_pToolTip->Hide();
-}
+void CVkBmpButton2::HideTip() { zrctrls::HideShownTip(m_pToolTip); }
 
 // ---- Version 1: the first-generation tip ----
 
 CBmpButton::CBmpButton() = default;
 CBmpButton::~CBmpButton() = default;
 
-POINT& CBmpButton::LastMousePoint() const
-{
-    static POINT last { INT_MIN, INT_MIN };
-    return last;
-}
+POINT& CBmpButton::LastMousePoint() const { return zrctrls::ClassMousePoint<CBmpButton>(); }
 
-bool CBmpButton::MakeTip()
-{
-    if (!m_pToolTip) m_pToolTip = std::make_unique<CToolTip>();
-    return m_pToolTip->m_hWnd || m_pToolTip->Create(RECT {}, this, TipId);
-}
+bool CBmpButton::MakeTip() { return zrctrls::MakeTipWindow(m_pToolTip, this, TipId); }
 
 SIZE CBmpButton::MeasureTip(const wchar_t* text) { return m_pToolTip->CalcSize(text); }
 
 void CBmpButton::ShowTip(const wchar_t* text, POINT* at, int rightLimit) { m_pToolTip->Show(text, at, rightLimit); }
 
-void CBmpButton::HideTip()
-{
-    if (m_pToolTip && m_pToolTip->IsShow()) m_pToolTip->Hide();
-}
+void CBmpButton::HideTip() { zrctrls::HideShownTip(m_pToolTip); }

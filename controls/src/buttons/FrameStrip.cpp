@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "buttons/ButtonParts.h"
+#include "common/ControlWindow.h"
 #include "platform/gdiplus.h"
 
 namespace zrctrls {
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int CapWidth = 5;
 constexpr COLORREF CapKey = RGB(255, 255, 255);
+constexpr DWORD TipHoverMs = 500;
 
 }  // namespace
 
@@ -28,6 +30,20 @@ int FrameOfState(const int (&table)[MaxStripFrames], int count, int state)
     for (int i = 0; i < std::min(count, MaxStripFrames); ++i)
         if (table[i] == state) return i;
     return 0;
+}
+
+MouseMove NoteMouseMove(HWND button, POINT at, POINT& last, bool& tipTracking, bool& hover)
+{
+    if (!tipTracking) {
+        tipTracking = true;
+        TrackLeave(button, TipHoverMs);
+    }
+    if (at.x == last.x && at.y == last.y) return MouseMove::SamePoint;
+    last = at;
+    if (hover) return MouseMove::Moved;
+    hover = true;
+    TrackLeave(button, HOVER_DEFAULT);
+    return MouseMove::Entered;
 }
 
 void DrawImageColumns(HDC dc, Gdiplus::Image* image, int sourceX, int sourceWidth, const RECT& dest)

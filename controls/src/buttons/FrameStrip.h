@@ -2,6 +2,10 @@
 // state table. Internal to the library.
 #pragma once
 
+#include <climits>
+#include <memory>
+
+#include "platform/afx/afxwin.h"
 #include "platform/windows.h"
 
 namespace Gdiplus {
@@ -11,6 +15,44 @@ class Image;
 namespace zrctrls {
 
 constexpr int MaxStripFrames = 10;
+// The style bits of the owner-drawn button type.
+constexpr DWORD OwnerDrawBits = 0xB;
+
+inline POINT ClientPoint(LPARAM lParam)
+{
+    return POINT { static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) };
+}
+
+// The last mouse point of a button class, one for all its buttons; no point at first.
+template <class Button>
+POINT& ClassMousePoint()
+{
+    static POINT last { INT_MIN, INT_MIN };
+    return last;
+}
+
+enum class MouseMove { SamePoint, Entered, Moved };
+
+// What the strip buttons do first on a mouse move: ask once for the hover after 500 ms and
+// the leave; stop at the point the class saw last; on entering, mark the hover and ask again
+// with the system's hover time.
+MouseMove NoteMouseMove(HWND button, POINT at, POINT& last, bool& tipTracking, bool& hover);
+
+// The tool tip of a strip button and its window, made when missing (the window for `owner`
+// with `id`); false when there is no window afterwards.
+template <class Tip>
+bool MakeTipWindow(std::unique_ptr<Tip>& tip, CWnd* owner, UINT id)
+{
+    if (!tip) tip = std::make_unique<Tip>();
+    return tip->m_hWnd || tip->Create(RECT {}, owner, id);
+}
+
+// Hides the tip when it is shown (its text is cleared).
+template <class Tip>
+void HideShownTip(const std::unique_ptr<Tip>& tip)
+{
+    if (tip && tip->IsShow()) tip->Hide();
+}
 
 // A strip button's state table: entry i is the visual state that frame i shows. Takes the
 // count and its first `count` entries (none without a table or for a count below 1). A count

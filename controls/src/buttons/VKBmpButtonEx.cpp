@@ -1,9 +1,6 @@
 #include "controls/VKBmpButtonEx.h"
 
-#include <climits>
-
 #include "buttons/FrameStrip.h"
-#include "common/ControlWindow.h"
 #include "common/SdkNames.h"
 #include "controls/ToolTip.h"
 #include "platform/gdiplus.h"
@@ -17,17 +14,10 @@ static_assert(CPictureOnlyButton::MaxFrames == zrctrls::MaxStripFrames);
 
 namespace {
 
-constexpr DWORD OwnerDrawBits = 0xB;
 constexpr UINT_PTR TipTimer = 1;
-constexpr DWORD TipHoverMs = 500;
 // The picture holds three frames whatever count the table names.
 constexpr int PictureFrames = 3;
 constexpr int StateInside = 5;
-
-POINT ClientPoint(LPARAM lParam)
-{
-    return POINT { static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) };
-}
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF color)
 {
@@ -52,7 +42,7 @@ CPictureOnlyButton::~CPictureOnlyButton()
 void CPictureOnlyButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
-    ModifyStyle(0, OwnerDrawBits);
+    ModifyStyle(0, zrctrls::OwnerDrawBits);
 }
 
 void CPictureOnlyButton::SetBack(Gdiplus::Image* image, int count, const int* states, BOOL resize)
@@ -150,17 +140,10 @@ void CPictureOnlyButton::Erase(HDC dc)
 
 void CPictureOnlyButton::OnMouseMove(LPARAM lParam)
 {
-    if (!m_bTipTracking) {
-        m_bTipTracking = true;
-        zrctrls::TrackLeave(m_hWnd, TipHoverMs);
-    }
-    POINT& last = LastMousePoint();
-    const POINT at = ClientPoint(lParam);
-    if (at.x == last.x && at.y == last.y) return;
-    last = at;
-    if (!m_bHover) {
-        m_bHover = true;
-        zrctrls::TrackLeave(m_hWnd, HOVER_DEFAULT);
+    const POINT at = zrctrls::ClientPoint(lParam);
+    const zrctrls::MouseMove move = zrctrls::NoteMouseMove(m_hWnd, at, LastMousePoint(), m_bTipTracking, m_bHover);
+    if (move == zrctrls::MouseMove::SamePoint) return;
+    if (move == zrctrls::MouseMove::Entered) {
         m_nState = 1;
         Invalidate(TRUE);
     }
@@ -182,7 +165,7 @@ void CPictureOnlyButton::OnMouseHover()
         m_pToolTip = std::make_unique<CToolTip>();
         PrepareTip(*m_pToolTip);
     }
-    if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
+    if (!zrctrls::MakeTipWindow(m_pToolTip, this, TipId)) return;
     const auto frame = GetUIFrame();
     if (!frame) return;
     RECT bound {};
@@ -202,7 +185,7 @@ void CPictureOnlyButton::OnMouseLeave()
         m_nState = 0;
         Invalidate(TRUE);
     }
-    if (m_pToolTip && m_pToolTip->IsShow()) m_pToolTip->Hide();
+    zrctrls::HideShownTip(m_pToolTip);
 }
 
 LRESULT CPictureOnlyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -242,11 +225,7 @@ LRESULT CPictureOnlyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 CVKBmpButtonEx::CVKBmpButtonEx() = default;
 CVKBmpButtonEx::~CVKBmpButtonEx() = default;
 
-POINT& CVKBmpButtonEx::LastMousePoint() const
-{
-    static POINT last { INT_MIN, INT_MIN };
-    return last;
-}
+POINT& CVKBmpButtonEx::LastMousePoint() const { return zrctrls::ClassMousePoint<CVKBmpButtonEx>(); }
 
 SIZE CVKBmpButtonEx::WindowSizeFor(SIZE frame) const { return SIZE { DpiScaleX(frame.cx), DpiScaleX(frame.cy) }; }
 
@@ -265,11 +244,7 @@ void CVKBmpButtonEx::PrepareTip(CToolTip& tip) { tip.SetHideTimer(m_nTipHideTime
 CVKButtonMultiPic::CVKButtonMultiPic() = default;
 CVKButtonMultiPic::~CVKButtonMultiPic() = default;
 
-POINT& CVKButtonMultiPic::LastMousePoint() const
-{
-    static POINT last { INT_MIN, INT_MIN };
-    return last;
-}
+POINT& CVKButtonMultiPic::LastMousePoint() const { return zrctrls::ClassMousePoint<CVKButtonMultiPic>(); }
 
 void CVKButtonMultiPic::PaintEraseSurface(HDC dc, int width, int height)
 {

@@ -1,12 +1,12 @@
 #include "controls/VKColorButton.h"
 
+#include "buttons/FrameStrip.h"
 #include "common/ControlWindow.h"
 
 IMPLEMENT_DYNAMIC(CVKColorButton, CButton)
 
 namespace {
 
-constexpr DWORD OwnerDrawBits = 0xB;
 constexpr DWORD HoverMs = 1;
 constexpr int RuleInset = 5;
 constexpr int PriceTopGap = 3;
@@ -174,7 +174,7 @@ void CVKColorButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 void CVKColorButton::PreSubclassWindow()
 {
-    ModifyStyle(0, OwnerDrawBits);
+    ModifyStyle(0, zrctrls::OwnerDrawBits);
     GetWindowText(m_strTitle);
     CButton::PreSubclassWindow();
 }

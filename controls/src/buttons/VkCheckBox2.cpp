@@ -9,15 +9,9 @@ IMPLEMENT_DYNAMIC(CVkCheckBox2, CWnd)
 
 namespace {
 
-constexpr DWORD OwnerDrawBits = 0xB;
 constexpr int MarkFrames = 8;
 constexpr int CaptionGap = 10;
 constexpr int CaptionChars = 260;
-
-POINT ClientPoint(LPARAM lParam)
-{
-    return POINT { static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) };
-}
 
 }  // namespace
 
@@ -39,7 +33,7 @@ BOOL CVkCheckBox2::PreCreateWindow(CREATESTRUCTW& cs)
 void CVkCheckBox2::PreSubclassWindow()
 {
     MakeDefaultFont();
-    ModifyStyle(0, OwnerDrawBits, SWP_FRAMECHANGED);
+    ModifyStyle(0, zrctrls::OwnerDrawBits, SWP_FRAMECHANGED);
     CWnd::PreSubclassWindow();
 }
 
@@ -142,7 +136,7 @@ void CVkCheckBox2::SwitchStatus(const POINT&)
             continue;
         }
         if (msg.message == WM_MOUSEMOVE) {
-            POINT at = ClientPoint(msg.lParam);
+            POINT at = zrctrls::ClientPoint(msg.lParam);
             if (msg.hwnd != self) {
                 at = msg.pt;
                 ::ScreenToClient(self, &at);
@@ -202,7 +196,7 @@ LRESULT CVkCheckBox2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         // Nothing of the object may be touched after the loop: it may be gone.
-        SwitchStatus(ClientPoint(lParam));
+        SwitchStatus(zrctrls::ClientPoint(lParam));
         return 0;
     default: break;
     }

@@ -115,16 +115,7 @@ TEST_F(BmpButtonTest, FirstGenerationDrawsThePictureOnePixelWider)
 TEST_F(BmpButtonTest, BitmapFaceHasWhiteKeyedCapsAndARepeatedMiddle)
 {
     // Three frames of 30 columns; column 1 of the first frame is white and shows through.
-    const HBITMAP bitmap = picbtn::ColumnBitmap(90, 20);
-    {
-        const HDC screen = ::GetDC(HWND());
-        const HDC dc = ::CreateCompatibleDC(screen);
-        ::ReleaseDC(HWND(), screen);
-        const HGDIOBJ old = ::SelectObject(dc, bitmap);
-        for (int y = 0; y < 20; ++y) ::SetPixel(dc, 1, y, RGB(255, 255, 255));
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc);
-    }
+    const HBITMAP bitmap = picbtn::ColumnBitmap(90, 20, 1);
     const int table[] = { 0, 1, 2 };
     CVkBmpButton2 button;
     Make(button, L"", 10, 10, 100, 20);
@@ -246,16 +237,9 @@ TEST_F(BmpButtonTest, LockButtonDrawsTheDisabledFrameAndKeepsTheState)
     Make(button, L"", 10, 10, 30, 20);
     button.SetBack(strip.get(), 4, Table, FALSE);
     Move(button, 10, 5);
-    const HDC screen = ::GetDC(HWND());
-    const HDC dc = ::CreateCompatibleDC(screen);
-    const HBITMAP surface = ::CreateCompatibleBitmap(screen, 30, 20);
-    ::ReleaseDC(HWND(), screen);
-    const HGDIOBJ old = ::SelectObject(dc, surface);
-    button.LockButton(dc);
-    EXPECT_EQ(::GetPixel(dc, 2, 2) & 0xFFFFFF, FrameColor(3));
-    ::SelectObject(dc, old);
-    ::DeleteObject(surface);
-    ::DeleteDC(dc);
+    picbtn::Surface surface(30, 20);
+    button.LockButton(surface.dc);
+    EXPECT_EQ(surface.At(2, 2), FrameColor(3));
     EXPECT_EQ(button.m_nState, 1);
 }
 

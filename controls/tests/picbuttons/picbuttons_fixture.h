@@ -39,8 +39,9 @@ inline std::unique_ptr<Gdiplus::Bitmap> ColumnPicture(int width, int height)
     return image;
 }
 
-// A GDI bitmap with column x painted ColumnColor(x); the caller deletes it.
-inline HBITMAP ColumnBitmap(int width, int height)
+// A GDI bitmap with column x painted ColumnColor(x), and column `white` (when given) white;
+// the caller deletes it.
+inline HBITMAP ColumnBitmap(int width, int height, int white = -1)
 {
     const HDC screen = ::GetDC(HWND());
     const HDC dc = ::CreateCompatibleDC(screen);
@@ -48,7 +49,7 @@ inline HBITMAP ColumnBitmap(int width, int height)
     ::ReleaseDC(HWND(), screen);
     const HGDIOBJ old = ::SelectObject(dc, bitmap);
     for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) ::SetPixel(dc, x, y, ColumnColor(x));
+        for (int y = 0; y < height; ++y) ::SetPixel(dc, x, y, x == white ? RGB(255, 255, 255) : ColumnColor(x));
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
     return bitmap;
@@ -60,18 +61,17 @@ struct Command {
     HWND control;
 };
 
-class Host : public CWnd {
+// The push buttons' recording host, which also keeps the commands it gets.
+class Host : public btntest::RecordingHost {
 public:
     std::vector<Command> commands;
-    HBRUSH ctlBrush;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_COMMAND)
             commands.push_back({ LOWORD(wParam), HIWORD(wParam), HWND(static_cast<std::uint32_t>(lParam)) });
-        if (message == WM_CTLCOLORBTN && ctlBrush) return static_cast<LRESULT>(ctlBrush.value);
-        return CWnd::WindowProc(message, wParam, lParam);
+        return RecordingHost::WindowProc(message, wParam, lParam);
     }
 };
 

@@ -41,19 +41,9 @@ protected:
     {
         CRect client;
         button.GetClientRect(&client);
-        const HDC screen = ::GetDC(HWND());
-        const HDC dc = ::CreateCompatibleDC(screen);
-        const HBITMAP surface = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
-        ::ReleaseDC(HWND(), screen);
-        const HGDIOBJ old = ::SelectObject(dc, surface);
-        const RECT all { 0, 0, client.Width(), client.Height() };
-        ::FillRect(dc, &all, HBRUSH(::GetStockObject(WHITE_BRUSH)));
-        EXPECT_TRUE(button.SendMessage(WM_ERASEBKGND, static_cast<WPARAM>(dc.value)));
-        const COLORREF colour = ::GetPixel(dc, x, y) & 0xFFFFFF;
-        ::SelectObject(dc, old);
-        ::DeleteObject(surface);
-        ::DeleteDC(dc);
-        return colour;
+        picbtn::Surface surface(client.Width(), client.Height());
+        EXPECT_TRUE(button.SendMessage(WM_ERASEBKGND, static_cast<WPARAM>(surface.dc.value)));
+        return surface.At(x, y);
     }
 };
 
@@ -148,16 +138,9 @@ TEST_F(PictureButtonTest, StateFourIgnoresPressesAndLockButtonDrawsStateThree)
     EXPECT_EQ(button.m_nState, 4);
     for (const picbtn::Command& c : host.commands) EXPECT_NE(c.code, BN_CLICKED);
 
-    const HDC screen = ::GetDC(HWND());
-    const HDC dc = ::CreateCompatibleDC(screen);
-    const HBITMAP surface = ::CreateCompatibleBitmap(screen, 30, 20);
-    ::ReleaseDC(HWND(), screen);
-    const HGDIOBJ old = ::SelectObject(dc, surface);
-    button.LockButton(dc);
-    EXPECT_EQ(::GetPixel(dc, 15, 10) & 0xFFFFFF, FrameColor(2));
-    ::SelectObject(dc, old);
-    ::DeleteObject(surface);
-    ::DeleteDC(dc);
+    picbtn::Surface surface(30, 20);
+    button.LockButton(surface.dc);
+    EXPECT_EQ(surface.At(15, 10), FrameColor(2));
     EXPECT_EQ(button.m_nState, 4);
     button.EnableWindow(FALSE);
     EXPECT_EQ(PixelAt(button, 15, 10), FrameColor(2)) << "disabled draws state 3";
