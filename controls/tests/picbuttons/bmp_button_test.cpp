@@ -93,6 +93,45 @@ TEST_F(BmpButtonTest, TableFramesShowHoverPressedAndDisabledWithTheCaptionUnderl
     }
 }
 
+// The first column with ink in the button's caption row band.
+int FirstInkColumn(const CWnd& button)
+{
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(button.m_hWnd);
+    for (int x = 0; x < shot.width; ++x)
+        for (int y = 0; y < shot.height; ++y) {
+            const std::uint32_t p = shot.at(x, y);
+            if (((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64) return x;
+        }
+    return -1;
+}
+
+TEST_F(BmpButtonTest, CaptionIsLeftOverAPictureShiftedByTheOffsetAndCentredOverABitmapFace)
+{
+    auto strip = picbtn::Strip(1, 100, 20);
+    const HBITMAP face = picbtn::ColumnBitmap(100, 20);
+    CVkBmpButton2 button;
+    Make(button, L"II", 10, 10, 100, 20);
+    button.SetBack(strip.get(), 1, Table, FALSE);
+    button.Invalidate();
+    const int left = FirstInkColumn(button);
+    ASSERT_GE(left, 0);
+    EXPECT_LT(left, 5);
+    button.SetTxtOffset(30);
+    button.Invalidate();
+    EXPECT_EQ(FirstInkColumn(button), left + 30);
+
+    CBmpButton faced;
+    Make(faced, L"II", 10, 40, 100, 20);
+    faced.SetBack(face, 1, Table, FALSE);
+    faced.Invalidate();
+    const int centred = FirstInkColumn(faced);
+    EXPECT_GT(centred, 40);
+    EXPECT_LT(centred, 50);
+    faced.DestroyWindow();
+    ::DeleteObject(face);
+}
+
 TEST_F(BmpButtonTest, FirstGenerationDrawsThePictureOnePixelWider)
 {
     // One frame whose columns tell where they came from, over a 40-pixel button.

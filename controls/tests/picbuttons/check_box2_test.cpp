@@ -75,6 +75,18 @@ TEST_F(CheckBox2Test, MarkIsTheControlsHeightSquareAndTheCaptionStartsTenAfterIt
         if (dark(x)) first = x;
     EXPECT_GE(first, 26);
     EXPECT_LE(first, 28) << "the caption from x = 26";
+
+    // Without a picture there is no mark and the caption starts at the left edge.
+    box.SetCheckImage(nullptr);
+    box.Invalidate();
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer bare = hl::CaptureWindow(box.m_hWnd);
+    int start = -1;
+    for (int x = 0; x < 40 && start < 0; ++x)
+        for (int y = 0; y < 16; ++y)
+            if (((bare.at(x, y) >> 8) & 0xFF) < 100 && ((bare.at(x, y) >> 16) & 0xFF) < 100) start = x;
+    EXPECT_GE(start, 0);
+    EXPECT_LE(start, 2);
 }
 
 TEST_F(CheckBox2Test, FramesFollowCheckHoverAndEnabling)
