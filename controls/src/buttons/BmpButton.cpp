@@ -206,7 +206,13 @@ CVkBmpButton2::~CVkBmpButton2() = default;
 
 POINT& CVkBmpButton2::LastMousePoint() const { return zrctrls::ClassMousePoint<CVkBmpButton2>(); }
 
-bool CVkBmpButton2::MakeTip() { return zrctrls::MakeTipWindow(m_pToolTip, this, TipId); }
+bool CVkBmpButton2::MakeTip()
+{
+    // The second-generation tip needs its class registered by someone; a program that has
+    // made no first-generation tip yet has not.
+    CVkToolTip2::RegisterWindowClass();
+    return zrctrls::MakeTipWindow(m_pToolTip, this, TipId);
+}
 
 SIZE CVkBmpButton2::MeasureTip(const wchar_t* text) { return m_pToolTip->CalcSize(text); }
 
