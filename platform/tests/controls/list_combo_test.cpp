@@ -96,6 +96,27 @@ TEST_F(ListComboTest, OwnerDrawnVariableListMeasuresEachItem)
     EXPECT_EQ(SendMessageW(fixed, LB_GETITEMDATA, 0, 0), 77) << "without LBS_HASSTRINGS the item is its data";
 }
 
+TEST_F(ListComboTest, OwnerDrawnListNeverMarksAnItemHot)
+{
+    HWND list = Make(L"ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 75, 10, 10, 150, 200);
+    Add(list, LB_ADDSTRING, { L"a", L"b" });
+    RECT second {};
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    POINT over { 5, second.top + 2 };
+    ClientToScreen(list, &over);
+    Log().drawn.clear();
+    hl::MouseMove(over.x, over.y);
+    hl::PumpUntilIdle();
+    ClickAt(list, 5, second.top + 2);
+    ASSERT_FALSE(Log().drawn.empty());
+    bool selectedDrawn = false;
+    for (const DRAWITEMSTRUCT& d : Log().drawn) {
+        EXPECT_EQ(d.itemState & ODS_HOTLIGHT, 0u) << "item " << d.itemID;
+        selectedDrawn = selectedDrawn || (d.itemID == 1 && (d.itemState & ODS_SELECTED));
+    }
+    EXPECT_TRUE(selectedDrawn);
+}
+
 struct Counted {
     static inline WNDPROC original = nullptr;
     static inline int calls = 0;
