@@ -144,6 +144,11 @@ TEST_F(OwnerList2Paint, TheNewLookMatchesItsGolden)
     host.SetFocus();  // in spin mode the editor stays open without the focus
     ASSERT_TRUE(list.IsEditing());
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The editor under the spin clips no siblings, so a paint of both leaves the editor on top;
+    // the spin shows once it repaints alone, as it does on its next invalidation.
+    CSpinSelfCtrl2& spin = list.GetEditor().GetSpin();
+    ASSERT_TRUE(spin.IsWindowVisible());
+    spin.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     liststest::ExpectGolden(parent.m_hWnd, "owner_draw_list2_new_look");
 }
 
