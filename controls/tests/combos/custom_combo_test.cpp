@@ -34,16 +34,17 @@ struct Custom {
         const HWND hwnd = ::CreateWindowExW(0, L"ComboBox", L"", style, 10, 10, 140, 24, host.m_hWnd,
                                             HMENU(static_cast<std::uint32_t>(Id)), HINSTANCE(), nullptr);
         EXPECT_TRUE(combo.SubclassWindow(hwnd));
-        // The paint surface comes with the first size change.
-        combo.SetWindowPos(nullptr, 0, 0, 140, 24, SWP_NOMOVE | SWP_NOZORDER);
+        // The paint surface comes with the first size change: a field of 16 + 8 pixels.
+        combo.SetItemHeight(-1, 16);
         combo.SetBackClr(RGB(40, 44, 52), RGB(60, 66, 78), RGB(20, 24, 30), 0);
         combo.SetTextClr(RGB(230, 230, 230), RGB(255, 255, 0), RGB(255, 128, 0), 0);
         combo.SetFrameColor(RGB(120, 130, 140));
     }
-    int Height() const
+    // The field and the list below it: a combo box's size asks for both.
+    int DroppedHeight() const
     {
-        RECT r;
-        ::GetWindowRect(combo.m_hWnd, &r);
+        RECT r {};
+        combo.GetDroppedControlRect(&r);
         return r.bottom - r.top;
     }
 };
@@ -53,10 +54,13 @@ TEST(CustomComboTest, AdjustHeightFitsItemsUpToTheLimit)
     Custom c;
     c.combo.SetItemHeight(-1, 20);
     c.combo.AdjustHeight(300);
-    EXPECT_EQ(c.Height(), 50);
+    EXPECT_EQ(c.DroppedHeight(), 50);
     for (int i = 0; i < 40; ++i) c.combo.AddString((L"code" + std::to_wstring(i)).c_str());
     c.combo.AdjustHeight(300);
-    EXPECT_EQ(c.Height(), 300);
+    EXPECT_EQ(c.DroppedHeight(), 300);
+    RECT field;
+    ::GetWindowRect(c.combo.m_hWnd, &field);
+    EXPECT_EQ(field.bottom - field.top, 28) << "the field keeps its height";
 }
 
 TEST(CustomComboTest, CloseButtonDeletesHighlightedItemAndTellsParent)

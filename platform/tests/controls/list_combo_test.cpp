@@ -242,4 +242,37 @@ TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
     EXPECT_GE(client.right, window.right - window.left - 4);
 }
 
+TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
+{
+    HWND combo = Make(L"ComboBox", WS_VISIBLE | CBS_DROPDOWNLIST, 41, 10, 10, 120, 100);
+    for (int i = 0; i < 30; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"600000"));
+    RECT field;
+    GetWindowRect(combo, &field);
+    const int fieldHeight = field.bottom - field.top;
+    ASSERT_LT(fieldHeight, 100);
+    struct Case {
+        int asked;
+        int dropped;  // height of the field and list together
+    };
+    const Case cases[] = { { 200, 200 }, { fieldHeight + 40, fieldHeight + 40 }, { 5, fieldHeight + 40 } };
+    for (const Case& k : cases) {
+        SetWindowPos(combo, HWND(), 0, 0, 120, k.asked, SWP_NOMOVE | SWP_NOZORDER);
+        RECT now;
+        GetWindowRect(combo, &now);
+        EXPECT_EQ(now.bottom - now.top, fieldHeight) << k.asked;
+        EXPECT_EQ(now.right - now.left, 120) << k.asked;
+        RECT dropped {};
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_EQ(dropped.bottom - dropped.top, k.dropped) << "a smaller size leaves the list as it was";
+    }
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT list;
+    GetWindowRect(info.hwndList, &list);
+    EXPECT_EQ(list.top, field.bottom);
+    EXPECT_EQ(list.bottom - list.top, 40) << "the open list fills the height asked for";
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 }  // namespace ctltest
