@@ -183,6 +183,41 @@ TEST(CustomComboTest, EditReportsFocusAndDestroyLeavesNoMapEntries)
     }
 }
 
+TEST(CustomComboTest, AControlMakingItsOwnWindowFollowsItsChildrenToo)
+{
+    const int before = CCustomComboBox2::s_mapComboWnd.GetCount();
+    Host host;
+    CCustomComboBox2 combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(10, 10, 150, 120), &host, Id));
+    const COMBOBOXINFO info = InfoOf(combo.m_hWnd);
+    ASSERT_TRUE(info.hwndItem);
+    ASSERT_TRUE(info.hwndList);
+    EXPECT_EQ(CCustomComboBox2::s_mapComboWnd.GetCount(), before + 3);
+    HWND mapped;
+    ASSERT_TRUE(CCustomComboBox2::s_mapComboWnd.Lookup(info.hwndList, mapped));
+    EXPECT_EQ(mapped, combo.m_hWnd);
+
+    ::SetFocus(info.hwndItem);
+    platform::headless::PumpUntilIdle();
+    EXPECT_TRUE(combo.IsFocused()) << "the edit reports its focus";
+
+    auto strip = CloseStrip();
+    combo.SetCloseItemImage(strip.get(), 2);
+    combo.EnableCloseItem(TRUE);
+    for (const wchar_t* s : { L"a", L"b" }) combo.AddString(s);
+    combo.SetCurSel(1);
+    combo.ShowDropDown(TRUE);
+    platform::headless::PumpUntilIdle();
+    const RECT close = combo.CloseButtonRect();
+    ASSERT_FALSE(::IsRectEmpty(&close)) << "the open list drew its highlighted item";
+    ::SendMessageW(info.hwndList, WM_MOUSEMOVE, 0, MAKELPARAM(close.left + 2, close.top + 2));
+    EXPECT_TRUE(combo.IsCloseHot()) << "the list reports the mouse";
+
+    combo.DestroyWindow();
+    EXPECT_EQ(CCustomComboBox2::s_mapComboWnd.GetCount(), before);
+}
+
 TEST(CustomComboTest, ZeroFrameCountsPaintAsOneFrame)
 {
     Custom c;
