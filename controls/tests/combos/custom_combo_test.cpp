@@ -229,7 +229,7 @@ TEST(CustomComboTest, ZeroFrameCountsPaintAsOneFrame)
     EXPECT_GT(shot.width, 0);
 }
 
-TEST(CustomComboTest, LooksClosedAndHovered)
+TEST(CustomComboTest, LooksClosedHoveredAndOpen)
 {
     Custom c;
     c.combo.AddString(L"600000 浦发银行");
@@ -238,6 +238,27 @@ TEST(CustomComboTest, LooksClosedAndHovered)
     ExpectWindowLikeGolden(c.combo.m_hWnd, "custom_closed.png");
     c.combo.SendMessage(WM_MOUSEHOVER, 0, 0);
     ExpectWindowLikeGolden(c.combo.m_hWnd, "custom_hover.png");
+    c.combo.SendMessage(WM_MOUSELEAVE);
+
+    // Open, on a smaller host: the highlighted item shows its close button.
+    Host host(200, 140);
+    CCustomComboBox2 combo;
+    ASSERT_TRUE(combo.Create(ListStyle, CRect(10, 10, 150, 34), &host, Id));
+    combo.SetItemHeight(-1, 20);
+    combo.SetItemHeight(0, 20);
+    combo.SetBackClr(RGB(40, 44, 52), RGB(60, 66, 78), RGB(20, 24, 30), 0);
+    combo.SetTextClr(RGB(230, 230, 230), RGB(255, 255, 0), RGB(255, 128, 0), 0);
+    combo.SetFrameColor(RGB(120, 130, 140));
+    combo.SetTextStartXShift(4);
+    auto strip = CloseStrip();
+    combo.SetCloseItemImage(strip.get(), 2);
+    combo.EnableCloseItem(TRUE);
+    for (const wchar_t* s : { L"600000 浦发银行", L"000001 平安银行", L"600519 贵州茅台" }) combo.AddString(s);
+    combo.SetCurSel(1);
+    combo.AdjustHeight(100);
+    combo.ShowDropDown(TRUE);
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "custom_open.png");
+    combo.ShowDropDown(FALSE);
 }
 
 }  // namespace

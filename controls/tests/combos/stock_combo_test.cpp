@@ -189,5 +189,35 @@ TEST(StockComboTest, FirstGenerationEmptyLevelFourListNamesNothing)
     EXPECT_EQ(ItemsOf(combo->m_hWnd), (std::vector<std::wstring> { L"RB2410", L"rb2405" }));
 }
 
+// The second generation owner-drawn in its dark default colours, the first in its white; the
+// press on the button opens the groups of the first table.
+TEST(StockComboTest, LooksClosedHoveredAndOpen)
+{
+    Host host(200, 150);
+    CVkStockCombox2 second;
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              CRect(10, 10, 95, 130), &host, Id));
+    Fill(second);
+    CVkStockCombox first;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(105, 10, 190, 130), &host, Id + 1));
+    Fill(first);
+    ::SetWindowTextW(InfoOf(first.m_hWnd).hwndItem, L"rb2405");
+    ExpectWindowLikeGolden(host.m_hWnd, "stock_closed.png");
+    platform::headless::MouseMove(40, 20);
+    ExpectWindowLikeGolden(host.m_hWnd, "stock_closed.png");
+    PressButton(second);
+    platform::headless::PumpUntilIdle();
+    ASSERT_TRUE(second.GetDroppedState());
+    EXPECT_EQ(ItemsOf(second.m_hWnd), (std::vector<std::wstring> { L"C", L"R" }));
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "stock2_open.png");
+    second.ShowDropDown(FALSE);
+    PressButton(first);
+    platform::headless::PumpUntilIdle();
+    ASSERT_TRUE(first.GetDroppedState());
+    ::HideCaret(InfoOf(first.m_hWnd).hwndItem);  // a blinking caret has no fixed picture
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "stock1_open.png");
+    first.ShowDropDown(FALSE);
+}
+
 }  // namespace
 }  // namespace combotest
