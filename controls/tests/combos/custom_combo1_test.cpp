@@ -24,6 +24,17 @@ COLORREF ColourAt(const platform::PixelBuffer& shot, int x, int y)
     return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
 }
 
+void Dress(CCustomComboBox& combo)
+{
+    combo.SetBkClr(Normal, Over, Pressed);
+    combo.SetTextClr(RGB(30, 30, 30), RGB(0, 60, 160), RGB(160, 0, 0));
+    combo.SetFrameClr(Frame);
+    LOGFONTW font {};
+    font.lfHeight = -12;
+    wcscpy(font.lfFaceName, L"宋体");
+    combo.SetTextFont(font);
+}
+
 struct Custom1 {
     Host host;
     CCustomComboBox combo;
@@ -31,13 +42,7 @@ struct Custom1 {
     explicit Custom1(DWORD style = ListStyle, int width = 140)
     {
         EXPECT_TRUE(combo.Create(style, CRect(10, 10, 10 + width, 130), &host, Id));
-        combo.SetBkClr(Normal, Over, Pressed);
-        combo.SetTextClr(RGB(30, 30, 30), RGB(0, 60, 160), RGB(160, 0, 0));
-        combo.SetFrameClr(Frame);
-        LOGFONTW font {};
-        font.lfHeight = -12;
-        wcscpy(font.lfFaceName, L"宋体");
-        combo.SetTextFont(font);
+        Dress(combo);
     }
     platform::PixelBuffer Shot()
     {
@@ -171,13 +176,7 @@ TEST(CustomCombo1Test, LooksClosedHoveredAndOpen)
     Host host(200, 140);
     CCustomComboBox combo;
     ASSERT_TRUE(combo.Create(ListStyle, CRect(10, 10, 130, 120), &host, Id));
-    combo.SetBkClr(Normal, Over, Pressed);
-    combo.SetTextClr(RGB(30, 30, 30), RGB(0, 60, 160), RGB(160, 0, 0));
-    combo.SetFrameClr(Frame);
-    LOGFONTW font {};
-    font.lfHeight = -12;
-    wcscpy(font.lfFaceName, L"宋体");
-    combo.SetTextFont(font);
+    Dress(combo);
     for (const wchar_t* s : { L"1分钟", L"5分钟", L"一个很长很长的周期名称" }) combo.AddString(s);
     combo.SetCurSel(2);
     ExpectWindowLikeGolden(combo.m_hWnd, "custom1_closed.png");
