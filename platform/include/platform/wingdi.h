@@ -509,6 +509,7 @@ int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
 int SetArcDirection(HDC hdc, int dir);
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
+COLORREF GetDCBrushColor(HDC hdc);
 COLORREF SetDCPenColor(HDC hdc, COLORREF color);
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old);
 int GetDeviceCaps(HDC hdc, int index);

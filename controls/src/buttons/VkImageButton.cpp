@@ -1,0 +1,253 @@
+#include "controls/VkImageButton.h"
+
+#include "buttons/ImageButtonParts.h"
+#include "common/ControlWindow.h"
+#include "controls/ResourceMgr.h"
+#include "controls/ToolTip.h"
+#include "controls/VKTCtrlConfig.h"
+#include "platform/atlimage.h"
+
+IMPLEMENT_DYNAMIC(CVkImageButton, CButton)
+
+using namespace zrctrls;
+
+namespace {
+
+constexpr UINT TipId = 2048;
+constexpr DWORD HoverMs = 500;
+
+}  // namespace
+
+CVkImageButton::CVkImageButton()
+    : m_hFont(CVKTCtrlConfig::m_shfDefaultCW),
+      m_clrNormalBorder(RGB(187, 187, 187)),
+      m_clrPressedBorder(RGB(128, 0, 128)),
+      m_clrHoverBorder(RGB(74, 192, 220)),
+      m_clrDownBack(RGB(224, 230, 236)),
+      m_back(std::make_unique<ButtonSurface>())
+{
+}
+
+CVkImageButton::~CVkImageButton()
+{
+    if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->DestroyWindow();
+}
+
+void CVkImageButton::Redraw()
+{
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CVkImageButton::LoadImageFile(const std::wstring& path, long frames)
+{
+    if (m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    m_pImage = ResourceMgr::GetInstance().GetImage(path, true, false);
+    m_nType = StylePicture;
+    // Counts below 1 would divide by zero or mirror the strip.
+    if (frames >= 1) m_nFrames = static_cast<int>(frames);
+}
+
+void CVkImageButton::SetButtonColor(COLORREF pressed, COLORREF hover, COLORREF normal, COLORREF disabled)
+{
+    m_clrPressedBorder = pressed;
+    m_clrHoverBorder = hover;
+    m_clrNormalBorder = normal;
+    m_clrDisabledBorder = disabled;
+}
+
+void CVkImageButton::SetBorderColor(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF disabled)
+{
+    SetButtonColor(pressed, hover, normal, disabled);
+}
+
+void CVkImageButton::Select(BOOL select)
+{
+    if ((select != FALSE) == (m_bSelected != FALSE)) return;
+    m_bSelected = select;
+    Redraw();
+}
+
+void CVkImageButton::ResetBackColor(COLORREF color)
+{
+    if (!m_pImage || !m_back->dc() || !m_hWnd) return;
+    RECT window {};
+    ::GetWindowRect(m_hWnd, &window);
+    const RECT all { 0, 0, window.right - window.left, window.bottom - window.top };
+    const HBRUSH brush = ::CreateSolidBrush(color);
+    ::FillRect(m_back->dc(), &all, brush);
+    ::DeleteObject(brush);
+}
+
+void CVkImageButton::SetType(int style)
+{
+    m_nType = style;
+    if ((style == StylePicture || style == StyleRounded) && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+}
+
+void CVkImageButton::SetCorner(int width, int height)
+{
+    m_nCornerWidth = width;
+    m_nCornerHeight = height;
+}
+
+void CVkImageButton::SetTextColor2(COLORREF color, int split)
+{
+    m_clrText2 = color;
+    m_nSplit = split;
+}
+
+BOOL CVkImageButton::EnableWindow(BOOL enable)
+{
+    m_nState = ImgNormal;
+    return CWnd::EnableWindow(enable);
+}
+
+HDC CVkImageButton::BackgroundSnapshot(HDC like) { return SnapshotParent(m_hWnd, like, *m_back); }
+
+void CVkImageButton::OnImagePaint()
+{
+    PAINTSTRUCT ps;
+    const HDC paint = ::BeginPaint(m_hWnd, &ps);
+    RECT client {};
+    ::GetClientRect(m_hWnd, &client);
+    if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
+    const bool lit = m_bSelected || m_nState == ImgHover || m_nState == ImgPressed;
+    ButtonSurface scratch;
+    const HDC back = m_pImage ? BackgroundSnapshot(paint) : HDC();
+    const HDC dc = back ? scratch.Ensure(paint, client.right, client.bottom) : HDC();
+    if (dc) {
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, back, 0, 0, SRCCOPY);
+        const int frame = m_bSelected ? 2 : FirstGenFrame(m_nState, m_nFrames);
+        const int frameWidth = m_pImage->GetWidth() / m_nFrames;
+        if (frame >= 0) m_pImage->Draw(dc, client, RECT { frame * frameWidth, 0, (frame + 1) * frameWidth, m_pImage->GetHeight() });
+        if (!m_strImageText.empty()) {
+            const HGDIOBJ oldFont = m_hFont ? HGDIOBJ(::SelectObject(dc, m_hFont)) : HGDIOBJ();
+            ::SetBkMode(dc, TRANSPARENT);
+            COLORREF color = lit ? m_clrSelectText : m_clrText;
+            if (m_nState == ImgDisabled) color = DisabledText;
+            if (color) ::SetTextColor(dc, color);
+            RECT r = client;
+            ::DrawTextW(dc, m_strImageText.c_str(), static_cast<int>(m_strImageText.size()), &r,
+                        DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            if (oldFont) ::SelectObject(dc, oldFont);
+        }
+        ::BitBlt(paint, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CVkImageButton::OnRoundRectPaint()
+{
+    PAINTSTRUCT ps;
+    const HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT client {};
+    ::GetClientRect(m_hWnd, &client);
+    if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
+    const bool lit = m_nState == ImgHover || m_nState == ImgPressed;
+    COLORREF color = lit ? m_clrSelectText : m_clrText;
+    COLORREF border = m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
+    if (m_bSelected) border = m_clrPressedBorder;
+    COLORREF fill = 0;
+    if (m_nState == ImgPressed && m_clrDownBack) fill = m_clrDownBack;
+    else if (m_nState == ImgHover && m_clrHoverBack) fill = m_clrHoverBack;
+    else if (m_clrBack) fill = m_clrBack;
+
+    const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
+    const HBRUSH brush = fill ? ::CreateSolidBrush(fill) : HBRUSH();
+    const HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    const HGDIOBJ oldBrush = brush ? HGDIOBJ(::SelectObject(dc, brush)) : HGDIOBJ();
+    ::RoundRect(dc, client.left, client.top, client.right, client.bottom, m_nCornerWidth, m_nCornerHeight);
+    if (oldBrush) ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    if (brush) ::DeleteObject(brush);
+
+    if (::GetFocus() == m_hWnd) {
+        RECT inner = client;
+        ::InflateRect(&inner, -2, -2);
+        const RECT focus = RoundedFocusRect(inner, m_nCornerWidth, m_nCornerHeight);
+        ::DrawFocusRect(dc, &focus);
+    }
+    wchar_t buffer[260] {};
+    const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
+    if (n > 0) {
+        const HGDIOBJ oldFont = m_hFont ? HGDIOBJ(::SelectObject(dc, m_hFont)) : HGDIOBJ();
+        ::SetBkMode(dc, TRANSPARENT);
+        if (m_nState == ImgDisabled) color = DisabledText;
+        if (color) ::SetTextColor(dc, color);
+        DrawRoundedText(dc, std::wstring(buffer, static_cast<size_t>(n)), client, m_nSplit, m_clrText2, true);
+        if (oldFont) ::SelectObject(dc, oldFont);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CVkImageButton::ShowTip()
+{
+    if (m_strTip.empty()) return;
+    if (!m_pToolTip) m_pToolTip = std::make_unique<CToolTip>();
+    if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
+    CWinThread* thread = AfxGetThread();
+    CWnd* main = thread ? thread->m_pMainWnd : nullptr;
+    if (!main || !main->m_hWnd) return;
+    const SIZE size = m_pToolTip->CalcSize(m_strTip.c_str());
+    RECT button {}, frame {};
+    ::GetWindowRect(m_hWnd, &button);
+    ::GetWindowRect(main->m_hWnd, &frame);
+    POINT at { button.left, button.top - size.cy };
+    m_pToolTip->Show(m_strTip.c_str(), &at, frame.right - 2);
+}
+
+LRESULT CVkImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        if (m_nType == StylePicture && ::IsWindowVisible(m_hWnd)) {
+            OnImagePaint();
+            return 0;
+        }
+        if (m_nType == StyleRounded && ::IsWindowVisible(m_hWnd)) {
+            OnRoundRectPaint();
+            return 0;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (m_nType != StylePlain && !m_bTracking) {
+            m_bTracking = TrackLeave(m_hWnd, HoverMs) ? TRUE : FALSE;
+            if (m_nState != ImgHover && m_nState != ImgPressed) {
+                m_nState = ImgHover;
+                Redraw();
+            }
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        if (m_nState != ImgPressed) {
+            m_nState = ImgPressed;
+            if (m_nType != StylePlain) Redraw();
+        }
+        break;
+    case WM_LBUTTONUP:
+        // Unlike the second generation, the release shows the hover look.
+        if (m_nState != ImgHover) {
+            m_nState = ImgHover;
+            Redraw();
+        }
+        break;
+    case WM_MOUSELEAVE:
+        m_bTracking = FALSE;
+        if (m_nType != StylePlain && m_nState != ImgNormal) {
+            m_nState = ImgNormal;
+            Redraw();
+        }
+        if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->Hide();
+        break;
+    case WM_MOUSEHOVER: ShowTip(); break;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_SETFOCUS: {
+        const LRESULT result = CButton::WindowProc(message, wParam, lParam);
+        Redraw();
+        return result;
+    }
+    default: break;
+    }
+    return CButton::WindowProc(message, wParam, lParam);
+}
