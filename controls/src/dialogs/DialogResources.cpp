@@ -11,7 +11,7 @@ namespace {
 constexpr wchar_t DialogFont[] = L"宋体";
 constexpr int DialogFontSize = 9;
 constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD HostStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
+constexpr DWORD HostStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_SETFONT;
 
 platform::DialogTemplate Make(int id, short cx, short cy, DWORD style)
 {
@@ -50,7 +50,8 @@ platform::DialogTemplate Notice()
 platform::DialogTemplate FunctionHost2()
 {
     // A frameless pop-up of the first host's size: the caption dialog draws title and border.
-    platform::DialogTemplate t = Make(9013, 655, 224, WS_POPUP | WS_SYSMENU | DS_SETFONT);
+    // The library's dialogs paint their whole client: their children are clipped out.
+    platform::DialogTemplate t = Make(9013, 655, 224, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | DS_SETFONT);
     t.Caption(L"弹出窗口");
     return t;
 }
@@ -68,7 +69,7 @@ void RegisterDialogResources()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         const platform::DialogTemplate templates[] = {
-            MessageBox(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT),
+            MessageBox(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME | DS_SETFONT),
             FunctionHost(9009, 379, 195),
             FunctionHost(9010, 655, 224),
             Notice(),
@@ -88,7 +89,7 @@ const platform::DialogTemplate* LibraryDialogTemplate(UINT id)
 
 const platform::DialogTemplate* FramelessMessageBoxTemplate()
 {
-    static const platform::DialogTemplate frameless = MessageBox(WS_POPUP | WS_SYSMENU | DS_SETFONT);
+    static const platform::DialogTemplate frameless = MessageBox(WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | DS_SETFONT);
     return &frameless;
 }
 

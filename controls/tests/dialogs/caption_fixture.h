@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../input_fixture.h"
 #include "FakeTheme.h"
+#include "controls/CustomScrollBar2.h"
 #include "platform/afx/afxwnd.h"
 #include "platform/gdiplus.h"
 #include "platform/headless.h"
@@ -28,6 +30,12 @@ constexpr COLORREF Back2 = RGB(246, 248, 250);
 constexpr COLORREF TradeBack = RGB(252, 250, 240);
 constexpr COLORREF Sunken2 = RGB(210, 230, 210);
 constexpr COLORREF Border2 = RGB(40, 120, 60);
+constexpr COLORREF FailureIcon = RGB(220, 40, 40);
+constexpr COLORREF QuestionIcon = RGB(40, 100, 220);
+constexpr COLORREF WarningIcon = RGB(240, 160, 0);
+constexpr COLORREF InfoIcon = RGB(40, 170, 80);
+constexpr COLORREF DialogButton = RGB(20, 110, 200);
+constexpr COLORREF SquareButton = RGB(120, 120, 130);
 
 // A picture of `frames` frames side by side, frame i filled with `colors[i]`.
 inline std::unique_ptr<Gdiplus::Bitmap> Frames(std::vector<COLORREF> colors, int frameWidth, int height)
@@ -73,6 +81,15 @@ inline void FillTheme(uitest::FakeThemeSvc& theme)
     // The close buttons: a light, a hover and a pressed frame with a dark cross-free middle.
     AddPicture(theme, L"弹出式窗口", L"关闭按钮", Frames({ RGB(200, 60, 60), RGB(220, 80, 80), RGB(160, 30, 30) }, 16, 16));
     AddPicture(theme, L"弹出式窗口", L"关闭按钮2", Frames({ RGB(60, 60, 200), RGB(80, 80, 220), RGB(30, 30, 160) }, 16, 16));
+    // The icons, one colour each, and the buttons' state pictures.
+    AddPicture(theme, L"弹出式窗口", L"失败", Frames({ FailureIcon }, 24, 24));
+    AddPicture(theme, L"弹出式窗口", L"问号", Frames({ QuestionIcon }, 24, 24));
+    AddPicture(theme, L"弹出式窗口", L"警示", Frames({ WarningIcon }, 24, 24));
+    AddPicture(theme, L"弹出式窗口", L"提示", Frames({ InfoIcon }, 24, 24));
+    for (const wchar_t* state : { L"-选中态", L"-焦点态", L"-悬浮态", L"-正常态", L"-禁用态" }) {
+        AddPicture(theme, L"系统公共", (std::wstring(L"弹窗按钮") + state).c_str(), Frames({ DialogButton }, 8, 8));
+        AddPicture(theme, L"系统公共", (std::wstring(L"直角按钮") + state).c_str(), Frames({ SquareButton }, 8, 8));
+    }
 }
 
 // A kernel container with a registry and the theme above, the library's container meanwhile.
@@ -80,6 +97,8 @@ inline void FillTheme(uitest::FakeThemeSvc& theme)
 struct ThemeStage {
     ThemeStage()
     {
+        // What the library's load registers.
+        CCustomScrollBar2::RegisterWindowClass();
         hl::SetUnattended(false);
         stage.AddRegistry();
         stage.AddTheme();
@@ -171,6 +190,19 @@ inline COLORREF BrushColor(HBRUSH brush)
     LOGBRUSH lb {};
     ::GetObjectW(brush, sizeof lb, &lb);
     return lb.lbColor;
+}
+
+// A caption dialog of class D, `w` x `h` at (40, 40), titled, compared with <folder>/<name>.png.
+template <class D>
+void ExpectCaptionGolden(const std::string& folder, const std::string& name, int w, int h)
+{
+    D dlg(0, nullptr);
+    ASSERT_TRUE(dlg.CreateIndirect(&CaptionTemplate(WS_POPUP), nullptr));
+    dlg.SetWindowText(L"委托确认 Order");
+    dlg.SetWindowPos(nullptr, 40, 40, w, h, SWP_NOZORDER | SWP_SHOWWINDOW);
+    hl::PumpUntilIdle();
+    ctltest::ExpectGoldenIn(folder, dlg, name);
+    dlg.DestroyWindow();
 }
 
 }  // namespace captiontest
