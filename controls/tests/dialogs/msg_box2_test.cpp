@@ -197,6 +197,9 @@ TEST_F(MsgBox2Test, TheIconBitsPickTheBoxColourTheIconAndTheBeep)
             EXPECT_EQ(b.GetBoxColor(), c.box);
             EXPECT_EQ(At(b, 10, 60), c.box);
             EXPECT_EQ(At(b, 32 + 12, 70 + 12), c.icon) << "the icon at (32, 70)";
+            const RECT close = WindowRectIn(b, b.m_btnClose);
+            EXPECT_EQ(At(b, (close.left + close.right) / 2, (close.top + close.bottom) / 2), RGB(60, 60, 200))
+                << "the focused close button stays owner-drawn";
         });
         const auto sounds = platform::TakePlayedSounds();
         ASSERT_EQ(sounds.size(), 1u);
