@@ -8,9 +8,15 @@
 // construction, rounded. UI thread only.
 #pragma once
 
+#include <memory>
+
 #include "controls/ShadowDlg.h"
 #include "controls/SkinButton2.h"
 #include "platform/afx/afxgdi.h"
+
+namespace zrctrls {
+class ButtonSurface;
+}
 
 class ZRCTRLS_API CCustomCaptionDlg : public CShadowDlg {
 public:
@@ -67,8 +73,7 @@ protected:
     COLORREF m_clrSunken { 0 };
     COLORREF m_clrTitleText { TitleTextColor };
     COLORREF m_clrTitleBack { 0 };
-    HDC m_hMemDC;
-    HBITMAP m_hMemBitmap;
+    std::unique_ptr<zrctrls::ButtonSurface> m_surface;  // the client-size memory DC and bitmap
     HBRUSH m_brBackground;
     HBRUSH m_brSunken;
     HBRUSH m_brBorder;
@@ -76,7 +81,5 @@ protected:
 
 private:
     void RebuildSurface();
-    void FreeSurface();
-
-    HGDIOBJ m_hOldBitmap;
+    HDC SurfaceDC() const;
 };

@@ -12,7 +12,34 @@
 #include "platform/afx/afxstr.h"
 #include "sdk/component/VKTI.h"
 
-class ZRCTRLS_API CDlgFuncHostDomodal : public CDialogEx {
+// What both hosts share: the fields the creating functions fill, the adoption and sizing of the
+// hosted window, and the closing notice.
+class ZRCTRLS_API CFuncHostDialog : public CDialogEx {
+public:
+    ~CFuncHostDialog() override;
+
+    HWND m_hHostedWnd;
+    CString m_strCaption;
+    CString m_strText2;        // not used
+    CString m_strServiceName;  // formatted into "Veko.Platform.Service.%s"
+    int m_nReserved { 0 };
+    Veko::Interface::VKTFunctionRecord m_record;
+    Json::Value m_params;
+
+protected:
+    CFuncHostDialog(UINT templateId, CWnd* parent);
+
+    bool IsHosted() const;
+    // Whether a size change moves the hosted window to fill the client.
+    virtual bool FollowsSize() const { return IsHosted(); }
+
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    // Tells the add-in service, with this dialog's window in the record, while it still exists.
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+};
+
+class ZRCTRLS_API CDlgFuncHostDomodal : public CFuncHostDialog {
 public:
     static constexpr UINT TemplateId = 9010;
 
@@ -20,22 +47,9 @@ public:
     ~CDlgFuncHostDomodal() override;
 
     BOOL OnInitDialog() override;
-
-    HWND m_hHostedWnd;
-    CString m_strCaption;
-    CString m_strText2;  // not used
-    CString m_strServiceName;  // formatted into "Veko.Platform.Service.%s"
-    int m_nReserved { 0 };
-    Veko::Interface::VKTFunctionRecord m_record;
-    Json::Value m_params;
-
-protected:
-    afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnDestroy();
-    DECLARE_MESSAGE_MAP()
 };
 
-class ZRCTRLS_API CDlgFuncHostPopup : public CDialogEx {
+class ZRCTRLS_API CDlgFuncHostPopup : public CFuncHostDialog {
 public:
     static constexpr UINT TemplateId = 9009;
     static constexpr int ExtraHeight = 30;
@@ -45,18 +59,11 @@ public:
 
     BOOL OnInitDialog() override;
 
-    HWND m_hHostedWnd;
-    CString m_strCaption;
-    CString m_strText2;  // not used
-    CString m_strServiceName;  // formatted into "Veko.Platform.Service.%s"
-    int m_nReserved { 0 };
-    Veko::Interface::VKTFunctionRecord m_record;
-    Json::Value m_params;
     BOOL m_bHosting { FALSE };  // set once the hosted window was adopted
 
 protected:
-    afx_msg void OnSize(UINT type, int cx, int cy);
-    afx_msg void OnDestroy();
+    bool FollowsSize() const override { return m_bHosting && IsHosted(); }
+
     afx_msg void OnClose();
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "buttons/ImageButtonParts.h"
 #include "common/ControlWindow.h"
 #include "common/SdkNames.h"
 #include "controls/VKTCtrlConfig2.h"
@@ -22,13 +23,13 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CCustomCaptionDlg::CCustomCaptionDlg(UINT templateId, CWnd* parent)
-    : CShadowDlg(templateId, parent), m_dScale(DpiScale().factorX)
+    : CShadowDlg(templateId, parent), m_dScale(DpiScale().factorX),
+      m_surface(std::make_unique<zrctrls::ButtonSurface>())
 {
 }
 
 CCustomCaptionDlg::~CCustomCaptionDlg()
 {
-    FreeSurface();
     for (HBRUSH* brush : { &m_brBackground, &m_brSunken, &m_brBorder, &m_brTitle })
         if (*brush) ::DeleteObject(*brush);
 }
@@ -83,20 +84,23 @@ LRESULT CCustomCaptionDlg::OnThemeChanged(UINT, LPARAM)
     return 1;
 }
 
+HDC CCustomCaptionDlg::SurfaceDC() const { return m_surface->dc(); }
+
 void CCustomCaptionDlg::PaintMem()
 {
-    if (!m_hMemDC) return;
-    ::FillRect(m_hMemDC, &m_rcClient, m_brBackground);
+    const HDC dc = SurfaceDC();
+    if (!dc) return;
+    ::FillRect(dc, &m_rcClient, m_brBackground);
     if (IsChildDialog()) return;
-    ::FrameRect(m_hMemDC, &m_rcClient, m_brBorder);
-    ::FillRect(m_hMemDC, &m_rcTitle, m_brTitle);
+    ::FrameRect(dc, &m_rcClient, m_brBorder);
+    ::FillRect(dc, &m_rcTitle, m_brTitle);
 
     const platform::AnyGdiObject font =
         m_fontTitle.GetSafeHandle() ? platform::AnyGdiObject(m_fontTitle.GetSafeHandle()) : platform::AnyGdiObject(HFONT(
             static_cast<std::uint32_t>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0))));
-    const platform::AnyGdiObject old = ::SelectObject(m_hMemDC, font);
-    ::SetTextColor(m_hMemDC, m_clrTitleText);
-    ::SetBkMode(m_hMemDC, TRANSPARENT);
+    const platform::AnyGdiObject old = ::SelectObject(dc, font);
+    ::SetTextColor(dc, m_clrTitleText);
+    ::SetBkMode(dc, TRANSPARENT);
     RECT text = m_rcTitle;
     ::OffsetRect(&text, Scaled(6), 0);
     const CString title = [this] {
@@ -104,8 +108,8 @@ void CCustomCaptionDlg::PaintMem()
         GetWindowText(t);
         return t;
     }();
-    ::DrawTextW(m_hMemDC, title.GetString(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    ::SelectObject(m_hMemDC, old);
+    ::DrawTextW(dc, title.GetString(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(dc, old);
 }
 
 void CCustomCaptionDlg::OnBnClickedClose() { OnCancel(); }
@@ -138,39 +142,21 @@ void CCustomCaptionDlg::OnSize(UINT, int, int)
     Invalidate(TRUE);
 }
 
-void CCustomCaptionDlg::FreeSurface()
-{
-    if (m_hMemDC) {
-        ::SelectObject(m_hMemDC, m_hOldBitmap);
-        ::DeleteDC(m_hMemDC);
-    }
-    if (m_hMemBitmap) ::DeleteObject(m_hMemBitmap);
-    m_hMemDC = HDC();
-    m_hMemBitmap = HBITMAP();
-    m_hOldBitmap = HGDIOBJ();
-}
-
 void CCustomCaptionDlg::RebuildSurface()
 {
-    FreeSurface();
+    m_surface->Free();
     HDC client = ::GetDC(m_hWnd);
     if (!client) return;
-    m_hMemDC = ::CreateCompatibleDC(client);
-    m_hMemBitmap = ::CreateCompatibleBitmap(client, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
+    m_surface->Ensure(client, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
     ::ReleaseDC(m_hWnd, client);
-    if (!m_hMemDC || !m_hMemBitmap) {
-        FreeSurface();
-        return;
-    }
-    m_hOldBitmap = ::SelectObject(m_hMemDC, m_hMemBitmap);
 }
 
 void CCustomCaptionDlg::OnPaint()
 {
     CPaintDC dc(this);
     PaintMem();
-    if (!m_hMemDC) return;
-    ::BitBlt(dc, 0, 0, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top, m_hMemDC, 0, 0, SRCCOPY);
+    if (const HDC surface = SurfaceDC())
+        ::BitBlt(dc, 0, 0, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top, surface, 0, 0, SRCCOPY);
 }
 
 BOOL CCustomCaptionDlg::OnEraseBkgnd(CDC*) { return TRUE; }

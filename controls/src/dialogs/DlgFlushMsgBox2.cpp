@@ -67,28 +67,15 @@ void CDlgFlushMsgBox2::GetMaxWidthAndTotalHeight(SIZE& size)
     size = SIZE {};
     HDC dc = ::GetDC(m_hWnd);
     if (!dc) return;
-    auto measure = [&](const std::vector<std::wstring>& lines) {
-        for (const std::wstring& line : lines) {
-            const SIZE extent = zrctrls::LineExtent(dc, line);
-            size.cx = std::max(size.cx, extent.cx);
-            size.cy += extent.cy;
-        }
-    };
     if (m_nForm == 2) {
         for (const zrctrls::TextRun& run : zrctrls::ReadTextRuns(m_runs)) {
-            const HFONT font = zrctrls::CreateRunFont(run.size, run.weight, run.face);
-            const platform::AnyGdiObject old = ::SelectObject(dc, font);
-            measure(run.lines);
-            ::SelectObject(dc, old);
-            ::DeleteObject(font);
+            zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(run.size, run.weight, run.face));
+            zrctrls::MeasureLines(dc, run.lines, size.cx, size.cy);
             size.cy += RunGap;
         }
     } else {
-        const HFONT font = zrctrls::CreateRunFont(TextHeight, FW_NORMAL, TextFace);
-        const platform::AnyGdiObject old = ::SelectObject(dc, font);
-        measure(zrctrls::MessageLines(m_strText.GetString()));
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
+        zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(TextHeight, FW_NORMAL, TextFace));
+        zrctrls::MeasureLines(dc, zrctrls::MessageLines(m_strText.GetString()), size.cx, size.cy);
     }
     ::ReleaseDC(m_hWnd, dc);
 }
@@ -107,34 +94,18 @@ void CDlgFlushMsgBox2::OnPaint()
     GetClientRect(&client);
     ::SetBkMode(dc, TRANSPARENT);
     int y = TextTop;
-    // Lines below the client are not drawn: a long text costs nothing beyond what shows.
-    auto draw = [&](const std::vector<std::wstring>& lines) {
-        for (const std::wstring& line : lines) {
-            if (y >= client.bottom) return;
-            const SIZE extent = zrctrls::LineExtent(dc, line);
-            zrctrls::DrawLine(dc, line, TextLeft, y, extent);
-            y += extent.cy;
-        }
-    };
     if (m_nForm == 2) {
         for (const zrctrls::TextRun& run : zrctrls::ReadTextRuns(m_runs)) {
             if (y >= client.bottom) break;
-            const HFONT font = zrctrls::CreateRunFont(run.size, run.weight, run.face);
-            const platform::AnyGdiObject old = ::SelectObject(dc, font);
+            zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(run.size, run.weight, run.face));
             ::SetTextColor(dc, run.color);
-            draw(run.lines);
-            ::SelectObject(dc, old);
-            ::DeleteObject(font);
-            y += RunGap;
+            y = zrctrls::DrawLines(dc, run.lines, TextLeft, y, client.bottom) + RunGap;
         }
         return;
     }
-    const HFONT font = zrctrls::CreateRunFont(TextHeight, FW_NORMAL, TextFace);
-    const platform::AnyGdiObject old = ::SelectObject(dc, font);
+    zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(TextHeight, FW_NORMAL, TextFace));
     ::SetTextColor(dc, m_clrText);
-    draw(zrctrls::MessageLines(m_strText.GetString()));
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
+    zrctrls::DrawLines(dc, zrctrls::MessageLines(m_strText.GetString()), TextLeft, y, client.bottom);
 }
 
 void CDlgFlushMsgBox2::OnTimer(UINT_PTR id)

@@ -136,26 +136,15 @@ void CDlgVkMsgBox2::GetMaxWidthAndTotalHeight(SIZE& size)
     LONG widest = 0;
     HDC dc = ::GetDC(m_hWnd);
     if (!dc) return;
-    auto measure = [&](const std::vector<std::wstring>& lines) {
-        for (const std::wstring& line : lines) {
-            const SIZE extent = zrctrls::LineExtent(dc, line);
-            widest = std::max(widest, extent.cx);
-            size.cy += extent.cy;
-        }
-    };
-    auto withFont = [&](HFONT font, const std::vector<std::wstring>& lines) {
-        const platform::AnyGdiObject old = ::SelectObject(dc, font);
-        measure(lines);
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-    };
     if (m_nForm == 2) {
         for (const zrctrls::TextRun& run : zrctrls::ReadTextRuns(m_runs)) {
-            withFont(zrctrls::CreateRunFont(run.size * m_dScale, run.weight, run.face), run.lines);
+            zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(run.size * m_dScale, run.weight, run.face));
+            zrctrls::MeasureLines(dc, run.lines, widest, size.cy);
             size.cy += Scaled(16);
         }
     } else {
-        withFont(zrctrls::CreateRunFont(Scaled(Scaled(12)), FW_NORMAL, L"宋体"), zrctrls::MessageLines(m_strText.GetString()));
+        zrctrls::RunFontScope font(dc, zrctrls::CreateRunFont(Scaled(Scaled(12)), FW_NORMAL, L"宋体"));
+        zrctrls::MeasureLines(dc, zrctrls::MessageLines(m_strText.GetString()), widest, size.cy);
         size.cy += Scaled(40);
     }
     ::ReleaseDC(m_hWnd, dc);
@@ -230,25 +219,15 @@ void CDlgVkMsgBox2::OnPaint()
     if (font) old = ::SelectObject(dc, font);
     const int x = Scaled(93);
     int y = Scaled(82);
-    // Lines below the client are not drawn: a long text costs nothing beyond what shows.
-    auto draw = [&](const std::vector<std::wstring>& lines) {
-        for (const std::wstring& line : lines) {
-            if (y >= client.bottom) return;
-            const SIZE extent = zrctrls::LineExtent(dc, line);
-            zrctrls::DrawLine(dc, line, x, y, extent);
-            y += extent.cy;
-        }
-    };
     if (m_nForm == 2) {
         for (const zrctrls::TextRun& run : zrctrls::ReadTextRuns(m_runs)) {
             if (y >= client.bottom) break;
             ::SetTextColor(dc, run.color);
-            draw(run.lines);
-            y += Scaled(16);
+            y = zrctrls::DrawLines(dc, run.lines, x, y, client.bottom) + Scaled(16);
         }
     } else {
         ::SetTextColor(dc, m_clrText);
-        draw(zrctrls::MessageLines(m_strText.GetString()));
+        zrctrls::DrawLines(dc, zrctrls::MessageLines(m_strText.GetString()), x, y, client.bottom);
     }
     if (font) ::SelectObject(dc, old);
 }

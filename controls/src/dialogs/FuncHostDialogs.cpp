@@ -5,65 +5,60 @@
 #include "dialogs/OpenDialogs.h"
 #include "sdk/ui/FixedMessages.h"
 
-namespace {
+// ---- CFuncHostDialog ----
 
-bool IsHosted(HWND hosted) { return hosted && ::IsWindow(hosted); }
-
-}  // namespace
-
-// ---- CDlgFuncHostDomodal ----
-
-BEGIN_MESSAGE_MAP(CDlgFuncHostDomodal, CDialogEx)
+BEGIN_MESSAGE_MAP(CFuncHostDialog, CDialogEx)
 ON_WM_SIZE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgFuncHostDomodal::CDlgFuncHostDomodal(CWnd* parent) : CDialogEx(TemplateId, parent)
+CFuncHostDialog::CFuncHostDialog(UINT templateId, CWnd* parent) : CDialogEx(templateId, parent)
 {
-    m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(TemplateId);
+    m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(templateId);
 }
 
-CDlgFuncHostDomodal::~CDlgFuncHostDomodal() = default;
+CFuncHostDialog::~CFuncHostDialog() = default;
 
-BOOL CDlgFuncHostDomodal::OnInitDialog()
-{
-    CDialogEx::OnInitDialog();
-    if (IsHosted(m_hHostedWnd)) ::SetParent(m_hHostedWnd, m_hWnd);
-    SetWindowText(m_strCaption);
-    return TRUE;
-}
+bool CFuncHostDialog::IsHosted() const { return m_hHostedWnd && ::IsWindow(m_hHostedWnd); }
 
-void CDlgFuncHostDomodal::OnSize(UINT, int cx, int cy)
+void CFuncHostDialog::OnSize(UINT, int cx, int cy)
 {
     Default();
-    if (IsHosted(m_hHostedWnd)) ::MoveWindow(m_hHostedWnd, 0, 0, cx, cy, TRUE);
+    if (FollowsSize()) ::MoveWindow(m_hHostedWnd, 0, 0, cx, cy, TRUE);
 }
 
-void CDlgFuncHostDomodal::OnDestroy()
+void CFuncHostDialog::OnDestroy()
 {
     zrctrls::NotifyFunctionClosing(m_strServiceName.GetString(), m_record, m_hWnd.value, m_params);
     Default();
 }
 
+// ---- CDlgFuncHostDomodal ----
+
+CDlgFuncHostDomodal::CDlgFuncHostDomodal(CWnd* parent) : CFuncHostDialog(TemplateId, parent) {}
+CDlgFuncHostDomodal::~CDlgFuncHostDomodal() = default;
+
+BOOL CDlgFuncHostDomodal::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    if (IsHosted()) ::SetParent(m_hHostedWnd, m_hWnd);
+    SetWindowText(m_strCaption);
+    return TRUE;
+}
+
 // ---- CDlgFuncHostPopup ----
 
-BEGIN_MESSAGE_MAP(CDlgFuncHostPopup, CDialogEx)
-ON_WM_SIZE()
-ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgFuncHostPopup, CFuncHostDialog)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CDlgFuncHostPopup::CDlgFuncHostPopup(CWnd* parent) : CDialogEx(TemplateId, parent)
-{
-    m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(TemplateId);
-}
-
+CDlgFuncHostPopup::CDlgFuncHostPopup(CWnd* parent) : CFuncHostDialog(TemplateId, parent) {}
 CDlgFuncHostPopup::~CDlgFuncHostPopup() = default;
 
 BOOL CDlgFuncHostPopup::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    if (IsHosted(m_hHostedWnd)) {
+    if (IsHosted()) {
         ::SetParent(m_hHostedWnd, m_hWnd);
         // As wide as the hosted window's client and 30 pixels higher; the creating function
         // centres it afterwards, which fixes the position.
@@ -76,19 +71,6 @@ BOOL CDlgFuncHostPopup::OnInitDialog()
     }
     SetWindowText(m_strCaption);
     return TRUE;
-}
-
-void CDlgFuncHostPopup::OnSize(UINT, int cx, int cy)
-{
-    Default();
-    if (m_bHosting && IsHosted(m_hHostedWnd)) ::MoveWindow(m_hHostedWnd, 0, 0, cx, cy, TRUE);
-}
-
-void CDlgFuncHostPopup::OnDestroy()
-{
-    const Json::Value parameters = m_params;
-    zrctrls::NotifyFunctionClosing(m_strServiceName.GetString(), m_record, m_hWnd.value, parameters);
-    Default();
 }
 
 void CDlgFuncHostPopup::OnClose()

@@ -54,6 +54,8 @@ HFONT CreateRunFont(double height, int weight, const std::wstring& face)
     return ::CreateFontIndirectW(&font);
 }
 
+namespace {
+
 SIZE LineExtent(HDC dc, const std::wstring& line)
 {
     SIZE size {};
@@ -61,10 +63,36 @@ SIZE LineExtent(HDC dc, const std::wstring& line)
     return size;
 }
 
-void DrawLine(HDC dc, const std::wstring& line, int x, int y, SIZE size)
+}  // namespace
+
+void MeasureLines(HDC dc, const std::vector<std::wstring>& lines, LONG& widest, LONG& height)
 {
-    RECT r { x, y, x + size.cx, y + size.cy };
-    ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_EDITCONTROL | DT_VCENTER);
+    for (const std::wstring& line : lines) {
+        const SIZE extent = LineExtent(dc, line);
+        widest = std::max(widest, extent.cx);
+        height += extent.cy;
+    }
+}
+
+int DrawLines(HDC dc, const std::vector<std::wstring>& lines, int x, int y, int bottom)
+{
+    for (const std::wstring& line : lines) {
+        // A long text costs nothing beyond what shows.
+        if (y >= bottom) break;
+        const SIZE extent = LineExtent(dc, line);
+        RECT r { x, y, x + extent.cx, y + extent.cy };
+        ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_EDITCONTROL | DT_VCENTER);
+        y += extent.cy;
+    }
+    return y;
+}
+
+RunFontScope::RunFontScope(HDC dc, HFONT font) : m_dc(dc), m_font(font), m_old(::SelectObject(dc, font)) {}
+
+RunFontScope::~RunFontScope()
+{
+    ::SelectObject(m_dc, m_old);
+    ::DeleteObject(m_font);
 }
 
 SIZE FitWorkArea(HWND window, SIZE size)

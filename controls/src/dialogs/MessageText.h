@@ -36,11 +36,26 @@ std::vector<TextRun> ReadTextRuns(const Json::Value& runs);
 // character set, Swiss family, other attributes default. The caller deletes it.
 HFONT CreateRunFont(double height, int weight, const std::wstring& face);
 
-// The line's extent in the DC's present font.
-SIZE LineExtent(HDC dc, const std::wstring& line);
-// The line in the rectangle (x, y, x + size.cx, y + size.cy), vertically centred in
-// edit-control mode.
-void DrawLine(HDC dc, const std::wstring& line, int x, int y, SIZE size);
+// The lines measured in the DC's present font: the widest raises `widest`, each adds its
+// height to `height`.
+void MeasureLines(HDC dc, const std::vector<std::wstring>& lines, LONG& widest, LONG& height);
+// Each line from (x, y) down in its own measured rectangle, vertically centred in edit-control
+// mode; lines from `bottom` on are not drawn. Answers the y below the last line drawn.
+int DrawLines(HDC dc, const std::vector<std::wstring>& lines, int x, int y, int bottom);
+
+// Selects a font for its lifetime and deletes it afterwards.
+class RunFontScope {
+public:
+    RunFontScope(HDC dc, HFONT font);
+    ~RunFontScope();
+    RunFontScope(const RunFontScope&) = delete;
+    RunFontScope& operator=(const RunFontScope&) = delete;
+
+private:
+    HDC m_dc;
+    HFONT m_font;
+    platform::AnyGdiObject m_old;
+};
 
 // A box's window size no larger than the work area of the monitor nearest `window`: taller
 // boxes would hide their buttons and outgrow what the window system can show.

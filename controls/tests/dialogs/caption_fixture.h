@@ -17,6 +17,7 @@
 #include "platform/gdiplus.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
+#include "platform/winuser_dc.h"
 
 namespace captiontest {
 
@@ -124,8 +125,34 @@ inline const platform::DialogTemplate& CaptionTemplate(DWORD style)
     return found->second;
 }
 
-// Opens a dialog's protected state, counts posted caption and sizing presses (and passes them
-// on unless told not to), and runs steps one at a time while a modal loop idles.
+// The next step, when a modal loop's first idle message comes and steps are left.
+template <class Self>
+bool RunIdleStep(std::vector<std::function<void(Self&)>>& steps, Self& self, UINT message, LPARAM lParam)
+{
+    if (message != WM_KICKIDLE || lParam != 0 || steps.empty()) return false;
+    auto step = steps.front();
+    steps.erase(steps.begin());
+    step(self);
+    return true;
+}
+
+// Runs steps one at a time while a modal loop idles.
+template <class Base>
+class Scripted : public Base {
+public:
+    using Base::Base;
+    std::vector<std::function<void(Scripted&)>> steps;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (RunIdleStep(steps, *this, message, lParam)) return 0;
+        return Base::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Opens a caption dialog's protected state and counts posted caption and sizing presses
+// (passing them on unless told not to); steps as Scripted.
 template <class Base>
 class Probe : public Base {
 public:
@@ -144,15 +171,24 @@ protected:
             ncPresses.push_back(wParam);
             if (swallowNcPresses) return 0;
         }
-        if (message == WM_KICKIDLE && lParam == 0 && !steps.empty()) {
-            auto step = steps.front();
-            steps.erase(steps.begin());
-            step(*this);
-            return 0;
-        }
+        if (RunIdleStep(steps, *this, message, lParam)) return 0;
         return Base::WindowProc(message, wParam, lParam);
     }
 };
+
+// The extent of a text in a font made as the boxes make theirs.
+inline SIZE TextExtent(const std::wstring& text, int height, const wchar_t* face = L"宋体", int weight = FW_NORMAL)
+{
+    HDC dc = ::GetDC(HWND());
+    HFONT font = ::CreateFontW(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, face);
+    const platform::AnyGdiObject old = ::SelectObject(dc, font);
+    SIZE size {};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(HWND(), dc);
+    return size;
+}
 
 inline COLORREF Rgb(std::uint32_t argb)
 {

@@ -35,26 +35,6 @@ BYTE AlphaOf(HWND hwnd)
     return alpha;
 }
 
-// The extent of a line in "宋体" of the given height.
-SIZE Extent(const wchar_t* text, int height, const wchar_t* face = L"宋体", int weight = FW_NORMAL)
-{
-    HDC dc = ::GetDC(HWND());
-    LOGFONTW lf {};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfPitchAndFamily = FF_SWISS;
-    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    HFONT font = ::CreateFontIndirectW(&lf);
-    const platform::AnyGdiObject old = ::SelectObject(dc, font);
-    SIZE size {};
-    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
-    ::ReleaseDC(HWND(), dc);
-    return size;
-}
-
 class FlushBoxTest : public testing::Test {
 protected:
     FlushBoxTest()
@@ -167,7 +147,7 @@ TEST_F(FlushBoxTest, TheBoxIsSizedByItsMeasuredLines)
 {
     ProbeNotice* one = Open(true, CString(L"短"), CString(L"提示"), RGB(0, 0, 200));
     ASSERT_TRUE(one);
-    const SIZE line = Extent(L"短", 14);
+    const SIZE line = TextExtent(L"短", 14);
     RECT r = dlgtest::WindowRect(*one);
     EXPECT_EQ(r.right - r.left, 290);
     EXPECT_EQ(r.bottom - r.top, line.cy + 40);
@@ -186,7 +166,7 @@ TEST_F(FlushBoxTest, TheBoxIsSizedByItsMeasuredLines)
         run[L"Fonts"] = faces[i];
         run[L"Color"] = static_cast<int>(RGB(0, 90, 200));
         runs.append(run);
-        const SIZE e = Extent(run[L"text"].asString().c_str(), sizes[i], faces[i], 700);
+        const SIZE e = TextExtent(run[L"text"].asString(), sizes[i], faces[i], 700);
         height += e.cy + 16;
         widest = std::max<int>(widest, e.cx);
     }

@@ -93,25 +93,6 @@ protected:
     Json::Value params { Json::objectValue };
 };
 
-template <class Host>
-class Scripted : public Host {
-public:
-    using Host::Host;
-    std::vector<std::function<void(Scripted&)>> steps;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_KICKIDLE && lParam == 0 && !steps.empty()) {
-            auto step = steps.front();
-            steps.erase(steps.begin());
-            step(*this);
-            return 0;
-        }
-        return Host::WindowProc(message, wParam, lParam);
-    }
-};
-
 RECT ClientOf(HWND hwnd)
 {
     RECT r {};

@@ -19,23 +19,7 @@ const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Scre
 using BoxProbe = Probe<CDlgVkMsgBox2>;
 
 // The line height of "宋体" at 12 pixels, as the box measures.
-int LineHeight(const wchar_t* text = L"行")
-{
-    HDC dc = ::GetDC(HWND());
-    LOGFONTW lf {};
-    lf.lfHeight = 12;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfPitchAndFamily = FF_SWISS;
-    std::wcscpy(lf.lfFaceName, L"宋体");
-    HFONT font = ::CreateFontIndirectW(&lf);
-    const platform::AnyGdiObject old = ::SelectObject(dc, font);
-    SIZE size {};
-    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
-    ::ReleaseDC(HWND(), dc);
-    return size.cy;
-}
+int LineHeight() { return TextExtent(L"行", 12).cy; }
 
 const std::map<UINT, const wchar_t*> ButtonTexts {
     { CDlgVkMsgBox2::IdOk, L"确定" },    { CDlgVkMsgBox2::IdCancel, L"取消" }, { CDlgVkMsgBox2::IdYes, L"是" },
@@ -98,14 +82,7 @@ TEST_F(MsgBox2Test, AShortTextKeepsTheLeastWidthAndLinesAddTheirHeights)
 TEST_F(MsgBox2Test, ALongLineWidensTheBoxByItsWidthAndTheMargins)
 {
     const std::wstring text(80, L'宽');
-    HDC dc = ::GetDC(HWND());
-    HFONT font = ::CreateFontW(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"宋体");
-    const platform::AnyGdiObject old = ::SelectObject(dc, font);
-    SIZE extent {};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
-    ::ReleaseDC(HWND(), dc);
+    const SIZE extent = TextExtent(text, 12);
     ASSERT_GT(extent.cx + 2 * 93, 523);
     BoxProbe box(nullptr, CString(text.c_str()), CString(L"提示"), 0, MB_OK);
     Run(box, [&](BoxProbe& b) {
@@ -248,19 +225,8 @@ TEST_F(MsgBox2Test, TheJsonFormMeasuresEachRunInItsOwnFont)
         run[L"Color"] = static_cast<int>(RGB(0, 120, 0));
         runs.append(run);
     }
-    HDC dc = ::GetDC(HWND());
     int lines = 0;
-    for (const int size : { 12, 30 }) {
-        HFONT font = ::CreateFontW(size, 0, 0, 0, 400, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_SWISS, L"宋体");
-        const platform::AnyGdiObject old = ::SelectObject(dc, font);
-        SIZE a {}, b {};
-        ::GetTextExtentPoint32W(dc, L"一行", 2, &a);
-        ::GetTextExtentPoint32W(dc, L"两行", 2, &b);
-        lines += a.cy + b.cy;
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-    }
-    ::ReleaseDC(HWND(), dc);
+    for (const int size : { 12, 30 }) lines += TextExtent(L"一行", size).cy + TextExtent(L"两行", size).cy;
     BoxProbe box(nullptr, runs, CString(L"提示"), MB_OK);
     Run(box, [&](BoxProbe& b) {
         const RECT r = dlgtest::WindowRect(b);
