@@ -15,7 +15,7 @@
 #include "platform/afx/afxgdi.h"
 
 namespace zrctrls {
-class ButtonSurface;
+class TabCanvas;
 }
 
 class ZRCTRLS_API CCustomCaptionDlg : public CShadowDlg {
@@ -73,7 +73,7 @@ protected:
     COLORREF m_clrSunken { 0 };
     COLORREF m_clrTitleText { TitleTextColor };
     COLORREF m_clrTitleBack { 0 };
-    std::unique_ptr<zrctrls::ButtonSurface> m_surface;  // the client-size memory DC and bitmap
+    std::unique_ptr<zrctrls::TabCanvas> m_surface;  // the client-size memory DC and bitmap
     HBRUSH m_brBackground;
     HBRUSH m_brSunken;
     HBRUSH m_brBorder;

@@ -15,7 +15,7 @@
 
 class CImage;
 namespace zrctrls {
-class ButtonSurface;
+class TabCanvas;
 }
 
 class ZRCTRLS_API CImageButton : public CButton {
@@ -75,5 +75,5 @@ private:
     COLORREF m_clrText { 0 };
     COLORREF m_clrText2 { 0 };
     COLORREF m_clrBack { 0 };
-    std::unique_ptr<zrctrls::ButtonSurface> m_back;
+    std::unique_ptr<zrctrls::TabCanvas> m_back;
 };

@@ -16,7 +16,7 @@
 class CImage;
 class CToolTip;
 namespace zrctrls {
-class ButtonSurface;
+class TabCanvas;
 }
 
 class ZRCTRLS_API CVkImageButton : public CButton {
@@ -91,5 +91,5 @@ protected:
     COLORREF m_clrBack { 0 };
     COLORREF m_clrDownBack;
     COLORREF m_clrHoverBack { 0 };
-    std::unique_ptr<zrctrls::ButtonSurface> m_back;
+    std::unique_ptr<zrctrls::TabCanvas> m_back;
 };

@@ -19,7 +19,7 @@ namespace Gdiplus {
 class Image;
 }
 namespace zrctrls {
-class ButtonSurface;
+class TabCanvas;
 }
 class CVkToolTip2;
 
@@ -95,7 +95,7 @@ protected:
     bool m_bOwnFont { false };
     bool m_bSplice { false };
     bool m_bCustomBack { false };
-    bool m_bTracking { false };
+    BOOL m_bTracking { FALSE };
     bool m_bFocusBorder { true };
     COLORREF m_clrBack { 0 };
     COLORREF m_clrDownBack;
@@ -107,7 +107,7 @@ protected:
     COLORREF m_clrPressedBorder;
     COLORREF m_clrDisabledBorder { 0 };
     COLORREF m_clrDisabledText { 0 };
-    std::unique_ptr<zrctrls::ButtonSurface> m_surface;
+    std::unique_ptr<zrctrls::TabCanvas> m_surface;
     std::unique_ptr<CVkToolTip2> m_pToolTip;
     Gdiplus::Image* m_pSelectImage { nullptr };
     Gdiplus::Image* m_pFocusImage { nullptr };

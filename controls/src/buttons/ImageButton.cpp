@@ -1,8 +1,12 @@
 #include "controls/ImageButton.h"
 
+#include "buttons/ButtonParts.h"
 #include "buttons/ImageButtonParts.h"
+#include "buttons/SkinStyles.h"
 #include "common/ControlWindow.h"
+#include "inputs/SpinEditLayout.h"
 #include "platform/atlimage.h"
+#include "tabs/TabCanvas.h"
 
 IMPLEMENT_DYNAMIC(CImageButton, CButton)
 
@@ -33,7 +37,7 @@ CImageButton::CImageButton()
     : m_clrNormalBorder(RGB(187, 187, 187)),
       m_clrPressedBorder(RGB(128, 0, 128)),
       m_clrHoverBorder(RGB(74, 192, 220)),
-      m_back(std::make_unique<ButtonSurface>())
+      m_back(std::make_unique<TabCanvas>())
 {
 }
 
@@ -77,7 +81,7 @@ void CImageButton::LoadImageFile(const std::wstring&, const std::wstring&, const
 void CImageButton::SetType(int style)
 {
     m_nType = style;
-    if ((style == StylePicture || style == StyleRounded) && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    OwnerDrawForStyle(*this, style, StylePicture, StyleRounded);
 }
 
 void CImageButton::SetCorner(int width, int height)
@@ -110,23 +114,15 @@ void CImageButton::OnImagePaint()
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
     CImage* picture = StatePicture();
-    const HDC back = picture ? SnapshotParent(m_hWnd, paint, *m_back) : HDC();
-    ButtonSurface scratch;
-    if (const HDC dc = back ? scratch.Ensure(paint, client.right, client.bottom) : HDC()) {
+    if (const HDC back = picture ? SnapshotParent(m_hWnd, paint, *m_back) : HDC()) {
+        const OffscreenSurface scratch(paint, client);
+        const HDC dc = scratch.dc;
         ::BitBlt(dc, 0, 0, client.right, client.bottom, back, 0, 0, SRCCOPY);
         picture->AlphaBlend(dc, 0, 0);
-        if (!m_strImageText.empty()) {
-            const HFONT font(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
-            const HGDIOBJ oldFont = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
-            ::SetBkMode(dc, TRANSPARENT);
-            const COLORREF color = m_nState == ImgDisabled ? DisabledText : m_clrText;
-            if (color) ::SetTextColor(dc, color);
-            RECT r = client;
-            ::DrawTextW(dc, m_strImageText.c_str(), static_cast<int>(m_strImageText.size()), &r,
-                        DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-            if (oldFont) ::SelectObject(dc, oldFont);
-        }
-        ::BitBlt(paint, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        if (!m_strImageText.empty())
+            DrawCentredLine(dc, m_strImageText, client, HFONT(static_cast<std::uint32_t>(SendMessage(WM_GETFONT))),
+                            m_nState == ImgDisabled ? DisabledText : m_clrText);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -137,11 +133,10 @@ void CImageButton::OnOpaquePaint()
     const HDC paint = ::BeginPaint(m_hWnd, &ps);
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
-    CImage* picture = StatePicture();
-    ButtonSurface scratch;
-    if (const HDC dc = picture ? scratch.Ensure(paint, client.right, client.bottom) : HDC()) {
-        picture->Draw(dc, client);
-        ::BitBlt(paint, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    if (CImage* picture = client.right > 0 && client.bottom > 0 ? StatePicture() : nullptr) {
+        const OffscreenSurface scratch(paint, client);
+        picture->Draw(scratch.dc, client);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -170,30 +165,21 @@ void CImageButton::OnRoundRectPaint()
     const HDC paint = ::BeginPaint(m_hWnd, &ps);
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
-    ButtonSurface scratch;
-    if (const HDC dc = scratch.Ensure(paint, client.right, client.bottom)) {
-        const HBRUSH ground = ::CreateSolidBrush(::GetDCBrushColor(paint));
-        ::FillRect(dc, &client, ground);
-        ::DeleteObject(ground);
+    if (client.right > 0 && client.bottom > 0) {
+        const OffscreenSurface scratch(paint, client);
+        const HDC dc = scratch.dc;
+        FillColor(dc, client, ::GetDCBrushColor(paint));
         const COLORREF border =
             m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
-        const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
-        const HBRUSH fill = m_clrBack ? ::CreateSolidBrush(m_clrBack) : HBRUSH();
-        const HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        const HGDIOBJ oldBrush = fill ? HGDIOBJ(::SelectObject(dc, fill)) : HGDIOBJ();
-        ::RoundRect(dc, client.left, client.top, client.right, client.bottom, m_nCornerWidth, m_nCornerHeight);
-        if (oldBrush) ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
-        if (fill) ::DeleteObject(fill);
+        CBrush fill;
+        if (m_clrBack) fill.CreateSolidBrush(m_clrBack);
+        RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, HBRUSH(fill.m_hObject.value));
         if (::GetFocus() == m_hWnd) {
             const RECT focus = RoundedFocusRect(client, m_nCornerWidth, m_nCornerHeight);
             ::DrawFocusRect(dc, &focus);
         }
-        wchar_t buffer[260] {};
-        const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-        if (n > 0) {
-            const std::wstring text(buffer, static_cast<size_t>(n));
+        const std::wstring text = ButtonText(m_hWnd, 260);
+        if (!text.empty()) {
             const HFONT font(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
             const HGDIOBJ oldFont = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
             ::SetBkMode(dc, TRANSPARENT);
@@ -203,7 +189,7 @@ void CImageButton::OnRoundRectPaint()
             else DrawRoundedText(dc, text, client, 0, 0, false);
             if (oldFont) ::SelectObject(dc, oldFont);
         }
-        ::BitBlt(paint, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -222,33 +208,9 @@ LRESULT CImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else break;
         return 0;
     case WM_MOUSEMOVE:
-        if (m_nType != StylePlain && !m_bTracking) {
-            m_bTracking = TrackLeave(m_hWnd) ? TRUE : FALSE;
-            if (m_nState != ImgHover && m_nState != ImgPressed) {
-                m_nState = ImgHover;
-                Redraw();
-            }
-        }
-        break;
     case WM_LBUTTONDOWN:
-        if (m_nState != ImgPressed) {
-            m_nState = ImgPressed;
-            if (m_nType != StylePlain) Redraw();
-        }
-        break;
     case WM_LBUTTONUP:
-        if (m_nState != ImgHover) {
-            m_nState = ImgHover;
-            Redraw();
-        }
-        break;
-    case WM_MOUSELEAVE:
-        m_bTracking = FALSE;
-        if (m_nType != StylePlain && m_nState != ImgNormal) {
-            m_nState = ImgNormal;
-            Redraw();
-        }
-        break;
+    case WM_MOUSELEAVE: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, 0); break;
     case WM_SETFOCUS: {
         const LRESULT result = CButton::WindowProc(message, wParam, lParam);
         Redraw();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/ControlWindow.h"
+#include "platform/afx/afxwin.h"
 #include "platform/gdiplus.h"
+#include "tabs/TabCanvas.h"
 
 namespace zrctrls {
 
@@ -13,29 +16,6 @@ HBRUSH ParentButtonBrush(HWND button, HDC dc)
     if (!parent) return HBRUSH();
     return HBRUSH(static_cast<std::uint32_t>(
         ::SendMessageW(parent, WM_CTLCOLORBTN, static_cast<WPARAM>(dc.value), static_cast<LPARAM>(button.value))));
-}
-
-HDC ButtonSurface::Ensure(HDC like, int width, int height)
-{
-    if (width <= 0 || height <= 0) return HDC();
-    if (m_dc && m_bitmap) return m_dc;
-    Free();
-    m_dc = ::CreateCompatibleDC(like);
-    m_bitmap = ::CreateCompatibleBitmap(like, width, height);
-    m_old = ::SelectObject(m_dc, m_bitmap);
-    return m_dc;
-}
-
-void ButtonSurface::Free()
-{
-    if (m_dc) {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-    }
-    if (m_bitmap) ::DeleteObject(m_bitmap);
-    m_dc = HDC();
-    m_bitmap = HBITMAP();
-    m_old = HGDIOBJ();
 }
 
 int StripFrame(int state, int frames) { return std::min(state, std::max(frames, 1)) - 1; }
@@ -73,15 +53,14 @@ void DrawSpliced(HDC dc, Gdiplus::Image* image, int width, int height)
     }
 }
 
-HDC SnapshotParent(HWND button, HDC like, ButtonSurface& surface)
+HDC SnapshotParent(HWND button, HDC like, TabCanvas& surface)
 {
-    if (surface.dc()) return surface.dc();
+    if (surface.hdc()) return surface.hdc();
     const HWND parent = ::GetParent(button);
     RECT client {};
     ::GetClientRect(button, &client);
-    if (!parent) return HDC();
-    const HDC dc = surface.Ensure(like, client.right, client.bottom);
-    if (!dc) return HDC();
+    if (!parent || client.right <= 0 || client.bottom <= 0) return HDC();
+    const HDC dc = surface.Prepare(like, client.right, client.bottom)->GetSafeHdc();
     RECT place {};
     ::GetWindowRect(button, &place);
     ::MapWindowPoints(HWND(), parent, reinterpret_cast<POINT*>(&place), 2);
@@ -89,6 +68,58 @@ HDC SnapshotParent(HWND button, HDC like, ButtonSurface& surface)
     ::BitBlt(dc, 0, 0, client.right, client.bottom, source, place.left, place.top, SRCCOPY);
     ::ReleaseDC(parent, source);
     return dc;
+}
+
+void RoundedFrame(HDC dc, const RECT& r, int cornerWidth, int cornerHeight, COLORREF border, HBRUSH fill)
+{
+    const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
+    const HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    const HGDIOBJ oldBrush = fill ? HGDIOBJ(::SelectObject(dc, fill)) : HGDIOBJ();
+    ::RoundRect(dc, r.left, r.top, r.right, r.bottom, cornerWidth, cornerHeight);
+    if (oldBrush) ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+}
+
+void PictureMouse(HWND button, UINT message, int style, int& state, BOOL& tracking, DWORD hoverMs)
+{
+    auto show = [&](int look) {
+        state = look;
+        ::InvalidateRect(button, nullptr, TRUE);
+    };
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (style == StylePlain || tracking) return;
+        tracking = TrackLeave(button, hoverMs) ? TRUE : FALSE;
+        if (state != ImgHover && state != ImgPressed) show(ImgHover);
+        return;
+    case WM_LBUTTONDOWN:
+        if (state == ImgPressed) return;
+        if (style != StylePlain) show(ImgPressed);
+        else state = ImgPressed;
+        return;
+    case WM_LBUTTONUP:
+        if (state != ImgHover) show(ImgHover);
+        return;
+    case WM_MOUSELEAVE:
+        tracking = FALSE;
+        if (style != StylePlain && state != ImgNormal) show(ImgNormal);
+        return;
+    default: return;
+    }
+}
+
+void OwnerDrawForStyle(CWnd& button, int style, int lowest, int highest)
+{
+    if (style >= lowest && style <= highest && button.m_hWnd) button.ModifyStyle(0, BS_OWNERDRAW);
+}
+
+BOOL EnableInState(CWnd& button, BOOL enable, int& state)
+{
+    const BOOL result = button.EnableWindow(enable);
+    state = enable ? ImgNormal : ImgDisabled;
+    if (button.m_hWnd) ::InvalidateRect(button.m_hWnd, nullptr, FALSE);
+    return result;
 }
 
 RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight)
@@ -117,6 +148,15 @@ void DrawTextIn(HDC dc, const std::wstring& text, RECT r, HFONT font, UINT forma
     const HGDIOBJ old = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
     if (old) ::SelectObject(dc, old);
+}
+
+void DrawCentredLine(HDC dc, const std::wstring& text, const RECT& r, HFONT font, COLORREF color)
+{
+    const int mode = ::SetBkMode(dc, TRANSPARENT);
+    const COLORREF old = color ? ::SetTextColor(dc, color) : ::GetTextColor(dc);
+    DrawTextIn(dc, text, r, font, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    ::SetTextColor(dc, old);
+    ::SetBkMode(dc, mode);
 }
 
 void DrawRule(HDC dc, int x1, int x2, int y, COLORREF color)

@@ -11,8 +11,11 @@ namespace Gdiplus {
 class Image;
 }
 class CImage;
+class CWnd;
 
 namespace zrctrls {
+
+class TabCanvas;
 
 // Visual states of the picture buttons.
 inline constexpr int ImgNormal = 1;
@@ -32,25 +35,6 @@ inline constexpr COLORREF DisabledText = RGB(127, 127, 127);
 // The brush the parent answers to WM_CTLCOLORBTN for `dc`; null when it answers none.
 HBRUSH ParentButtonBrush(HWND button, HDC dc);
 
-// A client-sized memory surface that a button keeps between paints.
-class ButtonSurface {
-public:
-    ButtonSurface() = default;
-    ~ButtonSurface() { Free(); }
-    ButtonSurface(const ButtonSurface&) = delete;
-    ButtonSurface& operator=(const ButtonSurface&) = delete;
-
-    // Makes the surface, compatible with `like`, when it has none; null for an empty size.
-    HDC Ensure(HDC like, int width, int height);
-    void Free();
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-};
-
 // Frame of a second-generation strip for the state: normal 0, hover 1, pressed 2, disabled 3
 // as far as the strip has them, else its last frame.
 int StripFrame(int state, int frames);
@@ -66,7 +50,21 @@ void DrawSpliced(HDC dc, Gdiplus::Image* image, int width, int height);
 // Fills `surface`, when it has none yet, with what the parent shows under `button`; a copy
 // taken once and never refreshed. Its DC; null for a button without a parent or an empty
 // client area.
-HDC SnapshotParent(HWND button, HDC like, ButtonSurface& surface);
+HDC SnapshotParent(HWND button, HDC like, TabCanvas& surface);
+
+// A rounded rectangle over `r` with a one-pixel `border` and `fill` (null: the DC's own brush).
+void RoundedFrame(HDC dc, const RECT& r, int cornerWidth, int cornerHeight, COLORREF border, HBRUSH fill);
+
+// The mouse looks of the first-generation picture buttons (the plain style only counts the
+// press): entering hovers and arms leave tracking (hover reports too after `hoverMs` when not
+// 0), a press presses, a release hovers again and leaving returns to normal; each change
+// redraws. The second generation shares the entering.
+void PictureMouse(HWND button, UINT message, int style, int& state, BOOL& tracking, DWORD hoverMs);
+
+// `style` up to `highest` makes the window owner-drawn (from `lowest` on).
+void OwnerDrawForStyle(CWnd& button, int style, int lowest, int highest);
+// Enables or disables the window, then shows the normal or disabled state at the next paint.
+BOOL EnableInState(CWnd& button, BOOL enable, int& state);
 
 // The rounded style's focus rectangle: `client` grown by 1 - corner / 4 on each axis.
 RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight);
@@ -84,6 +82,9 @@ SIZE TextSize(HDC dc, const std::wstring& text);
 HFONT CopyFont(HFONT font);
 // `text` in `font` (when there is one) with the format, the DC's font put back after.
 void DrawTextIn(HDC dc, const std::wstring& text, RECT r, HFONT font, UINT format);
+// One line centred in `r`, transparent, in `font` and `color` (null and 0 keep the DC's own);
+// the DC is left as it was.
+void DrawCentredLine(HDC dc, const std::wstring& text, const RECT& r, HFONT font, COLORREF color);
 // A solid one-pixel line from (x1, y) to (x2, y).
 void DrawRule(HDC dc, int x1, int x2, int y, COLORREF color);
 

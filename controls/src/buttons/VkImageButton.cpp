@@ -1,11 +1,15 @@
 #include "controls/VkImageButton.h"
 
+#include "buttons/ButtonParts.h"
 #include "buttons/ImageButtonParts.h"
+#include "buttons/SkinStyles.h"
 #include "common/ControlWindow.h"
+#include "inputs/SpinEditLayout.h"
 #include "controls/ResourceMgr.h"
 #include "controls/ToolTip.h"
 #include "controls/VKTCtrlConfig.h"
 #include "platform/atlimage.h"
+#include "tabs/TabCanvas.h"
 
 IMPLEMENT_DYNAMIC(CVkImageButton, CButton)
 
@@ -24,7 +28,7 @@ CVkImageButton::CVkImageButton()
       m_clrPressedBorder(RGB(128, 0, 128)),
       m_clrHoverBorder(RGB(74, 192, 220)),
       m_clrDownBack(RGB(224, 230, 236)),
-      m_back(std::make_unique<ButtonSurface>())
+      m_back(std::make_unique<TabCanvas>())
 {
 }
 
@@ -69,19 +73,16 @@ void CVkImageButton::Select(BOOL select)
 
 void CVkImageButton::ResetBackColor(COLORREF color)
 {
-    if (!m_pImage || !m_back->dc() || !m_hWnd) return;
+    if (!m_pImage || !m_back->hdc() || !m_hWnd) return;
     RECT window {};
     ::GetWindowRect(m_hWnd, &window);
-    const RECT all { 0, 0, window.right - window.left, window.bottom - window.top };
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(m_back->dc(), &all, brush);
-    ::DeleteObject(brush);
+    FillColor(m_back->hdc(), RECT { 0, 0, window.right - window.left, window.bottom - window.top }, color);
 }
 
 void CVkImageButton::SetType(int style)
 {
     m_nType = style;
-    if ((style == StylePicture || style == StyleRounded) && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    OwnerDrawForStyle(*this, style, StylePicture, StyleRounded);
 }
 
 void CVkImageButton::SetCorner(int width, int height)
@@ -112,26 +113,17 @@ void CVkImageButton::OnImagePaint()
     ::GetClientRect(m_hWnd, &client);
     if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
     const bool lit = m_bSelected || m_nState == ImgHover || m_nState == ImgPressed;
-    ButtonSurface scratch;
-    const HDC back = m_pImage ? BackgroundSnapshot(paint) : HDC();
-    const HDC dc = back ? scratch.Ensure(paint, client.right, client.bottom) : HDC();
-    if (dc) {
+    if (const HDC back = m_pImage ? BackgroundSnapshot(paint) : HDC()) {
+        const OffscreenSurface scratch(paint, client);
+        const HDC dc = scratch.dc;
         ::BitBlt(dc, 0, 0, client.right, client.bottom, back, 0, 0, SRCCOPY);
         const int frame = m_bSelected ? 2 : FirstGenFrame(m_nState, m_nFrames);
         const int frameWidth = m_pImage->GetWidth() / m_nFrames;
         if (frame >= 0) m_pImage->Draw(dc, client, RECT { frame * frameWidth, 0, (frame + 1) * frameWidth, m_pImage->GetHeight() });
-        if (!m_strImageText.empty()) {
-            const HGDIOBJ oldFont = m_hFont ? HGDIOBJ(::SelectObject(dc, m_hFont)) : HGDIOBJ();
-            ::SetBkMode(dc, TRANSPARENT);
-            COLORREF color = lit ? m_clrSelectText : m_clrText;
-            if (m_nState == ImgDisabled) color = DisabledText;
-            if (color) ::SetTextColor(dc, color);
-            RECT r = client;
-            ::DrawTextW(dc, m_strImageText.c_str(), static_cast<int>(m_strImageText.size()), &r,
-                        DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-            if (oldFont) ::SelectObject(dc, oldFont);
-        }
-        ::BitBlt(paint, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        if (!m_strImageText.empty())
+            DrawCentredLine(dc, m_strImageText, client, m_hFont,
+                            m_nState == ImgDisabled ? DisabledText : lit ? m_clrSelectText : m_clrText);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -152,15 +144,9 @@ void CVkImageButton::OnRoundRectPaint()
     else if (m_nState == ImgHover && m_clrHoverBack) fill = m_clrHoverBack;
     else if (m_clrBack) fill = m_clrBack;
 
-    const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
-    const HBRUSH brush = fill ? ::CreateSolidBrush(fill) : HBRUSH();
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    const HGDIOBJ oldBrush = brush ? HGDIOBJ(::SelectObject(dc, brush)) : HGDIOBJ();
-    ::RoundRect(dc, client.left, client.top, client.right, client.bottom, m_nCornerWidth, m_nCornerHeight);
-    if (oldBrush) ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    if (brush) ::DeleteObject(brush);
+    CBrush brush;
+    if (fill) brush.CreateSolidBrush(fill);
+    RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, HBRUSH(brush.m_hObject.value));
 
     if (::GetFocus() == m_hWnd) {
         RECT inner = client;
@@ -168,14 +154,13 @@ void CVkImageButton::OnRoundRectPaint()
         const RECT focus = RoundedFocusRect(inner, m_nCornerWidth, m_nCornerHeight);
         ::DrawFocusRect(dc, &focus);
     }
-    wchar_t buffer[260] {};
-    const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-    if (n > 0) {
+    const std::wstring text = ButtonText(m_hWnd, 260);
+    if (!text.empty()) {
         const HGDIOBJ oldFont = m_hFont ? HGDIOBJ(::SelectObject(dc, m_hFont)) : HGDIOBJ();
         ::SetBkMode(dc, TRANSPARENT);
         if (m_nState == ImgDisabled) color = DisabledText;
         if (color) ::SetTextColor(dc, color);
-        DrawRoundedText(dc, std::wstring(buffer, static_cast<size_t>(n)), client, m_nSplit, m_clrText2, true);
+        DrawRoundedText(dc, text, client, m_nSplit, m_clrText2, true);
         if (oldFont) ::SelectObject(dc, oldFont);
     }
     ::EndPaint(m_hWnd, &ps);
@@ -211,33 +196,10 @@ LRESULT CVkImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_MOUSEMOVE:
-        if (m_nType != StylePlain && !m_bTracking) {
-            m_bTracking = TrackLeave(m_hWnd, HoverMs) ? TRUE : FALSE;
-            if (m_nState != ImgHover && m_nState != ImgPressed) {
-                m_nState = ImgHover;
-                Redraw();
-            }
-        }
-        break;
     case WM_LBUTTONDOWN:
-        if (m_nState != ImgPressed) {
-            m_nState = ImgPressed;
-            if (m_nType != StylePlain) Redraw();
-        }
-        break;
-    case WM_LBUTTONUP:
-        // Unlike the second generation, the release shows the hover look.
-        if (m_nState != ImgHover) {
-            m_nState = ImgHover;
-            Redraw();
-        }
-        break;
+    case WM_LBUTTONUP: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs); break;
     case WM_MOUSELEAVE:
-        m_bTracking = FALSE;
-        if (m_nType != StylePlain && m_nState != ImgNormal) {
-            m_nState = ImgNormal;
-            Redraw();
-        }
+        PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs);
         if (m_pToolTip && m_pToolTip->m_hWnd) m_pToolTip->Hide();
         break;
     case WM_MOUSEHOVER: ShowTip(); break;

@@ -1,6 +1,8 @@
 #include "controls/VkImageButton2.h"
 
+#include "buttons/ButtonParts.h"
 #include "buttons/ImageButtonParts.h"
+#include "buttons/SkinStyles.h"
 #include "common/ControlWindow.h"
 #include "common/SdkNames.h"
 #include "controls/VKTCtrlConfig2.h"
@@ -8,6 +10,7 @@
 #include "platform/gdiplus.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
+#include "tabs/TabCanvas.h"
 
 IMPLEMENT_DYNAMIC(CVkImageButton2, CButton)
 
@@ -17,13 +20,6 @@ namespace {
 
 constexpr UINT TipId = 2048;
 constexpr DWORD HoverMs = 500;
-
-void FillSolid(HDC dc, const RECT& r, COLORREF color)
-{
-    const HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
-}
 
 }  // namespace
 
@@ -35,7 +31,7 @@ CVkImageButton2::CVkImageButton2()
       m_clrHoverBorder(RGB(74, 192, 220)),
       m_clrNormalBorder(RGB(187, 187, 187)),
       m_clrPressedBorder(RGB(128, 0, 128)),
-      m_surface(std::make_unique<ButtonSurface>())
+      m_surface(std::make_unique<TabCanvas>())
 {
 }
 
@@ -75,7 +71,7 @@ void CVkImageButton2::LoadBackImageFile(const std::wstring& group, const std::ws
 void CVkImageButton2::SetType(int style)
 {
     m_nType = style;
-    if ((style == StylePicture || style == StyleRounded) && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    OwnerDrawForStyle(*this, style, StylePicture, StyleRounded);
 }
 
 void CVkImageButton2::SetCorner(int width, int height)
@@ -197,7 +193,9 @@ void CVkImageButton2::PreSubclassWindow()
 HDC CVkImageButton2::Surface(HDC like, RECT& client)
 {
     ::GetClientRect(m_hWnd, &client);
-    return m_surface->Ensure(like, client.right - client.left, client.bottom - client.top);
+    if (client.right <= 0 || client.bottom <= 0) return HDC();
+    // Made anew when the size changed since the last paint.
+    return m_surface->Prepare(like, client.right, client.bottom)->GetSafeHdc();
 }
 
 Gdiplus::Image* CVkImageButton2::StatePicture(bool focused) const
@@ -212,20 +210,11 @@ Gdiplus::Image* CVkImageButton2::StatePicture(bool focused) const
 
 void CVkImageButton2::DrawPictureText(HDC dc, const RECT& client, COLORREF color)
 {
-    wchar_t buffer[260] {};
-    const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-    if (n <= 0) return;
+    const std::wstring text = ButtonText(m_hWnd, 260);
+    if (text.empty()) return;
     const HFONT font = m_bOwnFont ? HFONT(m_pFont->m_hObject.value)
                                   : HFONT(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
-    const HGDIOBJ oldFont = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
-    const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    if (!::IsWindowEnabled(m_hWnd)) color = DisabledText;
-    const COLORREF oldColor = color ? ::SetTextColor(dc, color) : ::GetTextColor(dc);
-    RECT r = client;
-    ::DrawTextW(dc, buffer, n, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    ::SetTextColor(dc, oldColor);
-    ::SetBkMode(dc, oldMode);
-    if (oldFont) ::SelectObject(dc, oldFont);
+    DrawCentredLine(dc, text, client, font, ::IsWindowEnabled(m_hWnd) ? color : DisabledText);
 }
 
 void CVkImageButton2::OnImagePaint(HDC paint)
@@ -243,7 +232,7 @@ void CVkImageButton2::OnImagePaint(HDC paint)
     m_pCurImage = picture;
 
     const HBRUSH parentBrush = ParentButtonBrush(m_hWnd, dc);
-    if (m_bCustomBack) FillSolid(dc, client, m_clrBack);
+    if (m_bCustomBack) FillColor(dc, client, m_clrBack);
     else if (parentBrush) ::FillRect(dc, &client, parentBrush);
 
     if (m_pStripImage) {
@@ -272,17 +261,11 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
     if (m_bSelected) border = m_clrPressedBorder;
 
     HBRUSH fill = ParentButtonBrush(m_hWnd, dc);
-    HBRUSH made;
-    if (!fill && m_nState == ImgPressed && m_clrDownBack) fill = made = ::CreateSolidBrush(m_clrDownBack);
-    else if (!fill && m_clrBack) fill = made = ::CreateSolidBrush(m_clrBack);
-    const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
-    const HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    const HGDIOBJ oldBrush = fill ? HGDIOBJ(::SelectObject(dc, fill)) : HGDIOBJ();
-    ::RoundRect(dc, client.left, client.top, client.right, client.bottom, m_nCornerWidth, m_nCornerHeight);
-    if (oldBrush) ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    if (made) ::DeleteObject(made);
+    CBrush made;
+    if (!fill && m_nState == ImgPressed && m_clrDownBack) made.CreateSolidBrush(m_clrDownBack);
+    else if (!fill && m_clrBack) made.CreateSolidBrush(m_clrBack);
+    if (made.m_hObject) fill = HBRUSH(made.m_hObject.value);
+    RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, fill);
 
     const bool focused = ::GetFocus() == m_hWnd;
     if (Gdiplus::Image* picture = StatePicture(focused))
@@ -295,14 +278,13 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
         ::DrawFocusRect(dc, &focus);
     }
 
-    wchar_t buffer[260] {};
-    const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
+    const std::wstring text = ButtonText(m_hWnd, 260);
     const HFONT font(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
     const HGDIOBJ oldFont = font ? HGDIOBJ(::SelectObject(dc, font)) : HGDIOBJ();
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     if (m_nState == ImgDisabled) color = DisabledText;
     const COLORREF oldColor = color ? ::SetTextColor(dc, color) : ::GetTextColor(dc);
-    if (n > 0) DrawRoundedText(dc, std::wstring(buffer, static_cast<size_t>(n)), client, m_nSplit, m_clrText2, false);
+    if (!text.empty()) DrawRoundedText(dc, text, client, m_nSplit, m_clrText2, false);
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
     if (oldFont) ::SelectObject(dc, oldFont);
@@ -329,18 +311,10 @@ void CVkImageButton2::ShowTip()
 LRESULT CVkImageButton2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_MOUSEMOVE:
-        if (m_nType != StylePlain && !m_bTracking) {
-            m_bTracking = TrackLeave(m_hWnd, HoverMs);
-            if (m_nState != ImgHover && m_nState != ImgPressed) {
-                m_nState = ImgHover;
-                Redraw();
-            }
-        }
-        break;
+    case WM_MOUSEMOVE: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs); break;
     case WM_MOUSEHOVER: ShowTip(); break;
     case WM_MOUSELEAVE:
-        m_bTracking = false;
+        m_bTracking = FALSE;
         if (m_nType != StylePlain && m_nState != ImgPressed) {
             m_nState = ImgNormal;
             Redraw();
@@ -377,11 +351,6 @@ LRESULT CVkImageButton2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KILLFOCUS: {
         const LRESULT result = CButton::WindowProc(message, wParam, lParam);
         Redraw();
-        return result;
-    }
-    case WM_SIZE: {
-        const LRESULT result = CButton::WindowProc(message, wParam, lParam);
-        m_surface->Free();
         return result;
     }
     case WM_PAINT:

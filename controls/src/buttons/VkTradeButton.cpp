@@ -1,6 +1,9 @@
 #include "controls/VkTradeButton.h"
 
+#include "buttons/ButtonParts.h"
 #include "buttons/ImageButtonParts.h"
+#include "buttons/SkinStyles.h"
+#include "inputs/SpinEditLayout.h"
 #include "controls/VKTCtrlConfig.h"
 #include "platform/atlimage.h"
 
@@ -29,7 +32,7 @@ CVkTradeButton::~CVkTradeButton() = default;
 void CVkTradeButton::SetType(int style)
 {
     m_nType = style;
-    if (style >= StylePlain && style <= StyleRounded && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    OwnerDrawForStyle(*this, style, StylePlain, StyleRounded);
 }
 
 void CVkTradeButton::SetMoneyText(const std::wstring& text)
@@ -38,13 +41,7 @@ void CVkTradeButton::SetMoneyText(const std::wstring& text)
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-BOOL CVkTradeButton::EnableWindow(BOOL enable)
-{
-    const BOOL result = CWnd::EnableWindow(enable);
-    m_nState = enable ? ImgNormal : ImgDisabled;
-    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    return result;
-}
+BOOL CVkTradeButton::EnableWindow(BOOL enable) { return EnableInState(*this, enable, m_nState); }
 
 HFONT CVkTradeButton::TextFont() const
 {
@@ -59,9 +56,9 @@ void CVkTradeButton::OnImagePaint()
     ::GetClientRect(m_hWnd, &client);
     const bool disabled = !::IsWindowEnabled(m_hWnd);
     if (disabled) m_nState = ImgDisabled;
-    const HDC back = m_pImage ? BackgroundSnapshot(paint) : HDC();
-    ButtonSurface scratch;
-    if (const HDC dc = back ? scratch.Ensure(paint, client.right, client.bottom) : HDC()) {
+    if (const HDC back = m_pImage ? BackgroundSnapshot(paint) : HDC()) {
+        const OffscreenSurface scratch(paint, client);
+        const HDC dc = scratch.dc;
         const int width = client.right, height = client.bottom;
         ::BitBlt(dc, 0, 0, width, height, back, 0, 0, SRCCOPY);
         const int frame = FirstGenFrame(m_nState, m_nFrames);
@@ -81,7 +78,7 @@ void CVkTradeButton::OnImagePaint()
             DrawTextIn(dc, m_strImageText, RECT { 0, captionTop, width, height }, TextFont(), Centred);
             ::RestoreDC(dc, saved);
         }
-        ::BitBlt(paint, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -94,26 +91,22 @@ void CVkTradeButton::OnRoundRectPaint()
     ::GetClientRect(m_hWnd, &client);
     if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
     const bool disabled = m_nState == ImgDisabled;
-    ButtonSurface scratch;
-    if (const HDC dc = scratch.Ensure(paint, client.right, client.bottom)) {
+    if (client.right > 0 && client.bottom > 0) {
+        const OffscreenSurface scratch(paint, client);
+        const HDC dc = scratch.dc;
         const int width = client.right, height = client.bottom;
-        const HBRUSH ground = ::CreateSolidBrush(::GetDCBrushColor(paint));
-        ::FillRect(dc, &client, ground);
-        ::DeleteObject(ground);
+        FillColor(dc, client, ::GetDCBrushColor(paint));
         COLORREF border = m_clrNormalBorder;
         if (m_nState == ImgHover) border = m_clrHoverBorder;
         if (m_nState == ImgPressed) border = m_clrPressedBorder;
         if (disabled) border = m_clrDisabledBorder;
         const int saved = ::SaveDC(dc);
-        const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
-        ::SelectObject(dc, pen);
-        HBRUSH fill;
+        CBrush fill;
         if (m_clrBack) {
-            fill = ::CreateSolidBrush(disabled ? RGB(245, 244, 234) : m_clrBack);
-            ::SelectObject(dc, fill);
+            fill.CreateSolidBrush(disabled ? RGB(245, 244, 234) : m_clrBack);
             ::SetTextColor(dc, disabled ? GreyLine : m_clrTradeText);
         }
-        ::RoundRect(dc, client.left, client.top, client.right, client.bottom, 25, 25);
+        RoundedFrame(dc, client, 25, 25, border, HBRUSH(fill.m_hObject.value));
         if (static_cast<UINT>(SendMessage(BM_GETSTATE)) & BST_FOCUS) {
             RECT focus = client;
             ::InflateRect(&focus, -5, -5);
@@ -123,14 +116,9 @@ void CVkTradeButton::OnRoundRectPaint()
         DrawRule(dc, 7, width - 7, rule + 1, disabled ? GreyLine : m_clrLine);
         ::SetBkMode(dc, TRANSPARENT);
         DrawTextIn(dc, m_strMoney, RECT { client.left, client.top, client.right, rule }, m_hNumberFont, Centred);
-        wchar_t buffer[260] {};
-        const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-        DrawTextIn(dc, std::wstring(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-                   RECT { client.left, rule, client.right, client.bottom }, TextFont(), Centred);
+        DrawTextIn(dc, ButtonText(m_hWnd, 260), RECT { client.left, rule, client.right, client.bottom }, TextFont(), Centred);
         ::RestoreDC(dc, saved);
-        ::DeleteObject(pen);
-        if (fill) ::DeleteObject(fill);
-        ::BitBlt(paint, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+        scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
 }

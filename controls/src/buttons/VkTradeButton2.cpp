@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "buttons/ButtonParts.h"
 #include "buttons/ImageButtonParts.h"
+#include "buttons/SkinStyles.h"
 #include "controls/VKTCtrlConfig2.h"
 #include "platform/format.h"
 #include "platform/gdiplus.h"
@@ -49,7 +51,7 @@ CVkTradeButton2::~CVkTradeButton2()
 void CVkTradeButton2::SetType(int style)
 {
     m_nType = style;
-    if (style >= StylePlain && style <= StyleRounded && m_hWnd) ModifyStyle(0, BS_OWNERDRAW);
+    OwnerDrawForStyle(*this, style, StylePlain, StyleRounded);
 }
 
 void CVkTradeButton2::SetMoneyText(const std::wstring& text)
@@ -98,13 +100,7 @@ void CVkTradeButton2::SetMaxAmount(int amount, const std::wstring& prefix)
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-BOOL CVkTradeButton2::EnableWindow(BOOL enable)
-{
-    const BOOL result = CWnd::EnableWindow(enable);
-    m_nState = enable ? ImgNormal : ImgDisabled;
-    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    return result;
-}
+BOOL CVkTradeButton2::EnableWindow(BOOL enable) { return EnableInState(*this, enable, m_nState); }
 
 void CVkTradeButton2::OnImagePaint(HDC paint)
 {
@@ -139,11 +135,7 @@ void CVkTradeButton2::OnImagePaint(HDC paint)
                       static_cast<int>(picture->GetHeight()));
     }
 
-    if (m_strImageText.empty()) {
-        wchar_t buffer[260] {};
-        const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-        m_strImageText.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    }
+    if (m_strImageText.empty()) m_strImageText = ButtonText(m_hWnd, 260);
     if (!m_strImageText.empty()) {
         const int saved = ::SaveDC(dc);
         ::SetBkMode(dc, TRANSPARENT);
@@ -177,23 +169,18 @@ void CVkTradeButton2::OnRoundRectPaint(HDC paint)
     if (disabled) m_nState = ImgDisabled;
     const int width = client.right, height = client.bottom;
     const int saved = ::SaveDC(dc);
-    const HBRUSH ground = ::CreateSolidBrush(m_clrBack);
-    ::FillRect(dc, &client, ground);
-    ::DeleteObject(ground);
+    FillColor(dc, client, m_clrBack);
     const UINT flags = static_cast<UINT>(SendMessage(BM_GETSTATE));
     COLORREF border = m_clrNormalBorder;
     if (m_nState == ImgHover) border = m_clrHoverBorder;
     if (m_nState == ImgPressed) border = m_clrPressedBorder;
     if (m_nState == ImgDisabled) border = m_clrDisabledBorder;
-    const HPEN pen = ::CreatePen(PS_SOLID, 1, border);
-    ::SelectObject(dc, pen);
-    HBRUSH fill;
+    CBrush fill;
     if (m_clrBack) {
-        fill = ::CreateSolidBrush(m_nState == ImgDisabled ? RGB(245, 244, 234) : m_clrBack);
-        ::SelectObject(dc, fill);
+        fill.CreateSolidBrush(m_nState == ImgDisabled ? RGB(245, 244, 234) : m_clrBack);
         ::SetTextColor(dc, m_nState == ImgDisabled ? m_clrTradeDisabled : m_clrTradeText);
     }
-    ::RoundRect(dc, client.left, client.top, client.right, client.bottom, m_nCornerWidth, m_nCornerHeight);
+    RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, HBRUSH(fill.m_hObject.value));
     if (flags & BST_FOCUS) {
         RECT focus = client;
         ::InflateRect(&focus, -5, -5);
@@ -203,12 +190,7 @@ void CVkTradeButton2::OnRoundRectPaint(HDC paint)
     DrawRule(dc, 7, width - 7, rule + 1, m_nState == ImgDisabled ? RGB(172, 168, 153) : m_clrLine);
     ::SetBkMode(dc, TRANSPARENT);
     DrawTextIn(dc, m_strMoney, RECT { client.left, client.top, client.right, rule }, m_hPriceFont, Centred);
-    wchar_t buffer[260] {};
-    const int n = ::GetWindowTextW(m_hWnd, buffer, 260);
-    DrawTextIn(dc, std::wstring(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-               RECT { client.left, rule, client.right, client.bottom }, m_hTextFont, Centred);
+    DrawTextIn(dc, ButtonText(m_hWnd, 260), RECT { client.left, rule, client.right, client.bottom }, m_hTextFont, Centred);
     ::RestoreDC(dc, saved);
-    ::DeleteObject(pen);
-    if (fill) ::DeleteObject(fill);
     ::BitBlt(paint, 0, 0, width, height, dc, 0, 0, SRCCOPY);
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "buttons/ImageButtonParts.h"
 #include "common/ControlWindow.h"
 #include "common/SdkNames.h"
 #include "controls/VKTCtrlConfig2.h"
@@ -10,6 +9,7 @@
 #include "platform/winuser_dc.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
+#include "tabs/TabCanvas.h"
 
 BEGIN_MESSAGE_MAP(CCustomCaptionDlg, CShadowDlg)
 ON_WM_CREATE()
@@ -24,7 +24,7 @@ END_MESSAGE_MAP()
 
 CCustomCaptionDlg::CCustomCaptionDlg(UINT templateId, CWnd* parent)
     : CShadowDlg(templateId, parent), m_dScale(DpiScale().factorX),
-      m_surface(std::make_unique<zrctrls::ButtonSurface>())
+      m_surface(std::make_unique<zrctrls::TabCanvas>())
 {
 }
 
@@ -84,7 +84,7 @@ LRESULT CCustomCaptionDlg::OnThemeChanged(UINT, LPARAM)
     return 1;
 }
 
-HDC CCustomCaptionDlg::SurfaceDC() const { return m_surface->dc(); }
+HDC CCustomCaptionDlg::SurfaceDC() const { return m_surface->hdc(); }
 
 void CCustomCaptionDlg::PaintMem()
 {
@@ -144,10 +144,9 @@ void CCustomCaptionDlg::OnSize(UINT, int, int)
 
 void CCustomCaptionDlg::RebuildSurface()
 {
-    m_surface->Free();
     HDC client = ::GetDC(m_hWnd);
     if (!client) return;
-    m_surface->Ensure(client, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
+    m_surface->Prepare(client, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
     ::ReleaseDC(m_hWnd, client);
 }
 

@@ -101,12 +101,7 @@ TEST_F(SkinButtonTest, CallbackRunsAfterTheSkinOrAlone)
 
 TEST_F(SkinButtonTest, HoverTipShowsBelowTheTopEdgeAndHidesOnLeave)
 {
-    std::unique_ptr<CWinApp> app;
-    if (!AfxGetThread()) app = std::make_unique<CWinApp>(L"buttons");
-    CWinThread* thread = AfxGetThread();
-    ASSERT_NE(thread, nullptr);
-    CWnd* const oldMain = thread->m_pMainWnd;
-    thread->m_pMainWnd = nullptr;
+    btntest::MainWindowScope main(nullptr);
     CSkinButton button;
     Make(button);
     button.SetTipMsg(L"平仓\r\n");
@@ -115,7 +110,7 @@ TEST_F(SkinButtonTest, HoverTipShowsBelowTheTopEdgeAndHidesOnLeave)
         << "no main window: no tip";
     Move(host, 200, 150);
 
-    thread->m_pMainWnd = &host;
+    main.Set(&host);
     Hover(button);
     const HWND tip = ::FindWindowW(L"VKToolTip", nullptr);
     ASSERT_TRUE(tip);
@@ -127,7 +122,6 @@ TEST_F(SkinButtonTest, HoverTipShowsBelowTheTopEdgeAndHidesOnLeave)
     EXPECT_EQ(shown.top, place.top + (shown.bottom - shown.top) + 2);
     Move(host, 200, 150);
     EXPECT_FALSE(::IsWindowVisible(tip));
-    thread->m_pMainWnd = oldMain;
 }
 
 }  // namespace

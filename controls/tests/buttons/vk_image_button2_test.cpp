@@ -315,26 +315,24 @@ TEST_F(VkImageButton2Test, SubclassingTakesTheThemeFontAndTheRatio)
 
 TEST_F(VkImageButton2Test, HoverTipShowsAfterTheMouseRestsAndHidesOnLeave)
 {
-    std::unique_ptr<CWinApp> app;
-    if (!AfxGetThread()) app = std::make_unique<CWinApp>(L"buttons");
-    CWinThread* thread = AfxGetThread();
-    ASSERT_NE(thread, nullptr);
-    CWnd* const oldMain = thread->m_pMainWnd;
+    btntest::MainWindowScope main(nullptr);  // no main window: no tip
     ASSERT_TRUE(CVkToolTip2::RegisterWindowClass());  // the library registers it when it starts
     CVkImageButton2 button;
     Make(button);
     button.SetType(1);
     button.SetTipMsg(L"下单\r\n");
-    thread->m_pMainWnd = nullptr;  // no main window: no tip
     Move(button, 30, 15);
     hl::AdvanceClock(600);
     hl::PumpUntilIdle();
     auto tipOf = [&] { return dynamic_cast<CVkToolTip2*>(CWnd::FromHandle(::GetDlgItem(button.m_hWnd, 2048))); };
     EXPECT_TRUE(!tipOf() || !tipOf()->IsShow());
     Leave();
-    thread->m_pMainWnd = &host;
+    main.Set(&host);
     Move(button, 30, 15);
-    hl::AdvanceClock(600);
+    hl::AdvanceClock(400);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(!tipOf() || !tipOf()->IsShow()) << "the mouse has not rested 500 ms yet";
+    hl::AdvanceClock(200);
     hl::PumpUntilIdle();
     CVkToolTip2* tip = tipOf();
     ASSERT_NE(tip, nullptr);
@@ -344,7 +342,6 @@ TEST_F(VkImageButton2Test, HoverTipShowsAfterTheMouseRestsAndHidesOnLeave)
     EXPECT_EQ(shown.bottom - shown.top, tip->CalcSize(L"下单\r\n").cy);
     Leave();
     EXPECT_FALSE(tip->IsShow());
-    thread->m_pMainWnd = oldMain;
 }
 
 TEST_F(VkImageButton2Test, EmptyClientAreaPaintsNothing)

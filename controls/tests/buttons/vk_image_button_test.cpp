@@ -171,12 +171,7 @@ TEST_F(VkImageButtonTest, RoundedSplitTextSitsAroundTheMiddle)
 
 TEST_F(VkImageButtonTest, HoverTipShowsAndHidesOnLeave)
 {
-    std::unique_ptr<CWinApp> app;
-    if (!AfxGetThread()) app = std::make_unique<CWinApp>(L"buttons");
-    CWinThread* thread = AfxGetThread();
-    ASSERT_NE(thread, nullptr);
-    CWnd* const oldMain = thread->m_pMainWnd;
-    thread->m_pMainWnd = &parent;
+    btntest::MainWindowScope main(&parent);
     CVkImageButton button;
     Make(button);
     button.SetType(2);
@@ -194,7 +189,6 @@ TEST_F(VkImageButtonTest, HoverTipShowsAndHidesOnLeave)
     EXPECT_EQ(shown.bottom, place.top) << "just above the button";
     Leave();
     EXPECT_FALSE(::IsWindowVisible(tip));
-    thread->m_pMainWnd = oldMain;
 }
 
 }  // namespace

@@ -57,21 +57,10 @@ protected:
         }
         return rows;
     }
-    // Top and bottom rows holding ink of `color`.
     std::pair<int, int> InkRows(CWnd& button, COLORREF color)
     {
         button.Invalidate();
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(button.m_hWnd);
-        int top = -1, bottom = -1;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                const std::uint32_t argb = shot.at(x, y);
-                if (!btntest::Near(RGB(argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF), color)) continue;
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        return { top, bottom };
+        return btntest::InkRows(button.m_hWnd, color);
     }
 
     LOGFONTW font {};
@@ -251,6 +240,20 @@ TEST_F(VkTradeButton2Test, RoundedStyleFillSeparatorTextsAndFocus)
     EXPECT_EQ(PixelAt(button, 70, 40), RGB(245, 244, 234));
     EXPECT_EQ(PixelAt(button, 70, 0), RGB(90, 90, 90));
     EXPECT_EQ(Rows(button, RGB(172, 168, 153), 100), std::vector<int> { 20 });
+}
+
+TEST_F(VkTradeButton2Test, WithoutAClientAreaNeitherStylePaints)
+{
+    CVkTradeButton2 button;
+    Make(button, L"买入", 0, 0);
+    button.SetMoneyText(L"3500");
+    button.SetMaxAmount(3, L"");
+    for (int style : { 1, 2 }) {
+        button.SetType(style);
+        button.Invalidate();
+        hl::PumpUntilIdle();
+    }
+    EXPECT_EQ(button.GetMaxAmount(), 3);
 }
 
 }  // namespace

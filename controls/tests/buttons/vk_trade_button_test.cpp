@@ -1,6 +1,7 @@
 // The first-generation trade button: price band and caption over its strip without a
 // separator, texts only with an image text, grey while disabled, the caller's caption font,
 // and the rounded style's fixed corners and grey separator.
+#include "controls/ImageButton.h"
 #include "controls/VkTradeButton.h"
 #include "image_button_fixture.h"
 
@@ -33,21 +34,10 @@ protected:
         button.SetTextFont(&small);
         button.SetTextColor(White);
     }
-    // Top and bottom rows holding ink near `color`; -1, -1 for none.
     std::pair<int, int> InkRows(CWnd& button, COLORREF color)
     {
         button.Invalidate();
-        hl::PumpUntilIdle();
-        const platform::PixelBuffer shot = hl::CaptureWindow(button.m_hWnd);
-        int top = -1, bottom = -1;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                const std::uint32_t argb = shot.at(x, y);
-                if (!btntest::Near(RGB(argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF), color)) continue;
-                if (top < 0) top = y;
-                bottom = y;
-            }
-        return { top, bottom };
+        return btntest::InkRows(button.m_hWnd, color);
     }
 
     btntest::PaintingHost parent { Back };
@@ -118,6 +108,35 @@ TEST_F(VkTradeButtonTest, RoundedStyleFixedCornersAndGreySeparatorWhenDisabled)
     button.EnableWindow(FALSE);
     EXPECT_EQ(PixelAt(button, 70, 40), RGB(245, 244, 234));
     EXPECT_EQ(PixelAt(button, 70, 20), RGB(172, 168, 153));
+}
+
+TEST_F(VkTradeButtonTest, FirstGenerationButtonsWithoutAClientAreaPaintNothing)
+{
+    const std::wstring strip = files.Strip(3, 10, 10);
+    const HBITMAP bitmap = btntest::BitmapStrip(1, 10, 10);
+    CVkTradeButton trade;
+    CVkImageButton image;
+    CImageButton plain;
+    ASSERT_TRUE(trade.Create(L"买入", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10, 10), &parent, 92));
+    ASSERT_TRUE(image.Create(L"买入", WS_CHILD | WS_VISIBLE, CRect(20, 10, 20, 10), &parent, 93));
+    ASSERT_TRUE(plain.Create(L"买入", WS_CHILD | WS_VISIBLE, CRect(30, 10, 30, 10), &parent, 94));
+    trade.LoadImageFile(strip, 3);
+    trade.SetImageText(L"买入");
+    image.LoadImageFile(strip, 3);
+    image.SetImageText(L"买入");
+    plain.Attach(bitmap, bitmap, bitmap, bitmap);
+    for (int style : { 1, 2, 3 }) {
+        trade.SetType(style == 3 ? 1 : style);
+        image.SetType(style == 3 ? 1 : style);
+        plain.SetType(style);
+        for (CWnd* b : { static_cast<CWnd*>(&trade), static_cast<CWnd*>(&image), static_cast<CWnd*>(&plain) })
+            b->Invalidate();
+        hl::PumpUntilIdle();
+    }
+    image.ResetBackColor(RGB(1, 2, 3));
+    EXPECT_EQ(PixelAt(parent, 50, 50), Back);
+    plain.DetachBitmap();
+    ::DeleteObject(bitmap);
 }
 
 }  // namespace
