@@ -42,8 +42,9 @@ constexpr COLORREF SquareButton = RGB(120, 120, 130);
 inline std::unique_ptr<Gdiplus::Bitmap> Frames(std::vector<COLORREF> colors, int frameWidth, int height)
 {
     auto image = std::make_unique<Gdiplus::Bitmap>(static_cast<int>(colors.size()) * frameWidth, height);
+    const int width = static_cast<int>(image->GetWidth());
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < image->GetWidth(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const COLORREF c = colors[static_cast<size_t>(x / frameWidth)];
             image->SetPixel(x, y, Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)));
         }

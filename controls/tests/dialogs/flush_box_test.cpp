@@ -245,7 +245,9 @@ TEST_F(FlushBoxTest, GoldenAtTheStartAndHalfwayThroughTheFade)
         const std::string file = std::string(name) + ".png";
         platform::SaveImageFile(out, platform::ImageFormat::Png, (std::filesystem::temp_directory_path() / file).string());
         const std::string golden = std::string(DIALOGS_GOLDEN_DIR) + "/" + file;
-        if (std::getenv("VEKO_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SaveImageFile(out, platform::ImageFormat::Png, golden));
+        if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(platform::SaveImageFile(out, platform::ImageFormat::Png, golden));
+        }
         gditest::ExpectLikeGolden(pixels, w, h, golden);
     };
     shot("flush_notice_0ms");
