@@ -1,5 +1,5 @@
-// CLimitDlg: a plain dialog base (template 9014, supplied by the using component) whose
-// background follows the theme and which passes a size change on to its parent.
+// CLimitDlg: a borderless child dialog (the library's template 9014) whose background follows
+// the theme and which passes a size change on to its parent.
 // CUnifyFontDlg2: a second-generation dialog base that puts the theme's common font on itself
 // and its controls and colours its static texts from the second theme store. UI thread only.
 #pragma once

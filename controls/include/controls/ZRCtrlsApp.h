@@ -19,7 +19,7 @@ public:
     // Registers "MFCCustomScrollBar", "MFCCustomGridCtrl", "MFCCustomTabCtrl",
     // "MFCCustomListBox", "MFCImageButtonCtrl", "MFCSkinedButtonCtrl" and
     // "MFCCustomComboBoxCtrl" in that order; the first failure raises CResourceException and
-    // fails the library's load.
+    // fails the library's load. Then the library's dialog templates join its resources.
     BOOL InitInstance() override;
 
 };

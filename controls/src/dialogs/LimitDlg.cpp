@@ -4,6 +4,7 @@
 
 #include "common/SdkNames.h"
 #include "controls/VKTCtrlConfig2.h"
+#include "dialogs/DialogResources.h"
 #include "platform/afx/afxgdi.h"
 #include "sdk/ui/ThemeValues.h"
 
@@ -17,8 +18,11 @@ ON_WM_ERASEBKGND()
 ON_MESSAGE(DlgSizeChangedMsg, OnDlgSizeChanged)
 END_MESSAGE_MAP()
 
-CLimitDlg::CLimitDlg(CWnd* parent) : CDialogEx(TemplateId, parent) {}
-CLimitDlg::CLimitDlg(UINT, CWnd* parent) : CDialogEx(TemplateId, parent) {}
+CLimitDlg::CLimitDlg(CWnd* parent) : CDialogEx(TemplateId, parent)
+{
+    m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(TemplateId);
+}
+CLimitDlg::CLimitDlg(UINT, CWnd* parent) : CLimitDlg(parent) {}
 CLimitDlg::~CLimitDlg() = default;
 
 int CLimitDlg::OnCreate(LPCREATESTRUCT) { return Default() == -1 ? -1 : 0; }

@@ -7,6 +7,7 @@
 #include "controls/CustomTab2.h"
 #include "controls/ImageButton.h"
 #include "controls/SkinButton2.h"
+#include "dialogs/DialogResources.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "theme/ControlClasses.h"
 
@@ -40,6 +41,7 @@ BOOL CZRCtrlsApp::InitInstance()
     CWinApp::InitInstance();
     const auto& registrations = zrctrls::LoadTimeRegistrations();
     zrctrls::RegisterAll(registrations.data(), registrations.data() + registrations.size());
+    zrctrls::RegisterDialogResources();
     return TRUE;
 }
 

@@ -197,11 +197,12 @@ LRESULT DialogCode(HWND hwnd)
 {
     switch (Type(hwnd)) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
+    // An owner-drawn button is no push button to the dialog manager, which would otherwise
+    // restyle it into one when it takes the focus.
     default: return DLGC_BUTTON;
     }
 }

@@ -314,7 +314,10 @@ bool PreprocessInput(const QueuedInput& in, bool remove)
         if (top && top != GetActiveWindow()) {
             const LRESULT r = SendMessageW(msg.hwnd, WM_MOUSEACTIVATE, static_cast<WPARAM>(top.value),
                                            MAKELPARAM(static_cast<WORD>(in.hit), static_cast<WORD>(msg.message)));
-            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetActiveInternal(top, WA_CLICKACTIVE);
+            // A no-activate window (a tool palette, a resize frame) takes the click but not the
+            // activation, which stays where it was.
+            const bool activatable = !(static_cast<DWORD>(GetWindowLongW(top, GWL_EXSTYLE)) & WS_EX_NOACTIVATE);
+            if (activatable && (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT)) SetActiveInternal(top, WA_CLICKACTIVE);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return false;
         }
         NotifyParentsOfPress(msg.hwnd, msg.message, msg.pt);

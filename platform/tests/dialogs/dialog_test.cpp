@@ -145,6 +145,24 @@ TEST_F(DialogTest, TabAndShiftTabWalkTheTabStops)
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), kDefaultId);
 }
 
+TEST_F(DialogTest, AnOwnerDrawnButtonTakingTheFocusStaysOwnerDrawn)
+{
+    platform::DialogTemplate t(1, 100, 80, WS_POPUP | WS_VISIBLE);
+    t.Control(IDOK, L"Button", L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 5, 5, 40, 14);
+    t.Control(8, L"Button", L"", WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 50, 5, 14, 14);
+    HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), nullptr, 0));
+    ASSERT_TRUE(dlg);
+    SetActiveWindow(dlg);
+    PumpDialog(dlg);
+    const HWND drawn = GetDlgItem(dlg, 8);
+    EXPECT_EQ(SendMessageW(drawn, WM_GETDLGCODE, 0, 0), DLGC_BUTTON);
+    SendMessageW(dlg, WM_NEXTDLGCTL, static_cast<WPARAM>(drawn.value), TRUE);
+    PumpDialog(dlg);
+    EXPECT_EQ(GetFocus(), drawn);
+    EXPECT_EQ(GetWindowLongW(drawn, GWL_STYLE) & 0xF, static_cast<LONG>(BS_OWNERDRAW));
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dlg, IDOK), GWL_STYLE) & 0xF, static_cast<LONG>(BS_DEFPUSHBUTTON));
+}
+
 TEST_F(DialogTest, ArrowKeysMoveWithinAGroupAndClickRadios)
 {
     platform::DialogTemplate t(1, 100, 80, WS_POPUP | WS_VISIBLE);

@@ -119,6 +119,18 @@ TEST_F(SequenceTest, MessagesComeInWindowsOrder)
           },
           { "b:WM_MOUSEACTIVATE", "a:WM_NCACTIVATE", "a:WM_ACTIVATE", "b:WM_NCACTIVATE", "b:WM_ACTIVATE",
             "a:WM_KILLFOCUS", "b:WM_SETFOCUS", "b:WM_LBUTTONDOWN", "b:WM_LBUTTONUP" } },
+        { "click leaves a no-activate window inactive",
+          [](SequenceTest& t, Named& w) {
+              w["a"] = t.Popup(100, 100, 100, 100);
+              w["b"] = t.Window(WS_POPUP | WS_VISIBLE, 400, 100, 100, 100);
+              SetWindowLongW(w["b"], GWL_EXSTYLE, WS_EX_NOACTIVATE);
+              SetActiveWindow(w["a"]);
+          },
+          [](SequenceTest&, Named&) {
+              hl::Click(450, 150);
+              hl::PumpUntilIdle();
+          },
+          { "b:WM_MOUSEACTIVATE", "b:WM_LBUTTONDOWN", "b:WM_LBUTTONUP" } },
         { "capture", [](SequenceTest& t, Named& w) { w["a"] = t.Popup(100, 100, 100, 100); },
           [](SequenceTest&, Named& w) {
               SetCapture(w["a"]);

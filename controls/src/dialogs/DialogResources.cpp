@@ -1,0 +1,96 @@
+#include "dialogs/DialogResources.h"
+
+#include <mutex>
+
+#include "platform/afx/afxres.h"
+#include "platform/winuser_controls.h"
+
+namespace zrctrls {
+namespace {
+
+constexpr wchar_t DialogFont[] = L"宋体";
+constexpr int DialogFontSize = 9;
+constexpr DWORD Button = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD HostStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_SETFONT;
+
+platform::DialogTemplate Make(int id, short cx, short cy, DWORD style)
+{
+    platform::DialogTemplate t(id, cx, cy, style);
+    t.Font(DialogFont, DialogFontSize);
+    return t;
+}
+
+platform::DialogTemplate MessageBox(DWORD style)
+{
+    platform::DialogTemplate t = Make(9008, 309, 177, style);
+    t.Caption(L"Dialog");
+    t.Control(9015, L"Button", L"确定", Button | BS_DEFPUSHBUTTON, 80, 145, 50, 13);
+    t.Control(9016, L"Button", L"取消", Button | BS_PUSHBUTTON, 144, 145, 50, 13);
+    t.Control(9017, L"Button", L"是", Button | BS_PUSHBUTTON, 80, 116, 50, 13);
+    t.Control(9018, L"Button", L"否", Button | BS_PUSHBUTTON, 144, 116, 50, 13);
+    t.Control(9019, L"Button", L"终止", Button | BS_PUSHBUTTON, 80, 91, 50, 13);
+    t.Control(9020, L"Button", L"重试", Button | BS_PUSHBUTTON, 144, 91, 50, 13);
+    t.Control(9021, L"Button", L"忽略", Button | BS_PUSHBUTTON, 209, 91, 50, 13);
+    t.Control(9023, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_ICON, 7, 12, 20, 20);
+    return t;
+}
+
+platform::DialogTemplate FunctionHost(int id, short cx, short cy)
+{
+    platform::DialogTemplate t = Make(id, cx, cy, HostStyle);
+    t.Caption(L"弹出窗口");
+    return t;
+}
+
+platform::DialogTemplate Notice()
+{
+    return Make(9012, 307, 92, WS_POPUP | DS_SETFONT);
+}
+
+platform::DialogTemplate FunctionHost2()
+{
+    // A frameless pop-up of the first host's size: the caption dialog draws title and border.
+    // The library's dialogs paint their whole client: their children are clipped out.
+    platform::DialogTemplate t = Make(9013, 655, 224, WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | DS_SETFONT);
+    t.Caption(L"弹出窗口");
+    return t;
+}
+
+platform::DialogTemplate LimitDialog()
+{
+    return Make(9014, 200, 100, WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT);
+}
+
+}  // namespace
+
+void RegisterDialogResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CModuleResources& resources = AfxGetStaticResources();
+        const platform::DialogTemplate templates[] = {
+            MessageBox(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME | DS_SETFONT),
+            FunctionHost(9009, 379, 195),
+            FunctionHost(9010, 655, 224),
+            Notice(),
+            FunctionHost2(),
+            LimitDialog(),
+        };
+        for (const platform::DialogTemplate& t : templates)
+            resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
+    });
+}
+
+const platform::DialogTemplate* LibraryDialogTemplate(UINT id)
+{
+    RegisterDialogResources();
+    return AfxGetStaticResources().Find<platform::DialogTemplate>(AfxResourceKind::Dialog, MAKEINTRESOURCEW(id));
+}
+
+const platform::DialogTemplate* FramelessMessageBoxTemplate()
+{
+    static const platform::DialogTemplate frameless = MessageBox(WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN | DS_SETFONT);
+    return &frameless;
+}
+
+}  // namespace zrctrls
