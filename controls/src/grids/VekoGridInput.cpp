@@ -648,15 +648,17 @@ LRESULT CVekoGrid::OnNotify_Edit(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// Every shown editor counts, not only the first one made: once the spin editor existed, a
+// click into an open text editor would otherwise take the focus from it and close it.
 bool CVekoGrid::OverOpenEditor(POINT screenPoint) const
 {
-    const CVekoGridEdit* editor = m_spinEdit.m_hWnd ? static_cast<const CVekoGridEdit*>(&m_spinEdit)
-                                  : m_textEdit.m_hWnd ? &m_textEdit
-                                                      : &m_passEdit;
-    if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) return false;
-    RECT r {};
-    ::GetWindowRect(editor->m_hWnd, &r);
-    return Inside(r, screenPoint);
+    for (const CVekoGridEdit* editor : { static_cast<const CVekoGridEdit*>(&m_spinEdit), &m_textEdit, &m_passEdit }) {
+        if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) continue;
+        RECT r {};
+        ::GetWindowRect(editor->m_hWnd, &r);
+        if (Inside(r, screenPoint)) return true;
+    }
+    return false;
 }
 
 LRESULT CVekoGrid::OnNcHitTest(CPoint point)

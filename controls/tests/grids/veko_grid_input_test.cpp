@@ -3,6 +3,7 @@
 // notifications they post.
 #include <string>
 
+#include "platform/bitmap_pixels.h"
 #include "veko_grid_fixture.h"
 
 namespace {
@@ -312,6 +313,58 @@ TEST_F(VekoGridInput, ParentSuppliedListsStopAfterAThousandItems)
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(text)), std::wstring(63, L'x'));
     list.DestroyWindow();
     endless.DestroyWindow();
+}
+
+// The parent hears code 12 (sent) before the list opens; leaving the text empty ends the list
+// at once, and the empty list shows one row of "<无>".
+TEST_F(VekoGridInput, AParentIgnoringTheListRequestLeavesTheListShowingNone)
+{
+    Make();
+    grid.InsertCol(0, L"p", 100, G::TypeParentList, 0, 0, 0, true);
+    grid.InsertRow(0, L"", 0);
+    grid.Redraw();
+    Click(grid, 30, Y(0));
+    ASSERT_TRUE(grid.m_popList.m_hWnd);
+    ASSERT_TRUE(grid.m_popList.IsWindowVisible());
+    EXPECT_EQ(grid.m_popList.GetCount(), 0);
+    const std::vector<GridNote> notes = Notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].code, 12u);
+
+    RECT window {};
+    ::GetWindowRect(grid.m_popList.m_hWnd, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    EXPECT_EQ(height, grid.m_popList.GetItemHeight() + 2);
+    // The same text drawn the list's way, to compare the text row with.
+    const HDC screen = ::GetDC(HWND());
+    const HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    RECT text { 0, 1, width, height - 1 };  // the list's client area less its top and bottom lines
+    HBRUSH back = ::CreateSolidBrush(CVKTCtrlConfig::m_popListBkClr);
+    ::FillRect(dc, &text, back);
+    ::DeleteObject(back);
+    const HGDIOBJ oldFont = ::SelectObject(dc, CVKTCtrlConfig::m_popListFont);
+    ::SetBkMode(dc, TRANSPARENT);
+    text.left += 5;
+    ::DrawTextW(dc, L"<无>", -1, &text, DT_SINGLELINE | DT_VCENTER);
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(HWND(), screen);
+    const platform::PixelBuffer want = platform::BitmapPixels(bitmap);
+    ::DeleteObject(bitmap);
+    const platform::PixelBuffer shown = hl::CaptureWindow(grid.m_popList.m_hWnd);
+    ASSERT_EQ(shown.width, width);
+    int dark = 0;
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) {
+            EXPECT_EQ(shown.at(x, y) & 0xFFFFFF, want.at(x, y) & 0xFFFFFF) << x << "," << y;
+            dark += (want.at(x, y) & 0xFF) < 100;
+            if (HasFailure()) return;
+        }
+    EXPECT_GT(dark, 10);
 }
 
 }  // namespace
