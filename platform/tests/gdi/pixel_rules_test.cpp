@@ -212,6 +212,54 @@ TEST(PixelRules, BitBltRasterOperations)
     }
 }
 
+// A bitmap scrolled within itself, as controls move their pictures: every pixel lands where
+// its source was before the copy began, in every direction, inside the clip only, and a source
+// reaching off the bitmap leaves that part of the destination alone.
+TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
+{
+    constexpr int W = 24, H = 18;
+    auto paint = [](MemoryDc& m) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) SetPixel(m.dc, x, y, RGB(x * 10, y * 12, (x * 7 + y * 5) & 0xFF));
+    };
+    struct Case {
+        int sx, sy, dx, dy;  // source origin, offset
+        bool clipped;
+    };
+    const Case cases[] = {
+        { 2, 2, 0, 3, false }, { 2, 5, 0, -3, false }, { 2, 2, 4, 0, false },  { 6, 2, -4, 0, false },
+        { 2, 2, 3, 2, false }, { 5, 4, -3, -2, false }, { 2, 2, 3, 2, true },  { 6, 4, -4, -1, true },
+        { -3, 2, 5, 0, false }, { 2, 2, 0, 1, true },
+    };
+    constexpr int w = 14, h = 10;
+    const RECT clips[2] = { { 0, 0, 11, 9 }, { 13, 6, W, H } };
+    for (const Case& c : cases) {
+        MemoryDc m(W, H);
+        paint(m);
+        const std::vector<COLORREF> before = m.Snapshot();
+        if (c.clipped) {
+            HRGN a = CreateRectRgnIndirect(&clips[0]);
+            HRGN b = CreateRectRgnIndirect(&clips[1]);
+            CombineRgn(a, a, b, RGN_OR);
+            SelectClipRgn(m.dc, a);
+            DeleteObject(a);
+            DeleteObject(b);
+        }
+        ASSERT_TRUE(BitBlt(m.dc, c.sx + c.dx, c.sy + c.dy, w, h, m.dc, c.sx, c.sy, SRCCOPY));
+        SelectClipRgn(m.dc, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = x - c.dx, fy = y - c.dy;
+                POINT p { x, y };
+                const bool inside = x >= c.sx + c.dx && x < c.sx + c.dx + w && y >= c.sy + c.dy && y < c.sy + c.dy + h &&
+                                    fx >= 0 && fy >= 0 && fx < W && fy < H &&
+                                    (!c.clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                const COLORREF want = inside ? before[static_cast<size_t>(fy) * W + fx] : before[static_cast<size_t>(y) * W + x];
+                ASSERT_EQ(m.At(x, y), want) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PixelRules, StretchAndTransparentBlt)
 {
     MemoryDc src(2, 2, RGB(255, 0, 255));
