@@ -260,6 +260,38 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
     }
 }
 
+// Long solid runs at odd offsets and lengths, alone (written straight into the pixels) and
+// under a clip of two boxes: every pixel of the box and the clip takes the colour, none beside.
+TEST(PixelRules, SolidFillsCoverExactlyTheirBoxWithinTheClip)
+{
+    constexpr int W = 83, H = 7;
+    const RECT box { 3, 1, 3 + 77, 6 };
+    const RECT clips[2] = { { 0, 0, 41, H }, { 44, 2, W, 5 } };
+    const COLORREF colour = RGB(0xF1, 0x82, 0x13);
+    for (const bool clipped : { false, true }) {
+        MemoryDc m(W, H);
+        if (clipped) {
+            HRGN a = CreateRectRgnIndirect(&clips[0]);
+            HRGN b = CreateRectRgnIndirect(&clips[1]);
+            CombineRgn(a, a, b, RGN_OR);
+            SelectClipRgn(m.dc, a);
+            DeleteObject(a);
+            DeleteObject(b);
+        }
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(m.dc, &box, brush);
+        DeleteObject(brush);
+        SelectClipRgn(m.dc, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                POINT p { x, y };
+                const bool inside =
+                    PtInRect(&box, p) && (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << clipped << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(PixelRules, StretchAndTransparentBlt)
 {
     MemoryDc src(2, 2, RGB(255, 0, 255));
