@@ -78,7 +78,7 @@ void CVkOwnerDrawList::Press(char button, int x, int y)
             if (m_pfnCellMouse) {
                 m_mouseState = StatePressed;
                 RECT r = m_core->CellRect(cell.x, cell.y);
-                m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
+                m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
                 m_pressedCell = cell;
                 m_pressedRect = r;
             }
@@ -148,7 +148,7 @@ void CVkOwnerDrawList::Release(char button, int x, int y)
         if (m_mouseState == StatePressed && m_pfnCellMouse && Valid(cell)) {
             m_mouseState = StateReleased;
             RECT r = m_core->CellRect(cell.x, cell.y);
-            m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
+            m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
             if (cell.x == m_pressedCell.x && cell.y == m_pressedCell.y && m_mouseState == StateReleased) SendCode(4);
             m_pressedCell = { -1, -1 };
             Invalidate(TRUE);
