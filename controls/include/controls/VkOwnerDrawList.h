@@ -16,6 +16,7 @@ class CCustomScrollBar;
 // Sent or posted to the list's parent: wParam an event code, lParam the list.
 constexpr UINT OwnerDrawListMsg = 5147;
 class OwnerDrawListCore;
+class OwnerDrawRows;
 class COwerDrawListEdit;
 class COwerDrawListComboBox;
 class CVkOwnerDrawList;
@@ -195,8 +196,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    using Row = std::vector<OwnerDrawCell>;
-
     int OnCreateList();
     void OnDestroyList();
     void OnSizeList(int cx, int cy);
@@ -204,7 +203,6 @@ private:
     OwnerDrawCell* CellAt(UINT row, UINT column);
     const OwnerDrawCell* CellAt(UINT row, UINT column) const;
     OwnerDrawCell* GrownCell(UINT row, UINT column);
-    int AppendRow(const wchar_t* text);
     void EnsureCheckBit(int row);
     void DrawCheckImage(HDC dc, int x, int y, bool checked) const;
 
@@ -239,7 +237,7 @@ private:
     std::unique_ptr<CCustomScrollBar> m_hBar;
     bool m_vBarShown { false };
     bool m_hBarShown { false };
-    std::vector<Row*> m_rows;
+    std::unique_ptr<OwnerDrawRows> m_rows;
     std::unique_ptr<COwerDrawListEdit> m_editor;
     std::unique_ptr<COwerDrawListComboBox> m_combo;
     CListBox m_dropList;
