@@ -1,0 +1,56 @@
+#include "lists/OwnerDrawDefaults.h"
+
+#include <algorithm>
+#include <string>
+
+#include "theme/SharedHelpers.h"
+
+namespace {
+
+constexpr size_t TitleLimit = 63;
+constexpr size_t CutTextLimit = 252;
+
+}  // namespace
+
+void DrawOwnerDrawTitle(HDC dc, const OwnerDrawColumn& column, UINT index, DWORD sortFlag, const RECT& rect,
+                        const OwnerDrawArrowRoom& arrow)
+{
+    RECT r { rect.left + 3, rect.top, rect.right - 3, rect.bottom };
+    std::wstring text = column.title;
+    if (index == (sortFlag & 0xFFFF)) text += (sortFlag >> 16) ? L"↑" : L"↓";
+    if (text.size() > TitleLimit) text.resize(TitleLimit);
+    if (column.dropList == 1) {
+        const int right = r.right;
+        r.right -= arrow.room;
+        if (r.right < r.left + arrow.minText) return;
+        FillDownTriangle(dc, { r.right + arrow.left, r.top + arrow.top, right - arrow.right, r.bottom - arrow.bottom });
+    }
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, column.titleFormat);
+}
+
+void DrawOwnerDrawStoredCell(HDC dc, OwnerDrawCell& cell, const RECT& rect, UINT format, int reserve)
+{
+    if (cell.back < OwnerDrawCell::Unset) {
+        RECT inner { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1 };
+        HBRUSH brush = CreateSolidBrush(cell.back);
+        FillRect(dc, &inner, brush);
+        DeleteObject(brush);
+    }
+    cell.painted = rect;
+    if (cell.text[0] == L'\0') return;
+    RECT r { rect.left + 3, rect.top, rect.right - 3, rect.bottom };
+    std::wstring text = cell.text;
+    SIZE full {}, glyph {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &full);
+    GetTextExtentPoint32W(dc, L"试", 2, &glyph);
+    if (full.cx > r.right - r.left && glyph.cx > 0) {
+        const int n = std::max(0, static_cast<int>((r.right - r.left) / glyph.cx) - reserve);
+        text.resize(std::min({ static_cast<size_t>(n), text.size(), CutTextLimit }));
+        text += L"...";
+    }
+    COLORREF previous = 0;
+    const bool coloured = cell.textColor < OwnerDrawCell::Unset;
+    if (coloured) previous = SetTextColor(dc, cell.textColor);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    if (coloured) SetTextColor(dc, previous);
+}
