@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/windows.h"
 #include "theme/SharedHelpers.h"
 
 namespace {
@@ -53,4 +54,36 @@ void DrawOwnerDrawStoredCell(HDC dc, OwnerDrawCell& cell, const RECT& rect, UINT
     if (coloured) previous = SetTextColor(dc, cell.textColor);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
     if (coloured) SetTextColor(dc, previous);
+}
+
+void FrameInParent(HWND window, HBRUSH brush, int grow)
+{
+    const HWND parent = GetParent(window);
+    if (!parent) return;
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    POINT origin { 0, 0 };
+    ClientToScreen(window, &origin);
+    ScreenToClient(parent, &origin);
+    const RECT frame { origin.x - 1, origin.y - 1, origin.x - 1 + (bounds.right - bounds.left) + grow,
+                       origin.y - 1 + (bounds.bottom - bounds.top) + grow };
+    HDC dc = GetDC(parent);
+    HBRUSH own = brush ? nullptr : CreateSolidBrush(0xB2B2B2);
+    FrameRect(dc, &frame, brush ? brush : own);
+    if (own) DeleteObject(own);
+    ReleaseDC(parent, dc);
+}
+
+void FillBarCorner(HWND window, HDC dc, int contentBottom, int columnsWidth)
+{
+    if (!dc) return;
+    RECT client;
+    GetClientRect(window, &client);
+    if (client.bottom >= contentBottom || columnsWidth <= client.right) return;
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    const int w = GetSystemMetrics(SM_CXHSCROLL), h = GetSystemMetrics(SM_CXVSCROLL);
+    const int right = bounds.right - bounds.left, bottom = bounds.bottom - bounds.top;
+    const RECT corner { right - w, bottom - h, right, bottom };
+    FillRect(dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }

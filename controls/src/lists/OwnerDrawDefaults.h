@@ -1,6 +1,6 @@
-// The default title and stored-cell drawing the first-generation owner-drawn lists share: the
-// report list gives its drop-arrow room in display-scaled pixels, the order list view in plain
-// ones. Internal to the library.
+// What the first-generation owner-drawn lists draw alike: the default title and stored cell
+// (the report list gives its room in display-scaled pixels, the order list view in plain ones),
+// the frame round the list and the corner between native bars. Internal to the library.
 #pragma once
 
 #include "controls/VkOwnerDrawList.h"
@@ -24,3 +24,13 @@ void DrawOwnerDrawTitle(HDC dc, const OwnerDrawColumn& column, UINT index, DWORD
 // text inset by 3 on both sides. A text wider than that keeps (width / width of "试" - reserve)
 // characters (252 at most) followed by "...".
 void DrawOwnerDrawStoredCell(HDC dc, OwnerDrawCell& cell, const RECT& rect, UINT format, int reserve);
+
+// Frames, in the parent's DC, the rectangle one pixel outside the window: from its client
+// origin less one, its window size plus `grow` in each direction; a brush of 0xB2B2B2 when
+// `brush` is null.
+void FrameInParent(HWND window, HBRUSH brush, int grow);
+
+// When the rows (bottom `contentBottom`, title included) and the columns do not fit the client
+// area, fills white through `dc` the square of the native bars' sizes at the window's bottom
+// right.
+void FillBarCorner(HWND window, HDC dc, int contentBottom, int columnsWidth);

@@ -8,6 +8,7 @@
 #include "controls/VkSpin.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/clock.h"
@@ -238,37 +239,11 @@ void CVkOwnerDrawList::GoToLastPage()
     Invalidate(TRUE);
 }
 
-void CVkOwnerDrawList::DrawFrame(HBRUSH brush)
-{
-    CWnd* parent = GetParent();
-    if (!parent) return;
-    RECT window;
-    GetWindowRect(&window);
-    POINT origin { 0, 0 };
-    ClientToScreen(&origin);
-    parent->ScreenToClient(&origin);
-    const int grow = static_cast<int>(2 * DpiFactorX());
-    RECT frame { origin.x - 1, origin.y - 1, origin.x - 1 + (window.right - window.left) + grow,
-                 origin.y - 1 + (window.bottom - window.top) + grow };
-    HDC dc = ::GetDC(parent->m_hWnd);
-    HBRUSH own = brush ? nullptr : CreateSolidBrush(0xB2B2B2);
-    FrameRect(dc, &frame, brush ? brush : own);
-    if (own) DeleteObject(own);
-    ::ReleaseDC(parent->m_hWnd, dc);
-}
+void CVkOwnerDrawList::DrawFrame(HBRUSH brush) { FrameInParent(m_hWnd, brush, static_cast<int>(2 * DpiFactorX())); }
 
 void CVkOwnerDrawList::CornerFill()
 {
-    if (!m_core || !m_dc) return;
-    RECT rc;
-    GetClientRect(&rc);
-    if (rc.bottom >= m_core->ContentHeight() + m_core->titleHeight || m_core->TotalColumnWidth() <= rc.right) return;
-    RECT window;
-    GetWindowRect(&window);
-    const int w = GetSystemMetrics(SM_CXHSCROLL), h = GetSystemMetrics(SM_CXVSCROLL);
-    const int right = window.right - window.left, bottom = window.bottom - window.top;
-    RECT corner { right - w, bottom - h, right, bottom };
-    FillRect(m_dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (m_core) FillBarCorner(m_hWnd, m_dc, m_core->ContentHeight() + m_core->titleHeight, m_core->TotalColumnWidth());
 }
 
 // ---- Editing ----
