@@ -558,6 +558,13 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH hbrush)
     if (!dc || !rect || !brush) return 0;
     int x, y, w, h;
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return 1;
+    // A solid frame is its four edges: written straight in, it costs its edges, not its area.
+    if (brush->brush()->style == BS_SOLID) {
+        const Box edges[4] = { { x, y, w, 1 }, { x, y + h - 1, w, 1 }, { x, y + 1, 1, h - 2 }, { x + w - 1, y + 1, 1, h - 2 } };
+        const bool whole = w <= 2 || h <= 2;
+        const Box all { x, y, w, h };
+        if (FillSolidBoxes(*dc, whole ? &all : edges, whole ? 1 : 4, BrushColor(*dc, *brush->brush()))) return 1;
+    }
     Ink ink;
     ink.brush = brush->brush();
     ink.color = BrushColor(*dc, *ink.brush);

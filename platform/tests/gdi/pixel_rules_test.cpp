@@ -261,14 +261,25 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
 }
 
 // Long solid runs at odd offsets and lengths, alone (written straight into the pixels) and
-// under a clip of two boxes: every pixel of the box and the clip takes the colour, none beside.
-TEST(PixelRules, SolidFillsCoverExactlyTheirBoxWithinTheClip)
+// under a clip of two boxes: every pixel of the box (a frame's: of its edges) and the clip takes
+// the colour, none beside; frames of one or two pixels across are filled whole.
+TEST(PixelRules, SolidFillsAndFramesCoverExactlyTheirPixelsWithinTheClip)
 {
     constexpr int W = 83, H = 7;
-    const RECT box { 3, 1, 3 + 77, 6 };
     const RECT clips[2] = { { 0, 0, 41, H }, { 44, 2, W, 5 } };
     const COLORREF colour = RGB(0xF1, 0x82, 0x13);
-    for (const bool clipped : { false, true }) {
+    struct Case {
+        RECT box;
+        bool frame;
+        bool clipped;
+    };
+    const Case cases[] = {
+        { { 3, 1, 80, 6 }, false, false }, { { 3, 1, 80, 6 }, false, true }, { { 2, 0, 79, 7 }, true, false },
+        { { 2, 0, 79, 7 }, true, true },   { { 5, 2, 7, 6 }, true, false },  { { 5, 3, 70, 4 }, true, true },
+    };
+    for (const Case& c : cases) {
+        const RECT& box = c.box;
+        const bool clipped = c.clipped;
         MemoryDc m(W, H);
         if (clipped) {
             HRGN a = CreateRectRgnIndirect(&clips[0]);
@@ -279,15 +290,20 @@ TEST(PixelRules, SolidFillsCoverExactlyTheirBoxWithinTheClip)
             DeleteObject(b);
         }
         HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(m.dc, &box, brush);
+        if (c.frame)
+            FrameRect(m.dc, &box, brush);
+        else
+            FillRect(m.dc, &box, brush);
         DeleteObject(brush);
         SelectClipRgn(m.dc, nullptr);
+        const bool thin = box.right - box.left <= 2 || box.bottom - box.top <= 2;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 POINT p { x, y };
-                const bool inside =
-                    PtInRect(&box, p) && (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
-                ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << clipped << " " << x << "," << y;
+                const bool edge = x == box.left || x == box.right - 1 || y == box.top || y == box.bottom - 1;
+                const bool inside = PtInRect(&box, p) && (!c.frame || thin || edge) &&
+                                    (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
             }
     }
 }
