@@ -260,6 +260,74 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
     }
 }
 
+// A copy from one bitmap to another by whole pixels: exactly the clipped pixels whose source
+// lies on the bitmap change; an opaque bitmap copied into a 32-bit section leaves it opaque, and
+// a section into a section keeps its alpha.
+TEST(PixelRules, BitBltBetweenBitmapsCopiesTheClippedPixelsAndKeepsAlphaRight)
+{
+    constexpr int W = 24, H = 18;
+    MemoryDc src(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) SetPixel(src.dc, x, y, RGB(x * 10, y * 12, (x * 7 + y * 5) & 0xFF));
+    const RECT clips[2] = { { 0, 0, 11, 9 }, { 13, 6, W, H } };
+    struct Case {
+        int dx, dy, sx, sy;
+        bool clipped;
+    };
+    const Case cases[] = { { 3, 2, 0, 0, false }, { 0, 0, 5, 4, true }, { 4, 1, -3, 2, false }, { 2, 3, 1, 1, true } };
+    constexpr int w = 16, h = 12;
+    for (const Case& c : cases) {
+        MemoryDc d(W, H);
+        if (c.clipped) {
+            HRGN a = CreateRectRgnIndirect(&clips[0]);
+            HRGN b = CreateRectRgnIndirect(&clips[1]);
+            CombineRgn(a, a, b, RGN_OR);
+            SelectClipRgn(d.dc, a);
+            DeleteObject(a);
+            DeleteObject(b);
+        }
+        ASSERT_TRUE(BitBlt(d.dc, c.dx, c.dy, w, h, src.dc, c.sx, c.sy, SRCCOPY));
+        SelectClipRgn(d.dc, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = x - c.dx + c.sx, fy = y - c.dy + c.sy;
+                POINT p { x, y };
+                const bool inside = x >= c.dx && x < c.dx + w && y >= c.dy && y < c.dy + h && fx >= 0 && fy >= 0 &&
+                                    fx < W && fy < H && (!c.clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                ASSERT_EQ(d.At(x, y), inside ? src.At(fx, fy) : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 2;
+    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* toBits = nullptr;
+    void* fromBits = nullptr;
+    HBITMAP to = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &toBits, nullptr, 0);
+    HBITMAP from = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &fromBits, nullptr, 0);
+    ASSERT_TRUE(to && from);
+    auto* toPixels = static_cast<std::uint32_t*>(toBits);
+    static_cast<std::uint32_t*>(fromBits)[0] = 0x80800000;  // half-transparent red, premultiplied
+    HDC toDc = CreateCompatibleDC(nullptr);
+    HDC fromDc = CreateCompatibleDC(nullptr);
+    SelectObject(toDc, to);
+    SelectObject(fromDc, from);
+    ASSERT_TRUE(BitBlt(toDc, 0, 0, 2, 1, src.dc, 5, 5, SRCCOPY));
+    GdiFlush();
+    EXPECT_EQ(toPixels[0] >> 24, 0xFFu) << "an opaque source stays opaque";
+    EXPECT_EQ(toPixels[0] & 0xFFFFFF, static_cast<std::uint32_t>((50 << 16) | (60 << 8) | 60));
+    ASSERT_TRUE(BitBlt(toDc, 0, 0, 1, 1, fromDc, 0, 0, SRCCOPY));
+    GdiFlush();
+    EXPECT_EQ(toPixels[0], 0x80800000u);
+    DeleteDC(toDc);
+    DeleteDC(fromDc);
+    DeleteObject(to);
+    DeleteObject(from);
+}
+
 // Long solid runs at odd offsets and lengths, alone (written straight into the pixels) and
 // under a clip of two boxes: every pixel of the box (a frame's: of its edges) and the clip takes
 // the colour, none beside; frames of one or two pixels across are filled whole.
