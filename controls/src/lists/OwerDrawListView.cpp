@@ -49,6 +49,7 @@ COwerDrawListView::~COwerDrawListView()
 
 BOOL COwerDrawListView::Create(RECT& rect, CWnd* parent, UINT id)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_id = id;
     m_owner = parent;
     return CreateEx(0, L"OWERLISTVIEW", L"", WS_CHILD, rect, parent, id);

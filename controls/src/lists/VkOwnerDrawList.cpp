@@ -51,6 +51,8 @@ CVkOwnerDrawList::~CVkOwnerDrawList()
 
 BOOL CVkOwnerDrawList::Create(RECT& rect, CWnd* parent, UINT id)
 {
+    // The class belongs to this library's module, whoever creates the list.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_id = id;
     m_owner = parent;
     return CreateEx(0, L"OWERLISTVIEW", L"", WS_CHILD, rect, parent, id);
