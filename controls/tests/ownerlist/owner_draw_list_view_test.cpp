@@ -305,6 +305,18 @@ TEST_F(ListViewTest, TheVerticalBarsClicksArePosted)
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1401), codes.end());
 }
 
+// The window DC the view keeps draws where the view is after a move and a resize.
+TEST_F(ListViewTest, TheKeptWindowDCFollowsAMoveAndAResize)
+{
+    Make(3);
+    view->SetCurSel(1);
+    view->MoveWindow(30, 20, 200, 150);
+    view->Invalidate(TRUE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ctltest::PixelAt(parent.m_hWnd, 30 + 124, 20 + 22 + 22 + 10), RGB(0xD8, 0xED, 0xF2));  // 0xF2EDD8
+    EXPECT_EQ(ctltest::PixelAt(parent.m_hWnd, 30, 20 + 60), RGB(0xC8, 0xC8, 0xC8));  // the border, moved along
+}
+
 // An order ladder's look: bid and ask bands, the price column framed, a row number prefix,
 // the selected row and the hover marker round one row.
 TEST_F(ListViewTest, GoldenLadderWithColouredColumnsAndTheMarker)
