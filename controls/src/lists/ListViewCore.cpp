@@ -7,20 +7,6 @@ namespace {
 constexpr int NarrowestPainted = 20;
 constexpr int MarkerPen = 2;
 
-void FillWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 int ScreenFontHeight(int points)
 {
     HDC screen = GetDC(HWND());

@@ -8,6 +8,7 @@
 #include "controls/CustomScrollBar.h"
 #include "lists/ListViewCore.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawClicks.h"
 #include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawRows.h"
 #include "platform/clock.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr int StateIdle = 4;
-constexpr int StatePressed = 2;
-constexpr int StateReleased = 3;
-constexpr DWORD RestMs = 300;
 constexpr int WheelStep = 22;
 constexpr int WheelOvershoot = 10;
 constexpr UINT TitleFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
@@ -118,11 +115,11 @@ LRESULT COwerDrawListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_MOUSEWHEEL: Wheel(GET_WHEEL_DELTA_WPARAM(wParam)); return 0;
     case WM_VSCROLL:
-        VerticalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        Scroll(true, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         if (m_ownBars) return 0;
         break;
     case WM_HSCROLL:
-        HorizontalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        Scroll(false, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         if (m_ownBars) return 0;
         break;
     case WM_NCLBUTTONDOWN: EndCellEdit(); break;
@@ -150,16 +147,11 @@ int COwerDrawListView::OnCreateView()
     m_core->rowHook = &COwerDrawListView::DrawRowBkHook;
     m_editor->CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD, RECT {}, this, 0);
     if (m_ownBars) {
-        CCustomScrollBar::RegisterWindowClass();
-        m_vBar = std::make_unique<CCustomScrollBar>(1);
-        m_hBar = std::make_unique<CCustomScrollBar>(0);
-        m_vBar->Create(L"", WS_CHILD, RECT {}, this, VBarId);
-        m_hBar->Create(L"", WS_CHILD, RECT {}, this, HBarId);
         SCROLLBARCALLBACK record;
         record.pOwner = this;
         record.pfnScroll = &COwerDrawListView::ScrollCallback;
         record.pfnClick = &COwerDrawListView::ClickCallback;
-        for (CCustomScrollBar* bar : { m_vBar.get(), m_hBar.get() }) bar->SetCallbackFun(record);
+        MakeListBars(this, VBarId, HBarId, record, m_vBar, m_hBar);
     }
     m_dropList.Create(WS_CHILD | WS_DLGFRAME | LBS_NOTIFY, RECT {}, this, DropListId);
     if (m_pfnShowTip) SetTimer(1, 100, nullptr);
@@ -192,9 +184,7 @@ void COwerDrawListView::Paint()
     m_core->Paint();
     RECT client;
     GetClientRect(&client);
-    HBRUSH border = CreateSolidBrush(m_borderColor);
-    FrameRect(m_dc, &client, border);
-    DeleteObject(border);
+    FrameWith(m_dc, client, m_borderColor);
 }
 
 // ---- Columns and rows ----
@@ -369,48 +359,30 @@ void COwerDrawListView::ClickCallback(void* owner, CCustomScrollBar*, int vertic
     if (vertical && (phase == 0 || phase == 1)) static_cast<COwerDrawListView*>(owner)->PostCode(1400 + phase);
 }
 
-void COwerDrawListView::VerticalScroll(int code, int position)
+// The codes of both bars are alike (line, page, thumb, the ends). The vertical position snaps
+// to whole first rows; the thumb's position is the message's only when the view has its bars.
+void COwerDrawListView::Scroll(bool vertical, int code, int position)
 {
     if (!m_core) return;
-    const bool bar = m_vBar && m_vBar->m_hWnd;
-    const int max = bar ? m_vBar->GetTotal() : 0;
-    int now = bar ? m_vBar->GetPos() : 0;
+    CCustomScrollBar* bar = vertical ? m_vBar.get() : m_hBar.get();
+    const bool shown = bar && bar->m_hWnd;
+    const int max = shown ? bar->GetTotal() : 0;
+    const int page = shown ? bar->GetOnePageCount() : 0;
+    int now = shown ? bar->GetPos() : 0;
     switch (code) {
     case SB_LINEUP: now = std::max(0, now - 1); break;
     case SB_LINEDOWN: now = std::min(max, now + 1); break;
-    case SB_PAGEUP: now = std::max(0, now - (bar ? m_vBar->GetOnePageCount() : 0)); break;
-    case SB_PAGEDOWN: now = std::min(max, now + (bar ? m_vBar->GetOnePageCount() : 0)); break;
+    case SB_PAGEUP: now = std::max(0, now - page); break;
+    case SB_PAGEDOWN: now = std::min(max, now + page); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: now = m_ownBars ? position : 0; break;
+    case SB_THUMBTRACK: now = (m_ownBars || !vertical) ? position : 0; break;
     case SB_TOP: now = 0; break;
     case SB_BOTTOM: now = max; break;
     default: return;
     }
-    now = Snapped(now);
-    if (bar) m_vBar->SetScrollPos(now);
-    m_core->vOffset = now;
-    Paint();
-}
-
-void COwerDrawListView::HorizontalScroll(int code, int position)
-{
-    if (!m_core) return;
-    const bool bar = m_hBar && m_hBar->m_hWnd;
-    const int max = bar ? m_hBar->GetTotal() : 0;
-    int now = bar ? m_hBar->GetPos() : 0;
-    switch (code) {
-    case SB_LINELEFT: now = std::max(0, now - 1); break;
-    case SB_LINERIGHT: now = std::min(max, now + 1); break;
-    case SB_PAGELEFT: now = std::max(0, now - (bar ? m_hBar->GetOnePageCount() : 0)); break;
-    case SB_PAGERIGHT: now = std::min(max, now + (bar ? m_hBar->GetOnePageCount() : 0)); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: now = position; break;
-    case SB_LEFT: now = 0; break;
-    case SB_RIGHT: now = max; break;
-    default: return;
-    }
-    if (bar) m_hBar->SetScrollPos(now);
-    m_core->hOffset = now;
+    if (vertical) now = Snapped(now);
+    if (shown) bar->SetScrollPos(now);
+    (vertical ? m_core->vOffset : m_core->hOffset) = now;
     Paint();
 }
 
@@ -472,39 +444,23 @@ void COwerDrawListView::Press(char button, int x, int y)
     if (m_bOwnerDrawData) {
         PostCode(0);
         if (button == 'L' && Valid(cell)) {
-            if (m_pfnCellMouse) {
-                m_mouseState = StatePressed;
-                RECT r = m_core->CellRect(cell.x, cell.y);
-                m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-                m_pressedCell = cell;
-                m_pressedRect = r;
-            }
+            PressInteractiveCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, m_core->CellRect(cell.x, cell.y),
+                                 m_pUserData);
             m_nowDown = cell;
             PostCode(1);
         }
         Invalidate(TRUE);
-        EndCellEdit();
-        return;
-    }
-    OwnerDrawCell* stored = Valid(cell) ? StoredCell(cell.y, cell.x) : nullptr;
-    if (stored && stored->editable) {
-        EndCellEdit();
-        RECT r = stored->painted;
-        OffsetRect(&r, 0, m_core->titleHeight);
-        m_editor->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
-        m_editCell = cell;
-        m_editor->SetWindowText(stored->text);
-        m_editor->ShowWindow(SW_SHOW);
-        m_editor->SetFocus();
-        const int end = static_cast<int>(std::wcslen(stored->text));
-        m_editor->SendMessage(EM_SETSEL, end, end);
-        m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
-        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    } else {
+        OwnerDrawCell* stored = Valid(cell) ? StoredCell(cell.y, cell.x) : nullptr;
+        if (stored && stored->editable) {
+            EndCellEdit();
+            m_editCell = cell;
+            OpenStoredCellEditor(*m_editor, *stored, m_core->titleHeight);
+            PostCode(7);
+            return;
+        }
         PostCode(7);
-        return;
     }
-    PostCode(7);
     EndCellEdit();
 }
 
@@ -517,37 +473,19 @@ void COwerDrawListView::Release(char button, int x, int y)
     if (column >= 0) {
         if (button != 'L') return;
         m_lastHead = column;
-        if (column < GetColumnCount() && m_columns[static_cast<size_t>(column)].dropList == 1) {
-            NMHEADERW header {};
-            header.hdr = { m_hWnd, m_id, HDN_ITEMCLICKW };
-            header.iItem = column;
-            if (m_owner) m_owner->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
-        } else {
+        if (column < GetColumnCount() && m_columns[static_cast<size_t>(column)].dropList == 1)
+            SendTitleItemClick(m_hWnd, m_id, column, m_owner);
+        else
             PostCode(3);
-        }
-        if (m_mouseState == StatePressed) {
-            m_mouseState = StateReleased;
-            m_pressedCell = { -1, -1 };
-            m_pressedRect = {};
-            Invalidate(TRUE);
-        } else if (m_mouseState != StateIdle) {
-            m_mouseState = StateIdle;
-            Invalidate(TRUE);
-        }
+        if (ReleaseOverTitle(m_click)) Invalidate(TRUE);
         return;
     }
     const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     m_nowDown = cell;
-    if (m_mouseState == StatePressed && m_pfnCellMouse && Valid(cell)) {
-        m_mouseState = StateReleased;
-        RECT r = m_core->CellRect(cell.x, cell.y);
-        m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-        if (cell.x == m_pressedCell.x && cell.y == m_pressedCell.y && m_mouseState == StateReleased)
-            SendCode(4, reinterpret_cast<LPARAM>(this));
-        m_pressedCell = { -1, -1 };
-        Invalidate(TRUE);
-    } else if (m_mouseState != StateIdle) {
-        m_mouseState = StateIdle;
+    bool clicked = false;
+    const RECT r = Valid(cell) ? m_core->CellRect(cell.x, cell.y) : RECT {};
+    if (ReleaseOverCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, r, m_pUserData, clicked)) {
+        if (clicked) SendCode(4, reinterpret_cast<LPARAM>(this));
         Invalidate(TRUE);
     }
 }
@@ -559,12 +497,7 @@ void COwerDrawListView::Move(int x, int y)
         m_tracking = ::TrackMouseEvent(&track) != FALSE;
     }
     if (!m_core) return;
-    // Only a move in both directions counts as the mouse moving on.
-    if (x != m_restPoint.x && y != m_restPoint.y) {
-        m_lastMoveTick = GetTickCount();
-        m_restPoint = { x, y };
-        m_tipAsked = 0;
-    }
+    NoteMove(m_rest, x, y);
     const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     if (cell.x != m_lastCell.x || cell.y != m_lastCell.y) {
         m_lastCell = cell;
@@ -582,17 +515,7 @@ void COwerDrawListView::Leave()
     Invalidate(TRUE);
 }
 
-void COwerDrawListView::RestCheck()
-{
-    if (GetTickCount() - m_lastMoveTick < RestMs || m_tipAsked || !m_pfnShowTip || !m_core) return;
-    m_tipAsked = 1;
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    const auto hit = m_core->CellFromPoint(cursor.x, cursor.y);
-    wchar_t buffer[128] {};
-    m_pfnShowTip(hit.row, hit.column, cursor.x, cursor.y, m_owner, buffer);
-}
+void COwerDrawListView::RestCheck() { AskRestTip(m_rest, m_pfnShowTip, m_hWnd, m_owner, m_core.get()); }
 
 // ---- Editing ----
 
@@ -667,20 +590,13 @@ void COwerDrawListView::DrawOwnerCell(HDC dc, UINT row, UINT column, const RECT&
                                           m_core->contentFont, m_owner, m_pUserData, this);
         r.right = rect.right;
         r.left += used + 5;
-        if (used > 0) {
-            HBRUSH brush = CreateSolidBrush(m_core->prefixFrame);
-            const RECT prefix { rect.left, rect.top - 1, r.left, rect.bottom };
-            FrameRect(dc, &prefix, brush);
-            DeleteObject(brush);
-        }
+        if (used > 0) FrameWith(dc, { rect.left, rect.top - 1, r.left, rect.bottom }, m_core->prefixFrame);
     }
     if (m_pfnDrawCell)
         m_pfnDrawCell(dc, static_cast<int>(row), static_cast<int>(column), &r, m_core->contentFont, m_owner, m_pUserData,
                       this);
     if (m_pfnCellMouse) {
-        int state = (m_pressedCell.x == static_cast<int>(column) && m_pressedCell.y == static_cast<int>(row))
-                        ? m_mouseState
-                        : StateIdle;
+        int state = CellMouseState(m_click, column, row);
         m_pfnCellMouse(dc, m_mouse.x, m_mouse.y - m_core->titleHeight, static_cast<int>(column), static_cast<int>(row),
                        &r, &state, m_pUserData);
     }

@@ -13,6 +13,20 @@ constexpr size_t CutTextLimit = 252;
 
 }  // namespace
 
+void MakeListBars(CWnd* list, UINT verticalId, UINT horizontalId, const SCROLLBARCALLBACK& record,
+                  std::unique_ptr<CCustomScrollBar>& vertical, std::unique_ptr<CCustomScrollBar>& horizontal)
+{
+    CCustomScrollBar::RegisterWindowClass();  // the library's start does it too; a list may come first
+    vertical = std::make_unique<CCustomScrollBar>(1);
+    horizontal = std::make_unique<CCustomScrollBar>(0);
+    vertical->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, list, verticalId);
+    horizontal->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, list, horizontalId);
+    for (CCustomScrollBar* bar : { vertical.get(), horizontal.get() }) {
+        bar->ShowWindow(SW_HIDE);
+        bar->SetCallbackFun(record);
+    }
+}
+
 void DrawOwnerDrawTitle(HDC dc, const OwnerDrawColumn& column, UINT index, DWORD sortFlag, const RECT& rect,
                         const OwnerDrawArrowRoom& arrow)
 {

@@ -1,9 +1,17 @@
-// What the first-generation owner-drawn lists draw alike: the default title and stored cell
-// (the report list gives its room in display-scaled pixels, the order list view in plain ones),
-// the frame round the list and the corner between native bars. Internal to the library.
+// What the first-generation owner-drawn lists make and draw alike: their own scroll bars, the
+// default title and stored cell (the report list gives its room in display-scaled pixels, the
+// order list view in plain ones), the frame round the list and the corner between native bars.
+// Internal to the library.
 #pragma once
 
+#include <memory>
+
+#include "controls/CustomScrollBar.h"
 #include "controls/VkOwnerDrawList.h"
+
+// The vertical and the horizontal bar, children of `list`, hidden, reporting through `record`.
+void MakeListBars(CWnd* list, UINT verticalId, UINT horizontalId, const SCROLLBARCALLBACK& record,
+                  std::unique_ptr<CCustomScrollBar>& vertical, std::unique_ptr<CCustomScrollBar>& horizontal);
 
 // Room a drop arrow takes from a title's right and where the arrow goes in it.
 struct OwnerDrawArrowRoom {

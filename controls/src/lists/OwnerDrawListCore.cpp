@@ -11,20 +11,6 @@ namespace {
 
 COLORREF OrWhite(COLORREF colour, COLORREF fallback) { return colour == 0 ? fallback : colour; }
 
-void FillWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 }  // namespace
 
 OwnerDrawListCore::OwnerDrawListCore(HDC dc, void* ownerWindow)

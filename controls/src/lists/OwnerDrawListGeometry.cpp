@@ -187,3 +187,17 @@ void OwnerDrawSurface::Resize(int width, int height)
     auto replaced = static_cast<HBITMAP>(SelectObject(dc, m_bitmap));
     if (!m_original) m_original = replaced;
 }
+
+void FillWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}

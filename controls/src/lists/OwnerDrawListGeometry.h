@@ -89,3 +89,7 @@ private:
     HBITMAP m_bitmap { nullptr };
     HBITMAP m_original { nullptr };
 };
+
+// A solid fill and a solid one-pixel frame, with a brush made for the call.
+void FillWith(HDC dc, const RECT& rect, COLORREF colour);
+void FrameWith(HDC dc, const RECT& rect, COLORREF colour);

@@ -10,6 +10,7 @@
 #include "controls/VKTCtrlConfig.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
 #include "lists/OwnerDrawRows.h"
 #include "platform/afx/afxctrls.h"
@@ -60,18 +61,10 @@ BOOL CVkOwnerDrawList::Create(RECT& rect, CWnd* parent, UINT id)
 
 void CVkOwnerDrawList::InitScrollBar()
 {
-    CCustomScrollBar::RegisterWindowClass();  // the library's start does it too; a list may come first
-    m_vBar = std::make_unique<CCustomScrollBar>(1);
-    m_hBar = std::make_unique<CCustomScrollBar>(0);
-    m_vBar->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, this, VBarId);
-    m_hBar->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, this, HBarId);
     SCROLLBARCALLBACK record;
     record.pOwner = this;
     record.pfnScroll = &CVkOwnerDrawList::ScrollCallback;
-    for (CCustomScrollBar* bar : { m_vBar.get(), m_hBar.get() }) {
-        bar->ShowWindow(SW_HIDE);
-        bar->SetCallbackFun(record);
-    }
+    MakeListBars(this, VBarId, HBarId, record, m_vBar, m_hBar);
 }
 
 void CVkOwnerDrawList::ScrollCallback(void* owner, CCustomScrollBar* bar, int vertical, int position)

@@ -5,19 +5,9 @@
 
 #include "common/SdkNames.h"
 #include "controls/VkOwnerDrawList.h"
+#include "lists/OwnerDrawClicks.h"
 #include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
-
-namespace {
-
-void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-}  // namespace
 
 void CVkOwnerDrawList::DrawCheckImage(HDC dc, int x, int y, bool checked) const
 {
@@ -93,9 +83,7 @@ void CVkOwnerDrawList::DrawOwnerCell(HDC dc, UINT row, UINT column, RECT& rect)
     if (m_pfnDrawCell)
         m_pfnDrawCell(dc, static_cast<int>(row), dataColumn, &r, m_core->contentFont, m_owner, m_pUserData, this);
     if (m_pfnCellMouse) {
-        int state = (m_pressedCell.x == static_cast<int>(column) && m_pressedCell.y == static_cast<int>(row))
-                        ? m_mouseState
-                        : 4;
+        int state = CellMouseState(m_click, column, row);
         m_pfnCellMouse(dc, m_mouse.x, m_mouse.y - m_core->titleHeight, static_cast<int>(column),
                        static_cast<int>(row), &r, &state, m_pUserData);
     }

@@ -8,6 +8,7 @@
 #include "controls/VkSpin.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawClicks.h"
 #include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-constexpr int StateIdle = 4;
-constexpr int StatePressed = 2;
-constexpr int StateReleased = 3;
 constexpr UINT SpinId = 7500;
-constexpr DWORD RestMs = 300;
 
 POINT AsPoint(const OwnerDrawListCore::Hit& hit) { return { hit.column, hit.row }; }
 
@@ -70,43 +67,25 @@ void CVkOwnerDrawList::Press(char button, int x, int y)
     if (m_checkColumn) ToggleChecks(x, y);
     if (!m_core) return;
     const int row = m_core->SelectRowAt(x, y);
+    const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     if (row < 0) {
         PostCode(99);
     } else if (m_bOwnerDrawData) {
         PostCode(0);
-        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         if (button == 'L' && Valid(cell)) {
-            if (m_pfnCellMouse) {
-                m_mouseState = StatePressed;
-                RECT r = m_core->CellRect(cell.x, cell.y);
-                m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-                m_pressedCell = cell;
-                m_pressedRect = r;
-            }
+            PressInteractiveCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, m_core->CellRect(cell.x, cell.y),
+                                 m_pUserData);
             m_nowDown = cell;
             PostCode(1);
         }
         Invalidate(TRUE);
     } else {
-        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         OwnerDrawCell* stored = Valid(cell) ? CellAt(cell.y, cell.x) : nullptr;
         if (stored && stored->editable) {
             EndCombox();
             EndEdit();
-            RECT r = stored->painted;
-            OffsetRect(&r, 0, m_core->titleHeight);
-            m_editor->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
             m_editCell = cell;
-            m_editor->SetWindowText(stored->text);
-            m_editor->ShowWindow(SW_SHOW);
-            m_editor->SetFocus();
-            const int end = static_cast<int>(std::wcslen(stored->text));
-            m_editor->SendMessage(EM_SETSEL, end, end);
-            m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
-            POINT cursor;
-            ::GetCursorPos(&cursor);
-            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+            OpenStoredCellEditor(*m_editor, *stored, m_core->titleHeight);
             PostCode(7);
             return;
         }
@@ -125,36 +104,19 @@ void CVkOwnerDrawList::Release(char button, int x, int y)
     if (column >= 0) {
         if (button == 'L' && !m_core->resizing) {
             m_lastHead = column;
-            if (column < static_cast<int>(m_columns.size()) && m_columns[column].dropList == 1) {
-                NMHEADERW header {};
-                header.hdr = { m_hWnd, m_id, HDN_ITEMCLICKW };
-                header.iItem = column;
-                if (m_owner) m_owner->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
-            } else {
+            if (column < static_cast<int>(m_columns.size()) && m_columns[column].dropList == 1)
+                SendTitleItemClick(m_hWnd, m_id, column, m_owner);
+            else
                 PostCode(3);
-            }
-            if (m_mouseState == StatePressed) {
-                m_mouseState = StateReleased;
-                m_pressedCell = { -1, -1 };
-                m_pressedRect = {};
-                Invalidate(TRUE);
-            } else if (m_mouseState != StateIdle) {
-                m_mouseState = StateIdle;
-                Invalidate(TRUE);
-            }
+            if (ReleaseOverTitle(m_click)) Invalidate(TRUE);
         }
     } else {
         const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         m_nowDown = cell;
-        if (m_mouseState == StatePressed && m_pfnCellMouse && Valid(cell)) {
-            m_mouseState = StateReleased;
-            RECT r = m_core->CellRect(cell.x, cell.y);
-            m_pfnCellMouse(m_core->body.dc, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-            if (cell.x == m_pressedCell.x && cell.y == m_pressedCell.y && m_mouseState == StateReleased) SendCode(4);
-            m_pressedCell = { -1, -1 };
-            Invalidate(TRUE);
-        } else if (m_mouseState != StateIdle) {
-            m_mouseState = StateIdle;
+        bool clicked = false;
+        const RECT r = Valid(cell) ? m_core->CellRect(cell.x, cell.y) : RECT {};
+        if (ReleaseOverCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, r, m_pUserData, clicked)) {
+            if (clicked) SendCode(4);
             Invalidate(TRUE);
         }
     }
@@ -165,12 +127,7 @@ void CVkOwnerDrawList::Move(int x, int y)
 {
     if (!m_core) return;
     if (m_core->TrackColumnResize(x, y, m_hWnd)) ScrollBar();
-    // Only a move in both directions counts as the mouse moving on.
-    if (x != m_restPoint.x && y != m_restPoint.y) {
-        m_lastMoveTick = GetTickCount();
-        m_restPoint = { x, y };
-        m_tipAsked = 0;
-    }
+    NoteMove(m_rest, x, y);
     const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     if (cell.x != m_lastCell.x || cell.y != m_lastCell.y) {
         m_lastCell = cell;
@@ -178,17 +135,7 @@ void CVkOwnerDrawList::Move(int x, int y)
     }
 }
 
-void CVkOwnerDrawList::RestCheck()
-{
-    if (GetTickCount() - m_lastMoveTick < RestMs || m_tipAsked || !m_pfnShowTip || !m_core) return;
-    m_tipAsked = 1;
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    const auto hit = m_core->CellFromPoint(cursor.x, cursor.y);
-    wchar_t buffer[128] {};
-    m_pfnShowTip(hit.row, hit.column, cursor.x, cursor.y, m_owner, buffer);
-}
+void CVkOwnerDrawList::RestCheck() { AskRestTip(m_rest, m_pfnShowTip, m_hWnd, m_owner, m_core.get()); }
 
 void CVkOwnerDrawList::ScrollTo(int position)
 {
