@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "cairo_list_rows.h"
+#include "cairo_reference.h"
 #include "controls/CustomScrollBar2.h"
 #include "controls/VkOwnerDrawList2.h"
 #include "platform/afx/afxwin.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "cairo_list_rows.h"
+#include "cairo_reference.h"
 #include "controls/CustomScrollBar.h"
 #include "controls/VkOwnerDrawList.h"
 #include "platform/afx/afxwin.h"

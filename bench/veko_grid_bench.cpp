@@ -7,8 +7,6 @@
 // (c) one WM_VSCROLL line step (under 1 ms), alone and with the paint that follows, beside the
 //     full recomposition it replaces.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cairo_reference.h"
 #include "controls/VKTCtrlConfig.h"
 #include "controls/VekoGrid.h"
 #include "platform/afx/afxwin.h"
@@ -125,32 +124,7 @@ BENCHMARK(BM_GridDrawMem)->Arg(kModelRows)->Arg(kShownRows)->Unit(benchmark::kMi
 // The same 1,500 cells: background, a left-aligned text centred vertically, grid lines. One
 // paint is one call, so that instruction counts (valgrind --tool=callgrind) can be read per
 // paint where the wall clock is noisy.
-struct CairoScene {
-    CairoScene()
-    {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kCols * kColWidth, kShownRows * kRowHeight);
-        cr = cairo_create(surface);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_line_width(cr, 1);
-        layout = pango_cairo_create_layout(cr);
-        font = pango_font_description_from_string("AR PL UMing CN");
-        pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-    }
-    ~CairoScene()
-    {
-        pango_font_description_free(font);
-        g_object_unref(layout);
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    cairo_surface_t* surface;
-    cairo_t* cr;
-    PangoLayout* layout;
-    PangoFontDescription* font;
-};
-
-[[gnu::noinline]] void PaintCairoCells(CairoScene& scene)
+[[gnu::noinline]] void PaintCairoCells(CairoTextSurface& scene)
 {
     cairo_t* cr = scene.cr;
     const int width = kCols * kColWidth;
@@ -177,13 +151,12 @@ struct CairoScene {
         cairo_line_to(cr, width, top + kRowHeight - 0.5);
         cairo_stroke(cr);
     }
-    cairo_surface_flush(scene.surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(scene.surface)[0]);
+    scene.Done();
 }
 
 void BM_CairoCells(benchmark::State& state)
 {
-    CairoScene scene;
+    CairoTextSurface scene(kCols * kColWidth, kShownRows * kRowHeight);
     for (auto _ : state) PaintCairoCells(scene);
 }
 BENCHMARK(BM_CairoCells)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 
 #include "golden_sample.h"
 #include "platform/afx/afxwin.h"
+#include "platform/bitmap_pixels.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 
@@ -55,6 +56,31 @@ inline COLORREF PixelAt(HWND hwnd, int x, int y)
     const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
     const std::uint32_t argb = shot.at(x, y);
     return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
+}
+
+// `text` drawn with `font` in `textRect` (DrawText's format, transparent, default colour) over
+// `fill` filled with `back`, on a width x height picture: what a control's own drawing of that
+// text shows there.
+inline platform::PixelBuffer TextPicture(int width, int height, const RECT& fill, COLORREF back, HFONT font,
+                                         const std::wstring& text, RECT textRect, UINT format)
+{
+    const HDC screen = ::GetDC(HWND());
+    const HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(back);
+    ::FillRect(dc, &fill, brush);
+    ::DeleteObject(brush);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, format);
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(HWND(), screen);
+    platform::PixelBuffer picture = platform::BitmapPixels(bitmap);
+    ::DeleteObject(bitmap);
+    return picture;
 }
 
 // Compares the window's picture with <folder>/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.

@@ -30,13 +30,6 @@ protected:
     }
     static int X(int col) { return 1 + 60 * col + 30; }
     static int Y(int row) { return 28 + 27 * row + 13; }
-    std::vector<GridNote> Notes()
-    {
-        hl::PumpUntilIdle();
-        std::vector<GridNote> notes;
-        notes.swap(parent.notes);
-        return notes;
-    }
     static std::vector<UINT> Codes(const std::vector<GridNote>& notes)
     {
         std::vector<UINT> codes;

@@ -21,13 +21,6 @@ protected:
         grid.SetCellValue(0, 0, 9.8, false);
         grid.Redraw();
     }
-    std::vector<GridNote> Notes()
-    {
-        hl::PumpUntilIdle();
-        std::vector<GridNote> notes;
-        notes.swap(parent.notes);
-        return notes;
-    }
     static std::wstring TextOf(const CWnd& wnd)
     {
         wchar_t text[128] {};

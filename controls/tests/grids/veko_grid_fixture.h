@@ -154,6 +154,16 @@ protected:
         grid.Create(nullptr, L"", WS_VISIBLE, r, &parent, GridId);
         grid.AfterSubclassWindow();
     }
+    // What reached the parent since the last call, once the queue is empty; every note carries
+    // the grid's id.
+    std::vector<GridNote> Notes()
+    {
+        hl::PumpUntilIdle();
+        std::vector<GridNote> notes;
+        notes.swap(parent.notes);
+        for (const GridNote& note : notes) EXPECT_EQ(note.id, GridId);
+        return notes;
+    }
     // The composed picture's pixel, client coordinates.
     COLORREF Pixel(int x, int y) const
     {

@@ -3,7 +3,6 @@
 // notifications they post.
 #include <string>
 
-#include "platform/bitmap_pixels.h"
 #include "veko_grid_fixture.h"
 
 namespace {
@@ -23,14 +22,6 @@ protected:
     }
     static int X(int col) { return 1 + 60 * col + 30; }
     static int Y(int row) { return 28 + 27 * row + 13; }
-    std::vector<GridNote> Notes()
-    {
-        hl::PumpUntilIdle();
-        std::vector<GridNote> notes;
-        notes.swap(parent.notes);
-        for (const GridNote& note : notes) EXPECT_EQ(note.id, GridId);
-        return notes;
-    }
     // A second click at once would be a double click.
     void ClickAgain(int x, int y)
     {
@@ -336,25 +327,11 @@ TEST_F(VekoGridInput, AParentIgnoringTheListRequestLeavesTheListShowingNone)
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     EXPECT_EQ(height, grid.m_popList.GetItemHeight() + 2);
-    // The same text drawn the list's way, to compare the text row with.
-    const HDC screen = ::GetDC(HWND());
-    const HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-    RECT text { 0, 1, width, height - 1 };  // the list's client area less its top and bottom lines
-    HBRUSH back = ::CreateSolidBrush(CVKTCtrlConfig::m_popListBkClr);
-    ::FillRect(dc, &text, back);
-    ::DeleteObject(back);
-    const HGDIOBJ oldFont = ::SelectObject(dc, CVKTCtrlConfig::m_popListFont);
-    ::SetBkMode(dc, TRANSPARENT);
-    text.left += 5;
-    ::DrawTextW(dc, L"<无>", -1, &text, DT_SINGLELINE | DT_VCENTER);
-    ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteDC(dc);
-    ::ReleaseDC(HWND(), screen);
-    const platform::PixelBuffer want = platform::BitmapPixels(bitmap);
-    ::DeleteObject(bitmap);
+    // The same text drawn the list's way, in its client area less its top and bottom lines.
+    const RECT text { 0, 1, width, height - 1 };
+    const platform::PixelBuffer want =
+        ctltest::TextPicture(width, height, text, CVKTCtrlConfig::m_popListBkClr, CVKTCtrlConfig::m_popListFont, L"<无>",
+                             RECT { text.left + 5, text.top, text.right, text.bottom }, DT_SINGLELINE | DT_VCENTER);
     const platform::PixelBuffer shown = hl::CaptureWindow(grid.m_popList.m_hWnd);
     ASSERT_EQ(shown.width, width);
     int dark = 0;

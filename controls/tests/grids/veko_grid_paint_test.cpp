@@ -183,21 +183,6 @@ TEST_F(VekoGridPaint, GroupsTakeTheUpperHalfAndFlagTwoHidesTheTitles)
     EXPECT_EQ(Runs(RECT { (whole.left + whole.right) / 2 + 10, whole.top + 2, whole.right - 6, whole.bottom - 4 }), 0);
 }
 
-// The screen's pixels under the host window: the grid and the pop-up list open over it.
-platform::PixelBuffer HostArea(HWND hostWindow)
-{
-    RECT r {};
-    ::GetWindowRect(hostWindow, &r);
-    const platform::PixelBuffer screen = hl::CaptureScreen();
-    platform::PixelBuffer area;
-    area.width = r.right - r.left;
-    area.height = r.bottom - r.top;
-    area.pixels.reserve(static_cast<size_t>(area.width) * area.height);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) area.pixels.push_back(screen.at(x, y));
-    return area;
-}
-
 // Ten rows of every cell type under a two-level header with a sorted fixed column, the bottom
 // row, a selected row and an open drop-down.
 TEST_F(VekoGridPaint, GoldenEveryCellTypeWithAnOpenDropDown)
@@ -254,7 +239,7 @@ TEST_F(VekoGridPaint, GoldenEveryCellTypeWithAnOpenDropDown)
     EXPECT_EQ(grid.m_popList.GetCount(), 3);
     hl::PumpUntilIdle();
 
-    const platform::PixelBuffer shot = HostArea(host.m_hWnd);
+    const platform::PixelBuffer shot = vekotest::HostArea(host.m_hWnd);
     const std::string golden = std::string(GRIDS_GOLDEN_DIR) + "/veko_grid.png";
     platform::SaveImageFile(shot, platform::ImageFormat::Png,
                             (std::filesystem::temp_directory_path() / "veko_grid.png").string());

@@ -11,7 +11,6 @@
 #include "controls/VkOwnerDrawList.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxwin.h"
-#include "platform/bitmap_pixels.h"
 
 namespace {
 
@@ -270,24 +269,10 @@ TEST_F(OwnerListTest, AStoredTextTooWideForItsCellEndsInDots)
     const int keep = (inner.right - inner.left) / TextWidth(font, L"试") - DpiScaleX(3);
     ASSERT_GT(keep, 0);
     const std::wstring want = text.substr(0, static_cast<size_t>(keep)) + L"...";
-    HDC screen = ::GetDC(HWND());
-    HDC dc = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cell.right, cell.bottom);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-    HBRUSH back = ::CreateSolidBrush(list->Core()->rowBack);
-    const RECT all { 0, 0, cell.right, cell.bottom };
-    ::FillRect(dc, &all, back);
-    ::DeleteObject(back);
-    HGDIOBJ oldFont = ::SelectObject(dc, font);
-    ::SetBkMode(dc, TRANSPARENT);
-    RECT textRect { cell.left + 3, cell.top, cell.right - 3, cell.bottom };
-    ::DrawTextW(dc, want.c_str(), static_cast<int>(want.size()), &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteDC(dc);
-    ::ReleaseDC(HWND(), screen);
-    const platform::PixelBuffer expected = platform::BitmapPixels(bitmap);
-    ::DeleteObject(bitmap);
+    const platform::PixelBuffer expected =
+        ctltest::TextPicture(cell.right, cell.bottom, RECT { 0, 0, cell.right, cell.bottom }, list->Core()->rowBack, font,
+                             want, RECT { cell.left + 3, cell.top, cell.right - 3, cell.bottom },
+                             DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     const platform::PixelBuffer shown = hl::CaptureWindow(list->m_hWnd);
     for (int y = inner.top; y < inner.bottom; ++y)
         for (int x = inner.left; x < inner.right; ++x)

@@ -13,21 +13,6 @@ namespace {
 
 using namespace vekotest;
 
-// The screen's pixels under the host window.
-platform::PixelBuffer HostArea(HWND hostWindow)
-{
-    RECT r {};
-    ::GetWindowRect(hostWindow, &r);
-    const platform::PixelBuffer screen = hl::CaptureScreen();
-    platform::PixelBuffer area;
-    area.width = r.right - r.left;
-    area.height = r.bottom - r.top;
-    area.pixels.reserve(static_cast<size_t>(area.width) * area.height);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) area.pixels.push_back(screen.at(x, y));
-    return area;
-}
-
 class VekoGolden : public Host {};
 
 TEST_F(VekoGolden, TabsBarsAndOpenList)

@@ -212,6 +212,17 @@ TEST(PixelRules, BitBltRasterOperations)
     }
 }
 
+// Clips the DC to the union of two boxes.
+void ClipToBoxes(HDC dc, const RECT (&boxes)[2])
+{
+    HRGN a = CreateRectRgnIndirect(&boxes[0]);
+    HRGN b = CreateRectRgnIndirect(&boxes[1]);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(dc, a);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
 // A bitmap scrolled within itself, as controls move their pictures: every pixel lands where
 // its source was before the copy began, in every direction, inside the clip only, and a source
 // reaching off the bitmap leaves that part of the destination alone.
@@ -237,14 +248,7 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
         MemoryDc m(W, H);
         paint(m);
         const std::vector<COLORREF> before = m.Snapshot();
-        if (c.clipped) {
-            HRGN a = CreateRectRgnIndirect(&clips[0]);
-            HRGN b = CreateRectRgnIndirect(&clips[1]);
-            CombineRgn(a, a, b, RGN_OR);
-            SelectClipRgn(m.dc, a);
-            DeleteObject(a);
-            DeleteObject(b);
-        }
+        if (c.clipped) ClipToBoxes(m.dc, clips);
         ASSERT_TRUE(BitBlt(m.dc, c.sx + c.dx, c.sy + c.dy, w, h, m.dc, c.sx, c.sy, SRCCOPY));
         SelectClipRgn(m.dc, nullptr);
         for (int y = 0; y < H; ++y)
@@ -278,14 +282,7 @@ TEST(PixelRules, BitBltBetweenBitmapsCopiesTheClippedPixelsAndKeepsAlphaRight)
     constexpr int w = 16, h = 12;
     for (const Case& c : cases) {
         MemoryDc d(W, H);
-        if (c.clipped) {
-            HRGN a = CreateRectRgnIndirect(&clips[0]);
-            HRGN b = CreateRectRgnIndirect(&clips[1]);
-            CombineRgn(a, a, b, RGN_OR);
-            SelectClipRgn(d.dc, a);
-            DeleteObject(a);
-            DeleteObject(b);
-        }
+        if (c.clipped) ClipToBoxes(d.dc, clips);
         ASSERT_TRUE(BitBlt(d.dc, c.dx, c.dy, w, h, src.dc, c.sx, c.sy, SRCCOPY));
         SelectClipRgn(d.dc, nullptr);
         for (int y = 0; y < H; ++y)
@@ -349,14 +346,7 @@ TEST(PixelRules, SolidFillsAndFramesCoverExactlyTheirPixelsWithinTheClip)
         const RECT& box = c.box;
         const bool clipped = c.clipped;
         MemoryDc m(W, H);
-        if (clipped) {
-            HRGN a = CreateRectRgnIndirect(&clips[0]);
-            HRGN b = CreateRectRgnIndirect(&clips[1]);
-            CombineRgn(a, a, b, RGN_OR);
-            SelectClipRgn(m.dc, a);
-            DeleteObject(a);
-            DeleteObject(b);
-        }
+        if (clipped) ClipToBoxes(m.dc, clips);
         HBRUSH brush = CreateSolidBrush(colour);
         if (c.frame)
             FrameRect(m.dc, &box, brush);
