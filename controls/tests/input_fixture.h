@@ -83,11 +83,10 @@ inline platform::PixelBuffer TextPicture(int width, int height, const RECT& fill
     return picture;
 }
 
-// Compares the window's picture with <folder>/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
-inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::string& name)
+// Compares a picture with <folder>/<name>.png (a copy goes to the temporary folder to look
+// at); VEKO_UPDATE_GOLDEN=1 writes it anew.
+inline void ExpectPictureLikeGolden(const std::string& folder, const platform::PixelBuffer& shot, const std::string& name)
 {
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
     ASSERT_FALSE(shot.empty());
     const std::string golden = folder + "/" + name + ".png";
     platform::SaveImageFile(shot, platform::ImageFormat::Png,
@@ -97,6 +96,13 @@ inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::stri
         ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
     }
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
+
+// Compares the window's picture with <folder>/<name>.png.
+inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::string& name)
+{
+    hl::PumpUntilIdle();
+    ExpectPictureLikeGolden(folder, hl::CaptureWindow(hwnd), name);
 }
 
 }  // namespace ctltest

@@ -252,15 +252,11 @@ void COwerDrawListView::SetCellEdit(UINT row, UINT column, int editable)
     if (OwnerDrawCell* cell = StoredCell(row, column)) cell->editable = editable != 0;
 }
 
-int COwerDrawListView::GetCurSel() const
-{
-    if (!m_core || m_core->rowCount == 0) return -1;
-    return m_core->selectedRow;
-}
+int COwerDrawListView::GetCurSel() const { return m_core ? m_core->CurrentSelection() : -1; }
 
 void COwerDrawListView::SetCurSel(int row)
 {
-    if (m_core && row >= 0 && row < m_core->rowCount) m_core->selectedRow = row;
+    if (m_core) m_core->Select(row);
 }
 
 void COwerDrawListView::SetColouredColumn(int set, int column, COLORREF colour)

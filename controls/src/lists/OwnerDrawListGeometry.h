@@ -39,6 +39,12 @@ public:
     int ContentHeight() const;
     int FirstRowHeight() const;
     int ColumnLeft(int column) const;  // unscrolled, from the client's left
+    // The selected row, -1 while there are no rows; a row outside them is not selected.
+    int CurrentSelection() const { return rowCount == 0 ? -1 : selectedRow; }
+    void Select(int row)
+    {
+        if (row >= 0 && row < rowCount) selectedRow = row;
+    }
 
     RECT CellRect(int column, int row) const;
     // The cell under the point, recording the point's offset inside it; (-1, -1) for none.

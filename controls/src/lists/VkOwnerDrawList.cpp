@@ -431,15 +431,11 @@ void CVkOwnerDrawList::SetFootHeight(int h)
 
 int CVkOwnerDrawList::GetTitleHight() const { return m_core ? m_core->titleHeight : 0; }
 
-int CVkOwnerDrawList::GetCurSel() const
-{
-    if (!m_core || m_core->rowCount == 0) return -1;
-    return m_core->selectedRow;
-}
+int CVkOwnerDrawList::GetCurSel() const { return m_core ? m_core->CurrentSelection() : -1; }
 
 void CVkOwnerDrawList::SetCurSel(int row)
 {
-    if (m_core && row >= 0 && row < m_core->rowCount) m_core->selectedRow = row;
+    if (m_core) m_core->Select(row);
 }
 
 int CVkOwnerDrawList::GetRowStart() const { return m_core ? m_core->vOffset : 0; }

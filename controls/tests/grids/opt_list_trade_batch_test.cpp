@@ -28,20 +28,11 @@ protected:
         data.n2 = 7;
         grid.SetSpecCellData(row, col, data);
     }
-    static int X(int col) { return 1 + 60 * col + 30; }
-    static int Y(int row) { return 28 + 27 * row + 13; }
     static std::vector<UINT> Codes(const std::vector<GridNote>& notes)
     {
         std::vector<UINT> codes;
         for (const GridNote& note : notes) codes.push_back(note.code);
         return codes;
-    }
-    COLORREF CellPixel(int row, int col)
-    {
-        RECT cell {};
-        RECT visible {};
-        grid.GetCellRect2(row, col, cell, visible);
-        return Pixel(cell.left + 3, (cell.top + cell.bottom) / 2);
     }
 };
 

@@ -154,6 +154,18 @@ protected:
         grid.Create(nullptr, L"", WS_VISIBLE, r, &parent, GridId);
         grid.AfterSubclassWindow();
     }
+    // The middle of column `col` and row `row` with columns 60 wide from x = 1 and rows 27 high
+    // from y = 28 (no groups, no fixed columns, unscrolled).
+    static int X(int col) { return 1 + 60 * col + 30; }
+    static int Y(int row) { return 28 + 27 * row + 13; }
+    // The composed colour of a cell, just inside its left edge.
+    COLORREF CellPixel(int row, int col) const
+    {
+        RECT cell {};
+        RECT visible {};
+        grid.GetCellRect2(row, col, cell, visible);
+        return Pixel(cell.left + 3, (cell.top + cell.bottom) / 2);
+    }
     // What reached the parent since the last call, once the queue is empty; every note carries
     // the grid's id.
     std::vector<GridNote> Notes()

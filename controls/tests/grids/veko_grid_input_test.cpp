@@ -20,8 +20,6 @@ protected:
         for (int r = 0; r < rows; ++r) grid.InsertRow(r, L"", 0);
         grid.Redraw();
     }
-    static int X(int col) { return 1 + 60 * col + 30; }
-    static int Y(int row) { return 28 + 27 * row + 13; }
     // A second click at once would be a double click.
     void ClickAgain(int x, int y)
     {
@@ -34,13 +32,6 @@ protected:
         ::GetClipCursor(&clip);
         RECT screen { 0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN) };
         return clip.right - clip.left < screen.right - screen.left;
-    }
-    COLORREF CellPixel(int row, int col)
-    {
-        RECT cell {};
-        RECT visible {};
-        grid.GetCellRect2(row, col, cell, visible);
-        return Pixel(cell.left + 3, (cell.top + cell.bottom) / 2);
     }
 };
 

@@ -1,13 +1,9 @@
 // The Veko grid's picture, probed in its memory bitmap: typed cell contents, the colour rules,
 // the header's sort marks and check-all box, and one golden picture.
 #include <algorithm>
-#include <cstdlib>
 #include <cwchar>
-#include <filesystem>
 #include <string>
 
-#include "golden_sample.h"
-#include "platform/image.h"
 #include "veko_grid_fixture.h"
 
 namespace {
@@ -239,14 +235,7 @@ TEST_F(VekoGridPaint, GoldenEveryCellTypeWithAnOpenDropDown)
     EXPECT_EQ(grid.m_popList.GetCount(), 3);
     hl::PumpUntilIdle();
 
-    const platform::PixelBuffer shot = vekotest::HostArea(host.m_hWnd);
-    const std::string golden = std::string(GRIDS_GOLDEN_DIR) + "/veko_grid.png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png,
-                            (std::filesystem::temp_directory_path() / "veko_grid.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+    ctltest::ExpectPictureLikeGolden(GRIDS_GOLDEN_DIR, vekotest::HostArea(host.m_hWnd), "veko_grid");
 }
 
 }  // namespace

@@ -158,16 +158,22 @@ TEST(PixelRules, AlphaBlendConstantAlphaMixesWithinOne)
     EXPECT_NEAR(GetBValue(c), mix(130, 50), 1);
 }
 
-TEST(PixelRules, AlphaBlendPerPixelUsesPremultipliedSource)
+// A 32-bit top-down DIB section and its pixels.
+HBITMAP Dib32(int width, int height, void** bits)
 {
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+TEST(PixelRules, AlphaBlendPerPixelUsesPremultipliedSource)
+{
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = Dib32(2, 1, &bits);
     ASSERT_TRUE(dib);
     auto* px = static_cast<std::uint32_t*>(bits);
     px[0] = 0x80800000;  // half-transparent red, premultiplied
@@ -295,16 +301,10 @@ TEST(PixelRules, BitBltBetweenBitmapsCopiesTheClippedPixelsAndKeepsAlphaRight)
             }
     }
 
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* toBits = nullptr;
     void* fromBits = nullptr;
-    HBITMAP to = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &toBits, nullptr, 0);
-    HBITMAP from = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &fromBits, nullptr, 0);
+    HBITMAP to = Dib32(2, 1, &toBits);
+    HBITMAP from = Dib32(2, 1, &fromBits);
     ASSERT_TRUE(to && from);
     auto* toPixels = static_cast<std::uint32_t*>(toBits);
     static_cast<std::uint32_t*>(fromBits)[0] = 0x80800000;  // half-transparent red, premultiplied
