@@ -10,6 +10,7 @@
 
 #include "golden_sample.h"
 #include "platform/afx/afxwin.h"
+#include "platform/bitmap_pixels.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 
@@ -57,11 +58,35 @@ inline COLORREF PixelAt(HWND hwnd, int x, int y)
     return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
 }
 
-// Compares the window's picture with <folder>/<name>.png; VEKO_UPDATE_GOLDEN=1 writes it anew.
-inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::string& name)
+// `text` drawn with `font` in `textRect` (DrawText's format, transparent, default colour) over
+// `fill` filled with `back`, on a width x height picture: what a control's own drawing of that
+// text shows there.
+inline platform::PixelBuffer TextPicture(int width, int height, const RECT& fill, COLORREF back, HFONT font,
+                                         const std::wstring& text, RECT textRect, UINT format)
 {
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    const HDC screen = ::GetDC(HWND());
+    const HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    HBRUSH brush = ::CreateSolidBrush(back);
+    ::FillRect(dc, &fill, brush);
+    ::DeleteObject(brush);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, format);
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(HWND(), screen);
+    platform::PixelBuffer picture = platform::BitmapPixels(bitmap);
+    ::DeleteObject(bitmap);
+    return picture;
+}
+
+// Compares a picture with <folder>/<name>.png (a copy goes to the temporary folder to look
+// at); VEKO_UPDATE_GOLDEN=1 writes it anew.
+inline void ExpectPictureLikeGolden(const std::string& folder, const platform::PixelBuffer& shot, const std::string& name)
+{
     ASSERT_FALSE(shot.empty());
     const std::string golden = folder + "/" + name + ".png";
     platform::SaveImageFile(shot, platform::ImageFormat::Png,
@@ -71,6 +96,13 @@ inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::stri
         ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
     }
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
+
+// Compares the window's picture with <folder>/<name>.png.
+inline void ExpectGoldenIn(const std::string& folder, HWND hwnd, const std::string& name)
+{
+    hl::PumpUntilIdle();
+    ExpectPictureLikeGolden(folder, hl::CaptureWindow(hwnd), name);
 }
 
 }  // namespace ctltest

@@ -313,6 +313,13 @@ protected:
     void DrawPressedButton(int row, int col, int state);
     void RedrawBottomNow();
     void EndTracking();
+    // One row up (-1) or down (+1): the data area's picture moves inside the bitmap and only
+    // the rows it uncovered are drawn.
+    void ShiftRows(int rows);
+    void RedrawDataNow();
+    // Rows first..last that exist drawn into `dc` within `band` (client coordinates); the
+    // band's rest shows the background.
+    void DrawRowsIn(CDC* dc, int first, int last, const RECT& band);
     void OpenDropList(int row, int col, const RECT& cell);
     bool MakeEditor(CVekoGridEdit& editor, UINT id, DWORD style);
     void OpenEditor(int row, int col, const RECT& cell);
@@ -384,6 +391,7 @@ public:
     bool m_bVLines { true };
     bool m_bHLines { true };
     int m_nHOffset { 0 };
+    int m_nComposedTop { 0 };  // the first shown row of the data area as it stands in the bitmap
     std::map<int, std::vector<std::wstring>> m_dropLists;
     CVekoGridPopList m_popList;
     CVekoGridSpinEdit m_spinEdit;

@@ -16,6 +16,7 @@ class CCustomScrollBar;
 // Sent or posted to the list's parent: wParam an event code, lParam the list.
 constexpr UINT OwnerDrawListMsg = 5147;
 class OwnerDrawListCore;
+class OwnerDrawRows;
 class COwerDrawListEdit;
 class COwerDrawListComboBox;
 class CVkOwnerDrawList;
@@ -38,6 +39,22 @@ struct OwnerDrawCell {
     BYTE button { 0 };
     COLORREF textColor { Unset };
     wchar_t tip[256] {};
+};
+
+// The click on an interactive cell of an owner-drawn list: its mouse state (4 idle, 2 pressed,
+// 3 released over the pressed cell), the pressed cell and its rectangle.
+struct OwnerDrawCellClick {
+    POINT pressedCell { -1, -1 };
+    RECT pressedRect {};
+    int state { 4 };
+};
+
+// The mouse at rest over an owner-drawn list: the last counted move, and whether the tip was
+// asked since.
+struct OwnerDrawRest {
+    int asked { 1 };
+    DWORD lastMoveTick { 0 };
+    POINT last {};
 };
 
 class ZRCTRLS_API CVkOwnerDrawList : public CWnd {
@@ -195,8 +212,6 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    using Row = std::vector<OwnerDrawCell>;
-
     int OnCreateList();
     void OnDestroyList();
     void OnSizeList(int cx, int cy);
@@ -204,7 +219,6 @@ private:
     OwnerDrawCell* CellAt(UINT row, UINT column);
     const OwnerDrawCell* CellAt(UINT row, UINT column) const;
     OwnerDrawCell* GrownCell(UINT row, UINT column);
-    int AppendRow(const wchar_t* text);
     void EnsureCheckBit(int row);
     void DrawCheckImage(HDC dc, int x, int y, bool checked) const;
 
@@ -239,16 +253,15 @@ private:
     std::unique_ptr<CCustomScrollBar> m_hBar;
     bool m_vBarShown { false };
     bool m_hBarShown { false };
-    std::vector<Row*> m_rows;
+    std::unique_ptr<OwnerDrawRows> m_rows;
     std::unique_ptr<COwerDrawListEdit> m_editor;
     std::unique_ptr<COwerDrawListComboBox> m_combo;
     CListBox m_dropList;
-    int m_tipAsked { 1 };
+    OwnerDrawRest m_rest;
     HDC m_dc { nullptr };
     UINT m_id { 0 };
     CWnd* m_owner { nullptr };
-    POINT m_pressedCell { -1, -1 };
-    int m_mouseState { 4 };
+    OwnerDrawCellClick m_click;
     DWORD m_sortFlag { 0xFFFF };
     COLORREF m_fixedColor { 0x555555 };
     std::vector<OwnerDrawColumn> m_columns;
@@ -257,11 +270,8 @@ private:
     void* m_pUserData { nullptr };
     void* m_array { nullptr };
     POINT m_mouse { -1, -1 };
-    RECT m_pressedRect {};
     POINT m_nowDown { -1, -1 };
     int m_lastHead { -1 };
     POINT m_lastCell { -1, -1 };
-    DWORD m_lastMoveTick { 0 };
-    POINT m_restPoint {};
     POINT m_editCell { -1, -1 };
 };

@@ -648,15 +648,17 @@ LRESULT CVekoGrid::OnNotify_Edit(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// Every shown editor counts, not only the first one made: once the spin editor existed, a
+// click into an open text editor would otherwise take the focus from it and close it.
 bool CVekoGrid::OverOpenEditor(POINT screenPoint) const
 {
-    const CVekoGridEdit* editor = m_spinEdit.m_hWnd ? static_cast<const CVekoGridEdit*>(&m_spinEdit)
-                                  : m_textEdit.m_hWnd ? &m_textEdit
-                                                      : &m_passEdit;
-    if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) return false;
-    RECT r {};
-    ::GetWindowRect(editor->m_hWnd, &r);
-    return Inside(r, screenPoint);
+    for (const CVekoGridEdit* editor : { static_cast<const CVekoGridEdit*>(&m_spinEdit), &m_textEdit, &m_passEdit }) {
+        if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) continue;
+        RECT r {};
+        ::GetWindowRect(editor->m_hWnd, &r);
+        if (Inside(r, screenPoint)) return true;
+    }
+    return false;
 }
 
 LRESULT CVekoGrid::OnNcHitTest(CPoint point)
@@ -675,10 +677,70 @@ int CVekoGrid::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 
 // ---- Scroll bars ----
 
+// The bar has already moved when it tells us. A line step whose position moved by exactly one
+// row shifts the picture; anything else (the same position, a jump) draws the data area anew.
 void CVekoGrid::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
 {
-    if (nSBCode <= SB_ENDSCROLL) Redraw();
+    const int moved = GetTop() - m_nComposedTop;
+    if ((nSBCode == SB_LINEUP && moved == -1) || (nSBCode == SB_LINEDOWN && moved == 1))
+        ShiftRows(moved);
+    else if (nSBCode <= SB_ENDSCROLL && (moved != 0 || nSBCode > SB_LINEDOWN))
+        RedrawDataNow();
     Default();
+}
+
+void CVekoGrid::RedrawDataNow()
+{
+    const HDC mem = BeginMemDraw();
+    if (!mem) return;
+    {
+        BorrowedDc dc(mem);
+        DrawDataArea(&dc, m_rcData);
+    }
+    EndMemDraw(mem, m_rcData, true);
+}
+
+void CVekoGrid::DrawRowsIn(CDC* dc, int first, int last, const RECT& band)
+{
+    HBRUSH brush = ::CreateSolidBrush(m_clrBk);
+    ::FillRect(dc->m_hDC, &band, brush);
+    ::DeleteObject(brush);
+    for (int row = std::max(first, 0); row <= last && row < GetRowCount(); ++row) {
+        RECT full {};
+        RECT visible {};
+        if (GetRowRect(row, full, visible)) DrawItem(dc, full, visible, row);
+    }
+}
+
+void CVekoGrid::ShiftRows(int rows)
+{
+    const int height = DataHeight();
+    if (height <= m_nRowHeight) {
+        RedrawDataNow();
+        return;
+    }
+    const HDC mem = BeginMemDraw();
+    if (!mem) return;
+    const int top = GetTop();
+    const int left = m_rcData.left;
+    const int width = DataWidth();
+    const int kept = height - m_nRowHeight;
+    {
+        BorrowedDc dc(mem);
+        if (rows < 0) {
+            ::BitBlt(mem, left, m_rcData.top + m_nRowHeight, width, kept, mem, left, m_rcData.top, SRCCOPY);
+            DrawRowsIn(&dc, top, top,
+                       RECT { left, m_rcData.top, m_rcData.right, m_rcData.top + m_nRowHeight });
+        } else {
+            ::BitBlt(mem, left, m_rcData.top, width, kept, mem, left, m_rcData.top + m_nRowHeight, SRCCOPY);
+            // The last whole row slot and the cut one below it.
+            const int page = GetRowCountPerPage();
+            const int bandTop = m_rcData.top + (page - 1) * m_nRowHeight;
+            DrawRowsIn(&dc, top + page - 1, top + page, RECT { left, bandTop, m_rcData.right, m_rcData.bottom });
+        }
+    }
+    m_nComposedTop = top;
+    EndMemDraw(mem, m_rcData, true);
 }
 
 void CVekoGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
@@ -689,7 +751,13 @@ void CVekoGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     case SB_PAGELEFT: ScrollLine_H(-5); break;
     case SB_PAGERIGHT: ScrollLine_H(5); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: ScrollView_H(static_cast<int>(nPos) - m_nHOffset); break;
+    case SB_THUMBTRACK: {
+        ScrollView_H(static_cast<int>(nPos) - m_nHOffset);
+        const HDC window = ::GetDC(m_hWnd);
+        m_hScroll.Draw(window);
+        ::ReleaseDC(m_hWnd, window);
+        break;
+    }
     default: break;
     }
     Default();
@@ -710,10 +778,50 @@ void CVekoGrid::ScrollLine_H(int columns)
     if (offset != m_nHOffset) ScrollView_H(offset - m_nHOffset);
 }
 
+// The scrolling part of the data area moves inside the bitmap; the header, the cells the
+// move uncovered and the bottom row (which would otherwise keep its old columns until the
+// next full composition) are drawn, and the lot goes straight to the window.
 void CVekoGrid::ScrollView_H(int pixels)
 {
     if (pixels == 0) return;
     m_hScroll.SetScrollPos(m_nHOffset + pixels, TRUE);
     m_nHOffset += pixels;
-    Redraw();
+    const HDC mem = BeginMemDraw();
+    if (!mem) return;
+    const int left = m_rcData.left + m_nFixWidth + 1;
+    const int right = static_cast<int>(m_rcData.right);
+    const int width = right - left;
+    RECT strip { left, m_rcData.top, right, m_rcData.bottom };
+    if (width > 0 && std::abs(pixels) < width) {
+        const int kept = width - std::abs(pixels);
+        if (pixels > 0) {
+            ::BitBlt(mem, left, m_rcData.top, kept, DataHeight(), mem, left + pixels, m_rcData.top, SRCCOPY);
+            strip.left = right - pixels;
+        } else {
+            ::BitBlt(mem, left - pixels, m_rcData.top, kept, DataHeight(), mem, left, m_rcData.top, SRCCOPY);
+            strip.right = left - pixels;
+        }
+    }
+    {
+        BorrowedDc dc(mem);
+        if (m_bHeaderVisible) DrawHeader(&dc, m_rcHeader);
+        const int top = GetTop();
+        const int shown = m_nRowHeight > 0 ? (std::max(0, DataHeight()) + m_nRowHeight - 1) / m_nRowHeight : 0;
+        for (int row = top; row < top + shown && row < GetRowCount(); ++row) {
+            RECT full {};
+            RECT visible {};
+            if (!GetRowRect(row, full, visible)) continue;
+            visible.left = std::max(visible.left, strip.left);
+            visible.right = std::min(visible.right, strip.right);
+            if (visible.right > visible.left) DrawItem(&dc, full, visible, row);
+        }
+        if (m_bBottomVisible) DrawBottom(&dc, m_rcBottom);
+    }
+    const HDC window = ::GetDC(m_hWnd);
+    const RECT none {};
+    for (const RECT& r : { m_rcHeader, m_rcData, m_bBottomVisible ? m_rcBottom : none })
+        if (r.right > r.left && r.bottom > r.top)
+            ::BitBlt(window, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
+    ::ReleaseDC(m_hWnd, window);
+    EndMemDraw(mem, m_rcData, false);
 }

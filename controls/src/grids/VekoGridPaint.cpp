@@ -182,8 +182,9 @@ int CVekoGrid::GetAllCheckState(int col) const
 void CVekoGrid::DrawDataArea(CDC* dc, const RECT& r)
 {
     Fill(dc->m_hDC, r, m_clrBk);
-    if (m_nRowHeight <= 0) return;
     const int top = GetTop();
+    m_nComposedTop = top;
+    if (m_nRowHeight <= 0) return;
     const int shown = (std::max(0, DataHeight()) + m_nRowHeight - 1) / m_nRowHeight;
     for (int row = top; row < top + shown && row < GetRowCount(); ++row) {
         RECT full {};
@@ -203,10 +204,13 @@ void CVekoGrid::DrawItem(CDC* dc, const RECT& row, const RECT& visible, int nRow
     } else {
         Fill(h, RECT { row.left, row.top, row.right - 1, row.bottom - 1 }, fill);
     }
+    // A narrowed `visible` (a strip uncovered by scrolling) draws only the cells it meets.
     for (int col = 0; col < GetColCount(); ++col) {
         RECT cell {};
         RECT cellVisible {};
-        if (GetCellRect2(nRow, col, cell, cellVisible)) DrawCell(dc, cell, cellVisible, nRow, col, 0);
+        if (GetCellRect2(nRow, col, cell, cellVisible) && cellVisible.right > visible.left &&
+            cellVisible.left < visible.right)
+            DrawCell(dc, cell, cellVisible, nRow, col, 0);
     }
     DrawHGridLine(dc, row, nRow, fill);
 }

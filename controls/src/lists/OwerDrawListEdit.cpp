@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "controls/VkOwnerDrawList.h"
 #include "controls/VkSpin.h"
 #include "platform/commctrl.h"
+#include "platform/wingdi.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr int SpinWidth = 20;
 
 }  // namespace
 
-COwerDrawListEdit::COwerDrawListEdit(CVkOwnerDrawList* list) : m_list(list)
+COwerDrawListEdit::COwerDrawListEdit(std::function<void()> endEditing) : m_endEditing(std::move(endEditing))
 {
     m_font = CreateFontW(12, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                          DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
@@ -91,10 +91,7 @@ LRESULT COwerDrawListEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         if (m_spinMode && m_spin && m_spin->m_hWnd) m_spin->ShowWindow(wParam ? SW_SHOW : SW_HIDE);
         break;
     case WM_KILLFOCUS:
-        if (!m_spinMode && m_list) {
-            m_list->EndEdit();
-            m_list->EndCombox();
-        }
+        if (!m_spinMode && m_endEditing) m_endEditing();
         break;
     default:
         break;

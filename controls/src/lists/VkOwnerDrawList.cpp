@@ -10,7 +10,9 @@
 #include "controls/VKTCtrlConfig.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
+#include "lists/OwnerDrawRows.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/commctrl.h"
 
@@ -19,15 +21,6 @@ namespace {
 constexpr UINT DropListId = 9005;
 constexpr UINT VBarId = 9005;
 constexpr UINT HBarId = 9001;
-constexpr int TextLimit = 255;
-
-void CopyLimited(wchar_t (&to)[256], const wchar_t* from)
-{
-    if (!from) from = L"";
-    std::wcsncpy(to, from, TextLimit);
-    to[TextLimit] = L'\0';
-}
-
 // Rating words (GBK) to star counts; kept for callers of the exported class.
 std::map<std::string, int>& RatingTable()
 {
@@ -37,7 +30,13 @@ std::map<std::string, int>& RatingTable()
 
 }  // namespace
 
-CVkOwnerDrawList::CVkOwnerDrawList() : m_editor(std::make_unique<COwerDrawListEdit>(this)), m_combo(std::make_unique<COwerDrawListComboBox>(this))
+CVkOwnerDrawList::CVkOwnerDrawList()
+    : m_rows(std::make_unique<OwnerDrawRows>()),
+      m_editor(std::make_unique<COwerDrawListEdit>([this] {
+          EndEdit();
+          EndCombox();
+      })),
+      m_combo(std::make_unique<COwerDrawListComboBox>(this))
 {
     zrctrls::RegisterControlClass(L"OWERLISTVIEW", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
                                   HBRUSH(COLOR_BTNFACE + 1));
@@ -53,6 +52,8 @@ CVkOwnerDrawList::~CVkOwnerDrawList()
 
 BOOL CVkOwnerDrawList::Create(RECT& rect, CWnd* parent, UINT id)
 {
+    // The class belongs to this library's module, whoever creates the list.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_id = id;
     m_owner = parent;
     return CreateEx(0, L"OWERLISTVIEW", L"", WS_CHILD, rect, parent, id);
@@ -60,18 +61,10 @@ BOOL CVkOwnerDrawList::Create(RECT& rect, CWnd* parent, UINT id)
 
 void CVkOwnerDrawList::InitScrollBar()
 {
-    CCustomScrollBar::RegisterWindowClass();  // the library's start does it too; a list may come first
-    m_vBar = std::make_unique<CCustomScrollBar>(1);
-    m_hBar = std::make_unique<CCustomScrollBar>(0);
-    m_vBar->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, this, VBarId);
-    m_hBar->Create(L"", WS_CHILD | WS_VISIBLE, RECT {}, this, HBarId);
     SCROLLBARCALLBACK record;
     record.pOwner = this;
     record.pfnScroll = &CVkOwnerDrawList::ScrollCallback;
-    for (CCustomScrollBar* bar : { m_vBar.get(), m_hBar.get() }) {
-        bar->ShowWindow(SW_HIDE);
-        bar->SetCallbackFun(record);
-    }
+    MakeListBars(this, VBarId, HBarId, record, m_vBar, m_hBar);
 }
 
 void CVkOwnerDrawList::ScrollCallback(void* owner, CCustomScrollBar* bar, int vertical, int position)
@@ -257,7 +250,7 @@ void CVkOwnerDrawList::AddColumn(wchar_t* title, int width, UINT titleFormat, UI
     if (!m_core) return;
     auto append = [&](const wchar_t* text, int w) {
         OwnerDrawColumn column;
-        CopyLimited(column.title, text);
+        CopyOwnerDrawText(column.title, text);
         column.width = w;
         column.titleFormat = titleFormat;
         column.cellFormat = cellFormat;
@@ -294,33 +287,18 @@ RECT CVkOwnerDrawList::GetHeadRect(UINT column) const
 
 // ---- Rows and cells ----
 
-int CVkOwnerDrawList::AppendRow(const wchar_t* text)
-{
-    if (m_bOwnerDrawData || m_columns.empty()) return -1;
-    try {
-        auto row = std::make_unique<Row>(m_columns.size());
-        CopyLimited((*row)[0].text, text);
-        m_rows.push_back(row.get());
-        row.release();
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
-    return static_cast<int>(m_rows.size()) - 1;
-}
-
 int CVkOwnerDrawList::InsertItem(const wchar_t* text) { return InsertItemDraw(text, true); }
 
 int CVkOwnerDrawList::InsertItemDraw(const wchar_t* text, bool relayout)
 {
-    const int index = AppendRow(text);
+    const int index = m_bOwnerDrawData ? -1 : m_rows->Append(text, m_columns.size());
     if (index >= 0 && relayout) ManualScrollbar();
     return index;
 }
 
 OwnerDrawCell* CVkOwnerDrawList::CellAt(UINT row, UINT column)
 {
-    if (m_bOwnerDrawData || row >= m_rows.size() || column >= m_rows[row]->size()) return nullptr;
-    return &(*m_rows[row])[column];
+    return m_bOwnerDrawData ? nullptr : m_rows->Cell(row, column);
 }
 
 const OwnerDrawCell* CVkOwnerDrawList::CellAt(UINT row, UINT column) const
@@ -328,23 +306,19 @@ const OwnerDrawCell* CVkOwnerDrawList::CellAt(UINT row, UINT column) const
     return const_cast<CVkOwnerDrawList*>(this)->CellAt(row, column);
 }
 
-// A row made before later columns were added grows to the column count first.
 OwnerDrawCell* CVkOwnerDrawList::GrownCell(UINT row, UINT column)
 {
-    if (m_bOwnerDrawData || row >= m_rows.size()) return nullptr;
-    Row& cells = *m_rows[row];
-    if (cells.size() < column + 1 && cells.size() < m_columns.size()) cells.resize(m_columns.size());
-    return column < m_columns.size() ? CellAt(row, column) : nullptr;
+    return m_bOwnerDrawData ? nullptr : m_rows->GrownCell(row, column, m_columns.size());
 }
 
 void CVkOwnerDrawList::SetItemTxt(UINT row, UINT column, const wchar_t* text)
 {
-    if (OwnerDrawCell* cell = GrownCell(row, column)) CopyLimited(cell->text, text);
+    if (OwnerDrawCell* cell = GrownCell(row, column)) CopyOwnerDrawText(cell->text, text);
 }
 
 void CVkOwnerDrawList::SetTipMsg(UINT row, UINT column, wchar_t* text)
 {
-    if (OwnerDrawCell* cell = GrownCell(row, column)) CopyLimited(cell->tip, text);
+    if (OwnerDrawCell* cell = GrownCell(row, column)) CopyOwnerDrawText(cell->tip, text);
 }
 
 void CVkOwnerDrawList::SetCellBmpButton(UINT row, UINT column, BYTE state)
@@ -392,10 +366,9 @@ DWORD CVkOwnerDrawList::GetItemData(UINT row, UINT column) const
 
 void CVkOwnerDrawList::RemoveAt(UINT row)
 {
-    if (m_bOwnerDrawData || row >= m_rows.size()) return;
-    delete m_rows[row];
-    m_rows.erase(m_rows.begin() + row);
-    if (m_core) m_core->rowCount = static_cast<int>(m_rows.size());
+    if (m_bOwnerDrawData || static_cast<int>(row) >= m_rows->Count()) return;
+    m_rows->Remove(row);
+    if (m_core) m_core->rowCount = m_rows->Count();
     if (m_hWnd) Invalidate(TRUE);
 }
 
@@ -409,17 +382,16 @@ void CVkOwnerDrawList::ResetContent()
 
 void CVkOwnerDrawList::RemoveAll()
 {
-    for (Row* row : m_rows) delete row;
-    m_rows.clear();
+    m_rows->Clear();
 }
 
-int CVkOwnerDrawList::GetItemCount() const { return static_cast<int>(m_rows.size()); }
+int CVkOwnerDrawList::GetItemCount() const { return m_rows->Count(); }
 
 int CVkOwnerDrawList::GetItemCountS() const { return m_core ? m_core->rowCount : 0; }
 
 void CVkOwnerDrawList::ManualScrollbar()
 {
-    if (m_core) m_core->rowCount = static_cast<int>(m_rows.size());
+    if (m_core) m_core->rowCount = m_rows->Count();
     ScrollBar();
 }
 
@@ -459,15 +431,11 @@ void CVkOwnerDrawList::SetFootHeight(int h)
 
 int CVkOwnerDrawList::GetTitleHight() const { return m_core ? m_core->titleHeight : 0; }
 
-int CVkOwnerDrawList::GetCurSel() const
-{
-    if (!m_core || m_core->rowCount == 0) return -1;
-    return m_core->selectedRow;
-}
+int CVkOwnerDrawList::GetCurSel() const { return m_core ? m_core->CurrentSelection() : -1; }
 
 void CVkOwnerDrawList::SetCurSel(int row)
 {
-    if (m_core && row >= 0 && row < m_core->rowCount) m_core->selectedRow = row;
+    if (m_core) m_core->Select(row);
 }
 
 int CVkOwnerDrawList::GetRowStart() const { return m_core ? m_core->vOffset : 0; }

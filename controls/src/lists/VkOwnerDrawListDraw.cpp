@@ -5,22 +5,9 @@
 
 #include "common/SdkNames.h"
 #include "controls/VkOwnerDrawList.h"
+#include "lists/OwnerDrawClicks.h"
+#include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
-#include "theme/SharedHelpers.h"
-
-namespace {
-
-constexpr int TitleLimit = 63;
-constexpr int CutTextLimit = 252;
-
-void FrameWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-}  // namespace
 
 void CVkOwnerDrawList::DrawCheckImage(HDC dc, int x, int y, bool checked) const
 {
@@ -58,21 +45,8 @@ void CVkOwnerDrawList::DrawTitleHook(HDC titleDC, HDC, UINT column, RECT& rect, 
         return;
     }
     if (!exists) return;
-    const OwnerDrawColumn& record = list->m_columns[column];
-    RECT r = rect;
-    r.left += 3;
-    r.right -= 3;
-    std::wstring text = record.title;
-    if (column == (list->m_sortFlag & 0xFFFF)) text += (list->m_sortFlag >> 16) ? L"↑" : L"↓";
-    if (text.size() > TitleLimit) text.resize(TitleLimit);
-    if (record.dropList == 1) {
-        const int right = r.right;
-        r.right -= DpiScaleX(12);
-        if (r.right < r.left + DpiScaleX(15)) return;
-        FillDownTriangle(titleDC, { r.right + DpiScaleX(1), r.top + DpiScaleY(7), right - DpiScaleX(3),
-                                    r.bottom - DpiScaleY(7) });
-    }
-    DrawTextW(titleDC, text.c_str(), static_cast<int>(text.size()), &r, record.titleFormat);
+    const OwnerDrawArrowRoom arrow { DpiScaleX(12), DpiScaleX(15), DpiScaleX(1), DpiScaleY(7), DpiScaleX(3), DpiScaleY(7) };
+    DrawOwnerDrawTitle(titleDC, list->m_columns[column], column, list->m_sortFlag, rect, arrow);
 }
 
 void CVkOwnerDrawList::DrawCellHook(HDC bodyDC, bool, UINT row, UINT column, RECT& rect, void* owner)
@@ -109,9 +83,7 @@ void CVkOwnerDrawList::DrawOwnerCell(HDC dc, UINT row, UINT column, RECT& rect)
     if (m_pfnDrawCell)
         m_pfnDrawCell(dc, static_cast<int>(row), dataColumn, &r, m_core->contentFont, m_owner, m_pUserData, this);
     if (m_pfnCellMouse) {
-        int state = (m_pressedCell.x == static_cast<int>(column) && m_pressedCell.y == static_cast<int>(row))
-                        ? m_mouseState
-                        : 4;
+        int state = CellMouseState(m_click, column, row);
         m_pfnCellMouse(dc, m_mouse.x, m_mouse.y - m_core->titleHeight, static_cast<int>(column),
                        static_cast<int>(row), &r, &state, m_pUserData);
     }
@@ -120,31 +92,7 @@ void CVkOwnerDrawList::DrawOwnerCell(HDC dc, UINT row, UINT column, RECT& rect)
 void CVkOwnerDrawList::DrawStoredCell(HDC dc, UINT row, UINT column, RECT& rect)
 {
     if (column >= m_columns.size()) return;
-    OwnerDrawCell* cell = CellAt(row, column);
-    if (!cell) return;
-    if (cell->back < OwnerDrawCell::Unset) {
-        RECT inner { rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1 };
-        HBRUSH brush = CreateSolidBrush(cell->back);
-        FillRect(dc, &inner, brush);
-        DeleteObject(brush);
-    }
-    cell->painted = rect;
-    if (cell->text[0] == L'\0') return;
-    RECT r { rect.left + 3, rect.top, rect.right - 3, rect.bottom };
-    std::wstring text = cell->text;
-    SIZE full {}, glyph {};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &full);
-    GetTextExtentPoint32W(dc, L"试", 2, &glyph);
-    if (full.cx > r.right - r.left && glyph.cx > 0) {
-        const int n = std::max(0, static_cast<int>((r.right - r.left) / glyph.cx) - DpiScaleX(3));
-        text.resize(std::min<size_t>({ static_cast<size_t>(n), text.size(), static_cast<size_t>(CutTextLimit) }));
-        text += L"...";
-    }
-    COLORREF previous = 0;
-    const bool coloured = cell->textColor < OwnerDrawCell::Unset;
-    if (coloured) previous = SetTextColor(dc, cell->textColor);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, m_columns[column].cellFormat);
-    if (coloured) SetTextColor(dc, previous);
+    if (OwnerDrawCell* cell = CellAt(row, column)) DrawOwnerDrawStoredCell(dc, *cell, rect, m_columns[column].cellFormat, DpiScaleX(3));
 }
 
 void CVkOwnerDrawList::DrawFootHook(HDC footDC, HDC, UINT column, RECT& rect, void* owner)

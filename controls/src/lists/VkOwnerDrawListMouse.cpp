@@ -8,6 +8,8 @@
 #include "controls/VkSpin.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawClicks.h"
+#include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/clock.h"
@@ -16,11 +18,7 @@
 
 namespace {
 
-constexpr int StateIdle = 4;
-constexpr int StatePressed = 2;
-constexpr int StateReleased = 3;
 constexpr UINT SpinId = 7500;
-constexpr DWORD RestMs = 300;
 
 POINT AsPoint(const OwnerDrawListCore::Hit& hit) { return { hit.column, hit.row }; }
 
@@ -69,43 +67,25 @@ void CVkOwnerDrawList::Press(char button, int x, int y)
     if (m_checkColumn) ToggleChecks(x, y);
     if (!m_core) return;
     const int row = m_core->SelectRowAt(x, y);
+    const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     if (row < 0) {
         PostCode(99);
     } else if (m_bOwnerDrawData) {
         PostCode(0);
-        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         if (button == 'L' && Valid(cell)) {
-            if (m_pfnCellMouse) {
-                m_mouseState = StatePressed;
-                RECT r = m_core->CellRect(cell.x, cell.y);
-                m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-                m_pressedCell = cell;
-                m_pressedRect = r;
-            }
+            PressInteractiveCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, m_core->CellRect(cell.x, cell.y),
+                                 m_pUserData);
             m_nowDown = cell;
             PostCode(1);
         }
         Invalidate(TRUE);
     } else {
-        const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         OwnerDrawCell* stored = Valid(cell) ? CellAt(cell.y, cell.x) : nullptr;
         if (stored && stored->editable) {
             EndCombox();
             EndEdit();
-            RECT r = stored->painted;
-            OffsetRect(&r, 0, m_core->titleHeight);
-            m_editor->MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
             m_editCell = cell;
-            m_editor->SetWindowText(stored->text);
-            m_editor->ShowWindow(SW_SHOW);
-            m_editor->SetFocus();
-            const int end = static_cast<int>(std::wcslen(stored->text));
-            m_editor->SendMessage(EM_SETSEL, end, end);
-            m_editor->SendMessage(EM_SCROLLCARET, 0, 0);
-            POINT cursor;
-            ::GetCursorPos(&cursor);
-            mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-            mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+            OpenStoredCellEditor(*m_editor, *stored, m_core->titleHeight);
             PostCode(7);
             return;
         }
@@ -124,36 +104,19 @@ void CVkOwnerDrawList::Release(char button, int x, int y)
     if (column >= 0) {
         if (button == 'L' && !m_core->resizing) {
             m_lastHead = column;
-            if (column < static_cast<int>(m_columns.size()) && m_columns[column].dropList == 1) {
-                NMHEADERW header {};
-                header.hdr = { m_hWnd, m_id, HDN_ITEMCLICKW };
-                header.iItem = column;
-                if (m_owner) m_owner->SendMessage(WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
-            } else {
+            if (column < static_cast<int>(m_columns.size()) && m_columns[column].dropList == 1)
+                SendTitleItemClick(m_hWnd, m_id, column, m_owner);
+            else
                 PostCode(3);
-            }
-            if (m_mouseState == StatePressed) {
-                m_mouseState = StateReleased;
-                m_pressedCell = { -1, -1 };
-                m_pressedRect = {};
-                Invalidate(TRUE);
-            } else if (m_mouseState != StateIdle) {
-                m_mouseState = StateIdle;
-                Invalidate(TRUE);
-            }
+            if (ReleaseOverTitle(m_click)) Invalidate(TRUE);
         }
     } else {
         const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
         m_nowDown = cell;
-        if (m_mouseState == StatePressed && m_pfnCellMouse && Valid(cell)) {
-            m_mouseState = StateReleased;
-            RECT r = m_core->CellRect(cell.x, cell.y);
-            m_pfnCellMouse(m_core->bodyDC, x, y, cell.x, cell.y, &r, &m_mouseState, m_pUserData);
-            if (cell.x == m_pressedCell.x && cell.y == m_pressedCell.y && m_mouseState == StateReleased) SendCode(4);
-            m_pressedCell = { -1, -1 };
-            Invalidate(TRUE);
-        } else if (m_mouseState != StateIdle) {
-            m_mouseState = StateIdle;
+        bool clicked = false;
+        const RECT r = Valid(cell) ? m_core->CellRect(cell.x, cell.y) : RECT {};
+        if (ReleaseOverCell(m_click, m_pfnCellMouse, m_core->body.dc, x, y, cell, r, m_pUserData, clicked)) {
+            if (clicked) SendCode(4);
             Invalidate(TRUE);
         }
     }
@@ -164,12 +127,7 @@ void CVkOwnerDrawList::Move(int x, int y)
 {
     if (!m_core) return;
     if (m_core->TrackColumnResize(x, y, m_hWnd)) ScrollBar();
-    // Only a move in both directions counts as the mouse moving on.
-    if (x != m_restPoint.x && y != m_restPoint.y) {
-        m_lastMoveTick = GetTickCount();
-        m_restPoint = { x, y };
-        m_tipAsked = 0;
-    }
+    NoteMove(m_rest, x, y);
     const POINT cell = AsPoint(m_core->CellFromPoint(x, y));
     if (cell.x != m_lastCell.x || cell.y != m_lastCell.y) {
         m_lastCell = cell;
@@ -177,17 +135,7 @@ void CVkOwnerDrawList::Move(int x, int y)
     }
 }
 
-void CVkOwnerDrawList::RestCheck()
-{
-    if (GetTickCount() - m_lastMoveTick < RestMs || m_tipAsked || !m_pfnShowTip || !m_core) return;
-    m_tipAsked = 1;
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    const auto hit = m_core->CellFromPoint(cursor.x, cursor.y);
-    wchar_t buffer[128] {};
-    m_pfnShowTip(hit.row, hit.column, cursor.x, cursor.y, m_owner, buffer);
-}
+void CVkOwnerDrawList::RestCheck() { AskRestTip(m_rest, m_pfnShowTip, m_hWnd, m_owner, m_core.get()); }
 
 void CVkOwnerDrawList::ScrollTo(int position)
 {
@@ -238,37 +186,11 @@ void CVkOwnerDrawList::GoToLastPage()
     Invalidate(TRUE);
 }
 
-void CVkOwnerDrawList::DrawFrame(HBRUSH brush)
-{
-    CWnd* parent = GetParent();
-    if (!parent) return;
-    RECT window;
-    GetWindowRect(&window);
-    POINT origin { 0, 0 };
-    ClientToScreen(&origin);
-    parent->ScreenToClient(&origin);
-    const int grow = static_cast<int>(2 * DpiFactorX());
-    RECT frame { origin.x - 1, origin.y - 1, origin.x - 1 + (window.right - window.left) + grow,
-                 origin.y - 1 + (window.bottom - window.top) + grow };
-    HDC dc = ::GetDC(parent->m_hWnd);
-    HBRUSH own = brush ? nullptr : CreateSolidBrush(0xB2B2B2);
-    FrameRect(dc, &frame, brush ? brush : own);
-    if (own) DeleteObject(own);
-    ::ReleaseDC(parent->m_hWnd, dc);
-}
+void CVkOwnerDrawList::DrawFrame(HBRUSH brush) { FrameInParent(m_hWnd, brush, static_cast<int>(2 * DpiFactorX())); }
 
 void CVkOwnerDrawList::CornerFill()
 {
-    if (!m_core || !m_dc) return;
-    RECT rc;
-    GetClientRect(&rc);
-    if (rc.bottom >= m_core->ContentHeight() + m_core->titleHeight || m_core->TotalColumnWidth() <= rc.right) return;
-    RECT window;
-    GetWindowRect(&window);
-    const int w = GetSystemMetrics(SM_CXHSCROLL), h = GetSystemMetrics(SM_CXVSCROLL);
-    const int right = window.right - window.left, bottom = window.bottom - window.top;
-    RECT corner { right - w, bottom - h, right, bottom };
-    FillRect(m_dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (m_core) FillBarCorner(m_hWnd, m_dc, m_core->ContentHeight() + m_core->titleHeight, m_core->TotalColumnWidth());
 }
 
 // ---- Editing ----

@@ -21,13 +21,6 @@ protected:
         grid.SetCellValue(0, 0, 9.8, false);
         grid.Redraw();
     }
-    std::vector<GridNote> Notes()
-    {
-        hl::PumpUntilIdle();
-        std::vector<GridNote> notes;
-        notes.swap(parent.notes);
-        return notes;
-    }
     static std::wstring TextOf(const CWnd& wnd)
     {
         wchar_t text[128] {};
@@ -127,6 +120,40 @@ TEST_F(VekoGridEdit, PasswordEditorForgetsThePasswordOnceReported)
     hl::AdvanceClock(1000);
     Click(grid, 220, 41);
     EXPECT_EQ(TextOf(grid.m_passEdit), L"s3cret");
+}
+
+// Clicks on an open editor stay the editor's: the grid answers the hit test with HTOBJECT and
+// lets the activation leave the focus where it is; elsewhere it takes the focus itself.
+TEST_F(VekoGridEdit, AnOpenEditorKeepsItsClicksAndTheFocus)
+{
+    Click(grid, 40, 41);  // the spin editor exists from now on
+    FocusAway();
+    hl::AdvanceClock(1000);
+    Click(grid, 140, 41);
+    ASSERT_TRUE(grid.m_textEdit.IsWindowVisible());
+    RECT editor {};
+    ::GetWindowRect(grid.m_textEdit.m_hWnd, &editor);
+    const POINT on { (editor.left + editor.right) / 2, (editor.top + editor.bottom) / 2 };
+    const POINT off = Screen(grid, 40, 41);
+    auto hit = [&](POINT p) {
+        return grid.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    };
+    EXPECT_EQ(hit(on), 19);
+    EXPECT_EQ(hit(off), HTCLIENT);
+
+    const LPARAM press = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    hl::MouseMove(on.x, on.y);
+    EXPECT_EQ(grid.SendMessage(WM_MOUSEACTIVATE, static_cast<WPARAM>(host.m_hWnd.value), press), MA_ACTIVATE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(::GetFocus(), grid.m_textEdit.m_hWnd);
+    EXPECT_TRUE(grid.m_textEdit.IsWindowVisible());
+
+    hl::MouseMove(off.x, off.y);
+    EXPECT_EQ(grid.SendMessage(WM_MOUSEACTIVATE, static_cast<WPARAM>(host.m_hWnd.value), press), MA_ACTIVATE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(::GetFocus(), grid.m_hWnd);
+    EXPECT_FALSE(grid.m_textEdit.IsWindowVisible());
+    EXPECT_EQ(hit(on), HTCLIENT);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "../common/host_fixture.h"
 #include "controls/VKTCtrlConfig.h"
+#include "controls/OptListTradeBatch.h"
 #include "controls/VekoGrid.h"
 #include "skin_fixture.h"
 #include "veko_fixture.h"
@@ -42,21 +43,28 @@ protected:
 };
 
 // Lets the tests reach the protected switches.
-class TestGrid : public CVekoGrid {
+template <class Grid>
+class Exposed : public Grid {
 public:
-    using CVekoGrid::SetAlternateRows;
-    using CVekoGrid::SetBottomRowVisible;
-    HBITMAP Picture() const { return m_bmpMem; }
+    using Grid::SetAlternateRows;
+    using Grid::SetBottomRowVisible;
+    HBITMAP Picture() const { return this->m_bmpMem; }
 
     SCROLLINFO BarInfo(bool vertical) const
     {
         SCROLLINFO info {};
         if (vertical)
-            m_vScroll.GetScrollInfo(&info, SIF_ALL);
+            this->m_vScroll.GetScrollInfo(&info, SIF_ALL);
         else
-            m_hScroll.GetScrollInfo(&info, SIF_ALL);
+            this->m_hScroll.GetScrollInfo(&info, SIF_ALL);
         return info;
     }
+};
+using TestGrid = Exposed<CVekoGrid>;
+
+class TestBatch : public Exposed<COptListTradeBatch> {
+public:
+    using COptListTradeBatch::m_mapCodeName;
 };
 
 namespace colors {
@@ -132,10 +140,11 @@ struct SkinInstalled {
     SkinInstalled() { InstallSkinOnce(); }
 };
 
-class GridWindowTest : public hosttest::Host {
+template <class Grid>
+class GridWindowTestOf : public hosttest::Host {
 protected:
-    GridWindowTest() { parent.Make(&host, RECT { 0, 0, 400, 300 }); }
-    ~GridWindowTest() override
+    GridWindowTestOf() { parent.Make(&host, RECT { 0, 0, 400, 300 }); }
+    ~GridWindowTestOf() override
     {
         if (grid.m_hWnd) grid.DestroyWindow();
         parent.DestroyWindow();
@@ -144,6 +153,28 @@ protected:
     {
         grid.Create(nullptr, L"", WS_VISIBLE, r, &parent, GridId);
         grid.AfterSubclassWindow();
+    }
+    // The middle of column `col` and row `row` with columns 60 wide from x = 1 and rows 27 high
+    // from y = 28 (no groups, no fixed columns, unscrolled).
+    static int X(int col) { return 1 + 60 * col + 30; }
+    static int Y(int row) { return 28 + 27 * row + 13; }
+    // The composed colour of a cell, just inside its left edge.
+    COLORREF CellPixel(int row, int col) const
+    {
+        RECT cell {};
+        RECT visible {};
+        grid.GetCellRect2(row, col, cell, visible);
+        return Pixel(cell.left + 3, (cell.top + cell.bottom) / 2);
+    }
+    // What reached the parent since the last call, once the queue is empty; every note carries
+    // the grid's id.
+    std::vector<GridNote> Notes()
+    {
+        hl::PumpUntilIdle();
+        std::vector<GridNote> notes;
+        notes.swap(parent.notes);
+        for (const GridNote& note : notes) EXPECT_EQ(note.id, GridId);
+        return notes;
     }
     // The composed picture's pixel, client coordinates.
     COLORREF Pixel(int x, int y) const
@@ -184,7 +215,8 @@ protected:
 
     SkinInstalled skin;
     NoteParent parent;
-    TestGrid grid;
+    Grid grid;
 };
+using GridWindowTest = GridWindowTestOf<TestGrid>;
 
 }  // namespace vekogridtest

@@ -20,16 +20,6 @@ protected:
         for (int r = 0; r < rows; ++r) grid.InsertRow(r, L"", 0);
         grid.Redraw();
     }
-    static int X(int col) { return 1 + 60 * col + 30; }
-    static int Y(int row) { return 28 + 27 * row + 13; }
-    std::vector<GridNote> Notes()
-    {
-        hl::PumpUntilIdle();
-        std::vector<GridNote> notes;
-        notes.swap(parent.notes);
-        for (const GridNote& note : notes) EXPECT_EQ(note.id, GridId);
-        return notes;
-    }
     // A second click at once would be a double click.
     void ClickAgain(int x, int y)
     {
@@ -42,13 +32,6 @@ protected:
         ::GetClipCursor(&clip);
         RECT screen { 0, 0, ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN) };
         return clip.right - clip.left < screen.right - screen.left;
-    }
-    COLORREF CellPixel(int row, int col)
-    {
-        RECT cell {};
-        RECT visible {};
-        grid.GetCellRect2(row, col, cell, visible);
-        return Pixel(cell.left + 3, (cell.top + cell.bottom) / 2);
     }
 };
 
@@ -312,6 +295,44 @@ TEST_F(VekoGridInput, ParentSuppliedListsStopAfterAThousandItems)
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(text)), std::wstring(63, L'x'));
     list.DestroyWindow();
     endless.DestroyWindow();
+}
+
+// The parent hears code 12 (sent) before the list opens; leaving the text empty ends the list
+// at once, and the empty list shows one row of "<无>".
+TEST_F(VekoGridInput, AParentIgnoringTheListRequestLeavesTheListShowingNone)
+{
+    Make();
+    grid.InsertCol(0, L"p", 100, G::TypeParentList, 0, 0, 0, true);
+    grid.InsertRow(0, L"", 0);
+    grid.Redraw();
+    Click(grid, 30, Y(0));
+    ASSERT_TRUE(grid.m_popList.m_hWnd);
+    ASSERT_TRUE(grid.m_popList.IsWindowVisible());
+    EXPECT_EQ(grid.m_popList.GetCount(), 0);
+    const std::vector<GridNote> notes = Notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].code, 12u);
+
+    RECT window {};
+    ::GetWindowRect(grid.m_popList.m_hWnd, &window);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    EXPECT_EQ(height, grid.m_popList.GetItemHeight() + 2);
+    // The same text drawn the list's way, in its client area less its top and bottom lines.
+    const RECT text { 0, 1, width, height - 1 };
+    const platform::PixelBuffer want =
+        ctltest::TextPicture(width, height, text, CVKTCtrlConfig::m_popListBkClr, CVKTCtrlConfig::m_popListFont, L"<无>",
+                             RECT { text.left + 5, text.top, text.right, text.bottom }, DT_SINGLELINE | DT_VCENTER);
+    const platform::PixelBuffer shown = hl::CaptureWindow(grid.m_popList.m_hWnd);
+    ASSERT_EQ(shown.width, width);
+    int dark = 0;
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x) {
+            EXPECT_EQ(shown.at(x, y) & 0xFFFFFF, want.at(x, y) & 0xFFFFFF) << x << "," << y;
+            dark += (want.at(x, y) & 0xFF) < 100;
+            if (HasFailure()) return;
+        }
+    EXPECT_GT(dark, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The Veko grid's picture, probed in its memory bitmap: typed cell contents, the colour rules,
-// the header's sort marks and check-all box, and one capture to look at.
+// the header's sort marks and check-all box, and one golden picture.
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "veko_grid_fixture.h"
@@ -178,37 +179,63 @@ TEST_F(VekoGridPaint, GroupsTakeTheUpperHalfAndFlagTwoHidesTheTitles)
     EXPECT_EQ(Runs(RECT { (whole.left + whole.right) / 2 + 10, whole.top + 2, whole.right - 6, whole.bottom - 4 }), 0);
 }
 
-TEST_F(VekoGridPaint, CaptureOfEveryCellType)
+// Ten rows of every cell type under a two-level header with a sorted fixed column, the bottom
+// row, a selected row and an open drop-down.
+TEST_F(VekoGridPaint, GoldenEveryCellTypeWithAnOpenDropDown)
 {
-    Make(RECT { 0, 0, 390, 290 });
+    host.MoveWindow(100, 100, 500, 420);
+    parent.MoveWindow(0, 0, 500, 420);
     grid.SetBottomRowVisible(true);
-    const wchar_t* titles[] = { L"Text", L"Btn", L"List", L"Chk", L"Blank", L"Par", L"", L"Edit", L"Pass" };
+    Make(RECT { 8, 8, 488, 8 + 362 });  // a data area of ten whole rows
+    const wchar_t* titles[] = { L"文本", L"按钮", L"列表", L"选", L"空", L"父表", L"", L"编辑", L"密码" };
+    const int widths[] = { 55, 45, 55, 30, 30, 45, 60, 45, 45 };
     for (int t = 0; t < 9; ++t) {
         if (t == G::TypeSpin)
-            grid.InsertCol_spin(t, L"Spin", 70, 2, 0.5, 0, 10, DT_CENTER, 0, true);
+            grid.InsertCol_spin(t, L"数量", widths[t], 2, 0.5, 0, 10, DT_CENTER, 0, true);
         else
-            grid.InsertCol(t, titles[t], t == 0 ? 60 : 50, t, 0, DT_CENTER, 0, true);
+            grid.InsertCol(t, titles[t], widths[t], t, 0, DT_CENTER, 0, true);
     }
-    grid.InsertCol(0, L"No", 40, G::TypeText | G::FlagSortable, 0, DT_CENTER, 0, true);
+    grid.InsertCol(0, L"No", 40, G::TypeText | G::FlagSortable, DT_CENTER, DT_CENTER, 0, true);
     grid.SetFixColCount(1);
     grid.SetColSort(0, SORT_ASC);
-    grid.ScrollColTo(2);
-    grid.AddGroup(L"Group", 2, 2, 0);
-    for (int r = 0; r < 6; ++r) {
-        grid.InsertRow(r, (L"R" + std::to_wstring(r)).c_str(), 0);
-        grid.SetCellText(r, 2, L"Go", false);
-        grid.SetCellText(r, 6, L"x", false);
-        grid.SetCellCheck(r, 4, r % 2, false);
-        grid.SetCellValue(r, 7, r * 1.25, false);
-        grid.SetCellText(r, 8, L"edit", false);
-        grid.SetCellText(r, 9, L"pwd", false);
+    grid.EnableCheckAll(4, true);
+    ASSERT_EQ(grid.AddGroup(L"委托", 2, 2, 0), 0);
+    tagTextData items[3] {};
+    std::wcscpy(items[0].szText, L"买入");
+    std::wcscpy(items[1].szText, L"卖出");
+    std::wcscpy(items[2].szText, L"撤单");
+    ASSERT_EQ(grid.SetDropListData(3, items, 3), 3);
+    for (int r = 0; r < 10; ++r) {
+        grid.InsertRow(r, std::to_wstring(r + 1).c_str(), 0);
+        grid.SetCellText(r, 1, (L"IO" + std::to_wstring(2401 + r)).c_str(), false);
+        grid.SetCellText(r, 2, L"下单", false);
+        grid.SetCellSel(r, 3, r % 2, false);
+        grid.SetCellCheck(r, 4, r % 3 == 0, false);
+        grid.SetCellText(r, 6, r % 2 ? L"深" : L"沪", false);
+        grid.SetCellValue(r, 7, 1.5 + r * 0.5, false);
+        grid.SetCellText(r, 8, L"备注", false);
+        grid.SetCellText(r, 9, L"abc", false);
     }
-    grid.SetBottomRow(1, L"Sum", G::TypeText, DT_LEFT);
-    grid.SetBottomRow(2, L"OK", G::TypeButton, DT_CENTER);
+    grid.EnableCellCheck(9, 4, 0, false);
+    grid.SetCellNull(9, 2);
+    grid.SetBottomRow(1, L"合计", G::TypeText, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    grid.SetBottomRow(2, L"全部", G::TypeButton, DT_CENTER);
+    grid.SetSelMode(0x200);
     grid.SetCurSelRow(2, false);
     grid.Redraw();
     hl::PumpUntilIdle();
-    ASSERT_TRUE(hl::CaptureWindowToPng(grid.m_hWnd, "veko_grid_capture.png"));
+    ASSERT_EQ(grid.GetRowCountPerPage(), 10);
+
+    RECT cell {};
+    RECT visible {};
+    ASSERT_TRUE(grid.GetCellRect(4, 3, cell, visible));
+    Click(grid, (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    ASSERT_TRUE(grid.m_popList.m_hWnd);
+    ASSERT_TRUE(grid.m_popList.IsWindowVisible());
+    EXPECT_EQ(grid.m_popList.GetCount(), 3);
+    hl::PumpUntilIdle();
+
+    ctltest::ExpectPictureLikeGolden(GRIDS_GOLDEN_DIR, vekotest::HostArea(host.m_hWnd), "veko_grid");
 }
 
 }  // namespace

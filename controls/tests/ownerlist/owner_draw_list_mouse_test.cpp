@@ -210,6 +210,36 @@ TEST_F(MouseTest, TheEditorTakesOneDotAndAMinusOnlyWhenNegativesAreAllowed)
     EXPECT_FALSE(list->IsEditing());
 }
 
+// In spin mode the editor gives the right 20 pixels of its place to its spin control, which
+// shows and hides with it.
+TEST_F(MouseTest, TheSpinEditorLeavesItsRightTwentyPixelsToTheSpinControl)
+{
+    Make();
+    list->SetSpinEidt(true);
+    const RECT cell = list->GetCellRect({ 1, 2 });
+    list->OwerDrawShowEdit({ 1, 2 }, L"1.5", 0, 0, 0, 0);
+    hl::PumpUntilIdle();
+    CSpinSelfCtrl* spin = list->Editor()->Spin();
+    ASSERT_NE(spin, nullptr);
+    ASSERT_TRUE(spin->m_hWnd);
+    RECT editor {};
+    RECT strip {};
+    ::GetWindowRect(list->Editor()->m_hWnd, &editor);
+    ::GetWindowRect(spin->m_hWnd, &strip);
+    POINT origin { cell.left, cell.top };
+    ::ClientToScreen(list->m_hWnd, &origin);
+    EXPECT_EQ(editor.left, origin.x);
+    EXPECT_EQ(editor.top, origin.y);
+    EXPECT_EQ(editor.right - editor.left, (cell.right - cell.left) - 20);
+    EXPECT_EQ(strip.left, editor.right);
+    EXPECT_EQ(strip.right - strip.left, 20);
+    EXPECT_EQ(strip.top, editor.top);
+    EXPECT_EQ(strip.bottom, editor.bottom);
+    EXPECT_TRUE(spin->IsWindowVisible());
+    list->Editor()->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(spin->IsWindowVisible());
+}
+
 }  // namespace
 
 namespace {

@@ -208,6 +208,110 @@ TEST_F(OwnerListTest, TheKeptWindowDCFollowsAResize)
     EXPECT_EQ(ctltest::PixelAt(host.m_hWnd, 20 + 30, 30 + y), RGB(0, 0, 200));
 }
 
+// The title row's dark pixels: the x of the rightmost one, or -1.
+int LastDarkX(HWND window, int top, int bottom, int width)
+{
+    const platform::PixelBuffer shot = hl::CaptureWindow(window);
+    int last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = shot.at(x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) last = std::max(last, x);
+        }
+    return last;
+}
+
+int TextWidth(HFONT font, const std::wstring& text)
+{
+    HDC screen = ::GetDC(HWND());
+    HGDIOBJ old = ::SelectObject(screen, font);
+    SIZE size {};
+    ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(HWND(), screen);
+    return size.cx;
+}
+
+TEST_F(OwnerListTest, ALongTitleIsCutTo63Characters)
+{
+    host.MoveWindow(50, 50, 900, 300);
+    list = std::make_unique<CVkOwnerDrawList>();
+    RECT r { 0, 0, 880, 200 };
+    ASSERT_TRUE(list->Create(r, &host, 321));
+    list->ShowWindow(SW_SHOW);
+    list->SetFont(L"Arial", -12, FW_NORMAL, L"Arial", -12, FW_NORMAL);
+    std::wstring title(63, L'x');
+    title += L"WWWWWWW";  // 70 characters: the capitals must not show
+    list->AddColumn(title.data(), 860, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 0);
+    list->OwerDrawData();
+    list->Invalidate(TRUE);
+    hl::PumpUntilIdle();
+    const int kept = 3 + TextWidth(list->Core()->titleFont, std::wstring(63, L'x'));
+    const int last = LastDarkX(list->m_hWnd, 0, list->GetTitleHight(), 850);
+    EXPECT_LE(last, kept + 1);
+    EXPECT_GE(last, kept - 4);
+}
+
+TEST_F(OwnerListTest, AStoredTextTooWideForItsCellEndsInDots)
+{
+    Make();
+    list->SetFont(L"Arial", -12, FW_NORMAL, L"Arial", -12, FW_NORMAL);
+    wchar_t a[] = L"A";
+    list->AddColumn(a, 90, 0, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const std::wstring text = L"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_EQ(list->InsertItem(text.c_str()), 0);
+    list->Invalidate(TRUE);
+    hl::PumpUntilIdle();
+    const RECT cell = list->GetCellRect({ 0, 0 });
+    const RECT inner { cell.left + 3, cell.top + 1, cell.right - 3, cell.bottom - 1 };
+    // What the cut keeps: (inner width / width of one CJK character - 3) characters and "...".
+    const HFONT font = list->Core()->titleFont;
+    const int keep = (inner.right - inner.left) / TextWidth(font, L"试") - DpiScaleX(3);
+    ASSERT_GT(keep, 0);
+    const std::wstring want = text.substr(0, static_cast<size_t>(keep)) + L"...";
+    const platform::PixelBuffer expected =
+        ctltest::TextPicture(cell.right, cell.bottom, RECT { 0, 0, cell.right, cell.bottom }, list->Core()->rowBack, font,
+                             want, RECT { cell.left + 3, cell.top, cell.right - 3, cell.bottom },
+                             DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    const platform::PixelBuffer shown = hl::CaptureWindow(list->m_hWnd);
+    for (int y = inner.top; y < inner.bottom; ++y)
+        for (int x = inner.left; x < inner.right; ++x)
+            ASSERT_EQ(shown.at(x, y) & 0xFFFFFF, expected.at(x, y) & 0xFFFFFF) << x << "," << y;
+}
+
+// The frame one pixel outside the list, drawn in the host on every erase, and the white corner
+// where bars would meet once rows and columns overflow.
+TEST_F(OwnerListTest, TheFrameGoesRoundTheListAndTheCornerFillsWhenBothOverflow)
+{
+    list = std::make_unique<CVkOwnerDrawList>();
+    list->SetOwerdrawScroll();  // no bars of its own over the corner
+    RECT r { 10, 10, 290, 280 };
+    ASSERT_TRUE(list->Create(r, &host, 321));
+    list->ShowWindow(SW_SHOW);
+    wchar_t a[] = L"A";
+    list->AddColumn(a, 200, 0, 0);
+    list->OwerDrawData();
+    list->SetBackColor(RGB(200, 210, 255));
+    list->SetItemCount(5, TRUE);
+    hl::PumpUntilIdle();
+    list->SendMessage(WM_ERASEBKGND, 0, 0);
+    for (const POINT p : { POINT { 9, 100 }, POINT { 290, 100 }, POINT { 100, 9 }, POINT { 100, 280 } })
+        EXPECT_EQ(ctltest::PixelAt(host.m_hWnd, p.x, p.y), RGB(0xB2, 0xB2, 0xB2)) << p.x << "," << p.y;
+    HBRUSH red = ::CreateSolidBrush(RGB(200, 0, 0));
+    list->DrawFrame(red);
+    ::DeleteObject(red);
+    EXPECT_EQ(ctltest::PixelAt(host.m_hWnd, 9, 100), RGB(200, 0, 0));
+
+    const int cornerX = 280 - ::GetSystemMetrics(SM_CXHSCROLL) + 2;
+    const int cornerY = 270 - ::GetSystemMetrics(SM_CXVSCROLL) + 2;
+    list->SendMessage(WM_NCPAINT, 1, 0);  // everything fits: nothing filled
+    EXPECT_NE(hl::CaptureWindow(list->m_hWnd).at(cornerX, cornerY) & 0xFFFFFF, 0xFFFFFFu);
+    list->AddColumn(a, 200, 0, 0);
+    list->SetItemCount(50, FALSE);
+    list->SendMessage(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(hl::CaptureWindow(list->m_hWnd).at(cornerX, cornerY) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(OwnerListTest, GoldenOwnerDrawnDataList)
 {
     HDC screen = ::GetDC(host.m_hWnd);

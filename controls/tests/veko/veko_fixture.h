@@ -136,6 +136,21 @@ public:
 
 using hosttest::Host;
 
+// The screen's pixels under a top-level window: the window and the pop-ups open over it.
+inline platform::PixelBuffer HostArea(HWND hostWindow)
+{
+    RECT r {};
+    ::GetWindowRect(hostWindow, &r);
+    const platform::PixelBuffer screen = hl::CaptureScreen();
+    platform::PixelBuffer area;
+    area.width = r.right - r.left;
+    area.height = r.bottom - r.top;
+    area.pixels.reserve(static_cast<size_t>(area.width) * area.height);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) area.pixels.push_back(screen.at(x, y));
+    return area;
+}
+
 // Records what reaches a window's own handlers: scroll messages and mouse buttons.
 class Recorder : public CWnd {
 public:

@@ -1,32 +1,13 @@
 // One picture of the Veko family on the fixture skin: an overflowing tab strip with a hot tab,
 // both stand-alone bar controls and an open eight-item pop-up list with its bar.
-#include <filesystem>
-
 #include "controls/VekoPopList.h"
 #include "controls/VekoSBCtrl.h"
 #include "controls/VekoTabCtrl.h"
-#include "golden_sample.h"
-#include "platform/image.h"
 #include "veko_fixture.h"
 
 namespace {
 
 using namespace vekotest;
-
-// The screen's pixels under the host window.
-platform::PixelBuffer HostArea(HWND hostWindow)
-{
-    RECT r {};
-    ::GetWindowRect(hostWindow, &r);
-    const platform::PixelBuffer screen = hl::CaptureScreen();
-    platform::PixelBuffer area;
-    area.width = r.right - r.left;
-    area.height = r.bottom - r.top;
-    area.pixels.reserve(static_cast<size_t>(area.width) * area.height);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) area.pixels.push_back(screen.at(x, y));
-    return area;
-}
 
 class VekoGolden : public Host {};
 
@@ -67,14 +48,7 @@ TEST_F(VekoGolden, TabsBarsAndOpenList)
     list.Show();
     hl::PumpUntilIdle();
 
-    const platform::PixelBuffer shot = HostArea(host.m_hWnd);
-    const std::string golden = std::string(VEKO_GOLDEN_DIR) + "/veko_family.png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png,
-                            (std::filesystem::temp_directory_path() / "veko_family.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+    ctltest::ExpectPictureLikeGolden(VEKO_GOLDEN_DIR, HostArea(host.m_hWnd), "veko_family");
 
     list.DestroyWindow();
     anchor.DestroyWindow();

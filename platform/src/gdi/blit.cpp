@@ -1,7 +1,9 @@
 // Bitmaps and block transfers: BitBlt/StretchBlt with raster operations, TransparentBlt,
 // AlphaBlend, DIB sections and DIB bits.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "gdi_internal.h"
 
@@ -153,10 +155,58 @@ bool VisibleDest(const Area& d, const Area& s, int srcW, int srcH, double& x0, d
     return x1 > x0 && y1 > y0;
 }
 
+// A copy by whole pixels, neither scaled nor mirrored, between 32-bit image surfaces whose
+// pixels mean the same (a control's picture going to its window, or scrolled within itself)
+// moves the pixels row by row. Within one surface the rows and spans go in the order that reads
+// each pixel before it is overwritten, with no snapshot of the whole surface.
+bool CopyPixelsDirect(Dc& dest, Dc& src, const Area& d, const Area& s, int x0, int y0, int x1, int y1)
+{
+    if (dest.Printer() || src.Printer() || d.w != s.w || d.h != s.h || d.flipX || d.flipY || s.flipX || s.flipY)
+        return false;
+    if (d.x != std::floor(d.x) || d.y != std::floor(d.y) || s.x != std::floor(s.x) || s.y != std::floor(s.y))
+        return false;
+    for (const Dc* dc : { &dest, &src })
+        if (cairo_surface_get_type(dc->surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t to = cairo_image_surface_get_format(dest.surface);
+    const cairo_format_t from = cairo_image_surface_get_format(src.surface);
+    // An opaque source into a surface with alpha would need its alpha set: left to Cairo.
+    const bool alike = to == from || (to == CAIRO_FORMAT_RGB24 && from == CAIRO_FORMAT_ARGB32);
+    if (!alike || (to != CAIRO_FORMAT_RGB24 && to != CAIRO_FORMAT_ARGB32)) return false;
+    const int dx = static_cast<int>(d.x - s.x);
+    const int dy = static_cast<int>(d.y - s.y);
+    struct Span {
+        int x0, x1, y;
+    };
+    std::vector<Span> spans;
+    ForEachClipSpan(dest, x0, y0, x1 - x0, y1 - y0, [&](int a, int b, int row) { spans.push_back({ a, b, row }); });
+    if (spans.empty()) return true;
+    if (src.surface == dest.surface)
+        std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) {
+            if (a.y != b.y) return dy > 0 ? a.y > b.y : a.y < b.y;
+            return dx > 0 ? a.x0 > b.x0 : a.x0 < b.x0;
+        });
+    Pixels in(src.surface);
+    Pixels out(dest.surface);
+    int left = x1, top = y1, right = x0, bottom = y0;
+    for (const Span& span : spans) {
+        std::memmove(&out.at(span.x0, span.y), &in.at(span.x0 - dx, span.y - dy),
+                     static_cast<size_t>(span.x1 - span.x0) * sizeof(std::uint32_t));
+        left = std::min(left, span.x0);
+        right = std::max(right, span.x1);
+        top = std::min(top, span.y);
+        bottom = std::max(bottom, span.y + 1);
+    }
+    dest.Touch(left, top, right - left, bottom - top);
+    return true;
+}
+
 bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
 {
     double x0, y0, x1, y1;
     if (!VisibleDest(d, s, src.Width(), src.Height(), x0, y0, x1, y1))
+        return true;
+    if (CopyPixelsDirect(dest, src, d, s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                         static_cast<int>(y1)))
         return true;
     cairo_surface_t* source = src.surface;
     cairo_surface_t* copy = nullptr;

@@ -4,6 +4,7 @@
 // styled lines keep Windows' dash lengths; wide pens are stroked by Cairo through pixel centres.
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 
 #include "gdi_internal.h"
 
@@ -30,6 +31,15 @@ struct Box {
     int x, y, w, h;
 };
 
+// One run of equal 32-bit pixels. wchar_t is 32 bits here, and the C library's wmemset is a
+// vectorised fill, where a plain loop over the pixels is not at the optimisation level we build
+// with: solid fills are most of what the controls draw.
+void FillPixels(std::uint32_t* to, size_t count, std::uint32_t pixel)
+{
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(pixel), count);
+}
+
 // Solid fills of pixel boxes written straight into the surface when the clip is one
 // rectangle, the common case; false leaves the work to Cairo.
 bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
@@ -50,12 +60,7 @@ bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
         long x1 = std::min<long>(static_cast<long>(b.x) + b.w, c.x + c.width);
         long y1 = std::min<long>(static_cast<long>(b.y) + b.h, c.y + c.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        // One row is filled pixel by pixel and copied to the others: the copy moves whole cache
-        // lines, where the pixel loop writes four bytes at a time.
-        std::uint32_t* first = data + y0 * stride + x0;
-        const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
-        std::fill_n(first, x1 - x0, pixel);
-        for (long y = y0 + 1; y < y1; ++y) std::memcpy(data + y * stride + x0, first, bytes);
+        for (long y = y0; y < y1; ++y) FillPixels(data + y * stride + x0, static_cast<size_t>(x1 - x0), pixel);
         minX = std::min<int>(minX, x0);
         minY = std::min<int>(minY, y0);
         maxX = std::max<int>(maxX, x1);
@@ -553,6 +558,13 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH hbrush)
     if (!dc || !rect || !brush) return 0;
     int x, y, w, h;
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return 1;
+    // A solid frame is its four edges: written straight in, it costs its edges, not its area.
+    if (brush->brush()->style == BS_SOLID) {
+        const Box edges[4] = { { x, y, w, 1 }, { x, y + h - 1, w, 1 }, { x, y + 1, 1, h - 2 }, { x + w - 1, y + 1, 1, h - 2 } };
+        const bool whole = w <= 2 || h <= 2;
+        const Box all { x, y, w, h };
+        if (FillSolidBoxes(*dc, whole ? &all : edges, whole ? 1 : 4, BrushColor(*dc, *brush->brush()))) return 1;
+    }
     Ink ink;
     ink.brush = brush->brush();
     ink.color = BrushColor(*dc, *ink.brush);

@@ -158,16 +158,22 @@ TEST(PixelRules, AlphaBlendConstantAlphaMixesWithinOne)
     EXPECT_NEAR(GetBValue(c), mix(130, 50), 1);
 }
 
-TEST(PixelRules, AlphaBlendPerPixelUsesPremultipliedSource)
+// A 32-bit top-down DIB section and its pixels.
+HBITMAP Dib32(int width, int height, void** bits)
 {
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 2;
-    info.bmiHeader.biHeight = -1;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
+    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+TEST(PixelRules, AlphaBlendPerPixelUsesPremultipliedSource)
+{
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = Dib32(2, 1, &bits);
     ASSERT_TRUE(dib);
     auto* px = static_cast<std::uint32_t*>(bits);
     px[0] = 0x80800000;  // half-transparent red, premultiplied
@@ -209,6 +215,154 @@ TEST(PixelRules, BitBltRasterOperations)
         MemoryDc d(4, 1, c.dest);
         ASSERT_TRUE(BitBlt(d.dc, 0, 0, 4, 1, src.dc, 0, 0, c.rop)) << std::hex << c.rop;
         EXPECT_EQ(d.At(1, 0), c.want) << std::hex << c.rop;
+    }
+}
+
+// Clips the DC to the union of two boxes.
+void ClipToBoxes(HDC dc, const RECT (&boxes)[2])
+{
+    HRGN a = CreateRectRgnIndirect(&boxes[0]);
+    HRGN b = CreateRectRgnIndirect(&boxes[1]);
+    CombineRgn(a, a, b, RGN_OR);
+    SelectClipRgn(dc, a);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+// A bitmap scrolled within itself, as controls move their pictures: every pixel lands where
+// its source was before the copy began, in every direction, inside the clip only, and a source
+// reaching off the bitmap leaves that part of the destination alone.
+TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingAreas)
+{
+    constexpr int W = 24, H = 18;
+    auto paint = [](MemoryDc& m) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) SetPixel(m.dc, x, y, RGB(x * 10, y * 12, (x * 7 + y * 5) & 0xFF));
+    };
+    struct Case {
+        int sx, sy, dx, dy;  // source origin, offset
+        bool clipped;
+    };
+    const Case cases[] = {
+        { 2, 2, 0, 3, false }, { 2, 5, 0, -3, false }, { 2, 2, 4, 0, false },  { 6, 2, -4, 0, false },
+        { 2, 2, 3, 2, false }, { 5, 4, -3, -2, false }, { 2, 2, 3, 2, true },  { 6, 4, -4, -1, true },
+        { -3, 2, 5, 0, false }, { 2, 2, 0, 1, true },
+    };
+    constexpr int w = 14, h = 10;
+    const RECT clips[2] = { { 0, 0, 11, 9 }, { 13, 6, W, H } };
+    for (const Case& c : cases) {
+        MemoryDc m(W, H);
+        paint(m);
+        const std::vector<COLORREF> before = m.Snapshot();
+        if (c.clipped) ClipToBoxes(m.dc, clips);
+        ASSERT_TRUE(BitBlt(m.dc, c.sx + c.dx, c.sy + c.dy, w, h, m.dc, c.sx, c.sy, SRCCOPY));
+        SelectClipRgn(m.dc, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = x - c.dx, fy = y - c.dy;
+                POINT p { x, y };
+                const bool inside = x >= c.sx + c.dx && x < c.sx + c.dx + w && y >= c.sy + c.dy && y < c.sy + c.dy + h &&
+                                    fx >= 0 && fy >= 0 && fx < W && fy < H &&
+                                    (!c.clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                const COLORREF want = inside ? before[static_cast<size_t>(fy) * W + fx] : before[static_cast<size_t>(y) * W + x];
+                ASSERT_EQ(m.At(x, y), want) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+}
+
+// A copy from one bitmap to another by whole pixels: exactly the clipped pixels whose source
+// lies on the bitmap change; an opaque bitmap copied into a 32-bit section leaves it opaque, and
+// a section into a section keeps its alpha.
+TEST(PixelRules, BitBltBetweenBitmapsCopiesTheClippedPixelsAndKeepsAlphaRight)
+{
+    constexpr int W = 24, H = 18;
+    MemoryDc src(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) SetPixel(src.dc, x, y, RGB(x * 10, y * 12, (x * 7 + y * 5) & 0xFF));
+    const RECT clips[2] = { { 0, 0, 11, 9 }, { 13, 6, W, H } };
+    struct Case {
+        int dx, dy, sx, sy;
+        bool clipped;
+    };
+    const Case cases[] = { { 3, 2, 0, 0, false }, { 0, 0, 5, 4, true }, { 4, 1, -3, 2, false }, { 2, 3, 1, 1, true } };
+    constexpr int w = 16, h = 12;
+    for (const Case& c : cases) {
+        MemoryDc d(W, H);
+        if (c.clipped) ClipToBoxes(d.dc, clips);
+        ASSERT_TRUE(BitBlt(d.dc, c.dx, c.dy, w, h, src.dc, c.sx, c.sy, SRCCOPY));
+        SelectClipRgn(d.dc, nullptr);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int fx = x - c.dx + c.sx, fy = y - c.dy + c.sy;
+                POINT p { x, y };
+                const bool inside = x >= c.dx && x < c.dx + w && y >= c.dy && y < c.dy + h && fx >= 0 && fy >= 0 &&
+                                    fx < W && fy < H && (!c.clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                ASSERT_EQ(d.At(x, y), inside ? src.At(fx, fy) : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+
+    void* toBits = nullptr;
+    void* fromBits = nullptr;
+    HBITMAP to = Dib32(2, 1, &toBits);
+    HBITMAP from = Dib32(2, 1, &fromBits);
+    ASSERT_TRUE(to && from);
+    auto* toPixels = static_cast<std::uint32_t*>(toBits);
+    static_cast<std::uint32_t*>(fromBits)[0] = 0x80800000;  // half-transparent red, premultiplied
+    HDC toDc = CreateCompatibleDC(nullptr);
+    HDC fromDc = CreateCompatibleDC(nullptr);
+    SelectObject(toDc, to);
+    SelectObject(fromDc, from);
+    ASSERT_TRUE(BitBlt(toDc, 0, 0, 2, 1, src.dc, 5, 5, SRCCOPY));
+    GdiFlush();
+    EXPECT_EQ(toPixels[0] >> 24, 0xFFu) << "an opaque source stays opaque";
+    EXPECT_EQ(toPixels[0] & 0xFFFFFF, static_cast<std::uint32_t>((50 << 16) | (60 << 8) | 60));
+    ASSERT_TRUE(BitBlt(toDc, 0, 0, 1, 1, fromDc, 0, 0, SRCCOPY));
+    GdiFlush();
+    EXPECT_EQ(toPixels[0], 0x80800000u);
+    DeleteDC(toDc);
+    DeleteDC(fromDc);
+    DeleteObject(to);
+    DeleteObject(from);
+}
+
+// Long solid runs at odd offsets and lengths, alone (written straight into the pixels) and
+// under a clip of two boxes: every pixel of the box (a frame's: of its edges) and the clip takes
+// the colour, none beside; frames of one or two pixels across are filled whole.
+TEST(PixelRules, SolidFillsAndFramesCoverExactlyTheirPixelsWithinTheClip)
+{
+    constexpr int W = 83, H = 7;
+    const RECT clips[2] = { { 0, 0, 41, H }, { 44, 2, W, 5 } };
+    const COLORREF colour = RGB(0xF1, 0x82, 0x13);
+    struct Case {
+        RECT box;
+        bool frame;
+        bool clipped;
+    };
+    const Case cases[] = {
+        { { 3, 1, 80, 6 }, false, false }, { { 3, 1, 80, 6 }, false, true }, { { 2, 0, 79, 7 }, true, false },
+        { { 2, 0, 79, 7 }, true, true },   { { 5, 2, 7, 6 }, true, false },  { { 5, 3, 70, 4 }, true, true },
+    };
+    for (const Case& c : cases) {
+        const RECT& box = c.box;
+        const bool clipped = c.clipped;
+        MemoryDc m(W, H);
+        if (clipped) ClipToBoxes(m.dc, clips);
+        HBRUSH brush = CreateSolidBrush(colour);
+        if (c.frame)
+            FrameRect(m.dc, &box, brush);
+        else
+            FillRect(m.dc, &box, brush);
+        DeleteObject(brush);
+        SelectClipRgn(m.dc, nullptr);
+        const bool thin = box.right - box.left <= 2 || box.bottom - box.top <= 2;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                POINT p { x, y };
+                const bool edge = x == box.left || x == box.right - 1 || y == box.top || y == box.bottom - 1;
+                const bool inside = PtInRect(&box, p) && (!c.frame || thin || edge) &&
+                                    (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
+                ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
     }
 }
 
