@@ -3,6 +3,8 @@
 // The container does not run, so the getters look each service up afresh.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
