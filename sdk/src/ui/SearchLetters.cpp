@@ -38,6 +38,37 @@ private:
 
 const InitialIndex g_initials;
 
+// Full-width digits and capitals as ASCII, full-width small letters as ASCII capitals; 0 for
+// any other character.
+wchar_t FullWidthToAscii(wchar_t c)
+{
+    if (InRange(c, 0xFF10, 0xFF19) || InRange(c, 0xFF21, 0xFF3A)) return static_cast<wchar_t>(c - 0xFEE0);
+    if (InRange(c, 0xFF41, 0xFF5A)) return static_cast<wchar_t>(c - 0xFF00);
+    return 0;
+}
+
+// Names read these characters in the reading their text rows do not put first.
+constexpr struct {
+    wchar_t chinese;
+    wchar_t initial;
+} NameReadings[] = {
+    { L'行', L'H' }, { L'长', L'Z' }, { L'重', L'Z' }, { L'厦', L'S' }, { L'藏', L'C' },
+    { L'调', L'T' }, { L'单', L'D' }, { L'乐', L'L' }, { L'会', L'H' }, { L'还', L'H' },
+    { L'系', L'X' }, { L'曾', L'C' }, { L'沈', L'S' }, { L'都', L'D' },
+};
+
+// Characters the table gives no reading.
+constexpr wchar_t UnreadInitial = L'U';
+
+wchar_t NameInitial(wchar_t chinese)
+{
+    for (const auto& reading : NameReadings) {
+        if (reading.chinese == chinese) return reading.initial;
+    }
+    const wchar_t initial = g_initials.Of(chinese);
+    return initial ? initial : UnreadInitial;
+}
+
 }  // namespace
 
 std::wstring GetSearchLetters(const std::wstring& text)
@@ -45,10 +76,8 @@ std::wstring GetSearchLetters(const std::wstring& text)
     std::wstring letters;
     letters.reserve(text.size());
     for (const wchar_t c : text) {
-        if (InRange(c, 0xFF10, 0xFF19) || InRange(c, 0xFF21, 0xFF3A)) {
-            letters += static_cast<wchar_t>(c - 0xFEE0);
-        } else if (InRange(c, 0xFF41, 0xFF5A)) {
-            letters += static_cast<wchar_t>(c - 0xFF00);
+        if (const wchar_t ascii = FullWidthToAscii(c)) {
+            letters += ascii;
         } else if (InRange(c, FirstChinese, LastChinese)) {
             if (const wchar_t initial = g_initials.Of(c)) letters += initial;
         } else {
@@ -56,6 +85,23 @@ std::wstring GetSearchLetters(const std::wstring& text)
         }
     }
     return letters;
+}
+
+std::wstring GetPinyinInitials(const std::wstring& text)
+{
+    std::wstring initials;
+    initials.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c == L'\0') break;
+        if (const wchar_t ascii = FullWidthToAscii(c)) {
+            initials += ascii;
+        } else if (InRange(c, FirstChinese, LastChinese)) {
+            initials += NameInitial(c);
+        } else {
+            initials += c;
+        }
+    }
+    return initials;
 }
 
 int GetCharClassMask(const std::wstring& text)

@@ -73,3 +73,61 @@ TEST(SearchLetterTable, HoldsTextsLedByTheirInitialsFromAToZ)
     }
     EXPECT_EQ(texts[269][0], L'Z');
 }
+
+TEST(GetPinyinInitials, AbbreviatesPageAndScreenNames)
+{
+    const struct {
+        std::wstring name;
+        std::wstring initials;
+    } cases[] = {
+        { L"沪深300", L"HS300" },
+        { L"ａｂ１Ｃ", L"AB1C" },            // full-width small letters come out capital
+        { L"期货（主力）", L"QH（ZL）" },     // full-width punctuation stays
+        { L"白糖 SR", L"BT SR" },
+        { L"螺纹钢", L"LWG" },
+        { L"丁二烯", L"DEX" },
+        { L"ab", L"ab" },                     // ASCII letters keep their case
+        { L"\U00020000x", L"\U00020000x" },
+        { L"", L"" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPinyinInitials(c.name), c.initials) << c.name;
+    }
+}
+
+TEST(GetPinyinInitials, ReadsPolyphonesAsNamesDo)
+{
+    // 行 and 调 stand under X and D in the search letters, the others agree with them.
+    const struct {
+        std::wstring name;
+        std::wstring initials;
+    } cases[] = {
+        { L"银行", L"YH" }, { L"长江", L"ZJ" }, { L"厦门", L"SM" }, { L"调", L"T" },  { L"重", L"Z" },
+        { L"藏", L"C" },    { L"单", L"D" },    { L"乐", L"L" },    { L"会", L"H" },  { L"还", L"H" },
+        { L"系", L"X" },    { L"曾", L"C" },    { L"沈", L"S" },    { L"都", L"D" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetPinyinInitials(c.name), c.initials) << c.name;
+    }
+    EXPECT_EQ(GetSearchLetters(L"银行调"), L"YXD") << "the search letters keep the table's readings";
+}
+
+TEST(GetPinyinInitials, GivesEveryChineseCharacterOneCapital)
+{
+    // Characters the readings leave out count as "U"; the search letters drop them.
+    EXPECT_EQ(GetPinyinInitials(L"兙嗧甅"), L"UUU");
+    EXPECT_EQ(GetSearchLetters(L"兙嗧甅"), L"");
+    for (wchar_t c = 0x4E00; c <= 0x9FA5; ++c) {
+        const std::wstring initial = GetPinyinInitials(std::wstring(1, c));
+        ASSERT_EQ(initial.size(), 1u) << static_cast<int>(c);
+        ASSERT_TRUE(initial[0] >= L'A' && initial[0] <= L'Z') << static_cast<int>(c);
+        ASSERT_NE(initial[0], L'I') << static_cast<int>(c);
+        ASSERT_NE(initial[0], L'V') << static_cast<int>(c);
+    }
+}
+
+TEST(GetPinyinInitials, StopsAtTheFirstNul)
+{
+    EXPECT_EQ(GetPinyinInitials(std::wstring(L"沪深\0" L"300", 6)), L"HS");
+    EXPECT_EQ(GetPinyinInitials(std::wstring(L"\0沪", 2)), L"");
+}

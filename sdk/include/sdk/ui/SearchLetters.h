@@ -1,5 +1,6 @@
 // What the keyboard search compares: the initials of a Chinese name's pinyin readings, and
-// which kinds of characters a typed text holds. Texts are taken per code point.
+// which kinds of characters a typed text holds. Texts are taken per code point. Both letter
+// functions read the same table of readings, built once when the library loads.
 #pragma once
 
 #include <string>
@@ -12,5 +13,11 @@ inline constexpr int CharClassOther = 8;
 // Full-width digits and letters become ASCII (small letters capital), each Chinese character
 // the upper-case initial of its reading (nothing when it has none), anything else is kept.
 std::wstring GetSearchLetters(const std::wstring& text);
+// The abbreviation of a page or screen name, one character per character up to the first NUL:
+// full-width digits and letters become ASCII (small letters capital), ASCII letters keep their
+// case, each Chinese character gives exactly one capital (the usual reading of a few
+// polyphones such as 行 H and 调 T, and "U" where the table has no reading), anything else is
+// kept.
+std::wstring GetPinyinInitials(const std::wstring& text);
 // The classes of all characters or-ed together; 0 for an empty text.
 int GetCharClassMask(const std::wstring& text);

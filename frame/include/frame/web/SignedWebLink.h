@@ -1,0 +1,18 @@
+// Signed web links: an address opened in the user's browser with the time, an access digest
+// and the product's identity and version appended. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Appends "t=<seconds since 1970>&access=<digest>" and, with the system service,
+// "&ver_str=<Base64 of identity and version>" directly to the address (which is expected to
+// end where parameters may follow), then opens it. Only "http://" and "https://" addresses
+// are opened; anything else is dropped with a log line.
+void OpenSignedWebLink(const std::wstring& address);
+// The text appended to an address at time `t`.
+std::wstring SignedWebLinkQuery(std::uint64_t t);
+
+// Seconds since 1970-01-01 00:00 UTC; tests set their own clock, null goes back to the system's.
+using WebLinkClock = std::uint64_t (*)();
+void SetWebLinkClockForTesting(WebLinkClock clock);

@@ -1,0 +1,39 @@
+#include "frame/app/FrameRoutines.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/winuser.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UIFrameI.h"
+
+namespace {
+
+using Veko::Interface::InstructParams;
+
+constexpr COLORREF TipColor = 0xFFFFFF;
+
+}  // namespace
+
+void ShowFlushMsgBox(HWND window, const std::wstring& text)
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
+    if (!instructions || !frame) return;
+    if (static_cast<std::int32_t>(window.value) <= 0) window = frame->GetMainWnd();
+    const InstructParams params { { L"颜色", std::to_wstring(TipColor) },
+                                  { L"内容", text },
+                                  { L"标题", L"提示" },
+                                  { L"窗口句柄", std::to_wstring(window.value) } };
+    instructions->Execute(L"FlushMSGBox", params, {});
+}
+
+void GetMainWindowTitle(std::wstring& text)
+{
+    const HWND main = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">()->GetMainWnd();
+    if (!::IsWindow(main)) return;
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(::GetWindowTextLengthW(main)) + 1);
+    ::GetWindowTextW(main, buffer.data(), static_cast<int>(buffer.size()));
+    text = buffer.data();
+}

@@ -1,0 +1,20 @@
+#include "frame/app/InstallSettings.h"
+
+#include "platform/ini.h"
+#include "platform/paths.h"
+
+namespace {
+
+std::wstring FrameSetting(const wchar_t* section, const wchar_t* key)
+{
+    const std::wstring path = platform::JoinPath(platform::GetCfgFolder(), L"Frame.ini");
+    wchar_t buffer[1024] {};
+    ::GetPrivateProfileStringW(section, key, L"", buffer, 1024, path.c_str());
+    return buffer;
+}
+
+}  // namespace
+
+std::wstring GetProductDisplayName() { return FrameSetting(L"Product", L"DisplayName"); }
+
+std::wstring GetWebLinkAccessSalt() { return FrameSetting(L"WebLink", L"AccessSalt"); }

@@ -1,0 +1,197 @@
+// The frame's routines where they meet the platform services: the staged ZRSvc, started by the
+// kernel's container in an installation of this test's own (the staged libraries seen through
+// links, a copy of the staged Cfg/ with the test's private options), and the staged frame
+// library loaded by path as the host loads its components.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cwctype>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "FrameFakes.h"
+#include "frame/app/CZRFrameApp.h"
+#include "frame/app/FrameLog.h"
+#include "frame/app/FrameRoutines.h"
+#include "frame/app/InstallSettings.h"
+#include "frame/search/KeyboardSearch.h"
+#include "frame/web/SignedWebLink.h"
+#include "kernel/Container.h"
+#include "platform/codec.h"
+#include "platform/module.h"
+#include "platform/process.h"
+#include "sdk/codec/base64.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/LoggerMgrI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/SysMgrServiceI.h"
+#include "sdk/json/json_helpers.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/util/CodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using frametest::Handle;
+using Veko::Interface::InstructParams;
+
+// Offers the two instructions the frame's routines run, and records their calls.
+class RecordingProvider : public Veko::Interface::InstructProviderI {
+public:
+    std::vector<std::pair<std::wstring, InstructParams>> calls;
+
+    std::shared_ptr<Veko::Interface::InstructRecords> GetInstructs(const InstructParams&) override
+    {
+        return std::make_shared<Veko::Interface::InstructRecords>(Veko::Interface::InstructRecords {
+            { { L"Instruct", L"FlushMSGBox" } }, { { L"Instruct", L"ChangeBlock" } } });
+    }
+    void ExecuteJson(const std::wstring&, const Json::Value&, Json::Value&) override {}
+    Json::Value Execute(const std::wstring& name, const InstructParams& params, const InstructParams&) override
+    {
+        calls.emplace_back(name, params);
+        return {};
+    }
+};
+
+class StagedFrame : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_root = new fs::path(fs::temp_directory_path() / ("frame_staged_" + std::to_string(::getpid())));
+        const fs::path& root = *s_root;
+        fs::create_directories(root / "bin" / "Components" / "ZRFrame");
+        fs::copy(VEKO_STAGE_CFG_DIR, root / "Cfg", fs::copy_options::recursive);
+        fs::copy_file(fs::path(FRAME_STAGED_FIXTURES) / "PrivateCfg.json", root / "Cfg" / "PrivateCfg.json");
+        fs::copy_file(fs::path(FRAME_STAGED_FIXTURES) / "FrameTestList.xml", root / "bin" / "Components" / "FrameTestList.xml");
+        const fs::path stage(VEKO_STAGE_BIN_DIR);
+        fs::create_symlink(stage / "Components" / "libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
+        fs::create_symlink(stage / "Components" / "ZRFrame" / "libZRFrame.so",
+                           root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        platform::SetProgramFolderForTesting((root / "bin").wstring());
+
+        Json::Value configuration(Json::objectValue);
+        configuration[L"ComponentListFile"] = L"FrameTestList.xml";
+        s_container = new Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
+        s_previous = Veko::Kernel::g_container.exchange(s_container->get());
+        (*s_container)->Start();
+    }
+    static void TearDownTestSuite()
+    {
+        (*s_container)->Stop();
+        Veko::Kernel::g_container = s_previous;
+        delete s_container;
+        platform::SetProgramFolderForTesting(L"");
+        std::error_code ignored;
+        fs::remove_all(*s_root, ignored);
+        delete s_root;
+    }
+
+    static fs::path* s_root;
+    static Handle<Veko::Kernel::Container>* s_container;
+    static Veko::Interface::ContainerI* s_previous;
+};
+
+fs::path* StagedFrame::s_root = nullptr;
+Handle<Veko::Kernel::Container>* StagedFrame::s_container = nullptr;
+Veko::Interface::ContainerI* StagedFrame::s_previous = nullptr;
+
+TEST_F(StagedFrame, OpensTheSystemLogThroughTheStagedLibrary)
+{
+    OpenFrameLogger();
+    Veko::Interface::LoggerMgrI* manager = GetFrameLoggerMgr();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetLevel(FrameLoggerId), 255) << "made with the frame's settings";
+    WriteFrameLog(FrameLogInfo, L"测试|日志|");
+    manager->CloseLogger(FrameLoggerId);
+    SetFrameLoggerMgr(nullptr);
+    bool written = false;
+    for (const auto& entry : fs::directory_iterator(*s_root / "bin")) {
+        if (entry.is_regular_file() && entry.path().filename().string().rfind(platform::WideToUtf8(GetModuleFileTitle()), 0) == 0)
+            written = true;
+    }
+    EXPECT_TRUE(written) << "the log lies in the program folder under the program's name";
+}
+
+TEST_F(StagedFrame, TheShippedFrameIniHoldsTheDisplayNameAndASalt)
+{
+    EXPECT_EQ(GetProductDisplayName(), L"汀澜大师");
+    const std::wstring salt = GetWebLinkAccessSalt();
+    ASSERT_EQ(salt.size(), 16u);
+    for (const wchar_t c : salt) EXPECT_TRUE(std::iswxdigit(c) && !std::iswupper(c)) << platform::WideToUtf8(salt);
+
+    CZRFrameApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.m_userSettings.Name, L"汀澜大师") << "no user setting names the user";
+}
+
+TEST_F(StagedFrame, SignsLinksWithTheSystemServicesProductInformation)
+{
+    const auto system = Veko::Kernel::GetNamedService<Veko::Interface::SysMgrServiceI, L"SysMgrSvc">();
+    ASSERT_TRUE(system);
+    const Json::Value product = system->GetProductInfo();
+    platform::RecordDocumentOpens(true);
+    OpenSignedWebLink(L"http://h/p?");
+    const std::vector<std::wstring> opened = platform::TakeRecordedOpens();
+    platform::RecordDocumentOpens(false);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::wstring& link = opened[0];
+    EXPECT_EQ(link.rfind(L"http://h/p?t=", 0), 0u);
+    const auto at = link.find(L"&ver_str=");
+    ASSERT_NE(at, std::wstring::npos);
+    const std::string identity = WideToAnsi((product[L"Identity"].asString() + L" " + product[L"Version"].asString()).c_str());
+    EXPECT_EQ(Veko::Utility::Base64DecodeString(WideToAnsi(link.substr(at + 9).c_str())), identity);
+}
+
+TEST_F(StagedFrame, TipsAndPicksRunThroughTheInstructionService)
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    ASSERT_TRUE(instructions);
+    Handle<RecordingProvider> provider(new RecordingProvider);
+    instructions->RegisterProvider(provider, { { L"AutoUpdate", L"true" } });
+    Handle<frametest::FakeUIFrame> frame(new frametest::FakeUIFrame);
+    frame->mainWnd = HWND(77u);
+    GetAPIMgr()->RegisterAPI(frame);
+
+    ShowFlushMsgBox(HWND(), L"已复制");
+    OnSearchResult(nullptr, { { L"Search_Type", L"32" }, { L"BlockID", L"B7" } });
+
+    GetAPIMgr()->UnregisterAPI(frame);
+    instructions->UnregisterProvider(provider, { { L"AutoUpdate", L"true" } });
+    ASSERT_EQ(provider->calls.size(), 2u);
+    EXPECT_EQ(provider->calls[0].first, L"FlushMSGBox");
+    EXPECT_EQ(provider->calls[0].second, (InstructParams { { L"颜色", L"16777215" },
+                                                           { L"内容", L"已复制" },
+                                                           { L"标题", L"提示" },
+                                                           { L"窗口句柄", L"77" } }));
+    EXPECT_EQ(provider->calls[1].first, L"ChangeBlock");
+    EXPECT_EQ(provider->calls[1].second.at(L"BlockID"), L"B7");
+}
+
+TEST_F(StagedFrame, TakesTheToolMenuOptionsOfTheGlobalOptions)
+{
+    CZRFrameApp app;
+    app.LoadToolMenuOptions();
+    std::wstring url;
+    EXPECT_TRUE(app.GetToolMenuURL(L"资讯", url));
+    EXPECT_EQ(url, L"https://h/news?");
+    Json::Value menus(Json::arrayValue);
+    menus.append(Json::Value(Json::objectValue))[L"CtrlID"] = 41;
+    EXPECT_TRUE(app.ApplyToolMenuOverrides(menus));
+    EXPECT_EQ(menus[0][L"Name"], Json::Value(L"期货资讯"));
+}
+
+TEST_F(StagedFrame, TheFrameLibraryLoadsByPathAsTheHostLoadsIt)
+{
+    const std::wstring path = (*s_root / "bin" / "Components" / "ZRFrame" / "ZRFrame.dll").wstring();
+    const HMODULE library = ::LoadLibraryW(path.c_str());
+    ASSERT_TRUE(library) << "its application object started";
+    EXPECT_FALSE(::GetProcAddress(library, "CreateComponent")) << "the component comes later";
+    EXPECT_TRUE(::FreeLibrary(library));
+}
+
+}  // namespace
