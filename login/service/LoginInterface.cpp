@@ -71,12 +71,18 @@ void LoginInterface::OnStart()
     loggedIn.exchange(false);
     loginStarted.exchange(false);
     dialogShown.exchange(false);
+    std::lock_guard threads(m_threadLock);
+    m_stopped = false;
 }
 
 void LoginInterface::OnStop()
 {
     if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
     DeleteRetryTimer();
+    {
+        std::lock_guard threads(m_threadLock);
+        m_stopped = true;
+    }
     StopLoginThread();
 }
 
@@ -271,6 +277,7 @@ void LoginInterface::ReplaceLoginThread(bool offlineMode)
         old->RequestStop();
         old->Join();
     }
+    if (m_stopped) return;
     const ThreadSlot thread(new LoginThread(LoginDialogWindow(), loggedIn.load(), offlineMode));
     component->PutLoginThread(thread);
     thread->Start();

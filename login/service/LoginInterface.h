@@ -79,6 +79,9 @@ private:
 
     std::mutex m_lock;
     std::mutex m_threadLock;
+    // Set by the stop hook, under m_threadLock: a state message still being handled then
+    // starts no login thread.
+    bool m_stopped { false };
     HWND loginDialogWindow {};
     Json::Value currentServer;
     Json::Value retryTimerId;
