@@ -273,10 +273,7 @@ void LoginInterface::ReplaceLoginThread(bool offlineMode)
     ThisComponent* component = ThisComponent::Instance();
     if (!component) return;
     std::lock_guard threads(m_threadLock);
-    if (const ThreadSlot old = component->TakeLoginThread()) {
-        old->RequestStop();
-        old->Join();
-    }
+    StopHeldLoginThread(*component);
     if (m_stopped) return;
     const ThreadSlot thread(new LoginThread(LoginDialogWindow(), loggedIn.load(), offlineMode));
     component->PutLoginThread(thread);
@@ -288,7 +285,12 @@ void LoginInterface::StopLoginThread()
     ThisComponent* component = ThisComponent::Instance();
     if (!component) return;
     std::lock_guard threads(m_threadLock);
-    if (const ThreadSlot old = component->TakeLoginThread()) {
+    StopHeldLoginThread(*component);
+}
+
+void LoginInterface::StopHeldLoginThread(ThisComponent& component)
+{
+    if (const ThreadSlot old = component.TakeLoginThread()) {
         old->RequestStop();
         old->Join();
     }

@@ -32,6 +32,8 @@
 
 namespace Veko::Login {
 
+class ThisComponent;
+
 class LoginInterface : public Kernel::ServiceInterface, public Interface::LoginI, public Kernel::MsgReceiver {
 public:
     LoginInterface();
@@ -73,6 +75,8 @@ private:
     void DeleteRetryTimer();
     void ReplaceLoginThread(bool offlineMode);
     void StopLoginThread();
+    // Under m_threadLock: takes the login thread out of its slot, stops it and waits for it.
+    static void StopHeldLoginThread(ThisComponent& component);
     void ReportError(const std::wstring& text, bool retry);
     bool PostToDialog(UINT message, WPARAM wParam, LPARAM lParam);
     std::wstring CurrentIdentity();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../sdk/tests/component/ComponentExports.h"
+#include "../support/StagedInstallation.h"
 #include "kernel/Container.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -28,27 +30,14 @@ class StagedZRLogin : public ::testing::Test {
 protected:
     StagedZRLogin()
     {
-        m_root = fs::temp_directory_path() / ("zrlogin_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root / "bin" / "Components");
-        fs::copy(Stage / "Cfg", m_root / "Cfg", fs::copy_options::recursive);
-        fs::create_symlink(Stage / "bin" / "Components" / "libZRSvc.so", m_root / "bin" / "Components" / "libZRSvc.so");
-        fs::create_symlink(Stage / "bin" / "Components" / "ZRLogin", m_root / "bin" / "Components" / "ZRLogin");
-        std::ofstream(m_root / "bin" / "Components" / "PlatformList.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root version=\"2\"><VekoComponents>"
-               "<VekoComponent Identity=\"ZRSvc\" FileName=\"ZRSvc.dll\"><Name>ZRSvc</Name></VekoComponent>"
-               "</VekoComponents></Root>\n";
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((m_root / "bin").string()));
+        m_installation.Link("libZRSvc.so");
+        m_installation.Link("ZRLogin");
+        m_installation.WriteList({});
     }
     ~StagedZRLogin() override
     {
         if (container) container->Stop();
         container = {};
-        platform::SetProgramFolderForTesting(L"");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     template <class I>
@@ -57,14 +46,14 @@ protected:
         return Handle<I>::DynamicCast(container->GetService(key));
     }
 
+    logintest::StagedInstallation m_installation { "zrlogin" };
     Handle<Veko::Kernel::Container> container;
-    fs::path m_root;
 };
 
 TEST_F(StagedZRLogin, RegistersItsServiceAndInstructionsAndTakesThemDownAgain)
 {
     Json::Value configuration(Json::objectValue);
-    configuration[L"ComponentListFile"] = L"PlatformList.xml";
+    configuration[L"ComponentListFile"] = L"List.xml";
     container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
     container->Start();
     ASSERT_TRUE(container->LoadComponent(L"ZRLogin"));
@@ -83,7 +72,7 @@ TEST_F(StagedZRLogin, RegistersItsServiceAndInstructionsAndTakesThemDownAgain)
 
     // The server-manager library beside the program is bound, and so is the system log.
     EXPECT_NE(::dlopen("libSvcRosterInterface.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
-    void* zrsvc = ::dlopen((m_root / "bin" / "Components" / "libZRSvc.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* zrsvc = ::dlopen((m_installation.Root() / "bin" / "Components" / "libZRSvc.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(zrsvc, nullptr);
     const auto manager = reinterpret_cast<GetLoggerMgrFn>(::dlsym(zrsvc, "GetLoggerMgr"))();
     ASSERT_NE(manager, nullptr);
@@ -98,17 +87,7 @@ TEST_F(StagedZRLogin, RegistersItsServiceAndInstructionsAndTakesThemDownAgain)
 TEST_F(StagedZRLogin, ExportsCreateAndDestroyTheComponent)
 {
     const std::string path = (Stage / "bin" / "Components" / "ZRLogin" / "libZRLogin.so").string();
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << ::dlerror();
-    const auto create = reinterpret_cast<CreateComponentFn>(::dlsym(library, "CreateComponent"));
-    const auto destroy = reinterpret_cast<DestroyComponentFn>(::dlsym(library, "DestroyComponent"));
-    ASSERT_NE(create, nullptr);
-    ASSERT_NE(destroy, nullptr);
-    destroy(nullptr);
-    Veko::Interface::ComponentI* component = create(Handle<Veko::Interface::ContainerI>());
-    ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->GetRef(), 0) << "the container takes the first handle";
-    destroy(component);
+    componenttest::ExpectComponentExports(path);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // kernel's container of a scratch installation whose server list names the simulator. The
 // login dialog is played by the dialog runner, doing what the dialog's login does.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <deque>
 
+#include "../../../outside/linkprobe/tests/Listener.h"
 #include "../support/LoginStage.h"
+#include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
 #include "kernel/Container.h"
 #include "market/clock.h"
@@ -35,15 +35,9 @@ using Veko::Login::WM_LOGIN_PROGRESS;
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    linkprobetest::Listener listener;
+    listener.Close();
+    return listener.Port();
 }
 
 std::string Server(const std::string& name, int port, int pushPort)
@@ -76,23 +70,9 @@ class LoginAgainstSimulator : public ::testing::Test {
 protected:
     LoginAgainstSimulator()
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_root = fs::temp_directory_path() / ("login_sim_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(m_root);
-        const fs::path stage = STAGED_ROOT;
-        fs::create_directories(m_root / "bin" / "Components");
-        fs::copy(stage / "Cfg", m_root / "Cfg", fs::copy_options::recursive);
-        fs::create_symlink(stage / "bin" / "Components" / "libZRSvc.so", m_root / "bin" / "Components" / "libZRSvc.so");
-        fs::create_symlink(stage / "bin" / "Components" / "ZRCom", m_root / "bin" / "Components" / "ZRCom");
-        std::ofstream(m_root / "bin" / "Components" / "LoginList.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root version=\"2\"><VekoComponents>"
-               "<VekoComponent Identity=\"ZRSvc\" FileName=\"ZRSvc.dll\"><Name>ZRSvc</Name></VekoComponent>"
-               "<VekoComponent Identity=\"ZRCom\" FileName=\"ZRCom.dll\" Dir=\"ZRCom\"><Name>ZRCom</Name></VekoComponent>"
-               "</VekoComponents></Root>\n";
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((m_root / "bin").string()));
-        platform::SetProtectionKeyFolder((m_root / "keys").string());
+        m_installation.Link("libZRSvc.so");
+        m_installation.Link("ZRCom");
+        m_installation.WriteList({ "ZRCom" });
 
         using namespace sim::market;
         m_model = std::make_shared<MarketModel>(DefaultUniverse(), 7);
@@ -103,7 +83,7 @@ protected:
         sim = std::make_unique<sim::quote::QuoteSim>(m_model, m_clock, options);
         EXPECT_TRUE(sim->Start(0, 0));
         closedPort = ClosedPort();
-        std::ofstream(m_root / "Cfg" / "PublicCRTDS.xml")
+        std::ofstream(m_installation.Root() / "Cfg" / "PublicCRTDS.xml")
             << "<Root><Service type=\"RTData\"><CloudService category=\"Public\"><ClusterGroup ISP=\"本地\">"
                "<Cluster id=\"vksim\"><Name>模拟行情</Name><Servers>"
             << Server("关闭的端口", closedPort, closedPort) << Server("模拟行情服务器", sim->Port(), sim->PushPort())
@@ -118,18 +98,14 @@ protected:
         if (container) container->Stop();
         container = {};
         if (sim) sim->Stop();
-        platform::SetProtectionKeyFolder("");
-        platform::SetProgramFolderForTesting(L"");
         platform::ClearDialogAnswers();
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     void Start(const std::string& serverIni)
     {
-        std::ofstream(m_root / "Cfg" / "Server.ini", std::ios::binary) << serverIni;
+        std::ofstream(m_installation.Root() / "Cfg" / "Server.ini", std::ios::binary) << serverIni;
         Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"LoginList.xml";
+        configuration[L"ComponentListFile"] = L"List.xml";
         container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
         container->Start();
         login = Handle<Veko::Login::ThisComponent>(new Veko::Login::ThisComponent(Handle<Veko::Interface::ContainerI>(container.get())));
@@ -166,6 +142,17 @@ protected:
         service.SetCurrentServer(server);
         service.StartQuoteLogin(server);
     }
+    // The dialog logs in to the simulator and closes once the login thread has announced its end.
+    void LogInThroughTheDialog()
+    {
+        Veko::Login::SetLoginDialogRunner([&](LoginInterface& service, const Json::Value&) {
+            ReportWindow window;
+            DoLogin(service, window, sim->Port());
+            EXPECT_TRUE(Eventually([&] { return !StatesAfterTheDialogOpened().empty(); }));
+            return INT_PTR(IDCANCEL);
+        });
+        EXPECT_FALSE(LoginService()->ShowLoginDialog(Json::Value()));
+    }
     // The states after the logout before the dialog.
     std::vector<Json::Value> StatesAfterTheDialogOpened()
     {
@@ -181,7 +168,7 @@ protected:
     RecordingLogger logger;
 
 private:
-    fs::path m_root;
+    StagedInstallation m_installation { "login_sim" };
     std::shared_ptr<sim::market::MarketModel> m_model;
     std::shared_ptr<sim::market::MarketClock> m_clock;
 };
@@ -253,13 +240,7 @@ TEST_F(LoginAgainstSimulator, ARefusedLoginEndsTheLoginWithTheSessionsError)
 TEST_F(LoginAgainstSimulator, ALostConnectionAfterTheLoginIsAnnouncedWhenNoServerIsLeft)
 {
     ASSERT_NO_FATAL_FAILURE(Start("[Option]\r\nReconnectCounter=0\r\nChangeServerInterval=50\r\nBackupServerCount=0\r\n"));
-    Veko::Login::SetLoginDialogRunner([&](LoginInterface& service, const Json::Value&) {
-        ReportWindow window;
-        DoLogin(service, window, sim->Port());
-        EXPECT_TRUE(Eventually([&] { return !StatesAfterTheDialogOpened().empty(); }));
-        return INT_PTR(IDCANCEL);
-    });
-    LoginService()->ShowLoginDialog(Json::Value());
+    LogInThroughTheDialog();
     const auto session = Sessions()->FindSessionByType(L"QuoteSession");
     ASSERT_TRUE(session);
     EXPECT_EQ(session->GetStatus(), 5);
@@ -279,13 +260,7 @@ TEST_F(LoginAgainstSimulator, ALostConnectionAfterTheLoginIsAnnouncedWhenNoServe
 TEST_F(LoginAgainstSimulator, PasswordDialogShowsTheServersAnswers)
 {
     ASSERT_NO_FATAL_FAILURE(Start("[Option]\r\nReconnectCounter=0\r\n"));
-    Veko::Login::SetLoginDialogRunner([&](LoginInterface& service, const Json::Value&) {
-        ReportWindow window;
-        DoLogin(service, window, sim->Port());
-        EXPECT_TRUE(Eventually([&] { return !StatesAfterTheDialogOpened().empty(); }));
-        return INT_PTR(IDCANCEL);
-    });
-    LoginService()->ShowLoginDialog(Json::Value());
+    LogInThroughTheDialog();
     ASSERT_TRUE(Sessions()->GetDefaultSession());
 
     platform::ClearDialogAnswers();
