@@ -378,7 +378,6 @@ public:
     {
         std::lock_guard guard(m_lock);
         std::vector<std::wstring> texts;
-        const std::wstring head = L"1000 ";
         for (const std::wstring& line : lines) {
             const std::wstring marker = std::wstring(L" 5 ") + Veko::Login::LoginModule + L" ";
             const auto at = line.find(marker);
