@@ -122,6 +122,12 @@ ThreadControl Thread::GetThreadControl()
     return ThreadControl(m_handle, m_id);
 }
 
+bool Thread::IsRunning()
+{
+    LockT<Mutex> stateLock(m_stateLock);
+    return m_running;
+}
+
 // noexcept: an exception that leaves run() ends the process through std::terminate.
 void* Thread::StartRoutine(void* argument) noexcept
 {

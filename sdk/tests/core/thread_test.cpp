@@ -132,6 +132,23 @@ TEST(Thread, MisuseRaisesAndChangesNothing)
                          L":35: Veko::BadThreadControlException"));
 }
 
+TEST(Thread, RunsFromStartUntilRunReturns)
+{
+    Latch release;
+    Latch ran;
+    Handle<BodyThread> thread(new BodyThread([&](BodyThread&) {
+        ran.Open();
+        release.Wait();
+    }));
+    EXPECT_FALSE(thread->IsRunning());
+    ThreadControl control = thread->Start();
+    ran.Wait();
+    EXPECT_TRUE(thread->IsRunning());
+    release.Open();
+    control.Join();
+    EXPECT_FALSE(thread->IsRunning());
+}
+
 // Nobody holds a handle: the thread keeps its object alive until run returns.
 TEST(Thread, LivesUntilRunReturnsWithoutAnyHandle)
 {

@@ -6,6 +6,7 @@
 // The slot order is shared by every library: never reorder. Other components know some slots
 // under other names; they are the same slots:
 //   GetDisconnectReason -> GetCloseReason
+//   GetSessionKind      -> GetCloseReason (1 CloseByLogout, 4 CloseAfterError)
 //   GetConfig           -> GetSessionID
 //   SetEnableRelogin    -> SetFlag
 #pragma once

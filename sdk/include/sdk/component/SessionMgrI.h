@@ -1,7 +1,9 @@
 // The quote session manager, "Veko.Platform.Service.QuoteSessionMgr": creates sessions by type,
 // keeps them under their identity and remembers a default one.
 //
-// The slot order is shared by every library: never reorder.
+// The slot order is shared by every library: never reorder. Other components know one slot
+// under another name; it is the same slot:
+//   GetSessionInfo (a session type) -> FindSessionByType
 #pragma once
 
 #include <string>

@@ -42,6 +42,8 @@ public:
 
     ThreadControl Start();
     ThreadControl GetThreadControl();
+    // True from Start until run() has returned, read under the state lock.
+    bool IsRunning();
 
     virtual void run() = 0;
 

@@ -1,0 +1,21 @@
+#include "threads/StoppableThread.h"
+
+#include "sdk/core/Exception.h"
+
+namespace Veko::Login {
+
+void StoppableThread::Join()
+{
+    std::lock_guard lock(m_joinLock);
+    if (m_joined) return;
+    Utility::ThreadControl control;
+    try {
+        control = GetThreadControl();
+    } catch (const Utility::ThreadNotStartedException&) {
+        return;
+    }
+    control.Join();
+    m_joined = true;
+}
+
+}  // namespace Veko::Login
