@@ -26,6 +26,28 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${VEKO_STAGE_BIN})
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_BUILD_RPATH "$ORIGIN;$ORIGIN/..;$ORIGIN/../..")
 
+# veko_test_properties(<var> [FULL_STACKS]): the test properties every test gets: the staged
+# tree and, in the sanitizer build, the leak checker's skips of outside libraries, and
+# allocations too large to make failing as they do without the sanitizer (null, not a stop), so
+# that the tests of those paths run. FULL_STACKS unwinds every allocation in full (slow), for
+# tests whose outside libraries are built without frame pointers, so that the skips can tell
+# their allocations from ours.
+function(veko_test_properties var)
+  cmake_parse_arguments(ARG "FULL_STACKS" "" "" ${ARGN})
+  set(_properties ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR}")
+  if(VEKO_SANITIZE_ADDRESS)
+    # The runtime reads its common options from LSAN_OPTIONS too; one variable keeps the
+    # property a single value, which the test discovery can pass on.
+    set(_options "suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-outside-libraries.supp:print_suppressions=0")
+    string(APPEND _options ":allocator_may_return_null=1")
+    if(ARG_FULL_STACKS)
+      string(APPEND _options ":fast_unwind_on_malloc=0")
+    endif()
+    list(APPEND _properties ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:${_options}")
+  endif()
+  set(${var} ${_properties} PARENT_SCOPE)
+endfunction()
+
 # veko_add_tests(<name> DIR <tests folder> LIBS <libs...>)
 # One GoogleTest executable per test folder; its tests are discovered when ctest runs.
 function(veko_add_tests name)
@@ -38,12 +60,7 @@ function(veko_add_tests name)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(_properties ENVIRONMENT "VEKO_STAGE_DIR=${VEKO_STAGE_DIR}")
-  if(VEKO_SANITIZE_ADDRESS)
-    # The leak checker skips what outside libraries keep.
-    list(APPEND _properties ENVIRONMENT_MODIFICATION
-         "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-outside-libraries.supp:print_suppressions=0")
-  endif()
+  veko_test_properties(_properties)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ${_properties})

@@ -88,7 +88,9 @@ CVkOwnerDrawList2::CVkOwnerDrawList2() { RegisterWindowClass(); }
 
 CVkOwnerDrawList2::~CVkOwnerDrawList2()
 {
-    RemoveAll();
+    // Rows stored before a switch to the owner-drawn-data way are freed too (RemoveAll keeps them).
+    for (Row* row : m_vecRows) delete row;
+    m_vecRows.clear();
     for (CCustomScrollBar2** bar : { &m_pVScroll, &m_pHScroll }) {
         if (*bar && (*bar)->m_hWnd) (*bar)->DestroyWindow();
         delete *bar;

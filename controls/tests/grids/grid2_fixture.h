@@ -140,6 +140,10 @@ public:
     using CCustomScrollBar2::m_speed;
     using CCustomScrollBar2::m_thumbLow;
     using CCustomScrollBar2::MoveTo;  // as a drag of the thumb would
+
+    // The same of a bar the grid made, which is no ProbeBar and so is not cast to one.
+    static int SpeedOf(const CCustomScrollBar2* bar) { return bar->*(&ProbeBar::m_speed); }
+    static HBRUSH ThumbLowBrushOf(const CCustomScrollBar2* bar) { return (bar->*(&ProbeBar::m_thumbLow)).brush; }
 };
 
 inline COLORREF ToColor(std::uint32_t argb)

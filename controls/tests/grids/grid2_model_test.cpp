@@ -31,8 +31,8 @@ TEST_F(Model, CreateAddsClipChildrenAndBuildsTheBarsAndTheStrip)
     EXPECT_EQ(::GetDlgCtrlID(grid.m_vBar->m_hWnd), 1111);
     EXPECT_EQ(::GetDlgCtrlID(grid.m_hBar->m_hWnd), 1112);
     EXPECT_EQ(::GetDlgCtrlID(grid.m_tab->m_hWnd), 1113);
-    EXPECT_EQ(static_cast<grid2test::ProbeBar*>(grid.m_vBar)->m_speed, 5);
-    EXPECT_EQ(static_cast<grid2test::ProbeBar*>(grid.m_hBar)->m_speed, 5);
+    EXPECT_EQ(grid2test::ProbeBar::SpeedOf(grid.m_vBar), 5);
+    EXPECT_EQ(grid2test::ProbeBar::SpeedOf(grid.m_hBar), 5);
     EXPECT_FALSE(grid.m_tab->IsWindowVisible());  // no tab strip until asked
     EXPECT_EQ(grid.m_cellArea.right, 320);
     EXPECT_EQ(grid.m_cellArea.bottom, 200);

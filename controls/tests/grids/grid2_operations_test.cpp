@@ -52,11 +52,10 @@ TEST_F(Operations, ScrollBarColoursReachOnlyBarsThatExist)
 {
     grid.SetScrollBarBlockLowColor(RGB(0, 200, 0));  // no bars yet: stored only
     CreateGrid();
-    auto* bar = static_cast<ProbeBar*>(static_cast<CCustomScrollBar2*>(grid.m_vBar));
-    EXPECT_FALSE(bar->m_thumbLow.brush);
+    EXPECT_FALSE(ProbeBar::ThumbLowBrushOf(grid.m_vBar));
     grid.SetScrollBarBlockLowColor(RGB(0, 200, 0));
-    EXPECT_TRUE(bar->m_thumbLow.brush);
-    EXPECT_TRUE(static_cast<ProbeBar*>(static_cast<CCustomScrollBar2*>(grid.m_hBar))->m_thumbLow.brush);
+    EXPECT_TRUE(ProbeBar::ThumbLowBrushOf(grid.m_vBar));
+    EXPECT_TRUE(ProbeBar::ThumbLowBrushOf(grid.m_hBar));
 }
 
 TEST_F(Operations, DestroyingTheWindowReleasesTheChildren)

@@ -3,6 +3,7 @@
 #include "controls/VkCodeEdit.h"
 #include "controls/VkPriceVSpinEdit.h"
 #include "inputs_fixture.h"
+#include "platform/afx/afxwndof.h"
 
 namespace inputtest {
 namespace {
@@ -101,7 +102,7 @@ protected:
     std::wstring Item(int i)
     {
         CString text;
-        static_cast<CListBox*>(edit.m_pPopup->GetDlgItem(CDlgPrice::ListId))->GetText(i, text);
+        platform::afx::FromHandleOf<CListBox>(SafeHwnd(edit.m_pPopup->GetDlgItem(CDlgPrice::ListId)))->GetText(i, text);
         return text.GetString();
     }
 };

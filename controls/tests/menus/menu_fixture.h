@@ -52,21 +52,26 @@ public:
     {
         return m_hAppMouseHook && m_hAppWndHook && m_hAppPostMessageHook && m_hAppKeyBoardHook && m_hAppKeyBoardHook_LL;
     }
-    static ProbeMenu* Of(CMenuWnd2* menu) { return static_cast<ProbeMenu*>(menu); }
     MenuWnd2Item& Item(size_t i) { return m_vecItems.at(i); }
     HWND Hwnd() const { return GetSafeHwnd(); }
-    RECT ScreenRect() const
+    RECT ScreenRect() const { return ScreenRectOf(*this); }
+    POINT ItemPoint(size_t i) { return ItemPointOf(*this, i); }
+
+    // A menu the menu made itself (a sub-menu) is no ProbeMenu: it is read through its own class.
+    static MenuWnd2Item& ItemOf(CMenuWnd2& menu, size_t i) { return (menu.*(&ProbeMenu::m_vecItems)).at(i); }
+    static int WidthOf(const CMenuWnd2& menu) { return menu.*(&ProbeMenu::m_nMenuWidth); }
+    static RECT ScreenRectOf(const CMenuWnd2& menu)
     {
         RECT r {};
-        ::GetWindowRect(GetSafeHwnd(), &r);
+        ::GetWindowRect(menu.GetSafeHwnd(), &r);
         return r;
     }
     // The centre of item i on the screen.
-    POINT ItemPoint(size_t i)
+    static POINT ItemPointOf(CMenuWnd2& menu, size_t i)
     {
-        const RECT& r = m_vecItems.at(i).rcItem;
+        const RECT& r = ItemOf(menu, i).rcItem;
         POINT pt { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
-        ::ClientToScreen(GetSafeHwnd(), &pt);
+        ::ClientToScreen(menu.GetSafeHwnd(), &pt);
         return pt;
     }
 };

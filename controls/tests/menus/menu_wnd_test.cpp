@@ -53,12 +53,12 @@ TEST_F(MenuTest, ItemsTakeMeasuredDefaultsAndSubMenusAreMadeOnDemand)
     menu.AddMenu(20, L"b", 21, 0, Menuw_SubMenu);
     menu.AddMenu(21, L"c", 22, 0, Menuw_Command, 0, 0, 500);
     ASSERT_NE(menu.Item(2).pSubMenu, nullptr);
-    auto* second = ProbeMenu::Of(menu.Item(2).pSubMenu);
+    CMenuWnd2* second = menu.Item(2).pSubMenu;
     EXPECT_EQ(menu.Item(2).pParentMenu, &menu);
-    ASSERT_NE(second->Item(0).pSubMenu, nullptr);
-    auto* third = ProbeMenu::Of(second->Item(0).pSubMenu);
+    ASSERT_NE(ProbeMenu::ItemOf(*second, 0).pSubMenu, nullptr);
+    CMenuWnd2* third = ProbeMenu::ItemOf(*second, 0).pSubMenu;
     EXPECT_EQ(third->GetMenuItemCount(), 1);
-    EXPECT_EQ(third->m_nMenuWidth, 500);
+    EXPECT_EQ(ProbeMenu::WidthOf(*third), 500);
 
     // An id that finds no sub-menu item adds nothing anywhere; a command item is no parent.
     menu.AddMenu(99, L"lost", 30, 0, Menuw_Command);
@@ -176,22 +176,22 @@ TEST_F(MenuTest, ASubMenuOpensRightOfItsItemOrLeftWithoutRoom)
     ProbeMenu menu;
     OpenFilled(menu, owner);
     Move(menu.ItemPoint(4));
-    auto* sub = ProbeMenu::Of(menu.Item(4).pSubMenu);
+    CMenuWnd2* sub = menu.Item(4).pSubMenu;
     ASSERT_NE(sub, nullptr);
-    ASSERT_TRUE(IsWindowVisible(sub->Hwnd()));
+    ASSERT_TRUE(IsWindowVisible(sub->GetSafeHwnd()));
     RECT item = menu.Item(4).rcItem;
     POINT itemRight { item.right, item.top };
     ClientToScreen(menu.Hwnd(), &itemRight);
-    EXPECT_EQ(sub->ScreenRect().left, itemRight.x);
-    EXPECT_EQ(sub->ScreenRect().top, itemRight.y - 1);
+    EXPECT_EQ(ProbeMenu::ScreenRectOf(*sub).left, itemRight.x);
+    EXPECT_EQ(ProbeMenu::ScreenRectOf(*sub).top, itemRight.y - 1);
 
     // The sub-menu's item is clickable; moving back to another item hides it.
     g_calls.clear();
-    Click(sub->ItemPoint(1));
+    Click(ProbeMenu::ItemPointOf(*sub, 1));
     ASSERT_FALSE(g_calls.empty());
     EXPECT_EQ(g_calls[0].id, 17u);
     Move(menu.ItemPoint(0));
-    EXPECT_FALSE(IsWindowVisible(sub->Hwnd()));
+    EXPECT_FALSE(IsWindowVisible(sub->GetSafeHwnd()));
     CMenuWnd2::CloseMenu();
 
     // Near the right edge of the work area it opens to the left.
@@ -199,11 +199,11 @@ TEST_F(MenuTest, ASubMenuOpensRightOfItsItemOrLeftWithoutRoom)
     menu.PopupMenu(POINT { 1920 - 200, 100 }, &owner);
     hl::PumpUntilIdle();
     Move(menu.ItemPoint(4));
-    sub = ProbeMenu::Of(menu.Item(4).pSubMenu);
+    sub = menu.Item(4).pSubMenu;
     item = menu.Item(4).rcItem;
     POINT itemLeft { item.left, item.top };
     ClientToScreen(menu.Hwnd(), &itemLeft);
-    const RECT r = sub->ScreenRect();
+    const RECT r = ProbeMenu::ScreenRectOf(*sub);
     EXPECT_EQ(r.left, itemLeft.x + 10 - (r.right - r.left));
 }
 

@@ -55,7 +55,12 @@ TEST(LibraryStart, AFailedRegistrationStopsTheRestAndPassesTheException)
 {
     g_ran.clear();
     const zrctrls::ClassRegistration steps[] = { &Step<1>, &Step<2>, &FailingStep, &Step<4>, &Step<5> };
-    EXPECT_THROW(zrctrls::RegisterAll(std::begin(steps), std::end(steps)), CResourceException*);
+    try {
+        zrctrls::RegisterAll(std::begin(steps), std::end(steps));
+        ADD_FAILURE() << "the failed step's exception did not pass";
+    } catch (CResourceException* error) {
+        error->Delete();  // the framework's exceptions are heap objects their catcher deletes
+    }
     EXPECT_EQ(g_ran, (std::vector<int> { 1, 2, 3 }));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxgdi.h"
+#include "platform/afx/afxwndof.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ BOOL CListCtrl::SetColumnOrderArray(int iCount, int* piArray)
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
     HWND header(static_cast<std::uint32_t>(Send(this, LVM_GETHEADER)));
-    return header ? static_cast<CHeaderCtrl*>(CWnd::FromHandle(header)) : nullptr;
+    return platform::afx::FromHandleOf<CHeaderCtrl>(header);
 }
 int CListCtrl::GetItemCount() const { return Send<int>(this, LVM_GETITEMCOUNT); }
 BOOL CListCtrl::SetItemCount(int nItems) { return Send<BOOL>(this, LVM_SETITEMCOUNT, static_cast<WPARAM>(nItems)); }

@@ -11,6 +11,7 @@
 #include "platform/afx/afxgdi.h"
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxwnd.h"
+#include "platform/afx/afxwndof.h"
 #include "platform/sync.h"
 
 namespace {
@@ -18,12 +19,22 @@ namespace {
 struct WndMaps {
     std::unordered_map<std::uint32_t, CWnd*> permanent;
     std::unordered_map<std::uint32_t, CWnd*> temporary;
-    ~WndMaps()
+    // Temporaries of classes derived from CWnd, asked for by platform::afx::FromHandleOf.
+    std::unordered_multimap<std::uint32_t, CWnd*> typed;
+    ~WndMaps() { Clear(); }
+
+    void Clear()
     {
-        for (auto& [h, w] : temporary) {
+        auto temps = std::move(temporary);
+        auto typedTemps = std::move(typed);
+        temporary.clear();
+        typed.clear();
+        auto release = [](CWnd* w) {
             w->m_hWnd = HWND();
             delete w;
-        }
+        };
+        for (auto& [h, w] : temps) release(w);
+        for (auto& [h, w] : typedTemps) release(w);
     }
 };
 
@@ -199,15 +210,22 @@ CWnd* CWnd::FromHandle(HWND hwnd)
     return temp;
 }
 
-void CWnd::DeleteTempMap()
+CWnd* platform::afx::FromHandleOf(HWND hwnd, bool (*isOf)(CWnd*), CWnd* (*make)())
 {
-    auto temps = std::move(t_maps.temporary);
-    t_maps.temporary.clear();
-    for (auto& [h, w] : temps) {
-        w->m_hWnd = HWND();
-        delete w;
-    }
+    if (!hwnd) return nullptr;
+    if (CWnd* wnd = CWnd::FromHandlePermanent(hwnd); wnd && isOf(wnd)) return wnd;
+    if (const auto plain = t_maps.temporary.find(hwnd.value); plain != t_maps.temporary.end() && isOf(plain->second))
+        return plain->second;
+    const auto [first, last] = t_maps.typed.equal_range(hwnd.value);
+    for (auto it = first; it != last; ++it)
+        if (isOf(it->second)) return it->second;
+    CWnd* temp = make();
+    temp->m_hWnd = hwnd;
+    t_maps.typed.emplace(hwnd.value, temp);
+    return temp;
 }
+
+void CWnd::DeleteTempMap() { t_maps.Clear(); }
 
 BOOL CWnd::Attach(HWND hwnd)
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/afx/afxwin.h"
+#include "platform/afx/afxwndof.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 
@@ -546,6 +547,48 @@ TEST_F(AfxWindowTest, FromHandleGivesTemporaryWrappersThatFailOnStaleHandles)
     EXPECT_FALSE(stale->PostMessage(WM_USER));
     EXPECT_EQ(CWnd::FromHandlePermanent(raw), nullptr);
     CWnd::DeleteTempMap();
+}
+
+// A wrapper class with state of its own, as the common-control classes are.
+class CMarkedWnd : public CWnd {
+public:
+    int m_mark { 7 };
+};
+
+TEST_F(AfxWindowTest, FromHandleOfGivesAnObjectOfTheAskedClass)
+{
+    EXPECT_EQ(platform::afx::FromHandleOf<CMarkedWnd>(HWND()), nullptr);
+    const HWND raw = MakeRawWindow();
+    CWnd* plain = CWnd::FromHandle(raw);
+    CMarkedWnd* marked = platform::afx::FromHandleOf<CMarkedWnd>(raw);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_NE(static_cast<CWnd*>(marked), plain);
+    EXPECT_EQ(marked->m_mark, 7);
+    EXPECT_EQ(marked->GetSafeHwnd(), raw);
+    EXPECT_EQ(marked->GetWindowTextLength(), 3);
+    EXPECT_EQ(platform::afx::FromHandleOf<CMarkedWnd>(raw), marked);
+    EXPECT_EQ(CWnd::FromHandle(raw), plain);
+    EXPECT_EQ(platform::afx::FromHandleOf<CWnd>(raw), plain);
+
+    // A permanent object of the class is the answer; one of a plainer class is not.
+    const HWND owned = MakeRawWindow();
+    CMarkedWnd permanent;
+    ASSERT_TRUE(permanent.Attach(owned));
+    EXPECT_EQ(platform::afx::FromHandleOf<CMarkedWnd>(owned), &permanent);
+    const HWND other = MakeRawWindow();
+    CWnd plainPermanent;
+    ASSERT_TRUE(plainPermanent.Attach(other));
+    CMarkedWnd* temporary = platform::afx::FromHandleOf<CMarkedWnd>(other);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_NE(static_cast<CWnd*>(temporary), &plainPermanent);
+    EXPECT_EQ(temporary->GetSafeHwnd(), other);
+    EXPECT_EQ(CWnd::FromHandle(other), &plainPermanent);
+
+    CWnd::DeleteTempMap();
+    EXPECT_EQ(CWnd::FromHandlePermanent(other), &plainPermanent);
+    permanent.DestroyWindow();
+    plainPermanent.DestroyWindow();
+    DestroyWindow(raw);
 }
 
 TEST_F(AfxWindowTest, DestroyingAnObjectWhoseWindowIsGoneIsSafe)

@@ -55,12 +55,21 @@ inline std::wstring ClassOf(HWND hwnd)
     return name;
 }
 
+// Notices whose record is the bare header (or, for the tree's keys, shorter than a tree
+// notice): reading more of them reads past the sender's record.
+inline bool BareNotice(const std::wstring& cls, UINT code)
+{
+    if (code == NM_SETFOCUS || code == NM_KILLFOCUS || code == NM_RETURN) return true;
+    return cls == WC_TREEVIEWW && (code == NM_CLICK || code == NM_DBLCLK || code == NM_RCLICK || code == TVN_KEYDOWN);
+}
+
 inline Notice Describe(NMHDR* hdr)
 {
     Notice n;
     n.from = hdr->hwndFrom;
     n.code = hdr->code;
     const std::wstring cls = ClassOf(hdr->hwndFrom);
+    if (BareNotice(cls, hdr->code)) return n;
     if (hdr->code == NM_CUSTOMDRAW) {
         auto* cd = reinterpret_cast<NMCUSTOMDRAW*>(hdr);
         n.stage = cd->dwDrawStage;
@@ -75,7 +84,7 @@ inline Notice Describe(NMHDR* hdr)
         auto* hd = reinterpret_cast<NMHEADERW*>(hdr);
         n.item = hd->iItem;
         if (hd->pitem && (hd->pitem->mask & HDI_WIDTH)) n.width = hd->pitem->cxy;
-    } else if (cls == WC_TREEVIEWW && hdr->code != NM_CLICK && hdr->code != NM_DBLCLK && hdr->code != NM_RETURN) {
+    } else if (cls == WC_TREEVIEWW) {
         auto* tv = reinterpret_cast<NMTREEVIEWW*>(hdr);
         n.oldItem = tv->itemOld.hItem;
         n.newItem = tv->itemNew.hItem;

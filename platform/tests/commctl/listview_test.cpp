@@ -506,9 +506,9 @@ TEST_F(ListViewTest, BadInputGetsWindowsAnswers)
     EXPECT_EQ(SendMessageW(list, LVM_SUBITEMHITTEST, 0, 0), -1);
     EXPECT_FALSE(SendMessageW(list, LVM_ENSUREVISIBLE, 99, 0));
     EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, 50, LVNI_ALL), -1);
-    int order[2] { 0, 0 };
-    EXPECT_FALSE(SendMessageW(list, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order)));
-    EXPECT_FALSE(SendMessageW(list, LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+    int order[3] { 0, 0, 0 };
+    EXPECT_FALSE(SendMessageW(list, LVM_SETCOLUMNORDERARRAY, 3, reinterpret_cast<LPARAM>(order))) << "a repeated column";
+    EXPECT_FALSE(SendMessageW(list, LVM_SETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(order))) << "not every column";
     RECT r {};
     EXPECT_FALSE(SendMessageW(list, LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&r)));
     EXPECT_EQ(Text(list, 9, 0), L"");

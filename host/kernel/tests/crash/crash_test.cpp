@@ -47,7 +47,8 @@ volatile int g_deepestDepth = -1;  // never reached: the stack runs out first
     return Recurse(depth + 1) + frame[0];
 }
 
-void Commit(Fault fault)
+// The faults are meant: the sanitizer build must let them reach the processor, not stop at them.
+[[gnu::no_sanitize("undefined")]] void Commit(Fault fault)
 {
     switch (fault) {
     case Fault::Throw:
@@ -295,7 +296,7 @@ void LetTheSecondThreadCrash()
     nanosleep(&pause, nullptr);
 }
 
-void CrashAgainInsideTheReport() { *static_cast<volatile int*>(nullptr) = 2; }
+[[gnu::no_sanitize("undefined")]] void CrashAgainInsideTheReport() { *static_cast<volatile int*>(nullptr) = 2; }
 
 }  // namespace
 
