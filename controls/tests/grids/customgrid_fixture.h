@@ -130,12 +130,14 @@ protected:
         CCustomGrid::RegisterWindowClass();
         CCustomScrollBar::RegisterWindowClass();
         CCustomTab::RegisterWindowClass();
-        // No click or modifier of an earlier test carries over.
+        // No click or modifier of an earlier test carries over; a release needs a window to
+        // reach, or the thread's key state never hears of it.
         hl::AdvanceClock(1000);
-        for (int key : { VK_SHIFT, VK_CONTROL, VK_MENU })
-            if (::GetKeyState(key) & 0x8000) hl::KeyUp(key);
         host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
                       HWND(), HMENU());
+        for (int key : { VK_SHIFT, VK_CONTROL, VK_MENU })
+            if (::GetKeyState(key) & 0x8000) hl::KeyUp(key);
+        hl::PumpUntilIdle();
     }
     ~GridHost() override
     {

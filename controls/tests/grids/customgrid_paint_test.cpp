@@ -152,7 +152,8 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
     grid.TabCtrlSetActiveTabSheet(0);
     grid.SetActiveCell(3, 2);
     grid.ReDrawRows(3, 3);
-    grid.SetActiveCell(5, 3);
+    const POINT five = Middle(5, 3);
+    Click(five.x, five.y);
     hl::KeyDown(VK_SHIFT);
     const POINT seven = Middle(7, 3);
     Click(seven.x, seven.y);
