@@ -153,34 +153,58 @@ bool VisibleDest(const Area& d, const Area& s, int srcW, int srcH, double& x0, d
     return x1 > x0 && y1 > y0;
 }
 
+// A copy inside one bitmap, unscaled and unmirrored, under a clip of at most one rectangle:
+// its rows move in place, each read before it is overwritten, so nothing else is copied.
+bool MoveWithin(Dc& dc, const Area& d, const Area& s, int x0, int y0, int x1, int y1)
+{
+    if (dc.Printer() || d.w != s.w || d.h != s.h || d.flipX != s.flipX || d.flipY != s.flipY) return false;
+    const cairo_format_t format = cairo_image_surface_get_format(dc.surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    const cairo_region_t* clip = dc.Clip();
+    if (cairo_region_is_empty(clip)) return true;
+    if (cairo_region_num_rectangles(clip) != 1) return false;
+    cairo_rectangle_int_t c;
+    cairo_region_get_extents(clip, &c);
+    x0 = std::max(x0, c.x);
+    y0 = std::max(y0, c.y);
+    x1 = std::min(x1, c.x + c.width);
+    y1 = std::min(y1, c.y + c.height);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int ox = static_cast<int>(s.x - d.x);
+    const int oy = static_cast<int>(s.y - d.y);
+    Pixels px(dc.surface);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+    // Rows move up from the top down and down from the bottom up.
+    if (oy >= 0) {
+        for (int y = y0; y < y1; ++y) std::memmove(&px.at(x0, y), &px.at(x0 + ox, y + oy), bytes);
+    } else {
+        for (int y = y1 - 1; y >= y0; --y) std::memmove(&px.at(x0, y), &px.at(x0 + ox, y + oy), bytes);
+    }
+    dc.Touch(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
 bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
 {
     double x0, y0, x1, y1;
     if (!VisibleDest(d, s, src.Width(), src.Height(), x0, y0, x1, y1))
         return true;
+    const bool within = src.surface == dest.surface;
+    if (within && MoveWithin(dest, d, s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                             static_cast<int>(y1)))
+        return true;
     cairo_surface_t* source = src.surface;
     cairo_surface_t* copy = nullptr;
-    if (src.surface == dest.surface) {
-        // Overlapping copies within one surface read from a snapshot.
-        copy = cairo_surface_create_similar_image(src.surface, cairo_image_surface_get_format(src.surface),
-                                                  cairo_image_surface_get_width(src.surface),
-                                                  cairo_image_surface_get_height(src.surface));
-        cairo_t* c = cairo_create(copy);
-        cairo_set_source_surface(c, src.surface, 0, 0);
-        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(c);
-        cairo_destroy(c);
-        source = copy;
-    }
     cairo_matrix_t m = DestToSource(d, s);
-    if (dest.Printer()) {
-        // A page is written out later: it takes a copy of the part it shows, not the bitmap,
-        // which may change or go before then.
+    if (within || dest.Printer()) {
+        // Overlapping copies within one surface read from a copy of the source's part; so does a
+        // page, which is written out later, when the bitmap may have changed or gone.
         const int sx0 = static_cast<int>(std::floor(std::max(s.x, 0.0)));
         const int sy0 = static_cast<int>(std::floor(std::max(s.y, 0.0)));
         const int sx1 = static_cast<int>(std::ceil(std::min(s.x + s.w, double(src.Width()))));
         const int sy1 = static_cast<int>(std::ceil(std::min(s.y + s.h, double(src.Height()))));
-        copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sx1 - sx0, sy1 - sy0);
+        copy = cairo_image_surface_create(dest.Printer() ? CAIRO_FORMAT_RGB24 : cairo_image_surface_get_format(source),
+                                          sx1 - sx0, sy1 - sy0);
         cairo_t* c = cairo_create(copy);
         cairo_set_source_surface(c, src.surface, -sx0, -sy0);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
