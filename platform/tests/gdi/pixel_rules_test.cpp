@@ -213,7 +213,7 @@ TEST(PixelRules, BitBltRasterOperations)
     }
 }
 
-TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingBlocksInsideTheClip)
+TEST(PixelRules, BitBltCopiesBlocksInsideTheClipWithinOneBitmapAndBetweenTwo)
 {
     constexpr int kW = 12;
     constexpr int kH = 10;
@@ -237,10 +237,15 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingBlocksInsideTheClip)
         { "two clip rectangles", 0, 2, 12, 8, 0, 0, { { 0, 0, 4, 10 }, { 6, 5, 12, 10 } }, { 0, 0 } },
         { "viewport origin", 0, 0, 10, 6, 0, 2, {}, { 2, 1 } },
     };
+    for (const bool within : { true, false })
     for (const Case& c : cases) {
         MemoryDc m(kW, kH);
+        MemoryDc other(kW, kH);
         paint(m);
+        paint(other);
         const std::vector<COLORREF> before = m.Snapshot();
+        if (!within) m.Clear(RGB(1, 2, 3));
+        const std::vector<COLORREF> kept = m.Snapshot();
         if (!c.clip.empty()) {
             HRGN region = CreateRectRgn(0, 0, 0, 0);
             for (const RECT& r : c.clip) {
@@ -252,7 +257,7 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingBlocksInsideTheClip)
             DeleteObject(region);
         }
         SetViewportOrgEx(m.dc, c.viewport.x, c.viewport.y, nullptr);
-        ASSERT_TRUE(BitBlt(m.dc, c.dx, c.dy, c.w, c.h, m.dc, c.sx, c.sy, SRCCOPY)) << c.name;
+        ASSERT_TRUE(BitBlt(m.dc, c.dx, c.dy, c.w, c.h, within ? m.dc : other.dc, c.sx, c.sy, SRCCOPY)) << c.name;
         SetViewportOrgEx(m.dc, 0, 0, nullptr);
         SelectClipRgn(m.dc, nullptr);
         // Each pixel of the destination inside the clip, whose source lies on the bitmap, takes
@@ -261,14 +266,16 @@ TEST(PixelRules, BitBltWithinOneBitmapMovesOverlappingBlocksInsideTheClip)
             for (int x = 0; x < kW; ++x) {
                 const int lx = x - c.viewport.x;
                 const int ly = y - c.viewport.y;
-                const int sx = x + c.sx - c.dx;
-                const int sy = y + c.sy - c.dy;
+                // The source takes the viewport only when it is the same DC.
+                const int sx = lx + c.sx - c.dx + (within ? c.viewport.x : 0);
+                const int sy = ly + c.sy - c.dy + (within ? c.viewport.y : 0);
                 bool inClip = c.clip.empty();
                 for (const RECT& r : c.clip) inClip |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                 const bool copied = lx >= c.dx && lx < c.dx + c.w && ly >= c.dy && ly < c.dy + c.h && inClip &&
                                     sx >= 0 && sx < kW && sy >= 0 && sy < kH;
-                const COLORREF want = copied ? before[sy * kW + sx] : before[y * kW + x];
-                ASSERT_EQ(m.At(x, y), want) << c.name << " at " << x << "," << y;
+                const COLORREF want = copied ? before[sy * kW + sx] : kept[y * kW + x];
+                ASSERT_EQ(m.At(x, y), want) << c.name << (within ? " within" : " between") << " at " << x << ","
+                                            << y;
             }
     }
 }
