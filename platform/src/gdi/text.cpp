@@ -6,11 +6,49 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 #include "gdi_internal.h"
 #include "platform/codec.h"
 
 namespace platform::gdi {
+
+// A line of printable ASCII whose characters all come from one font of the fontset is a
+// single item to Pango's itemiser. Such a line is shaped here with the analysis that item
+// gets, which is taken from a real layout of every such character, and kept per font: so
+// measuring a line and then drawing it shapes it once, and drawing it again not at all. A
+// font's lines take this way only when shaping its sample here gives the layout's glyphs.
+struct PlainFont {
+    ObjectPtr font;  // the font's identity, kept while it is listed
+    bool usable { false };
+    PangoAnalysis letters {};  // lines with a letter: one Latin item
+    PangoAnalysis signs {};    // digits, spaces and signs only: one Common item
+    struct Line {
+        PangoGlyphString* glyphs;
+        int width;     // pixels
+        int baseline;  // Pango units below the line's top
+    };
+    std::unordered_map<std::string, Line> lines;
+
+    PlainFont() = default;
+    PlainFont(const PlainFont&) = delete;
+    PlainFont& operator=(const PlainFont&) = delete;
+    ~PlainFont()
+    {
+        Forget();
+        for (PangoAnalysis* a : { &letters, &signs })
+            if (a->font) g_object_unref(a->font);
+    }
+    void Forget()
+    {
+        for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
+        lines.clear();
+    }
+};
+
+struct PlainLines {
+    std::vector<std::unique_ptr<PlainFont>> fonts;
+};
 
 namespace {
 
@@ -140,9 +178,126 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
     dc.layoutText = std::move(utf8);
 }
 
+std::atomic<bool> g_plainLines { true };
+
+constexpr std::size_t kPlainLineLimit = 256;    // characters
+constexpr std::size_t kPlainLinesPerFont = 4096;
+constexpr std::size_t kPlainFontsPerDc = 16;
+
+bool IsPlain(std::wstring_view text)
+{
+    if (text.empty() || text.size() > kPlainLineLimit) return false;
+    for (wchar_t c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+bool SameGlyphs(const PangoGlyphString* a, const PangoGlyphString* b)
+{
+    if (a->num_glyphs != b->num_glyphs) return false;
+    for (int i = 0; i < a->num_glyphs; ++i) {
+        const PangoGlyphInfo& x = a->glyphs[i];
+        const PangoGlyphInfo& y = b->glyphs[i];
+        if (x.glyph != y.glyph || x.geometry.width != y.geometry.width || x.geometry.x_offset != y.geometry.x_offset ||
+            x.geometry.y_offset != y.geometry.y_offset || x.attr.is_cluster_start != y.attr.is_cluster_start ||
+            a->log_clusters[i] != b->log_clusters[i])
+            return false;
+    }
+    return true;
+}
+
+PlainFont::Line Shape(const PangoAnalysis& analysis, const std::string& text)
+{
+    PlainFont::Line line { pango_glyph_string_new(), 0, 0 };
+    const int length = static_cast<int>(text.size());
+    pango_shape_with_flags(text.data(), length, text.data(), length, &analysis, line.glyphs,
+                           PANGO_SHAPE_ROUND_POSITIONS);
+    PangoRectangle logical;
+    pango_glyph_string_extents(line.glyphs, analysis.font, nullptr, &logical);
+    line.baseline = -logical.y;
+    pango_extents_to_pixels(&logical, nullptr);
+    line.width = logical.width;
+    return line;
+}
+
+// The analysis of the one item a layout makes of `sample`, checked against shaping it here.
+bool TakeAnalysis(PangoContext* context, const FontData& font, const char* sample, PangoAnalysis& out)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font.desc);
+    pango_layout_set_text(layout, sample, -1);
+    bool ok = false;
+    PangoLayoutLine* line = pango_layout_get_line_count(layout) == 1 ? pango_layout_get_line_readonly(layout, 0) : nullptr;
+    if (line && line->runs && !line->runs->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+        const PangoAnalysis& analysis = run->item->analysis;
+        if (!analysis.extra_attrs && analysis.font && run->item->offset == 0 &&
+            run->item->length == static_cast<int>(std::strlen(sample))) {
+            PlainFont::Line mine = Shape(analysis, sample);
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout, nullptr, &logical);
+            ok = SameGlyphs(mine.glyphs, run->glyphs) && mine.width == logical.width &&
+                 mine.baseline == pango_layout_get_baseline(layout);
+            pango_glyph_string_free(mine.glyphs);
+            if (ok) {
+                out = analysis;
+                g_object_ref(out.font);
+            }
+        }
+    }
+    g_object_unref(layout);
+    return ok;
+}
+
+PlainFont& PlainFontOf(Dc& dc)
+{
+    if (!dc.plainLines) dc.plainLines = std::make_shared<PlainLines>();
+    auto& fonts = dc.plainLines->fonts;
+    for (auto& f : fonts)
+        if (f->font == dc.state.font) return *f;
+    if (fonts.size() >= kPlainFontsPerDc) fonts.clear();
+    auto entry = std::make_unique<PlainFont>();
+    entry->font = dc.state.font;
+    const FontData& font = *dc.state.font->font();
+    if (!font.logFont.lfUnderline && !font.logFont.lfStrikeOut) {
+        PangoContext* context = pango_layout_get_context(dc.Layout());
+        entry->usable = TakeAnalysis(context, font,
+                                     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                     "abcdefghijklmnopqrstuvwxyz{|}~",
+                                     entry->letters) &&
+                        TakeAnalysis(context, font, " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", entry->signs) &&
+                        entry->letters.font == entry->signs.font;
+    }
+    fonts.push_back(std::move(entry));
+    return *fonts.back();
+}
+
+// The kept shaping of a plain line in the DC's font, or null when the line takes the layout.
+const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& font)
+{
+    if (!g_plainLines.load(std::memory_order_relaxed) || dc.Printer() || !IsPlain(text)) return nullptr;
+    CurrentFont(dc);
+    PlainFont& plain = PlainFontOf(dc);
+    if (!plain.usable) return nullptr;
+    std::string key(text.begin(), text.end());
+    auto found = plain.lines.find(key);
+    if (found == plain.lines.end()) {
+        if (plain.lines.size() >= kPlainLinesPerFont) plain.Forget();
+        const bool letter = std::any_of(text.begin(), text.end(), [](wchar_t c) {
+            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+        });
+        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
+        found = plain.lines.emplace(std::move(key), Shape(analysis, std::string(text.begin(), text.end()))).first;
+    }
+    font = plain.letters.font;
+    return &found->second;
+}
+
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
+    PangoFont* font = nullptr;
+    if (const PlainFont::Line* line = PlainLine(dc, text, font)) return line->width;
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     PangoRectangle logical;
@@ -180,6 +335,23 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     if (text.empty()) return;
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
+    PangoFont* plainFont = nullptr;
+    if (angle == 0 && underline < 0) {
+        if (const PlainFont::Line* line = PlainLine(dc, text, plainFont)) {
+            // Where the layout's first line would put its baseline.
+            const double baseline = line->baseline / double(PANGO_SCALE);
+            cairo_t* cr = dc.Cairo();
+            SetSourceColor(cr, dc.state.textColor);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_move_to(cr, Clamp(x), Clamp(top + tm.tmAscent - baseline));
+            double cx = 0;
+            double cy = 0;
+            cairo_get_current_point(cr, &cx, &cy);
+            cairo_move_to(cr, cx, cy + baseline);
+            pango_cairo_show_glyph_string(cr, plainFont, line->glyphs);
+            return;
+        }
+    }
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     if (underline >= 0 && underline < static_cast<int>(text.size())) {
@@ -294,6 +466,17 @@ std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEll
 }
 
 }  // namespace
+
+void UsePlainLines(bool on) { g_plainLines.store(on, std::memory_order_relaxed); }
+
+std::size_t PlainLinesKept(HDC hdc)
+{
+    DcPtr dc = GetDcPtr(hdc);
+    std::size_t count = 0;
+    if (dc && dc->plainLines)
+        for (const auto& font : dc->plainLines->fonts) count += font->lines.size();
+    return count;
+}
 
 std::string MapFaceName(const std::wstring& face)
 {
