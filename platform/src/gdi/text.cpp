@@ -27,6 +27,9 @@ struct PlainFont {
         PangoGlyphString* glyphs;
         int width;     // pixels
         int baseline;  // Pango units below the line's top
+        // The glyphs as Pango's renderer hands them to Cairo, from the baseline's left end;
+        // empty when a glyph needs Pango's own drawing (a missing character's box).
+        std::vector<cairo_glyph_t> drawn;
     };
     std::unordered_map<std::string, Line> lines;
 
@@ -208,7 +211,7 @@ bool SameGlyphs(const PangoGlyphString* a, const PangoGlyphString* b)
 
 PlainFont::Line Shape(const PangoAnalysis& analysis, const std::string& text)
 {
-    PlainFont::Line line { pango_glyph_string_new(), 0, 0 };
+    PlainFont::Line line { pango_glyph_string_new(), 0, 0, {} };
     const int length = static_cast<int>(text.size());
     pango_shape_with_flags(text.data(), length, text.data(), length, &analysis, line.glyphs,
                            PANGO_SHAPE_ROUND_POSITIONS);
@@ -217,6 +220,18 @@ PlainFont::Line Shape(const PangoAnalysis& analysis, const std::string& text)
     line.baseline = -logical.y;
     pango_extents_to_pixels(&logical, nullptr);
     line.width = logical.width;
+    int position = 0;
+    for (int i = 0; i < line.glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = line.glyphs->glyphs[i];
+        if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+            line.drawn.clear();
+            break;
+        }
+        if (glyph.glyph != PANGO_GLYPH_EMPTY)
+            line.drawn.push_back({ glyph.glyph, static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                   static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE });
+        position += glyph.geometry.width;
+    }
     return line;
 }
 
@@ -347,8 +362,26 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
             double cx = 0;
             double cy = 0;
             cairo_get_current_point(cr, &cx, &cy);
-            cairo_move_to(cr, cx, cy + baseline);
-            pango_cairo_show_glyph_string(cr, plainFont, line->glyphs);
+            cy += baseline;
+            if (line->drawn.empty()) {
+                cairo_move_to(cr, cx, cy);
+                pango_cairo_show_glyph_string(cr, plainFont, line->glyphs);
+                return;
+            }
+            // What Pango's renderer does for these glyphs, without its setting up.
+            cairo_glyph_t placed[32];
+            std::vector<cairo_glyph_t> many;
+            cairo_glyph_t* glyphs = placed;
+            const std::size_t count = line->drawn.size();
+            if (count > std::size(placed)) {
+                many.resize(count);
+                glyphs = many.data();
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                glyphs[i] = { line->drawn[i].index, cx + line->drawn[i].x,
+                              line->drawn[i].y != 0 ? cy + line->drawn[i].y : cy };
+            cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plainFont)));
+            cairo_show_glyphs(cr, glyphs, static_cast<int>(count));
             return;
         }
     }
