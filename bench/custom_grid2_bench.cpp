@@ -21,12 +21,7 @@
 
 namespace {
 
-using gridbench::CellText;
-using gridbench::kColWidth;
-using gridbench::kCols;
-using gridbench::kModelRows;
-using gridbench::kRowHeight;
-using gridbench::kShownRows;
+using namespace gridbench;
 const int kFontHeights[] = { -12, -13, -14 };
 
 class BenchGrid : public CCustomGrid2 {

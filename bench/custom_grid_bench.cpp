@@ -21,12 +21,7 @@
 
 namespace {
 
-using gridbench::CellText;
-using gridbench::kColWidth;
-using gridbench::kCols;
-using gridbench::kModelRows;
-using gridbench::kRowHeight;
-using gridbench::kShownRows;
+using namespace gridbench;
 
 class BenchGrid : public CCustomGrid {
 public:

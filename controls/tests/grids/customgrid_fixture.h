@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,15 @@ public:
     using CCustomGrid::MoveCol;
     using CCustomGrid::RefreshRowCellColor;
 };
+
+// The tests' pinned face at a pixel height.
+inline void MakeFont(CFont& font, int height)
+{
+    LOGFONTW lf {};
+    lf.lfHeight = height;
+    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
+    font.CreateFontIndirect(&lf);
+}
 
 inline COLORREF ToColor(std::uint32_t argb)
 {

@@ -169,7 +169,9 @@ TEST_F(GridInput, HeaderEdgeDragResizesAColumnUnlessReleasedLeftOfIt)
         EXPECT_EQ(grid.m_colLeft[2], 50 + c.width) << c.releaseX;
         const auto resized = host.Of(CGN_COLRESIZED);
         ASSERT_EQ(resized.size(), c.reported ? 1u : 0u) << c.releaseX;
-        if (c.reported) EXPECT_EQ(resized[0].values, (std::vector<int> { 1, c.width }));
+        if (c.reported) {
+            EXPECT_EQ(resized[0].values, (std::vector<int> { 1, c.width }));
+        }
         EXPECT_TRUE(host.Of(CGN_CELLCLICK).empty()) << "a resize press is no click";
         EXPECT_EQ(::GetCapture(), HWND());
         grid.DestroyWindow();

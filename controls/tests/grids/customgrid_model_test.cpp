@@ -201,11 +201,8 @@ TEST_F(GridModel, CellFontsAreReportedFromTheCellsFont)
 {
     CreateGrid();
     Fill(2, 2);
-    LOGFONTW wanted {};
-    wanted.lfHeight = -13;
-    std::wcscpy(wanted.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&wanted);
+    MakeFont(font, -13);
     grid.SetCellTextFont(1, 1, &font);
     LOGFONTW got {};
     ASSERT_EQ(grid.GetCellTextFont(1, 1, got), 1);
@@ -223,11 +220,8 @@ TEST_F(GridModel, AutoSizeFitsEachColumnToItsWidestTextInTheWindowsFont)
 {
     CreateGrid();
     Fill(3, 3);
-    LOGFONTW lf {};
-    lf.lfHeight = -14;
-    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    MakeFont(font, -14);
     const HGDIOBJ old = ::SelectObject(grid.m_windowDC, static_cast<HFONT>(font));
     const auto extent = [this](const wchar_t* text) {
         SIZE size {};

@@ -62,11 +62,8 @@ TEST_F(GridPaint, TooWideTextIsMaskedUnlessShownWhole)
 {
     CreateGrid(7, 200, 100);
     Fill(2, 2);
-    LOGFONTW lf {};
-    lf.lfHeight = -13;
-    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    MakeFont(font, -13);
     grid.SetCellDefaultTextFont(&font);
     grid.SetActiveRowSelfBK(0);
     grid.SetActiveRowSelfTextFont(0);
@@ -273,11 +270,8 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
 {
     grid.SetDrawCellCallback(1);
     CreateGrid(900, 320, 200);
-    LOGFONTW lf {};
-    lf.lfHeight = -12;
-    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    MakeFont(font, -12);
     grid.SetDrawCellCallbackFun(&font, &DrawPrice);
     grid.SetGridColor(RGB(60, 60, 60));
     Fill(40, 8, 1, 2);

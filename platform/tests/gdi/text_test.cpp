@@ -7,11 +7,12 @@
 
 namespace {
 
-HFONT MakeFont(const wchar_t* face, int height)
+HFONT MakeFont(const wchar_t* face, int height, int weight = FW_NORMAL, BYTE italic = 0)
 {
-    LOGFONTW lf;
+    LOGFONTW lf {};
     lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
     std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
 }
@@ -314,12 +315,7 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
     const UINT formats[] = { DT_LEFT | DT_VCENTER | DT_SINGLELINE, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
                              DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP };
     for (const Face& face : faces) {
-        LOGFONTW lf {};
-        lf.lfHeight = face.height;
-        lf.lfWeight = face.weight;
-        lf.lfItalic = face.italic;
-        std::wcsncpy(lf.lfFaceName, face.name, LF_FACESIZE - 1);
-        HFONT font = CreateFontIndirectW(&lf);
+        HFONT font = MakeFont(face.name, face.height, face.weight, face.italic);
         const auto draw = [&](bool plain, MemoryDc& m, std::vector<int>& widths) {
             platform::gdi::UsePlainLines(plain);
             const HGDIOBJ old = SelectObject(m.dc, font);
