@@ -184,8 +184,8 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 std::atomic<bool> g_plainLines { true };
 
 constexpr std::size_t kPlainLineLimit = 256;    // characters
-constexpr std::size_t kPlainLinesPerFont = 4096;
-constexpr std::size_t kPlainFontsPerDc = 16;
+constexpr std::size_t kPlainLinesPerFont = 2048;
+constexpr std::size_t kPlainFontsPerDc = 8;
 
 bool IsPlain(std::wstring_view text)
 {
