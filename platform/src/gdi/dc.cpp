@@ -117,7 +117,6 @@ void Dc::SurfaceChanged()
     m_layout = nullptr;
     layoutFont = nullptr;
     layoutText.clear();
-    plainLines.reset();
     if (m_cr) cairo_destroy(m_cr);
     m_cr = nullptr;
     m_clipDirty = true;

@@ -245,7 +245,6 @@ struct Dc {
     // Font last set on Layout(); held so a font made after this one is deleted cannot take its place.
     ObjectPtr layoutFont;
     std::string layoutText;                  // UTF-8 text last set on Layout()
-    std::shared_ptr<struct PlainLines> plainLines;  // text.cpp: plain lines shaped once per font
     void Touch(int x, int y, int w, int h);
 
 private:
@@ -344,9 +343,9 @@ cairo_region_t* RegionFromEllipse(int left, int top, int right, int bottom, int 
 // Text.
 PangoFontDescription* FontDescription(const LOGFONTW& lf);
 // Plain lines (printable ASCII in one font) are shaped without a layout; tests switch it off
-// to draw the same text the layout's way.
+// to draw the same text the layout's way. Either call forgets the lines the thread kept.
 void UsePlainLines(bool on);
-std::size_t PlainLinesKept(HDC hdc);  // lines shaped that way and kept by the DC
+std::size_t PlainLinesKept();  // lines shaped that way and kept by this thread
 std::string MapFaceName(const std::wstring& face);
 
 // How DrawTextW places its lines (surface-independent, logical coordinates).

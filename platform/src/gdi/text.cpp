@@ -15,11 +15,12 @@ namespace platform::gdi {
 
 // A line of printable ASCII whose characters all come from one font of the fontset is a
 // single item to Pango's itemiser. Such a line is shaped here with the analysis that item
-// gets, which is taken from a real layout of every such character, and kept per font: so
-// measuring a line and then drawing it shapes it once, and drawing it again not at all. A
-// font's lines take this way only when shaping its sample here gives the layout's glyphs.
+// gets, which is taken from a real layout of every such character, and kept for its font's
+// description by the thread (whose font map the fonts come from): so measuring a line and
+// then drawing it shapes it once, and drawing it again, in any DC, not at all. A font's lines
+// take this way only when shaping its sample here gives the layout's glyphs.
 struct PlainFont {
-    ObjectPtr font;  // the font's identity, kept while it is listed
+    LOGFONTW logFont;  // the description it stands for
     bool usable { false };
     PangoAnalysis letters {};  // lines with a letter: one Latin item
     PangoAnalysis signs {};    // digits, spaces and signs only: one Common item
@@ -33,7 +34,7 @@ struct PlainFont {
     };
     std::unordered_map<std::string, Line> lines;
 
-    PlainFont() = default;
+    explicit PlainFont(const LOGFONTW& lf) : logFont(lf) {}
     PlainFont(const PlainFont&) = delete;
     PlainFont& operator=(const PlainFont&) = delete;
     ~PlainFont()
@@ -47,10 +48,6 @@ struct PlainFont {
         for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
         lines.clear();
     }
-};
-
-struct PlainLines {
-    std::vector<std::unique_ptr<PlainFont>> fonts;
 };
 
 namespace {
@@ -185,7 +182,23 @@ std::atomic<bool> g_plainLines { true };
 
 constexpr std::size_t kPlainLineLimit = 256;    // characters
 constexpr std::size_t kPlainLinesPerFont = 2048;
-constexpr std::size_t kPlainFontsPerDc = 8;
+constexpr std::size_t kPlainFontsPerThread = 32;
+
+std::vector<std::unique_ptr<PlainFont>>& PlainFonts()
+{
+    thread_local std::vector<std::unique_ptr<PlainFont>> fonts;
+    return fonts;
+}
+
+bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
 
 bool IsPlain(std::wstring_view text)
 {
@@ -266,14 +279,12 @@ bool TakeAnalysis(PangoContext* context, const FontData& font, const char* sampl
 
 PlainFont& PlainFontOf(Dc& dc)
 {
-    if (!dc.plainLines) dc.plainLines = std::make_shared<PlainLines>();
-    auto& fonts = dc.plainLines->fonts;
-    for (auto& f : fonts)
-        if (f->font == dc.state.font) return *f;
-    if (fonts.size() >= kPlainFontsPerDc) fonts.clear();
-    auto entry = std::make_unique<PlainFont>();
-    entry->font = dc.state.font;
     const FontData& font = *dc.state.font->font();
+    auto& fonts = PlainFonts();
+    for (auto& f : fonts)
+        if (SameDescription(f->logFont, font.logFont)) return *f;
+    if (fonts.size() >= kPlainFontsPerThread) fonts.clear();
+    auto entry = std::make_unique<PlainFont>(font.logFont);
     if (!font.logFont.lfUnderline && !font.logFont.lfStrikeOut) {
         PangoContext* context = pango_layout_get_context(dc.Layout());
         entry->usable = TakeAnalysis(context, font,
@@ -500,14 +511,16 @@ std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEll
 
 }  // namespace
 
-void UsePlainLines(bool on) { g_plainLines.store(on, std::memory_order_relaxed); }
-
-std::size_t PlainLinesKept(HDC hdc)
+void UsePlainLines(bool on)
 {
-    DcPtr dc = GetDcPtr(hdc);
+    g_plainLines.store(on, std::memory_order_relaxed);
+    PlainFonts().clear();
+}
+
+std::size_t PlainLinesKept()
+{
     std::size_t count = 0;
-    if (dc && dc->plainLines)
-        for (const auto& font : dc->plainLines->fonts) count += font->lines.size();
+    for (const auto& font : PlainFonts()) count += font->lines.size();
     return count;
 }
 

@@ -317,7 +317,7 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
     for (const Face& face : faces) {
         HFONT font = MakeFont(face.name, face.height, face.weight, face.italic);
         const auto draw = [&](bool plain, MemoryDc& m, std::vector<int>& widths) {
-            platform::gdi::UsePlainLines(plain);
+            platform::gdi::UsePlainLines(plain);  // and nothing kept from before
             const HGDIOBJ old = SelectObject(m.dc, font);
             SetBkMode(m.dc, TRANSPARENT);
             SetTextColor(m.dc, RGB(20, 30, 200));
@@ -336,6 +336,7 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
                 y += 20;
             }
             SelectObject(m.dc, old);
+            EXPECT_EQ(platform::gdi::PlainLinesKept() > 0, plain) << "the way asked for was taken";
             platform::gdi::UsePlainLines(true);
         };
         MemoryDc plain(260, 820);
@@ -344,8 +345,6 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
         std::vector<int> layoutWidths;
         draw(true, plain, plainWidths);
         draw(false, laidOut, layoutWidths);
-        EXPECT_GT(platform::gdi::PlainLinesKept(plain.dc), 0u) << "the plain way was taken";
-        EXPECT_EQ(platform::gdi::PlainLinesKept(laidOut.dc), 0u);
         EXPECT_EQ(plainWidths, layoutWidths);
         EXPECT_EQ(plain.Snapshot(), laidOut.Snapshot()) << static_cast<int>(&face - faces);
         DeleteObject(font);
@@ -354,19 +353,28 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
 
 TEST(Text, LinesOutsidePlainAsciiKeepTheLayout)
 {
+    platform::gdi::UsePlainLines(true);
     MemoryDc m(200, 40);
     HFONT font = MakeFont(L"宋体", -12);
     SelectObject(m.dc, font);
     RECT box { 0, 0, 200, 20 };
     for (const wchar_t* line : { L"沪深A股", L"a\tb", L"naïve", L"&File" }) DrawTextW(m.dc, line, -1, &box, DT_SINGLELINE);
-    EXPECT_EQ(platform::gdi::PlainLinesKept(m.dc), 1u) << "only the prefix-stripped \"File\"";
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u) << "only the prefix-stripped \"File\"";
     LOGFONTW lf {};
     lf.lfHeight = -12;
     lf.lfUnderline = 1;
     HFONT underlined = CreateFontIndirectW(&lf);
     SelectObject(m.dc, underlined);
     DrawTextW(m.dc, L"under", -1, &box, DT_SINGLELINE);
-    EXPECT_EQ(platform::gdi::PlainLinesKept(m.dc), 1u);
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u);
+    // Another DC, and another font object of the same description, find the line kept.
+    MemoryDc other(200, 40);
+    HFONT same = MakeFont(L"宋体", -12);
+    SelectObject(other.dc, same);
+    DrawTextW(other.dc, L"File", -1, &box, DT_SINGLELINE);
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u);
+    SelectObject(other.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(same);
     SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     DeleteObject(underlined);
