@@ -234,6 +234,7 @@ PlainFont::Line Shape(const PangoAnalysis& analysis, const std::string& text)
     pango_extents_to_pixels(&logical, nullptr);
     line.width = logical.width;
     int position = 0;
+    line.drawn.reserve(static_cast<std::size_t>(line.glyphs->num_glyphs));
     for (int i = 0; i < line.glyphs->num_glyphs; ++i) {
         const PangoGlyphInfo& glyph = line.glyphs->glyphs[i];
         if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
@@ -313,7 +314,8 @@ const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& fon
             return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
         });
         const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
-        found = plain.lines.emplace(std::move(key), Shape(analysis, std::string(text.begin(), text.end()))).first;
+        PlainFont::Line line = Shape(analysis, key);
+        found = plain.lines.emplace(std::move(key), std::move(line)).first;
     }
     font = plain.letters.font;
     return &found->second;
@@ -570,9 +572,10 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     std::vector<std::wstring> paragraphs;
     if (format & DT_SINGLELINE) {
         std::wstring one;
+        one.reserve(raw.size());
         for (wchar_t c : raw)
             if (c != L'\r' && c != L'\n') one += c;
-        paragraphs.push_back(one);
+        paragraphs.push_back(std::move(one));
     } else {
         std::wstring cur;
         for (size_t i = 0; i < raw.size(); ++i) {
@@ -593,13 +596,13 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     };
     std::vector<Pending> lines;
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const auto& raw : paragraphs) {
+    for (auto& raw : paragraphs) {
         int underline = -1;
-        std::wstring p = (format & DT_NOPREFIX) ? raw : StripPrefixes(raw, underline);
+        std::wstring p = (format & DT_NOPREFIX) ? std::move(raw) : StripPrefixes(raw, underline);
         std::vector<std::wstring> wrapped;
         if (wrap && !p.empty()) wrapped = WrapParagraph(*dc, p, std::max(avail, 1));
         if (wrapped.size() <= 1) {
-            lines.push_back({ p, underline });
+            lines.push_back({ std::move(p), underline });
             continue;
         }
         for (auto& l : wrapped) lines.push_back({ std::move(l), -1 });
@@ -607,11 +610,15 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
 
     bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
     for (auto& pending : lines) {
-        std::wstring l = pending.text;
-        if (ellipsis) l = Ellipsize(*dc, l, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
         TextLine line;
-        line.text = l;
-        bool cut = l != pending.text;
+        bool cut = false;
+        if (ellipsis) {
+            line.text = Ellipsize(*dc, pending.text, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
+            cut = line.text != pending.text;
+        } else {
+            line.text = std::move(pending.text);
+        }
+        const std::wstring& l = line.text;
         if (pending.underline >= 0 && (!cut || pending.underline < static_cast<int>(l.size()) - 3))
             line.underline = pending.underline;
         line.width = TextWidth(*dc, l);
