@@ -30,6 +30,17 @@ struct Box {
     int x, y, w, h;
 };
 
+// One row of one colour, four pixels a store: the compiler leaves the plain loop unvectorised
+// at -O2, and fills are most of what a cell costs besides its text.
+void FillPixels(std::uint32_t* row, long count, std::uint32_t pixel)
+{
+    using Quad = std::uint32_t __attribute__((vector_size(16)));
+    const Quad quad = { pixel, pixel, pixel, pixel };
+    long x = 0;
+    for (; x + 4 <= count; x += 4) std::memcpy(row + x, &quad, sizeof quad);
+    for (; x < count; ++x) row[x] = pixel;
+}
+
 // Solid fills of pixel boxes written straight into the surface when the clip is one
 // rectangle, the common case; false leaves the work to Cairo.
 bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
@@ -50,7 +61,7 @@ bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
         long x1 = std::min<long>(static_cast<long>(b.x) + b.w, c.x + c.width);
         long y1 = std::min<long>(static_cast<long>(b.y) + b.h, c.y + c.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        for (long y = y0; y < y1; ++y) std::fill_n(data + y * stride + x0, x1 - x0, pixel);
+        for (long y = y0; y < y1; ++y) FillPixels(data + y * stride + x0, x1 - x0, pixel);
         minX = std::min<int>(minX, x0);
         minY = std::min<int>(minY, y0);
         maxX = std::max<int>(maxX, x1);
