@@ -6,29 +6,22 @@
 //     a vector of 300,000 strings alike;
 // (c) one Ctrl+Down step that scrolls the view.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "controls/CustomGrid2.h"
 #include "controls/CustomScrollBar2.h"
 #include "controls/CustomTab2.h"
+#include "grid_baselines.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 
 namespace {
 
-constexpr int kCols = 30;
-constexpr int kShownRows = 50;
-constexpr int kModelRows = 10000;
-constexpr int kColWidth = 50;
-constexpr int kRowHeight = 20;
+using namespace gridbench;
 const int kFontHeights[] = { -12, -13, -14 };
 
 class BenchGrid : public CCustomGrid2 {
@@ -43,13 +36,6 @@ LOGFONTW Font(int height)
     font.lfHeight = height;
     std::wcscpy(font.lfFaceName, L"宋体");
     return font;
-}
-
-std::wstring CellText(int row, int col)
-{
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d.%02d", 1000 + row % 9000, col);
-    return text;
 }
 
 HFONT g_callbackFonts[3] {};
@@ -130,58 +116,7 @@ BENCHMARK(BM_GridDrawView)
     ->Unit(benchmark::kMillisecond);
 
 // The same 1,500 cells: background, centred text in one of three fonts, grid lines.
-void BM_CairoCells(benchmark::State& state)
-{
-    const int width = kCols * kColWidth;
-    const int height = kShownRows * kRowHeight;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width + 16, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* fonts[3];
-    for (int i = 0; i < 3; ++i) {
-        fonts[i] = pango_font_description_from_string("AR PL UMing CN");
-        pango_font_description_set_absolute_size(fonts[i], -kFontHeights[i] * PANGO_SCALE);
-    }
-    char text[32];
-    for (auto _ : state) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        for (int r = 0; r < kShownRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
-                const int x = c * kColWidth;
-                const int y = r * kRowHeight;
-                cairo_set_source_rgb(cr, 10 / 255.0, 10 / 255.0, 20 / 255.0);
-                cairo_rectangle(cr, x + 1, y + 1, kColWidth - 1, kRowHeight - 1);
-                cairo_fill(cr);
-                std::snprintf(text, 32, "%d.%02d", 1000 + r, c);
-                pango_layout_set_font_description(layout, fonts[c % 3]);
-                pango_layout_set_text(layout, text, -1);
-                PangoRectangle logical;
-                pango_layout_get_pixel_extents(layout, nullptr, &logical);
-                cairo_set_source_rgb(cr, 230 / 255.0, 230 / 255.0, 230 / 255.0);
-                cairo_move_to(cr, x + (kColWidth - logical.width) / 2, y + (kRowHeight - logical.height) / 2);
-                pango_cairo_show_layout(cr, layout);
-            }
-        cairo_set_source_rgb(cr, 60 / 255.0, 60 / 255.0, 80 / 255.0);
-        for (int r = 0; r <= kShownRows; ++r) {
-            cairo_move_to(cr, 0, r * kRowHeight + 0.5);
-            cairo_line_to(cr, width, r * kRowHeight + 0.5);
-        }
-        for (int c = 0; c <= kCols; ++c) {
-            cairo_move_to(cr, c * kColWidth + 0.5, 0);
-            cairo_line_to(cr, c * kColWidth + 0.5, height);
-        }
-        cairo_stroke(cr);
-        cairo_surface_flush(surface);
-        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface)[0]);
-    }
-    for (PangoFontDescription* font : fonts) pango_font_description_free(font);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-}
+void BM_CairoCells(benchmark::State& state) { gridbench::CairoCells(state, { 12, 13, 14 }, true); }
 BENCHMARK(BM_CairoCells)->Unit(benchmark::kMillisecond);
 
 // (b) Every cell of the model gets a new text, then one repaint.
@@ -198,17 +133,7 @@ void BM_GridRefreshModel(benchmark::State& state)
 }
 BENCHMARK(BM_GridRefreshModel)->Unit(benchmark::kMillisecond);
 
-void BM_StringVectorRefresh(benchmark::State& state)
-{
-    std::vector<std::wstring> cells(static_cast<std::size_t>(kModelRows) * kCols);
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
-        for (int r = 0; r < kModelRows; ++r)
-            for (int c = 0; c < kCols; ++c) cells[static_cast<std::size_t>(r) * kCols + c] = CellText(r + round, c);
-        benchmark::DoNotOptimize(cells.data());
-    }
-}
+void BM_StringVectorRefresh(benchmark::State& state) { gridbench::StringVectorRefresh(state); }
 BENCHMARK(BM_StringVectorRefresh)->Unit(benchmark::kMillisecond);
 
 // (c) Ctrl+Down from the last shown row: the view scrolls three rows.

@@ -1,9 +1,9 @@
 // The first-generation cell grid: 50 visible rows x 30 columns over a 10,000-row model.
-// (a) a full paint, owner-draw (a price text per cell) and cell-record, against the same paint
-//     over a 50-row model (the rows out of view must cost nothing); the Cairo and Pango
-//     reference for the same 1,500 cells is BM_CairoCells of custom_grid2_bench;
+// (a) a full paint, owner-draw (a price text per cell) and cell-record, against the same 1,500
+//     cells drawn with Cairo and Pango directly (without and with the cells' backgrounds) and
+//     against the same paint over a 50-row model (the rows out of view must cost nothing);
 // (b) a full-model refresh, SetCellText on all 300,000 cells then one paint, against filling a
-//     vector of 300,000 strings alike (BM_StringVectorRefresh of custom_grid2_bench);
+//     vector of 300,000 strings alike;
 // (c) one ReDrawRow and one WheelUpDown step.
 #include <benchmark/benchmark.h>
 
@@ -15,28 +15,18 @@
 #include "controls/CustomGrid.h"
 #include "controls/CustomScrollBar.h"
 #include "controls/CustomTab.h"
+#include "grid_baselines.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 
 namespace {
 
-constexpr int kCols = 30;
-constexpr int kShownRows = 50;
-constexpr int kModelRows = 10000;
-constexpr int kColWidth = 50;
-constexpr int kRowHeight = 20;
+using namespace gridbench;
 
 class BenchGrid : public CCustomGrid {
 public:
     void Paint() { DrawView(m_windowDC); }
 };
-
-std::wstring CellText(int row, int col)
-{
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d.%02d", 1000 + row % 9000, col);
-    return text;
-}
 
 HFONT g_font {};
 
@@ -109,6 +99,11 @@ BENCHMARK(BM_CustomGridPaint)
     ->Args({ kShownRows, 0 })
     ->Unit(benchmark::kMillisecond);
 
+// The same 1,500 cells in the grid's one font; with 1, each cell's background first, as the
+// cell records draw it.
+void BM_CairoCells(benchmark::State& state) { gridbench::CairoCells(state, { 12 }, state.range(0) != 0); }
+BENCHMARK(BM_CairoCells)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_CustomGridRefreshModel(benchmark::State& state)
 {
     Stage stage(kModelRows, false);
@@ -121,6 +116,9 @@ void BM_CustomGridRefreshModel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CustomGridRefreshModel)->Unit(benchmark::kMillisecond);
+
+void BM_StringVectorRefresh(benchmark::State& state) { gridbench::StringVectorRefresh(state); }
+BENCHMARK(BM_StringVectorRefresh)->Unit(benchmark::kMillisecond);
 
 void BM_CustomGridReDrawRow(benchmark::State& state)
 {

@@ -394,6 +394,8 @@ protected:
     void DrawResizeColLine(HDC dc);
     void DrawScrollBK(HDC dc, int vertical);
     void DrawRowCells(HDC dc, int row);
+    bool ShownColumnsSpan(int& left, int& right) const;
+    void RepaintRowBand(int first, int last, int left, int right, bool fill, bool frame);
     bool ActiveRowSpan(int& f, int& g) const;
 
     // ---- Interaction ----

@@ -493,7 +493,12 @@ void CCustomGrid2::ReDrawRows(int from, int to, int copy)
         else
             DrawRowRuns(m_memDc, row, m_cols);
     }
+    // Above and below the band (and its lower line) the bitmap holds its lines already: the
+    // view's lines are drawn only where the band is.
+    const int saved = ::SaveDC(m_memDc);
+    ::IntersectClipRect(m_memDc, m_clientRect.left, band.top, m_clientRect.right, band.bottom + 1);
     DrawGrid(m_memDc);
+    ::RestoreDC(m_memDc, saved);
     if (to == m_activeRow) DrawActiveRowGrid(m_memDc);
     if (from == m_activeRow) DrawActiveRowGrid(m_memDc);
     DrawMoveColLine(m_memDc);

@@ -344,32 +344,69 @@ void CCustomGrid::DrawRowCells(HDC dc, int row)
 
 void CCustomGrid::ReDrawRow(int row)
 {
-    ReDrawRows(row, row);
+    if (m_showRows <= 0) {
+        if (row < 0) return;
+        CalcShowRows();
+    }
+    if (row < 0 || row >= static_cast<int>(m_rowTop.size()) || row < m_beginRow || row >= m_beginRow + m_showRows)
+        return;
+    RepaintRowBand(row, row, m_cellArea.left, m_cellArea.right, m_cols > 1, m_selectedRows.count(row) != 0);
 }
 
 void CCustomGrid::ReDrawRows(int first, int last)
 {
+    if (m_showRows <= 0 && first >= 0 && last > 0) CalcShowRows();
+    // The last row may be the partly visible one below the view: its band shows the background.
+    const auto fits = [this](int r) {
+        return r >= 0 && r >= m_beginRow && r < static_cast<int>(m_rowTop.size()) && r <= m_beginRow + m_showRows;
+    };
+    if (!fits(first) || !fits(last)) return;
     if (first > last) std::swap(first, last);
-    if (m_showRows <= 0) {
-        if (first < 0) return;
-        CalcShowRows();
-    }
-    const int n = static_cast<int>(m_rowTop.size());
-    if (first < m_beginRow || last >= n || first < 0 || last >= m_beginRow + m_showRows) return;
+    int left = m_cellArea.left;
+    int right = m_cellArea.right;
+    if (m_onlyShowWholeCell && ShownColumnsSpan(left, right)) ++right;  // the grid line at the right edge
+    RepaintRowBand(first, last, left, right, true, m_selectedRows.count(first) || m_selectedRows.count(last));
+}
+
+// The fixed columns and the wholly visible scrolled ones, left edge to right edge.
+bool CCustomGrid::ShownColumnsSpan(int& left, int& right) const
+{
+    const int n = static_cast<int>(m_colLeft.size());
+    bool any = false;
+    const auto take = [&](int c) {
+        if (c < 0 || c >= n) return;
+        left = any ? std::min(left, m_colLeft[c]) : m_colLeft[c];
+        right = any ? std::max(right, m_colLeft[c] + m_colWidth[c]) : m_colLeft[c] + m_colWidth[c];
+        any = true;
+    };
+    for (int c = 0; c < m_fixedCols; ++c) take(c);
+    for (int c = m_beginCol; c < m_beginCol + m_showCols; ++c) take(c);
+    return any;
+}
+
+// Draws rows first..last into the row buffer and copies their band, clipped to the cell area,
+// straight to the window.
+void CCustomGrid::RepaintRowBand(int first, int last, int left, int right, bool fill, bool frame)
+{
     if (!m_windowDC || !m_rowDC || !m_rowBitmap) return;
     const HGDIOBJ old = ::SelectObject(m_rowDC, m_rowBitmap);
     ::SetBkMode(m_rowDC, TRANSPARENT);
-    RECT band { m_cellArea.left, static_cast<int>(m_rowTop[first]), m_cellArea.right,
-                static_cast<int>(m_rowTop[last] + m_rowHeight[last]) };
-    if (m_cols > 1 && m_backBrush) ::FillRect(m_rowDC, &band, m_backBrush);
+    // With grid lines the band takes the line below its last row, which no cell covers;
+    // without them that line is the next row's own.
+    const int below = m_showGrid ? 1 : 0;
+    RECT band { left, static_cast<int>(m_rowTop[first]), right,
+                static_cast<int>(m_rowTop[last] + m_rowHeight[last]) + below };
+    band.left = std::max<int>(band.left, m_cellArea.left);
+    band.right = std::min<int>(band.right, m_cellArea.right);
+    band.top = std::max<int>(band.top, m_cellArea.top);
+    band.bottom = std::min<int>(band.bottom, m_cellArea.bottom);
+    if (fill && m_backBrush) ::FillRect(m_rowDC, &band, m_backBrush);
     for (int r = first; r <= last; ++r) DrawRowCells(m_rowDC, r);
     DrawGrid(m_rowDC);
-    if (m_selectedRows.count(first) || m_selectedRows.count(last)) {
+    if (frame) {
         DrawActiveRowGrid(m_rowDC);
         DrawActiveRowUnderLine(m_rowDC);
     }
-    band.top = std::max<int>(band.top, m_cellArea.top);
-    band.bottom = std::min<int>(band.bottom + 1, m_cellArea.bottom);
     if (band.bottom > band.top && band.right > band.left)
         ::BitBlt(m_windowDC, band.left, band.top, band.right - band.left, band.bottom - band.top, m_rowDC, band.left,
                  band.top, SRCCOPY);

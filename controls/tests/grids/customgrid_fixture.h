@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,15 @@ public:
     using CCustomGrid::RefreshRowCellColor;
 };
 
+// The tests' pinned face at a pixel height.
+inline void MakeFont(CFont& font, int height)
+{
+    LOGFONTW lf {};
+    lf.lfHeight = height;
+    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
+    font.CreateFontIndirect(&lf);
+}
+
 inline COLORREF ToColor(std::uint32_t argb)
 {
     return RGB(static_cast<BYTE>(argb >> 16), static_cast<BYTE>(argb >> 8), static_cast<BYTE>(argb));
@@ -130,12 +140,14 @@ protected:
         CCustomGrid::RegisterWindowClass();
         CCustomScrollBar::RegisterWindowClass();
         CCustomTab::RegisterWindowClass();
-        // No click or modifier of an earlier test carries over.
+        // No click or modifier of an earlier test carries over; a release needs a window to
+        // reach, or the thread's key state never hears of it.
         hl::AdvanceClock(1000);
-        for (int key : { VK_SHIFT, VK_CONTROL, VK_MENU })
-            if (::GetKeyState(key) & 0x8000) hl::KeyUp(key);
         host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 400, 300,
                       HWND(), HMENU());
+        for (int key : { VK_SHIFT, VK_CONTROL, VK_MENU })
+            if (::GetKeyState(key) & 0x8000) hl::KeyUp(key);
+        hl::PumpUntilIdle();
     }
     ~GridHost() override
     {

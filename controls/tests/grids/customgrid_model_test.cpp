@@ -1,5 +1,6 @@
 // The first-generation grid's table, layout arithmetic, scroll parameters and cell records.
 #include <climits>
+#include <cwchar>
 
 #include "customgrid_fixture.h"
 
@@ -200,11 +201,8 @@ TEST_F(GridModel, CellFontsAreReportedFromTheCellsFont)
 {
     CreateGrid();
     Fill(2, 2);
-    LOGFONTW wanted {};
-    wanted.lfHeight = -13;
-    std::wcscpy(wanted.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&wanted);
+    MakeFont(font, -13);
     grid.SetCellTextFont(1, 1, &font);
     LOGFONTW got {};
     ASSERT_EQ(grid.GetCellTextFont(1, 1, got), 1);
@@ -216,6 +214,31 @@ TEST_F(GridModel, CellFontsAreReportedFromTheCellsFont)
     grid.GetCellDefaultTextFont(got);
     EXPECT_EQ(got.lfHeight, -13);
     grid.SetCellDefaultTextFont(nullptr);
+}
+
+TEST_F(GridModel, AutoSizeFitsEachColumnToItsWidestTextInTheWindowsFont)
+{
+    CreateGrid();
+    Fill(3, 3);
+    CFont font;
+    MakeFont(font, -14);
+    const HGDIOBJ old = ::SelectObject(grid.m_windowDC, static_cast<HFONT>(font));
+    const auto extent = [this](const wchar_t* text) {
+        SIZE size {};
+        ::GetTextExtentPoint32W(grid.m_windowDC, text, static_cast<int>(std::wcslen(text)), &size);
+        return static_cast<int>(size.cx);
+    };
+    grid.SetCellText(0, 0, CString(L"ab"));
+    grid.SetCellText(2, 0, CString(L"WWWWWW"));
+    grid.SetCellText(1, 1, CString(L"i"));
+    grid.AutoSize();
+    ASSERT_GT(extent(L"WWWWWW"), extent(L"ab"));
+    EXPECT_EQ(grid.m_colWidth[0], extent(L"WWWWWW"));
+    EXPECT_EQ(grid.m_colWidth[1], extent(L"i"));
+    EXPECT_EQ(grid.m_colWidth[2], 0);  // no text at all
+    EXPECT_EQ(grid.m_colLeft[1], grid.m_colLeft[0] + grid.m_colWidth[0]);
+    EXPECT_EQ(grid.m_colLeft[2], grid.m_colLeft[1] + grid.m_colWidth[1]);
+    ::SelectObject(grid.m_windowDC, old);
 }
 
 TEST_F(GridModel, TabForwardersDoNothingBeforeTheWindow)

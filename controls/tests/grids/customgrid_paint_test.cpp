@@ -62,11 +62,8 @@ TEST_F(GridPaint, TooWideTextIsMaskedUnlessShownWhole)
 {
     CreateGrid(7, 200, 100);
     Fill(2, 2);
-    LOGFONTW lf {};
-    lf.lfHeight = -13;
-    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    MakeFont(font, -13);
     grid.SetCellDefaultTextFont(&font);
     grid.SetActiveRowSelfBK(0);
     grid.SetActiveRowSelfTextFont(0);
@@ -113,6 +110,146 @@ TEST_F(GridPaint, RowRepaintReachesTheWindowAfterTheParentIsResized)
     EXPECT_EQ(ToColor(shot.at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2)), RGB(200, 0, 0));
 }
 
+// A 200 x 100 grid without bars: three whole 60-px columns and a partial one, three whole
+// 30-px rows and a partial one, black behind blue cells, no active-row look.
+class GridRows : public GridHost {
+protected:
+    void Build(int showGrid)
+    {
+        CreateGrid(7, 200, 100);
+        grid.AutoScrollBar(0);
+        grid.ShowVScrollBar(0);
+        grid.ShowHScrollBar(0);
+        Fill(10, 6);
+        grid.SetColWidth(60);
+        grid.SetRowHeight(30.0f);
+        grid.CalcShowRows();
+        grid.CalcShowCols();
+        grid.ShowGrid(showGrid);
+        grid.SetActiveRowSelfBK(0);
+        grid.SetActiveRowSelfGrid(0);
+        grid.SetCellDefaultBKColor(RGB(0, 0, 200));
+        grid.Invalidate(FALSE);
+        hl::PumpUntilIdle();
+        ASSERT_EQ(grid.GetShowRows(), 3);
+        ASSERT_EQ(grid.GetShowCols(), 3);
+    }
+    // Paints the window itself red, as a stale picture the repaint must cover or leave.
+    void Smear()
+    {
+        const HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all { 0, 0, 200, 100 };
+        ::FillRect(grid.m_windowDC, &all, red);
+        ::DeleteObject(red);
+    }
+    COLORREF At(const platform::PixelBuffer& shot, int x, int y) const { return ToColor(shot.at(x, y)); }
+};
+
+TEST_F(GridRows, RangeRepaintTakesTheRowBelowTheViewAndOnlyTheShownColumns)
+{
+    Build(0);
+    grid.OnlyShowWholeCell(1);
+    grid.SetCellBKColor(2, 2, RGB(0, 200, 0));
+    Smear();
+    grid.ReDrawRows(3, 2);  // the last row named is the partial one under the view; order does not matter
+    const platform::PixelBuffer shot = hl::CaptureWindow(grid.m_hWnd);
+    EXPECT_EQ(At(shot, 150, 75), RGB(0, 200, 0));  // the last whole row's last whole column
+    EXPECT_EQ(At(shot, 30, 75), RGB(0, 0, 200));
+    EXPECT_EQ(At(shot, 100, 95), RGB(0, 0, 0));    // the partial row shows the background
+    EXPECT_EQ(At(shot, 180, 75), RGB(0, 0, 0));    // one pixel past the shown columns
+    EXPECT_EQ(At(shot, 190, 75), RGB(255, 0, 0));  // the partial column is left alone
+    EXPECT_EQ(At(shot, 100, 45), RGB(255, 0, 0));  // rows outside the range too
+
+    // Past the row below the view, or a single row below it: nothing.
+    Smear();
+    grid.ReDrawRows(2, 4);
+    grid.ReDrawRow(3);
+    const platform::PixelBuffer untouched = hl::CaptureWindow(grid.m_hWnd);
+    EXPECT_EQ(At(untouched, 150, 75), RGB(255, 0, 0));
+    EXPECT_EQ(At(untouched, 100, 95), RGB(255, 0, 0));
+
+    // Without the whole-cell rule the band runs across the cell area.
+    grid.OnlyShowWholeCell(0);
+    grid.ReDrawRows(2, 2);
+    EXPECT_EQ(At(hl::CaptureWindow(grid.m_hWnd), 190, 75), RGB(0, 0, 200));
+}
+
+TEST_F(GridRows, RowRepaintCoversItsLowerGridLineButNeverTheNextRow)
+{
+    struct Case {
+        int showGrid;
+        COLORREF below;  // the pixel line under row 1, which is row 2's first line without grid lines
+    };
+    const Case cases[] = { { 1, RGB(255, 255, 255) }, { 0, RGB(255, 0, 0) } };
+    for (const Case& c : cases) {
+        Build(c.showGrid);
+        Smear();
+        grid.ReDrawRow(1);
+        const platform::PixelBuffer shot = hl::CaptureWindow(grid.m_hWnd);
+        EXPECT_EQ(At(shot, 30, 45), RGB(0, 0, 200)) << c.showGrid;
+        EXPECT_EQ(At(shot, 30, 60), c.below) << c.showGrid;
+        EXPECT_EQ(At(shot, 30, 61), RGB(255, 0, 0)) << c.showGrid;
+        grid.DestroyWindow();
+    }
+}
+
+TEST_F(GridRows, OutsideGridLinesKeepTheFrameAndHeaderLinesAndDropBottomCells)
+{
+    Build(1);
+    grid.SetFixedRows(1);
+    grid.SetRowHeight(20.0f);  // five rows end exactly at the area's bottom
+    grid.Invalidate(FALSE);
+    const platform::PixelBuffer lined = Shot();
+    EXPECT_EQ(At(lined, 25, 40), RGB(255, 255, 255));   // the line under row 1
+    EXPECT_EQ(At(lined, 60, 30), RGB(255, 255, 255));   // the line right of column 0
+    EXPECT_EQ(At(lined, 25, 90), RGB(0, 0, 200));       // the bottom row is drawn
+
+    grid.SetOnlyShowOutsideGridLine(1);
+    grid.Invalidate(FALSE);
+    const platform::PixelBuffer outside = Shot();
+    EXPECT_EQ(At(outside, 25, 0), RGB(255, 255, 255));   // top
+    EXPECT_EQ(At(outside, 25, 20), RGB(255, 255, 255));  // under the header row
+    EXPECT_EQ(At(outside, 0, 50), RGB(255, 255, 255));   // the two sides
+    EXPECT_EQ(At(outside, 199, 50), RGB(255, 255, 255));
+    EXPECT_EQ(At(outside, 25, 40), RGB(0, 0, 0));        // no inner lines
+    EXPECT_EQ(At(outside, 60, 30), RGB(0, 0, 0));
+    EXPECT_EQ(At(outside, 25, 70), RGB(0, 0, 200));
+    EXPECT_EQ(At(outside, 25, 90), RGB(0, 0, 0));  // a cell touching the area's bottom is not drawn
+}
+
+void FillGreen(void*, CCustomGrid*, HDC dc, int, int, int left, int top, int right, int bottom)
+{
+    const RECT r { left, top, right, bottom };
+    const HBRUSH green = ::CreateSolidBrush(RGB(0, 200, 0));
+    ::FillRect(dc, &r, green);
+    ::DeleteObject(green);
+}
+
+TEST_F(GridPaint, ActiveRowBarCoversTheScrolledCellsInAFullPaintOnly)
+{
+    grid.SetDrawCellCallback(1);
+    grid.SetDrawCellCallbackFun(nullptr, &FillGreen);
+    CreateGrid(7, 300, 200);
+    Fill(8, 4, 1, 1);
+    grid.SetDrawActiveRowBKEx(1);
+    grid.SetActiveRowBKColor(RGB(200, 0, 0));
+    grid.SetActiveCell(3, 1);
+    grid.Invalidate(FALSE);
+    const platform::PixelBuffer full = Shot();
+    const POINT fixed = Middle(3, 0);
+    const POINT scrolled = Middle(3, 2);
+    const RECT first = grid.GetCellRect(3, 1);
+    EXPECT_EQ(ToColor(full.at(scrolled.x, scrolled.y)), RGB(200, 0, 0));
+    EXPECT_EQ(ToColor(full.at(fixed.x, fixed.y)), RGB(0, 200, 0));  // fixed columns stay out of it
+    EXPECT_EQ(ToColor(full.at(first.left + 2, first.top + 5)), RGB(200, 0, 0));
+    const POINT other = Middle(4, 2);
+    EXPECT_EQ(ToColor(full.at(other.x, other.y)), RGB(0, 200, 0));
+
+    grid.ReDrawRow(3);
+    const platform::PixelBuffer row = hl::CaptureWindow(grid.m_hWnd);
+    EXPECT_EQ(ToColor(row.at(scrolled.x, scrolled.y)), RGB(0, 200, 0));
+}
+
 // ---- Golden ----
 
 void DrawPrice(void* user, CCustomGrid*, HDC dc, int row, int col, int left, int top, int right, int bottom)
@@ -133,11 +270,8 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
 {
     grid.SetDrawCellCallback(1);
     CreateGrid(900, 320, 200);
-    LOGFONTW lf {};
-    lf.lfHeight = -12;
-    std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
     CFont font;
-    font.CreateFontIndirect(&lf);
+    MakeFont(font, -12);
     grid.SetDrawCellCallbackFun(&font, &DrawPrice);
     grid.SetGridColor(RGB(60, 60, 60));
     Fill(40, 8, 1, 2);
@@ -152,7 +286,8 @@ TEST_F(GridPaint, QuoteTableMatchesTheGolden)
     grid.TabCtrlSetActiveTabSheet(0);
     grid.SetActiveCell(3, 2);
     grid.ReDrawRows(3, 3);
-    grid.SetActiveCell(5, 3);
+    const POINT five = Middle(5, 3);
+    Click(five.x, five.y);
     hl::KeyDown(VK_SHIFT);
     const POINT seven = Middle(7, 3);
     Click(seven.x, seven.y);

@@ -208,29 +208,19 @@ bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
     if (CopyPixelsDirect(dest, src, d, s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
                          static_cast<int>(y1)))
         return true;
+    const bool within = src.surface == dest.surface;
     cairo_surface_t* source = src.surface;
     cairo_surface_t* copy = nullptr;
-    if (src.surface == dest.surface) {
-        // Overlapping copies within one surface read from a snapshot.
-        copy = cairo_surface_create_similar_image(src.surface, cairo_image_surface_get_format(src.surface),
-                                                  cairo_image_surface_get_width(src.surface),
-                                                  cairo_image_surface_get_height(src.surface));
-        cairo_t* c = cairo_create(copy);
-        cairo_set_source_surface(c, src.surface, 0, 0);
-        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(c);
-        cairo_destroy(c);
-        source = copy;
-    }
     cairo_matrix_t m = DestToSource(d, s);
-    if (dest.Printer()) {
-        // A page is written out later: it takes a copy of the part it shows, not the bitmap,
-        // which may change or go before then.
+    if (within || dest.Printer()) {
+        // Overlapping copies within one surface read from a copy of the source's part; so does a
+        // page, which is written out later, when the bitmap may have changed or gone.
         const int sx0 = static_cast<int>(std::floor(std::max(s.x, 0.0)));
         const int sy0 = static_cast<int>(std::floor(std::max(s.y, 0.0)));
         const int sx1 = static_cast<int>(std::ceil(std::min(s.x + s.w, double(src.Width()))));
         const int sy1 = static_cast<int>(std::ceil(std::min(s.y + s.h, double(src.Height()))));
-        copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sx1 - sx0, sy1 - sy0);
+        copy = cairo_image_surface_create(dest.Printer() ? CAIRO_FORMAT_RGB24 : cairo_image_surface_get_format(source),
+                                          sx1 - sx0, sy1 - sy0);
         cairo_t* c = cairo_create(copy);
         cairo_set_source_surface(c, src.surface, -sx0, -sy0);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);

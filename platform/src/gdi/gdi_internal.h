@@ -342,6 +342,10 @@ cairo_region_t* RegionFromEllipse(int left, int top, int right, int bottom, int 
 
 // Text.
 PangoFontDescription* FontDescription(const LOGFONTW& lf);
+// Plain lines (printable ASCII in one font) are shaped without a layout; tests switch it off
+// to draw the same text the layout's way. Either call forgets the lines the thread kept.
+void UsePlainLines(bool on);
+std::size_t PlainLinesKept();  // lines shaped that way and kept by this thread
 std::string MapFaceName(const std::wstring& face);
 
 // How DrawTextW places its lines (surface-independent, logical coordinates).

@@ -6,11 +6,49 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 #include "gdi_internal.h"
 #include "platform/codec.h"
 
 namespace platform::gdi {
+
+// A line of printable ASCII whose characters all come from one font of the fontset is a
+// single item to Pango's itemiser. Such a line is shaped here with the analysis that item
+// gets, which is taken from a real layout of every such character, and kept for its font's
+// description by the thread (whose font map the fonts come from): so measuring a line and
+// then drawing it shapes it once, and drawing it again, in any DC, not at all. A font's lines
+// take this way only when shaping its sample here gives the layout's glyphs.
+struct PlainFont {
+    LOGFONTW logFont;  // the description it stands for
+    bool usable { false };
+    PangoAnalysis letters {};  // lines with a letter: one Latin item
+    PangoAnalysis signs {};    // digits, spaces and signs only: one Common item
+    struct Line {
+        PangoGlyphString* glyphs;
+        int width;     // pixels
+        int baseline;  // Pango units below the line's top
+        // The glyphs as Pango's renderer hands them to Cairo, from the baseline's left end;
+        // empty when a glyph needs Pango's own drawing (a missing character's box).
+        std::vector<cairo_glyph_t> drawn;
+    };
+    std::unordered_map<std::string, Line> lines;
+
+    explicit PlainFont(const LOGFONTW& lf) : logFont(lf) {}
+    PlainFont(const PlainFont&) = delete;
+    PlainFont& operator=(const PlainFont&) = delete;
+    ~PlainFont()
+    {
+        Forget();
+        for (PangoAnalysis* a : { &letters, &signs })
+            if (a->font) g_object_unref(a->font);
+    }
+    void Forget()
+    {
+        for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
+        lines.clear();
+    }
+};
 
 namespace {
 
@@ -140,9 +178,154 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
     dc.layoutText = std::move(utf8);
 }
 
+std::atomic<bool> g_plainLines { true };
+
+constexpr std::size_t kPlainLineLimit = 256;    // characters
+constexpr std::size_t kPlainLinesPerFont = 2048;
+constexpr std::size_t kPlainFontsPerThread = 32;
+
+std::vector<std::unique_ptr<PlainFont>>& PlainFonts()
+{
+    thread_local std::vector<std::unique_ptr<PlainFont>> fonts;
+    return fonts;
+}
+
+bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+bool IsPlain(std::wstring_view text)
+{
+    if (text.empty() || text.size() > kPlainLineLimit) return false;
+    for (wchar_t c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+bool SameGlyphs(const PangoGlyphString* a, const PangoGlyphString* b)
+{
+    if (a->num_glyphs != b->num_glyphs) return false;
+    for (int i = 0; i < a->num_glyphs; ++i) {
+        const PangoGlyphInfo& x = a->glyphs[i];
+        const PangoGlyphInfo& y = b->glyphs[i];
+        if (x.glyph != y.glyph || x.geometry.width != y.geometry.width || x.geometry.x_offset != y.geometry.x_offset ||
+            x.geometry.y_offset != y.geometry.y_offset || x.attr.is_cluster_start != y.attr.is_cluster_start ||
+            a->log_clusters[i] != b->log_clusters[i])
+            return false;
+    }
+    return true;
+}
+
+PlainFont::Line Shape(const PangoAnalysis& analysis, const std::string& text)
+{
+    PlainFont::Line line { pango_glyph_string_new(), 0, 0, {} };
+    const int length = static_cast<int>(text.size());
+    pango_shape_with_flags(text.data(), length, text.data(), length, &analysis, line.glyphs,
+                           PANGO_SHAPE_ROUND_POSITIONS);
+    PangoRectangle logical;
+    pango_glyph_string_extents(line.glyphs, analysis.font, nullptr, &logical);
+    line.baseline = -logical.y;
+    pango_extents_to_pixels(&logical, nullptr);
+    line.width = logical.width;
+    int position = 0;
+    line.drawn.reserve(static_cast<std::size_t>(line.glyphs->num_glyphs));
+    for (int i = 0; i < line.glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& glyph = line.glyphs->glyphs[i];
+        if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+            line.drawn.clear();
+            break;
+        }
+        if (glyph.glyph != PANGO_GLYPH_EMPTY)
+            line.drawn.push_back({ glyph.glyph, static_cast<double>(position + glyph.geometry.x_offset) / PANGO_SCALE,
+                                   static_cast<double>(glyph.geometry.y_offset) / PANGO_SCALE });
+        position += glyph.geometry.width;
+    }
+    return line;
+}
+
+// The analysis of the one item a layout makes of `sample`, checked against shaping it here.
+bool TakeAnalysis(PangoContext* context, const FontData& font, const char* sample, PangoAnalysis& out)
+{
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, font.desc);
+    pango_layout_set_text(layout, sample, -1);
+    bool ok = false;
+    PangoLayoutLine* line = pango_layout_get_line_count(layout) == 1 ? pango_layout_get_line_readonly(layout, 0) : nullptr;
+    if (line && line->runs && !line->runs->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+        const PangoAnalysis& analysis = run->item->analysis;
+        if (!analysis.extra_attrs && analysis.font && run->item->offset == 0 &&
+            run->item->length == static_cast<int>(std::strlen(sample))) {
+            PlainFont::Line mine = Shape(analysis, sample);
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout, nullptr, &logical);
+            ok = SameGlyphs(mine.glyphs, run->glyphs) && mine.width == logical.width &&
+                 mine.baseline == pango_layout_get_baseline(layout);
+            pango_glyph_string_free(mine.glyphs);
+            if (ok) {
+                out = analysis;
+                g_object_ref(out.font);
+            }
+        }
+    }
+    g_object_unref(layout);
+    return ok;
+}
+
+PlainFont& PlainFontOf(Dc& dc)
+{
+    const FontData& font = *dc.state.font->font();
+    auto& fonts = PlainFonts();
+    for (auto& f : fonts)
+        if (SameDescription(f->logFont, font.logFont)) return *f;
+    if (fonts.size() >= kPlainFontsPerThread) fonts.clear();
+    auto entry = std::make_unique<PlainFont>(font.logFont);
+    if (!font.logFont.lfUnderline && !font.logFont.lfStrikeOut) {
+        PangoContext* context = pango_layout_get_context(dc.Layout());
+        entry->usable = TakeAnalysis(context, font,
+                                     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                     "abcdefghijklmnopqrstuvwxyz{|}~",
+                                     entry->letters) &&
+                        TakeAnalysis(context, font, " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", entry->signs) &&
+                        entry->letters.font == entry->signs.font;
+    }
+    fonts.push_back(std::move(entry));
+    return *fonts.back();
+}
+
+// The kept shaping of a plain line in the DC's font, or null when the line takes the layout.
+const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& font)
+{
+    if (!g_plainLines.load(std::memory_order_relaxed) || dc.Printer() || !IsPlain(text)) return nullptr;
+    CurrentFont(dc);
+    PlainFont& plain = PlainFontOf(dc);
+    if (!plain.usable) return nullptr;
+    std::string key(text.begin(), text.end());
+    auto found = plain.lines.find(key);
+    if (found == plain.lines.end()) {
+        if (plain.lines.size() >= kPlainLinesPerFont) plain.Forget();
+        const bool letter = std::any_of(text.begin(), text.end(), [](wchar_t c) {
+            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+        });
+        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
+        PlainFont::Line line = Shape(analysis, key);
+        found = plain.lines.emplace(std::move(key), std::move(line)).first;
+    }
+    font = plain.letters.font;
+    return &found->second;
+}
+
 int TextWidth(Dc& dc, std::wstring_view text)
 {
     if (text.empty()) return 0;
+    PangoFont* font = nullptr;
+    if (const PlainFont::Line* line = PlainLine(dc, text, font)) return line->width;
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     PangoRectangle logical;
@@ -180,6 +363,41 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     if (text.empty()) return;
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
+    PangoFont* plainFont = nullptr;
+    if (angle == 0 && underline < 0) {
+        if (const PlainFont::Line* line = PlainLine(dc, text, plainFont)) {
+            // Where the layout's first line would put its baseline.
+            const double baseline = line->baseline / double(PANGO_SCALE);
+            cairo_t* cr = dc.Cairo();
+            SetSourceColor(cr, dc.state.textColor);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_move_to(cr, Clamp(x), Clamp(top + tm.tmAscent - baseline));
+            double cx = 0;
+            double cy = 0;
+            cairo_get_current_point(cr, &cx, &cy);
+            cy += baseline;
+            if (line->drawn.empty()) {
+                cairo_move_to(cr, cx, cy);
+                pango_cairo_show_glyph_string(cr, plainFont, line->glyphs);
+                return;
+            }
+            // What Pango's renderer does for these glyphs, without its setting up.
+            cairo_glyph_t placed[32];
+            std::vector<cairo_glyph_t> many;
+            cairo_glyph_t* glyphs = placed;
+            const std::size_t count = line->drawn.size();
+            if (count > std::size(placed)) {
+                many.resize(count);
+                glyphs = many.data();
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                glyphs[i] = { line->drawn[i].index, cx + line->drawn[i].x,
+                              line->drawn[i].y != 0 ? cy + line->drawn[i].y : cy };
+            cairo_set_scaled_font(cr, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plainFont)));
+            cairo_show_glyphs(cr, glyphs, static_cast<int>(count));
+            return;
+        }
+    }
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
     if (underline >= 0 && underline < static_cast<int>(text.size())) {
@@ -295,6 +513,19 @@ std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEll
 
 }  // namespace
 
+void UsePlainLines(bool on)
+{
+    g_plainLines.store(on, std::memory_order_relaxed);
+    PlainFonts().clear();
+}
+
+std::size_t PlainLinesKept()
+{
+    std::size_t count = 0;
+    for (const auto& font : PlainFonts()) count += font->lines.size();
+    return count;
+}
+
 std::string MapFaceName(const std::wstring& face)
 {
     std::wstring f = Lower(face);
@@ -341,9 +572,10 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     std::vector<std::wstring> paragraphs;
     if (format & DT_SINGLELINE) {
         std::wstring one;
+        one.reserve(raw.size());
         for (wchar_t c : raw)
             if (c != L'\r' && c != L'\n') one += c;
-        paragraphs.push_back(one);
+        paragraphs.push_back(std::move(one));
     } else {
         std::wstring cur;
         for (size_t i = 0; i < raw.size(); ++i) {
@@ -364,13 +596,13 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     };
     std::vector<Pending> lines;
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const auto& raw : paragraphs) {
+    for (auto& raw : paragraphs) {
         int underline = -1;
-        std::wstring p = (format & DT_NOPREFIX) ? raw : StripPrefixes(raw, underline);
+        std::wstring p = (format & DT_NOPREFIX) ? std::move(raw) : StripPrefixes(raw, underline);
         std::vector<std::wstring> wrapped;
         if (wrap && !p.empty()) wrapped = WrapParagraph(*dc, p, std::max(avail, 1));
         if (wrapped.size() <= 1) {
-            lines.push_back({ p, underline });
+            lines.push_back({ std::move(p), underline });
             continue;
         }
         for (auto& l : wrapped) lines.push_back({ std::move(l), -1 });
@@ -378,11 +610,15 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
 
     bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
     for (auto& pending : lines) {
-        std::wstring l = pending.text;
-        if (ellipsis) l = Ellipsize(*dc, l, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
         TextLine line;
-        line.text = l;
-        bool cut = l != pending.text;
+        bool cut = false;
+        if (ellipsis) {
+            line.text = Ellipsize(*dc, pending.text, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
+            cut = line.text != pending.text;
+        } else {
+            line.text = std::move(pending.text);
+        }
+        const std::wstring& l = line.text;
         if (pending.underline >= 0 && (!cut || pending.underline < static_cast<int>(l.size()) - 3))
             line.underline = pending.underline;
         line.width = TextWidth(*dc, l);

@@ -279,6 +279,11 @@ void NotifyParentsOfPress(HWND hwnd, UINT message, POINT screen)
     }
 }
 
+void NoteGoneKeyLocked(ThreadQueue& q, const QueuedInput& in)
+{
+    SetKeyWithSides(q.keyState, in.vk, in.msg.message == WM_KEYDOWN || in.msg.message == WM_SYSKEYDOWN);
+}
+
 bool PreprocessInput(const QueuedInput& in, bool remove)
 {
     const MSG& msg = in.msg;

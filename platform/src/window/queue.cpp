@@ -6,6 +6,7 @@
 // or inside its own cross-thread send wait, so nested modal loops answer sends as well.
 #include "user_state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -280,6 +281,16 @@ void PurgeWindowLocked(Window& w)
 {
     auto& q = *w.queue;
     q.posted.eraseIf([&](const MSG& m) { return m.hwnd == w.handle; });
+    // The window's keys still reach the thread's key state, so that a release queued for a
+    // closing window does not leave its key held; later input of the same key sets it itself.
+    const auto isKey = [](const QueuedInput& k) { return k.msg.message >= WM_KEYFIRST && k.msg.message <= WM_KEYLAST; };
+    for (const QueuedInput& in : q.input) {
+        if (in.msg.hwnd != w.handle || !isKey(in)) continue;
+        const bool other = std::any_of(q.input.begin(), q.input.end(), [&](const QueuedInput& o) {
+            return o.msg.hwnd != w.handle && isKey(o) && o.vk == in.vk;
+        });
+        if (!other) NoteGoneKeyLocked(q, in);
+    }
     std::erase_if(q.input, [&](const QueuedInput& m) { return m.msg.hwnd == w.handle; });
 }
 

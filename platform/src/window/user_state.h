@@ -410,6 +410,8 @@ void KillWindowTimersLocked(ThreadQueue& q, HWND hwnd);
 
 // Input (input.cpp).
 bool PreprocessInput(const QueuedInput& in, bool remove);  // false: the message is eaten
+// A key queued for a window that goes: the thread's key state learns of it all the same.
+void NoteGoneKeyLocked(ThreadQueue& q, const QueuedInput& in);
 bool CheckHoverLocked(ThreadQueue& q);  // true: WM_MOUSEHOVER was posted
 void ForgetWindowInputLocked(ThreadQueue& q, HWND hwnd);
 void ActivateOnShow(HWND hwnd);

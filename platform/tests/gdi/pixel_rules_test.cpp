@@ -1,6 +1,7 @@
 // Windows' pixel rules: exclusive right/bottom edges, LineTo's missing last pixel, fill rules.
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "gdi_fixture.h"
 
@@ -362,6 +363,70 @@ TEST(PixelRules, SolidFillsAndFramesCoverExactlyTheirPixelsWithinTheClip)
                 const bool inside = PtInRect(&box, p) && (!c.frame || thin || edge) &&
                                     (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
                 ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
+
+TEST(PixelRules, BitBltCopiesBlocksInsideTheClipWithinOneBitmapAndBetweenTwo)
+{
+    constexpr int kW = 12;
+    constexpr int kH = 10;
+    const auto paint = [](MemoryDc& m) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) SetPixel(m.dc, x, y, RGB(x * 20, y * 20, 77));
+    };
+    struct Case {
+        const char* name;
+        int dx, dy, w, h, sx, sy;
+        std::vector<RECT> clip;  // none: the whole bitmap
+        POINT viewport;
+    };
+    const Case cases[] = {
+        { "up", 0, 0, 12, 7, 0, 3, {}, { 0, 0 } },
+        { "down", 0, 3, 12, 7, 0, 0, {}, { 0, 0 } },
+        { "left", 1, 2, 9, 5, 3, 2, {}, { 0, 0 } },
+        { "right and down", 3, 2, 9, 8, 1, 1, {}, { 0, 0 } },
+        { "source off the bitmap", 0, 0, 12, 10, -2, 4, {}, { 0, 0 } },
+        { "one clip rectangle", 0, 0, 12, 8, 0, 2, { { 2, 1, 9, 6 } }, { 0, 0 } },
+        { "two clip rectangles", 0, 2, 12, 8, 0, 0, { { 0, 0, 4, 10 }, { 6, 5, 12, 10 } }, { 0, 0 } },
+        { "viewport origin", 0, 0, 10, 6, 0, 2, {}, { 2, 1 } },
+    };
+    for (const bool within : { true, false })
+    for (const Case& c : cases) {
+        MemoryDc m(kW, kH);
+        MemoryDc other(kW, kH);
+        paint(m);
+        paint(other);
+        const std::vector<COLORREF> before = m.Snapshot();
+        if (!within) m.Clear(RGB(1, 2, 3));
+        const std::vector<COLORREF> kept = m.Snapshot();
+        if (!c.clip.empty()) {
+            HRGN region = CreateRectRgn(0, 0, 0, 0);
+            for (const RECT& r : c.clip) {
+                HRGN part = CreateRectRgnIndirect(&r);
+                CombineRgn(region, region, part, RGN_OR);
+                DeleteObject(part);
+            }
+            SelectClipRgn(m.dc, region);
+            DeleteObject(region);
+        }
+        SetViewportOrgEx(m.dc, c.viewport.x, c.viewport.y, nullptr);
+        ASSERT_TRUE(BitBlt(m.dc, c.dx, c.dy, c.w, c.h, within ? m.dc : other.dc, c.sx, c.sy, SRCCOPY)) << c.name;
+        SetViewportOrgEx(m.dc, 0, 0, nullptr);
+        SelectClipRgn(m.dc, nullptr);
+        // Each pixel of the destination inside the clip, whose source lies on the bitmap, takes
+        // the source's colour from before the copy; every other pixel keeps its own.
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int lx = x - c.viewport.x;
+                const int ly = y - c.viewport.y;
+                // The source takes the viewport only when it is the same DC.
+                const int sx = lx + c.sx - c.dx + (within ? c.viewport.x : 0);
+                const int sy = ly + c.sy - c.dy + (within ? c.viewport.y : 0);
+                bool inClip = c.clip.empty();
+                for (const RECT& r : c.clip) inClip |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                const bool copied = lx >= c.dx && lx < c.dx + c.w && ly >= c.dy && ly < c.dy + c.h && inClip &&
+                                    sx >= 0 && sx < kW && sy >= 0 && sy < kH;
+                const COLORREF want = copied ? before[sy * kW + sx] : kept[y * kW + x];
+                ASSERT_EQ(m.At(x, y), want) << c.name << (within ? " within" : " between") << " at " << x << ","
+                                            << y;
             }
     }
 }

@@ -1,16 +1,18 @@
 // Text through Pango: mapped faces, DrawTextW's measuring, ellipsis and alignment.
 #include <cstring>
+#include <vector>
 
 #include "../../src/gdi/gdi_internal.h"
 #include "gdi_fixture.h"
 
 namespace {
 
-HFONT MakeFont(const wchar_t* face, int height)
+HFONT MakeFont(const wchar_t* face, int height, int weight = FW_NORMAL, BYTE italic = 0)
 {
-    LOGFONTW lf;
+    LOGFONTW lf {};
     lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
     std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
 }
@@ -311,6 +313,91 @@ TEST(Text, FontMadeAfterADeletedOneDrawsWithItsOwnSize)
         SelectObject(m.dc, was);
         DeleteObject(font);
     }
+}
+
+TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
+{
+    struct Face {
+        const wchar_t* name;
+        int height;
+        int weight;
+        BYTE italic;
+    };
+    const Face faces[] = {
+        { L"宋体", -12, FW_NORMAL, 0 }, { L"宋体", -13, FW_BOLD, 0 },     { L"宋体", 16, FW_NORMAL, 0 },
+        { L"Tahoma", -13, FW_NORMAL, 0 }, { L"Arial", -12, FW_NORMAL, 1 }, { L"微软雅黑", -14, FW_NORMAL, 0 },
+    };
+    // Kerning pairs, ligature candidates, spaces at both ends, every kind of sign.
+    const wchar_t* const lines[] = {
+        L"1049.01", L"-0.35%", L"AV To Wa", L"fi ffl", L"  lead", L"trail  ", L"(+3.5) [x]{y}", L"~`!@#$^&*_=|\\:;\"'<>,?/",
+        L"WWWWWWWWWWWW", L"i",
+    };
+    const UINT formats[] = { DT_LEFT | DT_VCENTER | DT_SINGLELINE, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                             DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOCLIP };
+    for (const Face& face : faces) {
+        HFONT font = MakeFont(face.name, face.height, face.weight, face.italic);
+        const auto draw = [&](bool plain, MemoryDc& m, std::vector<int>& widths) {
+            platform::gdi::UsePlainLines(plain);  // and nothing kept from before
+            const HGDIOBJ old = SelectObject(m.dc, font);
+            SetBkMode(m.dc, TRANSPARENT);
+            SetTextColor(m.dc, RGB(20, 30, 200));
+            int y = 0;
+            for (const wchar_t* line : lines) {
+                const int count = static_cast<int>(std::wcslen(line));
+                SIZE size {};
+                GetTextExtentPoint32W(m.dc, line, count, &size);
+                widths.push_back(size.cx);
+                for (UINT format : formats) {
+                    RECT box { 3, y, 3 + 60, y + 19 };  // narrower than some lines: they are clipped
+                    DrawTextW(m.dc, line, count, &box, format);
+                    y += 20;
+                }
+                TextOutW(m.dc, 70 + y % 7, y, line, count);
+                y += 20;
+            }
+            SelectObject(m.dc, old);
+            EXPECT_EQ(platform::gdi::PlainLinesKept() > 0, plain) << "the way asked for was taken";
+            platform::gdi::UsePlainLines(true);
+        };
+        MemoryDc plain(260, 820);
+        MemoryDc laidOut(260, 820);
+        std::vector<int> plainWidths;
+        std::vector<int> layoutWidths;
+        draw(true, plain, plainWidths);
+        draw(false, laidOut, layoutWidths);
+        EXPECT_EQ(plainWidths, layoutWidths);
+        EXPECT_EQ(plain.Snapshot(), laidOut.Snapshot()) << static_cast<int>(&face - faces);
+        DeleteObject(font);
+    }
+}
+
+TEST(Text, LinesOutsidePlainAsciiKeepTheLayout)
+{
+    platform::gdi::UsePlainLines(true);
+    MemoryDc m(200, 40);
+    HFONT font = MakeFont(L"宋体", -12);
+    SelectObject(m.dc, font);
+    RECT box { 0, 0, 200, 20 };
+    for (const wchar_t* line : { L"沪深A股", L"a\tb", L"naïve", L"&File" }) DrawTextW(m.dc, line, -1, &box, DT_SINGLELINE);
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u) << "only the prefix-stripped \"File\"";
+    LOGFONTW lf {};
+    lf.lfHeight = -12;
+    lf.lfUnderline = 1;
+    HFONT underlined = CreateFontIndirectW(&lf);
+    SelectObject(m.dc, underlined);
+    DrawTextW(m.dc, L"under", -1, &box, DT_SINGLELINE);
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u);
+    // Another DC, and another font object of the same description, find the line kept.
+    MemoryDc other(200, 40);
+    HFONT same = MakeFont(L"宋体", -12);
+    SelectObject(other.dc, same);
+    DrawTextW(other.dc, L"File", -1, &box, DT_SINGLELINE);
+    EXPECT_EQ(platform::gdi::PlainLinesKept(), 1u);
+    SelectObject(other.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(same);
+    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    DeleteObject(underlined);
 }
 
 }  // namespace

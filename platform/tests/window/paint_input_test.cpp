@@ -214,6 +214,27 @@ TEST_F(InputTest, KeyStateFollowsRetrievedMessages)
     hl::PumpUntilIdle();
 }
 
+TEST_F(InputTest, KeysQueuedForAWindowThatIsDestroyedStillMoveTheKeyState)
+{
+    const HWND first = MakeActivePopup(0, 0, 50, 50);
+    hl::KeyDown(VK_SHIFT);
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    // The release is queued for the window, which goes before anything is read.
+    hl::KeyUp(VK_SHIFT);
+    DestroyWindow(first);
+    std::vector<UINT> delivered;
+    const HWND second = MakeActivePopup(60, 0, 50, 50);
+    CurrentHandler() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_KEYUP) delivered.push_back(m);
+        return false;
+    };
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(delivered.empty()) << "no other window takes the key";
+    (void)second;
+}
+
 TEST_F(InputTest, KeymapLookUps)
 {
     struct Case {
