@@ -1,0 +1,200 @@
+#include "frame/activity/ActivityMgr.h"
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "platform/winuser.h"
+#include "sdk/component/Do2I.h"
+#include "sdk/core/Lock.h"
+#include "sdk/window/ContentWindowI.h"
+
+namespace Veko::Service {
+
+namespace {
+
+using Lock = Utility::LockT<Utility::RecMutex>;
+
+// Guards the pointer only; no manager lock is taken under it.
+std::mutex g_instanceLock;
+std::shared_ptr<ActivityMgr> g_instance;
+
+bool Holds(const ActivityMgr::WindowList& list, const ActivityMgr::Window& window)
+{
+    return std::find(list.begin(), list.end(), window) != list.end();
+}
+
+// Erases the window's one entry; true when the list had it.
+bool EraseFrom(ActivityMgr::WindowList& list, const ActivityMgr::Window& window)
+{
+    const auto found = std::find(list.begin(), list.end(), window);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<ActivityMgr> ActivityMgr::Instance()
+{
+    std::lock_guard guard(g_instanceLock);
+    if (!g_instance) {
+        try {
+            g_instance = std::make_shared<ActivityMgr>();
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
+    return g_instance;
+}
+
+void ActivityMgr::Destroy()
+{
+    std::shared_ptr<ActivityMgr> dropped;
+    {
+        std::lock_guard guard(g_instanceLock);
+        dropped = std::move(g_instance);
+    }
+    // Released outside the pointer's lock: a window freed here may call the service again.
+    dropped.reset();
+}
+
+bool ActivityMgr::Exists()
+{
+    std::lock_guard guard(g_instanceLock);
+    return g_instance != nullptr;
+}
+
+void ActivityMgr::AddAcceptor(const Window& window, std::int32_t group, std::uint32_t container)
+{
+    if (group == Interface::LinkGroupNone) return;
+    Lock lock(acceptorLock);
+    const auto found = acceptors.find(container);
+    if (found == acceptors.end()) {
+        acceptors[container][group].push_back(window);
+        return;
+    }
+    // The caller's handle keeps the window alive, so no entry erased here is its last reference.
+    GroupTable& groups = found->second;
+    for (auto entry = groups.begin(); entry != groups.end();) {
+        if (entry->first != group && EraseFrom(entry->second, window) && entry->second.empty()) {
+            entry = groups.erase(entry);
+            continue;
+        }
+        ++entry;
+    }
+    WindowList& list = groups[group];
+    if (!Holds(list, window)) list.push_back(window);
+}
+
+void ActivityMgr::RemoveAcceptor(const Window& window, std::uint32_t container)
+{
+    Lock lock(acceptorLock);
+    const auto found = acceptors.find(container);
+    if (found == acceptors.end()) return;
+    GroupTable& groups = found->second;
+    for (auto entry = groups.begin(); entry != groups.end(); ++entry) {
+        if (!EraseFrom(entry->second, window)) continue;
+        if (entry->second.empty()) groups.erase(entry);
+        break;
+    }
+    if (groups.empty()) acceptors.erase(found);
+}
+
+void ActivityMgr::SetActivityFlag(bool cross) { crossContainer = cross; }
+
+ActivityMgr::GroupList& ActivityMgr::GetGroupList(GroupList& groups, std::uint32_t container)
+{
+    groups.clear();
+    Lock lock(acceptorLock);
+    const auto found = acceptors.find(container);
+    if (found == acceptors.end()) return groups;
+    for (const auto& entry : found->second) groups.push_back(entry.first);
+    return groups;
+}
+
+ActivityMgr::WindowList& ActivityMgr::GetGroupAcceptors(WindowList& peers, std::int32_t group, const Window& window)
+{
+    peers.clear();
+    // An empty handle has no peers: it cannot be asked whether it refuses them.
+    if (group == Interface::LinkGroupIsolated || !window) return peers;
+    Lock lock(acceptorLock);
+    std::vector<WindowList> lists;
+    for (const auto& [container, groups] : acceptors) {
+        for (const auto& entry : groups) {
+            if (!Holds(entry.second, window)) continue;
+            lists.push_back(entry.second);
+            break;
+        }
+    }
+    for (const WindowList& list : lists) {
+        for (const Window& peer : list) {
+            if (!peer || peer == window || peer->Contains(window) || window->Contains(peer)) continue;
+            peers.push_back(peer);
+        }
+    }
+    return peers;
+}
+
+std::int32_t ActivityMgr::FindAcceptorGroup(const Window& window)
+{
+    if (!window) return Interface::LinkGroupNone;
+    Lock lock(acceptorLock);
+    std::uint32_t container = 0;
+    std::int32_t group = Interface::LinkGroupNone;
+    FindListing(window, false, container, group);
+    return group;
+}
+
+bool ActivityMgr::FindListing(const Window& window, bool visibleOnly, std::uint32_t& container,
+                              std::int32_t& group) const
+{
+    for (const auto& [page, groups] : acceptors) {
+        if (visibleOnly && (page == Interface::GlobalContainer || !::IsWindowVisible(HWND(page)))) continue;
+        for (const auto& entry : groups) {
+            if (!Holds(entry.second, window)) continue;
+            container = page;
+            group = entry.first;
+            return true;
+        }
+    }
+    return false;
+}
+
+ActivityMgr::WindowList ActivityMgr::CopyList(std::uint32_t container, std::int32_t group) const
+{
+    const auto page = acceptors.find(container);
+    if (page == acceptors.end()) return {};
+    const auto found = page->second.find(group);
+    return found == page->second.end() ? WindowList() : found->second;
+}
+
+void ActivityMgr::BindPair(const Window& a, const Window& b)
+{
+    if (!a || !b) return;
+    Lock lock(bindingLock);
+    bindings[a].insert(b);
+}
+
+void ActivityMgr::UnbindPair(const Window& a, const Window& b)
+{
+    Lock lock(bindingLock);
+    const auto found = bindings.find(a);
+    if (found == bindings.end()) return;
+    found->second.erase(b);
+    if (found->second.empty()) bindings.erase(found);
+}
+
+void ActivityMgr::DoBoundActivity(const Window& a, const Json::Value& record)
+{
+    Lock lock(bindingLock);
+    const auto found = bindings.find(a);
+    if (found == bindings.end()) return;
+    const std::set<Window> bound = found->second;
+    for (const Window& window : bound) {
+        if (auto* receiver = dynamic_cast<Interface::Do2I*>(window.get())) receiver->Do(record);
+    }
+}
+
+}  // namespace Veko::Service
