@@ -25,6 +25,8 @@ namespace {
 
 using Lock = Utility::LockT<Utility::RecMutex>;
 using Window = ActivityMgr::Window;
+using Acceptor = ActivityMgr::Acceptor;
+using AcceptorList = ActivityMgr::AcceptorList;
 
 Utility::Handle<Interface::ActiveStkServiceI> ActiveStocks()
 {
@@ -50,14 +52,16 @@ bool TakesDelivery(const Window& window, const Window& source, std::int32_t sour
 }
 
 // A window without Do2I receives nothing through it.
-void Hand(const Window& window, const Json::Value& record)
+void Hand(const Acceptor& acceptor, const Json::Value& record)
 {
-    if (auto* receiver = dynamic_cast<Interface::Do2I*>(window.get())) receiver->Do(record);
+    if (acceptor.receiver) acceptor.receiver->Do(record);
 }
 
-Interface::StockCommunicatorI* StockCommunicator(const Window& window)
+void HandToGroup(const AcceptorList& list, const Json::Value& record, const Window& source, std::int32_t linkGroup)
 {
-    return dynamic_cast<Interface::StockCommunicatorI*>(window.get());
+    for (const Acceptor& acceptor : list) {
+        if (TakesDelivery(acceptor.window, source, linkGroup)) Hand(acceptor, record);
+    }
 }
 
 bool IsKLineWindow(const Window& source)
@@ -92,42 +96,33 @@ int ActivityMgr::DoActivity(const Json::Value& activity, const Window& source)
     record[L"Type"] = type;
     record[L"ActivityParam"] = param;
 
+    // Every list this delivery serves, copied before the first window is called.
     std::uint32_t container = Interface::GlobalContainer;
     std::int32_t group = Interface::LinkGroupNone;
     const bool listed = source && FindListing(source, false, container, group);
-    const GroupTable groups = listed ? acceptors[container] : GroupTable();
-    const WindowList globalListeners = stock ? CopyList(Interface::GlobalContainer, Interface::LinkGroupStockListener)
-                                             : WindowList();
+    const bool peers = listed && group != Interface::LinkGroupIsolated;
+    const AcceptorList own = peers ? CopyList(container, group) : AcceptorList();
+    const AcceptorList followers = peers && group == Interface::LinkGroupDefault
+                                       ? CopyList(container, Interface::LinkGroupFollower)
+                                       : AcceptorList();
+    const bool pageListens = stock && container != Interface::GlobalContainer;
+    const AcceptorList pageListeners = pageListens ? CopyList(container, Interface::LinkGroupStockListener)
+                                                   : AcceptorList();
+    const AcceptorList globalListeners =
+        stock ? CopyList(Interface::GlobalContainer, Interface::LinkGroupStockListener) : AcceptorList();
 
     const Json::Value& function = record[L"Function"];
     if (stock && function.isString() && function.asString() == L"Linkage")
         PostJsonMsg(Interface::MsgLinkageStockActivity, activity);
 
-    if (listed) ServeOwnGroup(groups, group, record, source);
-    if (!stock) return 1;
-    if (container != Interface::GlobalContainer) {
-        const auto listeners = groups.find(Interface::LinkGroupStockListener);
-        if (listeners != groups.end()) ServeStockListeners(activity, listeners->second);
+    if (peers) HandToGroup(own, record, source, source->GetLinkGroup());
+    // Followers take what group 0 takes, whatever their link group or shown state.
+    for (const Acceptor& follower : followers) {
+        if (follower.window && !IsContentWindowLocked(follower.window)) Hand(follower, record);
     }
+    ServeStockListeners(activity, pageListeners);
     ServeStockListeners(activity, globalListeners);
     return 1;
-}
-
-void ActivityMgr::ServeOwnGroup(const GroupTable& groups, std::int32_t group, const Json::Value& record,
-                                const Window& source)
-{
-    if (group == Interface::LinkGroupIsolated) return;
-    const std::int32_t linkGroup = source->GetLinkGroup();
-    for (const Window& window : groups.at(group)) {
-        if (TakesDelivery(window, source, linkGroup)) Hand(window, record);
-    }
-    if (group != Interface::LinkGroupDefault) return;
-    const auto followers = groups.find(Interface::LinkGroupFollower);
-    if (followers == groups.end()) return;
-    // Followers take what group 0 takes, whatever their link group or shown state.
-    for (const Window& window : followers->second) {
-        if (window && !IsContentWindowLocked(window)) Hand(window, record);
-    }
 }
 
 int ActivityMgr::FollowDelivery(const Json::Value& activity, bool hasFollowStocks, const Window& source)
@@ -147,21 +142,31 @@ int ActivityMgr::FollowDelivery(const Json::Value& activity, bool hasFollowStock
     std::int32_t homeGroup = Interface::LinkGroupNone;
     FindListing(source, true, home, homeGroup);
 
+    // The groups this delivery serves, copied before the first window is called.
+    const auto served = [&](std::int32_t group) {
+        return group != Interface::LinkGroupIsolated &&
+               (hasFollowStocks || homeGroup == Interface::LinkGroupNone || group == homeGroup);
+    };
+    const auto copyServed = [&](const GroupTable& groups) {
+        GroupTable copy;
+        for (const auto& [group, list] : groups) {
+            if (served(group)) copy.emplace(group, list);
+        }
+        return copy;
+    };
     const bool pageMode = inChildFrame || !crossContainer;
-    std::vector<std::pair<std::uint32_t, GroupTable>> pages;
+    std::vector<GroupTable> pages;
     if (pageMode) {
-        if (IsVisiblePage(home)) pages.emplace_back(home, acceptors[home]);
+        if (IsVisiblePage(home)) pages.push_back(copyServed(acceptors[home]));
     } else {
         for (const auto& [container, groups] : acceptors) {
-            if (IsVisiblePage(container)) pages.emplace_back(container, groups);
+            if (IsVisiblePage(container)) pages.push_back(copyServed(groups));
         }
     }
-    const WindowList globalListeners = CopyList(Interface::GlobalContainer, Interface::LinkGroupStockListener);
+    const AcceptorList globalListeners = CopyList(Interface::GlobalContainer, Interface::LinkGroupStockListener);
 
-    for (const auto& [container, groups] : pages) {
-        for (const auto& [group, windows] : groups) {
-            if (group == Interface::LinkGroupIsolated) continue;
-            if (!hasFollowStocks && homeGroup != Interface::LinkGroupNone && group != homeGroup) continue;
+    for (const GroupTable& groups : pages) {
+        for (const auto& [group, list] : groups) {
             Json::Value record = activity;
             // Only an object record can carry the group's own parameters.
             if (activity.isObject() && group >= 0) {
@@ -171,9 +176,7 @@ int ActivityMgr::FollowDelivery(const Json::Value& activity, bool hasFollowStock
                 // entries takes the stock that the last one left.
                 if (hasEntry || !pageMode) record[L"ActivityParam"] = param;
             }
-            for (const Window& window : windows) {
-                if (TakesDelivery(window, source, linkGroup)) Hand(window, record);
-            }
+            HandToGroup(list, record, source, linkGroup);
         }
     }
 
@@ -192,7 +195,7 @@ int ActivityMgr::DoStockActivity(const Json::Value& activity, std::int32_t group
     return 1;
 }
 
-void ActivityMgr::ServeStockListeners(const Json::Value& activity, const WindowList& listeners)
+void ActivityMgr::ServeStockListeners(const Json::Value& activity, const AcceptorList& listeners)
 {
     if (listeners.empty()) return;
     const std::wstring function = JsonGetWString(activity, L"Function", std::wstring());
@@ -205,12 +208,11 @@ void ActivityMgr::ServeStockListeners(const Json::Value& activity, const WindowL
     const std::wstring block = JsonGetWString(param, L"Block", std::wstring());
     // "SyncPrice" carries a price, which only the record holds.
     const bool byRecord = function == L"SyncPrice";
-    for (const Window& window : listeners) {
-        auto* communicator = byRecord ? nullptr : StockCommunicator(window);
-        if (communicator)
-            communicator->OnStockChange(stock, block, Json::Value());
+    for (const Acceptor& listener : listeners) {
+        if (listener.communicator && !byRecord)
+            listener.communicator->OnStockChange(stock, block, Json::Value());
         else
-            Hand(window, record);
+            Hand(listener, record);
     }
 }
 
@@ -222,7 +224,7 @@ int ActivityMgr::DoFunctionActivity(const Json::Value& activity)
     Json::Value record(Json::objectValue);
     record[L"Function"] = JsonGetMember(activity, L"Function");
     record[L"ActivityParam"] = JsonGetMember(activity, L"ActivityParam");
-    Hand(active, record);
+    if (auto* receiver = dynamic_cast<Interface::Do2I*>(active.get())) receiver->Do(record);
     DoActivity(activity, active);
     return 1;
 }
@@ -238,7 +240,7 @@ int ActivityMgr::SendActivityToAcceptor(const Window& source, const STKPTR& stoc
     // The key is spelled so by every sender.
     if (JsonGetBool(options, L"IngnoreSameType", false)) return 0;
 
-    std::vector<WindowList> lists;
+    std::vector<AcceptorList> lists;
     std::uint32_t container = Interface::GlobalContainer;
     std::int32_t group = Interface::LinkGroupNone;
     const bool listed = FindListing(source, false, container, group);
@@ -252,11 +254,11 @@ int ActivityMgr::SendActivityToAcceptor(const Window& source, const STKPTR& stoc
     }
 
     const std::int32_t linkGroup = source->GetLinkGroup();
-    for (const WindowList& windows : lists) {
-        for (const Window& window : windows) {
-            if (!PassesLinkChecks(window, source, linkGroup)) continue;
-            if (!onlyType.empty() && window->GetType() != onlyType) continue;
-            if (auto* communicator = StockCommunicator(window)) communicator->OnStockChange(stock, block, options);
+    for (const AcceptorList& list : lists) {
+        for (const Acceptor& acceptor : list) {
+            if (!PassesLinkChecks(acceptor.window, source, linkGroup)) continue;
+            if (!onlyType.empty() && acceptor.window->GetType() != onlyType) continue;
+            if (acceptor.communicator) acceptor.communicator->OnStockChange(stock, block, options);
         }
     }
     return 0;
@@ -271,10 +273,10 @@ int ActivityMgr::SetGroupStock(const STKPTR& stock, std::int32_t group, std::uin
     return 1;
 }
 
-void ActivityMgr::ServeGroupStock(const STKPTR& stock, const WindowList& windows, const Json::Value& extra)
+void ActivityMgr::ServeGroupStock(const STKPTR& stock, const AcceptorList& windows, const Json::Value& extra)
 {
-    for (const Window& window : windows) {
-        if (auto* communicator = StockCommunicator(window)) communicator->OnStockChange(stock, std::wstring(), extra);
+    for (const Acceptor& acceptor : windows) {
+        if (acceptor.communicator) acceptor.communicator->OnStockChange(stock, std::wstring(), extra);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/winuser.h"
 #include "sdk/component/Do2I.h"
+#include "sdk/component/StockCommunicatorI.h"
 #include "sdk/core/Lock.h"
 #include "sdk/window/ContentWindowI.h"
 
@@ -15,23 +16,40 @@ namespace Veko::Service {
 namespace {
 
 using Lock = Utility::LockT<Utility::RecMutex>;
+using AcceptorList = ActivityMgr::AcceptorList;
 
 // Guards the pointer only; no manager lock is taken under it.
 std::mutex g_instanceLock;
 std::shared_ptr<ActivityMgr> g_instance;
 
-bool Holds(const ActivityMgr::WindowList& list, const ActivityMgr::Window& window)
+AcceptorList::iterator Find(AcceptorList& list, const ActivityMgr::Window& window)
 {
-    return std::find(list.begin(), list.end(), window) != list.end();
+    return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.window == window; });
+}
+
+bool Holds(const AcceptorList& list, const ActivityMgr::Window& window)
+{
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.window == window; });
 }
 
 // Erases the window's one entry; true when the list had it.
-bool EraseFrom(ActivityMgr::WindowList& list, const ActivityMgr::Window& window)
+bool EraseFrom(AcceptorList& list, const ActivityMgr::Window& window)
 {
-    const auto found = std::find(list.begin(), list.end(), window);
+    const auto found = Find(list, window);
     if (found == list.end()) return false;
     list.erase(found);
     return true;
+}
+
+ActivityMgr::Acceptor MakeAcceptor(const ActivityMgr::Window& window)
+{
+    return { window, dynamic_cast<Interface::Do2I*>(window.get()),
+             dynamic_cast<Interface::StockCommunicatorI*>(window.get()) };
+}
+
+bool IsVisiblePage(std::uint32_t container)
+{
+    return container != Interface::GlobalContainer && ::IsWindowVisible(HWND(container));
 }
 
 }  // namespace
@@ -70,13 +88,8 @@ void ActivityMgr::AddAcceptor(const Window& window, std::int32_t group, std::uin
 {
     if (group == Interface::LinkGroupNone) return;
     Lock lock(acceptorLock);
-    const auto found = acceptors.find(container);
-    if (found == acceptors.end()) {
-        acceptors[container][group].push_back(window);
-        return;
-    }
     // The caller's handle keeps the window alive, so no entry erased here is its last reference.
-    GroupTable& groups = found->second;
+    GroupTable& groups = acceptors[container];
     for (auto entry = groups.begin(); entry != groups.end();) {
         if (entry->first != group && EraseFrom(entry->second, window) && entry->second.empty()) {
             entry = groups.erase(entry);
@@ -84,8 +97,9 @@ void ActivityMgr::AddAcceptor(const Window& window, std::int32_t group, std::uin
         }
         ++entry;
     }
-    WindowList& list = groups[group];
-    if (!Holds(list, window)) list.push_back(window);
+    AcceptorList& list = groups[group];
+    if (!Holds(list, window)) list.push_back(MakeAcceptor(window));
+    listings[window.get()].insert(container);
 }
 
 void ActivityMgr::RemoveAcceptor(const Window& window, std::uint32_t container)
@@ -97,6 +111,10 @@ void ActivityMgr::RemoveAcceptor(const Window& window, std::uint32_t container)
     for (auto entry = groups.begin(); entry != groups.end(); ++entry) {
         if (!EraseFrom(entry->second, window)) continue;
         if (entry->second.empty()) groups.erase(entry);
+        if (const auto listing = listings.find(window.get()); listing != listings.end()) {
+            listing->second.erase(container);
+            if (listing->second.empty()) listings.erase(listing);
+        }
         break;
     }
     if (groups.empty()) acceptors.erase(found);
@@ -120,18 +138,21 @@ ActivityMgr::WindowList& ActivityMgr::GetGroupAcceptors(WindowList& peers, std::
     // An empty handle has no peers: it cannot be asked whether it refuses them.
     if (group == Interface::LinkGroupIsolated || !window) return peers;
     Lock lock(acceptorLock);
-    std::vector<WindowList> lists;
-    for (const auto& [container, groups] : acceptors) {
-        for (const auto& entry : groups) {
+    const auto listing = listings.find(window.get());
+    if (listing == listings.end()) return peers;
+    std::vector<AcceptorList> lists;
+    for (const std::uint32_t container : listing->second) {
+        for (const auto& entry : acceptors.at(container)) {
             if (!Holds(entry.second, window)) continue;
             lists.push_back(entry.second);
             break;
         }
     }
-    for (const WindowList& list : lists) {
-        for (const Window& peer : list) {
-            if (!peer || peer == window || peer->Contains(window) || window->Contains(peer)) continue;
-            peers.push_back(peer);
+    for (const AcceptorList& list : lists) {
+        for (const Acceptor& peer : list) {
+            const Window& other = peer.window;
+            if (!other || other == window || other->Contains(window) || window->Contains(other)) continue;
+            peers.push_back(other);
         }
     }
     return peers;
@@ -150,9 +171,11 @@ std::int32_t ActivityMgr::FindAcceptorGroup(const Window& window)
 bool ActivityMgr::FindListing(const Window& window, bool visibleOnly, std::uint32_t& container,
                               std::int32_t& group) const
 {
-    for (const auto& [page, groups] : acceptors) {
-        if (visibleOnly && (page == Interface::GlobalContainer || !::IsWindowVisible(HWND(page)))) continue;
-        for (const auto& entry : groups) {
+    const auto listing = listings.find(window.get());
+    if (listing == listings.end()) return false;
+    for (const std::uint32_t page : listing->second) {
+        if (visibleOnly && !IsVisiblePage(page)) continue;
+        for (const auto& entry : acceptors.at(page)) {
             if (!Holds(entry.second, window)) continue;
             container = page;
             group = entry.first;
@@ -162,12 +185,12 @@ bool ActivityMgr::FindListing(const Window& window, bool visibleOnly, std::uint3
     return false;
 }
 
-ActivityMgr::WindowList ActivityMgr::CopyList(std::uint32_t container, std::int32_t group) const
+ActivityMgr::AcceptorList ActivityMgr::CopyList(std::uint32_t container, std::int32_t group) const
 {
     const auto page = acceptors.find(container);
     if (page == acceptors.end()) return {};
     const auto found = page->second.find(group);
-    return found == page->second.end() ? WindowList() : found->second;
+    return found == page->second.end() ? AcceptorList() : found->second;
 }
 
 void ActivityMgr::BindPair(const Window& a, const Window& b)

@@ -8,10 +8,10 @@
 // the old tables, and a call after Destroy starts from empty ones.
 //
 // Threads: delivery runs on the user-interface thread, where the windows live; registration,
-// queries and bindings may come from any thread. acceptorLock guards acceptors, bindingLock
-// guards bindings; both are recursive because receivers call back into the manager from their
-// handlers, and each is held while the windows are called. The manager takes at most one of
-// them at a time. Deliveries serve copies of the lists, taken before the first window is
+// queries and bindings may come from any thread. acceptorLock guards acceptors and listings,
+// bindingLock guards bindings; both are recursive because receivers call back into the manager
+// from their handlers, and each is held while the windows are called. The manager takes at
+// most one of them at a time. Deliveries serve copies of the lists, taken before the first window is
 // called, so a receiver that registers or unregisters changes later deliveries only.
 // crossContainer is atomic: the settings set it, deliveries read it.
 #pragma once
@@ -22,6 +22,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "sdk/component/ActivityMgrSvcI.h"
 #include "sdk/core/RecMutex.h"
@@ -31,6 +33,11 @@ namespace Veko {
 class STKPTR;
 }
 
+namespace Veko::Interface {
+class Do2I;
+class StockCommunicatorI;
+}  // namespace Veko::Interface
+
 namespace Veko::Service {
 
 class ActivityMgr {
@@ -38,7 +45,15 @@ public:
     using Window = Interface::ActivityMgrSvcI::Window;
     using WindowList = Interface::ActivityMgrSvcI::WindowList;
     using GroupList = Interface::ActivityMgrSvcI::GroupList;
-    using GroupTable = std::map<std::int32_t, WindowList>;
+    // A registered window with the interfaces it receives through, looked up once when it
+    // registers (null for what it does not offer).
+    struct Acceptor {
+        Window window;
+        Interface::Do2I* receiver { nullptr };
+        Interface::StockCommunicatorI* communicator { nullptr };
+    };
+    using AcceptorList = std::vector<Acceptor>;
+    using GroupTable = std::map<std::int32_t, AcceptorList>;
 
     // The manager, made when there is none; empty only when it cannot be made.
     static std::shared_ptr<ActivityMgr> Instance();
@@ -71,15 +86,16 @@ private:
     // Under acceptorLock. The first listing of the window, containers then groups ascending;
     // with `visibleOnly` only containers whose page window is visible count.
     bool FindListing(const Window& window, bool visibleOnly, std::uint32_t& container, std::int32_t& group) const;
-    WindowList CopyList(std::uint32_t container, std::int32_t group) const;
-    void ServeOwnGroup(const GroupTable& groups, std::int32_t group, const Json::Value& record, const Window& source);
-    static void ServeStockListeners(const Json::Value& activity, const WindowList& listeners);
-    static void ServeGroupStock(const STKPTR& stock, const WindowList& windows, const Json::Value& extra);
+    AcceptorList CopyList(std::uint32_t container, std::int32_t group) const;
+    static void ServeStockListeners(const Json::Value& activity, const AcceptorList& listeners);
+    static void ServeGroupStock(const STKPTR& stock, const AcceptorList& windows, const Json::Value& extra);
 
     Utility::RecMutex acceptorLock;
     Utility::RecMutex bindingLock;
     std::map<Window, std::set<Window>> bindings;
     std::map<std::uint32_t, GroupTable> acceptors;
+    // The containers that list each window, ascending: the index of acceptors, kept with it.
+    std::unordered_map<const Interface::ContentWindowI*, std::set<std::uint32_t>> listings;
     std::atomic<bool> crossContainer { false };
 };
 
