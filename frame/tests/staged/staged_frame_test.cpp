@@ -3,8 +3,6 @@
 // links, a copy of the staged Cfg/ with the test's private options), and the staged frame
 // library loaded by path as the host loads its components.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cwctype>
 #include <filesystem>
@@ -12,13 +10,13 @@
 #include <vector>
 
 #include "FrameFakes.h"
+#include "StagedInstallation.h"
 #include "frame/app/CZRFrameApp.h"
 #include "frame/app/FrameLog.h"
 #include "frame/app/FrameRoutines.h"
 #include "frame/app/InstallSettings.h"
 #include "frame/search/KeyboardSearch.h"
 #include "frame/web/SignedWebLink.h"
-#include "kernel/Container.h"
 #include "platform/codec.h"
 #include "platform/module.h"
 #include "platform/process.h"
@@ -60,45 +58,22 @@ class StagedFrame : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_root = new fs::path(fs::temp_directory_path() / ("frame_staged_" + std::to_string(::getpid())));
-        const fs::path& root = *s_root;
-        fs::create_directories(root / "bin" / "Components" / "ZRFrame");
-        fs::copy(VEKO_STAGE_CFG_DIR, root / "Cfg", fs::copy_options::recursive);
-        fs::copy_file(fs::path(FRAME_STAGED_FIXTURES) / "PrivateCfg.json", root / "Cfg" / "PrivateCfg.json");
-        fs::copy_file(fs::path(FRAME_STAGED_FIXTURES) / "FrameTestList.xml", root / "bin" / "Components" / "FrameTestList.xml");
-        const fs::path stage(VEKO_STAGE_BIN_DIR);
-        fs::create_symlink(stage / "Components" / "libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
-        fs::create_symlink(stage / "Components" / "ZRFrame" / "libZRFrame.so",
-                           root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting((root / "bin").wstring());
-
-        Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"FrameTestList.xml";
-        s_container = new Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
-        s_previous = Veko::Kernel::g_container.exchange(s_container->get());
-        (*s_container)->Start();
+        s_installation = new frametest::StagedInstallation("frame_staged");
+        s_root = &s_installation->Root();
     }
     static void TearDownTestSuite()
     {
-        (*s_container)->Stop();
-        Veko::Kernel::g_container = s_previous;
-        delete s_container;
-        platform::SetProgramFolderForTesting(L"");
-        std::error_code ignored;
-        fs::remove_all(*s_root, ignored);
-        delete s_root;
+        delete s_installation;
+        s_installation = nullptr;
+        s_root = nullptr;
     }
 
-    static fs::path* s_root;
-    static Handle<Veko::Kernel::Container>* s_container;
-    static Veko::Interface::ContainerI* s_previous;
+    static frametest::StagedInstallation* s_installation;
+    static const fs::path* s_root;
 };
 
-fs::path* StagedFrame::s_root = nullptr;
-Handle<Veko::Kernel::Container>* StagedFrame::s_container = nullptr;
-Veko::Interface::ContainerI* StagedFrame::s_previous = nullptr;
+frametest::StagedInstallation* StagedFrame::s_installation = nullptr;
+const fs::path* StagedFrame::s_root = nullptr;
 
 TEST_F(StagedFrame, OpensTheSystemLogThroughTheStagedLibrary)
 {

@@ -1,0 +1,65 @@
+// An installation of a test suite's own, started by the kernel's container: the staged ZRSvc
+// and frame library seen through links, a copy of the staged Cfg/ with the test's private
+// options, and the data and configuration folders inside it. The container is this library's
+// container while the installation lives.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kernel/Container.h"
+#include "platform/paths.h"
+#include "sdk/core/Handle.h"
+#include "sdk/kernel/ContainerAccess.h"
+
+namespace frametest {
+
+class StagedInstallation {
+public:
+    explicit StagedInstallation(const std::string& name)
+        : m_root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(m_root / "bin" / "Components" / "ZRFrame");
+        fs::copy(VEKO_STAGE_CFG_DIR, m_root / "Cfg", fs::copy_options::recursive);
+        const fs::path fixtures(FRAME_STAGED_FIXTURES);
+        fs::copy_file(fixtures / "PrivateCfg.json", m_root / "Cfg" / "PrivateCfg.json");
+        fs::copy_file(fixtures / "FrameTestList.xml", m_root / "bin" / "Components" / "FrameTestList.xml");
+        const fs::path stage(VEKO_STAGE_BIN_DIR);
+        fs::create_symlink(stage / "Components" / "libZRSvc.so", m_root / "bin" / "Components" / "libZRSvc.so");
+        fs::create_symlink(stage / "Components" / "ZRFrame" / "libZRFrame.so",
+                           m_root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
+        setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+        platform::SetProgramFolderForTesting((m_root / "bin").wstring());
+
+        Json::Value configuration(Json::objectValue);
+        configuration[L"ComponentListFile"] = L"FrameTestList.xml";
+        m_container = Veko::Utility::Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
+        m_previous = Veko::Kernel::g_container.exchange(m_container.get());
+        m_container->Start();
+    }
+    ~StagedInstallation()
+    {
+        m_container->Stop();
+        Veko::Kernel::g_container = m_previous;
+        m_container = {};
+        platform::SetProgramFolderForTesting(L"");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    StagedInstallation(const StagedInstallation&) = delete;
+    StagedInstallation& operator=(const StagedInstallation&) = delete;
+
+    const std::filesystem::path& Root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+    Veko::Utility::Handle<Veko::Kernel::Container> m_container;
+    Veko::Interface::ContainerI* m_previous { nullptr };
+};
+
+}  // namespace frametest
