@@ -92,7 +92,36 @@ void BM_ListWheelStep(benchmark::State& state)
 }
 BENCHMARK(BM_ListWheelStep)->Unit(benchmark::kMicrosecond);
 
-// The same visible rows: title, striped backgrounds, right-aligned texts.
+// The same visible rows: title, striped backgrounds, right-aligned texts. Kept out of line so a
+// profiler can count one step.
+[[gnu::noinline]] void DrawRowsDirect(cairo_t* cr, PangoLayout* layout, int first, int visible)
+{
+    char text[32];
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 235 / 255.0, 235 / 255.0, 235 / 255.0);
+    cairo_rectangle(cr, 0, 0, kWidth, kRowHeight);
+    cairo_fill(cr);
+    for (int i = 0; i < visible; ++i) {
+        const int row = first + i;
+        const int y = kRowHeight + i * kRowHeight;
+        if (row % 2) {
+            cairo_set_source_rgb(cr, 235 / 255.0, 242 / 255.0, 252 / 255.0);
+            cairo_rectangle(cr, 0, y, kWidth, kRowHeight);
+            cairo_fill(cr);
+        }
+        cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 30 / 255.0);
+        for (int c = 0; c < kCols; ++c) {
+            std::snprintf(text, 32, "%d.%02d", 1000 + row, c);
+            pango_layout_set_text(layout, text, -1);
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(layout, nullptr, &logical);
+            cairo_move_to(cr, (c + 1) * kColWidth - logical.width, y + (kRowHeight - logical.height) / 2);
+            pango_cairo_show_layout(cr, layout);
+        }
+    }
+}
+
 void BM_CairoRows(benchmark::State& state)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
@@ -103,32 +132,9 @@ void BM_CairoRows(benchmark::State& state)
     pango_font_description_set_absolute_size(font, 12 * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     const int visible = (kHeight - kRowHeight) / kRowHeight + 1;
-    char text[32];
     int first = 0;
     for (auto _ : state) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 235 / 255.0, 235 / 255.0, 235 / 255.0);
-        cairo_rectangle(cr, 0, 0, kWidth, kRowHeight);
-        cairo_fill(cr);
-        for (int i = 0; i < visible; ++i) {
-            const int row = first + i;
-            const int y = kRowHeight + i * kRowHeight;
-            if (row % 2) {
-                cairo_set_source_rgb(cr, 235 / 255.0, 242 / 255.0, 252 / 255.0);
-                cairo_rectangle(cr, 0, y, kWidth, kRowHeight);
-                cairo_fill(cr);
-            }
-            cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 30 / 255.0);
-            for (int c = 0; c < kCols; ++c) {
-                std::snprintf(text, 32, "%d.%02d", 1000 + row, c);
-                pango_layout_set_text(layout, text, -1);
-                PangoRectangle logical;
-                pango_layout_get_pixel_extents(layout, nullptr, &logical);
-                cairo_move_to(cr, (c + 1) * kColWidth - logical.width, y + (kRowHeight - logical.height) / 2);
-                pango_cairo_show_layout(cr, layout);
-            }
-        }
+        DrawRowsDirect(cr, layout, first, visible);
         cairo_surface_flush(surface);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface)[0]);
         first = (first + 1) % (kRows - visible);

@@ -1,6 +1,6 @@
 // The contract combo box's type-ahead over 30,000 codes in 300 sub-groups ("r", then "rb")
-// against a bare loop that upper-cases, searches and sorts the same codes; and a full paint
-// of an owner-drawn list of 1,000 items.
+// against a bare loop that upper-cases, searches and sorts the same codes; and the paint of an
+// owner-drawn list of 1,000 items, every item drawn, and the open list window repainted whole.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,5 +95,30 @@ void PaintOwnerDrawnList(benchmark::State& state)
     ::ReleaseDC(HWND(), screen);
 }
 BENCHMARK(PaintOwnerDrawnList)->Unit(benchmark::kMillisecond);
+
+// The open drop list of 1,000 items invalidated whole and painted: its visible page, drawn by
+// the combo box through its owner, and the list's frame and scroll bar.
+void PaintOpenList(benchmark::State& state)
+{
+    setenv("VEKO_HEADLESS", "1", 1);
+    PaintHost host;
+    host.CreateEx(0, nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, HWND(), HMENU());
+    CVkComboBox2 combo;
+    combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                 CRect(0, 0, 200, 300), &host, 1);
+    for (int i = 0; i < 1000; ++i) combo.AddString((L"rb" + std::to_wstring(2400 + i)).c_str());
+    combo.SetCurSel(500);
+    combo.ShowDropDown(TRUE);
+    COMBOBOXINFO info {};
+    info.cbSize = sizeof info;
+    combo.GetComboBoxInfo(&info);
+    if (!info.hwndList || !::IsWindowVisible(info.hwndList)) {
+        state.SkipWithError("the list did not open");
+        return;
+    }
+    for (auto _ : state) ::RedrawWindow(info.hwndList, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    combo.ShowDropDown(FALSE);
+}
+BENCHMARK(PaintOpenList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

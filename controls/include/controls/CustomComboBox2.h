@@ -5,6 +5,8 @@
 // corners on request and sizes itself to its items. UI thread only.
 #pragma once
 
+#include <memory>
+
 #include "controls/ControlsExport.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/afx/afxgdi.h"
@@ -12,6 +14,9 @@
 
 namespace Gdiplus {
 class Image;
+}
+namespace zrctrls {
+class ComboFace;
 }
 
 // Reports of the replaced child procedures to the combo box, and the note to the parent.
@@ -68,6 +73,7 @@ public:
 
 protected:
     void PreSubclassWindow() override;
+    afx_msg int OnCreate(LPCREATESTRUCT create);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
@@ -88,9 +94,10 @@ protected:
 private:
     static LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Replaces the list's and the edit's procedures and maps them; false while the combo box
+    // has no children yet (its own window is still being made).
+    bool HookChildren();
     void ReposChildCtrl();
-    void StateColors(COLORREF& back, COLORREF& text) const;
-    void ReleaseSurface();
     void StartPoll();
 
     int m_nBtnFrames { 0 };
@@ -106,17 +113,12 @@ private:
     BOOL m_bHover { FALSE };
     BOOL m_bCloseItem { FALSE };
     BOOL m_bCloseHot { FALSE };
+    bool m_bChildrenHooked { false };
     COLORREF m_clrFrame { 0 };
-    COLORREF m_clrBackOver { 0 }, m_clrBackPressed { 0 }, m_clrBackNormal { 0 };
-    COLORREF m_clrTextOver { 0 }, m_clrTextPressed { 0 }, m_clrTextNormal { 0 };
-    HBRUSH m_brNormal {};
-    HBRUSH m_brOver {};
-    HBRUSH m_brWindowText {};
+    // Colours in three looks, the children's brushes and the paint surface.
+    std::unique_ptr<zrctrls::ComboFace> m_face;
     CFont m_font;
     RECT m_rcClose {};
-    HDC m_memDC {};
-    HBITMAP m_memBitmap {};
-    HGDIOBJ m_oldBitmap {};
     DrawBackProc m_pDrawBack { nullptr };
     Gdiplus::Image* m_pBackImage { nullptr };
     Gdiplus::Image* m_pCloseImage { nullptr };

@@ -123,6 +123,8 @@ public:
     std::map<int, RECT> m_mapCustomTitle;
 
 private:
+    // The first column whose right edge (x in content coordinates) is within grip reach, or -1.
+    int GripColumnAt(int x) const;
     // A bitmap of max(w,10) x max(h,10) put into `dc` in place of the old one.
     void Remake(HDC dc, HBITMAP& bitmap, HGDIOBJ& old, int width, int height);
     void Frame(HDC dc, RECT rect, HBRUSH brush);

@@ -272,7 +272,13 @@ protected:
 
     void MouseDown(char button, int x, int y);
     void MouseUp(char button, int x, int y);
+    // The pressed cell is forgotten and the list repainted.
+    void ForgetPress();
+    // A release that ends no cell press leaves the mouse idle.
+    void SettleMouseState();
     LRESULT Notify(int event);
+    // A WM_NOTIFY of `code` from this list to its parent.
+    void NotifyParent(UINT code);
     // The page of the vertical bar in rows and its largest first row.
     int LastStartRow() const;
     void MoveToRow(int row);

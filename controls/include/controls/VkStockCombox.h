@@ -18,6 +18,7 @@ namespace Gdiplus {
 class Image;
 }
 namespace zrctrls {
+class ComboFace;
 struct StockTables;
 }
 
@@ -96,18 +97,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     bool OwnerDrawn() const;
-    void ReleaseSurface();
 
     COLORREF m_clrFrame;
-    HBRUSH m_brNormal {};
-    HBRUSH m_brFocused {};
-    HBRUSH m_brWindowText {};
-    HDC m_memDC {};
-    HBITMAP m_memBitmap {};
-    HGDIOBJ m_oldBitmap {};
+    // Colours of the normal, focused and selected items, the children's brushes and the paint
+    // surface.
+    std::unique_ptr<zrctrls::ComboFace> m_face;
     Gdiplus::Image* m_pBtnImage { nullptr };
     int m_nBtnFrames { 0 };
-    COLORREF m_clrSelBack, m_clrSelText, m_clrBack, m_clrText, m_clrFocusBack, m_clrFocusText;
 };
 
 class ZRCTRLS_API CVkStockCombox : public CVkStockComboBase {

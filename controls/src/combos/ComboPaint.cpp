@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdiplus.h"
+#include "statics/LabelPaint.h"
 
 namespace zrctrls {
 
@@ -36,6 +37,14 @@ void DrawItemText(HDC dc, const std::wstring& text, RECT box, HFONT font, COLORR
     ::SetTextColor(dc, oldColor);
     ::SetBkMode(dc, oldMode);
     if (oldFont) ::SelectObject(dc, oldFont);
+}
+
+void FillFramed(HDC dc, const RECT& box, COLORREF fill, COLORREF frame)
+{
+    FillSolid(dc, box, fill);
+    HBRUSH f = ::CreateSolidBrush(frame);
+    ::FrameRect(dc, &box, f);
+    ::DeleteObject(f);
 }
 
 std::wstring ComboText(HWND hwnd)

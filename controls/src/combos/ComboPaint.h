@@ -21,6 +21,9 @@ bool ComboInfo(HWND combo, COMBOBOXINFO& info);
 // Draws `text` single line, vertically centred, transparent, in `font` and `color`.
 void DrawItemText(HDC dc, const std::wstring& text, RECT box, HFONT font, COLORREF color, UINT extra = 0);
 
+// Fills `box` and frames it one pixel wide.
+void FillFramed(HDC dc, const RECT& box, COLORREF fill, COLORREF frame);
+
 // The window's text.
 std::wstring ComboText(HWND hwnd);
 

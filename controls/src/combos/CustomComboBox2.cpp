@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "combos/ComboFace.h"
 #include "combos/ComboPaint.h"
 #include "common/ControlWindow.h"
 #include "platform/clock.h"
@@ -22,22 +23,12 @@ HWND MappedTo(HWND from)
     return CCustomComboBox2::s_mapComboWnd.Lookup(from, to) ? to : HWND();
 }
 
-
-void FillFramed(HDC dc, const RECT& box, COLORREF fill, COLORREF frame)
-{
-    HBRUSH b = ::CreateSolidBrush(fill);
-    ::FillRect(dc, &box, b);
-    ::DeleteObject(b);
-    HBRUSH f = ::CreateSolidBrush(frame);
-    ::FrameRect(dc, &box, f);
-    ::DeleteObject(f);
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CCustomComboBox2, CComboBox)
 
 BEGIN_MESSAGE_MAP(CCustomComboBox2, CComboBox)
+    ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_PAINT()
     ON_WM_TIMER()
@@ -57,25 +48,9 @@ END_MESSAGE_MAP()
 
 BOOL CCustomComboBox2::RegisterWindowClass() { return zrctrls::RegisterControlClass(L"MFCCustomComboBoxCtrl"); }
 
-CCustomComboBox2::CCustomComboBox2() = default;
+CCustomComboBox2::CCustomComboBox2() : m_face(std::make_unique<zrctrls::ComboFace>(0, 0)) {}
 
-CCustomComboBox2::~CCustomComboBox2()
-{
-    ReleaseSurface();
-    for (HBRUSH b : { m_brNormal, m_brOver, m_brWindowText })
-        if (b) ::DeleteObject(b);
-}
-
-void CCustomComboBox2::ReleaseSurface()
-{
-    if (m_memDC) {
-        ::SelectObject(m_memDC, m_oldBitmap);
-        ::DeleteDC(m_memDC);
-    }
-    if (m_memBitmap) ::DeleteObject(m_memBitmap);
-    m_memDC = HDC();
-    m_memBitmap = HBITMAP();
-}
+CCustomComboBox2::~CCustomComboBox2() = default;
 
 void CCustomComboBox2::SetTextFont(LOGFONTW& font)
 {
@@ -111,20 +86,13 @@ void CCustomComboBox2::SetCloseItemImage(Gdiplus::Image* image, int frames)
 
 void CCustomComboBox2::SetBackClr(COLORREF normal, COLORREF over, COLORREF pressed, COLORREF)
 {
-    m_clrBackNormal = normal;
-    m_clrBackOver = over;
-    m_clrBackPressed = pressed;
-    zrctrls::ReplaceSolidBrush(m_brNormal, normal);
-    zrctrls::ReplaceSolidBrush(m_brOver, over);
-    zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    m_face->SetBack(normal, over, pressed);
     if (m_hWnd) Invalidate();
 }
 
 void CCustomComboBox2::SetTextClr(COLORREF normal, COLORREF over, COLORREF pressed, COLORREF)
 {
-    m_clrTextNormal = normal;
-    m_clrTextOver = over;
-    m_clrTextPressed = pressed;
+    m_face->SetText(normal, over, pressed);
     if (m_hWnd) Invalidate();
 }
 
@@ -145,12 +113,27 @@ void CCustomComboBox2::MeasureItem(LPMEASUREITEMSTRUCT item)
 void CCustomComboBox2::PreSubclassWindow()
 {
     CComboBox::PreSubclassWindow();
+    // Taking over a dialog's item finds its children; a window made by Create has none yet
+    // and gets them hooked once it is created.
+    HookChildren();
+}
+
+int CCustomComboBox2::OnCreate(LPCREATESTRUCT)
+{
+    if (Default() == -1) return -1;
+    if (!m_bChildrenHooked) HookChildren();
+    return 0;
+}
+
+bool CCustomComboBox2::HookChildren()
+{
     COMBOBOXINFO info;
     const bool known = zrctrls::ComboInfo(m_hWnd, info);
     const DWORD kind = GetStyle() & CBS_DROPDOWNLIST;
     m_bDropList = FALSE;
-    if (!known) return;
-    if (kind != CBS_SIMPLE && info.hwndList) {
+    if (!known || !info.hwndList) return false;
+    m_bChildrenHooked = true;
+    if (kind != CBS_SIMPLE) {
         s_oldListWndProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(info.hwndList, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListProc)));
         if (kind == CBS_DROPDOWNLIST) {
             m_bDropList = TRUE;
@@ -163,6 +146,7 @@ void CCustomComboBox2::PreSubclassWindow()
     // The combo box maps to its list last, so that its list report finds the list.
     s_mapComboWnd.SetAt(m_hWnd, info.hwndList);
     s_mapComboWnd.SetAt(info.hwndList, m_hWnd);
+    return true;
 }
 
 void CCustomComboBox2::OnNcDestroy()
@@ -176,6 +160,7 @@ void CCustomComboBox2::OnNcDestroy()
     HWND mapped = MappedTo(m_hWnd);
     if (mapped && MappedTo(mapped) == m_hWnd) s_mapComboWnd.RemoveKey(mapped);
     s_mapComboWnd.RemoveKey(m_hWnd);
+    m_bChildrenHooked = false;
     CComboBox::OnNcDestroy();
 }
 
@@ -308,11 +293,8 @@ void CCustomComboBox2::OnSize(UINT, int, int)
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     if (::IsRectEmpty(&client)) return;
-    ReleaseSurface();
     HDC screen = ::GetDC(m_hWnd);
-    m_memDC = ::CreateCompatibleDC(screen);
-    m_memBitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    m_oldBitmap = ::SelectObject(m_memDC, m_memBitmap);
+    m_face->MakeSurface(screen, client.right, client.bottom);
     ::ReleaseDC(m_hWnd, screen);
     Invalidate();
 }
@@ -343,50 +325,35 @@ void CCustomComboBox2::ReposChildCtrl()
                    SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 
-void CCustomComboBox2::StateColors(COLORREF& back, COLORREF& text) const
-{
-    if (!m_bHover) {
-        back = m_clrBackNormal;
-        text = m_clrTextNormal;
-    } else if (m_bPressed) {
-        back = m_clrBackPressed;
-        text = m_clrTextPressed;
-    } else {
-        back = m_clrBackOver;
-        text = m_clrTextOver;
-    }
-}
-
 void CCustomComboBox2::OnPaint()
 {
     CPaintDC paint(this);
     m_bClipped = false;
     COMBOBOXINFO info;
+    const HDC memDC = m_face->Surface();
     // Before the first size change there is no surface: nothing to show yet.
-    if (!zrctrls::ComboInfo(m_hWnd, info) || !m_memDC) return;
-    COLORREF back;
-    COLORREF text;
-    StateColors(back, text);
-    if (!IsWindowEnabled()) text = ::GetSysColor(COLOR_GRAYTEXT);
+    if (!zrctrls::ComboInfo(m_hWnd, info) || !memDC) return;
+    const auto look = zrctrls::ComboFace::StateLook(m_bHover, m_bPressed);
+    const COLORREF text = IsWindowEnabled() ? m_face->Text(look) : ::GetSysColor(COLOR_GRAYTEXT);
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     if (m_pDrawBack) {
-        m_pDrawBack(m_hWnd, m_memDC);
+        m_pDrawBack(m_hWnd, memDC);
     } else if (m_pBackImage) {
         const int frame = (GetDroppedState() || m_bFocused) ? 2 : m_bMouseInside ? 1 : 0;
-        zrctrls::DrawStripFrame(m_memDC, m_pBackImage, m_nBackFrames, frame, RECT { 0, 0, client.right - 1, client.bottom - 1 });
+        zrctrls::DrawStripFrame(memDC, m_pBackImage, m_nBackFrames, frame, RECT { 0, 0, client.right - 1, client.bottom - 1 });
     } else {
-        FillFramed(m_memDC, client, back, m_clrFrame);
+        zrctrls::FillFramed(memDC, client, m_face->Back(look), m_clrFrame);
     }
     if (m_pBtnImage) {
         const int side = info.rcButton.right - info.rcButton.left;
         const int top = ((info.rcButton.bottom - info.rcButton.top) - side) / 2;
-        zrctrls::DrawStripFrame(m_memDC, m_pBtnImage, m_nBtnFrames, 0, RECT { info.rcButton.left, top, info.rcButton.left + side, top + side });
+        zrctrls::DrawStripFrame(memDC, m_pBtnImage, m_nBtnFrames, 0, RECT { info.rcButton.left, top, info.rcButton.left + side, top + side });
     }
     if ((GetStyle() & CBS_DROPDOWNLIST) != CBS_DROPDOWN) {
         RECT item = info.rcItem;
         ::OffsetRect(&item, m_nTextShift, 0);
-        zrctrls::DrawItemText(m_memDC, zrctrls::ComboText(m_hWnd), item, HFONT(m_font), text);
+        zrctrls::DrawItemText(memDC, zrctrls::ComboText(m_hWnd), item, HFONT(m_font), text);
     }
     CRgn round;
     if (m_nCornerWidth != 0 || m_nCornerHeight != 0) {
@@ -394,7 +361,7 @@ void CCustomComboBox2::OnPaint()
         ::SelectClipRgn(paint.m_hDC, HRGN(round));
         m_bClipped = true;
     }
-    ::BitBlt(paint.m_hDC, 0, 0, client.right, client.bottom, m_memDC, 0, 0, SRCCOPY);
+    ::BitBlt(paint.m_hDC, 0, 0, client.right, client.bottom, memDC, 0, 0, SRCCOPY);
 }
 
 void CCustomComboBox2::DrawItem(LPDRAWITEMSTRUCT item)
@@ -402,18 +369,8 @@ void CCustomComboBox2::DrawItem(LPDRAWITEMSTRUCT item)
     const HFONT font = HFONT(m_font);
     if (GetDroppedState()) {
         if (static_cast<int>(item->itemID) == -1) return;
-        COLORREF back = m_clrBackNormal;
-        COLORREF text = m_clrTextNormal;
-        if (item->itemState & ODS_FOCUS) {
-            back = m_clrBackOver;
-            text = m_clrTextOver;
-        } else if (item->itemState & ODS_SELECTED) {
-            back = m_clrBackPressed;
-            text = m_clrTextPressed;
-        }
-        HBRUSH brush = ::CreateSolidBrush(back);
-        ::FillRect(item->hDC, &item->rcItem, brush);
-        ::DeleteObject(brush);
+        const auto look = zrctrls::ComboFace::ItemLook(item->itemState);
+        m_face->Fill(item->hDC, item->rcItem, look);
         if (m_bCloseItem && (item->itemState & ODS_SELECTED) && m_pCloseImage) {
             const int frames = std::max(m_nCloseFrames, 1);
             const int w = static_cast<int>(m_pCloseImage->GetWidth()) / frames;
@@ -424,7 +381,7 @@ void CCustomComboBox2::DrawItem(LPDRAWITEMSTRUCT item)
         GetLBText(static_cast<int>(item->itemID), s);
         RECT box = item->rcItem;
         box.left += m_nTextShift;
-        zrctrls::DrawItemText(item->hDC, std::wstring(s.GetString()), box, font, text);
+        zrctrls::DrawItemText(item->hDC, std::wstring(s.GetString()), box, font, m_face->Text(look));
         return;
     }
     if (m_pBackImage) {
@@ -435,40 +392,16 @@ void CCustomComboBox2::DrawItem(LPDRAWITEMSTRUCT item)
     }
     const std::wstring shown = zrctrls::ComboText(m_hWnd);
     if (shown.empty()) return;
-    COLORREF back;
-    COLORREF text;
-    StateColors(back, text);
+    const auto look = zrctrls::ComboFace::StateLook(m_bHover, m_bPressed);
     RECT box = item->rcItem;
     box.left += m_nTextShift;
-    HBRUSH brush = ::CreateSolidBrush(back);
-    ::FillRect(item->hDC, &box, brush);
-    ::DeleteObject(brush);
-    zrctrls::DrawItemText(item->hDC, shown, box, font, text);
+    m_face->Fill(item->hDC, box, look);
+    zrctrls::DrawItemText(item->hDC, shown, box, font, m_face->Text(look));
 }
 
 HBRUSH CCustomComboBox2::OnCtlColor(CDC* dc, CWnd*, UINT type)
 {
-    if (!m_brNormal) zrctrls::ReplaceSolidBrush(m_brNormal, m_clrBackNormal);
-    if (!m_brOver) zrctrls::ReplaceSolidBrush(m_brOver, m_clrBackOver);
-    if (!m_brWindowText) zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
-    switch (type) {
-    case CTLCOLOR_STATIC:
-        if (m_font.GetSafeHandle()) dc->SelectObject(&m_font);
-        dc->SetBkMode(TRANSPARENT);
-        if (!IsWindowEnabled()) {
-            dc->SetBkColor(m_clrBackNormal);
-            return m_brNormal;
-        }
-        dc->SetBkColor(::GetSysColor(COLOR_WINDOWTEXT));
-        return m_brWindowText;
-    case CTLCOLOR_EDIT: {
-        dc->SetBkMode(TRANSPARENT);
-        if (m_font.GetSafeHandle()) dc->SelectObject(&m_font);
-        const bool lit = m_bHover || m_bFocused || m_bMouseInside;
-        dc->SetBkColor(lit ? m_clrBackOver : m_clrBackNormal);
-        return lit ? m_brOver : m_brNormal;
-    }
-    case CTLCOLOR_LISTBOX: return m_brNormal;
-    default: return HBRUSH();
-    }
+    const bool lit = m_bHover || m_bFocused || m_bMouseInside;
+    const auto edit = lit ? zrctrls::ComboFace::Over : zrctrls::ComboFace::Normal;
+    return m_face->ChildBrush(dc, type, m_font, IsWindowEnabled() != FALSE, edit, false).value_or(HBRUSH());
 }

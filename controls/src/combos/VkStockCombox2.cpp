@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "common/ControlWindow.h"
+#include "combos/ComboFace.h"
 #include "combos/ComboPaint.h"
 #include "controls/VKTCtrlConfig2.h"
 #include "controls/VkStockCombox.h"
@@ -34,32 +34,11 @@ END_MESSAGE_MAP()
 CVkStockCombox2::CVkStockCombox2()
     : CVkStockComboBase(true, SongFont(static_cast<int>(std::lround(12 * GetDpiScaleX()))))
     , m_clrFrame(RGB(152, 162, 175))
-    , m_clrSelBack(DarkBack)
-    , m_clrSelText(YellowText)
-    , m_clrBack(DarkBack)
-    , m_clrText(YellowText)
-    , m_clrFocusBack(DarkBack)
-    , m_clrFocusText(YellowText)
+    , m_face(std::make_unique<zrctrls::ComboFace>(DarkBack, YellowText))
 {
 }
 
-CVkStockCombox2::~CVkStockCombox2()
-{
-    for (HBRUSH b : { m_brNormal, m_brFocused, m_brWindowText })
-        if (b) ::DeleteObject(b);
-    ReleaseSurface();
-}
-
-void CVkStockCombox2::ReleaseSurface()
-{
-    if (m_memDC) {
-        ::SelectObject(m_memDC, m_oldBitmap);
-        ::DeleteDC(m_memDC);
-    }
-    if (m_memBitmap) ::DeleteObject(m_memBitmap);
-    m_memDC = HDC();
-    m_memBitmap = HBITMAP();
-}
+CVkStockCombox2::~CVkStockCombox2() = default;
 
 void CVkStockCombox2::SetBtnImage(Gdiplus::Image* image, int frames)
 {
@@ -69,20 +48,13 @@ void CVkStockCombox2::SetBtnImage(Gdiplus::Image* image, int frames)
 
 void CVkStockCombox2::SetBackClr(COLORREF normal, COLORREF focused, COLORREF selected, COLORREF)
 {
-    m_clrBack = normal;
-    m_clrFocusBack = focused;
-    m_clrSelBack = selected;
-    zrctrls::ReplaceSolidBrush(m_brNormal, normal);
-    zrctrls::ReplaceSolidBrush(m_brFocused, focused);
-    zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
+    m_face->SetBack(normal, focused, selected);
     if (m_hWnd) Invalidate();
 }
 
 void CVkStockCombox2::SetTextClr(COLORREF normal, COLORREF focused, COLORREF selected, COLORREF)
 {
-    m_clrText = normal;
-    m_clrFocusText = focused;
-    m_clrSelText = selected;
+    m_face->SetText(normal, focused, selected);
     if (m_hWnd) Invalidate();
 }
 
@@ -127,27 +99,18 @@ void CVkStockCombox2::OnPaint()
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
-    ReleaseSurface();
-    m_memDC = ::CreateCompatibleDC(paint.m_hDC);
-    m_memBitmap = ::CreateCompatibleBitmap(paint.m_hDC, client.right, client.bottom);
-    m_oldBitmap = ::SelectObject(m_memDC, m_memBitmap);
-
-    HBRUSH back = ::CreateSolidBrush(m_clrBack);
-    ::FillRect(m_memDC, &client, back);
-    ::DeleteObject(back);
-    HBRUSH frame = ::CreateSolidBrush(m_clrFrame);
-    ::FrameRect(m_memDC, &client, frame);
-    ::DeleteObject(frame);
-    const COLORREF text = IsWindowEnabled() ? m_clrText : ::GetSysColor(COLOR_GRAYTEXT);
+    const HDC memDC = m_face->MakeSurface(paint.m_hDC, client.right, client.bottom);
+    zrctrls::FillFramed(memDC, client, m_face->Back(zrctrls::ComboFace::Normal), m_clrFrame);
+    const COLORREF text = IsWindowEnabled() ? m_face->Text(zrctrls::ComboFace::Normal) : ::GetSysColor(COLOR_GRAYTEXT);
     if (m_pBtnImage) {
         const int side = info.rcButton.right - info.rcButton.left;
         const RECT square { info.rcButton.left, info.rcButton.top, info.rcButton.left + side, info.rcButton.top + side };
-        zrctrls::DrawStripFrame(m_memDC, m_pBtnImage, m_nBtnFrames, 0, square);
+        zrctrls::DrawStripFrame(memDC, m_pBtnImage, m_nBtnFrames, 0, square);
     }
     if ((GetStyle() & CBS_DROPDOWNLIST) != CBS_DROPDOWN)
-        zrctrls::DrawItemText(m_memDC, zrctrls::ComboText(info.hwndItem ? info.hwndItem : m_hWnd), info.rcItem,
+        zrctrls::DrawItemText(memDC, zrctrls::ComboText(info.hwndItem ? info.hwndItem : m_hWnd), info.rcItem,
                               HFONT(m_font), text);
-    ::BitBlt(paint.m_hDC, 0, 0, client.right, client.bottom, m_memDC, 0, 0, SRCCOPY);
+    ::BitBlt(paint.m_hDC, 0, 0, client.right, client.bottom, memDC, 0, 0, SRCCOPY);
 }
 
 void CVkStockCombox2::DrawItem(LPDRAWITEMSTRUCT item)
@@ -155,53 +118,22 @@ void CVkStockCombox2::DrawItem(LPDRAWITEMSTRUCT item)
     const HFONT font = HFONT(m_font);
     if (GetDroppedState()) {
         if (static_cast<int>(item->itemID) == -1) return;
-        COLORREF back = m_clrBack;
-        COLORREF text = m_clrText;
-        if (item->itemState & ODS_FOCUS) {
-            back = m_clrFocusBack;
-            text = m_clrFocusText;
-        } else if (item->itemState & ODS_SELECTED) {
-            back = m_clrSelBack;
-            text = m_clrSelText;
-        }
-        HBRUSH brush = ::CreateSolidBrush(back);
-        ::FillRect(item->hDC, &item->rcItem, brush);
-        ::DeleteObject(brush);
+        const auto look = zrctrls::ComboFace::ItemLook(item->itemState);
+        m_face->Fill(item->hDC, item->rcItem, look);
         CString s;
         GetLBText(static_cast<int>(item->itemID), s);
-        zrctrls::DrawItemText(item->hDC, std::wstring(s.GetString()), item->rcItem, font, text);
+        zrctrls::DrawItemText(item->hDC, std::wstring(s.GetString()), item->rcItem, font, m_face->Text(look));
         return;
     }
     const std::wstring shown = zrctrls::ComboText(m_hWnd);
     if (shown.empty()) return;
-    HBRUSH brush = ::CreateSolidBrush(m_clrBack);
-    ::FillRect(item->hDC, &item->rcItem, brush);
-    ::DeleteObject(brush);
-    zrctrls::DrawItemText(item->hDC, shown, item->rcItem, font, m_clrText);
+    m_face->Fill(item->hDC, item->rcItem, zrctrls::ComboFace::Normal);
+    zrctrls::DrawItemText(item->hDC, shown, item->rcItem, font, m_face->Text(zrctrls::ComboFace::Normal));
 }
 
 HBRUSH CVkStockCombox2::OnCtlColor(CDC* dc, CWnd* wnd, UINT type)
 {
     if (!OwnerDrawn()) return CVkStockComboBase::OnCtlColor(dc, wnd, type);
-    if (!m_brNormal) zrctrls::ReplaceSolidBrush(m_brNormal, m_clrBack);
-    if (!m_brWindowText) zrctrls::ReplaceSolidBrush(m_brWindowText, ::GetSysColor(COLOR_WINDOWTEXT));
-    switch (type) {
-    case CTLCOLOR_STATIC:
-        dc->SelectObject(&m_font);
-        dc->SetBkMode(TRANSPARENT);
-        if (!IsWindowEnabled()) {
-            dc->SetBkColor(m_clrBack);
-            return m_brNormal;
-        }
-        dc->SetBkColor(::GetSysColor(COLOR_WINDOWTEXT));
-        return m_brWindowText;
-    case CTLCOLOR_EDIT:
-        dc->SetBkMode(TRANSPARENT);
-        dc->SelectObject(&m_font);
-        dc->SetBkColor(m_clrBack);
-        dc->SetTextColor(m_clrText);
-        return m_brNormal;
-    case CTLCOLOR_LISTBOX: return m_brNormal;
-    default: return CVkStockComboBase::OnCtlColor(dc, wnd, type);
-    }
+    const auto brush = m_face->ChildBrush(dc, type, m_font, IsWindowEnabled() != FALSE, zrctrls::ComboFace::Normal, true);
+    return brush ? *brush : CVkStockComboBase::OnCtlColor(dc, wnd, type);
 }

@@ -216,20 +216,25 @@ DWORD _EListView2::FieldSpan(int first, int last) const
     return (static_cast<DWORD>(right & 0xFFFF) << 16) | static_cast<DWORD>(left & 0xFFFF);
 }
 
+int _EListView2::GripColumnAt(int x) const
+{
+    int edge = 0;
+    for (int j = 0; j < m_arrWidths.GetSize(); ++j) {
+        edge += m_arrWidths[j];
+        if (edge - GripReach < x && x < edge + GripReach) return j;
+    }
+    return -1;
+}
+
 int _EListView2::MouseDownAt(int x, int y)
 {
     const int dx = x + m_nXOffset - m_rcView.left;
-    if (y - m_rcView.top < m_nTitleHeight) {
-        int edge = 0;
-        for (int j = 0; j < m_arrWidths.GetSize(); ++j) {
-            edge += m_arrWidths[j];
-            if (edge - GripReach < dx && dx < edge + GripReach) {
-                m_nResizeColumn = j;
-                m_bResizing = true;
-                ShowSizingCursor();
-                return -1;
-            }
-        }
+    const int grip = y - m_rcView.top < m_nTitleHeight ? GripColumnAt(dx) : -1;
+    if (grip >= 0) {
+        m_nResizeColumn = grip;
+        m_bResizing = true;
+        ShowSizingCursor();
+        return -1;
     }
     const int row = CellFromPoint(x, y).y;
     m_nSel = row >= 0 && row < m_nRowCount ? row : -1;
@@ -240,16 +245,7 @@ int _EListView2::MouseMoveAt(int x, int y, HWND window)
 {
     const int dx = x + m_nXOffset - m_rcView.left;
     if (!m_bResizing || m_nResizeColumn < 0 || m_nResizeColumn >= m_arrWidths.GetSize()) {
-        if (y - m_rcView.top < m_nTitleHeight) {
-            int edge = 0;
-            for (int j = 0; j < m_arrWidths.GetSize(); ++j) {
-                edge += m_arrWidths[j];
-                if (edge - GripReach < dx && dx < edge + GripReach) {
-                    ShowSizingCursor();
-                    break;
-                }
-            }
-        }
+        if (y - m_rcView.top < m_nTitleHeight && GripColumnAt(dx) >= 0) ShowSizingCursor();
         return 0;
     }
     int before = 0;

@@ -19,9 +19,12 @@ int Scaled(double value) { return static_cast<int>(std::lround(value * GetDpiSca
 // The rest tip is asked this long after the last move.
 constexpr DWORD RestMs = 300;
 
-void StoreText(OwnerDrawCell2* cell, const CString& text)
+// The editor's or chooser's text into an editable cell.
+void StoreText(OwnerDrawCell2* cell, const CWnd& from)
 {
     if (!cell || !cell->editable) return;
+    CString text;
+    from.GetWindowText(text);
     const int n = std::min(text.GetLength(), CVkOwnerDrawList2::MaxText);
     std::wmemcpy(cell->text, text.GetString(), n);
     cell->text[n] = L'\0';
@@ -33,6 +36,15 @@ LRESULT CVkOwnerDrawList2::Notify(int event)
 {
     const HWND parent = ::GetParent(m_hWnd);
     return parent ? ::SendMessageW(parent, OwnerListNotifyMsg, static_cast<WPARAM>(event), reinterpret_cast<LPARAM>(this)) : 0;
+}
+
+void CVkOwnerDrawList2::NotifyParent(UINT code)
+{
+    NMHDR header {};
+    header.hwndFrom = m_hWnd;
+    header.idFrom = m_nCtrlId;
+    header.code = code;
+    if (const HWND parent = ::GetParent(m_hWnd)) ::SendMessageW(parent, WM_NOTIFY, m_nCtrlId, reinterpret_cast<LPARAM>(&header));
 }
 
 void CVkOwnerDrawList2::ClickAtCursor()
@@ -116,12 +128,9 @@ void CVkOwnerDrawList2::MouseUp(char button, int x, int y)
             }
             if (m_nMouseState == 2) {
                 m_nMouseState = 3;
-                m_ptPressed = POINT { -1, -1 };
-                m_rcPressed = RECT {};
-                Invalidate();
-            } else if (m_nMouseState != 4) {
-                m_nMouseState = 4;
-                Invalidate();
+                ForgetPress();
+            } else {
+                SettleMouseState();
             }
         }
     } else {
@@ -132,16 +141,27 @@ void CVkOwnerDrawList2::MouseUp(char button, int x, int y)
             RECT r = m_pView->CellRect(cell.x, cell.y);
             m_pfnCellMouse(m_pView->m_hBodyDC, x, y, cell.x, cell.y, &r, &m_nMouseState, m_pUserData);
             if (cell.x == m_ptPressed.x && cell.y == m_ptPressed.y && m_nMouseState == 3) Notify(4);
-            m_ptPressed = POINT { -1, -1 };
-            m_rcPressed = RECT {};
-            Invalidate();
-        } else if (m_nMouseState != 4) {
-            m_nMouseState = 4;
-            Invalidate();
+            ForgetPress();
+        } else {
+            SettleMouseState();
         }
     }
     m_pView->m_bResizing = false;
     m_pView->m_nResizeColumn = -1;
+}
+
+void CVkOwnerDrawList2::ForgetPress()
+{
+    m_ptPressed = POINT { -1, -1 };
+    m_rcPressed = RECT {};
+    Invalidate();
+}
+
+void CVkOwnerDrawList2::SettleMouseState()
+{
+    if (m_nMouseState == 4) return;
+    m_nMouseState = 4;
+    Invalidate();
 }
 
 void CVkOwnerDrawList2::OnLButtonDown(UINT, CPoint point) { MouseDown('L', point.x, point.y); }
@@ -155,22 +175,14 @@ void CVkOwnerDrawList2::OnRButtonDown(UINT, CPoint point)
 void CVkOwnerDrawList2::OnRButtonUp(UINT, CPoint point)
 {
     if (m_bRButtonSel) MouseUp('R', point.x, point.y);
-    NMHDR header {};
-    header.hwndFrom = m_hWnd;
-    header.idFrom = m_nCtrlId;
-    header.code = NM_RCLICK;
-    if (const HWND parent = ::GetParent(m_hWnd)) ::SendMessageW(parent, WM_NOTIFY, m_nCtrlId, reinterpret_cast<LPARAM>(&header));
+    NotifyParent(NM_RCLICK);
     Notify(8);
 }
 
 void CVkOwnerDrawList2::OnLButtonDblClk(UINT, CPoint point)
 {
     if (!m_pView || m_pView->MouseDownAt(point.x, point.y) < 0) return;
-    NMHDR header {};
-    header.hwndFrom = m_hWnd;
-    header.idFrom = m_nCtrlId;
-    header.code = NM_DBLCLK;
-    if (const HWND parent = ::GetParent(m_hWnd)) ::SendMessageW(parent, WM_NOTIFY, m_nCtrlId, reinterpret_cast<LPARAM>(&header));
+    NotifyParent(NM_DBLCLK);
 }
 
 void CVkOwnerDrawList2::OnMouseMove(UINT, CPoint point)
@@ -446,9 +458,7 @@ void CVkOwnerDrawList2::EndEdit(int discard)
         m_edit.ShowWindow(SW_HIDE);
         m_edit.MoveWindow(0, 0, 0, 0);
     } else {
-        CString text;
-        m_edit.GetWindowText(text);
-        StoreText(CellAt(m_edit.m_ptCell.y, m_edit.m_ptCell.x), text);
+        StoreText(CellAt(m_edit.m_ptCell.y, m_edit.m_ptCell.x), m_edit);
         Notify(6);
         m_edit.ShowWindow(SW_HIDE);
     }
@@ -464,9 +474,7 @@ void CVkOwnerDrawList2::EndCombox()
         m_combo.ShowWindow(SW_HIDE);
         m_combo.MoveWindow(0, 0, 0, 0);
     } else {
-        CString text;
-        m_combo.GetWindowText(text);
-        StoreText(CellAt(m_ptCombo.y, m_ptCombo.x), text);
+        StoreText(CellAt(m_ptCombo.y, m_ptCombo.x), m_combo);
         Notify(60);
         m_combo.ShowWindow(SW_HIDE);
     }

@@ -49,6 +49,26 @@ inline HBITMAP BitmapStrip(int frames, int frameWidth, int height, int first = 0
     return bitmap;
 }
 
+// Makes `main` the thread's main window for the object's life, with an application object of
+// its own when the test program has none.
+class MainWindowScope {
+public:
+    explicit MainWindowScope(CWnd* main)
+    {
+        if (!AfxGetThread()) m_app = std::make_unique<CWinApp>(L"buttons");
+        m_thread = AfxGetThread();
+        m_old = m_thread->m_pMainWnd;
+        m_thread->m_pMainWnd = main;
+    }
+    ~MainWindowScope() { m_thread->m_pMainWnd = m_old; }
+    void Set(CWnd* main) { m_thread->m_pMainWnd = main; }
+
+private:
+    std::unique_ptr<CWinApp> m_app;
+    CWinThread* m_thread { nullptr };
+    CWnd* m_old { nullptr };
+};
+
 class RecordingHost : public CWnd {
 public:
     std::vector<DRAWITEMSTRUCT> drawn;

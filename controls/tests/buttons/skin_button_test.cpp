@@ -1,5 +1,5 @@
 // The first-generation skin button: black fallbacks, the pressed look kept after a click,
-// always-hover, text over pictures and the drawing callback.
+// always-hover, text over pictures, the drawing callback and the hover tip.
 #include "buttons_fixture.h"
 #include "controls/SkinButton.h"
 
@@ -97,6 +97,31 @@ TEST_F(SkinButtonTest, CallbackRunsAfterTheSkinOrAlone)
     EXPECT_EQ(PixelAt(button, 2, 2), RGB(1, 2, 3));
     EXPECT_GE(calls, 1);
     EXPECT_EQ(seen, strip.get());
+}
+
+TEST_F(SkinButtonTest, HoverTipShowsBelowTheTopEdgeAndHidesOnLeave)
+{
+    btntest::MainWindowScope main(nullptr);
+    CSkinButton button;
+    Make(button);
+    button.SetTipMsg(L"平仓\r\n");
+    Hover(button);
+    EXPECT_FALSE(::FindWindowW(L"VKToolTip", nullptr) && ::IsWindowVisible(::FindWindowW(L"VKToolTip", nullptr)))
+        << "no main window: no tip";
+    Move(host, 200, 150);
+
+    main.Set(&host);
+    Hover(button);
+    const HWND tip = ::FindWindowW(L"VKToolTip", nullptr);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    RECT shown {}, place {};
+    ::GetWindowRect(tip, &shown);
+    ::GetWindowRect(button.m_hWnd, &place);
+    EXPECT_EQ(shown.left, place.left);
+    EXPECT_EQ(shown.top, place.top + (shown.bottom - shown.top) + 2);
+    Move(host, 200, 150);
+    EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "golden_sample.h"
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
+#include "platform/image.h"
 
 namespace combotest {
 
@@ -25,7 +27,9 @@ public:
     explicit Host(int width = 400, int height = 300)
     {
         setenv("VEKO_HEADLESS", "1", 1);
-        CreateEx(0, nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND(), HMENU());
+        // A white background, so that pictures of the screen show the host as it is.
+        CreateEx(0, AfxRegisterWndClass(0, HCURSOR(), HBRUSH(::GetStockObject(WHITE_BRUSH))), L"host",
+                 WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, HWND(), HMENU());
     }
     ~Host() override
     {
@@ -105,6 +109,29 @@ inline void ExpectWindowLikeGolden(HWND hwnd, const std::string& name)
         ASSERT_TRUE(platform::headless::CaptureWindowToPng(hwnd, golden));
     }
     const platform::PixelBuffer shot = platform::headless::CaptureWindow(hwnd);
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+}
+
+// An open list is a pop-up window of its own, so a capture of the owner's window leaves it out:
+// this compares the screen inside `owner`'s window rectangle, the owner with the list over it.
+inline void ExpectScreenAreaLikeGolden(HWND owner, const std::string& name)
+{
+    const std::string golden = GoldenPath(name);
+    platform::headless::PumpUntilIdle();
+    RECT area;
+    ::GetWindowRect(owner, &area);
+    const platform::PixelBuffer screen = platform::headless::CaptureScreen();
+    ASSERT_FALSE(screen.empty());
+    platform::PixelBuffer shot;
+    shot.width = std::min<int>(area.right, screen.width) - std::max<int>(area.left, 0);
+    shot.height = std::min<int>(area.bottom, screen.height) - std::max<int>(area.top, 0);
+    ASSERT_GT(shot.width, 0);
+    ASSERT_GT(shot.height, 0);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(screen.at(std::max<int>(area.left, 0) + x, std::max<int>(area.top, 0) + y));
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 

@@ -34,16 +34,17 @@ struct Custom {
         const HWND hwnd = ::CreateWindowExW(0, L"ComboBox", L"", style, 10, 10, 140, 24, host.m_hWnd,
                                             HMENU(static_cast<std::uint32_t>(Id)), HINSTANCE(), nullptr);
         EXPECT_TRUE(combo.SubclassWindow(hwnd));
-        // The paint surface comes with the first size change.
-        combo.SetWindowPos(nullptr, 0, 0, 140, 24, SWP_NOMOVE | SWP_NOZORDER);
+        // The paint surface comes with the first size change: a field of 16 + 8 pixels.
+        combo.SetItemHeight(-1, 16);
         combo.SetBackClr(RGB(40, 44, 52), RGB(60, 66, 78), RGB(20, 24, 30), 0);
         combo.SetTextClr(RGB(230, 230, 230), RGB(255, 255, 0), RGB(255, 128, 0), 0);
         combo.SetFrameColor(RGB(120, 130, 140));
     }
-    int Height() const
+    // The field and the list below it: a combo box's size asks for both.
+    int DroppedHeight() const
     {
-        RECT r;
-        ::GetWindowRect(combo.m_hWnd, &r);
+        RECT r {};
+        combo.GetDroppedControlRect(&r);
         return r.bottom - r.top;
     }
 };
@@ -53,10 +54,13 @@ TEST(CustomComboTest, AdjustHeightFitsItemsUpToTheLimit)
     Custom c;
     c.combo.SetItemHeight(-1, 20);
     c.combo.AdjustHeight(300);
-    EXPECT_EQ(c.Height(), 50);
+    EXPECT_EQ(c.DroppedHeight(), 50);
     for (int i = 0; i < 40; ++i) c.combo.AddString((L"code" + std::to_wstring(i)).c_str());
     c.combo.AdjustHeight(300);
-    EXPECT_EQ(c.Height(), 300);
+    EXPECT_EQ(c.DroppedHeight(), 300);
+    RECT field;
+    ::GetWindowRect(c.combo.m_hWnd, &field);
+    EXPECT_EQ(field.bottom - field.top, 28) << "the field keeps its height";
 }
 
 TEST(CustomComboTest, CloseButtonDeletesHighlightedItemAndTellsParent)
@@ -179,6 +183,41 @@ TEST(CustomComboTest, EditReportsFocusAndDestroyLeavesNoMapEntries)
     }
 }
 
+TEST(CustomComboTest, AControlMakingItsOwnWindowFollowsItsChildrenToo)
+{
+    const int before = CCustomComboBox2::s_mapComboWnd.GetCount();
+    Host host;
+    CCustomComboBox2 combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(10, 10, 150, 120), &host, Id));
+    const COMBOBOXINFO info = InfoOf(combo.m_hWnd);
+    ASSERT_TRUE(info.hwndItem);
+    ASSERT_TRUE(info.hwndList);
+    EXPECT_EQ(CCustomComboBox2::s_mapComboWnd.GetCount(), before + 3);
+    HWND mapped;
+    ASSERT_TRUE(CCustomComboBox2::s_mapComboWnd.Lookup(info.hwndList, mapped));
+    EXPECT_EQ(mapped, combo.m_hWnd);
+
+    ::SetFocus(info.hwndItem);
+    platform::headless::PumpUntilIdle();
+    EXPECT_TRUE(combo.IsFocused()) << "the edit reports its focus";
+
+    auto strip = CloseStrip();
+    combo.SetCloseItemImage(strip.get(), 2);
+    combo.EnableCloseItem(TRUE);
+    for (const wchar_t* s : { L"a", L"b" }) combo.AddString(s);
+    combo.SetCurSel(1);
+    combo.ShowDropDown(TRUE);
+    platform::headless::PumpUntilIdle();
+    const RECT close = combo.CloseButtonRect();
+    ASSERT_FALSE(::IsRectEmpty(&close)) << "the open list drew its highlighted item";
+    ::SendMessageW(info.hwndList, WM_MOUSEMOVE, 0, MAKELPARAM(close.left + 2, close.top + 2));
+    EXPECT_TRUE(combo.IsCloseHot()) << "the list reports the mouse";
+
+    combo.DestroyWindow();
+    EXPECT_EQ(CCustomComboBox2::s_mapComboWnd.GetCount(), before);
+}
+
 TEST(CustomComboTest, ZeroFrameCountsPaintAsOneFrame)
 {
     Custom c;
@@ -190,7 +229,7 @@ TEST(CustomComboTest, ZeroFrameCountsPaintAsOneFrame)
     EXPECT_GT(shot.width, 0);
 }
 
-TEST(CustomComboTest, LooksClosedAndHovered)
+TEST(CustomComboTest, LooksClosedHoveredAndOpen)
 {
     Custom c;
     c.combo.AddString(L"600000 浦发银行");
@@ -199,6 +238,27 @@ TEST(CustomComboTest, LooksClosedAndHovered)
     ExpectWindowLikeGolden(c.combo.m_hWnd, "custom_closed.png");
     c.combo.SendMessage(WM_MOUSEHOVER, 0, 0);
     ExpectWindowLikeGolden(c.combo.m_hWnd, "custom_hover.png");
+    c.combo.SendMessage(WM_MOUSELEAVE);
+
+    // Open, on a smaller host: the highlighted item shows its close button.
+    Host host(200, 140);
+    CCustomComboBox2 combo;
+    ASSERT_TRUE(combo.Create(ListStyle, CRect(10, 10, 150, 34), &host, Id));
+    combo.SetItemHeight(-1, 20);
+    combo.SetItemHeight(0, 20);
+    combo.SetBackClr(RGB(40, 44, 52), RGB(60, 66, 78), RGB(20, 24, 30), 0);
+    combo.SetTextClr(RGB(230, 230, 230), RGB(255, 255, 0), RGB(255, 128, 0), 0);
+    combo.SetFrameColor(RGB(120, 130, 140));
+    combo.SetTextStartXShift(4);
+    auto strip = CloseStrip();
+    combo.SetCloseItemImage(strip.get(), 2);
+    combo.EnableCloseItem(TRUE);
+    for (const wchar_t* s : { L"600000 浦发银行", L"000001 平安银行", L"600519 贵州茅台" }) combo.AddString(s);
+    combo.SetCurSel(1);
+    combo.AdjustHeight(100);
+    combo.ShowDropDown(TRUE);
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "custom_open.png");
+    combo.ShowDropDown(FALSE);
 }
 
 }  // namespace

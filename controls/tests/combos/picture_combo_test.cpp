@@ -152,7 +152,7 @@ TEST(LineComboTest, SampleLineOrNoneForStylesNoPenCanMake)
     ::ReleaseDC(HWND(), screen);
 }
 
-TEST(PictureComboTest, LooksClosed)
+TEST(PictureComboTest, LooksClosedHoveredAndOpen)
 {
     Host host(220, 160);
     CVkIconComboBox icons;
@@ -168,6 +168,15 @@ TEST(PictureComboTest, LooksClosed)
     lines.AddLineStyles(0, 3, 0);
     lines.SetCurSel(2);
     ExpectWindowLikeGolden(host.m_hWnd, "picture_closed.png");
+    // Neither has a look of its own under the mouse.
+    platform::headless::MouseMove(60, 20);
+    ExpectWindowLikeGolden(host.m_hWnd, "picture_closed.png");
+    icons.ShowDropDown(TRUE);
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "picture_icons_open.png");
+    icons.ShowDropDown(FALSE);
+    lines.ShowDropDown(TRUE);
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "picture_lines_open.png");
+    lines.ShowDropDown(FALSE);
 }
 
 }  // namespace

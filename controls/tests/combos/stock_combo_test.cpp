@@ -189,5 +189,90 @@ TEST(StockComboTest, FirstGenerationEmptyLevelFourListNamesNothing)
     EXPECT_EQ(ItemsOf(combo->m_hWnd), (std::vector<std::wstring> { L"RB2410", L"rb2405" }));
 }
 
+// 50,000 codes: R holds 200 sub-groups of 100 codes, 中金 100 and C 150, and the "2" group S
+// 5,000 codes of its own.
+template <class Combo>
+void FillFiftyThousand(Combo& combo)
+{
+    CVkStockComboBase::Names level1 { { L"R", L"1" }, { L"中金", L"1" }, { L"C", L"1" }, { L"S", L"2" } };
+    CVkStockComboBase::Lists level2;
+    CVkStockComboBase::Lists level3;
+    const struct {
+        const wchar_t* group;
+        const wchar_t* stem;
+        int subs;
+    } families[] = { { L"R", L"rb", 200 }, { L"中金", L"IF", 100 }, { L"C", L"cu", 150 } };
+    for (const auto& f : families)
+        for (int s = 0; s < f.subs; ++s) {
+            const std::wstring sub = f.stem + std::to_wstring(s);
+            level2[f.group].push_back(sub);
+            auto& codes = level3[sub];
+            for (int c = 0; c < 100; ++c) codes.push_back(sub + L"_" + std::to_wstring(2400 + c));
+        }
+    for (int c = 0; c < 5000; ++c) level2[L"S"].push_back(L"sc" + std::to_wstring(10000 + c));
+    combo.SetLevel1(std::move(level1));
+    combo.SetLevel2(std::move(level2));
+    combo.SetLevel3(std::move(level3));
+}
+
+TEST(StockComboTest, FiftyThousandCodesAreSearchedInFull)
+{
+    Host host;
+    CVkStockCombox2 second;
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(10, 10, 160, 200), &host, Id));
+    FillFiftyThousand(second);
+    const HWND edit = InfoOf(second.m_hWnd).hwndItem;
+    TypeInto(edit, L"rb19");
+    // rb19 and rb190 to rb199: 11 sub-groups, ordered by code unit.
+    ASSERT_EQ(second.GetCount(), 1100);
+    const std::vector<std::wstring> items = ItemsOf(second.m_hWnd);
+    EXPECT_EQ(items.front(), L"rb190_2400");
+    EXPECT_EQ(items.back(), L"rb19_2499") << "'_' sorts after the digits";
+    EXPECT_EQ(TextOf(second.m_hWnd), L"rb19");
+    TypeInto(edit, L"SC14999");
+    EXPECT_EQ(TextOf(second.m_hWnd), L"sc14999") << "the last code of a two group matches exactly";
+    EXPECT_EQ(second.GetCount(), 0);
+    TypeInto(edit, L"r");
+    EXPECT_EQ(second.GetCount(), 20000) << "every code of R; none of 中金's holds an r";
+
+    CVkStockCombox first;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(170, 10, 320, 200), &host, Id + 1));
+    FillFiftyThousand(first);
+    TypeInto(InfoOf(first.m_hWnd).hwndItem, L"if99_");
+    EXPECT_EQ(first.GetCount(), 100) << "中金 is searched whatever the first letter";
+    EXPECT_TRUE(first.GetDroppedState());
+    first.ShowDropDown(FALSE);
+}
+
+// The second generation owner-drawn in its dark default colours, the first in its white; the
+// press on the button opens the groups of the first table.
+TEST(StockComboTest, LooksClosedHoveredAndOpen)
+{
+    Host host(200, 150);
+    CVkStockCombox2 second;
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              CRect(10, 10, 95, 130), &host, Id));
+    Fill(second);
+    CVkStockCombox first;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, CRect(105, 10, 190, 130), &host, Id + 1));
+    Fill(first);
+    ::SetWindowTextW(InfoOf(first.m_hWnd).hwndItem, L"rb2405");
+    ExpectWindowLikeGolden(host.m_hWnd, "stock_closed.png");
+    platform::headless::MouseMove(40, 20);
+    ExpectWindowLikeGolden(host.m_hWnd, "stock_closed.png");
+    PressButton(second);
+    platform::headless::PumpUntilIdle();
+    ASSERT_TRUE(second.GetDroppedState());
+    EXPECT_EQ(ItemsOf(second.m_hWnd), (std::vector<std::wstring> { L"C", L"R" }));
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "stock2_open.png");
+    second.ShowDropDown(FALSE);
+    PressButton(first);
+    platform::headless::PumpUntilIdle();
+    ASSERT_TRUE(first.GetDroppedState());
+    ::HideCaret(InfoOf(first.m_hWnd).hwndItem);  // a blinking caret has no fixed picture
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "stock1_open.png");
+    first.ShowDropDown(FALSE);
+}
+
 }  // namespace
 }  // namespace combotest

@@ -107,7 +107,8 @@ TEST(ThemedComboTest, LooksClosedHoveredAndOpen)
     EXPECT_TRUE(combo.IsHover());
     ExpectWindowLikeGolden(combo.m_hWnd, "themed_hover.png");
     Drop(combo, true);
-    ExpectWindowLikeGolden(host.m_hWnd, "themed_open.png");
+    ExpectScreenAreaLikeGolden(host.m_hWnd, "themed_open.png");
+    Drop(combo, false);
 }
 
 }  // namespace

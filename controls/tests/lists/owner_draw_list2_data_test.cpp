@@ -1,7 +1,8 @@
 // The second owner-drawn list's stored data: insertion rules, text limits, the check-box
 // placeholder column, short rows, the row count kept by RemoveAll, the sort flag, the frame
-// colour, the look under a second-generation parent, and callbacks left unset.
+// colour, the look under a second-generation parent, callbacks left unset and the star map.
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "owner_draw_list2_fixture.h"
@@ -143,6 +144,20 @@ TEST_F(OwnerList2Data, AMissingCellDrawingIsSkipped)
     list.UpdateWindow();
     list.GetView()->Draw();
     SUCCEED();
+}
+
+TEST(OwnerList2Stars, InitListViewFillsTheMapInTheLocalCodePage)
+{
+    CVkOwnerDrawList2::m_mapStars.clear();
+    CVkOwnerDrawList2::InitListView();
+    // The keys are GBK bytes, as callers look them up with narrow texts.
+    const std::map<std::string, int> want {
+        { "\xC2\xF2\xC8\xEB", 5 }, { "\xD4\xF6\xB3\xD6", 4 }, { "\xB9\xDB\xCD\xFB", 3 },
+        { "\xBC\xF5\xB3\xD6", 2 }, { "\xC2\xF4\xB3\xF6", 1 },
+    };
+    EXPECT_EQ(CVkOwnerDrawList2::m_mapStars, want);
+    CVkOwnerDrawList2::InitListView();
+    EXPECT_EQ(CVkOwnerDrawList2::m_mapStars.size(), 5u) << "a second call changes nothing";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The second owner-drawn list's interaction: one row per wheel message, paging within the
 // rows, the editor's character filter, the drop list's height, column resizing without a
-// title event, right clicks, editing stored cells and the scroll messages' page.
+// title event, right clicks, editing stored cells, the scroll messages' page, the rest tip
+// and disabling the list with its editor open.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "controls/CustomScrollBar2.h"
 #include "owner_draw_list2_fixture.h"
@@ -191,6 +194,98 @@ TEST_F(OwnerList2Input, OwnerDrawnPressAndReleaseReportTheCell)
     for (int e : parent.events)
         if (e == 0 || e == 1 || e == 4) got.push_back(e);
     EXPECT_EQ(got, order);
+}
+
+struct TipCall {
+    int row, column, x, y;
+    bool zeroed;
+};
+std::vector<TipCall> g_tipCalls;
+
+int RecordTip(int row, int column, int x, int y, CWnd*, wchar_t* buffer)
+{
+    bool zeroed = true;
+    for (int i = 0; i < 260; ++i) zeroed = zeroed && buffer[i] == L'\0';
+    buffer[259] = L'x';  // the whole buffer is the callback's
+    g_tipCalls.push_back({ row, column, x, y, zeroed });
+    return 0;
+}
+
+TEST_F(OwnerList2Input, TheRestTipIsAskedOnceForTheCellUnderTheCursor)
+{
+    g_tipCalls.clear();
+    CVkOwnerDrawList2 list;
+    list.m_pfnShowTip = RecordTip;  // before creation, so the rest timer runs
+    Make(list);
+    Fill(list, 6);
+    liststest::Host::Move(list, 100, 22 + 22 * 2 + 5);
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(g_tipCalls.empty()) << "not yet at rest";
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    ASSERT_EQ(g_tipCalls.size(), 1u);
+    EXPECT_EQ(g_tipCalls[0].row, 2);
+    EXPECT_EQ(g_tipCalls[0].column, 1);
+    EXPECT_EQ(g_tipCalls[0].x, 100);
+    EXPECT_EQ(g_tipCalls[0].y, 22 + 22 * 2 + 5);
+    EXPECT_TRUE(g_tipCalls[0].zeroed);
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(g_tipCalls.size(), 1u) << "once per resting place";
+    liststest::Host::Move(list, 20, 22 + 22 * 2 + 5);  // only sideways
+    hl::AdvanceClock(400);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(g_tipCalls.size(), 1u);
+    liststest::Host::Move(list, 20, 22 + 5);
+    hl::AdvanceClock(400);
+    hl::PumpUntilIdle();
+    ASSERT_EQ(g_tipCalls.size(), 2u);
+    EXPECT_EQ(g_tipCalls[1].row, 0);
+    EXPECT_EQ(g_tipCalls[1].column, 0);
+
+    g_tipCalls.clear();
+    CVkOwnerDrawList2 late;
+    Make(late);
+    late.m_pfnShowTip = RecordTip;  // after creation: no rest timer
+    Fill(late, 6);
+    liststest::Host::Move(late, 100, 22 + 5);
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(g_tipCalls.empty());
+}
+
+TEST_F(OwnerList2Input, DisablingTheListDiscardsTheEditAndClosesTheChooser)
+{
+    CVkOwnerDrawList2 list;
+    Make(list);
+    Fill(list, 0);
+    list.OwerDrawData();
+    list.SetItemCount(6, 1);
+    list.OwerDrawShowEdit(POINT { 1, 2 }, L"3.5", 0, 0, 0, 0);
+    list.OwerDrawShowCombox(POINT { 2, 3 }, { L"甲", L"乙" }, 0, 0);
+    ASSERT_TRUE(list.IsEditing());
+    ASSERT_TRUE(list.GetChooser().IsWindowVisible());
+    parent.events.clear();
+    list.EnableWindow(FALSE);
+    EXPECT_FALSE(list.IsWindowEnabled());
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_FALSE(list.GetChooser().IsWindowVisible());
+    EXPECT_EQ(list.GetEditTxt(nullptr, 0).y, 2);
+    CString text;
+    list.GetEditor().GetWindowText(text);
+    EXPECT_EQ(text.GetLength(), 0) << "disabling discards the edit";
+    EXPECT_EQ(std::count(parent.events.begin(), parent.events.end(), 2), 0);
+    EXPECT_EQ(std::count(parent.events.begin(), parent.events.end(), 20), 1);
+
+    list.EnableWindow(TRUE);
+    list.OwerDrawShowEdit(POINT { 1, 2 }, L"4.5", 0, 0, 0, 0);
+    parent.events.clear();
+    list.EnableWindow(TRUE);
+    EXPECT_TRUE(list.IsWindowEnabled());
+    EXPECT_FALSE(list.IsEditing());
+    EXPECT_EQ(std::count(parent.events.begin(), parent.events.end(), 2), 1) << "enabling commits the edit";
+    hl::PumpUntilIdle();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The second owner-drawn list's painting: row backgrounds through the caller, the sort arrow,
-// check boxes sampled from the theme's eight-part picture, cut texts and the kept window DC
-// after a resize.
+// check boxes sampled from the theme's eight-part picture, cut texts, the kept window DC
+// after a resize and the outer and inner frames.
 #include <memory>
 
 #include "owner_draw_list2_fixture.h"
@@ -144,6 +144,11 @@ TEST_F(OwnerList2Paint, TheNewLookMatchesItsGolden)
     host.SetFocus();  // in spin mode the editor stays open without the focus
     ASSERT_TRUE(list.IsEditing());
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The editor under the spin clips no siblings, so a paint of both leaves the editor on top;
+    // the spin shows once it repaints alone, as it does on its next invalidation.
+    CSpinSelfCtrl2& spin = list.GetEditor().GetSpin();
+    ASSERT_TRUE(spin.IsWindowVisible());
+    spin.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
     liststest::ExpectGolden(parent.m_hWnd, "owner_draw_list2_new_look");
 }
 
@@ -157,6 +162,49 @@ TEST_F(OwnerList2Paint, TheKeptDeviceContextFollowsAResize)
     list.MoveWindow(40, 30, 320, 220);
     list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(PixelAt(parent.m_hWnd, 40 + 320 - 14 - 3, 30 + 216), RGB(0, 128, 0)) << "the body reaches the new corner, left of the bar";
+}
+
+TEST_F(OwnerList2Paint, FrameTypesDrawOutsideOrInsideTheList)
+{
+    const COLORREF savedBorder = CVKTCtrlConfig2::m_sclrBorder2;
+    CVKTCtrlConfig2::m_sclrBorder2 = RGB(200, 40, 40);  // the inner-frame brush is made at creation
+    struct Case {
+        int type;
+        bool outFrame;
+        COLORREF outside;  // the parent's pixel just left of the list, or 0 for "not the frame grey"
+        bool inner;
+    };
+    // The outer frame stays on the parent after its list goes, so type 1 comes last; type 2
+    // leaves the view's outer-frame flag at its default.
+    const Case cases[] = {
+        { 0, false, 0, false },
+        { 2, true, 0, true },
+        { 1, true, RGB(0xB2, 0xB2, 0xB2), false },
+    };
+    for (const Case& c : cases) {
+        CVkOwnerDrawList2 list;
+        Make(list, 200, 150);
+        Fill(list);
+        list.SetEvent(nullptr);
+        list.SetBackColor(RGB(0, 128, 0));
+        list.SetFrameType(c.type);
+        list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(list.GetView()->m_bOutFrame, c.outFrame) << c.type;
+        const COLORREF outside = PixelAt(parent.m_hWnd, 9, 60);
+        if (c.outside) EXPECT_EQ(outside, c.outside) << c.type;
+        else EXPECT_NE(outside, RGB(0xB2, 0xB2, 0xB2)) << c.type;
+        const COLORREF edge = PixelAt(parent.m_hWnd, 10, 10 + 100);
+        const COLORREF inside = PixelAt(parent.m_hWnd, 11, 10 + 100);
+        if (c.inner) {
+            EXPECT_EQ(edge, RGB(200, 40, 40)) << "the client edge in the second border colour";
+            EXPECT_EQ(PixelAt(parent.m_hWnd, 60, 10), RGB(200, 40, 40)) << "across the title too";
+        } else {
+            EXPECT_NE(edge, RGB(200, 40, 40)) << c.type;
+        }
+        EXPECT_NE(inside, RGB(200, 40, 40)) << "one pixel wide";
+        list.DestroyWindow();
+    }
+    CVKTCtrlConfig2::m_sclrBorder2 = savedBorder;
 }
 
 }  // namespace

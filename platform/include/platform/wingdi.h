@@ -379,7 +379,13 @@ constexpr int COMPLEXREGION = 3;
 #define DEFAULT_CHARSET 1
 #define GB2312_CHARSET 134
 #define OUT_DEFAULT_PRECIS 0
+#define OUT_STRING_PRECIS 1
+#define OUT_CHARACTER_PRECIS 2
+#define OUT_STROKE_PRECIS 3
+#define OUT_TT_PRECIS 4
 #define CLIP_DEFAULT_PRECIS 0
+#define CLIP_CHARACTER_PRECIS 1
+#define CLIP_STROKE_PRECIS 2
 #define DEFAULT_QUALITY 0
 #define DRAFT_QUALITY 1
 #define PROOF_QUALITY 2
@@ -509,6 +515,7 @@ int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
 int SetArcDirection(HDC hdc, int dir);
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color);
+COLORREF GetDCBrushColor(HDC hdc);
 COLORREF SetDCPenColor(HDC hdc, COLORREF color);
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old);
 int GetDeviceCaps(HDC hdc, int index);

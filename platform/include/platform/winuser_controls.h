@@ -64,6 +64,8 @@ constexpr UINT ODS_DISABLED = 0x0004;
 constexpr UINT ODS_CHECKED = 0x0008;
 constexpr UINT ODS_FOCUS = 0x0010;
 constexpr UINT ODS_DEFAULT = 0x0020;
+// Hot-tracked item; list boxes never set it, as on Windows.
+constexpr UINT ODS_HOTLIGHT = 0x0040;
 constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 constexpr UINT WM_DELETEITEM = 0x002D;

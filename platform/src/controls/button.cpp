@@ -312,15 +312,18 @@ LRESULT Handle(HWND hwnd, Button& b, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
-        g_buttons.Create(hwnd);
+        // A framework object attached at creation may have set the font already.
+        if (!g_buttons.Find(hwnd)) g_buttons.Create(hwnd);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (msg == WM_NCDESTROY) {
         g_buttons.Erase(hwnd);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
+    // Messages before WM_NCCREATE come from a creation hook; they keep what they set, as the
+    // control's window bytes would.
     Button* b = g_buttons.Find(hwnd);
-    if (!b) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (!b) b = g_buttons.Create(hwnd);
     return Handle(hwnd, *b, msg, wp, lp);
 }
 

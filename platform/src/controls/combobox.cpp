@@ -230,6 +230,17 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
     case WM_DESTROY:
         if (IsWindow(c.list)) DestroyWindow(c.list);
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // As on Windows the box keeps its field's height: a taller size asks for that much
+        // list below the field instead.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (pos && !(pos->flags & SWP_NOSIZE) && Kind(hwnd) != CBS_SIMPLE && c.fieldHeight > 0 &&
+            pos->cy != c.fieldHeight) {
+            if (pos->cy > c.fieldHeight) c.dropHeight = pos->cy - c.fieldHeight;
+            pos->cy = c.fieldHeight;
+        }
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
     case WM_PAINT: Paint(hwnd, c); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETFONT:

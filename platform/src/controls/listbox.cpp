@@ -116,6 +116,17 @@ int VisibleCount(HWND hwnd, const ListBox& l)
     return std::max(1, n);
 }
 
+// The largest first item that still leaves the list full: from it the last item is in view.
+int LastTop(HWND hwnd, const ListBox& l)
+{
+    RECT c;
+    GetClientRect(hwnd, &c);
+    int top = Count(l) - 1;
+    for (int used = top >= 0 ? HeightOf(hwnd, l, top) : 0; top > 0 && used + HeightOf(hwnd, l, top - 1) <= c.bottom; --top)
+        used += HeightOf(hwnd, l, top - 1);
+    return std::max(top, 0);
+}
+
 void ShowItem(HWND hwnd, ListBox& l, int index)
 {
     if (!Valid(l, index)) return;
@@ -195,7 +206,8 @@ void DrawItem(HWND hwnd, const ListBox& l, HDC dc, int index, const RECT& r)
         if (selected) dis.itemState |= ODS_SELECTED;
         if (l.focused && index == l.caret) dis.itemState |= ODS_FOCUS;
         if (!IsWindowEnabled(hwnd)) dis.itemState |= ODS_DISABLED;
-        dis.hwndItem = hwnd;
+        // A combo box's list names the combo box, so that its owner can reflect the drawing.
+        dis.hwndItem = ControlOf(hwnd, l);
         dis.hDC = dc;
         dis.rcItem = r;
         dis.itemData = item.data;
@@ -458,7 +470,8 @@ LRESULT Handle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
     case LB_GETTOPINDEX: return l.top;
     case LB_SETTOPINDEX:
         if (!Valid(l, index) && index != 0) return LB_ERR;
-        l.top = static_cast<int>(index);
+        // As on Windows the list scrolls no further than its last full page.
+        l.top = std::min(static_cast<int>(index), LastTop(hwnd, l));
         Redraw(hwnd);
         return 0;
     case LB_GETITEMRECT:

@@ -526,6 +526,11 @@ COLORREF SetDCBrushColor(HDC hdc, COLORREF color)
     });
 }
 
+COLORREF GetDCBrushColor(HDC hdc)
+{
+    return WithDc(hdc, CLR_INVALID, [](Dc& dc) { return dc.state.dcBrushColor; });
+}
+
 COLORREF SetDCPenColor(HDC hdc, COLORREF color)
 {
     return WithDc(hdc, CLR_INVALID, [&](Dc& dc) {

@@ -50,7 +50,12 @@ bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
         long x1 = std::min<long>(static_cast<long>(b.x) + b.w, c.x + c.width);
         long y1 = std::min<long>(static_cast<long>(b.y) + b.h, c.y + c.height);
         if (x1 <= x0 || y1 <= y0) continue;
-        for (long y = y0; y < y1; ++y) std::fill_n(data + y * stride + x0, x1 - x0, pixel);
+        // One row is filled pixel by pixel and copied to the others: the copy moves whole cache
+        // lines, where the pixel loop writes four bytes at a time.
+        std::uint32_t* first = data + y0 * stride + x0;
+        const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
+        std::fill_n(first, x1 - x0, pixel);
+        for (long y = y0 + 1; y < y1; ++y) std::memcpy(data + y * stride + x0, first, bytes);
         minX = std::min<int>(minX, x0);
         minY = std::min<int>(minY, y0);
         maxX = std::max<int>(maxX, x1);

@@ -198,6 +198,22 @@ TEST_F(AfxControlsTest, AStaticKeepsTheFontItsObjectSetsWhileBeingAttached)
     EXPECT_EQ(static_cast<std::uint32_t>(label.SendMessage(WM_GETFONT)), label.font.GetSafeHandle().value);
 }
 
+TEST_F(AfxControlsTest, AButtonKeepsTheFontItsObjectSetsWhileBeingAttached)
+{
+    struct FontedButton : CButton {
+        void PreSubclassWindow() override
+        {
+            LOGFONTW description {};
+            description.lfHeight = -17;
+            font.CreateFontIndirect(&description);
+            SendMessage(WM_SETFONT, static_cast<WPARAM>(font.GetSafeHandle().value), FALSE);
+        }
+        CFont font;
+    } button;
+    ASSERT_TRUE(button.Create(L"x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &m_parent, 13));
+    EXPECT_EQ(static_cast<std::uint32_t>(button.SendMessage(WM_GETFONT)), button.font.GetSafeHandle().value);
+}
+
 TEST_F(AfxControlsTest, OwnerDrawnControlsDrawThroughTheirOwnObjects)
 {
     COwnerButton button;

@@ -30,6 +30,26 @@ TEST_F(ListComboTest, ListBoxKeepsSortedItemsAndFindsThem)
     EXPECT_EQ(SendMessageW(list, LB_DELETESTRING, 0, 0), 3);
 }
 
+TEST_F(ListComboTest, ListBoxScrollsNoFurtherThanItsLastFullPage)
+{
+    HWND list = Make(L"ListBox", LBS_NOTIFY, 72, 10, 10, 150, 120);
+    for (int i = 0; i < 20; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"row"));
+    RECT client;
+    GetClientRect(list, &client);
+    const int perPage = client.bottom / static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(perPage, 1);
+    ASSERT_LT(perPage, 18);
+    const struct {
+        int asked;
+        int top;
+    } cases[] = { { 2, 2 }, { 20 - perPage, 20 - perPage }, { 19, 20 - perPage }, { 0, 0 } };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(c.asked), 0), 0);
+        EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), c.top) << c.asked;
+    }
+    EXPECT_EQ(SendMessageW(list, LB_SETTOPINDEX, 20, 0), LB_ERR);
+}
+
 TEST_F(ListComboTest, ListBoxNotifiesClickNotProgrammaticSelection)
 {
     HWND list = Make(L"ListBox", LBS_NOTIFY, 71, 10, 10, 150, 120);
@@ -94,6 +114,27 @@ TEST_F(ListComboTest, OwnerDrawnVariableListMeasuresEachItem)
     EXPECT_EQ(SendMessageW(fixed, LB_GETITEMHEIGHT, 0, 0), 10) << "measured once as item 0";
     SendMessageW(fixed, LB_ADDSTRING, 0, 77);
     EXPECT_EQ(SendMessageW(fixed, LB_GETITEMDATA, 0, 0), 77) << "without LBS_HASSTRINGS the item is its data";
+}
+
+TEST_F(ListComboTest, OwnerDrawnListNeverMarksAnItemHot)
+{
+    HWND list = Make(L"ListBox", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, 75, 10, 10, 150, 200);
+    Add(list, LB_ADDSTRING, { L"a", L"b" });
+    RECT second {};
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    POINT over { 5, second.top + 2 };
+    ClientToScreen(list, &over);
+    Log().drawn.clear();
+    hl::MouseMove(over.x, over.y);
+    hl::PumpUntilIdle();
+    ClickAt(list, 5, second.top + 2);
+    ASSERT_FALSE(Log().drawn.empty());
+    bool selectedDrawn = false;
+    for (const DRAWITEMSTRUCT& d : Log().drawn) {
+        EXPECT_EQ(d.itemState & ODS_HOTLIGHT, 0u) << "item " << d.itemID;
+        selectedDrawn = selectedDrawn || (d.itemID == 1 && (d.itemState & ODS_SELECTED));
+    }
+    EXPECT_TRUE(selectedDrawn);
 }
 
 struct Counted {
@@ -226,6 +267,27 @@ TEST_F(ListComboTest, OwnerDrawnComboDrawsSelectionFieldThroughParent)
     EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 20);
 }
 
+TEST_F(ListComboTest, AnOwnerDrawnComboListNamesTheComboBoxInItsDrawing)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 84, 10, 10, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"x", L"y" });
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    Log().drawn.clear();
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    hl::PumpUntilIdle();
+    int listItems = 0;
+    for (const DRAWITEMSTRUCT& d : Log().drawn) {
+        if (d.itemState & ODS_COMBOBOXEDIT) continue;
+        ++listItems;
+        EXPECT_EQ(d.CtlType, ODT_COMBOBOX);
+        EXPECT_EQ(d.CtlID, 84u);
+        EXPECT_EQ(d.hwndItem, combo) << "item " << d.itemID;
+        EXPECT_EQ((d.itemState & ODS_SELECTED) != 0, d.itemID == 1u);
+    }
+    EXPECT_EQ(listItems, 2) << "both fit, so the selection does not scroll the first away";
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 }  // namespace
 TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
 {
@@ -240,6 +302,39 @@ TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
     RECT window;
     GetWindowRect(combo, &window);
     EXPECT_GE(client.right, window.right - window.left - 4);
+}
+
+TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
+{
+    HWND combo = Make(L"ComboBox", WS_VISIBLE | CBS_DROPDOWNLIST, 41, 10, 10, 120, 100);
+    for (int i = 0; i < 30; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"600000"));
+    RECT field;
+    GetWindowRect(combo, &field);
+    const int fieldHeight = field.bottom - field.top;
+    ASSERT_LT(fieldHeight, 100);
+    struct Case {
+        int asked;
+        int dropped;  // height of the field and list together
+    };
+    const Case cases[] = { { 200, 200 }, { fieldHeight + 40, fieldHeight + 40 }, { 5, fieldHeight + 40 } };
+    for (const Case& k : cases) {
+        SetWindowPos(combo, HWND(), 0, 0, 120, k.asked, SWP_NOMOVE | SWP_NOZORDER);
+        RECT now;
+        GetWindowRect(combo, &now);
+        EXPECT_EQ(now.bottom - now.top, fieldHeight) << k.asked;
+        EXPECT_EQ(now.right - now.left, 120) << k.asked;
+        RECT dropped {};
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        EXPECT_EQ(dropped.bottom - dropped.top, k.dropped) << "a smaller size leaves the list as it was";
+    }
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT list;
+    GetWindowRect(info.hwndList, &list);
+    EXPECT_EQ(list.top, field.bottom);
+    EXPECT_EQ(list.bottom - list.top, 40) << "the open list fills the height asked for";
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 }  // namespace ctltest

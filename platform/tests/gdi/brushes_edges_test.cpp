@@ -32,6 +32,15 @@ TEST(Brushes, HatchBrushesHonourTheBackgroundMode)
     DeleteObject(cross);
 }
 
+TEST(Brushes, DcBrushColourStartsWhiteAndReadsBackWhatWasSet)
+{
+    MemoryDc memory(4, 4, kBlue);
+    EXPECT_EQ(GetDCBrushColor(memory.dc), kWhite);
+    EXPECT_EQ(SetDCBrushColor(memory.dc, RGB(1, 2, 3)), kWhite);
+    EXPECT_EQ(GetDCBrushColor(memory.dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetDCBrushColor(HDC()), CLR_INVALID);
+}
+
 TEST(Brushes, PatternBrushTilesItsBitmapAndOutlivesIt)
 {
     MemoryDc tile(2, 2, kWhite);

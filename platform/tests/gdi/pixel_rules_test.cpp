@@ -236,6 +236,38 @@ TEST(PixelRules, StretchAndTransparentBlt)
 
 namespace {
 
+TEST(PixelRules, SolidFillsCoverExactlyTheClippedBox)
+{
+    struct Case {
+        const char* name;
+        RECT fill;
+        RECT clip;  // empty: no clip
+    };
+    const Case cases[] = {
+        { "inside", { 3, 2, 30, 7 }, {} },
+        { "one row", { 0, 4, 37, 5 }, {} },
+        { "one column", { 36, 0, 37, 9 }, {} },
+        { "past every edge", { -5, -3, 50, 20 }, {} },
+        { "cut by the clip", { 1, 1, 36, 8 }, { 5, 3, 20, 6 } },
+        { "clip wider than the fill", { 10, 2, 12, 9 }, { 0, 0, 37, 9 } },
+    };
+    for (const Case& c : cases) {
+        MemoryDc m(37, 9);
+        if (!IsRectEmpty(&c.clip)) IntersectClipRect(m.dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        FillRect(m.dc, &c.fill, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        SelectClipRgn(m.dc, nullptr);  // GetPixel reads nothing outside the clip
+        RECT want = c.fill;
+        if (!IsRectEmpty(&c.clip)) IntersectRect(&want, &want, &c.clip);
+        const RECT surface { 0, 0, 37, 9 };
+        IntersectRect(&want, &want, &surface);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const POINT p { x, y };
+                ASSERT_EQ(m.At(x, y), PtInRect(&want, p) ? kBlack : kWhite) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PixelRules, ShapesStayInsideTheirBoundingBox)
 {
     struct Case {

@@ -52,6 +52,26 @@ TEST(Text, FaceNamesMapToInstalledFonts)
     cairo_surface_destroy(surface);
 }
 
+TEST(Text, FontKeepsTheRequestedPrecisions)
+{
+    // Fonts are matched by face alone here; the precisions asked for are only kept.
+    const struct {
+        DWORD out, clip;
+    } cases[] = { { OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS }, { OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS },
+                  { OUT_STRING_PRECIS, CLIP_STROKE_PRECIS } };
+    for (const auto& c : cases) {
+        HFONT font = CreateFontW(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, c.out, c.clip,
+                                 ANTIALIASED_QUALITY, FF_SWISS, L"Tahoma");
+        ASSERT_TRUE(font);
+        LOGFONTW read {};
+        ASSERT_EQ(GetObjectW(font, sizeof(read), &read), static_cast<int>(sizeof(read)));
+        EXPECT_EQ(read.lfOutPrecision, c.out);
+        EXPECT_EQ(read.lfClipPrecision, c.clip);
+        EXPECT_EQ(read.lfHeight, 13);
+        DeleteObject(font);
+    }
+}
+
 TEST(Text, CalcRectMeasuresChineseWithTheMappedFont)
 {
     MemoryDc m(100, 40);

@@ -217,6 +217,12 @@ TEST(Palette, PaletteIndexReadsTheDefaultPaletteAndPalettesChangeNothing)
     }
     SetTextColor(m.dc, PALETTERGB(1, 2, 3));
     EXPECT_EQ(GetTextColor(m.dc), RGB(1, 2, 3));
+    // As a text colour too: entry 0 is black, whatever was set before.
+    SetTextColor(m.dc, RGB(9, 9, 9));
+    SetTextColor(m.dc, PALETTEINDEX(0));
+    EXPECT_EQ(GetTextColor(m.dc), RGB(0, 0, 0));
+    SetTextColor(m.dc, PALETTEINDEX(13));
+    EXPECT_EQ(GetTextColor(m.dc), RGB(255, 0, 0));
 
     struct {
         LOGPALETTE head;
