@@ -118,7 +118,31 @@ void ThisComponent::JoinThreadList(ThreadList& list)
     list.clear();
 }
 
-void ThisComponent::ClearThreadList(ThreadList& list) { list.clear(); }
+void ThisComponent::ClearThreadList(ThreadList& list)
+{
+    ThreadList released;
+    Guard guard(componentLock);
+    released.swap(list);
+}
+
+void ThisComponent::PutThreadSlot(ThreadSlot& slot, ThreadSlot thread)
+{
+    ThreadSlot released;
+    Guard guard(componentLock);
+    released = std::exchange(slot, std::move(thread));
+}
+
+void ThisComponent::AppendThread(ThreadList& list, ThreadSlot thread)
+{
+    Guard guard(componentLock);
+    list.push_back(std::move(thread));
+}
+
+ThreadList ThisComponent::CopyThreadList(const ThreadList& list)
+{
+    Guard guard(componentLock);
+    return list;
+}
 
 void ThisComponent::StopThreadSlot(ThreadSlot& slot)
 {

@@ -50,11 +50,18 @@ public:
     // a slot whose thread has ended keeps its handle.
     void JoinThreadSlot(ThreadSlot& slot);
     void JoinThreadList(ThreadList& list);
-    // Not locked, no wait: the handles go.
-    static void ClearThreadList(ThreadList& list);
+    // No wait: the handles go (the lock is held only to take them out, so a stop running
+    // meanwhile never sees a list half emptied).
+    void ClearThreadList(ThreadList& list);
     // As the joins, but the run flag is cleared first, and the wait is made without the lock.
     void StopThreadSlot(ThreadSlot& slot);
     void StopThreadList(ThreadList& list);
+
+    // The post-login work's changes of its workers' slots and lists, each under the lock:
+    // a replacement (the old thread is released, not stopped), an append and a copy to start.
+    void PutThreadSlot(ThreadSlot& slot, ThreadSlot thread);
+    void AppendThread(ThreadList& list, ThreadSlot thread);
+    ThreadList CopyThreadList(const ThreadList& list);
 
     // The login thread's slot, for the login service: a copy, a replacement, a take-out.
     ThreadSlot LoginThread();
