@@ -60,6 +60,7 @@ public:
     Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
     {
         std::lock_guard guard(m_lock);
+        m_reads.push_back(address);
         const auto found = m_tree.find(address);
         return found == m_tree.end() ? defaultValue : found->second;
     }
@@ -99,10 +100,17 @@ public:
         std::lock_guard guard(m_lock);
         return m_strings.size();
     }
+    // The addresses read so far, in order.
+    std::vector<std::wstring> Reads()
+    {
+        std::lock_guard guard(m_lock);
+        return m_reads;
+    }
 
 private:
     std::mutex m_lock;
     std::map<std::wstring, Json::Value> m_tree;
+    std::vector<std::wstring> m_reads;
     std::map<std::int32_t, std::wstring> m_strings;
     std::int32_t m_lastString { 0 };
 };
