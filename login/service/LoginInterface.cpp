@@ -71,12 +71,18 @@ void LoginInterface::OnStart()
     loggedIn.exchange(false);
     loginStarted.exchange(false);
     dialogShown.exchange(false);
+    std::lock_guard threads(m_threadLock);
+    m_stopped = false;
 }
 
 void LoginInterface::OnStop()
 {
     if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
     DeleteRetryTimer();
+    {
+        std::lock_guard threads(m_threadLock);
+        m_stopped = true;
+    }
     StopLoginThread();
 }
 
@@ -267,10 +273,8 @@ void LoginInterface::ReplaceLoginThread(bool offlineMode)
     ThisComponent* component = ThisComponent::Instance();
     if (!component) return;
     std::lock_guard threads(m_threadLock);
-    if (const ThreadSlot old = component->TakeLoginThread()) {
-        old->RequestStop();
-        old->Join();
-    }
+    StopHeldLoginThread(*component);
+    if (m_stopped) return;
     const ThreadSlot thread(new LoginThread(LoginDialogWindow(), loggedIn.load(), offlineMode));
     component->PutLoginThread(thread);
     thread->Start();
@@ -281,7 +285,12 @@ void LoginInterface::StopLoginThread()
     ThisComponent* component = ThisComponent::Instance();
     if (!component) return;
     std::lock_guard threads(m_threadLock);
-    if (const ThreadSlot old = component->TakeLoginThread()) {
+    StopHeldLoginThread(*component);
+}
+
+void LoginInterface::StopHeldLoginThread(ThisComponent& component)
+{
+    if (const ThreadSlot old = component.TakeLoginThread()) {
         old->RequestStop();
         old->Join();
     }

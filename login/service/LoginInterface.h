@@ -32,6 +32,8 @@
 
 namespace Veko::Login {
 
+class ThisComponent;
+
 class LoginInterface : public Kernel::ServiceInterface, public Interface::LoginI, public Kernel::MsgReceiver {
 public:
     LoginInterface();
@@ -73,12 +75,17 @@ private:
     void DeleteRetryTimer();
     void ReplaceLoginThread(bool offlineMode);
     void StopLoginThread();
+    // Under m_threadLock: takes the login thread out of its slot, stops it and waits for it.
+    static void StopHeldLoginThread(ThisComponent& component);
     void ReportError(const std::wstring& text, bool retry);
     bool PostToDialog(UINT message, WPARAM wParam, LPARAM lParam);
     std::wstring CurrentIdentity();
 
     std::mutex m_lock;
     std::mutex m_threadLock;
+    // Set by the stop hook, under m_threadLock: a state message still being handled then
+    // starts no login thread.
+    bool m_stopped { false };
     HWND loginDialogWindow {};
     Json::Value currentServer;
     Json::Value retryTimerId;

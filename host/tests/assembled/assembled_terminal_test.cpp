@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "log/LogRecord.h"
+#include "platform/codec.h"
 #include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
@@ -198,6 +199,7 @@ protected:
         fs::create_symlink(components / "libZRSvc.so", bin / "Components" / "libZRSvc.so");
         fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
+        fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
         fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
 
         std::istringstream shipped(ReadFile(components / "ComponentList.xml"));
@@ -295,11 +297,12 @@ protected:
         return std::atoi(ReadFile(portFile).c_str());
     }
 
-    void StartHost()
+    // The probe plays the frame, not the login dialog: the login is skipped unless asked for.
+    void StartHost(bool login = false)
     {
-        m_host = std::make_unique<Child>(
-            std::vector<std::string> { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" }, Environment(true),
-            m_base / "host.txt");
+        std::vector<std::string> arguments { (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" };
+        if (!login) arguments.push_back("--NoLogin");
+        m_host = std::make_unique<Child>(arguments, Environment(true), m_base / "host.txt");
         ASSERT_TRUE(m_host->Running());
     }
 
@@ -380,6 +383,10 @@ protected:
     void QuitHost()
     {
         Ask("quit", 30s);
+        EndHost();
+    }
+    void EndHost()
+    {
         const auto code = m_host->Wait(120s);
         ASSERT_TRUE(code.has_value()) << m_host->Output();
         EXPECT_EQ(*code, 1) << m_host->Output();
@@ -397,6 +404,14 @@ protected:
         }
         EXPECT_GT(logs, 0);
         EXPECT_EQ(m_host->Output().find(Password), std::string::npos);
+    }
+    // Whether one of the host's logs holds the text.
+    bool Logged(const std::wstring& text) const
+    {
+        const std::string wide = platform::WideToUtf16LE(text);
+        for (const auto& entry : fs::recursive_directory_iterator(Root() / "log"))
+            if (entry.is_regular_file() && LogTexts(entry.path()).find(wide) != std::string::npos) return true;
+        return false;
     }
 
     fs::path m_base;
@@ -549,4 +564,35 @@ TEST_F(AssembledTerminal, WithoutTheDataComponentMarketsAreMissing)
     EXPECT_TRUE(Is(state, "workday", "0"));
     EXPECT_TRUE(Is(state, "friday", "0"));
     QuitHost();
+}
+
+// The shipped list holds the login component: the host asks its login service before it runs
+// the frame. No login dialog exists yet, so the login ends unanswered and the frame never runs.
+TEST_F(AssembledTerminal, StagedLoginServiceRunsBeforeTheFrame)
+{
+    MakeTree(false);
+    ASSERT_NO_FATAL_FAILURE(StartHost(true));
+    ASSERT_NO_FATAL_FAILURE(EndHost());
+    EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
+    EXPECT_FALSE(fs::exists(m_base / "frame.started"));
+}
+
+// The login component's instructions in the running terminal: a login while the quote session
+// exists does nothing, neither does a name in other letter case, and the logout, once
+// confirmed (headless, the question takes its default answer, OK), takes the session down.
+TEST_F(AssembledTerminal, LoginInstructionsActOnTheRunningSession)
+{
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    EXPECT_TRUE(Is(Ask("login"), "server", "0"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "5"); });
+    EXPECT_TRUE(Is(Ask("instruct QuoteLogin"), "known", "1"));
+    Ask("instruct quotelogout");
+    EXPECT_TRUE(Is(Ask("state " + std::to_string(Market) + " " + Code), "status", "5"));
+    EXPECT_TRUE(Is(Ask("instruct QuoteLogout"), "known", "1"));
+    StateWhen([&](Facts& f) { return Is(f, "status", "-1"); });
+    EXPECT_NE(m_host->Output().find("断开与服务器的链接？"), std::string::npos) << m_host->Output();
+    QuitHost();
+    EXPECT_TRUE(Logged(L"行情|手动断开指令"));
 }

@@ -4,9 +4,6 @@
 // test plays the host (data tree, "MemDataTree") and the login dialog (its window, the server
 // record and the login it starts).
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "../support/LoginStage.h"
+#include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
 #include "kernel/Container.h"
 #include "market/clock.h"
@@ -49,9 +47,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using logintest::Eventually;
 using logintest::ReportWindow;
+using logintest::StagedInstallation;
 using Veko::Utility::Handle;
 
-const fs::path Stage = LOGIN_STAGE_DIR;
 const char* const User = "tester";
 const char* const Password = "739204";
 
@@ -101,13 +99,10 @@ class AssembledLogin : public ::testing::Test {
 protected:
     AssembledLogin()
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_base = fs::temp_directory_path() / ("login_assembled_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(m_base);
-        ::setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_base / "config").c_str(), 1);
-        MakeTree();
-        platform::SetProgramFolderForTesting(platform::Utf8ToWide((Root() / "bin").string()));
+        m_installation.Link("libZRSvc.so");
+        m_installation.Link("ZRCom");
+        m_installation.Link("ZRData");
+        m_installation.WriteList({ "ZRCom", "ZRData" });
     }
     ~AssembledLogin() override
     {
@@ -118,12 +113,9 @@ protected:
         component = {};
         container = {};
         if (sim) sim->Stop();
-        platform::SetProgramFolderForTesting(L"");
-        std::error_code ignored;
-        fs::remove_all(m_base, ignored);
     }
 
-    fs::path Root() const { return m_base / "root"; }
+    const fs::path& Root() const { return m_installation.Root(); }
 
     // The getters of this program keep what they found while a container runs; asked once
     // while it no longer runs, they let go, so the next test's container is asked afresh.
@@ -146,23 +138,6 @@ protected:
         GetHPMsgCenter();
     }
 
-    // The staged components linked in, the staged Cfg copied, a component list of the three.
-    void MakeTree()
-    {
-        const fs::path components = Root() / "bin" / "Components";
-        fs::create_directories(components);
-        fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
-        fs::create_symlink(Stage / "bin" / "Components" / "libZRSvc.so", components / "libZRSvc.so");
-        fs::create_symlink(Stage / "bin" / "Components" / "ZRCom", components / "ZRCom");
-        fs::create_symlink(Stage / "bin" / "Components" / "ZRData", components / "ZRData");
-        WriteFile(components / "LoginAssembledList.xml",
-                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root version=\"2\">\n  <VekoComponents>\n"
-                  "    <VekoComponent Identity=\"ZRSvc\" FileName=\"ZRSvc.dll\"><Name>ZRSvc</Name></VekoComponent>\n"
-                  "    <VekoComponent Identity=\"ZRCom\" FileName=\"ZRCom.dll\" Dir=\"ZRCom\"><Name>ZRCom</Name></VekoComponent>\n"
-                  "    <VekoComponent Identity=\"DataMgr\" FileName=\"ZRData.dll\" Dir=\"ZRData\"><Name>DataMgr</Name></VekoComponent>\n"
-                  "  </VekoComponents>\n</Root>\n");
-    }
-
     // The simulator with its installation files, the served list extended by two configuration
     // files and one block file.
     void StartSim()
@@ -172,7 +147,7 @@ protected:
         clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(20261110, 600));
         sim::quote::QuoteSimOptions options;
         options.accounts = { { User, Password } };
-        options.templatePath = (Stage / "Cfg" / "vktransclnt.xml").string();
+        options.templatePath = (StagedInstallation::Stage() / "Cfg" / "vktransclnt.xml").string();
         options.filesRoot = sim::quote::ServedFilesRoot(Root().string());
         sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
         ASSERT_TRUE(sim->Start(0, 0));
@@ -198,7 +173,7 @@ protected:
     void StartComponents()
     {
         Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"LoginAssembledList.xml";
+        configuration[L"ComponentListFile"] = L"List.xml";
         container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
         Json::Value business;
         Json::Reader().parseUtf8(ReadFile(Root() / "Cfg" / "Business.json"), business);
@@ -310,7 +285,7 @@ protected:
     std::vector<std::wstring> reports;
 
 private:
-    fs::path m_base;
+    StagedInstallation m_installation { "login_assembled" };
     std::size_t m_seen { 0 };
 };
 

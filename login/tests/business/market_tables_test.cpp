@@ -104,8 +104,10 @@ TEST_F(MarketTables, AFailedRequestClearsTheTablesAndReportsTheSessionsTextOrThe
         const auto reports = Reports();
         EXPECT_EQ(reports.back(), c.report);
         EXPECT_EQ(std::count(reports.begin(), reports.end(), L"18 1"), 0);
-        const auto entries = journal.Entries();
-        // The tables are cleared before the session's information is read.
+        // The tables are cleared before the session's information is read (the block-loading
+        // worker's call may come at any time).
+        auto entries = journal.Entries();
+        std::erase(entries, L"LoadUserMarket");
         const std::vector<std::wstring> tail(entries.end() - 2, entries.end());
         EXPECT_EQ(tail, (std::vector<std::wstring> { L"ResetMarkets", L"GetSessionInfo" }));
         EXPECT_GT(entries.size(), before);
@@ -122,7 +124,8 @@ TEST_F(MarketTables, AFailedNameTableEndsTheRunAtItsMarket)
     session->failingMarkets = { 2 };
     EXPECT_FALSE(Run());
     EXPECT_EQ(MarketReports(), (std::vector<std::wstring> { L"18 1", L"5 1", L"18 2", L"5 2", L"error 码表下载失败 1" }));
-    const auto entries = journal.Entries();
+    auto entries = journal.Entries();
+    std::erase(entries, L"LoadUserMarket");
     const auto failed = std::find(entries.begin(), entries.end(), L"CheckNameTable 2 {\"Sync\":true}");
     ASSERT_NE(failed, entries.end());
     EXPECT_EQ(*(failed + 1), L"ResetMarkets");

@@ -223,6 +223,44 @@ TEST_F(SessionFlow, WithoutARetryTheSessionGoesAndTheControlsComeBack)
     }
 }
 
+TEST_F(SessionFlow, TheIntervalIsReadWhenTheTimerIsMade)
+{
+    struct Case {
+        const char* line;
+        int dueTime;
+    };
+    const Case cases[] = {
+        { "", 5000 },
+        { "ChangeServerInterval=abc\r\n", 5000 },
+        { "ChangeServerInterval=\r\n", 5000 },
+        { "ChangeServerInterval=250\r\n", 250 },
+        // The time service refuses a timer due at once; the next server is tried at once.
+        { "ChangeServerInterval=0\r\n", 1 },
+        { "ChangeServerInterval=-7\r\n", 1 },
+    };
+    for (const Case& c : cases) {
+        WriteCfg("Server.ini", std::string("[Option]\r\n") + c.line);
+        StartLogin();
+        State(0);
+        const Json::Value timerId = service->RetryTimerId();
+        ASSERT_FALSE(timerId.isNull()) << c.line;
+        EXPECT_EQ(timers->StartedOneShot(c.dueTime), timerId) << c.line;
+    }
+}
+
+TEST_F(SessionFlow, AStoppedServiceStartsNoLoginThread)
+{
+    Veko::Login::SetLoginDialogRunner([&](LoginInterface& login, const Json::Value&) {
+        StartLogin();
+        login.OnStop();
+        // A state message that was on its way when the service stopped.
+        State(5);
+        EXPECT_FALSE(component->LoginThread());
+        return INT_PTR(IDCANCEL);
+    });
+    service->ShowLoginDialog(Json::Value());
+}
+
 TEST_F(SessionFlow, SomeDisconnectsChangeNothing)
 {
     // Not started: no login since the service started.

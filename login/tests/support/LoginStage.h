@@ -21,6 +21,7 @@
 
 #include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../quotecom/tests/support/service_stage.h"
+#include "../../../quotedata/tests/support/TreeContainer.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "component/LoginLog.h"
 #include "platform/codec.h"
@@ -55,24 +56,17 @@ inline bool Eventually(const std::function<bool()>& done)
     return true;
 }
 
-class StageContainer : public componenttest::FakeContainer {
+// The data tree of datatest::TreeContainer with a string table.
+class StageContainer : public datatest::TreeContainer {
 public:
+    // Every address read is kept, in order (Reads).
     Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
     {
-        std::lock_guard guard(m_lock);
-        m_reads.push_back(address);
-        const auto found = m_tree.find(address);
-        return found == m_tree.end() ? defaultValue : found->second;
-    }
-    bool SetJPathValue(const std::wstring& address, Json::Value&& value) override
-    {
-        return SetJPathValue(address, static_cast<const Json::Value&>(value));
-    }
-    bool SetJPathValue(const std::wstring& address, const Json::Value& value) override
-    {
-        std::lock_guard guard(m_lock);
-        m_tree[address] = value;
-        return true;
+        {
+            std::lock_guard guard(m_lock);
+            m_reads.push_back(address);
+        }
+        return TreeContainer::GetJPathValue(address, defaultValue);
     }
     std::int32_t AddString(std::wstring&& text) override { return AddString(static_cast<const std::wstring&>(text)); }
     std::int32_t AddString(const std::wstring& text) override
@@ -109,7 +103,6 @@ public:
 
 private:
     std::mutex m_lock;
-    std::map<std::wstring, Json::Value> m_tree;
     std::vector<std::wstring> m_reads;
     std::map<std::int32_t, std::wstring> m_strings;
     std::int32_t m_lastString { 0 };
@@ -401,7 +394,6 @@ public:
     {
         std::lock_guard guard(m_lock);
         std::vector<std::wstring> texts;
-        const std::wstring head = L"1000 ";
         for (const std::wstring& line : lines) {
             const std::wstring marker = std::wstring(L" 5 ") + Veko::Login::LoginModule + L" ";
             const auto at = line.find(marker);

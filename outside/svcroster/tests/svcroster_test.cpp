@@ -2,8 +2,6 @@
 // lists written into a scratch installation.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../../linkprobe/tests/Listener.h"
 #include "SvcRoster.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -22,33 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace svcroster;
 
-// A listening socket on 127.0.0.1 at a port the system picks.
-class Listener {
-public:
-    Listener()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(m_fd, 4);
-        socklen_t length = sizeof(address);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~Listener() { Close(); }
-    void Close()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    int Port() const { return m_port; }
-
-private:
-    int m_fd { -1 };
-    int m_port { 0 };
-};
+using linkprobetest::Listener;
 
 std::string Server(const std::string& name, int port, int pushPort)
 {

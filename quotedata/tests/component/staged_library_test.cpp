@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../sdk/tests/component/ComponentExports.h"
 #include "kernel/Container.h"
 #include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
@@ -139,19 +140,7 @@ TEST_F(StagedZRData, ExportsCreateAndDestroyTheComponent)
 {
     const std::string path = std::string(std::getenv("VEKO_STAGE_DIR") ? std::getenv("VEKO_STAGE_DIR") : "") +
                              "/bin/Components/ZRData/libZRData.so";
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const auto create = reinterpret_cast<CreateComponentFn>(dlsym(library, "CreateComponent"));
-    const auto destroy = reinterpret_cast<DestroyComponentFn>(dlsym(library, "DestroyComponent"));
-    ASSERT_NE(create, nullptr);
-    ASSERT_NE(destroy, nullptr);
-
-    destroy(nullptr);
-    Veko::Interface::ComponentI* component = create(Handle<Veko::Interface::ContainerI>());
-    ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->GetRef(), 0) << "the container takes the first handle";
-    // Deleted at once, whatever its count.
-    destroy(component);
+    componenttest::ExpectComponentExports(path);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 //   state MARKET CODE      what the session, the tables, the time service and the subscriber see
 //   push PORT              a push-message session logs in to the push server on the port
 //   notice PORT            the notice session fetches from the notice server on the port
+//   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
+//
+// When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started".
 #include <signal.h>
 #include <unistd.h>
 
@@ -166,6 +169,7 @@ public:
         const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
         if (!dir) return;
         g_receivers = m_receivers.get();
+        std::ofstream(std::string(dir) + "/frame.started") << "1\n";
         // The test that drives this frame; the frame ends when it has gone.
         const char* parentText = std::getenv("VEKO_ASSEMBLED_PARENT");
         const pid_t parent = parentText ? static_cast<pid_t>(std::atoi(parentText)) : 0;
@@ -230,6 +234,15 @@ private:
                 options[L"Default"] = true;
                 Api<SessionMgrI>(L"Veko.Platform.Service.QuoteSessionMgr")->SetDefaultSession(session, options);
             }
+            return true;
+        }
+        if (verb == "instruct") {
+            std::string name;
+            words >> name;
+            const std::wstring instruct = platform::Utf8ToWide(name);
+            const auto instructions = Api<InstructSvcI>(L"Veko.Platform.Service.InstructSvc");
+            answer << ";known=" << (instructions && instructions->HasInstruct(instruct) ? 1 : 0);
+            if (instructions) instructions->Execute(instruct, {}, {});
             return true;
         }
         if (verb == "relogin") {

@@ -50,6 +50,12 @@ inline constexpr std::size_t ProxyAddressSize = 256;
 inline constexpr std::size_t ProxyUserOffset = 264;      // 256 bytes
 inline constexpr std::size_t ProxyUserSize = 256;
 
+static_assert(GroupNameOffset + GroupNameSize <= GroupServersOffset && GroupServersOffset + 4 <= GroupRecordSize);
+static_assert(ServerIdentityOffset + ServerIdentitySize <= ServerAddressOffset &&
+              ServerAddressOffset + ServerAddressSize <= ServerPortOffset && ServerPushPortOffset + 4 == ServerRecordSize);
+static_assert(StatusIdentitySize <= StatusUsableOffset && StatusScoreOffset + 4 == StatusRecordSize);
+static_assert(ProxyUserOffset + ProxyUserSize <= ProxyRecordSize);
+
 }  // namespace svcroster
 
 #define SRI_API extern "C" __attribute__((visibility("default")))
