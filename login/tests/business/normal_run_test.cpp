@@ -195,6 +195,24 @@ TEST_F(NormalRun, WithoutItsServicesOrASessionTheRunEndsAtOnce)
     EXPECT_TRUE(LoginSteps().empty());
 }
 
+TEST_F(NormalRun, TheVirtualInstrumentSessionIsNamedByTheSharedDataUnit)
+{
+    const Handle<Veko::Login::LoginThread> thread(new Veko::Login::LoginThread(HWND(), false, false));
+    Veko::Login::BusinessRun run(*thread, *component);
+    const auto started = [&] {
+        run.StartVirtualLogin();
+        const auto* login = dynamic_cast<const Veko::Login::VLoginThread*>(component->vLoginThread.get());
+        return login ? login->sessionId : Json::Value(L"none");
+    };
+    EXPECT_EQ(started(), Json::Value(L"V1"));
+    // Without the member, or with a unit that holds no object, the thread has no session to log in.
+    memDataTree->SetData(Json::Value(Json::objectValue));
+    EXPECT_EQ(started(), Json::Value());
+    memDataTree->SetData(Json::Value(L"Internal.Session.VStock"));
+    EXPECT_EQ(started(), Json::Value());
+    component->JoinThreadSlot(component->vLoginThread);
+}
+
 TEST_F(NormalRun, WithTheDialogGoneTheRunCompletesWithoutReports)
 {
     window.Destroy();

@@ -1,7 +1,11 @@
 #include "sdk/util/DownloadList.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 
+#include "platform/crt.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "sdk/component/SessionI.h"
@@ -12,10 +16,13 @@ namespace Veko::Utility {
 
 namespace {
 
-// The value is read as Windows reads it into a buffer of 520 characters; only a value read
-// whole counts.
+// A value counts only when a read into a buffer of 520 characters would take it whole.
 constexpr DWORD ValueBufferSize = 520;
 constexpr std::size_t NameLimitUnits = 32;
+
+struct NoCaseLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+};
 
 std::size_t Utf16Units(const std::wstring& text)
 {
@@ -64,14 +71,19 @@ bool IsDownloadableName(const std::wstring& value)
 std::vector<std::wstring> ReadDownloadList(const std::wstring& section)
 {
     const std::wstring path = DownloadListPath();
+    // One read of the whole section, in a buffer as large as the file: a list of many thousand
+    // entries is neither read again per key nor grown a little at a time.
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(platform::ToFileSystemPath(path), error);
+    const std::size_t step = error ? 1024 : std::max<std::size_t>(1024, static_cast<std::size_t>(bytes) + 2);
     std::vector<std::wstring> names;
-    std::vector<wchar_t> buffer(ValueBufferSize, 0);
-    for (const std::wstring& key : ReadProfileKeyNames(path, section)) {
-        buffer.assign(ValueBufferSize, 0);
-        const DWORD length =
-            GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buffer.data(), ValueBufferSize, path.c_str());
-        if (length >= ValueBufferSize - 1) continue;
-        std::wstring value(buffer.data(), length);
+    std::set<std::wstring, NoCaseLess> keys;
+    for (const std::wstring& line : ReadProfileSectionLines(path, section, step)) {
+        const std::size_t equals = line.find(L'=');
+        // The first entry of a key is the one a read by its name finds; a bare key has no value.
+        if (!keys.insert(line.substr(0, equals)).second || equals == std::wstring::npos) continue;
+        std::wstring value = UnquoteProfileValue(line.substr(equals + 1));
+        if (value.size() >= ValueBufferSize - 1) continue;
         if (IsDownloadableName(value)) names.push_back(std::move(value));
     }
     return names;

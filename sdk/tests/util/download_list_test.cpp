@@ -100,11 +100,25 @@ TEST_F(DownloadList, ReadsEveryKeyOfALongSectionAndKeepsOnlyFetchableValues)
         list += "key_number_" + std::to_string(i) + "=" + name + "\r\n";
         expected.push_back(platform::Utf8ToWide(name));
     }
-    list += "long=" + std::string(600, 'x') + "\r\nwild=*.ini\r\nup=..\r\nempty=\r\n[MBDATAFILE]\r\nb=block.ini\r\n";
+    // Of keys that repeat (in any case) the first counts, as a read by name finds it; a bare
+    // key has no value.
+    list += "long=" + std::string(600, 'x') + "\r\nwild=*.ini\r\nup=..\r\nempty=\r\nkey_number_3=again.ini\r\n" +
+            "KEY_NUMBER_4=again.ini\r\nbare\r\nbare=late.ini\r\n[MBDATAFILE]\r\nb=block.ini\r\n";
     WriteList(list);
     EXPECT_EQ(Veko::Utility::ReadDownloadList(L"MBSYSCFG"), expected);
     EXPECT_EQ(Veko::Utility::ReadDownloadList(L"MBDATAFILE"), std::vector<std::wstring> { L"block.ini" });
     EXPECT_TRUE(Veko::Utility::ReadDownloadList(L"Missing").empty());
+}
+
+TEST_F(DownloadList, AHugeListIsReadWholeAndInOrder)
+{
+    std::string list = "[MBDATAFILE]\r\n";
+    for (int i = 0; i < 5000; ++i) list += "k" + std::to_string(i) + "=b" + std::to_string(i) + ".ini\r\n";
+    WriteList(list);
+    const auto names = Veko::Utility::ReadDownloadList(L"MBDATAFILE");
+    ASSERT_EQ(names.size(), 5000u);
+    EXPECT_EQ(names.front(), L"b0.ini");
+    EXPECT_EQ(names.back(), L"b4999.ini");
 }
 
 TEST_F(DownloadList, ReportsEachListedFileBeforeItIsFetchedAndStopsAtTheFirstFailure)
