@@ -76,8 +76,35 @@ bool StartBaseDataThreads(BusinessRun& run)
     return true;
 }
 
-// Steps 23 to 33: the workers are waited for in a fixed order, each wait followed by its
-// trace node and line, and a check before the next.
+// Posts the progress step and waits for the worker; then its trace node and line, and the check.
+bool AwaitWorker(BusinessRun& run, WPARAM progress, ThreadSlot& slot, int node, unsigned char level, const wchar_t* line)
+{
+    run.Progress(progress);
+    run.component.JoinThreadSlot(slot);
+    run.Trace(node);
+    run.Log(level, line);
+    return run.KeepRunning();
+}
+
+bool AwaitWorkers(BusinessRun& run, WPARAM progress, ThreadList& list, int node, const wchar_t* line)
+{
+    run.Progress(progress);
+    run.component.JoinThreadList(list);
+    run.Trace(node);
+    run.Log(LogLevelWarning, line);
+    return run.KeepRunning();
+}
+
+bool StartWorkerStep(BusinessRun& run, ThreadSlot& slot, ThreadSlot worker, int node, const wchar_t* line)
+{
+    run.StartWorker(slot, std::move(worker));
+    run.Trace(node);
+    run.Log(LogLevelWarning, line);
+    return run.KeepRunning();
+}
+
+// The workers are waited for in a fixed order; a worker that needs another's result starts
+// only once that one has been waited for.
 bool WaitForWorkers(BusinessRun& run)
 {
     ThisComponent& component = run.component;
@@ -86,68 +113,22 @@ bool WaitForWorkers(BusinessRun& run)
     run.Progress(15);
     component.JoinThreadSlot(component.blockLoadThread);
     if (!run.KeepRunning()) return false;
-
     run.Trace(19);
     run.Log(LogLevelWarning, L"行情|板块数据载入完成");
-    run.Progress(19);
-    component.JoinThreadSlot(component.vLoginThread);
-    run.Trace(20);
-    run.Log(LogLevelError, L"行情|虚拟品种数据初始化完成");
-    if (!run.KeepRunning()) return false;
 
-    run.StartWorker(component.blockBuildingThread, ThreadSlot(new BlockBuildingThread));
-    run.Trace(21);
-    run.Log(LogLevelWarning, L"行情|启动板块数据初始化线程");
-    if (!run.KeepRunning()) return false;
-
-    run.Progress(11);
-    component.JoinThreadList(component.optionThreads);
-    run.Trace(22);
-    run.Log(LogLevelWarning, L"行情|期权基本数据下载完成");
-    if (!run.KeepRunning()) return false;
-
-    run.StartWorker(component.optionsInitThread, ThreadSlot(new OptionsInitThread));
-    run.Trace(23);
-    run.Log(LogLevelWarning, L"行情|启动期权数据初始化线程");
-    if (!run.KeepRunning()) return false;
-
-    run.Progress(7);
-    component.JoinThreadSlot(component.blockBuildingThread);
-    run.Trace(24);
-    run.Log(LogLevelWarning, L"行情|板块数据初始化完成");
-    if (!run.KeepRunning()) return false;
-
+    if (!AwaitWorker(run, 19, component.vLoginThread, 20, LogLevelError, L"行情|虚拟品种数据初始化完成")) return false;
+    if (!StartWorkerStep(run, component.blockBuildingThread, ThreadSlot(new BlockBuildingThread), 21, L"行情|启动板块数据初始化线程"))
+        return false;
+    if (!AwaitWorkers(run, 11, component.optionThreads, 22, L"行情|期权基本数据下载完成")) return false;
+    if (!StartWorkerStep(run, component.optionsInitThread, ThreadSlot(new OptionsInitThread), 23, L"行情|启动期权数据初始化线程"))
+        return false;
+    if (!AwaitWorker(run, 7, component.blockBuildingThread, 24, LogLevelWarning, L"行情|板块数据初始化完成")) return false;
     run.PostStep(L"BlockAllOK");
-    run.Progress(10);
-    component.JoinThreadSlot(component.optionsInitThread);
-    run.Trace(25);
-    run.Log(LogLevelWarning, L"行情|期权数据初始化完成");
-    if (!run.KeepRunning()) return false;
-
-    struct ListWait {
-        ThreadList& list;
-        int progress;
-        int node;
-        const wchar_t* line;
-    };
-    const ListWait lists[] = {
-        { component.stockThreads, 12, 26, L"行情|财务数据下载完成" },
-        { component.futuresThreads, 20, 27, L"行情|期货基本数据下载完成" },
-        { component.bondThreads, 13, 28, L"行情|国债基本数据下载完成" },
-    };
-    for (const ListWait& wait : lists) {
-        run.Progress(wait.progress);
-        component.JoinThreadList(wait.list);
-        run.Trace(wait.node);
-        run.Log(LogLevelWarning, wait.line);
-        if (!run.KeepRunning()) return false;
-    }
-
-    run.Progress(6);
-    component.JoinThreadSlot(component.metaSaveThread);
-    run.Trace(29);
-    run.Log(LogLevelWarning, L"行情|元数据保存完成");
-    return run.KeepRunning();
+    if (!AwaitWorker(run, 10, component.optionsInitThread, 25, LogLevelWarning, L"行情|期权数据初始化完成")) return false;
+    return AwaitWorkers(run, 12, component.stockThreads, 26, L"行情|财务数据下载完成") &&
+           AwaitWorkers(run, 20, component.futuresThreads, 27, L"行情|期货基本数据下载完成") &&
+           AwaitWorkers(run, 13, component.bondThreads, 28, L"行情|国债基本数据下载完成") &&
+           AwaitWorker(run, 6, component.metaSaveThread, 29, LogLevelWarning, L"行情|元数据保存完成");
 }
 
 std::wstring ExtDataSaveTask()

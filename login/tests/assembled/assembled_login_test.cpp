@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/Journal.h"
 #include "../support/LoginStage.h"
+#include "../support/ReportTexts.h"
 #include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
 #include "kernel/Container.h"
@@ -68,31 +70,14 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 // What the centres deliver of the work's announcements, in order of arrival.
 class Announcements : public Veko::Interface::MsgHandlerI {
 public:
-    void OnHPMsg(std::uint32_t msgId, void*, const Json::Value&) override { Keep(std::to_wstring(msgId)); }
+    void OnHPMsg(std::uint32_t msgId, void*, const Json::Value&) override { seen.Add(std::to_wstring(msgId)); }
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&) override
     {
-        if (msgId == Veko::Login::MsgLoginStep) Keep(payload[L"Step"].asString());
-        else Keep(std::to_wstring(msgId) + L" " + payload[L"State"].asString() + (payload.isMember(L"Relogin") ? L" Relogin" : L""));
-    }
-    std::vector<std::wstring> Seen()
-    {
-        std::lock_guard guard(m_lock);
-        return m_seen;
-    }
-    void Clear()
-    {
-        std::lock_guard guard(m_lock);
-        m_seen.clear();
+        if (msgId == Veko::Login::MsgLoginStep) seen.Add(payload[L"Step"].asString());
+        else seen.Add(std::to_wstring(msgId) + L" " + payload[L"State"].asString() + (payload.isMember(L"Relogin") ? L" Relogin" : L""));
     }
 
-private:
-    void Keep(std::wstring text)
-    {
-        std::lock_guard guard(m_lock);
-        m_seen.push_back(std::move(text));
-    }
-    std::mutex m_lock;
-    std::vector<std::wstring> m_seen;
+    logintest::Journal seen;
 };
 
 class AssembledLogin : public ::testing::Test {
@@ -206,25 +191,13 @@ protected:
         return server;
     }
 
-    // The window's reports as texts ("9 name", "18 2000", "done", "error <text>"), pumping
-    // until `done` holds of them or two minutes have passed.
+    // Pumps the window's reports (ReportReader) until `done` holds of them or two minutes
+    // have passed.
     bool PumpReports(const std::function<bool(const std::vector<std::wstring>&)>& done)
     {
+        if (!m_reportReader) m_reportReader = std::make_unique<logintest::ReportReader>(window, *container);
         return Eventually2m([&] {
-            const auto messages = window.Messages();
-            for (; m_seen < messages.size(); ++m_seen) {
-                const auto& m = messages[m_seen];
-                if (m.message == Veko::Login::WM_LOGIN_PROGRESS) {
-                    std::wstring text = std::to_wstring(m.wParam);
-                    if (m.wParam == 9) text += L" " + Veko::Login::TakeProgressFileName(m.lParam);
-                    else if (m.lParam != 0) text += L" " + std::to_wstring(m.lParam);
-                    reports.push_back(text);
-                } else if (m.message == Veko::Login::WM_LOGIN_DONE) {
-                    reports.push_back(L"done");
-                } else if (m.message == Veko::Login::WM_LOGIN_ERROR) {
-                    reports.push_back(L"error " + container->TakeString(static_cast<std::int32_t>(m.wParam)));
-                }
-            }
+            for (std::wstring& report : m_reportReader->Take()) reports.push_back(std::move(report));
             return done(reports);
         });
     }
@@ -286,7 +259,7 @@ protected:
 
 private:
     StagedInstallation m_installation { "login_assembled" };
-    std::size_t m_seen { 0 };
+    std::unique_ptr<logintest::ReportReader> m_reportReader;
 };
 
 TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesTheSessionBack)
@@ -322,12 +295,12 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
 
     // The announcements, then the login state; 40004 exactly once.
     ASSERT_TRUE(Eventually2m([&] {
-        const auto seen = announcements->Seen();
+        const auto seen = announcements->seen.Entries();
         return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1;
     }));
     std::vector<std::wstring> steps;
     int done = 0;
-    for (const std::wstring& s : announcements->Seen()) {
+    for (const std::wstring& s : announcements->seen.Entries()) {
         if (s == L"40004") ++done;
         else if (!s.starts_with(L"10000103")) steps.push_back(s);
     }
@@ -357,7 +330,7 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
 
     // A relogin run does not load the stored summaries first.
     reports.clear();
-    announcements->Clear();
+    announcements->seen.Clear();
     const Handle<Veko::Login::LoginThread> relogin(new Veko::Login::LoginThread(window.Handle(), true, false));
     component->PutLoginThread(relogin);
     relogin->Start();
@@ -368,7 +341,7 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
     EXPECT_EQ(again[0], 8);
     EXPECT_EQ(again[1], 3);
     ASSERT_TRUE(Eventually2m([&] {
-        const auto seen = announcements->Seen();
+        const auto seen = announcements->seen.Entries();
         return std::count(seen.begin(), seen.end(), L"10000103 Login Relogin") == 1;
     }));
 

@@ -20,6 +20,7 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "../../../quotecom/tests/support/service_stage.h"
 #include "../../../quotecom/tests/support/subscribe_service.h"
+#include "Journal.h"
 #include "LoginStage.h"
 #include "NullOptionsData.h"
 #include "sdk/component/CGlobalOptionDataRef.h"
@@ -38,51 +39,6 @@ inline std::wstring Compact(const Json::Value& value)
     while (!text.empty() && text.back() == L'\n') text.pop_back();
     return text;
 }
-
-class Journal {
-public:
-    void Add(const std::wstring& entry)
-    {
-        std::function<void(const std::wstring&)> hook;
-        {
-            std::lock_guard guard(m_lock);
-            m_entries.push_back(entry);
-            hook = onEntry;
-        }
-        if (hook) hook(entry);
-    }
-    std::vector<std::wstring> Entries()
-    {
-        std::lock_guard guard(m_lock);
-        return m_entries;
-    }
-    std::vector<std::wstring> Starting(const std::wstring& prefix)
-    {
-        std::vector<std::wstring> found;
-        for (const std::wstring& e : Entries())
-            if (e.starts_with(prefix)) found.push_back(e);
-        return found;
-    }
-    bool Has(const std::wstring& entry) { return Index(entry) >= 0; }
-    // The position of the first entry, -1 when there is none.
-    int Index(const std::wstring& entry)
-    {
-        const auto entries = Entries();
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i] == entry) return static_cast<int>(i);
-        return -1;
-    }
-    void SetHook(std::function<void(const std::wstring&)> hook)
-    {
-        std::lock_guard guard(m_lock);
-        onEntry = std::move(hook);
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::wstring> m_entries;
-    std::function<void(const std::wstring&)> onEntry;
-};
 
 class FakeBaseData : public quotetest::NullBaseQuoteDataSvc {
 public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BusinessFakes.h"
+#include "ReportTexts.h"
 #include "component/ThisComponent.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "service/LoginBusiness.h"
@@ -42,28 +43,8 @@ protected:
         return Veko::Login::RunLoginBusiness(*thread);
     }
 
-    // What reached the window since the last call, one text each: the progress step with its
-    // argument ("18 2000", "9 name"), "done", or "error <text> <lParam>".
-    std::vector<std::wstring> Reports()
-    {
-        const auto messages = window.Messages();
-        std::vector<std::wstring> reports;
-        for (; m_seen < messages.size(); ++m_seen) {
-            const auto& m = messages[m_seen];
-            if (m.message == Veko::Login::WM_LOGIN_PROGRESS) {
-                std::wstring text = std::to_wstring(m.wParam);
-                if (m.wParam == 9) text += L" " + Veko::Login::TakeProgressFileName(m.lParam);
-                else if (m.lParam != 0) text += L" " + std::to_wstring(m.lParam);
-                reports.push_back(text);
-            } else if (m.message == Veko::Login::WM_LOGIN_DONE) {
-                reports.push_back(L"done");
-            } else if (m.message == Veko::Login::WM_LOGIN_ERROR) {
-                reports.push_back(L"error " + container->TakeString(static_cast<std::int32_t>(m.wParam)) + L" " +
-                                  std::to_wstring(m.lParam));
-            }
-        }
-        return reports;
-    }
+    // What reached the window since the last call (ReportReader).
+    std::vector<std::wstring> Reports() { return m_reports.Take(); }
     // The progress steps only, without their arguments.
     static std::vector<int> StepsOf(const std::vector<std::wstring>& reports)
     {
@@ -111,7 +92,7 @@ protected:
     ReportWindow window;
 
 private:
-    std::size_t m_seen { 0 };
+    ReportReader m_reports { window, *container };
 };
 
 }  // namespace logintest
