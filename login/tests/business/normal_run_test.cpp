@@ -111,17 +111,37 @@ TEST_F(NormalRun, ReportsPostsAndTracesEveryStepInOrder)
 
 TEST_F(NormalRun, ARunWhoseDownloadsFailStillReachesTheMarketsAndSucceeds)
 {
-    session->Serve(true, L"mbsysdnlst.ini", "[MBSYSCFG]\r\na=missing.json\r\nb=never.json\r\n");
-    session->Serve(false, L"mbsysdnlst.ini", "[MBSYSCFG]\r\nc=gone.json\r\n");
+    // Public: the second file is missing. Own: a long key, names of 31 and 32 units, a path
+    // out of the folder, and a list that cannot be had at all on the second run below.
+    session->Serve(true, L"mbsysdnlst.ini", "[MBSYSCFG]\r\na=pub.json\r\nb=missing.json\r\nc=third.json\r\n");
+    session->Serve(true, L"third.json", "{}");
+    const std::string name31(31, 'n'), name32(32, 'm');
+    session->Serve(false, L"mbsysdnlst.ini",
+                   "[MBSYSCFG]\r\n" + std::string(1100, 'k') + "=" + name31 + "\r\nb=" + name32 +
+                       "\r\nc=..\\Components\\libZRSvc.so\r\nd=../Components/libZRSvc.so\r\n");
+    session->Serve(false, platform::Utf8ToWide(name31), "x");
+    session->Serve(false, platform::Utf8ToWide(name32), "x");
     EXPECT_TRUE(Run());
-    // The first missing file ends its list; the failure is logged.
     EXPECT_EQ(journal.Starting(L"DownloadFile"),
-              (std::vector<std::wstring> { L"DownloadFile mbsysdnlst.ini public", L"DownloadFile missing.json public",
-                                           L"DownloadFile mbsysdnlst.ini own", L"DownloadFile gone.json own" }));
+              (std::vector<std::wstring> { L"DownloadFile mbsysdnlst.ini public", L"DownloadFile pub.json public",
+                                           L"DownloadFile missing.json public", L"DownloadFile mbsysdnlst.ini own",
+                                           L"DownloadFile " + platform::Utf8ToWide(name31) + L" own" }));
+    EXPECT_TRUE(fs::exists(root / "Cfg" / "pub.json"));
+    EXPECT_FALSE(fs::exists(root / "Cfg" / "third.json"));
     const auto lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), L"40 行情|下载missing.json失败"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), L"40 行情|下载gone.json失败"), lines.end());
     EXPECT_EQ(Reports().back(), L"done");
+
+    // Without any list on the server nothing else is fetched, and the run still succeeds.
+    journal.Clear();
+    fs::remove(root / "Cfg" / "mbsysdnlst.ini");
+    const auto noList = Handle<BusinessSession>(new BusinessSession(journal));
+    sessions->defaultSession = noList;
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(journal.Starting(L"DownloadFile"),
+              (std::vector<std::wstring> { L"DownloadFile mbsysdnlst.ini public", L"DownloadFile mbsysdnlst.ini own" }));
+    const auto again = Lines();
+    EXPECT_NE(std::find(again.begin(), again.end(), L"40 行情|下载mbsysdnlst.ini失败"), again.end());
 }
 
 TEST_F(NormalRun, ARelogingOmitsTheStoredSummariesAndResetsEveryNameTableState)

@@ -79,6 +79,7 @@ TEST(DownloadableName, OnlyAShortPlainNameOfOneFile)
         { L"../up.ini", false },
         { L"a/b.ini", false },
         { L"a\\b.ini", false },
+        { L"..\\Components\\libZRSvc.so", false },
         { L"/abs.ini", false },
         { L"C:x.ini", false },
         { std::wstring(L"a\0b.ini", 7), false },
