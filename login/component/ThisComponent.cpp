@@ -75,7 +75,7 @@ bool ThisComponent::Stop()
     StopThreadList(stockThreads);
     StopThreadList(futuresThreads);
     StopThreadSlot(vLoginThread);
-    StopThreadSlot(loginThread);
+    StopLoginThreadSlot();
     RemoveAllMsgs();
     return true;
 }
@@ -118,7 +118,31 @@ void ThisComponent::JoinThreadList(ThreadList& list)
     list.clear();
 }
 
-void ThisComponent::ClearThreadList(ThreadList& list) { list.clear(); }
+void ThisComponent::ClearThreadList(ThreadList& list)
+{
+    ThreadList released;
+    Guard guard(componentLock);
+    released.swap(list);
+}
+
+void ThisComponent::PutThreadSlot(ThreadSlot& slot, ThreadSlot thread)
+{
+    ThreadSlot released;
+    Guard guard(componentLock);
+    released = std::exchange(slot, std::move(thread));
+}
+
+void ThisComponent::AppendThread(ThreadList& list, ThreadSlot thread)
+{
+    Guard guard(componentLock);
+    list.push_back(std::move(thread));
+}
+
+ThreadList ThisComponent::CopyThreadList(const ThreadList& list)
+{
+    Guard guard(componentLock);
+    return list;
+}
 
 void ThisComponent::StopThreadSlot(ThreadSlot& slot)
 {
@@ -144,21 +168,33 @@ void ThisComponent::StopThreadList(ThreadList& list)
 
 ThreadSlot ThisComponent::LoginThread()
 {
-    Guard guard(componentLock);
+    std::lock_guard guard(loginSlotLock);
     return loginThread;
 }
 
 ThreadSlot ThisComponent::TakeLoginThread()
 {
-    Guard guard(componentLock);
+    std::lock_guard guard(loginSlotLock);
     return std::exchange(loginThread, ThreadSlot());
 }
 
 void ThisComponent::PutLoginThread(ThreadSlot thread)
 {
     ThreadSlot replaced;
-    Guard guard(componentLock);
+    std::lock_guard guard(loginSlotLock);
     replaced = std::exchange(loginThread, std::move(thread));
+}
+
+void ThisComponent::StopLoginThreadSlot()
+{
+    ThreadSlot running;
+    {
+        std::lock_guard guard(loginSlotLock);
+        if (!loginThread || !loginThread->IsRunning()) return;
+        loginThread->RequestStop();
+        running = std::exchange(loginThread, ThreadSlot());
+    }
+    running->Join();
 }
 
 }  // namespace Veko::Login

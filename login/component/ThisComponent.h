@@ -3,15 +3,18 @@
 // logger; Stop takes them down again and stops every thread the component holds.
 //
 // Thread slots and lists: the post-login work keeps its workers here, the login service its
-// login thread. The component lock (recursive) guards every slot and list. A wait for a worker
-// (JoinThreadSlot, JoinThreadList) holds the lock for the whole wait, as no worker takes it;
-// the login thread does take it there, so what stops the login thread (StopThreadSlot, and the
-// login service's own stops) takes the handle out under the lock and waits without it.
+// login thread. The component lock (recursive) guards every worker slot and list. A wait for a
+// worker (JoinThreadSlot, JoinThreadList) holds the lock for the whole wait, as no worker takes
+// it; the login thread does take it there, so what stops the login thread (StopThreadSlot, and
+// the login service's own stops) takes the handle out and waits without it. The login thread's
+// own slot has a lock of its own, held only to read or swap it: a stop can so clear the login
+// thread's run flag while that thread waits for a worker under the component lock.
 //
 // Threads: Start, Stop and StartUpdater on the host's main (user-interface) thread; the slot
 // operations on any thread.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,16 +53,25 @@ public:
     // a slot whose thread has ended keeps its handle.
     void JoinThreadSlot(ThreadSlot& slot);
     void JoinThreadList(ThreadList& list);
-    // Not locked, no wait: the handles go.
-    static void ClearThreadList(ThreadList& list);
+    // No wait: the handles go (the lock is held only to take them out, so a stop running
+    // meanwhile never sees a list half emptied).
+    void ClearThreadList(ThreadList& list);
     // As the joins, but the run flag is cleared first, and the wait is made without the lock.
     void StopThreadSlot(ThreadSlot& slot);
     void StopThreadList(ThreadList& list);
+
+    // The post-login work's changes of its workers' slots and lists, each under the lock:
+    // a replacement (the old thread is released, not stopped), an append and a copy to start.
+    void PutThreadSlot(ThreadSlot& slot, ThreadSlot thread);
+    void AppendThread(ThreadList& list, ThreadSlot thread);
+    ThreadList CopyThreadList(const ThreadList& list);
 
     // The login thread's slot, for the login service: a copy, a replacement, a take-out.
     ThreadSlot LoginThread();
     ThreadSlot TakeLoginThread();
     void PutLoginThread(ThreadSlot thread);
+    // StopThreadSlot for the login thread's slot.
+    void StopLoginThreadSlot();
 
     ThreadSlot blockLoadThread;
     ThreadSlot blockBuildingThread;
@@ -72,6 +84,7 @@ public:
     ThreadSlot loginThread;
     ThreadSlot vLoginThread;
     Utility::RecMutex componentLock;
+    std::mutex loginSlotLock;
     Utility::Handle<Interface::InstructProviderI> instructProvider;
 };
 

@@ -4,6 +4,16 @@
 
 namespace Veko::Login {
 
+StoppableThread::~StoppableThread()
+{
+    if (m_joined) return;
+    // The last handle goes only once run() has returned; on the thread itself this detaches.
+    try {
+        GetThreadControl().Join();
+    } catch (...) {
+    }
+}
+
 void StoppableThread::Join()
 {
     std::lock_guard lock(m_joinLock);

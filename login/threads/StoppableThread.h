@@ -3,7 +3,9 @@
 // operation tests it between its steps.
 //
 // Threads: the flag is atomic; Join may be called from any number of threads at once and
-// waits for the system thread exactly once (a second join of a thread is never made).
+// waits for the system thread exactly once (a second join of a thread is never made). A thread
+// that ended without being waited for is collected when its last handle goes, so no ended
+// system thread outlives its object.
 #pragma once
 
 #include <atomic>
@@ -15,6 +17,8 @@ namespace Veko::Login {
 
 class StoppableThread : public Utility::Thread {
 public:
+    ~StoppableThread() override;
+
     bool ShouldRun() const { return runFlag.load(); }
     void RequestStop() { runFlag.exchange(false); }
 

@@ -1,9 +1,9 @@
 #include "reinit/MarketReinitThread.h"
 
-#include "reinit/DownloadList.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/JPath.h"
+#include "sdk/util/DownloadList.h"
 #include "sdk/util/JsonGetters.h"
 
 namespace Veko {
@@ -165,13 +165,13 @@ bool MarketReinitThread::DownloadFiles(const SessionHandle& session)
 {
     // The failure texts are not used: a missing file leaves the one already on disk.
     std::wstring error;
-    DownloadSystemFiles(session, true, error);
+    Utility::DownloadConfigFiles(session, true, error);
     if (!KeepRunning()) return false;
-    DownloadSpecialBlockFiles(session, true, error);
+    Utility::DownloadBlockFiles(session, true, error);
     if (!KeepRunning()) return false;
-    DownloadSystemFiles(session, false, error);
+    Utility::DownloadConfigFiles(session, false, error);
     if (!KeepRunning()) return false;
-    DownloadSpecialBlockFiles(session, false, error);
+    Utility::DownloadBlockFiles(session, false, error);
     return KeepRunning();
 }
 

@@ -170,7 +170,7 @@ TEST_F(Component, SlotWaitsLeaveEndedThreadsAndEmptyLists)
     ThreadList cleared { UntilStopped() };
     const ThreadSlot loose = cleared[0];
     ThisComponent::StartThreadList(cleared);
-    ThisComponent::ClearThreadList(cleared);
+    component->ClearThreadList(cleared);
     EXPECT_TRUE(cleared.empty());
     EXPECT_TRUE(loose->IsRunning());
     loose->RequestStop();

@@ -59,6 +59,15 @@ inline bool Eventually(const std::function<bool()>& done)
 // The data tree of datatest::TreeContainer with a string table.
 class StageContainer : public datatest::TreeContainer {
 public:
+    // Every address read is kept, in order (Reads).
+    Json::Value GetJPathValue(const std::wstring& address, const Json::Value& defaultValue) override
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_reads.push_back(address);
+        }
+        return TreeContainer::GetJPathValue(address, defaultValue);
+    }
     std::int32_t AddString(std::wstring&& text) override { return AddString(static_cast<const std::wstring&>(text)); }
     std::int32_t AddString(const std::wstring& text) override
     {
@@ -85,9 +94,16 @@ public:
         std::lock_guard guard(m_lock);
         return m_strings.size();
     }
+    // The addresses read so far, in order.
+    std::vector<std::wstring> Reads()
+    {
+        std::lock_guard guard(m_lock);
+        return m_reads;
+    }
 
 private:
     std::mutex m_lock;
+    std::vector<std::wstring> m_reads;
     std::map<std::int32_t, std::wstring> m_strings;
     std::int32_t m_lastString { 0 };
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReinitFakes.h"
-#include "reinit/DownloadList.h"
+#include "sdk/util/DownloadList.h"
 
 using namespace reinittest;
 
@@ -47,7 +47,7 @@ TEST_F(DownloadListTest, ValuesThatAreNoShortPlainFileNameAreSkipped)
     Provide({ wide31, L"quoted.ini", wideCjk });
 
     std::wstring error;
-    EXPECT_TRUE(Veko::DownloadSystemFiles(Session(), true, error));
+    EXPECT_TRUE(Veko::Utility::DownloadConfigFiles(Session(), true, error));
     EXPECT_EQ(Downloaded(), (std::vector<std::wstring> { L"mbsysdnlst.ini", wide31, L"quoted.ini", wideCjk }));
     EXPECT_TRUE(error.empty());
     EXPECT_TRUE(std::filesystem::exists(CfgPath("quoted.ini")));
@@ -61,7 +61,7 @@ TEST_F(DownloadListTest, FailedDownloadEndsTheList)
     failing.insert(L"two.json");
 
     std::wstring error;
-    EXPECT_FALSE(Veko::DownloadSystemFiles(Session(), false, error));
+    EXPECT_FALSE(Veko::Utility::DownloadConfigFiles(Session(), false, error));
     EXPECT_EQ(error, L"下载two.json失败");
     EXPECT_EQ(Downloaded(), (std::vector<std::wstring> { L"mbsysdnlst.ini", L"one.json", L"two.json" }));
 }
@@ -69,14 +69,14 @@ TEST_F(DownloadListTest, FailedDownloadEndsTheList)
 TEST_F(DownloadListTest, FailuresBeforeTheListHaveTheirOwnTexts)
 {
     std::wstring error;
-    EXPECT_FALSE(Veko::DownloadSystemFiles(Veko::SessionHandle(), true, error));
+    EXPECT_FALSE(Veko::Utility::DownloadConfigFiles(Veko::SessionHandle(), true, error));
     EXPECT_EQ(error, L"下载配置文件失败");
-    EXPECT_FALSE(Veko::DownloadSpecialBlockFiles(Veko::SessionHandle(), true, error));
+    EXPECT_FALSE(Veko::Utility::DownloadBlockFiles(Veko::SessionHandle(), true, error));
     EXPECT_EQ(error, L"下载特色板块失败");
 
     // No list on the server: nothing else is tried.
     const auto session = Session();
-    EXPECT_FALSE(Veko::DownloadSystemFiles(session, true, error));
+    EXPECT_FALSE(Veko::Utility::DownloadConfigFiles(session, true, error));
     EXPECT_EQ(error, L"下载mbsysdnlst.ini失败");
     EXPECT_EQ(Downloaded(), std::vector<std::wstring> { L"mbsysdnlst.ini" });
 }
@@ -86,8 +86,8 @@ TEST_F(DownloadListTest, MissingSectionsAreSuccess)
     SetList("[Other]\r\na=one.json\r\n");
     std::wstring error;
     const auto session = Session();
-    EXPECT_TRUE(Veko::DownloadSystemFiles(session, true, error));
-    EXPECT_TRUE(Veko::DownloadSpecialBlockFiles(session, true, error));
+    EXPECT_TRUE(Veko::Utility::DownloadConfigFiles(session, true, error));
+    EXPECT_TRUE(Veko::Utility::DownloadBlockFiles(session, true, error));
     EXPECT_EQ(Downloaded(), std::vector<std::wstring> { L"mbsysdnlst.ini" });
 }
 
@@ -105,7 +105,7 @@ TEST_F(DownloadListTest, SpecialBlockFilesComeFromTheListOnDiskIntoTheBlockFolde
     WriteBytes(CfgPath("mbsysdnlst.ini"), list);
 
     std::wstring error;
-    EXPECT_TRUE(Veko::DownloadSpecialBlockFiles(Session(), false, error));
+    EXPECT_TRUE(Veko::Utility::DownloadBlockFiles(Session(), false, error));
     EXPECT_EQ(Downloaded(), names);
     EXPECT_TRUE(std::filesystem::exists(CfgPath("Block/block149.ini")));
     EXPECT_EQ(events.Starting(L"DownloadFile block0.ini"),

@@ -39,3 +39,23 @@ Json::Value JsonGetValue(const Json::Value& value, const std::wstring& name, con
     const Json::Value* member = FindMember(value, name);
     return member ? *member : defaultValue;
 }
+
+namespace {
+
+bool SameInteger(const Json::Value& a, const Json::Value& b)
+{
+    if (a.isInt64() && b.isInt64()) return a.asInt64() == b.asInt64();
+    return a.isUInt64() && b.isUInt64() && a.asUInt64() == b.asUInt64();
+}
+
+}  // namespace
+
+bool JsonArrayContains(const Json::Value& array, const Json::Value& value)
+{
+    if (!array.isArray()) return false;
+    for (const Json::Value& element : array) {
+        const bool found = value.isIntegral() && element.isIntegral() ? SameInteger(element, value) : element == value;
+        if (found) return true;
+    }
+    return false;
+}

@@ -140,6 +140,21 @@ TEST_F(Getters, FormAKeepsNothingBeforeRunningAsksOnceWhileRunningAndDropsWhenSt
     EXPECT_EQ(service->GetRef(), registryRefs) << "the cache was dropped";
 }
 
+TEST_F(Getters, FormADropsWhatItKeptWhenTheContainerStopsEvenWithoutItsRegistry)
+{
+    const auto service = Provide<5>(L"Log");
+    auto get = [] { return GetNamedService<ProbeI<5>, L"Log">(); };
+    m_container->running = true;
+    EXPECT_EQ(get().get(), service.get());
+    const int kept = service->GetRef();
+
+    // The stopped container's registry is gone: nothing is found, and nothing stays kept.
+    m_container->running = false;
+    m_container->UnregisterService(L"Veko.Platform.Service.APIMgr");
+    EXPECT_FALSE(get());
+    EXPECT_EQ(service->GetRef(), kept - 1);
+}
+
 TEST_F(Getters, FormAAsksUntilTheServiceAppearsWhileRunning)
 {
     m_container->running = true;

@@ -62,3 +62,18 @@ TEST(JsonGetters, NameWithNulInsideIsReadWhole)
     EXPECT_EQ(JsonGetInt(object, name, 0), 5);
     EXPECT_EQ(JsonGetInt(object, L"a", 0), 1);
 }
+
+TEST(JsonArrayContains, FindsIntegersWhateverTheirKind)
+{
+    const Json::Value array = Parse(L"[1000, 4294967295, \"x\", 2.5]");
+    EXPECT_TRUE(JsonArrayContains(array, Json::Value(1000)));
+    EXPECT_TRUE(JsonArrayContains(array, Json::Value(Json::UInt(1000))));
+    EXPECT_TRUE(JsonArrayContains(array, Json::Value(Json::UInt(4294967295u))));
+    EXPECT_TRUE(JsonArrayContains(array, Json::Value(L"x")));
+    EXPECT_TRUE(JsonArrayContains(array, Json::Value(2.5)));
+    EXPECT_FALSE(JsonArrayContains(array, Json::Value(1001)));
+    EXPECT_FALSE(JsonArrayContains(array, Json::Value(-1)));
+    EXPECT_FALSE(JsonArrayContains(array, Json::Value(L"1000")));
+    EXPECT_FALSE(JsonArrayContains(Parse(L"{\"a\": 1000}"), Json::Value(1000)));
+    EXPECT_FALSE(JsonArrayContains(Json::Value(), Json::Value(1000)));
+}

@@ -139,9 +139,13 @@ Utility::Handle<I> GetNamedService()
     if constexpr (form == ServiceForm::KeptWhileRunning) {
         static ServiceCache<I> cache;
         const auto container = GetContainer();
-        const auto registry = GetAPIMgr();
-        if (!container || !registry) return {};
-        return KeepWhileRunning(cache, *container, [&] { return LookUpService<I>(*registry, name); });
+        if (!container) return {};
+        // A stopped container may have taken its registry with it: the cache is dropped all the
+        // same, so a later container of the process is asked afresh.
+        return KeepWhileRunning(cache, *container, [&] {
+            const auto registry = GetAPIMgr();
+            return registry ? LookUpService<I>(*registry, name) : Utility::Handle<I>();
+        });
     } else if constexpr (form == ServiceForm::KeptOnceFound || form == ServiceForm::KeptOnceFoundWhileRunning) {
         static ServiceCache<I> cache;
         if (Utility::Handle<I> kept = cache.Get()) return kept;

@@ -14,3 +14,6 @@ double JsonGetDouble(const Json::Value& value, const std::wstring& name, double 
 std::wstring JsonGetWString(const Json::Value& value, const std::wstring& name, const std::wstring& defaultValue);
 // Any member that exists, null included.
 Json::Value JsonGetValue(const Json::Value& value, const std::wstring& name, const Json::Value& defaultValue);
+
+// Whether `array` is an array holding `value`; integers compare by number, whatever their kind.
+bool JsonArrayContains(const Json::Value& array, const Json::Value& value);

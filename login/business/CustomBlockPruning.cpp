@@ -1,0 +1,31 @@
+#include "business/CustomBlockPruning.h"
+
+#include "sdk/component/BaseQuoteDataSvcI.h"
+
+namespace Veko::Login {
+
+namespace {
+
+// True when at least one key was removed.
+bool RemoveMissingStocks(Interface::BaseQuoteDataSvcI& data, const wchar_t* blockId)
+{
+    const auto block = data.FindBlock(blockId);
+    if (!block) return false;
+    bool removed = false;
+    for (const STKPTR& key : block->GetStocks()) {
+        if (data.GetItemData(key)) continue;
+        block->RemoveStock(key);
+        removed = true;
+    }
+    return removed;
+}
+
+}  // namespace
+
+void PruneCustomBlocks(Interface::BaseQuoteDataSvcI& data)
+{
+    if (RemoveMissingStocks(data, L"CUSTOM_BLOCK_ID_3")) data.SaveCustomBlocks();
+    if (RemoveMissingStocks(data, L"CUSTOM_BLOCK_RECENT_VIEW")) data.SaveRecentViewBlock();
+}
+
+}  // namespace Veko::Login
