@@ -168,6 +168,8 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+Clock::time_point g_postedAt;
+
 // Posts one round from `posters` threads, waits until every record was recycled.
 void PostRound(int posters, Freeing& recycler, const std::function<void(QuotePush*)>& post)
 {
@@ -179,6 +181,7 @@ void PostRound(int posters, Freeing& recycler, const std::function<void(QuotePus
         });
     }
     for (auto& thread : threads) thread.join();
+    g_postedAt = Clock::now();
     recycler.WaitFor(target);
 }
 
@@ -230,17 +233,21 @@ void CentreVsPlain(benchmark::State& state)
     centre->Start();
     for (const auto& handler : handlers) centre->Register(kQuotePush, handler);
     PlainQueue queue(posters, handlers, plainRecycler);
-    std::vector<double> centreTimes, plainTimes;
+    std::vector<double> centreTimes, plainTimes, centrePosting, plainPosting;
     for (auto _ : state) {
         auto start = Clock::now();
         PostRound(posters, *centreRecycler,
                   [&](QuotePush* push) { centre->PostAsync(kQuotePush, push, centreRecycler, nullptr); });
         centreTimes.push_back(SecondsSince(start));
+        centrePosting.push_back(std::chrono::duration<double>(g_postedAt - start).count());
         state.SetIterationTime(centreTimes.back());
         start = Clock::now();
         PostRound(posters, *plainRecycler, [&](QuotePush* push) { queue.Post(push); });
         plainTimes.push_back(SecondsSince(start));
+        plainPosting.push_back(std::chrono::duration<double>(g_postedAt - start).count());
     }
+    state.counters["posting_ms"] = Median(centrePosting) * 1e3;
+    state.counters["plain_posting_ms"] = Median(plainPosting) * 1e3;
     state.SetItemsProcessed(state.iterations() * kMessagesPerRound);
     state.counters["plain_ms"] = Median(plainTimes) * 1e3;
     state.counters["ratio"] = Median(centreTimes) / Median(plainTimes);
