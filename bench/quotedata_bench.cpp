@@ -2,6 +2,8 @@
 // merging plus saving a K-line series against writing the same bytes with write(2).
 // BM_MergeIntoSeries: an answer of 10,000 bars, half of them new, merged into a cached series
 // of 10,000 (ns_per_bar of the answer), with the heap as the process leaves it by default.
+// The benchmarks ending in KeptPages run last, after the heap was told to keep its pages as the
+// host tells it at start-up (KeepHeapPages), which cannot be undone in the process.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "sdk/core/HeapPages.h"
 #include "series/HisDataCache.h"
 #include "tables/MarketTable.h"
 #include "tables/TableParsers.h"
@@ -304,5 +307,24 @@ BENCHMARK(BM_SdkParserOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SdkUtf8ParserOnly(benchmark::State& state) { ParseOnly<NullUtf8Parser>(state); }
 BENCHMARK(BM_SdkUtf8ParserOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Registered last: from here on the heap keeps its pages.
+void BM_MergeIntoSeriesKeptPages(benchmark::State& state)
+{
+    Veko::Utility::KeepHeapPages();
+    MergeIntoSeries(state);
+}
+BENCHMARK(BM_MergeIntoSeriesKeptPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_MergeAndSaveAnswerRecordsKeptPages(benchmark::State& state)
+{
+    Veko::Utility::KeepHeapPages();
+    MergeAndSave(state, L"600003", Records::FromAnswer);
+}
+BENCHMARK(BM_MergeAndSaveAnswerRecordsKeptPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
