@@ -6,6 +6,7 @@
 // (targets: parse at most 1.2, write at most 1.0). SweepParse also reports the heap one parsed
 // tree holds, ours and theirs ("tree_MiB", "rapid_MiB", "memory_ratio"; target at most 2), and
 // checks that our compact text of the parsed tree is still, byte for byte, what it was.
+// The heap keeps its pages, as the host tells it at start-up (KeepHeapPages), for both sides.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -24,10 +25,13 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "sdk/core/HeapPages.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
 namespace {
+
+const bool g_heapKept = Veko::Utility::KeepHeapPages();
 
 // A configuration-like document of about `bytes` UTF-8 bytes with Chinese names and texts.
 std::string configDocument(std::size_t bytes)
