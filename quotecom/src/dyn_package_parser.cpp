@@ -211,27 +211,33 @@ std::size_t NextSetBit(const std::uint8_t* mask, std::size_t maskLength, std::si
 bool DynPackageParser::WalkMasked(const std::uint8_t* body, std::size_t length, std::size_t position,
                                   const std::uint8_t* mask, std::size_t maskLength, bool skipRecords)
 {
+    const int* const itemTypes = m_itemTypes.data();
+    const int* const itemIds = m_itemIds.data();
+    const std::size_t* const scalarsBefore = m_scalarsBefore.data();
+    const std::size_t* const nextArrays = m_nextArray.data();
+    const std::size_t* const scalarItems = m_scalarItems.data();
+    const std::size_t limit = m_itemLimit;
     std::size_t i = 0;
-    while (i < m_itemLimit && position < length) {
-        const std::size_t nextArray = std::min(m_nextArray[i], m_itemLimit);
+    while (i < limit && position < length) {
+        const std::size_t nextArray = std::min(nextArrays[i], limit);
         if (i == nextArray) {
-            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(m_itemIds[i])], m_itemTypes[i],
+            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(itemIds[i])], itemTypes[i],
                       skipRecords);
             ++i;
             continue;
         }
-        const std::size_t end = m_scalarsBefore[nextArray];
-        const std::size_t k = NextSetBit(mask, maskLength, m_scalarsBefore[i], end);
+        const std::size_t end = scalarsBefore[nextArray];
+        const std::size_t k = NextSetBit(mask, maskLength, scalarsBefore[i], end);
         if (k == end) {
             i = nextArray;
             continue;
         }
-        i = m_scalarItems[k];
-        const int type = m_itemTypes[i];
+        i = scalarItems[k];
+        const int type = itemTypes[i];
         const std::size_t size = SizeAt(type, body + position, body + length);
         if (size == kNoFit)
             return false;
-        OnField(m_itemIds[i], body + position, type);
+        OnField(itemIds[i], body + position, type);
         position += size;
         ++i;
     }
@@ -280,7 +286,12 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     }
 
     OnArrayRecords(array.name);
+    // Held in locals: the handlers called below are virtual, so members would be read again
+    // after every call.
     const std::size_t fieldCount = array.fieldTypes.size();
+    const int* const fieldTypes = array.fieldTypes.data();
+    const int* const fieldIds = array.fieldIds.data();
+    const std::wstring& name = array.name;
     for (long long r = 0; r < count; ++r) {
         if (!Fits(position, 2, length))
             return false;
@@ -293,30 +304,30 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
             continue;
         }
         const int index = static_cast<int>(r);
-        OnRecordBegin(index, array.name);
+        OnRecordBegin(index, name);
         const std::uint8_t* record = body + position;
         // A record that claims more than the body holds is read only up to the body's end.
         const std::uint8_t* recordEnd = body + (Fits(position, L, length) ? position + L : length);
         std::size_t g = 0;
         for (std::size_t j = 0; g < L; ++j) {
-            if (j >= fieldCount || array.fieldTypes[j] == kTypeNone) {
+            if (j >= fieldCount || fieldTypes[j] == kTypeNone) {
                 g = L;
                 break;
             }
             if (masked && !MaskBit(mask, j))
                 continue;
-            const std::size_t size = SizeAt(array.fieldTypes[j], record + g, recordEnd);
+            const std::size_t size = SizeAt(fieldTypes[j], record + g, recordEnd);
             if (size == kNoFit) {
                 g = L;
                 break;
             }
-            OnRecordField(index, array.name, array.fieldIds[j], record + g, array.fieldTypes[j]);
+            OnRecordField(index, name, fieldIds[j], record + g, fieldTypes[j]);
             g += size;
         }
         position += g;
-        OnRecordEnd(index, array.name);
+        OnRecordEnd(index, name);
     }
-    OnArrayEnd(array.name);
+    OnArrayEnd(name);
     return true;
 }
 
