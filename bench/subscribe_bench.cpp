@@ -139,15 +139,16 @@ std::set<STKPTR> StocksOf(int subscriber)
 
 using SubscriberList = std::vector<Handle<Kernel::QuoteSubscriber>>;
 
-// The 200 subscribers, added without a refresh, then refreshed once.
-SubscriberList AddSubscribers(QuoteSubscribeSvc& service)
+// `count` subscribers wanting stocksOf(i) each, added without a refresh, then refreshed once.
+SubscriberList AddSubscribers(QuoteSubscribeSvc& service, int count = Subscribers,
+                              std::set<STKPTR> (*stocksOf)(int) = &StocksOf)
 {
     SubscriberList subscribers;
     Json::Value noRefresh(Json::objectValue);
     noRefresh[L"AutoUpdate"] = false;
-    for (int i = 0; i < Subscribers; ++i) {
+    for (int i = 0; i < count; ++i) {
         subscribers.emplace_back(new Kernel::QuoteSubscriber());
-        subscribers.back()->SetStocks(StocksOf(i));
+        subscribers.back()->SetStocks(stocksOf(i));
         service.AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
     }
     service.RefreshSubscriptions(Json::Value());
@@ -211,20 +212,17 @@ void BM_RefreshBaseline(benchmark::State& state)
 BENCHMARK(BM_RefreshBaseline)->Unit(benchmark::kMillisecond);
 
 // Subscriber i of many wants 20 stocks from i*5 on.
+std::set<STKPTR> FewStocksOf(int subscriber)
+{
+    std::set<STKPTR> stocks;
+    for (int s = subscriber * 5; s < subscriber * 5 + 20; ++s)
+        stocks.insert(STKPTR(1000 + s % 4, L"60" + std::to_wstring(1000 + s)));
+    return stocks;
+}
+
 SubscriberList AddSmallSubscribers(QuoteSubscribeSvc& service, int count)
 {
-    SubscriberList subscribers;
-    Json::Value noRefresh(Json::objectValue);
-    noRefresh[L"AutoUpdate"] = false;
-    for (int i = 0; i < count; ++i) {
-        std::set<STKPTR> stocks;
-        for (int s = i * 5; s < i * 5 + 20; ++s) stocks.insert(STKPTR(1000 + s % 4, L"60" + std::to_wstring(1000 + s)));
-        subscribers.emplace_back(new Kernel::QuoteSubscriber());
-        subscribers.back()->SetStocks(std::move(stocks));
-        service.AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
-    }
-    service.RefreshSubscriptions(Json::Value());
-    return subscribers;
+    return AddSubscribers(service, count, &FewStocksOf);
 }
 
 void BM_RefreshNothingChanged(benchmark::State& state)
