@@ -1,20 +1,37 @@
 // Parse (UTF-8 bytes -> value, text decoding included) and write (value -> UTF-8 bytes) of
 // the JSON library against nlohmann::json and RapidJSON on the same comment-free documents.
+//
+// SweepParse / SweepWrite: both documents from 1 KB to 10 MB, each iteration timing ours and
+// then RapidJSON's on the same bytes; "ratio" is the median of ours over the median of theirs
+// (targets: parse at most 1.2, write at most 1.0). SweepParse also reports the heap one parsed
+// tree holds, ours and theirs ("tree_MiB", "rapid_MiB", "memory_ratio"; target at most 2), and
+// checks that our compact text of the parsed tree is still, byte for byte, what it was.
+// The heap keeps its pages, as the host tells it at start-up (KeepHeapPages), for both sides.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/codec.h"
+#include "sdk/core/HeapPages.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
 namespace {
+
+const bool g_heapKept = Veko::Utility::KeepHeapPages();
 
 // A configuration-like document of about `bytes` UTF-8 bytes with Chinese names and texts.
 std::string configDocument(std::size_t bytes)
@@ -24,6 +41,9 @@ std::string configDocument(std::size_t bytes)
     unsigned seed = 1;
     auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
     std::size_t sections = 64;
+    // About 700 bytes a section: a smaller document is cut down once the size is known.
+    const std::size_t sampled = bytes < 64 * 700 ? 1 : 64;
+    if (sampled == 1) sections = std::max<std::size_t>(1, bytes / 700);
     for (std::size_t section = 0;; ++section) {
         Json::Value& s = root[std::wstring(L"页面") + std::to_wstring(section)];
         s[L"标题"] = std::wstring(kWords[next() % 8]) + kWords[next() % 8];
@@ -37,7 +57,7 @@ std::string configDocument(std::size_t bytes)
             column[L"宽度"] = static_cast<int>(next() % 300);
             column[L"align"] = L"right";
         }
-        if (section == 63) sections = bytes / (platform::WideToUtf8(root.toFastString()).size() / 64) + 1;
+        if (sampled == 64 && section == 63) sections = bytes / (platform::WideToUtf8(root.toFastString()).size() / 64) + 1;
         if (section + 1 >= sections) break;
     }
     return platform::WideToUtf8(root.toFastString());
@@ -247,5 +267,157 @@ BENCHMARK(RapidParseMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursWriteMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannWriteMessages)->Unit(benchmark::kMillisecond);
 BENCHMARK(RapidWriteMessages)->Unit(benchmark::kMillisecond);
+
+// ---- the sweep: ours against RapidJSON from 1 KB to 10 MB
+
+double SecondsSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// Argument 0: configuration documents, 1: numeric records; then the size in bytes.
+const std::string& sweepDocument(int kind, std::size_t bytes)
+{
+    static std::map<std::pair<int, std::size_t>, std::string> made;
+    auto& doc = made[{ kind, bytes }];
+    if (doc.empty()) doc = kind == 0 ? configDocument(bytes) : recordsDocument(bytes);
+    return doc;
+}
+
+// Our compact text of each sweep document, as FNV-1a of its bytes, from before the library's
+// speed work: the writer must keep producing exactly these bytes.
+std::uint64_t fnv1a(const std::string& text)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+const std::map<std::pair<int, std::size_t>, std::uint64_t>& writtenDigests()
+{
+    static const std::map<std::pair<int, std::size_t>, std::uint64_t> digests {
+        { { 0, 1024 }, 0x9e7efadec87d3f07ull },
+        { { 0, 10240 }, 0xfdfbbd4469837f94ull },
+        { { 0, 102400 }, 0xf2340a94df1cb4adull },
+        { { 0, 1048576 }, 0x45039a38b6c8d7ccull },
+        { { 0, 10485760 }, 0x51152824e1384520ull },
+        { { 1, 1024 }, 0xb6ef5d4ced0bbe21ull },
+        { { 1, 10240 }, 0x501431234112d307ull },
+        { { 1, 102400 }, 0xd97730b444f60609ull },
+        { { 1, 1048576 }, 0xc5899652935e0cfdull },
+        { { 1, 10485760 }, 0x5e3ba07d22d3d69bull },
+    };
+    return digests;
+}
+
+// Heap in use (main and thread arenas, mapped blocks included).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What one parsed tree holds, measured on a fresh thread so that no chunk kept from an earlier
+// parse hides in the figure.
+template <typename Parse>
+double treeMiB(Parse parse)
+{
+    double mib = 0;
+    std::thread([&] {
+        const std::size_t before = heapInUse();
+        auto tree = parse();
+        mib = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
+        benchmark::DoNotOptimize(tree);
+    }).join();
+    return mib;
+}
+
+void SweepParse(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string& bytes = sweepDocument(kind, static_cast<std::size_t>(state.range(1)));
+    Json::FastWriter writer;
+    const std::string written = writer.writeUtf8(parseOurs(bytes));
+    const auto digest = writtenDigests().find({ kind, static_cast<std::size_t>(state.range(1)) });
+    if (digest == writtenDigests().end()) {
+        // A size without a recorded text: its line for the table above.
+        std::fprintf(stderr, "{ { %d, %zu }, 0x%016llxull },\n", kind, static_cast<std::size_t>(state.range(1)),
+                     static_cast<unsigned long long>(fnv1a(written)));
+    } else if (digest->second != fnv1a(written)) {
+        state.SkipWithError("the compact text of the parsed tree changed");
+        return;
+    }
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(parseOurs(bytes));
+        ours.push_back(SecondsSince(start));
+        state.SetIterationTime(ours.back());
+        start = std::chrono::steady_clock::now();
+        {
+            rapidjson::Document d;
+            d.Parse(bytes.c_str(), bytes.size());
+            benchmark::DoNotOptimize(d.HasParseError());
+        }
+        theirs.push_back(SecondsSince(start));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ns_per_byte"] = Median(ours) * 1e9 / static_cast<double>(bytes.size());
+    state.counters["rapid_ns_per_byte"] = Median(theirs) * 1e9 / static_cast<double>(bytes.size());
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+    const double oursMiB = treeMiB([&] { return parseOurs(bytes); });
+    const double rapidMiB = treeMiB([&] {
+        auto d = std::make_unique<rapidjson::Document>();
+        d->Parse(bytes.c_str(), bytes.size());
+        return d;
+    });
+    state.counters["tree_MiB"] = oursMiB;
+    state.counters["rapid_MiB"] = rapidMiB;
+    state.counters["memory_ratio"] = oursMiB / rapidMiB;
+}
+
+void SweepWrite(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const Json::Value root = parseOurs(bytes);
+    rapidjson::Document d;
+    d.Parse(bytes.c_str(), bytes.size());
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            Json::FastWriter writer;
+            benchmark::DoNotOptimize(writer.writeUtf8(root));
+        }
+        ours.push_back(SecondsSince(start));
+        state.SetIterationTime(ours.back());
+        start = std::chrono::steady_clock::now();
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            d.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        }
+        theirs.push_back(SecondsSince(start));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+
+void SweepSizes(benchmark::internal::Benchmark* b)
+{
+    for (int kind : { 0, 1 }) {
+        for (std::int64_t size : { 1 << 10, 10 << 10, 100 << 10, 1 << 20, 10 << 20 }) b->Args({ kind, size });
+    }
+}
+
+BENCHMARK(SweepParse)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweepWrite)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,13 @@
-// The high-performance message centre against a plain mutex + condition-variable queue with
-// as many workers as the centre used. Workload: 56-byte quote-push records, 4 handlers that
-// read a few fields, a recycler that frees each record.
+// The high-performance message centre against a plain mutex + condition-variable queue.
+// Workload: 56-byte quote-push records, 4 handlers that read a few fields, a recycler that
+// frees each record.
 //
-// Targets: throughput at least half the baseline's, p99 post-to-last-handler latency at 20,000
-// messages/s at most twice the baseline's, and 10 idle pool workers under 1% of one core.
+// CentreVsPlain/P: P posters against a plain queue sized as one would size it (one worker for
+// one poster, four for four); each iteration times one round of the centre and one of the plain
+// queue, and "ratio" is the median centre time over the median plain time (target at most 1.0).
+// CentreThroughput / BaselineThroughput: the plain queue given as many workers as the centre used.
+// Targets there: p99 post-to-last-handler latency at 20,000 messages/s no worse than before, and
+// 10 idle pool workers under 1% of one core.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -164,6 +168,8 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+Clock::time_point g_postedAt;
+
 // Posts one round from `posters` threads, waits until every record was recycled.
 void PostRound(int posters, Freeing& recycler, const std::function<void(QuotePush*)>& post)
 {
@@ -175,6 +181,7 @@ void PostRound(int posters, Freeing& recycler, const std::function<void(QuotePus
         });
     }
     for (auto& thread : threads) thread.join();
+    g_postedAt = Clock::now();
     recycler.WaitFor(target);
 }
 
@@ -204,6 +211,46 @@ void BaselineThroughput(benchmark::State& state)
     for (auto _ : state) PostRound(posters, *recycler, [&](QuotePush* push) { queue.Post(push); });
     state.SetItemsProcessed(state.iterations() * kMessagesPerRound);
     state.counters["workers"] = g_centreWorkers;
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+double SecondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Rounds alternate between the centre and the plain queue, so that the machine's load moves
+// both alike; the time reported is the centre's.
+void CentreVsPlain(benchmark::State& state)
+{
+    const int posters = static_cast<int>(state.range(0));
+    auto handlers = MakeHandlers();
+    Handle<Freeing> centreRecycler(new Freeing);
+    Handle<Freeing> plainRecycler(new Freeing);
+    Handle<Veko::Kernel::HPMsgCenter> centre(new Veko::Kernel::HPMsgCenter);
+    centre->Start();
+    for (const auto& handler : handlers) centre->Register(kQuotePush, handler);
+    PlainQueue queue(posters, handlers, plainRecycler);
+    std::vector<double> centreTimes, plainTimes, centrePosting, plainPosting;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        PostRound(posters, *centreRecycler,
+                  [&](QuotePush* push) { centre->PostAsync(kQuotePush, push, centreRecycler, nullptr); });
+        centreTimes.push_back(SecondsSince(start));
+        centrePosting.push_back(std::chrono::duration<double>(g_postedAt - start).count());
+        state.SetIterationTime(centreTimes.back());
+        start = Clock::now();
+        PostRound(posters, *plainRecycler, [&](QuotePush* push) { queue.Post(push); });
+        plainTimes.push_back(SecondsSince(start));
+        plainPosting.push_back(std::chrono::duration<double>(g_postedAt - start).count());
+    }
+    state.counters["posting_ms"] = Median(centrePosting) * 1e3;
+    state.counters["plain_posting_ms"] = Median(plainPosting) * 1e3;
+    state.SetItemsProcessed(state.iterations() * kMessagesPerRound);
+    state.counters["plain_ms"] = Median(plainTimes) * 1e3;
+    state.counters["ratio"] = Median(centreTimes) / Median(plainTimes);
 }
 
 // One poster at a steady 20,000 messages/s; p50 and p99 of post-to-last-handler over every
@@ -275,6 +322,7 @@ void IdleWorkers(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(CentreVsPlain)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Each baseline runs right after the centre's run with the same posters, taking its worker count.
 BENCHMARK(CentreThroughput)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BaselineThroughput)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

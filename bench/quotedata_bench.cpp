@@ -1,5 +1,9 @@
 // ZRData stores: loading a large name table against a bare Expat parse of the same file, and
 // merging plus saving a K-line series against writing the same bytes with write(2).
+// BM_MergeIntoSeries: an answer of 10,000 bars, half of them new, merged into a cached series
+// of 10,000 (ns_per_bar of the answer), with the heap as the process leaves it by default.
+// The benchmarks ending in KeptPages run last, after the heap was told to keep its pages as the
+// host tells it at start-up (KeepHeapPages), which cannot be undone in the process.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 
 #include "platform/codec.h"
 #include "platform/paths.h"
+#include "sdk/core/HeapPages.h"
 #include "series/HisDataCache.h"
 #include "tables/MarketTable.h"
 #include "tables/TableParsers.h"
@@ -215,6 +220,51 @@ BENCHMARK(BM_MergeAndSaveLentSeries)->UseManualTime()->Unit(benchmark::kMicrosec
 void BM_MergeAndSaveAnswerRecords(benchmark::State& state) { MergeAndSave(state, L"600001", Records::FromAnswer); }
 BENCHMARK(BM_MergeAndSaveAnswerRecords)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// `count` consecutive days of bars from day `first` on (day 0: 1990-01-01).
+Veko::Bytes BarsFrom(int first, int count)
+{
+    std::vector<Veko::KLineBar> bars(static_cast<std::size_t>(count));
+    Veko::Utility::VirDate day(1990, 1, 1);
+    for (int i = 0; i < first; ++i) day.NextDay();
+    for (int i = 0; i < count; ++i, day.NextDay()) {
+        bars[static_cast<std::size_t>(i)].DateTime = day;
+        bars[static_cast<std::size_t>(i)].Close = first + i;
+        bars[static_cast<std::size_t>(i)].Volume = i;
+    }
+    return Veko::EncodeRecords(bars);
+}
+
+void MergeIntoSeries(benchmark::State& state)
+{
+    constexpr int Stored = 10000;
+    constexpr int Arriving = 10000;
+    const Veko::Bytes stored = BarsFrom(0, Stored);
+    const Veko::Bytes arriving = BarsFrom(Stored / 2, Arriving);
+    Veko::DataKey key;
+    key.Stock = Veko::STKPTR(1000, L"600010");
+    key.DataType = L"KLine_Day";
+    Veko::HisDataCache cache;
+    std::vector<double> times;
+    for (auto _ : state) {
+        cache.ReplaceSeries(key, stored);
+        const auto start = std::chrono::steady_clock::now();
+        // As the answer path does: the records copied out of the packet, handed over.
+        cache.MergeSeries(key, Veko::Bytes(arriving.data(), arriving.data() + arriving.size()), 1);
+        times.push_back(Seconds(start));
+        state.SetIterationTime(times.back());
+        cache.SaveQueue().TakeAll();
+    }
+    Veko::Bytes merged;
+    cache.GetSeries(key, merged);
+    if (merged.size() != (Stored + Arriving / 2) * Veko::KLineBar::Size) state.SkipWithError("wrong merge");
+    cache.DropSeries(key, false);
+    if (times.empty()) return;
+    state.counters["ns_per_bar"] = Median(times) * 1e9 / Arriving;
+}
+
+void BM_MergeIntoSeries(benchmark::State& state) { MergeIntoSeries(state); }
+BENCHMARK(BM_MergeIntoSeries)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_WriteSameBytes(benchmark::State& state)
 {
     const PlainWrite plain(BarBytes());
@@ -257,5 +307,24 @@ BENCHMARK(BM_SdkParserOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SdkUtf8ParserOnly(benchmark::State& state) { ParseOnly<NullUtf8Parser>(state); }
 BENCHMARK(BM_SdkUtf8ParserOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Registered last: from here on the heap keeps its pages.
+void BM_MergeIntoSeriesKeptPages(benchmark::State& state)
+{
+    Veko::Utility::KeepHeapPages();
+    MergeIntoSeries(state);
+}
+BENCHMARK(BM_MergeIntoSeriesKeptPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_MergeAndSaveAnswerRecordsKeptPages(benchmark::State& state)
+{
+    Veko::Utility::KeepHeapPages();
+    MergeAndSave(state, L"600003", Records::FromAnswer);
+}
+BENCHMARK(BM_MergeAndSaveAnswerRecordsKeptPages)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

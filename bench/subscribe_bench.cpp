@@ -10,9 +10,14 @@
 // and takes both std::set_difference against the subscribed set. BM_RefreshOneChanged is the
 // everyday case: before each refresh one of the 200 swaps five of its stocks for five that
 // nobody else wants, or back.
+// BM_RefreshNothingChanged/N: the same unchanged refresh over N subscribers of 20 stocks each;
+// BM_RefreshGrowth times it at 100 and at 10,000 in one run and reports the growth exponent
+// (target: the cost does not grow with subscribers that did not change, exponent near 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <atomic>
 #include <cstdlib>
 #include <iterator>
@@ -134,15 +139,16 @@ std::set<STKPTR> StocksOf(int subscriber)
 
 using SubscriberList = std::vector<Handle<Kernel::QuoteSubscriber>>;
 
-// The 200 subscribers, added without a refresh, then refreshed once.
-SubscriberList AddSubscribers(QuoteSubscribeSvc& service)
+// `count` subscribers wanting stocksOf(i) each, added without a refresh, then refreshed once.
+SubscriberList AddSubscribers(QuoteSubscribeSvc& service, int count = Subscribers,
+                              std::set<STKPTR> (*stocksOf)(int) = &StocksOf)
 {
     SubscriberList subscribers;
     Json::Value noRefresh(Json::objectValue);
     noRefresh[L"AutoUpdate"] = false;
-    for (int i = 0; i < Subscribers; ++i) {
+    for (int i = 0; i < count; ++i) {
         subscribers.emplace_back(new Kernel::QuoteSubscriber());
-        subscribers.back()->SetStocks(StocksOf(i));
+        subscribers.back()->SetStocks(stocksOf(i));
         service.AddSubscriber(Handle<Interface::QuoteSubscriberI>(subscribers.back()), noRefresh);
     }
     service.RefreshSubscriptions(Json::Value());
@@ -204,5 +210,60 @@ void BM_RefreshBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefreshBaseline)->Unit(benchmark::kMillisecond);
+
+// Subscriber i of many wants 20 stocks from i*5 on.
+std::set<STKPTR> FewStocksOf(int subscriber)
+{
+    std::set<STKPTR> stocks;
+    for (int s = subscriber * 5; s < subscriber * 5 + 20; ++s)
+        stocks.insert(STKPTR(1000 + s % 4, L"60" + std::to_wstring(1000 + s)));
+    return stocks;
+}
+
+SubscriberList AddSmallSubscribers(QuoteSubscribeSvc& service, int count)
+{
+    return AddSubscribers(service, count, &FewStocksOf);
+}
+
+void BM_RefreshNothingChanged(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> service(new QuoteSubscribeSvc());
+    const SubscriberList subscribers = AddSmallSubscribers(*service, static_cast<int>(state.range(0)));
+    const Json::Value none;
+    for (auto _ : state) service->RefreshSubscriptions(none);
+    state.counters["ns_per_subscriber"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefreshNothingChanged)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Both sizes in one run, refreshes alternating in rounds; the exponent is log(t10000 / t100) / log(100).
+void BM_RefreshGrowth(benchmark::State& state)
+{
+    Stage stage;
+    const Handle<QuoteSubscribeSvc> small(new QuoteSubscribeSvc());
+    const Handle<QuoteSubscribeSvc> large(new QuoteSubscribeSvc());
+    const SubscriberList few = AddSmallSubscribers(*small, 100);
+    const SubscriberList many = AddSmallSubscribers(*large, 10000);
+    const Json::Value none;
+    constexpr int Rounds = 1000;
+    double smallSeconds = 0;
+    double largeSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Rounds; ++i) small->RefreshSubscriptions(none);
+        smallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Rounds; ++i) large->RefreshSubscriptions(none);
+        largeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double perSmall = smallSeconds / static_cast<double>(state.iterations() * Rounds);
+    const double perLarge = largeSeconds / static_cast<double>(state.iterations() * Rounds);
+    state.counters["us_at_100"] = perSmall * 1e6;
+    state.counters["us_at_10000"] = perLarge * 1e6;
+    state.counters["exponent"] = std::log(perLarge / perSmall) / std::log(100.0);
+}
+BENCHMARK(BM_RefreshGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

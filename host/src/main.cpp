@@ -7,6 +7,7 @@
 #include "ZRApp.h"
 #include "platform/codec.h"
 #include "platform/desktop.h"
+#include "sdk/core/HeapPages.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool OpenDisplay()
 
 int main(int argc, char** argv)
 {
+    // Before any component starts: the heap keeps its pages for the merges, saves and texts.
+    Veko::Utility::KeepHeapPages();
     if (!OpenDisplay()) return 2;
     std::vector<std::wstring> arguments;
     for (int i = 0; i < argc; ++i) arguments.push_back(platform::Utf8ToWide(argv[i]));

@@ -3,6 +3,7 @@
 #include "quotecom/template_json.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -106,6 +107,27 @@ void DynPackageParser::BuildTables()
         m_itemIds.push_back(static_cast<int>(m_arrays.size()));
         m_arrays.push_back(std::move(array));
     }
+    BuildMaskedTables();
+}
+
+void DynPackageParser::BuildMaskedTables()
+{
+    const std::size_t count = m_itemTypes.size();
+    m_itemLimit = count;
+    m_scalarsBefore.assign(count + 1, 0);
+    m_nextArray.assign(count + 1, count);
+    m_scalarItems.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int type = m_itemTypes[i];
+        const bool isArray = type == kTypeArray || type == kTypeBigArray;
+        if (!isArray && type == kTypeNone && m_itemLimit == count) m_itemLimit = i;
+        m_scalarsBefore[i + 1] = m_scalarsBefore[i] + (isArray ? 0 : 1);
+        if (!isArray) m_scalarItems.push_back(i);
+    }
+    for (std::size_t i = count; i-- > 0;) {
+        const int type = m_itemTypes[i];
+        m_nextArray[i] = type == kTypeArray || type == kTypeBigArray ? i : m_nextArray[i + 1];
+    }
 }
 
 int DynPackageParser::Parse(const std::uint8_t* body, int length)
@@ -139,6 +161,7 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
         masked = maskLength > 0;
         mask = { body + 3, maskLength };
     }
+    if (masked) return WalkMasked(body, length, position, mask.bytes, mask.length, skipRecords);
 
     std::size_t scalar = 0;
     for (std::size_t i = 0; i < m_itemTypes.size() && position < length; ++i) {
@@ -157,6 +180,66 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
             position += size;
         }
         ++scalar;
+    }
+    OnEnd();
+    return true;
+}
+
+namespace {
+
+// The first set bit of the mask from `from` on and before `to`, or `to`; bits are numbered from
+// the high bit of the first byte, and bits past the mask's end read 0.
+std::size_t NextSetBit(const std::uint8_t* mask, std::size_t maskLength, std::size_t from, std::size_t to)
+{
+    for (std::size_t k = from; k < to;) {
+        const std::size_t byte = k / 8;
+        if (byte >= maskLength) return to;
+        const unsigned bits = mask[byte] & (0xFFu >> (k % 8));
+        if (bits != 0) {
+            const std::size_t found = byte * 8 + static_cast<std::size_t>(__builtin_clz(bits) - 24);
+            return found < to ? found : to;
+        }
+        k = (byte + 1) * 8;
+    }
+    return to;
+}
+
+}  // namespace
+
+// The walk of Walk, item by item in the same order, but stepping from one set bit to the next
+// instead of asking the mask about every scalar.
+bool DynPackageParser::WalkMasked(const std::uint8_t* body, std::size_t length, std::size_t position,
+                                  const std::uint8_t* mask, std::size_t maskLength, bool skipRecords)
+{
+    const int* const itemTypes = m_itemTypes.data();
+    const int* const itemIds = m_itemIds.data();
+    const std::size_t* const scalarsBefore = m_scalarsBefore.data();
+    const std::size_t* const nextArrays = m_nextArray.data();
+    const std::size_t* const scalarItems = m_scalarItems.data();
+    const std::size_t limit = m_itemLimit;
+    std::size_t i = 0;
+    while (i < limit && position < length) {
+        const std::size_t nextArray = std::min(nextArrays[i], limit);
+        if (i == nextArray) {
+            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(itemIds[i])], itemTypes[i],
+                      skipRecords);
+            ++i;
+            continue;
+        }
+        const std::size_t end = scalarsBefore[nextArray];
+        const std::size_t k = NextSetBit(mask, maskLength, scalarsBefore[i], end);
+        if (k == end) {
+            i = nextArray;
+            continue;
+        }
+        i = scalarItems[k];
+        const int type = itemTypes[i];
+        const std::size_t size = SizeAt(type, body + position, body + length);
+        if (size == kNoFit)
+            return false;
+        OnField(itemIds[i], body + position, type);
+        position += size;
+        ++i;
     }
     OnEnd();
     return true;
@@ -203,7 +286,12 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     }
 
     OnArrayRecords(array.name);
+    // Held in locals: the handlers called below are virtual, so members would be read again
+    // after every call.
     const std::size_t fieldCount = array.fieldTypes.size();
+    const int* const fieldTypes = array.fieldTypes.data();
+    const int* const fieldIds = array.fieldIds.data();
+    const std::wstring& name = array.name;
     for (long long r = 0; r < count; ++r) {
         if (!Fits(position, 2, length))
             return false;
@@ -216,30 +304,30 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
             continue;
         }
         const int index = static_cast<int>(r);
-        OnRecordBegin(index, array.name);
+        OnRecordBegin(index, name);
         const std::uint8_t* record = body + position;
         // A record that claims more than the body holds is read only up to the body's end.
         const std::uint8_t* recordEnd = body + (Fits(position, L, length) ? position + L : length);
         std::size_t g = 0;
         for (std::size_t j = 0; g < L; ++j) {
-            if (j >= fieldCount || array.fieldTypes[j] == kTypeNone) {
+            if (j >= fieldCount || fieldTypes[j] == kTypeNone) {
                 g = L;
                 break;
             }
             if (masked && !MaskBit(mask, j))
                 continue;
-            const std::size_t size = SizeAt(array.fieldTypes[j], record + g, recordEnd);
+            const std::size_t size = SizeAt(fieldTypes[j], record + g, recordEnd);
             if (size == kNoFit) {
                 g = L;
                 break;
             }
-            OnRecordField(index, array.name, array.fieldIds[j], record + g, array.fieldTypes[j]);
+            OnRecordField(index, name, fieldIds[j], record + g, fieldTypes[j]);
             g += size;
         }
         position += g;
-        OnRecordEnd(index, array.name);
+        OnRecordEnd(index, name);
     }
-    OnArrayEnd(array.name);
+    OnArrayEnd(name);
     return true;
 }
 

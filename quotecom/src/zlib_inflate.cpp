@@ -45,4 +45,37 @@ Inflated InflateBounded(const std::uint8_t* data, std::size_t length, std::size_
     return result;
 }
 
+struct ZlibBodyInflater::Stream {
+    z_stream z {};
+    bool ready { false };
+};
+
+ZlibBodyInflater::ZlibBodyInflater() : m_stream(new Stream)
+{
+    m_stream->ready = inflateInit(&m_stream->z) == Z_OK;
+}
+
+ZlibBodyInflater::~ZlibBodyInflater()
+{
+    if (m_stream->ready) inflateEnd(&m_stream->z);
+    delete m_stream;
+}
+
+bool ZlibBodyInflater::Inflate(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
+                               std::size_t& written)
+{
+    z_stream& z = m_stream->z;
+    if (!m_stream->ready || inflateReset(&z) != Z_OK) return false;
+    // uncompress takes its lengths as uLong too; bodies here are far shorter.
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(length);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(capacity);
+    int rc = Z_OK;
+    // As uncompress: on until the stream ends or neither input nor room is left.
+    while (rc == Z_OK) rc = inflate(&z, Z_NO_FLUSH);
+    written = capacity - z.avail_out;
+    return rc == Z_STREAM_END;
+}
+
 }  // namespace Veko::QuoteCom

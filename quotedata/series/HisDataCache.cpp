@@ -558,6 +558,29 @@ void HisDataCache::GetSeries(const DataKey& key, Bytes& out)
     m_seriesData[fileKey] = out;
 }
 
+template <class Record>
+void HisDataCache::MergeRoom<Record>::Trim()
+{
+    for (std::vector<Record>* room : { &held, &arriving, &merged }) {
+        if (room->capacity() * sizeof(Record) > KeptBytes) std::vector<Record>().swap(*room);
+    }
+}
+
+namespace {
+
+// The series in its own buffer, merged with the arriving records through the kept room.
+template <class Record, class Merge>
+void MergeInPlace(Bytes& series, const Bytes& data, bool preferNewer, Merge merge, std::vector<Record>& held,
+                  std::vector<Record>& arriving, std::vector<Record>& merged)
+{
+    DecodeRecordsInto(series, held);
+    DecodeRecordsInto(data, arriving);
+    merge(held, arriving, preferNewer, merged);
+    EncodeRecordsInto(held, series);
+}
+
+}  // namespace
+
 void HisDataCache::MergeSeries(const DataKey& key, const Bytes& data, int mode) { Merge(key, data, nullptr, mode); }
 
 void HisDataCache::MergeSeries(const DataKey& key, Bytes&& data, int mode) { Merge(key, data, &data, mode); }
@@ -602,16 +625,19 @@ void HisDataCache::Merge(const DataKey& key, const Bytes& data, Bytes* handedOve
         series = take();
         if (key.IsKLine()) m_saveQueue.Push(key);
     } else if (key.IsTrend() || key.IsHisTrend()) {
-        series = MergedPoints(series, data, preferNewer);
+        MergeInPlace<TrendPoint>(series, data, preferNewer,
+                                 [](auto&... args) { MergeTrendPoints(args...); }, m_pointRoom.held,
+                                 m_pointRoom.arriving, m_pointRoom.merged);
+        m_pointRoom.Trim();
     } else if (key.IsKLine()) {
-        auto bars = DecodeRecords<KLineBar>(series);
-        MergeBarSeries(bars, DecodeRecords<KLineBar>(data), preferNewer);
-        series = EncodeRecords(bars);
+        MergeInPlace<KLineBar>(series, data, preferNewer, [](auto&... args) { MergeBarSeries(args...); },
+                               m_barRoom.held, m_barRoom.arriving, m_barRoom.merged);
+        m_barRoom.Trim();
         m_saveQueue.Push(key);
     } else if (key.IsTick()) {
-        auto ticks = DecodeRecords<TickRecord>(series);
-        MergeTicks(ticks, DecodeRecords<TickRecord>(data), preferNewer);
-        series = EncodeRecords(ticks);
+        MergeInPlace<TickRecord>(series, data, preferNewer, [](auto&... args) { MergeTicks(args...); },
+                                 m_tickRoom.held, m_tickRoom.arriving, m_tickRoom.merged);
+        m_tickRoom.Trim();
     } else {
         series = take();
     }

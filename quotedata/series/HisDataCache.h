@@ -129,6 +129,21 @@ private:
     // `expectNoFile` only chooses the cheaper way; the result is the same either way.
     static bool WriteBody(const std::wstring& path, const Bytes& body, bool expectNoFile);
 
+    // Working room of the in-memory merges, kept from one merge to the next so that a merge
+    // of a long series takes no fresh memory. Under m_cacheLock.
+    template <class Record>
+    struct MergeRoom {
+        std::vector<Record> held;
+        std::vector<Record> arriving;
+        std::vector<Record> merged;
+        // Room beyond this is given back after the merge that needed it.
+        static constexpr std::size_t KeptBytes = std::size_t { 16 } << 20;
+        void Trim();
+    };
+
+    MergeRoom<KLineBar> m_barRoom;
+    MergeRoom<TrendPoint> m_pointRoom;
+    MergeRoom<TickRecord> m_tickRoom;
     std::map<DataKey, Json::Value> m_seriesInfo;
     std::map<DataKey, Bytes> m_seriesData;
     std::map<DataKey, Utility::VirDate> m_trendDates;

@@ -118,15 +118,39 @@ Bytes EncodeRecords(const std::vector<Record>& records)
     return out;
 }
 
+// The same into buffers the caller keeps, so that their room serves the next call too.
+template <class Record>
+void DecodeRecordsInto(const Bytes& bytes, std::vector<Record>& out)
+{
+    out.clear();
+    const std::size_t count = bytes.size() / Record::Size;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) out.push_back(Record::Decode(bytes.data() + i * Record::Size));
+}
+
+template <class Record>
+void EncodeRecordsInto(const std::vector<Record>& records, Bytes& out)
+{
+    out.resize(records.size() * Record::Size);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].Encode(out.data() + i * Record::Size);
+}
+
 Json::Value TrendPointToJson(const TrendPoint& point);
 Json::Value TickToJson(const TickRecord& tick);
 
 // Folds the later bar into the earlier one.
 void MergeBar(KLineBar& earlier, const KLineBar& later, bool mergesZeroVolume);
 // Both sorted by DateTime; on equal DateTime one bar stays, the arriving one when arrivingWins.
+// The forms with `room` use it as working space and leave its capacity for the next merge.
 void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins);
+void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins,
+                    std::vector<KLineBar>& room);
 void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer);
+void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer,
+                      std::vector<TrendPoint>& room);
 // Both sorted by Serial.
 void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer);
+void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer,
+                std::vector<TickRecord>& room);
 
 }  // namespace Veko

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "sdk/window/QuoteSubscriber.h"
 
@@ -115,11 +116,23 @@ typename KeyTally<Key>::Set KeyTally<Key>::Wanted() const
 template class KeyTally<STKPTR>;
 template class KeyTally<DataKey>;
 
+SubscriberTally::~SubscriberTally()
+{
+    for (auto& [subscriber, seen] : m_seen) {
+        if (seen.watched) seen.counted->Unwatch(&m_edits);
+    }
+}
+
 void SubscriberTally::Add(Interface::QuoteSubscriberI* subscriber)
 {
     Seen seen;
     seen.counted = dynamic_cast<Kernel::QuoteSubscriber*>(subscriber);
-    m_seen.try_emplace(subscriber, std::move(seen));
+    const auto [entry, added] = m_seen.try_emplace(subscriber, std::move(seen));
+    if (!added) return;
+    Seen& kept = entry->second;
+    kept.watched = kept.counted && kept.counted->Watch(&m_edits);
+    if (!kept.watched) m_unwatched.insert(subscriber);
+    m_unread.push_back(subscriber);
 }
 
 void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
@@ -127,30 +140,48 @@ void SubscriberTally::Remove(Interface::QuoteSubscriberI* subscriber)
     const auto found = m_seen.find(subscriber);
     if (found == m_seen.end()) return;
     Seen& seen = found->second;
+    if (seen.watched) seen.counted->Unwatch(&m_edits);
     m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, {});
     m_requests.Change({ subscriber, &seen.requests }, seen.requests, {});
+    m_unwatched.erase(subscriber);
+    std::erase(m_unread, subscriber);
     m_seen.erase(found);
+}
+
+void SubscriberTally::ReadOne(Interface::QuoteSubscriberI* subscriber, Seen& seen)
+{
+    // Taken before the sets: an edit while they are read shows as a newer count (or a new
+    // note) next time.
+    std::uint64_t revision = 0;
+    if (seen.watched) {
+        revision = seen.counted->TakeRevision();
+    } else if (seen.counted) {
+        revision = seen.counted->Revision();
+        if (seen.read && revision == seen.revision) return;
+    }
+    StockSet stocks;
+    RequestSet requests;
+    m_read(*subscriber, &stocks, &requests);
+    m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, stocks);
+    m_requests.Change({ subscriber, &seen.requests }, seen.requests, requests);
+    seen.stocks.swap(stocks);
+    seen.requests.swap(requests);
+    seen.read = true;
+    seen.revision = revision;
 }
 
 void SubscriberTally::Read()
 {
-    for (auto& [subscriber, seen] : m_seen) {
-        // Taken before the sets: an edit while they are read shows as a newer count next time.
-        std::uint64_t revision = 0;
-        if (seen.counted) {
-            revision = seen.counted->Revision();
-            if (seen.read && revision == seen.revision) continue;
-        }
-        StockSet stocks;
-        RequestSet requests;
-        m_read(*subscriber, &stocks, &requests);
-        m_stocks.Change({ subscriber, &seen.stocks }, seen.stocks, stocks);
-        m_requests.Change({ subscriber, &seen.requests }, seen.requests, requests);
-        seen.stocks.swap(stocks);
-        seen.requests.swap(requests);
-        seen.read = true;
-        seen.revision = revision;
+    // A subscriber removed since it noted an edit is no longer in m_seen.
+    for (Interface::QuoteSubscriberI* subscriber : m_edits.Take()) {
+        if (const auto found = m_seen.find(subscriber); found != m_seen.end() && found->second.watched)
+            ReadOne(subscriber, found->second);
     }
+    for (Interface::QuoteSubscriberI* subscriber : std::exchange(m_unread, {})) {
+        Seen& seen = m_seen.at(subscriber);
+        if (!seen.read && seen.watched) ReadOne(subscriber, seen);
+    }
+    for (Interface::QuoteSubscriberI* subscriber : m_unwatched) ReadOne(subscriber, m_seen.at(subscriber));
 }
 
 }  // namespace Veko

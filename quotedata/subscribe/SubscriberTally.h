@@ -16,6 +16,7 @@
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/window/QuoteSubscriberI.h"
+#include "sdk/window/SubscriberEdits.h"
 
 namespace Veko {
 
@@ -67,13 +68,19 @@ public:
     using Reader = void (*)(Interface::QuoteSubscriberI& subscriber, StockSet* stocks, RequestSet* requests);
 
     explicit SubscriberTally(Reader read) : m_read(read) {}
+    // The subscribers still here outlive the tally: they stop noting their edits to it.
+    ~SubscriberTally();
+    SubscriberTally(const SubscriberTally&) = delete;
+    SubscriberTally& operator=(const SubscriberTally&) = delete;
 
     // A new subscriber, read at the next Read; the caller keeps it alive until Remove.
     void Add(Interface::QuoteSubscriberI* subscriber);
     // What it wanted no longer counts.
     void Remove(Interface::QuoteSubscriberI* subscriber);
-    // Reads again every subscriber whose sets may have changed since it was last read: those
-    // whose edit count moved, and every one not built on the SDK's subscriber base.
+    // Reads again every subscriber whose sets may have changed since it was last read: the new
+    // ones, the watched ones that noted an edit, those watched by another reader whose edit
+    // count moved, and every one not built on the SDK's subscriber base. A refresh with nothing
+    // changed thus costs nothing for each watched subscriber.
     void Read();
 
     KeyTally<STKPTR>& Stocks() { return m_stocks; }
@@ -83,15 +90,23 @@ private:
     struct Seen {
         // Its SDK subscriber base, whose edit count says whether to read again; null: always.
         Kernel::QuoteSubscriber* counted { nullptr };
+        // It notes its edits to m_edits, so it is read only when it has.
+        bool watched { false };
         bool read { false };
         std::uint64_t revision { 0 };
         StockSet stocks;
         RequestSet requests;
     };
 
+    void ReadOne(Interface::QuoteSubscriberI* subscriber, Seen& seen);
+
     Reader m_read;
     // Entries stay where they are, so the tallies may point at their sets.
     std::map<Interface::QuoteSubscriberI*, Seen> m_seen;
+    // Added since the last Read; and those that are not watched, read or asked every time.
+    std::vector<Interface::QuoteSubscriberI*> m_unread;
+    std::set<Interface::QuoteSubscriberI*> m_unwatched;
+    Kernel::SubscriberEdits m_edits;
     KeyTally<STKPTR> m_stocks;
     KeyTally<DataKey> m_requests;
 };

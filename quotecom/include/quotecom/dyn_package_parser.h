@@ -69,12 +69,22 @@ private:
 
     bool WalkArray(const std::uint8_t* body, std::size_t length, std::size_t& position, const ArrayTable& array,
                    int type, bool skipRecords);
+    void BuildMaskedTables();
+    // The scalar items of a masked body, visiting only those whose bit is set.
+    bool WalkMasked(const std::uint8_t* body, std::size_t length, std::size_t position, const std::uint8_t* mask,
+                    std::size_t maskLength, bool skipRecords);
 
     std::optional<PacketTemplate> m_template;
     bool m_mask { true };
     std::vector<int> m_itemTypes;
     std::vector<int> m_itemIds;
     std::vector<ArrayTable> m_arrays;
+    // For the masked walk: the items before the first of type none count; for each item its
+    // scalar's number (scalars before it), the first array at or after it, and each scalar's item.
+    std::size_t m_itemLimit { 0 };
+    std::vector<std::size_t> m_scalarsBefore;
+    std::vector<std::size_t> m_nextArray;
+    std::vector<std::size_t> m_scalarItems;
     bool m_tablesBuilt { false };
 };
 

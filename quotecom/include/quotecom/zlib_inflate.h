@@ -19,4 +19,23 @@ enum class Inflated {
 // tells a body that is too large. `out` ends holding at most `limit` bytes.
 Inflated InflateBounded(const std::uint8_t* data, std::size_t length, std::size_t limit, std::vector<std::uint8_t>& out);
 
+// One zlib stream reset for each body instead of made and freed per body, as uncompress does;
+// the same results as uncompress. Belongs to one thread at a time.
+class ZlibBodyInflater {
+public:
+    ZlibBodyInflater();
+    ~ZlibBodyInflater();
+    ZlibBodyInflater(const ZlibBodyInflater&) = delete;
+    ZlibBodyInflater& operator=(const ZlibBodyInflater&) = delete;
+
+    // The whole stream into `out`, which has room for `capacity` bytes; the size written, or
+    // false when the body is not one whole zlib stream or does not fit.
+    bool Inflate(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
+                 std::size_t& written);
+
+private:
+    struct Stream;
+    Stream* m_stream;
+};
+
 }  // namespace Veko::QuoteCom

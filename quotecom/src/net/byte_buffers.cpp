@@ -96,20 +96,27 @@ bool RecvBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 
 std::optional<Bytes> RecvBuffer::Take(std::size_t count)
 {
+    Bytes out;
+    if (!TakeInto(count, out)) return std::nullopt;
+    return out;
+}
+
+bool RecvBuffer::TakeInto(std::size_t count, Bytes& out)
+{
     LockT<Monitor> guard(m_monitor);
     while (!m_closed && m_held < count) {
         ++m_waiting;
         m_monitor.wait();
         --m_waiting;
     }
-    if (m_closed) return std::nullopt;
+    if (m_closed) return false;
     const auto first = m_storage.begin() + static_cast<std::ptrdiff_t>(m_start);
-    Bytes out(first, first + static_cast<std::ptrdiff_t>(count));
+    out.assign(first, first + static_cast<std::ptrdiff_t>(count));
     m_held -= count;
     m_start = m_held == 0 ? 0 : m_start + count;
     // Another taker may now be satisfied by what is left.
     if (m_waiting > 0 && m_held > 0) m_monitor.notify();
-    return out;
+    return true;
 }
 
 void RecvBuffer::Clear()

@@ -409,6 +409,11 @@ Bytes VekoConnect::ReadExactly(std::size_t n)
     return bytes ? std::move(*bytes) : Bytes();
 }
 
+void VekoConnect::ReadExactlyInto(std::size_t n, Bytes& out)
+{
+    if (!m_recvBuffer.TakeInto(n, out)) out.clear();
+}
+
 void VekoConnect::NotifyEvent(int code, const Json::Value& details)
 {
     const Handle<ConnectionObserver> owner = GetOwner();

@@ -12,6 +12,7 @@
 #include "quotecom/parsers/quote_answers.h"
 #include "quotecom/parsers/series_answers.h"
 #include "quotecom/template_parser.h"
+#include "quotecom/zlib_inflate.h"
 #include "sdk/core/Lock.h"
 
 namespace Veko::QuoteCom {
@@ -169,14 +170,24 @@ void QuoteConnect::ClearParsers()
 std::optional<std::size_t> QuoteConnect::DecodeInto(const std::uint8_t* header, const std::uint8_t* body,
                                                     std::size_t length, std::uint8_t* out)
 {
+    return DecodeInto(header, body, length, out, nullptr);
+}
+
+std::optional<std::size_t> QuoteConnect::DecodeInto(const std::uint8_t* header, const std::uint8_t* body,
+                                                    std::size_t length, std::uint8_t* out, ZlibBodyInflater* inflater)
+{
     const std::uint8_t flags = header[10];
     std::size_t decoded = 0;
     if (flags & 0x80) {
         if (m_lzw.Decompress(body, length, out, kFragmentLimit, &decoded) != 0) return std::nullopt;
     } else if (flags & 0x10) {
-        uLongf size = static_cast<uLongf>(kFragmentLimit);
-        if (uncompress(out, &size, body, static_cast<uLong>(length)) != Z_OK) return std::nullopt;
-        decoded = size;
+        if (inflater) {
+            if (!inflater->Inflate(body, length, out, kFragmentLimit, decoded)) return std::nullopt;
+        } else {
+            uLongf size = static_cast<uLongf>(kFragmentLimit);
+            if (uncompress(out, &size, body, static_cast<uLong>(length)) != Z_OK) return std::nullopt;
+            decoded = size;
+        }
     } else {
         if (length > kFragmentLimit) return std::nullopt;
         if (length) std::memcpy(out, body, length);
@@ -210,18 +221,23 @@ void QuoteConnect::WorkerThread()
         capacity = grown;
     };
     reserve(kHeaderSize + kFragmentLimit);
+    // Header and body buffers and the zlib stream serve every fragment.
+    Bytes header;
+    Bytes body;
+    ZlibBodyInflater inflater;
     bool dropped = false;
     while (m_running) {
-        const Bytes header = ReadExactly(kHeaderSize);
+        ReadExactlyInto(kHeaderSize, header);
         if (!m_running || header.size() < kHeaderSize) break;
         const std::uint16_t count = U16(&header[2]), index = U16(&header[4]), length = U16(&header[6]);
         if (length != 0) {
-            const Bytes body = ReadExactly(length);
+            ReadExactlyInto(length, body);
             if (!m_running || body.size() < length) break;
             if (!dropped) {
                 // Decoded straight into the packet, within the fragment's 8192-byte share.
                 reserve(size + kFragmentLimit);
-                const std::optional<std::size_t> decoded = DecodeInto(header.data(), body.data(), body.size(), packet.get() + size);
+                const std::optional<std::size_t> decoded =
+                    DecodeInto(header.data(), body.data(), body.size(), packet.get() + size, &inflater);
                 if (!decoded) {
                     LogRepeated(L"undecodable", L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
                     dropped = true;

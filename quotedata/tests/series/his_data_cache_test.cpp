@@ -171,6 +171,24 @@ TEST_F(HisDataCacheTest, MergeModesAndWhatGetsQueued)
     EXPECT_TRUE(m_cache.ListKeys(L"").empty());
 }
 
+// The merges share working room from one call to the next: a short merge after a long one
+// of another key holds none of the long one's records, and a bar's padding stays zero.
+TEST_F(HisDataCacheTest, MergesAfterALongerOneHoldOnlyTheirOwnRecords)
+{
+    const DataKey longer = Key(L"KLine_Day", L"600001");
+    const DataKey shorter = Key(L"KLine_Day", L"600002");
+    m_cache.MergeSeries(longer, Bars({ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 } }), 0);
+    m_cache.MergeSeries(longer, Bars({ { 3, 30 }, { 6, 6 }, { 7, 7 } }), 1);
+    m_cache.MergeSeries(shorter, Bars({ { 2, 20 } }), 0);
+    m_cache.MergeSeries(shorter, Bars({ { 1, 10 } }), 0);
+    Bytes out;
+    m_cache.GetSeries(longer, out);
+    EXPECT_EQ(Closes(out), (std::vector<int> { 1, 2, 30, 4, 5, 6, 7 }));
+    m_cache.GetSeries(shorter, out);
+    EXPECT_EQ(Closes(out), (std::vector<int> { 10, 20 }));
+    EXPECT_EQ(out, Bars({ { 1, 10 }, { 2, 20 } }));
+}
+
 TEST_F(HisDataCacheTest, MergeIntoUnloadedKeyKeepsTheStoredHistory)
 {
     const DataKey day = Key(L"KLine_Day");

@@ -1,6 +1,7 @@
 // A refresh reads again only the subscribers that changed and still ends where a merge of every
 // subscriber's sets would: edits of each kind, subscribers coming and going, shared stocks and
-// requests, the spelling that goes out, and subscribers that keep no edit count.
+// requests, the spelling that goes out, subscribers that keep no edit count, and subscribers
+// that more than one service reads or that outlive a service.
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -269,6 +270,49 @@ TEST_F(Refreshes, ASubscriberWithoutAnEditCountIsReadEveryTime)
     service->RemoveSubscriber(QuoteSubscribeSvc::SubscriberHandle(plain), Json::Value());
     EXPECT_THAT(journal.Take(), ElementsAre(L"unreg 1:B Trend", L"S2 unsub 2:C"));
     EXPECT_TRUE(service->IsStockSubscribed(B));
+}
+
+TEST_F(Refreshes, ASubscriberOfTwoServicesIsReadAgainByBothAfterAnEdit)
+{
+    const auto subscriber = Subscriber({ A });
+    Add(subscriber);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:A"));
+    const Handle<QuoteSubscribeSvc> other(new QuoteSubscribeSvc());
+    other->AddSubscriber(QuoteSubscribeSvc::SubscriberHandle(subscriber), Json::Value());
+    EXPECT_TRUE(other->IsStockSubscribed(A));
+
+    journal.Take();
+    // Both services send to the stage's sessions: each edit twice.
+    for (const STKPTR& next : { B, C, A }) {
+        subscriber->SetStocks({ next });
+        Refresh();
+        other->RefreshSubscriptions(Json::Value());
+        EXPECT_TRUE(service->IsStockSubscribed(next));
+        EXPECT_TRUE(other->IsStockSubscribed(next));
+    }
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:B", L"S1 unsub 1:A", L"S1 sub 1:B", L"S1 unsub 1:A",
+                                            L"S2 sub 2:C", L"S1 unsub 1:B", L"S2 sub 2:C", L"S1 unsub 1:B",
+                                            L"S1 sub 1:A", L"S2 unsub 2:C", L"S1 sub 1:A", L"S2 unsub 2:C"));
+    other->RemoveSubscriber(QuoteSubscribeSvc::SubscriberHandle(subscriber), Json::Value());
+    EXPECT_FALSE(other->IsStockSubscribed(A));
+    Remove(subscriber);
+}
+
+TEST_F(Refreshes, ASubscriberThatOutlivesAServiceIsStillSeenByTheNextOne)
+{
+    const auto subscriber = Subscriber({ A });
+    {
+        const Handle<QuoteSubscribeSvc> gone(new QuoteSubscribeSvc());
+        gone->AddSubscriber(QuoteSubscribeSvc::SubscriberHandle(subscriber), Json::Value());
+    }
+    journal.Take();
+    subscriber->AddStock(B);
+    Add(subscriber);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 sub 1:A,1:B"));
+    subscriber->RemoveStock(A);
+    Refresh();
+    EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:A"));
+    Remove(subscriber);
 }
 
 }  // namespace

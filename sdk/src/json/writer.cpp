@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
+#include <new>
 
 #include "json_text.h"
 #include "stack_room.h"
@@ -61,15 +63,22 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
     using Unit = typename Text::value_type;
     static constexpr char kHex[] = "0123456789ABCDEF";
     constexpr std::size_t kChunk = 256;
-    out.push_back(Unit('"'));
     const wchar_t* p = text;
     const wchar_t* const end = text + length;
-    // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
-    while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
+    if constexpr (requires { Text::kRoomIsFree; }) {
+        // Room costs nothing to take here: the quotation marks go with the first chunk.
+        const std::size_t at = out.size();
+        out.resize(at + 1);
+        out.data()[at] = Unit('"');
+    } else {
+        out.push_back(Unit('"'));
+        // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
+        while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
+    }
     while (p != end) {
         const wchar_t* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
         const std::size_t at = out.size();
-        out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p));
+        out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p) + 1);
         Unit* w = out.data() + at;
         for (; p != chunkEnd; ++p) {
             const wchar_t c = *p;
@@ -146,15 +155,47 @@ void appendScalar(Text& out, const Value& value)
     }
 }
 
-// The compact writer's output: a text grown ahead in large steps and written through a pointer,
-// so that each character costs a store rather than a call. It offers the few text operations
-// the helpers above use; finish() cuts the text to what was written.
+// The compact writer's output: written through a pointer into room that the thread keeps from
+// one text to the next, grown without filling, so that each character costs a store rather than
+// a call and a text costs one allocation of its exact size. It offers the few text operations
+// the helpers above use; finish() hands the text over.
 template <typename Text>
 class Sink {
 public:
     using value_type = typename Text::value_type;
+    // resize takes room without filling it.
+    static constexpr bool kRoomIsFree = true;
 
-    explicit Sink(Text& text) : m_text(text), m_size(text.size()) { grow(0); }
+    explicit Sink(Text& text) : m_text(text)
+    {
+        Room& room = threadRoom();
+        if (!room.busy) {
+            room.busy = true;
+            m_room = &room;
+            m_data = room.data;
+            m_capacity = room.capacity;
+        }
+        append(text.data(), text.data() + text.size());
+        if (m_capacity == 0) grow(0);
+    }
+    ~Sink()
+    {
+        if (m_room) {
+            // Very large room goes back: texts that size are rare.
+            if (m_capacity * sizeof(value_type) > kKeptBytes) {
+                std::free(m_data);
+                m_data = nullptr;
+                m_capacity = 0;
+            }
+            m_room->data = m_data;
+            m_room->capacity = m_capacity;
+            m_room->busy = false;
+        } else {
+            std::free(m_data);
+        }
+    }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
 
     void push_back(value_type c)
     {
@@ -162,7 +203,8 @@ public:
             grow(1);
         m_data[m_size++] = c;
     }
-    void append(const char* begin, const char* end)
+    template <typename From>
+    void append(const From* begin, const From* end)
     {
         const auto n = static_cast<std::size_t>(end - begin);
         if (m_capacity - m_size < n) grow(n);
@@ -178,25 +220,40 @@ public:
         m_size = size;
     }
     value_type* data() { return m_data; }
-    void finish() { m_text.resize(m_size); }
+    void finish() { m_text.assign(m_data, m_size); }
 
 private:
+    struct Room {
+        value_type* data { nullptr };
+        std::size_t capacity { 0 };
+        bool busy { false };
+        ~Room() { std::free(data); }
+    };
+    static Room& threadRoom()
+    {
+        thread_local Room room;
+        return room;
+    }
+
     void grow(std::size_t extra)
     {
-        std::size_t want = m_text.size() * 2;
+        std::size_t want = m_capacity * 2;
         if (want < m_size + extra) want = m_size + extra;
         if (want < kFirstRoom) want = kFirstRoom;
-        m_text.resize(want);
-        m_data = m_text.data();
+        auto* grown = static_cast<value_type*>(std::realloc(m_data, want * sizeof(value_type)));
+        if (grown == nullptr) throw std::bad_alloc();
+        m_data = grown;
         m_capacity = want;
     }
 
     // A message body mostly fits at once.
     static constexpr std::size_t kFirstRoom = 2048 / sizeof(value_type);
+    static constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
 
     Text& m_text;
+    Room* m_room { nullptr };
     value_type* m_data { nullptr };
-    std::size_t m_size;
+    std::size_t m_size { 0 };
     std::size_t m_capacity { 0 };
 };
 

@@ -3,6 +3,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
+#include "sdk/window/SubscriberEdits.h"
 
 namespace Veko::Kernel {
 
@@ -48,6 +49,36 @@ std::uint64_t QuoteSubscriber::Revision()
     return m_revision;
 }
 
+std::uint64_t QuoteSubscriber::TakeRevision()
+{
+    std::lock_guard lock(m_setLock);
+    m_noted = false;
+    return m_revision;
+}
+
+bool QuoteSubscriber::Watch(SubscriberEdits* edits)
+{
+    std::lock_guard lock(m_setLock);
+    if (m_watch && m_watch != edits) return false;
+    m_watch = edits;
+    m_noted = false;
+    return true;
+}
+
+void QuoteSubscriber::Unwatch(SubscriberEdits* edits)
+{
+    std::lock_guard lock(m_setLock);
+    if (m_watch == edits) m_watch = nullptr;
+}
+
+void QuoteSubscriber::Edited()
+{
+    ++m_revision;
+    if (!m_watch || m_noted) return;
+    m_noted = true;
+    m_watch->Note(this);
+}
+
 void QuoteSubscriber::Subscribe()
 {
     for (std::uint32_t msgId = MsgQuoteUpdate; msgId <= MsgQuoteRecord; ++msgId) AddHPMsg(msgId);
@@ -70,28 +101,28 @@ void QuoteSubscriber::Refresh()
 void QuoteSubscriber::SetStocks(std::set<STKPTR> stocks)
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_stocks.swap(stocks);
 }
 
 void QuoteSubscriber::AddStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_stocks.insert(std::move(stock));
 }
 
 void QuoteSubscriber::RemoveStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_stocks.erase(stock);
 }
 
 void QuoteSubscriber::ClearStocks()
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_stocks.clear();
 }
 
@@ -112,21 +143,21 @@ bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
 void QuoteSubscriber::SetRequests(std::set<DataKey> requests)
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_requests.swap(requests);
 }
 
 void QuoteSubscriber::AddRequest(DataKey request)
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_requests.insert(std::move(request));
 }
 
 void QuoteSubscriber::ClearRequests()
 {
     std::lock_guard lock(m_setLock);
-    ++m_revision;
+    Edited();
     m_requests.clear();
 }
 

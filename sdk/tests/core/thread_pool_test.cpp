@@ -237,3 +237,26 @@ TEST(ThreadPool, LateWorkerEndsCleanlyAfterThePoolIsDeleted)
     EXPECT_TRUE(Eventually([&] { return LiveThreads() <= threadsBefore; }));
     EXPECT_FALSE(droppedTaskRan);
 }
+
+// Tasks posted one after another while the earlier ones still run each reach an idle worker,
+// also in a burst, and a steady stream of short tasks is run whole.
+TEST(ThreadPool, TasksBehindRunningOnesReachIdleWorkers)
+{
+    Blockers blockers;
+    Pool pool;
+    for (int i = 0; i < 3; ++i) {
+        pool.Grow();
+        pool.Push(blockers.Make());
+    }
+    EXPECT_TRUE(blockers.WaitEntered(3));
+    blockers.Release();
+
+    std::atomic<int> ran { 0 };
+    for (int i = 0; i < 20000; ++i) {
+        pool.Grow();
+        pool.Push([&] { ++ran; });
+        pool.ReapFinished();
+    }
+    EXPECT_TRUE(Eventually([&] { return ran == 20000; }));
+    pool.Stop();
+}

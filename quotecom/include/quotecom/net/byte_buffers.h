@@ -65,6 +65,8 @@ public:
     bool Append(const std::uint8_t* bytes, std::size_t length);
     // Waits until `count` bytes are held; nothing when the buffer is or becomes closed.
     std::optional<Bytes> Take(std::size_t count);
+    // The same into `out`, whose room serves the next call too; false when closed.
+    bool TakeInto(std::size_t count, Bytes& out);
     void Clear();
     void Close();
     bool IsClosed();

@@ -99,6 +99,8 @@ public:
     bool QueueBytes(const Bytes& bytes);
     // Waits for n bytes; empty once the receive buffer is closed.
     Bytes ReadExactly(std::size_t n);
+    // The same into `out`, whose room is kept; `out` is left empty when the buffer closed.
+    void ReadExactlyInto(std::size_t n, Bytes& out);
     void NotifyEvent(int code, const Json::Value& details = Json::Value());
     void DeliverPacket(const std::uint8_t* bytes, std::size_t length);
 

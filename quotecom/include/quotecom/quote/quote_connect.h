@@ -29,6 +29,9 @@
 
 namespace Veko::QuoteCom {
 
+class ZlibBodyInflater;
+
+
 // One registry row: the key, and the factory of its parser (empty until its class exists).
 struct QuoteParserRow {
     int key { 0 };
@@ -84,6 +87,9 @@ public:
     void SetPacketLimit(std::size_t bytes) { m_packetLimit = bytes; }
 
 private:
+    // With `inflater`, zlib bodies go through it rather than through uncompress.
+    std::optional<std::size_t> DecodeInto(const std::uint8_t* header, const std::uint8_t* body, std::size_t length,
+                                          std::uint8_t* out, ZlibBodyInflater* inflater);
     void WorkerThread();
     void StopWorker();
 

@@ -11,6 +11,7 @@
 // worker, so its thread detaches itself.
 //
 // Any thread may call Push, Grow and ReapFinished; Stop and the destructor belong to the owner.
+// A worker yields between idle turns; after a task it looks for the next one at once.
 // Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue lock
 // is taken on its own or after workersLock, never before it. Joining happens only in
 // ReapFinished, never on a worker.
@@ -102,7 +103,10 @@ public:
     // Joins and deletes the workers whose loop has ended.
     void ReapFinished()
     {
+        // Queuing threads call this for every task: most find nothing to join.
+        if (!m_state->anyFinished.load(std::memory_order_acquire)) return;
         LockT<RecMutex> lock(m_state->finishedLock);
+        m_state->anyFinished.store(false, std::memory_order_relaxed);
         for (WorkerThread* worker : m_state->finished) {
             worker->m_thread.join();
             delete worker;
@@ -141,8 +145,10 @@ private:
         RecMutex finishedLock;
         std::vector<WorkerThread*> finished;
         bool orphaned { false };  // the pool is gone: nobody reaps any more
+        std::atomic<bool> anyFinished { false };  // finished may hold workers; set under finishedLock
         std::atomic<bool> stopping { false };
-        std::atomic<std::int32_t> idle { 0 };
+        // On a line of its own: workers change it around every task, queuing threads read it.
+        alignas(64) std::atomic<std::int32_t> idle { 0 };
     };
 
     class WorkerThread {
@@ -156,10 +162,12 @@ private:
         void run()
         {
             const std::shared_ptr<State> state = m_state;  // outlives this object
+            bool ran = false;
             for (;;) {
-                RunOne(*state);
+                ran = RunOne(*state, ran);
                 if (ShouldEnd(*state)) break;
-                std::this_thread::yield();
+                // Between idle turns only: after a task the worker looks for the next at once.
+                if (!ran) std::this_thread::yield();
             }
             Leave(*state);
         }
@@ -168,13 +176,16 @@ private:
         std::thread m_thread;
 
     private:
-        static void RunOne(State& state)
+        // True when a task ran.
+        static bool RunOne(State& state, bool afterTask)
         {
             Task task;
-            if (!state.Pop(task)) return;
+            if (!state.Pop(task, afterTask)) return false;
             --state.idle;
             task();
+            state.TaskDone();
             ++state.idle;
+            return true;
         }
 
         static bool ShouldEnd(State& state)
@@ -192,6 +203,7 @@ private:
             LockT<RecMutex> lock(state.finishedLock);
             if (!state.orphaned) {
                 state.finished.push_back(this);
+                state.anyFinished.store(true, std::memory_order_release);
                 return;
             }
             m_thread.detach();

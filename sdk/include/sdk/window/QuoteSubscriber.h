@@ -12,7 +12,9 @@
 // thread may read or edit the wanted sets: m_setLock guards both and is never held while
 // calling out. Every edit of either set moves the edit count (Revision), so the subscription
 // service reads again only the subscribers that changed; the sets are read only as they are
-// kept here (GetStocks and GetRequests are final), so the count always tells.
+// kept here (GetStocks and GetRequests are final), so the count always tells. A reader that
+// watches the subscriber (Watch) is also told of the first edit after each TakeRevision, so
+// it need not ask every subscriber for its count; m_setLock guards the watch too.
 //
 // QuoteReceiver: the plain base of windows that are not reference counted. It owns a nested
 // subscriber that forwards the callbacks to it only while attached (EnsureSubscriber ...
@@ -36,6 +38,8 @@
 
 namespace Veko::Kernel {
 
+class SubscriberEdits;
+
 class QuoteSubscriber : public Interface::QuoteSubscriberI,
                         public Interface::QuoteProxyI,
                         public MsgHandler,
@@ -49,6 +53,11 @@ public:
     // Moves with every call that edits the wanted sets, changed or not. Read it before the
     // sets: an edit after that shows as a newer count next time.
     std::uint64_t Revision();
+    // The same, and the next edit is noted again to the watching reader.
+    std::uint64_t TakeRevision();
+    // Edits are noted to `edits` until Unwatch; false when another reader watches already.
+    bool Watch(SubscriberEdits* edits);
+    void Unwatch(SubscriberEdits* edits);
     // Registers 30001 to 30005 at the high-performance centre, then adds this subscriber to
     // the subscription service.
     void Subscribe() override;
@@ -84,9 +93,14 @@ public:
     virtual void OnRecord(const STKPTR* stock, const Json::Value& extra);
 
 private:
+    // Under m_setLock: moves the count and notes the first edit to the watching reader.
+    void Edited();
+
     std::set<STKPTR> m_stocks;
     std::set<DataKey> m_requests;
     std::uint64_t m_revision { 0 };
+    SubscriberEdits* m_watch { nullptr };
+    bool m_noted { false };
     std::mutex m_setLock;
 };
 
