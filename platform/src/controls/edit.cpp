@@ -37,6 +37,7 @@ struct Edit {
     // Windows keeps the mode an edit was created in: ES_MULTILINE added later shows in the
     // style but changes nothing.
     bool multiline { false };
+    bool syncsScrollBar { true };  // off under a rich edit, which counts its own wrapped lines
 };
 
 StateTable<Edit> g_edits;
@@ -181,12 +182,13 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     else if (x > e.scrollX + width - 1) e.scrollX = x - width + width / 4;
 }
 
-// A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines.
+// A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines; while all lines fit
+// the bar stays, disabled, as Windows' edit shows it.
 void SyncScrollBar(HWND hwnd, const Edit& e)
 {
-    if (!(StyleOf(hwnd) & WS_VSCROLL) || !Multi(hwnd)) return;
+    if (!e.syncsScrollBar || !(StyleOf(hwnd) & WS_VSCROLL) || !Multi(hwnd)) return;
     SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMax = static_cast<int>(LineStarts(e.text).size()) - 1;
     si.nPage = static_cast<UINT>(VisibleLines(hwnd, e));
     si.nPos = e.firstLine;
@@ -793,6 +795,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     Edit* e = g_edits.Find(hwnd);
     if (!e) return DefWindowProcW(hwnd, msg, wp, lp);
     return Handle(hwnd, *e, msg, wp, lp);
+}
+
+void LeaveEditScrollBar(HWND hwnd)
+{
+    if (Edit* e = g_edits.Find(hwnd)) e->syncsScrollBar = false;
 }
 
 unsigned EditTextRevision(HWND hwnd)

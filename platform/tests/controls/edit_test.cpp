@@ -162,6 +162,10 @@ TEST_F(EditTest, MultiLineScrollsByLinesAndToTheCaret)
     SendMessageW(barred, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
     EXPECT_EQ(SendMessageW(barred, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
 
+    // With every line in view the bar stays, as a multi-line edit keeps it, disabled.
+    SetWindowTextW(barred, L"one line");
+    EXPECT_TRUE(GetWindowLongW(barred, GWL_STYLE) & WS_VSCROLL);
+
     // A single-line edit has nothing to scroll by lines.
     HWND single = Make(L"Edit", ES_AUTOHSCROLL, 4, 10, 80);
     EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 0, 1));

@@ -1,4 +1,6 @@
 // Scroll bars (controls and window bars), up-down and progress controls.
+#include <algorithm>
+
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -39,6 +41,101 @@ TEST_F(RangeTest, ScrollInfoIsClampedToRangeAndPage)
 
     DestroyWindow(target);
     EXPECT_FALSE(GetScrollInfo(target, SB_VERT, &back));
+}
+
+// A window's own bar leaves while its range has nothing to scroll and comes back when it has;
+// the frame follows, and the values stay readable while the bar is away.
+TEST_F(RangeTest, WindowBarLeavesWhileNothingScrolls)
+{
+    HWND target = Make(L"Static", WS_VSCROLL, 91, 10, 10, 100, 100);
+    auto width = [&] {
+        RECT c;
+        GetClientRect(target, &c);
+        return static_cast<int>(c.right);
+    };
+    const int full = width() + GetSystemMetrics(SM_CXVSCROLL);
+    const struct {
+        const char* what;
+        int min, max;
+        UINT page;
+        bool shown;
+    } cases[] = {
+        { "the page covers the range", 0, 9, 10, false },
+        { "the page leaves one position", 0, 9, 9, true },
+        { "a larger page is cut to the range", 0, 9, 50, false },
+        { "a single position without a page", 5, 5, 0, false },
+        { "two positions without a page", 5, 6, 0, true },
+        { "a single position with a page", 0, 0, 1, false },
+        { "a long range", -20, 99, 10, true },
+    };
+    for (const auto& c : cases) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = c.min;
+        si.nMax = c.max;
+        si.nPage = c.page;
+        si.nPos = c.min;
+        SetScrollInfo(target, SB_VERT, &si, TRUE);
+        EXPECT_EQ((GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL) != 0, c.shown) << c.what;
+        EXPECT_EQ(width(), full - (c.shown ? GetSystemMetrics(SM_CXVSCROLL) : 0)) << c.what;
+        SCROLLINFO back;
+        back.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(target, SB_VERT, &back)) << c.what;
+        EXPECT_EQ(back.nMin, c.min) << c.what;
+        EXPECT_EQ(back.nMax, c.max) << c.what;
+        EXPECT_EQ(back.nPage, std::min<UINT>(c.page, static_cast<UINT>(c.max - c.min + 1))) << c.what;
+    }
+
+    // A position alone decides nothing; a range of one position removes the bar, a wider one
+    // brings it back, also to a window that was made without it.
+    SetScrollRange(target, SB_VERT, 0, 0, TRUE);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    SetScrollPos(target, SB_VERT, 3, TRUE);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    SetScrollRange(target, SB_VERT, 0, 50, TRUE);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_HSCROLL);
+    SetScrollRange(target, SB_HORZ, 0, 50, TRUE);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_HSCROLL);
+}
+
+// With SIF_DISABLENOSCROLL a bar with nothing to scroll stays, without a thumb and deaf to
+// clicks, until its range needs it again.
+TEST_F(RangeTest, DisabledWindowBarStaysWithoutThumb)
+{
+    ShowScrollBar(m_parent, SB_VERT, TRUE);
+    hl::PumpUntilIdle();
+    RECT client;
+    GetClientRect(m_parent, &client);
+    RECT wr;
+    GetWindowRect(m_parent, &wr);
+    POINT lowerArrow { client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3 };
+    ClientToScreen(m_parent, &lowerArrow);
+    // The thumb of a bar at its top lies just below the upper arrow.
+    const int barX = lowerArrow.x - wr.left, thumbY = GetSystemMetrics(SM_CXVSCROLL) + 4;
+    auto set = [&](int max) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMax = max;
+        si.nPage = 10;
+        SetScrollInfo(m_parent, SB_VERT, &si, TRUE);
+        hl::PumpUntilIdle();
+        Log().scrolls.clear();
+        hl::AdvanceClock(1000);  // a single click each time, no double click
+        hl::Click(lowerArrow.x, lowerArrow.y);
+        hl::PumpUntilIdle();
+    };
+    const COLORREF strip = GetSysColor(COLOR_SCROLLBAR) & 0xFFFFFF;
+
+    set(9);
+    EXPECT_TRUE(GetWindowLongW(m_parent, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(Log().scrolls.empty());
+    EXPECT_EQ(hl::CaptureWindow(m_parent).at(barX, thumbY) & 0xFFFFFF, strip) << "no thumb";
+
+    set(99);
+    const std::vector<std::pair<UINT, WPARAM>> scrolled { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, scrolled);
+    EXPECT_NE(hl::CaptureWindow(m_parent).at(barX, thumbY) & 0xFFFFFF, strip) << "the thumb is back";
 }
 
 TEST_F(RangeTest, WindowScrollBarClicksScrollTheWindowItself)
