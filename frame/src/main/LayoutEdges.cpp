@@ -70,6 +70,16 @@ int64_t DistanceInwards(int edge, POINT last, POINT next)
     }
 }
 
+// A new node with the host and hooks of the tree's other nodes.
+std::unique_ptr<LayoutNode> NodeOfTree(const LayoutNode& member, int mode)
+{
+    auto node = std::make_unique<LayoutNode>();
+    node->mode = mode;
+    node->host = member.host;
+    node->hooks = member.hooks;
+    return node;
+}
+
 }  // namespace
 
 EdgeHit HitTestEdge(LayoutNode& root, POINT point) { return Search(root, point); }
@@ -119,17 +129,11 @@ LayoutNode* InsertCellAtEdge(std::unique_ptr<LayoutNode>& root, int& edge, POINT
     const int64_t d = DistanceInwards(edge, last, next);
     if (size <= 0 || d < 0) return nullptr;
 
-    auto leaf = std::make_unique<LayoutNode>();
-    leaf->mode = 1;
-    leaf->host = root->host;
-    leaf->hooks = root->hooks;
+    auto leaf = NodeOfTree(*root, 1);
     leaf->percent = static_cast<float>(static_cast<double>(std::min(d, size)) / static_cast<double>(size));
     root->percent = 1.0f - leaf->percent;
 
-    auto split = std::make_unique<LayoutNode>();
-    split->mode = mode;
-    split->host = root->host;
-    split->hooks = root->hooks;
+    auto split = NodeOfTree(*root, mode);
     split->x = root->x;
     split->y = root->y;
     split->width = root->width;
