@@ -172,6 +172,9 @@ private:
     // answers other than "go on"; see the locking operations.
     template <class Decide>
     bool FromNearestSplit(int orientation, Decide decide) const;
+    // This node, then every node below it.
+    template <class Apply>
+    void ForSubTree(Apply apply);
 
     CVkPanel* m_pPanel1 { nullptr };
     CVkPanel* m_pPanel2 { nullptr };

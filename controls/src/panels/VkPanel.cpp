@@ -518,33 +518,18 @@ void CVkPanel::DrawSpliter(POINT point)
     ::ReleaseDC(host, dc);
 }
 
-void CVkPanel::SetBorderColor(COLORREF color)
+template <class Apply>
+void CVkPanel::ForSubTree(Apply apply)
 {
-    m_clrBorder = color;
+    apply(*this);
     for (CVkPanel* sub : { m_pPanel1, m_pPanel2 })
-        if (sub) sub->SetBorderColor(color);
+        if (sub) sub->ForSubTree(apply);
 }
 
-void CVkPanel::SetSplitColor(COLORREF color)
-{
-    m_clrSplit = color;
-    for (CVkPanel* sub : { m_pPanel1, m_pPanel2 })
-        if (sub) sub->SetSplitColor(color);
-}
-
-void CVkPanel::SetBkColor(COLORREF color)
-{
-    m_clrBk = color;
-    for (CVkPanel* sub : { m_pPanel1, m_pPanel2 })
-        if (sub) sub->SetBkColor(color);
-}
-
-void CVkPanel::EnableDrawBk(bool draw)
-{
-    m_bDrawBk = draw;
-    for (CVkPanel* sub : { m_pPanel1, m_pPanel2 })
-        if (sub) sub->EnableDrawBk(draw);
-}
+void CVkPanel::SetBorderColor(COLORREF color) { ForSubTree([color](CVkPanel& node) { node.m_clrBorder = color; }); }
+void CVkPanel::SetSplitColor(COLORREF color) { ForSubTree([color](CVkPanel& node) { node.m_clrSplit = color; }); }
+void CVkPanel::SetBkColor(COLORREF color) { ForSubTree([color](CVkPanel& node) { node.m_clrBk = color; }); }
+void CVkPanel::EnableDrawBk(bool draw) { ForSubTree([draw](CVkPanel& node) { node.m_bDrawBk = draw; }); }
 
 void CVkPanel::DrawLine(HDC dc, int x1, int y1, int x2, int y2, int penStyle, int penWidth, COLORREF color, int rop)
 {

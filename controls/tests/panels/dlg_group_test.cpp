@@ -78,15 +78,6 @@ protected:
     GroupProbe group;
 };
 
-MSG Mouse(HWND hwnd, UINT message, int x, int y)
-{
-    MSG msg {};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    return msg;
-}
-
 const wchar_t TwoModules[] = L"C1=3,4,K线,2~C2=0,0,,1~";
 
 }  // namespace

@@ -21,15 +21,6 @@ public:
     using CVkPanel::DrawSpliter;
 };
 
-MSG Mouse(HWND hwnd, UINT message, int x, int y)
-{
-    MSG msg {};
-    msg.hwnd = hwnd;
-    msg.message = message;
-    msg.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-    return msg;
-}
-
 class PanelTest : public testing::Test {
 protected:
     PanelTest() { host.Open(800, 400); }

@@ -1,4 +1,4 @@
-// A headless screen at 96 DPI, a host window that can answer as a panel host, leaf windows,
+// A headless screen at 96 DPI, mouse messages, a host window that can answer as a panel host, leaf windows,
 // split cursor pictures served by a fake theme service, and a check that a panel tree is whole.
 #pragma once
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../dialogs/dialog_fixture.h"
 #include "../input_fixture.h"
 #include "FakeTheme.h"
 #include "controls/VkPanel.h"
 #include "platform/afx/afxctrls.h"
 #include "platform/afx/afxdlgs.h"
-#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/windlg.h"
@@ -24,14 +24,17 @@ namespace paneltest {
 
 namespace hl = platform::headless;
 
-class Screen96 : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("VEKO_HEADLESS", "1", 1);
-        hl::SetScreenDpi(96);
-    }
-};
+using dlgtest::Screen96;
+
+// A mouse message at a client point of `hwnd`, as a host hands it on before dispatch.
+inline MSG Mouse(HWND hwnd, UINT message, int x, int y)
+{
+    MSG msg {};
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+    return msg;
+}
 
 // A frameless pop-up without controls: its client is its window.
 inline const platform::DialogTemplate& HostTemplate()
