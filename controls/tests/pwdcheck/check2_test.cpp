@@ -64,6 +64,22 @@ TEST_F(Check2, WrongEntriesCountDownAndTheSixthShutsTradingDown)
     EXPECT_EQ(Property(L"UnLockFailTimes"), 0) << "reset by the forced close";
 }
 
+TEST_F(Check2, WithoutTheInstructionServiceTheForcedCloseStillResetsAndTellsTheMainTradeWindow)
+{
+    const Json::Value record = Account();
+    theme.stage.registry->UnregisterAPI(instructions);
+    engine->SetProperty(L"UnLockFailTimes", 5);
+    Driver user({ L"0" });
+    EXPECT_FALSE(VKUI_CheckPwdWhenTrade2(record, true, 5));
+    hl::PumpUntilIdle();
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_TRUE(user.boxes[0].red);
+    EXPECT_TRUE(user.errorLines.empty()) << "the dialog ended at once";
+    EXPECT_TRUE(instructions->calls.empty());
+    EXPECT_EQ(mainTrade.messages, (std::vector<UINT> { 40114 }));
+    EXPECT_EQ(Property(L"UnLockFailTimes"), 0);
+}
+
 TEST_F(Check2, AStoredNegativeCountCountsAsNone)
 {
     const Json::Value record = Account();
