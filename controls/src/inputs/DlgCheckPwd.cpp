@@ -56,6 +56,32 @@ void ShowTryAgain(Dialog& dialog, const CString& errorText)
     dialog.m_editPwd.SendMessage(EM_SCROLLCARET);
 }
 
+// One entry: the right password clears the count and ends with IDOK; a wrong one is counted
+// (when `count`) and leaves another try while `chancesLeft`, else trading is shut down.
+template <class Dialog, class Verify, class ShutDown>
+void CheckEntry(Dialog& dialog, const wchar_t* className, bool count, bool (*chancesLeft)(int, int), Verify verify,
+                ShutDown shutDown)
+{
+    dialog.UpdateData(TRUE);
+    const pc::FailureCounter counter(className);
+    if (verify()) {
+        dialog.m_nFailTimes = 0;
+        counter.Clear();
+        dialog.EndDialog(IDOK);
+        return;
+    }
+    if (!count) {
+        ShowTryAgain(dialog, WrongLine);
+        return;
+    }
+    dialog.m_nFailTimes = CountWrongEntry(counter);
+    if (chancesLeft(dialog.m_nFailTimes, dialog.m_nMaxFailTimes)) {
+        ShowTryAgain(dialog, ChancesText(dialog.m_nMaxFailTimes, dialog.m_nFailTimes));
+        return;
+    }
+    shutDown();
+}
+
 template <class Dialog>
 void BindControls(Dialog& dialog, CDataExchange* dx)
 {
@@ -135,24 +161,8 @@ bool CDlgCheckPwd2::Verify()
 
 void CDlgCheckPwd2::OnOK()
 {
-    UpdateData(TRUE);
-    const pc::FailureCounter counter(L"CDlgCheckPwd2");
-    if (Verify()) {
-        m_nFailTimes = 0;
-        counter.Clear();
-        EndDialog(IDOK);
-        return;
-    }
-    if (!m_bCountFailTimes) {
-        ShowTryAgain(*this, WrongLine);
-        return;
-    }
-    m_nFailTimes = CountWrongEntry(counter);
-    if (m_nFailTimes <= m_nMaxFailTimes) {
-        ShowTryAgain(*this, ChancesText(m_nMaxFailTimes, m_nFailTimes));
-        return;
-    }
-    ShutTradingDown();
+    CheckEntry(*this, L"CDlgCheckPwd2", m_bCountFailTimes, [](int count, int limit) { return count <= limit; },
+               [this] { return Verify(); }, [this] { ShutTradingDown(); });
 }
 
 void CDlgCheckPwd2::ShutTradingDown()
@@ -214,20 +224,8 @@ bool CDlgCheckPwd::Verify()
 
 void CDlgCheckPwd::OnOK()
 {
-    UpdateData(TRUE);
-    const pc::FailureCounter counter(L"CDlgCheckPwd");
-    if (Verify()) {
-        m_nFailTimes = 0;
-        counter.Clear();
-        EndDialog(IDOK);
-        return;
-    }
-    m_nFailTimes = CountWrongEntry(counter);
-    if (m_nFailTimes < m_nMaxFailTimes) {
-        ShowTryAgain(*this, ChancesText(m_nMaxFailTimes, m_nFailTimes));
-        return;
-    }
-    ShutTradingDown();
+    CheckEntry(*this, L"CDlgCheckPwd", true, [](int count, int limit) { return count < limit; },
+               [this] { return Verify(); }, [this] { ShutTradingDown(); });
 }
 
 void CDlgCheckPwd::ShutTradingDown()

@@ -6,6 +6,7 @@
 
 #include "common/SdkNames.h"
 #include "platform/crt.h"
+#include "statics/DrawHelpers.h"
 #include "platform/wingdi.h"
 #include "platform/winuser_dc.h"
 
@@ -49,6 +50,15 @@ void DrawDigits(HDC dc, const wchar_t* code, const HFONT* fonts, const COLORREF*
         ::TextOutW(dc, i * column, top, code + i, 1);
         ::SelectObject(dc, old);
     }
+}
+
+// The picture at (0, 0), the window's client size; nothing without one.
+void CopyPicture(HDC dc, HWND window, HBITMAP picture)
+{
+    RECT client {};
+    ::GetClientRect(window, &client);
+    const POINT origin {};
+    BlitBitmapPart(dc, &client, picture, &origin);
 }
 
 }  // namespace
@@ -181,27 +191,13 @@ void CVkVerifyStatic2::OnPaint()
 {
     RebuildVerify();
     PAINTSTRUCT ps {};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
-    RECT client {};
-    GetClientRect(&client);
-    const HDC source = ::CreateCompatibleDC(dc);
-    const HGDIOBJ old = ::SelectObject(source, m_hBitmap);
-    ::BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
+    CopyPicture(::BeginPaint(m_hWnd, &ps), m_hWnd, m_hBitmap);
     ::EndPaint(m_hWnd, &ps);
 }
 
 void CVkVerifyStatic2::DrawItem(LPDRAWITEMSTRUCT item)
 {
-    if (!item || !m_hBitmap) return;
-    RECT client {};
-    GetClientRect(&client);
-    const HDC source = ::CreateCompatibleDC(item->hDC);
-    const HGDIOBJ old = ::SelectObject(source, m_hBitmap);
-    ::BitBlt(item->hDC, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
+    if (item) CopyPicture(item->hDC, m_hWnd, m_hBitmap);
 }
 
 void CVkVerifyStatic2::OnDestroy()
@@ -285,15 +281,6 @@ void CVkVerifyStatic::OnLButtonUp(UINT, CPoint)
 void CVkVerifyStatic::OnPaint()
 {
     PAINTSTRUCT ps {};
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
-    if (m_hBitmap) {
-        RECT client {};
-        GetClientRect(&client);
-        const HDC source = ::CreateCompatibleDC(dc);
-        const HGDIOBJ old = ::SelectObject(source, m_hBitmap);
-        ::BitBlt(dc, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY);
-        ::SelectObject(source, old);
-        ::DeleteDC(source);
-    }
+    CopyPicture(::BeginPaint(m_hWnd, &ps), m_hWnd, m_hBitmap);
     ::EndPaint(m_hWnd, &ps);
 }
