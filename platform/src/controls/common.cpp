@@ -30,14 +30,14 @@ HBRUSH SysBrush(int colorIndex)
 
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage, int defaultColor)
 {
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(defaultColor));
     HWND parent = GetParent(control);
-    if (parent) {
-        const LRESULT answer = SendMessageW(parent, ctlColorMessage, static_cast<WPARAM>(hdc.value), ToLParam(control));
-        if (answer) return HBRUSH(static_cast<std::uint32_t>(answer));
-    }
-    return SysBrush(defaultColor);
+    const LRESULT answer =
+        parent ? SendMessageW(parent, ctlColorMessage, static_cast<WPARAM>(hdc.value), ToLParam(control)) : 0;
+    // A disabled control's text is grey whatever colour the parent set, as on Windows.
+    if (!IsWindowEnabled(control)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    return answer ? HBRUSH(static_cast<std::uint32_t>(answer)) : SysBrush(defaultColor);
 }
 
 HFONT DefaultControlFont()
