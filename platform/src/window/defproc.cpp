@@ -11,6 +11,7 @@
 
 #include "platform/window_surface.h"
 #include "platform/winuser_controls.h"
+#include "../controls/controls_internal.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
 #include "platform/winmenu.h"
@@ -249,6 +250,19 @@ HCURSOR NonClientCursor(LRESULT hit)
     case HTTRANSPARENT: return HCURSOR();
     default: return LoadCursorW(HINSTANCE(), IDC_ARROW);
     }
+}
+
+// The system colours a control is drawn in when its parent picks none: the window colour for
+// edits and lists, the scroll-bar colour for scroll bars, the button face for the rest.
+LRESULT DefaultControlColour(UINT msg, WPARAM wParam)
+{
+    const int back = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW
+        : msg == WM_CTLCOLORSCROLLBAR                                    ? COLOR_SCROLLBAR
+                                                                         : COLOR_BTNFACE;
+    const HDC dc(static_cast<std::uint32_t>(wParam));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(back));
+    return static_cast<LRESULT>(platform::controls::SysBrush(back).value);
 }
 
 HWND ParentForDefault(HWND hwnd)
@@ -507,6 +521,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!icon && wParam == ICON_SMALL2) icon = GetPropW(hwnd, L"#Icon.Big");
         return static_cast<LRESULT>(icon.value);
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return DefaultControlColour(msg, wParam);
     case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HICON));
     case WM_CANCELMODE:
         // Cancelling a mode also ends a menu being tracked.

@@ -1,6 +1,10 @@
 // Scroll bars (controls and window bars), up-down and progress controls.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
+#include "../gdi/golden_sample.h"
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -231,6 +235,124 @@ TEST_F(RangeTest, UpDownStepsItsBuddyAndAsksFirst)
     BOOL error = FALSE;
     SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error));
     EXPECT_TRUE(error);
+}
+
+// The pixels of one colour inside `r` of a capture: their bounding box and the count in each
+// line across the arrow's axis (rows for up and down, columns for left and right).
+struct Glyph {
+    RECT box { 0, 0, 0, 0 };
+    std::vector<int> lines;
+    int count { 0 };
+};
+
+Glyph GlyphIn(const platform::PixelBuffer& shot, const RECT& r, COLORREF colour, bool vertical)
+{
+    const std::uint32_t want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    Glyph g;
+    g.box = RECT { r.right, r.bottom, r.left, r.top };
+    g.lines.assign(static_cast<size_t>(vertical ? r.bottom - r.top : r.right - r.left), 0);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            if ((shot.at(x, y) & 0xFFFFFF) != want) continue;
+            ++g.count;
+            ++g.lines[static_cast<size_t>(vertical ? y - r.top : x - r.left)];
+            g.box = RECT { std::min(g.box.left, x), std::min(g.box.top, y), std::max(g.box.right, x + 1),
+                           std::max(g.box.bottom, y + 1) };
+        }
+    return g;
+}
+
+// The non-empty lines of a glyph, from its start (top or left) on.
+std::vector<int> Filled(const Glyph& g)
+{
+    std::vector<int> out;
+    for (int n : g.lines)
+        if (n) out.push_back(n);
+    return out;
+}
+
+TEST_F(RangeTest, UpDownArrowsPointOutOfEachHalfAndGreyWhenDisabled)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        int cx, cy;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "vertical", 0, 16, 24, true },
+        { "horizontal", UDS_HORZ, 32, 16, true },
+        { "vertical disabled", WS_DISABLED, 16, 24, false },
+        { "horizontal disabled", UDS_HORZ | WS_DISABLED, 32, 16, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND spin = Make(UPDOWN_CLASSW, c.style, 95, 10, 10, c.cx, c.cy);
+        ASSERT_TRUE(spin);
+        const platform::PixelBuffer shot = hl::CaptureWindow(spin);
+        const bool vertical = !(c.style & UDS_HORZ);
+        // Up (or right) first, then down (or left).
+        const RECT halves[2] = { vertical ? RECT { 0, 0, c.cx, c.cy / 2 } : RECT { c.cx / 2, 0, c.cx, c.cy },
+                                 vertical ? RECT { 0, c.cy / 2, c.cx, c.cy } : RECT { 0, 0, c.cx / 2, c.cy } };
+        for (int h = 0; h < 2; ++h) {
+            const RECT& r = halves[h];
+            // Inside the button's edge, whose grey lines hold the shadow colour too.
+            const RECT face { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
+            const Glyph ink = GlyphIn(shot, r, GetSysColor(COLOR_BTNTEXT), vertical);
+            const Glyph glyph = c.enabled ? ink : GlyphIn(shot, face, GetSysColor(COLOR_BTNSHADOW), vertical);
+            if (!c.enabled) {
+                EXPECT_EQ(ink.count, 0) << "no dark glyph on a disabled control";
+                EXPECT_GT(GlyphIn(shot, face, GetSysColor(COLOR_BTNHIGHLIGHT), vertical).count, 0) << "the embossed light copy";
+            }
+            ASSERT_GE(glyph.count, 4) << "half " << h;
+            const int left = glyph.box.left - r.left, right = r.right - glyph.box.right;
+            const int top = glyph.box.top - r.top, bottom = r.bottom - glyph.box.bottom;
+            EXPECT_LE(std::abs(left - right), 2) << "centred across, half " << h;
+            EXPECT_LE(std::abs(top - bottom), 2) << "centred along, half " << h;
+            // Each line is two pixels wider than the one before it, away from the tip (which is
+            // last for the down and the right arrows).
+            std::vector<int> lines = Filled(glyph);
+            if (vertical == (h == 1)) std::reverse(lines.begin(), lines.end());
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.front(), 1) << "the tip, half " << h;
+            for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], lines[i - 1] + 2) << "half " << h;
+        }
+        DestroyWindow(spin);
+    }
+}
+
+TEST_F(RangeTest, UpDownArrowsLookAsKept)
+{
+    // Vertical controls enabled, pressed and disabled; horizontal ones enabled, disabled and tall.
+    const HWND host = Make(L"Static", 0, 96, 0, 0, 150, 40);
+    ASSERT_TRUE(host);
+    const auto spin = [&](DWORD style, int x, int cx, int cy) {
+        return CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | style, x, 4, cx, cy, host, HMENU(),
+                               HINSTANCE(), nullptr);
+    };
+    spin(0, 4, 16, 30);
+    const HWND pressed = spin(0, 24, 16, 30);
+    spin(WS_DISABLED, 44, 16, 30);
+    spin(UDS_HORZ, 64, 24, 16);
+    spin(UDS_HORZ | WS_DISABLED, 92, 24, 16);
+    const HWND large = spin(UDS_HORZ, 120, 26, 30);
+    ASSERT_TRUE(pressed && large);
+    hl::PumpUntilIdle();
+    POINT at { 8, 4 };
+    ClientToScreen(pressed, &at);
+    hl::MouseDown(at.x, at.y);
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(host);
+    hl::MouseUp(at.x, at.y);
+    hl::PumpUntilIdle();
+
+    const std::string golden = std::string(VEKO_SOURCE_DIR) + "/platform/tests/controls/golden/updown_arrows.png";
+    hl::CaptureWindowToPng(host, (std::filesystem::temp_directory_path() / "updown_arrows.png").string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 
 TEST_F(RangeTest, ProgressClampsAndStepsAround)
