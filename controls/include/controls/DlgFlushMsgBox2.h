@@ -12,6 +12,10 @@
 #include "platform/afx/afxstr.h"
 #include "sdk/json/value.h"
 
+namespace zrctrls {
+struct NoticeBody;
+}
+
 class ZRCTRLS_API CDlgFlushMsgBox2 : public CShadowDlg {
 public:
     static constexpr UINT TemplateId = 9012;
@@ -50,4 +54,5 @@ protected:
 private:
     using SetLayeredAttributes = BOOL (*)(HWND, COLORREF, BYTE, DWORD);
     SetLayeredAttributes LayeredAttributes() const;
+    zrctrls::NoticeBody Body() const;
 };

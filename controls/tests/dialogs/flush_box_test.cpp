@@ -1,14 +1,12 @@
 // The second-generation fading notice on the virtual clock: its alpha steps, the colour key,
 // its end through the notice registry, its measuring, and text it must survive.
-#include <filesystem>
-
 #include "caption_fixture.h"
 #include "controls/DlgFlushMsgBox2.h"
 #include "dialog_fixture.h"
 #include "dialogs/OpenDialogs.h"
-#include "golden_sample.h"
 #include "platform/module.h"
 #include "platform/winuser_dc.h"
+#include "screen_golden.h"
 
 using namespace captiontest;
 
@@ -235,21 +233,7 @@ TEST_F(FlushBoxTest, GoldenAtTheStartAndHalfwayThroughTheFade)
     ASSERT_TRUE(box);
     box->CenterWindow(&backdrop);
     hl::PumpUntilIdle();
-    auto shot = [&](const char* name) {
-        constexpr int w = 420, h = 160;
-        const platform::PixelBuffer screen = hl::CaptureScreen();
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = screen.at(x, y) | 0xFF000000u;
-        platform::PixelBuffer out { w, h, pixels };
-        const std::string file = std::string(name) + ".png";
-        platform::SaveImageFile(out, platform::ImageFormat::Png, (std::filesystem::temp_directory_path() / file).string());
-        const std::string golden = std::string(DIALOGS_GOLDEN_DIR) + "/" + file;
-        if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(platform::SaveImageFile(out, platform::ImageFormat::Png, golden));
-        }
-        gditest::ExpectLikeGolden(pixels, w, h, golden);
-    };
+    auto shot = [](const char* name) { dlgtest::ExpectScreenLikeGolden(DIALOGS_GOLDEN_DIR, name, 420, 160); };
     shot("flush_notice_0ms");
     Advance(1500);
     shot("flush_notice_1500ms");
