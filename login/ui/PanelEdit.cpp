@@ -93,6 +93,9 @@ void CPanelEdit::ShowPlaceholder()
         m_edit.ModifyStyle(ES_PASSWORD, 0);
     }
     m_edit.SetWindowText(m_placeholder.c_str());
+    // What is typed without a click goes after the placeholder.
+    const int end = static_cast<int>(m_placeholder.size());
+    m_edit.SetSel(end, end);
     m_edit.Invalidate();
 }
 
