@@ -35,6 +35,24 @@ platform::DialogTemplate MessageBox(DWORD style)
     return t;
 }
 
+platform::DialogTemplate NoticeDialog()
+{
+    // Every control starts hidden: the dialog shows those of its mode.
+    constexpr DWORD Child = WS_CHILD | WS_TABSTOP;
+    platform::DialogTemplate t = Make(9007, 589, 258, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT);
+    t.Caption(L" 消息通知");
+    t.Control(1174, L"Button", L"确定", Child | BS_DEFPUSHBUTTON, 266, 241, 47, 14);
+    t.Control(IDOK, L"Button", L"确定", Child | BS_DEFPUSHBUTTON, 539, 241, 47, 14);
+    t.Control(1173, L"Button", L"上一条", Child | BS_PUSHBUTTON, 439, 241, 47, 14);
+    t.Control(9006, L"Button", L"下一条", Child | BS_PUSHBUTTON, 489, 241, 47, 14);
+    t.Control(9005, L"ListBox", L"", Child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 0, 17, 125, 221);
+    t.Control(9010, L"Edit", L"", Child | WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 127, 17, 461, 221);
+    t.Control(9009, L"Static", L"消息来源：", WS_CHILD, 1, 3, 40, 10);
+    t.Control(9008, L"Static", L"", WS_CHILD, 42, 3, 316, 10);
+    t.Control(9007, L"Static", L"本公告将于2010年12月30日后不再显示", WS_CHILD | SS_RIGHT, 439, 3, 143, 10);
+    return t;
+}
+
 platform::DialogTemplate FunctionHost(int id, short cx, short cy)
 {
     platform::DialogTemplate t = Make(id, cx, cy, HostStyle);
@@ -83,6 +101,7 @@ void RegisterDialogResources()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         const platform::DialogTemplate templates[] = {
+            NoticeDialog(),
             MessageBox(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | DS_MODALFRAME | DS_SETFONT),
             FunctionHost(9009, 379, 195),
             FunctionHost(9010, 655, 224),

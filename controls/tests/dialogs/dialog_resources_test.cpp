@@ -23,6 +23,7 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         const wchar_t* caption;
         size_t controls;
     } cases[] = {
+        { 9007, 589, 258, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L" 消息通知", 9 },
         { 9008, 309, 177, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_CHILD, L"Dialog", 8 },
         { 9009, 379, 195, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L"弹出窗口", 0 },
         { 9010, 655, 224, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L"弹出窗口", 0 },
@@ -48,6 +49,9 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         EXPECT_EQ(t->items.size(), c.controls);
     }
     EXPECT_FALSE(zrctrls::LibraryDialogTemplate(9099));
+
+    // The notice dialog's controls all start hidden; its dialog shows those of its mode.
+    for (const auto& item : zrctrls::LibraryDialogTemplate(9007)->items) EXPECT_EQ(item.style & WS_VISIBLE, 0u) << item.id;
 
     // The second-generation box: 9008's controls and size in a frameless pop-up.
     const platform::DialogTemplate* box = zrctrls::LibraryDialogTemplate(9008);
