@@ -23,6 +23,8 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         const wchar_t* caption;
         size_t controls;
     } cases[] = {
+        { 9005, 313, 86, WS_POPUP | WS_SYSMENU, WS_CAPTION | WS_CHILD, L"", 6 },
+        { 9006, 286, 88, WS_POPUP, WS_CAPTION | WS_SYSMENU | WS_CHILD, L"", 70 },
         { 9007, 589, 258, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L" 消息通知", 9 },
         { 9008, 309, 177, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_CHILD, L"Dialog", 8 },
         { 9009, 379, 195, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L"弹出窗口", 0 },
