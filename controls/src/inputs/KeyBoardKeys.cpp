@@ -43,6 +43,14 @@ wchar_t KeyCharacter(HWND dialog, UINT id)
     return text[0];
 }
 
+bool MeasureBesideEdit(HWND keyboard, HWND edit, RECT& editRect, SIZE& keyboardSize)
+{
+    RECT self {};
+    if (!keyboard || !edit || !::GetWindowRect(keyboard, &self) || !::GetWindowRect(edit, &editRect)) return false;
+    keyboardSize = { self.right - self.left, self.bottom - self.top };
+    return true;
+}
+
 RECT BesideEdit2(const RECT& edit, SIZE keyboard, const RECT& bounds)
 {
     RECT r { edit.right + EdgeGap, edit.bottom, edit.right + EdgeGap + keyboard.cx, edit.bottom + keyboard.cy };

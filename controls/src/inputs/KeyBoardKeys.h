@@ -35,6 +35,10 @@ void FillKeys(HWND dialog, const wchar_t* digits, const wchar_t* letters, const 
 // the text is empty.
 wchar_t KeyCharacter(HWND dialog, UINT id);
 
+// The target edit's screen rectangle and the keyboard's size; false when either window is
+// missing.
+bool MeasureBesideEdit(HWND keyboard, HWND edit, RECT& editRect, SIZE& keyboardSize);
+
 // The second generation's place: left 2 pixels right of the edit, top on its bottom, then
 // shifted right, left, down and up into `bounds` when it has a positive size.
 RECT BesideEdit2(const RECT& edit, SIZE keyboard, const RECT& bounds);

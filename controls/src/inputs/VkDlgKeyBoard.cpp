@@ -66,11 +66,10 @@ void CVkDlgKeyBoard::FillButton() { kb::FillKeys(m_hWnd, m_szDigits, m_szLetters
 
 void CVkDlgKeyBoard::Location()
 {
-    if (!m_hWnd || !m_hEdit || !::IsWindow(m_hEdit)) return;
-    RECT edit {}, self {};
-    ::GetWindowRect(m_hEdit, &edit);
-    GetWindowRect(&self);
-    const RECT place = kb::BesideEdit1(edit, { self.right - self.left, self.bottom - self.top });
+    RECT edit {};
+    SIZE size {};
+    if (!kb::MeasureBesideEdit(m_hWnd, m_hEdit, edit, size)) return;
+    const RECT place = kb::BesideEdit1(edit, size);
     MoveWindow(&place, TRUE);
 }
 

@@ -73,11 +73,10 @@ void CVkDlgKeyBoard2::FillButton() { kb::FillKeys(m_hWnd, m_szDigits, m_szLetter
 
 void CVkDlgKeyBoard2::Location()
 {
-    if (!m_hWnd || !m_hEdit || !::IsWindow(m_hEdit)) return;
-    RECT edit {}, self {};
-    ::GetWindowRect(m_hEdit, &edit);
-    GetWindowRect(&self);
-    const RECT place = kb::BesideEdit2(edit, { self.right - self.left, self.bottom - self.top }, m_rcBounds);
+    RECT edit {};
+    SIZE size {};
+    if (!kb::MeasureBesideEdit(m_hWnd, m_hEdit, edit, size)) return;
+    const RECT place = kb::BesideEdit2(edit, size, m_rcBounds);
     MoveWindow(&place, TRUE);
 }
 
