@@ -363,6 +363,9 @@ TEST(PixelRules, SolidFillsAndFramesCoverExactlyTheirPixelsWithinTheClip)
                 const bool inside = PtInRect(&box, p) && (!c.frame || thin || edge) &&
                                     (!clipped || PtInRect(&clips[0], p) || PtInRect(&clips[1], p));
                 ASSERT_EQ(m.At(x, y), inside ? colour : kWhite) << "case " << (&c - cases) << " at " << x << "," << y;
+            }
+    }
+}
 
 TEST(PixelRules, BitBltCopiesBlocksInsideTheClipWithinOneBitmapAndBetweenTwo)
 {
