@@ -52,7 +52,5 @@ protected:
     int m_nForm { 1 };  // 1 text, 2 JSON
 
 private:
-    using SetLayeredAttributes = BOOL (*)(HWND, COLORREF, BYTE, DWORD);
-    SetLayeredAttributes LayeredAttributes() const;
     zrctrls::NoticeBody Body() const;
 };

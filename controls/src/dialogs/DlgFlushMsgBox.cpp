@@ -1,7 +1,5 @@
 #include "controls/DlgFlushMsgBox.h"
 
-#include <algorithm>
-
 #include "dialogs/DialogResources.h"
 #include "dialogs/MessageText.h"
 #include "dialogs/NoticeSteps.h"
@@ -40,10 +38,7 @@ BOOL CDlgFlushMsgBox::OnInitDialog()
     GetMaxWidthAndTotalHeight(size);
     MoveDialog(size);
     m_nAlpha = FirstAlpha;
-    // Flipped, as the template has none: the layered style goes on.
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(GetExStyle() ^ WS_EX_LAYERED));
-    if (const auto set = zrctrls::LayeredAttributesOf(m_hUser32)) set(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
-    for (UINT_PTR id = 1; id <= LastTimer; ++id) SetTimer(id, static_cast<UINT>(id * TimerStepMs));
+    zrctrls::StartFading(*this, m_hUser32, m_nAlpha, LastTimer, TimerStepMs);
     return TRUE;
 }
 
@@ -72,10 +67,10 @@ void CDlgFlushMsgBox::OnTimer(UINT_PTR id)
         zrctrls::OpenNotices().Close(this);
         return;
     }
+    // Without the system library the alpha stays where it was.
     if (m_hUser32) {
-        const auto set = zrctrls::LayeredAttributesOf(m_hUser32);
         m_nAlpha -= FadeStep;
-        if (set) set(m_hWnd, 0, static_cast<BYTE>(std::max(m_nAlpha, 0)), LWA_COLORKEY | LWA_ALPHA);
+        zrctrls::FadeTo(m_hWnd, m_hUser32, m_nAlpha);
     }
     KillTimer(id);
     Default();

@@ -1,7 +1,5 @@
 #include "controls/DlgFlushMsgBox2.h"
 
-#include <algorithm>
-
 #include "dialogs/DialogResources.h"
 #include "dialogs/MessageText.h"
 #include "dialogs/NoticeSteps.h"
@@ -32,11 +30,6 @@ CDlgFlushMsgBox2::~CDlgFlushMsgBox2()
     if (m_hUser32) ::FreeLibrary(m_hUser32);
 }
 
-CDlgFlushMsgBox2::SetLayeredAttributes CDlgFlushMsgBox2::LayeredAttributes() const
-{
-    return zrctrls::LayeredAttributesOf(m_hUser32);
-}
-
 BOOL CDlgFlushMsgBox2::OnInitDialog()
 {
     CShadowDlg::OnInitDialog();
@@ -45,9 +38,7 @@ BOOL CDlgFlushMsgBox2::OnInitDialog()
     GetMaxWidthAndTotalHeight(size);
     MoveDialog(size);
     m_nAlpha = FirstAlpha;
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(GetExStyle() ^ WS_EX_LAYERED));
-    if (const SetLayeredAttributes set = LayeredAttributes()) set(m_hWnd, 0, static_cast<BYTE>(m_nAlpha), LWA_ALPHA);
-    for (UINT_PTR id = 1; id <= LastTimer; ++id) SetTimer(id, static_cast<UINT>(id * TimerStepMs));
+    zrctrls::StartFading(*this, m_hUser32, m_nAlpha, LastTimer, TimerStepMs);
     return TRUE;
 }
 
@@ -77,8 +68,7 @@ void CDlgFlushMsgBox2::OnTimer(UINT_PTR id)
         return;
     }
     m_nAlpha -= FadeStep;
-    if (const SetLayeredAttributes set = LayeredAttributes())
-        set(m_hWnd, 0, static_cast<BYTE>(std::max(m_nAlpha, 0)), LWA_COLORKEY | LWA_ALPHA);
+    zrctrls::FadeTo(m_hWnd, m_hUser32, m_nAlpha);
     KillTimer(id);
     CShadowDlg::OnTimer(id);
 }

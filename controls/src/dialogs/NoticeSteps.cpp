@@ -71,4 +71,17 @@ SetLayeredAttributesFn LayeredAttributesOf(HMODULE user32)
     return reinterpret_cast<SetLayeredAttributesFn>(::GetProcAddress(user32, "SetLayeredWindowAttributes"));
 }
 
+void StartFading(CWnd& box, HMODULE user32, int alpha, UINT_PTR lastTimer, UINT stepMs)
+{
+    ::SetWindowLongW(box.m_hWnd, GWL_EXSTYLE, static_cast<LONG>(box.GetExStyle() ^ WS_EX_LAYERED));
+    if (const SetLayeredAttributesFn set = LayeredAttributesOf(user32)) set(box.m_hWnd, 0, static_cast<BYTE>(alpha), LWA_ALPHA);
+    for (UINT_PTR id = 1; id <= lastTimer; ++id) box.SetTimer(id, static_cast<UINT>(id * stepMs));
+}
+
+void FadeTo(HWND box, HMODULE user32, int alpha)
+{
+    if (const SetLayeredAttributesFn set = LayeredAttributesOf(user32))
+        set(box, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), LWA_COLORKEY | LWA_ALPHA);
+}
+
 }  // namespace zrctrls

@@ -29,4 +29,10 @@ using SetLayeredAttributesFn = BOOL (*)(HWND, COLORREF, BYTE, DWORD);
 // "SetLayeredWindowAttributes" of the loaded system library; null without either.
 SetLayeredAttributesFn LayeredAttributesOf(HMODULE user32);
 
+// The layered style flipped on (the template has none), the first alpha set when the system
+// library has the call, and timers 1 to `lastTimer`, timer i firing after i x `stepMs`.
+void StartFading(CWnd& box, HMODULE user32, int alpha, UINT_PTR lastTimer, UINT stepMs);
+// One fade step: the alpha with black as the colour key; nothing without the call.
+void FadeTo(HWND box, HMODULE user32, int alpha);
+
 }  // namespace zrctrls

@@ -2,9 +2,8 @@
 // its end through the notice registry, its measuring, and text it must survive.
 #include "caption_fixture.h"
 #include "controls/DlgFlushMsgBox2.h"
-#include "dialog_fixture.h"
 #include "dialogs/OpenDialogs.h"
-#include "platform/module.h"
+#include "notice_fixture.h"
 #include "platform/winuser_dc.h"
 #include "screen_golden.h"
 
@@ -14,63 +13,12 @@ namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
-class ProbeNotice : public CDlgFlushMsgBox2 {
-public:
-    using CDlgFlushMsgBox2::CDlgFlushMsgBox2;
-    void ForgetUser32()
-    {
-        ::FreeLibrary(m_hUser32);
-        m_hUser32 = HMODULE();
-    }
-};
+using ProbeNotice = dlgtest::ProbeNoticeOf<CDlgFlushMsgBox2>;
+using dlgtest::AlphaOf;
 
-BYTE AlphaOf(HWND hwnd)
-{
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    COLORREF key = 1;
-    ::GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
-    return alpha;
-}
-
-class FlushBoxTest : public testing::Test {
+class FlushBoxTest : public dlgtest::NoticeFixture<CDlgFlushMsgBox2> {
 protected:
-    FlushBoxTest()
-    {
-        // A light backdrop, so that what the notice lets through shows.
-        backdrop.CreateIndirect(&dlgtest::Template(WS_POPUP), nullptr);
-        backdrop.GetDlgItem(100)->ShowWindow(SW_HIDE);
-        backdrop.SetBackgroundColor(RGB(214, 222, 232));
-        backdrop.SetWindowPos(nullptr, 0, 0, 1200, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
-        hl::PumpUntilIdle();
-    }
-    ~FlushBoxTest() override
-    {
-        backdrop.DestroyWindow();
-        hl::PumpUntilIdle();
-    }
-    // Made, registered when asked, shown and centred on the backdrop, as the notice function does.
-    template <class... Args>
-    ProbeNotice* Open(bool registered, Args&&... args)
-    {
-        auto* box = new ProbeNotice(&backdrop, std::forward<Args>(args)...);
-        if (!before(*box) || !box->Create(CDlgFlushMsgBox2::TemplateId, &backdrop)) {
-            delete box;
-            return nullptr;
-        }
-        if (registered) zrctrls::OpenNotices2().Add(box);
-        box->ShowWindow(SW_SHOW);
-        box->CenterWindow(&backdrop);
-        hl::PumpUntilIdle();
-        return box;
-    }
-    void Advance(std::uint64_t ms)
-    {
-        hl::AdvanceClock(ms);
-        hl::PumpUntilIdle();
-    }
-    std::function<bool(ProbeNotice&)> before = [](ProbeNotice&) { return true; };
-    CDialogEx backdrop;
+    FlushBoxTest() : NoticeFixture(zrctrls::OpenNotices2()) {}
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FakeTheme.h"
 #include "caption_fixture.h"
 #include "controls/DlgVkMsgBox.h"
+#include "controls/VKUIFunctions.h"
 #include "dialog_fixture.h"
 #include "kernel/MsgCenter.h"
 #include "platform/sound.h"
@@ -60,16 +61,18 @@ public:
     using CDlgVkMsgBox::m_btnOk;
     using CDlgVkMsgBox::m_btnRetry;
     using CDlgVkMsgBox::m_btnYes;
+    using CDlgVkMsgBox::m_msgHandler;
 
     void OnVekoNotify(std::uint32_t id, const Json::Value& payload, const Json::Value& extra) override
     {
+        // Noted before the box posts: the box may end at once, while this still runs.
         deliveryThread = std::this_thread::get_id();
         if (holdDelivery) {
             entered.Set();
             closing.WaitFor(5000);
         }
-        CDlgVkMsgBox::OnVekoNotify(id, payload, extra);
         delivered = true;
+        CDlgVkMsgBox::OnVekoNotify(id, payload, extra);
     }
 
     std::atomic<bool> holdDelivery { false };
@@ -291,6 +294,7 @@ TEST_F(MsgBoxTest, TheButtonsWearTheFixedCommonColoursAndTheFocusBorder)
         EXPECT_EQ(ClientAt(b, cancel.left + 1, cancel.top + 1), RGB(244, 244, 244)) << "no frame without the focus";
         EXPECT_EQ(ClientAt(b, cancel.left + 3, cancel.top + 3), RGB(244, 244, 244));
     });
+    VKUI_UpdateCommonBtnFixColor(nullptr);  // nothing to dress
 }
 
 TEST_F(MsgBoxTest, EveryButtonEndsWithItsResultAndEnterChoosesTheFocusedOne)
@@ -457,6 +461,7 @@ TEST_F(MsgBoxTest, ADeliveryWhileTheBoxClosesNeitherHangsNorLeaks)
     EXPECT_EQ(box->DoModal(), IDOK);
     EXPECT_EQ(box->GetReturnValue(), IDOK) << "the late notification changes nothing";
     EXPECT_TRUE(box->delivered) << "the held delivery went on while the box detached";
+    EXPECT_FALSE(box->m_msgHandler) << "and the box is detached";
     // What it posted to the closed window goes with the box.
     box.reset();
     hl::PumpUntilIdle();
