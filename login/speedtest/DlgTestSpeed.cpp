@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/VKUIFunctions.h"
 #include "platform/codec.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -382,9 +383,7 @@ void CDlgTestSpeed::PlaceClearButton()
     ScreenToClient(&box);
     m_clearWidth = ScaleX(22) + 1;
     m_clearButton.MoveWindow(box.right - 1, box.top + 1, m_clearWidth, box.Height() - 2);
-    const std::wstring picture = GetSkinFilePath(L"交易", L"交易关闭按钮背景图");
-    if (!picture.empty())
-        m_clearButton.LoadImageFile(picture[0] == L'/' ? picture : platform::JoinPath(platform::GetProgramFolder(), picture), 3);
+    VKUI_InitBtnWithImage(&m_clearButton, CString(L"交易关闭按钮背景图"), 3);
 }
 
 BOOL CDlgTestSpeed::PreTranslateMessage(MSG* message)
