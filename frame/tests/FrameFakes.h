@@ -163,6 +163,15 @@ public:
     HWND GetHandle() const override { return handle; }
 };
 
+// A new service of type T, registered.
+template <class T>
+Handle<T> RegisterNewService(componenttest::CountingAPIMgr& registry)
+{
+    Handle<T> service(new T);
+    registry.RegisterAPI(service);
+    return service;
+}
+
 class ServiceStage {
 public:
     ServiceStage() { container->RegisterService(L"Veko.Platform.Service.APIMgr", registry); }
@@ -170,9 +179,7 @@ public:
     template <class T>
     Handle<T> Add()
     {
-        Handle<T> service(new T);
-        registry->RegisterAPI(service);
-        return service;
+        return RegisterNewService<T>(*registry);
     }
     template <class T>
     void Remove(const Handle<T>& service)

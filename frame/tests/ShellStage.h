@@ -101,9 +101,7 @@ public:
     template <class T>
     Handle<T> Add()
     {
-        Handle<T> service(new T);
-        registry->RegisterAPI(service);
-        return service;
+        return RegisterNewService<T>(*registry);
     }
     template <class T>
     void Remove(const Handle<T>& service)
