@@ -1,13 +1,15 @@
 // The function windows: the modeless host owned by the record's window and kept in the
 // registry until it closes, the modal hosts (the service asked only without a window, -1
 // without one, "银期转账" in the second generation's caption dialog), the record's name read
-// within the record, and the number dialogs changing the caller's values only on IDOK.
+// within the record, and the number dialogs changing the caller's values only on IDOK; one test runs
+// the staged platform services and trade component.
 #include <memory>
 
 #include "controls/FuncHost.h"
 #include "controls/FuncHostDialogs.h"
 #include "controls/VKUIFunctions.h"
 #include "dialogs/OpenDialogs.h"
+#include "../dialogs/staged_trade.h"
 #include "modal_fixture.h"
 #include "platform/windlg.h"
 #include "theme/NumberDialogs.h"
@@ -224,4 +226,28 @@ TEST(NumberDialogs, TheCallersValuesChangeOnlyOnIdOk)
     EXPECT_FALSE(VKUI_DlgSetNum(keyboard, quick, show)) << "without the dialogs";
     EXPECT_FALSE(VKUI_DlgSetProfitLossNum(keyboard));
     EXPECT_EQ(keyboard, std::vector<std::wstring> { L"3" });
+}
+
+TEST(FunctionWindowsStaged, TheStagedFunctionServiceMakesAndClosesItsWindowThroughThePlatformsRegistry)
+{
+    stagedtest::StagedTrade staged("vkui_funcs");
+    ASSERT_TRUE(staged.loaded);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxDefaultWndClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU()));
+    VKTFunctionRecord record;
+    record.window = owner.GetSafeHwnd().value;
+    Veko::Interface::SetFunctionName(record, L"资金查询");
+
+    HWND made;
+    {
+        ModalSteps steps({ [&](HWND dialog) {
+            made = ::GetWindow(dialog, GW_CHILD);
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        } });
+        EXPECT_EQ(VKUI_DomodalFunc(HWND(), L"VKTDemoFunc", &record, nullptr, nullptr, nullptr), IDCANCEL);
+        EXPECT_EQ(steps.Ran(), 1);
+    }
+    EXPECT_TRUE(made) << "the staged service made the window the host showed";
+    EXPECT_FALSE(::IsWindow(made)) << "and destroyed it when it heard the close";
+    owner.DestroyWindow();
 }

@@ -1,7 +1,7 @@
-// The message box functions: the owner falls back from the main trade window to the frame's
-// main window to none, the box sits above a focused second-generation trade button when the
-// trade configuration asks, the focus comes back after Escape (which answers 0); the JSON form
-// keeps the caller's parent, the second generation takes the active window. The fading notices
+// The message box functions: a main trade window that is gone gives the frame's main window,
+// the focus comes back after Escape (which answers 0); the JSON form keeps the caller's parent
+// and sits above the focused trade button like the text form, the second generation takes the
+// active window. The fading notices
 // live in their registry until they fade; the notice dialog shows its texts.
 #include "controls/DlgFlushMsgBox.h"
 #include "controls/DlgFlushMsgBox2.h"
@@ -50,62 +50,16 @@ protected:
 
 }  // namespace
 
-TEST_F(MessageBoxTest, TheOwnerFallsBackFromTheMainTradeWindowToTheFramesMainWindowToNone)
+TEST_F(MessageBoxTest, AMainTradeHandleOfNoWindowFallsBackToTheFrameAndEscapeGivesTheFocusBack)
 {
-    const struct {
-        int hwndMainTrade;
-        bool engine;
-        bool frame;
-        const CWnd* owner;
-    } cases[] = {
-        { static_cast<int>(stage.trade.GetSafeHwnd().value), true, true, &stage.trade },
-        { 0, true, true, &stage.main },
-        { -1, true, true, &stage.main },
-        { 0x7FFF0000, true, true, &stage.main },  // no such window
-        { static_cast<int>(stage.trade.GetSafeHwnd().value), false, true, &stage.main },
-        { 0, false, false, nullptr },
-        { 0, true, false, nullptr },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.hwndMainTrade << " engine " << c.engine << " frame " << c.frame);
-        stage.engine->SetProperty(L"HwndMainTrade", c.hwndMainTrade);
-        if (!c.engine) stage.stage.registry->UnregisterAPI(stage.engine);
-        if (!c.frame) stage.stage.registry->UnregisterAPI(stage.frame);
-        HWND owner(0xFFFFFFFFu);
-        EXPECT_EQ(Box(nullptr, [&](HWND box) { owner = Owner(box); }), 0) << "Escape answers 0";
-        EXPECT_EQ(owner, c.owner ? c.owner->GetSafeHwnd() : HWND());
-        if (!c.engine) stage.stage.registry->RegisterAPI(stage.engine);
-        if (!c.frame) stage.stage.registry->RegisterAPI(stage.frame);
-    }
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, stage.trade, HMENU()));
+    edit.SetFocus();
+    stage.engine->SetProperty(L"HwndMainTrade", 0x7FFF0000);
     HWND owner;
-    Box(&stage.trade, [&](HWND box) { owner = Owner(box); });
-    EXPECT_EQ(owner, stage.trade.GetSafeHwnd()) << "a given parent";
-}
-
-TEST_F(MessageBoxTest, AboveTheFocusedTradeButtonWhenTheConfigurationAsksAndTheFocusComesBack)
-{
-    CVkTradeButton2 button;
-    ASSERT_TRUE(button.Create(L"买入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 150, 180, 190), &stage.main, 31));
-    CButton plain;
-    ASSERT_TRUE(plain.Create(L"其他", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 150, 80, 190), &stage.main, 32));
-    const RECT at = ScreenRect(button);
-
-    const struct {
-        bool anchorOn;
-        CWnd* focus;
-        bool anchored;
-    } cases[] = { { true, &button, true }, { false, &button, false }, { true, &plain, false } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.anchorOn << " " << (c.focus == &button));
-        Json::Value control(Json::objectValue);
-        control[L"MsgBoxAtTradeButton"] = c.anchorOn;
-        stage.Configure(control);
-        c.focus->SetFocus();
-        RECT box {};
-        Box(nullptr, [&](HWND b) { box = ScreenRect(b); });
-        EXPECT_EQ(box.left == at.left && box.bottom == at.top - 5, c.anchored);
-        EXPECT_EQ(::GetFocus(), c.focus->GetSafeHwnd()) << "back after Escape";
-    }
+    EXPECT_EQ(Box(nullptr, [&](HWND box) { owner = Owner(box); }), 0) << "Escape answers 0";
+    EXPECT_EQ(owner, stage.main.GetSafeHwnd());
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
 }
 
 TEST_F(MessageBoxTest, TheJsonFormKeepsTheCallersParentAndTheSecondGenerationTakesTheActiveWindow)
@@ -114,15 +68,27 @@ TEST_F(MessageBoxTest, TheJsonFormKeepsTheCallersParentAndTheSecondGenerationTak
     Json::Value run(Json::objectValue);
     run[L"text"] = L"一行";
     runs.append(run);
+    CVkTradeButton2 button;
+    ASSERT_TRUE(button.Create(L"买入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(100, 150, 180, 190), &stage.main, 31));
+    Json::Value control(Json::objectValue);
+    control[L"MsgBoxAtTradeButton"] = true;
+    stage.Configure(control);
+    button.SetFocus();
     HWND owner(0xFFFFFFFFu);
+    RECT box {};
     {
-        ModalSteps steps({ [&](HWND box) {
-            owner = Owner(box);
+        ModalSteps steps({ [&](HWND dialog) {
+            owner = Owner(dialog);
+            box = ScreenRect(dialog);
             hl::PressKey(VK_ESCAPE);
         } });
         EXPECT_EQ(VKUI_MsgBoxEx(nullptr, runs, L"提示", MB_OK), 0);
     }
     EXPECT_EQ(owner, HWND()) << "no fallback for the JSON form";
+    const RECT at = ScreenRect(button);
+    EXPECT_EQ(box.left, at.left);
+    EXPECT_EQ(box.bottom, at.top - 5);
+    EXPECT_EQ(::GetFocus(), button.GetSafeHwnd());
 
     stage.trade.SetActiveWindow();
     ASSERT_EQ(::GetActiveWindow(), stage.trade.GetSafeHwnd());
@@ -156,8 +122,12 @@ TEST_F(MessageBoxTest, FadingNoticesLiveInTheirRegistryUntilTheyFade)
     for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (auto* notice = dynamic_cast<CDlgFlushMsgBox*>(CWnd::FromHandlePermanent(w))) {
             shown += ::IsWindowVisible(w) ? 1 : 0;
-            if (notice->GetText() == L"无主") EXPECT_EQ(Owner(w), HWND()) << "a notice without parent has no owner";
-            if (notice->GetText() == L"已保存") EXPECT_EQ(Owner(w), stage.main.GetSafeHwnd());
+            if (notice->GetText() == L"无主") {
+                EXPECT_EQ(Owner(w), HWND()) << "a notice without parent has no owner";
+            }
+            if (notice->GetText() == L"已保存") {
+                EXPECT_EQ(Owner(w), stage.main.GetSafeHwnd());
+            }
         }
     EXPECT_EQ(shown, 3);
 

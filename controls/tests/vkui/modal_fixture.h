@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "../frame_fake.h"
 #include "../dialogs/dialog_fixture.h"
 #include "FakeTheme.h"
 #include "TradeStandIn.h"
@@ -51,15 +52,7 @@ private:
     int m_ran { 0 };
 };
 
-class FakeFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
-public:
-    FakeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
-    void RunMainFrame(const std::map<std::wstring, std::wstring>&) override {}
-    void PostDeferredCall(std::uint32_t) override {}
-    HWND GetMainWnd() override { return main; }
-
-    HWND main;
-};
+using frametest::FakeFrame;
 
 struct TradeStage {
     TradeStage()
