@@ -36,9 +36,6 @@ public:
     void SetPasswordEdit(CEdit* edit);
     void UpdatePosLimit(const RECT& bounds) { m_rcBounds = bounds; }
 
-    const wchar_t* GetDigitKeys() const { return m_szDigits; }
-    const wchar_t* GetLetterKeys() const { return m_szLetters; }
-    const wchar_t* GetSymbolKeys() const { return m_szSymbols; }
     int IsUpperCase() const { return m_bUpper; }
 
     BOOL OnInitDialog() override;
@@ -84,9 +81,6 @@ public:
     void SetEditWnd(HWND edit);
     void SetPasswordEdit(CEdit* edit);
 
-    const wchar_t* GetDigitKeys() const { return m_szDigits; }
-    const wchar_t* GetLetterKeys() const { return m_szLetters; }
-    const wchar_t* GetSymbolKeys() const { return m_szSymbols; }
     int IsUpperCase() const { return m_bUpper; }
 
     BOOL OnInitDialog() override;

@@ -35,7 +35,7 @@ public:
     // Null detaches.
     void SetPassEdit(CVkPassEdit* edit) { m_pPassEdit = edit; }
 
-    HWND GetTarget() const { return m_hEdit; }
+    // Keys 0 to 9 are the digit keys, 10 the backspace.
     CButton& Key(int index) { return m_btnKeys[index]; }
 
 protected:

@@ -48,8 +48,8 @@ protected:
 
 private:
     bool Verify();
-    // The wrong-entry message box, then the error line, focus and selection for another try.
-    void TryAgain(const CString& errorText);
+    // The red box, the counter reset, the trade frames hidden (and, here, the trade side asked
+    // to exit), the main trade window told; IDCANCEL.
     void ShutTradingDown();
 };
 
@@ -83,6 +83,5 @@ protected:
 
 private:
     bool Verify();
-    void TryAgain(const CString& errorText);
     void ShutTradingDown();
 };
