@@ -37,6 +37,13 @@ struct VKUIFocusEntry {
 };
 
 extern "C" {
+// The first call stores the container and loads both theme stores; later calls do nothing.
+ZRCTRLS_API void VKUI_Init(Veko::Interface::ContainerI* container);
+// Destroys the first-generation keyboard.
+ZRCTRLS_API void VKUI_Release();
+// Reloads the first-generation theme store's colours.
+ZRCTRLS_API void VKUI_UpdateTheme();
+
 // Nothing without an edit window. Otherwise the bitmap files of "<prefix>-正常态", "-悬浮态"
 // and "-选中态" of the theme group ("交易" for the first generation) become the keyboard
 // button's normal, hover and pressed pictures; the edit owns them. A file that does not load
@@ -63,13 +70,13 @@ ZRCTRLS_API int VKUI_FlushMsgBox2(CWnd* parent, const CString& text, const CStri
 ZRCTRLS_API void VKUI_PopNotice(int displayKind, CString title, CString content);
 ZRCTRLS_API void VKUI_PopNotices(int displayKind, const Json::Value& notices);
 
-// The trade-password re-checks, modal; true only when the dialog ended with IDOK. `account`
+// The trade-password re-checks, modal; TRUE only when the dialog ended with IDOK. `account`
 // carries "EAccountID". The "CheckPwd" forms replace the standard prompt (an empty one leaves
 // the template's); only the second generation may leave failures uncounted.
-ZRCTRLS_API bool VKUI_CheckPwdWhenTrade2(const Json::Value& account, bool countFailures, int maxFailures);
-ZRCTRLS_API bool VKUI_CheckPwd2(const Json::Value& account, const CString& prompt, bool countFailures, int maxFailures);
-ZRCTRLS_API bool VKUI_CheckPwdWhenTrade(const Json::Value& account, int maxFailures);
-ZRCTRLS_API bool VKUI_CheckPwd(const Json::Value& account, CString prompt, int maxFailures);
+ZRCTRLS_API BOOL VKUI_CheckPwdWhenTrade2(const Json::Value& account, bool countFailures, int maxFailures);
+ZRCTRLS_API BOOL VKUI_CheckPwd2(const Json::Value& account, const CString& prompt, bool countFailures, int maxFailures);
+ZRCTRLS_API BOOL VKUI_CheckPwdWhenTrade(const Json::Value& account, int maxFailures);
+ZRCTRLS_API BOOL VKUI_CheckPwd(const Json::Value& account, CString prompt, int maxFailures);
 
 // The library's one keyboard of each generation: made under `parent` by the first show (FALSE
 // without a parent window or when it cannot be made), retargeted when a target or password

@@ -1,6 +1,6 @@
 #include "dialogs/TradeContentSteps.h"
 
-#include "sdk/component/ServiceGetter.h"
+#include "common/SdkNames.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/window/ContentWindow.h"
@@ -39,17 +39,22 @@ void TakeTradeWindowParams(Veko::Kernel::ContentWindow& window, const std::map<s
 
 std::optional<int> TradeLock()
 {
-    const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
+    const auto engine = GetVKTEngine();
     if (!engine) return std::nullopt;
     int lock = 0;
     engine->GetProperty(L"Lock", &lock);
     return lock;
 }
 
-void EmptyMenu(HMENU menu)
+std::shared_ptr<Veko::Interface::ContentWindowI::MenuRows> MenuRowsUnlessLocked(
+    HWND lockWindow, HMENU menu, const Veko::Interface::ContentWindowI::MenuRows& rows)
 {
-    if (!menu) return;
-    for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) ::DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    auto result = std::make_shared<Veko::Interface::ContentWindowI::MenuRows>(rows);
+    if (!lockWindow || !::IsWindowVisible(lockWindow)) return result;
+    if (menu)
+        for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) ::DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    result->clear();
+    return result;
 }
 
 }  // namespace zrctrls

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/winmenu.h"
+#include "sdk/window/ContentWindowI.h"
 
 namespace Veko::Kernel {
 class ContentWindow;
@@ -19,7 +21,9 @@ void TakeTradeWindowParams(Veko::Kernel::ContentWindow& window, const std::map<s
                            const wchar_t* group);
 // The engine's "Lock" (from 0), empty without the engine. Any thread.
 std::optional<int> TradeLock();
-// Deletes every item, the last first.
-void EmptyMenu(HMENU menu);
+// A copy of the rows; while the lock window shows, none and the menu emptied (the last item
+// deleted first).
+std::shared_ptr<Veko::Interface::ContentWindowI::MenuRows> MenuRowsUnlessLocked(
+    HWND lockWindow, HMENU menu, const Veko::Interface::ContentWindowI::MenuRows& rows);
 
 }  // namespace zrctrls

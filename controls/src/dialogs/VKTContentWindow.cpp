@@ -92,17 +92,12 @@ int VKTContentWindow::OnMsg(UINT, WPARAM, LPARAM) { return 1; }
 std::shared_ptr<VKTContentWindow::MenuRows> VKTContentWindow::BuildMenu(HMENU menu, std::int32_t, std::int32_t,
                                                                          std::int32_t, const MenuRows& rows)
 {
-    auto result = std::make_shared<MenuRows>(rows);
-    const HWND lock = LockWindowHandle();
-    if (lock && ::IsWindowVisible(lock)) {
-        zrctrls::EmptyMenu(menu);
-        result->clear();
-    }
-    return result;
+    return zrctrls::MenuRowsUnlessLocked(LockWindowHandle(), menu, rows);
 }
 
 void VKTContentWindow::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const HWND lock(m_noticeWindow.load(std::memory_order_acquire));
     if (!lock) return;
     const std::vector<HWND> trade { HWND(m_hTradeFuncWnd.load()) };

@@ -5,7 +5,6 @@
 #include "dialogs/LockWindowMail.h"
 #include "dialogs/TradeContentSteps.h"
 #include "platform/afx/afxres.h"
-#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/component/VKTEngineI.h"
@@ -81,7 +80,7 @@ void VKTContentWindow2::Show(bool show)
     }
     // Without the engine or an active account the lock window stands in.
     bool locked = true;
-    const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
+    const auto engine = GetVKTEngine();
     if (engine && !engine->GetActiveAccount().isNull()) {
         int lock = 0;
         engine->GetProperty(L"Lock", &lock);
@@ -118,17 +117,12 @@ int VKTContentWindow2::OnMsg(UINT, WPARAM, LPARAM) { return 1; }
 std::shared_ptr<VKTContentWindow2::MenuRows> VKTContentWindow2::BuildMenu(HMENU menu, std::int32_t, std::int32_t,
                                                                            std::int32_t, const MenuRows& rows)
 {
-    auto result = std::make_shared<MenuRows>(rows);
-    const HWND lock = GetHandle();
-    if (lock && ::IsWindowVisible(lock)) {
-        zrctrls::EmptyMenu(menu);
-        result->clear();
-    }
-    return result;
+    return zrctrls::MenuRowsUnlessLocked(GetHandle(), menu, rows);
 }
 
 void VKTContentWindow2::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const HWND lock(m_noticeWindow.load(std::memory_order_acquire));
     if (!lock) return;
     zrctrls::LockWindowMail& mail = m_pContentWnd->Mail();

@@ -6,7 +6,6 @@
 #include "dialogs/LockWindowMail.h"
 #include "platform/afx/afxgdi.h"
 #include "sdk/component/InstructSvcI.h"
-#include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ThemeSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/ui/ThemeValues.h"
@@ -16,7 +15,7 @@ namespace {
 // An active trade account: the lock text alone; none (or no engine): the login line.
 bool HasActiveAccount()
 {
-    const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
+    const auto engine = GetVKTEngine();
     return engine && !engine->GetActiveAccount().isNull();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxstr.h"
 #include "platform/afx/afxwnd.h"
-#include "sdk/component/ServiceGetter.h"
+#include "common/SdkNames.h"
 #include "sdk/component/VKTConfigI.h"
 
 namespace {
@@ -39,7 +39,7 @@ extern "C" void VKUI_OnHotKey(CWnd* edit)
     edit->GetWindowText(text);
 
     Json::Value entries;
-    const auto config = Veko::Kernel::GetNamedService<Veko::Interface::VKTConfigI, L"VKTConfig">();
+    const auto config = GetVKTConfig();
     if (!config->GetConfigValue(L"公共参数交易快捷键设置", L"快捷键详细配置", entries)) return;
     if (!entries.isArray()) return;
 

@@ -3,16 +3,10 @@
 // text alone with an active account, the link's click, its colour without "超链接", a window
 // too narrow for the line, and the click through the staged platform services and trade
 // component. Two goldens.
-#include <unistd.h>
-
-#include <filesystem>
-
+#include "../dialogs/staged_trade.h"
 #include "controls/VKTContentWnd.h"
 #include "controls/VKTContentWnd2.h"
-#include "controls/ZRCtrlsApp.h"
 #include "dialogs/LockText.h"
-#include "kernel/Container.h"
-#include "platform/paths.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "trade_fixture.h"
@@ -223,51 +217,35 @@ TEST_F(LockWindowTest, ALineWiderThanTheWindowStartsLeftOfIt)
 
 TEST(LockWindowStaged, TheLinkRunsTheStagedTradeLoginThroughThePlatformsInstructions)
 {
-    const auto home = std::filesystem::temp_directory_path() / ("lockwnd_home_" + std::to_string(::getpid()));
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
-    {
-        Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"TradeTestPlatformList.xml";
-        Handle<Veko::Kernel::Container> container(new Veko::Kernel::Container(configuration));
-        container->Start();
-        ASSERT_TRUE(container->LoadComponent(L"VKTrade"));
-        SetControlsContainer(container);
-        const auto instructions = Handle<Veko::Interface::InstructSvcI>::DynamicCast(
-            container->GetService(L"Veko.Platform.Service.InstructSvc"));
-        ASSERT_TRUE(instructions);
-        instructions->ReloadInstructs({});
-        const auto login = Handle<Veko::TradeStandIn::ShowLoginProvider>::DynamicCast(
-            instructions->GetInstructProvider(L"VKTIShowLogin"));
-        ASSERT_TRUE(login) << "the staged provider, seen across the libraries";
+    stagedtest::StagedTrade staged("lockwnd");
+    ASSERT_TRUE(staged.loaded);
+    const auto instructions = Handle<Veko::Interface::InstructSvcI>::DynamicCast(
+        staged.container->GetService(L"Veko.Platform.Service.InstructSvc"));
+    ASSERT_TRUE(instructions);
+    instructions->ReloadInstructs({});
+    const auto login = Handle<Veko::TradeStandIn::ShowLoginProvider>::DynamicCast(
+        instructions->GetInstructProvider(L"VKTIShowLogin"));
+    ASSERT_TRUE(login) << "the staged provider, seen across the libraries";
 
-        FakeFrame* frame = new FakeFrame;
-        Handle<FakeFrame> held(frame);
-        CWnd main;
-        ASSERT_TRUE(main.CreateEx(0, AfxDefaultWndClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 240, HWND(), HMENU()));
-        frame->main = main;
-        const auto registry = Handle<Veko::Interface::APIMgrI>::DynamicCast(
-            container->GetService(L"Veko.Platform.Service.APIMgr"));
-        ASSERT_TRUE(registry);
-        registry->RegisterAPI(held);
-        {
-            Handle<VKTContentWindow2> window(new VKTContentWindow2);
-            window->Subclass();
-            window->Move(0, 0, 400, 240);
-            window->Show(true);
-            hl::PumpUntilIdle();
-            ASSERT_TRUE(Shown(window->GetHandle())) << "the staged engine has no active account";
-            captiontest::ClickMiddle(::GetDlgItem(window->GetHandle(), CVKTContentWnd2::LoginLinkId));
-            EXPECT_EQ(login->Runs(), 1);
-            window->PreDestroy({});
-        }
-        registry->UnregisterAPI(held);
-        main.DestroyWindow();
-        SetControlsContainer({});
-        container->Stop();
+    const auto registry = Handle<Veko::Interface::APIMgrI>::DynamicCast(
+        staged.container->GetService(L"Veko.Platform.Service.APIMgr"));
+    ASSERT_TRUE(registry);
+    Handle<FakeFrame> frame(new FakeFrame);
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxDefaultWndClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 240, HWND(), HMENU()));
+    frame->main = main;
+    registry->RegisterAPI(frame);
+    {
+        Handle<VKTContentWindow2> window(new VKTContentWindow2);
+        window->Subclass();
+        window->Move(0, 0, 400, 240);
+        window->Show(true);
+        hl::PumpUntilIdle();
+        ASSERT_TRUE(Shown(window->GetHandle())) << "the staged engine has no active account";
+        captiontest::ClickMiddle(::GetDlgItem(window->GetHandle(), CVKTContentWnd2::LoginLinkId));
+        EXPECT_EQ(login->Runs(), 1);
+        window->PreDestroy({});
     }
-    platform::SetProgramFolderForTesting(L"");
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    registry->UnregisterAPI(frame);
+    main.DestroyWindow();
 }

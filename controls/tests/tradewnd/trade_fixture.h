@@ -14,6 +14,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "../frame_fake.h"
 #include "../dialogs/caption_fixture.h"
 #include "../dialogs/dialog_fixture.h"
 #include "FakeTheme.h"
@@ -63,15 +64,7 @@ private:
     int m_count { 0 };
 };
 
-class FakeFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
-public:
-    FakeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
-    void RunMainFrame(const std::map<std::wstring, std::wstring>&) override {}
-    void PostDeferredCall(std::uint32_t) override {}
-    HWND GetMainWnd() override { return main; }
-
-    HWND main;
-};
+using frametest::FakeFrame;
 
 // Hands every instruction to the trade stand-in's login provider and records the calls.
 class LoginInstructions : public Veko::Kernel::ServiceInterface, public Veko::Interface::InstructSvcI {

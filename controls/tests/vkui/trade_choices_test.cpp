@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../dialogs/dialog_fixture.h"
+#include "../account_fakes.h"
 #include "FakeTheme.h"
 #include "controls/VKUITradeChoices.h"
 #include "controls/VkPriceSpinEdit.h"
@@ -13,7 +14,6 @@
 #include "platform/afx/afxctrls.h"
 #include "platform/afx/afxstr.h"
 #include "platform/winuser_controls.h"
-#include "sdk/component/EntityAccountMgrI.h"
 
 namespace {
 
@@ -21,42 +21,8 @@ const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Scre
 using Veko::Utility::Handle;
 using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
 
-class FakeAccount : public Veko::Interface::EntityAccountI {
-public:
-    Json::Value GetAccountID() override { return {}; }
-    Json::Value GetLoginInfo() override { return {}; }
-    Json::Value GetStatus() override { return {}; }
-    Json::Value GetOption(const std::wstring&) override { return {}; }
-    Json::Value GetTradeAccounts(const Json::Value& filter) override
-    {
-        filters.push_back(filter);
-        return tradeAccounts;
-    }
-
-    Json::Value tradeAccounts;
-    std::vector<Json::Value> filters;
-};
-
-class FakeAccountMgr : public Veko::Kernel::ServiceInterface, public Veko::Interface::EntityAccountMgrI {
-public:
-    FakeAccountMgr() : ServiceInterface(L"Veko.Platform.Service.EntityAccountMgr", 1) {}
-    bool RebindEntityAccount(Handle<Veko::Interface::EntityAccountI>) override { return false; }
-    void DestroyEntityAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::EntityAccountI> FindEntityAccount(const std::wstring&, const std::wstring&,
-                                                              const std::wstring&) override
-    {
-        return {};
-    }
-    Handle<Veko::Interface::EntityAccountI> GetEntityAccount(const Json::Value& id) override
-    {
-        asked.push_back(id);
-        if (id == Json::Value(L"A1")) return account;
-        return {};
-    }
-
-    Handle<FakeAccount> account { new FakeAccount };
-    std::vector<Json::Value> asked;
-};
+using accounttest::FakeAccount;
+using accounttest::FakeAccountMgr;
 
 Json::Value TradeAccount(const wchar_t* code, const wchar_t* market, const wchar_t* primary, const wchar_t* seat = nullptr)
 {
@@ -106,6 +72,7 @@ protected:
     {
         stage.AddRegistry();
         stage.registry->RegisterAPI(manager);
+        manager->accounts.push_back(account);
         EXPECT_TRUE(host.CreateEx(0, AfxDefaultWndClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), HMENU()));
         EXPECT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 200, 120), &host, 10));
     }
@@ -115,7 +82,7 @@ protected:
     {
         Json::Value accounts(Json::arrayValue);
         for (const Json::Value& a : list) accounts.append(a);
-        manager->account->tradeAccounts = accounts;
+        account->tradeAccounts = accounts;
     }
     std::vector<std::pair<std::wstring, unsigned>> Items()
     {
@@ -136,6 +103,7 @@ protected:
 
     uitest::ContainerStage stage;
     Handle<FakeAccountMgr> manager { new FakeAccountMgr };
+    Handle<FakeAccount> account { new FakeAccount(Json::Value(L"A1"), Json::Value()) };
     CWnd host;
     CComboBox combo;
 };
@@ -150,8 +118,8 @@ TEST_F(ChoicesTest, ShareholderCodesComePrimaryFirstWithTheirBits)
     EXPECT_EQ(Items(), (std::vector<std::pair<std::wstring, unsigned>> { { L"沪A  A100", 1 }, { L"沪A  A200", 2 } }))
         << "the empty code and the element that is no record left out";
     EXPECT_EQ(combo.GetCurSel(), 0);
-    ASSERT_EQ(manager->account->filters.size(), 1u);
-    EXPECT_TRUE(manager->account->filters[0].isNull()) << "every trading account";
+    ASSERT_EQ(account->filters.size(), 1u);
+    EXPECT_TRUE(account->filters[0].isNull()) << "every trading account";
 }
 
 TEST_F(ChoicesTest, EachShareholderCodeGetsTheBitAndLabelOfItsMarketAndFlag)
@@ -182,20 +150,20 @@ TEST_F(ChoicesTest, WithoutTheAccountsIdNothingChangesAndAnUnknownAccountEmpties
     VKUI_InitGddm(Json::Value(Json::objectValue), &combo);
     VKUI_InitGddm(Json::Value(L"A1"), &combo);
     EXPECT_EQ(combo.GetCount(), 1);
-    EXPECT_TRUE(manager->asked.empty());
+    EXPECT_EQ(manager->lookups, 0);
 
     VKUI_InitGddm(Record(L"B9"), &combo);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
 
     for (const Json::Value& list : { Json::Value(L"A100"), Json::Value(5), Json::Value() }) {
-        manager->account->tradeAccounts = list;
+        account->tradeAccounts = list;
         VKUI_InitGddm(Record(L"A1"), &combo);
         EXPECT_EQ(combo.GetCount(), 0) << "a list that is no array or object";
     }
     Json::Value byName(Json::objectValue);
     byName[L"x"] = TradeAccount(L"0300", L"SZSE-A", L"1");
-    manager->account->tradeAccounts = byName;
+    account->tradeAccounts = byName;
     VKUI_InitGddm(Record(L"A1"), &combo);
     EXPECT_EQ(Items(), (std::vector<std::pair<std::wstring, unsigned>> { { L"深A  0300", 4 } }));
 
