@@ -190,7 +190,7 @@ TEST_F(QuoteSessionLogin, UnansweredLoginFailsAtTheDeadlineAndReconnects)
         session->OnVekoNotify(Veko::Interface::MsgTimerFired, fired, Json::Value());
         EXPECT_EQ(ErrCode(), 5);
         EXPECT_EQ(ErrMsg(), L"网络请求超时");
-        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; }));
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; })) << session->GetStatus();
 
         // The reconnection logs in again.
         stage.quoteSim->Hooks()->Clear();
