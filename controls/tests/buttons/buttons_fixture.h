@@ -10,7 +10,6 @@
 
 #include "../input_fixture.h"
 #include "platform/afx/afxwin.h"
-#include "platform/clock.h"
 #include "platform/gdiplus.h"
 
 namespace btntest {
@@ -89,9 +88,6 @@ protected:
     Buttons()
     {
         setenv("VEKO_HEADLESS", "1", 1);
-        // Hover times pass only when a test advances the clock, never with the real time a
-        // loaded machine takes between two steps.
-        if (!platform::IsVirtualClock()) platform::UseVirtualClock(true, platform::NowMs());
         host.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 300, 200,
                       HWND(), HMENU());
     }
