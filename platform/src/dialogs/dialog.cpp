@@ -380,7 +380,8 @@ void RestoreFocus(HWND dialog)
     HWND saved;
     WithDialog(dialog, [&](DialogState& d) { saved = d.savedFocus; });
     if (!saved || !IsWindow(saved) || !IsChild(dialog, saved)) saved = platform::FirstTabStop(dialog);
-    if (saved) SetFocus(saved);
+    // With no control to take it, the dialog keeps the focus itself, so its keys still come.
+    SetFocus(saved ? saved : dialog);
 }
 
 void SetDialogFocus(HWND dialog, HWND control)

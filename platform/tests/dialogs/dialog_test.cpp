@@ -210,6 +210,86 @@ TEST_F(DialogTest, EnterRunsTheDefaultButtonAndEscEndsWithCancel)
     }
 }
 
+// With no control that can take the focus, the dialog keeps it itself, so Enter and Esc still
+// reach the dialog manager; modal and modeless alike.
+TEST_F(DialogTest, ADialogWithoutFocusableControlsTakesTheKeysItself)
+{
+    enum class Controls { None, Hidden, Disabled };
+    struct Case {
+        const char* name;
+        Controls controls;
+        bool modal;
+        int key;
+        int command;
+    };
+    const Case cases[] = {
+        { "modal, no controls, Esc", Controls::None, true, VK_ESCAPE, IDCANCEL },
+        { "modal, hidden controls, Esc", Controls::Hidden, true, VK_ESCAPE, IDCANCEL },
+        { "modal, disabled controls, Enter", Controls::Disabled, true, VK_RETURN, IDOK },
+        { "modeless, hidden controls, Esc", Controls::Hidden, false, VK_ESCAPE, IDCANCEL },
+        { "modeless, disabled controls, Esc", Controls::Disabled, false, VK_ESCAPE, IDCANCEL },
+        { "modeless, no controls, Enter", Controls::None, false, VK_RETURN, IDOK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DialogTemplate t(7, 120, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
+        t.Caption(L"提示").Font(L"宋体", 9);
+        t.Control(-1, L"Static", L"请稍候", WS_VISIBLE, 10, 10, 60, 10);
+        if (c.controls != Controls::None) {
+            const DWORD state = c.controls == Controls::Hidden ? 0 : WS_VISIBLE | WS_DISABLED;
+            t.Control(kEditId, L"Edit", L"", state | WS_TABSTOP | WS_BORDER, 10, 24, 60, 12);
+            t.Control(kDefaultId, L"Button", L"下单", state | WS_TABSTOP | BS_PUSHBUTTON, 74, 40, 40, 14);
+        }
+        Script s;
+        HWND focus;
+        HWND seen;
+        s.onCommand = [&](HWND dlg, int id) {
+            if (id == IDOK || id == IDCANCEL) EndDialog(dlg, id);
+            return true;
+        };
+        if (c.modal) {
+            // The key is pressed from inside the modal loop; where the focus is then is where it goes.
+            static int key = 0;
+            static HWND focusAtPress;
+            static bool pressed = false;
+            key = c.key;
+            focusAtPress = HWND();
+            pressed = false;
+            s.onInit = [&](HWND dlg) {
+                seen = dlg;
+                SetTimer(HWND(), 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+                    KillTimer(HWND(), id);
+                    focusAtPress = GetFocus();
+                    pressed = true;
+                    hl::PressKey(key);
+                });
+                hl::AdvanceClock(20);
+            };
+            // A key that went nowhere ends the run once it is idle, instead of leaving it waiting.
+            const HWND owner = Keep(CreateWindowExW(0, L"Static", L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                                    HWND(), HMENU(), HINSTANCE(), nullptr));
+            const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+                if (r.message == WM_ENTERIDLE && pressed && IsWindow(seen)) EndDialog(seen, -1);
+            });
+            const INT_PTR result = DialogBoxIndirectParamW(HINSTANCE(), &t, owner, ScriptedProc, reinterpret_cast<LPARAM>(&s));
+            hl::RemoveMessageSpy(spy);
+            EXPECT_EQ(result, c.command);
+            focus = focusAtPress;
+        } else {
+            const HWND dlg = Keep(CreateDialogIndirectParamW(HINSTANCE(), &t, HWND(), ScriptedProc, reinterpret_cast<LPARAM>(&s)));
+            ASSERT_TRUE(dlg);
+            seen = dlg;
+            PumpDialog(dlg);
+            focus = GetFocus();
+            hl::PressKey(c.key);
+            PumpDialog(dlg);
+            DestroyWindow(dlg);
+        }
+        EXPECT_EQ(focus, seen) << "the dialog itself has the focus";
+        EXPECT_EQ(s.commands, std::vector<int> { c.command });
+    }
+}
+
 TEST_F(DialogTest, DefaultIdMovesWithDmSetDefId)
 {
     auto t = SampleTemplate(WS_VISIBLE);
