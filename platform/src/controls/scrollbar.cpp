@@ -15,8 +15,11 @@ struct Range {
     UINT page { 0 };
     int pos { 0 };
     int trackPos { 0 };
-    // A window bar kept by SIF_DISABLENOSCROLL while it has nothing to scroll.
+    // Kept by SIF_DISABLENOSCROLL while it has nothing to scroll: grey arrows and no thumb.
     bool disabled { false };
+    // The arrow held down, drawn sunk while the pointer stays on it.
+    enum class Held { None, First, Second } held { Held::None };
+    bool heldOver { false };
 };
 
 // Window scroll bars: kept beside the window core, keyed by window and bar.
@@ -83,6 +86,31 @@ struct Layout {
     RECT lineUp, pageUp, thumb, pageDown, lineDown;
 };
 
+enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+Part PartAt(const Layout& l, POINT pt)
+{
+    if (PtInRect(&l.thumb, pt)) return Part::Thumb;
+    if (PtInRect(&l.lineUp, pt)) return Part::LineUp;
+    if (PtInRect(&l.lineDown, pt)) return Part::LineDown;
+    if (PtInRect(&l.pageUp, pt)) return Part::PageUp;
+    if (PtInRect(&l.pageDown, pt)) return Part::PageDown;
+    return Part::None;
+}
+
+WORD CodeOf(Part part)
+{
+    switch (part) {
+    case Part::LineUp: return SB_LINEUP;
+    case Part::LineDown: return SB_LINEDOWN;
+    case Part::PageUp: return SB_PAGEUP;
+    case Part::PageDown: return SB_PAGEDOWN;
+    default: return SB_ENDSCROLL;
+    }
+}
+
+Range::Held HeldOf(Part arrow) { return arrow == Part::LineUp ? Range::Held::First : Range::Held::Second; }
+
 Layout LayoutIn(const RECT& area, bool vert, const Range& r)
 {
     const RECT c { 0, 0, area.right - area.left, area.bottom - area.top };
@@ -129,6 +157,30 @@ int PosFromPoint(HWND hwnd, const ScrollBar& s, POINT pt)
     return s.range.min + std::clamp(at, 0, room) * std::max(travel, 0) / room;
 }
 
+// An arrow button in the classic look: raised, or flat and with its glyph a pixel down and
+// to the right while pressed; a disabled one shows its glyph embossed grey.
+void PaintArrow(HDC dc, const RECT& r, ArrowDirection direction, bool pressed, bool enabled)
+{
+    RECT face = r;
+    FillRect(dc, &face, SysBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &face, EDGE_RAISED, BF_RECT | BF_ADJUST | (pressed ? BF_FLAT : 0));
+    if (pressed) OffsetRect(&face, 1, 1);
+    DrawArrowGlyph(dc, face, direction, enabled);
+}
+
+// The arrows and the thumb over a track already filled; a disabled control draws like a bar
+// kept with nothing to scroll.
+void PaintParts(HDC dc, Layout l, bool vert, const Range& r, bool controlEnabled)
+{
+    const bool enabled = controlEnabled && !r.disabled;
+    const auto held = [&](Range::Held which) { return r.held == which && r.heldOver; };
+    PaintArrow(dc, l.lineUp, vert ? ArrowDirection::Up : ArrowDirection::Left, held(Range::Held::First), enabled);
+    PaintArrow(dc, l.lineDown, vert ? ArrowDirection::Down : ArrowDirection::Right, held(Range::Held::Second), enabled);
+    if (!enabled) return;
+    FillRect(dc, &l.thumb, SysBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &l.thumb, EDGE_RAISED, BF_RECT);
+}
+
 void Paint(HWND hwnd, ScrollBar& s)
 {
     PAINTSTRUCT ps;
@@ -137,35 +189,60 @@ void Paint(HWND hwnd, ScrollBar& s)
     RECT c;
     GetClientRect(hwnd, &c);
     FillRect(dc, &c, brush);
-    Layout l = LayoutOf(hwnd, s.range);
-    for (RECT* r : { &l.lineUp, &l.lineDown, &l.thumb }) {
-        FillRect(dc, r, SysBrush(COLOR_BTNFACE));
-        DrawEdge(dc, r, EDGE_RAISED, BF_RECT);
-    }
+    PaintParts(dc, LayoutOf(hwnd, s.range), Vertical(hwnd), s.range, IsWindowEnabled(hwnd) != FALSE);
     EndPaint(hwnd, &ps);
 }
+
+// The held arrow is drawn before its first command goes out, as a press shows at once.
+void RedrawNow(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+}
+
+// Ends the hold of an arrow: it pops up, and the owner hears that the scroll is over.
+void Release(HWND hwnd, ScrollBar& s)
+{
+    if (s.range.held == Range::Held::None) return;
+    s.range.held = Range::Held::None;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Notify(hwnd, SB_ENDSCROLL);
+}
+
+Part HeldPart(const Range& r) { return r.held == Range::Held::First ? Part::LineUp : Part::LineDown; }
+
+const RECT& ArrowRect(const Layout& l, Part arrow) { return arrow == Part::LineUp ? l.lineUp : l.lineDown; }
 
 LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
         const Layout l = LayoutOf(hwnd, s.range);
-        if (PtInRect(&l.thumb, pt)) {
+        const Part part = PartAt(l, pt);
+        if (s.range.disabled || part == Part::None) return 0;
+        if (part == Part::Thumb) {
             s.dragging = true;
             s.dragOffset = Vertical(hwnd) ? pt.y - l.thumb.top : pt.x - l.thumb.left;
             s.range.trackPos = s.range.pos;
             SetCapture(hwnd);
             return 0;
         }
-        if (PtInRect(&l.lineUp, pt)) Notify(hwnd, SB_LINEUP);
-        else if (PtInRect(&l.lineDown, pt)) Notify(hwnd, SB_LINEDOWN);
-        else if (PtInRect(&l.pageUp, pt)) Notify(hwnd, SB_PAGEUP);
-        else if (PtInRect(&l.pageDown, pt)) Notify(hwnd, SB_PAGEDOWN);
-        else return 0;
+        if (part == Part::LineUp || part == Part::LineDown) {
+            // Held until the button comes up, which ends the scroll.
+            s.range.held = HeldOf(part);
+            s.range.heldOver = true;
+            SetCapture(hwnd);
+            RedrawNow(hwnd);
+            Notify(hwnd, CodeOf(part));
+            return 0;
+        }
+        Notify(hwnd, CodeOf(part));
         Notify(hwnd, SB_ENDSCROLL);
         return 0;
     }
@@ -173,6 +250,14 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
         if (s.dragging) {
             s.range.trackPos = PosFromPoint(hwnd, s, POINT { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) });
             Notify(hwnd, SB_THUMBTRACK, s.range.trackPos);
+        } else if (s.range.held != Range::Held::None) {
+            // The held arrow pops up while the pointer is off it, and sinks again on return.
+            const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
+            const bool over = PtInRect(&ArrowRect(LayoutOf(hwnd, s.range), HeldPart(s.range)), pt) != FALSE;
+            if (over != s.range.heldOver) {
+                s.range.heldOver = over;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
         }
         return 0;
     case WM_LBUTTONUP:
@@ -182,8 +267,12 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             Notify(hwnd, SB_THUMBPOSITION, s.range.trackPos);
             Notify(hwnd, SB_ENDSCROLL);
         }
+        Release(hwnd, s);
         return 0;
-    case WM_CAPTURECHANGED: s.dragging = false; return 0;
+    case WM_CAPTURECHANGED:
+        s.dragging = false;
+        Release(hwnd, s);
+        return 0;
     case WM_KEYDOWN:
         switch (wp) {
         case VK_UP:
@@ -223,6 +312,13 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
         const auto* info = reinterpret_cast<const SCROLLINFO*>(lp);
         if (!info) return s.range.pos;
         Apply(s.range, *info);
+        // A control never hides: SIF_DISABLENOSCROLL greys it while it has nothing to scroll,
+        // and a range that scrolls again brings it back.
+        if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) {
+            const bool disabled = !Scrolls(s.range) && ((info->fMask & SIF_DISABLENOSCROLL) || s.range.disabled);
+            if (disabled != s.range.disabled) InvalidateRect(hwnd, nullptr, TRUE);
+            s.range.disabled = disabled;
+        }
         if (wp) InvalidateRect(hwnd, nullptr, TRUE);
         return s.range.pos;
     }
@@ -294,34 +390,79 @@ void PaintWindowScrollBars(HWND hwnd)
     for (int bar : { SB_VERT, SB_HORZ }) {
         if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
         const Range range = WindowBar(hwnd, bar);
-        Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
-        // A disabled bar shows its arrows but no thumb.
-        for (RECT* r : { &l.lineUp, &l.lineDown, &l.thumb }) {
-            if (r == &l.thumb && range.disabled) continue;
-            FillRect(dc, r, SysBrush(COLOR_BTNFACE));
-            DrawEdge(dc, r, EDGE_RAISED, BF_RECT);
-        }
+        PaintParts(dc, LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range), bar == SB_VERT, range, true);
     }
     ReleaseDC(hwnd, dc);
 }
 
+namespace {
+
+POINT WindowPoint(HWND hwnd, POINT screen)
+{
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    return POINT { screen.x - wr.left, screen.y - wr.top };
+}
+
+void Hold(HWND hwnd, int bar, Range::Held held, bool over)
+{
+    WithWindowBar(hwnd, bar, [&](Range& r) {
+        r.held = held;
+        r.heldOver = over;
+    });
+    PaintWindowScrollBars(hwnd);
+}
+
+// A window bar's arrow held down: the window's own loop runs until the button comes up, as
+// the window's procedure would otherwise get the release and the moves in between.
+void TrackArrow(HWND hwnd, int bar, Part arrow, const RECT& area)
+{
+    const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    Hold(hwnd, bar, HeldOf(arrow), true);
+    SendMessageW(hwnd, msg, CodeOf(arrow), 0);
+    SetCapture(hwnd);
+    bool over = true;
+    MSG m;
+    while (GetCapture() == hwnd && IsWindow(hwnd)) {
+        if (!GetMessageW(&m, HWND(), 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+            const POINT at = WindowPoint(hwnd, m.pt);
+            if ((PtInRect(&area, at) != FALSE) != over) {
+                over = !over;
+                Hold(hwnd, bar, HeldOf(arrow), over);
+            }
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (!IsWindow(hwnd)) return;
+    Hold(hwnd, bar, Range::Held::None, false);
+    SendMessageW(hwnd, msg, SB_ENDSCROLL, 0);
+}
+
+}  // namespace
+
 void ClickWindowScrollBar(HWND hwnd, LRESULT hit, LPARAM screenPoint)
 {
     const int bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
-    RECT wr;
-    GetWindowRect(hwnd, &wr);
-    const POINT pt { GET_X_LPARAM(screenPoint) - wr.left, GET_Y_LPARAM(screenPoint) - wr.top };
+    const POINT pt = WindowPoint(hwnd, POINT { GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint) });
     const Range range = WindowBar(hwnd, bar);
     if (range.disabled) return;
     const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
-    WORD code = SB_ENDSCROLL;
-    if (PtInRect(&l.lineUp, pt)) code = SB_LINEUP;
-    else if (PtInRect(&l.lineDown, pt)) code = SB_LINEDOWN;
-    else if (PtInRect(&l.pageUp, pt)) code = SB_PAGEUP;
-    else if (PtInRect(&l.pageDown, pt)) code = SB_PAGEDOWN;
-    if (code == SB_ENDSCROLL) return;
+    const Part part = PartAt(l, pt);
+    if (part == Part::LineUp || part == Part::LineDown) {
+        TrackArrow(hwnd, bar, part, ArrowRect(l, part));
+        return;
+    }
+    if (part != Part::PageUp && part != Part::PageDown) return;
     const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageW(hwnd, msg, code, 0);
+    SendMessageW(hwnd, msg, CodeOf(part), 0);
     SendMessageW(hwnd, msg, SB_ENDSCROLL, 0);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "../gdi/golden_sample.h"
@@ -271,6 +272,35 @@ std::vector<int> Filled(const Glyph& g)
     return out;
 }
 
+// Checks the glyph of an arrow button at `r` of a capture: dark when `enabled`, else embossed
+// grey; centred in the button, its tip a single pixel at the start (the top or the left) when
+// `tipFirst`, else at the end, and each line two pixels wider than the one before it, away from
+// the tip. Returns the glyph's bounding box.
+RECT ExpectArrowGlyph(const platform::PixelBuffer& shot, const RECT& r, bool vertical, bool tipFirst, bool enabled)
+{
+    // Inside the button's edge, whose grey lines hold the shadow colour too.
+    const RECT face { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
+    const Glyph ink = GlyphIn(shot, r, GetSysColor(COLOR_BTNTEXT), vertical);
+    const Glyph glyph = enabled ? ink : GlyphIn(shot, face, GetSysColor(COLOR_BTNSHADOW), vertical);
+    if (!enabled) {
+        EXPECT_EQ(ink.count, 0) << "no dark glyph on a disabled arrow";
+        EXPECT_GT(GlyphIn(shot, face, GetSysColor(COLOR_BTNHIGHLIGHT), vertical).count, 0) << "the embossed light copy";
+    }
+    EXPECT_GE(glyph.count, 4);
+    if (glyph.count < 4) return glyph.box;
+    const int left = glyph.box.left - r.left, right = r.right - glyph.box.right;
+    const int top = glyph.box.top - r.top, bottom = r.bottom - glyph.box.bottom;
+    EXPECT_LE(std::abs(left - right), 2) << "centred across";
+    EXPECT_LE(std::abs(top - bottom), 2) << "centred along";
+    std::vector<int> lines = Filled(glyph);
+    if (!tipFirst) std::reverse(lines.begin(), lines.end());
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.empty()) return glyph.box;
+    EXPECT_EQ(lines.front(), 1) << "the tip";
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], lines[i - 1] + 2) << "line " << i;
+    return glyph.box;
+}
+
 TEST_F(RangeTest, UpDownArrowsPointOutOfEachHalfAndGreyWhenDisabled)
 {
     struct Case {
@@ -295,30 +325,231 @@ TEST_F(RangeTest, UpDownArrowsPointOutOfEachHalfAndGreyWhenDisabled)
         const RECT halves[2] = { vertical ? RECT { 0, 0, c.cx, c.cy / 2 } : RECT { c.cx / 2, 0, c.cx, c.cy },
                                  vertical ? RECT { 0, c.cy / 2, c.cx, c.cy } : RECT { 0, 0, c.cx / 2, c.cy } };
         for (int h = 0; h < 2; ++h) {
-            const RECT& r = halves[h];
-            // Inside the button's edge, whose grey lines hold the shadow colour too.
-            const RECT face { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
-            const Glyph ink = GlyphIn(shot, r, GetSysColor(COLOR_BTNTEXT), vertical);
-            const Glyph glyph = c.enabled ? ink : GlyphIn(shot, face, GetSysColor(COLOR_BTNSHADOW), vertical);
-            if (!c.enabled) {
-                EXPECT_EQ(ink.count, 0) << "no dark glyph on a disabled control";
-                EXPECT_GT(GlyphIn(shot, face, GetSysColor(COLOR_BTNHIGHLIGHT), vertical).count, 0) << "the embossed light copy";
-            }
-            ASSERT_GE(glyph.count, 4) << "half " << h;
-            const int left = glyph.box.left - r.left, right = r.right - glyph.box.right;
-            const int top = glyph.box.top - r.top, bottom = r.bottom - glyph.box.bottom;
-            EXPECT_LE(std::abs(left - right), 2) << "centred across, half " << h;
-            EXPECT_LE(std::abs(top - bottom), 2) << "centred along, half " << h;
-            // Each line is two pixels wider than the one before it, away from the tip (which is
-            // last for the down and the right arrows).
-            std::vector<int> lines = Filled(glyph);
-            if (vertical == (h == 1)) std::reverse(lines.begin(), lines.end());
-            ASSERT_GE(lines.size(), 2u);
-            EXPECT_EQ(lines.front(), 1) << "the tip, half " << h;
-            for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], lines[i - 1] + 2) << "half " << h;
+            SCOPED_TRACE(h);
+            ExpectArrowGlyph(shot, halves[h], vertical, vertical == (h == 0), c.enabled);
         }
         DestroyWindow(spin);
     }
+}
+
+// The two arrow buttons of a bar laid over `area` (a control's client area or a window bar's
+// strip): the first (up or left) and the second.
+std::pair<RECT, RECT> ArrowsOf(const RECT& area, bool vertical)
+{
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    const int size = vertical ? std::min(width, height / 2) : std::min(height, width / 2);
+    if (vertical)
+        return { RECT { area.left, area.top, area.right, area.top + size }, RECT { area.left, area.bottom - size, area.right, area.bottom } };
+    return { RECT { area.left, area.top, area.left + size, area.bottom }, RECT { area.right - size, area.top, area.right, area.bottom } };
+}
+
+// Each arrow of a scroll bar control points out of its end, and shows grey while the control
+// is disabled or kept by SIF_DISABLENOSCROLL with nothing to scroll; then nothing scrolls.
+TEST_F(RangeTest, ScrollBarArrowsPointOutwardAndGreyWhileOff)
+{
+    enum class Off { None, Window, NoScroll };
+    struct Case {
+        const char* name;
+        bool vertical;
+        Off off;
+    };
+    const Case cases[] = {
+        { "vertical", true, Off::None },
+        { "horizontal", false, Off::None },
+        { "disabled control, vertical", true, Off::Window },
+        { "disabled control, horizontal", false, Off::Window },
+        { "nothing to scroll, kept, vertical", true, Off::NoScroll },
+        { "nothing to scroll, kept, horizontal", false, Off::NoScroll },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cx = c.vertical ? 16 : 120, cy = c.vertical ? 120 : 16;
+        const HWND bar = Make(L"ScrollBar", (c.vertical ? SBS_VERT : SBS_HORZ) | (c.off == Off::Window ? WS_DISABLED : 0),
+                              97, 10, 10, cx, cy);
+        ASSERT_TRUE(bar);
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMax = c.off == Off::NoScroll ? 9 : 99;
+        si.nPage = 10;
+        SetScrollInfo(bar, SB_CTL, &si, TRUE);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(bar);
+        const auto [first, second] = ArrowsOf(RECT { 0, 0, cx, cy }, c.vertical);
+        const bool on = c.off == Off::None;
+        ExpectArrowGlyph(shot, first, c.vertical, true, on);
+        ExpectArrowGlyph(shot, second, c.vertical, false, on);
+
+        Log().scrolls.clear();
+        ClickAt(bar, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
+        ClickAt(bar, cx / 2 + (c.vertical ? 0 : 20), cy / 2 + (c.vertical ? 20 : 0));
+        std::vector<WORD> codes;
+        for (const auto& [msg, wp] : Log().scrolls) codes.push_back(LOWORD(wp));
+        const std::vector<WORD> expected = on ? std::vector<WORD> { SB_LINEUP, SB_ENDSCROLL, SB_PAGEDOWN, SB_ENDSCROLL }
+                                              : std::vector<WORD> {};
+        EXPECT_EQ(codes, expected);
+        DestroyWindow(bar);
+    }
+
+    // The arrows come back with a range that scrolls again, with or without SIF_DISABLENOSCROLL,
+    // and with the control enabled again; a page alone that leaves nothing to scroll keeps them.
+    struct Back {
+        const char* name;
+        UINT mask;
+        bool disable;
+    };
+    for (const Back b : { Back { "kept again", SIF_RANGE | SIF_DISABLENOSCROLL, false },
+                          Back { "a range alone", SIF_RANGE, false },
+                          Back { "a disabled control enabled", SIF_RANGE, true } }) {
+        SCOPED_TRACE(b.name);
+        const HWND bar = Make(L"ScrollBar", SBS_VERT | (b.disable ? WS_DISABLED : 0), 98, 10, 10, 16, 120);
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+        si.nMax = 9;
+        si.nPage = 10;
+        SetScrollInfo(bar, SB_CTL, &si, TRUE);
+        si.fMask = SIF_PAGE;
+        SetScrollInfo(bar, SB_CTL, &si, TRUE);
+        const auto [first, second] = ArrowsOf(RECT { 0, 0, 16, 120 }, true);
+        hl::PumpUntilIdle();
+        ExpectArrowGlyph(hl::CaptureWindow(bar), first, true, true, false);
+        si.fMask = b.mask;
+        si.nMax = 99;
+        SetScrollInfo(bar, SB_CTL, &si, TRUE);
+        if (b.disable) {
+            hl::PumpUntilIdle();
+            ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, false);
+            EnableWindow(bar, TRUE);
+        }
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(bar);
+        ExpectArrowGlyph(shot, first, true, true, true);
+        ExpectArrowGlyph(shot, second, true, false, true);
+        DestroyWindow(bar);
+    }
+}
+
+// Held down, an arrow sinks: its edge goes flat and its glyph moves a pixel down and to the
+// right. It pops up while the pointer leaves it, and the scroll ends when the button comes up.
+TEST_F(RangeTest, ScrollBarArrowSinksWhileHeld)
+{
+    const HWND bar = Make(L"ScrollBar", SBS_VERT, 99, 10, 10, 16, 120);
+    SetScrollRange(bar, SB_CTL, 0, 100, TRUE);
+    hl::PumpUntilIdle();
+    const auto [first, second] = ArrowsOf(RECT { 0, 0, 16, 120 }, true);
+    const RECT up = ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true);
+    POINT on { 8, 112 }, off { 8, 60 };
+    ClientToScreen(bar, &on);
+    ClientToScreen(bar, &off);
+    const COLORREF light = RGB(227, 227, 227), shadow = RGB(160, 160, 160);
+    const auto corner = [&](const platform::PixelBuffer& shot) { return shot.at(second.left, second.top) & 0xFFFFFF; };
+    const auto rgb = [](COLORREF c) { return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+
+    Log().scrolls.clear();
+    hl::MouseDown(on.x, on.y);
+    hl::PumpUntilIdle();
+    platform::PixelBuffer shot = hl::CaptureWindow(bar);
+    RECT held = ExpectArrowGlyph(shot, second, true, false, true);
+    EXPECT_EQ(held.left, up.left + 1);
+    EXPECT_EQ(held.top, up.top + 1);
+    EXPECT_EQ(corner(shot), rgb(shadow)) << "a flat edge";
+    const std::vector<std::pair<UINT, WPARAM>> pressed { { WM_VSCROLL, SB_LINEDOWN } };
+    EXPECT_EQ(Log().scrolls, pressed) << "the scroll lasts while the arrow is held";
+
+    hl::MouseMove(off.x, off.y);
+    hl::PumpUntilIdle();
+    shot = hl::CaptureWindow(bar);
+    EXPECT_EQ(ExpectArrowGlyph(shot, second, true, false, true).top, up.top) << "up while the pointer is off it";
+    EXPECT_EQ(corner(shot), rgb(light));
+    hl::MouseMove(on.x, on.y);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true).top, up.top + 1) << "down again";
+
+    hl::MouseUp(on.x, on.y);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true).top, up.top);
+    const std::vector<std::pair<UINT, WPARAM>> released { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, released);
+    EXPECT_NE(GetCapture(), bar);
+}
+
+// A window's own bars draw the same arrows: sunk while held (seen from the window's first
+// scroll command, inside the hold), grey while switched off.
+TEST_F(RangeTest, WindowBarArrowsSinkWhileHeldAndGreyWhileOff)
+{
+    ShowScrollBar(m_parent, SB_BOTH, TRUE);
+    SetScrollRange(m_parent, SB_VERT, 0, 100, TRUE);
+    SetScrollRange(m_parent, SB_HORZ, 0, 100, TRUE);
+    hl::PumpUntilIdle();
+    RECT client, wr;
+    GetClientRect(m_parent, &client);
+    GetWindowRect(m_parent, &wr);
+    POINT origin { 0, 0 };
+    ClientToScreen(m_parent, &origin);
+    OffsetRect(&client, origin.x - wr.left, origin.y - wr.top);  // in window coordinates
+    const RECT vStrip { client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom };
+    const RECT hStrip { client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL) };
+    const auto [upArrow, downArrow] = ArrowsOf(vStrip, true);
+    const auto [leftArrow, rightArrow] = ArrowsOf(hStrip, false);
+    auto expectAll = [&](bool up, bool down, bool left, bool right) {
+        const platform::PixelBuffer shot = hl::CaptureWindow(m_parent);
+        ExpectArrowGlyph(shot, upArrow, true, true, up);
+        ExpectArrowGlyph(shot, downArrow, true, false, down);
+        ExpectArrowGlyph(shot, leftArrow, false, true, left);
+        return ExpectArrowGlyph(shot, rightArrow, false, false, right);
+    };
+    const RECT rightUp = expectAll(true, true, true, true);
+
+    std::optional<RECT> rightHeld;
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.hwnd == m_parent && r.message == WM_HSCROLL && LOWORD(r.wParam) == SB_LINERIGHT)
+            rightHeld = ExpectArrowGlyph(hl::CaptureWindow(m_parent), rightArrow, false, false, true);
+    });
+    POINT at { (rightArrow.left + rightArrow.right) / 2 + wr.left, (rightArrow.top + rightArrow.bottom) / 2 + wr.top };
+    Log().scrolls.clear();
+    hl::MouseDown(at.x, at.y);
+    hl::MouseUp(at.x, at.y);
+    hl::PumpUntilIdle();
+    hl::RemoveMessageSpy(spy);
+    const std::vector<std::pair<UINT, WPARAM>> scrolled { { WM_HSCROLL, SB_LINERIGHT }, { WM_HSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, scrolled);
+    ASSERT_TRUE(rightHeld);
+    EXPECT_EQ(rightHeld->left, rightUp.left + 1);
+    EXPECT_EQ(rightHeld->top, rightUp.top + 1);
+    EXPECT_EQ(expectAll(true, true, true, true).left, rightUp.left) << "up again after the release";
+    EXPECT_NE(GetCapture(), m_parent);
+
+    // Kept with nothing to scroll, a bar's arrows are off and do not scroll; the other bar's
+    // stay on, and a range that scrolls brings them back.
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    si.nMax = 9;
+    si.nPage = 10;
+    SetScrollInfo(m_parent, SB_HORZ, &si, TRUE);
+    hl::PumpUntilIdle();
+    expectAll(true, true, false, false);
+    Log().scrolls.clear();
+    const POINT leftAt { (leftArrow.left + leftArrow.right) / 2 + wr.left, (leftArrow.top + leftArrow.bottom) / 2 + wr.top };
+    hl::AdvanceClock(1000);
+    hl::Click(leftAt.x, leftAt.y);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(Log().scrolls.empty()) << "an arrow that is off does not scroll";
+    si.nMax = 99;
+    SetScrollInfo(m_parent, SB_HORZ, &si, TRUE);
+    hl::PumpUntilIdle();
+    expectAll(true, true, true, true);
+}
+
+// Compares a capture with the golden picture of that name (VEKO_UPDATE_GOLDEN writes it anew);
+// the capture is left in the temporary folder to look at.
+void ExpectLikeKeptGolden(const platform::PixelBuffer& shot, const std::string& name)
+{
+    const std::string golden = std::string(VEKO_SOURCE_DIR) + "/platform/tests/controls/golden/" + name;
+    platform::SaveImageFile(shot, platform::ImageFormat::Png, (std::filesystem::temp_directory_path() / name).string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 
 TEST_F(RangeTest, UpDownArrowsLookAsKept)
@@ -346,13 +577,46 @@ TEST_F(RangeTest, UpDownArrowsLookAsKept)
     hl::MouseUp(at.x, at.y);
     hl::PumpUntilIdle();
 
-    const std::string golden = std::string(VEKO_SOURCE_DIR) + "/platform/tests/controls/golden/updown_arrows.png";
-    hl::CaptureWindowToPng(host, (std::filesystem::temp_directory_path() / "updown_arrows.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+    ExpectLikeKeptGolden(shot, "updown_arrows.png");
+}
+
+TEST_F(RangeTest, ScrollBarArrowsLookAsKept)
+{
+    // Vertical controls enabled, held and disabled; horizontal ones enabled, disabled and kept
+    // with nothing to scroll; a window with both bars of its own.
+    const HWND host = Make(L"Static", 0, 96, 0, 0, 224, 76);
+    ASSERT_TRUE(host);
+    const auto bar = [&](DWORD style, int x, int y, int cx, int cy, int max = 99) {
+        const HWND h = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | WS_VISIBLE | style, x, y, cx, cy, host, HMENU(),
+                                       HINSTANCE(), nullptr);
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMax = max;
+        si.nPage = 10;
+        si.nPos = 30;
+        SetScrollInfo(h, SB_CTL, &si, TRUE);
+        return h;
+    };
+    bar(SBS_VERT, 4, 4, 16, 68);
+    const HWND held = bar(SBS_VERT, 24, 4, 16, 68);
+    bar(SBS_VERT | WS_DISABLED, 44, 4, 16, 68);
+    bar(SBS_HORZ, 64, 4, 80, 16);
+    bar(SBS_HORZ | WS_DISABLED, 64, 28, 80, 16);
+    bar(SBS_HORZ, 64, 52, 80, 16, 9);
+    const HWND window = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 152, 4,
+                                        68, 68, host, HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(held && window);
+    SetScrollRange(window, SB_VERT, 0, 50, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, 50, TRUE);
+    hl::PumpUntilIdle();
+    POINT at { 8, 62 };
+    ClientToScreen(held, &at);
+    hl::MouseDown(at.x, at.y);
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(host);
+    hl::MouseUp(at.x, at.y);
+    hl::PumpUntilIdle();
+    ExpectLikeKeptGolden(shot, "scrollbar_arrows.png");
 }
 
 TEST_F(RangeTest, ProgressClampsAndStepsAround)
