@@ -577,6 +577,9 @@ LRESULT Handle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
         return DefWindowProcW(hwnd, msg, wp, lp);
     default: {
         const LRESULT result = EditProc(hwnd, msg, wp, lp);
+        // While the frame is measured the bars stay: showing or hiding one now would leave the
+        // client area measured for the frame before.
+        if (msg == WM_NCCALCSIZE) return result;
         if (g_riches.Find(hwnd)) AfterEdit(hwnd, r, msg == WM_CHAR || msg == WM_KEYDOWN || msg == WM_IME_CHAR || msg == EM_REPLACESEL);
         return result;
     }

@@ -138,6 +138,9 @@ TEST_F(RichEditTest, ScrollBarShowsOnlyWhileLinesOverflow)
     SetWindowTextW(rich, L"风险提示");
     hl::PumpUntilIdle();
     EXPECT_FALSE(hasBar());
+    RECT client;
+    GetClientRect(rich, &client);
+    EXPECT_EQ(client.right, 200) << "the lines have the bar's room";
     std::wstring many;
     for (int i = 0; i < 20; ++i) many += L"第" + std::to_wstring(i) + L"行\r\n";
     SetWindowTextW(rich, many.c_str());
