@@ -64,7 +64,7 @@ LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 // Changes with every change of an EDIT's text, so a layer over it needs no copy to notice one.
 unsigned EditTextRevision(HWND hwnd);
-// A layer over an EDIT that lays out lines of its own keeps the vertical scroll bar itself.
+// A layer over an EDIT that lays out lines of its own keeps the scroll bars itself.
 void LeaveEditScrollBar(HWND hwnd);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);

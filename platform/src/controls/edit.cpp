@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls_internal.h"
+#include "horizontal_scroll.h"
 #include "platform/winmenu.h"
 
 namespace platform::controls {
@@ -188,9 +189,7 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     MeasureDc m(e);
     const int x = TextWidth(m.dc, e, text, e.caret - start);
     const RECT fr = FormatRect(hwnd, e);
-    const int width = std::max<int>(1, fr.right - fr.left);
-    if (x < e.scrollX) e.scrollX = std::max(0, x - width / 4);
-    else if (x > e.scrollX + width - 1) e.scrollX = x - width + width / 4;
+    e.scrollX = HorizontalScrollToCaret(HorizontalView { 0, std::max<int>(1, fr.right - fr.left), e.scrollX }, x);
 }
 
 int LongestLineWidth(Edit& e)
@@ -213,9 +212,7 @@ int FormatWidth(HWND hwnd, const Edit& e)
     return std::max<int>(1, fr.right - fr.left);
 }
 
-// The horizontal bar's range in pixels: the longest line, or further while the caret has
-// scrolled the view past its end.
-int HorizontalExtent(HWND hwnd, Edit& e) { return std::max(LongestLineWidth(e), e.scrollX + FormatWidth(hwnd, e)); }
+HorizontalView ViewOf(HWND hwnd, Edit& e) { return HorizontalView { LongestLineWidth(e), FormatWidth(hwnd, e), e.scrollX }; }
 
 // A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines; while all lines fit
 // the bar stays, disabled, as Windows' edit shows it. The horizontal bar goes first, as
@@ -223,14 +220,7 @@ int HorizontalExtent(HWND hwnd, Edit& e) { return std::max(LongestLineWidth(e), 
 void SyncScrollBar(HWND hwnd, Edit& e)
 {
     if (!e.syncsScrollBar || !Multi(hwnd)) return;
-    if (e.horizontalBar) {
-        SCROLLINFO si;
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        si.nMax = HorizontalExtent(hwnd, e) - 1;
-        si.nPage = static_cast<UINT>(FormatWidth(hwnd, e));
-        si.nPos = e.scrollX;
-        SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
-    }
+    if (e.horizontalBar) SetHorizontalBar(hwnd, ViewOf(hwnd, e));
     if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
     SCROLLINFO si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -549,14 +539,6 @@ int CharStep(const Edit& e)
     return std::max(1, static_cast<int>(one.cx));
 }
 
-// Where the horizontal bar's commands take the view: within the bar's range.
-void ScrollXTo(HWND hwnd, Edit& e, int x)
-{
-    const int last = HorizontalExtent(hwnd, e) - FormatWidth(hwnd, e);
-    e.scrollX = std::clamp(x, 0, std::max(0, last));
-    Redraw(hwnd);
-}
-
 void LineScroll(HWND hwnd, Edit& e, int dx, int dy)
 {
     const int lines = static_cast<int>(LineStarts(e.text).size());
@@ -707,18 +689,10 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     }
     case WM_HSCROLL: {
         if (!Multi(hwnd)) return 0;
-        const int page = FormatWidth(hwnd, e);
-        switch (LOWORD(wp)) {
-        case SB_LINELEFT: ScrollXTo(hwnd, e, e.scrollX - CharStep(e)); break;
-        case SB_LINERIGHT: ScrollXTo(hwnd, e, e.scrollX + CharStep(e)); break;
-        case SB_PAGELEFT: ScrollXTo(hwnd, e, e.scrollX - page); break;
-        case SB_PAGERIGHT: ScrollXTo(hwnd, e, e.scrollX + page); break;
-        case SB_LEFT: ScrollXTo(hwnd, e, 0); break;
-        case SB_RIGHT: ScrollXTo(hwnd, e, HorizontalExtent(hwnd, e)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollXTo(hwnd, e, HIWORD(wp)); break;
-        default: break;
-        }
+        const int x = HorizontalScrollTarget(ViewOf(hwnd, e), LOWORD(wp), HIWORD(wp), CharStep(e));
+        if (x == e.scrollX) return 0;
+        e.scrollX = x;
+        Redraw(hwnd);
         return 0;
     }
     case WM_CONTEXTMENU: ShowContextMenu(hwnd, e, lp); return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls_internal.h"
+#include "horizontal_scroll.h"
 #include "platform/richedit.h"
 #include "platform/window_surface.h"
 
@@ -52,6 +53,7 @@ struct Rich {
     COLORREF background { CLR_DEFAULT };
     DWORD eventMask { 0 };
     std::vector<Line> lines;
+    int longest { 0 };  // the widest line's width
     int layoutWidth { -1 };
     bool layoutDirty { true };
     int firstLine { 0 };
@@ -59,6 +61,10 @@ struct Rich {
     size_t anchor { 0 };  // where a mouse selection started
     // Made with WS_VSCROLL: the bar, hidden while every line shows, comes back when one does not.
     bool verticalBar { false };
+    // Made multi-line with WS_HSCROLL: lines do not wrap, and the horizontal bar spans the
+    // longest of them while one is wider than the view.
+    bool horizontalBar { false };
+    int scrollX { 0 };
     bool syncingBar { false };
 };
 
@@ -177,12 +183,17 @@ void Layout(HWND hwnd, Rich& r)
     r.layoutDirty = false;
     r.layoutWidth = width;
     r.lines.clear();
-    const bool wrap = (StyleOf(hwnd) & ES_MULTILINE) && !(StyleOf(hwnd) & WS_HSCROLL);
+    r.longest = 0;
+    // The creation style decides: the bar leaving takes WS_HSCROLL away, not the long lines.
+    const bool wrap = (StyleOf(hwnd) & ES_MULTILINE) && !r.horizontalBar;
     const std::wstring& t = r.text;
     int y = 0;
     size_t pos = 0;
     auto finish = [&](size_t start, size_t end) {
         Line line { start, end, y, 0, 0 };
+        int width = 0;
+        for (size_t i = start; i < end; ++i) width += CharWidth(r, FormatAt(r, i), t[i]);
+        r.longest = std::max(r.longest, width);
         for (size_t i = start; i < std::max(end, start + 1); ++i) {
             const Face& face = FaceOf(r, FormatAt(r, i < t.size() ? i : (i > 0 ? i - 1 : 0)));
             line.height = std::max(line.height, face.height);
@@ -241,7 +252,7 @@ POINT PointOf(HWND hwnd, Rich& r, size_t pos)
     Layout(hwnd, r);
     const RECT area = TextArea(hwnd);
     const Line& line = r.lines[static_cast<size_t>(LineOf(r, pos))];
-    return POINT { area.left + XOf(r, line, pos), area.top + line.y - TopY(r) };
+    return POINT { area.left - r.scrollX + XOf(r, line, pos), area.top + line.y - TopY(r) };
 }
 
 size_t CharAt(HWND hwnd, Rich& r, POINT pt)
@@ -252,7 +263,7 @@ size_t CharAt(HWND hwnd, Rich& r, POINT pt)
     size_t index = 0;
     while (index + 1 < r.lines.size() && r.lines[index + 1].y <= y) ++index;
     const Line& line = r.lines[index];
-    int x = area.left;
+    int x = area.left - r.scrollX;
     for (size_t i = line.start; i < line.end; ++i) {
         const int w = CharWidth(r, FormatAt(r, i), r.text[i]);
         if (pt.x < x + w / 2) return i;
@@ -261,27 +272,39 @@ size_t CharAt(HWND hwnd, Rich& r, POINT pt)
     return line.end;
 }
 
+HorizontalView ViewOf(HWND hwnd, const Rich& r)
+{
+    const RECT area = TextArea(hwnd);
+    return HorizontalView { r.longest, std::max<int>(1, area.right - area.left), r.scrollX };
+}
+
+void SetVerticalBar(HWND hwnd, const Rich& r)
+{
+    // The page counts whole lines: one cut at the bottom still needs the bar.
+    int visible = 0;
+    for (size_t i = static_cast<size_t>(std::max(0, r.firstLine));
+         i < r.lines.size() && r.lines[i].y + r.lines[i].height - TopY(r) <= VisibleHeight(hwnd); ++i)
+        ++visible;
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = static_cast<int>(r.lines.size()) - 1;
+    si.nPage = static_cast<UINT>(std::max(1, visible));
+    si.nPos = r.firstLine;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
 void SyncScrollBar(HWND hwnd, Rich& r)
 {
-    // Showing or hiding the bar sends messages that come back here, and changes the width the
-    // lines wrap at: a second round fits the bar to the lines of the new width.
-    if (!r.verticalBar || r.syncingBar) return;
+    // Showing or hiding a bar sends messages that come back here, and changes the room the
+    // lines have: more rounds fit the bars to the room that is left.
+    if ((!r.verticalBar && !r.horizontalBar) || r.syncingBar) return;
     r.syncingBar = true;
-    for (int round = 0; round < 2; ++round) {
-        const DWORD before = StyleOf(hwnd) & WS_VSCROLL;
+    for (int round = 0; round < 3; ++round) {
+        const DWORD before = StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL);
         Layout(hwnd, r);
-        // The page counts whole lines: one cut at the bottom still needs the bar.
-        int visible = 0;
-        for (size_t i = static_cast<size_t>(std::max(0, r.firstLine));
-             i < r.lines.size() && r.lines[i].y + r.lines[i].height - TopY(r) <= VisibleHeight(hwnd); ++i)
-            ++visible;
-        SCROLLINFO si;
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        si.nMax = static_cast<int>(r.lines.size()) - 1;
-        si.nPage = static_cast<UINT>(std::max(1, visible));
-        si.nPos = r.firstLine;
-        SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
-        if ((StyleOf(hwnd) & WS_VSCROLL) == before) break;
+        if (r.horizontalBar) SetHorizontalBar(hwnd, ViewOf(hwnd, r));
+        if (r.verticalBar) SetVerticalBar(hwnd, r);
+        if ((StyleOf(hwnd) & (WS_VSCROLL | WS_HSCROLL)) == before) break;
     }
     r.syncingBar = false;
 }
@@ -313,6 +336,12 @@ void AfterEdit(HWND hwnd, Rich& r, bool keepCaretInView)
         while (line > r.firstLine && r.lines[static_cast<size_t>(line)].y + r.lines[static_cast<size_t>(line)].height - TopY(r) > VisibleHeight(hwnd))
             ScrollTo(hwnd, r, r.firstLine + 1);
     }
+    if (keepCaretInView && r.horizontalBar && !r.lines.empty()) {
+        const Line& line = r.lines[static_cast<size_t>(LineOf(r, end))];
+        const int x = HorizontalScrollToCaret(ViewOf(hwnd, r), XOf(r, line, end));
+        if (x != r.scrollX) InvalidateRect(hwnd, nullptr, TRUE);
+        r.scrollX = x;
+    }
     if (platform::CaretWindow() == hwnd) {
         const POINT p = PointOf(hwnd, r, end);
         SetCaretPos(p.x, p.y);
@@ -342,7 +371,7 @@ void Paint(HWND hwnd, Rich& r)
         const Line& line = r.lines[l];
         const int y = area.top + line.y - top;
         if (y >= area.bottom) break;
-        int x = area.left;
+        int x = area.left - r.scrollX;
         for (size_t i = line.start; i < line.end;) {
             const std::uint16_t f = FormatAt(r, i);
             size_t j = i;
@@ -539,6 +568,16 @@ LRESULT Handle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_HSCROLL: {
+        if (!r.horizontalBar) return 0;
+        Layout(hwnd, r);
+        const int x = HorizontalScrollTarget(ViewOf(hwnd, r), LOWORD(wp), HIWORD(wp), CharWidth(r, 0, L'x'));
+        if (x == r.scrollX) return 0;
+        r.scrollX = x;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        AfterEdit(hwnd, r, false);
+        return 0;
+    }
     case EM_LINESCROLL: ScrollTo(hwnd, r, r.firstLine + static_cast<int>(lp)); return TRUE;
     case WM_MOUSEWHEEL: ScrollTo(hwnd, r, r.firstLine - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3); return 0;
     case WM_LBUTTONDOWN:
@@ -576,6 +615,8 @@ LRESULT Handle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
         }
         return DefWindowProcW(hwnd, msg, wp, lp);
     default: {
+        // A new text shows from its start.
+        if (msg == WM_SETTEXT) r.scrollX = 0;
         const LRESULT result = EditProc(hwnd, msg, wp, lp);
         // While the frame is measured the bars stay: showing or hiding one now would leave the
         // client area measured for the frame before.
@@ -594,6 +635,7 @@ LRESULT RichEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         Rich* made = g_riches.Create(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
         made->verticalBar = cs && (cs->style & WS_VSCROLL);
+        made->horizontalBar = cs && (cs->style & ES_MULTILINE) && (cs->style & WS_HSCROLL);
         const LRESULT result = EditProc(hwnd, msg, wp, lp);
         LeaveEditScrollBar(hwnd);
         if (Rich* r = g_riches.Find(hwnd)) SyncFormats(hwnd, *r);

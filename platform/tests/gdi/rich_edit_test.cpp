@@ -153,6 +153,105 @@ TEST_F(RichEditTest, ScrollBarShowsOnlyWhileLinesOverflow)
     EXPECT_EQ(SendMessageW(rich, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// With WS_HSCROLL lines do not wrap: the horizontal bar spans the longest, scrolls the text by
+// it, and leaves while every line fits, without the lines starting to wrap.
+TEST_F(RichEditTest, HorizontalBarSpansTheLongestLineAndLeavesWhileAllFit)
+{
+    HWND rich = MakeRich(WS_HSCROLL | WS_VSCROLL, 150, 80);
+    const auto hasBar = [&](DWORD bar) { return (GetWindowLongW(rich, GWL_STYLE) & bar) != 0; };
+    const auto clientHeight = [&] {
+        RECT c;
+        GetClientRect(rich, &c);
+        return static_cast<int>(c.bottom);
+    };
+    const auto point = [&](size_t pos) {
+        POINT p {};
+        SendMessageW(rich, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), static_cast<LPARAM>(pos));
+        return p;
+    };
+    const auto info = [&] {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        EXPECT_TRUE(GetScrollInfo(rich, SB_HORZ, &si));
+        return si;
+    };
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(hasBar(WS_HSCROLL)) << "an empty rich edit has nothing to scroll sideways";
+    const int tall = clientHeight();
+
+    const std::wstring longLine(60, L'W');
+    SetWindowTextW(rich, (L"short\r\n" + longLine + L"\r\nend").c_str());
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(hasBar(WS_HSCROLL));
+    EXPECT_FALSE(hasBar(WS_VSCROLL)) << "three lines fit above the bar";
+    EXPECT_EQ(clientHeight(), tall - GetSystemMetrics(SM_CYHSCROLL));
+    EXPECT_EQ(SendMessageW(rich, EM_GETLINECOUNT, 0, 0), 3) << "no line wraps";
+    RECT format;
+    SendMessageW(rich, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const size_t longStart = 7, longEnd = longStart + longLine.size();
+    const int start = point(longStart).x;
+    const int longest = point(longEnd).x - start;
+    SCROLLINFO si = info();
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, longest - 1) << "the range is the longest line's width";
+    EXPECT_EQ(si.nPage, static_cast<UINT>(format.right - format.left)) << "the page is the width in view";
+    EXPECT_EQ(si.nPos, 0);
+
+    // The bar's commands move the text, within the range; hit-testing moves with it.
+    SendMessageW(rich, WM_HSCROLL, SB_PAGERIGHT, 0);
+    EXPECT_EQ(info().nPos, static_cast<int>(si.nPage));
+    EXPECT_EQ(point(longStart).x, start - static_cast<int>(si.nPage));
+    SendMessageW(rich, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(info().nPos, longest - static_cast<int>(si.nPage));
+    EXPECT_EQ(point(longEnd).x, start + static_cast<int>(si.nPage)) << "the end of the longest line at the right edge";
+    const POINT leftEdge { start + 1, point(longStart).y + 2 };
+    EXPECT_GT(SendMessageW(rich, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&leftEdge)), static_cast<LRESULT>(longStart + 30));
+    SendMessageW(rich, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(info().nPos, longest - static_cast<int>(si.nPage)) << "no further than the range";
+    SendMessageW(rich, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_LT(info().nPos, longest - static_cast<int>(si.nPage));
+    SendMessageW(rich, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+    EXPECT_EQ(info().nPos, 10);
+    EXPECT_EQ(point(longStart).x, start - 10);
+    SendMessageW(rich, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(point(longStart).x, start);
+
+    // Lines that fit take the bar away and give its room back; typing a line longer than the
+    // view brings it back, unwrapped, with the caret's end in view.
+    CHARRANGE all { 0, -1 };
+    SendMessageW(rich, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&all));
+    SendMessageW(rich, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"a\r\nb"));
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(hasBar(WS_HSCROLL));
+    EXPECT_EQ(clientHeight(), tall);
+    SetFocus(rich);
+    hl::TypeText(longLine);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(hasBar(WS_HSCROLL));
+    EXPECT_EQ(SendMessageW(rich, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_GT(info().nPos, 0) << "the caret at the end of the line has scrolled the view";
+    POINT caret;
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_LE(caret.x, format.right) << "the caret is in view";
+    EXPECT_EQ(caret, point(static_cast<size_t>(GetWindowTextLengthW(rich))));
+
+    // Many lines bring the vertical bar beside it; a new text starts at the left again.
+    std::wstring many = longLine;
+    for (int i = 0; i < 20; ++i) many += L"\r\n第" + std::to_wstring(i) + L"行";
+    SetWindowTextW(rich, many.c_str());
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(hasBar(WS_HSCROLL) && hasBar(WS_VSCROLL));
+    EXPECT_EQ(info().nPos, 0);
+    EXPECT_EQ(point(0).x, start);
+
+    // Without WS_HSCROLL the long line wraps and no bar comes.
+    HWND plain = MakeRich(0, 150, 80);
+    SetWindowTextW(plain, (L"short\r\n" + longLine + L"\r\nend").c_str());
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(GetWindowLongW(plain, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_GT(SendMessageW(plain, EM_GETLINECOUNT, 0, 0), 3);
+}
+
 TEST_F(RichEditTest, MegabyteTextLaysOutAndScrolls)
 {
     HWND rich = MakeRich(WS_VSCROLL, 200, 100);
