@@ -834,6 +834,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (cs && (cs->style & ES_MULTILINE)) e->limit = kDefaultLimit;
         e->multiline = cs && (cs->style & ES_MULTILINE);
         e->horizontalBar = e->multiline && (cs->style & WS_HSCROLL);
+        // A single line shows no scroll bar, as on Windows; dropping the bars before the frame
+        // is measured leaves all of the window to the text.
+        if (cs && !e->multiline && (cs->style & (WS_HSCROLL | WS_VSCROLL)))
+            SetWindowLongPtrW(hwnd, GWL_STYLE, static_cast<LONG_PTR>(StyleOf(hwnd) & ~(WS_HSCROLL | WS_VSCROLL)));
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (msg == WM_NCDESTROY) {

@@ -1,6 +1,7 @@
 // EDIT: typing, paste over a selection, the limit, undo, scrolling, selection and the change
 // notifications with Windows' rules.
 #include "controls_fixture.h"
+#include "platform/richedit.h"
 
 namespace ctltest {
 namespace {
@@ -239,6 +240,48 @@ TEST_F(EditTest, MultiLineHorizontalBarSpansTheLongestLineAndLeavesWhileAllFit)
     HWND plain = Make(L"Edit", ES_MULTILINE | ES_AUTOHSCROLL, 14, 10, 100, 150, 50);
     SetWindowTextW(plain, text.c_str());
     EXPECT_FALSE(GetWindowLongW(plain, GWL_STYLE) & WS_HSCROLL);
+}
+
+// A single-line edit shows no scroll bar, whatever bars its style names: all of it stays the
+// text's, which ES_AUTOHSCROLL scrolls to the caret instead. The rich edit built over it alike.
+TEST_F(EditTest, SingleLineShowsNoScrollBars)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* cls;
+        DWORD style;
+    };
+    const Case cases[] = {
+        { "auto scroll, horizontal bar", L"Edit", ES_AUTOHSCROLL | WS_HSCROLL },
+        { "auto scroll, both bars", L"Edit", ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL },
+        { "horizontal bar alone", L"Edit", WS_HSCROLL },
+        { "rich edit, auto scroll, both bars", RICHEDIT_CLASSW, ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL },
+    };
+    const std::wstring longText(60, L'W');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND edit = Make(c.cls, c.style, 15, 10, 10, 120, 40);
+        ASSERT_TRUE(edit);
+        SetWindowTextW(edit, longText.c_str());
+        SetFocus(edit);
+        hl::PressKey(VK_END);
+        hl::PumpUntilIdle();
+        RECT client;
+        GetClientRect(edit, &client);
+        EXPECT_EQ(client.right, 120);
+        EXPECT_EQ(client.bottom, 40);
+        // No arrow button's face where a bar would run, along the bottom and the right.
+        const platform::PixelBuffer shot = hl::CaptureWindow(edit);
+        const COLORREF btn = GetSysColor(COLOR_BTNFACE);
+        const std::uint32_t face = (GetRValue(btn) << 16) | (GetGValue(btn) << 8) | GetBValue(btn);
+        const int inBar = GetSystemMetrics(SM_CYHSCROLL) / 2;
+        int faced = 0;
+        for (int x = 0; x < shot.width; ++x) faced += (shot.at(x, shot.height - inBar) & 0xFFFFFF) == face;
+        for (int y = 0; y < shot.height; ++y) faced += (shot.at(shot.width - inBar, y) & 0xFFFFFF) == face;
+        EXPECT_EQ(faced, 0);
+        EXPECT_EQ(SendMessageW(edit, WM_HSCROLL, SB_PAGERIGHT, 0), 0);
+        DestroyWindow(edit);
+    }
 }
 
 TEST_F(EditTest, MouseDragAndShiftArrowsSelect)
