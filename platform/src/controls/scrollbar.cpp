@@ -9,6 +9,11 @@
 namespace platform::controls {
 namespace {
 
+// A held arrow scrolls again after a pause, then at a steady rate while the pointer is on it.
+constexpr UINT kRepeatDelayMs = 200;
+constexpr UINT kRepeatRateMs = 50;
+constexpr UINT_PTR kRepeatTimer = 1;
+
 struct Range {
     int min { 0 };
     int max { 100 };
@@ -205,6 +210,7 @@ void Release(HWND hwnd, ScrollBar& s)
 {
     if (s.range.held == Range::Held::None) return;
     s.range.held = Range::Held::None;
+    KillTimer(hwnd, kRepeatTimer);
     if (GetCapture() == hwnd) ReleaseCapture();
     InvalidateRect(hwnd, nullptr, TRUE);
     Notify(hwnd, SB_ENDSCROLL);
@@ -238,6 +244,7 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             s.range.held = HeldOf(part);
             s.range.heldOver = true;
             SetCapture(hwnd);
+            SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
             RedrawNow(hwnd);
             Notify(hwnd, CodeOf(part));
             return 0;
@@ -272,6 +279,15 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CAPTURECHANGED:
         s.dragging = false;
         Release(hwnd, s);
+        return 0;
+    case WM_TIMER:
+        if (wp != kRepeatTimer) return 0;
+        if (s.range.held == Range::Held::None) {
+            KillTimer(hwnd, kRepeatTimer);
+            return 0;
+        }
+        SetTimer(hwnd, kRepeatTimer, kRepeatRateMs, nullptr);
+        if (s.range.heldOver) Notify(hwnd, CodeOf(HeldPart(s.range)));
         return 0;
     case WM_KEYDOWN:
         switch (wp) {
@@ -419,8 +435,11 @@ void TrackArrow(HWND hwnd, int bar, Part arrow, const RECT& area)
 {
     const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
     Hold(hwnd, bar, HeldOf(arrow), true);
-    SendMessageW(hwnd, msg, CodeOf(arrow), 0);
     SetCapture(hwnd);
+    // A thread timer, so that none of the window's own timers is taken; the pause runs from
+    // the press.
+    const UINT_PTR repeat = SetTimer(HWND(), 0, kRepeatDelayMs, nullptr);
+    SendMessageW(hwnd, msg, CodeOf(arrow), 0);
     bool over = true;
     MSG m;
     while (GetCapture() == hwnd && IsWindow(hwnd)) {
@@ -429,6 +448,11 @@ void TrackArrow(HWND hwnd, int bar, Part arrow, const RECT& area)
             break;
         }
         if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+        if (m.message == WM_TIMER && !m.hwnd && m.wParam == repeat) {
+            SetTimer(HWND(), repeat, kRepeatRateMs, nullptr);
+            if (over) SendMessageW(hwnd, msg, CodeOf(arrow), 0);
+            continue;
+        }
         if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             const POINT at = WindowPoint(hwnd, m.pt);
             if ((PtInRect(&area, at) != FALSE) != over) {
@@ -440,6 +464,7 @@ void TrackArrow(HWND hwnd, int bar, Part arrow, const RECT& area)
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+    KillTimer(HWND(), repeat);
     if (GetCapture() == hwnd) ReleaseCapture();
     if (!IsWindow(hwnd)) return;
     Hold(hwnd, bar, Range::Held::None, false);

@@ -429,8 +429,9 @@ TEST_F(RangeTest, ScrollBarArrowsPointOutwardAndGreyWhileOff)
 }
 
 // Held down, an arrow sinks: its edge goes flat and its glyph moves a pixel down and to the
-// right. It pops up while the pointer leaves it, and the scroll ends when the button comes up.
-TEST_F(RangeTest, ScrollBarArrowSinksWhileHeld)
+// right. It scrolls again after a pause, then steadily, while the pointer stays on it; it pops
+// up and stops while the pointer is off it, and the scroll ends when the button comes up.
+TEST_F(RangeTest, ScrollBarArrowSinksAndRepeatsWhileHeld)
 {
     const HWND bar = Make(L"ScrollBar", SBS_VERT, 99, 10, 10, 16, 120);
     SetScrollRange(bar, SB_CTL, 0, 100, TRUE);
@@ -443,6 +444,11 @@ TEST_F(RangeTest, ScrollBarArrowSinksWhileHeld)
     const COLORREF light = RGB(227, 227, 227), shadow = RGB(160, 160, 160);
     const auto corner = [&](const platform::PixelBuffer& shot) { return shot.at(second.left, second.top) & 0xFFFFFF; };
     const auto rgb = [](COLORREF c) { return static_cast<std::uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+    const auto downsAfter = [&](std::uint64_t ms) {
+        hl::AdvanceClock(ms);
+        hl::PumpUntilIdle();
+        return std::count(Log().scrolls.begin(), Log().scrolls.end(), std::pair<UINT, WPARAM> { WM_VSCROLL, SB_LINEDOWN });
+    };
 
     Log().scrolls.clear();
     hl::MouseDown(on.x, on.y);
@@ -454,27 +460,34 @@ TEST_F(RangeTest, ScrollBarArrowSinksWhileHeld)
     EXPECT_EQ(corner(shot), rgb(shadow)) << "a flat edge";
     const std::vector<std::pair<UINT, WPARAM>> pressed { { WM_VSCROLL, SB_LINEDOWN } };
     EXPECT_EQ(Log().scrolls, pressed) << "the scroll lasts while the arrow is held";
+    EXPECT_EQ(downsAfter(150), 1) << "a pause before the repeat";
+    EXPECT_EQ(downsAfter(60), 2);
+    EXPECT_EQ(downsAfter(60), 3);
 
     hl::MouseMove(off.x, off.y);
     hl::PumpUntilIdle();
     shot = hl::CaptureWindow(bar);
     EXPECT_EQ(ExpectArrowGlyph(shot, second, true, false, true).top, up.top) << "up while the pointer is off it";
     EXPECT_EQ(corner(shot), rgb(light));
+    EXPECT_EQ(downsAfter(60), 3) << "no repeat while the pointer is off it";
+    EXPECT_EQ(downsAfter(60), 3);
     hl::MouseMove(on.x, on.y);
     hl::PumpUntilIdle();
     EXPECT_EQ(ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true).top, up.top + 1) << "down again";
+    EXPECT_EQ(downsAfter(60), 4);
 
     hl::MouseUp(on.x, on.y);
     hl::PumpUntilIdle();
     EXPECT_EQ(ExpectArrowGlyph(hl::CaptureWindow(bar), second, true, false, true).top, up.top);
-    const std::vector<std::pair<UINT, WPARAM>> released { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
-    EXPECT_EQ(Log().scrolls, released);
+    EXPECT_EQ(Log().scrolls.back(), (std::pair<UINT, WPARAM> { WM_VSCROLL, SB_ENDSCROLL }));
+    EXPECT_EQ(downsAfter(500), 4) << "no repeat after the release";
+    EXPECT_EQ(Log().scrolls.size(), 5u);
     EXPECT_NE(GetCapture(), bar);
 }
 
-// A window's own bars draw the same arrows: sunk while held (seen from the window's first
-// scroll command, inside the hold), grey while switched off.
-TEST_F(RangeTest, WindowBarArrowsSinkWhileHeldAndGreyWhileOff)
+// A window's own bars draw the same arrows: sunk and repeating while held (seen from the
+// window's scroll commands, inside the hold), grey while switched off.
+TEST_F(RangeTest, WindowBarArrowsSinkAndRepeatWhileHeldAndGreyWhileOff)
 {
     ShowScrollBar(m_parent, SB_BOTH, TRUE);
     SetScrollRange(m_parent, SB_VERT, 0, 100, TRUE);
@@ -499,19 +512,28 @@ TEST_F(RangeTest, WindowBarArrowsSinkWhileHeldAndGreyWhileOff)
     };
     const RECT rightUp = expectAll(true, true, true, true);
 
+    // Inside the hold: the first command comes at once and the next after the pause, then the
+    // button comes up after the third.
     std::optional<RECT> rightHeld;
-    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
-        if (r.hwnd == m_parent && r.message == WM_HSCROLL && LOWORD(r.wParam) == SB_LINERIGHT)
-            rightHeld = ExpectArrowGlyph(hl::CaptureWindow(m_parent), rightArrow, false, false, true);
-    });
     POINT at { (rightArrow.left + rightArrow.right) / 2 + wr.left, (rightArrow.top + rightArrow.bottom) / 2 + wr.top };
+    int rights = 0;
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.hwnd != m_parent || r.message != WM_HSCROLL || LOWORD(r.wParam) != SB_LINERIGHT) return;
+        ++rights;
+        if (rights == 1) rightHeld = ExpectArrowGlyph(hl::CaptureWindow(m_parent), rightArrow, false, false, true);
+        if (rights < 3) hl::AdvanceClock(rights == 1 ? 210 : 60);
+        else hl::MouseUp(at.x, at.y);
+    });
     Log().scrolls.clear();
     hl::MouseDown(at.x, at.y);
-    hl::MouseUp(at.x, at.y);
     hl::PumpUntilIdle();
     hl::RemoveMessageSpy(spy);
-    const std::vector<std::pair<UINT, WPARAM>> scrolled { { WM_HSCROLL, SB_LINERIGHT }, { WM_HSCROLL, SB_ENDSCROLL } };
+    const std::vector<std::pair<UINT, WPARAM>> scrolled { { WM_HSCROLL, SB_LINERIGHT }, { WM_HSCROLL, SB_LINERIGHT },
+                                                          { WM_HSCROLL, SB_LINERIGHT }, { WM_HSCROLL, SB_ENDSCROLL } };
     EXPECT_EQ(Log().scrolls, scrolled);
+    hl::AdvanceClock(500);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(Log().scrolls, scrolled) << "no repeat after the release";
     ASSERT_TRUE(rightHeld);
     EXPECT_EQ(rightHeld->left, rightUp.left + 1);
     EXPECT_EQ(rightHeld->top, rightUp.top + 1);
