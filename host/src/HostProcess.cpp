@@ -1,11 +1,7 @@
 #include "HostProcess.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -44,14 +40,6 @@ void StartUpdater() { Start(platform::GetProgramFolder() + L"/UpdRunner", "-Auto
 
 void StartReloginCopy() { Start(g_programPath, "ReLogin"); }
 
-void EndProcess(int code)
-{
-    std::wcout.flush();
-    std::wcerr.flush();
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    ::_exit(code);
-}
+void EndProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
 }  // namespace Veko::Host

@@ -581,6 +581,21 @@ TEST_F(AssembledTerminal, StagedLoginServiceRunsBeforeTheFrame)
     EXPECT_FALSE(fs::exists(m_base / "frame.started"));
 }
 
+// The login dialog starts the updater; the login component's exit work ends it with the host,
+// although nothing frees the component's library before the process ends.
+TEST_F(AssembledTerminal, AnUpdaterStartedByTheLoginDialogEndsWithTheHost)
+{
+    MakeTree(false);
+    const fs::path started = m_base / "updater.started";
+    const fs::path updater = Root() / "bin" / "UpdRunner";
+    fs::remove(updater);
+    WriteFile(updater, "#!/bin/sh\necho \"$@\" > '" + started.string() + "'\nexec sleep 600\n");
+    fs::permissions(updater, fs::perms::owner_all, fs::perm_options::replace);
+    ASSERT_NO_FATAL_FAILURE(StartHost(true));
+    ASSERT_NO_FATAL_FAILURE(EndHost());  // fails while the updater, carrying the host's mark, lives on
+    EXPECT_EQ(ReadFile(started), "-AutoStartup\n");
+}
+
 // The login component's instructions in the running terminal: a login while the quote session
 // exists does nothing, neither does a name in other letter case, and the logout, once
 // confirmed (headless, the question takes its default answer, OK), takes the session down.

@@ -66,6 +66,10 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
                     PROCESS_INFORMATION* processInformation);
 BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// Ends this process: the library application objects still started get their ExitInstance
+// (newest first), the C and C++ streams are flushed, and the process ends without running
+// static destructors.
+[[noreturn]] void ExitProcess(UINT exitCode);
 
 // The verb "open" (or none) opens `file` through platform::OpenDocument. Above 32 means success;
 // a missing file gives ERROR_FILE_NOT_FOUND, another verb SE_ERR_NOASSOC.

@@ -16,6 +16,9 @@ namespace platform::afx {
 bool AttachLibrary(void* library, HMODULE module);
 // Before the last FreeLibrary closes the library: the application objects' exit work.
 void DetachLibrary(void* library);
+// At process end: the exit work of every library application object still started, the
+// newest first, as the libraries' detach at the end of a Windows process runs it.
+void EndStartedLibraries();
 // After the close: forgets module states whose library is no longer mapped.
 void ForgetUnmappedModules();
 

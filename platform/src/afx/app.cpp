@@ -20,6 +20,7 @@ struct ModuleRegistry {
     std::unique_ptr<AFX_MODULE_STATE> program;
     std::vector<std::unique_ptr<AFX_MODULE_STATE>> libraries;
     std::vector<CWinApp*> pending;  // library application objects not yet started
+    std::vector<CWinApp*> started;  // started and not yet ended, oldest first
 };
 
 ModuleRegistry& Registry()
@@ -97,9 +98,39 @@ bool StartApp(CWinApp* app)
 }  // namespace
 
 struct AfxAppAccess {
-    static void MarkStarted(CWinApp* app) { app->m_initialised = true; }
+    static void MarkStarted(CWinApp* app)
+    {
+        app->m_initialised = true;
+        auto& r = Registry();
+        std::lock_guard<std::recursive_mutex> guard(r.lock);
+        r.started.push_back(app);
+    }
+    static void MarkEnded(CWinApp* app)
+    {
+        app->m_initialised = false;
+        auto& r = Registry();
+        std::lock_guard<std::recursive_mutex> guard(r.lock);
+        std::erase(r.started, app);
+    }
     static bool Started(const CWinApp* app) { return app->m_initialised; }
 };
+
+namespace {
+
+// The exit work of one library application object, under its module state, ending it first
+// so that a nested FreeLibrary or a second process end does not run it again.
+void EndApp(AFX_MODULE_STATE* state, CWinApp* app)
+{
+    AfxAppAccess::MarkEnded(app);
+    AFX_MANAGE_STATE(state);
+    try {
+        app->ExitInstance();
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+}  // namespace
 
 // ---- Module states ----
 namespace platform::afx {
@@ -161,11 +192,20 @@ void DetachLibrary(void* library)
     AFX_MODULE_STATE* state = ModuleStateAt(base);
     CWinApp* app = state->m_pCurrentWinApp;
     if (!app || !AfxAppAccess::Started(app)) return;
-    AFX_MANAGE_STATE(state);
-    try {
-        app->ExitInstance();
-    } catch (CException* e) {
-        e->Delete();
+    EndApp(state, app);
+}
+
+void EndStartedLibraries()
+{
+    for (;;) {
+        CWinApp* app = nullptr;
+        {
+            auto& r = Registry();
+            std::lock_guard<std::recursive_mutex> guard(r.lock);
+            if (r.started.empty()) return;
+            app = r.started.back();
+        }
+        EndApp(app->GetModuleState(), app);
     }
 }
 

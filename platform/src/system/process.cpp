@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <chrono>
 #include <cwctype>
 #include <mutex>
 #include <thread>
 #include <utility>
 
+#include "../afx/afx_internal.h"
 #include "kernel_object.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
@@ -316,6 +319,17 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
     std::lock_guard<std::mutex> guard(ws.lock);
     *exitCode = p->IsSignaled() ? static_cast<DWORD>(p->exitCode) : STILL_ACTIVE;
     return TRUE;
+}
+
+void ExitProcess(UINT exitCode)
+{
+    platform::afx::EndStartedLibraries();
+    std::wcout.flush();
+    std::wcerr.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(static_cast<int>(exitCode));
 }
 
 BOOL TerminateProcess(HANDLE process, UINT exitCode)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/afx/afxwin.h"
 #include "platform/module.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -163,3 +165,41 @@ TEST(AfxLibrary, BitmapsRegisteredInCodeLoadThroughCBitmap)
 }
 
 }  // namespace
+
+void ObserveOnStandardError(const wchar_t* event, const wchar_t* text)
+{
+    std::fprintf(stderr, "[%ls %ls]", event, text);
+    std::fflush(stderr);
+}
+
+HMODULE LoadObserved(const wchar_t* name)
+{
+    HMODULE module = LoadLibraryW(name);
+    if (module) Proc<SetObserverFn>(module, "ProbeSetObserver")(&ObserveOnStandardError);
+    return module;
+}
+
+// An updater started by a component is ended by that component's exit work: the process end
+// has to run it even though the libraries are never freed.
+TEST(AfxLibraryDeathTest, ProcessEndRunsTheExitWorkOfLibrariesStillLoadedNewestFirst)
+{
+    EXPECT_EXIT(
+        {
+            LoadObserved(L"AfxProbeA.dll");
+            LoadObserved(L"AfxProbeB.dll");
+            ExitProcess(3);
+        },
+        ::testing::ExitedWithCode(3), "^\\[exit second text\\]\\[exit first text\\]$");
+}
+
+TEST(AfxLibraryDeathTest, ALibraryFreedBeforeTheProcessEndsGetsItsExitWorkOnce)
+{
+    EXPECT_EXIT(
+        {
+            HMODULE a = LoadObserved(L"AfxProbeA.dll");
+            LoadObserved(L"AfxProbeB.dll");
+            FreeLibrary(a);
+            ExitProcess(0);
+        },
+        ::testing::ExitedWithCode(0), "^\\[exit first text\\]\\[exit second text\\]$");
+}
