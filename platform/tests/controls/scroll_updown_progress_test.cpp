@@ -574,6 +574,18 @@ void ExpectLikeKeptGolden(const platform::PixelBuffer& shot, const std::string& 
     gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 
+// Captures `host` while the button is held at a client point of `control`, then lets it go.
+platform::PixelBuffer CaptureWhilePressed(HWND host, HWND control, POINT at)
+{
+    ClientToScreen(control, &at);
+    hl::MouseDown(at.x, at.y);
+    hl::PumpUntilIdle();
+    platform::PixelBuffer shot = hl::CaptureWindow(host);
+    hl::MouseUp(at.x, at.y);
+    hl::PumpUntilIdle();
+    return shot;
+}
+
 TEST_F(RangeTest, UpDownArrowsLookAsKept)
 {
     // Vertical controls enabled, pressed and disabled; horizontal ones enabled, disabled and tall.
@@ -591,15 +603,7 @@ TEST_F(RangeTest, UpDownArrowsLookAsKept)
     const HWND large = spin(UDS_HORZ, 120, 26, 30);
     ASSERT_TRUE(pressed && large);
     hl::PumpUntilIdle();
-    POINT at { 8, 4 };
-    ClientToScreen(pressed, &at);
-    hl::MouseDown(at.x, at.y);
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(host);
-    hl::MouseUp(at.x, at.y);
-    hl::PumpUntilIdle();
-
-    ExpectLikeKeptGolden(shot, "updown_arrows.png");
+    ExpectLikeKeptGolden(CaptureWhilePressed(host, pressed, POINT { 8, 4 }), "updown_arrows.png");
 }
 
 TEST_F(RangeTest, ScrollBarArrowsLookAsKept)
@@ -631,14 +635,7 @@ TEST_F(RangeTest, ScrollBarArrowsLookAsKept)
     SetScrollRange(window, SB_VERT, 0, 50, TRUE);
     SetScrollRange(window, SB_HORZ, 0, 50, TRUE);
     hl::PumpUntilIdle();
-    POINT at { 8, 62 };
-    ClientToScreen(held, &at);
-    hl::MouseDown(at.x, at.y);
-    hl::PumpUntilIdle();
-    const platform::PixelBuffer shot = hl::CaptureWindow(host);
-    hl::MouseUp(at.x, at.y);
-    hl::PumpUntilIdle();
-    ExpectLikeKeptGolden(shot, "scrollbar_arrows.png");
+    ExpectLikeKeptGolden(CaptureWhilePressed(host, held, POINT { 8, 62 }), "scrollbar_arrows.png");
 }
 
 TEST_F(RangeTest, ProgressClampsAndStepsAround)
