@@ -36,11 +36,15 @@ bool ReadInt(const std::wstring& text, size_t& at, LONG& value)
 
 }  // namespace
 
-std::wstring GetUserUICfgFolder()
+std::wstring GetCurrentUserDataFolder()
 {
     const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
-    if (!users) return {};
-    const std::wstring folder = users->GetUserDataPathFor(users->GetUserInfo());
+    return users ? users->GetUserDataPathFor(users->GetUserInfo()) : std::wstring();
+}
+
+std::wstring GetUserUICfgFolder()
+{
+    const std::wstring folder = GetCurrentUserDataFolder();
     return folder.empty() ? std::wstring() : platform::JoinPath(folder, L"UICfg");
 }
 

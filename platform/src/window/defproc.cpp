@@ -305,6 +305,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (w->style & WS_HSCROLL) r->bottom -= MetricLocked(SM_CYHSCROLL);
         r->right = std::max(r->right, r->left);
         r->bottom = std::max(r->bottom, r->top);
+        // A minimised window shows no client area: its WM_SIZE carries 0 by 0, as on Windows.
+        if (w->style & WS_MINIMIZE) {
+            r->right = r->left;
+            r->bottom = r->top;
+        }
         return 0;
     }
     case WM_NCHITTEST: return HitTest(hwnd, PointFromLParam(lParam));

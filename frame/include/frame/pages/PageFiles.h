@@ -13,6 +13,8 @@
 #include "platform/wintypes.h"
 #include "sdk/json/value.h"
 
+// The current user's data folder; empty when the user service is missing or gives none.
+std::wstring GetCurrentUserDataFolder();
 // The user data folder + "/UICfg"; empty when the user service is missing or gives no folder.
 std::wstring GetUserUICfgFolder();
 // The installation's configuration folder + "/UICfg".
