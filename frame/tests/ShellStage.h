@@ -90,30 +90,15 @@ public:
     std::wstring GetShortcutText(std::wstring) override { return {}; }
 };
 
-class ShellStage {
-public:
-    ShellStage()
-    {
-        kit.container->running = false;
-        kit.container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
-    }
-
-    template <class T>
-    Handle<T> Add()
-    {
-        Handle<T> service(new T);
-        registry->RegisterAPI(service);
-        return service;
-    }
-    template <class T>
-    void Remove(const Handle<T>& service)
-    {
-        registry->UnregisterAPI(service);
-    }
-    Json::Value JPath(const std::wstring& address) { return kit.container->GetJPathValue(address, Json::Value()); }
-
+struct ShellKitHolder {
     shellkit::ContainerScope kit;
-    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*kit.container) };
+};
+
+class ShellStage : public ShellKitHolder, public ServiceRegistrar {
+public:
+    ShellStage() : ServiceRegistrar(*kit.container) { kit.container->running = false; }
+
+    Json::Value JPath(const std::wstring& address) { return kit.container->GetJPathValue(address, Json::Value()); }
 };
 
 // A folder of the test's own, removed with everything in it.

@@ -38,6 +38,8 @@ public:
     // The size (max(w, 180) + 110) by (h + 40), within the work area, then centred.
     void MoveDialog(SIZE size);
     int GetAlpha() const { return m_nAlpha; }
+    // The text form's text.
+    const CString& GetText() const { return m_strText; }
 
 protected:
     afx_msg void OnPaint();

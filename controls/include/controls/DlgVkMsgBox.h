@@ -52,6 +52,8 @@ public:
     int GetReturnValue() const { return m_nReturn; }
     void SetReturnValue(int value) { m_nReturn = value; }
     UINT GetType() const { return m_nType; }
+    // The text form's text.
+    const CString& GetText() const { return m_strText; }
 
     BOOL OnInitDialog() override;
     // Enter on a button chooses it.

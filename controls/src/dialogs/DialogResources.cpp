@@ -79,6 +79,20 @@ platform::DialogTemplate LimitDialog()
     return Make(9014, 200, 100, WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT);
 }
 
+// The trade lock windows: borderless children with nothing but, in the second generation, the
+// "点击登录" link.
+platform::DialogTemplate LockWindow()
+{
+    return Make(9011, 309, 177, WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT);
+}
+
+platform::DialogTemplate LockWindow2()
+{
+    platform::DialogTemplate t = Make(9061, 309, 177, WS_CHILD | WS_CLIPCHILDREN | DS_CONTROL | DS_SETFONT);
+    t.Control(9013, L"Button", L"点击登录", Button | BS_PUSHBUTTON, 163, 71, 50, 14);
+    return t;
+}
+
 platform::DialogTemplate PasswordCheck()
 {
     // No caption bar: the second generation draws its own strip, the first has none.
@@ -142,6 +156,8 @@ void RegisterDialogResources()
             Notice(),
             FunctionHost2(),
             LimitDialog(),
+            LockWindow(),
+            LockWindow2(),
             PasswordCheck(),
             KeyBoard(),
         };

@@ -1,7 +1,8 @@
-// VKUI_MsgBox: the first-generation message box with the parent and place the trade side asks
-// for.
+// The modal message boxes: VKUI_MsgBox and VKUI_MsgBoxEx, the first generation with the parent
+// and place the trade side asks for, and VKUI_MsgBox2, the second generation.
 #include "common/SdkNames.h"
 #include "controls/DlgVkMsgBox.h"
+#include "controls/DlgVkMsgBox2.h"
 #include "controls/VKUIFunctions.h"
 #include "controls/VkTradeButton2.h"
 #include "platform/afx/afxres.h"
@@ -41,6 +42,15 @@ POINT Anchor(HWND focus)
     return { r.left, r.top - AnchorGap };
 }
 
+// Runs the box modally with the focus given back afterwards, where it was; its result.
+template <class Box>
+int RunBox(Box& box, HWND focus)
+{
+    box.DoModal();
+    if (focus && ::IsWindow(focus)) ::SetFocus(focus);
+    return box.GetReturnValue();
+}
+
 }  // namespace
 
 extern "C" int VKUI_MsgBox(CWnd* parent, CString text, CString caption, COLORREF color, UINT style)
@@ -50,7 +60,23 @@ extern "C" int VKUI_MsgBox(CWnd* parent, CString text, CString caption, COLORREF
     const HWND focus = ::GetFocus();
     CDlgVkMsgBox box(parent, text, caption, color, style);
     box.SetPos(Anchor(focus));
-    box.DoModal();
-    if (focus && ::IsWindow(focus)) ::SetFocus(focus);
-    return box.GetReturnValue();
+    return RunBox(box, focus);
+}
+
+extern "C" int VKUI_MsgBoxEx(CWnd* parent, Json::Value content, CString caption, UINT style)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    const HWND focus = ::GetFocus();
+    CDlgVkMsgBox box(parent, content, caption, style);
+    box.SetPos(Anchor(focus));
+    return RunBox(box, focus);
+}
+
+extern "C" int VKUI_MsgBox2(CWnd* parent, const CString& text, const CString& caption, COLORREF color, UINT style)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!parent) parent = CWnd::FromHandle(::GetActiveWindow());
+    const HWND focus = ::GetFocus();
+    CDlgVkMsgBox2 box(parent, text, caption, color, style);
+    return RunBox(box, focus);
 }

@@ -6,16 +6,16 @@ namespace {
 
 // Made on the stack, run modally, gone with the call.
 template <class Dialog>
-bool Run(Dialog& dialog, const Json::Value& account, int maxFailures)
+BOOL Run(Dialog& dialog, const Json::Value& account, int maxFailures)
 {
     dialog.m_account = account;
     dialog.m_nMaxFailTimes = maxFailures;
-    return dialog.DoModal() == IDOK;
+    return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }
 
 }  // namespace
 
-extern "C" bool VKUI_CheckPwdWhenTrade2(const Json::Value& account, bool countFailures, int maxFailures)
+extern "C" BOOL VKUI_CheckPwdWhenTrade2(const Json::Value& account, bool countFailures, int maxFailures)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDlgCheckPwd2 dialog;
@@ -23,7 +23,7 @@ extern "C" bool VKUI_CheckPwdWhenTrade2(const Json::Value& account, bool countFa
     return Run(dialog, account, maxFailures);
 }
 
-extern "C" bool VKUI_CheckPwd2(const Json::Value& account, const CString& prompt, bool countFailures, int maxFailures)
+extern "C" BOOL VKUI_CheckPwd2(const Json::Value& account, const CString& prompt, bool countFailures, int maxFailures)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDlgCheckPwd2 dialog;
@@ -32,14 +32,14 @@ extern "C" bool VKUI_CheckPwd2(const Json::Value& account, const CString& prompt
     return Run(dialog, account, maxFailures);
 }
 
-extern "C" bool VKUI_CheckPwdWhenTrade(const Json::Value& account, int maxFailures)
+extern "C" BOOL VKUI_CheckPwdWhenTrade(const Json::Value& account, int maxFailures)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDlgCheckPwd dialog;
     return Run(dialog, account, maxFailures);
 }
 
-extern "C" bool VKUI_CheckPwd(const Json::Value& account, CString prompt, int maxFailures)
+extern "C" BOOL VKUI_CheckPwd(const Json::Value& account, CString prompt, int maxFailures)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CDlgCheckPwd dialog;

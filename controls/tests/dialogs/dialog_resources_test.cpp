@@ -32,6 +32,8 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         { 9012, 307, 92, WS_POPUP, WS_CAPTION, L"", 0 },
         { 9013, 655, 224, WS_POPUP, WS_CAPTION | WS_THICKFRAME, L"弹出窗口", 0 },
         { 9014, 200, 100, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME, L"", 0 },
+        { 9011, 309, 177, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE, L"", 0 },
+        { 9061, 309, 177, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE, L"", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -48,7 +50,7 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         EXPECT_EQ(t->fontPointSize, 9);
         EXPECT_EQ(t->items.size(), c.controls);
     }
-    EXPECT_FALSE(zrctrls::LibraryDialogTemplate(9011));
+    EXPECT_FALSE(zrctrls::LibraryDialogTemplate(9099));
 
     // The notice dialog's controls all start hidden; its dialog shows those of its mode.
     for (const auto& item : zrctrls::LibraryDialogTemplate(9007)->items) EXPECT_EQ(item.style & WS_VISIBLE, 0u) << item.id;

@@ -1,6 +1,7 @@
 // VKUI_MsgBox: the parent it falls back to (the main trade window, else the frame's main
 // window), the place at a focused trade button when the trade configuration asks for it, the
 // focus given back, and the result of the button that ended the box.
+#include "../frame_fake.h"
 #include "controls/VKUIFunctions.h"
 #include "controls/VkTradeButton2.h"
 #include "pwdcheck_fixture.h"
@@ -12,14 +13,7 @@ namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
-class FakeFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
-public:
-    FakeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
-    void RunMainFrame(const std::map<std::wstring, std::wstring>&) override {}
-    void PostDeferredCall(std::uint32_t) override {}
-    HWND GetMainWnd() override { return main; }
-    HWND main;
-};
+using frametest::FakeFrame;
 
 Json::Value AtTradeButton(bool on)
 {

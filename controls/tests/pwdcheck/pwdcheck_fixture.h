@@ -1,5 +1,5 @@
 // The world of the trade-password re-checks: the caption dialogs' theme (with the keyboard
-// button's pictures as files), a fake entity-account manager, the trade engine stand-in with a
+// button's pictures as files), the fake entity-account manager, the trade engine stand-in with a
 // test window as "HwndMainTrade", a recording instruction service and log, and a driver that
 // plays the user: it types the next entry at each idle of a re-check dialog and presses OK,
 // then Cancel when the entries are used up, and answers every message box with OK.
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../account_fakes.h"
 #include "TradeStandIn.h"
 #include "caption_fixture.h"
 #include "controls/DlgVkMsgBox.h"
@@ -21,7 +22,6 @@
 #include "inputs/DlgCheckPwd.h"
 #include "platform/codec.h"
 #include "platform/image.h"
-#include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/LogServiceI.h"
 
@@ -35,41 +35,8 @@ inline constexpr wchar_t WrongLine[] = L"您输入的密码不正确，请重新
 
 inline std::wstring Chances(int left) { return std::wstring(WrongLine) + L"[剩余" + std::to_wstring(left) + L"次机会]"; }
 
-class FakeAccount : public Veko::Interface::EntityAccountI {
-public:
-    FakeAccount(Json::Value id, Json::Value options) : id(std::move(id)), options(std::move(options)) {}
-    Json::Value GetAccountID() override { return id; }
-    Json::Value GetLoginInfo() override { return {}; }
-    Json::Value GetStatus() override { return {}; }
-    Json::Value GetOption(const std::wstring& key) override
-    {
-        if (key.empty()) return options;
-        return options.isObject() && options.isMember(key) ? options[key] : Json::Value();
-    }
-    Json::Value id;
-    Json::Value options;
-};
-
-class FakeAccountMgr : public Veko::Kernel::ServiceInterface, public Veko::Interface::EntityAccountMgrI {
-public:
-    FakeAccountMgr() : ServiceInterface(L"Veko.Platform.Service.EntityAccountMgr", 1) {}
-    bool RebindEntityAccount(Handle<Veko::Interface::EntityAccountI>) override { return false; }
-    void DestroyEntityAccount(const Json::Value&) override {}
-    Handle<Veko::Interface::EntityAccountI> FindEntityAccount(const std::wstring&, const std::wstring&,
-                                                              const std::wstring&) override
-    {
-        return {};
-    }
-    Handle<Veko::Interface::EntityAccountI> GetEntityAccount(const Json::Value& id) override
-    {
-        ++lookups;
-        for (const auto& account : accounts)
-            if (account->id == id) return account;
-        return {};
-    }
-    std::vector<Handle<FakeAccount>> accounts;
-    int lookups { 0 };
-};
+using accounttest::FakeAccount;
+using accounttest::FakeAccountMgr;
 
 struct Instruction {
     std::wstring name;

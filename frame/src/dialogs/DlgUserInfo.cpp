@@ -1,10 +1,10 @@
 #include "frame/dialogs/DlgUserInfo.h"
 
-#include <ctime>
 #include <string>
 
 #include "frame/app/CZRFrameApp.h"
 #include "frame/dialogs/FrameDialogTemplates.h"
+#include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/module.h"
 #include "sdk/component/ServiceGetter.h"
@@ -37,18 +37,9 @@ std::wstring ExpiryText(int stored)
 
 void RecordFrameCreationTime()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    SYSTEMTIME time;
-    time.wYear = static_cast<WORD>(local.tm_year + 1900);
-    time.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    time.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-    time.wDay = static_cast<WORD>(local.tm_mday);
-    time.wHour = static_cast<WORD>(local.tm_hour);
-    time.wMinute = static_cast<WORD>(local.tm_min);
-    time.wSecond = static_cast<WORD>(local.tm_sec);
-    SetFrameCreationTime(time);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    SetFrameCreationTime(now);
 }
 
 void SetFrameCreationTime(const SYSTEMTIME& time) { g_frameCreationTime = time; }

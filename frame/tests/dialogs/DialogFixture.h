@@ -83,6 +83,18 @@ inline std::wstring TextOf(HWND window)
     return text;
 }
 
+// The one prompt shown since the answers were cleared, captioned "提示" with that text; its
+// type, 0 when there was not exactly one.
+inline UINT ExpectOnePrompt(const std::wstring& text)
+{
+    const auto shown = platform::ShownMessageBoxes();
+    EXPECT_EQ(shown.size(), 1u);
+    if (shown.size() != 1) return 0;
+    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].caption, L"提示");
+    return shown[0].type;
+}
+
 class DialogTest : public testing::Test {
 protected:
     DialogTest()

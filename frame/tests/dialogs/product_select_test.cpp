@@ -246,10 +246,7 @@ TEST_F(ProductSelection, AnEmptyListIsRefusedAndTheDialogStaysOpen)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stayed);
-    const auto shown = platform::ShownMessageBoxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, L"请添加品种！");
-    EXPECT_EQ(shown[0].caption, L"提示");
+    EXPECT_EQ(ExpectOnePrompt(L"请添加品种！") & MB_TYPEMASK, MB_OK);
     EXPECT_FALSE(fs::exists(UserCopy()));
 }
 

@@ -60,11 +60,7 @@ TEST_F(NamingDialog, ABlankNameIsRefusedAndTheDialogStaysOpenOnTheEdit)
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stayed);
-    const auto shown = platform::ShownMessageBoxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, L"请输入名称！");
-    EXPECT_EQ(shown[0].caption, L"提示");
-    EXPECT_EQ(shown[0].type & MB_ICONMASK, MB_ICONINFORMATION);
+    EXPECT_EQ(ExpectOnePrompt(L"请输入名称！") & MB_ICONMASK, MB_ICONINFORMATION);
     EXPECT_TRUE(dialog.GetResult().isNull());
 }
 
