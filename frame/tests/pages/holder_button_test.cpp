@@ -3,6 +3,8 @@
 // to the window.
 #include "HolderFixture.h"
 #include "controls/SkinButton.h"
+#include "frame/pages/CellTabBar.h"
+#include "sdk/util/DpiScale.h"
 
 namespace {
 
@@ -86,6 +88,23 @@ TEST_F(HolderButton, TheButtonIsAChildOfThePageInTheCellsTopRightCorner)
     theme->skins[Group].erase(L"最大化");
     ContentWindowHolder& without = ReportCell();
     EXPECT_EQ(without.GetButtonRect(), (RECT { 384, 2, 398, 16 })) << "the 14 x 14 default without a picture";
+}
+
+TEST_F(HolderButton, TheButtonAndTheTabStripFollowTheScreensScale)
+{
+    platform::headless::SetScreenDpi(144);
+    Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+    ContentWindowHolder& holder = ReportCell(L"{\"TabData\": [{\"A\": \"x\"}, {\"+\": {\"Icon\": \"+\"}}]}");
+    const RECT button = holder.GetButtonRect();
+    const int captionHeight = holder.GetCaptionHeight();
+    const RECT icon = holder.GetTabBar()->GetIconRects().at(0);
+    platform::headless::SetScreenDpi(96);
+    Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+
+    EXPECT_EQ(button, (RECT { 374, 2, 398, 26 })) << "16 x 16 at one and a half";
+    EXPECT_EQ(captionHeight, 30);
+    EXPECT_EQ(icon, (RECT { 349, 2, 370, 26 }));
+    EXPECT_EQ(CallsOf(Recorded(holder)->GetCalls(), L"Move").back().numbers, (std::vector<long> { 0, 30, 400, 270 }));
 }
 
 TEST_F(HolderButton, EachCellStateShowsItsPicture)
