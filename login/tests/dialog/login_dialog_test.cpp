@@ -145,6 +145,43 @@ TEST_F(LoginDialog, TabCyclesAndThePasswordShowsItsPlaceholderInClear)
     EXPECT_EQ(typed, std::wstring(Veko::Login::AccountPlaceholder) + L"ab");
 }
 
+// Tabbed into, the password panel takes its first typed key or paste as the start of the
+// password: the placeholder goes and the text echoes as "*".
+TEST_F(LoginDialog, KeysTypedOverThePasswordPlaceholderStartThePassword)
+{
+    struct Seen {
+        std::wstring text;
+        bool placeholder;
+        wchar_t echo;
+    };
+    std::vector<Seen> seen;
+    const auto keep = [&] {
+        seen.push_back({ dialog.PasswordInput().GetText(), dialog.PasswordInput().ShowsPlaceholder(),
+                         static_cast<wchar_t>(dialog.PasswordInput().Edit().GetPasswordChar()) });
+    };
+    std::deque<ModalStep> steps {
+        Do([&] { dialog.SetForegroundWindow(); dialog.AccountInput().Edit().SetFocus(); }),
+        Press(VK_TAB), Do(keep), Type(L"k9"), Do(keep),
+        Do([&] { dialog.PasswordInput().SetText(L""); }), Do(keep),
+        Do([&] {
+            platform::SetClipboardText(dialog.GetSafeHwnd(), L"p4");
+            dialog.PasswordInput().Edit().Paste();
+        }),
+        Do(keep), Close(),
+    };
+    EXPECT_EQ(RunModalScript(dialog, steps), IDCANCEL);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].text, Veko::Login::PasswordPlaceholder);
+    EXPECT_TRUE(seen[0].placeholder);
+    EXPECT_EQ(seen[0].echo, 0);
+    EXPECT_EQ(seen[1].text, L"k9");
+    EXPECT_FALSE(seen[1].placeholder);
+    EXPECT_EQ(seen[1].echo, L'*');
+    EXPECT_TRUE(seen[2].placeholder);
+    EXPECT_EQ(seen[3].text, L"p4");
+    EXPECT_EQ(seen[3].echo, L'*');
+}
+
 TEST_F(LoginDialog, TypedAccountLogsInToTheChosenServerAndTheListLoadsOnce)
 {
     platform::ScriptDialogAnswers({ { IDOK } });
