@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "../../../login/tests/support/IniText.h"
 #include "log/LogRecord.h"
 #include "platform/codec.h"
 #include "platform/image.h"
-#include "platform/ini.h"
 #include "platform/protect.h"
 #include "sdk/codec/base64.h"
 #include "market/calendar.h"
@@ -606,12 +606,7 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
     EXPECT_GT(left & 0xFF, (left >> 16 & 0xFF) + 60) << std::hex << left;
     EXPECT_EQ(right & 0xFFFFFF, 0xFFFFFFu) << std::hex << right;
 
-    const std::wstring ini = platform::Utf8ToWide((Root() / "Cfg" / "Server.ini").string());
-    const auto read = [&](const wchar_t* key) {
-        wchar_t text[512] {};
-        GetPrivateProfileStringW(L"LoginInfo", key, L"?", text, 512, ini.c_str());
-        return std::wstring(text);
-    };
+    const auto read = [&](const wchar_t* key) { return logintest::IniText(Root() / "Cfg" / "Server.ini", L"LoginInfo", key); };
     EXPECT_EQ(read(L"Username"), platform::Utf8ToWide(User));
     EXPECT_EQ(read(L"AutoLogin"), L"0");
     const std::wstring stored = read(L"Password");

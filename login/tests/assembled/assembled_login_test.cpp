@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/IniText.h"
 #include "../support/Journal.h"
 #include "../support/KeptServices.h"
 #include "../support/LoginStage.h"
@@ -29,7 +30,6 @@
 #include "market/clock.h"
 #include "market/model.h"
 #include "platform/headless.h"
-#include "platform/ini.h"
 #include "platform/protect.h"
 #include "platform/windlg.h"
 #include "protect/ProtectedText.h"
@@ -384,12 +384,7 @@ TEST_F(AssembledLogin, TheTypedDialogLogsInAfterARefusalAndTheNextLogsInByItself
     EXPECT_TRUE(enabledAfterRefusal);
     EXPECT_EQ(Veko::Login::SecondComponentListState().load(), Veko::Login::SecondListLoaded);
 
-    const std::wstring ini = platform::Utf8ToWide((Root() / "Cfg" / "Server.ini").string());
-    const auto remembered = [&](const wchar_t* key) {
-        wchar_t text[512] {};
-        GetPrivateProfileStringW(L"LoginInfo", key, L"?", text, 512, ini.c_str());
-        return std::wstring(text);
-    };
+    const auto remembered = [&](const wchar_t* key) { return logintest::IniText(Root() / "Cfg" / "Server.ini", L"LoginInfo", key); };
     EXPECT_EQ(remembered(L"Username"), platform::Utf8ToWide(User));
     EXPECT_NE(remembered(L"Password"), platform::Utf8ToWide(Password));
     EXPECT_EQ(Veko::Login::UnprotectText(remembered(L"Password")), platform::Utf8ToWide(Password));

@@ -1,6 +1,7 @@
 // The login dialog run modally over fakes, played through headless input.
 #include <gtest/gtest.h>
 
+#include "../support/IniText.h"
 #include "DialogStage.h"
 #include "golden_sample.h"
 #include "dialog/AccountMemory.h"
@@ -15,13 +16,6 @@ namespace {
 
 using namespace logintest;
 using Veko::Login::CDlgLogin;
-
-std::wstring IniText(const fs::path& file, const wchar_t* section, const wchar_t* key)
-{
-    wchar_t buffer[512] {};
-    GetPrivateProfileStringW(section, key, L"?", buffer, 512, platform::Utf8ToWide(file.string()).c_str());
-    return buffer;
-}
 
 bool Enabled(CWnd& window) { return ::IsWindowEnabled(window.GetSafeHwnd()) != FALSE; }
 
