@@ -278,10 +278,12 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
         if (r.starts_with(L"18 ")) seenMarkets.push_back(r);
     EXPECT_EQ(seenMarkets, marketReports);
 
-    // The announcements, then the login state; 40004 exactly once.
+    // The announcements, then the login state; 40004 exactly once. The two centres deliver on
+    // threads of their own, so either may come in last.
     ASSERT_TRUE(Eventually2m([&] {
         const auto seen = announcements->seen.Entries();
-        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1;
+        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1 &&
+               std::count(seen.begin(), seen.end(), L"40004") >= 1;
     }));
     std::vector<std::wstring> steps;
     int done = 0;
