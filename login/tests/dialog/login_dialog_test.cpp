@@ -374,7 +374,9 @@ TEST_F(LoginDialog, LooksAsTheThemeDrawsIt)
     EXPECT_EQ(shot.height, 322);
     const std::string golden = std::string(LOGIN_GOLDEN_DIR) + "/login_dialog.png";
     platform::SaveImageFile(shot, platform::ImageFormat::Png, (fs::temp_directory_path() / "login_dialog.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
     std::vector<std::uint32_t> pixels = shot.pixels;
     for (auto& p : pixels) p |= 0xFF000000u;
     gditest::ExpectLikeGolden(pixels, shot.width, shot.height, golden);
