@@ -5,18 +5,15 @@
 // golden shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <string>
 
 #include "../support/KeptServices.h"
-#include "../support/ModalScript.h"
+#include "../support/LoginShot.h"
 #include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
 #include "controls/ZRCtrlsApp.h"
 #include "dialog/DlgLogin.h"
-#include "golden_sample.h"
 #include "kernel/Container.h"
 #include "platform/gdiplus.h"
 #include "platform/headless.h"
@@ -30,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Veko::Utility::Handle;
-using logintest::Do;
-using logintest::ModalStep;
 
 class StagedTheme : public ::testing::Test {
 protected:
@@ -128,22 +123,10 @@ TEST_F(StagedTheme, TheLoginDialogLooksAsTheShippedThemeDrawsIt)
 {
     container->SetJPathValue(L"jpath://KRLP/Veko/Product/Info/Version", Json::Value(L"1.0.0.1"));
     Veko::Login::CDlgLogin dialog;
-    platform::PixelBuffer shot;
-    std::deque<ModalStep> steps {
-        Do([] { platform::headless::PumpUntilIdle(); }),
-        Do([&] { shot = platform::headless::CaptureWindow(dialog.GetSafeHwnd()); }),
-        Do([&] { dialog.PostMessage(WM_COMMAND, Veko::Login::IDC_LOGIN_CLOSE, 0); }),
-    };
-    logintest::RunModalScript(dialog, steps);
+    const platform::PixelBuffer shot = logintest::ShotOfStartedDialog(dialog);
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shot.height, 322);
-    const std::string golden = std::string(LOGIN_GOLDEN_DIR) + "/login_dialog_shipped.png";
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    std::vector<std::uint32_t> pixels = shot.pixels;
-    for (auto& p : pixels) p |= 0xFF000000u;
-    gditest::ExpectLikeGolden(pixels, shot.width, shot.height, golden);
+    logintest::ExpectShotLikeGolden(shot, "login_dialog_shipped.png");
 }
 
 }  // namespace

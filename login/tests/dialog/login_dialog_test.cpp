@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/IniText.h"
+#include "../support/LoginShot.h"
 #include "DialogStage.h"
-#include "golden_sample.h"
 #include "dialog/AccountMemory.h"
 #include "dialog/LoginProgressTexts.h"
 #include "platform/ini.h"
@@ -362,24 +362,11 @@ TEST_F(LoginDialog, LooksAsTheThemeDrawsIt)
     AddTheme();
     SetTree(L"jpath://KRLP/Veko/Product/Info/Name", Json::Value(L"维科"));
     SetTree(L"jpath://KRLP/Veko/Product/Info/Version", Json::Value(L"1.0.0.1"));
-    platform::PixelBuffer shot;
-    std::deque<ModalStep> steps {
-        Do([] { platform::headless::PumpUntilIdle(); }),
-        Do([&] { shot = platform::headless::CaptureWindow(dialog.GetSafeHwnd()); }),
-        Close(),
-    };
-    RunModalScript(dialog, steps);
+    const platform::PixelBuffer shot = ShotOfStartedDialog(dialog);
     ASSERT_FALSE(shot.empty());
     // The dialog took the background's height.
     EXPECT_EQ(shot.height, 322);
-    const std::string golden = std::string(LOGIN_GOLDEN_DIR) + "/login_dialog.png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png, (fs::temp_directory_path() / "login_dialog.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    }
-    std::vector<std::uint32_t> pixels = shot.pixels;
-    for (auto& p : pixels) p |= 0xFF000000u;
-    gditest::ExpectLikeGolden(pixels, shot.width, shot.height, golden);
+    ExpectShotLikeGolden(shot, "login_dialog.png");
 }
 
 }  // namespace
