@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "component/ThisComponent.h"
+#include "controls/VKUIFunctions.h"
 #include "dialog/AccountMemory.h"
 #include "dialog/LoginProgressTexts.h"
 #include "dialog/SecondComponentList.h"
@@ -140,6 +141,7 @@ BOOL CDlgLogin::OnInitDialog()
         m_window = m_hWnd;
     }
     if (const auto service = LoginService()) service->SetLoginDialogWindow(m_hWnd);
+    VKUI_Init(GetContainer().get());
     m_orgList.SubclassDlgItem(IDC_LOGIN_ORGS, this);
     LoadOrgList();
     m_productVersion = GetJPathString(L"jpath://KRLP/Veko/Product/Info/Version", L"");

@@ -111,7 +111,10 @@ void CPanelEdit::ShowRealText()
 
 LRESULT CPanelEdit::InnerEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_LBUTTONDOWN && m_panel.m_showsPlaceholder) {
+    // A password typed or pasted after the placeholder would show in clear and be sent with the
+    // placeholder in front: in password mode the first key or paste ends it, as a press does.
+    const bool typed = (message == WM_CHAR && wParam >= L' ') || message == WM_PASTE;
+    if (m_panel.m_showsPlaceholder && (message == WM_LBUTTONDOWN || (typed && m_panel.m_passwordMode))) {
         SetWindowText(L"");
         m_panel.ShowRealText();
     }

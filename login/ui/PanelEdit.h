@@ -1,7 +1,8 @@
 // CPanelEdit: the login dialog's account and password inputs: a child panel (template 5002)
 // with an icon at its left, a one-line edit beside it and a thin line along its bottom. An
-// empty input shows a placeholder in grey (in clear text, also in password mode), which only a
-// mouse press in the edit takes away; real text is black, and "*" in password mode. While the
+// empty input shows a placeholder in grey (in clear text, also in password mode), which a mouse
+// press in the edit takes away, and in password mode also the first typed key or paste (a
+// password never shows in clear); real text is black, and "*" in password mode. While the
 // placeholder shows, GetText answers the placeholder itself. Tab, Enter, Up and Down go to the
 // parent as key-downs of their own. UI thread only.
 #pragma once

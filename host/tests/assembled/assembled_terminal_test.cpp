@@ -24,8 +24,12 @@
 #include <thread>
 #include <vector>
 
+#include "../../../login/tests/support/IniText.h"
 #include "log/LogRecord.h"
 #include "platform/codec.h"
+#include "platform/image.h"
+#include "platform/protect.h"
+#include "sdk/codec/base64.h"
 #include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
@@ -594,6 +598,41 @@ TEST_F(AssembledTerminal, AnUpdaterStartedByTheLoginDialogEndsWithTheHost)
     ASSERT_NO_FATAL_FAILURE(StartHost(true));
     ASSERT_NO_FATAL_FAILURE(EndHost());  // fails while the updater, carrying the host's mark, lives on
     EXPECT_EQ(ReadFile(started), "-AutoStartup\n");
+}
+
+// The staged host's login dialog, played by the probe (probe/login_player.h): it shows with the
+// shipped theme, the typed account logs in to the simulator, the post-login work runs, and the
+// frame then finds the quote session logged in; the remembered password is stored protected.
+TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
+{
+    MakeTree(true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    WriteFile(m_base / "login.txt", std::string(User) + "\n" + Password + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartHost(true));
+    ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / "frame.started"); }, 180s)) << m_host->Output();
+    const Facts state = StateWhen([&](Facts& f) { return Is(f, "status", "5") && Number(f, "markets") > 0; });
+    EXPECT_GT(Number(state, "items"), 0) << Describe(state);
+
+    // The dialog as it opened: the theme's background picture sets its height and fills its left.
+    const platform::PixelBuffer shown = platform::LoadImageFile((m_base / "login.png").string());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.height, 322);
+    const std::uint32_t left = shown.at(10, 160), right = shown.at(shown.width - 20, 160);
+    EXPECT_GT(left & 0xFF, (left >> 16 & 0xFF) + 60) << std::hex << left;
+    EXPECT_EQ(right & 0xFFFFFF, 0xFFFFFFu) << std::hex << right;
+
+    const auto read = [&](const wchar_t* key) { return logintest::IniText(Root() / "Cfg" / "Server.ini", L"LoginInfo", key); };
+    EXPECT_EQ(read(L"Username"), platform::Utf8ToWide(User));
+    EXPECT_EQ(read(L"AutoLogin"), L"0");
+    const std::wstring stored = read(L"Password");
+    platform::SetProtectionKeyFolder((m_base / "config" / "veko").string());
+    const std::vector<char> blob = Veko::Utility::Base64DecodeBytes(std::string(stored.begin(), stored.end()));
+    std::string plain;
+    EXPECT_TRUE(platform::UnprotectData(std::string_view(blob.data(), blob.size()), plain)) << platform::WideToUtf8(stored);
+    platform::SetProtectionKeyFolder("");
+    EXPECT_EQ(platform::Utf16LEToWide(plain), platform::Utf8ToWide(Password));
+    QuitHost();
+    EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
 }
 
 // The login component's instructions in the running terminal: a login while the quote session

@@ -1,8 +1,8 @@
 // The post-login work against the real components: the staged ZRSvc, ZRCom and ZRData loaded
 // by the kernel's container from a scratch installation written by the quote simulator, whose
 // served download list the test extends with two configuration files and one block file. The
-// test plays the host (data tree, "MemDataTree") and the login dialog (its window, the server
-// record and the login it starts).
+// test plays the host (data tree, "MemDataTree") and either the login dialog (its window, the
+// server record and the login it starts) or, through headless input, the dialog's user.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
@@ -15,16 +15,25 @@
 #include <string>
 #include <vector>
 
+#include "../support/IniText.h"
 #include "../support/Journal.h"
 #include "../support/KeptServices.h"
 #include "../support/LoginStage.h"
+#include "../support/ModalScript.h"
 #include "../support/ReportTexts.h"
 #include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
+#include "controls/ZRCtrlsApp.h"
+#include "dialog/DlgLogin.h"
+#include "dialog/SecondComponentList.h"
 #include "kernel/Container.h"
 #include "market/clock.h"
 #include "market/model.h"
+#include "platform/headless.h"
+#include "platform/protect.h"
 #include "platform/windlg.h"
+#include "protect/ProtectedText.h"
+#include "sdk/component/GlobalOptionSvcI.h"
 #include "quote/fixture.h"
 #include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -85,6 +94,10 @@ protected:
     ~AssembledLogin() override
     {
         Veko::Login::SetLoginDialogRunner({});
+        platform::headless::SetUnattended(false);
+        // A login dialog handed the control library this container.
+        SetControlsContainer({});
+        platform::SetProtectionKeyFolder("");
         if (component) component->Stop();
         if (container) container->Stop();
         if (component) logintest::ForgetKeptServices();
@@ -265,10 +278,12 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
         if (r.starts_with(L"18 ")) seenMarkets.push_back(r);
     EXPECT_EQ(seenMarkets, marketReports);
 
-    // The announcements, then the login state; 40004 exactly once.
+    // The announcements, then the login state; 40004 exactly once. The two centres deliver on
+    // threads of their own, so either may come in last.
     ASSERT_TRUE(Eventually2m([&] {
         const auto seen = announcements->seen.Entries();
-        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1;
+        return std::count(seen.begin(), seen.end(), L"10000103 Login") == 1 &&
+               std::count(seen.begin(), seen.end(), L"40004") >= 1;
     }));
     std::vector<std::wstring> steps;
     int done = 0;
@@ -322,6 +337,73 @@ TEST_F(AssembledLogin, ANormalRunFetchesTheListedFilesLoadsTheMarketsAndGivesThe
     sim->DropAll();
     EXPECT_TRUE(Eventually2m([&] { return session->GetStatus() != 5; }));
     EXPECT_TRUE(Eventually2m([&] { return session->GetStatus() == 5; }));
+}
+
+// The login dialog itself, typed into: the simulator refuses the first login, which brings
+// the controls back; a click logs in, and the remembered account and the auto-login option
+// make the next dialog log in by itself.
+TEST_F(AssembledLogin, TheTypedDialogLogsInAfterARefusalAndTheNextLogsInByItself)
+{
+    StartSim();
+    StartComponents();
+    platform::SetProtectionKeyFolder((Root() / "keys").string());
+    Veko::Login::SetLoginDialogRunner({});
+    platform::headless::SetUnattended(false);
+    Veko::Login::SecondComponentListState() = Veko::Login::SecondListNotLoaded;
+    const std::wstring serverName = ServerRecord()[L"Name"].asString();
+    ASSERT_FALSE(serverName.empty());
+
+    Veko::Login::CDlgLogin* dialog = nullptr;
+    const auto isDialog = [&](HWND window) {
+        dialog = dynamic_cast<Veko::Login::CDlgLogin*>(CWnd::FromHandlePermanent(window));
+        return dialog != nullptr;
+    };
+    std::vector<std::wstring> statuses;
+    const auto keepStatus = [&](const std::function<bool(const std::wstring&)>& wanted) {
+        return logintest::WaitFor([&, wanted] {
+            if (!wanted(dialog->StatusText())) return false;
+            statuses.push_back(dialog->StatusText());
+            return true;
+        });
+    };
+    bool enabledAfterRefusal = false;
+    using namespace logintest;
+    sim->RefuseLogins(1);
+    int spy = PlayModalScript(isDialog, {
+        ClickOn([&] { return dialog->AccountInput().Edit().GetSafeHwnd(); }), Type(platform::Utf8ToWide(User)),
+        Press(VK_TAB), Type(platform::Utf8ToWide(Password)),
+        ClickOn([&] { return dialog->RememberCheck().GetSafeHwnd(); }), Press(VK_TAB), Press(VK_RETURN),
+        keepStatus([](const std::wstring& s) { return !s.empty(); }),
+        keepStatus([&](const std::wstring& s) { return s.starts_with(L"登录 ") && ::IsWindowEnabled(dialog->LoginButton().GetSafeHwnd()); }),
+        Do([&] { enabledAfterRefusal = ::IsWindowEnabled(dialog->AccountInput().Edit().GetSafeHwnd()); }),
+        ClickOn([&] { return dialog->LoginButton().GetSafeHwnd(); }),
+    }, 120s);
+    EXPECT_TRUE(service->ShowLoginDialog(Json::Value()));
+    platform::headless::RemoveMessageSpy(spy);
+    ASSERT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(statuses[0], L"正在登录: " + serverName);
+    EXPECT_EQ(statuses[1].rfind(L"登录 " + serverName + L" ", 0), 0u) << platform::WideToUtf8(statuses[1]);
+    EXPECT_TRUE(enabledAfterRefusal);
+    EXPECT_EQ(Veko::Login::SecondComponentListState().load(), Veko::Login::SecondListLoaded);
+
+    const auto remembered = [&](const wchar_t* key) { return logintest::IniText(Root() / "Cfg" / "Server.ini", L"LoginInfo", key); };
+    EXPECT_EQ(remembered(L"Username"), platform::Utf8ToWide(User));
+    EXPECT_NE(remembered(L"Password"), platform::Utf8ToWide(Password));
+    EXPECT_EQ(Veko::Login::UnprotectText(remembered(L"Password")), platform::Utf8ToWide(Password));
+    EXPECT_EQ(remembered(L"AutoLogin"), L"0");
+
+    // The next dialog, with the option on, logs in with what it remembered and no input.
+    const auto options = Service<Veko::Interface::GlobalOptionSvcI>(L"Veko.Platform.Service.GlobalOptionSvc");
+    ASSERT_TRUE(options);
+    Json::Value tree = options->GetOptions();
+    tree[L"行情配置"][L"系统.自动登录"] = true;
+    options->SetOptions(tree);
+    statuses.clear();
+    spy = PlayModalScript(isDialog, { keepStatus([](const std::wstring& s) { return !s.empty(); }) }, 120s);
+    EXPECT_TRUE(service->ShowLoginDialog(Json::Value()));
+    platform::headless::RemoveMessageSpy(spy);
+    EXPECT_EQ(statuses, std::vector<std::wstring> { L"正在登录: " + serverName });
+    EXPECT_EQ(remembered(L"AutoLogin"), L"1");
 }
 
 TEST_F(AssembledLogin, AStopWhileAnAnswerIsSlowReturnsOnceItIsInAndAsksNothingMore)

@@ -1,8 +1,9 @@
 // The login dialog run modally over fakes, played through headless input.
 #include <gtest/gtest.h>
 
+#include "../support/IniText.h"
+#include "../support/LoginShot.h"
 #include "DialogStage.h"
-#include "golden_sample.h"
 #include "dialog/AccountMemory.h"
 #include "dialog/LoginProgressTexts.h"
 #include "platform/ini.h"
@@ -15,13 +16,6 @@ namespace {
 
 using namespace logintest;
 using Veko::Login::CDlgLogin;
-
-std::wstring IniText(const fs::path& file, const wchar_t* section, const wchar_t* key)
-{
-    wchar_t buffer[512] {};
-    GetPrivateProfileStringW(section, key, L"?", buffer, 512, platform::Utf8ToWide(file.string()).c_str());
-    return buffer;
-}
 
 bool Enabled(CWnd& window) { return ::IsWindowEnabled(window.GetSafeHwnd()) != FALSE; }
 
@@ -143,6 +137,43 @@ TEST_F(LoginDialog, TabCyclesAndThePasswordShowsItsPlaceholderInClear)
     EXPECT_FALSE(placeholderEchoed);
     EXPECT_TRUE(typedEchoed);
     EXPECT_EQ(typed, std::wstring(Veko::Login::AccountPlaceholder) + L"ab");
+}
+
+// Tabbed into, the password panel takes its first typed key or paste as the start of the
+// password: the placeholder goes and the text echoes as "*".
+TEST_F(LoginDialog, KeysTypedOverThePasswordPlaceholderStartThePassword)
+{
+    struct Seen {
+        std::wstring text;
+        bool placeholder;
+        wchar_t echo;
+    };
+    std::vector<Seen> seen;
+    const auto keep = [&] {
+        seen.push_back({ dialog.PasswordInput().GetText(), dialog.PasswordInput().ShowsPlaceholder(),
+                         static_cast<wchar_t>(dialog.PasswordInput().Edit().GetPasswordChar()) });
+    };
+    std::deque<ModalStep> steps {
+        Do([&] { dialog.SetForegroundWindow(); dialog.AccountInput().Edit().SetFocus(); }),
+        Press(VK_TAB), Do(keep), Type(L"k9"), Do(keep),
+        Do([&] { dialog.PasswordInput().SetText(L""); }), Do(keep),
+        Do([&] {
+            platform::SetClipboardText(dialog.GetSafeHwnd(), L"p4");
+            dialog.PasswordInput().Edit().Paste();
+        }),
+        Do(keep), Close(),
+    };
+    EXPECT_EQ(RunModalScript(dialog, steps), IDCANCEL);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].text, Veko::Login::PasswordPlaceholder);
+    EXPECT_TRUE(seen[0].placeholder);
+    EXPECT_EQ(seen[0].echo, 0);
+    EXPECT_EQ(seen[1].text, L"k9");
+    EXPECT_FALSE(seen[1].placeholder);
+    EXPECT_EQ(seen[1].echo, L'*');
+    EXPECT_TRUE(seen[2].placeholder);
+    EXPECT_EQ(seen[3].text, L"p4");
+    EXPECT_EQ(seen[3].echo, L'*');
 }
 
 TEST_F(LoginDialog, TypedAccountLogsInToTheChosenServerAndTheListLoadsOnce)
@@ -331,22 +362,11 @@ TEST_F(LoginDialog, LooksAsTheThemeDrawsIt)
     AddTheme();
     SetTree(L"jpath://KRLP/Veko/Product/Info/Name", Json::Value(L"维科"));
     SetTree(L"jpath://KRLP/Veko/Product/Info/Version", Json::Value(L"1.0.0.1"));
-    platform::PixelBuffer shot;
-    std::deque<ModalStep> steps {
-        Do([] { platform::headless::PumpUntilIdle(); }),
-        Do([&] { shot = platform::headless::CaptureWindow(dialog.GetSafeHwnd()); }),
-        Close(),
-    };
-    RunModalScript(dialog, steps);
+    const platform::PixelBuffer shot = ShotOfStartedDialog(dialog);
     ASSERT_FALSE(shot.empty());
     // The dialog took the background's height.
     EXPECT_EQ(shot.height, 322);
-    const std::string golden = std::string(LOGIN_GOLDEN_DIR) + "/login_dialog.png";
-    platform::SaveImageFile(shot, platform::ImageFormat::Png, (fs::temp_directory_path() / "login_dialog.png").string());
-    if (std::getenv("VEKO_UPDATE_GOLDEN")) ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
-    std::vector<std::uint32_t> pixels = shot.pixels;
-    for (auto& p : pixels) p |= 0xFF000000u;
-    gditest::ExpectLikeGolden(pixels, shot.width, shot.height, golden);
+    ExpectShotLikeGolden(shot, "login_dialog.png");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
+#include "sdk/component/ThemeSvcI.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/component/UIFrameI.h"
 #include "sdk/component/UserMgrSvcI.h"
@@ -33,6 +34,7 @@ inline void ForgetKeptServices()
     GetNamedService<LoginI, L"LoginUI">();
     GetNamedService<QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
     GetNamedService<ServerManageSvcI, L"ServerManageSvc">();
+    GetNamedService<ThemeSvcI, L"ThemeSvc">();
     GetNamedService<TimeServiceI, L"TimeSvc">();
     GetNamedService<InstructSvcI, L"InstructSvc">();
     GetNamedService<UIFrameI, L"UIFrame">();

@@ -24,6 +24,7 @@
 #include "../../../quotedata/tests/support/TreeContainer.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "component/LoginLog.h"
+#include "controls/ZRCtrlsApp.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
@@ -481,6 +482,8 @@ protected:
     }
     ~LoginStage() override
     {
+        // A login dialog hands the control library this stage's container, which goes now.
+        SetControlsContainer({});
         Veko::Login::SetLoggerManager(nullptr);
         platform::SetProtectionKeyFolder("");
         platform::SetProgramFolderForTesting(L"");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/afx/afxwin.h"
@@ -16,22 +17,31 @@ namespace logintest {
 
 using ModalStep = std::function<bool()>;
 
-inline INT_PTR RunModalScript(CDialog& dialog, std::deque<ModalStep> steps, std::chrono::seconds limit = std::chrono::seconds(60))
+// Plays the steps on the idle turns of the dialog that `isDialog` picks, whoever runs it (a
+// program's own start-up included); the spy's id, for platform::headless::RemoveMessageSpy.
+inline int PlayModalScript(std::function<bool(HWND)> isDialog, std::deque<ModalStep> steps,
+                           std::chrono::seconds limit = std::chrono::seconds(60))
 {
     const auto until = std::chrono::steady_clock::now() + limit;
-    const int spy = platform::headless::AddMessageSpy([&](const platform::headless::SpyRecord& r) {
-        if (r.message != WM_KICKIDLE || !dialog.GetSafeHwnd() || r.hwnd != dialog.GetSafeHwnd()) return;
+    auto left = std::make_shared<std::deque<ModalStep>>(std::move(steps));
+    return platform::headless::AddMessageSpy([=](const platform::headless::SpyRecord& r) {
+        if (r.message != WM_KICKIDLE || !isDialog(r.hwnd)) return;
         if (std::chrono::steady_clock::now() > until) {
-            steps.clear();
-            dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+            left->clear();
+            ::PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
             return;
         }
-        if (steps.empty()) return;
-        if (steps.front()()) steps.pop_front();
+        if (left->empty()) return;
+        if (left->front()()) left->pop_front();
         else std::this_thread::sleep_for(std::chrono::milliseconds(2));
         // Keeps the loop turning while steps wait.
-        dialog.PostMessage(WM_APP, 0, 0);
+        ::PostMessageW(r.hwnd, WM_APP, 0, 0);
     });
+}
+
+inline INT_PTR RunModalScript(CDialog& dialog, std::deque<ModalStep> steps, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const int spy = PlayModalScript([&](HWND window) { return window == dialog.GetSafeHwnd(); }, std::move(steps), limit);
     const INT_PTR result = dialog.DoModal();
     platform::headless::RemoveMessageSpy(spy);
     return result;

@@ -54,6 +54,11 @@ public:
     {
         std::filesystem::create_symlink(Stage() / "bin" / "Components" / entry, m_root / "bin" / "Components" / entry);
     }
+    // A file or folder of the staged program folder (such as the skins), seen from this one.
+    void LinkProgramEntry(const std::string& entry)
+    {
+        std::filesystem::create_symlink(Stage() / "bin" / entry, m_root / "bin" / entry);
+    }
     // ZRSvc, then each named component from its own folder.
     void WriteList(const std::vector<std::string>& folders)
     {

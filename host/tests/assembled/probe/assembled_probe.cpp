@@ -13,7 +13,8 @@
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
-// When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started".
+// When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started". Before the frame, the
+// probe may play the user of the login dialog (login_player.h).
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include <string>
 #include <thread>
 
+#include "login_player.h"
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
@@ -162,10 +164,12 @@ LRESULT NoticeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 class ProbeFrame final : public Veko::Kernel::ServiceInterface, public UIFrameI {
 public:
-    ProbeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
+    ProbeFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) { m_loginPlayer.Start(); }
+    ~ProbeFrame() override { m_loginPlayer.Stop(); }
 
     void RunMainFrame(const std::map<std::wstring, std::wstring>&) override
     {
+        m_loginPlayer.Stop();
         const char* dir = std::getenv("VEKO_ASSEMBLED_DIR");
         if (!dir) return;
         g_receivers = m_receivers.get();
@@ -408,6 +412,7 @@ private:
         return m_window;
     }
 
+    assembled::LoginPlayer m_loginPlayer;
     Handle<Subscriber> m_subscriber;
     Handle<Receivers> m_receivers { new Receivers };
     Handle<SessionI> m_push;
