@@ -296,16 +296,11 @@ void CVkImageButton2::ShowTip()
     if (m_strTip.empty()) return;
     if (!m_pToolTip) m_pToolTip = std::make_unique<CVkToolTip2>();
     if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
-    CWinThread* thread = AfxGetThread();
-    CWnd* main = thread ? thread->m_pMainWnd : nullptr;
-    if (!main || !main->m_hWnd) return;
-    const SIZE size = m_pToolTip->CalcSize(m_strTip.c_str());
-    RECT button {}, frame {};
-    ::GetWindowRect(m_hWnd, &button);
-    ::GetWindowRect(main->m_hWnd, &frame);
+    POINT at {};
+    int right = 0;
+    if (!TipAboveButton(m_hWnd, m_pToolTip->CalcSize(m_strTip.c_str()).cy, at, right)) return;
     m_pToolTip->ShowWindow(SW_SHOWNOACTIVATE);
-    POINT at { button.left, button.top - size.cy };
-    m_pToolTip->Show(m_strTip.c_str(), &at, frame.right - 2);
+    m_pToolTip->Show(m_strTip.c_str(), &at, right);
 }
 
 LRESULT CVkImageButton2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
