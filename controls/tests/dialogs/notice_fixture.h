@@ -42,17 +42,6 @@ inline BYTE AlphaOf(HWND hwnd)
     return alpha;
 }
 
-inline Json::Value MakeRun(const std::wstring& text, int size, int weight, const wchar_t* face, COLORREF color)
-{
-    Json::Value run;
-    run[L"text"] = text;
-    run[L"Size"] = size;
-    run[L"Weight"] = weight;
-    run[L"Fonts"] = face;
-    run[L"Color"] = static_cast<int>(color);
-    return run;
-}
-
 template <class Notice>
 class NoticeFixture : public testing::Test {
 protected:
