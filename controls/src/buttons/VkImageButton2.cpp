@@ -257,7 +257,7 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
     if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
     const bool lit = m_nState == ImgHover || m_nState == ImgPressed;
     COLORREF color = lit ? m_clrSelectText : m_clrText;
-    COLORREF border = m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
+    COLORREF border = StateBorder(m_nState, m_clrNormalBorder, m_clrHoverBorder, m_clrPressedBorder);
     if (m_bSelected) border = m_clrPressedBorder;
 
     HBRUSH fill = ParentButtonBrush(m_hWnd, dc);
@@ -271,12 +271,7 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
     if (Gdiplus::Image* picture = StatePicture(focused))
         DrawImagePart(dc, picture, client, 0, 0, static_cast<int>(picture->GetWidth()),
                       static_cast<int>(picture->GetHeight()));
-    if (m_bFocusBorder && focused) {
-        RECT inner = client;
-        ::InflateRect(&inner, -2, -2);
-        const RECT focus = RoundedFocusRect(inner, m_nCornerWidth, m_nCornerHeight);
-        ::DrawFocusRect(dc, &focus);
-    }
+    if (m_bFocusBorder && focused) DrawInsetRoundedFocus(dc, client, m_nCornerWidth, m_nCornerHeight);
 
     const std::wstring text = ButtonText(m_hWnd, 260);
     const HFONT font(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
