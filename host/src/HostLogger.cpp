@@ -2,9 +2,8 @@
 
 #include <atomic>
 
-#include "platform/module.h"
 #include "platform/paths.h"
-#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/component/LoggerBinding.h"
 
 namespace Veko::Host {
 
@@ -22,31 +21,14 @@ Interface::LoggerMgrI* LoggerManager() { return g_loggerManager; }
 
 Interface::LoggerMgrI* TakeLoggerManager()
 {
-    Interface::LoggerMgrI* manager = nullptr;
-    const std::wstring library = platform::JoinPath(platform::GetProgramFolder(), L"\\Components\\ZRSvc.dll");
-    if (HMODULE module = LoadLibraryW(library.c_str())) {
-        if (auto get = reinterpret_cast<GetLoggerMgrFn>(GetProcAddress(module, "GetLoggerMgr"))) manager = get();
-    }
+    Interface::LoggerMgrI* manager = Logging::LoadLoggerMgr();
     g_loggerManager = manager;
     return manager;
 }
 
 Json::Value HostLoggerConfiguration()
 {
-    Json::Value configuration(Json::objectValue);
-    configuration[L"Id"] = HostLoggerId;
-    configuration[L"Path"] = platform::GetInstallRoot() + L"/log";
-    configuration[L"Name"] = GetModuleFileTitle();
-    configuration[L"Sync"] = false;
-    configuration[L"Verify"] = false;
-    configuration[L"Encrypt"] = true;
-    configuration[L"Binary"] = true;
-    configuration[L"Local"] = true;
-    configuration[L"Level"] = 255;
-    configuration[L"MaxaSize"] = 100;
-    configuration[L"TotalSize"] = 10000;
-    configuration[L"Merge"] = true;
-    return configuration;
+    return Logging::LocalLogConfiguration(HostLoggerId, platform::GetInstallRoot() + L"/log");
 }
 
 Json::Value BillingLoggerConfiguration()

@@ -2,11 +2,10 @@
 
 #include <atomic>
 
-#include "platform/module.h"
 #include "platform/paths.h"
+#include "sdk/component/LoggerBinding.h"
 #include "sdk/component/LoggerMgrI.h"
 #include "sdk/json/value.h"
-#include "sdk/kernel/ContainerAccess.h"
 
 namespace Veko::Login {
 
@@ -16,20 +15,8 @@ std::atomic<Interface::LoggerMgrI*> g_loggerManager { nullptr };
 
 Json::Value SystemLogConfiguration()
 {
-    Json::Value configuration(Json::objectValue);
-    configuration[L"Id"] = SystemLogId;
-    configuration[L"Path"] = platform::GetProgramFolder();
-    configuration[L"Name"] = GetModuleFileTitle();
-    configuration[L"Sync"] = false;
-    configuration[L"Verify"] = false;
-    configuration[L"Encrypt"] = true;
-    configuration[L"Binary"] = true;
-    configuration[L"Local"] = true;
-    configuration[L"Level"] = 255;
+    Json::Value configuration = Logging::LocalLogConfiguration(SystemLogId, platform::GetProgramFolder());
     configuration[L"LastN"] = 100;
-    configuration[L"MaxaSize"] = 100;
-    configuration[L"TotalSize"] = 10000;
-    configuration[L"Merge"] = true;
     return configuration;
 }
 
@@ -37,11 +24,7 @@ Json::Value SystemLogConfiguration()
 
 void BindLogger()
 {
-    const std::wstring library = platform::JoinPath(platform::GetProgramFolder(), L"\\Components\\ZRSvc.dll");
-    HMODULE module = LoadLibraryW(library.c_str());
-    if (!module) return;
-    const auto get = reinterpret_cast<GetLoggerMgrFn>(GetProcAddress(module, "GetLoggerMgr"));
-    Interface::LoggerMgrI* manager = get ? get() : nullptr;
+    Interface::LoggerMgrI* manager = Logging::LoadLoggerMgr();
     if (!manager) return;
     g_loggerManager = manager;
     manager->CreateLogger(SystemLogConfiguration());

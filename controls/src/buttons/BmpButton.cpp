@@ -147,15 +147,9 @@ void CBmpStripButton::OnMouseMove(LPARAM lParam)
 void CBmpStripButton::OnMouseHover()
 {
     if (m_strTip.empty() || !MakeTip()) return;
-    CWinThread* thread = AfxGetThread();
-    const CWnd* main = thread ? thread->m_pMainWnd : nullptr;
-    if (!main || !::IsWindow(main->m_hWnd)) return;
-    const SIZE size = MeasureTip(m_strTip.c_str());
-    RECT button {}, frame {};
-    GetWindowRect(&button);
-    ::GetWindowRect(main->m_hWnd, &frame);
-    POINT at { button.left, button.top - size.cy };
-    ShowTip(m_strTip.c_str(), &at, frame.right - 2);
+    POINT at {};
+    int right = 0;
+    if (zrctrls::TipAboveButton(m_hWnd, MeasureTip(m_strTip.c_str()).cy, at, right)) ShowTip(m_strTip.c_str(), &at, right);
 }
 
 void CBmpStripButton::OnMouseLeave()

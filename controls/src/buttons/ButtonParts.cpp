@@ -82,4 +82,17 @@ void StretchBitmapPart(HDC dc, HBITMAP bitmap, int sx, int sy, int sw, int sh, i
     ::DeleteDC(memory);
 }
 
+bool TipAboveButton(HWND button, int tipHeight, POINT& at, int& rightLimit)
+{
+    CWinThread* thread = AfxGetThread();
+    const CWnd* main = thread ? thread->m_pMainWnd : nullptr;
+    if (!main || !::IsWindow(main->m_hWnd)) return false;
+    RECT face {}, frame {};
+    ::GetWindowRect(button, &face);
+    ::GetWindowRect(main->m_hWnd, &frame);
+    at = POINT { face.left, face.top - tipHeight };
+    rightLimit = frame.right - 2;
+    return true;
+}
+
 }  // namespace zrctrls

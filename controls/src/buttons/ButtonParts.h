@@ -39,4 +39,8 @@ SIZE BitmapSize(HBITMAP bitmap);
 // Copies the part (sx, sy, sw, sh) of `bitmap` stretched into (dx, dy, dw, dh).
 void StretchBitmapPart(HDC dc, HBITMAP bitmap, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
 
+// A tip `tipHeight` high just above `button`: its top-left, and the right edge it keeps to, 2
+// pixels inside the thread's main window; false without a main window.
+bool TipAboveButton(HWND button, int tipHeight, POINT& at, int& rightLimit);
+
 }  // namespace zrctrls

@@ -169,8 +169,7 @@ void CImageButton::OnRoundRectPaint()
         const OffscreenSurface scratch(paint, client);
         const HDC dc = scratch.dc;
         FillColor(dc, client, ::GetDCBrushColor(paint));
-        const COLORREF border =
-            m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
+        const COLORREF border = StateBorder(m_nState, m_clrNormalBorder, m_clrHoverBorder, m_clrPressedBorder);
         CBrush fill;
         if (m_clrBack) fill.CreateSolidBrush(m_clrBack);
         RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, HBRUSH(fill.m_hObject.value));

@@ -129,6 +129,19 @@ RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight)
     return r;
 }
 
+void DrawInsetRoundedFocus(HDC dc, const RECT& client, int cornerWidth, int cornerHeight)
+{
+    RECT inner = client;
+    ::InflateRect(&inner, -2, -2);
+    const RECT focus = RoundedFocusRect(inner, cornerWidth, cornerHeight);
+    ::DrawFocusRect(dc, &focus);
+}
+
+COLORREF StateBorder(int state, COLORREF normal, COLORREF hover, COLORREF pressed)
+{
+    return state == ImgHover ? hover : state == ImgPressed ? pressed : normal;
+}
+
 SIZE TextSize(HDC dc, const std::wstring& text)
 {
     SIZE size {};

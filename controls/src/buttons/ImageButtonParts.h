@@ -68,6 +68,10 @@ BOOL EnableInState(CWnd& button, BOOL enable, int& state);
 
 // The rounded style's focus rectangle: `client` grown by 1 - corner / 4 on each axis.
 RECT RoundedFocusRect(const RECT& client, int cornerWidth, int cornerHeight);
+// The image buttons' focus rectangle: the rounded one of `client` 2 pixels in.
+void DrawInsetRoundedFocus(HDC dc, const RECT& client, int cornerWidth, int cornerHeight);
+// The rounded style's border for a state: hover, pressed, else normal.
+COLORREF StateBorder(int state, COLORREF normal, COLORREF hover, COLORREF pressed);
 
 // The rounded style's text: parts split at "\r" stacked and centred as a block; one line with a
 // split position as its first `split` characters centred above the middle line and the rest

@@ -137,7 +137,7 @@ void CVkImageButton::OnRoundRectPaint()
     if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
     const bool lit = m_nState == ImgHover || m_nState == ImgPressed;
     COLORREF color = lit ? m_clrSelectText : m_clrText;
-    COLORREF border = m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
+    COLORREF border = StateBorder(m_nState, m_clrNormalBorder, m_clrHoverBorder, m_clrPressedBorder);
     if (m_bSelected) border = m_clrPressedBorder;
     COLORREF fill = 0;
     if (m_nState == ImgPressed && m_clrDownBack) fill = m_clrDownBack;
@@ -148,12 +148,7 @@ void CVkImageButton::OnRoundRectPaint()
     if (fill) brush.CreateSolidBrush(fill);
     RoundedFrame(dc, client, m_nCornerWidth, m_nCornerHeight, border, HBRUSH(brush.m_hObject.value));
 
-    if (::GetFocus() == m_hWnd) {
-        RECT inner = client;
-        ::InflateRect(&inner, -2, -2);
-        const RECT focus = RoundedFocusRect(inner, m_nCornerWidth, m_nCornerHeight);
-        ::DrawFocusRect(dc, &focus);
-    }
+    if (::GetFocus() == m_hWnd) DrawInsetRoundedFocus(dc, client, m_nCornerWidth, m_nCornerHeight);
     const std::wstring text = ButtonText(m_hWnd, 260);
     if (!text.empty()) {
         const HGDIOBJ oldFont = m_hFont ? HGDIOBJ(::SelectObject(dc, m_hFont)) : HGDIOBJ();
@@ -171,15 +166,10 @@ void CVkImageButton::ShowTip()
     if (m_strTip.empty()) return;
     if (!m_pToolTip) m_pToolTip = std::make_unique<CToolTip>();
     if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
-    CWinThread* thread = AfxGetThread();
-    CWnd* main = thread ? thread->m_pMainWnd : nullptr;
-    if (!main || !main->m_hWnd) return;
-    const SIZE size = m_pToolTip->CalcSize(m_strTip.c_str());
-    RECT button {}, frame {};
-    ::GetWindowRect(m_hWnd, &button);
-    ::GetWindowRect(main->m_hWnd, &frame);
-    POINT at { button.left, button.top - size.cy };
-    m_pToolTip->Show(m_strTip.c_str(), &at, frame.right - 2);
+    POINT at {};
+    int right = 0;
+    if (!TipAboveButton(m_hWnd, m_pToolTip->CalcSize(m_strTip.c_str()).cy, at, right)) return;
+    m_pToolTip->Show(m_strTip.c_str(), &at, right);
 }
 
 LRESULT CVkImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -257,7 +257,7 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
     if (!::IsWindowEnabled(m_hWnd)) m_nState = ImgDisabled;
     const bool lit = m_nState == ImgHover || m_nState == ImgPressed;
     COLORREF color = lit ? m_clrSelectText : m_clrText;
-    COLORREF border = m_nState == ImgHover ? m_clrHoverBorder : m_nState == ImgPressed ? m_clrPressedBorder : m_clrNormalBorder;
+    COLORREF border = StateBorder(m_nState, m_clrNormalBorder, m_clrHoverBorder, m_clrPressedBorder);
     if (m_bSelected) border = m_clrPressedBorder;
 
     HBRUSH fill = ParentButtonBrush(m_hWnd, dc);
@@ -271,12 +271,7 @@ void CVkImageButton2::OnRoundRectPaint(HDC paint)
     if (Gdiplus::Image* picture = StatePicture(focused))
         DrawImagePart(dc, picture, client, 0, 0, static_cast<int>(picture->GetWidth()),
                       static_cast<int>(picture->GetHeight()));
-    if (m_bFocusBorder && focused) {
-        RECT inner = client;
-        ::InflateRect(&inner, -2, -2);
-        const RECT focus = RoundedFocusRect(inner, m_nCornerWidth, m_nCornerHeight);
-        ::DrawFocusRect(dc, &focus);
-    }
+    if (m_bFocusBorder && focused) DrawInsetRoundedFocus(dc, client, m_nCornerWidth, m_nCornerHeight);
 
     const std::wstring text = ButtonText(m_hWnd, 260);
     const HFONT font(static_cast<std::uint32_t>(SendMessage(WM_GETFONT)));
@@ -296,16 +291,11 @@ void CVkImageButton2::ShowTip()
     if (m_strTip.empty()) return;
     if (!m_pToolTip) m_pToolTip = std::make_unique<CVkToolTip2>();
     if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
-    CWinThread* thread = AfxGetThread();
-    CWnd* main = thread ? thread->m_pMainWnd : nullptr;
-    if (!main || !main->m_hWnd) return;
-    const SIZE size = m_pToolTip->CalcSize(m_strTip.c_str());
-    RECT button {}, frame {};
-    ::GetWindowRect(m_hWnd, &button);
-    ::GetWindowRect(main->m_hWnd, &frame);
+    POINT at {};
+    int right = 0;
+    if (!TipAboveButton(m_hWnd, m_pToolTip->CalcSize(m_strTip.c_str()).cy, at, right)) return;
     m_pToolTip->ShowWindow(SW_SHOWNOACTIVATE);
-    POINT at { button.left, button.top - size.cy };
-    m_pToolTip->Show(m_strTip.c_str(), &at, frame.right - 2);
+    m_pToolTip->Show(m_strTip.c_str(), &at, right);
 }
 
 LRESULT CVkImageButton2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -6,6 +6,13 @@
 #include "dialogs/OpenDialogs.h"
 #include "platform/module.h"
 
+namespace {
+
+constexpr zrctrls::FadeSchedule Fading { CDlgFlushMsgBox::FirstAlpha, CDlgFlushMsgBox::FadeStep, CDlgFlushMsgBox::LastTimer, CDlgFlushMsgBox::TimerStepMs,
+                                         true };
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CDlgFlushMsgBox, CDialogEx)
 ON_WM_PAINT()
 ON_WM_TIMER()
@@ -33,12 +40,7 @@ CDlgFlushMsgBox::~CDlgFlushMsgBox()
 BOOL CDlgFlushMsgBox::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    SetWindowText(m_caption.c_str());
-    SIZE size {};
-    GetMaxWidthAndTotalHeight(size);
-    MoveDialog(size);
-    m_nAlpha = FirstAlpha;
-    zrctrls::StartFading(*this, m_hUser32, m_nAlpha, LastTimer, TimerStepMs);
+    zrctrls::OpenNotice(*this, m_caption, Body(), m_hUser32, m_nAlpha, Fading);
     return TRUE;
 }
 
@@ -61,17 +63,10 @@ void CDlgFlushMsgBox::OnPaint()
 
 void CDlgFlushMsgBox::OnTimer(UINT_PTR id)
 {
-    if (id >= LastTimer) {
-        KillTimer(id);
+    if (!zrctrls::FadeNoticeStep(*this, id, m_hUser32, m_nAlpha, Fading)) {
         // Destroys and deletes this box when the registry holds it: nothing of it is touched after.
         zrctrls::OpenNotices().Close(this);
         return;
     }
-    // Without the system library the alpha stays where it was.
-    if (m_hUser32) {
-        m_nAlpha -= FadeStep;
-        zrctrls::FadeTo(m_hWnd, m_hUser32, m_nAlpha);
-    }
-    KillTimer(id);
     Default();
 }

@@ -6,6 +6,13 @@
 #include "dialogs/OpenDialogs.h"
 #include "platform/module.h"
 
+namespace {
+
+constexpr zrctrls::FadeSchedule Fading { CDlgFlushMsgBox2::FirstAlpha, CDlgFlushMsgBox2::FadeStep, CDlgFlushMsgBox2::LastTimer, CDlgFlushMsgBox2::TimerStepMs,
+                                         false };
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CDlgFlushMsgBox2, CShadowDlg)
 ON_WM_PAINT()
 ON_WM_TIMER()
@@ -33,12 +40,7 @@ CDlgFlushMsgBox2::~CDlgFlushMsgBox2()
 BOOL CDlgFlushMsgBox2::OnInitDialog()
 {
     CShadowDlg::OnInitDialog();
-    SetWindowText(m_caption.c_str());
-    SIZE size {};
-    GetMaxWidthAndTotalHeight(size);
-    MoveDialog(size);
-    m_nAlpha = FirstAlpha;
-    zrctrls::StartFading(*this, m_hUser32, m_nAlpha, LastTimer, TimerStepMs);
+    zrctrls::OpenNotice(*this, m_caption, Body(), m_hUser32, m_nAlpha, Fading);
     return TRUE;
 }
 
@@ -61,14 +63,10 @@ void CDlgFlushMsgBox2::OnPaint()
 
 void CDlgFlushMsgBox2::OnTimer(UINT_PTR id)
 {
-    if (id >= LastTimer) {
-        KillTimer(id);
+    if (!zrctrls::FadeNoticeStep(*this, id, m_hUser32, m_nAlpha, Fading)) {
         // Destroys and deletes this box when the registry holds it: nothing of it is touched after.
         zrctrls::OpenNotices2().Close(this);
         return;
     }
-    m_nAlpha -= FadeStep;
-    zrctrls::FadeTo(m_hWnd, m_hUser32, m_nAlpha);
-    KillTimer(id);
     CShadowDlg::OnTimer(id);
 }

@@ -84,4 +84,27 @@ void FadeTo(HWND box, HMODULE user32, int alpha)
         set(box, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), LWA_COLORKEY | LWA_ALPHA);
 }
 
+void OpenNotice(CWnd& box, const std::wstring& caption, const NoticeBody& body, HMODULE user32, int& alpha,
+                const FadeSchedule& fade)
+{
+    box.SetWindowText(caption.c_str());
+    PlaceNotice(box, MeasureNotice(box.m_hWnd, body));
+    alpha = fade.firstAlpha;
+    StartFading(box, user32, alpha, fade.lastTimer, fade.stepMs);
+}
+
+bool FadeNoticeStep(CWnd& box, UINT_PTR id, HMODULE user32, int& alpha, const FadeSchedule& fade)
+{
+    if (id >= fade.lastTimer) {
+        box.KillTimer(id);
+        return false;
+    }
+    if (user32 || !fade.holdWithoutLibrary) {
+        alpha -= fade.step;
+        FadeTo(box.m_hWnd, user32, alpha);
+    }
+    box.KillTimer(id);
+    return true;
+}
+
 }  // namespace zrctrls

@@ -35,4 +35,23 @@ void StartFading(CWnd& box, HMODULE user32, int alpha, UINT_PTR lastTimer, UINT 
 // One fade step: the alpha with black as the colour key; nothing without the call.
 void FadeTo(HWND box, HMODULE user32, int alpha);
 
+// How a notice fades: from `firstAlpha` down by `step` on each of timers 1 to `lastTimer`,
+// timer i firing after i x `stepMs`. The first generation holds its alpha without the system
+// library; the second counts it down all the same.
+struct FadeSchedule {
+    int firstAlpha { 0 };
+    int step { 0 };
+    UINT_PTR lastTimer { 0 };
+    UINT stepMs { 0 };
+    bool holdWithoutLibrary { false };
+};
+
+// What a notice does as its dialog opens: the caption, the size for its body, centred, and the
+// fading started from the first alpha, which `alpha` takes.
+void OpenNotice(CWnd& box, const std::wstring& caption, const NoticeBody& body, HMODULE user32, int& alpha,
+                const FadeSchedule& fade);
+// Timer `id` of a notice, which is killed: false at the last one, where the notice ends;
+// otherwise the alpha one step down and faded to.
+bool FadeNoticeStep(CWnd& box, UINT_PTR id, HMODULE user32, int& alpha, const FadeSchedule& fade);
+
 }  // namespace zrctrls

@@ -123,8 +123,9 @@ BEGIN_MESSAGE_MAP(CDlgCheckPwd2, CCustomCaption2Dlg)
 ON_MESSAGE(CVkPassEdit2::WM_KEYBOARD_SHOW, OnKeyboardShow)
 END_MESSAGE_MAP()
 
-CDlgCheckPwd2::CDlgCheckPwd2() : CCustomCaption2Dlg(TemplateId, nullptr), m_strPrompt(DefaultPrompt)
+CDlgCheckPwd2::CDlgCheckPwd2() : CCustomCaption2Dlg(TemplateId, nullptr)
 {
+    m_strPrompt = DefaultPrompt;
     m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(TemplateId);
 }
 
@@ -193,8 +194,9 @@ BEGIN_MESSAGE_MAP(CDlgCheckPwd, CDialogEx)
 ON_MESSAGE(CVkPassEdit::WM_KEYBOARD_SHOW, OnKeyboardShow)
 END_MESSAGE_MAP()
 
-CDlgCheckPwd::CDlgCheckPwd() : CDialogEx(TemplateId, nullptr), m_strPrompt(CDlgCheckPwd2::DefaultPrompt)
+CDlgCheckPwd::CDlgCheckPwd() : CDialogEx(TemplateId, nullptr)
 {
+    m_strPrompt = CDlgCheckPwd2::DefaultPrompt;
     m_lpDialogTemplate = zrctrls::LibraryDialogTemplate(TemplateId);
 }
 

@@ -16,7 +16,27 @@
 #include "platform/afx/afxdlgs.h"
 #include "sdk/json/value.h"
 
-class CDlgCheckPwd2 : public CCustomCaption2Dlg {
+namespace zrctrls {
+
+// The controls and the state that both generations keep, in their own kinds of control.
+template <class Button, class PassEdit, class ErrorLine>
+struct CheckPwdFields {
+    Button m_btnOK;
+    Button m_btnCancel;
+    PassEdit m_editPwd;
+    CStatic m_staticLabel;
+    CStatic m_staticPrompt;
+    ErrorLine m_staticError;
+    CString m_strPrompt;
+    Json::Value m_account;
+    int m_nMaxFailTimes { 5 };
+    int m_nFailTimes { 0 };
+};
+
+}  // namespace zrctrls
+
+class CDlgCheckPwd2 : public CCustomCaption2Dlg,
+                      public zrctrls::CheckPwdFields<CVkImageButton2, CVkPassEdit2, CVkStatic2> {
 public:
     static constexpr UINT TemplateId = 9005;
     static constexpr UINT MainTradeClosedMsg = 40114;
@@ -27,17 +47,7 @@ public:
 
     BOOL OnInitDialog() override;
 
-    CVkImageButton2 m_btnOK;
-    CVkImageButton2 m_btnCancel;
-    CVkPassEdit2 m_editPwd;
-    CStatic m_staticLabel;
-    int m_nMaxFailTimes { 5 };
     bool m_bCountFailTimes { false };
-    CString m_strPrompt;
-    CStatic m_staticPrompt;
-    CVkStatic2 m_staticError;
-    Json::Value m_account;
-    int m_nFailTimes { 0 };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -53,7 +63,7 @@ private:
     void ShutTradingDown();
 };
 
-class CDlgCheckPwd : public CDialogEx {
+class CDlgCheckPwd : public CDialogEx, public zrctrls::CheckPwdFields<CVkButton, CVkPassEdit, CVkStatic> {
 public:
     static constexpr UINT TemplateId = 9005;
     static constexpr UINT MainTradeClosedMsg = 5140;
@@ -62,17 +72,6 @@ public:
     ~CDlgCheckPwd() override;
 
     BOOL OnInitDialog() override;
-
-    CVkPassEdit m_editPwd;
-    CVkButton m_btnOK;
-    CVkButton m_btnCancel;
-    CStatic m_staticLabel;
-    int m_nMaxFailTimes { 5 };
-    Json::Value m_account;
-    CString m_strPrompt;
-    CStatic m_staticPrompt;
-    CVkStatic m_staticError;
-    int m_nFailTimes { 0 };
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

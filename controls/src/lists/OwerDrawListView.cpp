@@ -124,12 +124,7 @@ LRESULT COwerDrawListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_NCLBUTTONDOWN: EndCellEdit(); break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == DropListId && HIWORD(wParam) == LBN_SELCHANGE) {
-            if (CWnd* target = m_owner ? m_owner : GetParent())
-                target->PostMessage(WM_COMMAND, MAKEWPARAM(m_id, 1), static_cast<LPARAM>(m_hWnd));
-            m_dropList.ShowWindow(SW_HIDE);
-            return 0;
-        }
+        if (TakeDropListPick(*this, wParam, DropListId, m_id, m_owner, m_dropList)) return 0;
         break;
     default: break;
     }

@@ -66,6 +66,15 @@ void SendTitleItemClick(HWND list, UINT id, int column, CWnd* owner)
     owner->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
 }
 
+bool TakeDropListPick(CWnd& list, WPARAM command, UINT dropListId, UINT id, CWnd* owner, CListBox& dropList)
+{
+    if (LOWORD(command) != dropListId || HIWORD(command) != LBN_SELCHANGE) return false;
+    if (CWnd* target = owner ? owner : list.GetParent())
+        target->PostMessage(WM_COMMAND, MAKEWPARAM(id, 1), static_cast<LPARAM>(list.m_hWnd));
+    dropList.ShowWindow(SW_HIDE);
+    return true;
+}
+
 void OpenStoredCellEditor(CEdit& editor, const OwnerDrawCell& cell, int titleHeight)
 {
     RECT r = cell.painted;

@@ -1,7 +1,7 @@
 // What the first-generation owner-drawn lists (the report list and the order list view) do
 // alike under the mouse: the click on an interactive cell through the cell-mouse callback, the
 // title's item click, the in-place editor opened over a stored cell, and the rest before the tip
-// is asked. Internal to the library; UI thread only.
+// is asked, the pick in the drop list. Internal to the library; UI thread only.
 #pragma once
 
 #include "controls/VkOwnerDrawList.h"
@@ -24,6 +24,10 @@ int CellMouseState(const OwnerDrawCellClick& click, UINT column, UINT row);
 
 // HDN_ITEMCLICKW for a title with the drop-list flag, sent to `owner`.
 void SendTitleItemClick(HWND list, UINT id, int column, CWnd* owner);
+
+// A pick in a list's drop list (LBN_SELCHANGE from `dropListId`): WM_COMMAND (id, 1) posted
+// to `owner`, else to the list's parent, and the drop list hidden; false for any other command.
+bool TakeDropListPick(CWnd& list, WPARAM command, UINT dropListId, UINT id, CWnd* owner, CListBox& dropList);
 
 // The editor over a stored cell's painted rectangle (body coordinates, moved down by the
 // title), holding its text, focused with the caret at the end; a release and a press at the

@@ -10,6 +10,7 @@
 #include "controls/VKTCtrlConfig.h"
 #include "lists/OwerDrawListComboBox.h"
 #include "lists/OwerDrawListEdit.h"
+#include "lists/OwnerDrawClicks.h"
 #include "lists/OwnerDrawDefaults.h"
 #include "lists/OwnerDrawListCore.h"
 #include "lists/OwnerDrawRows.h"
@@ -151,13 +152,7 @@ LRESULT CVkOwnerDrawList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             EndCombox();
             return 0;
         }
-        if (LOWORD(wParam) == DropListId && HIWORD(wParam) == LBN_SELCHANGE) {
-            CWnd* target = m_owner ? m_owner : GetParent();
-            if (target)
-                target->PostMessage(WM_COMMAND, MAKEWPARAM(m_id, 1), static_cast<LPARAM>(m_hWnd));
-            m_dropList.ShowWindow(SW_HIDE);
-            return 0;
-        }
+        if (TakeDropListPick(*this, wParam, DropListId, m_id, m_owner, m_dropList)) return 0;
         break;
     default:
         break;

@@ -42,6 +42,15 @@ void ApplyOrderColors(CVKColorButton* button, COLORREF back)
     if (button->GetSafeHwnd()) button->Invalidate(TRUE);
 }
 
+void ApplyCommonColors(CVKColorButton* button, COLORREF text, COLORREF back, COLORREF border)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!button) return;
+    SetFaceColors(button, text, back);
+    button->SetBorderColor(border);
+    if (button->GetSafeHwnd()) button->Invalidate(TRUE);
+}
+
 void ApplyOperateFont(CVkButton* button, const wchar_t* colorName)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -223,18 +232,11 @@ extern "C" void VKUI_UpdateConditionBtnColor(CVKColorButton* button)
 
 extern "C" void VKUI_UpdateCommonBtnColor(CVKColorButton* button)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!button) return;
-    SetFaceColors(button, CVKTCtrlConfig::m_clrBtnCommonText, CVKTCtrlConfig::m_clrBtnCommonBack);
-    button->SetBorderColor(CVKTCtrlConfig::m_clrCtrlBorder);
-    if (button->GetSafeHwnd()) button->Invalidate(TRUE);
+    ApplyCommonColors(button, CVKTCtrlConfig::m_clrBtnCommonText, CVKTCtrlConfig::m_clrBtnCommonBack,
+                      CVKTCtrlConfig::m_clrCtrlBorder);
 }
 
 extern "C" void VKUI_UpdateCommonBtnFixColor(CVKColorButton* button)
 {
-    AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!button) return;
-    SetFaceColors(button, RGB(50, 50, 50), RGB(244, 244, 244));
-    button->SetBorderColor(RGB(50, 50, 50));
-    if (button->GetSafeHwnd()) button->Invalidate(TRUE);
+    ApplyCommonColors(button, RGB(50, 50, 50), RGB(244, 244, 244), RGB(50, 50, 50));
 }

@@ -85,6 +85,23 @@ protected:
     }
 };
 
+// A recording host that counts the clicks (BN_CLICKED) of the child with id `button`.
+class ClickCounter : public RecordingHost {
+public:
+    explicit ClickCounter(int button) : m_button(button) {}
+    int clicks { 0 };
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == m_button) ++clicks;
+        return RecordingHost::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    int m_button;
+};
+
 class Buttons : public testing::Test {
 protected:
     Buttons()

@@ -100,6 +100,23 @@ inline std::unique_ptr<Gdiplus::Bitmap> FramedStrip(int frames, int frameWidth, 
     return image;
 }
 
+// The picture buttons' tests on a parent that paints itself `Back`: 200 x 100 at (400, 100).
+class PaintedParentButtons : public Buttons {
+protected:
+    static constexpr COLORREF Back = RGB(30, 60, 90);
+
+    PaintedParentButtons()
+    {
+        parent.CreateEx(0, AfxDefaultWndClass(), L"parent", WS_POPUP | WS_VISIBLE, 400, 100, 200, 100, HWND(), HMENU());
+        hl::PumpUntilIdle();
+    }
+    ~PaintedParentButtons() override { parent.DestroyWindow(); }
+    // The mouse to the parent's far corner, off any button.
+    void Leave() { Move(parent, 190, 90); }
+
+    PaintingHost parent { Back };
+};
+
 // Picture files in a folder of their own, removed with the object.
 class PictureFiles {
 public:

@@ -9,19 +9,14 @@ namespace {
 using btntest::FrameColor;
 namespace hl = btntest::hl;
 
-constexpr COLORREF Back = RGB(30, 60, 90);
-
-class ImageButtonTest : public btntest::Buttons {
+class ImageButtonTest : public btntest::PaintedParentButtons {
 protected:
     ImageButtonTest()
     {
-        parent.CreateEx(0, AfxDefaultWndClass(), L"parent", WS_POPUP | WS_VISIBLE, 400, 100, 200, 100, HWND(), HMENU());
-        hl::PumpUntilIdle();
         for (int i = 0; i < 4; ++i) bitmaps[i] = btntest::BitmapStrip(1, 10, 10, i);
     }
     ~ImageButtonTest() override
     {
-        parent.DestroyWindow();
         for (HBITMAP b : bitmaps) ::DeleteObject(b);
     }
     // Not yet painted, so that the first picture paint takes the parent's background.
@@ -29,14 +24,12 @@ protected:
     {
         ASSERT_TRUE(button.Create(text, WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 40), &parent, 71));
     }
-    void Leave() { Move(parent, 190, 90); }
     static bool Alive(HBITMAP bitmap)
     {
         BITMAP info {};
         return ::GetObjectW(bitmap, sizeof(info), &info) != 0;
     }
 
-    btntest::PaintingHost parent { Back };
     // Pressed, hover, normal, disabled: FrameColor(0) to FrameColor(3).
     HBITMAP bitmaps[4];
 };

@@ -106,17 +106,7 @@ TEST_F(SkinButton2Test, SelectionHoldsAgainstMouseAndFocusUntilAClick)
 
 TEST_F(SkinButton2Test, ClickNotifiesTheParent)
 {
-    class Counter : public btntest::RecordingHost {
-    public:
-        int clicks { 0 };
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-        {
-            if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == 31) ++clicks;
-            return RecordingHost::WindowProc(message, wParam, lParam);
-        }
-    } parent;
+    btntest::ClickCounter parent(31);
     parent.CreateEx(0, AfxDefaultWndClass(), L"p", WS_POPUP | WS_VISIBLE, 400, 100, 100, 60, HWND(), HMENU());
     CSkinButton2 button;
     ASSERT_TRUE(button.Create(L"go", &parent, 31));

@@ -258,17 +258,7 @@ TEST_F(VkImageButton2Test, RoundedSplitTextAboveAndBelowTheMiddle)
 
 TEST_F(VkImageButton2Test, PressShowsPressedAndReleaseTheNormalLookUntilTheMouseComesBack)
 {
-    class Counter : public btntest::RecordingHost {
-    public:
-        int clicks { 0 };
-
-    protected:
-        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-        {
-            if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == 52) ++clicks;
-            return RecordingHost::WindowProc(message, wParam, lParam);
-        }
-    } parent;
+    btntest::ClickCounter parent(52);
     parent.CreateEx(0, AfxDefaultWndClass(), L"p", WS_POPUP | WS_VISIBLE, 500, 100, 100, 60, HWND(), HMENU());
     CVkImageButton2 button;
     ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 40), &parent, 52));

@@ -11,25 +11,14 @@ namespace {
 using btntest::FrameColor;
 namespace hl = btntest::hl;
 
-constexpr COLORREF Back = RGB(30, 60, 90);
-
-class VkImageButtonTest : public btntest::Buttons {
+class VkImageButtonTest : public btntest::PaintedParentButtons {
 protected:
-    VkImageButtonTest()
-    {
-        parent.CreateEx(0, AfxDefaultWndClass(), L"parent", WS_POPUP | WS_VISIBLE, 400, 100, 200, 100, HWND(), HMENU());
-        hl::PumpUntilIdle();
-    }
-    ~VkImageButtonTest() override { parent.DestroyWindow(); }
-
     // Not yet painted: the first picture paint takes the parent's background.
     void Make(CVkImageButton& button, const wchar_t* text = L"")
     {
         ASSERT_TRUE(button.Create(text, WS_CHILD | WS_VISIBLE, CRect(10, 10, 70, 40), &parent, 61));
     }
-    void Leave() { Move(parent, 190, 90); }
 
-    btntest::PaintingHost parent { Back };
     btntest::PictureFiles files;
 };
 

@@ -10,23 +10,18 @@ namespace {
 using btntest::FrameColor;
 namespace hl = btntest::hl;
 
-constexpr COLORREF Back = RGB(30, 60, 90);
 constexpr COLORREF White = RGB(255, 255, 255);
 
-class VkTradeButtonTest : public btntest::Buttons {
+class VkTradeButtonTest : public btntest::PaintedParentButtons {
 protected:
     VkTradeButtonTest()
     {
-        parent.CreateEx(0, AfxDefaultWndClass(), L"parent", WS_POPUP | WS_VISIBLE, 400, 100, 200, 100, HWND(), HMENU());
-        hl::PumpUntilIdle();
         LOGFONTW description {};
         description.lfHeight = -12;
         small.CreateFontIndirect(&description);
         description.lfHeight = -24;
         large.CreateFontIndirect(&description);
     }
-    ~VkTradeButtonTest() override { parent.DestroyWindow(); }
-
     void Make(CVkTradeButton& button, const wchar_t* text)
     {
         ASSERT_TRUE(button.Create(text, WS_CHILD | WS_VISIBLE, CRect(10, 10, 150, 70), &parent, 91));
@@ -40,7 +35,6 @@ protected:
         return btntest::InkRows(button.m_hWnd, color);
     }
 
-    btntest::PaintingHost parent { Back };
     btntest::PictureFiles files;
     CFont small, large;
 };

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "platform/afx/afxdlgs.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
+#include "sdk/json/value.h"
 
 namespace dlgtest {
 
@@ -50,6 +52,18 @@ inline std::uint32_t ScreenPixel(int x, int y)
 {
     const platform::PixelBuffer screen = hl::CaptureScreen();
     return screen.at(x, y);
+}
+
+// One text run of a JSON-form notice or message box.
+inline Json::Value MakeRun(const std::wstring& text, int size, int weight, const wchar_t* face, COLORREF color)
+{
+    Json::Value run;
+    run[L"text"] = text;
+    run[L"Size"] = size;
+    run[L"Weight"] = weight;
+    run[L"Fonts"] = face;
+    run[L"Color"] = static_cast<int>(color);
+    return run;
 }
 
 inline BYTE Alpha(const platform::PixelBuffer& image, int x, int y) { return static_cast<BYTE>(image.at(x, y) >> 24); }

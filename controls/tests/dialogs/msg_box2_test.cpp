@@ -6,6 +6,7 @@
 #include "caption_fixture.h"
 #include "controls/DlgVkMsgBox2.h"
 #include "dialog_fixture.h"
+#include "msg_box_fixture.h"
 #include "platform/sound.h"
 #include "platform/winuser_controls.h"
 #include "platform/winuser_dc.h"
@@ -21,41 +22,15 @@ using BoxProbe = Probe<CDlgVkMsgBox2>;
 // The line height of "宋体" at 12 pixels, as the box measures.
 int LineHeight() { return TextExtent(L"行", 12).cy; }
 
-const std::map<UINT, const wchar_t*> ButtonTexts {
-    { CDlgVkMsgBox2::IdOk, L"确定" },    { CDlgVkMsgBox2::IdCancel, L"取消" }, { CDlgVkMsgBox2::IdYes, L"是" },
-    { CDlgVkMsgBox2::IdNo, L"否" },      { CDlgVkMsgBox2::IdAbort, L"终止" },  { CDlgVkMsgBox2::IdRetry, L"重试" },
-    { CDlgVkMsgBox2::IdIgnore, L"忽略" },
-};
-
-// The identifiers of the visible buttons, left to right.
-std::vector<UINT> Shown(CDlgVkMsgBox2& box)
-{
-    std::vector<std::pair<LONG, UINT>> found;
-    for (const auto& [id, text] : ButtonTexts) {
-        const HWND button = ::GetDlgItem(box, static_cast<int>(id));
-        if (!::IsWindowVisible(button)) continue;
-        EXPECT_TRUE(::IsWindowEnabled(button)) << id;
-        found.emplace_back(WindowRectIn(box, button).left, id);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<UINT> ids;
-    for (const auto& [x, id] : found) ids.push_back(id);
-    return ids;
-}
+using msgboxtest::Shown;
 
 class MsgBox2Test : public testing::Test {
 protected:
     void SetUp() override { platform::UseRecordingSoundSink(true); }
     void TearDown() override { platform::UseRecordingSoundSink(false); }
-    // Runs the box with `look` as its one step, then ends it with Escape.
     static int Run(BoxProbe& box, std::function<void(BoxProbe&)> look, bool end = true)
     {
-        box.steps.push_back([look, end](BoxProbe& b) {
-            look(b);
-            if (end) hl::PressKey(VK_ESCAPE);
-        });
-        box.DoModal();
-        return box.GetReturnValue();
+        return msgboxtest::Run(box, std::move(look), end);
     }
     ThemeStage theme;
 };
@@ -216,15 +191,7 @@ TEST_F(MsgBox2Test, QuestionBoxesDrawTheirTextRedWhateverColourIsGiven)
 TEST_F(MsgBox2Test, TheJsonFormMeasuresEachRunInItsOwnFont)
 {
     Json::Value runs(Json::arrayValue);
-    for (const int size : { 12, 30 }) {
-        Json::Value run;
-        run[L"text"] = L"一行\n两行";
-        run[L"Size"] = size;
-        run[L"Weight"] = 400;
-        run[L"Fonts"] = L"宋体";
-        run[L"Color"] = static_cast<int>(RGB(0, 120, 0));
-        runs.append(run);
-    }
+    for (const int size : { 12, 30 }) runs.append(dlgtest::MakeRun(L"一行\n两行", size, 400, L"宋体", RGB(0, 120, 0)));
     int lines = 0;
     for (const int size : { 12, 30 }) lines += TextExtent(L"一行", size).cy + TextExtent(L"两行", size).cy;
     BoxProbe box(nullptr, runs, CString(L"提示"), MB_OK);
@@ -237,21 +204,14 @@ TEST_F(MsgBox2Test, TheJsonFormMeasuresEachRunInItsOwnFont)
 
 TEST_F(MsgBox2Test, BadTextsAndThemesLeaveABoxThatStillAnswers)
 {
-    Json::Value runs(Json::arrayValue);
-    runs.append(Json::Value(3));
-    Json::Value wrong;
-    wrong[L"text"] = Json::Value(Json::objectValue);
-    wrong[L"Size"] = L"huge";
-    wrong[L"Color"] = -1.5;
-    runs.append(wrong);
-    for (const int size : { -2147483647 - 1, 2147483647, -30 }) {
-        Json::Value run;
+    Json::Value runs = msgboxtest::BrokenRuns();
+    for (const int size : msgboxtest::ExtremeSizes) {
+        Json::Value run;  // no weight, face or colour
         run[L"text"] = std::wstring(300, L'长');
         run[L"Size"] = size;
         runs.append(run);
     }
-    std::wstring many;
-    for (int i = 0; i < 10000; ++i) many += L"一行文字\n";
+    const std::wstring many = msgboxtest::ManyLines();
     RECT work {};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     BoxProbe json(nullptr, runs, CString(L"提示"), 0x9F);

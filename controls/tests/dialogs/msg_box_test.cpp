@@ -15,6 +15,7 @@
 #include "controls/VKUIFunctions.h"
 #include "dialog_fixture.h"
 #include "kernel/MsgCenter.h"
+#include "msg_box_fixture.h"
 #include "platform/sound.h"
 #include "platform/sync.h"
 #include "platform/winuser_controls.h"
@@ -123,15 +124,9 @@ protected:
         platform::UseRecordingSoundSink(false);
         hl::SetUnattended(true);
     }
-    // Runs the box with `look` as its one step, then ends it with Escape unless told not to.
     static int Run(BoxProbe& box, std::function<void(BoxProbe&)> look, bool end = true)
     {
-        box.steps.push_back([look, end](Scripted<CDlgVkMsgBox>& b) {
-            look(static_cast<BoxProbe&>(b));
-            if (end) hl::PressKey(VK_ESCAPE);
-        });
-        box.DoModal();
-        return box.GetReturnValue();
+        return msgboxtest::Run(box, std::move(look), end);
     }
     // The theme font's line height, as the box measures it.
     static int LineHeight()
@@ -161,24 +156,7 @@ protected:
 const std::map<UINT, int> ButtonResults { { 9015, IDOK },    { 9016, IDCANCEL }, { 9017, IDYES },   { 9018, IDNO },
                                           { 9019, IDABORT }, { 9020, IDRETRY },  { 9021, IDIGNORE } };
 
-// The identifiers of the visible buttons, left to right.
-std::vector<UINT> Shown(HWND box)
-{
-    std::vector<std::pair<LONG, UINT>> found;
-    for (const auto& [id, result] : ButtonResults) {
-        const HWND button = ::GetDlgItem(box, static_cast<int>(id));
-        if (!::IsWindowVisible(button)) {
-            EXPECT_FALSE(::IsWindowEnabled(button)) << id;
-            continue;
-        }
-        EXPECT_TRUE(::IsWindowEnabled(button)) << id;
-        found.emplace_back(WindowRectIn(box, button).left, id);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<UINT> ids;
-    for (const auto& [x, id] : found) ids.push_back(id);
-    return ids;
-}
+using msgboxtest::Shown;
 
 // The colour at a client point of the box, whose picture includes its caption and frame.
 COLORREF ClientAt(HWND box, int x, int y)
@@ -191,13 +169,7 @@ COLORREF ClientAt(HWND box, int x, int y)
 
 Json::Value MakeRun(const std::wstring& text, int size, int weight, COLORREF color)
 {
-    Json::Value run;
-    run[L"text"] = text;
-    run[L"Size"] = size;
-    run[L"Weight"] = weight;
-    run[L"Fonts"] = L"宋体";
-    run[L"Color"] = static_cast<int>(color);
-    return run;
+    return dlgtest::MakeRun(text, size, weight, L"宋体", color);
 }
 
 }  // namespace
@@ -469,16 +441,9 @@ TEST_F(MsgBoxTest, ADeliveryWhileTheBoxClosesNeitherHangsNorLeaks)
 
 TEST_F(MsgBoxTest, BadTextsAndTypesLeaveABoxThatStillAnswers)
 {
-    Json::Value runs(Json::arrayValue);
-    runs.append(Json::Value(3));
-    Json::Value wrong;
-    wrong[L"text"] = Json::Value(Json::objectValue);
-    wrong[L"Size"] = L"huge";
-    wrong[L"Color"] = -1.5;
-    runs.append(wrong);
-    for (const int size : { -2147483647 - 1, 2147483647, -30 }) runs.append(MakeRun(std::wstring(900, L'长'), size, 400, 0));
-    std::wstring many;
-    for (int i = 0; i < 10000; ++i) many += L"一行文字\n";
+    Json::Value runs = msgboxtest::BrokenRuns();
+    for (const int size : msgboxtest::ExtremeSizes) runs.append(MakeRun(std::wstring(900, L'长'), size, 400, 0));
+    const std::wstring many = msgboxtest::ManyLines();
     RECT work {};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     BoxProbe json(nullptr, runs, CString(L"提示"), 0x9F);

@@ -191,6 +191,49 @@ TEST_F(OwnerListTest, DropListSelectsThroughTheCurrentSelection)
     EXPECT_STREQ(buffer, L"one");
 }
 
+TEST_F(OwnerListTest, APickInTheDropListGoesToTheParentAndHidesTheDropList)
+{
+    class Recorder : public CWnd {
+    public:
+        std::vector<std::pair<WPARAM, LPARAM>> commands;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND) commands.emplace_back(wParam, lParam);
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } parent;
+    parent.CreateEx(0, AfxDefaultWndClass(), L"parent", WS_POPUP | WS_VISIBLE, 50, 50, 320, 300, HWND(), HMENU());
+    CVkOwnerDrawList picked;
+    RECT place { 10, 10, 290, 280 };
+    ASSERT_TRUE(picked.Create(place, &parent, 321));
+    picked.ShowWindow(SW_SHOW);
+    // The drop list shares its id with the vertical bar: found by its class.
+    HWND dropList {};
+    for (HWND child = ::GetWindow(picked.m_hWnd, GW_CHILD); child && !dropList; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] {};
+        ::GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"ListBox") dropList = child;
+    }
+    ASSERT_TRUE(dropList);
+    EXPECT_EQ(::GetDlgCtrlID(dropList), 9005);
+    ::ShowWindow(dropList, SW_SHOW);
+    picked.SendMessage(WM_COMMAND, MAKEWPARAM(9005, LBN_DBLCLK), 0);
+    picked.SendMessage(WM_COMMAND, MAKEWPARAM(9004, LBN_SELCHANGE), 0);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(parent.commands.empty()) << "only a change of selection in the drop list counts";
+    EXPECT_TRUE(::IsWindowVisible(dropList));
+    picked.SendMessage(WM_COMMAND, MAKEWPARAM(9005, LBN_SELCHANGE), 0);
+    hl::PumpUntilIdle();
+    ASSERT_EQ(parent.commands.size(), 1u);
+    EXPECT_EQ(parent.commands[0].first, static_cast<WPARAM>(MAKEWPARAM(321, 1)));
+    EXPECT_EQ(parent.commands[0].second, static_cast<LPARAM>(picked.m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(dropList));
+    picked.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 TEST_F(OwnerListTest, TheKeptWindowDCFollowsAResize)
 {
     Make();

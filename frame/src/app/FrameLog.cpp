@@ -2,10 +2,9 @@
 
 #include <atomic>
 
-#include "platform/module.h"
 #include "platform/paths.h"
+#include "sdk/component/LoggerBinding.h"
 #include "sdk/component/LoggerMgrI.h"
-#include "sdk/kernel/ContainerAccess.h"
 
 namespace {
 
@@ -13,20 +12,8 @@ std::atomic<Veko::Interface::LoggerMgrI*> g_loggerMgr { nullptr };
 
 Json::Value FrameLoggerSettings()
 {
-    Json::Value settings(Json::objectValue);
-    settings[L"Id"] = FrameLoggerId;
-    settings[L"Path"] = platform::GetProgramFolder();
-    settings[L"Name"] = GetModuleFileTitle();
-    settings[L"Sync"] = false;
-    settings[L"Verify"] = false;
-    settings[L"Encrypt"] = true;
-    settings[L"Binary"] = true;
-    settings[L"Local"] = true;
-    settings[L"Level"] = 255;
+    Json::Value settings = Veko::Logging::LocalLogConfiguration(FrameLoggerId, platform::GetProgramFolder());
     settings[L"LastN"] = 100;
-    settings[L"MaxaSize"] = 100;
-    settings[L"TotalSize"] = 10000;
-    settings[L"Merge"] = true;
     return settings;
 }
 
@@ -34,13 +21,7 @@ Json::Value FrameLoggerSettings()
 
 void OpenFrameLogger()
 {
-    // Loaded by path, never by search; the load stays for the life of the process, as the
-    // kept manager lives in the library.
-    const std::wstring path = platform::JoinPath(platform::GetProgramFolder(), L"\\Components\\ZRSvc.dll");
-    const HMODULE library = ::LoadLibraryW(path.c_str());
-    const auto getLoggerMgr = library ? reinterpret_cast<GetLoggerMgrFn>(::GetProcAddress(library, "GetLoggerMgr"))
-                                      : GetLoggerMgrFn();
-    Veko::Interface::LoggerMgrI* manager = getLoggerMgr ? getLoggerMgr() : nullptr;
+    Veko::Interface::LoggerMgrI* manager = Veko::Logging::LoadLoggerMgr();
     g_loggerMgr = manager;
     if (manager) manager->CreateLogger(FrameLoggerSettings());
 }
