@@ -1,5 +1,6 @@
-// Services the frame's routines call, as fakes that record what reached them, registered with a
-// counting API registry in a container that is this library's container while the stage lives.
+// Services the frame's routines call, as fakes that record what reached them (with those of the
+// shared kit, support/RecordingServices.h), registered with a counting API registry in a
+// container that is this library's container while the stage lives.
 // The container does not run, so the getters look each service up afresh.
 #pragma once
 
@@ -14,57 +15,18 @@
 
 #include "component/ComponentFakes.h"
 #include "platform/paths.h"
+#include "support/RecordingServices.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
-#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/LoggerMgrI.h"
 #include "sdk/component/SearchUII.h"
 #include "sdk/component/SysMgrServiceI.h"
-#include "sdk/component/UIFrameI.h"
 #include "sdk/window/ContentWindow.h"
 
 namespace frametest {
 
 using Veko::Interface::InstructParams;
 using Veko::Utility::Handle;
-
-struct ExecutedInstruction {
-    std::wstring name;
-    InstructParams params;
-    InstructParams extra;
-};
-
-class RecordingInstructSvc : public Veko::Kernel::ServiceInterface, public Veko::Interface::InstructSvcI {
-public:
-    RecordingInstructSvc() : ServiceInterface(L"Veko.Platform.Service.InstructSvc", 1) {}
-
-    std::vector<ExecutedInstruction> executed;
-
-    Json::Value Execute(const std::wstring& name, const InstructParams& params, const InstructParams& extra) override
-    {
-        executed.push_back({ name, params, extra });
-        return {};
-    }
-    void RegisterProvider(Handle<Veko::Interface::InstructProviderI>, const InstructParams&) override {}
-    void UnregisterProvider(Handle<Veko::Interface::InstructProviderI>, const InstructParams&) override {}
-    void ReloadInstructs(const InstructParams&) override {}
-    std::shared_ptr<Veko::Interface::InstructRecords> GetInstructList() override { return nullptr; }
-    Handle<Veko::Interface::InstructProviderI> GetInstructProvider(const std::wstring&) override { return {}; }
-    bool HasInstruct(const std::wstring&) override { return false; }
-    void ExecuteJson(const std::wstring&, const Json::Value&, Json::Value&) override {}
-    void RunDeferredCall(std::uint32_t) override {}
-};
-
-class FakeUIFrame : public Veko::Kernel::ServiceInterface, public Veko::Interface::UIFrameI {
-public:
-    FakeUIFrame() : ServiceInterface(L"Veko.Platform.Service.UIFrame", 1) {}
-
-    HWND mainWnd;
-
-    void RunMainFrame(const std::map<std::wstring, std::wstring>&) override {}
-    void PostDeferredCall(std::uint32_t) override {}
-    HWND GetMainWnd() override { return mainWnd; }
-};
 
 class FakeContentWindowSvc : public Veko::Kernel::ServiceInterface, public Veko::Interface::ContentWindowSvcI {
 public:

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "platform/sysinfo.h"
+#include "sdk/core/Handle.h"
 #include "sdk/core/Lock.h"
+#include "sdk/kernel/ContainerAccess.h"
 
 namespace Veko::Utility {
 
@@ -51,3 +54,12 @@ bool JsonDataUnit::TryLock() const { return !m_lock.tryLock(); }
 void JsonDataUnit::Unlock() const { m_lock.unlock(); }
 
 }  // namespace Veko::Utility
+
+std::wstring SaveJsonDataUnit(const Json::Value& value)
+{
+    const auto container = GetContainer();
+    if (!container) return {};
+    std::wstring key = platform::UuidText(platform::NewUuid());
+    container->RegisterService(key, Veko::Utility::Handle<Veko::Utility::Shared>(new Veko::Utility::JsonDataUnit(value)));
+    return key;
+}

@@ -4,7 +4,12 @@
 // copy or swap. Lock hands out the held value, valid until the matching Unlock on the same
 // thread; every Lock, and every TryLock that took the lock, is balanced by one Unlock. The
 // unit lives by its reference count: a holder keeps a handle while it holds the lock.
+//
+// SaveJsonDataUnit shares a value through the container: the unit is registered under a new
+// key, which others hand to GetService; the one who saved it unregisters the key when done.
 #pragma once
+
+#include <string>
 
 #include "sdk/core/RecMutex.h"
 #include "sdk/core/Shared.h"
@@ -38,3 +43,7 @@ private:
 };
 
 }  // namespace Veko::Utility
+
+// A new unit holding a copy of the value, registered in the container under the text of a new
+// UUID, which is returned; without a container nothing is registered and the key is empty.
+std::wstring SaveJsonDataUnit(const Json::Value& value);
