@@ -147,9 +147,11 @@ void CDlgDesktop::RouteToGraphWindow(MSG* msg, POINT p, bool& handled)
         if (!holder || (leaf.state & NodePoppedOut)) return false;
         const auto window = holder->GetWindow();
         if (!window) return false;
+        static const Json::Value Graph(L"Graph");
         Json::Value param;
         window->GetParam(param);
-        if (JsonGetWString(param, L"WindowType", L"") != L"Graph" || !Inside(leaf, p)) return false;
+        // Compared in place: a copy of every cell's type text would cost as much as the read.
+        if (!param.isObject() || !(param[L"WindowType"] == Graph) || !Inside(leaf, p)) return false;
         handled = holder->PreTranslateMessage(msg);
         if (handled && msg->message == WM_MOUSEMOVE) {
             if (lastGraphHolder && lastGraphHolder != holder) {
