@@ -1,6 +1,7 @@
 // Loading, laying out and saving a page: the page file, then the cache, then nothing; the
 // root's rectangle, the focused cell, the default entries, the saved entries, and bad pages.
 #include "DesktopFixture.h"
+#include "frame/common/CMsg.h"
 
 namespace desktoptest {
 namespace {
@@ -158,6 +159,51 @@ TEST_F(DesktopTest, SavePageWithoutAUserFolderWritesNothing)
     users->dataFolder.clear();
     desktop.SavePage(1008, desktop.GetRoot());
     EXPECT_FALSE(std::filesystem::exists(install.Root() / "user/UICfg/sub_1008.json"));
+}
+
+}  // namespace
+}  // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+TEST_F(DesktopTest, NonJsonPageWithoutCacheLeavesOnlyTheBackground)
+{
+    WriteUserPage(1009, L"\xFF\xFE not json");
+    CDlgDesktop& desktop = MakeDesktop(300, 200);
+    Load(desktop, 1009);
+    EXPECT_FALSE(desktop.GetRoot());
+}
+
+TEST_F(DesktopTest, DestructionSavesAUserPageWhenAutosaveIsOn)
+{
+    options->SetQuoteOption(L"框架.页面.自动保存页面配置", true);
+    GetLayoutCfgStore().pageCache[L"sub_1010.json"] = Parse(PageFile(Leaf(Window(L"VekoReport"), 1, L"1")));
+    GetLayoutCfgStore().pageCache[L"sub_10.json"] = Parse(PageFile(Leaf(Window(L"VekoReport"), 1, L"1")));
+    CDlgDesktop& user = MakeDesktop(300, 200);
+    Load(user, 1010);
+    CDlgDesktop& system = MakeDesktop(300, 200, 400, 0);
+    Load(system, 10, false);
+    user.DestroyWindow();
+    system.DestroyWindow();
+    hl::PumpUntilIdle();
+    const Json::Value saved = ReadUserPage(1010);
+    EXPECT_EQ(saved[L"LayoutCfg"][L"Layout"][L"WinInfo"][L"contentWins"][0u][L"moduleName"], Json::Value(L"VekoReport"));
+    EXPECT_FALSE(std::filesystem::exists(install.Root() / "user/UICfg/sub_10.json"));
+    // The cache follows the file.
+    EXPECT_EQ(Text(GetLayoutCfgStore().GetPageCfg(1010)[L"LayoutCfg"]), Text(saved[L"LayoutCfg"]));
+}
+
+TEST_F(DesktopTest, ThemeChangeReloadsTheButtonsOfCellsThatAreIn)
+{
+    WriteUserPage(1001, PageFile(Leaf(Window(L"VekoReport"), 1, L"1")));
+    CDlgDesktop& desktop = MakeDesktop(300, 200);
+    Load(desktop, 1001);
+    ContentWindowHolder* holder = desktop.FindHolder(desktop.GetRoot());
+    holdertest::AddPicture(*theme, L"切分窗口资源", L"最大化", 20, 20);
+    EXPECT_EQ(holder->GetButtonImages().at(0), nullptr);
+    desktop.SendMessage(ThemeRefreshMsg);
+    EXPECT_NE(holder->GetButtonImages().at(0), nullptr);
 }
 
 }  // namespace
