@@ -25,23 +25,13 @@ public:
     Json::Value GetOptions(const Json::Value&) override { return tree; }
     Handle<Veko::CGlobalOptionDataRef> GetOptionDataRef(const Json::Value&) override
     {
-        return Handle<Veko::CGlobalOptionDataRef>(new Reference(tree));
+        return Handle<Veko::CGlobalOptionDataRef>(new OptionTreeReference(tree));
     }
     void SetOptions(const Json::Value& options, const Json::Value&) override
     {
         tree = options;
         ++saves;
     }
-
-private:
-    class Reference : public Veko::CGlobalOptionDataRef {
-    public:
-        explicit Reference(Json::Value& value) : m_value(value) {}
-        Json::Value* GetValue() override { return &m_value; }
-
-    private:
-        Json::Value& m_value;
-    };
 };
 
 class FakeUserMgrSvc : public Veko::Kernel::ServiceInterface, public Veko::Interface::UserMgrSvcI {

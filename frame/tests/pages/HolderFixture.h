@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,16 +54,25 @@ inline Json::Value Parse(const std::wstring& text)
 
 inline std::string Text(const Json::Value& value) { return platform::WideToUtf8(Json::FastWriter().write(value)); }
 
-// The page desktop's stand-in: it records the cell clicks reported to it.
+// The page desktop's stand-in: it records the cell clicks reported to it, and runs a step each
+// time StepMsg reaches it, so that a test can act inside a modal loop the holder runs.
 class PageWindow : public CWnd {
 public:
+    static constexpr UINT StepMsg = WM_APP + 1;
     std::vector<ContentWindowHolder*> clicked;
+    std::vector<std::function<void()>> steps;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == CellClickedMsg) {
             clicked.push_back(reinterpret_cast<ContentWindowHolder*>(wParam));
+            return 0;
+        }
+        if (message == StepMsg && !steps.empty()) {
+            const auto step = std::move(steps.front());
+            steps.erase(steps.begin());
+            step();
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

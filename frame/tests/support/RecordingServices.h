@@ -366,6 +366,16 @@ private:
     }
 };
 
+// A data reference that shows an option tree in place.
+class OptionTreeReference : public Veko::CGlobalOptionDataRef {
+public:
+    explicit OptionTreeReference(Json::Value& value) : m_value(value) {}
+    Json::Value* GetValue() override { return &m_value; }
+
+private:
+    Json::Value& m_value;
+};
+
 // The working options as one tree: GetOptions copies it, a data reference shows it in place,
 // SetOptions replaces it (counted), and the typed reads and writes go to its "行情配置".
 class RecordingOptionSvc : public Veko::Kernel::ServiceInterface, public Veko::Interface::GlobalOptionSvcI {
@@ -382,7 +392,7 @@ public:
     Json::Value GetOptions(const Json::Value&) override { return tree; }
     Handle<Veko::CGlobalOptionDataRef> GetOptionDataRef(const Json::Value&) override
     {
-        return Handle<Veko::CGlobalOptionDataRef>(new Reference(tree));
+        return Handle<Veko::CGlobalOptionDataRef>(new OptionTreeReference(tree));
     }
     void SetOptions(const Json::Value& options, const Json::Value&) override
     {
@@ -432,15 +442,6 @@ public:
     bool Reserved14(const Json::Value&) override { return false; }
 
 private:
-    class Reference : public Veko::CGlobalOptionDataRef {
-    public:
-        explicit Reference(Json::Value& value) : m_value(value) {}
-        Json::Value* GetValue() override { return &m_value; }
-
-    private:
-        Json::Value& m_value;
-    };
-
     Json::Value Quote(const std::wstring& key) const
     {
         const Json::Value& section = tree[L"行情配置"];
