@@ -124,12 +124,7 @@ void CDlgDesktop::TogglePopOut(ContentWindowHolder* holder)
         if (!rootNode || CountEmbeddedCells() < 2) return;
         PopOut(*node, *holder);
     }
-    const RECT r = RootRect();
-    rootNode->x = r.left;
-    rootNode->y = r.top;
-    rootNode->width = r.right - r.left;
-    rootNode->height = r.bottom - r.top;
-    LayoutAndPlace();
+    Relayout();
     UpdatePageRoot();
     Invalidate();
 }

@@ -11,6 +11,18 @@ namespace {
 
 constexpr wchar_t DocumentName[] = L"QRCX Print Document";
 
+BITMAPINFO TopDown32(int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 // The window's pixels, inverted, as 32-bit top-down rows; empty when they cannot be read.
 std::vector<std::uint32_t> InvertedPixels(HWND window, int width, int height)
 {
@@ -22,13 +34,7 @@ std::vector<std::uint32_t> InvertedPixels(HWND window, int width, int height)
     const HGDIOBJ old = ::SelectObject(memory, bitmap);
     ::BitBlt(memory, 0, 0, width, height, windowDc, 0, 0, NOTSRCCOPY);
     ::SelectObject(memory, old);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32(width, height);
     pixels.resize(static_cast<std::size_t>(width) * height);
     if (::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) == 0) pixels.clear();
     ::DeleteObject(bitmap);
@@ -78,13 +84,7 @@ void CDlgDesktop::PrintDesktop()
     }
     const RECT page { 0, 0, pw, ph };
     ::FillRect(printer, &page, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDown32(w, h);
     ::StretchDIBits(printer, x, y, static_cast<int>(w * scale), static_cast<int>(h * scale), 0, 0, w, h, pixels.data(), &info,
                     DIB_RGB_COLORS, SRCCOPY);
     ::EndPage(printer);

@@ -392,14 +392,17 @@ void CDlgDesktop::OnSize(UINT, int, int)
 
 void CDlgDesktop::Relayout()
 {
-    if (rootNode) {
-        const RECT r = RootRect();
-        rootNode->x = r.left;
-        rootNode->y = r.top;
-        rootNode->width = r.right - r.left;
-        rootNode->height = r.bottom - r.top;
-    }
+    SetRootRect(RootRect());
     LayoutAndPlace();
+}
+
+void CDlgDesktop::SetRootRect(const RECT& r)
+{
+    if (!rootNode) return;
+    rootNode->x = r.left;
+    rootNode->y = r.top;
+    rootNode->width = std::max(0, static_cast<int>(r.right - r.left));
+    rootNode->height = std::max(0, static_cast<int>(r.bottom - r.top));
 }
 
 void CDlgDesktop::LayoutAndPlace()
@@ -642,13 +645,8 @@ LRESULT CDlgDesktop::OnMaximiseCell(WPARAM wParam, LPARAM lParam)
     holder->UpdateMaxButton(false, false);
     const RECT r { clientRect.left + 1, clientRect.top + 1, clientRect.right - 2, clientRect.bottom - 2 };
     PropagateMaximised(*node, r);
-    if (rootNode) {
-        rootNode->x = r.left;
-        rootNode->y = r.top;
-        rootNode->width = std::max(0, static_cast<int>(r.right - r.left));
-        rootNode->height = std::max(0, static_cast<int>(r.bottom - r.top));
-        LayoutAndPlace();
-    }
+    SetRootRect(r);
+    LayoutAndPlace();
     Invalidate();
     // The flag, the state told to the window and the tip follow the cell's own bit.
     holder->SetMaximized(maximised);

@@ -184,6 +184,7 @@ private:
     // The root's rectangle in the client area: one pixel in, three less wide and high, never
     // negative.
     RECT RootRect() const;
+    void SetRootRect(const RECT& rect);
     void LayoutAndPlace();
     void AdjustEdges(LayoutNode& node);
     void PlaceCells(LayoutNode& node);
