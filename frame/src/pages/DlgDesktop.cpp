@@ -17,6 +17,7 @@
 #include "controls/SkinButton.h"
 #include "platform/afx/afxgdi.h"
 #include "platform/paths.h"
+#include "platform/sync.h"
 #include "platform/winuser.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -136,6 +137,7 @@ CDlgDesktop::CDlgDesktop()
 
 CDlgDesktop::~CDlgDesktop()
 {
+    CancelSends();
     DetachHandler();
     if (::IsWindow(GetSafeHwnd())) DestroyWindow();
     DestroyHolders();
@@ -168,16 +170,34 @@ void CDlgDesktop::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
 {
     const HWND window(notifyWindow.load());
     if (!window || !::IsWindow(window)) return;
-    if (msgId != MsgDesktopSent) {
+    if (msgId == MsgDesktopSent)
+        SendToWindow(window, msgId, payload);
+    else
         PostToWindow(window, DesktopNotifyMsg, m_itemPool, msg_item_s { msgId, payload });
-        return;
-    }
+}
+
+void CDlgDesktop::SendToWindow(HWND window, std::uint32_t msgId, const Json::Value& payload)
+{
     std::int32_t number = 0;
     {
         CPostPool<msg_item_s>::Posting posting(m_itemPool, msg_item_s { msgId, payload });
         number = posting.Number();
     }
-    ::SendMessageW(window, DesktopNotifyMsg, reinterpret_cast<WPARAM>(&m_itemPool), static_cast<LPARAM>(number));
+    const WPARAM pool = reinterpret_cast<WPARAM>(&m_itemPool);
+    if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId()) {
+        ::SendMessageW(window, DesktopNotifyMsg, pool, static_cast<LPARAM>(number));
+        return;
+    }
+    std::unique_lock lock(m_sentLock);
+    if (m_sendsCancelled || !::PostMessageW(window, DesktopNotifyMsg, pool, static_cast<LPARAM>(number))) return;
+    m_sentHandled.wait(lock, [&] { return m_sendsCancelled || m_lastSentHandled >= number; });
+}
+
+void CDlgDesktop::CancelSends()
+{
+    std::lock_guard lock(m_sentLock);
+    m_sendsCancelled = true;
+    m_sentHandled.notify_all();
 }
 
 LRESULT CDlgDesktop::OnNotifyMsg(WPARAM wParam, LPARAM lParam)
@@ -185,8 +205,14 @@ LRESULT CDlgDesktop::OnNotifyMsg(WPARAM wParam, LPARAM lParam)
     // Only the mailbox's own numbers are read: what else lParam holds is not ours.
     if (wParam != reinterpret_cast<WPARAM>(&m_itemPool)) return 0;
     msg_item_s item;
-    if (!m_itemPool.Take(static_cast<std::int32_t>(lParam), item)) return 0;
-    HandleNotify(item.msgId, item.value);
+    const bool taken = m_itemPool.Take(static_cast<std::int32_t>(lParam), item);
+    if (taken) HandleNotify(item.msgId, item.value);
+    {
+        // A waiting sender goes on, whether or not its item was still there.
+        std::lock_guard lock(m_sentLock);
+        m_lastSentHandled = std::max(m_lastSentHandled, static_cast<std::int32_t>(lParam));
+        m_sentHandled.notify_all();
+    }
     return 0;
 }
 
@@ -718,6 +744,7 @@ LRESULT CDlgDesktop::OnThemeChanged(WPARAM, LPARAM)
 void CDlgDesktop::OnDestroy()
 {
     notifyWindow = 0;
+    CancelSends();
     if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
     if (autoSave && !IsSystemPageId(pageRecord.PageID)) {
         SavePage(pageRecord.PageID, rootNode.get());

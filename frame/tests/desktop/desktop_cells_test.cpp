@@ -1,6 +1,9 @@
 // Cell operations: split, close, maximise and restore, focus, the hint box, the message-centre
 // hand-off, and the pictures of a 2 × 2 page and of the empty-cell hint.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "DesktopFixture.h"
 #include "controls/SkinButton.h"
@@ -247,6 +250,53 @@ TEST_F(DesktopTest, RegistersItsFiveNumbersInOrder)
     EXPECT_EQ(registered, (std::vector<std::uint32_t> { MsgReportAutoSave, MsgDesktopSent, MsgReportCycleState,
                                                         MsgOptionsChanged, MsgCrossCursorOption }));
     desktop->DetachHandler();
+}
+
+}  // namespace
+}  // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+// Reaches the counted handler the centres hold, as a centre's worker does.
+class ReachableDesktop : public CDlgDesktop {
+public:
+    Handle<Veko::Kernel::MsgReceiver::MyMsgHandler> Handler() const { return m_msgHandler; }
+};
+
+TEST_F(DesktopTest, SentMessageWaitsForTheWindowAndEndsWithTheDesktop)
+{
+    auto desktop = std::make_unique<ReachableDesktop>();
+    ASSERT_TRUE(desktop->CreateAsChild(&frame));
+    hl::PumpUntilIdle();
+    const auto handler = desktop->Handler();
+
+    std::atomic<bool> returned { false };
+    std::thread worker([&] {
+        handler->OnVekoNotify(MsgDesktopSent, Json::Value(), Json::Value());
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned);
+    for (int i = 0; i < 200 && !returned; ++i) {
+        hl::PumpUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    EXPECT_TRUE(returned);
+
+    // Waiting while the desktop goes: its end lets the worker go instead of waiting on it.
+    returned = false;
+    std::thread late([&] {
+        handler->OnVekoNotify(MsgDesktopSent, Json::Value(), Json::Value());
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned);
+    desktop.reset();
+    late.join();
+    EXPECT_TRUE(returned);
+    hl::PumpUntilIdle();
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 //
 // Threads: everything runs on the user-interface thread except OnVekoNotify, which comes on a
 // normal-centre worker and only puts the message into the receiver's mailbox (m_itemPool) and
-// posts DesktopNotifyMsg (10000862 is sent: the worker waits). A message that arrives before
-// the window exists or after it died is dropped with its item.
+// posts DesktopNotifyMsg. 10000862 is sent: the worker waits on m_sentLock until the window has
+// handled it, or until the desktop goes, which cancels the wait before it detaches (a plain
+// cross-thread send would hold the receiver's lock while the window's thread waits for that
+// lock in DetachHandler). A message that arrives before the window exists or after it died is
+// dropped with its item.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "frame/pages/VekoDlg.h"
@@ -181,6 +186,9 @@ protected:
 private:
     // The message-centre body, on the window's thread.
     void HandleNotify(std::uint32_t msgId, const Json::Value& body);
+    // On a worker: posts the item and waits until the window handled it or the desktop goes.
+    void SendToWindow(HWND window, std::uint32_t msgId, const Json::Value& payload);
+    void CancelSends();
     // The root's rectangle in the client area: one pixel in, three less wide and high, never
     // negative.
     RECT RootRect() const;
@@ -224,4 +232,9 @@ private:
     bool layoutModified { false };
     // The window's handle for the centre's workers; 0 before creation and after destruction.
     std::atomic<std::uint32_t> notifyWindow { 0 };
+    // The sent messages' hand-off; m_sentLock guards the two fields below it.
+    std::mutex m_sentLock;
+    std::condition_variable m_sentHandled;
+    std::int32_t m_lastSentHandled { 0 };
+    bool m_sendsCancelled { false };
 };
