@@ -601,8 +601,15 @@ LRESULT CDlgDesktop::OnSplitCell(WPARAM wParam, LPARAM lParam, int mode)
         inner->second = std::move(leaf);
     }
     slot = std::move(inner);
+    // Splitting a cell that was not the focused one: that cell's mark goes, so that exactly one
+    // cell of the page is saved as focused.
+    ContentWindowHolder* previous = GetWindowRegistry().FindFocusWindow(L"CFC");
     BuildContentWindows(*newLeaf);
     if (ContentWindowHolder* holder = FindHolder(newLeaf)) {
+        if (LayoutNode* marked = FindNode(previous); marked && marked != newLeaf) {
+            marked->state &= ~NodeFocused;
+            previous->UpdateMaxButton(false, false);
+        }
         GetWindowRegistry().RegisterFocusWindow(L"CFC", holder);
         focusedHolder = holder;
     }

@@ -49,6 +49,19 @@ TEST_F(DesktopTest, SplitWithOnePutsTheNewFocusedCellFirst)
     EXPECT_TRUE(inner->second->state & NodeFocused);
 }
 
+TEST_F(DesktopTest, SplittingAnotherCellLeavesOneFocusedCell)
+{
+    WriteUserPage(1001, PageFile(TwoCells()));
+    CDlgDesktop& desktop = MakeDesktop();
+    Load(desktop, 1001);
+    ContentWindowHolder* right = desktop.FindHolder(desktop.GetRoot()->second.get());
+    desktop.SendMessage(1056, 0, Of(right));
+    int focused = 0;
+    for (LayoutNode* leaf : Leaves(desktop.GetRoot())) focused += (leaf->state & NodeFocused) != 0;
+    EXPECT_EQ(focused, 1);
+    EXPECT_TRUE(right->GetNode()->parent->second->state & NodeFocused);
+}
+
 TEST_F(DesktopTest, ClosingTheRootDoesNothingAndASiblingBecomesTheRoot)
 {
     WriteUserPage(1001, PageFile(TwoCells()));

@@ -113,6 +113,23 @@ TEST_F(PointerTest, DraggingABarMovesTheSplitAndOnlyTheLineUntilRelease)
     EXPECT_FALSE(desktop.IsLayoutModified());
 }
 
+TEST_F(PointerTest, TrackingLinesOfADragGiveBackTheSurfaceUnderThem)
+{
+    CDlgDesktop& desktop = ThreeCells();
+    LayoutNode* bottom = desktop.GetRoot()->second.get();
+    const int top = bottom->y;
+    const platform::PixelBuffer before = hl::CaptureWindow(desktop.GetSafeHwnd());
+    ASSERT_TRUE(desktop.BeginSplitterDrag({ 400, top + 1 }));
+    ASSERT_TRUE(desktop.TrackPointer(MK_LBUTTON, { 400, top + 31 }));
+    ASSERT_TRUE(desktop.TrackPointer(MK_LBUTTON, { 400, top + 61 }));
+    const platform::PixelBuffer dragging = hl::CaptureWindow(desktop.GetSafeHwnd());
+    EXPECT_NE(dragging.pixels, before.pixels);
+    // Only the line at the last position is left: drawn once more, it is gone.
+    desktop.GetSplitterOverlay()->DrawTrackingLine(true, top + 61, bottom->x, bottom->width);
+    EXPECT_EQ(hl::CaptureWindow(desktop.GetSafeHwnd()).pixels, before.pixels);
+    desktop.EndSplitterDrag({ 400, top + 61 });
+}
+
 TEST_F(PointerTest, DraggingTheRootsEdgeOpensANewCell)
 {
     CDlgDesktop& desktop = ThreeCells();
