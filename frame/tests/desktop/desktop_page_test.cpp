@@ -114,8 +114,14 @@ TEST_F(DesktopTest, StagedSystemPageOneIsABlockTreeBesideAnEmptyCell)
     // System pages keep null data in their default entries.
     EXPECT_TRUE(leaves[1]->contentWins[0u][L"data"].isNull());
 
-    const Json::Value pageTemplate = Veko::Utility::ReadJsonFile((std::filesystem::path(STAGED_UICFG_DIR) / "PageTemplate.json").wstring(), {});
-    EXPECT_TRUE(pageTemplate[L"LayoutCfg"][L"Layout"][L"WinInfo"].isObject());
+    // A new page from the staged template is one focused empty cell.
+    GetLayoutCfgStore().AddPageFromTemplate(1050);
+    CDlgDesktop& fresh = MakeDesktop(300, 200, 0, 620);
+    Load(fresh, 1050, false);
+    ASSERT_TRUE(fresh.GetRoot());
+    EXPECT_TRUE(fresh.GetRoot()->IsLeaf());
+    EXPECT_TRUE(fresh.GetRoot()->state & NodeFocused);
+    EXPECT_EQ(GetWindowRegistry().FindFocusWindow(L"CFC"), fresh.FindHolder(fresh.GetRoot()));
     platform::SetProgramFolderForTesting((install.Root() / "bin").wstring());
 }
 
