@@ -1,6 +1,6 @@
-// What the desktop tests share: the holder tests' stage (platform services, the shared kit's
+// What the desktop tests share: the holder tests' fixture (platform services, the shared kit's
 // recording services, the test window library), an installation root of its own with the
-// user's data folder, and a page desktop of a chosen client size as a child of a frame window
+// user's data folder, and page desktops of chosen client sizes as children of a frame window
 // on the headless screen.
 #pragma once
 
@@ -53,12 +53,12 @@ inline std::wstring PageFile(const std::wstring& layout)
            L", \"LinkageState\": 3, \"SequenceLinkageTimerFlag\": true}}";
 }
 
-class DesktopTest : public testing::Test {
+// On the holder tests' stage; the program folder and the user's data folder lie in an
+// installation root of the test's own.
+class DesktopTest : public holdertest::HolderTest {
 protected:
     DesktopTest()
     {
-        FrameOptions::ResetForTesting();
-        ResetFrameThemeForTesting();
         GetLayoutCfgStore().pageCache.clear();
         users->dataFolder = (install.Root() / "user").wstring();
         frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 800, HWND(),
@@ -74,13 +74,9 @@ protected:
         GetWindowRegistry().RegisterNamedWindow(L"CD", HWND());
         GetWindowRegistry().RegisterNamedWindow(L"CMD", HWND());
         GetLayoutCfgStore().pageCache.clear();
-        SetHolderPageHooks({});
-        FrameOptions::ResetForTesting();
-        ResetFrameThemeForTesting();
     }
 
     void WriteUserPage(int pageId, const std::wstring& content) { WriteFile("user/UICfg/" + Name(pageId), content); }
-    void WriteSystemPage(int pageId, const std::wstring& content) { WriteFile("Cfg/UICfg/" + Name(pageId), content); }
     void WriteFile(const std::string& relative, const std::wstring& content)
     {
         const auto path = install.Root() / relative;
@@ -133,16 +129,6 @@ protected:
     static LPARAM Of(ContentWindowHolder* holder) { return reinterpret_cast<LPARAM>(holder); }
 
     frametest::InstallRoot install { "frame_desktop" };
-    frametest::ShellStage stage;
-    Handle<frametest::RecordingContentWindowSvc> windows { stage.Add<frametest::RecordingContentWindowSvc>() };
-    Handle<frametest::RecordingActivityMgr> activities { stage.Add<frametest::RecordingActivityMgr>() };
-    Handle<frametest::RecordingInstructSvc> instructions { stage.Add<frametest::RecordingInstructSvc>() };
-    Handle<frametest::RecordingOptionSvc> options { stage.Add<frametest::RecordingOptionSvc>() };
-    Handle<frametest::RecordingUserBehavior> behaviour { stage.Add<frametest::RecordingUserBehavior>() };
-    Handle<frametest::FakeUserMgrSvc> users { stage.Add<frametest::FakeUserMgrSvc>() };
-    Handle<uitest::FakeThemeSvc> theme { stage.Add<uitest::FakeThemeSvc>() };
-    frametest::TestWindowsLibrary library { *stage.kit.container };
-    frametest::TestWindowKitI& kit { library.Kit() };
     CWnd frame;
     std::vector<std::unique_ptr<CDlgDesktop>> desktops;
 };
