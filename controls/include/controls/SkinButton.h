@@ -53,6 +53,7 @@ public:
     SIZE GetBtSize() const;
     void RegisterInstruct(std::wstring name) { m_strInstruct = std::move(name); }
     void SetTipMsg(std::wstring text) { m_strTip = std::move(text); }
+    const std::wstring& GetTipMsg() const { return m_strTip; }
     void SetAlawysHover(BOOL always) { m_bAlwaysHover = always; }
     BOOL IsAlawysHover() const { return m_bAlwaysHover; }
     void EnableImageText(BOOL enable) { m_bImageText = enable; }
