@@ -1,12 +1,15 @@
 // What the panel tests share: the platform services' stage with an installation folder of the
 // test's own, a user data folder, the user service pointing at it and a theme service that
-// answers from tables (skin pictures made on request).
+// answers from tables (skin pictures made on request). The folders carry the running test's
+// name: the process's file cache keeps what it once read at a path, even after the file went.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ShellStage.h"
 #include "platform/gdiplus.h"
@@ -17,7 +20,7 @@ namespace frametest {
 
 class PanelStage {
 public:
-    explicit PanelStage(const std::string& name) : root(name), user(name + "_user")
+    explicit PanelStage(const std::string& name) : root(UniqueName(name)), user(UniqueName(name) + "_user")
     {
         users->dataFolder = user.Path().wstring();
     }
@@ -42,6 +45,12 @@ public:
     Json::Value ReadUserFile(const std::wstring& name) const
     {
         return Veko::Utility::ReadJsonFile((user.Path() / "UICfg" / name).wstring(), { { L"NoFileCache", L"" } });
+    }
+
+    static std::string UniqueName(const std::string& name)
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        return test ? name + "_" + test->name() : name;
     }
 
     ShellStage stage;
