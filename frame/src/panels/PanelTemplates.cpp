@@ -19,7 +19,8 @@ DialogTemplate Make(int id, short cx, short cy, DWORD style)
 
 DialogTemplate About()
 {
-    DialogTemplate t = Make(AboutTemplateId, 250, 149, WS_POPUP | DS_MODALFRAME);
+    // Borderless: the box draws its own frame.
+    DialogTemplate t = Make(AboutTemplateId, 250, 149, WS_POPUP);
     t.Control(12021, L"Button", L"", Child | BS_OWNERDRAW, 230, 1, 14, 14);
     t.Control(12022, L"Button", L"确定", Child | WS_TABSTOP | BS_OWNERDRAW, 100, 128, 50, 16);
     return t;
