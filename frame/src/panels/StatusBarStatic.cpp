@@ -55,7 +55,7 @@ END_MESSAGE_MAP()
 
 CStatusBarStatic::CStatusBarStatic() { m_colors[BackColorName] = 0; }
 
-CStatusBarStatic::~CStatusBarStatic() = default;
+CStatusBarStatic::~CStatusBarStatic() { ReleaseBackBuffer(); }
 
 void CStatusBarStatic::StoreFont(const wchar_t* name, const LOGFONTW& spec)
 {
@@ -64,6 +64,7 @@ void CStatusBarStatic::StoreFont(const wchar_t* name, const LOGFONTW& spec)
     named.font = std::make_unique<CFont>();
     named.font->CreateFontIndirect(&spec);
     m_fonts[name] = std::move(named);
+    m_laidValid = false;
 }
 
 void CStatusBarStatic::SetTextFont(const LOGFONTW& font) { StoreFont(TextFontName, font); }
@@ -102,19 +103,12 @@ int CStatusBarStatic::GetContentWidth()
 {
     const bool single = m_messages.size() == 1;
     if (!single && (m_shownIndex < 0 || static_cast<std::size_t>(m_shownIndex) >= m_messages.size())) return 0;
-    const std::wstring& message = m_messages[single ? 0 : static_cast<std::size_t>(m_shownIndex)];
     const HDC dc = ::GetDC(m_hWnd);
     const HGDIOBJ old = ::GetCurrentObject(dc, OBJ_FONT);
-    const HFONT base = Font(TextFontName);
-    HFONT font = base;
-    if (base) ::SelectObject(dc, base);
+    if (const HFONT base = Font(TextFontName)) ::SelectObject(dc, base);
     int width = 0;
-    const auto segments = ReadStatusBarSegments(message);
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        font = SegmentFont(i, base, Font(ChineseFontName), Font(DigitFontName), font);
-        if (font) ::SelectObject(dc, font);
-        width += TextSize(dc, segments[i].text).cx + segments[i].spacing;
-    }
+    for (const LaidSegment& segment : LayOut(dc, m_messages[single ? 0 : static_cast<std::size_t>(m_shownIndex)]))
+        width += segment.size.cx + segment.spacing;
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
     return width;
@@ -153,6 +147,7 @@ int CStatusBarStatic::OnCreate(LPCREATESTRUCT)
 
 void CStatusBarStatic::OnDestroy()
 {
+    ReleaseBackBuffer();
     if (m_tip && ::IsWindow(m_tip->m_hWnd)) m_tip->DestroyWindow();
     m_tip.reset();
     Default();
@@ -160,19 +155,41 @@ void CStatusBarStatic::OnDestroy()
 
 BOOL CStatusBarStatic::OnEraseBkgnd(CDC*) { return TRUE; }
 
+HDC CStatusBarStatic::BackBuffer(HDC target, const RECT& client)
+{
+    const SIZE size { client.right - client.left, client.bottom - client.top };
+    if (m_backDc && size.cx == m_backSize.cx && size.cy == m_backSize.cy) return m_backDc;
+    ReleaseBackBuffer();
+    m_backDc = ::CreateCompatibleDC(target);
+    m_backBitmap = ::CreateCompatibleBitmap(target, std::max<int>(size.cx, 1), std::max<int>(size.cy, 1));
+    m_backOld = ::SelectObject(m_backDc, m_backBitmap);
+    m_backSize = size;
+    return m_backDc;
+}
+
+void CStatusBarStatic::ReleaseBackBuffer()
+{
+    if (!m_backDc) return;
+    ::SelectObject(m_backDc, m_backOld);
+    ::DeleteObject(m_backBitmap);
+    ::DeleteDC(m_backDc);
+    m_backDc = HDC();
+    m_backBitmap = HBITMAP();
+}
+
 void CStatusBarStatic::OnPaint()
 {
     CPaintDC paint(this);
     RECT client;
     GetClientRect(&client);
-    CMemDC buffer(paint, this);
-    const HDC dc = buffer.GetDC().m_hDC;
+    const HDC dc = BackBuffer(paint.m_hDC, client);
     const HBRUSH back = ::CreateSolidBrush(BackColor());
     ::FillRect(dc, &client, back);
     ::DeleteObject(back);
     if (m_backImage) PaintPicture(dc, client);
     else PaintText(dc, client);
     PaintSeparators(dc, client);
+    ::BitBlt(paint.m_hDC, 0, 0, client.right - client.left, client.bottom - client.top, dc, 0, 0, SRCCOPY);
 }
 
 void CStatusBarStatic::PaintPicture(HDC dc, const RECT& client)
@@ -204,30 +221,51 @@ void CStatusBarStatic::PaintText(HDC dc, const RECT& client)
             m_currentText = caption.str();
         }
     }
-    if (m_currentText.empty()) return;
+    if (m_currentText.empty()) {
+        ::SelectObject(dc, old);
+        return;
+    }
 
     double x = m_mode == 4 ? client.left : m_x;
     const double y = m_mode == 4 ? client.top : m_y;
     if (m_leftSeparator || m_rightSeparator) x += SeparatorIndent;
     const bool centred = m_mode == 4 || m_instantSwitch;
     ::SetBkMode(dc, TRANSPARENT);
-    HFONT font = base;
-    const auto segments = ReadStatusBarSegments(m_currentText);
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        font = SegmentFont(i, base, Font(ChineseFontName), Font(DigitFontName), font);
-        if (font) ::SelectObject(dc, font);
-        const StatusBarSegment& segment = segments[i];
+    LayOutSegments(dc);
+    for (const LaidSegment& segment : m_laid) {
+        if (segment.font) ::SelectObject(dc, segment.font);
         ::SetTextColor(dc, segment.color);
-        const SIZE size = TextSize(dc, segment.text);
         RECT rect;
         rect.left = static_cast<LONG>(x);
-        rect.right = rect.left + size.cx + segment.spacing;
-        rect.top = centred ? client.top + (client.bottom - client.top - size.cy) / 2 : static_cast<LONG>(y);
-        rect.bottom = rect.top + size.cy;
+        rect.right = rect.left + segment.size.cx + segment.spacing;
+        rect.top = centred ? client.top + (client.bottom - client.top - segment.size.cy) / 2 : static_cast<LONG>(y);
+        rect.bottom = rect.top + segment.size.cy;
         ::DrawTextW(dc, segment.text.c_str(), static_cast<int>(segment.text.size()), &rect, DT_SINGLELINE | DT_VCENTER);
         x = rect.right;
     }
     ::SelectObject(dc, old);
+}
+
+std::vector<CStatusBarStatic::LaidSegment> CStatusBarStatic::LayOut(HDC dc, const std::wstring& message) const
+{
+    std::vector<LaidSegment> laid;
+    const HFONT base = Font(TextFontName);
+    HFONT font = base;
+    const auto segments = ReadStatusBarSegments(message);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        font = SegmentFont(i, base, Font(ChineseFontName), Font(DigitFontName), font);
+        if (font) ::SelectObject(dc, font);
+        laid.push_back({ segments[i].text, segments[i].color, segments[i].spacing, font, TextSize(dc, segments[i].text) });
+    }
+    return laid;
+}
+
+void CStatusBarStatic::LayOutSegments(HDC dc)
+{
+    if (m_laidValid && m_laidText == m_currentText) return;
+    m_laid = LayOut(dc, m_currentText);
+    m_laidText = m_currentText;
+    m_laidValid = true;
 }
 
 void CStatusBarStatic::PaintSeparators(HDC dc, const RECT& client)

@@ -18,6 +18,7 @@
 
 #include "platform/afx/afxctrls.h"
 #include "platform/afx/afxgdi.h"
+#include "platform/wintypes.h"
 
 class CToolTip;
 namespace Gdiplus {
@@ -97,7 +98,23 @@ private:
     void MoveOut(const RECT& client);
     void MoveIn(const RECT& client);
     double Centred(const RECT& client) const;
+    struct LaidSegment {
+        std::wstring text;
+        COLORREF color { 0 };
+        int spacing { 0 };
+        HFONT font {};
+        SIZE size {};
+    };
+    // A message's segments with the fonts they draw in and their sizes.
+    std::vector<LaidSegment> LayOut(HDC dc, const std::wstring& message) const;
+    // The current text's, worked out again only when the text or a font changed: an animation
+    // step repaints the same text every few milliseconds.
+    void LayOutSegments(HDC dc);
     void PaintText(HDC dc, const RECT& client);
+    // The off-screen bitmap the item paints into before the copy to the window, kept between
+    // paints while the size stays.
+    HDC BackBuffer(HDC target, const RECT& client);
+    void ReleaseBackBuffer();
     void PaintPicture(HDC dc, const RECT& client);
     void PaintSeparators(HDC dc, const RECT& client);
     void Notify(UINT code);
@@ -112,7 +129,14 @@ private:
     int m_textHeight { 0 };
     double m_x { 0 };
     double m_y { 0 };
+    std::wstring m_laidText;
+    bool m_laidValid { false };
+    std::vector<LaidSegment> m_laid;
     std::wstring m_tipText;
     std::unique_ptr<CToolTip> m_tip;
     bool m_tracking { false };
+    HDC m_backDc {};
+    HBITMAP m_backBitmap {};
+    HGDIOBJ m_backOld {};
+    SIZE m_backSize {};
 };
