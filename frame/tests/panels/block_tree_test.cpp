@@ -5,12 +5,14 @@
 
 #include "HeadlessEnvironment.h"
 #include "ShellStage.h"
+#include "frame/common/CMsg.h"
 #include "frame/panels/DlgBlockTree.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/codec.h"
 #include "platform/commctrl_treeview.h"
 #include "platform/headless.h"
 #include "support/BlockDataFake.h"
+#include "ui/FakeTheme.h"
 
 namespace {
 
@@ -220,6 +222,37 @@ TEST_F(BlockTree, WithoutTheDataServiceItStaysEmptyUntilBlocksChange)
 
     dialog.SaveExpandState();
     EXPECT_EQ(stage.kit.normal->Registrations(CDlgBlockTree::MsgBlocksChanged), 0u) << "no longer listening";
+}
+
+TEST_F(BlockTree, AThemeRefreshRecoloursTheTreeAndSelectedItemsDrawOnTheColumnTabColour)
+{
+    CDlgBlockTree& dialog = Open();
+    stage.Add<uitest::FakeThemeSvc>()->items[L"Color"] = {
+        { L"框架文字色", { { L"Color", L"0x112233" } } },
+        { L"功能树背景色", { { L"Color", L"0x445566" } } },
+        { L"栏目页签选中色", { { L"Color", L"0x778899" } } },
+    };
+    ReloadFrameTheme();
+    EXPECT_EQ(dialog.SendMessage(ThemeRefreshMsg), 1);
+    EXPECT_EQ(dialog.Tree().GetTextColor(), RGB(0x11, 0x22, 0x33));
+    EXPECT_EQ(dialog.Tree().GetBkColor(), RGB(0x44, 0x55, 0x66));
+
+    const auto draw = [&](DWORD stage, UINT state) {
+        NMTVCUSTOMDRAW record {};
+        record.nmcd.hdr.hwndFrom = dialog.Tree().m_hWnd;
+        record.nmcd.hdr.idFrom = CDlgBlockTree::IdTree;
+        record.nmcd.hdr.code = NM_CUSTOMDRAW;
+        record.nmcd.dwDrawStage = stage;
+        record.nmcd.uItemState = state;
+        record.clrTextBk = 1;
+        const LRESULT result = dialog.SendMessage(WM_NOTIFY, CDlgBlockTree::IdTree, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(result, CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT);
+        return record.clrTextBk;
+    };
+    EXPECT_EQ(draw(CDDS_ITEMPREPAINT, CDIS_SELECTED), RGB(0x77, 0x88, 0x99));
+    EXPECT_EQ(draw(CDDS_ITEMPREPAINT, CDIS_FOCUS), RGB(0x77, 0x88, 0x99));
+    EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 0), 1u);
+    EXPECT_EQ(draw(CDDS_PREPAINT, CDIS_SELECTED), 1u);
 }
 
 }  // namespace
