@@ -3,6 +3,7 @@
 #include "frame/common/CMsg.h"
 #include "frame/dialogs/FrameDialogTemplates.h"
 #include "frame/options/FrameOptions.h"
+#include "frame/panels/CentreMailbox.h"
 #include "frame/panels/PanelTemplates.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/commctrl.h"
@@ -285,8 +286,7 @@ void CDlgBlockTree::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
 LRESULT CDlgBlockTree::OnBlockDataMsg(WPARAM wParam, LPARAM lParam)
 {
     msg_item_s item;
-    if (wParam != reinterpret_cast<WPARAM>(&m_itemPool) || !m_itemPool.Take(static_cast<std::int32_t>(lParam), item))
-        return 0;
+    if (!TakeCentreMessage(m_itemPool, wParam, lParam, item)) return 0;
     if (item.msgId == MsgBlocksChanged && m_treeCtrl.m_hWnd && m_treeCtrl.GetCount() == 0) {
         BuildTree();
         RestoreExpandState();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/dialogs/FrameDialogTemplates.h"
+#include "frame/panels/CentreMailbox.h"
 #include "frame/panels/PanelTemplates.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -124,8 +125,7 @@ void CDlgChangePwd::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
 LRESULT CDlgChangePwd::OnCentreMessage(WPARAM wParam, LPARAM lParam)
 {
     msg_item_s item;
-    if (wParam != reinterpret_cast<WPARAM>(&m_itemPool) || !m_itemPool.Take(static_cast<std::int32_t>(lParam), item))
-        return 0;
+    if (!TakeCentreMessage(m_itemPool, wParam, lParam, item)) return 0;
     if (item.msgId != MsgQuoteLoginStep || JsonGetInt(item.value, L"ReqType", -1) != PasswordChangeRequest) return 0;
     const int code = JsonGetInt(item.value, L"ErrorCode", -1);
     const std::wstring description = JsonGetWString(item.value, L"ErrorDescription", L"");
