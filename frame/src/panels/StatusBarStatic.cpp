@@ -213,6 +213,7 @@ void CStatusBarStatic::PaintText(HDC dc, const RECT& client)
     const HGDIOBJ old = ::GetCurrentObject(dc, OBJ_FONT);
     if (base) ::SelectObject(dc, base);
     if (m_mode == 4 || m_currentText.empty()) {
+        const std::wstring before = m_currentText;
         if (!m_messages.empty()) {
             m_currentText = m_messages.front();
         } else {
@@ -220,6 +221,9 @@ void CStatusBarStatic::PaintText(HDC dc, const RECT& client)
             GetWindowText(caption);
             m_currentText = caption.str();
         }
+        // The animation moves and centres the text by its size: a text taken up here is
+        // measured like one switched to.
+        if (m_currentText != before) Measure();
     }
     if (m_currentText.empty()) {
         ::SelectObject(dc, old);

@@ -271,6 +271,48 @@ TEST_F(StatusBarItem, InstantSwitchChangesTheMessageEveryHoldPlusOneStepAndTells
     EXPECT_EQ(shown, (std::vector<int> { 2, 0, 1 }));
 }
 
+class StatusBarModes : public StatusBarItem, public testing::WithParamInterface<int> {};
+
+TEST_P(StatusBarModes, FirstTicksHoldOrMoveAsEachModeStarts)
+{
+    item.SetTextFont(Face(L"Tahoma", 12));
+    item.m_mode = GetParam();
+    item.m_instantSwitch = false;
+    // Held before creation: the first message is the current text, measured, from the start.
+    item.AddMessage(Message({ { L"WWWW", RGB(255, 0, 0) } }));
+    Create(200, 24);
+    std::vector<std::pair<double, double>> positions;
+    for (int tick = 0; tick < 2; ++tick) {
+        hl::AdvanceClock(50);
+        hl::PumpUntilIdle();
+        positions.emplace_back(item.TextX(), item.TextY());
+    }
+    // Mode 0 holds at the left edge and mode 2 at the top from the first tick; mode 1 moves
+    // right and mode 3 down, a pixel a step; 5 stands for the centre of the text's height.
+    const std::vector<std::vector<std::pair<double, double>>> expected {
+        { { 0, 5 }, { 0, 5 } }, { { 1, 5 }, { 2, 5 } }, { { 0, 0 }, { 0, 0 } }, { { 0, 1 }, { 0, 2 } }
+    };
+    SIZE size {};
+    {
+        const HDC dc = ::GetDC(item.m_hWnd);
+        CFont font;
+        const LOGFONTW face = Face(L"Tahoma", 12);
+        font.CreateFontIndirect(&face);
+        const HGDIOBJ old = ::SelectObject(dc, HFONT(font));
+        ::GetTextExtentPoint32W(dc, L"WWWW", 4, &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(item.m_hWnd, dc);
+    }
+    const double centred = (24 - size.cy) / 2;
+    auto want = expected[static_cast<std::size_t>(GetParam())];
+    for (auto& [x, y] : want)
+        if (y == 5) y = centred;
+    EXPECT_EQ(positions, want);
+    EXPECT_EQ(g_parent.switches, 0) << "only an instant switch tells the parent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StatusBarModes, testing::Values(0, 1, 2, 3));
+
 TEST_F(StatusBarItem, AScrollingItemWithoutMessagesDrawsOnlyItsBackgroundAndItsTimersTickHarmlessly)
 {
     item.m_mode = 0;
