@@ -53,6 +53,9 @@ public:
     void SetCheck(int check);
     // Kills the button's timer 1.
     void DestoryToolTip();
+    // The caption font an owner's callback draws with (Tahoma of the height the button was
+    // made with).
+    HFONT GetCaptionFont() const { return m_hFont; }
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     // The disabled look (state 3) into `dc`; the state is kept.
     void LockButton(HDC dc);
@@ -62,7 +65,9 @@ public:
     int m_nState { 0 };
 
 protected:
-    CPictureOnlyButton();
+    // The caption font's height in pixels.
+    explicit CPictureOnlyButton(int captionHeight = DefaultCaptionHeight);
+    static constexpr int DefaultCaptionHeight = 13;
 
     void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -88,7 +93,7 @@ private:
     void OnMouseHover();
     void OnMouseLeave();
 
-    HFONT m_hFont;  // Tahoma 13, for the owner's callback; the button draws no text
+    HFONT m_hFont;  // Tahoma, for the owner's callback; the button draws no text
     COLORREF m_clrBack { 0 };
     unsigned m_nDrawMode { 1 };
     bool m_bTipTracking { false };
@@ -107,7 +112,8 @@ private:
 class ZRCTRLS_API CVKBmpButtonEx : public CPictureOnlyButton {
     DECLARE_DYNAMIC(CVKBmpButtonEx)
 public:
-    CVKBmpButtonEx();
+    // A library that scales its captions gives the height (13 unscaled here).
+    explicit CVKBmpButtonEx(int captionHeight = DefaultCaptionHeight);
     ~CVKBmpButtonEx() override;
 
     // The colour the button erases to; no redraw.

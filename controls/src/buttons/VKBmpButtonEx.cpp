@@ -28,8 +28,8 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color)
 
 }  // namespace
 
-CPictureOnlyButton::CPictureOnlyButton()
-    : m_hFont(::CreateFontW(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+CPictureOnlyButton::CPictureOnlyButton(int captionHeight)
+    : m_hFont(::CreateFontW(captionHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_SWISS, L"Tahoma"))
 {
 }
@@ -222,7 +222,7 @@ LRESULT CPictureOnlyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 // ---- Erasing to a colour ----
 
-CVKBmpButtonEx::CVKBmpButtonEx() = default;
+CVKBmpButtonEx::CVKBmpButtonEx(int captionHeight) : CPictureOnlyButton(captionHeight) {}
 CVKBmpButtonEx::~CVKBmpButtonEx() = default;
 
 POINT& CVKBmpButtonEx::LastMousePoint() const { return zrctrls::ClassMousePoint<CVKBmpButtonEx>(); }

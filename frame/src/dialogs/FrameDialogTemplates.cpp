@@ -2,7 +2,9 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
+#include "frame/panels/PanelTemplates.h"
 #include "platform/afx/afxres.h"
 #include "platform/commctrl_listview.h"
 #include "platform/commctrl_treeview.h"
@@ -144,8 +146,10 @@ void RegisterFrameDialogTemplates()
     static std::once_flag once;
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
-        for (const DialogTemplate& t : { CycleManager(), PoppedOutWindow(), UserInformation(), NoticeWindow(),
-                                         ProductSelection(), Switcher(), Naming() }) {
+        std::vector<DialogTemplate> all { CycleManager(), PoppedOutWindow(), UserInformation(), NoticeWindow(),
+                                          ProductSelection(), Switcher(), Naming() };
+        for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
+        for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);
         }

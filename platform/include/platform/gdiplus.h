@@ -91,6 +91,8 @@ enum StringTrimming { StringTrimmingNone = 0, StringTrimmingCharacter = 1, Strin
 
 enum ImageLockMode { ImageLockModeRead = 1, ImageLockModeWrite = 2, ImageLockModeUserInputBuf = 4 };
 
+enum WrapMode { WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp };
+
 
 // Encoder identities for Image::Save (also accepted by CImage::Save).
 extern const CLSID ImageFormatPNG;
@@ -378,6 +380,22 @@ private:
     std::unique_ptr<Lock> m_lock;
 };
 
+// How a picture continues beyond its edges when drawn. Only the mirrored tiling of both axes
+// differs from the default here (Cairo has no per-axis extend); the other modes keep the edge
+// pixels, as a picture drawn without attributes does.
+class ImageAttributes {
+public:
+    Status SetWrapMode(WrapMode mode, const Color& = Color(), BOOL = FALSE)
+    {
+        m_wrap = mode;
+        return Ok;
+    }
+    WrapMode GetWrapMode() const { return m_wrap; }
+
+private:
+    WrapMode m_wrap { WrapModeClamp };
+};
+
 class Graphics {
 public:
     explicit Graphics(HDC hdc);
@@ -426,9 +444,9 @@ public:
     Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
     Status DrawImage(Image* image, const RectF& dest) { return DrawImage(image, dest.X, dest.Y, dest.Width, dest.Height); }
     Status DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit,
-                     const void* attributes = nullptr);
+                     const ImageAttributes* attributes = nullptr);
     Status DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, Unit unit,
-                     const void* attributes = nullptr);
+                     const ImageAttributes* attributes = nullptr);
 
 private:
     void Begin(bool shape);

@@ -888,7 +888,7 @@ cairo_filter_t PictureFilter(InterpolationMode mode, double scaleX, double scale
 }  // namespace
 
 Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, Unit,
-                           const void*)
+                           const ImageAttributes* attributes)
 {
     GRAPHICS_GUARD(image && image->Surface());
     if (dest.Width == 0 || dest.Height == 0 || srcWidth <= 0 || srcHeight <= 0) return InvalidParameter;
@@ -901,14 +901,15 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY
     cairo_set_source_surface(m_cr, image->Surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(m_cr),
                              PictureFilter(m_interpolation, dest.Width / srcWidth, dest.Height / srcHeight));
-    cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    const bool mirrored = attributes && attributes->GetWrapMode() == WrapModeTileFlipXY;
+    cairo_pattern_set_extend(cairo_get_source(m_cr), mirrored ? CAIRO_EXTEND_REFLECT : CAIRO_EXTEND_PAD);
     cairo_paint(m_cr);
     End();
     return Ok;
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth, INT srcHeight, Unit unit,
-                           const void* attributes)
+                           const ImageAttributes* attributes)
 {
     return DrawImage(image, RectF(dest.X, dest.Y, dest.Width, dest.Height), srcX, srcY, srcWidth, srcHeight, unit,
                      attributes);

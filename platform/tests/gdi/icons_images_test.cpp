@@ -555,3 +555,28 @@ TEST(Icons, CopyImageCopiesAndScalesBitmapsAndIcons)
     DeleteObject(iconInfo.hbmMask);
     DestroyIcon(icon);
 }
+
+// A source rectangle beyond the picture continues it mirrored with tile-flip-XY, and with its
+// edge pixels otherwise.
+TEST(GdiPlus, MirroredWrapModeReflectsBeyondThePicture)
+{
+    Gdiplus::Bitmap source(2, 1);
+    source.SetPixel(0, 0, Gdiplus::Color(255, 255, 0, 0));
+    source.SetPixel(1, 0, Gdiplus::Color(255, 0, 0, 255));
+    const auto drawn = [&](const Gdiplus::ImageAttributes* attributes) {
+        Gdiplus::Bitmap target(4, 1);
+        Gdiplus::Graphics g(&target);
+        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+        g.DrawImage(&source, Gdiplus::Rect(0, 0, 4, 1), 0, 0, 4, 1, Gdiplus::UnitPixel, attributes);
+        Gdiplus::Color c;
+        target.GetPixel(3, 0, &c);
+        return c.GetValue();
+    };
+    Gdiplus::ImageAttributes mirrored;
+    mirrored.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    EXPECT_EQ(drawn(&mirrored), 0xFFFF0000u);
+    EXPECT_EQ(drawn(nullptr), 0xFF0000FFu);
+    Gdiplus::ImageAttributes clamped;
+    clamped.SetWrapMode(Gdiplus::WrapModeClamp);
+    EXPECT_EQ(drawn(&clamped), 0xFF0000FFu);
+}

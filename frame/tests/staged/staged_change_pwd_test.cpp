@@ -1,0 +1,211 @@
+// The change-password dialog against the quote simulator run as its own program (`vksim quote
+// --account demo:demo` on 127.0.0.1, port 0): the staged ZRSvc and ZRCom, a default quote
+// session logged in as demo, and the dialog's request going through the real instruction
+// service and the session to the simulator, whose answer comes back through the normal centre.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <thread>
+
+#include "StagedInstallation.h"
+#include "dialogs/DialogFixture.h"
+#include "frame/panels/DlgChangePwd.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/SessionI.h"
+#include "sdk/component/SessionMgrI.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace frametest;
+namespace fs = std::filesystem;
+using ChangePwd = Stepped<CDlgChangePwd>;
+
+// `vksim quote` with its ports written to files; ended with its input and, failing that, killed.
+class QuoteSimulator {
+public:
+    explicit QuoteSimulator(const fs::path& folder) : m_port(folder / "quote.port"), m_push(folder / "push.port")
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addopen(&actions, 1, (folder / "vksim.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
+                                        m_port.string(), "--push-port-file", m_push.string(), "--account", "demo:demo",
+                                        "--pump-ms", "0", "--parent-pid", std::to_string(::getpid()) };
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        m_input = fds[1];
+    }
+    ~QuoteSimulator()
+    {
+        if (m_input >= 0) ::close(m_input);
+        if (m_pid <= 0) return;
+        for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
+        if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // The two ports once both files are written; 0 after the time-out.
+    std::pair<int, int> Ports() const
+    {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
+            const int port = Read(m_port), push = Read(m_push);
+            if (port > 0 && push > 0) return { port, push };
+            std::this_thread::sleep_for(20ms);
+        }
+        return { 0, 0 };
+    }
+
+private:
+    static int Read(const fs::path& file)
+    {
+        int port = 0;
+        std::ifstream(file) >> port;
+        return port;
+    }
+
+    fs::path m_port, m_push;
+    pid_t m_pid { -1 };
+    int m_input { -1 };
+};
+
+// Cancels the dialog when no answer came in time, so that a lost answer fails the test.
+class Watchdog {
+public:
+    explicit Watchdog(HWND dialog) : m_thread([this, dialog] {
+        std::unique_lock lock(m_lock);
+        if (!m_done.wait_for(lock, 30s, [this] { return m_stop; })) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }) {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_stop = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_stop { false };
+    std::thread m_thread;
+};
+
+class StagedChangePwd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        installation = std::make_unique<StagedInstallation>("frame_staged_pwd", std::vector<std::string> { "ZRCom" });
+        simulator = std::make_unique<QuoteSimulator>(installation->Root());
+        hl::SetUnattended(false);
+        platform::ClearDialogAnswers();
+        ASSERT_TRUE(installation->Container().LoadComponent(L"ZRCom"));
+        // The instruction index is built once the components are in, as after the host's start.
+        const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+        ASSERT_TRUE(instructions);
+        instructions->ReloadInstructs({});
+        ASSERT_TRUE(instructions->HasInstruct(L"ChangeQuotePassword"));
+        sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
+            installation->Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
+        ASSERT_TRUE(sessions);
+        const auto [port, push] = simulator->Ports();
+        ASSERT_GT(port, 0);
+        Json::Value parameters(Json::objectValue);
+        parameters[L"SessionType"] = L"QuoteSession";
+        parameters[L"Default"] = true;
+        session = sessions->CreateSession(parameters);
+        ASSERT_TRUE(session);
+        installation->Container().SetJPathValue(L"jpath://KRLT/Veko/System/Quote/QuoteLoginID", Json::Value(L"demo"));
+        Json::Value settings(Json::objectValue);
+        settings[L"Address"] = L"127.0.0.1";
+        settings[L"Port"] = port;
+        settings[L"PushPort"] = push;
+        settings[L"Username"] = L"demo";
+        settings[L"Password"] = L"demo";
+        session->Login(settings);
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
+    }
+    void TearDown() override
+    {
+        if (session) {
+            session->Logout(Json::Value());
+            sessions->DestroySession(session->GetSessionID());
+        }
+        session = {};
+        sessions = {};
+        platform::ClearDialogAnswers();
+        hl::SetUnattended(true);
+        simulator.reset();
+        installation.reset();
+    }
+
+    // Runs the dialog with the three boxes filled and the request made; the dialog's result
+    // and what it showed.
+    std::pair<INT_PTR, std::vector<platform::ShownMessageBox>> Change(const wchar_t* old, const wchar_t* fresh)
+    {
+        platform::ClearDialogAnswers();
+        platform::ScriptDialogAnswers({ { IDOK } });
+        ChangePwd dialog;
+        std::unique_ptr<Watchdog> watchdog;
+        dialog.steps.push_back([&](ChangePwd& d) {
+            watchdog = std::make_unique<Watchdog>(d.GetSafeHwnd());
+            d.SetDlgItemText(CDlgChangePwd::IdOld, old);
+            d.SetDlgItemText(CDlgChangePwd::IdNew, fresh);
+            d.SetDlgItemText(CDlgChangePwd::IdConfirm, fresh);
+            PressButton(d, CDlgChangePwd::IdSubmit);
+        });
+        const INT_PTR result = dialog.DoModal();
+        watchdog.reset();
+        return { result, platform::ShownMessageBoxes() };
+    }
+
+    std::unique_ptr<StagedInstallation> installation;
+    std::unique_ptr<QuoteSimulator> simulator;
+    Handle<Veko::Interface::SessionMgrI> sessions;
+    Handle<Veko::Interface::SessionI> session;
+};
+
+TEST_F(StagedChangePwd, AWrongOldPasswordShowsTheServersRefusalAndTheRightOneChangesIt)
+{
+    const auto [refused, refusal] = Change(L"wrong1", L"abcdef");
+    EXPECT_EQ(refused, IDOK);
+    ASSERT_EQ(refusal.size(), 1u);
+    EXPECT_EQ(refusal[0].text, L"原密码错误");
+    EXPECT_EQ(refusal[0].caption, L"提示");
+
+    const auto [changed, success] = Change(L"demo", L"abcdef");
+    EXPECT_EQ(changed, IDOK);
+    ASSERT_EQ(success.size(), 1u);
+    EXPECT_EQ(success[0].text, L"密码修改成功！");
+
+    const auto [again, old] = Change(L"demo", L"ghijkl");
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].text, L"原密码错误") << "the simulator now holds the new password";
+}
+
+}  // namespace
