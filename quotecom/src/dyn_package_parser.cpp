@@ -11,17 +11,13 @@ namespace Veko::QuoteCom {
 
 namespace {
 
-// A presence mask inside the body; bits past its end read 0.
-struct MaskView {
-    const std::uint8_t* bytes { nullptr };
-    std::size_t length { 0 };
-};
-
-bool MaskBit(const MaskView& mask, std::size_t k)
+// Bit k of a presence mask, numbered from the high bit of the first byte; bits past its end
+// read 0.
+bool MaskBit(const std::uint8_t* mask, std::size_t length, std::size_t k)
 {
-    if (k / 8 >= mask.length)
+    if (k / 8 >= length)
         return false;
-    return (mask.bytes[k / 8] >> (7 - k % 8)) & 1;
+    return (mask[k / 8] >> (7 - k % 8)) & 1;
 }
 
 // Fixed sizes by type code; 0 for texts and the rest, which take the full look.
@@ -34,11 +30,17 @@ bool Fits(std::size_t position, std::size_t size, std::size_t length)
 
 constexpr std::size_t kNoFit = static_cast<std::size_t>(-1);
 
+// The wire size of a type of fixed size; 0 for texts and the rest.
+std::uint32_t FixedSize(int type)
+{
+    return static_cast<unsigned>(type) < sizeof kFixedSize ? kFixedSize[type] : 0u;
+}
+
 // FieldSize with the fixed-size types answered inline (the walk asks for every field);
 // kNoFit when the field does not fit.
 inline std::size_t SizeAt(int type, const std::uint8_t* at, const std::uint8_t* end)
 {
-    const std::size_t fixed = static_cast<unsigned>(type) < sizeof kFixedSize ? kFixedSize[type] : 0;
+    const std::size_t fixed = FixedSize(type);
     if (fixed == 0) {
         const std::optional<std::size_t> size = DynPackageParser::FieldSize(type, at, end);
         return size ? *size : kNoFit;
@@ -86,6 +88,8 @@ void DynPackageParser::BuildTables()
     m_itemTypes.clear();
     m_itemIds.clear();
     m_arrays.clear();
+    m_allSteps.clear();
+    m_maskedSteps = MaskedSteps();
     m_mask = true;
     m_tablesBuilt = m_template.has_value();
     if (!m_template)
@@ -107,27 +111,75 @@ void DynPackageParser::BuildTables()
         m_itemIds.push_back(static_cast<int>(m_arrays.size()));
         m_arrays.push_back(std::move(array));
     }
-    BuildMaskedTables();
+    m_allSteps = BuildItemSteps(nullptr, 0);
 }
 
-void DynPackageParser::BuildMaskedTables()
+void DynPackageParser::MarkRuns(std::vector<Step>& steps)
 {
-    const std::size_t count = m_itemTypes.size();
-    m_itemLimit = count;
-    m_scalarsBefore.assign(count + 1, 0);
-    m_nextArray.assign(count + 1, count);
-    m_scalarItems.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const int type = m_itemTypes[i];
-        const bool isArray = type == kTypeArray || type == kTypeBigArray;
-        if (!isArray && type == kTypeNone && m_itemLimit == count) m_itemLimit = i;
-        m_scalarsBefore[i + 1] = m_scalarsBefore[i] + (isArray ? 0 : 1);
-        if (!isArray) m_scalarItems.push_back(i);
+    std::uint32_t run = 0, bytes = 0;
+    for (std::size_t i = steps.size(); i-- > 0;) {
+        Step& step = steps[i];
+        const bool fixed = step.size > 0 && step.type != kTypeArray && step.type != kTypeBigArray;
+        run = fixed ? run + 1 : 0;
+        bytes = fixed ? bytes + step.size : 0;
+        step.run = run;
+        step.runBytes = bytes;
     }
-    for (std::size_t i = count; i-- > 0;) {
-        const int type = m_itemTypes[i];
-        m_nextArray[i] = type == kTypeArray || type == kTypeBigArray ? i : m_nextArray[i + 1];
+    // Offsets from the start of the run each field belongs to.
+    std::uint32_t offset = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].run == 0) {
+            offset = 0;
+            continue;
+        }
+        steps[i].offset = offset;
+        offset = steps[i].run == 1 ? 0 : offset + steps[i].size;
     }
+}
+
+std::vector<DynPackageParser::Step> DynPackageParser::BuildItemSteps(const std::uint8_t* mask, std::size_t maskLength) const
+{
+    std::vector<Step> steps;
+    std::size_t scalar = 0;
+    for (std::size_t i = 0; i < m_itemTypes.size(); ++i) {
+        const int type = m_itemTypes[i];
+        if (type == kTypeArray || type == kTypeBigArray) {
+            steps.push_back({ m_itemIds[i], type });
+            continue;
+        }
+        if (type == kTypeNone)
+            break;
+        if (!mask || MaskBit(mask, maskLength, scalar))
+            steps.push_back({ m_itemIds[i], type, FixedSize(type) });
+        ++scalar;
+    }
+    MarkRuns(steps);
+    return steps;
+}
+
+const std::vector<DynPackageParser::Step>& DynPackageParser::ItemSteps(const std::uint8_t* mask, std::size_t maskLength)
+{
+    m_maskedSteps.Keep(mask, maskLength);
+    m_maskedSteps.steps = BuildItemSteps(mask, maskLength);
+    return m_maskedSteps.steps;
+}
+
+const std::vector<DynPackageParser::Step>& DynPackageParser::FieldSteps(ArrayTable& array, const std::uint8_t* mask,
+                                                                        std::size_t maskLength)
+{
+    MaskedSteps& cached = array.fields;
+    cached.Keep(mask, maskLength);
+    cached.steps.clear();
+    for (std::size_t j = 0; j < array.fieldTypes.size(); ++j) {
+        const int type = array.fieldTypes[j];
+        if (type == kTypeNone)
+            break;
+        if (maskLength > 0 && !MaskBit(mask, maskLength, j))
+            continue;
+        cached.steps.push_back({ array.fieldIds[j], type, FixedSize(type) });
+    }
+    MarkRuns(cached.steps);
+    return cached.steps;
 }
 
 int DynPackageParser::Parse(const std::uint8_t* body, int length)
@@ -141,6 +193,8 @@ int DynPackageParser::Parse(const std::uint8_t* body, int length)
     return 0;
 }
 
+// The items are visited in template order as the steps list them: scalars whose mask bit is
+// set, and every array; the walk ends early once the body is used up.
 bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool skipRecords)
 {
     if (!m_tablesBuilt || !body || signedLength < 0)
@@ -149,104 +203,59 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
     OnBegin();
 
     std::size_t position = 2;
-    MaskView mask;
-    bool masked = false;
+    const std::uint8_t* mask = nullptr;
+    std::size_t maskLength = 0;
     if (m_mask) {
         if (length < 3)
             return false;
-        const std::size_t maskLength = body[2];
+        maskLength = body[2];
         position = 3 + maskLength;
         if (position > length)
             return false;
-        masked = maskLength > 0;
-        mask = { body + 3, maskLength };
+        if (maskLength > 0)
+            mask = body + 3;
     }
-    if (masked) return WalkMasked(body, length, position, mask.bytes, mask.length, skipRecords);
-
-    std::size_t scalar = 0;
-    for (std::size_t i = 0; i < m_itemTypes.size() && position < length; ++i) {
-        const int type = m_itemTypes[i];
+    const std::vector<Step>& steps = !mask                                    ? m_allSteps
+        : m_maskedSteps.Matches(mask, maskLength) ? m_maskedSteps.steps
+                                                  : ItemSteps(mask, maskLength);
+    // Held in locals: the handlers called below are virtual, so members would be read again
+    // after every call.
+    const Step* step = steps.data();
+    const Step* const stepsEnd = step + steps.size();
+    ArrayTable* const arrays = m_arrays.data();
+    while (step != stepsEnd && position < length) {
+        const int type = step->type;
         if (type == kTypeArray || type == kTypeBigArray) {
-            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(m_itemIds[i])], type, skipRecords);
+            WalkArray(body, length, position, arrays[step->id], type, skipRecords);
+            ++step;
             continue;
         }
-        if (type == kTypeNone)
-            break;
-        if (!masked || MaskBit(mask, scalar)) {
-            const std::size_t size = SizeAt(type, body + position, body + length);
-            if (size == kNoFit)
-                return false;
-            OnField(m_itemIds[i], body + position, type);
-            position += size;
-        }
-        ++scalar;
-    }
-    OnEnd();
-    return true;
-}
-
-namespace {
-
-// The first set bit of the mask from `from` on and before `to`, or `to`; bits are numbered from
-// the high bit of the first byte, and bits past the mask's end read 0.
-std::size_t NextSetBit(const std::uint8_t* mask, std::size_t maskLength, std::size_t from, std::size_t to)
-{
-    for (std::size_t k = from; k < to;) {
-        const std::size_t byte = k / 8;
-        if (byte >= maskLength) return to;
-        const unsigned bits = mask[byte] & (0xFFu >> (k % 8));
-        if (bits != 0) {
-            const std::size_t found = byte * 8 + static_cast<std::size_t>(__builtin_clz(bits) - 24);
-            return found < to ? found : to;
-        }
-        k = (byte + 1) * 8;
-    }
-    return to;
-}
-
-}  // namespace
-
-// The walk of Walk, item by item in the same order, but stepping from one set bit to the next
-// instead of asking the mask about every scalar.
-bool DynPackageParser::WalkMasked(const std::uint8_t* body, std::size_t length, std::size_t position,
-                                  const std::uint8_t* mask, std::size_t maskLength, bool skipRecords)
-{
-    const int* const itemTypes = m_itemTypes.data();
-    const int* const itemIds = m_itemIds.data();
-    const std::size_t* const scalarsBefore = m_scalarsBefore.data();
-    const std::size_t* const nextArrays = m_nextArray.data();
-    const std::size_t* const scalarItems = m_scalarItems.data();
-    const std::size_t limit = m_itemLimit;
-    std::size_t i = 0;
-    while (i < limit && position < length) {
-        const std::size_t nextArray = std::min(nextArrays[i], limit);
-        if (i == nextArray) {
-            WalkArray(body, length, position, m_arrays[static_cast<std::size_t>(itemIds[i])], itemTypes[i],
-                      skipRecords);
-            ++i;
+        // A run of fields of fixed size that fits whole: each at its offset.
+        if (step->run > 1 && length - position >= step->runBytes) {
+            const std::uint8_t* const start = body + position - step->offset;
+            position += step->runBytes;
+            for (const Step* const runEnd = step + step->run; step != runEnd; ++step)
+                OnField(step->id, start + step->offset, step->type);
             continue;
         }
-        const std::size_t end = scalarsBefore[nextArray];
-        const std::size_t k = NextSetBit(mask, maskLength, scalarsBefore[i], end);
-        if (k == end) {
-            i = nextArray;
-            continue;
-        }
-        i = scalarItems[k];
-        const int type = itemTypes[i];
-        const std::size_t size = SizeAt(type, body + position, body + length);
+        std::size_t size = step->size;
+        if (size == 0)
+            size = SizeAt(type, body + position, body + length);
+        else if (length - position < size)
+            size = kNoFit;
         if (size == kNoFit)
             return false;
-        OnField(itemIds[i], body + position, type);
+        OnField(step->id, body + position, type);
         position += size;
-        ++i;
+        ++step;
     }
     OnEnd();
     return true;
 }
 
+// `position` moves on as far as the array was read, also when it fails.
 bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, std::size_t& position,
-                                 const ArrayTable& array, int type, bool skipRecords)
+                                 ArrayTable& array, int type, bool skipRecords)
 {
     long long count = 0;
     if (type == kTypeArray) {
@@ -272,61 +281,70 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     if (count <= 0)
         return true;
 
-    MaskView mask;
-    bool masked = false;
+    const std::uint8_t* mask = nullptr;
+    std::size_t maskLength = 0;
     if (array.mask) {
         if (!Fits(position, 1, length))
             return false;
-        const std::size_t maskLength = body[position];
+        maskLength = body[position];
         if (!Fits(position + 1, maskLength, length))
             return false;
-        mask = { body + position + 1, maskLength };
-        masked = maskLength > 0;
+        mask = body + position + 1;
         position += 1 + maskLength;
     }
 
     OnArrayRecords(array.name);
-    // Held in locals: the handlers called below are virtual, so members would be read again
-    // after every call.
-    const std::size_t fieldCount = array.fieldTypes.size();
-    const int* const fieldTypes = array.fieldTypes.data();
-    const int* const fieldIds = array.fieldIds.data();
+    // Held in locals: the handlers called below are virtual, so members (and `position`)
+    // would be read again after every call.
+    const std::vector<Step>& fields =
+        array.fields.Matches(mask, maskLength) ? array.fields.steps : FieldSteps(array, mask, maskLength);
+    const Step* const steps = fields.data();
+    const Step* const stepsEnd = steps + fields.size();
+    // Every field of a known size: they lie at fixed offsets in each record.
+    const bool fixed = !fields.empty() && steps->run == fields.size();
+    const std::size_t fixedBytes = fixed ? steps->runBytes : 0;
     const std::wstring& name = array.name;
+    std::size_t at = position;
     for (long long r = 0; r < count; ++r) {
-        if (!Fits(position, 2, length))
+        if (!Fits(at, 2, length)) {
+            position = at;
             return false;
+        }
         std::uint16_t recordLength;
-        std::memcpy(&recordLength, body + position, 2);
-        position += 2;
+        std::memcpy(&recordLength, body + at, 2);
+        at += 2;
+        // However its fields end, a record takes the length it claims.
         const std::size_t L = recordLength;
         if (skipRecords) {
-            position += L;
+            at += L;
             continue;
         }
         const int index = static_cast<int>(r);
         OnRecordBegin(index, name);
-        const std::uint8_t* record = body + position;
-        // A record that claims more than the body holds is read only up to the body's end.
-        const std::uint8_t* recordEnd = body + (Fits(position, L, length) ? position + L : length);
-        std::size_t g = 0;
-        for (std::size_t j = 0; g < L; ++j) {
-            if (j >= fieldCount || fieldTypes[j] == kTypeNone) {
-                g = L;
-                break;
+        const std::uint8_t* record = body + at;
+        // A record that claims more than the body holds is read only up to the body's end; a
+        // field that does not fit ends the record, as does its length.
+        const std::size_t room = Fits(at, L, length) ? L : length - at;
+        if (fixed && room >= fixedBytes) {
+            for (const Step* step = steps; step != stepsEnd; ++step)
+                OnRecordField(index, name, step->id, record + step->offset, step->type);
+        } else {
+            const std::uint8_t* const recordEnd = record + room;
+            std::size_t g = 0;
+            for (const Step* step = steps; step != stepsEnd && g < L; ++step) {
+                std::size_t size = step->size;
+                if (size == 0 || room - g < size)
+                    size = SizeAt(step->type, record + g, recordEnd);
+                if (size == kNoFit)
+                    break;
+                OnRecordField(index, name, step->id, record + g, step->type);
+                g += size;
             }
-            if (masked && !MaskBit(mask, j))
-                continue;
-            const std::size_t size = SizeAt(fieldTypes[j], record + g, recordEnd);
-            if (size == kNoFit) {
-                g = L;
-                break;
-            }
-            OnRecordField(index, name, fieldIds[j], record + g, fieldTypes[j]);
-            g += size;
         }
-        position += g;
+        at += L;
         OnRecordEnd(index, name);
     }
+    position = at;
     OnArrayEnd(name);
     return true;
 }

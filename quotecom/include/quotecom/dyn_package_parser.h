@@ -60,31 +60,77 @@ public:
     static std::optional<std::size_t> FieldSize(int type, const std::uint8_t* at, const std::uint8_t* end);
 
 private:
+    // One item of a walk, in template order: a scalar or record field (its id, type and
+    // fixed wire size, 0 when FieldSize must look) or an array (its index in m_arrays). A
+    // field of fixed size opens a run of such fields that follow it without a gap: `run`
+    // of them from here on, `runBytes` long, this one `offset` bytes into the run's start.
+    struct Step {
+        int id { 0 };
+        int type { kTypeNone };
+        std::uint32_t size { 0 };
+        std::uint32_t offset { 0 };
+        std::uint32_t run { 0 };
+        std::uint32_t runBytes { 0 };
+    };
+    // What a presence mask lets through, kept for the next walk with the same mask: answers
+    // mostly repeat their masks, so the steps are worked out once, not per field.
+    struct MaskedSteps {
+        bool known { false };
+        std::size_t length { 0 };
+        std::uint64_t head { 0 };         // the mask's first 8 bytes
+        std::vector<std::uint8_t> rest;  // and the others
+        std::vector<Step> steps;
+
+        static std::uint64_t Head(const std::uint8_t* bytes, std::size_t length)
+        {
+            std::uint64_t head = 0;
+            for (std::size_t i = 0; i < length && i < 8; ++i)
+                head |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+            return head;
+        }
+        bool Matches(const std::uint8_t* bytes, std::size_t n) const
+        {
+            if (!known || n != length || Head(bytes, n) != head)
+                return false;
+            for (std::size_t i = 8; i < n; ++i)
+                if (bytes[i] != rest[i - 8])
+                    return false;
+            return true;
+        }
+        void Keep(const std::uint8_t* bytes, std::size_t n)
+        {
+            known = true;
+            length = n;
+            head = Head(bytes, n);
+            rest.assign(n > 8 ? bytes + 8 : bytes, n > 8 ? bytes + n : bytes);
+        }
+    };
     struct ArrayTable {
         std::wstring name;
         bool mask { true };
         std::vector<int> fieldTypes;
         std::vector<int> fieldIds;
+        MaskedSteps fields;  // the record fields of the last mask
     };
 
-    bool WalkArray(const std::uint8_t* body, std::size_t length, std::size_t& position, const ArrayTable& array,
+    bool WalkArray(const std::uint8_t* body, std::size_t length, std::size_t& position, ArrayTable& array,
                    int type, bool skipRecords);
-    void BuildMaskedTables();
-    // The scalar items of a masked body, visiting only those whose bit is set.
-    bool WalkMasked(const std::uint8_t* body, std::size_t length, std::size_t position, const std::uint8_t* mask,
-                    std::size_t maskLength, bool skipRecords);
+    // The steps of the items before the first scalar of type none, those of the mask only
+    // (none: every item); ItemSteps works them out for a new mask and keeps them.
+    std::vector<Step> BuildItemSteps(const std::uint8_t* mask, std::size_t maskLength) const;
+    const std::vector<Step>& ItemSteps(const std::uint8_t* mask, std::size_t maskLength);
+    // The same for the record fields of an array, up to the first of type none.
+    static const std::vector<Step>& FieldSteps(ArrayTable& array, const std::uint8_t* mask, std::size_t maskLength);
+    // Fills in the runs of fields of fixed size.
+    static void MarkRuns(std::vector<Step>& steps);
 
     std::optional<PacketTemplate> m_template;
     bool m_mask { true };
     std::vector<int> m_itemTypes;
     std::vector<int> m_itemIds;
     std::vector<ArrayTable> m_arrays;
-    // For the masked walk: the items before the first of type none count; for each item its
-    // scalar's number (scalars before it), the first array at or after it, and each scalar's item.
-    std::size_t m_itemLimit { 0 };
-    std::vector<std::size_t> m_scalarsBefore;
-    std::vector<std::size_t> m_nextArray;
-    std::vector<std::size_t> m_scalarItems;
+    std::vector<Step> m_allSteps;  // every item present, as without a mask
+    MaskedSteps m_maskedSteps;     // the items of the last mask
     bool m_tablesBuilt { false };
 };
 

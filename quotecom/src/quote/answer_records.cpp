@@ -17,6 +17,9 @@ AnswerRecordsResult WalkAnswerRecords(const std::uint8_t* packet, std::size_t st
 {
     AnswerRecordsResult result;
     std::size_t position = start;
+    // Records of one answer mostly share their template: each run of them is looked up once.
+    int lastId = -1;
+    DynPackageParser* lastParser = nullptr;
     while (position + 4 <= length) {
         if (keepGoing && !keepGoing()) break;
         std::uint32_t recordLength;
@@ -26,7 +29,12 @@ AnswerRecordsResult WalkAnswerRecords(const std::uint8_t* packet, std::size_t st
         if (recordLength < 2 || recordLength > length - position || recordLength > 0x7FFFFFFFu) break;
         const std::uint8_t* record = packet + position;
         position += recordLength;
-        DynPackageParser* parser = lookup(record[0] | record[1] << 8);
+        const int templateId = record[0] | record[1] << 8;
+        if (templateId != lastId) {
+            lastParser = lookup(templateId);
+            lastId = templateId;
+        }
+        DynPackageParser* parser = lastParser;
         if (!parser) continue;
         ++result.records;
         result.lastPositive = parser->Parse(record, static_cast<int>(recordLength)) > 0;
