@@ -2,7 +2,7 @@
 // every fourth answer in three fragments) fed into a connection's receive buffer, framed,
 // inflated and walked record by record with a parser that only counts fields; against zlib's
 // uncompress alone of the same bodies into 8192-byte buffers. Both report MB/s of inflated
-// bytes. Target: intake at most 1.3x the inflate-only time.
+// bytes. Target: intake under 1.2x the inflate-only time (IntakeVsInflate prints the ratio).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -158,51 +158,110 @@ public:
     clockid_t workerClock {};
 };
 
+// A connection with its worker and the counting parser, warmed by one round.
+class IntakeRig {
+public:
+    IntakeRig()
+        : m_recording(Recorded())
+        , m_templateJson(TemplateToJson(QuoteTemplate()))
+    {
+        std::vector<QuoteParserRow> rows { { 10, [] { return std::make_unique<CountingParser>(); } } };
+        TemplateSource templates = [this](int id) -> std::optional<Json::Value> {
+            if (id != 10) return std::nullopt;
+            return m_templateJson;
+        };
+        m_connection = Handle<QuoteConnect> { new QuoteConnect(NetSettings(), rows, templates) };
+        m_connection->SetOwner(m_intake);
+        m_connection->StartWorker();
+        // One round first, so the worker's clock is known and its buffers have grown.
+        Round();
+    }
+    ~IntakeRig() { m_connection->Close(); }
+
+    // One round of every answer; the worker's CPU seconds it took.
+    double Round()
+    {
+        m_target += kAnswers;
+        const double start = m_intake->clockKnown ? m_intake->WorkerSeconds() : 0.0;
+        m_connection->RecvBuf().Append(m_recording.wire.data(), m_recording.wire.size());
+        m_intake->Await(m_target);
+        return m_intake->WorkerSeconds() - start;
+    }
+    double FieldsPerAnswer() const
+    {
+        return static_cast<double>(static_cast<CountingParser*>(m_connection->FindParser(10))->fields) /
+            static_cast<double>(m_target);
+    }
+
+private:
+    const Recording& m_recording;
+    const Json::Value m_templateJson;
+    Handle<QuoteConnect> m_connection;
+    Handle<Intake> m_intake { new Intake };
+    long m_target { 0 };
+};
+
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// zlib's uncompress of every body, as the intake's peer.
+void InflateAll(std::vector<std::uint8_t>& out)
+{
+    for (const auto& body : Recorded().bodies) {
+        uLongf length = static_cast<uLongf>(out.size());
+        if (uncompress(out.data(), &length, body.data(), static_cast<uLong>(body.size())) != Z_OK) std::abort();
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_Intake(benchmark::State& state)
 {
-    const Recording& recording = Recorded();
-    const Json::Value templateJson = TemplateToJson(QuoteTemplate());
-    std::vector<QuoteParserRow> rows { { 10, [] { return std::make_unique<CountingParser>(); } } };
-    TemplateSource templates = [&](int id) -> std::optional<Json::Value> {
-        if (id != 10) return std::nullopt;
-        return templateJson;
-    };
-    Handle<QuoteConnect> connection { new QuoteConnect(NetSettings(), rows, templates) };
-    Handle<Intake> intake { new Intake };
-    connection->SetOwner(intake);
-    connection->StartWorker();
-    // One round first, so the worker's clock is known and its buffers have grown.
-    connection->RecvBuf().Append(recording.wire.data(), recording.wire.size());
-    long target = kAnswers;
-    intake->Await(target);
-    for (auto _ : state) {
-        target += kAnswers;
-        const double start = intake->WorkerSeconds();
-        connection->RecvBuf().Append(recording.wire.data(), recording.wire.size());
-        intake->Await(target);
-        state.SetIterationTime(intake->WorkerSeconds() - start);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.inflated));
-    state.counters["fields/answer"] =
-        static_cast<double>(static_cast<CountingParser*>(connection->FindParser(10))->fields) / static_cast<double>(target);
-    connection->Close();
+    IntakeRig rig;
+    for (auto _ : state) state.SetIterationTime(rig.Round());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Recorded().inflated));
+    state.counters["fields/answer"] = rig.FieldsPerAnswer();
 }
 BENCHMARK(BM_Intake)->UseManualTime();
 
 void BM_InflateOnly(benchmark::State& state)
 {
-    const Recording& recording = Recorded();
     std::vector<std::uint8_t> out(8192);
-    for (auto _ : state) {
-        for (const auto& body : recording.bodies) {
-            uLongf length = static_cast<uLongf>(out.size());
-            if (uncompress(out.data(), &length, body.data(), static_cast<uLong>(body.size())) != Z_OK) std::abort();
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.inflated));
+    for (auto _ : state) InflateAll(out);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Recorded().inflated));
 }
 // Timed (and rated) by this thread's CPU clock, like the intake by its worker's.
 BENCHMARK(BM_InflateOnly);
+
+// Rounds alternate between the intake and zlib alone, each timed by its thread's CPU clock, so
+// that the machine's load moves both alike; "ratio" is the median intake time over the median
+// inflate time (target under 1.2). The time reported is the intake's.
+void BM_IntakeVsInflate(benchmark::State& state)
+{
+    IntakeRig rig;
+    std::vector<std::uint8_t> out(8192);
+    std::vector<double> intake, inflate;
+    for (auto _ : state) {
+        intake.push_back(rig.Round());
+        const double start = ThreadSeconds();
+        InflateAll(out);
+        inflate.push_back(ThreadSeconds() - start);
+        state.SetIterationTime(intake.back());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Recorded().inflated));
+    state.counters["intake_ms"] = Median(intake) * 1e3;
+    state.counters["inflate_ms"] = Median(inflate) * 1e3;
+    state.counters["ratio"] = Median(intake) / Median(inflate);
+}
+BENCHMARK(BM_IntakeVsInflate)->Iterations(31)->UseManualTime();
 
 }  // namespace
