@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
+
+#include <malloc.h>
 
 #include "sdk/core/TaskQueue.h"
 
@@ -51,4 +54,28 @@ TEST(TaskQueue, KeepsFirstInFirstOutOrder)
         EXPECT_EQ(task, i);
     }
     EXPECT_TRUE(queue.Empty());
+}
+
+// A burst drained to nothing gives its memory back: a deque alone keeps the block index its
+// peak grew (about 250 KiB after a million small tasks) for as long as the queue lives.
+TEST(TaskQueue, ADrainedBurstGivesItsMemoryBack)
+{
+    TaskQueue<std::int64_t> queue;
+    const auto inUse = [] {
+        malloc_trim(0);
+        const auto info = mallinfo2();
+        return info.uordblks + info.hblkhd;  // mapped blocks too: a large index is mapped
+    };
+    const std::size_t before = inUse();
+    for (std::int64_t i = 0; i < 1'000'000; ++i) queue.Push(i);
+    std::int64_t task = 0;
+    for (std::int64_t i = 0; i < 1'000'000; ++i) {
+        ASSERT_TRUE(queue.Pop(task));
+        ASSERT_EQ(task, i);
+        queue.TaskDone();
+    }
+    EXPECT_LT(inUse(), before + 16 * 1024);
+    queue.Push(1);  // and it still works afterwards
+    EXPECT_TRUE(queue.Pop(task));
+    EXPECT_EQ(task, 1);
 }

@@ -13,6 +13,7 @@
 // without it too and read under it, as hints.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +36,8 @@ public:
     static constexpr std::size_t BacklogPerTaker = 64;
     // Read on a clock of 4 ms grain (CoarseNow): between 4 and 8 ms.
     static constexpr std::chrono::nanoseconds StallTime { 4'000'000 };
+    // A backlog above this many tasks gives its memory back once the queue is empty again.
+    static constexpr std::size_t ShrinkAfter = 4096;
 
     TaskQueue() = default;
     TaskQueue(const TaskQueue&) = delete;
@@ -49,6 +52,7 @@ public:
             LockQuickly(lock);
             m_tasks.push(std::move(task));
             m_count.store(m_tasks.size(), std::memory_order_relaxed);
+            m_peak = std::max(m_peak, m_tasks.size());
             wake = NeedsWake(m_tasks.size() == 1);
         }
         if (wake) m_taskAdded.notify_one();
@@ -78,6 +82,11 @@ public:
         task = std::move(m_tasks.front());
         m_tasks.pop();
         m_count.store(m_tasks.size(), std::memory_order_relaxed);
+        if (m_tasks.empty() && m_peak > ShrinkAfter) {
+            // A drained deque keeps the block index its peak grew; a burst would hold it for good.
+            Queue().swap(m_tasks);
+            m_peak = 0;
+        }
         m_running.fetch_add(1, std::memory_order_relaxed);
         m_lastTake = CoarseNow();
         const bool handOn = !m_tasks.empty() && NeedsWake(false);
@@ -171,6 +180,7 @@ private:
     // Tasks taken and not yet done (TaskDone).
     alignas(64) std::atomic<std::int32_t> m_running { 0 };
     std::int64_t m_lastTake { 0 };
+    std::size_t m_peak { 0 };  // under m_lock: the most tasks queued since the last shrink
 };
 
 }  // namespace Veko::Utility
