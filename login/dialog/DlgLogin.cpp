@@ -410,6 +410,10 @@ void CDlgLogin::OnDestroy()
         std::lock_guard lock(m_windowLock);
         m_window = HWND();
     }
+    // File names posted with step 9 that the dialog will no longer read are its to free.
+    MSG pending;
+    while (::PeekMessageW(&pending, m_hWnd, WM_LOGIN_PROGRESS, WM_LOGIN_PROGRESS, PM_REMOVE))
+        if (pending.wParam == 9) TakeProgressFileName(pending.lParam);
     Default();
     m_optionsFont.DeleteObject();
     m_loginFont.DeleteObject();

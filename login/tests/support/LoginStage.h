@@ -24,6 +24,7 @@
 #include "../../../quotedata/tests/support/TreeContainer.h"
 #include "../../../sdk/tests/component/ComponentFakes.h"
 #include "component/LoginLog.h"
+#include "service/LoginMessages.h"
 #include "controls/ZRCtrlsApp.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -423,6 +424,7 @@ public:
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
+        std::wstring fileName;  // step 9's name, taken over on arrival (its lParam is then 0)
     };
 
     ReportWindow()
@@ -437,7 +439,10 @@ public:
     ~ReportWindow() { Destroy(); }
     void Destroy()
     {
-        if (m_window) DestroyWindow(m_window);
+        if (m_window) {
+            Messages();  // what is still queued may own a file name
+            DestroyWindow(m_window);
+        }
         m_window = HWND();
     }
     HWND Handle() const { return m_window; }
@@ -453,7 +458,14 @@ private:
     static LRESULT Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         auto* self = reinterpret_cast<ReportWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self && message >= WM_USER && message < WM_USER + 16) self->m_messages.push_back({ message, wParam, lParam });
+        if (self && message >= WM_USER && message < WM_USER + 16) {
+            Message m { message, wParam, lParam, {} };
+            if (message == Veko::Login::WM_LOGIN_PROGRESS && wParam == 9) {
+                m.fileName = Veko::Login::TakeProgressFileName(lParam);
+                m.lParam = 0;
+            }
+            self->m_messages.push_back(std::move(m));
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
 

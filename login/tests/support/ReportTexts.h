@@ -25,7 +25,7 @@ public:
             const auto& m = messages[m_seen];
             if (m.message == Veko::Login::WM_LOGIN_PROGRESS) {
                 std::wstring text = std::to_wstring(m.wParam);
-                if (m.wParam == 9) text += L" " + Veko::Login::TakeProgressFileName(m.lParam);
+                if (m.wParam == 9) text += L" " + m.fileName;
                 else if (m.lParam != 0) text += L" " + std::to_wstring(m.lParam);
                 reports.push_back(text);
             } else if (m.message == Veko::Login::WM_LOGIN_DONE) {
