@@ -293,7 +293,7 @@ private:
     void store(ValueType type, Payload payload)
     {
         Value& target = currentValue();
-        if (target.m_type != nullValue) {
+        if (target.type() != nullValue) {
             Value old;
             target.swapPayload(old);
         }
@@ -309,7 +309,7 @@ private:
             target.m_value.m_uint = payload;
         else
             target.m_value.m_int = payload;
-        target.m_type = type;
+        target.setType(type);
     }
 
     void storeContainer(ValueType type)
@@ -317,7 +317,7 @@ private:
         Value fresh(type);
         Value::ObjectValues* map = fresh.m_value.m_map;
         if (m_depth < kHintedDepths) map->reserve(m_sizeHints[m_depth]);
-        fresh.m_type = nullValue;
+        fresh.setType(nullValue);
         store(type, map);
     }
 
@@ -329,11 +329,8 @@ private:
         m_sizeHints[m_depth] = static_cast<std::uint32_t>(std::min<std::size_t>(size, kLargestHint));
     }
 
-    void setOffsets(Value& value, const Token& token)
-    {
-        value.setOffsetStart(token.startOffset);
-        value.setOffsetLimit(token.endOffset);
-    }
+    void setOffsets(Value& value, const Token& token) { value.setOffsets(token.startOffset, token.endOffset); }
+    void setLimit(Value& value) { value.setOffsets(value.getOffsetStart(), offset()); }
 
     // Passes over one character whose first unit is not ASCII.
     void skipWideCharacter()
@@ -363,12 +360,12 @@ private:
         switch (token.type) {
         case tokenObjectBegin:
             successful = readObject(token);
-            currentValue().setOffsetLimit(offset());
+            setLimit(currentValue());
             noteSize();
             break;
         case tokenArrayBegin:
             successful = readArray(token);
-            currentValue().setOffsetLimit(offset());
+            setLimit(currentValue());
             noteSize();
             break;
         case tokenNumber:
@@ -387,7 +384,7 @@ private:
                 break;
             }
             Value decoded(begin, end);
-            decoded.m_type = nullValue;
+            decoded.setType(nullValue);
             store(stringValue, decoded.m_value.m_string);
             setOffsets(currentValue(), token);
             break;
@@ -700,7 +697,8 @@ private:
     bool readObject(const Token& token)
     {
         storeContainer(objectValue);
-        currentValue().setOffsetStart(token.startOffset);
+        // The limit follows once the closing token is read.
+        currentValue().setOffsets(token.startOffset, token.startOffset);
 
         Token tokenName;
         // The last member name read: a "}" is welcome only while it is empty.
@@ -752,7 +750,8 @@ private:
     bool readArray(const Token& token)
     {
         storeContainer(arrayValue);
-        currentValue().setOffsetStart(token.startOffset);
+        // The limit follows once the closing token is read.
+        currentValue().setOffsets(token.startOffset, token.startOffset);
 
         skipSpaces();
         if (m_current != m_end && *m_current == ']') {

@@ -1,11 +1,13 @@
 #include "sdk/json/value.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -78,12 +80,85 @@ bool hasNoFraction(double value) { return std::modf(value, &value) == 0.0; }
 
 bool inRange(double value, double low, double high) { return value >= low && value <= high; }
 
+// The kind's place in a value's kind and span word.
+constexpr std::uint32_t kindWord(ValueType type) { return static_cast<std::uint32_t>(type) << 24; }
+
+}  // namespace
+
+struct Value::Extras {
+    std::wstring text[numberOfCommentPlacement];
+    std::ptrdiff_t start { 0 };
+    std::ptrdiff_t limit { 0 };
+    std::uint32_t nextFree { 0 };
+
+    bool hasComments() const { return !text[0].empty() || !text[1].empty() || !text[2].empty(); }
+    Extras& operator=(const Extras& other)
+    {
+        for (int i = 0; i < numberOfCommentPlacement; ++i) text[i] = other.text[i];
+        start = other.start;
+        limit = other.limit;
+        return *this;
+    }
+};
+
+namespace {
+
+// Entries under numbers that never move, so that a value can find its entry without a lock;
+// taking and giving back numbers is locked. Pages are made on first use and kept.
+template <typename Entry>
+class NumberedTable {
+public:
+    std::uint32_t take()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_firstFree != kNone) {
+            const std::uint32_t number = m_firstFree;
+            m_firstFree = at(number).nextFree;
+            return number;
+        }
+        if (m_next == kPages * kPageSize) throw std::bad_alloc();
+        const std::uint32_t number = m_next;
+        std::atomic<Entry*>& page = m_pages[number >> kPageBits];
+        if (page.load(std::memory_order_relaxed) == nullptr) page.store(new Entry[kPageSize], std::memory_order_release);
+        ++m_next;
+        return number;
+    }
+    Entry& at(std::uint32_t number) const
+    {
+        return m_pages[number >> kPageBits].load(std::memory_order_acquire)[number & (kPageSize - 1)];
+    }
+    // The entry must be back in its first state.
+    void give(std::uint32_t number) noexcept
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        at(number).nextFree = m_firstFree;
+        m_firstFree = number;
+    }
+
+private:
+    static constexpr unsigned kPageBits = 10;
+    static constexpr std::uint32_t kPageSize = 1u << kPageBits;
+    static constexpr std::uint32_t kPages = 1u << 16;
+    static constexpr std::uint32_t kNone = ~0u;
+
+    std::atomic<Entry*> m_pages[kPages] {};
+    std::mutex m_lock;
+    std::uint32_t m_next { 0 };
+    std::uint32_t m_firstFree { kNone };
+};
+
+template <typename Entry>
+NumberedTable<Entry>& numbered()
+{
+    static constinit NumberedTable<Entry> table;
+    return table;
+}
 }  // namespace
 
 constinit const Value Value::null;
 
-// Each member is worth keeping small: the key's fields use the padding at the value's end.
-static_assert(offsetof(Value::Member, first) < sizeof(Value));
+static_assert(sizeof(Value) == 16);
+static_assert(offsetof(Value::Member, first) == sizeof(Value));
 
 // ---- member map
 
@@ -342,7 +417,7 @@ bool Value::CZString::operator==(const CZString& other) const
 // ---- construction
 
 Value::Value(ValueType type)
-    : m_type(type)
+    : m_word(kindWord(type))
 {
     switch (type) {
     case stringValue:
@@ -364,35 +439,35 @@ Value::Value(ValueType type)
     }
 }
 
-Value::Value(int value) : m_type(intValue) { m_value.m_int = value; }
-Value::Value(UInt value) : m_type(uintValue) { m_value.m_uint = value; }
-Value::Value(Int64 value) : m_type(intValue) { m_value.m_int = value; }
-Value::Value(UInt64 value) : m_type(uintValue) { m_value.m_uint = value; }
-Value::Value(double value) : m_type(realValue) { m_value.m_real = value; }
-Value::Value(bool value) : m_type(booleanValue) { m_value.m_bool = value; }
+Value::Value(int value) : m_word(kindWord(intValue)) { m_value.m_int = value; }
+Value::Value(UInt value) : m_word(kindWord(uintValue)) { m_value.m_uint = value; }
+Value::Value(Int64 value) : m_word(kindWord(intValue)) { m_value.m_int = value; }
+Value::Value(UInt64 value) : m_word(kindWord(uintValue)) { m_value.m_uint = value; }
+Value::Value(double value) : m_word(kindWord(realValue)) { m_value.m_real = value; }
+Value::Value(bool value) : m_word(kindWord(booleanValue)) { m_value.m_bool = value; }
 
 Value::Value(const wchar_t* value)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
     m_value.m_string = duplicateAndPrefixStringValue(value, std::wcslen(value));
 }
 
 Value::Value(const std::wstring& value)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
     m_value.m_string = duplicateAndPrefixStringValue(value.data(), value.size());
 }
 
 Value::Value(const wchar_t* begin, const wchar_t* end)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
     m_value.m_string = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
 }
 
 Value::Value(const Value& other)
-    : m_start(other.m_start), m_limit(other.m_limit), m_type(other.m_type)
+    : m_start(other.m_start), m_word(other.m_word)
 {
-    switch (m_type) {
+    switch (type()) {
     case stringValue:
         m_value.m_string = duplicateAndPrefixStringValue(other.m_value.m_string, std::wcslen(other.m_value.m_string));
         break;
@@ -404,43 +479,43 @@ Value::Value(const Value& other)
         m_value = other.m_value;
         break;
     }
-    if (other.m_extras != nullptr) {
+    if (const Extras* held = other.findExtras()) {
+        // Until its own extras are made, the copy holds no offsets of its own.
+        m_start = 0;
+        m_word &= ~kSpanAside;
         try {
-            m_extras = new Extras(*other.m_extras);
+            extras() = *held;
         } catch (...) {
             releasePayload();
+            if (offsetsAside()) dropExtras();
             throw;
         }
     }
 }
 
 Value::Value(Value&& other) noexcept
-    : m_value(other.m_value), m_extras(other.m_extras), m_start(other.m_start), m_limit(other.m_limit),
-      m_type(other.m_type)
+    : m_value(other.m_value), m_start(other.m_start), m_word(other.m_word)
 {
-    other.m_type = nullValue;
     other.m_value.m_int = 0;
-    other.m_extras = nullptr;
-    // An offset kept in the extras went with them.
-    if (other.m_start == kOffsetAside) other.m_start = 0;
-    if (other.m_limit == kOffsetAside) other.m_limit = 0;
+    other.m_start = 0;
+    other.m_word = 0;
 }
 
 Value::~Value()
 {
     releasePayload();
-    delete m_extras;
+    if (offsetsAside()) dropExtras();
 }
 
 void Value::releasePayload() noexcept
 {
-    if (m_type == stringValue) {
+    if (type() == stringValue) {
         detail::giveBlock(m_value.m_string);
         return;
     }
-    if (!isContainer(m_type)) return;
+    if (!isContainer(type())) return;
     ObjectValues* map = m_value.m_map;
-    m_type = nullValue;
+    setType(nullValue);
     if (!detail::deepOnThisStack()) {
         detail::nested([map] { deleteMap(map); });
         return;
@@ -451,9 +526,9 @@ void Value::releasePayload() noexcept
     for (;;) {
         for (auto& entry : *map) {
             Value& child = entry.second;
-            if (isContainer(child.m_type) && !child.m_value.m_map->empty()) {
+            if (isContainer(child.type()) && !child.m_value.m_map->empty()) {
                 pending.push_back(child.m_value.m_map);
-                child.m_type = nullValue;
+                child.setType(nullValue);
             }
         }
         deleteMap(map);
@@ -472,22 +547,23 @@ Value& Value::operator=(Value other) noexcept
 void Value::swapPayload(Value& other) noexcept
 {
     std::swap(m_value, other.m_value);
-    std::swap(m_type, other.m_type);
+    const std::uint32_t kinds = (m_word ^ other.m_word) & ~kSpanAside;
+    m_word ^= kinds;
+    other.m_word ^= kinds;
 }
 
 void Value::swap(Value& other) noexcept
 {
-    swapPayload(other);
-    std::swap(m_extras, other.m_extras);
+    std::swap(m_value, other.m_value);
     std::swap(m_start, other.m_start);
-    std::swap(m_limit, other.m_limit);
+    std::swap(m_word, other.m_word);
 }
 
 // ---- kind tests
 
 bool Value::isInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= kMinInt && m_value.m_int <= kMaxInt;
     case uintValue: return m_value.m_uint <= static_cast<UInt64>(kMaxInt);
     case realValue: return inRange(m_value.m_real, -2147483648.0, 2147483647.0) && hasNoFraction(m_value.m_real);
@@ -497,7 +573,7 @@ bool Value::isInt() const
 
 bool Value::isUInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= 0 && static_cast<UInt64>(m_value.m_int) <= kMaxUInt;
     case uintValue: return m_value.m_uint <= kMaxUInt;
     case realValue: return inRange(m_value.m_real, 0.0, 4294967295.0) && hasNoFraction(m_value.m_real);
@@ -507,7 +583,7 @@ bool Value::isUInt() const
 
 bool Value::isInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return true;
     case uintValue: return m_value.m_uint <= kMaxInt64;
     case realValue:
@@ -519,7 +595,7 @@ bool Value::isInt64() const
 
 bool Value::isUInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= 0;
     case uintValue: return true;
     case realValue:
@@ -535,7 +611,7 @@ bool Value::isIntegral() const { return isInt64() || isUInt64(); }
 std::wstring Value::asString() const
 {
     std::wstring text;
-    switch (m_type) {
+    switch (type()) {
     case nullValue: return text;
     case intValue: detail::appendInteger(text, m_value.m_int); return text;
     case uintValue: detail::appendUnsigned(text, m_value.m_uint); return text;
@@ -548,13 +624,13 @@ std::wstring Value::asString() const
 
 const wchar_t* Value::asCString() const
 {
-    if (m_type != stringValue) throwLogicError(L"in Json::Value::asCString(): requires stringValue");
+    if (type() != stringValue) throwLogicError(L"in Json::Value::asCString(): requires stringValue");
     return m_value.m_string;
 }
 
 bool Value::getString(const wchar_t** begin, const wchar_t** end) const
 {
-    if (m_type != stringValue) return false;
+    if (type() != stringValue) return false;
     *begin = m_value.m_string;
     *end = m_value.m_string + std::wcslen(m_value.m_string);
     return true;
@@ -562,7 +638,7 @@ bool Value::getString(const wchar_t** begin, const wchar_t** end) const
 
 Int Value::asInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isInt()) throwLogicError(L"LargestInt out of Int range");
         return static_cast<Int>(m_value.m_int);
@@ -580,7 +656,7 @@ Int Value::asInt() const
 
 UInt Value::asUInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isUInt()) throwLogicError(L"LargestInt out of UInt range");
         return static_cast<UInt>(m_value.m_int);
@@ -598,7 +674,7 @@ UInt Value::asUInt() const
 
 Int64 Value::asInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int;
     case uintValue:
         if (!isInt64()) throwLogicError(L"LargestUInt out of Int64 range");
@@ -616,7 +692,7 @@ Int64 Value::asInt64() const
 
 UInt64 Value::asUInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isUInt64()) throwLogicError(L"LargestInt out of UInt64 range");
         return static_cast<UInt64>(m_value.m_int);
@@ -634,7 +710,7 @@ UInt64 Value::asUInt64() const
 
 double Value::asDouble() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return static_cast<double>(m_value.m_int);
     case uintValue: return static_cast<double>(m_value.m_uint);
     case realValue: return m_value.m_real;
@@ -646,7 +722,7 @@ double Value::asDouble() const
 
 float Value::asFloat() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return static_cast<float>(m_value.m_int);
     case uintValue: return static_cast<float>(m_value.m_uint);
     case realValue: return static_cast<float>(m_value.m_real);
@@ -658,7 +734,7 @@ float Value::asFloat() const
 
 bool Value::asBool() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int != 0;
     case uintValue: return m_value.m_uint != 0;
     case realValue: return m_value.m_real != 0.0;  // NaN gives true
@@ -672,37 +748,36 @@ bool Value::asBool() const
 
 ArrayIndex Value::size() const
 {
-    if (m_type == arrayValue) {
+    if (type() == arrayValue) {
         const ObjectValues& map = *m_value.m_map;
         return map.empty() ? 0 : map.back().first.index() + 1;
     }
-    if (m_type == objectValue) return static_cast<ArrayIndex>(m_value.m_map->size());
+    if (type() == objectValue) return static_cast<ArrayIndex>(m_value.m_map->size());
     return 0;
 }
 
 bool Value::empty() const
 {
-    if (m_type == nullValue || isContainer(m_type)) return size() == 0;
+    if (type() == nullValue || isContainer(type())) return size() == 0;
     return false;
 }
 
 void Value::clear()
 {
-    if (m_type != nullValue && !isContainer(m_type))
+    if (type() != nullValue && !isContainer(type()))
         throwLogicError(L"in Json::Value::clear(): requires complex value");
-    m_start = 0;
-    m_limit = 0;
-    if (isContainer(m_type)) {
-        Value emptied(m_type);
+    setOffsets(0, 0);
+    if (isContainer(type())) {
+        Value emptied(type());
         swapPayload(emptied);
     }
 }
 
 void Value::resize(ArrayIndex newSize)
 {
-    if (m_type != nullValue && m_type != arrayValue)
+    if (type() != nullValue && type() != arrayValue)
         throwLogicError(L"in Json::Value::resize(): requires arrayValue");
-    if (m_type == nullValue) *this = Value(arrayValue);
+    if (type() == nullValue) *this = Value(arrayValue);
     const ArrayIndex oldSize = size();
     if (newSize == 0) {
         clear();
@@ -716,8 +791,8 @@ void Value::resize(ArrayIndex newSize)
 
 Value::ObjectValues& Value::mapForArrayWrite(const wchar_t* operation)
 {
-    if (m_type == nullValue) *this = Value(arrayValue);
-    if (m_type != arrayValue) throwLogicError(operation);
+    if (type() == nullValue) *this = Value(arrayValue);
+    if (type() != arrayValue) throwLogicError(operation);
     return *m_value.m_map;
 }
 
@@ -741,8 +816,8 @@ Value& Value::operator[](int index)
 
 const Value& Value::operator[](ArrayIndex index) const
 {
-    if (m_type == nullValue) return null;
-    if (m_type != arrayValue) throwLogicError(L"in Json::Value::operator[](ArrayIndex)const: requires arrayValue");
+    if (type() == nullValue) return null;
+    if (type() != arrayValue) throwLogicError(L"in Json::Value::operator[](ArrayIndex)const: requires arrayValue");
     const auto it = m_value.m_map->find(CZString(index));
     return it == m_value.m_map->end() ? null : it->second;
 }
@@ -762,7 +837,7 @@ Value& Value::append(Value value)
 
 bool Value::removeIndex(ArrayIndex index, Value* removed)
 {
-    if (m_type != arrayValue) return false;
+    if (type() != arrayValue) return false;
     ObjectValues& map = *m_value.m_map;
     auto it = map.find(CZString(index));
     if (it == map.end()) return false;
@@ -777,8 +852,8 @@ bool Value::removeIndex(ArrayIndex index, Value* removed)
 
 Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
 {
-    if (m_type == nullValue) *this = Value(objectValue);
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
+    if (type() == nullValue) *this = Value(objectValue);
+    if (type() != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
     return m_value.m_map->nameSlot(key, static_cast<unsigned>(end - key));
 }
 
@@ -788,8 +863,8 @@ Value& Value::operator[](const std::wstring& key) { return resolveReference(key.
 
 const Value* Value::findKey(const CZString& key) const
 {
-    if (m_type == nullValue) return nullptr;
-    if (m_type != objectValue)
+    if (type() == nullValue) return nullptr;
+    if (type() != objectValue)
         throwLogicError(L"in Json::Value::find(key, end, found): requires objectValue or nullValue");
     const auto it = m_value.m_map->find(key);
     return it == m_value.m_map->end() ? nullptr : &it->second;
@@ -836,7 +911,7 @@ bool Value::isMember(const std::wstring& key) const { return isMember(key.data()
 
 bool Value::removeMember(const wchar_t* key, const wchar_t* end, Value* removed)
 {
-    if (m_type != objectValue) return false;
+    if (type() != objectValue) return false;
     ObjectValues& map = *m_value.m_map;
     const auto it = map.find(CZString(key, static_cast<unsigned>(end - key), CZString::noDuplication));
     if (it == map.end()) return false;
@@ -849,8 +924,8 @@ Value Value::removeMember(const wchar_t* key) { return removeMember(std::wstring
 
 Value Value::removeMember(const std::wstring& key)
 {
-    if (m_type == nullValue) return null;
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
+    if (type() == nullValue) return null;
+    if (type() != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
     Value removed;
     removeMember(key.data(), key.data() + key.size(), &removed);
     return removed;
@@ -858,8 +933,8 @@ Value Value::removeMember(const std::wstring& key)
 
 Value::Members Value::getMemberNames() const
 {
-    if (m_type == nullValue) return {};
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::getMemberNames(), value must be objectValue");
+    if (type() == nullValue) return {};
+    if (type() != objectValue) throwLogicError(L"in Json::Value::getMemberNames(), value must be objectValue");
     Members names;
     names.reserve(m_value.m_map->size());
     for (const auto& entry : *m_value.m_map) names.emplace_back(entry.first.data(), entry.first.length());
@@ -868,25 +943,25 @@ Value::Members Value::getMemberNames() const
 
 Value::const_iterator Value::begin() const
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return const_iterator(m_value.m_map->begin());
 }
 
 Value::const_iterator Value::end() const
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return const_iterator(m_value.m_map->end());
 }
 
 Value::iterator Value::begin()
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return iterator(m_value.m_map->begin());
 }
 
 Value::iterator Value::end()
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return iterator(m_value.m_map->end());
 }
 
@@ -912,35 +987,71 @@ void Value::setComment(const std::wstring& text, CommentPlacement placement)
 
 bool Value::hasComment(CommentPlacement placement) const
 {
-    return m_extras != nullptr && !m_extras->text[placement].empty();
+    const Extras* held = findExtras();
+    return held != nullptr && !held->text[placement].empty();
 }
 
 std::wstring Value::getComment(CommentPlacement placement) const
 {
-    return m_extras != nullptr ? m_extras->text[placement] : std::wstring();
+    const Extras* held = findExtras();
+    return held != nullptr ? held->text[placement] : std::wstring();
 }
 
-// ---- offsets
+// ---- extras and offsets
+
+Value::Extras& Value::extrasAt(std::uint32_t number) { return numbered<Extras>().at(number); }
 
 Value::Extras& Value::extras()
 {
-    if (m_extras == nullptr) m_extras = new Extras();
-    return *m_extras;
+    if (!offsetsAside()) {
+        const std::ptrdiff_t start = m_start;
+        const std::ptrdiff_t limit = start + span();
+        const std::uint32_t number = numbered<Extras>().take();
+        Extras& held = extrasAt(number);
+        held.start = start;
+        held.limit = limit;
+        m_start = static_cast<std::int32_t>(number);
+        m_word |= kSpanAside;
+    }
+    return extrasAt(static_cast<std::uint32_t>(m_start));
 }
 
-void Value::setOffsetAside(std::int32_t& field, std::ptrdiff_t offset)
+void Value::dropExtras() noexcept
 {
+    const auto number = static_cast<std::uint32_t>(m_start);
+    Extras& held = extrasAt(number);
+    for (auto& text : held.text) std::wstring().swap(text);
+    held.start = held.limit = 0;
+    numbered<Extras>().give(number);
+    m_start = 0;
+    m_word &= ~kSpanAside;
+}
+
+std::ptrdiff_t Value::extrasStart() const { return extrasAt(static_cast<std::uint32_t>(m_start)).start; }
+
+std::ptrdiff_t Value::extrasLimit() const { return extrasAt(static_cast<std::uint32_t>(m_start)).limit; }
+
+void Value::setOffsetsSlowly(std::ptrdiff_t start, std::ptrdiff_t limit)
+{
+    if (fitsInline(start, limit)) {
+        // Back into the value when nothing else needs the extras.
+        if (!extrasAt(static_cast<std::uint32_t>(m_start)).hasComments()) {
+            dropExtras();
+            setOffsets(start, limit);
+            return;
+        }
+    }
     Extras& held = extras();
-    (&field == &m_start ? held.start : held.limit) = offset;
-    field = kOffsetAside;
+    held.start = start;
+    held.limit = limit;
 }
 
 // ---- comparison
 
 bool Value::operator==(const Value& other) const
 {
-    if (m_type != other.m_type) return false;
-    switch (m_type) {
+    if (type() != other.type()) return false;
+    switch (type()) {
     case nullValue: return true;
     case intValue: return m_value.m_int == other.m_value.m_int;
     case uintValue: return m_value.m_uint == other.m_value.m_uint;
@@ -967,8 +1078,8 @@ bool Value::operator<(const Value& other) const { return compareOrder(*this, oth
 int Value::compareOrder(const Value& a, const Value& b)
 {
     auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    if (a.m_type != b.m_type) return order(a.m_type, b.m_type);
-    switch (a.m_type) {
+    if (a.type() != b.type()) return order(a.type(), b.type());
+    switch (a.type()) {
     case nullValue: return 0;
     case intValue: return order(a.m_value.m_int, b.m_value.m_int);
     case uintValue: return order(a.m_value.m_uint, b.m_value.m_uint);

@@ -280,7 +280,7 @@ public:
 
     void value(const Value& value)
     {
-        switch (value.m_type) {
+        switch (value.type()) {
         case intValue: appendNumber(m_out, value.m_value.m_int); break;
         case uintValue: appendNumber(m_out, value.m_value.m_uint); break;
         case realValue: appendWrittenReal(m_out, value.m_value.m_real); break;
@@ -301,7 +301,7 @@ private:
     {
         const Value::ObjectValues& map = *value.m_value.m_map;
         const auto end = map.end();
-        if (value.m_type == arrayValue) {
+        if (value.type() == arrayValue) {
             m_out.push_back('[');
             // Missing indexes of a sparse array are written as null.
             ArrayIndex next = 0;

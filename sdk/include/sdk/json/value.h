@@ -156,7 +156,7 @@ public:
         };
         unsigned char m_kind { kIndexKey };
         // A name's text, or the pointer to it kept byte by byte: the key then needs no 8-byte
-        // alignment and can start in the unused tail of the value before it in a member.
+        // alignment, and a member's block ends where its key's used bytes do.
         wchar_t m_inline[kInlineLength];
     };
 
@@ -185,18 +185,18 @@ public:
     // Exchanges kind and payload only; comments and offsets stay with their values.
     void swapPayload(Value& other) noexcept;
 
-    ValueType type() const { return m_type; }
-    bool isNull() const { return m_type == nullValue; }
-    bool isBool() const { return m_type == booleanValue; }
+    ValueType type() const { return static_cast<ValueType>(m_word >> 24); }
+    bool isNull() const { return type() == nullValue; }
+    bool isBool() const { return type() == booleanValue; }
     bool isInt() const;
     bool isUInt() const;
     bool isInt64() const;
     bool isUInt64() const;
     bool isIntegral() const;
-    bool isDouble() const { return m_type == realValue; }
-    bool isString() const { return m_type == stringValue; }
-    bool isArray() const { return m_type == arrayValue; }
-    bool isObject() const { return m_type == objectValue; }
+    bool isDouble() const { return type() == realValue; }
+    bool isString() const { return type() == stringValue; }
+    bool isArray() const { return type() == arrayValue; }
+    bool isObject() const { return type() == objectValue; }
 
     std::wstring asString() const;
     const wchar_t* asCString() const;
@@ -260,38 +260,45 @@ public:
     bool operator>=(const Value& other) const { return !(*this < other); }
 
     // Offsets, in wide characters from the start of the parsed document.
-    std::ptrdiff_t getOffsetStart() const { return m_start != kOffsetAside ? m_start : m_extras->start; }
-    std::ptrdiff_t getOffsetLimit() const { return m_limit != kOffsetAside ? m_limit : m_extras->limit; }
-    void setOffsetStart(std::ptrdiff_t start)
+    std::ptrdiff_t getOffsetStart() const { return offsetsAside() ? extrasStart() : m_start; }
+    std::ptrdiff_t getOffsetLimit() const
     {
-        if (fitsInline(start))
-            m_start = static_cast<std::int32_t>(start);
-        else
-            setOffsetAside(m_start, start);
+        return offsetsAside() ? extrasLimit() : static_cast<std::ptrdiff_t>(m_start) + span();
     }
-    void setOffsetLimit(std::ptrdiff_t limit)
-    {
-        if (fitsInline(limit))
-            m_limit = static_cast<std::int32_t>(limit);
-        else
-            setOffsetAside(m_limit, limit);
-    }
+    void setOffsetStart(std::ptrdiff_t start) { setOffsets(start, getOffsetLimit()); }
+    void setOffsetLimit(std::ptrdiff_t limit) { setOffsets(getOffsetStart(), limit); }
 
 private:
-    // What few values have: comments, and offsets too large for the value's own fields.
-    struct Extras {
-        std::wstring text[numberOfCommentPlacement];
-        std::ptrdiff_t start { 0 };
-        std::ptrdiff_t limit { 0 };
-    };
-    // An offset field holding this has the offset in the extras.
-    static constexpr std::int32_t kOffsetAside = INT32_MIN;
-    static bool fitsInline(std::ptrdiff_t offset)
+    // What few values have: comments, and offsets the value's own fields cannot hold. Kept in
+    // a table beside the values under a number, so that a value stays 16 bytes and moves as
+    // plain bytes.
+    struct Extras;
+    // A span field holding this has the extras' number in the start field.
+    static constexpr std::uint32_t kSpanAside = 0xFFFFFF;
+    static bool fitsInline(std::ptrdiff_t start, std::ptrdiff_t limit)
     {
-        return offset == static_cast<std::int32_t>(offset) && offset != kOffsetAside;
+        return start == static_cast<std::int32_t>(start) && limit >= start && limit - start < kSpanAside;
     }
-    void setOffsetAside(std::int32_t& field, std::ptrdiff_t offset);
+    bool offsetsAside() const { return (m_word & kSpanAside) == kSpanAside; }
+    std::uint32_t span() const { return m_word & kSpanAside; }
+    void setType(ValueType type) { m_word = (m_word & kSpanAside) | (static_cast<std::uint32_t>(type) << 24); }
+    void setOffsets(std::ptrdiff_t start, std::ptrdiff_t limit)
+    {
+        if (!offsetsAside() && fitsInline(start, limit)) {
+            m_start = static_cast<std::int32_t>(start);
+            m_word = (m_word & ~kSpanAside) | static_cast<std::uint32_t>(limit - start);
+        } else {
+            setOffsetsSlowly(start, limit);
+        }
+    }
+    void setOffsetsSlowly(std::ptrdiff_t start, std::ptrdiff_t limit);
+    std::ptrdiff_t extrasStart() const;
+    std::ptrdiff_t extrasLimit() const;
     Extras& extras();
+    const Extras* findExtras() const { return offsetsAside() ? &extrasAt(static_cast<std::uint32_t>(m_start)) : nullptr; }
+    static Extras& extrasAt(std::uint32_t number);
+    // Gives the extras back; the value then holds no offsets and no comments.
+    void dropExtras() noexcept;
 
     // A string value from a decoded range, without an intermediate copy.
     Value(const wchar_t* begin, const wchar_t* end);
@@ -309,12 +316,12 @@ private:
         wchar_t* m_string;
         ObjectValues* m_map;
     } m_value;
-    // Values are many in a parsed document, so they are kept to 32 bytes: offsets of up to
-    // 2^31 characters are held here, larger ones in the extras.
-    Extras* m_extras { nullptr };
+    // Values are many in a parsed document, so they are kept to 16 bytes: a start offset of up
+    // to 2^31 characters and a text of fewer than 2^24 - 1 characters are held here, other
+    // offsets in the extras.
     std::int32_t m_start { 0 };
-    std::int32_t m_limit { 0 };
-    ValueType m_type { nullValue };
+    // The kind (top byte) and the text's length in characters (the rest).
+    std::uint32_t m_word { 0 };
 };
 
 // The key comes last: a member's block holds only as much of it as it uses, so that an
@@ -331,8 +338,7 @@ struct Value::Member {
 
     static std::size_t blockSize(std::size_t keyFootprint) { return offsetof(Member, first) + keyFootprint; }
 
-    // The key starts in the value's unused tail.
-    [[no_unique_address]] Value second;
+    Value second;
     CZString first;
 };
 
