@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "blocks.h"
+#include "texts.h"
 
 namespace Json {
 namespace {
@@ -181,12 +182,19 @@ bool shortDecimal(const char* p, const char* end, double& value)
     return true;
 }
 
-// Bytes that a string takes as they are: ASCII other than the quotation mark and the backslash.
+// Bytes that a string takes as they are: ASCII other than U+0000, the quotation mark and the
+// backslash.
 constexpr auto kPlainInString = [] {
     std::array<bool, 256> plain {};
-    for (int c = 0; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    for (int c = 1; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
+
+// The bytes of U+FFFD itself, which the decoder also gives for a malformed sequence.
+bool isReplacementCharacter(const char* begin, const char* end)
+{
+    return end - begin == 3 && begin[0] == '\xEF' && begin[1] == '\xBF' && begin[2] == '\xBD';
+}
 
 int hexDigit(wchar_t c)
 {
@@ -261,7 +269,7 @@ private:
         if (c == '"') {
             const std::ptrdiff_t extraBefore = m_extraUnits;
             ++m_current;
-            if (!readString() || m_stringHasEscape || m_stringLength > kMaxDirectLength) {
+            if (!readString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
                 m_current = token.start;
                 m_extraUnits = extraBefore;
                 return false;
@@ -297,7 +305,7 @@ private:
             Value old;
             target.swapPayload(old);
         }
-        if constexpr (std::is_same_v<Payload, wchar_t*>)
+        if constexpr (std::is_same_v<Payload, char*>)
             target.m_value.m_string = payload;
         else if constexpr (std::is_same_v<Payload, Value::ObjectValues*>)
             target.m_value.m_map = payload;
@@ -372,7 +380,7 @@ private:
             successful = decodeNumber(token);
             break;
         case tokenString: {
-            if (!m_stringHasEscape && m_stringLength <= kMaxDirectLength) {
+            if (!m_stringHasEscape && m_stringUnits <= kMaxDirectLength) {
                 storeUnescaped(token);
                 setOffsets(currentValue(), token);
                 break;
@@ -580,51 +588,49 @@ private:
         }
     }
 
-    // Up to the closing quotation mark; notes whether decoding can take the text as it is.
-    // Bytes are decoded on the way, escapes left in place, into the scanned text.
+    // Up to the closing quotation mark; notes whether the string holds an escape and, from
+    // bytes, whether its bytes are the text a value keeps (well-formed UTF-8 without U+0000).
+    // Escapes are left in place; characters are decoded only to count them.
     bool readString()
     {
         m_stringHasEscape = false;
+        m_stringBegin = m_current;
         if constexpr (sizeof(Unit) == 1) {
-            wchar_t* w = m_scanned;
-            wchar_t* limit = m_scannedLimit;
-            while (m_current != m_end) {
-                // Runs of plain characters first, a table look-up each.
-                while (kPlainInString[static_cast<unsigned char>(*m_current)]) {
-                    if (w == limit) w = growScanned(w, limit);
-                    *w++ = static_cast<wchar_t>(*m_current);
-                    if (++m_current == m_end) return false;
-                }
-                if (w == limit) w = growScanned(w, limit);
-                const Unit c = *m_current;
+            bool plain = true;
+            const char* p = m_current;
+            for (;;) {
+                while (p != m_end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
+                if (p == m_end) break;
+                const char c = *p;
                 if (c == '"') {
-                    m_stringLength = static_cast<std::size_t>(w - m_scanned);
-                    ++m_current;
+                    m_stringUnits = static_cast<std::size_t>(p - m_stringBegin);
+                    m_stringPlain = plain && !m_stringHasEscape;
+                    m_current = p + 1;
                     return true;
                 }
                 if (c == '\\') {
                     m_stringHasEscape = true;
-                    *w++ = L'\\';
-                    if (++m_current == m_end) return false;
-                    if (w == limit) w = growScanned(w, limit);
-                    if (isAscii(*m_current))
-                        *w++ = static_cast<wchar_t>(*m_current++);
-                    else
-                        *w++ = takeWideCharacter();
-                } else if (isAscii(c)) {
-                    *w++ = static_cast<wchar_t>(c);
-                    ++m_current;
-                } else {
-                    *w++ = takeWideCharacter();
+                    if (++p == m_end) break;
+                    if (isAscii(*p)) {
+                        ++p;
+                        continue;
+                    }
+                } else if (c == '\0') {
+                    plain = false;
+                    ++p;
+                    continue;
                 }
+                const char* start = p;
+                if (decodeUtf8(p, m_end) == kReplacement && !isReplacementCharacter(start, p)) plain = false;
+                m_extraUnits += (p - start) - 1;
             }
+            m_current = p;
             return false;
         } else {
-            const Location first = m_current;
             while (m_current != m_end) {
                 const Unit c = *m_current;
                 if (c == '"') {
-                    m_stringLength = static_cast<std::size_t>(m_current - first);
+                    m_stringUnits = static_cast<std::size_t>(m_current - m_stringBegin);
                     ++m_current;
                     return true;
                 }
@@ -638,26 +644,25 @@ private:
         }
     }
 
-    // Decodes one character whose first byte is not ASCII.
-    [[gnu::always_inline]] wchar_t takeWideCharacter()
+    // The last string read from bytes, decoded as wide characters with its escapes in place.
+    const wchar_t* decodeScanned()
     {
-        const char* start = m_current;
-        const wchar_t c = decodeUtf8(m_current, m_end);
-        m_extraUnits += (m_current - start) - 1;
-        return c;
-    }
-
-    // More room for the scanned text; returns where writing goes on.
-    wchar_t* growScanned(wchar_t* at, wchar_t*& limit)
-    {
-        const auto used = static_cast<std::size_t>(at - m_scanned);
-        const std::size_t capacity = static_cast<std::size_t>(limit - m_scanned) * 2;
-        auto bigger = std::make_unique<wchar_t[]>(capacity);
-        std::wmemcpy(bigger.get(), m_scanned, used);
-        m_scannedHeap = std::move(bigger);
-        m_scanned = m_scannedHeap.get();
-        m_scannedLimit = limit = m_scanned + capacity;
-        return m_scanned + used;
+        if (m_stringUnits > static_cast<std::size_t>(m_scannedLimit - m_scanned)) {
+            m_scannedHeap = std::make_unique<wchar_t[]>(m_stringUnits);
+            m_scanned = m_scannedHeap.get();
+            m_scannedLimit = m_scanned + m_stringUnits;
+        }
+        const char* p = m_stringBegin;
+        const char* const end = p + m_stringUnits;
+        wchar_t* w = m_scanned;
+        while (p != end) {
+            if (isAscii(*p))
+                *w++ = static_cast<wchar_t>(*p++);
+            else
+                *w++ = decodeUtf8(p, end);
+        }
+        m_stringLength = static_cast<std::size_t>(w - m_scanned);
+        return m_scanned;
     }
 
     // Also gathers the value, so that a plain integer or a short decimal is not read twice.
@@ -852,19 +857,19 @@ private:
         return true;
     }
 
-    // A string without escapes goes straight into the value's own text block.
+    // A string without escapes: from bytes that are already its text, a copy of them.
     void storeUnescaped(const Token& token)
     {
-        auto* text = static_cast<wchar_t*>(detail::takeBlockQuickly((m_stringLength + 1) * sizeof(wchar_t)));
-        if (text == nullptr)
-            throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-        if constexpr (sizeof(Unit) == 1)
-            detail::copyWide(text, m_scanned, m_stringLength);
-        else
-            detail::copyWide(text, token.start + 1, m_stringLength);
-        // The value's text ends at its first U+0000, wherever that is.
-        text[m_stringLength] = L'\0';
-        store(stringValue, text);
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_stringPlain) {
+                store(stringValue, detail::makeUtf8Text(m_stringBegin, m_stringUnits));
+            } else {
+                decodeScanned();
+                store(stringValue, detail::makeText(m_scanned, m_stringLength));
+            }
+        } else {
+            store(stringValue, detail::makeText(token.start + 1, m_stringUnits));
+        }
     }
 
     // The text between the quotation marks as wide characters, escapes resolved; the range
@@ -875,7 +880,7 @@ private:
         const wchar_t* text = nullptr;
         const wchar_t* textEnd = nullptr;
         if constexpr (sizeof(Unit) == 1) {
-            text = m_scanned;
+            text = decodeScanned();
             textEnd = m_scanned + m_stringLength;
         } else {
             text = token.start + 1;
@@ -1016,9 +1021,13 @@ private:
     static constexpr int kHintedDepths = 16;
     static constexpr std::size_t kLargestHint = 64;
     std::uint32_t m_sizeHints[kHintedDepths] {};
-    // Set by readString: the string holds an escape.
+    // The last string read: its first unit after the quotation mark and its units up to the
+    // closing one; whether it holds an escape, and whether its bytes are its text as they are.
+    Location m_stringBegin { nullptr };
+    std::size_t m_stringUnits { 0 };
     bool m_stringHasEscape { false };
-    // Wide characters between the quotation marks of the last string read.
+    bool m_stringPlain { false };
+    // Wide characters of the last string decoded from bytes.
     std::size_t m_stringLength { 0 };
     // The last number read: its digits as one integer (exact up to 19 digits), how many there
     // are and how many of those are in the integer part, and the power of ten of the fraction.
@@ -1034,7 +1043,7 @@ private:
     static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.
     std::wstring m_scratchWide;
-    // The last string read from bytes, decoded: in the room below, or on the heap when longer.
+    // The last string decoded from bytes: in the room below, or on the heap when longer.
     static constexpr std::size_t kScannedRoom = 256;
     wchar_t m_scannedRoom[kScannedRoom];
     std::unique_ptr<wchar_t[]> m_scannedHeap;

@@ -15,11 +15,11 @@
 #include "blocks.h"
 #include "json_text.h"
 #include "stack_room.h"
+#include "texts.h"
 
 namespace Json {
 namespace {
 
-constexpr std::size_t kMaxStringLength = 2147483642u;
 constexpr std::size_t kMaxCopyLength = 2147483646u;
 
 constexpr Int64 kMinInt = -2147483647LL - 1;
@@ -34,21 +34,6 @@ wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
     auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
     if (copy == nullptr)
         throwRuntimeError(L"in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
-    detail::copyWide(copy, text, length);
-    copy[length] = L'\0';
-    return copy;
-}
-
-// String values: the characters up to the first U+0000, terminated.
-wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
-{
-    if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-        length = static_cast<std::size_t>(zero - text);
-    if (length > kMaxStringLength)
-        throwLogicError(L"in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
-    auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
-    if (copy == nullptr)
-        throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
     detail::copyWide(copy, text, length);
     copy[length] = L'\0';
     return copy;
@@ -421,7 +406,7 @@ Value::Value(ValueType type)
 {
     switch (type) {
     case stringValue:
-        m_value.m_string = duplicateAndPrefixStringValue(L"", 0);
+        m_value.m_string = detail::makeUtf8Text("", 0);
         break;
     case arrayValue:
     case objectValue:
@@ -449,19 +434,19 @@ Value::Value(bool value) : m_word(kindWord(booleanValue)) { m_value.m_bool = val
 Value::Value(const wchar_t* value)
     : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(value, std::wcslen(value));
+    m_value.m_string = detail::makeText(value, std::wcslen(value));
 }
 
 Value::Value(const std::wstring& value)
     : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(value.data(), value.size());
+    m_value.m_string = detail::makeText(value.data(), value.size());
 }
 
 Value::Value(const wchar_t* begin, const wchar_t* end)
     : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
+    m_value.m_string = detail::makeText(begin, static_cast<std::size_t>(end - begin));
 }
 
 Value::Value(const Value& other)
@@ -469,7 +454,7 @@ Value::Value(const Value& other)
 {
     switch (type()) {
     case stringValue:
-        m_value.m_string = duplicateAndPrefixStringValue(other.m_value.m_string, std::wcslen(other.m_value.m_string));
+        m_value.m_string = detail::copyText(other.m_value.m_string);
         break;
     case arrayValue:
     case objectValue:
@@ -510,7 +495,7 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (type() == stringValue) {
-        detail::giveBlock(m_value.m_string);
+        detail::freeText(m_value.m_string);
         return;
     }
     if (!isContainer(type())) return;
@@ -616,7 +601,7 @@ std::wstring Value::asString() const
     case intValue: detail::appendInteger(text, m_value.m_int); return text;
     case uintValue: detail::appendUnsigned(text, m_value.m_uint); return text;
     case realValue: detail::appendReal(text, m_value.m_real); return text;
-    case stringValue: return m_value.m_string;
+    case stringValue: detail::appendWide(text, detail::viewText(m_value.m_string)); return text;
     case booleanValue: return m_value.m_bool ? L"true" : L"false";
     default: throwLogicError(L"Type is not convertible to string");
     }
@@ -625,14 +610,16 @@ std::wstring Value::asString() const
 const wchar_t* Value::asCString() const
 {
     if (type() != stringValue) throwLogicError(L"in Json::Value::asCString(): requires stringValue");
-    return m_value.m_string;
+    std::size_t length = 0;
+    return detail::wideText(m_value.m_string, length);
 }
 
 bool Value::getString(const wchar_t** begin, const wchar_t** end) const
 {
     if (type() != stringValue) return false;
-    *begin = m_value.m_string;
-    *end = m_value.m_string + std::wcslen(m_value.m_string);
+    std::size_t length = 0;
+    *begin = detail::wideText(m_value.m_string, length);
+    *end = *begin + length;
     return true;
 }
 
@@ -1057,7 +1044,7 @@ bool Value::operator==(const Value& other) const
     case uintValue: return m_value.m_uint == other.m_value.m_uint;
     case realValue: return m_value.m_real == other.m_value.m_real;
     case booleanValue: return m_value.m_bool == other.m_value.m_bool;
-    case stringValue: return std::wcscmp(m_value.m_string, other.m_value.m_string) == 0;
+    case stringValue: return detail::equalTexts(m_value.m_string, other.m_value.m_string);
     default: {
         const ObjectValues& a = *m_value.m_map;
         const ObjectValues& b = *other.m_value.m_map;
@@ -1086,8 +1073,7 @@ int Value::compareOrder(const Value& a, const Value& b)
     case realValue: return order(a.m_value.m_real, b.m_value.m_real);
     case booleanValue: return order(a.m_value.m_bool, b.m_value.m_bool);
     case stringValue:
-        return detail::compareUtf16Bytes(a.m_value.m_string, std::wcslen(a.m_value.m_string), b.m_value.m_string,
-                                         std::wcslen(b.m_value.m_string));
+        return detail::compareTexts(a.m_value.m_string, b.m_value.m_string);
     default: {
         const ObjectValues& ma = *a.m_value.m_map;
         const ObjectValues& mb = *b.m_value.m_map;

@@ -9,6 +9,8 @@
 
 #include "json_text.h"
 #include "stack_room.h"
+#include "texts.h"
+#include "value_access.h"
 
 namespace Json {
 namespace {
@@ -23,24 +25,33 @@ wchar_t* putCharacter(wchar_t* w, wchar_t c)
 
 char* putCharacter(char* w, wchar_t c)
 {
-    auto u = static_cast<std::uint32_t>(c);
-    if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
-    if (u < 0x80) {
-        *w++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-        *w++ = static_cast<char>(0xC0 | (u >> 6));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        *w++ = static_cast<char>(0xE0 | (u >> 12));
-        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    return detail::putUtf8(w, detail::encodable(c) ? static_cast<std::uint32_t>(c) : 0xFFFD);
+}
+
+// The character of a text at p, from U+0080 up, into the output; steps past it. UTF-8 texts
+// are well-formed, so byte output takes their bytes as they are.
+template <typename Unit>
+Unit* putOther(Unit* w, const wchar_t*& p)
+{
+    return putCharacter(w, *p++);
+}
+
+template <typename Unit>
+Unit* putOther(Unit* w, const char*& p)
+{
+    if constexpr (sizeof(Unit) == 1) {
+        *w++ = *p++;
+        return w;
     } else {
-        *w++ = static_cast<char>(0xF0 | (u >> 18));
-        *w++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+        return putCharacter(w, detail::takeUtf8(p));
     }
-    return w;
+}
+
+// ASCII that quoted text takes as it is.
+template <typename Unit>
+bool plainAscii(Unit c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
 template <typename Text>
@@ -57,14 +68,14 @@ void appendAscii(Text& out, const char* text)
 
 // The quoted text, escaped where needed. Written in chunks into room reserved for the worst
 // case (six units per character), so a long text never asks for six times its size at once.
-template <typename Text>
-void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
+template <typename Text, typename In>
+void appendQuoted(Text& out, const In* text, std::size_t length)
 {
     using Unit = typename Text::value_type;
     static constexpr char kHex[] = "0123456789ABCDEF";
     constexpr std::size_t kChunk = 256;
-    const wchar_t* p = text;
-    const wchar_t* const end = text + length;
+    const In* p = text;
+    const In* const end = text + length;
     if constexpr (requires { Text::kRoomIsFree; }) {
         // Room costs nothing to take here: the quotation marks go with the first chunk.
         const std::size_t at = out.size();
@@ -73,19 +84,26 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
     } else {
         out.push_back(Unit('"'));
         // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
-        while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
+        while (p != end && plainAscii(*p)) out.push_back(static_cast<Unit>(*p++));
     }
     while (p != end) {
-        const wchar_t* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
+        // A character of several bytes may end past the chunk's end.
+        const In* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
         const std::size_t at = out.size();
         out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p) + 1);
         Unit* w = out.data() + at;
-        for (; p != chunkEnd; ++p) {
-            const wchar_t c = *p;
-            if (c >= 0x20 && c < 0x80 && c != L'"' && c != L'\\') {
+        while (p < chunkEnd) {
+            const auto c = static_cast<wchar_t>(*p);
+            if (plainAscii(*p)) {
                 *w++ = static_cast<Unit>(c);
+                ++p;
                 continue;
             }
+            if (c < 0 || c >= 0x80) {
+                w = putOther(w, p);
+                continue;
+            }
+            ++p;
             switch (c) {
             case L'"': *w++ = Unit('\\'); *w++ = Unit('"'); break;
             case L'\\': *w++ = Unit('\\'); *w++ = Unit('\\'); break;
@@ -95,12 +113,13 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
             case L'\r': *w++ = Unit('\\'); *w++ = Unit('r'); break;
             case L'\t': *w++ = Unit('\\'); *w++ = Unit('t'); break;
             default:
-                if (c >= 0 && c < 0x20) {
+                // The other characters below U+0020; U+007F stays as it is.
+                if (c < 0x20) {
                     const Unit escaped[] = { Unit('\\'), Unit('u'), Unit('0'), Unit('0'), Unit(kHex[(c >> 4) & 0xF]),
                                              Unit(kHex[c & 0xF]) };
                     for (Unit e : escaped) *w++ = e;
                 } else {
-                    w = putCharacter(w, c);
+                    *w++ = static_cast<Unit>(c);
                 }
                 break;
             }
@@ -111,12 +130,13 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
 }
 
 template <typename Text>
-void appendStringValue(Text& out, const Value& value)
+void appendText(Text& out, const char* text)
 {
-    const wchar_t* begin = nullptr;
-    const wchar_t* end = nullptr;
-    value.getString(&begin, &end);
-    appendQuoted(out, begin, static_cast<std::size_t>(end - begin));
+    const detail::TextView view = detail::viewText(text);
+    if (view.bytes)
+        appendQuoted(out, view.bytes, view.length);
+    else
+        appendQuoted(out, view.wide, view.length);
 }
 
 template <typename Text, typename Number>
@@ -149,7 +169,7 @@ void appendScalar(Text& out, const Value& value)
     case intValue: appendNumber(out, value.asInt64()); break;
     case uintValue: appendNumber(out, value.asUInt64()); break;
     case realValue: appendWrittenReal(out, value.asDouble()); break;
-    case stringValue: appendStringValue(out, value); break;
+    case stringValue: appendText(out, detail::ValueAccess::text(value)); break;
     case booleanValue: appendAscii(out, value.asBool() ? "true" : "false"); break;
     default: break;
     }

@@ -213,6 +213,34 @@ TEST(JsonRobustness, CommentsAndLargeOffsetsOnManyThreads)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+// A text asked for as wide characters is widened once, by whichever thread asks first; the
+// wide copy goes with the text.
+TEST(JsonRobustness, WideTextsAskedForOnManyThreadsAtOnce)
+{
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Value> texts;
+        for (int i = 0; i < 50; ++i) texts.emplace_back(L"文本 " + std::to_wstring(round * 100 + i));
+        std::vector<std::thread> threads;
+        std::vector<int> failures(4, 0);
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&texts, &failures, t, round] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::wstring expected = L"文本 " + std::to_wstring(round * 100 + i);
+                    const wchar_t* begin = nullptr;
+                    const wchar_t* end = nullptr;
+                    texts[i].getString(&begin, &end);
+                    if (expected != texts[i].asCString() || expected != std::wstring(begin, end)) ++failures[t];
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        ASSERT_EQ(failures, std::vector<int>(4, 0));
+        const Value copy(texts[0]);
+        texts.clear();
+        EXPECT_EQ(std::wstring(copy.asCString()), L"文本 " + std::to_wstring(round * 100));
+    }
+}
+
 // A thread that only drops values built elsewhere, and a thread that keeps emptied chunks,
 // give every chunk back when they end.
 TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)

@@ -55,6 +55,8 @@ namespace detail {
 // Blocks of the member maps and texts (null when memory is out). Blocks taken one after the
 // other lie side by side; any thread may give a block back.
 void* takeBlock(std::size_t size) noexcept;
+// The library's own way into a value.
+struct ValueAccess;
 void giveBlock(void* block) noexcept;
 // Chunks the process holds (−1 when every block is a heap block of its own); for tests.
 long heldChunks() noexcept;
@@ -62,6 +64,7 @@ long heldChunks() noexcept;
 
 class Value {
     friend class ValueIteratorBase;
+    friend struct detail::ValueAccess;
     friend class Reader;
     friend class FastWriter;
     friend class StyledWriter;
@@ -313,7 +316,7 @@ private:
         LargestUInt m_uint;
         double m_real;
         bool m_bool;
-        wchar_t* m_string;
+        char* m_string;  // a text (texts.h)
         ObjectValues* m_map;
     } m_value;
     // Values are many in a parsed document, so they are kept to 16 bytes: a start offset of up
