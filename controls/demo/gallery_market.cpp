@@ -14,6 +14,9 @@ namespace {
 
 using sim::market::MarketModel;
 
+// How many moments of its day a row keeps, evenly between the first and the last tick.
+constexpr size_t kMoments = 8;
+
 int LastTradingDay(const MarketModel& model)
 {
     std::time_t now = std::time(nullptr);
@@ -35,6 +38,7 @@ std::optional<Row> MakeRow(MarketModel& model, const sim::market::Contract& cont
     row.priceRate = contract.priceRate;
     row.tickUnits = contract.tickUnits;
     row.deci = contract.variety ? contract.variety->deci : 0;
+    row.multiplier = contract.variety ? contract.variety->multiplier : 1;
     row.last = values->close;
     row.prevSettlement = values->prevSettlement;
     row.open = bar->open;
@@ -45,14 +49,27 @@ std::optional<Row> MakeRow(MarketModel& model, const sim::market::Contract& cont
     const auto ticks = model.Ticks(contract.code, day);
     if (!ticks.empty()) {
         const auto& close = ticks.back();
-        row.bid = close.bid[0];
-        row.ask = close.ask[0];
-        row.bidVolume = close.bidVolume[0];
-        row.askVolume = close.askVolume[0];
+        row.bids = close.bid;
+        row.bidVolumes = close.bidVolume;
+        row.asks = close.ask;
+        row.askVolumes = close.askVolume;
+        for (size_t k = 1; k <= kMoments; ++k) {
+            const auto& t = ticks[(ticks.size() - 1) * k / (kMoments + 1)];
+            row.moments.push_back(Moment { static_cast<int>(t.timeMs % sim::market::kDayMs / 1000), t.price,
+                                           t.bid[0] > 0 ? t.bid[0] : t.price - row.tickUnits,
+                                           t.ask[0] > 0 ? t.ask[0] : t.price + row.tickUnits });
+        }
     }
-    // A book without a side still quotes one tick around the last price.
-    if (row.bid <= 0) row.bid = row.last - row.tickUnits;
-    if (row.ask <= 0) row.ask = row.last + row.tickUnits;
+    // A book without a side still quotes one tick around the last price, and a missing level
+    // one tick beyond the one before.
+    for (size_t i = 0; i < row.bids.size(); ++i) {
+        if (row.bids[i] <= 0) row.bids[i] = (i ? row.bids[i - 1] : row.last) - row.tickUnits;
+        if (row.asks[i] <= 0) row.asks[i] = (i ? row.asks[i - 1] : row.last) + row.tickUnits;
+    }
+    row.bid = row.bids[0];
+    row.ask = row.asks[0];
+    row.bidVolume = row.bidVolumes[0];
+    row.askVolume = row.askVolumes[0];
     return row;
 }
 
@@ -96,6 +113,11 @@ std::wstring SignedPrice(int units, const Row& row)
 std::wstring DayText(int d)
 {
     return platform::FormatW(L"%04d-%02d-%02d", d / 10000, d / 100 % 100, d % 100);
+}
+
+std::wstring ClockText(int second)
+{
+    return platform::FormatW(L"%02d:%02d:%02d", second / 3600, second / 60 % 60, second % 60);
 }
 
 }  // namespace gallery

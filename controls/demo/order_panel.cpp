@@ -1,94 +1,71 @@
 #include "order_panel.h"
 
-#include "platform/format.h"
-#include "platform/windlg.h"
+#include <cwctype>
+#include <map>
+#include <set>
+
+#include "gallery_look.h"
+#include "gallery_pictures.h"
+#include "platform/gdiplus.h"
 #include "statics/DrawHelpers.h"
 
 namespace gallery {
 namespace {
 
-enum : UINT { IdTabs = 2001, IdPrice, IdPriceEdit, IdAmount, IdAmountEdit, IdPass, IdBuy, IdSell, IdRisk, IdCode };
+enum : UINT { IdCode = 2001, IdPrice, IdPriceEdit, IdAmount, IdAmountEdit, IdAuto, IdToday, IdBuy, IdSell, IdRisk };
 
-constexpr COLORREF kUp = RGB(220, 0, 0);
-constexpr COLORREF kDown = RGB(0, 140, 0);
-constexpr COLORREF kCaption = RGB(110, 110, 120);
-constexpr COLORREF kText = RGB(30, 30, 30);
-constexpr COLORREF kVolume = RGB(150, 100, 0);
-constexpr COLORREF kFrame = RGB(190, 194, 204);
-// The quote summary is drawn over a dark shading: its colours are the bright ones.
-constexpr COLORREF kBoardCaption = RGB(205, 208, 215);
-constexpr COLORREF kBoardUp = RGB(255, 96, 96);
-constexpr COLORREF kBoardDown = RGB(80, 230, 110);
-constexpr COLORREF kBoardVolume = RGB(255, 212, 60);
+constexpr COLORREF kBuyFace = RGB(214, 46, 46);
+constexpr COLORREF kSellFace = RGB(28, 150, 72);
 constexpr int kMargin = 12;
 constexpr int kLabelWidth = 44;
 constexpr int kFieldHeight = 24;
+constexpr int kHeaderHeight = 24;
+constexpr int kButtonHeight = 70;
+constexpr int kMarkSize = 14;
+constexpr int kListHeight = 180;  // the contract box's open list
 
-COLORREF Face() { return ::GetSysColor(COLOR_BTNFACE); }
-
-// Red above yesterday's settlement, green below it.
-COLORREF Tone(int price, const Row& row)
+// The letters a code starts with: its variety ("rb2705" -> "rb").
+std::wstring VarietyOf(const std::wstring& code)
 {
-    const int side = row.Against(price);
-    return side > 0 ? kUp : side < 0 ? kDown : kText;
+    size_t n = 0;
+    while (n < code.size() && std::iswalpha(code[n])) ++n;
+    return code.substr(0, n);
 }
 
 }  // namespace
 
-OrderPanel::OrderPanel() : m_tabs(0, 0, 1, 28) {}
+void TradeButton::UseFaces(Gdiplus::Image* strip)
+{
+    m_pStripImage = strip;
+    m_nStripFrames = 4;
+    m_pCurImage = strip;
+    SetType(1);
+}
+
+OrderPanel::OrderPanel() = default;
 OrderPanel::~OrderPanel() = default;
 
 bool OrderPanel::Make(CWnd* parent, const RECT& rect, CFont& font)
 {
-    static const platform::DialogTemplate form = [] {
-        platform::DialogTemplate t(0, 150, 200, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
-        t.Font(L"宋体", 9);
-        return t;
-    }();
-    if (!CreateIndirect(&form, parent)) return false;
+    if (!MakePanel(*this, parent, rect, font)) return false;
     const int width = rect.right - rect.left;
-    SetWindowPos(nullptr, rect.left, rect.top, width, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
     m_font = &font;
-    SetFont(&font);
+    m_face.CreateSolidBrush(Face());
 
-    // The trade window's pages; the positions page tells how many are held.
-    if (!m_tabs.Create(IdTabs, this)) return false;
-    LOGFONTW tabFont {};
-    font.GetLogFont(&tabFont);
-    m_tabs.SetTabFont(tabFont);
-    m_tabs.SetBkColor(Face());
-    m_tabs.SetTabColor(RGB(226, 229, 236), RGB(240, 242, 247), RGB(255, 255, 255), RGB(176, 181, 194));
-    m_tabs.SetTextColor(RGB(60, 60, 70), RGB(0, 0, 0), kUp);
-    for (const wchar_t* page : { L"下单", L"撤单", L"持仓", L"委托", L"成交" }) m_tabs.Add(page, true);
-    m_tabs.SetInfo(2, L"2");
-    m_tabs.MoveWindow(0, 0, width, 28);
-
-    int y = 38;
-    m_title.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin, y, width - kMargin, y + 20), this);
-    m_title.SetFont(&font);
-    m_title.SetTextBKColor(Face());
-
-    y += 24;
-    m_summary.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin, y, width - kMargin, y + 42), this);
-    m_summary.SetFont(&font);
-    m_summary.SetVerticalLine(kFrame, 30);
-
-    y += 50;
-    m_bookFrame = { kMargin, y, width - kMargin, y + 52 };
-    m_ask.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin + 8, y + 5, width - kMargin - 8, y + 23), this);
-    m_bid.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin + 8, y + 28, width - kMargin - 8, y + 46), this);
-    for (CVkColorStatic* side : { &m_ask, &m_bid }) {
-        side->SetFont(&font);
-        side->SetTextBKColor(RGB(255, 255, 255));
-    }
-
-    y += 64;
     const int fieldLeft = kMargin + kLabelWidth;
     const int fieldRight = width - kMargin;
+    int y = kHeaderHeight + 8;
+    // The contract box: an editable owner-drawn combo box in the board's light colours.
     MakeLabel(m_codeLabel, L"合约", CRect(kMargin, y + 5, fieldLeft, y + kFieldHeight));
-    m_code.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(fieldLeft, y, fieldRight, y + kFieldHeight),
-                  this, IdCode);
-    m_code.SetFont(&font);
+    if (!m_code.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
+                           CBS_AUTOHSCROLL,
+                       CRect(fieldLeft, y, fieldRight, y + kFieldHeight + kListHeight), this, IdCode))
+        return false;
+    m_code.SetBackClr(RGB(255, 255, 255), RGB(255, 255, 255), RGB(214, 230, 250), RGB(255, 255, 255));
+    m_code.SetTextClr(kText, kText, RGB(0, 40, 120), kText);
+    m_code.SetFrameColor(RGB(130, 135, 150));
+    m_dropArrow = DropArrow(kFieldHeight);
+    m_code.SetBtnImage(m_dropArrow.get(), 1);
 
     y += kFieldHeight + 8;
     MakeLabel(m_priceLabel, L"价格", CRect(kMargin, y + 5, fieldLeft, y + kFieldHeight));
@@ -111,27 +88,35 @@ bool OrderPanel::Make(CWnd* parent, const RECT& rect, CFont& font)
     m_amount.SetIncrease(1);
     m_amount.SetValue(2);
 
-    // The password edit works on a plain edit window it takes over.
-    y += kFieldHeight + 8;
-    MakeLabel(m_passLabel, L"密码", CRect(kMargin, y + 5, fieldLeft, y + kFieldHeight));
-    const HWND pass = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL,
-                                        fieldLeft, y, fieldRight - fieldLeft, kFieldHeight, m_hWnd, HMENU(IdPass),
-                                        HINSTANCE(), nullptr);
-    if (!pass || !m_pass.SubclassWindow(pass)) return false;
-    m_pass.SetFont(&font);
-    m_pass.SetSafeText(L"demo2705");
+    // Whether a buy or sell opens or closes follows the position unless the user says.
+    y += kFieldHeight + 10;
+    m_checkMarks = CheckMarks(kMarkSize);
+    const LOGFONTW boxFont = SongFont(-12, FW_NORMAL);
+    const struct {
+        CVkCheckBox2* box;
+        const wchar_t* text;
+        UINT id;
+        int left;
+        bool checked;
+    } boxes[] = { { &m_autoOpenClose, L"自动开平", IdAuto, fieldLeft, true },
+                  { &m_todayFirst, L"平今优先", IdToday, fieldLeft + 104, false } };
+    for (const auto& b : boxes) {
+        if (!b.box->CreateEx(WS_EX_TRANSPARENT, nullptr, b.text, WS_CHILD | WS_VISIBLE,
+                             CRect(b.left, y, b.left + 96, y + kMarkSize), this, b.id))
+            return false;
+        b.box->SetCheckImage(m_checkMarks.get());
+        b.box->SetTextFont(boxFont);
+        b.box->SetTextColor(kText);
+        b.box->SetCheck(b.checked);
+    }
 
-    y += kFieldHeight + 14;
-    const int half = (fieldRight - fieldLeft - 8) / 2;
-    m_buy.Create(L"买入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(fieldLeft, y, fieldLeft + half, y + 30), this,
-                 IdBuy);
-    m_sell.Create(L"卖出", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(fieldRight - half, y, fieldRight, y + 30), this,
-                  IdSell);
-    m_buy.SetFont(&font);
-    m_sell.SetFont(&font);
+    y += kMarkSize + 12;
+    const int half = (width - 2 * kMargin - 10) / 2;
+    MakeTradeButton(m_buy, L"买入", true, CRect(kMargin, y, kMargin + half, y + kButtonHeight));
+    MakeTradeButton(m_sell, L"卖出", false, CRect(width - kMargin - half, y, width - kMargin, y + kButtonHeight));
 
-    y += 44;
-    m_risk.Create(L"期货交易风险说明书", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(fieldLeft, y, fieldRight, y + 20), this,
+    y += kButtonHeight + 10;
+    m_risk.Create(L"期货交易风险说明书", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(kMargin, y, fieldRight, y + 18), this,
                   IdRisk);
     m_risk.SetFont(&font);
     m_risk.SetLinkText(L"https://www.cfmmc.com/");
@@ -147,50 +132,62 @@ void OrderPanel::MakeLabel(CVkStatic& label, const wchar_t* text, const RECT& re
     label.SetTextColor(kText);
 }
 
-void OrderPanel::SetSide(CVkColorStatic& side, const wchar_t* caption, int price, int volume, const Row& row)
+void OrderPanel::MakeTradeButton(TradeButton& button, const wchar_t* caption, bool buy, const RECT& rect)
 {
-    side.SetText(0, caption);
-    side.SetColorText(0, kCaption, nullptr);
-    side.SetText(1, L"    " + Price(price, row));
-    side.SetColorText(1, Tone(price, row), nullptr);
-    side.SetText(2, platform::FormatW(L"    %d", volume));
-    side.SetColorText(2, kVolume, nullptr);
-    side.Invalidate();
+    button.Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, this, buy ? IdBuy : IdSell);
+    auto& faces = buy ? m_buyFaces : m_sellFaces;
+    faces = TradeFaces(buy ? kBuyFace : kSellFace, rect.right - rect.left, rect.bottom - rect.top);
+    button.UseFaces(faces.get());
+    button.SetPriceFont(SongFont(-16, FW_BOLD));
+    button.SetTextFont(SongFont(-20, FW_BOLD));
+    button.SetAmountFont(SongFont(-12, FW_NORMAL));
+    button.SetTextColor(RGB(255, 255, 255));
+    button.SetLineColor(RGB(255, 255, 255));
+    button.SetAmountColor(RGB(255, 232, 90));
+    // The price in the top third, the caption below it and the lots line at the bottom.
+    button.SetSplitRate(0.32, 0.42);
+    button.SetTipMsg(buy ? L"以对手价买入" : L"以对手价卖出");
 }
 
-void OrderPanel::ShowContract(const Row& row)
+void OrderPanel::SetCodes(const std::vector<Row>& rows)
 {
-    m_title.SetText(0, row.code);
-    m_title.SetColorText(0, kText, nullptr);
-    m_title.SetText(1, L"  " + row.market);
-    m_title.SetColorText(1, kCaption, nullptr);
-    m_title.Invalidate();
+    CVkStockComboBase::Names groups;
+    CVkStockComboBase::Lists varieties, contracts;
+    std::map<std::wstring, std::set<std::wstring>> byGroup;
+    for (const Row& row : rows) {
+        const std::wstring variety = VarietyOf(row.code);
+        if (variety.empty()) continue;
+        const std::wstring group(1, static_cast<wchar_t>(std::towupper(variety[0])));
+        groups[group] = L"1";
+        byGroup[group].insert(variety);
+        contracts[variety].push_back(row.code);
+    }
+    for (const auto& [group, names] : byGroup) varieties[group].assign(names.begin(), names.end());
+    m_code.SetLevel1(std::move(groups));
+    m_code.SetLevel2(std::move(varieties));
+    m_code.SetLevel3(std::move(contracts));
+}
 
-    // The values take their colours when added, so the columns are made afresh.
-    const int side = row.Against(row.last);
-    const COLORREF tone = side > 0 ? kBoardUp : side < 0 ? kBoardDown : kBoardCaption;
-    CRect summary;
-    m_summary.GetClientRect(&summary);
-    const int column = summary.Width() / 4;
-    m_summary.DeleteAll();
-    m_summary.AddStaticGroupText(kBoardCaption, L"最新", tone, Price(row.last, row), column, DT_CENTER);
-    m_summary.AddStaticGroupText(kBoardCaption, L"涨跌", tone, SignedPrice(row.Change(), row), column, DT_CENTER);
-    m_summary.AddStaticGroupText(kBoardCaption, L"涨幅%", tone, platform::FormatW(L"%+.2f", row.ChangePercent()), column,
-                                 DT_CENTER);
-    m_summary.AddStaticGroupText(kBoardCaption, L"成交量", kBoardVolume,
-                                 platform::FormatW(L"%lld", static_cast<long long>(row.volume)), column, DT_CENTER);
-    m_summary.Invalidate();
-
-    SetSide(m_ask, L"卖一", row.ask, row.askVolume, row);
-    SetSide(m_bid, L"买一", row.bid, row.bidVolume, row);
-
+void OrderPanel::ShowContract(const Row& row, const Account& account)
+{
+    m_shownCode = row.code;
     m_code.SetWindowText(row.code.c_str());
-    m_code.SetSel(static_cast<int>(row.code.size()), static_cast<int>(row.code.size()));
     // A buy order starts at the best ask, stepped by the contract's tick.
     m_price.SetDeci(row.deci);
     m_price.SetIncrease(static_cast<double>(row.tickUnits) / row.priceRate);
     m_price.SetValue(static_cast<double>(row.ask) / row.priceRate);
     m_price.SetWindowTextW(Price(row.ask, row));
+    // The price edit draws its text over a hollow brush: the field's frame repaints under the
+    // new text, or the old one would stay beneath it.
+    m_price.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    m_price.SetBuyPrice(static_cast<double>(row.ask) / row.priceRate);
+    m_price.SetSellPrice(static_cast<double>(row.bid) / row.priceRate);
+
+    // Each button trades against the other side's best price, up to what the funds open.
+    m_buy.SetMoneyText(Price(row.ask, row));
+    m_buy.SetMaxAmount(account.OpenableLots(row, row.ask), L"可开 ");
+    m_sell.SetMoneyText(Price(row.bid, row));
+    m_sell.SetMaxAmount(account.OpenableLots(row, row.bid), L"可开 ");
 }
 
 LRESULT OrderPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -198,31 +195,43 @@ LRESULT OrderPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return 1;
+    // The check boxes and trade buttons fill what they do not draw with the board's face.
+    case WM_CTLCOLORBTN: return static_cast<LRESULT>(m_face.m_hObject.value);
+    case WM_COMMAND: {
+        const UINT id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (id == IdCode && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && onCode) {
+            CString text;
+            m_code.GetWindowText(text);
+            if (std::wstring(text.GetString()) != m_shownCode) onCode(text.GetString());
+        }
+        if ((id == IdBuy || id == IdSell) && code == BN_CLICKED && onOrder)
+            onOrder(id == IdBuy, m_price.GetValue(), static_cast<int>(m_amount.GetValue()), true);
+        break;
+    }
     default: break;
     }
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
-// The panel's face and the frame of the bid and ask box.
+// The board's face and its heading.
 void OrderPanel::Paint()
 {
-    PAINTSTRUCT ps;
-    const HDC dc = ::BeginPaint(m_hWnd, &ps);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    const HBRUSH face = ::CreateSolidBrush(Face());
-    ::FillRect(dc, &client, face);
-    ::DeleteObject(face);
-    const HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
-    ::FillRect(dc, &m_bookFrame, white);
-    ::DeleteObject(white);
-    const RECT& f = m_bookFrame;
-    DrawSolidLine(dc, f.left, f.top, f.right - 1, f.top, kFrame);
-    DrawSolidLine(dc, f.left, f.bottom - 1, f.right - 1, f.bottom - 1, kFrame);
-    DrawSolidLine(dc, f.left, f.top, f.left, f.bottom - 1, kFrame);
-    DrawSolidLine(dc, f.right - 1, f.top, f.right - 1, f.bottom, kFrame);
-    DrawSolidLine(dc, f.left + 6, (f.top + f.bottom) / 2, f.right - 6, (f.top + f.bottom) / 2, RGB(225, 228, 234));
-    ::EndPaint(m_hWnd, &ps);
+    PaintFace(m_hWnd, [this](HDC dc, const RECT& client) {
+        const HBRUSH band = ::CreateSolidBrush(RGB(226, 229, 236));
+        RECT heading { 0, 0, client.right, kHeaderHeight };
+        ::FillRect(dc, &heading, band);
+        ::DeleteObject(band);
+        DrawSolidLine(dc, 0, kHeaderHeight, client.right, kHeaderHeight, kFrame);
+        const HGDIOBJ old = ::SelectObject(dc, m_font->GetSafeHandle());
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, kText);
+        RECT text { kMargin, 0, client.right - kMargin, kHeaderHeight };
+        ::DrawTextW(dc, L"普通下单", -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        ::SetTextColor(dc, kCaption);
+        ::DrawTextW(dc, L"模拟账户 demo", -1, &text, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+        ::SelectObject(dc, old);
+    });
 }
 
 }  // namespace gallery

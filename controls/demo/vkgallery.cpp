@@ -1,13 +1,17 @@
-// vkgallery: one window of a trading terminal put together from the controls it is made of,
-// filled with the last trading day of the simulated market: the toolbar with the date picker,
-// the market tree and month calendar, the page tabs over the quote grid (code, last, change in
-// red and green, bid and ask, volume), the order panel (the trade page row, the quote summary,
-// the best bid and ask, price and lot spin edits, the password edit, the risk notice link) and
-// the colour tab strip over a read-only rich edit of notices. With a display (DISPLAY set,
+// vkgallery: one screen of a trading terminal put together from the controls it is made of,
+// filled with the last trading day of the simulated market and a simulated account. The
+// toolbar with the date picker; the market tree and month calendar; the page tabs over the
+// quote grid (code, last, change in red and green, bid and ask, volume); under it the trade
+// lists (orders, positions, fills) with their page row and cancel buttons; on the right the
+// chosen contract's quote and five-level book, the order board (contract input combo box,
+// price and lots fields, open-close check boxes, buy and sell trade buttons with their price
+// and the lots the funds open, the risk notice link) and the colour tab strip over a read-only
+// rich edit of notices; the account's funds in the status line. With a display (DISPLAY set,
 // VEKO_HEADLESS unset) it shows on the desktop backend, for a moment or, with --hold, until it
 // is closed; without one it is drawn headless and, with --out, saved as a PNG.
 //   vkgallery [--hold] [--out FILE.png]
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,12 +23,17 @@
 #include "controls/CustomScrollBar2.h"
 #include "controls/CustomTab2.h"
 #include "controls/VKColorTab.h"
+#include "gallery_account.h"
+#include "gallery_look.h"
 #include "gallery_market.h"
 #include "order_panel.h"
+#include "quote_panel.h"
+#include "trade_lists.h"
 #include "platform/afx/afxcmn.h"
 #include "platform/afx/afxrichedit.h"
 #include "platform/afx/afxtooltip.h"
 #include "platform/afx/afxwin.h"
+#include "platform/crt.h"
 #include "platform/desktop.h"
 #include "platform/format.h"
 #include "platform/headless.h"
@@ -44,7 +53,8 @@ constexpr int kTreeWidth = 220;
 constexpr int kPanelWidth = 300;
 constexpr int kTabHeight = 26;
 constexpr int kStripHeight = 26;
-constexpr int kNewsHeight = 130;
+constexpr int kTradeHeight = 262;  // the trade lists under the quote grid
+constexpr int kBoardHeight = 262;  // the order board under the quote panel
 constexpr int kStatusHeight = 24;
 constexpr int kGap = 4;
 constexpr UINT_PTR kEndTimer = 1;
@@ -53,11 +63,11 @@ constexpr UINT kEndAfterMs = 1500;
 enum : UINT { IdToolbar = 100, IdTree, IdTabs, IdGrid, IdNews, IdDate, IdCalendar };
 enum : int { CmdQuote = 1001, CmdTrade, CmdNews, CmdColours };
 
-constexpr COLORREF kUp = RGB(220, 0, 0);
-constexpr COLORREF kDown = RGB(0, 140, 0);
-constexpr COLORREF kText = RGB(30, 30, 30);
-constexpr COLORREF kCodeText = RGB(0, 70, 160);
-constexpr COLORREF kVolume = RGB(150, 100, 0);
+using gallery::kCodeText;
+using gallery::kDown;
+using gallery::kText;
+using gallery::kUp;
+using gallery::kVolume;
 
 // The quote grid's columns; the code stays put while the others scroll.
 enum Column { ColCode, ColLast, ColChange, ColPercent, ColBid, ColAsk, ColVolume, ColInterest, ColOpen, ColHigh, ColLow,
@@ -74,7 +84,10 @@ enum Notice { NoticeBoard, NoticeFills, NoticeSystem, NoticeCount };
 
 class Gallery : public CWnd {
 public:
-    explicit Gallery(Market market) : m_market(std::move(market)), m_strip(this) {}
+    explicit Gallery(Market market)
+        : m_market(std::move(market)), m_account(gallery::MakeAccount(m_market)), m_strip(this)
+    {
+    }
 
     bool Build(bool hold)
     {
@@ -89,9 +102,10 @@ public:
 
         BuildToolbar(client);
         BuildLeft(client);
-        if (!BuildOrderPanel(client)) return false;
+        if (!BuildContractColumn(client) || !BuildTradeLists(client)) return false;
         BuildQuotes(client);
         BuildNotices(client);
+        if (!m_market.watch.empty()) ShowContract(m_market.watch.front());
         return true;
     }
 
@@ -99,7 +113,7 @@ public:
     {
         ShowWindow(SW_SHOW);
         ::RedrawWindow(m_hWnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        m_order.CodeEdit().SetFocus();
+        m_order.CodeBox().SetFocus();
         if (!m_hold) SetTimer(kEndTimer, kEndAfterMs, nullptr);
     }
 
@@ -155,11 +169,17 @@ protected:
     }
 
 private:
-    // Left of the order panel, above the notices.
+    // Left of the contract column, above the trade lists.
     CRect CentreArea(const CRect& client) const
     {
         return CRect(kTreeWidth + kGap, kToolbarHeight + 2, client.right - kPanelWidth - kGap,
-                     client.bottom - kStatusHeight - kStripHeight - kNewsHeight - kGap);
+                     client.bottom - kStatusHeight - kTradeHeight - kGap);
+    }
+
+    // The chosen contract's column on the right: quote panel, order board, notices.
+    CRect ColumnArea(const CRect& client) const
+    {
+        return CRect(client.right - kPanelWidth, kToolbarHeight + 2, client.right, client.bottom - kStatusHeight);
     }
 
     void BuildToolbar(const CRect& client)
@@ -223,12 +243,28 @@ private:
         }
     }
 
-    bool BuildOrderPanel(const CRect& client)
+    bool BuildContractColumn(const CRect& client)
+    {
+        const CRect column = ColumnArea(client);
+        if (!m_quote.Make(this, column.TopLeft(), column.Width(), m_font)) return false;
+        const int boardTop = m_quote.Bottom() + kGap;
+        if (!m_order.Make(this, CRect(column.left, boardTop, column.right, boardTop + kBoardHeight), m_font)) return false;
+        m_order.SetCodes(m_market.futures);
+        m_order.onCode = [this](const std::wstring& code) {
+            if (const Row* row = Find(code)) ShowContract(*row);
+        };
+        m_order.onOrder = [this](bool buy, const std::wstring& price, int lots, bool open) {
+            PlaceOrder(buy, price, lots, open);
+        };
+        return true;
+    }
+
+    bool BuildTradeLists(const CRect& client)
     {
         const CRect centre = CentreArea(client);
-        const CRect panel(centre.right + kGap, centre.top, client.right, centre.bottom);
-        if (!m_order.Make(this, panel, m_font)) return false;
-        if (!m_market.watch.empty()) m_order.ShowContract(m_market.watch.front());
+        const int top = centre.bottom + kGap;
+        if (!m_lists.Make(this, CRect(centre.left, top, centre.right, client.bottom - kStatusHeight), m_font)) return false;
+        m_lists.Show(m_account, m_market.futures);
         return true;
     }
 
@@ -274,12 +310,7 @@ private:
         m_grid.SetActiveRowSelfTextFont(0);
         m_grid.SetActiveRowSelfTextFormat(0);
         m_grid.SetRowHeight(22.0f);
-        m_grid.SetScrollBarBKColor(RGB(232, 232, 236));
-        m_grid.SetScrollBarArrowLowColor(RGB(134, 137, 153));
-        m_grid.SetScrollBarArrowHighColor(RGB(28, 151, 234));
-        m_grid.SetScrollBarArrowUnableColor(RGB(202, 203, 211));
-        m_grid.SetScrollBarBlockLowColor(RGB(208, 209, 215));
-        m_grid.SetScrollBarBlockHighColor(RGB(136, 136, 136));
+        gallery::DressScrollBars(m_grid);
         m_grid.SetMoveRowEnable(0);
         // Columns past the right edge are reached with the horizontal bar, never shown cut.
         m_grid.OnlyShowWholeCell(1);
@@ -295,8 +326,9 @@ private:
 
     void BuildNotices(const CRect& client)
     {
-        const int left = kTreeWidth + kGap;
-        const int top = client.bottom - kStatusHeight - kNewsHeight - kStripHeight;
+        const CRect column = ColumnArea(client);
+        const int left = column.left;
+        const int top = m_quote.Bottom() + kGap + kBoardHeight + kGap;
         CRect strip(left, top, client.right, top + kStripHeight);
         m_strip.SetRect(strip);
         m_strip.SetHeight(kStripHeight);
@@ -380,10 +412,7 @@ private:
         for (size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
             const int row = static_cast<int>(i) + 1;
-            auto toneOf = [&r](int price) {
-                const int side = r.Against(price);
-                return side > 0 ? kUp : side < 0 ? kDown : kText;
-            };
+            auto toneOf = [&r](int price) { return gallery::Tone(price, r); };
             const COLORREF tone = toneOf(r.last);
             SetCell(row, ColCode, L" " + r.code, kCodeText);
             m_grid.SetCellTextFormat(row, ColCode, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -405,14 +434,51 @@ private:
         // The column widths were set after the columns: both bars are measured again.
         m_grid.GetScrollBarParam(1);
         m_grid.GetScrollBarParam(0);
-        if (!rows.empty()) m_grid.SetActiveCell(1, 0, -1);
+        // The lead contract of the watch list stays the chosen one where the page lists it.
+        const std::wstring lead = m_market.watch.empty() ? std::wstring() : m_market.watch.front().code;
+        const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.code == lead; });
+        const int active = chosen == rows.end() ? 1 : static_cast<int>(chosen - rows.begin()) + 1;
+        if (!rows.empty()) m_grid.SetActiveCell(active, 0, -1);
         m_grid.Redraw(1);
     }
 
-    // The order panel follows the grid's active row.
+    // The contract column follows the grid's active row.
     void ShowRow(int row)
     {
-        if (m_shown && row >= 1 && row <= static_cast<int>(m_shown->size())) m_order.ShowContract((*m_shown)[row - 1]);
+        if (m_shown && row >= 1 && row <= static_cast<int>(m_shown->size())) ShowContract((*m_shown)[row - 1]);
+    }
+
+    void ShowContract(const Row& row)
+    {
+        m_quote.ShowContract(row);
+        m_order.ShowContract(row, m_account);
+    }
+
+    const Row* Find(const std::wstring& code) const
+    {
+        for (const Row& row : m_market.futures)
+            if (row.code == code) return &row;
+        return nullptr;
+    }
+
+    // A pressed trade button places a waiting order for the shown contract at the field's price.
+    void PlaceOrder(bool buy, const std::wstring& price, int lots, bool open)
+    {
+        CString code;
+        m_order.CodeBox().GetWindowText(code);
+        const Row* row = Find(code.GetString());
+        if (!row || lots <= 0) return;
+        gallery::Order order;
+        order.id = m_account.orders.empty() ? 101 : m_account.orders.back().id + 1;
+        order.second = m_account.orders.empty() ? 0 : m_account.orders.back().second + 60;
+        order.row = static_cast<size_t>(row - m_market.futures.data());
+        order.buy = buy;
+        order.open = open;
+        order.price = static_cast<int>(std::lround(_wtof(price.c_str()) * row->priceRate));
+        order.lots = lots;
+        m_account.orders.push_back(order);
+        m_lists.Show(m_account, m_market.futures);
+        m_lists.ShowPage(gallery::TradeLists::Orders);
     }
 
     void OpenColours()
@@ -438,15 +504,25 @@ private:
         DrawSolidLine(dc, 0, status.top, client.right, status.top, RGB(160, 160, 160));
         HGDIOBJ old = ::SelectObject(dc, m_font.GetSafeHandle());
         ::SetBkMode(dc, TRANSPARENT);
-        const Row* lead = m_market.watch.empty() ? nullptr : &m_market.watch.front();
-        std::wstring text = L"  交易日 " + gallery::DayText(m_market.tradingDay) + L"    模拟行情";
-        if (lead)
-            text += L"    " + lead->code + L" " + Price(lead->last, *lead) + L"    成交 " +
-                    platform::FormatW(L"%lld", static_cast<long long>(lead->volume));
-        ::SetTextColor(dc, RGB(30, 30, 30));
+        const std::wstring day = L"  交易日 " + gallery::DayText(m_market.tradingDay) + L"    模拟行情";
+        ::SetTextColor(dc, kText);
         RECT textRect = status;
         textRect.top += 1;
-        ::DrawTextW(dc, text.c_str(), -1, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        ::DrawTextW(dc, day.c_str(), -1, &textRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        // The account's funds, the floating profit in red or green.
+        const double floating = m_account.floatingProfit;
+        const std::wstring funds = L"动态权益 " + gallery::MoneyText(m_account.Balance()) + L"    可用 " +
+                                   gallery::MoneyText(m_account.Available()) + L"    保证金 " +
+                                   gallery::MoneyText(m_account.margin) + L"    持仓盈亏 ";
+        const std::wstring profit = gallery::MoneyText(floating);
+        RECT fundsRect = textRect;
+        fundsRect.left = kTreeWidth + kGap;
+        ::DrawTextW(dc, funds.c_str(), -1, &fundsRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+        SIZE used {};
+        ::GetTextExtentPoint32W(dc, funds.c_str(), static_cast<int>(funds.size()), &used);
+        fundsRect.left += used.cx;
+        ::SetTextColor(dc, floating > 0 ? kUp : floating < 0 ? kDown : kText);
+        ::DrawTextW(dc, profit.c_str(), -1, &fundsRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
         // A sample of the up colour the colour bar picks, with a dotted focus frame.
         RECT swatch { client.right - 40, status.top + 5, client.right - 12, status.bottom - 5 };
         HBRUSH brush = ::CreateSolidBrush(m_accent);
@@ -468,6 +544,7 @@ private:
     }
 
     Market m_market;
+    gallery::Account m_account;
     const std::vector<Row>* m_shown { nullptr };  // the rows of the page the grid shows
     bool m_hold { false };
     COLORREF m_accent { kUp };
@@ -479,7 +556,9 @@ private:
     CMonthCalCtrl m_calendar;
     CCustomTab2 m_tabs { false };
     CCustomGrid2 m_grid;
+    gallery::QuotePanel m_quote;
     gallery::OrderPanel m_order;
+    gallery::TradeLists m_lists;
     CVKColorTab m_strip;
     CRichEditCtrl m_news;
     std::unique_ptr<CCustomColorBar> m_colours;

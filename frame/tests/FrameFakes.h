@@ -163,9 +163,14 @@ public:
     HWND GetHandle() const override { return handle; }
 };
 
-class ServiceStage {
+// Adds services to, and takes them from, a counting API registry entered in a container.
+class ServiceRegistrar {
 public:
-    ServiceStage() { container->RegisterService(L"Veko.Platform.Service.APIMgr", registry); }
+    explicit ServiceRegistrar(Veko::Interface::ContainerI& container)
+        : registry(new componenttest::CountingAPIMgr(container))
+    {
+        container.RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+    }
 
     template <class T>
     Handle<T> Add()
@@ -180,8 +185,16 @@ public:
         registry->UnregisterAPI(service);
     }
 
+    Handle<componenttest::CountingAPIMgr> registry;
+};
+
+struct FakeContainerHolder {
     Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer };
-    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
+};
+
+class ServiceStage : public FakeContainerHolder, public ServiceRegistrar {
+public:
+    ServiceStage() : ServiceRegistrar(*container) {}
 
 private:
     componenttest::ContainerGlobalScope m_scope { container.get() };

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/windlg.h"
+#include "dialog/DlgLogin.h"
 
 namespace Veko::Login {
 
@@ -27,7 +27,7 @@ INT_PTR RunLoginDialog(LoginInterface& service, const Json::Value& parameter)
         std::lock_guard lock(g_runnerLock);
         runner = g_runner;
     }
-    return runner ? runner(service, parameter) : IDCANCEL;
+    return runner ? runner(service, parameter) : RunDlgLogin(parameter);
 }
 
 std::atomic<int>& SecondComponentListState()

@@ -1,9 +1,8 @@
 // How ShowLoginDialog runs the login dialog, and the process-wide state of the second
 // component list that the dialog loads.
 //
-// The login dialog itself is not built yet: until it is, ShowLoginDialog runs whatever runner
-// was set (tests set one that plays the dialog), and without one the dialog ends at once with
-// IDCANCEL.
+// ShowLoginDialog runs the login dialog CDlgLogin, unless a runner was set (tests of the service
+// set one that plays the dialog).
 #pragma once
 
 #include <atomic>

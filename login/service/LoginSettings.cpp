@@ -38,6 +38,17 @@ int ReadServerIniInt(const wchar_t* section, const wchar_t* key, int defaultValu
     return static_cast<int>(value);
 }
 
+int LeadingDecimal(const std::wstring& text)
+{
+    long long value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') break;
+        value = value * 10 + (c - L'0');
+        if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
 int ReconnectCounter() { return ReadServerIniInt(L"Option", L"ReconnectCounter", DefaultReconnectCounter); }
 
 int ChangeServerInterval()

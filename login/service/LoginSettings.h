@@ -18,6 +18,10 @@ std::wstring ServerIniPath();
 int ReadServerIniInt(const wchar_t* section, const wchar_t* key, int defaultValue);
 std::wstring ReadServerIniText(const wchar_t* section, const wchar_t* key);
 
+// The number the text's leading decimal digits spell (0 without any), capped at the integer
+// range; no sign or blank is skipped.
+int LeadingDecimal(const std::wstring& text);
+
 // [Option] ReconnectCounter.
 int ReconnectCounter();
 // [Option] ChangeServerInterval in ms; below 1 the time service would refuse the timer, so the

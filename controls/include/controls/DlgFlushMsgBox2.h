@@ -12,6 +12,10 @@
 #include "platform/afx/afxstr.h"
 #include "sdk/json/value.h"
 
+namespace zrctrls {
+struct NoticeBody;
+}
+
 class ZRCTRLS_API CDlgFlushMsgBox2 : public CShadowDlg {
 public:
     static constexpr UINT TemplateId = 9012;
@@ -48,6 +52,5 @@ protected:
     int m_nForm { 1 };  // 1 text, 2 JSON
 
 private:
-    using SetLayeredAttributes = BOOL (*)(HWND, COLORREF, BYTE, DWORD);
-    SetLayeredAttributes LayeredAttributes() const;
+    zrctrls::NoticeBody Body() const;
 };

@@ -1,8 +1,11 @@
 #include "common/SdkNames.h"
 
+#include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/trade/OrderEntry.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
@@ -50,4 +53,19 @@ Veko::Utility::Handle<Veko::Interface::UIFrameI> GetUIFrame()
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> GetInstructSvc()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+}
+
+Veko::Utility::Handle<Veko::Interface::EntityAccountMgrI> GetEntityAccountMgr()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::EntityAccountMgrI, L"EntityAccountMgr">();
+}
+
+Veko::Utility::Handle<Veko::Interface::VKTEngineI> GetVKTEngine()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
+}
+
+Veko::Utility::Handle<Veko::Interface::VKTConfigI> GetVKTConfig()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::VKTConfigI, L"VKTConfig">();
 }

@@ -15,8 +15,11 @@ class Bitmap;
 }
 
 namespace Veko::Interface {
+class EntityAccountMgrI;
 class InstructSvcI;
 class UIFrameI;
+class VKTConfigI;
+class VKTEngineI;
 }  // namespace Veko::Interface
 
 // The horizontal, respectively vertical, display factor (1.0 at 96 DPI).
@@ -38,3 +41,7 @@ bool AnsiToWideBuffer(const char* text, wchar_t* buffer, unsigned bufferChars, i
 // Empty handles when no component provides the service.
 Veko::Utility::Handle<Veko::Interface::UIFrameI> GetUIFrame();
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> GetInstructSvc();
+Veko::Utility::Handle<Veko::Interface::EntityAccountMgrI> GetEntityAccountMgr();
+// The trade add-ins' engine and configuration: outside the terminal, often missing.
+Veko::Utility::Handle<Veko::Interface::VKTEngineI> GetVKTEngine();
+Veko::Utility::Handle<Veko::Interface::VKTConfigI> GetVKTConfig();

@@ -1,6 +1,8 @@
 // The dialog templates the library's own dialogs are made from, registered in the library's
-// resources: 9008 (message box), 9009 (function pop-up), 9010 (function host), 9012 (fading
-// notice), 9013 (second-generation function host) and 9014 (limit dialog).
+// resources: 9005 (trade-password re-check), 9006 (on-screen keyboard), 9007 (notice dialog),
+// 9008 (message box), 9009 (function pop-up), 9010 (function host), 9011 and 9061 (trade lock
+// windows), 9012 (fading notice), 9013 (second-generation function host) and 9014 (limit
+// dialog).
 #pragma once
 
 #include "platform/windlg.h"

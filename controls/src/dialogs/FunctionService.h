@@ -5,8 +5,13 @@
 #include <string>
 
 #include "sdk/component/VKTI.h"
+#include "sdk/core/Handle.h"
 
 namespace zrctrls {
+
+// The trade function service "Veko.Platform.Service." + `serviceName` through the API registry;
+// empty without the registry or such a service.
+Veko::Utility::Handle<Veko::Interface::VKTI> FindFunctionService(const std::wstring& serviceName);
 
 // Looks up "Veko.Platform.Service." + `serviceName` through the API registry and, when it is a
 // trade function service, calls it with a copy of `record` carrying `window` and command 1003,

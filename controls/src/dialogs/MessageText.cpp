@@ -9,7 +9,7 @@
 
 namespace zrctrls {
 
-std::vector<std::wstring> MessageLines(const std::wstring& text)
+std::vector<std::wstring> MessageLines(const std::wstring& text, std::size_t lineChars)
 {
     std::vector<std::wstring> lines;
     if (text.empty()) return lines;
@@ -19,20 +19,20 @@ std::vector<std::wstring> MessageLines(const std::wstring& text)
     std::size_t start = 0;
     while (lines.size() < count) {
         const std::size_t end = std::min(text.find(L'\n', start), text.size());
-        lines.push_back(text.substr(start, std::min(end - start, MessageLineChars)));
+        lines.push_back(text.substr(start, std::min(end - start, lineChars)));
         start = end + 1;
     }
     return lines;
 }
 
-std::vector<TextRun> ReadTextRuns(const Json::Value& runs)
+std::vector<TextRun> ReadTextRuns(const Json::Value& runs, std::size_t lineChars)
 {
     std::vector<TextRun> out;
     if (!runs.isArray()) return out;
     for (Json::ArrayIndex i = 0; i < runs.size(); ++i) {
         const Json::Value& run = runs[i];
         TextRun r;
-        r.lines = MessageLines(JsonGetWString(run, L"text", L""));
+        r.lines = MessageLines(JsonGetWString(run, L"text", L""), lineChars);
         r.size = JsonGetInt(run, L"Size", 0);
         r.weight = JsonGetInt(run, L"Weight", 0);
         r.face = JsonGetWString(run, L"Fonts", L"");
@@ -65,16 +65,16 @@ SIZE LineExtent(HDC dc, const std::wstring& line)
 
 }  // namespace
 
-void MeasureLines(HDC dc, const std::vector<std::wstring>& lines, LONG& widest, LONG& height)
+void MeasureLines(HDC dc, const std::vector<std::wstring>& lines, LONG& widest, LONG& height, int gap)
 {
     for (const std::wstring& line : lines) {
         const SIZE extent = LineExtent(dc, line);
         widest = std::max(widest, extent.cx);
-        height += extent.cy;
+        height += extent.cy + gap;
     }
 }
 
-int DrawLines(HDC dc, const std::vector<std::wstring>& lines, int x, int y, int bottom)
+int DrawLines(HDC dc, const std::vector<std::wstring>& lines, int x, int y, int bottom, int gap)
 {
     for (const std::wstring& line : lines) {
         // A long text costs nothing beyond what shows.
@@ -82,7 +82,7 @@ int DrawLines(HDC dc, const std::vector<std::wstring>& lines, int x, int y, int 
         const SIZE extent = LineExtent(dc, line);
         RECT r { x, y, x + extent.cx, y + extent.cy };
         ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r, DT_EDITCONTROL | DT_VCENTER);
-        y += extent.cy;
+        y += extent.cy + gap;
     }
     return y;
 }

@@ -11,16 +11,24 @@ namespace {
 constexpr int kSystemLog = 1000;
 constexpr unsigned char kWarningLevel = 40;
 
+void Warn(const wchar_t* className, const std::wstring& text)
+{
+    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
+    if (!log) return;
+    log->WriteLog(kSystemLog, kWarningLevel, 0, className, text, L"");
+}
+
 }  // namespace
 
 void LogTextTooLong(const wchar_t* className, unsigned maxBytes)
 {
-    const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">();
-    if (!log) return;
-    log->WriteLog(kSystemLog, kWarningLevel, 0, className,
-                  L"SetSafeText: the text needs more than " + std::to_wstring(maxBytes) +
-                      L" bytes in the ANSI code page; the previous text is kept",
-                  L"");
+    Warn(className, L"SetSafeText: the text needs more than " + std::to_wstring(maxBytes) +
+                        L" bytes in the ANSI code page; the previous text is kept");
+}
+
+void LogNoTradeEngine(const wchar_t* className)
+{
+    Warn(className, L"no trade engine: wrong trade passwords are counted in this process only");
 }
 
 }  // namespace zrctrls

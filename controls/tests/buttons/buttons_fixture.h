@@ -69,6 +69,8 @@ private:
     CWnd* m_old { nullptr };
 };
 
+// A parent that answers WM_CTLCOLORBTN with `ctlBrush` only, none while it is null (the default
+// procedure would answer the button face), so the buttons' own fills show.
 class RecordingHost : public CWnd {
 public:
     std::vector<DRAWITEMSTRUCT> drawn;
@@ -78,7 +80,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_DRAWITEM && lParam) drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        if (message == WM_CTLCOLORBTN && ctlBrush) return static_cast<LRESULT>(ctlBrush.value);
+        if (message == WM_CTLCOLORBTN) return static_cast<LRESULT>(ctlBrush.value);
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };

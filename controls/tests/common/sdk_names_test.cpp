@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "common/SdkNames.h"
+#include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/UIFrameI.h"
+#include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTEngineI.h"
 #include "sdk/util/DpiScale.h"
 
 namespace {
@@ -60,6 +63,9 @@ TEST_F(SdkNames, WithoutComponentsTheLookUpsFindNothing)
 {
     EXPECT_FALSE(GetUIFrame());
     EXPECT_FALSE(GetInstructSvc());
+    EXPECT_FALSE(GetEntityAccountMgr());
+    EXPECT_FALSE(GetVKTEngine());
+    EXPECT_FALSE(GetVKTConfig());
     EXPECT_EQ(GetThemeSkinImage(L"控件公共", L"单选按钮"), nullptr);
 }
 

@@ -23,12 +23,17 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         const wchar_t* caption;
         size_t controls;
     } cases[] = {
+        { 9005, 313, 86, WS_POPUP | WS_SYSMENU, WS_CAPTION | WS_CHILD, L"", 6 },
+        { 9006, 286, 88, WS_POPUP, WS_CAPTION | WS_SYSMENU | WS_CHILD, L"", 70 },
+        { 9007, 589, 258, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L" 消息通知", 9 },
         { 9008, 309, 177, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_CHILD, L"Dialog", 8 },
         { 9009, 379, 195, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L"弹出窗口", 0 },
         { 9010, 655, 224, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_CHILD, L"弹出窗口", 0 },
         { 9012, 307, 92, WS_POPUP, WS_CAPTION, L"", 0 },
         { 9013, 655, 224, WS_POPUP, WS_CAPTION | WS_THICKFRAME, L"弹出窗口", 0 },
         { 9014, 200, 100, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME, L"", 0 },
+        { 9011, 309, 177, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE, L"", 0 },
+        { 9061, 309, 177, WS_CHILD, WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_VISIBLE, L"", 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -45,7 +50,10 @@ TEST(DialogResources, TheLibraryTemplatesAreRegisteredWithTheirSizesAndFrames)
         EXPECT_EQ(t->fontPointSize, 9);
         EXPECT_EQ(t->items.size(), c.controls);
     }
-    EXPECT_FALSE(zrctrls::LibraryDialogTemplate(9011));
+    EXPECT_FALSE(zrctrls::LibraryDialogTemplate(9099));
+
+    // The notice dialog's controls all start hidden; its dialog shows those of its mode.
+    for (const auto& item : zrctrls::LibraryDialogTemplate(9007)->items) EXPECT_EQ(item.style & WS_VISIBLE, 0u) << item.id;
 
     // The second-generation box: 9008's controls and size in a frameless pop-up.
     const platform::DialogTemplate* box = zrctrls::LibraryDialogTemplate(9008);

@@ -1,14 +1,11 @@
 // The second-generation fading notice on the virtual clock: its alpha steps, the colour key,
 // its end through the notice registry, its measuring, and text it must survive.
-#include <filesystem>
-
 #include "caption_fixture.h"
 #include "controls/DlgFlushMsgBox2.h"
-#include "dialog_fixture.h"
 #include "dialogs/OpenDialogs.h"
-#include "golden_sample.h"
-#include "platform/module.h"
+#include "notice_fixture.h"
 #include "platform/winuser_dc.h"
+#include "screen_golden.h"
 
 using namespace captiontest;
 
@@ -16,63 +13,12 @@ namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
 
-class ProbeNotice : public CDlgFlushMsgBox2 {
-public:
-    using CDlgFlushMsgBox2::CDlgFlushMsgBox2;
-    void ForgetUser32()
-    {
-        ::FreeLibrary(m_hUser32);
-        m_hUser32 = HMODULE();
-    }
-};
+using ProbeNotice = dlgtest::ProbeNoticeOf<CDlgFlushMsgBox2>;
+using dlgtest::AlphaOf;
 
-BYTE AlphaOf(HWND hwnd)
-{
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    COLORREF key = 1;
-    ::GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
-    return alpha;
-}
-
-class FlushBoxTest : public testing::Test {
+class FlushBoxTest : public dlgtest::NoticeFixture<CDlgFlushMsgBox2> {
 protected:
-    FlushBoxTest()
-    {
-        // A light backdrop, so that what the notice lets through shows.
-        backdrop.CreateIndirect(&dlgtest::Template(WS_POPUP), nullptr);
-        backdrop.GetDlgItem(100)->ShowWindow(SW_HIDE);
-        backdrop.SetBackgroundColor(RGB(214, 222, 232));
-        backdrop.SetWindowPos(nullptr, 0, 0, 1200, 900, SWP_NOZORDER | SWP_SHOWWINDOW);
-        hl::PumpUntilIdle();
-    }
-    ~FlushBoxTest() override
-    {
-        backdrop.DestroyWindow();
-        hl::PumpUntilIdle();
-    }
-    // Made, registered when asked, shown and centred on the backdrop, as the notice function does.
-    template <class... Args>
-    ProbeNotice* Open(bool registered, Args&&... args)
-    {
-        auto* box = new ProbeNotice(&backdrop, std::forward<Args>(args)...);
-        if (!before(*box) || !box->Create(CDlgFlushMsgBox2::TemplateId, &backdrop)) {
-            delete box;
-            return nullptr;
-        }
-        if (registered) zrctrls::OpenNotices2().Add(box);
-        box->ShowWindow(SW_SHOW);
-        box->CenterWindow(&backdrop);
-        hl::PumpUntilIdle();
-        return box;
-    }
-    void Advance(std::uint64_t ms)
-    {
-        hl::AdvanceClock(ms);
-        hl::PumpUntilIdle();
-    }
-    std::function<bool(ProbeNotice&)> before = [](ProbeNotice&) { return true; };
-    CDialogEx backdrop;
+    FlushBoxTest() : NoticeFixture(zrctrls::OpenNotices2()) {}
 };
 
 }  // namespace
@@ -235,21 +181,7 @@ TEST_F(FlushBoxTest, GoldenAtTheStartAndHalfwayThroughTheFade)
     ASSERT_TRUE(box);
     box->CenterWindow(&backdrop);
     hl::PumpUntilIdle();
-    auto shot = [&](const char* name) {
-        constexpr int w = 420, h = 160;
-        const platform::PixelBuffer screen = hl::CaptureScreen();
-        std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = screen.at(x, y) | 0xFF000000u;
-        platform::PixelBuffer out { w, h, pixels };
-        const std::string file = std::string(name) + ".png";
-        platform::SaveImageFile(out, platform::ImageFormat::Png, (std::filesystem::temp_directory_path() / file).string());
-        const std::string golden = std::string(DIALOGS_GOLDEN_DIR) + "/" + file;
-        if (std::getenv("VEKO_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(platform::SaveImageFile(out, platform::ImageFormat::Png, golden));
-        }
-        gditest::ExpectLikeGolden(pixels, w, h, golden);
-    };
+    auto shot = [](const char* name) { dlgtest::ExpectScreenLikeGolden(DIALOGS_GOLDEN_DIR, name, 420, 160); };
     shot("flush_notice_0ms");
     Advance(1500);
     shot("flush_notice_1500ms");

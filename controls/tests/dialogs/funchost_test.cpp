@@ -3,21 +3,15 @@
 // reported with command 1003 and the right window, the modeless host asks the panel to expand
 // first and leaves through the registry of open pop-ups; without the service the hosts close
 // anyway. One test runs the staged platform services and trade component.
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "TradeStandIn.h"
 #include "caption_fixture.h"
 #include "controls/FuncHost.h"
 #include "controls/FuncHostDialogs.h"
 #include "controls/VKTCtrlConfig2.h"
-#include "controls/ZRCtrlsApp.h"
 #include "dialog_fixture.h"
 #include "dialogs/OpenDialogs.h"
-#include "kernel/Container.h"
-#include "platform/paths.h"
 #include "sdk/ui/FixedMessages.h"
+#include "staged_trade.h"
 
 using namespace captiontest;
 using Veko::Interface::VKTFunctionRecord;
@@ -317,39 +311,20 @@ TEST_F(FuncHostTest, APopupWithoutAHostedWindowKeepsItsTemplateSizeAndResizesNot
 
 TEST(FuncHostStaged, TheStagedTradeComponentHearsTheCloseThroughThePlatformsRegistry)
 {
-    const auto home = std::filesystem::temp_directory_path() / ("funchost_home_" + std::to_string(::getpid()));
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
-    hl::SetUnattended(false);
-    {
-        Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"TradeTestPlatformList.xml";
-        Handle<Veko::Kernel::Container> container(new Veko::Kernel::Container(configuration));
-        container->Start();
-        ASSERT_TRUE(container->LoadComponent(L"VKTrade"));
-        SetControlsContainer(container);
+    stagedtest::StagedTrade staged("funchost");
+    ASSERT_TRUE(staged.loaded);
+    const auto service = Handle<Veko::Interface::VKTI>::DynamicCast(
+        staged.container->GetService(L"Veko.Platform.Service.VKTDemoFunc.1"));
+    ASSERT_TRUE(service);
+    VKTFunctionRecord record;
+    Json::Value params, result, extra;
+    const HWND window(static_cast<std::uint32_t>(service->InvokeFunction(&record, params, result, extra)));
+    ASSERT_TRUE(::IsWindow(window));
 
-        const auto service = Handle<Veko::Interface::VKTI>::DynamicCast(
-            container->GetService(L"Veko.Platform.Service.VKTDemoFunc.1"));
-        ASSERT_TRUE(service);
-        VKTFunctionRecord record;
-        Json::Value params, result, extra;
-        const HWND window(static_cast<std::uint32_t>(service->InvokeFunction(&record, params, result, extra)));
-        ASSERT_TRUE(::IsWindow(window));
-
-        Scripted<CDlgFuncHost> host(nullptr);
-        host.m_hFuncWnd = window;
-        host.m_strServiceName = L"VKTDemoFunc";
-        host.steps.push_back([](Scripted<CDlgFuncHost>& h) { h.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
-        EXPECT_EQ(host.DoModal(), IDCANCEL);
-        EXPECT_FALSE(::IsWindow(window)) << "the staged service destroyed its window on 1003";
-
-        SetControlsContainer({});
-        container->Stop();
-    }
-    hl::SetUnattended(true);
-    platform::SetProgramFolderForTesting(L"");
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    Scripted<CDlgFuncHost> host(nullptr);
+    host.m_hFuncWnd = window;
+    host.m_strServiceName = L"VKTDemoFunc";
+    host.steps.push_back([](Scripted<CDlgFuncHost>& h) { h.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); });
+    EXPECT_EQ(host.DoModal(), IDCANCEL);
+    EXPECT_FALSE(::IsWindow(window)) << "the staged service destroyed its window on 1003";
 }

@@ -12,10 +12,12 @@ using C = CVKTCtrlConfig;
 
 namespace {
 
+// The sets are the process's: each test begins and ends with none loaded, whatever ran before.
 class LazySets : public testing::Test {
 protected:
     void SetUp() override
     {
+        ReleaseEverySet();
         setenv("VEKO_HEADLESS", "1", 1);
         stage.AddRegistry();
         stage.AddTheme();
@@ -25,7 +27,19 @@ protected:
         std::filesystem::create_directories(m_folder);
         stage.theme->skinPath = m_folder.wstring() + L"/";
     }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
+    void TearDown() override
+    {
+        ReleaseEverySet();
+        std::filesystem::remove_all(m_folder);
+    }
+    static void ReleaseEverySet()
+    {
+        C::ReleaseScrollbar();
+        C::ReleaseDropList();
+        C::ReleaseTabCtrl();
+        C::ReleaseGrid();
+        C::ReleaseTitleStatic();
+    }
 
     // A picture `width` wide and `height` high under the entry, its width telling it apart.
     void AddImage(const std::wstring& entry, int width, int height = 2)

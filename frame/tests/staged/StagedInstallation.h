@@ -1,7 +1,8 @@
-// An installation of a test suite's own, started by the kernel's container: the staged ZRSvc
-// and frame library seen through links, a copy of the staged Cfg/ with the test's private
-// options, and the data and configuration folders inside it. The container is this library's
-// container while the installation lives.
+// An installation of a test suite's own, started by the kernel's container: the staged ZRSvc,
+// frame and control libraries seen through links (and the component folders asked for, to be loaded by
+// name), a copy of the staged Cfg/ with the test's private options, and the data and
+// configuration folders inside it. The container is this library's container while the
+// installation lives.
 #pragma once
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kernel/Container.h"
 #include "platform/paths.h"
@@ -19,7 +21,7 @@ namespace frametest {
 
 class StagedInstallation {
 public:
-    explicit StagedInstallation(const std::string& name)
+    explicit StagedInstallation(const std::string& name, const std::vector<std::string>& componentFolders = {})
         : m_root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
     {
         namespace fs = std::filesystem;
@@ -32,6 +34,10 @@ public:
         fs::create_symlink(stage / "Components" / "libZRSvc.so", m_root / "bin" / "Components" / "libZRSvc.so");
         fs::create_symlink(stage / "Components" / "ZRFrame" / "libZRFrame.so",
                            m_root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
+        // The frame library finds the control library in the program folder, as installed.
+        fs::create_symlink(stage / "libZRCtrls.so", m_root / "bin" / "libZRCtrls.so");
+        for (const std::string& folder : componentFolders)
+            fs::create_directory_symlink(stage / "Components" / folder, m_root / "bin" / "Components" / folder);
         setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
         platform::SetProgramFolderForTesting((m_root / "bin").wstring());
@@ -55,6 +61,7 @@ public:
     StagedInstallation& operator=(const StagedInstallation&) = delete;
 
     const std::filesystem::path& Root() const { return m_root; }
+    Veko::Kernel::Container& Container() { return *m_container; }
 
 private:
     std::filesystem::path m_root;

@@ -15,6 +15,8 @@
 #include "frame/app/FrameLog.h"
 #include "frame/app/FrameRoutines.h"
 #include "frame/app/InstallSettings.h"
+#include "frame/pages/LayoutCfgStore.h"
+#include "frame/pages/PageFiles.h"
 #include "frame/search/KeyboardSearch.h"
 #include "frame/web/SignedWebLink.h"
 #include "platform/codec.h"
@@ -26,6 +28,7 @@
 #include "sdk/component/LoggerMgrI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SysMgrServiceI.h"
+#include "sdk/component/UserMgrSvcI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/CodePage.h"
@@ -167,6 +170,30 @@ TEST_F(StagedFrame, TheFrameLibraryLoadsByPathAsTheHostLoadsIt)
     ASSERT_TRUE(library) << "its application object started";
     EXPECT_FALSE(::GetProcAddress(library, "CreateComponent")) << "the component comes later";
     EXPECT_TRUE(::FreeLibrary(library));
+}
+
+TEST_F(StagedFrame, LayoutAndPageFilesLieInTheUICfgFolderOfTheUsersDataFolder)
+{
+    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
+    ASSERT_TRUE(users);
+    const fs::path folder = fs::path(users->GetUserDataPath()) / "UICfg";
+    ASSERT_FALSE(users->GetUserDataPath().empty());
+    EXPECT_EQ(fs::path(GetUserUICfgFolder()), folder);
+
+    Json::Value pages(Json::objectValue);
+    pages[L"LastCreatedPageID"] = 1001;
+    ASSERT_TRUE(SaveMySubPages(pages));
+    EXPECT_TRUE(fs::is_regular_file(folder / "MySubPages.json"));
+    Json::Value read;
+    LoadMySubPages(read);
+    EXPECT_EQ(NextUserPageId(read), 1002);
+
+    Json::Value layout(Json::objectValue);
+    layout[L"LayoutCfg"][L"InitWinSize"][L"Top"] = 12;
+    ASSERT_TRUE(SaveLayoutCfg(layout));
+    EXPECT_EQ(LayoutCfgStore().GetLayoutCfg()[L"InitWinSize"][L"Top"].asInt(), 12);
+    ASSERT_TRUE(WritePageFile(PageFilePath(1002), Json::Value(Json::objectValue)));
+    EXPECT_TRUE(fs::is_regular_file(folder / "sub_1002.json"));
 }
 
 }  // namespace

@@ -567,13 +567,17 @@ TEST_F(AssembledTerminal, WithoutTheDataComponentMarketsAreMissing)
 }
 
 // The shipped list holds the login component: the host asks its login service before it runs
-// the frame. No login dialog exists yet, so the login ends unanswered and the frame never runs.
+// the frame, and the service opens the login dialog. Headless and unattended, the dialog takes
+// its default answer (the login button, refused without an account) and is then closed, so the
+// frame never runs.
 TEST_F(AssembledTerminal, StagedLoginServiceRunsBeforeTheFrame)
 {
     MakeTree(false);
     ASSERT_NO_FATAL_FAILURE(StartHost(true));
     ASSERT_NO_FATAL_FAILURE(EndHost());
     EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
+    EXPECT_NE(m_host->Output().find("行情登录]"), std::string::npos) << m_host->Output();
+    EXPECT_NE(m_host->Output().find("请输入账号"), std::string::npos) << m_host->Output();
     EXPECT_FALSE(fs::exists(m_base / "frame.started"));
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../support/Journal.h"
+#include "../support/KeptServices.h"
 #include "../support/LoginStage.h"
 #include "../support/ReportTexts.h"
 #include "../support/StagedInstallation.h"
@@ -27,14 +28,6 @@
 #include "quote/fixture.h"
 #include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/GlobalOptionSvcI.h"
-#include "sdk/component/InstructSvcI.h"
-#include "sdk/component/LogServiceI.h"
-#include "sdk/component/OptionsDataSvcI.h"
-#include "sdk/component/QuoteSubscribeSvcI.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/component/TimeServiceI.h"
-#include "sdk/component/UserMgrSvcI.h"
 #include "sdk/component/LoginI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/json/reader.h"
@@ -94,34 +87,13 @@ protected:
         Veko::Login::SetLoginDialogRunner({});
         if (component) component->Stop();
         if (container) container->Stop();
-        ForgetServices();
+        if (component) logintest::ForgetKeptServices();
         component = {};
         container = {};
         if (sim) sim->Stop();
     }
 
     const fs::path& Root() const { return m_installation.Root(); }
-
-    // The getters of this program keep what they found while a container runs; asked once
-    // while it no longer runs, they let go, so the next test's container is asked afresh.
-    void ForgetServices()
-    {
-        if (!component) return;
-        using namespace Veko::Interface;
-        Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-        Veko::Kernel::GetNamedService<SessionMgrI, L"QuoteSessionMgr">();
-        Veko::Kernel::GetNamedService<OptionsDataSvcI, L"OptionsDataSvc">();
-        Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
-        Veko::Kernel::GetNamedService<LogServiceI, L"Log">();
-        Veko::Kernel::GetNamedService<QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
-        Veko::Kernel::GetNamedService<ServerManageSvcI, L"ServerManageSvc">();
-        Veko::Kernel::GetNamedService<TimeServiceI, L"TimeSvc">();
-        Veko::Kernel::GetNamedService<InstructSvcI, L"InstructSvc">();
-        Veko::Kernel::GetNamedService<UserMgrSvcI, L"UserMgrSvc">();
-        GetAPIMgr();
-        GetNormalMsgCenter();
-        GetHPMsgCenter();
-    }
 
     // The simulator with its installation files, the served list extended by two configuration
     // files and one block file.

@@ -8,6 +8,7 @@
 
 #include "../support/LoginStage.h"
 #include "component/ThisComponent.h"
+#include "platform/module.h"
 #include "roster/SvcRosterBinding.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/LoginI.h"
@@ -244,11 +245,22 @@ TEST_F(Component, ExportsCreateAndDestroyLikeEveryComponent)
     EXPECT_EQ(ThisComponent::Instance(), nullptr);
 }
 
-// The server-manager library as the component finds it in its program folder.
+// The server-manager library as the component finds it in its program folder. A look-up by
+// name finds the first library of that name loaded, and the binding keeps what it loaded, so
+// a test here would see the stand-in an earlier test of the process bound: each begins and
+// ends with no library of that name loaded.
 class Roster : public LoginStage {
 protected:
+    Roster() { UnloadEveryCopy(); }
+    ~Roster() override { UnloadEveryCopy(); }
+
     // A library of that name already loaded is the one bound.
-    static void Preload(const char* library) { ASSERT_NE(::dlopen(library, RTLD_NOW | RTLD_LOCAL), nullptr) << ::dlerror(); }
+    void Preload(const char* library)
+    {
+        void* loaded = ::dlopen(library, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(loaded, nullptr) << ::dlerror();
+        m_preloaded.push_back(loaded);
+    }
     static int Bound()
     {
         const auto& f = Veko::Login::SvcRoster();
@@ -257,6 +269,19 @@ protected:
         for (int i = 0; i < Veko::Login::SvcRosterFunctionCount; ++i) bound += pointers[i] ? 1 : 0;
         return bound;
     }
+
+private:
+    void UnloadEveryCopy()
+    {
+        Veko::Login::BindSvcRoster((root / "bin" / "Absent.dll").wstring());  // no pointer into them is left
+        for (void* loaded : std::exchange(m_preloaded, {})) ::dlclose(loaded);
+        for (HMODULE bound = GetModuleHandleW(L"SvcRosterInterface.dll"); bound && FreeLibrary(bound);
+             bound = GetModuleHandleW(L"SvcRosterInterface.dll")) {
+        }
+        EXPECT_EQ(::dlopen("libSvcRosterInterface.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+
+    std::vector<void*> m_preloaded;
 };
 
 TEST_F(Roster, TheStandInFillsEveryPointer)

@@ -6,6 +6,7 @@
 
 #include "../support/LoginStage.h"
 #include "component/ThisComponent.h"
+#include "platform/headless.h"
 #include "platform/windlg.h"
 #include "sdk/kernel/JPath.h"
 #include "service/LoginDialogRunner.h"
@@ -409,9 +410,12 @@ TEST_F(SessionFlow, ShowLoginDialogLogsOutFirstAndAnswersOnlyAnOk)
                 return c.result;
             });
         } else {
+            // Without a runner the login dialog itself runs; unattended, it is closed unanswered.
             Veko::Login::SetLoginDialogRunner({});
+            platform::headless::SetUnattended(true);
         }
         EXPECT_EQ(service->ShowLoginDialog(Json::Value()), c.answer);
+        platform::headless::SetUnattended(false);
         EXPECT_EQ(ran, c.runner);
         EXPECT_TRUE(logger.Has(L"行情|弹出登录对话框"));
     }

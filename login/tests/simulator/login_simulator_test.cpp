@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "../../../outside/linkprobe/tests/Listener.h"
+#include "../support/KeptServices.h"
 #include "../support/LoginStage.h"
 #include "../support/StagedInstallation.h"
 #include "component/ThisComponent.h"
@@ -94,8 +95,9 @@ protected:
         Veko::Login::SetLoginDialogRunner({});
         Veko::Login::SetLoggerManager(nullptr);
         if (login) login->Stop();
-        login = {};
         if (container) container->Stop();
+        if (login) ForgetKeptServices();
+        login = {};
         container = {};
         if (sim) sim->Stop();
         platform::ClearDialogAnswers();

@@ -1,9 +1,11 @@
 // A scratch installation made from the staged one (STAGED_ROOT): the staged Cfg copied, staged
 // components linked into its component folder, a component list "List.xml", and the program
 // folder, the user's folders and the key folder of protected texts pointed into it while it
-// lives.
+// lives. Its end closes the system log as the host's shut-down does, before the folder the
+// log writes into goes.
 #pragma once
 
+#include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "platform/codec.h"
 #include "platform/paths.h"
 #include "platform/protect.h"
+#include "sdk/component/LoggerMgrI.h"
 
 namespace logintest {
 
@@ -34,6 +37,7 @@ public:
     }
     ~StagedInstallation()
     {
+        CloseSystemLog();
         platform::SetProtectionKeyFolder("");
         platform::SetProgramFolderForTesting(L"");
         std::error_code ignored;
@@ -63,6 +67,18 @@ public:
     }
 
 private:
+    // Logger 1000 of this installation's ZRSvc, when a component of the test loaded it; left
+    // open, its writer would go on into a removed folder and on through the process's exit.
+    void CloseSystemLog()
+    {
+        const std::string library = (m_root / "bin" / "Components" / "libZRSvc.so").string();
+        void* zrsvc = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!zrsvc) return;
+        if (const auto get = reinterpret_cast<GetLoggerMgrFn>(::dlsym(zrsvc, "GetLoggerMgr")))
+            if (Veko::Interface::LoggerMgrI* manager = get()) manager->CloseLogger(1000);
+        ::dlclose(zrsvc);
+    }
+
     std::filesystem::path m_root;
 };
 

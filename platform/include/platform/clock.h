@@ -31,3 +31,6 @@ void RemoveClockListener(int id);
 // 32-bit millisecond count that wraps after about 49.7 days, as on Windows.
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
+// The local date and time of the wall clock, to the millisecond, as on Windows; the virtual
+// clock does not move it.
+void GetLocalTime(SYSTEMTIME* time);

@@ -96,6 +96,15 @@ struct MonitorConfig {
 };
 // The first monitor is the primary one. An empty list restores one 1920x1080 monitor.
 void SetMonitors(const std::vector<MonitorConfig>& monitors);
+// The display adapters EnumDisplayDevicesW lists, in this order, in place of one attached
+// adapter per monitor; `name` is a monitor's name as GetMonitorInfoW gives it ("\\.\DISPLAY1")
+// or any other. Lets a test order them otherwise and add mirroring drivers or adapters that are
+// not attached to the desktop. SetMonitors keeps the list; an empty list goes back to the default.
+struct DisplayDeviceConfig {
+    std::wstring name;
+    DWORD stateFlags { DISPLAY_DEVICE_ATTACHED_TO_DESKTOP };
+};
+void SetDisplayDevices(const std::vector<DisplayDeviceConfig>& devices);
 void SetScreenDpi(int dpi);
 
 }  // namespace platform::headless

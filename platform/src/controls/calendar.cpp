@@ -1,8 +1,8 @@
 // Calendar arithmetic of the date controls: proleptic Gregorian dates as day numbers.
 #include <algorithm>
-#include <ctime>
 
 #include "common_controls_internal.h"
+#include "platform/clock.h"
 
 namespace platform::controls {
 namespace {
@@ -81,17 +81,9 @@ SYSTEMTIME AddMonths(const SYSTEMTIME& st, int months)
 
 SYSTEMTIME Today()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
     SYSTEMTIME st;
-    st.wYear = static_cast<WORD>(local.tm_year + 1900);
-    st.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    st.wDay = static_cast<WORD>(local.tm_mday);
-    st.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-    st.wHour = static_cast<WORD>(local.tm_hour);
-    st.wMinute = static_cast<WORD>(local.tm_min);
-    st.wSecond = static_cast<WORD>(local.tm_sec);
+    ::GetLocalTime(&st);
+    st.wMilliseconds = 0;
     return st;
 }
 

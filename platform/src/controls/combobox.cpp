@@ -193,6 +193,7 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCTW& cs)
     if (style & CBS_OWNERDRAWVARIABLE) listStyle |= LBS_OWNERDRAWVARIABLE;
     if (style & CBS_HASSTRINGS) listStyle |= LBS_HASSTRINGS;
     if (style & CBS_SORT) listStyle |= LBS_SORT;
+    if (style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
     c.list = CreateWindowExW(WS_EX_TOOLWINDOW, L"ComboLBox", L"", listStyle, 0, 0, cs.cx, std::max(c.dropHeight, 1), hwnd,
                              HMENU(), cs.hInstance, reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(hwnd.value)));
     if (!HasEdit(hwnd)) return;

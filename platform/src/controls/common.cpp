@@ -1,4 +1,5 @@
 // Registration of the standard controls and the helpers they share.
+#include <algorithm>
 #include <cwchar>
 #include <mutex>
 
@@ -28,16 +29,53 @@ HBRUSH SysBrush(int colorIndex)
     return slot.second;
 }
 
+namespace {
+
+// The arrow head as rows of pixels, one row a step away from the tip; crisp at any size, which
+// a filled polygon is not.
+void FillArrow(HDC dc, const RECT& r, ArrowDirection direction, HBRUSH brush)
+{
+    const bool vertical = direction == ArrowDirection::Up || direction == ArrowDirection::Down;
+    const int across = vertical ? r.right - r.left : r.bottom - r.top;
+    const int along = vertical ? r.bottom - r.top : r.right - r.left;
+    // About a third of the face across and at most about half of it along, with room to spare.
+    const int depth = std::min({ across / 3, along / 2 + 1, along - 2 });
+    if (depth < 1) return;
+    const int centre = vertical ? r.left + (across - 1) / 2 : r.top + (across - 1) / 2;
+    const int start = (vertical ? r.top : r.left) + (along - depth) / 2;
+    const bool towardsStart = direction == ArrowDirection::Up || direction == ArrowDirection::Left;
+    for (int step = 0; step < depth; ++step) {
+        const int line = towardsStart ? start + step : start + depth - 1 - step;
+        const RECT row = vertical ? RECT { centre - step, line, centre + step + 1, line + 1 }
+                                  : RECT { line, centre - step, line + 1, centre + step + 1 };
+        FillRect(dc, &row, brush);
+    }
+}
+
+}  // namespace
+
+void DrawArrowGlyph(HDC dc, const RECT& r, ArrowDirection direction, bool enabled)
+{
+    if (enabled) {
+        FillArrow(dc, r, direction, SysBrush(COLOR_BTNTEXT));
+        return;
+    }
+    RECT light = r;
+    OffsetRect(&light, 1, 1);
+    FillArrow(dc, light, direction, SysBrush(COLOR_BTNHIGHLIGHT));
+    FillArrow(dc, r, direction, SysBrush(COLOR_BTNSHADOW));
+}
+
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage, int defaultColor)
 {
-    SetTextColor(hdc, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(hdc, GetSysColor(defaultColor));
     HWND parent = GetParent(control);
-    if (parent) {
-        const LRESULT answer = SendMessageW(parent, ctlColorMessage, static_cast<WPARAM>(hdc.value), ToLParam(control));
-        if (answer) return HBRUSH(static_cast<std::uint32_t>(answer));
-    }
-    return SysBrush(defaultColor);
+    const LRESULT answer =
+        parent ? SendMessageW(parent, ctlColorMessage, static_cast<WPARAM>(hdc.value), ToLParam(control)) : 0;
+    // A disabled control's text is grey whatever colour the parent set, as on Windows.
+    if (!IsWindowEnabled(control)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    return answer ? HBRUSH(static_cast<std::uint32_t>(answer)) : SysBrush(defaultColor);
 }
 
 HFONT DefaultControlFont()

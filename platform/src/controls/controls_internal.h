@@ -48,6 +48,10 @@ void NotifyParent(HWND control, WORD code);
 // The brush the parent answers to WM_CTLCOLOR*, or the system colour's brush when it answers none.
 HBRUSH ControlBrush(HWND control, HDC hdc, UINT ctlColorMessage, int defaultColor);
 HBRUSH SysBrush(int colorIndex);
+enum class ArrowDirection { Up, Down, Left, Right };
+// A filled arrow head centred in `r` (a button's face inside its edge), sized to it, in the
+// button-text colour, or embossed grey when disabled, as the classic look draws arrow buttons.
+void DrawArrowGlyph(HDC dc, const RECT& r, ArrowDirection direction, bool enabled);
 // The font a control draws with: its WM_SETFONT font, else the dialog font.
 HFONT DefaultControlFont();
 int FontLineHeight(HFONT font);
@@ -60,6 +64,8 @@ LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 // Changes with every change of an EDIT's text, so a layer over it needs no copy to notice one.
 unsigned EditTextRevision(HWND hwnd);
+// A layer over an EDIT that lays out lines of its own keeps the vertical scroll bar itself.
+void LeaveEditScrollBar(HWND hwnd);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ComboLBoxProc(HWND, UINT, WPARAM, LPARAM);

@@ -37,6 +37,18 @@ struct Edit {
     // Windows keeps the mode an edit was created in: ES_MULTILINE added later shows in the
     // style but changes nothing.
     bool multiline { false };
+    bool syncsScrollBar { true };  // off under a rich edit, which counts its own wrapped lines
+    // Made multi-line with WS_HSCROLL: the horizontal bar follows the longest line, and leaves
+    // while every line fits.
+    bool horizontalBar { false };
+    // The widest line's width, kept for the text revision, font and password character it was
+    // measured with: measuring every line at every redraw would be slow on long texts.
+    struct Measure {
+        unsigned revision { ~0u };
+        HFONT font;
+        wchar_t passwordChar { 0 };
+        int longest { 0 };
+    } measured;
 };
 
 StateTable<Edit> g_edits;
@@ -181,12 +193,47 @@ void ScrollToCaret(HWND hwnd, Edit& e)
     else if (x > e.scrollX + width - 1) e.scrollX = x - width + width / 4;
 }
 
-// A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines.
-void SyncScrollBar(HWND hwnd, const Edit& e)
+int LongestLineWidth(Edit& e)
 {
-    if (!(StyleOf(hwnd) & WS_VSCROLL) || !Multi(hwnd)) return;
+    Edit::Measure& m = e.measured;
+    if (m.revision == e.revision && m.font == e.font && m.passwordChar == e.passwordChar) return m.longest;
+    MeasureDc dc(e);
+    int longest = 0;
+    for (const size_t start : LineStarts(e.text)) {
+        const size_t count = LineEnd(e.text, start) - start;
+        longest = std::max(longest, TextWidth(dc.dc, e, e.text.substr(start, count), count));
+    }
+    m = Edit::Measure { e.revision, e.font, e.passwordChar, longest };
+    return longest;
+}
+
+int FormatWidth(HWND hwnd, const Edit& e)
+{
+    const RECT fr = FormatRect(hwnd, e);
+    return std::max<int>(1, fr.right - fr.left);
+}
+
+// The horizontal bar's range in pixels: the longest line, or further while the caret has
+// scrolled the view past its end.
+int HorizontalExtent(HWND hwnd, Edit& e) { return std::max(LongestLineWidth(e), e.scrollX + FormatWidth(hwnd, e)); }
+
+// A multi-line edit with WS_VSCROLL keeps its scroll bar on its lines; while all lines fit
+// the bar stays, disabled, as Windows' edit shows it. The horizontal bar goes first, as
+// showing or hiding it changes the height the lines have.
+void SyncScrollBar(HWND hwnd, Edit& e)
+{
+    if (!e.syncsScrollBar || !Multi(hwnd)) return;
+    if (e.horizontalBar) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = HorizontalExtent(hwnd, e) - 1;
+        si.nPage = static_cast<UINT>(FormatWidth(hwnd, e));
+        si.nPos = e.scrollX;
+        SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    }
+    if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
     SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMax = static_cast<int>(LineStarts(e.text).size()) - 1;
     si.nPage = static_cast<UINT>(VisibleLines(hwnd, e));
     si.nPos = e.firstLine;
@@ -493,16 +540,28 @@ void SetText(HWND hwnd, Edit& e, const wchar_t* text)
     }
 }
 
+// One column of a horizontal scroll by characters.
+int CharStep(const Edit& e)
+{
+    MeasureDc m(e);
+    SIZE one {};
+    GetTextExtentPoint32W(m.dc, L"x", 1, &one);
+    return std::max(1, static_cast<int>(one.cx));
+}
+
+// Where the horizontal bar's commands take the view: within the bar's range.
+void ScrollXTo(HWND hwnd, Edit& e, int x)
+{
+    const int last = HorizontalExtent(hwnd, e) - FormatWidth(hwnd, e);
+    e.scrollX = std::clamp(x, 0, std::max(0, last));
+    Redraw(hwnd);
+}
+
 void LineScroll(HWND hwnd, Edit& e, int dx, int dy)
 {
     const int lines = static_cast<int>(LineStarts(e.text).size());
     e.firstLine = std::clamp(e.firstLine + dy, 0, std::max(0, lines - 1));
-    if (dx) {
-        MeasureDc m(e);
-        SIZE one {};
-        GetTextExtentPoint32W(m.dc, L"x", 1, &one);
-        e.scrollX = std::max(0, e.scrollX + dx * static_cast<int>(one.cx));
-    }
+    if (dx) e.scrollX = std::max(0, e.scrollX + dx * CharStep(e));
     Redraw(hwnd);
 }
 
@@ -646,6 +705,22 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         }
         return 0;
     }
+    case WM_HSCROLL: {
+        if (!Multi(hwnd)) return 0;
+        const int page = FormatWidth(hwnd, e);
+        switch (LOWORD(wp)) {
+        case SB_LINELEFT: ScrollXTo(hwnd, e, e.scrollX - CharStep(e)); break;
+        case SB_LINERIGHT: ScrollXTo(hwnd, e, e.scrollX + CharStep(e)); break;
+        case SB_PAGELEFT: ScrollXTo(hwnd, e, e.scrollX - page); break;
+        case SB_PAGERIGHT: ScrollXTo(hwnd, e, e.scrollX + page); break;
+        case SB_LEFT: ScrollXTo(hwnd, e, 0); break;
+        case SB_RIGHT: ScrollXTo(hwnd, e, HorizontalExtent(hwnd, e)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollXTo(hwnd, e, HIWORD(wp)); break;
+        default: break;
+        }
+        return 0;
+    }
     case WM_CONTEXTMENU: ShowContextMenu(hwnd, e, lp); return 0;
     case WM_CUT: Cut(hwnd, e); return 0;
     case WM_COPY: Copy(hwnd, e); return 0;
@@ -784,6 +859,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (cs && (cs->style & ES_PASSWORD) && !(cs->style & ES_MULTILINE)) e->passwordChar = L'*';
         if (cs && (cs->style & ES_MULTILINE)) e->limit = kDefaultLimit;
         e->multiline = cs && (cs->style & ES_MULTILINE);
+        e->horizontalBar = e->multiline && (cs->style & WS_HSCROLL);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (msg == WM_NCDESTROY) {
@@ -793,6 +869,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     Edit* e = g_edits.Find(hwnd);
     if (!e) return DefWindowProcW(hwnd, msg, wp, lp);
     return Handle(hwnd, *e, msg, wp, lp);
+}
+
+void LeaveEditScrollBar(HWND hwnd)
+{
+    if (Edit* e = g_edits.Find(hwnd)) e->syncsScrollBar = false;
 }
 
 unsigned EditTextRevision(HWND hwnd)

@@ -27,6 +27,9 @@ struct ListBox {
     bool focused { false };
     bool tracking { false };
     HWND combo;  // set for a combo box's pop-up list
+    // The scroll bars the list was made with: a bar that is hidden while all items fit comes
+    // back when they no longer do.
+    DWORD scrollBars { 0 };
 };
 
 StateTable<ListBox> g_lists;
@@ -37,15 +40,24 @@ bool MultiSel(HWND hwnd) { return (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTEND
 bool OwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
 bool HasStrings(HWND hwnd) { return !OwnerDrawn(hwnd) || (StyleOf(hwnd) & LBS_HASSTRINGS); }
 int VisibleCount(HWND hwnd, const ListBox& l);
+int LastTop(HWND hwnd, const ListBox& l);
 
-// A list with WS_VSCROLL keeps its scroll bar on its items.
+UINT ScrollMask(HWND hwnd)
+{
+    return SIF_RANGE | SIF_PAGE | SIF_POS | ((StyleOf(hwnd) & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+}
+
+// A list made with WS_VSCROLL keeps its scroll bar on its items.
 void Redraw(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, TRUE);
-    const ListBox* l = g_lists.Find(hwnd);
-    if (!l || !(StyleOf(hwnd) & WS_VSCROLL)) return;
+    ListBox* l = g_lists.Find(hwnd);
+    if (!l) return;
+    // While every item fits nothing may stay above the first: there is no bar to reach it.
+    if (LastTop(hwnd, *l) == 0) l->top = 0;
+    if (!(l->scrollBars & WS_VSCROLL)) return;
     SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = ScrollMask(hwnd);
     si.nMax = std::max(0, static_cast<int>(l->items.size()) - 1);
     si.nPage = static_cast<UINT>(VisibleCount(hwnd, *l));
     si.nPos = l->top;
@@ -332,6 +344,11 @@ LRESULT Handle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
     switch (msg) {
     case WM_PAINT: Paint(hwnd, l); return 0;
     case WM_ERASEBKGND: return 1;
+    // A taller list shows more items: none stays above the first while all fit.
+    case WM_SIZE:
+        l.top = std::min(l.top, LastTop(hwnd, l));
+        Redraw(hwnd);
+        return 0;
     case WM_SETFONT:
         l.font = HFONT(static_cast<std::uint32_t>(wp));
         if (!OwnerDrawn(hwnd)) l.itemHeight = FontLineHeight(l.font);
@@ -512,6 +529,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool inCombo)
         ListBox* l = g_lists.Create(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
         if (inCombo && cs) l->combo = HwndFrom(reinterpret_cast<std::uintptr_t>(cs->lpCreateParams));
+        if (cs) l->scrollBars = static_cast<DWORD>(cs->style) & (WS_VSCROLL | WS_HSCROLL);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     if (msg == WM_NCDESTROY) {
@@ -523,6 +541,13 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool inCombo)
     if (msg == WM_CREATE) {
         l->itemHeight = FontLineHeight(l->font);
         if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) l->itemHeight = Measure(hwnd, *l, 0, 0);
+        // The list keeps no horizontal extent, so its horizontal bar has nothing to scroll.
+        if (l->scrollBars & WS_HSCROLL) {
+            SCROLLINFO si;
+            si.fMask = ScrollMask(hwnd);
+            SetScrollInfo(hwnd, SB_HORZ, &si, FALSE);
+        }
+        Redraw(hwnd);
         return 0;
     }
     return Handle(hwnd, *l, msg, wp, lp);

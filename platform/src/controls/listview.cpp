@@ -153,6 +153,8 @@ void LayoutHeader(HWND hwnd, ListView& l)
 
 void SetBars(HWND hwnd, const ListView& l, int total)
 {
+    // Scroll information would bring the bars back that LVS_NOSCROLL keeps away.
+    if (StyleOf(hwnd) & LVS_NOSCROLL) return;
     const RECT c = Client(hwnd);
     SCROLLINFO si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

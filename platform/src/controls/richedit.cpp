@@ -57,6 +57,9 @@ struct Rich {
     int firstLine { 0 };
     bool selecting { false };
     size_t anchor { 0 };  // where a mouse selection started
+    // Made with WS_VSCROLL: the bar, hidden while every line shows, comes back when one does not.
+    bool verticalBar { false };
+    bool syncingBar { false };
 };
 
 StateTable<Rich> g_riches;
@@ -260,16 +263,27 @@ size_t CharAt(HWND hwnd, Rich& r, POINT pt)
 
 void SyncScrollBar(HWND hwnd, Rich& r)
 {
-    if (!(StyleOf(hwnd) & WS_VSCROLL)) return;
-    int visible = 0;
-    for (size_t i = static_cast<size_t>(std::max(0, r.firstLine)); i < r.lines.size() && r.lines[i].y - TopY(r) < VisibleHeight(hwnd); ++i)
-        ++visible;
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMax = static_cast<int>(r.lines.size()) - 1;
-    si.nPage = static_cast<UINT>(std::max(1, visible));
-    si.nPos = r.firstLine;
-    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    // Showing or hiding the bar sends messages that come back here, and changes the width the
+    // lines wrap at: a second round fits the bar to the lines of the new width.
+    if (!r.verticalBar || r.syncingBar) return;
+    r.syncingBar = true;
+    for (int round = 0; round < 2; ++round) {
+        const DWORD before = StyleOf(hwnd) & WS_VSCROLL;
+        Layout(hwnd, r);
+        // The page counts whole lines: one cut at the bottom still needs the bar.
+        int visible = 0;
+        for (size_t i = static_cast<size_t>(std::max(0, r.firstLine));
+             i < r.lines.size() && r.lines[i].y + r.lines[i].height - TopY(r) <= VisibleHeight(hwnd); ++i)
+            ++visible;
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMax = static_cast<int>(r.lines.size()) - 1;
+        si.nPage = static_cast<UINT>(std::max(1, visible));
+        si.nPos = r.firstLine;
+        SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+        if ((StyleOf(hwnd) & WS_VSCROLL) == before) break;
+    }
+    r.syncingBar = false;
 }
 
 void ScrollTo(HWND hwnd, Rich& r, int line)
@@ -289,6 +303,8 @@ void AfterEdit(HWND hwnd, Rich& r, bool keepCaretInView)
 {
     const bool changed = SyncFormats(hwnd, r);
     Layout(hwnd, r);
+    // A shorter text leaves no first line past its last.
+    r.firstLine = std::clamp(r.firstLine, 0, std::max(0, static_cast<int>(r.lines.size()) - 1));
     size_t start = 0, end = 0;
     Selection(hwnd, start, end);
     if (keepCaretInView && !r.lines.empty()) {
@@ -572,8 +588,11 @@ LRESULT Handle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
 LRESULT RichEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_NCCREATE) {
-        g_riches.Create(hwnd);
+        Rich* made = g_riches.Create(hwnd);
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        made->verticalBar = cs && (cs->style & WS_VSCROLL);
         const LRESULT result = EditProc(hwnd, msg, wp, lp);
+        LeaveEditScrollBar(hwnd);
         if (Rich* r = g_riches.Find(hwnd)) SyncFormats(hwnd, *r);
         return result;
     }

@@ -15,6 +15,8 @@ struct Range {
     UINT page { 0 };
     int pos { 0 };
     int trackPos { 0 };
+    // A window bar kept by SIF_DISABLENOSCROLL while it has nothing to scroll.
+    bool disabled { false };
 };
 
 // Window scroll bars: kept beside the window core, keyed by window and bar.
@@ -35,6 +37,14 @@ void Normalise(Range& r)
     r.page = std::min<UINT>(r.page, static_cast<UINT>(r.max - r.min + 1));
     const int top = r.max - std::max(static_cast<int>(r.page) - 1, 0);
     r.pos = std::clamp(r.pos, r.min, std::max(r.min, top));
+}
+
+// Whether the range leaves anything to scroll: not when the page covers all of it, nor when
+// it is a single position.
+bool Scrolls(const Range& r)
+{
+    const long long span = static_cast<long long>(r.max) - r.min + 1;
+    return r.max > r.min && static_cast<long long>(r.page) < span;
 }
 
 void Apply(Range& r, const SCROLLINFO& info)
@@ -283,8 +293,11 @@ void PaintWindowScrollBars(HWND hwnd)
     HDC dc = GetWindowDC(hwnd);
     for (int bar : { SB_VERT, SB_HORZ }) {
         if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
-        Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, WindowBar(hwnd, bar));
+        const Range range = WindowBar(hwnd, bar);
+        Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
+        // A disabled bar shows its arrows but no thumb.
         for (RECT* r : { &l.lineUp, &l.lineDown, &l.thumb }) {
+            if (r == &l.thumb && range.disabled) continue;
             FillRect(dc, r, SysBrush(COLOR_BTNFACE));
             DrawEdge(dc, r, EDGE_RAISED, BF_RECT);
         }
@@ -298,7 +311,9 @@ void ClickWindowScrollBar(HWND hwnd, LRESULT hit, LPARAM screenPoint)
     RECT wr;
     GetWindowRect(hwnd, &wr);
     const POINT pt { GET_X_LPARAM(screenPoint) - wr.left, GET_Y_LPARAM(screenPoint) - wr.top };
-    const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, WindowBar(hwnd, bar));
+    const Range range = WindowBar(hwnd, bar);
+    if (range.disabled) return;
+    const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
     WORD code = SB_ENDSCROLL;
     if (PtInRect(&l.lineUp, pt)) code = SB_LINEUP;
     else if (PtInRect(&l.lineDown, pt)) code = SB_LINEDOWN;
@@ -318,11 +333,21 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw)
 {
     if (!info) return 0;
     if (bar == SB_CTL) return static_cast<int>(SendMessageW(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
+    // A new range or page decides whether the bar is wanted: one with nothing to scroll is
+    // removed, or kept disabled with SIF_DISABLENOSCROLL; its values stay readable either way.
+    const bool decides = (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) != 0;
+    const bool keep = (info->fMask & SIF_DISABLENOSCROLL) != 0;
     int pos = 0;
-    WithWindowBar(hwnd, bar, [&](Range& r) {
-        Apply(r, *info);
-        pos = r.pos;
-    });
+    bool scrolls = true;
+    if (!WithWindowBar(hwnd, bar, [&](Range& r) {
+            Apply(r, *info);
+            pos = r.pos;
+            scrolls = Scrolls(r);
+            if (decides) r.disabled = keep && !scrolls;
+        }))
+        return 0;
+    // The frame change sends WM_SIZE, which may come back here: no lock is held by now.
+    if (decides) ShowScrollBar(hwnd, bar, scrolls || keep);
     if (redraw) RedrawWindow(hwnd, nullptr, HRGN(), RDW_FRAME | RDW_INVALIDATE);
     return pos;
 }

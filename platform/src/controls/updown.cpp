@@ -115,10 +115,20 @@ void Paint(HWND hwnd, const UpDown& u)
     HDC dc = BeginPaint(hwnd, &ps);
     RECT up, down;
     Halves(hwnd, up, down);
-    for (auto [r, pressed] : { std::pair { up, u.pressedUp }, std::pair { down, u.pressedDown } }) {
-        FillRect(dc, &r, SysBrush(COLOR_BTNFACE));
-        RECT edge = r;
-        DrawEdge(dc, &edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    const bool horizontal = Horizontal(hwnd), enabled = IsWindowEnabled(hwnd) != FALSE;
+    const struct {
+        RECT r;
+        bool pressed;
+        ArrowDirection arrow;
+    } halves[] = { { up, u.pressedUp, horizontal ? ArrowDirection::Right : ArrowDirection::Up },
+                   { down, u.pressedDown, horizontal ? ArrowDirection::Left : ArrowDirection::Down } };
+    for (const auto& half : halves) {
+        RECT face = half.r;
+        FillRect(dc, &face, SysBrush(COLOR_BTNFACE));
+        DrawEdge(dc, &face, half.pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+        // A pressed button's glyph sinks with it.
+        if (half.pressed) OffsetRect(&face, 1, 1);
+        DrawArrowGlyph(dc, face, half.arrow, enabled);
     }
     EndPaint(hwnd, &ps);
 }

@@ -571,6 +571,7 @@ Status Graphics::SetSmoothingMode(SmoothingMode mode)
 
 Status Graphics::SetInterpolationMode(InterpolationMode mode)
 {
+    if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) return InvalidParameter;
     m_interpolation = mode;
     return Ok;
 }
@@ -870,6 +871,22 @@ Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, 
     return MeasureString(text, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, box);
 }
 
+namespace {
+
+// The filter for a picture drawn scaleX by scaleY times its size. Cairo's best filter shows the
+// source's pixels again once a picture is enlarged a few times, so it only serves shrinking;
+// enlarging interpolates bilinearly in every smoothing mode, GDI+'s default among them.
+cairo_filter_t PictureFilter(InterpolationMode mode, double scaleX, double scaleY)
+{
+    if (mode == InterpolationModeNearestNeighbor) return CAIRO_FILTER_NEAREST;
+    const bool fine = mode == InterpolationModeBicubic || mode == InterpolationModeHighQualityBicubic ||
+        mode == InterpolationModeHighQuality;
+    const bool shrinks = std::abs(scaleX) <= 1 && std::abs(scaleY) <= 1 && (std::abs(scaleX) < 1 || std::abs(scaleY) < 1);
+    return fine && shrinks ? CAIRO_FILTER_BEST : CAIRO_FILTER_GOOD;
+}
+
+}  // namespace
+
 Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight, Unit,
                            const void*)
 {
@@ -882,11 +899,8 @@ Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY
     cairo_scale(m_cr, dest.Width / srcWidth, dest.Height / srcHeight);
     cairo_translate(m_cr, -srcX, -srcY);
     cairo_set_source_surface(m_cr, image->Surface(), 0, 0);
-    cairo_filter_t filter = CAIRO_FILTER_GOOD;
-    if (m_interpolation == InterpolationModeNearestNeighbor) filter = CAIRO_FILTER_NEAREST;
-    else if (m_interpolation == InterpolationModeHighQualityBicubic || m_interpolation == InterpolationModeHighQuality)
-        filter = CAIRO_FILTER_BEST;
-    cairo_pattern_set_filter(cairo_get_source(m_cr), filter);
+    cairo_pattern_set_filter(cairo_get_source(m_cr),
+                             PictureFilter(m_interpolation, dest.Width / srcWidth, dest.Height / srcHeight));
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
     cairo_paint(m_cr);
     End();

@@ -11,6 +11,7 @@
 
 #include "platform/window_surface.h"
 #include "platform/winuser_controls.h"
+#include "../controls/controls_internal.h"
 #include "../controls/window_scroll_hooks.h"
 #include "../menus/menu_links.h"
 #include "platform/winmenu.h"
@@ -251,6 +252,19 @@ HCURSOR NonClientCursor(LRESULT hit)
     }
 }
 
+// The system colours a control is drawn in when its parent picks none: the window colour for
+// edits and lists, the scroll-bar colour for scroll bars, the button face for the rest.
+LRESULT DefaultControlColour(UINT msg, WPARAM wParam)
+{
+    const int back = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX ? COLOR_WINDOW
+        : msg == WM_CTLCOLORSCROLLBAR                                    ? COLOR_SCROLLBAR
+                                                                         : COLOR_BTNFACE;
+    const HDC dc(static_cast<std::uint32_t>(wParam));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(back));
+    return static_cast<LRESULT>(platform::controls::SysBrush(back).value);
+}
+
 HWND ParentForDefault(HWND hwnd)
 {
     std::lock_guard<std::mutex> guard(State().mutex);
@@ -291,6 +305,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (w->style & WS_HSCROLL) r->bottom -= MetricLocked(SM_CYHSCROLL);
         r->right = std::max(r->right, r->left);
         r->bottom = std::max(r->bottom, r->top);
+        // A minimised window shows no client area: its WM_SIZE carries 0 by 0, as on Windows.
+        if (w->style & WS_MINIMIZE) {
+            r->right = r->left;
+            r->bottom = r->top;
+        }
         return 0;
     }
     case WM_NCHITTEST: return HitTest(hwnd, PointFromLParam(lParam));
@@ -507,6 +526,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!icon && wParam == ICON_SMALL2) icon = GetPropW(hwnd, L"#Icon.Big");
         return static_cast<LRESULT>(icon.value);
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return DefaultControlColour(msg, wParam);
     case WM_QUERYDRAGICON: return static_cast<LRESULT>(GetClassLongPtrW(hwnd, GCLP_HICON));
     case WM_CANCELMODE:
         // Cancelling a mode also ends a menu being tracked.

@@ -11,6 +11,28 @@ namespace {
 
 HMONITOR MonitorHandle(size_t index) { return HMONITOR(static_cast<std::uint32_t>(index + 1)); }
 
+std::wstring MonitorName(size_t index) { return L"\\\\.\\DISPLAY" + std::to_wstring(index + 1); }
+
+// The adapters as EnumDisplayDevicesW lists them: a test's list, else one per monitor.
+std::vector<DisplayDevice> DisplayDevicesLocked()
+{
+    if (!State().displayDevices.empty()) return State().displayDevices;
+    std::vector<DisplayDevice> devices;
+    const auto& monitors = State().monitors;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const DWORD primary = monitors[i].primary ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0;
+        devices.push_back({ MonitorName(i), DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | primary });
+    }
+    return devices;
+}
+
+void CopyText(const std::wstring& text, WCHAR* out, size_t room)
+{
+    const size_t n = std::min(text.size(), room - 1);
+    std::copy_n(text.c_str(), n, out);
+    out[n] = 0;
+}
+
 const Monitor* MonitorOfLocked(HMONITOR h)
 {
     auto& m = State().monitors;
@@ -210,11 +232,19 @@ BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info)
     info->rcWork = m->rcWork;
     info->dwFlags = m->primary ? MONITORINFOF_PRIMARY : 0;
     if (info->cbSize == sizeof(MONITORINFOEXW)) {
-        const std::wstring name = L"\\\\.\\DISPLAY" + std::to_wstring(monitor.value);
+        const std::wstring name = MonitorName(monitor.value - 1);
         auto* ex = static_cast<MONITORINFOEXW*>(info);
         std::copy_n(name.c_str(), std::min<size_t>(name.size() + 1, 32), ex->szDevice);
     }
     return TRUE;
+}
+
+void platform::headless::SetDisplayDevices(const std::vector<DisplayDeviceConfig>& devices)
+{
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.mutex);
+    s.displayDevices.clear();
+    for (const auto& device : devices) s.displayDevices.push_back({ device.name, device.stateFlags });
 }
 
 BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* info, DWORD)
@@ -224,35 +254,30 @@ BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* info, DWO
         return FALSE;
     }
     std::lock_guard<std::mutex> guard(State().mutex);
-    const auto& monitors = State().monitors;
-    auto copy = [](const std::wstring& text, WCHAR* out, size_t room) {
-        const size_t n = std::min(text.size(), room - 1);
-        std::copy_n(text.c_str(), n, out);
-        out[n] = 0;
-    };
+    const std::vector<DisplayDevice> devices = DisplayDevicesLocked();
     size_t adapter = index;
     if (device) {
-        // The monitors of one adapter: its only one, "\\.\DISPLAYn\Monitor0".
+        // The monitors of one attached adapter: its only one, "\\.\DISPLAYn\Monitor0".
         const std::wstring name(device);
-        adapter = monitors.size();
-        for (size_t i = 0; i < monitors.size(); ++i)
-            if (name == L"\\\\.\\DISPLAY" + std::to_wstring(i + 1)) adapter = i;
-        if (adapter >= monitors.size() || index != 0) return FALSE;
-        copy(name + L"\\Monitor0", info->DeviceName, 32);
-        copy(L"Generic PnP Monitor", info->DeviceString, 128);
+        adapter = devices.size();
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (name == devices[i].name && (devices[i].stateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP)) adapter = i;
+        if (adapter >= devices.size() || index != 0) return FALSE;
+        CopyText(name + L"\\Monitor0", info->DeviceName, 32);
+        CopyText(L"Generic PnP Monitor", info->DeviceString, 128);
         info->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
-        copy(L"MONITOR\\Default_Monitor", info->DeviceID, 128);
-        copy(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Class\\Monitor\\" + std::to_wstring(adapter),
-             info->DeviceKey, 128);
+        CopyText(L"MONITOR\\Default_Monitor", info->DeviceID, 128);
+        CopyText(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Class\\Monitor\\" + std::to_wstring(adapter),
+                 info->DeviceKey, 128);
         return TRUE;
     }
-    if (adapter >= monitors.size()) return FALSE;
-    copy(L"\\\\.\\DISPLAY" + std::to_wstring(adapter + 1), info->DeviceName, 32);
-    copy(L"Veko Display Adapter", info->DeviceString, 128);
-    info->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (monitors[adapter].primary ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
-    copy(L"VEKO\\DISPLAY", info->DeviceID, 128);
-    copy(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Video\\" + std::to_wstring(adapter), info->DeviceKey,
-         128);
+    if (adapter >= devices.size()) return FALSE;
+    CopyText(devices[adapter].name, info->DeviceName, 32);
+    CopyText(L"Veko Display Adapter", info->DeviceString, 128);
+    info->StateFlags = devices[adapter].stateFlags;
+    CopyText(L"VEKO\\DISPLAY", info->DeviceID, 128);
+    CopyText(L"\\Registry\\Machine\\System\\CurrentControlSet\\Control\\Video\\" + std::to_wstring(adapter),
+             info->DeviceKey, 128);
     return TRUE;
 }
 

@@ -227,6 +227,12 @@ struct Monitor {
     bool primary { false };
 };
 
+// An adapter that a test listed in place of the default one per monitor.
+struct DisplayDevice {
+    std::wstring name;
+    DWORD stateFlags { 0 };
+};
+
 struct HotKey {
     HWND hwnd;
     DWORD tid { 0 };
@@ -270,6 +276,7 @@ struct UserState {
     std::vector<HotKey> hotKeys;
 
     std::vector<Monitor> monitors;
+    std::vector<DisplayDevice> displayDevices;  // empty: one adapter per monitor
     int dpi { 96 };
 
     std::uint32_t nextDeferId { 1 };

@@ -514,3 +514,70 @@ TEST_F(AfxDialogTest, EscapeInAMultiLineEditStillCancels)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_STREQ(typed.GetString(), L"a\r\nb");
 }
+
+namespace {
+
+// A control drawn off-screen on a fresh (black) bitmap, filled with the parent's button brush
+// as the terminal's own buttons are.
+class CBufferedButton : public CWnd {
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC paint(this);
+        CRect client;
+        GetClientRect(&client);
+        CMemDC buffer(paint, this);
+        const HDC memory = buffer.GetDC();
+        const HBRUSH brush(static_cast<std::uint32_t>(GetParent()->SendMessage(
+            WM_CTLCOLORBTN, static_cast<WPARAM>(memory.value), static_cast<LPARAM>(m_hWnd.value))));
+        if (brush) ::FillRect(memory, &client, brush);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBufferedButton, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+COLORREF BrushColour(LRESULT answer)
+{
+    LOGBRUSH lb {};
+    const HBRUSH brush(static_cast<std::uint32_t>(answer));
+    if (!brush || ::GetObjectW(brush, sizeof lb, &lb) != sizeof lb) return CLR_INVALID;
+    return lb.lbColor;
+}
+
+}  // namespace
+
+TEST_F(AfxDialogTest, ADialogWithoutColoursOfItsOwnAnswersTheSystemBrushes)
+{
+    platform::DialogTemplate t(1, 100, 40, WS_POPUP | WS_VISIBLE);
+    t.Font(L"宋体", 9);
+    CDialogEx dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    CBufferedButton button;
+    ASSERT_TRUE(button.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 30), &dlg, 7));
+    const struct {
+        UINT message;
+        int colour;
+    } cases[] = { { WM_CTLCOLORDLG, COLOR_BTNFACE },
+                  { WM_CTLCOLORBTN, COLOR_BTNFACE },
+                  { WM_CTLCOLORSTATIC, COLOR_BTNFACE },
+                  { WM_CTLCOLOREDIT, COLOR_WINDOW },
+                  { WM_CTLCOLORLISTBOX, COLOR_WINDOW },
+                  { WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR } };
+    HDC dc = ::GetDC(button.GetSafeHwnd());
+    for (const auto& c : cases) {
+        const LRESULT answer = dlg.SendMessage(c.message, static_cast<WPARAM>(dc.value),
+                                               static_cast<LPARAM>(button.GetSafeHwnd().value));
+        EXPECT_EQ(BrushColour(answer), ::GetSysColor(c.colour)) << hl::MessageName(c.message);
+    }
+    ::ReleaseDC(button.GetSafeHwnd(), dc);
+    // On screen the off-screen control shows the dialog's face, not its black bitmap.
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(dlg.GetSafeHwnd());
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(shot.at(30, 20) & 0xFFFFFFu, (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face));
+    button.DestroyWindow();
+    dlg.DestroyWindow();
+}

@@ -1,5 +1,7 @@
 // BUTTON and STATIC: clicks, check states, radio groups, owner drawing, icons and the class
 // names the built-in classes answer.
+#include <algorithm>
+
 #include "controls_fixture.h"
 #include "platform/windlg.h"
 
@@ -160,6 +162,51 @@ TEST_F(ButtonTest, StaticHoldsIconsAndBitmaps)
     UpdateWindow(picture);
     DestroyWindow(picture);
     DeleteObject(bitmap);
+}
+
+// The darkest pixel of a window's capture, as the sum of its three channels.
+int DarkestSum(HWND hwnd)
+{
+    const platform::PixelBuffer shot = hl::CaptureWindow(hwnd);
+    int darkest = 3 * 255;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t p = shot.at(x, y);
+            darkest = std::min(darkest, int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF));
+        }
+    return darkest;
+}
+
+int Sum(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
+
+TEST_F(ButtonTest, UnderADefaultParentTextIsInWindowTextAndGreyWhenDisabled)
+{
+    // The default procedure sets the window-text colour; a disabled control still shows grey.
+    static const bool registered = [] {
+        WNDCLASSEXW wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"ControlsTestDefaultParent";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    const HWND host = CreateWindowExW(0, L"ControlsTestDefaultParent", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, m_parent,
+                                      HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(host);
+    const auto make = [&](const wchar_t* cls, DWORD style, int y) {
+        return CreateWindowExW(0, cls, L"WWW", WS_CHILD | WS_VISIBLE | style, 10, y, 80, 20, host, HMENU(), HINSTANCE(),
+                               nullptr);
+    };
+    const HWND label = make(L"Static", SS_LEFT, 10), greyLabel = make(L"Static", SS_LEFT | WS_DISABLED, 40);
+    const HWND edit = make(L"Edit", 0, 70), greyEdit = make(L"Edit", WS_DISABLED, 100);
+    hl::PumpUntilIdle();
+    const int grey = Sum(GetSysColor(COLOR_GRAYTEXT));
+    for (HWND enabled : { label, edit }) EXPECT_LT(DarkestSum(enabled), grey / 2);
+    for (HWND disabled : { greyLabel, greyEdit }) {
+        const int darkest = DarkestSum(disabled);
+        EXPECT_GE(darkest, grey - 12);
+        EXPECT_LT(darkest, Sum(GetSysColor(COLOR_BTNFACE)) - 60) << "the text shows";
+    }
+    DestroyWindow(host);
 }
 
 }  // namespace

@@ -162,9 +162,83 @@ TEST_F(EditTest, MultiLineScrollsByLinesAndToTheCaret)
     SendMessageW(barred, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), 0);
     EXPECT_EQ(SendMessageW(barred, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
 
+    // With every line in view the bar stays, as a multi-line edit keeps it, disabled.
+    SetWindowTextW(barred, L"one line");
+    EXPECT_TRUE(GetWindowLongW(barred, GWL_STYLE) & WS_VSCROLL);
+
     // A single-line edit has nothing to scroll by lines.
     HWND single = Make(L"Edit", ES_AUTOHSCROLL, 4, 10, 80);
     EXPECT_FALSE(SendMessageW(single, EM_LINESCROLL, 0, 1));
+}
+
+TEST_F(EditTest, MultiLineHorizontalBarSpansTheLongestLineAndLeavesWhileAllFit)
+{
+    HWND edit = Make(L"Edit", ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL, 13, 10, 10, 150, 80);
+    const auto hasBar = [&] { return (GetWindowLongW(edit, GWL_STYLE) & WS_HSCROLL) != 0; };
+    const auto clientHeight = [&] {
+        RECT c;
+        GetClientRect(edit, &c);
+        return static_cast<int>(c.bottom);
+    };
+    const auto lineX = [&](size_t pos) { return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, pos, 0))); };
+    const auto info = [&] {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        EXPECT_TRUE(GetScrollInfo(edit, SB_HORZ, &si));
+        return si;
+    };
+    EXPECT_FALSE(hasBar()) << "an empty edit has nothing to scroll sideways";
+    const int tall = clientHeight();
+
+    const std::wstring longLine(60, L'W');
+    const std::wstring text = L"short\r\n" + longLine + L"\r\nend";
+    SetWindowTextW(edit, text.c_str());
+    ASSERT_TRUE(hasBar());
+    EXPECT_EQ(clientHeight(), tall - GetSystemMetrics(SM_CYHSCROLL));
+    RECT format;
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const size_t longStart = 7, longEnd = longStart + longLine.size();
+    const int longest = lineX(longEnd) - lineX(longStart);
+    SCROLLINFO si = info();
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, longest - 1) << "the range is the longest line's width";
+    EXPECT_EQ(si.nPage, static_cast<UINT>(format.right - format.left)) << "the page is the width in view";
+    EXPECT_EQ(si.nPos, 0);
+
+    // The bar's commands move the text, within the range, and the bar follows.
+    const int start = lineX(longStart);
+    SendMessageW(edit, WM_HSCROLL, SB_PAGERIGHT, 0);
+    EXPECT_EQ(info().nPos, static_cast<int>(si.nPage));
+    EXPECT_EQ(lineX(longStart), start - static_cast<int>(si.nPage));
+    SendMessageW(edit, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(info().nPos, longest - static_cast<int>(si.nPage));
+    EXPECT_EQ(lineX(longEnd), format.right) << "the end of the longest line at the right edge";
+    SendMessageW(edit, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(info().nPos, longest - static_cast<int>(si.nPage)) << "no further than the range";
+    SendMessageW(edit, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_LT(info().nPos, longest - static_cast<int>(si.nPage));
+    SendMessageW(edit, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 10), 0);
+    EXPECT_EQ(info().nPos, 10);
+    EXPECT_EQ(lineX(longStart), start - 10);
+    SendMessageW(edit, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(lineX(longStart), start);
+
+    // Lines that fit take the bar away again and give its room back to the lines.
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"a\r\nb"));
+    EXPECT_FALSE(hasBar());
+    EXPECT_EQ(clientHeight(), tall);
+    // Typing a line longer than the view brings it back.
+    SetFocus(edit);
+    hl::TypeText(longLine);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(hasBar());
+    EXPECT_GT(info().nPos, 0) << "the caret at the end of the line has scrolled the view";
+
+    // Without WS_HSCROLL no bar comes, however long the line.
+    HWND plain = Make(L"Edit", ES_MULTILINE | ES_AUTOHSCROLL, 14, 10, 100, 150, 50);
+    SetWindowTextW(plain, text.c_str());
+    EXPECT_FALSE(GetWindowLongW(plain, GWL_STYLE) & WS_HSCROLL);
 }
 
 TEST_F(EditTest, MouseDragAndShiftArrowsSelect)

@@ -295,6 +295,9 @@ TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
     COMBOBOXINFO info;
     ASSERT_TRUE(GetComboBoxInfo(combo, &info));
     EXPECT_FALSE(GetWindowLongW(combo, GWL_STYLE) & WS_VSCROLL);
+    // The list shows its bar once it holds more than it shows.
+    EXPECT_FALSE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL) << "an empty list has nothing to scroll";
+    for (int i = 0; i < 30; ++i) SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"600000"));
     EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
     // The field keeps its whole width: no scroll bar strip is taken from it.
     RECT client;
@@ -302,6 +305,51 @@ TEST_F(ListComboTest, ComboScrollBarStylesGoToItsList)
     RECT window;
     GetWindowRect(combo, &window);
     EXPECT_GE(client.right, window.right - window.left - 4);
+}
+
+// A list box's bar leaves while all items fit and comes back when they do not;
+// LBS_DISABLENOSCROLL keeps it. The open list of a combo box follows the same rule.
+TEST_F(ListComboTest, ListScrollBarShowsOnlyWhileItemsOverflow)
+{
+    auto hasBar = [](HWND h, DWORD bar = WS_VSCROLL) { return (GetWindowLongW(h, GWL_STYLE) & bar) != 0; };
+    HWND list = Make(L"ListBox", WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 42, 10, 10, 150, 100);
+    HWND kept = Make(L"ListBox", WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT, 43, 170, 10, 150, 100);
+    EXPECT_FALSE(hasBar(list, WS_HSCROLL)) << "a list keeps no horizontal extent to scroll";
+    for (HWND h : { list, kept }) Add(h, LB_ADDSTRING, { L"rb2705", L"cu2703", L"au2706" });
+    EXPECT_FALSE(hasBar(list));
+    EXPECT_TRUE(hasBar(kept)) << "LBS_DISABLENOSCROLL keeps the bar, disabled";
+    RECT narrow, wide;
+    GetClientRect(kept, &narrow);
+    GetClientRect(list, &wide);
+    EXPECT_EQ(wide.right - narrow.right, GetSystemMetrics(SM_CXVSCROLL)) << "the items take the bar's strip";
+
+    for (int i = 0; i < 20; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"IF2703"));
+    EXPECT_TRUE(hasBar(list));
+    SendMessageW(list, LB_SETTOPINDEX, 10, 0);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 22);
+    EXPECT_EQ(si.nPos, 10);
+
+    // Made tall enough for every item, the list shows them all from the first, without a bar.
+    SetWindowPos(list, HWND(), 0, 0, 150, 600, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_FALSE(hasBar(list));
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+    SetWindowPos(list, HWND(), 0, 0, 150, 100, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(hasBar(list));
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(hasBar(list));
+
+    // Three items in an open combo box list: all show, and no bar takes their room.
+    HWND combo = Make(L"ComboBox", WS_VSCROLL | CBS_DROPDOWNLIST, 44, 10, 130, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"1分钟", L"5分钟", L"日线" });
+    COMBOBOXINFO info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(hasBar(info.hwndList));
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)

@@ -1,4 +1,10 @@
 // Scroll bars (controls and window bars), up-down and progress controls.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "../gdi/golden_sample.h"
 #include "controls_fixture.h"
 
 namespace ctltest {
@@ -39,6 +45,101 @@ TEST_F(RangeTest, ScrollInfoIsClampedToRangeAndPage)
 
     DestroyWindow(target);
     EXPECT_FALSE(GetScrollInfo(target, SB_VERT, &back));
+}
+
+// A window's own bar leaves while its range has nothing to scroll and comes back when it has;
+// the frame follows, and the values stay readable while the bar is away.
+TEST_F(RangeTest, WindowBarLeavesWhileNothingScrolls)
+{
+    HWND target = Make(L"Static", WS_VSCROLL, 91, 10, 10, 100, 100);
+    auto width = [&] {
+        RECT c;
+        GetClientRect(target, &c);
+        return static_cast<int>(c.right);
+    };
+    const int full = width() + GetSystemMetrics(SM_CXVSCROLL);
+    const struct {
+        const char* what;
+        int min, max;
+        UINT page;
+        bool shown;
+    } cases[] = {
+        { "the page covers the range", 0, 9, 10, false },
+        { "the page leaves one position", 0, 9, 9, true },
+        { "a larger page is cut to the range", 0, 9, 50, false },
+        { "a single position without a page", 5, 5, 0, false },
+        { "two positions without a page", 5, 6, 0, true },
+        { "a single position with a page", 0, 0, 1, false },
+        { "a long range", -20, 99, 10, true },
+    };
+    for (const auto& c : cases) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = c.min;
+        si.nMax = c.max;
+        si.nPage = c.page;
+        si.nPos = c.min;
+        SetScrollInfo(target, SB_VERT, &si, TRUE);
+        EXPECT_EQ((GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL) != 0, c.shown) << c.what;
+        EXPECT_EQ(width(), full - (c.shown ? GetSystemMetrics(SM_CXVSCROLL) : 0)) << c.what;
+        SCROLLINFO back;
+        back.fMask = SIF_ALL;
+        ASSERT_TRUE(GetScrollInfo(target, SB_VERT, &back)) << c.what;
+        EXPECT_EQ(back.nMin, c.min) << c.what;
+        EXPECT_EQ(back.nMax, c.max) << c.what;
+        EXPECT_EQ(back.nPage, std::min<UINT>(c.page, static_cast<UINT>(c.max - c.min + 1))) << c.what;
+    }
+
+    // A position alone decides nothing; a range of one position removes the bar, a wider one
+    // brings it back, also to a window that was made without it.
+    SetScrollRange(target, SB_VERT, 0, 0, TRUE);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    SetScrollPos(target, SB_VERT, 3, TRUE);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    SetScrollRange(target, SB_VERT, 0, 50, TRUE);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(GetWindowLongW(target, GWL_STYLE) & WS_HSCROLL);
+    SetScrollRange(target, SB_HORZ, 0, 50, TRUE);
+    EXPECT_TRUE(GetWindowLongW(target, GWL_STYLE) & WS_HSCROLL);
+}
+
+// With SIF_DISABLENOSCROLL a bar with nothing to scroll stays, without a thumb and deaf to
+// clicks, until its range needs it again.
+TEST_F(RangeTest, DisabledWindowBarStaysWithoutThumb)
+{
+    ShowScrollBar(m_parent, SB_VERT, TRUE);
+    hl::PumpUntilIdle();
+    RECT client;
+    GetClientRect(m_parent, &client);
+    RECT wr;
+    GetWindowRect(m_parent, &wr);
+    POINT lowerArrow { client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3 };
+    ClientToScreen(m_parent, &lowerArrow);
+    // The thumb of a bar at its top lies just below the upper arrow.
+    const int barX = lowerArrow.x - wr.left, thumbY = GetSystemMetrics(SM_CXVSCROLL) + 4;
+    auto set = [&](int max) {
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMax = max;
+        si.nPage = 10;
+        SetScrollInfo(m_parent, SB_VERT, &si, TRUE);
+        hl::PumpUntilIdle();
+        Log().scrolls.clear();
+        hl::AdvanceClock(1000);  // a single click each time, no double click
+        hl::Click(lowerArrow.x, lowerArrow.y);
+        hl::PumpUntilIdle();
+    };
+    const COLORREF strip = GetSysColor(COLOR_SCROLLBAR) & 0xFFFFFF;
+
+    set(9);
+    EXPECT_TRUE(GetWindowLongW(m_parent, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_TRUE(Log().scrolls.empty());
+    EXPECT_EQ(hl::CaptureWindow(m_parent).at(barX, thumbY) & 0xFFFFFF, strip) << "no thumb";
+
+    set(99);
+    const std::vector<std::pair<UINT, WPARAM>> scrolled { { WM_VSCROLL, SB_LINEDOWN }, { WM_VSCROLL, SB_ENDSCROLL } };
+    EXPECT_EQ(Log().scrolls, scrolled);
+    EXPECT_NE(hl::CaptureWindow(m_parent).at(barX, thumbY) & 0xFFFFFF, strip) << "the thumb is back";
 }
 
 TEST_F(RangeTest, WindowScrollBarClicksScrollTheWindowItself)
@@ -134,6 +235,124 @@ TEST_F(RangeTest, UpDownStepsItsBuddyAndAsksFirst)
     BOOL error = FALSE;
     SendMessageW(spin, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&error));
     EXPECT_TRUE(error);
+}
+
+// The pixels of one colour inside `r` of a capture: their bounding box and the count in each
+// line across the arrow's axis (rows for up and down, columns for left and right).
+struct Glyph {
+    RECT box { 0, 0, 0, 0 };
+    std::vector<int> lines;
+    int count { 0 };
+};
+
+Glyph GlyphIn(const platform::PixelBuffer& shot, const RECT& r, COLORREF colour, bool vertical)
+{
+    const std::uint32_t want = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    Glyph g;
+    g.box = RECT { r.right, r.bottom, r.left, r.top };
+    g.lines.assign(static_cast<size_t>(vertical ? r.bottom - r.top : r.right - r.left), 0);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            if ((shot.at(x, y) & 0xFFFFFF) != want) continue;
+            ++g.count;
+            ++g.lines[static_cast<size_t>(vertical ? y - r.top : x - r.left)];
+            g.box = RECT { std::min(g.box.left, x), std::min(g.box.top, y), std::max(g.box.right, x + 1),
+                           std::max(g.box.bottom, y + 1) };
+        }
+    return g;
+}
+
+// The non-empty lines of a glyph, from its start (top or left) on.
+std::vector<int> Filled(const Glyph& g)
+{
+    std::vector<int> out;
+    for (int n : g.lines)
+        if (n) out.push_back(n);
+    return out;
+}
+
+TEST_F(RangeTest, UpDownArrowsPointOutOfEachHalfAndGreyWhenDisabled)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        int cx, cy;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "vertical", 0, 16, 24, true },
+        { "horizontal", UDS_HORZ, 32, 16, true },
+        { "vertical disabled", WS_DISABLED, 16, 24, false },
+        { "horizontal disabled", UDS_HORZ | WS_DISABLED, 32, 16, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND spin = Make(UPDOWN_CLASSW, c.style, 95, 10, 10, c.cx, c.cy);
+        ASSERT_TRUE(spin);
+        const platform::PixelBuffer shot = hl::CaptureWindow(spin);
+        const bool vertical = !(c.style & UDS_HORZ);
+        // Up (or right) first, then down (or left).
+        const RECT halves[2] = { vertical ? RECT { 0, 0, c.cx, c.cy / 2 } : RECT { c.cx / 2, 0, c.cx, c.cy },
+                                 vertical ? RECT { 0, c.cy / 2, c.cx, c.cy } : RECT { 0, 0, c.cx / 2, c.cy } };
+        for (int h = 0; h < 2; ++h) {
+            const RECT& r = halves[h];
+            // Inside the button's edge, whose grey lines hold the shadow colour too.
+            const RECT face { r.left + 2, r.top + 2, r.right - 2, r.bottom - 2 };
+            const Glyph ink = GlyphIn(shot, r, GetSysColor(COLOR_BTNTEXT), vertical);
+            const Glyph glyph = c.enabled ? ink : GlyphIn(shot, face, GetSysColor(COLOR_BTNSHADOW), vertical);
+            if (!c.enabled) {
+                EXPECT_EQ(ink.count, 0) << "no dark glyph on a disabled control";
+                EXPECT_GT(GlyphIn(shot, face, GetSysColor(COLOR_BTNHIGHLIGHT), vertical).count, 0) << "the embossed light copy";
+            }
+            ASSERT_GE(glyph.count, 4) << "half " << h;
+            const int left = glyph.box.left - r.left, right = r.right - glyph.box.right;
+            const int top = glyph.box.top - r.top, bottom = r.bottom - glyph.box.bottom;
+            EXPECT_LE(std::abs(left - right), 2) << "centred across, half " << h;
+            EXPECT_LE(std::abs(top - bottom), 2) << "centred along, half " << h;
+            // Each line is two pixels wider than the one before it, away from the tip (which is
+            // last for the down and the right arrows).
+            std::vector<int> lines = Filled(glyph);
+            if (vertical == (h == 1)) std::reverse(lines.begin(), lines.end());
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines.front(), 1) << "the tip, half " << h;
+            for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], lines[i - 1] + 2) << "half " << h;
+        }
+        DestroyWindow(spin);
+    }
+}
+
+TEST_F(RangeTest, UpDownArrowsLookAsKept)
+{
+    // Vertical controls enabled, pressed and disabled; horizontal ones enabled, disabled and tall.
+    const HWND host = Make(L"Static", 0, 96, 0, 0, 150, 40);
+    ASSERT_TRUE(host);
+    const auto spin = [&](DWORD style, int x, int cx, int cy) {
+        return CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | style, x, 4, cx, cy, host, HMENU(),
+                               HINSTANCE(), nullptr);
+    };
+    spin(0, 4, 16, 30);
+    const HWND pressed = spin(0, 24, 16, 30);
+    spin(WS_DISABLED, 44, 16, 30);
+    spin(UDS_HORZ, 64, 24, 16);
+    spin(UDS_HORZ | WS_DISABLED, 92, 24, 16);
+    const HWND large = spin(UDS_HORZ, 120, 26, 30);
+    ASSERT_TRUE(pressed && large);
+    hl::PumpUntilIdle();
+    POINT at { 8, 4 };
+    ClientToScreen(pressed, &at);
+    hl::MouseDown(at.x, at.y);
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer shot = hl::CaptureWindow(host);
+    hl::MouseUp(at.x, at.y);
+    hl::PumpUntilIdle();
+
+    const std::string golden = std::string(VEKO_SOURCE_DIR) + "/platform/tests/controls/golden/updown_arrows.png";
+    hl::CaptureWindowToPng(host, (std::filesystem::temp_directory_path() / "updown_arrows.png").string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        ASSERT_TRUE(platform::SaveImageFile(shot, platform::ImageFormat::Png, golden));
+    }
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 
 TEST_F(RangeTest, ProgressClampsAndStepsAround)

@@ -1,7 +1,9 @@
 // System icons, icons from bitmaps, image lists, DIB bits and the GDI+ and CImage wrappers.
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <vector>
 
 #include "gdi_fixture.h"
 #include "platform/afx/afxres.h"
@@ -233,6 +235,87 @@ TEST(GdiPlus, LockBitsAndHbitmapAndDrawImage)
     EXPECT_EQ(GetRValue(m.At(2, 2)), 255);
     EXPECT_NEAR(GetGValue(m.At(2, 2)), 127, 1);
     EXPECT_EQ(m.At(6, 6), kWhite);
+}
+
+// The red values along row 0 of a memory DC.
+std::vector<int> Reds(const MemoryDc& m)
+{
+    std::vector<int> out;
+    for (int x = 0; x < m.width; ++x) out.push_back(GetRValue(m.At(x, 0)));
+    return out;
+}
+
+// How many values lie strictly between black and white.
+int Between(const std::vector<int>& values)
+{
+    return static_cast<int>(std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 255; }));
+}
+
+TEST(GdiPlus, DrawImageInterpolatesAsItsModeAsksWhenEnlargingAndShrinking)
+{
+    Gdiplus::Bitmap pair(2, 1);  // black, white: enlarged, a smooth mode ramps between them
+    pair.SetPixel(0, 0, Gdiplus::Color(255, 0, 0, 0));
+    pair.SetPixel(1, 0, Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::Bitmap stripes(8, 1);  // alternating: shrunk to half, a smooth mode averages them
+    for (int x = 0; x < 8; ++x)
+        stripes.SetPixel(x, 0, x % 2 ? Gdiplus::Color(255, 255, 255, 255) : Gdiplus::Color(255, 0, 0, 0));
+    struct Case {
+        Gdiplus::InterpolationMode mode;
+        bool smooth;
+    };
+    const Case cases[] = {
+        { Gdiplus::InterpolationModeDefault, true },       { Gdiplus::InterpolationModeLowQuality, true },
+        { Gdiplus::InterpolationModeBilinear, true },      { Gdiplus::InterpolationModeBicubic, true },
+        { Gdiplus::InterpolationModeHighQualityBilinear, true }, { Gdiplus::InterpolationModeHighQualityBicubic, true },
+        { Gdiplus::InterpolationModeHighQuality, true },   { Gdiplus::InterpolationModeNearestNeighbor, false },
+    };
+    const auto draw = [](Gdiplus::Bitmap& picture, Gdiplus::InterpolationMode mode, int width) {
+        MemoryDc m(width, 1);
+        {
+            Gdiplus::Graphics g(m.dc);
+            EXPECT_EQ(g.SetInterpolationMode(mode), Gdiplus::Ok);
+            EXPECT_EQ(g.DrawImage(&picture, Gdiplus::Rect(0, 0, width, 1), 0, 0, static_cast<INT>(picture.GetWidth()), 1,
+                                  Gdiplus::UnitPixel),
+                      Gdiplus::Ok);
+        }
+        return Reds(m);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        for (int width : { 6, 20, 40 }) {  // three, ten and twenty times larger
+            const std::vector<int> enlarged = draw(pair, c.mode, width);
+            EXPECT_TRUE(std::is_sorted(enlarged.begin(), enlarged.end())) << width;
+            if (c.smooth) EXPECT_GE(Between(enlarged), width / 3) << width << ": a ramp, not a step";
+            else EXPECT_EQ(Between(enlarged), 0) << width;
+        }
+        const std::vector<int> shrunk = draw(stripes, c.mode, 4);
+        for (int v : shrunk) {
+            if (c.smooth) EXPECT_NEAR(v, 128, 40) << "two stripes in one pixel";
+            else EXPECT_TRUE(v == 0 || v == 255) << v;
+        }
+    }
+    Gdiplus::Graphics g(&pair);
+    EXPECT_EQ(g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(99)), Gdiplus::InvalidParameter);
+    EXPECT_EQ(g.GetInterpolationMode(), Gdiplus::InterpolationModeDefault);
+}
+
+TEST(GdiPlus, StretchBltFiltersOnlyInHalftoneMode)
+{
+    MemoryDc pair(2, 1);
+    SetPixel(pair.dc, 0, 0, RGB(0, 0, 0));
+    const struct {
+        int mode;
+        bool smooth;
+    } cases[] = { { 0, false } /* the DC's default */, { BLACKONWHITE, false }, { COLORONCOLOR, false }, { HALFTONE, true } };
+    for (const auto& c : cases) {
+        MemoryDc m(20, 1);
+        if (c.mode) SetStretchBltMode(m.dc, c.mode);
+        ASSERT_TRUE(StretchBlt(m.dc, 0, 0, 20, 1, pair.dc, 0, 0, 2, 1, SRCCOPY));
+        const std::vector<int> reds = Reds(m);
+        EXPECT_TRUE(std::is_sorted(reds.begin(), reds.end())) << c.mode;
+        if (c.smooth) EXPECT_GE(Between(reds), 6) << c.mode;
+        else EXPECT_EQ(Between(reds), 0) << c.mode;
+    }
 }
 
 TEST(GdiPlus, GraphicsOnADcKeepsTheDcOriginAndClip)

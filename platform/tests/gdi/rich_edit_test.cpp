@@ -130,6 +130,26 @@ TEST_F(RichEditTest, SelectionFormatsAndTypingKeepTheirRuns)
     EXPECT_FALSE(SendMessageW(rich, EM_SETCHARFORMAT, SCF_DEFAULT, 0));
 }
 
+// The bar of a rich edit leaves while every line shows and comes back when one does not.
+TEST_F(RichEditTest, ScrollBarShowsOnlyWhileLinesOverflow)
+{
+    HWND rich = MakeRich(WS_VSCROLL, 200, 100);
+    auto hasBar = [&] { return (GetWindowLongW(rich, GWL_STYLE) & WS_VSCROLL) != 0; };
+    SetWindowTextW(rich, L"风险提示");
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(hasBar());
+    std::wstring many;
+    for (int i = 0; i < 20; ++i) many += L"第" + std::to_wstring(i) + L"行\r\n";
+    SetWindowTextW(rich, many.c_str());
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(hasBar());
+    SendMessageW(rich, WM_VSCROLL, SB_BOTTOM, 0);
+    SetWindowTextW(rich, L"");
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(hasBar());
+    EXPECT_EQ(SendMessageW(rich, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 TEST_F(RichEditTest, MegabyteTextLaysOutAndScrolls)
 {
     HWND rich = MakeRich(WS_VSCROLL, 200, 100);

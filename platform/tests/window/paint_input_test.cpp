@@ -410,6 +410,61 @@ TEST_F(ScreenTest, MonitorsWorkAreasMetricsAndColours)
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
 }
 
+// The adapters a program walks by number until the call fails.
+std::vector<DISPLAY_DEVICEW> ListDisplayDevices()
+{
+    std::vector<DISPLAY_DEVICEW> devices;
+    for (DWORD i = 0;; ++i) {
+        DISPLAY_DEVICEW device;
+        if (!EnumDisplayDevicesW(nullptr, i, &device, 0)) return devices;
+        devices.push_back(device);
+    }
+}
+
+TEST_F(ScreenTest, DisplayDevicesAreTheMonitorsUnlessATestListsOthers)
+{
+    hl::SetMonitors({ { RECT { 0, 0, 1280, 1024 }, RECT { 0, 0, 1280, 984 } },
+                      { RECT { 1280, 0, 2560, 1024 }, RECT { 1280, 0, 2560, 1024 } } });
+    std::vector<DISPLAY_DEVICEW> devices = ListDisplayDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    for (DWORD i = 0; i < 2; ++i) {
+        MONITORINFOEXW info;
+        ASSERT_TRUE(GetMonitorInfoW(HMONITOR(i + 1), &info));
+        EXPECT_EQ(std::wstring(devices[i].DeviceName), std::wstring(info.szDevice)) << "named as the monitor is";
+        const DWORD primary = i == 0 ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0;
+        EXPECT_EQ(devices[i].StateFlags, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | primary);
+    }
+    EXPECT_NE(std::wstring(devices[0].DeviceKey), std::wstring(devices[1].DeviceKey));
+    EXPECT_FALSE(std::wstring(devices[0].DeviceKey).empty());
+
+    DISPLAY_DEVICEW monitor;
+    ASSERT_TRUE(EnumDisplayDevicesW(devices[1].DeviceName, 0, &monitor, 0));
+    EXPECT_EQ(std::wstring(monitor.DeviceName), std::wstring(devices[1].DeviceName) + L"\\Monitor0");
+    EXPECT_FALSE(EnumDisplayDevicesW(devices[1].DeviceName, 1, &monitor, 0));
+
+    hl::SetDisplayDevices({ { L"\\\\.\\DISPLAY2", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP },
+                            { L"\\\\.\\DISPLAYV1", DISPLAY_DEVICE_MIRRORING_DRIVER },
+                            { L"\\\\.\\DISPLAY3", 0 },
+                            { L"\\\\.\\DISPLAY1", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE } });
+    hl::SetMonitors({ { RECT { 0, 0, 800, 600 }, RECT { 0, 0, 800, 560 } } });
+    devices = ListDisplayDevices();
+    ASSERT_EQ(devices.size(), 4u) << "the listed adapters outlive a change of monitors";
+    EXPECT_EQ(std::wstring(devices[0].DeviceName), L"\\\\.\\DISPLAY2");
+    EXPECT_EQ(devices[1].StateFlags, DISPLAY_DEVICE_MIRRORING_DRIVER);
+    EXPECT_EQ(devices[2].StateFlags, 0u);
+    EXPECT_EQ(devices[3].StateFlags, DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE);
+    EXPECT_FALSE(EnumDisplayDevicesW(L"\\\\.\\DISPLAY3", 0, &monitor, 0)) << "a detached adapter shows no monitor";
+
+    hl::SetDisplayDevices({});
+    hl::SetMonitors({});
+    devices = ListDisplayDevices();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(std::wstring(devices[0].DeviceName), L"\\\\.\\DISPLAY1");
+    DISPLAY_DEVICEW tooSmall;
+    tooSmall.cb = 4;
+    EXPECT_FALSE(EnumDisplayDevicesW(nullptr, 0, &tooSmall, 0));
+}
+
 TEST_F(ScreenTest, FindAndDumpTheTree)
 {
     HWND top = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);

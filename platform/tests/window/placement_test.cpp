@@ -80,6 +80,26 @@ TEST_F(PlacementTest, MaximizeFillsTheWorkAreaAndRestoreReturns)
     EXPECT_EQ(kinds, (std::vector<WPARAM> { SIZE_MAXIMIZED, SIZE_RESTORED, SIZE_MINIMIZED, SIZE_RESTORED }));
 }
 
+TEST_F(PlacementTest, AMinimisedWindowHasNoClientAreaUntilItIsRestored)
+{
+    HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    RECT before;
+    GetClientRect(w, &before);
+    std::vector<LPARAM> sizes;
+    CurrentHandler() = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT&) {
+        if (m == WM_SIZE && wp == SIZE_MINIMIZED) sizes.push_back(lp);
+        return false;
+    };
+    ShowWindow(w, SW_MINIMIZE);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client, (RECT { 0, 0, 0, 0 }));
+    EXPECT_EQ(sizes, (std::vector<LPARAM> { 0 }));
+    ShowWindow(w, SW_RESTORE);
+    GetClientRect(w, &client);
+    EXPECT_EQ(client, before);
+}
+
 TEST_F(PlacementTest, ReparentingAndEnumeration)
 {
     HWND a = MakeActivePopup(0, 0, 100, 100);

@@ -359,6 +359,7 @@ int Session::ReconnectInterval()
 void Session::OnConnectFailed(const Json::Value* error)
 {
     if (!error) return;
+    LockT<RecMutex> guard(m_failureLock);
     const int reason = m_closeReason.load();
     const std::wstring text = JsonGetWString(*error, L"ErrMsg", L"");
     if (text.empty())
@@ -375,6 +376,7 @@ void Session::OnConnectFailed(const Json::Value* error)
 void Session::OnDisconnected(const ConnectionHandle& connection)
 {
     if (!connection) return;
+    LockT<RecMutex> guard(m_failureLock);
     const int reason = m_closeReason.load();
     connection->Requests().Clear();
     Log(L"连接已断开，原因：" + std::to_wstring(reason));
@@ -388,6 +390,7 @@ void Session::OnDisconnected(const ConnectionHandle& connection)
 
 void Session::DecideAfterFailure(int reason)
 {
+    LockT<RecMutex> guard(m_failureLock);
     if (reason == CloseByLogout) {
         SetStatus(0);
         StopConnectTimer();

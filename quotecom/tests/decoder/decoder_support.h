@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -132,6 +133,47 @@ private:
     std::condition_variable m_changed;
     int m_waiting { 0 };
     bool m_open { false };
+};
+
+// Tells when the thread that armed it has ended: the thread's own watch goes as the thread
+// exits, before a join of it returns.
+class ThreadEnd {
+public:
+    void ArmOnThisThread() { Watch().target = this; }
+    bool Ended()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_ended;
+    }
+    bool Await()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::seconds(5), [this] { return m_ended; });
+    }
+
+private:
+    struct Watcher {
+        ThreadEnd* target { nullptr };
+        ~Watcher()
+        {
+            if (target) target->MarkEnded();
+        }
+    };
+    static Watcher& Watch()
+    {
+        thread_local Watcher watcher;
+        return watcher;
+    }
+    void MarkEnded()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_ended { false };
 };
 
 using quotetest::Eventually;

@@ -119,25 +119,49 @@ TEST_F(DecoderTest, LargeBatchesOfOneConnectionLandInArrivalOrder)
 
 TEST_F(DecoderTest, StopWorkersEndsEachWorkerBeforeItsNextRecord)
 {
-    Gate gate;
-    std::atomic<int> stores { 0 };
-    data->onStore = [&] {
-        if (stores++ == 0) gate.Pass();
-    };
-    Decode(Packet(183, { BaseRecord(2, "rb2405", 2000), BaseRecord(2, "600000", 1) }, 110000));
-    ASSERT_TRUE(gate.AwaitWaiter());
-    std::thread stopper([] { VekoDecoder::GetInstance().StopWorkers(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    gate.Open();
-    stopper.join();
-    EXPECT_EQ(data->Count(), 1u);
-    EXPECT_EQ(VekoDecoder::GetInstance().WorkerCount(), 0u);
+    const Bytes twoRecords = Packet(183, { BaseRecord(2, "rb2405", 2000), BaseRecord(2, "600000", 1) }, 110000);
+    {
+        // The stop comes while the first record is being kept (here from the worker itself,
+        // which is not waited for): the second is never decoded.
+        ThreadEnd ended;
+        std::atomic<int> stores { 0 };
+        data->onStore = [&] {
+            if (stores++ != 0) return;
+            ended.ArmOnThisThread();
+            VekoDecoder::GetInstance().StopWorkers();
+        };
+        Decode(twoRecords);
+        ASSERT_TRUE(ended.Await());
+        EXPECT_EQ(data->Count(), 1u);
+        EXPECT_EQ(VekoDecoder::GetInstance().WorkerCount(), 0u);
+    }
+    {
+        // From another thread, StopWorkers returns only once the worker has ended.
+        ThreadEnd ended;
+        Gate gate;
+        std::atomic<int> stores { 0 };
+        data->onStore = [&] {
+            if (stores++ != 0) return;
+            ended.ArmOnThisThread();
+            gate.Pass();
+        };
+        Decode(twoRecords);
+        ASSERT_TRUE(gate.AwaitWaiter());
+        std::thread stopper([&] {
+            VekoDecoder::GetInstance().StopWorkers();
+            EXPECT_TRUE(ended.Ended());
+        });
+        gate.Open();
+        stopper.join();
+        EXPECT_EQ(VekoDecoder::GetInstance().WorkerCount(), 0u);
+    }
 
     // With worker decoding switched off a large batch is decoded by the caller.
     data->onStore = nullptr;
     connection->SetWorkerDecoding(false);
+    const std::size_t before = data->Count();
     Decode(Packet(183, { BaseRecord(2, "rb2405", 2000) }, 110000));
-    EXPECT_EQ(data->Count(), 2u);
+    EXPECT_EQ(data->Count(), before + 1);
     EXPECT_EQ(data->Records().back().thread, std::this_thread::get_id());
 }
 

@@ -36,8 +36,13 @@ TEST_F(QuoteSessionLogin, LogsInOnBothConnectionsAndBecomesActive)
     // Keys the answer lacks are written as null all the same.
     EXPECT_TRUE(stage.container->Has(L"jpath://KRLT/Veko/System/Quote/RB"));
     // The status is set before it is posted: the last post may still be on its way.
-    WaitUntil([&] { return stage.hp->States().size() >= 5; });
-    EXPECT_EQ(stage.hp->States(), (std::vector<int> { 1, 2, 3, 4, 5 }));
+    WaitUntil([&] { return !stage.hp->States().empty() && stage.hp->States().back() == 5; });
+    // State 2 (one connection up) shows only when the connection thread saw one connection
+    // ready before the other; both may come up in one round, and then 1 goes straight to 3.
+    const std::vector<int> posted = stage.hp->States();
+    std::vector<int> states = posted;
+    if (states.size() > 1 && states[1] == 2) states.erase(states.begin() + 1);
+    EXPECT_EQ(states, (std::vector<int> { 1, 3, 4, 5 })) << "posted: " << ::testing::PrintToString(posted);
 
     const Json::Value info = session->GetSessionInfo();
     EXPECT_EQ(info[L"ServerAddr"].asString(), L"127.0.0.1");
@@ -185,7 +190,7 @@ TEST_F(QuoteSessionLogin, UnansweredLoginFailsAtTheDeadlineAndReconnects)
         session->OnVekoNotify(Veko::Interface::MsgTimerFired, fired, Json::Value());
         EXPECT_EQ(ErrCode(), 5);
         EXPECT_EQ(ErrMsg(), L"网络请求超时");
-        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; }));
+        ASSERT_TRUE(WaitUntil([&] { return session->GetStatus() == 6; })) << session->GetStatus();
 
         // The reconnection logs in again.
         stage.quoteSim->Hooks()->Clear();

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "../connect/connect_support.h"
 #include "../support/service_stage.h"
 #include "../support/subscribe_service.h"
@@ -249,6 +254,52 @@ TEST_F(SessionTest, FailureWithTheOtherConnectionUpClosesTheRemainingHalf)
     session->OnConnectFailed(&error);
     EXPECT_EQ(session->closes, std::vector<int> { 2 });
     EXPECT_EQ(session->RetryCount(), 0);
+}
+
+// The two halves fail on two socket threads at once. The half that fails first finds the other
+// still up; while it decides, the other goes down and reports too. The session ends waiting to
+// reconnect, never showing one connection up after both are gone.
+TEST_F(SessionTest, HalvesFailingTogetherEndWaitingToReconnect)
+{
+    class RacingSession : public TestSession {
+    public:
+        std::function<void()> duringFirstCheck;
+        std::atomic<int> down { 1 };
+        bool AreConnectionsDown() override
+        {
+            const bool both = down.load() == 2;
+            if (auto during = std::exchange(duringFirstCheck, {})) during();
+            return both;
+        }
+    };
+    Handle<RacingSession> racing(new RacingSession);
+    racing->SetFlag(true);
+    racing->SetRetrySettings(0, true);
+    Handle<HeaderConnect> first(new HeaderConnect);
+    Handle<HeaderConnect> second(new HeaderConnect);
+    std::thread other;
+    std::atomic<bool> otherDone { false };
+    racing->duringFirstCheck = [&] {
+        racing->down = 2;
+        other = std::thread([&] {
+            racing->OnDisconnected(second);
+            otherDone = true;
+        });
+        // The other thread's decision, when nothing holds it back, lands inside this one.
+        for (int i = 0; i < 100 && !otherDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    racing->CloseConnections(CloseByConnectTimer);
+    racing->OnDisconnected(first);
+    other.join();
+    EXPECT_EQ(racing->GetStatus(), 6);
+    EXPECT_FALSE(OneShotTimers().empty()) << "the reconnection is armed";
+    racing->Dispose();
+    // Its status records go back to it while it lives.
+    for (auto& call : hp->calls)
+        if (call.operation == "PostAsync" && call.recycler == racing.get()) {
+            call.recycler->Recycle(call.msgId, call.data);
+            call.recycler = nullptr;
+        }
 }
 
 TEST_F(SessionTest, DropAfterAnErrorEndsWhileAFailedConnectStillRetries)

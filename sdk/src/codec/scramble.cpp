@@ -1,5 +1,7 @@
 #include "sdk/codec/scramble.h"
 
+#include <openssl/crypto.h>
+
 #include <vector>
 
 #include "platform/codec.h"
@@ -9,11 +11,34 @@ namespace Veko::Utility {
 
 namespace {
 
+// Texts here are passwords: each buffer is wiped before it is freed, so no copy stays behind.
+template <class Text>
+void Wipe(Text& text)
+{
+    OPENSSL_cleanse(text.data(), (text.capacity() + 1) * sizeof(typename Text::value_type));
+}
+
+// UTF-16 units as Windows holds the text; room for two units a character is made first, so
+// that the buffer never moves (leaving a copy behind) while it is filled.
 std::u16string Units(const wchar_t* text, int length)
 {
+    std::u16string units;
     if (!text || length <= 0)
-        return {};
-    return platform::WideToUtf16(std::wstring_view(text, static_cast<std::size_t>(length)));
+        return units;
+    units.reserve(static_cast<std::size_t>(length) * 2);
+    for (int i = 0; i < length; ++i) {
+        char32_t c = static_cast<char32_t>(text[i]);
+        if (c > 0x10FFFF)
+            c = 0xFFFD;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            units += static_cast<char16_t>(0xD800 + (c >> 10));
+            units += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    return units;
 }
 
 void Mix(std::u16string& units, const std::u16string& key)
@@ -26,18 +51,29 @@ void Mix(std::u16string& units, const std::u16string& key)
 
 std::wstring ScrambleText(const wchar_t* text, int length, const wchar_t* key, int keyLength)
 {
-    const std::u16string keyUnits = Units(key, keyLength);
+    std::u16string keyUnits = Units(key, keyLength);
     std::u16string units = Units(text, length);
-    if (keyUnits.empty() || units.empty())
-        return {};
-    Mix(units, keyUnits);
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t u : units) {
-        bytes += static_cast<char>(u & 0xFF);
-        bytes += static_cast<char>(u >> 8);
+    std::wstring scrambled;
+    if (!keyUnits.empty() && !units.empty()) {
+        Mix(units, keyUnits);
+        std::string bytes;
+        bytes.reserve(units.size() * 2);
+        for (char16_t u : units) {
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+        std::string narrow = Base64EncodeString(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()));
+        // Character by character: assigning the narrow range would go through a temporary copy.
+        scrambled.reserve(narrow.size());
+        for (char c : narrow)
+            scrambled.push_back(static_cast<wchar_t>(c));
+        Wipe(narrow);
+        Wipe(bytes);
     }
-    return Base64EncodeW(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    Wipe(units);
+    Wipe(keyUnits);
+    return scrambled;
 }
 
 std::wstring UnscrambleText(const wchar_t* scrambled, int length, const wchar_t* key, int keyLength)

@@ -1,5 +1,7 @@
 #include "sdk/kernel/JPath.h"
 
+#include <utility>
+
 #include "sdk/kernel/ContainerAccess.h"
 
 Json::Value GetJPathValue(const std::wstring& address) { return GetJPathValue(address, Json::Value()); }
@@ -28,3 +30,18 @@ std::wstring GetJPathString(const std::wstring& address, const std::wstring& def
     const Json::Value value = GetJPathValue(address);
     return value.isString() ? value.asString() : defaultValue;
 }
+
+namespace {
+
+void SetJPath(const std::wstring& address, Json::Value&& value)
+{
+    if (const auto container = GetContainer()) container->SetJPathValue(address, std::move(value));
+}
+
+}  // namespace
+
+void SetJPathInt(const std::wstring& address, int value) { SetJPath(address, Json::Value(value)); }
+
+void SetJPathBool(const std::wstring& address, bool value) { SetJPath(address, Json::Value(value)); }
+
+void SetJPathString(const std::wstring& address, const std::wstring& text) { SetJPath(address, Json::Value(text)); }

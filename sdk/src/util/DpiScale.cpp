@@ -1,6 +1,7 @@
 #include "sdk/util/DpiScale.h"
 
 #include <atomic>
+#include <climits>
 
 #include "ScreenAccess.h"
 
@@ -19,6 +20,15 @@ bool ReadScreenDpi(int& dpiX, int& dpiY)
 }
 
 double FactorOf(int dpi) { return dpi == 96 || dpi == 0 ? 1.0 : dpi / 96.0; }
+
+// Sizes from outside files reach INT_MAX: the product saturates instead of overflowing.
+int Scaled(int value, double factor)
+{
+    const double product = value * factor;
+    if (product >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (product <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(product);
+}
 
 void MeasureOnFirstUse()
 {
@@ -52,19 +62,19 @@ double GetDpiScaleY()
 int ScaleX(int value)
 {
     MeasureOnFirstUse();
-    return static_cast<int>(value * g_factorX.load());
+    return Scaled(value, g_factorX.load());
 }
 
 int ScaleY(int value)
 {
     MeasureOnFirstUse();
-    return static_cast<int>(value * g_factorY.load());
+    return Scaled(value, g_factorY.load());
 }
 
 void ScaleHeightInPlace(int& value)
 {
     MeasureOnFirstUse();
-    value = static_cast<int>(value * g_factorY.load());
+    value = Scaled(value, g_factorY.load());
 }
 
 DpiScale::DpiScale()

@@ -18,10 +18,3 @@ void InvalidateChildWindows(HWND window)
 }
 
 std::wstring GetModuleVersionString() { return platform::Utf8ToWide(VekoModuleVersionText()); }
-
-void SetJPathString(const std::wstring& address, const std::wstring& text)
-{
-    const auto container = GetContainer();
-    if (!container) return;
-    container->SetJPathValue(address, Json::Value(text));
-}

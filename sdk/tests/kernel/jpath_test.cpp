@@ -67,3 +67,19 @@ TEST_F(JPath, TypedReadsTakeOnlyTheirKind)
     m_container->tree[L"jpath://KRLP/false"] = false;
     EXPECT_FALSE(GetJPathBool(L"jpath://KRLP/false", true));
 }
+
+TEST_F(JPath, TypedWritesStoreTheirKindAndNeedAContainer)
+{
+    SetJPathInt(L"jpath://KRLT/n", 5);
+    SetJPathBool(L"jpath://KRLT/b", true);
+    SetJPathString(L"jpath://KRLT/s", L"甲");
+    EXPECT_EQ(m_container->tree.at(L"jpath://KRLT/n"), Json::Value(5));
+    EXPECT_EQ(m_container->tree.at(L"jpath://KRLT/b"), Json::Value(true));
+    EXPECT_EQ(m_container->tree.at(L"jpath://KRLT/s"), Json::Value(L"甲"));
+    EXPECT_TRUE(m_container->tree.at(L"jpath://KRLT/n").isInt());
+
+    Veko::Kernel::g_container = nullptr;
+    const auto before = m_container->tree.size();
+    SetJPathInt(L"jpath://KRLT/other", 1);
+    EXPECT_EQ(m_container->tree.size(), before);
+}

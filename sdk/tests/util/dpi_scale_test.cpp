@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/headless.h"
 #include "sdk/util/DpiScale.h"
 
@@ -46,6 +48,18 @@ TEST_F(DpiScaleTest, MeasuresOnceOnFirstUseAndTruncates)
     EXPECT_DOUBLE_EQ(GetDpiScaleX(), 1.5);
     EXPECT_DOUBLE_EQ(GetDpiScaleY(), 1.25);
     EXPECT_EQ(g_reads, 1);
+}
+
+TEST_F(DpiScaleTest, ScaledValuesSaturateAtTheEndsOfTheIntRange)
+{
+    g_dpiX = g_dpiY = 144;
+    EXPECT_EQ(ScaleX(INT_MAX), INT_MAX);
+    EXPECT_EQ(ScaleY(INT_MAX / 3 * 2 + 2), INT_MAX);
+    EXPECT_EQ(ScaleX(INT_MIN), INT_MIN);
+    int height = INT_MAX - 1;
+    ScaleHeightInPlace(height);
+    EXPECT_EQ(height, INT_MAX);
+    EXPECT_EQ(ScaleX(INT_MAX / 3), INT_MAX / 3 * 3 / 2);
 }
 
 TEST_F(DpiScaleTest, NoScreenLeavesFactorsAtOneAndMeasuresAgain)

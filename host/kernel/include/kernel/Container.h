@@ -8,7 +8,8 @@
 // (services cached by other libraries, handlers still registered), so an unloaded component
 // only leaves the table. An identity already in the table is never loaded a second time.
 //
-// Threads: Start and Stop on the main thread, LoadComponentList on the login thread; any thread
+// Threads: Start, Stop and LoadComponentList on the main (user-interface) thread, the last one
+// from the login dialog while it runs, whose callback keeps the thread's messages moving; any thread
 // may call the registry, the string table and the trees. Lock order: m_tableLock (recursive,
 // held for the whole of Start, Stop, LoadComponentList and GetComponentConfigs, and only
 // around table updates in LoadComponent and UnloadComponent; components run and kernel events

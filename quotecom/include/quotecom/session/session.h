@@ -7,7 +7,11 @@
 // Threads: connection events arrive on the socket threads, timer messages on the normal
 // centre's workers, the interface on any thread. The state lock guards the five JSON records;
 // the timer lock the three timer ids; state, close reason, retry count, retry limit and both
-// flags are atomics. Nothing is posted or logged while the state lock is held.
+// flags are atomics. Nothing is posted or logged while the state lock is held. The failure
+// lock makes each decision after a failed or dropped connection whole: the two connections
+// may fail on two socket threads at once, and a decision taken while the other one was still
+// up must not land after the decision that saw both down. It is taken before the subclass's
+// connection lock and never while the state lock is held.
 //
 // Life: the constructor registers for the timer message and starts the tick timer; the owner
 // calls Dispose before it lets the session go, which stops the timers and leaves the centre
@@ -157,6 +161,7 @@ private:
     Json::Value m_tickTimer;
     Json::Value m_reconnectTimer;
     Veko::Utility::RecMutex m_timerLock;
+    Veko::Utility::RecMutex m_failureLock;
 
     std::atomic<int> m_status { 0 };
     std::atomic<int> m_closeReason { 0 };

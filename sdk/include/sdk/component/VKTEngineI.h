@@ -15,6 +15,12 @@
 
 namespace Veko::Interface {
 
+// Trade notices on the normal centre: trading locked ("Lock" set to 1), unlocked ("Lock" set to
+// 0), and the user left trading.
+inline constexpr std::uint32_t TradeWindowsHideMsg = 58007008;
+inline constexpr std::uint32_t TradeWindowsShowMsg = 58007009;
+inline constexpr std::uint32_t TradeLockChangedMsg = 58007057;
+
 class VKTEngineI : public virtual ServiceInterfaceI {
 public:
     // Called with null when a panel leaves the trade.

@@ -10,7 +10,7 @@
 void InitDpiScale();
 double GetDpiScaleX();
 double GetDpiScaleY();
-// The value times the factor, truncated toward zero.
+// The value times the factor, truncated toward zero and held within the range of int.
 int ScaleX(int value);
 int ScaleY(int value);
 void ScaleHeightInPlace(int& value);

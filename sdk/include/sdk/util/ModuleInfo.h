@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/wintypes.h"
+#include "sdk/kernel/JPath.h"
 
 // A new random GUID: lower-case hexadecimal with hyphens, no braces.
 std::wstring CreateGuidString();
@@ -12,5 +13,3 @@ void InvalidateChildWindows(HWND window);
 // The calling library's own version "a.b.c.d" as its build set it (veko_module_version in
 // CMake); empty when the library has none.
 std::wstring GetModuleVersionString();
-// Stores the text as a JSON string at the address when there is a container; nothing otherwise.
-void SetJPathString(const std::wstring& address, const std::wstring& text);

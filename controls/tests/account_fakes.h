@@ -1,0 +1,61 @@
+// Fakes of the entity-account manager and its accounts for the control tests: accounts found by
+// their exact id, with options and trading accounts the test sets; the manager counts its
+// look-ups and each account records the filters it was asked with.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "sdk/component/EntityAccountMgrI.h"
+#include "sdk/component/ServiceInterface.h"
+
+namespace accounttest {
+
+using Veko::Utility::Handle;
+
+class FakeAccount : public Veko::Interface::EntityAccountI {
+public:
+    FakeAccount(Json::Value id, Json::Value options) : id(std::move(id)), options(std::move(options)) {}
+    Json::Value GetAccountID() override { return id; }
+    Json::Value GetLoginInfo() override { return {}; }
+    Json::Value GetStatus() override { return {}; }
+    Json::Value GetOption(const std::wstring& key) override
+    {
+        if (key.empty()) return options;
+        return options.isObject() && options.isMember(key) ? options[key] : Json::Value();
+    }
+    Json::Value GetTradeAccounts(const Json::Value& filter) override
+    {
+        filters.push_back(filter);
+        return tradeAccounts;
+    }
+
+    Json::Value id;
+    Json::Value options;
+    Json::Value tradeAccounts;
+    std::vector<Json::Value> filters;
+};
+
+class FakeAccountMgr : public Veko::Kernel::ServiceInterface, public Veko::Interface::EntityAccountMgrI {
+public:
+    FakeAccountMgr() : ServiceInterface(L"Veko.Platform.Service.EntityAccountMgr", 1) {}
+    bool RebindEntityAccount(Handle<Veko::Interface::EntityAccountI>) override { return false; }
+    void DestroyEntityAccount(const Json::Value&) override {}
+    Handle<Veko::Interface::EntityAccountI> FindEntityAccount(const std::wstring&, const std::wstring&,
+                                                              const std::wstring&) override
+    {
+        return {};
+    }
+    Handle<Veko::Interface::EntityAccountI> GetEntityAccount(const Json::Value& id) override
+    {
+        ++lookups;
+        for (const auto& account : accounts)
+            if (account->id == id) return account;
+        return {};
+    }
+
+    std::vector<Handle<FakeAccount>> accounts;
+    int lookups { 0 };
+};
+
+}  // namespace accounttest
