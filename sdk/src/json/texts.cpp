@@ -133,7 +133,7 @@ void freeText(char* text) noexcept
         std::lock_guard<std::mutex> guard(table.lock);
         table.copies.erase(text);
     }
-    giveBlock(text);
+    giveBlockQuickly(text);
 }
 
 TextView viewText(const char* text) noexcept

@@ -41,26 +41,6 @@ wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
 
 bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
 
-// The maps themselves come from the same kept blocks as their members.
-template <typename... Args>
-Value::ObjectValues* newMap(Args&&... args)
-{
-    void* block = detail::takeBlockQuickly(sizeof(Value::ObjectValues));
-    if (block == nullptr) throw std::bad_alloc();
-    try {
-        return new (block) Value::ObjectValues(std::forward<Args>(args)...);
-    } catch (...) {
-        detail::giveBlock(block);
-        throw;
-    }
-}
-
-void deleteMap(Value::ObjectValues* map) noexcept
-{
-    std::destroy_at(map);
-    detail::giveBlock(map);
-}
-
 bool hasNoFraction(double value) { return std::modf(value, &value) == 0.0; }
 
 bool inRange(double value, double low, double high) { return value >= low && value <= high; }
@@ -147,55 +127,112 @@ static_assert(offsetof(Value::Member, first) == sizeof(Value));
 
 // ---- member map
 
-Value::ObjectValues::ObjectValues(const ObjectValues& other)
+static_assert(sizeof(Value::ObjectValues) % alignof(Value::Member) == 0);
+
+Value::ObjectValues* Value::ObjectValues::make(std::uint32_t count, std::uint32_t stride)
 {
-    if (other.m_size == 0) return;
-    m_items = static_cast<Member**>(detail::takeBlockQuickly(other.m_size * sizeof(Member*)));
-    if (m_items == nullptr) throw std::bad_alloc();
-    m_capacity = other.m_size;
-    try {
-        for (; m_size < other.m_size; ++m_size) {
-            const Member& from = *other.m_items[m_size];
-            void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
-            if (block == nullptr) throw std::bad_alloc();
-            try {
-                m_items[m_size] = new (block) Member(from.second, from.first);
-            } catch (...) {
-                detail::giveBlock(block);
-                throw;
+    void* block = detail::takeBlockQuickly(sizeof(ObjectValues) + static_cast<std::size_t>(count) * stride);
+    if (block == nullptr) throw std::bad_alloc();
+    auto* map = new (block) ObjectValues();
+    map->m_stride = stride;
+    return map;
+}
+
+void Value::ObjectValues::destroy(ObjectValues* map) noexcept
+{
+    map->~ObjectValues();
+    detail::giveBlockQuickly(map);
+}
+
+Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
+{
+    if (!other.inPlace()) {
+        // Addresses again, each member in a block of its own with its key as it is.
+        ObjectValues* map = make();
+        try {
+            map->keepAddresses(static_cast<std::uint32_t>(other.m_size));
+            for (std::size_t i = 0; i < other.m_size; ++i) {
+                const Member& from = other.at(i);
+                void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
+                if (block == nullptr) throw std::bad_alloc();
+                try {
+                    map->m_items[i] = new (block) Member(from.second, from.first);
+                } catch (...) {
+                    detail::giveBlock(block);
+                    throw;
+                }
+                ++map->m_size;
             }
+        } catch (...) {
+            destroy(map);
+            throw;
+        }
+        return map;
+    }
+    ObjectValues* map = make(static_cast<std::uint32_t>(other.m_size), other.m_stride);
+    try {
+        for (std::size_t i = 0; i < other.m_size; ++i) {
+            const Member& from = other.at(i);
+            auto* member = new (map->slots() + i * map->m_stride) Member(from.second, CZString(ArrayIndex(0)));
+            map->placed(static_cast<std::uint32_t>(i + 1));
+            if (from.first.isName())
+                member->first.setPointedCopy(from.first.data(), from.first.length());
+            else
+                member->first.m_index = from.first.index();
         }
     } catch (...) {
-        this->~ObjectValues();
+        destroy(map);
         throw;
     }
+    return map;
 }
 
 Value::ObjectValues::~ObjectValues()
 {
-    for (std::uint32_t i = 0; i < m_size; ++i) {
-        // The members of a large document are far apart in memory: ask for the next ones early.
-        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
-        std::destroy_at(m_items[i]);
-        detail::giveBlock(m_items[i]);
+    if (m_items == nullptr) {
+        for (std::size_t i = 0; i < m_size; ++i) std::destroy_at(&at(i));
+        return;
     }
+    for (std::uint32_t i = 0; i < m_size; ++i) {
+        // Members in blocks of their own lie far apart in memory: ask for the next ones early.
+        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
+        Member* member = m_items[i];
+        std::destroy_at(member);
+        if (!holdsInPlace(member)) detail::giveBlock(member);
+    }
+    // Members in place that were erased are destroyed already.
     detail::giveBlock(m_items);
+}
+
+bool Value::ObjectValues::holdsInPlace(const Member* member) const
+{
+    const auto* at = reinterpret_cast<const char*>(member);
+    return at >= slots() && at < slots() + static_cast<std::size_t>(m_placed) * m_stride;
+}
+
+Value* Value::ObjectValues::element(ArrayIndex index) const
+{
+    // Arrays made whole hold every index, each at its place.
+    if (m_items == nullptr) return index < m_size ? &at(index).second : nullptr;
+    const iterator it = find(CZString(index));
+    return it != end() ? &it->second : nullptr;
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::lower_bound(const CZString& key) const
 {
-    Member* const* first = m_items;
+    std::size_t first = 0;
     std::size_t count = m_size;
     while (count > 0) {
         const std::size_t half = count / 2;
-        if (first[half]->first < key) {
+        if (at(first + half).first < key) {
             first += half + 1;
             count -= half + 1;
         } else {
             count = half;
         }
     }
-    return iterator(first);
+    iterator it = begin();
+    return iterator(it.position() + first * it.step(), m_items ? 0 : m_stride);
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) const
@@ -204,8 +241,8 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
     // front: a length test rejects most members without comparing their names in key order.
     constexpr std::uint32_t kWalked = 8;
     if (m_size <= kWalked) {
-        for (std::uint32_t i = 0; i < m_size; ++i) {
-            if (m_items[i]->first == key) return iterator(m_items + i);
+        for (iterator it = begin(), last = end(); it != last; ++it) {
+            if (it->first == key) return it;
         }
         return end();
     }
@@ -213,51 +250,53 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
     return it != end() && it->first == key ? it : end();
 }
 
-void Value::ObjectValues::grow()
+void Value::ObjectValues::keepAddresses(std::uint32_t capacity)
 {
-    if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
-    reallocate(m_capacity == 0 ? 8 : m_capacity * 2);
-}
-
-void Value::ObjectValues::reserve(std::uint32_t count)
-{
-    if (count > m_capacity) reallocate(count);
-}
-
-void Value::ObjectValues::reallocate(std::uint32_t capacity)
-{
+    if (capacity < 8) capacity = 8;
     auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
-    if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
-    if (m_items != nullptr) detail::giveBlock(m_items);
+    for (std::size_t i = 0; i < m_size; ++i) items[i] = &at(i);
     m_items = items;
     m_capacity = capacity;
 }
 
-Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* block)
+void Value::ObjectValues::grow()
 {
-    auto at = static_cast<std::size_t>(hint.position() - m_items);
-    if (m_size == m_capacity) {
-        try {
+    if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
+    const std::uint32_t capacity = m_capacity * 2;
+    auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
+    if (items == nullptr) throw std::bad_alloc();
+    std::memcpy(items, m_items, m_size * sizeof(Member*));
+    detail::giveBlock(m_items);
+    m_items = items;
+    m_capacity = capacity;
+}
+
+Value::ObjectValues::iterator Value::ObjectValues::place(std::size_t index, void* block)
+{
+    try {
+        if (m_items == nullptr)
+            keepAddresses(m_size + 1);
+        else if (m_size == m_capacity)
             grow();
-        } catch (...) {
-            std::destroy_at(static_cast<Member*>(block));
-            detail::giveBlock(block);
-            throw;
-        }
+    } catch (...) {
+        std::destroy_at(static_cast<Member*>(block));
+        detail::giveBlock(block);
+        throw;
     }
-    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
-    m_items[at] = static_cast<Member*>(block);
+    if (index != m_size) std::memmove(m_items + index + 1, m_items + index, (m_size - index) * sizeof(Member*));
+    m_items[index] = static_cast<Member*>(block);
     ++m_size;
-    return iterator(m_items + at);
+    return iterator(reinterpret_cast<const char*>(m_items + index), 0);
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
+    const std::size_t index = indexOf(hint);
     void* block = detail::takeBlockQuickly(Member::blockSize(key.footprint()));
     if (block == nullptr) throw std::bad_alloc();
     new (block) Member(std::move(value), std::move(key));
-    return place(hint, block);
+    return place(index, block);
 }
 
 Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
@@ -266,23 +305,23 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
     // order object after object, so the walk is well predicted and costs no call.
     constexpr std::uint32_t kWalked = 8;
     length &= 0x3FFFFFFFu;
-    auto order = [name, length](const Member* member) {
-        return detail::compareUtf16Bytes(member->first.data(), member->first.length(), name, length);
+    auto order = [this, name, length](std::size_t i) {
+        const CZString& key = at(i).first;
+        return detail::compareUtf16Bytes(key.data(), key.length(), name, length);
     };
-    std::uint32_t at = m_size;
-    // Members read from a text often arrive in key order, so try the end first.
-    if (at != 0 && order(m_items[at - 1]) >= 0) {
+    std::size_t index = m_size;
+    // Members added by code often arrive in key order, so try the end first.
+    if (index != 0 && order(index - 1) >= 0) {
         if (m_size <= kWalked) {
-            at = 0;
-            while (order(m_items[at]) < 0) ++at;
+            index = 0;
+            while (order(index) < 0) ++index;
         } else {
-            at = static_cast<std::uint32_t>(lower_bound(CZString(name, length, CZString::noDuplication)).position() - m_items);
+            index = indexOf(lower_bound(CZString(name, length, CZString::noDuplication)));
         }
-        const CZString& found = m_items[at]->first;
+        const CZString& found = at(index).first;
         if (found.length() == length && (length == 0 || std::wmemcmp(found.data(), name, length) == 0))
-            return m_items[at]->second;
+            return at(index).second;
     }
-    if (m_size == m_capacity) grow();
     void* block = detail::takeBlockQuickly(Member::blockSize(CZString::ownedFootprint(length)));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
@@ -292,33 +331,28 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
         detail::giveBlock(block);
         throw;
     }
-    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
-    m_items[at] = member;
-    ++m_size;
-    return member->second;
+    return place(index, block)->second;
 }
 
-void Value::ObjectValues::erase(iterator first, iterator last)
+void Value::ObjectValues::eraseRange(std::size_t from, std::size_t to)
 {
-    auto from = static_cast<std::size_t>(first.position() - m_items);
-    auto to = static_cast<std::size_t>(last.position() - m_items);
+    if (from == to) return;
+    // The others must stay where they are.
+    if (m_items == nullptr) keepAddresses(static_cast<std::uint32_t>(m_size));
     for (std::size_t i = from; i < to; ++i) {
-        std::destroy_at(m_items[i]);
-        detail::giveBlock(m_items[i]);
+        Member* member = m_items[i];
+        std::destroy_at(member);
+        if (!holdsInPlace(member)) detail::giveBlock(member);
     }
     if (to != m_size) std::memmove(m_items + from, m_items + to, (m_size - to) * sizeof(Member*));
     m_size -= static_cast<std::uint32_t>(to - from);
 }
 
-void Value::ObjectValues::erase(iterator at) { erase(at, std::next(at)); }
+void Value::ObjectValues::erase(iterator first, iterator last) { eraseRange(indexOf(first), indexOf(last)); }
+
+void Value::ObjectValues::erase(iterator at) { eraseRange(indexOf(at), indexOf(at) + 1); }
 
 // ---- CZString
-
-Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy)
-{
-    setBits(policy, length & 0x3FFFFFFFu);
-    if (str != nullptr) setPointer(str);
-}
 
 Value::CZString::CZString(const CZString& other)
 {
@@ -337,7 +371,7 @@ Value::CZString::CZString(CZString&& other) noexcept
 
 Value::CZString::~CZString()
 {
-    if (m_kind == kPointedName && policy() == duplicate) detail::giveBlock(const_cast<wchar_t*>(pointer()));
+    if (m_kind == kPointedName && policy() == duplicate) detail::giveBlockQuickly(const_cast<wchar_t*>(pointer()));
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other)
@@ -386,6 +420,13 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
     }
 }
 
+void Value::CZString::setPointedCopy(const wchar_t* text, unsigned length)
+{
+    length &= 0x3FFFFFFFu;
+    setPointer(duplicateStringValue(text, length));
+    setBits(duplicate, length);
+}
+
 bool Value::CZString::operator<(const CZString& other) const
 {
     if (!isName()) return m_index < other.m_index;
@@ -410,7 +451,7 @@ Value::Value(ValueType type)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = newMap();
+        m_value.m_map = ObjectValues::make();
         break;
     case realValue:
         m_value.m_real = 0.0;
@@ -458,7 +499,7 @@ Value::Value(const Value& other)
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = detail::nested([&] { return newMap(*other.m_value.m_map); });
+        m_value.m_map = detail::nested([&] { return ObjectValues::copy(*other.m_value.m_map); });
         break;
     default:
         m_value = other.m_value;
@@ -502,7 +543,7 @@ void Value::releasePayload() noexcept
     ObjectValues* map = m_value.m_map;
     setType(nullValue);
     if (!detail::deepOnThisStack()) {
-        detail::nested([map] { deleteMap(map); });
+        detail::nested([map] { ObjectValues::destroy(map); });
         return;
     }
     // Deep down, the rest is taken apart without recursion (and without a thread, which a
@@ -516,7 +557,7 @@ void Value::releasePayload() noexcept
                 child.setType(nullValue);
             }
         }
-        deleteMap(map);
+        ObjectValues::destroy(map);
         if (pending.empty()) return;
         map = pending.back();
         pending.pop_back();
@@ -786,6 +827,7 @@ Value::ObjectValues& Value::mapForArrayWrite(const wchar_t* operation)
 Value& Value::operator[](ArrayIndex index)
 {
     ObjectValues& map = mapForArrayWrite(L"in Json::Value::operator[](ArrayIndex): requires arrayValue");
+    if (map.inPlace() && index < map.size()) return map.at(index).second;
     CZString key(index);
     // Elements usually arrive in order, so try the end first.
     if (map.empty() || map.back().first.index() < index)
@@ -805,8 +847,8 @@ const Value& Value::operator[](ArrayIndex index) const
 {
     if (type() == nullValue) return null;
     if (type() != arrayValue) throwLogicError(L"in Json::Value::operator[](ArrayIndex)const: requires arrayValue");
-    const auto it = m_value.m_map->find(CZString(index));
-    return it == m_value.m_map->end() ? null : it->second;
+    const Value* element = m_value.m_map->element(index);
+    return element != nullptr ? *element : null;
 }
 
 const Value& Value::operator[](int index) const

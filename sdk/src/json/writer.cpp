@@ -311,39 +311,45 @@ public:
     }
 
 private:
-    // The members of a large value lie far apart in memory: the next ones are asked for early.
-    static void prefetchAhead(Value::ObjectValues::iterator at, Value::ObjectValues::iterator end)
-    {
-        if (end.position() - at.position() > 2) __builtin_prefetch(at.position()[2]);
-    }
-
     void container(const Value& value)
     {
         const Value::ObjectValues& map = *value.m_value.m_map;
-        const auto end = map.end();
-        if (value.type() == arrayValue) {
-            m_out.push_back('[');
+        const bool isArray = value.type() == arrayValue;
+        m_out.push_back(isArray ? '[' : '{');
+        if (map.inPlace()) {
+            // One block, walked in order: arrays made whole hold every index.
+            const char* at = map.slots();
+            for (std::size_t i = 0, size = map.size(); i < size; ++i, at += map.stride()) {
+                if (i != 0) m_out.push_back(',');
+                member(*reinterpret_cast<const Value::Member*>(at), isArray);
+            }
+        } else {
             // Missing indexes of a sparse array are written as null.
             ArrayIndex next = 0;
-            for (auto it = map.begin(); it != end; ++it) {
-                prefetchAhead(it, end);
-                for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
-                if (next != 0) m_out.push_back(',');
-                this->value(it->second);
+            for (auto it = map.begin(), end = map.end(); it != end; ++it) {
+                // Members in blocks of their own lie far apart in memory: ask for the next ones early.
+                if (end.position() - it.position() > 2 * static_cast<std::ptrdiff_t>(sizeof(void*)))
+                    __builtin_prefetch(*reinterpret_cast<Value::Member* const*>(it.position() + 2 * sizeof(void*)));
+                if (isArray) {
+                    for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
+                    if (next != 0) m_out.push_back(',');
+                } else if (it != map.begin()) {
+                    m_out.push_back(',');
+                }
+                member(*it, isArray);
                 ++next;
             }
-            m_out.push_back(']');
-            return;
         }
-        m_out.push_back('{');
-        for (auto it = map.begin(); it != end; ++it) {
-            prefetchAhead(it, end);
-            if (it != map.begin()) m_out.push_back(',');
-            appendQuoted(m_out, it->first.data(), it->first.length());
+        m_out.push_back(isArray ? ']' : '}');
+    }
+
+    void member(const Value::Member& member, bool isArray)
+    {
+        if (!isArray) {
+            appendQuoted(m_out, member.first.data(), member.first.length());
             m_out.push_back(':');
-            this->value(it->second);
         }
-        m_out.push_back('}');
+        value(member.second);
     }
 
     Text& m_out;
