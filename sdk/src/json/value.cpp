@@ -147,13 +147,17 @@ void Value::ObjectValues::destroy(ObjectValues* map) noexcept
 Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
 {
     if (!other.inPlace()) {
-        // Addresses again, each member in a block of its own with its key as it is.
+        // Addresses again, each member in a block of its own with a copy of its key.
         ObjectValues* map = make();
         try {
             map->keepAddresses(static_cast<std::uint32_t>(other.m_size));
             for (std::size_t i = 0; i < other.m_size; ++i) {
                 const Member& from = other.at(i);
-                void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
+                // A copy holds a short name inside, also where this key holds it by pointer.
+                const std::size_t keyRoom = from.first.isName() && from.first.policy() != CZString::noDuplication
+                    ? CZString::ownedFootprint(from.first.length())
+                    : from.first.footprint();
+                void* block = detail::takeBlockQuickly(Member::blockSize(keyRoom));
                 if (block == nullptr) throw std::bad_alloc();
                 try {
                     map->m_items[i] = new (block) Member(from.second, from.first);
