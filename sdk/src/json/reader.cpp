@@ -10,6 +10,10 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "blocks.h"
 #include "json_text.h"
 #include "texts.h"
@@ -191,9 +195,24 @@ constexpr auto kPlainInString = [] {
     return plain;
 }();
 
-// The first byte from `p` on that a string does not take as it is, or `end`.
+// The first byte from `p` on that a string does not take as it is, or `end`. Sixteen bytes
+// are tested at once while that many are left: most strings end within the first sixteen.
 inline const char* skipPlainBytes(const char* p, const char* end)
 {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmpeq_epi8(bytes, zero));
+        // The top bit marks the bytes from 0x80 up.
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, bytes)));
+        if (mask != 0) return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
     while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
