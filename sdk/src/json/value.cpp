@@ -194,7 +194,17 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
 Value::ObjectValues::~ObjectValues()
 {
     if (m_items == nullptr) {
-        for (std::size_t i = 0; i < m_size; ++i) std::destroy_at(&at(i));
+        // The members lie side by side, but their maps and texts elsewhere: ask for those of
+        // the next ones early.
+        constexpr std::size_t kAhead = 4;
+        char* const first = slots();
+        for (std::size_t i = 0; i < m_size; ++i) {
+            if (i + kAhead < m_size) {
+                const Value& next = reinterpret_cast<const Member*>(first + (i + kAhead) * m_stride)->second;
+                if (next.type() >= stringValue && next.type() != booleanValue) __builtin_prefetch(next.m_value.m_map);
+            }
+            std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
+        }
         return;
     }
     for (std::uint32_t i = 0; i < m_size; ++i) {
