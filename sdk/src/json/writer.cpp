@@ -201,7 +201,9 @@ public:
     ~Sink()
     {
         if (m_room) {
-            // Very large room goes back: texts that size are rare.
+            // Very large room goes back: texts that size are rare. Room above the size from
+            // which the heap maps fresh pages for each block is kept up to this limit, so that
+            // a large wide text (four bytes a character) is not faulted in anew on every write.
             if (m_capacity * sizeof(value_type) > kKeptBytes) {
                 std::free(m_data);
                 m_data = nullptr;
@@ -268,7 +270,7 @@ private:
 
     // A message body mostly fits at once.
     static constexpr std::size_t kFirstRoom = 2048 / sizeof(value_type);
-    static constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
 
     Text& m_text;
     Room* m_room { nullptr };
