@@ -730,6 +730,8 @@ private:
 
     void skipSpaces()
     {
+        // Compact text has no white space at all: one test for the usual case.
+        if (m_current != m_end && static_cast<std::make_unsigned_t<Unit>>(*m_current) > ' ') return;
         while (m_current != m_end) {
             const Unit c = *m_current;
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
@@ -853,6 +855,14 @@ private:
                     if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && isContinuation(p + 2)) {
                         p += 3;
                         extra += 2;
+                        // Chinese text runs on: its next characters are taken here.
+                        while (m_end - p >= 3) {
+                            const auto lead = static_cast<unsigned char>(*p);
+                            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || !isContinuation(p + 1) || !isContinuation(p + 2))
+                                break;
+                            p += 3;
+                            extra += 2;
+                        }
                         continue;
                     }
                 }
