@@ -194,13 +194,14 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
 Value::ObjectValues::~ObjectValues()
 {
     if (m_items == nullptr) {
-        // The members lie side by side, but their maps and texts elsewhere: ask for those of
-        // the next ones early.
+        // A parse takes the blocks of a map's members and texts before the map's own, so the
+        // last member first walks them back in the order they were taken; and their maps and
+        // texts are asked for early.
         constexpr std::size_t kAhead = 4;
         char* const first = slots();
-        for (std::size_t i = 0; i < m_size; ++i) {
-            if (i + kAhead < m_size) {
-                const Value& next = reinterpret_cast<const Member*>(first + (i + kAhead) * m_stride)->second;
+        for (std::size_t i = m_size; i-- > 0;) {
+            if (i >= kAhead) {
+                const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
                 if (next.type() >= stringValue && next.type() != booleanValue) __builtin_prefetch(next.m_value.m_map);
             }
             std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
