@@ -410,6 +410,20 @@ void SweepWrite(benchmark::State& state)
     state.counters["ratio"] = Median(ours) / Median(theirs);
 }
 
+// The wide text of the 10 MB configuration (about 40 MB): the writer's room, above the size
+// from which the heap maps every block afresh, is kept from one write to the next.
+void OursWriteWide(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
+    const Json::Value root = parseOurs(bytes);
+    for (auto _ : state) {
+        Json::FastWriter writer;
+        benchmark::DoNotOptimize(writer.write(root));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(OursWriteWide)->Unit(benchmark::kMillisecond);
+
 void SweepSizes(benchmark::internal::Benchmark* b)
 {
     for (int kind : { 0, 1 }) {

@@ -67,10 +67,15 @@ CFileCacheInfo::~CFileCacheInfo() = default;
 bool CFileCacheInfo::ReadText(std::wstring& text) const
 {
     std::string bytes;
-    if (!m_input || !m_input->Read(bytes))
+    if (!ReadBytes(bytes))
         return false;
     text = DecodeUtf8Text(bytes);
     return true;
+}
+
+bool CFileCacheInfo::ReadBytes(std::string& bytes) const
+{
+    return m_input && m_input->Read(bytes);
 }
 
 bool CFileCacheInfo::WriteText(const std::wstring& text)
@@ -223,11 +228,12 @@ bool ReadFileCache(const std::wstring& path, Json::Value& value)
         return false;
     LockT<RecMutex> lock(cache->ReadLock());
     CFileCacheInfo* entry = cache->OpenForRead(path);
-    std::wstring text;
-    if (!entry || !entry->ReadText(text))
+    std::string bytes;
+    if (!entry || !entry->ReadBytes(bytes))
         return false;
+    const std::string_view text = WithoutByteOrderMark(bytes);
     Json::Reader reader;
-    return reader.parse(text.data(), text.data() + text.size(), value);
+    return reader.parseUtf8(text.data(), text.data() + text.size(), value);
 }
 
 bool WriteFileCache(const Json::Value& value, const std::wstring& path)

@@ -57,11 +57,16 @@ bool ReplaceFile(const std::wstring& path, std::string_view bytes)
     return !path.empty() && platform::ReplaceFileBytes(NativePath(path), bytes);
 }
 
-std::wstring DecodeUtf8Text(std::string_view bytes)
+std::string_view WithoutByteOrderMark(std::string_view bytes)
 {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return platform::Utf8ToWide(bytes);
+    return bytes;
+}
+
+std::wstring DecodeUtf8Text(std::string_view bytes)
+{
+    return platform::Utf8ToWide(WithoutByteOrderMark(bytes));
 }
 
 }  // namespace Veko::Utility

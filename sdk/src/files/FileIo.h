@@ -20,5 +20,7 @@ bool ReplaceFile(const std::wstring& path, std::string_view bytes);
 
 // UTF-8 text without a leading byte-order mark, as wide text.
 std::wstring DecodeUtf8Text(std::string_view bytes);
+// The same bytes without a leading byte-order mark, for a reader that takes UTF-8 itself.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
 
 }  // namespace Veko::Utility

@@ -83,10 +83,10 @@ bool ParsePlainFileDirectly(const std::wstring& path, Json::Value& value)
     std::string bytes;
     if (!ReadWholeFile(path, bytes, kMaxJsonFileBytes))
         return false;
-    std::wstring text = DecodeUtf8Text(bytes);
-    std::string().swap(bytes);
+    // Read as UTF-8 as it is: the same values as from the decoded text, without a wide copy.
+    const std::string_view text = WithoutByteOrderMark(bytes);
     Json::Reader reader;
-    return reader.parse(text.data(), text.data() + text.size(), value);
+    return reader.parseUtf8(text.data(), text.data() + text.size(), value);
 }
 
 bool ParsePlainFile(const std::wstring& path, const JsonFileOptions& options, Json::Value& value)

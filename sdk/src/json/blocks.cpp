@@ -4,9 +4,15 @@
 // the other from aligned chunks, and a chunk goes back when the last of its blocks is freed.
 // Each chunk counts its live blocks; a block finds its chunk by rounding its address down.
 // A block larger than a quarter of a chunk gets a chunk of its own.
+//
+// A shared block counts once per holder. While a thread shares, every chunk it stops cutting
+// keeps a large bias in its count, so that no count can reach zero while holders are still
+// being added; the holders added meanwhile are counted in the chunk's header and put into
+// its count, with the bias taken off, when sharing ends.
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "blocks.h"
 
@@ -15,12 +21,36 @@ namespace Json::detail {
 #if defined(__SANITIZE_ADDRESS__)
 
 // Under the address sanitizer every block is a heap block of its own, so that it can see
-// each one's bounds and lifetime.
-void* takeBlock(std::size_t size) noexcept { return std::malloc(size == 0 ? 1 : size); }
+// each one's bounds and lifetime; a count of its holders goes before it.
+namespace {
+constexpr std::size_t kHolderRoom = 16;
+std::atomic<long>& holdersOf(void* block)
+{
+    return *reinterpret_cast<std::atomic<long>*>(static_cast<char*>(block) - kHolderRoom);
+}
+}  // namespace
 
-void giveBlock(void* block) noexcept { std::free(block); }
+void* takeBlock(std::size_t size) noexcept
+{
+    auto* memory = static_cast<char*>(std::malloc(kHolderRoom + size));
+    if (memory == nullptr) return nullptr;
+    new (memory) std::atomic<long>(1);
+    return memory + kHolderRoom;
+}
+
+void giveBlock(void* block) noexcept
+{
+    if (block != nullptr && holdersOf(block).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::free(static_cast<char*>(block) - kHolderRoom);
+}
 
 long heldChunks() noexcept { return -1; }
+
+bool beginSharing() noexcept { return true; }
+
+void endSharing() noexcept {}
+
+void shareBlockSlowly(void* block) noexcept { holdersOf(block).fetch_add(1, std::memory_order_relaxed); }
 
 #else
 
@@ -30,13 +60,15 @@ namespace {
 
 // With the slack of its alignment a chunk still stays below the size from which malloc maps
 // fresh pages for each block (and unmaps them again on free).
-constexpr std::size_t kChunkSize = std::size_t(1) << 15;
+static_assert(kChunkSize == std::size_t(1) << 15);
 constexpr std::size_t kHeaderSize = 64;
 constexpr std::size_t kGrain = kBlockGrain;
 constexpr std::size_t kLargestCut = kChunkSize / 4;
 static_assert(kQuickBlockLimit <= kLargestCut);
 // Added to the count of the chunk being cut: it cannot reach 0 before cutting stops.
 constexpr std::int64_t kCutting = std::int64_t(1) << 40;
+// Kept in the count of a chunk cut while its thread shares, until sharing ends.
+constexpr std::int64_t kSharingBias = std::int64_t(1) << 39;
 // Emptied chunks a thread keeps for its next values.
 constexpr int kSpareChunks = 8;
 
@@ -51,18 +83,22 @@ void freeChunk(void* chunk) noexcept
 struct alignas(kHeaderSize) Chunk {
     std::atomic<std::int64_t> live;
     bool single;  // holds one large block
+    // Of the thread that cut it, while that thread shares: the chunk holds the sharing bias,
+    // the holders added since, and the next such chunk.
+    bool biased;
+    std::int64_t sharedHolders;
+    Chunk* nextBiased;
 };
 static_assert(sizeof(Chunk) <= kHeaderSize);
 
 // Plain data, so that it stays usable while the thread's other objects are destroyed.
 struct ThreadBlocks {
     Chunk* current;
-    // Frees of one chunk in a row are counted here and taken off its count together.
-    Chunk* freedChunk;
-    std::int64_t freed;
     Chunk* spare[kSpareChunks];
     int spareCount;
     bool closed;  // the thread is ending: blocks go straight back
+    bool sharing;
+    Chunk* biased;  // the chunks cut while sharing, but for the current one
 };
 constinit thread_local ThreadBlocks t_blocks {};
 
@@ -96,13 +132,17 @@ void dropLive(Chunk* chunk, std::int64_t count) noexcept
     if (chunk->live.fetch_sub(count, std::memory_order_acq_rel) == count) releaseChunk(chunk);
 }
 
-void flushFreed() noexcept
+void flushFreed(FreedBlocks& freed) noexcept
 {
-    ThreadBlocks& t = t_blocks;
-    if (t.freedChunk == nullptr) return;
-    Chunk* chunk = t.freedChunk;
-    t.freedChunk = nullptr;
-    dropLive(chunk, t.freed);
+    if (freed.chunk == nullptr) return;
+    auto* chunk = reinterpret_cast<Chunk*>(freed.chunk);
+    freed.chunk = nullptr;
+    dropLive(chunk, freed.count);
+}
+
+void flushAllFreed() noexcept
+{
+    for (FreedBlocks& freed : t_blockCursor.freed) flushFreed(freed);
 }
 
 void stopCutting() noexcept
@@ -112,13 +152,21 @@ void stopCutting() noexcept
     Chunk* chunk = t.current;
     t.current = nullptr;
     t_blockCursor.next = t_blockCursor.limit = nullptr;
-    dropLive(chunk, kCutting - t_blockCursor.cut);
+    std::int64_t drop = kCutting - t_blockCursor.cut;
+    if (t.sharing) {
+        chunk->biased = true;
+        chunk->sharedHolders = 0;
+        chunk->nextBiased = t.biased;
+        t.biased = chunk;
+        drop -= kSharingBias;
+    }
+    dropLive(chunk, drop);
 }
 
 void closeThread() noexcept
 {
     ThreadBlocks& t = t_blocks;
-    flushFreed();
+    flushAllFreed();
     stopCutting();
     t.closed = true;
     while (t.spareCount > 0) freeChunk(t.spare[--t.spareCount]);
@@ -132,6 +180,7 @@ Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
     auto* chunk = static_cast<Chunk*>(memory);
     new (&chunk->live) std::atomic<std::int64_t>(live);
     chunk->single = single;
+    chunk->biased = false;
     return chunk;
 }
 
@@ -165,6 +214,41 @@ bool startCutting() noexcept
 
 long heldChunks() noexcept { return g_heldChunks.load(std::memory_order_relaxed); }
 
+bool beginSharing() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    if (t.sharing || t.closed) return false;
+    t.sharing = true;
+    t.biased = nullptr;
+    return true;
+}
+
+void endSharing() noexcept
+{
+    ThreadBlocks& t = t_blocks;
+    t.sharing = false;
+    for (Chunk* chunk = t.biased; chunk != nullptr;) {
+        Chunk* next = chunk->nextBiased;
+        chunk->biased = false;
+        dropLive(chunk, kSharingBias - chunk->sharedHolders);
+        chunk = next;
+    }
+    t.biased = nullptr;
+}
+
+void shareBlockSlowly(void* block) noexcept
+{
+    Chunk* chunk = chunkOf(block);
+    if (chunk == t_blocks.current) {
+        ++t_blockCursor.cut;
+    } else if (chunk->biased) {
+        ++chunk->sharedHolders;
+    } else {
+        // Not a block cut while sharing; still counted, though nothing keeps its chunk meanwhile.
+        chunk->live.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 void* takeBlock(std::size_t size) noexcept
 {
     size = size == 0 ? kGrain : (size + kGrain - 1) & ~(kGrain - 1);
@@ -183,19 +267,24 @@ void giveBlock(void* block) noexcept
     if (block == nullptr) return;
     Chunk* chunk = chunkOf(block);
     ThreadBlocks& t = t_blocks;
-    if (chunk == t.freedChunk) {
-        ++t.freed;
-        return;
+    BlockCursor& cursor = t_blockCursor;
+    for (FreedBlocks& freed : cursor.freed) {
+        if (freed.chunk == reinterpret_cast<char*>(chunk)) {
+            ++freed.count;
+            return;
+        }
     }
     if (chunk->single || t.closed) {
         dropLive(chunk, 1);
         return;
     }
-    flushFreed();
+    FreedBlocks& taken = cursor.freed[cursor.nextFreed];
+    cursor.nextFreed = (cursor.nextFreed + 1) % kFreedChunks;
+    flushFreed(taken);
     // Also a thread that only frees blocks of other threads' chunks counts them at its end.
     t_closer.armed = true;
-    t.freedChunk = chunk;
-    t.freed = 1;
+    taken.chunk = reinterpret_cast<char*>(chunk);
+    taken.count = 1;
 }
 
 #endif

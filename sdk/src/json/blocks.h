@@ -1,4 +1,5 @@
-// The quick way to a block: cut from the thread's current chunk without a call.
+// The quick way to a block: cut from the thread's current chunk without a call; and blocks
+// that several holders share.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +9,38 @@
 
 namespace Json::detail {
 
+// Frees of a few chunks' blocks are counted here and taken off each chunk's count together:
+// a tree is dropped member by member, and its names, texts and maps lie in different chunks.
+inline constexpr int kFreedChunks = 4;
+struct FreedBlocks {
+    char* chunk;
+    std::int64_t count;
+};
+
 // Room left in the chunk the thread is cutting; both ends are null while it cuts none.
 struct BlockCursor {
     char* next;
     char* limit;
     std::int64_t cut;  // blocks cut from the current chunk
+    FreedBlocks freed[kFreedChunks];
+    int nextFreed;  // the entry to take over next
 };
 extern constinit thread_local BlockCursor t_blockCursor;
 
 inline constexpr std::size_t kBlockGrain = alignof(void*);
 // Larger blocks take takeBlock's own way.
 inline constexpr std::size_t kQuickBlockLimit = std::size_t(1) << 13;
+// Chunks are aligned to their size, so a block's chunk is its address rounded down.
+inline constexpr std::size_t kChunkSize = std::size_t(1) << 15;
+
+// A parse hands the same block, a member name above all, to many holders. Between
+// beginSharing and endSharing on one thread, shareBlock counts one more holder of a block
+// that this thread took since sharing began, and every holder gives the block back with
+// giveBlock, on any thread. beginSharing is false when sharing cannot start (while this thread
+// already shares, or ends); shareBlock must not be used then.
+bool beginSharing() noexcept;
+void endSharing() noexcept;
+void shareBlockSlowly(void* block) noexcept;
 
 inline void* takeBlockQuickly(std::size_t size) noexcept
 {
@@ -34,6 +56,38 @@ inline void* takeBlockQuickly(std::size_t size) noexcept
     }
 #endif
     return takeBlock(size);
+}
+
+// giveBlock for a block that is not null.
+inline void giveBlockQuickly(void* block) noexcept
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
+    BlockCursor& cursor = t_blockCursor;
+    const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
+    for (FreedBlocks& freed : cursor.freed) {
+        if (freed.chunk == chunk) {
+            ++freed.count;
+            return;
+        }
+    }
+#endif
+    giveBlock(block);
+}
+
+inline void shareBlock(void* block) noexcept
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    // A block of the chunk being cut: one more counts as one more block cut.
+    constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
+    BlockCursor& cursor = t_blockCursor;
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(cursor.next) - 1;
+    if (((reinterpret_cast<std::uintptr_t>(block) ^ last) & kChunkMask) == 0) {
+        ++cursor.cut;
+        return;
+    }
+#endif
+    shareBlockSlowly(block);
 }
 
 // Copies `count` wide characters; short runs, member names above all, without a library call.

@@ -10,7 +10,13 @@
 #include <memory>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "blocks.h"
+#include "json_text.h"
+#include "texts.h"
 
 namespace Json {
 namespace {
@@ -181,12 +187,41 @@ bool shortDecimal(const char* p, const char* end, double& value)
     return true;
 }
 
-// Bytes that a string takes as they are: ASCII other than the quotation mark and the backslash.
+// Bytes that a string takes as they are: ASCII other than U+0000, the quotation mark and the
+// backslash.
 constexpr auto kPlainInString = [] {
     std::array<bool, 256> plain {};
-    for (int c = 0; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    for (int c = 1; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
     return plain;
 }();
+
+// The first byte from `p` on that a string does not take as it is, or `end`. Sixteen bytes
+// are tested at once while that many are left: most strings end within the first sixteen.
+inline const char* skipPlainBytes(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmpeq_epi8(bytes, zero));
+        // The top bit marks the bytes from 0x80 up.
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, bytes)));
+        if (mask != 0) return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+// The bytes of U+FFFD itself, which the decoder also gives for a malformed sequence.
+bool isReplacementCharacter(const char* begin, const char* end)
+{
+    return end - begin == 3 && begin[0] == '\xEF' && begin[1] == '\xBF' && begin[2] == '\xBD';
+}
 
 int hexDigit(wchar_t c)
 {
@@ -194,6 +229,208 @@ int hexDigit(wchar_t c)
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
     if (c >= L'A' && c <= L'F') return c - L'A' + 10;
     return -1;
+}
+
+// A member or element being read, made as in a map made whole: its key is an index or a
+// name held by pointer.
+struct alignas(Value::Member) Slot {
+    unsigned char bytes[sizeof(Value) + 16];
+};
+
+// The members and elements of the objects and arrays being read, the innermost last. Slots
+// never move, so a value being read stays where it is while its container gathers more.
+class SlotStack {
+public:
+    std::size_t size() const { return m_size; }
+    Value::Member& at(std::size_t index) const
+    {
+        return *reinterpret_cast<Value::Member*>(&m_segments[index >> kShift][index & kMask]);
+    }
+    // A null element or member under its key; a name's holder goes with the key.
+    // Members are made part by part: a key's unused room lies beyond its slot.
+    Value& pushIndex(ArrayIndex index)
+    {
+        unsigned char* slot = take();
+        auto* value = new (slot) Value();
+        new (slot + offsetof(Value::Member, first)) Value::CZString(index);
+        return *value;
+    }
+    Value& pushName(const wchar_t* text, unsigned length)
+    {
+        unsigned char* slot = take();
+        auto* value = new (slot) Value();
+        new (slot + offsetof(Value::Member, first)) Value::CZString(text, length, Value::CZString::duplicate);
+        return *value;
+    }
+    // Forgets the members from `size` on, which have moved into a map.
+    void forget(std::size_t size) { m_size = size; }
+    void destroy(std::size_t size)
+    {
+        while (m_size > size) std::destroy_at(&at(--m_size));
+    }
+    // Keeps one segment for the next parse.
+    void trim()
+    {
+        if (m_segments.size() > 1) m_segments.resize(1);
+    }
+
+private:
+    static constexpr unsigned kShift = 10;
+    static constexpr std::size_t kSegment = std::size_t(1) << kShift;
+    static constexpr std::size_t kMask = kSegment - 1;
+
+    unsigned char* take()
+    {
+        if ((m_size & kMask) == 0 && (m_size >> kShift) == m_segments.size())
+            m_segments.push_back(std::make_unique<Slot[]>(kSegment));
+        unsigned char* slot = m_segments[m_size >> kShift][m_size & kMask].bytes;
+        ++m_size;
+        return slot;
+    }
+
+    std::vector<std::unique_ptr<Slot[]>> m_segments;
+    std::size_t m_size { 0 };
+};
+
+// Member names met in one parse, by their units in the text: a name met again shares the text
+// made the first time. Only names whose units are their text go in (no escapes, well-formed).
+class NameTable {
+public:
+    struct Entry {
+        const void* units;
+        std::uint32_t bytes;
+        std::uint32_t generation;
+        const wchar_t* text;
+        std::uint32_t length;
+    };
+
+    void start()
+    {
+        if (m_entries.size() > kKeptEntries) std::vector<Entry>(kFirstEntries).swap(m_entries);
+        if (m_entries.empty()) m_entries.resize(kFirstEntries);
+        m_used = 0;
+        if (++m_generation == 0) {
+            for (Entry& entry : m_entries) entry.generation = 0;
+            m_generation = 1;
+        }
+    }
+    // The text of a name of these units, or null when it is new.
+    const Entry* find(const void* units, std::uint32_t bytes, std::uint64_t hash) const
+    {
+        const std::size_t mask = m_entries.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Entry& entry = m_entries[i];
+            if (entry.generation != m_generation) return nullptr;
+            if (entry.bytes == bytes && std::memcmp(entry.units, units, bytes) == 0) return &entry;
+        }
+    }
+    // Notes a new name; a full table takes no more.
+    void add(const Entry& added, std::uint64_t hash)
+    {
+        if (m_used >= kMostEntries) return;
+        if (2 * (m_used + 1) > m_entries.size()) grow();
+        place(added, hash);
+        ++m_used;
+    }
+    static std::uint64_t hash(const void* units, std::size_t bytes)
+    {
+        const auto* p = static_cast<const unsigned char*>(units);
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
+        for (; bytes >= 8; bytes -= 8, p += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, bytes);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+
+private:
+    static constexpr std::size_t kFirstEntries = 64;
+    static constexpr std::size_t kKeptEntries = 1024;
+    static constexpr std::size_t kMostEntries = std::size_t(1) << 16;
+
+    void place(const Entry& added, std::uint64_t hash)
+    {
+        const std::size_t mask = m_entries.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_entries[i].generation == m_generation) i = (i + 1) & mask;
+        m_entries[i] = added;
+        m_entries[i].generation = m_generation;
+    }
+    void grow()
+    {
+        std::vector<Entry> old(m_entries.size() * 2);
+        old.swap(m_entries);
+        for (const Entry& entry : old) {
+            if (entry.generation == m_generation) place(entry, hash(entry.units, entry.bytes));
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_used { 0 };
+    std::uint32_t m_generation { 0 };
+};
+
+// The names of the last object read at one depth, in the order they came, and the order of
+// their keys: records and rows repeat them object after object, which then costs a comparison
+// of each name's units and no search and no sorting.
+struct Shape {
+    static constexpr std::uint32_t kNone = ~0u;
+    static constexpr std::uint32_t kMostNames = 16;
+    struct Name {
+        const void* units;
+        std::uint32_t bytes;
+        const wchar_t* text;
+        std::uint32_t length;
+    };
+
+    std::uint32_t count { kNone };
+    Name names[kMostNames];
+    std::uint8_t order[kMostNames];
+};
+
+// What a parse needs beyond the text, kept by each thread from one parse to the next.
+struct ParseRoom {
+    static constexpr int kShapeDepths = 16;
+
+    SlotStack slots;
+    NameTable names;
+    // At each depth, the shape to follow and the one being noted.
+    Shape shapes[kShapeDepths][2];
+    std::uint8_t followed[kShapeDepths] {};
+    bool busy { false };
+
+    void start()
+    {
+        names.start();
+        for (auto& pair : shapes) pair[0].count = pair[1].count = Shape::kNone;
+    }
+    void finish()
+    {
+        slots.trim();
+        busy = false;
+    }
+};
+
+thread_local std::unique_ptr<ParseRoom> t_room;
+
+// The thread's room when it is free, else one for this parse alone.
+ParseRoom& takeRoom(std::unique_ptr<ParseRoom>& own)
+{
+    std::unique_ptr<ParseRoom>& kept = t_room;
+    if (!kept) kept = std::make_unique<ParseRoom>();
+    ParseRoom* room = kept.get();
+    if (room->busy) {
+        own = std::make_unique<ParseRoom>();
+        room = own.get();
+    }
+    room->busy = true;
+    room->start();
+    return *room;
 }
 
 }  // namespace
@@ -205,9 +442,17 @@ template <typename Unit>
 class Reader::Parser {
 public:
     Parser(Reader& reader, const Unit* begin, const Unit* end, Value& root)
-        : m_reader(reader), m_begin(begin), m_end(end), m_current(begin), m_root(root), m_node(&root)
+        : m_reader(reader), m_begin(begin), m_end(end), m_current(begin), m_root(root), m_node(&root),
+          m_room(takeRoom(m_ownRoom)), m_sharing(detail::beginSharing())
     {
     }
+    ~Parser()
+    {
+        if (m_sharing) detail::endSharing();
+        m_room.finish();
+    }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     bool parse()
     {
@@ -261,7 +506,7 @@ private:
         if (c == '"') {
             const std::ptrdiff_t extraBefore = m_extraUnits;
             ++m_current;
-            if (!readString() || m_stringHasEscape || m_stringLength > kMaxDirectLength) {
+            if (!readString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
                 m_current = token.start;
                 m_extraUnits = extraBefore;
                 return false;
@@ -293,11 +538,11 @@ private:
     void store(ValueType type, Payload payload)
     {
         Value& target = currentValue();
-        if (target.m_type != nullValue) {
+        if (target.type() != nullValue) {
             Value old;
             target.swapPayload(old);
         }
-        if constexpr (std::is_same_v<Payload, wchar_t*>)
+        if constexpr (std::is_same_v<Payload, char*>)
             target.m_value.m_string = payload;
         else if constexpr (std::is_same_v<Payload, Value::ObjectValues*>)
             target.m_value.m_map = payload;
@@ -309,31 +554,11 @@ private:
             target.m_value.m_uint = payload;
         else
             target.m_value.m_int = payload;
-        target.m_type = type;
+        target.setType(type);
     }
 
-    void storeContainer(ValueType type)
-    {
-        Value fresh(type);
-        Value::ObjectValues* map = fresh.m_value.m_map;
-        if (m_depth < kHintedDepths) map->reserve(m_sizeHints[m_depth]);
-        fresh.m_type = nullValue;
-        store(type, map);
-    }
-
-    // The size of the object or array just read, for its next sibling.
-    void noteSize()
-    {
-        if (m_depth >= kHintedDepths) return;
-        const std::size_t size = currentValue().m_value.m_map->size();
-        m_sizeHints[m_depth] = static_cast<std::uint32_t>(std::min<std::size_t>(size, kLargestHint));
-    }
-
-    void setOffsets(Value& value, const Token& token)
-    {
-        value.setOffsetStart(token.startOffset);
-        value.setOffsetLimit(token.endOffset);
-    }
+    void setOffsets(Value& value, const Token& token) { value.setOffsets(token.startOffset, token.endOffset); }
+    void setLimit(Value& value) { value.setOffsets(value.getOffsetStart(), offset()); }
 
     // Passes over one character whose first unit is not ASCII.
     void skipWideCharacter()
@@ -363,19 +588,17 @@ private:
         switch (token.type) {
         case tokenObjectBegin:
             successful = readObject(token);
-            currentValue().setOffsetLimit(offset());
-            noteSize();
+            setLimit(currentValue());
             break;
         case tokenArrayBegin:
             successful = readArray(token);
-            currentValue().setOffsetLimit(offset());
-            noteSize();
+            setLimit(currentValue());
             break;
         case tokenNumber:
             successful = decodeNumber(token);
             break;
         case tokenString: {
-            if (!m_stringHasEscape && m_stringLength <= kMaxDirectLength) {
+            if (!m_stringHasEscape && m_stringUnits <= kMaxDirectLength) {
                 storeUnescaped(token);
                 setOffsets(currentValue(), token);
                 break;
@@ -387,7 +610,7 @@ private:
                 break;
             }
             Value decoded(begin, end);
-            decoded.m_type = nullValue;
+            decoded.setType(nullValue);
             store(stringValue, decoded.m_value.m_string);
             setOffsets(currentValue(), token);
             break;
@@ -507,6 +730,8 @@ private:
 
     void skipSpaces()
     {
+        // Compact text has no white space at all: one test for the usual case.
+        if (m_current != m_end && static_cast<std::make_unsigned_t<Unit>>(*m_current) > ' ') return;
         while (m_current != m_end) {
             const Unit c = *m_current;
             if (c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
@@ -583,51 +808,77 @@ private:
         }
     }
 
-    // Up to the closing quotation mark; notes whether decoding can take the text as it is.
-    // Bytes are decoded on the way, escapes left in place, into the scanned text.
+    // Up to the closing quotation mark; notes whether the string holds an escape and, from
+    // bytes, whether its bytes are the text a value keeps (well-formed UTF-8 without U+0000).
+    // Escapes are left in place; characters are decoded only to count them.
     bool readString()
     {
         m_stringHasEscape = false;
+        m_stringBegin = m_current;
         if constexpr (sizeof(Unit) == 1) {
-            wchar_t* w = m_scanned;
-            wchar_t* limit = m_scannedLimit;
-            while (m_current != m_end) {
-                // Runs of plain characters first, a table look-up each.
-                while (kPlainInString[static_cast<unsigned char>(*m_current)]) {
-                    if (w == limit) w = growScanned(w, limit);
-                    *w++ = static_cast<wchar_t>(*m_current);
-                    if (++m_current == m_end) return false;
-                }
-                if (w == limit) w = growScanned(w, limit);
-                const Unit c = *m_current;
+            bool wellFormed = true;
+            bool hasZero = false;
+            const char* p = m_current;
+            std::ptrdiff_t extra = 0;
+            for (;;) {
+                p = skipPlainBytes(p, m_end);
+                if (p == m_end) break;
+                const char c = *p;
                 if (c == '"') {
-                    m_stringLength = static_cast<std::size_t>(w - m_scanned);
-                    ++m_current;
+                    m_stringUnits = static_cast<std::size_t>(p - m_stringBegin);
+                    m_stringWellFormed = wellFormed;
+                    m_stringPlain = wellFormed && !hasZero && !m_stringHasEscape;
+                    m_extraUnits += extra;
+                    m_current = p + 1;
                     return true;
                 }
                 if (c == '\\') {
                     m_stringHasEscape = true;
-                    *w++ = L'\\';
-                    if (++m_current == m_end) return false;
-                    if (w == limit) w = growScanned(w, limit);
-                    if (isAscii(*m_current))
-                        *w++ = static_cast<wchar_t>(*m_current++);
-                    else
-                        *w++ = takeWideCharacter();
-                } else if (isAscii(c)) {
-                    *w++ = static_cast<wchar_t>(c);
-                    ++m_current;
-                } else {
-                    *w++ = takeWideCharacter();
+                    if (++p == m_end) break;
+                    if (isAscii(*p)) {
+                        ++p;
+                        continue;
+                    }
+                } else if (c == '\0') {
+                    hasZero = true;
+                    ++p;
+                    continue;
                 }
+                // Characters of two and three bytes, Chinese text above all, are only checked.
+                const auto b0 = static_cast<unsigned char>(c);
+                if (m_end - p >= 3 && isContinuation(p + 1)) {
+                    if (b0 >= 0xC2 && b0 <= 0xDF) {
+                        p += 2;
+                        extra += 1;
+                        continue;
+                    }
+                    if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && isContinuation(p + 2)) {
+                        p += 3;
+                        extra += 2;
+                        // Chinese text runs on: its next characters are taken here.
+                        while (m_end - p >= 3) {
+                            const auto lead = static_cast<unsigned char>(*p);
+                            if (lead < 0xE1 || lead > 0xEF || lead == 0xED || !isContinuation(p + 1) || !isContinuation(p + 2))
+                                break;
+                            p += 3;
+                            extra += 2;
+                        }
+                        continue;
+                    }
+                }
+                const char* start = p;
+                if (decodeUtf8(p, m_end) == kReplacement && !isReplacementCharacter(start, p)) wellFormed = false;
+                extra += (p - start) - 1;
             }
+            m_extraUnits += extra;
+            m_current = p;
             return false;
         } else {
-            const Location first = m_current;
             while (m_current != m_end) {
                 const Unit c = *m_current;
                 if (c == '"') {
-                    m_stringLength = static_cast<std::size_t>(m_current - first);
+                    m_stringUnits = static_cast<std::size_t>(m_current - m_stringBegin);
+                    m_stringWellFormed = true;
                     ++m_current;
                     return true;
                 }
@@ -641,26 +892,25 @@ private:
         }
     }
 
-    // Decodes one character whose first byte is not ASCII.
-    [[gnu::always_inline]] wchar_t takeWideCharacter()
+    // The last string read from bytes, decoded as wide characters with its escapes in place.
+    const wchar_t* decodeScanned()
     {
-        const char* start = m_current;
-        const wchar_t c = decodeUtf8(m_current, m_end);
-        m_extraUnits += (m_current - start) - 1;
-        return c;
-    }
-
-    // More room for the scanned text; returns where writing goes on.
-    wchar_t* growScanned(wchar_t* at, wchar_t*& limit)
-    {
-        const auto used = static_cast<std::size_t>(at - m_scanned);
-        const std::size_t capacity = static_cast<std::size_t>(limit - m_scanned) * 2;
-        auto bigger = std::make_unique<wchar_t[]>(capacity);
-        std::wmemcpy(bigger.get(), m_scanned, used);
-        m_scannedHeap = std::move(bigger);
-        m_scanned = m_scannedHeap.get();
-        m_scannedLimit = limit = m_scanned + capacity;
-        return m_scanned + used;
+        if (m_stringUnits > static_cast<std::size_t>(m_scannedLimit - m_scanned)) {
+            m_scannedHeap = std::make_unique<wchar_t[]>(m_stringUnits);
+            m_scanned = m_scannedHeap.get();
+            m_scannedLimit = m_scanned + m_stringUnits;
+        }
+        const char* p = m_stringBegin;
+        const char* const end = p + m_stringUnits;
+        wchar_t* w = m_scanned;
+        while (p != end) {
+            if (isAscii(*p))
+                *w++ = static_cast<wchar_t>(*p++);
+            else
+                *w++ = decodeUtf8(p, end);
+        }
+        m_stringLength = static_cast<std::size_t>(w - m_scanned);
+        return m_scanned;
     }
 
     // Also gathers the value, so that a plain integer or a short decimal is not read twice.
@@ -697,10 +947,292 @@ private:
         m_number.scale = scale;
     }
 
+    // The members or elements of the object or array being read gather in the slot stack and
+    // move into its map once it is complete, in key order, also when the container fails or
+    // the parse throws: what was read stays in the tree.
+    class Gathering {
+    public:
+        Gathering(Parser& parser, ValueType type)
+            : m_parser(parser), m_container(parser.currentValue()), m_base(parser.m_room.slots.size()), m_type(type)
+        {
+            // The value being read becomes the container (its comments and offsets stay).
+            if (m_container.type() != nullValue) {
+                Value old;
+                m_container.swapPayload(old);
+            }
+        }
+        ~Gathering()
+        {
+            if (m_done) return;
+            try {
+                finish();
+            } catch (...) {
+                m_parser.m_room.slots.destroy(m_base);
+            }
+        }
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
+
+        std::size_t base() const { return m_base; }
+        std::size_t count() const { return m_parser.m_room.slots.size() - m_base; }
+        // Moves the members into the container's map; an object's in the order given (slot
+        // numbers from the base, in key order), or sorted here.
+        void finish(const std::uint8_t* order = nullptr)
+        {
+            if (m_type == arrayValue)
+                finishArray();
+            else
+                finishObject(order);
+        }
+
+    private:
+        void finishArray()
+        {
+            SlotStack& slots = m_parser.m_room.slots;
+            const auto count = static_cast<std::uint32_t>(this->count());
+            constexpr std::uint32_t kStride = sizeof(Value) + 8;
+            Value::ObjectValues* map = Value::ObjectValues::make(count, count ? kStride : 0);
+            char* to = map->slots();
+            for (std::size_t i = 0; i < count; ++i, to += kStride) std::memcpy(to, &slots.at(m_base + i), kStride);
+            map->placed(count);
+            place(map);
+        }
+        void finishObject(const std::uint8_t* given)
+        {
+            SlotStack& slots = m_parser.m_room.slots;
+            const std::size_t count = this->count();
+            std::uint8_t small[Shape::kMostNames];
+            std::vector<std::uint32_t> large;
+            if (given == nullptr && count <= Shape::kMostNames) {
+                sortNames(slots, m_base, count, small);
+                given = small;
+            } else if (given == nullptr) {
+                large = sortedNames(slots, m_base, count);
+            }
+            constexpr std::uint32_t kStride = sizeof(Slot);
+            Value::ObjectValues* map =
+                Value::ObjectValues::make(static_cast<std::uint32_t>(count), count ? kStride : 0);
+            char* to = map->slots();
+            for (std::size_t i = 0; i < count; ++i, to += kStride) {
+                const std::size_t from = given != nullptr ? given[i] : large[i];
+                std::memcpy(to, &slots.at(m_base + from), kStride);
+            }
+            map->placed(static_cast<std::uint32_t>(count));
+            place(map);
+        }
+        void place(Value::ObjectValues* map)
+        {
+            m_parser.m_room.slots.forget(m_base);
+            m_container.m_value.m_map = map;
+            m_container.setType(m_type);
+            m_done = true;
+        }
+
+        Parser& m_parser;
+        Value& m_container;
+        const std::size_t m_base;
+        const ValueType m_type;
+        bool m_done { false };
+    };
+
+    // The order by key of many names: the order of their slots from `base`. Texts written by
+    // the writers, and many others, already have their names in that order.
+    static std::vector<std::uint32_t> sortedNames(const SlotStack& slots, std::size_t base, std::size_t count)
+    {
+        struct Named {
+            const wchar_t* text;
+            std::uint32_t length;
+            std::uint32_t slot;
+        };
+        std::vector<Named> names(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Value::CZString& key = slots.at(base + i).first;
+            names[i] = { key.data(), key.length(), static_cast<std::uint32_t>(i) };
+        }
+        auto before = [](const Named& a, const Named& b) {
+            return detail::compareUtf16Bytes(a.text, a.length, b.text, b.length) < 0;
+        };
+        if (!std::is_sorted(names.begin(), names.end(), before)) std::sort(names.begin(), names.end(), before);
+        std::vector<std::uint32_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) order[i] = names[i].slot;
+        return order;
+    }
+
+    // Insertion sort of a few names by key: the order of their slots from `base`.
+    static void sortNames(const SlotStack& slots, std::size_t base, std::size_t count, std::uint8_t* order)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Value::CZString& key = slots.at(base + i).first;
+            std::size_t j = i;
+            for (; j > 0 && key < slots.at(base + order[j - 1]).first; --j) order[j] = order[j - 1];
+            order[j] = static_cast<std::uint8_t>(i);
+        }
+    }
+
+    // A member name for a key, with a holder of its text taken.
+    struct Name {
+        const wchar_t* text;
+        unsigned length;
+        bool shared;  // a text of the name table, which other keys may hold too
+    };
+
+    // The name of the string token just read. Names of the object before at this depth are
+    // taken by their units; other names whose units are their text are looked up by them and
+    // decoded only when new; the rest are decoded into a text of their own.
+    bool takeName(const Token& token, Shape* followed, std::uint32_t position, bool& following, Name& name)
+    {
+        const void* units = m_stringBegin;
+        const auto bytes = static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit));
+        const bool internable = m_sharing && !m_stringHasEscape && m_stringWellFormed && m_stringUnits <= kMostSharedUnits;
+        if (following) {
+            if (position < followed->count && internable) {
+                const Shape::Name& known = followed->names[position];
+                if (known.bytes == bytes && std::memcmp(known.units, units, bytes) == 0) {
+                    detail::shareBlock(const_cast<wchar_t*>(known.text));
+                    name = { known.text, known.length, true };
+                    return true;
+                }
+            }
+            following = false;
+        }
+        std::uint64_t hash = 0;
+        if (internable) {
+            hash = NameTable::hash(units, bytes);
+            if (const NameTable::Entry* entry = m_room.names.find(units, bytes, hash)) {
+                detail::shareBlock(const_cast<wchar_t*>(entry->text));
+                name = { entry->text, entry->length, true };
+                return true;
+            }
+        }
+        const wchar_t* begin = nullptr;
+        const wchar_t* end = nullptr;
+        if (!decodeString(token, begin, end)) return false;
+        const auto length = static_cast<unsigned>(end - begin) & 0x3FFFFFFFu;
+        auto* text = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
+        if (text == nullptr)
+            throwRuntimeError(L"in Json::Value::duplicateStringValue(): Failed to allocate string value buffer");
+        detail::copyWide(text, begin, length);
+        text[length] = L'\0';
+        name = { text, length, internable };
+        if (internable) m_room.names.add({ units, bytes, 0, text, length }, hash);
+        return true;
+    }
+
+    // The members of a large object being read, by name: a hash table of slot numbers from the
+    // object's base.
+    class MemberIndex {
+    public:
+        // The slot of a member of that name, or the number of members when there is none.
+        std::uint32_t find(const SlotStack& slots, std::size_t base, const Name& name, std::uint64_t hash) const
+        {
+            const std::size_t mask = m_slots.size() - 1;
+            for (std::size_t i = hash & mask; m_slots[i] != kEmpty; i = (i + 1) & mask) {
+                if (sameName(slots.at(base + m_slots[i]).first, name)) return m_slots[i];
+            }
+            return m_count;
+        }
+        void add(const SlotStack& slots, std::size_t base, std::uint32_t slot, std::uint64_t hash)
+        {
+            if (2 * (m_count + 1) > m_slots.size()) {
+                m_slots.assign(m_slots.empty() ? 64 : m_slots.size() * 2, kEmpty);
+                for (std::uint32_t i = 0; i < m_count; ++i) place(i, hashOf(slots.at(base + i).first));
+            }
+            place(slot, hash);
+            ++m_count;
+        }
+        std::uint32_t count() const { return m_count; }
+        static std::uint64_t hashOf(const Value::CZString& key)
+        {
+            return NameTable::hash(key.data(), key.length() * sizeof(wchar_t));
+        }
+
+    private:
+        static constexpr std::uint32_t kEmpty = ~0u;
+        void place(std::uint32_t slot, std::uint64_t hash)
+        {
+            const std::size_t mask = m_slots.size() - 1;
+            std::size_t i = hash & mask;
+            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+
+        std::vector<std::uint32_t> m_slots;
+        std::uint32_t m_count { 0 };
+    };
+
+    static bool sameName(const Value::CZString& key, const Name& name)
+    {
+        return key.length() == name.length &&
+            (key.data() == name.text || std::wmemcmp(key.data(), name.text, name.length) == 0);
+    }
+
+    // The member of the object being read under `name`: the one made for the name before, or a
+    // new null one that takes the name's holder. Objects of more than a few members are
+    // searched through their index.
+    Value& memberNamed(const Gathering& object, const Name& name, bool distinct, MemberIndex& index)
+    {
+        constexpr std::size_t kWalked = 16;
+        SlotStack& slots = m_room.slots;
+        const std::size_t count = object.count();
+        const std::size_t base = object.base();
+        if (count < kWalked && index.count() == 0) {
+            if (!distinct) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (!sameName(slots.at(base + i).first, name)) continue;
+                    detail::giveBlock(const_cast<wchar_t*>(name.text));
+                    return slots.at(base + i).second;
+                }
+            }
+        } else {
+            if (index.count() == 0) {
+                for (std::uint32_t i = 0; i < count; ++i) index.add(slots, base, i, MemberIndex::hashOf(slots.at(base + i).first));
+            }
+            const std::uint64_t hash = NameTable::hash(name.text, name.length * sizeof(wchar_t));
+            const std::uint32_t found = index.find(slots, base, name, hash);
+            if (found != index.count()) {
+                detail::giveBlock(const_cast<wchar_t*>(name.text));
+                return slots.at(base + found).second;
+            }
+            index.add(slots, base, static_cast<std::uint32_t>(count), hash);
+        }
+        return slots.pushName(name.text, name.length);
+    }
+
     bool readObject(const Token& token)
     {
-        storeContainer(objectValue);
-        currentValue().setOffsetStart(token.startOffset);
+        Gathering object(*this, objectValue);
+        // The limit follows once the closing token is read.
+        currentValue().setOffsets(token.startOffset, token.startOffset);
+
+        // The shape to follow and the one to note, while the object is not nested too deep.
+        Shape* followed = nullptr;
+        Shape* noted = nullptr;
+        const int depth = m_depth - 1;
+        if (depth < ParseRoom::kShapeDepths) {
+            followed = &m_room.shapes[depth][m_room.followed[depth]];
+            noted = &m_room.shapes[depth][1 - m_room.followed[depth]];
+        }
+        bool following = followed != nullptr && followed->count != Shape::kNone;
+        MemberIndex index;
+        // Names read, with those met twice; whether all of them are shared and none met twice.
+        std::uint32_t names = 0;
+        bool sharedAndDistinct = true;
+        auto complete = [&] {
+            const std::size_t count = object.count();
+            if (following && names == followed->count) {
+                object.finish(followed->order);
+                return true;
+            }
+            if (noted == nullptr || !sharedAndDistinct || count > Shape::kMostNames) {
+                object.finish();
+                return true;
+            }
+            sortNames(m_room.slots, object.base(), count, noted->order);
+            noted->count = static_cast<std::uint32_t>(count);
+            object.finish(noted->order);
+            m_room.followed[depth] ^= 1;
+            return true;
+        };
 
         Token tokenName;
         // The last member name read: a "}" is welcome only while it is empty.
@@ -710,23 +1242,31 @@ private:
             bool initialTokenOk = true;
             while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
             if (!initialTokenOk) break;
-            if (tokenName.type == tokenObjectEnd && lastNameEmpty) return true;
+            if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
             if (tokenName.type != tokenString) break;
 
-            const wchar_t* nameBegin = nullptr;
-            const wchar_t* nameEnd = nullptr;
-            if (!decodeString(tokenName, nameBegin, nameEnd)) return recoverFromError(tokenObjectEnd);
-            lastNameEmpty = nameBegin == nameEnd;
+            Name name;
+            const bool wasFollowing = following;
+            if (!takeName(tokenName, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+            lastNameEmpty = name.length == 0;
 
             if (!takeCharacter(':')) {
                 Token colon;
-                if (!readToken(colon) || colon.type != tokenMemberSeparator)
+                if (!readToken(colon) || colon.type != tokenMemberSeparator) {
+                    detail::giveBlock(const_cast<wchar_t*>(name.text));
                     return addErrorAndRecover(L"Missing ':' after object member name", colon, tokenObjectEnd);
+                }
             }
 
-            // The value being read is the object made above: its map takes the name directly.
-            Value& member =
-                currentValue().m_value.m_map->nameSlot(nameBegin, static_cast<unsigned>(nameEnd - nameBegin));
+            const std::size_t before = object.count();
+            // Names that follow the shape are those of an object without a name met twice.
+            Value& member = memberNamed(object, name, wasFollowing && following, index);
+            if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
+                sharedAndDistinct = false;
+            } else if (noted != nullptr) {
+                noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
+            }
+            ++names;
             const bool ok = readChild(member);
             if (!ok) return recoverFromError(tokenObjectEnd);
 
@@ -735,7 +1275,7 @@ private:
                 tokenOk = readNameToken(tokenName);
                 continue;
             }
-            if (takeCharacter('}')) return true;
+            if (takeCharacter('}')) return complete();
             Token comma;
             if (!readToken(comma) ||
                 (comma.type != tokenObjectEnd && comma.type != tokenArraySeparator && comma.type != tokenComment)) {
@@ -743,7 +1283,7 @@ private:
             }
             bool finalizeTokenOk = true;
             while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
-            if (comma.type == tokenObjectEnd) return true;
+            if (comma.type == tokenObjectEnd) return complete();
             tokenOk = readNameToken(tokenName);
         }
         return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
@@ -751,21 +1291,26 @@ private:
 
     bool readArray(const Token& token)
     {
-        storeContainer(arrayValue);
-        currentValue().setOffsetStart(token.startOffset);
+        Gathering array(*this, arrayValue);
+        // The limit follows once the closing token is read.
+        currentValue().setOffsets(token.startOffset, token.startOffset);
 
         skipSpaces();
         if (m_current != m_end && *m_current == ']') {
             Token endArray;
             readToken(endArray);
+            array.finish();
             return true;
         }
         for (ArrayIndex index = 0;; ++index) {
-            bool ok = readChild(currentValue()[index]);
+            bool ok = readChild(m_room.slots.pushIndex(index));
             if (!ok) return recoverFromError(tokenArrayEnd);
 
             if (takeCharacter(',')) continue;
-            if (takeCharacter(']')) return true;
+            if (takeCharacter(']')) {
+                array.finish();
+                return true;
+            }
             Token currentToken;
             ok = readToken(currentToken);
             while (currentToken.type == tokenComment && ok) ok = readToken(currentToken);
@@ -773,7 +1318,10 @@ private:
                 currentToken.type != tokenArraySeparator && currentToken.type != tokenArrayEnd;
             if (!ok || badTokenType)
                 return addErrorAndRecover(L"Missing ',' or ']' in array declaration", currentToken, tokenArrayEnd);
-            if (currentToken.type == tokenArrayEnd) return true;
+            if (currentToken.type == tokenArrayEnd) {
+                array.finish();
+                return true;
+            }
         }
     }
 
@@ -853,19 +1401,19 @@ private:
         return true;
     }
 
-    // A string without escapes goes straight into the value's own text block.
+    // A string without escapes: from bytes that are already its text, a copy of them.
     void storeUnescaped(const Token& token)
     {
-        auto* text = static_cast<wchar_t*>(detail::takeBlockQuickly((m_stringLength + 1) * sizeof(wchar_t)));
-        if (text == nullptr)
-            throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-        if constexpr (sizeof(Unit) == 1)
-            detail::copyWide(text, m_scanned, m_stringLength);
-        else
-            detail::copyWide(text, token.start + 1, m_stringLength);
-        // The value's text ends at its first U+0000, wherever that is.
-        text[m_stringLength] = L'\0';
-        store(stringValue, text);
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_stringPlain) {
+                store(stringValue, detail::makeUtf8Text(m_stringBegin, m_stringUnits));
+            } else {
+                decodeScanned();
+                store(stringValue, detail::makeText(m_scanned, m_stringLength));
+            }
+        } else {
+            store(stringValue, detail::makeText(token.start + 1, m_stringUnits));
+        }
     }
 
     // The text between the quotation marks as wide characters, escapes resolved; the range
@@ -876,7 +1424,7 @@ private:
         const wchar_t* text = nullptr;
         const wchar_t* textEnd = nullptr;
         if constexpr (sizeof(Unit) == 1) {
-            text = m_scanned;
+            text = decodeScanned();
             textEnd = m_scanned + m_stringLength;
         } else {
             text = token.start + 1;
@@ -1011,15 +1559,20 @@ private:
     Value* m_lastValue { nullptr };
     std::wstring m_commentsBefore;
     int m_depth { 0 };
-    // Objects and arrays at one depth, records and rows above all, are mostly as large as the
-    // one before them: each starts with room for as many members, which saves growing the
-    // member array and leaves no unused room. Larger ones grow as usual.
-    static constexpr int kHintedDepths = 16;
-    static constexpr std::size_t kLargestHint = 64;
-    std::uint32_t m_sizeHints[kHintedDepths] {};
-    // Set by readString: the string holds an escape.
+    std::unique_ptr<ParseRoom> m_ownRoom;
+    ParseRoom& m_room;
+    // Whether member names are shared: blocks can be shared on this thread now.
+    const bool m_sharing;
+    // Longer names are not looked up.
+    static constexpr std::size_t kMostSharedUnits = 64;
+    // The last string read: its first unit after the quotation mark and its units up to the
+    // closing one; whether it holds an escape, and whether its bytes are its text as they are.
+    Location m_stringBegin { nullptr };
+    std::size_t m_stringUnits { 0 };
     bool m_stringHasEscape { false };
-    // Wide characters between the quotation marks of the last string read.
+    bool m_stringWellFormed { false };
+    bool m_stringPlain { false };
+    // Wide characters of the last string decoded from bytes.
     std::size_t m_stringLength { 0 };
     // The last number read: its digits as one integer (exact up to 19 digits), how many there
     // are and how many of those are in the integer part, and the power of ten of the fraction.
@@ -1035,7 +1588,7 @@ private:
     static constexpr std::size_t kMaxDirectLength = 2147483642u;
     // Wide text of the last string or comment read from bytes.
     std::wstring m_scratchWide;
-    // The last string read from bytes, decoded: in the room below, or on the heap when longer.
+    // The last string decoded from bytes: in the room below, or on the heap when longer.
     static constexpr std::size_t kScannedRoom = 256;
     wchar_t m_scannedRoom[kScannedRoom];
     std::unique_ptr<wchar_t[]> m_scannedHeap;

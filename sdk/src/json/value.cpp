@@ -1,11 +1,13 @@
 #include "sdk/json/value.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -13,11 +15,11 @@
 #include "blocks.h"
 #include "json_text.h"
 #include "stack_room.h"
+#include "texts.h"
 
 namespace Json {
 namespace {
 
-constexpr std::size_t kMaxStringLength = 2147483642u;
 constexpr std::size_t kMaxCopyLength = 2147483646u;
 
 constexpr Int64 kMinInt = -2147483647LL - 1;
@@ -37,105 +39,215 @@ wchar_t* duplicateStringValue(const wchar_t* text, std::size_t length)
     return copy;
 }
 
-// String values: the characters up to the first U+0000, terminated.
-wchar_t* duplicateAndPrefixStringValue(const wchar_t* text, std::size_t length)
-{
-    if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-        length = static_cast<std::size_t>(zero - text);
-    if (length > kMaxStringLength)
-        throwLogicError(L"in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
-    auto* copy = static_cast<wchar_t*>(detail::takeBlockQuickly((length + 1) * sizeof(wchar_t)));
-    if (copy == nullptr)
-        throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
-    detail::copyWide(copy, text, length);
-    copy[length] = L'\0';
-    return copy;
-}
-
 bool isContainer(ValueType type) { return type == arrayValue || type == objectValue; }
-
-// The maps themselves come from the same kept blocks as their members.
-template <typename... Args>
-Value::ObjectValues* newMap(Args&&... args)
-{
-    void* block = detail::takeBlockQuickly(sizeof(Value::ObjectValues));
-    if (block == nullptr) throw std::bad_alloc();
-    try {
-        return new (block) Value::ObjectValues(std::forward<Args>(args)...);
-    } catch (...) {
-        detail::giveBlock(block);
-        throw;
-    }
-}
-
-void deleteMap(Value::ObjectValues* map) noexcept
-{
-    std::destroy_at(map);
-    detail::giveBlock(map);
-}
 
 bool hasNoFraction(double value) { return std::modf(value, &value) == 0.0; }
 
 bool inRange(double value, double low, double high) { return value >= low && value <= high; }
 
+// The kind's place in a value's kind and span word.
+constexpr std::uint32_t kindWord(ValueType type) { return static_cast<std::uint32_t>(type) << 24; }
+
+}  // namespace
+
+struct Value::Extras {
+    std::wstring text[numberOfCommentPlacement];
+    std::ptrdiff_t start { 0 };
+    std::ptrdiff_t limit { 0 };
+    std::uint32_t nextFree { 0 };
+
+    bool hasComments() const { return !text[0].empty() || !text[1].empty() || !text[2].empty(); }
+    Extras& operator=(const Extras& other)
+    {
+        for (int i = 0; i < numberOfCommentPlacement; ++i) text[i] = other.text[i];
+        start = other.start;
+        limit = other.limit;
+        return *this;
+    }
+};
+
+namespace {
+
+// Entries under numbers that never move, so that a value can find its entry without a lock;
+// taking and giving back numbers is locked. Pages are made on first use and kept.
+template <typename Entry>
+class NumberedTable {
+public:
+    std::uint32_t take()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_firstFree != kNone) {
+            const std::uint32_t number = m_firstFree;
+            m_firstFree = at(number).nextFree;
+            return number;
+        }
+        if (m_next == kPages * kPageSize) throw std::bad_alloc();
+        const std::uint32_t number = m_next;
+        std::atomic<Entry*>& page = m_pages[number >> kPageBits];
+        if (page.load(std::memory_order_relaxed) == nullptr) page.store(new Entry[kPageSize], std::memory_order_release);
+        ++m_next;
+        return number;
+    }
+    Entry& at(std::uint32_t number) const
+    {
+        return m_pages[number >> kPageBits].load(std::memory_order_acquire)[number & (kPageSize - 1)];
+    }
+    // The entry must be back in its first state.
+    void give(std::uint32_t number) noexcept
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        at(number).nextFree = m_firstFree;
+        m_firstFree = number;
+    }
+
+private:
+    static constexpr unsigned kPageBits = 10;
+    static constexpr std::uint32_t kPageSize = 1u << kPageBits;
+    static constexpr std::uint32_t kPages = 1u << 16;
+    static constexpr std::uint32_t kNone = ~0u;
+
+    std::atomic<Entry*> m_pages[kPages] {};
+    std::mutex m_lock;
+    std::uint32_t m_next { 0 };
+    std::uint32_t m_firstFree { kNone };
+};
+
+template <typename Entry>
+NumberedTable<Entry>& numbered()
+{
+    static constinit NumberedTable<Entry> table;
+    return table;
+}
 }  // namespace
 
 constinit const Value Value::null;
 
-// Each member is worth keeping small: the key's fields use the padding at the value's end.
-static_assert(offsetof(Value::Member, first) < sizeof(Value));
+static_assert(sizeof(Value) == 16);
+static_assert(offsetof(Value::Member, first) == sizeof(Value));
 
 // ---- member map
 
-Value::ObjectValues::ObjectValues(const ObjectValues& other)
+static_assert(sizeof(Value::ObjectValues) % alignof(Value::Member) == 0);
+
+Value::ObjectValues* Value::ObjectValues::make(std::uint32_t count, std::uint32_t stride)
 {
-    if (other.m_size == 0) return;
-    m_items = static_cast<Member**>(detail::takeBlockQuickly(other.m_size * sizeof(Member*)));
-    if (m_items == nullptr) throw std::bad_alloc();
-    m_capacity = other.m_size;
-    try {
-        for (; m_size < other.m_size; ++m_size) {
-            const Member& from = *other.m_items[m_size];
-            void* block = detail::takeBlockQuickly(Member::blockSize(from.first.footprint()));
-            if (block == nullptr) throw std::bad_alloc();
-            try {
-                m_items[m_size] = new (block) Member(from.second, from.first);
-            } catch (...) {
-                detail::giveBlock(block);
-                throw;
+    void* block = detail::takeBlockQuickly(sizeof(ObjectValues) + static_cast<std::size_t>(count) * stride);
+    if (block == nullptr) throw std::bad_alloc();
+    auto* map = new (block) ObjectValues();
+    map->m_stride = stride;
+    return map;
+}
+
+void Value::ObjectValues::destroy(ObjectValues* map) noexcept
+{
+    map->~ObjectValues();
+    detail::giveBlockQuickly(map);
+}
+
+Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
+{
+    if (!other.inPlace()) {
+        // Addresses again, each member in a block of its own with a copy of its key.
+        ObjectValues* map = make();
+        try {
+            map->keepAddresses(static_cast<std::uint32_t>(other.m_size));
+            for (std::size_t i = 0; i < other.m_size; ++i) {
+                const Member& from = other.at(i);
+                // A copy holds a short name inside, also where this key holds it by pointer.
+                const std::size_t keyRoom = from.first.isName() && from.first.policy() != CZString::noDuplication
+                    ? CZString::ownedFootprint(from.first.length())
+                    : from.first.footprint();
+                void* block = detail::takeBlockQuickly(Member::blockSize(keyRoom));
+                if (block == nullptr) throw std::bad_alloc();
+                try {
+                    map->m_items[i] = new (block) Member(from.second, from.first);
+                } catch (...) {
+                    detail::giveBlock(block);
+                    throw;
+                }
+                ++map->m_size;
             }
+        } catch (...) {
+            destroy(map);
+            throw;
+        }
+        return map;
+    }
+    ObjectValues* map = make(static_cast<std::uint32_t>(other.m_size), other.m_stride);
+    try {
+        for (std::size_t i = 0; i < other.m_size; ++i) {
+            const Member& from = other.at(i);
+            auto* member = new (map->slots() + i * map->m_stride) Member(from.second, CZString(ArrayIndex(0)));
+            map->placed(static_cast<std::uint32_t>(i + 1));
+            if (from.first.isName())
+                member->first.setPointedCopy(from.first.data(), from.first.length());
+            else
+                member->first.m_index = from.first.index();
         }
     } catch (...) {
-        this->~ObjectValues();
+        destroy(map);
         throw;
     }
+    return map;
 }
 
 Value::ObjectValues::~ObjectValues()
 {
-    for (std::uint32_t i = 0; i < m_size; ++i) {
-        // The members of a large document are far apart in memory: ask for the next ones early.
-        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
-        std::destroy_at(m_items[i]);
-        detail::giveBlock(m_items[i]);
+    if (m_items == nullptr) {
+        // A parse takes the blocks of a map's members and texts before the map's own, so the
+        // last member first walks them back in the order they were taken; and their maps and
+        // texts are asked for early.
+        constexpr std::size_t kAhead = 4;
+        char* const first = slots();
+        for (std::size_t i = m_size; i-- > 0;) {
+            if (i >= kAhead) {
+                const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
+                if (next.type() >= stringValue && next.type() != booleanValue) __builtin_prefetch(next.m_value.m_map);
+            }
+            std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
+        }
+        return;
     }
+    for (std::uint32_t i = 0; i < m_size; ++i) {
+        // Members in blocks of their own lie far apart in memory: ask for the next ones early.
+        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
+        Member* member = m_items[i];
+        std::destroy_at(member);
+        if (!holdsInPlace(member)) detail::giveBlock(member);
+    }
+    // Members in place that were erased are destroyed already.
     detail::giveBlock(m_items);
+}
+
+bool Value::ObjectValues::holdsInPlace(const Member* member) const
+{
+    const auto* at = reinterpret_cast<const char*>(member);
+    return at >= slots() && at < slots() + static_cast<std::size_t>(m_placed) * m_stride;
+}
+
+Value* Value::ObjectValues::element(ArrayIndex index) const
+{
+    // Arrays made whole hold every index, each at its place.
+    if (m_items == nullptr) return index < m_size ? &at(index).second : nullptr;
+    const iterator it = find(CZString(index));
+    return it != end() ? &it->second : nullptr;
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::lower_bound(const CZString& key) const
 {
-    Member* const* first = m_items;
+    std::size_t first = 0;
     std::size_t count = m_size;
     while (count > 0) {
         const std::size_t half = count / 2;
-        if (first[half]->first < key) {
+        if (at(first + half).first < key) {
             first += half + 1;
             count -= half + 1;
         } else {
             count = half;
         }
     }
-    return iterator(first);
+    iterator it = begin();
+    return iterator(it.position() + first * it.step(), m_items ? 0 : m_stride);
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) const
@@ -144,8 +256,8 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
     // front: a length test rejects most members without comparing their names in key order.
     constexpr std::uint32_t kWalked = 8;
     if (m_size <= kWalked) {
-        for (std::uint32_t i = 0; i < m_size; ++i) {
-            if (m_items[i]->first == key) return iterator(m_items + i);
+        for (iterator it = begin(), last = end(); it != last; ++it) {
+            if (it->first == key) return it;
         }
         return end();
     }
@@ -153,51 +265,53 @@ Value::ObjectValues::iterator Value::ObjectValues::find(const CZString& key) con
     return it != end() && it->first == key ? it : end();
 }
 
-void Value::ObjectValues::grow()
+void Value::ObjectValues::keepAddresses(std::uint32_t capacity)
 {
-    if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
-    reallocate(m_capacity == 0 ? 8 : m_capacity * 2);
-}
-
-void Value::ObjectValues::reserve(std::uint32_t count)
-{
-    if (count > m_capacity) reallocate(count);
-}
-
-void Value::ObjectValues::reallocate(std::uint32_t capacity)
-{
+    if (capacity < 8) capacity = 8;
     auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
     if (items == nullptr) throw std::bad_alloc();
-    if (m_size != 0) std::memcpy(items, m_items, m_size * sizeof(Member*));
-    if (m_items != nullptr) detail::giveBlock(m_items);
+    for (std::size_t i = 0; i < m_size; ++i) items[i] = &at(i);
     m_items = items;
     m_capacity = capacity;
 }
 
-Value::ObjectValues::iterator Value::ObjectValues::place(iterator hint, void* block)
+void Value::ObjectValues::grow()
 {
-    auto at = static_cast<std::size_t>(hint.position() - m_items);
-    if (m_size == m_capacity) {
-        try {
+    if (m_capacity >= 0x80000000u) throw std::length_error("Json::Value member map too long");
+    const std::uint32_t capacity = m_capacity * 2;
+    auto* items = static_cast<Member**>(detail::takeBlockQuickly(capacity * sizeof(Member*)));
+    if (items == nullptr) throw std::bad_alloc();
+    std::memcpy(items, m_items, m_size * sizeof(Member*));
+    detail::giveBlock(m_items);
+    m_items = items;
+    m_capacity = capacity;
+}
+
+Value::ObjectValues::iterator Value::ObjectValues::place(std::size_t index, void* block)
+{
+    try {
+        if (m_items == nullptr)
+            keepAddresses(m_size + 1);
+        else if (m_size == m_capacity)
             grow();
-        } catch (...) {
-            std::destroy_at(static_cast<Member*>(block));
-            detail::giveBlock(block);
-            throw;
-        }
+    } catch (...) {
+        std::destroy_at(static_cast<Member*>(block));
+        detail::giveBlock(block);
+        throw;
     }
-    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
-    m_items[at] = static_cast<Member*>(block);
+    if (index != m_size) std::memmove(m_items + index + 1, m_items + index, (m_size - index) * sizeof(Member*));
+    m_items[index] = static_cast<Member*>(block);
     ++m_size;
-    return iterator(m_items + at);
+    return iterator(reinterpret_cast<const char*>(m_items + index), 0);
 }
 
 Value::ObjectValues::iterator Value::ObjectValues::emplace_hint(iterator hint, CZString&& key, Value&& value)
 {
+    const std::size_t index = indexOf(hint);
     void* block = detail::takeBlockQuickly(Member::blockSize(key.footprint()));
     if (block == nullptr) throw std::bad_alloc();
     new (block) Member(std::move(value), std::move(key));
-    return place(hint, block);
+    return place(index, block);
 }
 
 Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
@@ -206,23 +320,23 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
     // order object after object, so the walk is well predicted and costs no call.
     constexpr std::uint32_t kWalked = 8;
     length &= 0x3FFFFFFFu;
-    auto order = [name, length](const Member* member) {
-        return detail::compareUtf16Bytes(member->first.data(), member->first.length(), name, length);
+    auto order = [this, name, length](std::size_t i) {
+        const CZString& key = at(i).first;
+        return detail::compareUtf16Bytes(key.data(), key.length(), name, length);
     };
-    std::uint32_t at = m_size;
-    // Members read from a text often arrive in key order, so try the end first.
-    if (at != 0 && order(m_items[at - 1]) >= 0) {
+    std::size_t index = m_size;
+    // Members added by code often arrive in key order, so try the end first.
+    if (index != 0 && order(index - 1) >= 0) {
         if (m_size <= kWalked) {
-            at = 0;
-            while (order(m_items[at]) < 0) ++at;
+            index = 0;
+            while (order(index) < 0) ++index;
         } else {
-            at = static_cast<std::uint32_t>(lower_bound(CZString(name, length, CZString::noDuplication)).position() - m_items);
+            index = indexOf(lower_bound(CZString(name, length, CZString::noDuplication)));
         }
-        const CZString& found = m_items[at]->first;
+        const CZString& found = at(index).first;
         if (found.length() == length && (length == 0 || std::wmemcmp(found.data(), name, length) == 0))
-            return m_items[at]->second;
+            return at(index).second;
     }
-    if (m_size == m_capacity) grow();
     void* block = detail::takeBlockQuickly(Member::blockSize(CZString::ownedFootprint(length)));
     if (block == nullptr) throw std::bad_alloc();
     auto* member = new (block) Member(Value(), CZString(ArrayIndex(0)));
@@ -232,33 +346,28 @@ Value& Value::ObjectValues::nameSlot(const wchar_t* name, unsigned length)
         detail::giveBlock(block);
         throw;
     }
-    if (at != m_size) std::memmove(m_items + at + 1, m_items + at, (m_size - at) * sizeof(Member*));
-    m_items[at] = member;
-    ++m_size;
-    return member->second;
+    return place(index, block)->second;
 }
 
-void Value::ObjectValues::erase(iterator first, iterator last)
+void Value::ObjectValues::eraseRange(std::size_t from, std::size_t to)
 {
-    auto from = static_cast<std::size_t>(first.position() - m_items);
-    auto to = static_cast<std::size_t>(last.position() - m_items);
+    if (from == to) return;
+    // The others must stay where they are.
+    if (m_items == nullptr) keepAddresses(static_cast<std::uint32_t>(m_size));
     for (std::size_t i = from; i < to; ++i) {
-        std::destroy_at(m_items[i]);
-        detail::giveBlock(m_items[i]);
+        Member* member = m_items[i];
+        std::destroy_at(member);
+        if (!holdsInPlace(member)) detail::giveBlock(member);
     }
     if (to != m_size) std::memmove(m_items + from, m_items + to, (m_size - to) * sizeof(Member*));
     m_size -= static_cast<std::uint32_t>(to - from);
 }
 
-void Value::ObjectValues::erase(iterator at) { erase(at, std::next(at)); }
+void Value::ObjectValues::erase(iterator first, iterator last) { eraseRange(indexOf(first), indexOf(last)); }
+
+void Value::ObjectValues::erase(iterator at) { eraseRange(indexOf(at), indexOf(at) + 1); }
 
 // ---- CZString
-
-Value::CZString::CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy)
-{
-    setBits(policy, length & 0x3FFFFFFFu);
-    if (str != nullptr) setPointer(str);
-}
 
 Value::CZString::CZString(const CZString& other)
 {
@@ -277,7 +386,7 @@ Value::CZString::CZString(CZString&& other) noexcept
 
 Value::CZString::~CZString()
 {
-    if (m_kind == kPointedName && policy() == duplicate) detail::giveBlock(const_cast<wchar_t*>(pointer()));
+    if (m_kind == kPointedName && policy() == duplicate) detail::giveBlockQuickly(const_cast<wchar_t*>(pointer()));
 }
 
 Value::CZString& Value::CZString::operator=(const CZString& other)
@@ -326,6 +435,13 @@ void Value::CZString::setOwnedCopy(const wchar_t* text, unsigned length)
     }
 }
 
+void Value::CZString::setPointedCopy(const wchar_t* text, unsigned length)
+{
+    length &= 0x3FFFFFFFu;
+    setPointer(duplicateStringValue(text, length));
+    setBits(duplicate, length);
+}
+
 bool Value::CZString::operator<(const CZString& other) const
 {
     if (!isName()) return m_index < other.m_index;
@@ -342,15 +458,15 @@ bool Value::CZString::operator==(const CZString& other) const
 // ---- construction
 
 Value::Value(ValueType type)
-    : m_type(type)
+    : m_word(kindWord(type))
 {
     switch (type) {
     case stringValue:
-        m_value.m_string = duplicateAndPrefixStringValue(L"", 0);
+        m_value.m_string = detail::makeUtf8Text("", 0);
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = newMap();
+        m_value.m_map = ObjectValues::make();
         break;
     case realValue:
         m_value.m_real = 0.0;
@@ -364,85 +480,85 @@ Value::Value(ValueType type)
     }
 }
 
-Value::Value(int value) : m_type(intValue) { m_value.m_int = value; }
-Value::Value(UInt value) : m_type(uintValue) { m_value.m_uint = value; }
-Value::Value(Int64 value) : m_type(intValue) { m_value.m_int = value; }
-Value::Value(UInt64 value) : m_type(uintValue) { m_value.m_uint = value; }
-Value::Value(double value) : m_type(realValue) { m_value.m_real = value; }
-Value::Value(bool value) : m_type(booleanValue) { m_value.m_bool = value; }
+Value::Value(int value) : m_word(kindWord(intValue)) { m_value.m_int = value; }
+Value::Value(UInt value) : m_word(kindWord(uintValue)) { m_value.m_uint = value; }
+Value::Value(Int64 value) : m_word(kindWord(intValue)) { m_value.m_int = value; }
+Value::Value(UInt64 value) : m_word(kindWord(uintValue)) { m_value.m_uint = value; }
+Value::Value(double value) : m_word(kindWord(realValue)) { m_value.m_real = value; }
+Value::Value(bool value) : m_word(kindWord(booleanValue)) { m_value.m_bool = value; }
 
 Value::Value(const wchar_t* value)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(value, std::wcslen(value));
+    m_value.m_string = detail::makeText(value, std::wcslen(value));
 }
 
 Value::Value(const std::wstring& value)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(value.data(), value.size());
+    m_value.m_string = detail::makeText(value.data(), value.size());
 }
 
 Value::Value(const wchar_t* begin, const wchar_t* end)
-    : m_type(stringValue)
+    : m_word(kindWord(stringValue))
 {
-    m_value.m_string = duplicateAndPrefixStringValue(begin, static_cast<std::size_t>(end - begin));
+    m_value.m_string = detail::makeText(begin, static_cast<std::size_t>(end - begin));
 }
 
 Value::Value(const Value& other)
-    : m_start(other.m_start), m_limit(other.m_limit), m_type(other.m_type)
+    : m_start(other.m_start), m_word(other.m_word)
 {
-    switch (m_type) {
+    switch (type()) {
     case stringValue:
-        m_value.m_string = duplicateAndPrefixStringValue(other.m_value.m_string, std::wcslen(other.m_value.m_string));
+        m_value.m_string = detail::copyText(other.m_value.m_string);
         break;
     case arrayValue:
     case objectValue:
-        m_value.m_map = detail::nested([&] { return newMap(*other.m_value.m_map); });
+        m_value.m_map = detail::nested([&] { return ObjectValues::copy(*other.m_value.m_map); });
         break;
     default:
         m_value = other.m_value;
         break;
     }
-    if (other.m_extras != nullptr) {
+    if (const Extras* held = other.findExtras()) {
+        // Until its own extras are made, the copy holds no offsets of its own.
+        m_start = 0;
+        m_word &= ~kSpanAside;
         try {
-            m_extras = new Extras(*other.m_extras);
+            extras() = *held;
         } catch (...) {
             releasePayload();
+            if (offsetsAside()) dropExtras();
             throw;
         }
     }
 }
 
 Value::Value(Value&& other) noexcept
-    : m_value(other.m_value), m_extras(other.m_extras), m_start(other.m_start), m_limit(other.m_limit),
-      m_type(other.m_type)
+    : m_value(other.m_value), m_start(other.m_start), m_word(other.m_word)
 {
-    other.m_type = nullValue;
     other.m_value.m_int = 0;
-    other.m_extras = nullptr;
-    // An offset kept in the extras went with them.
-    if (other.m_start == kOffsetAside) other.m_start = 0;
-    if (other.m_limit == kOffsetAside) other.m_limit = 0;
+    other.m_start = 0;
+    other.m_word = 0;
 }
 
 Value::~Value()
 {
     releasePayload();
-    delete m_extras;
+    if (offsetsAside()) dropExtras();
 }
 
 void Value::releasePayload() noexcept
 {
-    if (m_type == stringValue) {
-        detail::giveBlock(m_value.m_string);
+    if (type() == stringValue) {
+        detail::freeText(m_value.m_string);
         return;
     }
-    if (!isContainer(m_type)) return;
+    if (!isContainer(type())) return;
     ObjectValues* map = m_value.m_map;
-    m_type = nullValue;
+    setType(nullValue);
     if (!detail::deepOnThisStack()) {
-        detail::nested([map] { deleteMap(map); });
+        detail::nested([map] { ObjectValues::destroy(map); });
         return;
     }
     // Deep down, the rest is taken apart without recursion (and without a thread, which a
@@ -451,12 +567,12 @@ void Value::releasePayload() noexcept
     for (;;) {
         for (auto& entry : *map) {
             Value& child = entry.second;
-            if (isContainer(child.m_type) && !child.m_value.m_map->empty()) {
+            if (isContainer(child.type()) && !child.m_value.m_map->empty()) {
                 pending.push_back(child.m_value.m_map);
-                child.m_type = nullValue;
+                child.setType(nullValue);
             }
         }
-        deleteMap(map);
+        ObjectValues::destroy(map);
         if (pending.empty()) return;
         map = pending.back();
         pending.pop_back();
@@ -472,22 +588,23 @@ Value& Value::operator=(Value other) noexcept
 void Value::swapPayload(Value& other) noexcept
 {
     std::swap(m_value, other.m_value);
-    std::swap(m_type, other.m_type);
+    const std::uint32_t kinds = (m_word ^ other.m_word) & ~kSpanAside;
+    m_word ^= kinds;
+    other.m_word ^= kinds;
 }
 
 void Value::swap(Value& other) noexcept
 {
-    swapPayload(other);
-    std::swap(m_extras, other.m_extras);
+    std::swap(m_value, other.m_value);
     std::swap(m_start, other.m_start);
-    std::swap(m_limit, other.m_limit);
+    std::swap(m_word, other.m_word);
 }
 
 // ---- kind tests
 
 bool Value::isInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= kMinInt && m_value.m_int <= kMaxInt;
     case uintValue: return m_value.m_uint <= static_cast<UInt64>(kMaxInt);
     case realValue: return inRange(m_value.m_real, -2147483648.0, 2147483647.0) && hasNoFraction(m_value.m_real);
@@ -497,7 +614,7 @@ bool Value::isInt() const
 
 bool Value::isUInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= 0 && static_cast<UInt64>(m_value.m_int) <= kMaxUInt;
     case uintValue: return m_value.m_uint <= kMaxUInt;
     case realValue: return inRange(m_value.m_real, 0.0, 4294967295.0) && hasNoFraction(m_value.m_real);
@@ -507,7 +624,7 @@ bool Value::isUInt() const
 
 bool Value::isInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return true;
     case uintValue: return m_value.m_uint <= kMaxInt64;
     case realValue:
@@ -519,7 +636,7 @@ bool Value::isInt64() const
 
 bool Value::isUInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int >= 0;
     case uintValue: return true;
     case realValue:
@@ -535,12 +652,12 @@ bool Value::isIntegral() const { return isInt64() || isUInt64(); }
 std::wstring Value::asString() const
 {
     std::wstring text;
-    switch (m_type) {
+    switch (type()) {
     case nullValue: return text;
     case intValue: detail::appendInteger(text, m_value.m_int); return text;
     case uintValue: detail::appendUnsigned(text, m_value.m_uint); return text;
     case realValue: detail::appendReal(text, m_value.m_real); return text;
-    case stringValue: return m_value.m_string;
+    case stringValue: detail::appendWide(text, detail::viewText(m_value.m_string)); return text;
     case booleanValue: return m_value.m_bool ? L"true" : L"false";
     default: throwLogicError(L"Type is not convertible to string");
     }
@@ -548,21 +665,23 @@ std::wstring Value::asString() const
 
 const wchar_t* Value::asCString() const
 {
-    if (m_type != stringValue) throwLogicError(L"in Json::Value::asCString(): requires stringValue");
-    return m_value.m_string;
+    if (type() != stringValue) throwLogicError(L"in Json::Value::asCString(): requires stringValue");
+    std::size_t length = 0;
+    return detail::wideText(m_value.m_string, length);
 }
 
 bool Value::getString(const wchar_t** begin, const wchar_t** end) const
 {
-    if (m_type != stringValue) return false;
-    *begin = m_value.m_string;
-    *end = m_value.m_string + std::wcslen(m_value.m_string);
+    if (type() != stringValue) return false;
+    std::size_t length = 0;
+    *begin = detail::wideText(m_value.m_string, length);
+    *end = *begin + length;
     return true;
 }
 
 Int Value::asInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isInt()) throwLogicError(L"LargestInt out of Int range");
         return static_cast<Int>(m_value.m_int);
@@ -580,7 +699,7 @@ Int Value::asInt() const
 
 UInt Value::asUInt() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isUInt()) throwLogicError(L"LargestInt out of UInt range");
         return static_cast<UInt>(m_value.m_int);
@@ -598,7 +717,7 @@ UInt Value::asUInt() const
 
 Int64 Value::asInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int;
     case uintValue:
         if (!isInt64()) throwLogicError(L"LargestUInt out of Int64 range");
@@ -616,7 +735,7 @@ Int64 Value::asInt64() const
 
 UInt64 Value::asUInt64() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue:
         if (!isUInt64()) throwLogicError(L"LargestInt out of UInt64 range");
         return static_cast<UInt64>(m_value.m_int);
@@ -634,7 +753,7 @@ UInt64 Value::asUInt64() const
 
 double Value::asDouble() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return static_cast<double>(m_value.m_int);
     case uintValue: return static_cast<double>(m_value.m_uint);
     case realValue: return m_value.m_real;
@@ -646,7 +765,7 @@ double Value::asDouble() const
 
 float Value::asFloat() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return static_cast<float>(m_value.m_int);
     case uintValue: return static_cast<float>(m_value.m_uint);
     case realValue: return static_cast<float>(m_value.m_real);
@@ -658,7 +777,7 @@ float Value::asFloat() const
 
 bool Value::asBool() const
 {
-    switch (m_type) {
+    switch (type()) {
     case intValue: return m_value.m_int != 0;
     case uintValue: return m_value.m_uint != 0;
     case realValue: return m_value.m_real != 0.0;  // NaN gives true
@@ -672,37 +791,36 @@ bool Value::asBool() const
 
 ArrayIndex Value::size() const
 {
-    if (m_type == arrayValue) {
+    if (type() == arrayValue) {
         const ObjectValues& map = *m_value.m_map;
         return map.empty() ? 0 : map.back().first.index() + 1;
     }
-    if (m_type == objectValue) return static_cast<ArrayIndex>(m_value.m_map->size());
+    if (type() == objectValue) return static_cast<ArrayIndex>(m_value.m_map->size());
     return 0;
 }
 
 bool Value::empty() const
 {
-    if (m_type == nullValue || isContainer(m_type)) return size() == 0;
+    if (type() == nullValue || isContainer(type())) return size() == 0;
     return false;
 }
 
 void Value::clear()
 {
-    if (m_type != nullValue && !isContainer(m_type))
+    if (type() != nullValue && !isContainer(type()))
         throwLogicError(L"in Json::Value::clear(): requires complex value");
-    m_start = 0;
-    m_limit = 0;
-    if (isContainer(m_type)) {
-        Value emptied(m_type);
+    setOffsets(0, 0);
+    if (isContainer(type())) {
+        Value emptied(type());
         swapPayload(emptied);
     }
 }
 
 void Value::resize(ArrayIndex newSize)
 {
-    if (m_type != nullValue && m_type != arrayValue)
+    if (type() != nullValue && type() != arrayValue)
         throwLogicError(L"in Json::Value::resize(): requires arrayValue");
-    if (m_type == nullValue) *this = Value(arrayValue);
+    if (type() == nullValue) *this = Value(arrayValue);
     const ArrayIndex oldSize = size();
     if (newSize == 0) {
         clear();
@@ -716,14 +834,15 @@ void Value::resize(ArrayIndex newSize)
 
 Value::ObjectValues& Value::mapForArrayWrite(const wchar_t* operation)
 {
-    if (m_type == nullValue) *this = Value(arrayValue);
-    if (m_type != arrayValue) throwLogicError(operation);
+    if (type() == nullValue) *this = Value(arrayValue);
+    if (type() != arrayValue) throwLogicError(operation);
     return *m_value.m_map;
 }
 
 Value& Value::operator[](ArrayIndex index)
 {
     ObjectValues& map = mapForArrayWrite(L"in Json::Value::operator[](ArrayIndex): requires arrayValue");
+    if (map.inPlace() && index < map.size()) return map.at(index).second;
     CZString key(index);
     // Elements usually arrive in order, so try the end first.
     if (map.empty() || map.back().first.index() < index)
@@ -741,10 +860,10 @@ Value& Value::operator[](int index)
 
 const Value& Value::operator[](ArrayIndex index) const
 {
-    if (m_type == nullValue) return null;
-    if (m_type != arrayValue) throwLogicError(L"in Json::Value::operator[](ArrayIndex)const: requires arrayValue");
-    const auto it = m_value.m_map->find(CZString(index));
-    return it == m_value.m_map->end() ? null : it->second;
+    if (type() == nullValue) return null;
+    if (type() != arrayValue) throwLogicError(L"in Json::Value::operator[](ArrayIndex)const: requires arrayValue");
+    const Value* element = m_value.m_map->element(index);
+    return element != nullptr ? *element : null;
 }
 
 const Value& Value::operator[](int index) const
@@ -762,7 +881,7 @@ Value& Value::append(Value value)
 
 bool Value::removeIndex(ArrayIndex index, Value* removed)
 {
-    if (m_type != arrayValue) return false;
+    if (type() != arrayValue) return false;
     ObjectValues& map = *m_value.m_map;
     auto it = map.find(CZString(index));
     if (it == map.end()) return false;
@@ -777,8 +896,8 @@ bool Value::removeIndex(ArrayIndex index, Value* removed)
 
 Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
 {
-    if (m_type == nullValue) *this = Value(objectValue);
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
+    if (type() == nullValue) *this = Value(objectValue);
+    if (type() != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
     return m_value.m_map->nameSlot(key, static_cast<unsigned>(end - key));
 }
 
@@ -788,8 +907,8 @@ Value& Value::operator[](const std::wstring& key) { return resolveReference(key.
 
 const Value* Value::findKey(const CZString& key) const
 {
-    if (m_type == nullValue) return nullptr;
-    if (m_type != objectValue)
+    if (type() == nullValue) return nullptr;
+    if (type() != objectValue)
         throwLogicError(L"in Json::Value::find(key, end, found): requires objectValue or nullValue");
     const auto it = m_value.m_map->find(key);
     return it == m_value.m_map->end() ? nullptr : &it->second;
@@ -836,7 +955,7 @@ bool Value::isMember(const std::wstring& key) const { return isMember(key.data()
 
 bool Value::removeMember(const wchar_t* key, const wchar_t* end, Value* removed)
 {
-    if (m_type != objectValue) return false;
+    if (type() != objectValue) return false;
     ObjectValues& map = *m_value.m_map;
     const auto it = map.find(CZString(key, static_cast<unsigned>(end - key), CZString::noDuplication));
     if (it == map.end()) return false;
@@ -849,8 +968,8 @@ Value Value::removeMember(const wchar_t* key) { return removeMember(std::wstring
 
 Value Value::removeMember(const std::wstring& key)
 {
-    if (m_type == nullValue) return null;
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
+    if (type() == nullValue) return null;
+    if (type() != objectValue) throwLogicError(L"in Json::Value::removeMember(): requires objectValue");
     Value removed;
     removeMember(key.data(), key.data() + key.size(), &removed);
     return removed;
@@ -858,8 +977,8 @@ Value Value::removeMember(const std::wstring& key)
 
 Value::Members Value::getMemberNames() const
 {
-    if (m_type == nullValue) return {};
-    if (m_type != objectValue) throwLogicError(L"in Json::Value::getMemberNames(), value must be objectValue");
+    if (type() == nullValue) return {};
+    if (type() != objectValue) throwLogicError(L"in Json::Value::getMemberNames(), value must be objectValue");
     Members names;
     names.reserve(m_value.m_map->size());
     for (const auto& entry : *m_value.m_map) names.emplace_back(entry.first.data(), entry.first.length());
@@ -868,25 +987,25 @@ Value::Members Value::getMemberNames() const
 
 Value::const_iterator Value::begin() const
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return const_iterator(m_value.m_map->begin());
 }
 
 Value::const_iterator Value::end() const
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return const_iterator(m_value.m_map->end());
 }
 
 Value::iterator Value::begin()
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return iterator(m_value.m_map->begin());
 }
 
 Value::iterator Value::end()
 {
-    if (!isContainer(m_type)) return {};
+    if (!isContainer(type())) return {};
     return iterator(m_value.m_map->end());
 }
 
@@ -912,41 +1031,77 @@ void Value::setComment(const std::wstring& text, CommentPlacement placement)
 
 bool Value::hasComment(CommentPlacement placement) const
 {
-    return m_extras != nullptr && !m_extras->text[placement].empty();
+    const Extras* held = findExtras();
+    return held != nullptr && !held->text[placement].empty();
 }
 
 std::wstring Value::getComment(CommentPlacement placement) const
 {
-    return m_extras != nullptr ? m_extras->text[placement] : std::wstring();
+    const Extras* held = findExtras();
+    return held != nullptr ? held->text[placement] : std::wstring();
 }
 
-// ---- offsets
+// ---- extras and offsets
+
+Value::Extras& Value::extrasAt(std::uint32_t number) { return numbered<Extras>().at(number); }
 
 Value::Extras& Value::extras()
 {
-    if (m_extras == nullptr) m_extras = new Extras();
-    return *m_extras;
+    if (!offsetsAside()) {
+        const std::ptrdiff_t start = m_start;
+        const std::ptrdiff_t limit = start + span();
+        const std::uint32_t number = numbered<Extras>().take();
+        Extras& held = extrasAt(number);
+        held.start = start;
+        held.limit = limit;
+        m_start = static_cast<std::int32_t>(number);
+        m_word |= kSpanAside;
+    }
+    return extrasAt(static_cast<std::uint32_t>(m_start));
 }
 
-void Value::setOffsetAside(std::int32_t& field, std::ptrdiff_t offset)
+void Value::dropExtras() noexcept
 {
+    const auto number = static_cast<std::uint32_t>(m_start);
+    Extras& held = extrasAt(number);
+    for (auto& text : held.text) std::wstring().swap(text);
+    held.start = held.limit = 0;
+    numbered<Extras>().give(number);
+    m_start = 0;
+    m_word &= ~kSpanAside;
+}
+
+std::ptrdiff_t Value::extrasStart() const { return extrasAt(static_cast<std::uint32_t>(m_start)).start; }
+
+std::ptrdiff_t Value::extrasLimit() const { return extrasAt(static_cast<std::uint32_t>(m_start)).limit; }
+
+void Value::setOffsetsSlowly(std::ptrdiff_t start, std::ptrdiff_t limit)
+{
+    if (fitsInline(start, limit)) {
+        // Back into the value when nothing else needs the extras.
+        if (!extrasAt(static_cast<std::uint32_t>(m_start)).hasComments()) {
+            dropExtras();
+            setOffsets(start, limit);
+            return;
+        }
+    }
     Extras& held = extras();
-    (&field == &m_start ? held.start : held.limit) = offset;
-    field = kOffsetAside;
+    held.start = start;
+    held.limit = limit;
 }
 
 // ---- comparison
 
 bool Value::operator==(const Value& other) const
 {
-    if (m_type != other.m_type) return false;
-    switch (m_type) {
+    if (type() != other.type()) return false;
+    switch (type()) {
     case nullValue: return true;
     case intValue: return m_value.m_int == other.m_value.m_int;
     case uintValue: return m_value.m_uint == other.m_value.m_uint;
     case realValue: return m_value.m_real == other.m_value.m_real;
     case booleanValue: return m_value.m_bool == other.m_value.m_bool;
-    case stringValue: return std::wcscmp(m_value.m_string, other.m_value.m_string) == 0;
+    case stringValue: return detail::equalTexts(m_value.m_string, other.m_value.m_string);
     default: {
         const ObjectValues& a = *m_value.m_map;
         const ObjectValues& b = *other.m_value.m_map;
@@ -967,16 +1122,15 @@ bool Value::operator<(const Value& other) const { return compareOrder(*this, oth
 int Value::compareOrder(const Value& a, const Value& b)
 {
     auto order = [](auto x, auto y) { return x < y ? -1 : (y < x ? 1 : 0); };
-    if (a.m_type != b.m_type) return order(a.m_type, b.m_type);
-    switch (a.m_type) {
+    if (a.type() != b.type()) return order(a.type(), b.type());
+    switch (a.type()) {
     case nullValue: return 0;
     case intValue: return order(a.m_value.m_int, b.m_value.m_int);
     case uintValue: return order(a.m_value.m_uint, b.m_value.m_uint);
     case realValue: return order(a.m_value.m_real, b.m_value.m_real);
     case booleanValue: return order(a.m_value.m_bool, b.m_value.m_bool);
     case stringValue:
-        return detail::compareUtf16Bytes(a.m_value.m_string, std::wcslen(a.m_value.m_string), b.m_value.m_string,
-                                         std::wcslen(b.m_value.m_string));
+        return detail::compareTexts(a.m_value.m_string, b.m_value.m_string);
     default: {
         const ObjectValues& ma = *a.m_value.m_map;
         const ObjectValues& mb = *b.m_value.m_map;

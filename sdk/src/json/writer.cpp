@@ -9,6 +9,8 @@
 
 #include "json_text.h"
 #include "stack_room.h"
+#include "texts.h"
+#include "value_access.h"
 
 namespace Json {
 namespace {
@@ -23,24 +25,33 @@ wchar_t* putCharacter(wchar_t* w, wchar_t c)
 
 char* putCharacter(char* w, wchar_t c)
 {
-    auto u = static_cast<std::uint32_t>(c);
-    if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = 0xFFFD;
-    if (u < 0x80) {
-        *w++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-        *w++ = static_cast<char>(0xC0 | (u >> 6));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        *w++ = static_cast<char>(0xE0 | (u >> 12));
-        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+    return detail::putUtf8(w, detail::encodable(c) ? static_cast<std::uint32_t>(c) : 0xFFFD);
+}
+
+// The character of a text at p, from U+0080 up, into the output; steps past it. UTF-8 texts
+// are well-formed, so byte output takes their bytes as they are.
+template <typename Unit>
+Unit* putOther(Unit* w, const wchar_t*& p)
+{
+    return putCharacter(w, *p++);
+}
+
+template <typename Unit>
+Unit* putOther(Unit* w, const char*& p)
+{
+    if constexpr (sizeof(Unit) == 1) {
+        *w++ = *p++;
+        return w;
     } else {
-        *w++ = static_cast<char>(0xF0 | (u >> 18));
-        *w++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-        *w++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *w++ = static_cast<char>(0x80 | (u & 0x3F));
+        return putCharacter(w, detail::takeUtf8(p));
     }
-    return w;
+}
+
+// ASCII that quoted text takes as it is.
+template <typename Unit>
+bool plainAscii(Unit c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
 template <typename Text>
@@ -57,14 +68,14 @@ void appendAscii(Text& out, const char* text)
 
 // The quoted text, escaped where needed. Written in chunks into room reserved for the worst
 // case (six units per character), so a long text never asks for six times its size at once.
-template <typename Text>
-void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
+template <typename Text, typename In>
+void appendQuoted(Text& out, const In* text, std::size_t length)
 {
     using Unit = typename Text::value_type;
     static constexpr char kHex[] = "0123456789ABCDEF";
     constexpr std::size_t kChunk = 256;
-    const wchar_t* p = text;
-    const wchar_t* const end = text + length;
+    const In* p = text;
+    const In* const end = text + length;
     if constexpr (requires { Text::kRoomIsFree; }) {
         // Room costs nothing to take here: the quotation marks go with the first chunk.
         const std::size_t at = out.size();
@@ -73,19 +84,26 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
     } else {
         out.push_back(Unit('"'));
         // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
-        while (p != end && *p >= 0x20 && *p < 0x80 && *p != L'"' && *p != L'\\') out.push_back(static_cast<Unit>(*p++));
+        while (p != end && plainAscii(*p)) out.push_back(static_cast<Unit>(*p++));
     }
     while (p != end) {
-        const wchar_t* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
+        // A character of several bytes may end past the chunk's end.
+        const In* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
         const std::size_t at = out.size();
         out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p) + 1);
         Unit* w = out.data() + at;
-        for (; p != chunkEnd; ++p) {
-            const wchar_t c = *p;
-            if (c >= 0x20 && c < 0x80 && c != L'"' && c != L'\\') {
+        while (p < chunkEnd) {
+            const auto c = static_cast<wchar_t>(*p);
+            if (plainAscii(*p)) {
                 *w++ = static_cast<Unit>(c);
+                ++p;
                 continue;
             }
+            if (c < 0 || c >= 0x80) {
+                w = putOther(w, p);
+                continue;
+            }
+            ++p;
             switch (c) {
             case L'"': *w++ = Unit('\\'); *w++ = Unit('"'); break;
             case L'\\': *w++ = Unit('\\'); *w++ = Unit('\\'); break;
@@ -95,12 +113,13 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
             case L'\r': *w++ = Unit('\\'); *w++ = Unit('r'); break;
             case L'\t': *w++ = Unit('\\'); *w++ = Unit('t'); break;
             default:
-                if (c >= 0 && c < 0x20) {
+                // The other characters below U+0020; U+007F stays as it is.
+                if (c < 0x20) {
                     const Unit escaped[] = { Unit('\\'), Unit('u'), Unit('0'), Unit('0'), Unit(kHex[(c >> 4) & 0xF]),
                                              Unit(kHex[c & 0xF]) };
                     for (Unit e : escaped) *w++ = e;
                 } else {
-                    w = putCharacter(w, c);
+                    *w++ = static_cast<Unit>(c);
                 }
                 break;
             }
@@ -111,12 +130,13 @@ void appendQuoted(Text& out, const wchar_t* text, std::size_t length)
 }
 
 template <typename Text>
-void appendStringValue(Text& out, const Value& value)
+void appendText(Text& out, const char* text)
 {
-    const wchar_t* begin = nullptr;
-    const wchar_t* end = nullptr;
-    value.getString(&begin, &end);
-    appendQuoted(out, begin, static_cast<std::size_t>(end - begin));
+    const detail::TextView view = detail::viewText(text);
+    if (view.bytes)
+        appendQuoted(out, view.bytes, view.length);
+    else
+        appendQuoted(out, view.wide, view.length);
 }
 
 template <typename Text, typename Number>
@@ -149,7 +169,7 @@ void appendScalar(Text& out, const Value& value)
     case intValue: appendNumber(out, value.asInt64()); break;
     case uintValue: appendNumber(out, value.asUInt64()); break;
     case realValue: appendWrittenReal(out, value.asDouble()); break;
-    case stringValue: appendStringValue(out, value); break;
+    case stringValue: appendText(out, detail::ValueAccess::text(value)); break;
     case booleanValue: appendAscii(out, value.asBool() ? "true" : "false"); break;
     default: break;
     }
@@ -181,7 +201,9 @@ public:
     ~Sink()
     {
         if (m_room) {
-            // Very large room goes back: texts that size are rare.
+            // Very large room goes back: texts that size are rare. Room above the size from
+            // which the heap maps fresh pages for each block is kept up to this limit, so that
+            // a large wide text (four bytes a character) is not faulted in anew on every write.
             if (m_capacity * sizeof(value_type) > kKeptBytes) {
                 std::free(m_data);
                 m_data = nullptr;
@@ -248,7 +270,7 @@ private:
 
     // A message body mostly fits at once.
     static constexpr std::size_t kFirstRoom = 2048 / sizeof(value_type);
-    static constexpr std::size_t kKeptBytes = std::size_t(16) << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
 
     Text& m_text;
     Room* m_room { nullptr };
@@ -280,7 +302,7 @@ public:
 
     void value(const Value& value)
     {
-        switch (value.m_type) {
+        switch (value.type()) {
         case intValue: appendNumber(m_out, value.m_value.m_int); break;
         case uintValue: appendNumber(m_out, value.m_value.m_uint); break;
         case realValue: appendWrittenReal(m_out, value.m_value.m_real); break;
@@ -291,39 +313,45 @@ public:
     }
 
 private:
-    // The members of a large value lie far apart in memory: the next ones are asked for early.
-    static void prefetchAhead(Value::ObjectValues::iterator at, Value::ObjectValues::iterator end)
-    {
-        if (end.position() - at.position() > 2) __builtin_prefetch(at.position()[2]);
-    }
-
     void container(const Value& value)
     {
         const Value::ObjectValues& map = *value.m_value.m_map;
-        const auto end = map.end();
-        if (value.m_type == arrayValue) {
-            m_out.push_back('[');
+        const bool isArray = value.type() == arrayValue;
+        m_out.push_back(isArray ? '[' : '{');
+        if (map.inPlace()) {
+            // One block, walked in order: arrays made whole hold every index.
+            const char* at = map.slots();
+            for (std::size_t i = 0, size = map.size(); i < size; ++i, at += map.stride()) {
+                if (i != 0) m_out.push_back(',');
+                member(*reinterpret_cast<const Value::Member*>(at), isArray);
+            }
+        } else {
             // Missing indexes of a sparse array are written as null.
             ArrayIndex next = 0;
-            for (auto it = map.begin(); it != end; ++it) {
-                prefetchAhead(it, end);
-                for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
-                if (next != 0) m_out.push_back(',');
-                this->value(it->second);
+            for (auto it = map.begin(), end = map.end(); it != end; ++it) {
+                // Members in blocks of their own lie far apart in memory: ask for the next ones early.
+                if (end.position() - it.position() > 2 * static_cast<std::ptrdiff_t>(sizeof(void*)))
+                    __builtin_prefetch(*reinterpret_cast<Value::Member* const*>(it.position() + 2 * sizeof(void*)));
+                if (isArray) {
+                    for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
+                    if (next != 0) m_out.push_back(',');
+                } else if (it != map.begin()) {
+                    m_out.push_back(',');
+                }
+                member(*it, isArray);
                 ++next;
             }
-            m_out.push_back(']');
-            return;
         }
-        m_out.push_back('{');
-        for (auto it = map.begin(); it != end; ++it) {
-            prefetchAhead(it, end);
-            if (it != map.begin()) m_out.push_back(',');
-            appendQuoted(m_out, it->first.data(), it->first.length());
+        m_out.push_back(isArray ? ']' : '}');
+    }
+
+    void member(const Value::Member& member, bool isArray)
+    {
+        if (!isArray) {
+            appendQuoted(m_out, member.first.data(), member.first.length());
             m_out.push_back(':');
-            this->value(it->second);
         }
-        m_out.push_back('}');
+        value(member.second);
     }
 
     Text& m_out;

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "sdk/codec/md5.h"
 #include "sdk/files/FileCache.h"
+#include "sdk/json/reader.h"
 
 using namespace Veko::Utility;
 
@@ -267,6 +268,18 @@ TEST(JsonFile, PlainFilesAreUtf8WithoutByteOrderMark)
     for (const JsonFileOptions& options : { kNone, kNoCache }) {
         EXPECT_EQ(ReadJsonFile(folder.Path("bom.json"), options), ReadJsonFile(folder.Path("nobom.json"), options));
         EXPECT_EQ(ReadJsonFile(folder.Path("bom.json"), options)[L"b"].asInt(), 2);
+    }
+
+    // Malformed bytes read as the decoded text reads: each bad sequence one U+FFFD.
+    const std::string odd = "\xEF\xBB\xBF{\"\xE4\xB8\xAD\xC3\":[\"a\xFF\xE4\xB8\",1]}";
+    folder.Write("odd.json", odd);
+    Json::Value decoded;
+    ASSERT_TRUE(Json::Reader().parse(platform::Utf8ToWide(odd.substr(3)), decoded));
+    ASSERT_EQ(decoded.getMemberNames(), (Json::Value::Members { L"\u4E2D\uFFFD" }));
+    for (const JsonFileOptions& options : { kNone, kNoCache }) {
+        const Json::Value read = ReadJsonFile(folder.Path("odd.json"), options);
+        EXPECT_EQ(read, decoded);
+        EXPECT_EQ(read[L"\u4E2D\uFFFD"][0u].getOffsetLimit(), decoded[L"\u4E2D\uFFFD"][0u].getOffsetLimit());
     }
 }
 

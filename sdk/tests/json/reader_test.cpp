@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader_errors.h"
@@ -296,6 +297,68 @@ TEST(JsonReader, SiblingsOfChangingSizesReadWhole)
     EXPECT_EQ(p.root, expected);
     for (int i = 0; i < static_cast<int>(std::size(sizes)); ++i)
         EXPECT_EQ(p.root[i].size(), static_cast<Json::ArrayIndex>(sizes[i]));
+}
+
+// A parsed tree is edited like any other: references to its members outlive additions and
+// removals, copies and parts taken out outlive the tree, on whichever thread drops it, and a
+// name met twice in one object keeps its last value.
+TEST(JsonReader, ParsedTreesEditAndOutliveTheirParse)
+{
+    std::string text = "[";
+    for (int r = 0; r < 40; ++r) {
+        text += r ? ",{" : "{";
+        text += "\"time\":" + std::to_string(r) + ",\"名称\":\"行情" + std::to_string(r) + "\",\"list\":[1,2," +
+            std::to_string(r) + "]";
+        // Every fifth record repeats a name: once among few members, once among many.
+        if (r % 5 == 0) text += ",\"time\":-1";
+        if (r % 10 == 0) {
+            for (int m = 0; m < 20; ++m) text += ",\"m" + std::to_string(m) + "\":" + std::to_string(m);
+            text += ",\"m7\":\"again\"";
+        }
+        text += "}";
+    }
+    text += "]";
+    Value root;
+    ASSERT_TRUE(Reader().parseUtf8(text, root));
+    ASSERT_EQ(root.size(), 40u);
+    EXPECT_EQ(root[0][L"time"], Value(-1));
+    EXPECT_EQ(root[1][L"time"], Value(1));
+    EXPECT_EQ(root[10][L"m7"], Value(L"again"));
+    EXPECT_EQ(root[10].size(), 23u);
+    EXPECT_EQ(root[39][L"名称"], Value(L"行情39"));
+
+    const Value copy = root;
+    EXPECT_EQ(copy, root);
+    Value& record = root[3];
+    const Value& list = record[L"list"];
+    const Value& name = record[L"名称"];
+    record[L"a"] = L"added first";
+    record[L"zz"] = 7;
+    EXPECT_EQ(record.removeMember(L"time"), Value(3));
+    EXPECT_EQ(list[2], Value(3));
+    EXPECT_EQ(name, Value(L"行情3"));
+    EXPECT_EQ(record.getMemberNames(), (Value::Members { L"名称", L"a", L"list", L"zz" }));
+    Value removed;
+    ASSERT_TRUE(root.removeIndex(0, &removed));
+    EXPECT_EQ(removed[L"time"], Value(-1));
+    EXPECT_EQ(root.size(), 39u);
+    root.append(L"last");
+    root[5][L"list"].append(4);
+    EXPECT_EQ(root[5][L"list"].size(), 4u);
+    EXPECT_EQ(root[39], Value(L"last"));
+    EXPECT_EQ(Value(root), root);
+    EXPECT_EQ(copy[3][L"time"], Value(3));
+    EXPECT_EQ(copy.size(), 40u);
+
+    // Parts taken out keep their texts and names once the tree is gone.
+    Value taken;
+    taken.swap(root[8]);
+    const Value kept = root[9][L"名称"];
+    std::thread([tree = std::move(root)]() mutable { tree = Value(); }).join();
+    EXPECT_EQ(taken[L"名称"], Value(L"行情9"));
+    EXPECT_EQ(taken.getMemberNames(), (Value::Members { L"名称", L"list", L"time" }));
+    EXPECT_EQ(kept, Value(L"行情10"));
+    EXPECT_EQ(Json::FastWriter().write(copy[0]), Json::FastWriter().write(removed));
 }
 
 TEST(JsonReader, OffsetsCoverEachValue)

@@ -182,6 +182,65 @@ TEST(JsonRobustness, ValuesBuiltAndDroppedOnDifferentThreads)
     }
 }
 
+// Comments and offsets that do not fit in a value are kept beside it: values that have them,
+// made, copied, moved and dropped on several threads at once, each keep their own.
+TEST(JsonRobustness, CommentsAndLargeOffsetsOnManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::vector<Value> kept;
+            for (int i = 0; i < 2000; ++i) {
+                Value v(i);
+                const std::wstring comment = L"// " + std::to_wstring(t) + L"." + std::to_wstring(i);
+                v.setComment(comment, Json::commentAfter);
+                v.setOffsetStart(std::ptrdiff_t(1) << 40);
+                v.setOffsetLimit(i);
+                Value copy(v);
+                kept.push_back(std::move(copy));  // the vector's growth moves the others
+                if (i % 3 == 0) kept.erase(kept.begin() + i / 6);
+            }
+            for (const Value& v : kept) {
+                const int i = v.asInt();
+                if (v.getComment(Json::commentAfter) != L"// " + std::to_wstring(t) + L"." + std::to_wstring(i) ||
+                    v.getOffsetStart() != (std::ptrdiff_t(1) << 40) || v.getOffsetLimit() != i)
+                    ++failures[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
+}
+
+// A text asked for as wide characters is widened once, by whichever thread asks first; the
+// wide copy goes with the text.
+TEST(JsonRobustness, WideTextsAskedForOnManyThreadsAtOnce)
+{
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Value> texts;
+        for (int i = 0; i < 50; ++i) texts.emplace_back(L"文本 " + std::to_wstring(round * 100 + i));
+        std::vector<std::thread> threads;
+        std::vector<int> failures(4, 0);
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&texts, &failures, t, round] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::wstring expected = L"文本 " + std::to_wstring(round * 100 + i);
+                    const wchar_t* begin = nullptr;
+                    const wchar_t* end = nullptr;
+                    texts[i].getString(&begin, &end);
+                    if (expected != texts[i].asCString() || expected != std::wstring(begin, end)) ++failures[t];
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        ASSERT_EQ(failures, std::vector<int>(4, 0));
+        const Value copy(texts[0]);
+        texts.clear();
+        EXPECT_EQ(std::wstring(copy.asCString()), L"文本 " + std::to_wstring(round * 100));
+    }
+}
+
 // A thread that only drops values built elsewhere, and a thread that keeps emptied chunks,
 // give every chunk back when they end.
 TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)

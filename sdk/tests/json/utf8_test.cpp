@@ -72,6 +72,8 @@ TEST(JsonUtf8, ReadingBytesEqualsReadingDecodedText)
         "[\"中文\", 1, 2] 中文 after",
         "{\"a\":\"\xE4\xB8\",\"b\":\"\xFF\xFE\",\"\xC3\":\"\xF0\x9F\x98\"}",
         "[\"\xED\xA0\x80\", \"\xE0\x80\xAF\", \"\xC0\xAF\"]",
+        "[\"\xEF\xBF\xBD\", \"a\xEF\xBF\xBD\xFF\", \"\xEF\xBF\"]",
+        std::string("[\"x\0y\xFF\"]", 8),
         "{\"中\":1,\"中\":2}",
         // Errors, with and without characters from U+0080 up around them.
         "[\"中\", 中]",

@@ -10,6 +10,7 @@
 
 #include "platform/codec.h"
 #include "sdk/json/value.h"
+#include "sdk/json/writer.h"
 
 namespace {
 
@@ -97,6 +98,37 @@ TEST(JsonValue, MembersIterateByUtf16LeBytes)
         EXPECT_EQ(names[1], c.second);
         EXPECT_LT(Value(c.first), Value(c.second));
         EXPECT_EQ(v.begin()->asInt(), 1);
+    }
+}
+
+// Texts keep whatever characters they are given, UTF-8 carries most of them and wide
+// characters the few it cannot: every text reads back, compares and is written alike.
+TEST(JsonValue, TextsOfEveryCharacterReadBackCompareAndWrite)
+{
+    const std::vector<std::wstring> texts = {
+        L"", L"plain", L"行情 自选", std::wstring(1, wchar_t(0x1F600)) + L"x", L"\u00FF", L"\u0100", L"\uFFFD",
+        std::wstring(1, wchar_t(0xD83D)), std::wstring(L"a") + wchar_t(0xDC00) + L"b", std::wstring(1, wchar_t(0x110000)),
+        std::wstring(1, static_cast<wchar_t>(-1)), L"\x7F\x01\"",
+    };
+    Json::FastWriter writer;
+    for (const std::wstring& a : texts) {
+        const std::string shown = platform::WideToUtf8(a);
+        const Value v(a);
+        EXPECT_EQ(v.asString(), a) << shown;
+        EXPECT_EQ(std::wstring(v.asCString()), a) << shown;
+        const wchar_t* begin = nullptr;
+        const wchar_t* end = nullptr;
+        ASSERT_TRUE(v.getString(&begin, &end));
+        EXPECT_EQ(std::wstring(begin, end), a) << shown;
+        const Value copy(v);
+        EXPECT_EQ(copy, v) << shown;
+        EXPECT_EQ(copy.asString(), a) << shown;
+        EXPECT_EQ(writer.writeUtf8(v), platform::WideToUtf8(writer.write(v))) << shown;
+        for (const std::wstring& b : texts) {
+            EXPECT_EQ(Value(a) == Value(b), a == b) << shown << " " << platform::WideToUtf8(b);
+            EXPECT_EQ(Value(a) < Value(b), platform::WideToUtf16LE(a) < platform::WideToUtf16LE(b))
+                << shown << " " << platform::WideToUtf8(b);
+        }
     }
 }
 

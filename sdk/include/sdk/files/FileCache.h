@@ -45,6 +45,8 @@ public:
     bool HasOutput() const { return m_output != nullptr; }
     // The whole file from its start, decoded from UTF-8 (a byte-order mark skipped).
     bool ReadText(std::wstring& text) const;
+    // The same file as its bytes, byte-order mark and all.
+    bool ReadBytes(std::string& bytes) const;
     // Writes the text in UTF-8 without byte-order mark in place of the file. The output is
     // used up: the next OpenForWrite prepares another.
     bool WriteText(const std::wstring& text);

@@ -55,6 +55,8 @@ namespace detail {
 // Blocks of the member maps and texts (null when memory is out). Blocks taken one after the
 // other lie side by side; any thread may give a block back.
 void* takeBlock(std::size_t size) noexcept;
+// The library's own way into a value.
+struct ValueAccess;
 void giveBlock(void* block) noexcept;
 // Chunks the process holds (−1 when every block is a heap block of its own); for tests.
 long heldChunks() noexcept;
@@ -62,6 +64,7 @@ long heldChunks() noexcept;
 
 class Value {
     friend class ValueIteratorBase;
+    friend struct detail::ValueAccess;
     friend class Reader;
     friend class FastWriter;
     friend class StyledWriter;
@@ -80,7 +83,11 @@ public:
         enum DuplicationPolicy { noDuplication = 0, duplicate, duplicateOnCopy };
 
         explicit CZString(ArrayIndex index) : m_index(index) {}
-        CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy);
+        CZString(const wchar_t* str, unsigned length, DuplicationPolicy policy)
+        {
+            setBits(policy, length & 0x3FFFFFFFu);
+            if (str != nullptr) setPointer(str);
+        }
         CZString(const CZString& other);
         CZString(CZString&& other) noexcept;
         ~CZString();
@@ -133,6 +140,8 @@ public:
         void take(CZString& other) noexcept;
         // Stores an owned copy of the name; this key holds none.
         void setOwnedCopy(const wchar_t* text, unsigned length);
+        // The same, always held by pointer, as keys of members in place are.
+        void setPointedCopy(const wchar_t* text, unsigned length);
         unsigned policy() const { return m_bits & 3u; }
         // Written as one word: a later read of the whole word then needs no merge of parts.
         void setBits(unsigned policy, unsigned length) { m_bits = (length << 2) | policy; }
@@ -156,7 +165,7 @@ public:
         };
         unsigned char m_kind { kIndexKey };
         // A name's text, or the pointer to it kept byte by byte: the key then needs no 8-byte
-        // alignment and can start in the unused tail of the value before it in a member.
+        // alignment, and a member's block ends where its key's used bytes do.
         wchar_t m_inline[kInlineLength];
     };
 
@@ -185,18 +194,18 @@ public:
     // Exchanges kind and payload only; comments and offsets stay with their values.
     void swapPayload(Value& other) noexcept;
 
-    ValueType type() const { return m_type; }
-    bool isNull() const { return m_type == nullValue; }
-    bool isBool() const { return m_type == booleanValue; }
+    ValueType type() const { return static_cast<ValueType>(m_word >> 24); }
+    bool isNull() const { return type() == nullValue; }
+    bool isBool() const { return type() == booleanValue; }
     bool isInt() const;
     bool isUInt() const;
     bool isInt64() const;
     bool isUInt64() const;
     bool isIntegral() const;
-    bool isDouble() const { return m_type == realValue; }
-    bool isString() const { return m_type == stringValue; }
-    bool isArray() const { return m_type == arrayValue; }
-    bool isObject() const { return m_type == objectValue; }
+    bool isDouble() const { return type() == realValue; }
+    bool isString() const { return type() == stringValue; }
+    bool isArray() const { return type() == arrayValue; }
+    bool isObject() const { return type() == objectValue; }
 
     std::wstring asString() const;
     const wchar_t* asCString() const;
@@ -260,38 +269,45 @@ public:
     bool operator>=(const Value& other) const { return !(*this < other); }
 
     // Offsets, in wide characters from the start of the parsed document.
-    std::ptrdiff_t getOffsetStart() const { return m_start != kOffsetAside ? m_start : m_extras->start; }
-    std::ptrdiff_t getOffsetLimit() const { return m_limit != kOffsetAside ? m_limit : m_extras->limit; }
-    void setOffsetStart(std::ptrdiff_t start)
+    std::ptrdiff_t getOffsetStart() const { return offsetsAside() ? extrasStart() : m_start; }
+    std::ptrdiff_t getOffsetLimit() const
     {
-        if (fitsInline(start))
-            m_start = static_cast<std::int32_t>(start);
-        else
-            setOffsetAside(m_start, start);
+        return offsetsAside() ? extrasLimit() : static_cast<std::ptrdiff_t>(m_start) + span();
     }
-    void setOffsetLimit(std::ptrdiff_t limit)
-    {
-        if (fitsInline(limit))
-            m_limit = static_cast<std::int32_t>(limit);
-        else
-            setOffsetAside(m_limit, limit);
-    }
+    void setOffsetStart(std::ptrdiff_t start) { setOffsets(start, getOffsetLimit()); }
+    void setOffsetLimit(std::ptrdiff_t limit) { setOffsets(getOffsetStart(), limit); }
 
 private:
-    // What few values have: comments, and offsets too large for the value's own fields.
-    struct Extras {
-        std::wstring text[numberOfCommentPlacement];
-        std::ptrdiff_t start { 0 };
-        std::ptrdiff_t limit { 0 };
-    };
-    // An offset field holding this has the offset in the extras.
-    static constexpr std::int32_t kOffsetAside = INT32_MIN;
-    static bool fitsInline(std::ptrdiff_t offset)
+    // What few values have: comments, and offsets the value's own fields cannot hold. Kept in
+    // a table beside the values under a number, so that a value stays 16 bytes and moves as
+    // plain bytes.
+    struct Extras;
+    // A span field holding this has the extras' number in the start field.
+    static constexpr std::uint32_t kSpanAside = 0xFFFFFF;
+    static bool fitsInline(std::ptrdiff_t start, std::ptrdiff_t limit)
     {
-        return offset == static_cast<std::int32_t>(offset) && offset != kOffsetAside;
+        return start == static_cast<std::int32_t>(start) && limit >= start && limit - start < kSpanAside;
     }
-    void setOffsetAside(std::int32_t& field, std::ptrdiff_t offset);
+    bool offsetsAside() const { return (m_word & kSpanAside) == kSpanAside; }
+    std::uint32_t span() const { return m_word & kSpanAside; }
+    void setType(ValueType type) { m_word = (m_word & kSpanAside) | (static_cast<std::uint32_t>(type) << 24); }
+    void setOffsets(std::ptrdiff_t start, std::ptrdiff_t limit)
+    {
+        if (!offsetsAside() && fitsInline(start, limit)) {
+            m_start = static_cast<std::int32_t>(start);
+            m_word = (m_word & ~kSpanAside) | static_cast<std::uint32_t>(limit - start);
+        } else {
+            setOffsetsSlowly(start, limit);
+        }
+    }
+    void setOffsetsSlowly(std::ptrdiff_t start, std::ptrdiff_t limit);
+    std::ptrdiff_t extrasStart() const;
+    std::ptrdiff_t extrasLimit() const;
     Extras& extras();
+    const Extras* findExtras() const { return offsetsAside() ? &extrasAt(static_cast<std::uint32_t>(m_start)) : nullptr; }
+    static Extras& extrasAt(std::uint32_t number);
+    // Gives the extras back; the value then holds no offsets and no comments.
+    void dropExtras() noexcept;
 
     // A string value from a decoded range, without an intermediate copy.
     Value(const wchar_t* begin, const wchar_t* end);
@@ -306,19 +322,20 @@ private:
         LargestUInt m_uint;
         double m_real;
         bool m_bool;
-        wchar_t* m_string;
+        char* m_string;  // a text (texts.h)
         ObjectValues* m_map;
     } m_value;
-    // Values are many in a parsed document, so they are kept to 32 bytes: offsets of up to
-    // 2^31 characters are held here, larger ones in the extras.
-    Extras* m_extras { nullptr };
+    // Values are many in a parsed document, so they are kept to 16 bytes: a start offset of up
+    // to 2^31 characters and a text of fewer than 2^24 - 1 characters are held here, other
+    // offsets in the extras.
     std::int32_t m_start { 0 };
-    std::int32_t m_limit { 0 };
-    ValueType m_type { nullValue };
+    // The kind (top byte) and the text's length in characters (the rest).
+    std::uint32_t m_word { 0 };
 };
 
 // The key comes last: a member's block holds only as much of it as it uses, so that an
-// element or a short name does not carry the whole inline room.
+// element or a short name does not carry the whole inline room. Members in place all have
+// keys of one footprint: an index, or a name held by pointer.
 // Constructed field by field and never copied whole, so that nothing writes past the key's
 // footprint.
 struct Value::Member {
@@ -331,15 +348,16 @@ struct Value::Member {
 
     static std::size_t blockSize(std::size_t keyFootprint) { return offsetof(Member, first) + keyFootprint; }
 
-    // The key starts in the value's unused tail.
-    [[no_unique_address]] Value second;
+    Value second;
     CZString first;
 };
 
-// The members sit in blocks of their own; the map keeps their addresses sorted by key, so
-// a look-up is a binary search and the members are walked in order through one array.
-// Adding or removing a member moves no value: references to the others stay valid, while
-// iterators of that map do not.
+// Elements or members in key order, held in one of two ways. A map made whole, by the reader
+// or as a copy, holds its members in place right behind it, one after the other: one block
+// for the map and all its members. A map that gains or loses a member keeps an array of its
+// members' addresses instead, and each member it gains sits in a block of its own. Adding or
+// removing a member thus moves no value: references to the others stay valid, while
+// iterators of that map do not. A look-up is a binary search either way.
 class Value::ObjectValues {
 public:
     class iterator {
@@ -351,38 +369,58 @@ public:
         using reference = Member&;
 
         iterator() = default;
-        explicit iterator(Member* const* at) : m_at(at) {}
-        Member& operator*() const { return **m_at; }
-        Member* operator->() const { return *m_at; }
-        iterator& operator++() { ++m_at; return *this; }
-        iterator operator++(int) { auto copy = *this; ++m_at; return copy; }
-        iterator& operator--() { --m_at; return *this; }
-        iterator operator--(int) { auto copy = *this; --m_at; return copy; }
+        // Members in place `stride` bytes apart, or with stride 0 the addresses of members.
+        iterator(const char* at, std::uint32_t stride) : m_at(at), m_stride(stride) {}
+        Member& operator*() const { return *get(); }
+        Member* operator->() const { return get(); }
+        iterator& operator++() { m_at += step(); return *this; }
+        iterator operator++(int) { auto copy = *this; m_at += step(); return copy; }
+        iterator& operator--() { m_at -= step(); return *this; }
+        iterator operator--(int) { auto copy = *this; m_at -= step(); return copy; }
         bool operator==(const iterator& other) const { return m_at == other.m_at; }
         bool operator!=(const iterator& other) const { return m_at != other.m_at; }
-        Member* const* position() const { return m_at; }
+        const char* position() const { return m_at; }
+        std::size_t step() const { return m_stride != 0 ? m_stride : sizeof(Member*); }
 
     private:
-        Member* const* m_at { nullptr };
+        Member* get() const
+        {
+            return m_stride != 0 ? reinterpret_cast<Member*>(const_cast<char*>(m_at))
+                                 : *reinterpret_cast<Member* const*>(m_at);
+        }
+
+        const char* m_at { nullptr };
+        std::uint32_t m_stride { 0 };
     };
     using const_iterator = iterator;
 
-    ObjectValues() noexcept = default;
-    ObjectValues(const ObjectValues& other);
+    // A map with room for `count` members in place, `stride` bytes each, for the caller to make
+    // there and then count with placed(); with no room, an empty map.
+    static ObjectValues* make(std::uint32_t count = 0, std::uint32_t stride = 0);
+    static ObjectValues* copy(const ObjectValues& other);
+    static void destroy(ObjectValues* map) noexcept;
+    ObjectValues(const ObjectValues&) = delete;
     ObjectValues& operator=(const ObjectValues&) = delete;
-    ~ObjectValues();
 
     bool empty() const { return m_size == 0; }
     std::size_t size() const { return m_size; }
-    iterator begin() const { return iterator(m_items); }
-    iterator end() const { return iterator(m_items + m_size); }
+    iterator begin() const { return m_items ? iterator(reinterpret_cast<const char*>(m_items), 0) : iterator(slots(), m_stride); }
+    iterator end() const
+    {
+        return m_items ? iterator(reinterpret_cast<const char*>(m_items + m_size), 0)
+                       : iterator(slots() + static_cast<std::size_t>(m_size) * m_stride, m_stride);
+    }
+    Member& at(std::size_t index) const
+    {
+        return m_items ? *m_items[index] : *reinterpret_cast<Member*>(slots() + index * m_stride);
+    }
     // The member with the highest key; the map is not empty.
-    Member& back() const { return *m_items[m_size - 1]; }
+    Member& back() const { return at(m_size - 1); }
+    // An array's element at `index`, or null.
+    Value* element(ArrayIndex index) const;
 
     iterator find(const CZString& key) const;
     iterator lower_bound(const CZString& key) const;
-    // Room for `count` members in all, so that adding them grows nothing.
-    void reserve(std::uint32_t count);
     // Stores a new member just before `hint`, where its key belongs.
     iterator emplace_hint(iterator hint, CZString&& key, Value&& value);
     // The member under this name, a new null one when there is none; the keys are names.
@@ -390,15 +428,33 @@ public:
     void erase(iterator first, iterator last);
     void erase(iterator at);
 
-private:
-    void grow();
-    void reallocate(std::uint32_t capacity);
-    // Puts a member made in `block` into the array; gives the block back when that fails.
-    iterator place(iterator hint, void* block);
+    // The room for members in place, and the members made there.
+    char* slots() const { return reinterpret_cast<char*>(const_cast<ObjectValues*>(this)) + sizeof(ObjectValues); }
+    std::uint32_t stride() const { return m_stride; }
+    void placed(std::uint32_t count) { m_size = m_placed = count; }
+    // Whether the members lie in place, `stride()` bytes apart.
+    bool inPlace() const { return m_items == nullptr; }
 
+private:
+    ObjectValues() = default;
+    ~ObjectValues();
+    std::size_t indexOf(iterator at) const { return static_cast<std::size_t>(at.position() - begin().position()) / at.step(); }
+    bool holdsInPlace(const Member* member) const;
+    // From members in place to their addresses, with room for `capacity` of them.
+    void keepAddresses(std::uint32_t capacity);
+    void grow();
+    // Puts a member made in `block` into the array at `index`; gives the block back when that
+    // fails.
+    iterator place(std::size_t index, void* block);
+    void eraseRange(std::size_t from, std::size_t to);
+
+    // Null while the members lie in place.
     Member** m_items { nullptr };
     std::uint32_t m_size { 0 };
     std::uint32_t m_capacity { 0 };
+    // Members made in place (some may since be erased), and the bytes each takes.
+    std::uint32_t m_placed { 0 };
+    std::uint32_t m_stride { 0 };
 };
 
 // Iterates the elements or members in key order; begin == end for every other kind.

@@ -1,0 +1,217 @@
+#include "texts.h"
+
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <unordered_map>
+
+#include "blocks.h"
+#include "json_text.h"
+#include "sdk/json/exceptions.h"
+
+namespace Json::detail {
+namespace {
+
+// The head: the length in units (bytes or wide characters), the form, and whether a wide copy
+// was made. A length that does not fit is counted up to the terminator.
+constexpr std::uint32_t kLengthBits = 0x3FFFFFFF;
+constexpr std::uint32_t kWideForm = 1u << 30;
+constexpr std::uint32_t kWidened = 1u << 31;
+constexpr std::size_t kHeadSize = sizeof(std::uint32_t);
+
+std::atomic<std::uint32_t>& headOf(const char* text)
+{
+    return *reinterpret_cast<std::atomic<std::uint32_t>*>(const_cast<char*>(text));
+}
+
+char* takeText(std::size_t bytes)
+{
+    auto* text = static_cast<char*>(takeBlockQuickly(kHeadSize + bytes));
+    if (text == nullptr)
+        throwRuntimeError(L"in Json::Value::duplicateAndPrefixStringValue(): Failed to allocate string value buffer");
+    return text;
+}
+
+void setHead(char* text, std::size_t length, std::uint32_t form)
+{
+    const auto bits = length < kLengthBits ? static_cast<std::uint32_t>(length) : kLengthBits;
+    new (text) std::atomic<std::uint32_t>(bits | form);
+}
+
+[[noreturn]] void tooLong()
+{
+    throwLogicError(L"in Json::Value::duplicateAndPrefixStringValue(): length too big for prefixing");
+}
+
+std::size_t utf8Characters(const char* bytes, std::size_t length)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < length; ++i) count += (static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80;
+    return count;
+}
+
+// Wide copies of UTF-8 texts that were asked for as wide characters, by text. The table lives
+// as long as the process, so texts freed while it shuts down still find it.
+struct WidenedTexts {
+    std::mutex lock;
+    std::unordered_map<const char*, std::wstring> copies;
+};
+
+WidenedTexts& widened()
+{
+    static auto* const table = new WidenedTexts;
+    return *table;
+}
+
+// One character's UTF-16 units against the other's; the two differ.
+int compareCharacters(std::uint32_t a, std::uint32_t b)
+{
+    if (a < 0x10000 && b < 0x10000) return byteKey(a) < byteKey(b) ? -1 : 1;
+    const wchar_t wa = static_cast<wchar_t>(a), wb = static_cast<wchar_t>(b);
+    return compareUtf16Bytes(&wa, 1, &wb, 1);
+}
+
+std::wstring widen(const TextView& view)
+{
+    std::wstring out;
+    appendWide(out, view);
+    return out;
+}
+
+}  // namespace
+
+char* makeUtf8Text(const char* bytes, std::size_t length)
+{
+    if (length > kMaxTextLength && utf8Characters(bytes, length) > kMaxTextLength) tooLong();
+    char* text = takeText(length + 1);
+    setHead(text, length, 0);
+    std::memcpy(text + kHeadSize, bytes, length);
+    text[kHeadSize + length] = '\0';
+    return text;
+}
+
+char* makeText(const wchar_t* wide, std::size_t length)
+{
+    if (const wchar_t* zero = length ? std::wmemchr(wide, L'\0', length) : nullptr)
+        length = static_cast<std::size_t>(zero - wide);
+    if (length > kMaxTextLength) tooLong();
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto u = static_cast<std::uint32_t>(wide[i]);
+        if (!encodable(wide[i])) {
+            char* text = takeText((length + 1) * sizeof(wchar_t));
+            setHead(text, length, kWideForm);
+            auto* to = reinterpret_cast<wchar_t*>(text + kHeadSize);
+            std::wmemcpy(to, wide, length);
+            to[length] = L'\0';
+            return text;
+        }
+        bytes += u < 0x80 ? 1 : (u < 0x800 ? 2 : (u < 0x10000 ? 3 : 4));
+    }
+    char* text = takeText(bytes + 1);
+    setHead(text, bytes, 0);
+    char* w = text + kHeadSize;
+    for (std::size_t i = 0; i < length; ++i) w = putUtf8(w, static_cast<std::uint32_t>(wide[i]));
+    *w = '\0';
+    return text;
+}
+
+char* copyText(const char* from)
+{
+    const TextView view = viewText(from);
+    const std::size_t bytes = view.bytes ? view.length + 1 : (view.length + 1) * sizeof(wchar_t);
+    char* text = takeText(bytes);
+    setHead(text, view.length, view.bytes ? 0 : kWideForm);
+    std::memcpy(text + kHeadSize, from + kHeadSize, bytes);
+    return text;
+}
+
+void freeText(char* text) noexcept
+{
+    if (headOf(text).load(std::memory_order_relaxed) & kWidened) {
+        WidenedTexts& table = widened();
+        std::lock_guard<std::mutex> guard(table.lock);
+        table.copies.erase(text);
+    }
+    giveBlockQuickly(text);
+}
+
+TextView viewText(const char* text) noexcept
+{
+    const std::uint32_t head = headOf(text).load(std::memory_order_relaxed);
+    const char* data = text + kHeadSize;
+    if (head & kWideForm) {
+        const auto* wide = reinterpret_cast<const wchar_t*>(data);
+        const std::size_t length = (head & kLengthBits) != kLengthBits ? head & kLengthBits : std::wcslen(wide);
+        return { nullptr, wide, length };
+    }
+    const std::size_t length = (head & kLengthBits) != kLengthBits ? head & kLengthBits : std::strlen(data);
+    return { data, nullptr, length };
+}
+
+const wchar_t* wideText(const char* text, std::size_t& length)
+{
+    const TextView view = viewText(text);
+    if (view.wide) {
+        length = view.length;
+        return view.wide;
+    }
+    WidenedTexts& table = widened();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto found = table.copies.find(text);
+    if (found == table.copies.end()) {
+        found = table.copies.emplace(text, widen(view)).first;
+        headOf(text).fetch_or(kWidened, std::memory_order_relaxed);
+    }
+    length = found->second.size();
+    return found->second.c_str();
+}
+
+void appendWide(std::wstring& out, const TextView& text)
+{
+    if (text.wide) {
+        out.append(text.wide, text.length);
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + text.length);
+    wchar_t* w = out.data() + at;
+    const char* p = text.bytes;
+    const char* const end = p + text.length;
+    while (p != end) *w++ = takeUtf8(p);
+    out.resize(static_cast<std::size_t>(w - out.data()));
+}
+
+bool equalTexts(const char* a, const char* b) noexcept
+{
+    const TextView x = viewText(a);
+    const TextView y = viewText(b);
+    if ((x.bytes == nullptr) != (y.bytes == nullptr) || x.length != y.length) return false;
+    const std::size_t bytes = x.bytes ? x.length : x.length * sizeof(wchar_t);
+    return std::memcmp(a + kHeadSize, b + kHeadSize, bytes) == 0;
+}
+
+int compareTexts(const char* a, const char* b)
+{
+    const TextView x = viewText(a);
+    const TextView y = viewText(b);
+    if (x.bytes && y.bytes) {
+        // Up to the first byte that differs the characters are the same; from the start of the
+        // character that holds it, that one character decides.
+        const std::size_t common = x.length < y.length ? x.length : y.length;
+        std::size_t i = 0;
+        while (i < common && x.bytes[i] == y.bytes[i]) ++i;
+        if (i == common) return x.length < y.length ? -1 : (x.length > y.length ? 1 : 0);
+        while (i > 0 && (static_cast<unsigned char>(x.bytes[i]) & 0xC0) == 0x80) --i;
+        const char* p = x.bytes + i;
+        const char* q = y.bytes + i;
+        return compareCharacters(static_cast<std::uint32_t>(takeUtf8(p)), static_cast<std::uint32_t>(takeUtf8(q)));
+    }
+    const std::wstring wx = x.wide ? std::wstring() : widen(x);
+    const std::wstring wy = y.wide ? std::wstring() : widen(y);
+    const wchar_t* px = x.wide ? x.wide : wx.data();
+    const wchar_t* py = y.wide ? y.wide : wy.data();
+    return compareUtf16Bytes(px, x.wide ? x.length : wx.size(), py, y.wide ? y.length : wy.size());
+}
+
+}  // namespace Json::detail

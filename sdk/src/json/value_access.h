@@ -1,0 +1,13 @@
+// The library's own way into a value, for the writers' helpers.
+#pragma once
+
+#include "sdk/json/value.h"
+
+namespace Json::detail {
+
+struct ValueAccess {
+    // The text of a string value (texts.h).
+    static const char* text(const Value& value) { return value.m_value.m_string; }
+};
+
+}  // namespace Json::detail
