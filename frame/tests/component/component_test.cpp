@@ -9,6 +9,7 @@
 #include "frame/component/ThisComponent.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/instruct/ZRFrameInstruct.h"
+#include "frame/pages/LayoutCfgStore.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "platform/codec.h"
@@ -86,6 +87,17 @@ TEST_F(FrameComponent, StartPublishesTheServicesAndStopTakesThemAway)
     EXPECT_EQ(instructions->unregistered, 1);
     // The ids stay registered: a late query is still answered.
     EXPECT_EQ(Ask(*component, 10000506), std::vector<Json::Value> { StateBody(L"Open") });
+}
+
+TEST_F(FrameComponent, StopForgetsTheLayoutStoreAndTheMainDesktop)
+{
+    auto component = Make();
+    component->Start();
+    GetLayoutCfgStore().pageCache[L"sub_9.json"] = Json::Value(Json::objectValue);
+    stage.app.m_mainDesktop = Handle<Veko::Interface::ContentWindowI>(new frametest::HandleWindow());
+    component->Stop();
+    EXPECT_TRUE(GetLayoutCfgStore().pageCache.empty());
+    EXPECT_FALSE(stage.app.m_mainDesktop);
 }
 
 TEST_F(FrameComponent, WithoutARegistryTheComponentStillStartsAndStops)
