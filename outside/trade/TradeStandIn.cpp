@@ -59,6 +59,14 @@ Json::Value TradeEngine::GetActiveAccount(Json::Value* out)
 
 int TradeEngine::GetAccountType(const Json::Value&) { return 0; }
 
+Json::Value TradeEngine::GetLoggedInAccounts()
+{
+    Guard guard(m_lock);
+    Json::Value accounts(Json::arrayValue);
+    if (!m_account.isNull()) accounts.append(m_account);
+    return accounts;
+}
+
 int TradeEngine::GetSetting(const std::wstring& section, const std::wstring& key, int defaultValue, int, int)
 {
     Guard guard(m_lock);

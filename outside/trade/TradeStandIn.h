@@ -69,6 +69,8 @@ public:
     bool Request(Json::Value& out, const Json::Value& account, int function, const Json::Value& parameters,
                  const Json::Value& extra) override;
     bool IsTradeConnected(const Json::Value& account, std::uint32_t window) override;
+    // The active account is the one logged-in account; none while it is null.
+    Json::Value GetLoggedInAccounts() override;
 
     using VKTEngineI::GetActiveAccount;
     using VKTEngineI::GetProperty;

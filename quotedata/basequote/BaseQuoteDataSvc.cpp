@@ -7,6 +7,7 @@
 #include "futures/FuturesInfo.h"
 #include "platform/sync.h"
 #include "quotetables/ItemOps.h"
+#include "reinit/ReinitEnv.h"
 #include "quotetables/MarketOps.h"
 #include "quotetables/blocks/MarketSessions.h"
 #include "quotetables/blocks/QuoteBlocks.h"
@@ -285,5 +286,10 @@ void BaseQuoteDataSvc::ClearMainContractMarks() { BaseQuote::ClearMainContractMa
 void BaseQuoteDataSvc::ResetMarkets(std::int32_t) { BaseQuote::ResetMarkets(); }
 
 std::wstring BaseQuoteDataSvc::GetExchangeName(std::int32_t marketId) { return MarketOps().GetExchangeName(marketId); }
+
+void BaseQuoteDataSvc::BuildFuturesVarieties()
+{
+    if (const auto& build = ServiceReinitEnv::Hooks().buildFuturesVarieties) build();
+}
 
 }  // namespace Veko::BaseQuote

@@ -160,6 +160,8 @@ public:
     void ClearMainContractMarks() override;
     void ResetMarkets(std::int32_t unused) override;
     std::wstring GetExchangeName(std::int32_t marketId) override;
+    // The same step as a market re-initialisation's.
+    void BuildFuturesVarieties() override;
 
 private:
     Utility::Handle<ScriptQuoteSubscriber> m_subscriber;

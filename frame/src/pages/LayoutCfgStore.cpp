@@ -1,5 +1,7 @@
 #include "frame/pages/LayoutCfgStore.h"
 
+#include <memory>
+
 #include "frame/pages/PageFiles.h"
 #include "platform/paths.h"
 #include "sdk/component/ServiceGetter.h"
@@ -137,11 +139,19 @@ void LayoutCfgStore::AddPage(int pageId, Json::Value pageCfg)
     pageCache.emplace(PageFileName(pageId), std::move(pageCfg));
 }
 
+namespace {
+
+std::unique_ptr<LayoutCfgStore> g_layoutCfgStore;
+
+}  // namespace
+
 LayoutCfgStore& GetLayoutCfgStore()
 {
-    static LayoutCfgStore* const store = new LayoutCfgStore;
-    return *store;
+    if (!g_layoutCfgStore) g_layoutCfgStore = std::make_unique<LayoutCfgStore>();
+    return *g_layoutCfgStore;
 }
+
+void DestroyLayoutCfgStore() { g_layoutCfgStore.reset(); }
 
 bool SaveLayoutCfg(const Json::Value& content)
 {

@@ -21,7 +21,9 @@ namespace frametest {
 
 class StagedInstallation {
 public:
-    explicit StagedInstallation(const std::string& name, const std::vector<std::string>& componentFolders = {})
+    // `list` names the component list of the fixtures the container loads.
+    explicit StagedInstallation(const std::string& name, const std::vector<std::string>& componentFolders = {},
+                                const std::string& list = "FrameTestList.xml")
         : m_root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
     {
         namespace fs = std::filesystem;
@@ -29,11 +31,13 @@ public:
         fs::copy(VEKO_STAGE_CFG_DIR, m_root / "Cfg", fs::copy_options::recursive);
         const fs::path fixtures(FRAME_STAGED_FIXTURES);
         fs::copy_file(fixtures / "PrivateCfg.json", m_root / "Cfg" / "PrivateCfg.json");
-        fs::copy_file(fixtures / "FrameTestList.xml", m_root / "bin" / "Components" / "FrameTestList.xml");
+        fs::copy_file(fixtures / list, m_root / "bin" / "Components" / list);
         const fs::path stage(VEKO_STAGE_BIN_DIR);
         fs::create_symlink(stage / "Components" / "libZRSvc.so", m_root / "bin" / "Components" / "libZRSvc.so");
         fs::create_symlink(stage / "Components" / "ZRFrame" / "libZRFrame.so",
                            m_root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
+        fs::create_symlink(stage / "Components" / "ZRFrame" / "Component.xml",
+                           m_root / "bin" / "Components" / "ZRFrame" / "Component.xml");
         // The frame library finds the control library in the program folder, as installed.
         fs::create_symlink(stage / "libZRCtrls.so", m_root / "bin" / "libZRCtrls.so");
         for (const std::string& folder : componentFolders)
@@ -43,7 +47,7 @@ public:
         platform::SetProgramFolderForTesting((m_root / "bin").wstring());
 
         Json::Value configuration(Json::objectValue);
-        configuration[L"ComponentListFile"] = L"FrameTestList.xml";
+        configuration[L"ComponentListFile"] = std::wstring(list.begin(), list.end());
         m_container = Veko::Utility::Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
         m_previous = Veko::Kernel::g_container.exchange(m_container.get());
         m_container->Start();

@@ -168,7 +168,8 @@ TEST_F(StagedFrame, TheFrameLibraryLoadsByPathAsTheHostLoadsIt)
     const std::wstring path = (*s_root / "bin" / "Components" / "ZRFrame" / "ZRFrame.dll").wstring();
     const HMODULE library = ::LoadLibraryW(path.c_str());
     ASSERT_TRUE(library) << "its application object started";
-    EXPECT_FALSE(::GetProcAddress(library, "CreateComponent")) << "the component comes later";
+    EXPECT_TRUE(::GetProcAddress(library, "CreateComponent"));
+    EXPECT_TRUE(::GetProcAddress(library, "DestroyComponent"));
     EXPECT_TRUE(::FreeLibrary(library));
 }
 

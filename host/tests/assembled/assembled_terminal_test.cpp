@@ -186,8 +186,9 @@ protected:
 
     // The scratch installation: the staged program copied (its folder is the installation's),
     // everything else of the staged bin linked, the staged Cfg copied, the shipped component
-    // list with the probe added as the last component.
-    void MakeTree(bool withData)
+    // list with the probe added as the last component (or, with `realFrame`, the staged frame
+    // component in the probe's place).
+    void MakeTree(bool withData, bool realFrame = false)
     {
         const fs::path bin = Root() / "bin";
         fs::create_directories(bin / "Components" / "AssembledProbe");
@@ -205,14 +206,17 @@ protected:
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
         fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
+        fs::create_symlink(components / "ZRFrame", bin / "Components" / "ZRFrame");
 
         std::istringstream shipped(ReadFile(components / "ComponentList.xml"));
         std::string list;
         for (std::string line; std::getline(shipped, line);) {
             if (!withData && line.find("Identity=\"DataMgr\"") != std::string::npos) continue;
             if (line.find("</VekoComponents>") != std::string::npos)
-                list += "    <VekoComponent Identity=\"AssembledProbe\" FileName=\"AssembledProbe.dll\" "
-                        "Dir=\"AssembledProbe\"><Name>AssembledProbe</Name></VekoComponent>\n";
+                list += realFrame ? "    <VekoComponent Identity=\"ZRFrame\" FileName=\"ZRFrame.dll\" "
+                                    "Dir=\"ZRFrame\"><Name>ZRFrame</Name></VekoComponent>\n"
+                                  : "    <VekoComponent Identity=\"AssembledProbe\" FileName=\"AssembledProbe.dll\" "
+                                    "Dir=\"AssembledProbe\"><Name>AssembledProbe</Name></VekoComponent>\n";
             list += line + "\n";
         }
         WriteFile(bin / "Components" / "AssembledList.xml", list);
@@ -582,6 +586,18 @@ TEST_F(AssembledTerminal, StagedLoginServiceRunsBeforeTheFrame)
     EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
     EXPECT_NE(m_host->Output().find("行情登录]"), std::string::npos) << m_host->Output();
     EXPECT_NE(m_host->Output().find("请输入账号"), std::string::npos) << m_host->Output();
+    EXPECT_FALSE(fs::exists(m_base / "frame.started"));
+}
+
+// The staged frame component in the probe's place: the host finds its frame service, and as no
+// main frame window is installed yet, the main loop has nothing to run and returns at once, so
+// the host ends as after a frame's end, with the frame's services stopped cleanly.
+TEST_F(AssembledTerminal, TheStagedFrameComponentEndsTheHostWithoutAMainWindow)
+{
+    MakeTree(false, true);
+    ASSERT_NO_FATAL_FAILURE(StartHost());
+    ASSERT_NO_FATAL_FAILURE(EndHost());
+    EXPECT_NE(m_host->Output().find("启动组件ZRFrame"), std::string::npos) << m_host->Output();
     EXPECT_FALSE(fs::exists(m_base / "frame.started"));
 }
 

@@ -139,7 +139,9 @@ public:
     std::int32_t BuildMainContractsBlock() override { return {}; }
     void ClearMainContractMarks() override { }
     void ResetMarkets(std::int32_t) override { }
-    std::wstring GetExchangeName(std::int32_t) override { return {}; }};
+    std::wstring GetExchangeName(std::int32_t) override { return {}; }
+    void BuildFuturesVarieties() override {}
+};
 
 }  // namespace qsessiontest
 

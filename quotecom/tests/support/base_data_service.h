@@ -127,6 +127,7 @@ public:
     void ClearMainContractMarks() override { }
     void ResetMarkets(std::int32_t unused) override { }
     std::wstring GetExchangeName(std::int32_t marketId) override { return {}; }
+    void BuildFuturesVarieties() override {}
 };
 
 class DataServiceFake : public NullBaseQuoteDataSvc {

@@ -35,6 +35,8 @@ public:
 };
 
 LayoutCfgStore& GetLayoutCfgStore();
+// Frees the store (component stop); the next GetLayoutCfgStore makes a new one.
+void DestroyLayoutCfgStore();
 
 // Writes the frame layout file (with an empty "_comment") into the user's folder, or, when the
 // user service gives no folder, into "UICfg" under the system information's "UserDataPath".

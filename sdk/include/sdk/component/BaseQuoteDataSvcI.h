@@ -181,6 +181,8 @@ public:
     virtual void ClearMainContractMarks() = 0;
     virtual void ResetMarkets(std::int32_t unused) = 0;
     virtual std::wstring GetExchangeName(std::int32_t marketId) = 0;
+    // Rebuilds the futures varieties from the loaded blocks (the step of a market re-initialisation).
+    virtual void BuildFuturesVarieties() = 0;
 };
 
 }  // namespace Veko::Interface

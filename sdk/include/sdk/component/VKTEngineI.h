@@ -75,6 +75,8 @@ public:
     virtual bool Request(Json::Value& out, const Json::Value& account, int function, const Json::Value& parameters,
                          const Json::Value& extra) = 0;
     virtual bool IsTradeConnected(const Json::Value& account, std::uint32_t window) = 0;
+    // The trade accounts logged in now, an array (empty when none).
+    virtual Json::Value GetLoggedInAccounts() = 0;
 
     // The call forms without an out parameter.
     int GetProperty(const std::wstring& name)

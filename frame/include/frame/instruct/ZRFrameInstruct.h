@@ -1,0 +1,61 @@
+// ZRFrameInstruct: the frame's instruction provider. It lists the frame's 81 instructions for
+// the instruction service and runs them by exact name: the short actions here (the frame's
+// dialogs, the notice window, the always-on-top switch, full screen and the window-splitting
+// commands) and the test instructions; the rows whose operations belong to the frame's pages,
+// bars, windows and screens are recognised and do nothing until those operations are built.
+// Every call leaves a null result; ExecuteJson does nothing.
+//
+// Threads: Execute on the user-interface thread (other threads ask the instruction service for
+// a deferred call); GetInstructs from any thread.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+#include "sdk/component/InstructProviderI.h"
+#include "sdk/component/ServiceInterface.h"
+
+// The window messages the short actions send or post.
+inline constexpr UINT TopMostChangedMsg = 30003;  // to the main frame: wParam the new flag
+inline constexpr UINT FullScreenMsg = 30011;      // to "CMD": toggles full screen
+
+// The market-id set of high-performance message 30007.
+using MarketIdSet = std::set<std::int32_t>;
+
+class ZRFrameInstruct : public Veko::Interface::InstructProviderI, public Veko::Kernel::ServiceInterface {
+public:
+    static constexpr const wchar_t* ServiceName = L"Veko.Platform.Service.ZRFrameInstruct";
+
+    // Clears the always-on-top flag (posting 10000517 "Close").
+    ZRFrameInstruct();
+    ~ZRFrameInstruct() override;
+
+    std::shared_ptr<Veko::Interface::InstructRecords> GetInstructs(const Veko::Interface::InstructParams& options) override;
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
+    Json::Value Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
+                        const Veko::Interface::InstructParams& extra) override;
+
+    // The process-wide always-on-top flag; setting it posts 10000517 {"State": "Open"/"Close"}.
+    static bool GetTopMostState();
+    static void SetTopMostState(bool topMost);
+
+    // The short actions and the test instructions.
+    void ShowModalDialog(const std::wstring& name);
+    void PopDlgShowNotice();
+    void ShowToTop();
+    void FullScreen();
+    void SplitCommand(const std::wstring& name);
+    void TestTradeOffAndRestart();
+    void TestLoadAllBlock();
+    void TestLoadVmap4Clnt(const Veko::Interface::InstructParams& params);
+
+    std::set<std::wstring> UndoTrail;
+    bool exitInProgress { false };
+};
+
+// Each part of the text split at "," (quotes and escapes honoured), read as a C-library decimal
+// integer (blanks, a sign, digits up to the first other character; 0 without digits).
+MarketIdSet ParseMarketIds(const std::wstring& text);
