@@ -122,6 +122,18 @@ BEGIN_MESSAGE_MAP(CDlgDesktop, CVekoDlg)
     ON_MESSAGE(DesktopToggleAutoSave, OnToggleAutoSaveMsg)
     ON_MESSAGE(ThemeRefreshMsg, OnThemeChanged)
     ON_MESSAGE(DesktopNotifyMsg, OnNotifyMsg)
+    ON_WM_CONTEXTMENU()
+    ON_WM_MOUSELEAVE()
+    ON_MESSAGE(11025, OnWindowMsg11025)
+    ON_MESSAGE(11026, OnWindowMsg11026)
+    ON_MESSAGE(11027, OnWindowMsg11027)
+    ON_MESSAGE(DesktopFocusWindowMsg, OnFocusWindowMsg)
+    ON_MESSAGE(DesktopNaviPage, OnNaviPageMsg)
+    ON_MESSAGE(DesktopFullScreen, OnFullScreenMsg)
+    ON_MESSAGE(DesktopMaxOrRestore, OnMaxOrRestoreMsg)
+    ON_MESSAGE(DesktopAskMaximised, OnAskMaximisedMsg)
+    ON_MESSAGE(DesktopTransferMsg, OnTransferMsg)
+    ON_MESSAGE(DesktopSwitchChart, OnSwitchChartMsg)
 END_MESSAGE_MAP()
 
 CDlgDesktop::CDlgDesktop()
@@ -223,6 +235,7 @@ void CDlgDesktop::HandleNotify(std::uint32_t msgId, const Json::Value& body)
     case MsgReportAutoSave: SetAutoSave(autoSave); break;
     case MsgOptionsChanged: ReloadCycleOptions(); break;
     case MsgCrossCursorOption: ReadCrossCursorOption(); break;
+    case MsgDesktopSent: StopPageTiming(); break;
     case Veko::Interface::MsgTimerFired: OnCycleTimer(body); break;
     default: break;
     }
