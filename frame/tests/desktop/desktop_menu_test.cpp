@@ -5,6 +5,8 @@
 
 #include "DesktopFixture.h"
 #include "frame/app/CZRFrameApp.h"
+#include "frame/app/FrameRoutines.h"
+#include "platform/paths.h"
 #include "frame/content/WindowLock.h"
 #include "frame/options/FrameOptions.h"
 #include "platform/winmenu.h"
@@ -383,6 +385,59 @@ TEST_F(DesktopMenuTest, ItemsChosenByKeysInTheMenuLoop)
     hl::PumpUntilIdle();
     EXPECT_EQ(instructions->executed.size(), before) << "choosing nothing does nothing";
     EXPECT_TRUE(desktop.GetRoot()->IsLeaf());
+}
+
+}  // namespace
+}  // namespace desktoptest
+
+namespace desktoptest {
+namespace {
+
+TEST_F(DesktopTest, TheShippedViewMenuSwitchesTheCellThroughTheInstruction)
+{
+    // The staged installation's own "UICfg/RelativeWinCfg.json", read as the frame's start-up does.
+    platform::SetProgramFolderForTesting((std::filesystem::path(STAGED_UICFG_DIR).parent_path().parent_path() / "bin").wstring());
+    CZRFrameApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(app.m_relativeWinCfg.isObject());
+    kit.SetScript(L"ZRBlockTree", {});
+    WriteUserPage(1001, PageFile(Leaf(Window(L"VekoReport"), 1)));
+    CDlgDesktop& desktop = MakeDesktop();
+    Load(desktop, 1001);
+    windows->active = desktop.FindHolder(desktop.GetRoot())->GetWindow();
+
+    CDlgDesktop::MenuRows rows;
+    const HMENU menu = ::CreatePopupMenu();
+    ASSERT_TRUE(desktop.BuildContentWindowMenu(menu, desktop.GetSafeHwnd(), { 10, 10 }, rows));
+    const HMENU views = Items(menu)[0].sub;
+    EXPECT_EQ(Texts(views), (std::vector<std::wstring> { L"-", L"图表", L"-", L"板块树" })) << "the active report is left out";
+    const auto charts = Items(Items(views)[1].sub);
+    ASSERT_EQ(charts.size(), 3u);
+    EXPECT_EQ(charts[1].text, L"K线图");
+    desktop.OnContentWindowMenuCommand(menu, charts[1].id, rows);
+    ::DestroyMenu(menu);
+    const auto changes = instructions->Named(L"ChangeCurCW");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].params.at(L"NewType"), L"VekoKLine");
+    EXPECT_EQ(changes[0].params.at(L"Source"), L"Menu");
+}
+
+TEST_F(DesktopTest, TheFrameTipShowsAtTheWindowsTopLeftForThreeSeconds)
+{
+    CDlgDesktop& desktop = MakeDesktop(300, 200, 40, 50);
+    const HWND tip = ShowFrameTip(desktop.GetSafeHwnd(), FullScreenTipText);
+    ASSERT_TRUE(::IsWindow(tip));
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    RECT r {};
+    ::GetWindowRect(tip, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 50);
+    hl::AdvanceClock(2900);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    hl::AdvanceClock(200);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
 }  // namespace
