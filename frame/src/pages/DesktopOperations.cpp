@@ -3,6 +3,8 @@
 // maximising a cell, message transfer, chart switches across the page and the page queries.
 #include <cstdlib>
 
+#include "DesktopWalk.h"
+
 #include "frame/app/FrameRoutines.h"
 #include "frame/content/WindowLock.h"
 #include "frame/dialogs/DlgContentWinPop.h"
@@ -47,18 +49,6 @@ Handle<Veko::Interface::UserBehaviorSvcI> Behaviour()
 }
 
 bool IsChartType(const std::wstring& type) { return type == L"VekoTrend" || type == L"VekoTick" || type == L"VekoKLine"; }
-
-template <class F>
-void EachLeaf(LayoutNode* node, F&& f)
-{
-    if (!node) return;
-    if (node->IsLeaf()) {
-        f(*node);
-        return;
-    }
-    EachLeaf(node->first.get(), f);
-    EachLeaf(node->second.get(), f);
-}
 
 // The leaf's holder when it is in the desktop and its window exists and is not locked.
 ContentWindowHolder* FreeCell(LayoutNode& leaf)
@@ -170,7 +160,7 @@ LRESULT CDlgDesktop::OnNaviPageMsg(WPARAM, LPARAM lParam)
 bool CDlgDesktop::IsPageModified() const
 {
     bool modified = false;
-    EachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
+    ForEachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
         if (leaf.state & NodeMaximised) modified = true;
         if (leaf.holder && (leaf.holder->IsMaximized() || leaf.holder->GetWindowType() != RecordedType(leaf)))
             modified = true;
@@ -226,7 +216,7 @@ void CDlgDesktop::LoadPage(int pageId, bool userPage, bool rebuild, const Json::
 void CDlgDesktop::RestorePage()
 {
     bool shown = false;
-    EachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
+    ForEachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
         if (leaf.holder && leaf.holder->GetWindow() && !leaf.holder->GetWindowType().empty()) shown = true;
     });
     if (!shown) {
@@ -318,7 +308,7 @@ LRESULT CDlgDesktop::OnTransferMsg(WPARAM wParam, LPARAM lParam)
     if (IsSystemPageId(naviPageId)) return 0;
     const TextMap params { { L"WPARAM", std::to_wstring(static_cast<std::uint64_t>(wParam)) },
                            { L"LPARAM", std::to_wstring(static_cast<std::make_unsigned_t<LPARAM>>(lParam)) } };
-    EachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
+    ForEachLeaf(rootNode.get(), [&](LayoutNode& leaf) {
         if (leaf.holder && leaf.holder->GetWindow()) leaf.holder->DoCommand(L"TransferMsg", params);
     });
     return 0;
@@ -340,7 +330,7 @@ LRESULT CDlgDesktop::OnSwitchChartMsg(WPARAM, LPARAM)
 void CDlgDesktop::UpdateState(bool active, LayoutNode* subtree)
 {
     const TextMap params { { L"State", active ? L"Active" : L"Silent" } };
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         if (leaf.holder && leaf.holder->GetWindow()) leaf.holder->DoCommand(L"UpdateState", params);
     });
 }
@@ -357,7 +347,7 @@ void CDlgDesktop::HidePopups()
 
 void CDlgDesktop::SaveAllParams()
 {
-    EachLeaf(rootNode.get(), [](LayoutNode& leaf) {
+    ForEachLeaf(rootNode.get(), [](LayoutNode& leaf) {
         if (leaf.holder && leaf.holder->GetWindow()) leaf.holder->DoCommand(L"SaveParam", {});
     });
 }
@@ -394,7 +384,7 @@ bool CDlgDesktop::TestLinkageState(int bit) const
 
 void CDlgDesktop::ApplyFunction(LayoutNode* subtree, const TextMap& params, const std::wstring& function)
 {
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         ContentWindowHolder* holder = FreeCell(leaf);
         if (!holder) return;
         const std::wstring type = holder->GetWindowType();
@@ -405,7 +395,7 @@ void CDlgDesktop::ApplyFunction(LayoutNode* subtree, const TextMap& params, cons
 
 void CDlgDesktop::ChangeChartsType(LayoutNode* subtree, const std::wstring& type, const TextMap& params)
 {
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         ContentWindowHolder* holder = FreeCell(leaf);
         if (holder && IsChartType(holder->GetWindowType())) holder->ChangeCW(type, params);
     });
@@ -413,7 +403,7 @@ void CDlgDesktop::ChangeChartsType(LayoutNode* subtree, const std::wstring& type
 
 void CDlgDesktop::ApplyFunctionToCharts(LayoutNode* subtree, const std::wstring& function)
 {
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         ContentWindowHolder* holder = FreeCell(leaf);
         if (!holder) return;
         const std::wstring type = holder->GetWindowType();
@@ -429,7 +419,7 @@ void CDlgDesktop::ApplyFunctionToCharts(LayoutNode* subtree, const std::wstring&
 bool CDlgDesktop::HasChartCell(LayoutNode* subtree) const
 {
     bool found = false;
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         if (!(leaf.state & NodePoppedOut) && leaf.holder && IsChartType(leaf.holder->GetWindowType())) found = true;
     });
     return found;
@@ -467,7 +457,7 @@ void CDlgDesktop::ChangeTechIndex(const TextMap& params)
 bool CDlgDesktop::RouteToKLineCells(LayoutNode* subtree, MSG* msg)
 {
     bool handled = false;
-    EachLeaf(subtree, [&](LayoutNode& leaf) {
+    ForEachLeaf(subtree, [&](LayoutNode& leaf) {
         if ((leaf.state & NodePoppedOut) || leaf.width < 1 || leaf.height < 1 || !leaf.holder) return;
         if (leaf.holder->GetWindowType() == L"VekoKLine" && leaf.holder->PreTranslateMessage(msg)) handled = true;
     });

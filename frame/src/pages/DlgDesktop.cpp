@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "DesktopWalk.h"
+
 #include "frame/common/CMsg.h"
 #include "frame/main/LayoutTree.h"
 #include "frame/main/WindowRegistry.h"
@@ -34,18 +36,6 @@ namespace {
 // The order RegisterMessages registers them in.
 constexpr std::uint32_t DesktopMessages[] = { MsgReportAutoSave, MsgDesktopSent, MsgReportCycleState, MsgOptionsChanged,
                                               MsgCrossCursorOption };
-
-template <class F>
-void ForEachLeaf(LayoutNode* node, F&& f)
-{
-    if (!node) return;
-    if (node->IsLeaf()) {
-        f(*node);
-        return;
-    }
-    ForEachLeaf(node->first.get(), f);
-    ForEachLeaf(node->second.get(), f);
-}
 
 template <class F>
 void ForEachNode(LayoutNode* node, F&& f)

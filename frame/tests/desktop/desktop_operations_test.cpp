@@ -347,8 +347,8 @@ TEST_F(DesktopOperationsTest, FullScreenDetachesTheDesktopAndAnyDesktopBringsItB
     EXPECT_EQ(r, (RECT { 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) }));
     EXPECT_FALSE(frame.IsWindowVisible());
     EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 50 }));
-    const HWND tip = hl::FindWindowByText(nullptr, L"VKToolTip");
-    (void)tip;
+    const HWND tip = ::FindWindowW(L"VKToolTip", nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip)) << "the frame's tip tells how to leave";
 
     other.SendMessage(DesktopFullScreen);
     hl::PumpUntilIdle();
