@@ -42,6 +42,15 @@ void SetPanelBackReference(W& w)
     w.GetDialog()->wrapperWindow = Veko::Utility::Handle<Veko::Kernel::ContentWindow>(&w);
 }
 
+// A bar dialog made from its template without a parent (the layout reparents it).
+template <class D>
+D* MakeBarDialog(UINT templateId)
+{
+    auto* dialog = new D;
+    dialog->Create(templateId, nullptr);
+    return dialog;
+}
+
 template <class W>
 void PostPanelState(std::uint32_t msgId, bool shown, Veko::Interface::MsgHandlerI* sender)
 {
@@ -126,9 +135,7 @@ struct NavigationBarPolicy : PanelPolicyDefaults {
     template <class W>
     static D* Make(W&, const std::map<std::wstring, std::wstring>&)
     {
-        auto* dialog = new D;
-        dialog->Create(NavigationBarTemplateId, nullptr);
-        return dialog;
+        return MakeBarDialog<D>(NavigationBarTemplateId);
     }
     template <class W>
     static void Show(W& w, bool show)
@@ -175,9 +182,7 @@ struct FunctionTypePolicy : NavigationBarPolicy<D> {
     template <class W>
     static D* Make(W&, const std::map<std::wstring, std::wstring>&)
     {
-        auto* dialog = new D;
-        dialog->Create(FunctionTreeTemplateId, nullptr);
-        return dialog;
+        return MakeBarDialog<D>(FunctionTreeTemplateId);
     }
     template <class W>
     static void Show(W& w, bool show)
