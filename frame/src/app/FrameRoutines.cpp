@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/ToolTip.h"
 #include "platform/winuser.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -36,4 +37,20 @@ void GetMainWindowTitle(std::wstring& text)
     std::vector<wchar_t> buffer(static_cast<std::size_t>(::GetWindowTextLengthW(main)) + 1);
     ::GetWindowTextW(main, buffer.data(), static_cast<int>(buffer.size()));
     text = buffer.data();
+}
+
+HWND ShowFrameTip(HWND window, const std::wstring& text)
+{
+    constexpr UINT FrameTipMilliseconds = 3000;
+    // One tip for the process, made again once its window is gone.
+    static CToolTip* tip = nullptr;
+    if (!tip) tip = new CToolTip;
+    if (!::IsWindow(tip->GetSafeHwnd()) && !tip->Create(RECT {}, nullptr, 0)) return {};
+    RECT r {};
+    ::GetWindowRect(window, &r);
+    POINT at { r.left, r.top };
+    tip->SetHideTimer(FrameTipMilliseconds);
+    // The tip draws whole lines only.
+    tip->Show((text + L"\r\n").c_str(), &at, 0);
+    return tip->GetSafeHwnd();
 }

@@ -58,6 +58,8 @@ int CountEmbedded(const LayoutNode* node)
 
 bool IsPoppedOut(const std::wstring& contentWindowId) { return PoppedSet().count(contentWindowId) != 0; }
 
+std::vector<std::wstring> PoppedIds() { return { PoppedSet().begin(), PoppedSet().end() }; }
+
 const PopOutRecord* FindPopOutRecord(const std::wstring& contentWindowId)
 {
     const auto found = Records().find(contentWindowId);

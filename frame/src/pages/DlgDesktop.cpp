@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "DesktopWalk.h"
+
 #include "frame/common/CMsg.h"
 #include "frame/main/LayoutTree.h"
 #include "frame/main/WindowRegistry.h"
@@ -34,18 +36,6 @@ namespace {
 // The order RegisterMessages registers them in.
 constexpr std::uint32_t DesktopMessages[] = { MsgReportAutoSave, MsgDesktopSent, MsgReportCycleState, MsgOptionsChanged,
                                               MsgCrossCursorOption };
-
-template <class F>
-void ForEachLeaf(LayoutNode* node, F&& f)
-{
-    if (!node) return;
-    if (node->IsLeaf()) {
-        f(*node);
-        return;
-    }
-    ForEachLeaf(node->first.get(), f);
-    ForEachLeaf(node->second.get(), f);
-}
 
 template <class F>
 void ForEachNode(LayoutNode* node, F&& f)
@@ -122,6 +112,18 @@ BEGIN_MESSAGE_MAP(CDlgDesktop, CVekoDlg)
     ON_MESSAGE(DesktopToggleAutoSave, OnToggleAutoSaveMsg)
     ON_MESSAGE(ThemeRefreshMsg, OnThemeChanged)
     ON_MESSAGE(DesktopNotifyMsg, OnNotifyMsg)
+    ON_WM_CONTEXTMENU()
+    ON_WM_MOUSELEAVE()
+    ON_MESSAGE(11025, OnWindowMsg11025)
+    ON_MESSAGE(11026, OnWindowMsg11026)
+    ON_MESSAGE(11027, OnWindowMsg11027)
+    ON_MESSAGE(DesktopFocusWindowMsg, OnFocusWindowMsg)
+    ON_MESSAGE(DesktopNaviPage, OnNaviPageMsg)
+    ON_MESSAGE(DesktopFullScreen, OnFullScreenMsg)
+    ON_MESSAGE(DesktopMaxOrRestore, OnMaxOrRestoreMsg)
+    ON_MESSAGE(DesktopAskMaximised, OnAskMaximisedMsg)
+    ON_MESSAGE(DesktopTransferMsg, OnTransferMsg)
+    ON_MESSAGE(DesktopSwitchChart, OnSwitchChartMsg)
 END_MESSAGE_MAP()
 
 CDlgDesktop::CDlgDesktop()
@@ -223,6 +225,7 @@ void CDlgDesktop::HandleNotify(std::uint32_t msgId, const Json::Value& body)
     case MsgReportAutoSave: SetAutoSave(autoSave); break;
     case MsgOptionsChanged: ReloadCycleOptions(); break;
     case MsgCrossCursorOption: ReadCrossCursorOption(); break;
+    case MsgDesktopSent: StopPageTiming(); break;
     case Veko::Interface::MsgTimerFired: OnCycleTimer(body); break;
     default: break;
     }

@@ -70,6 +70,11 @@ struct WindowScript {
     Json::Value transientOnCreate;   // members written into the transient unit when made
     Json::Value persistentOnSave;    // members written into the persistent unit on "SaveParam"
     Json::Value doAnswer;            // Do's answer
+    std::wstring publicFlag { L"true" };  // the type's "Public" among the provider's types
+    // BuildMenu appends these items, each numbered first id + its row's index, with a row
+    // {"Identity": text}, and answers the rows; without items it answers none.
+    std::vector<std::wstring> menuItems;
+    int menuAnswer { 0 };            // OnMenuCommand's answer
 };
 
 class TestWindowKitI : public virtual Veko::Utility::Shared {

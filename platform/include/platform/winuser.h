@@ -443,6 +443,20 @@ HDWP BeginDeferWindowPos(int count);
 HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL EndDeferWindowPos(HDWP info);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+
+// A window's show state and its rectangle when restored, in its parent's client coordinates
+// (the screen for a top-level window).
+struct WINDOWPLACEMENT {
+    UINT length { sizeof(WINDOWPLACEMENT) };
+    UINT flags { 0 };
+    UINT showCmd { 0 };
+    POINT ptMinPosition {};
+    POINT ptMaxPosition {};
+    RECT rcNormalPosition {};
+};
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);
+// Moves the window to rcNormalPosition, then applies showCmd.
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 inline BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }

@@ -406,6 +406,10 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate* dialogTemplate,
     return created ? TRUE : FALSE;
 }
 
+// Without a parent a modeless dialog goes under the application's main window, as the
+// framework does, so that a child template can still be made.
+CWnd* CDialog::ParentOrMainWnd() const { return m_pParentWnd ? m_pParentWnd : AfxGetMainWnd(); }
+
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEW(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd)
@@ -419,14 +423,14 @@ BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd)
     if (IS_INTRESOURCE(lpszTemplateName) && !m_nIDHelp) m_nIDHelp = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(lpszTemplateName));
     m_lpDialogTemplate = nullptr;
     if (pParentWnd) m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(FindTemplate(), SafeHwnd(m_pParentWnd));
+    return CreateFromTemplate(FindTemplate(), SafeHwnd(ParentOrMainWnd()));
 }
 
 BOOL CDialog::CreateIndirect(const platform::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd)
 {
     m_lpDialogTemplate = lpDialogTemplate;
     if (pParentWnd) m_pParentWnd = pParentWnd;
-    return CreateFromTemplate(lpDialogTemplate, SafeHwnd(m_pParentWnd));
+    return CreateFromTemplate(lpDialogTemplate, SafeHwnd(ParentOrMainWnd()));
 }
 
 BOOL CDialog::InitModalIndirect(const platform::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd)

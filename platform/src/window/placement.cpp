@@ -756,3 +756,35 @@ BOOL CopyRect(RECT* out, const RECT* in)
     *out = *in;
     return TRUE;
 }
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement)
+{
+    if (!placement) return FALSE;
+    DWORD style = 0;
+    RECT normal {};
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        Window* w = CheckLocked(hwnd);
+        if (!w) return FALSE;
+        style = w->style;
+        // The position SetWindowPos takes: the parent's client coordinates, the screen's at the top.
+        normal = (style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->rcNormal : w->rcWindow;
+    }
+    *placement = WINDOWPLACEMENT {};
+    placement->rcNormalPosition = normal;
+    placement->showCmd = (style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                         : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                         : (style & WS_VISIBLE)  ? SW_SHOWNORMAL
+                                                 : SW_HIDE;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement)
+{
+    if (!placement || !IsWindow(hwnd)) return FALSE;
+    if (IsIconic(hwnd) || IsZoomed(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+    const RECT& r = placement->rcNormalPosition;
+    SetWindowPos(hwnd, HWND(), r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd, static_cast<int>(placement->showCmd));
+    return TRUE;
+}

@@ -581,3 +581,28 @@ TEST_F(AfxDialogTest, ADialogWithoutColoursOfItsOwnAnswersTheSystemBrushes)
     button.DestroyWindow();
     dlg.DestroyWindow();
 }
+
+namespace {
+
+TEST_F(AfxDialogTest, AChildTemplateWithoutParentGoesUnderTheMainWindow)
+{
+    platform::DialogTemplate panel(1, 100, 40, WS_CHILD);
+    CDialog orphan;
+    EXPECT_FALSE(orphan.CreateIndirect(&panel)) << "no main window: a child needs a parent";
+
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"主框架", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                              HWND(), HMENU()));
+    theApp.m_pMainWnd = &main;
+    CDialog byTemplate;
+    ASSERT_TRUE(byTemplate.CreateIndirect(&panel));
+    EXPECT_EQ(::GetParent(byTemplate.GetSafeHwnd()), main.GetSafeHwnd());
+    CDialog byResource;
+    ASSERT_TRUE(byResource.Create(kFormId));
+    EXPECT_EQ(::GetWindow(byResource.GetSafeHwnd(), GW_OWNER), main.GetSafeHwnd()) << "a pop-up is owned by it";
+    byTemplate.DestroyWindow();
+    byResource.DestroyWindow();
+    main.DestroyWindow();
+}
+
+}  // namespace

@@ -242,3 +242,38 @@ TEST_F(DesktopWindowTest, ClickOnAnotherWindowActivatesItAndMovesTheKeyboard)
 }
 
 }  // namespace
+
+namespace {
+
+// A child detached to the top level (a page desktop going full screen) gets an X window of its
+// own, and loses it when it becomes a child again.
+TEST_F(DesktopWindowTest, AChildMadeTopLevelGetsItsOwnWindowAndLosesItWhenPutBack)
+{
+    HWND parent = MakeTop(WS_POPUP | WS_VISIBLE, 100, 100, 300, 200);
+    ASSERT_TRUE(WaitShownAtItsRectangle(parent));
+    const unsigned long parentXid = platform::desktop::NativeWindowOf(parent);
+    HWND child = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 80, parent, HMENU(), HINSTANCE(),
+                                 nullptr);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(platform::desktop::NativeWindowOf(child), parentXid) << "a child lives in its top's window";
+
+    SetWindowLongW(child, GWL_STYLE, (GetWindowLongW(child, GWL_STYLE) & ~WS_CHILD) | WS_POPUP);
+    SetParent(child, HWND());
+    SetWindowPos(child, HWND_TOP, 0, 0, 320, 240, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+    ASSERT_TRUE(PumpUntil([&] {
+        const unsigned long own = platform::desktop::NativeWindowOf(child);
+        return own != 0 && own != parentXid;
+    }));
+    const unsigned long xid = platform::desktop::NativeWindowOf(child);
+    EXPECT_TRUE(PumpUntil([&] { return m_x.Viewable(xid) && m_x.Geometry(xid) == RECT { 0, 0, 320, 240 }; }));
+
+    SetParent(child, parent);
+    SetWindowLongW(child, GWL_STYLE, (GetWindowLongW(child, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+    SetWindowPos(child, HWND(), 10, 10, 100, 80, SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_TRUE(PumpUntil([&] { return platform::desktop::NativeWindowOf(child) == parentXid; }));
+    EXPECT_TRUE(PumpUntil([&] { return !m_x.Viewable(xid); })) << "its own window went";
+    EXPECT_TRUE(IsWindowVisible(child));
+    DestroyWindow(parent);
+}
+
+}  // namespace

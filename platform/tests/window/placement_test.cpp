@@ -184,3 +184,39 @@ TEST_F(PlacementTest, PaintingNeverCoversWhatUpdateLayeredWindowShows)
     DeleteObject(white);
     EXPECT_EQ(hl::CaptureWindow(layered).at(1, 1) >> 24, 0x80u);
 }
+
+namespace {
+
+TEST_F(PlacementTest, PlacementKeepsTheRestoredRectangleAndGivesItBack)
+{
+    HWND p = MakeActivePopup(0, 0, 300, 300);
+    HWND c = Make(WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, p);
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(GetWindowPlacement(c, &placement));
+    EXPECT_EQ(placement.rcNormalPosition, (RECT { 10, 20, 110, 70 })) << "in the parent's client coordinates";
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+
+    HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    ShowWindow(w, SW_MAXIMIZE);
+    WINDOWPLACEMENT maximised;
+    ASSERT_TRUE(GetWindowPlacement(w, &maximised));
+    EXPECT_EQ(maximised.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(maximised.rcNormalPosition, (RECT { 100, 100, 400, 300 })) << "the rectangle to restore to";
+
+    // Detached, moved over the screen, then put back where it was.
+    SetWindowLongW(c, GWL_STYLE, (GetWindowLongW(c, GWL_STYLE) & ~WS_CHILD) | WS_POPUP);
+    SetParent(c, HWND());
+    MoveWindow(c, 0, 0, 640, 480, TRUE);
+    SetParent(c, p);
+    SetWindowLongW(c, GWL_STYLE, (GetWindowLongW(c, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+    ASSERT_TRUE(SetWindowPlacement(c, &placement));
+    EXPECT_EQ(Rect(c), (RECT { 10, 20, 110, 70 }));
+    EXPECT_TRUE(IsWindowVisible(c));
+
+    WINDOWPLACEMENT none;
+    EXPECT_FALSE(GetWindowPlacement(HWND(12345u), &none));
+    EXPECT_FALSE(GetWindowPlacement(c, nullptr));
+    EXPECT_FALSE(SetWindowPlacement(HWND(12345u), &placement));
+}
+
+}  // namespace

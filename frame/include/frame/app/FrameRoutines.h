@@ -13,3 +13,6 @@ void ShowFlushMsgBox(HWND window, const std::wstring& text);
 // The main frame window's caption; `text` stays as it was when no window runs. Raises
 // NullHandleException without the frame service.
 void GetMainWindowTitle(std::wstring& text);
+// Shows the text in the frame's one tool tip at the window's top left for 3 seconds; the tip's
+// window, null when it could not be made.
+HWND ShowFrameTip(HWND window, const std::wstring& text);

@@ -133,6 +133,8 @@ public:
     const std::wstring& GetPersistentDataId() const { return m_persistentDataId; }
     const std::wstring& GetTransientDataId() const { return m_transientDataId; }
     int GetLinkageGroup() const { return m_linkageGroup; }
+    // The group as the window's data unit last recorded it.
+    void RefreshLinkageGroup(int group) { m_linkageGroup = group; }
     bool IsMaximized() const { return m_maximized; }
     const RECT& GetCellRect() const { return m_cellRect; }
     const RECT& GetButtonRect() const { return m_buttonRect; }

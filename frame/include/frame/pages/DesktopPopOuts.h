@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/winuser.h"
 #include "sdk/core/Handle.h"
@@ -27,6 +28,8 @@ struct PopOutRecord {
 };
 
 bool IsPoppedOut(const std::wstring& contentWindowId);
+// The ids of the popped set, in order.
+std::vector<std::wstring> PoppedIds();
 // Null when the content window never went out.
 const PopOutRecord* FindPopOutRecord(const std::wstring& contentWindowId);
 // The number of records of all desktops.

@@ -20,8 +20,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "frame/pages/VekoDlg.h"
+#include "platform/winuser.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
 
@@ -48,6 +50,26 @@ inline constexpr UINT DesktopCycleStep = 20001;
 inline constexpr UINT DesktopLoadPage = 20003;
 inline constexpr UINT DesktopToggleAutoSave = 20004;
 inline constexpr UINT DesktopNotifyMsg = 11040;
+// Hand-offs for a content window, from any thread: wParam a heap-held counted handle
+// (ContentWindowHandOff), lParam a heap block or null; the desktop frees both.
+inline constexpr UINT DesktopWindowMsgFirst = 11025;  // 11025 to 11027: the window's OnMsg
+inline constexpr UINT DesktopWindowMsgLast = 11027;
+inline constexpr UINT DesktopFocusWindowMsg = 11028;
+inline constexpr UINT DesktopNaviPage = 20005;        // lParam a heap JSON array (Json::Value*)
+inline constexpr UINT DesktopFullScreen = 30011;
+inline constexpr UINT DesktopMaxOrRestore = 30111;    // wParam a wide text, "MAX" or "Normal"
+inline constexpr UINT DesktopAskMaximised = 30112;    // wParam "MAX", lParam a byte to write
+inline constexpr UINT DesktopTransferMsg = 30113;
+inline constexpr UINT DesktopSwitchChart = 40000;
+// Window command: maximise or restore the target cell.
+inline constexpr UINT DesktopMaximiseCommand = 102;
+// The first identifiers of the context menu's rows.
+inline constexpr UINT DesktopRowBase = 261;
+inline constexpr UINT ContentRowBase = 1262;
+inline constexpr UINT ChangeViewFirst = 110;
+inline constexpr UINT ChangeViewLast = 250;
+inline constexpr int ChangeViewMenuDepth = 16;
+inline constexpr const wchar_t* FullScreenTipText = L"全屏显示情况下，按Ctrl+P热键还原窗口显示";
 
 // Window timers.
 inline constexpr UINT_PTR AutoSaveTimerId = 10000;
@@ -77,8 +99,16 @@ void DrawEmptyCellHint(HWND window, const RECT& rect);
 // The hint's box for a text of `textWidth` pixels, with "点" measuring w × h.
 RECT EmptyCellHintBox(const RECT& rect, int textWidth, int w, int h);
 
+// The heap block of 11025 to 11028's wParam.
+struct ContentWindowHandOff {
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> window;
+};
+
 class CDlgDesktop : public CVekoDlg {
 public:
+    using TextMap = std::map<std::wstring, std::wstring>;
+    using MenuRows = std::vector<TextMap>;
+
     CDlgDesktop();
     ~CDlgDesktop() override;
 
@@ -127,6 +157,46 @@ public:
     void TogglePopOut(ContentWindowHolder* holder);
     int CountEmbeddedCells() const;
 
+    // The context menu: false when no target cell with a holder exists (no menu).
+    virtual bool BuildContentWindowMenu(HMENU menu, HWND clicked, POINT screen, MenuRows& rows);
+    virtual void OnContentWindowMenuCommand(HMENU menu, UINT id, MenuRows& rows);
+    // The cell with the keyboard focus, else the one under the cursor, else the focused one.
+    LayoutNode* FindTargetCell() const;
+    // Identifier -> entry of the relative-window configuration with "MenuParam"; rebuilt with
+    // every menu.
+    const std::map<UINT, Json::Value>& GetMenuCommands() const { return menuCommands; }
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Page operations of the frame's instructions, the main frame and the screen windows.
+    void LoadPage(int pageId, bool userPage, bool rebuild, const Json::Value& spec);
+    void RestorePage();
+    // Message 20005's element: {"NaviPageID": text, "TemplateCfg": ...}.
+    void ShowNaviPage(const Json::Value& element);
+    // A cell shows another type than its node records, or a cell is maximised.
+    bool IsPageModified() const;
+    void EnterFullScreen();
+    void LeaveFullScreen(bool showParent);
+    bool IsFullScreen() const { return fullScreen; }
+    void UpdateState(bool active, LayoutNode* subtree);
+    void HidePopups();
+    void SaveAllParams();
+    void SaveIfUserPage();
+    void SaveIfUserSubPage();
+    int GetSavedAsPageId() const { return savedAsPageId; }
+    bool IsModifiedSystemPage(int pageId) const { return layoutModified && IsSystemPageId(pageId); }
+    const std::wstring& GetPageId() const { return naviPageIdText; }
+    LayoutNode* GetLayoutRoot() const { return rootNode.get(); }
+    void SetFocusContentWindow();
+    bool TestLinkageState(int bit) const;
+    void ApplyFunction(LayoutNode* subtree, const TextMap& params, const std::wstring& function);
+    void ChangeChartsType(LayoutNode* subtree, const std::wstring& type, const TextMap& params);
+    void ApplyFunctionToCharts(LayoutNode* subtree, const std::wstring& function);
+    bool HasChartCell(LayoutNode* subtree) const;
+    void ChangeCycle(const TextMap& params);
+    void ChangeTechIndex(const TextMap& params);
+    bool RouteToKLineCells(LayoutNode* subtree, MSG* msg);
+
     // What the owner sets before the window is made.
     Veko::Utility::Handle<Veko::Kernel::ContentWindow> wrapperWindow;
     int naviPageId { -1 };
@@ -167,6 +237,19 @@ protected:
     afx_msg LRESULT OnNcHitTest(CPoint point);
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseHover(UINT flags, CPoint point);
+    afx_msg void OnContextMenu(CWnd* window, CPoint point);
+    afx_msg void OnMouseLeave();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnWindowMsg11025(WPARAM wParam, LPARAM lParam) { return HandOffToWindow(11025, wParam, lParam); }
+    LRESULT OnWindowMsg11026(WPARAM wParam, LPARAM lParam) { return HandOffToWindow(11026, wParam, lParam); }
+    LRESULT OnWindowMsg11027(WPARAM wParam, LPARAM lParam) { return HandOffToWindow(11027, wParam, lParam); }
+    LRESULT OnFocusWindowMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNaviPageMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFullScreenMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMaxOrRestoreMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAskMaximisedMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTransferMsg(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSwitchChartMsg(WPARAM wParam, LPARAM lParam);
     LRESULT OnSplitCell(WPARAM wParam, LPARAM lParam, int mode);
     LRESULT OnSplitRows(WPARAM wParam, LPARAM lParam) { return OnSplitCell(wParam, lParam, 1); }
     LRESULT OnSplitColumns(WPARAM wParam, LPARAM lParam) { return OnSplitCell(wParam, lParam, 2); }
@@ -184,6 +267,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    LRESULT HandOffToWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    // 10000862: the user-behaviour service stops timing how long the page was shown.
+    void StopPageTiming();
+    void BuildChangeViewMenu(HMENU menu, const Json::Value& entries, const std::shared_ptr<std::vector<TextMap>>& types,
+                             const std::wstring& currentType, UINT& nextId, int depth);
+    void RunChangeView(UINT id);
     // The message-centre body, on the window's thread.
     void HandleNotify(std::uint32_t msgId, const Json::Value& body);
     // On a worker: posts the item and waits until the window handled it or the desktop goes.
@@ -230,6 +319,10 @@ private:
     bool cycleTimerMsgRegistered { false };
     bool trackArmed { true };
     bool layoutModified { false };
+    std::map<UINT, Json::Value> menuCommands;
+    bool fullScreen { false };
+    WINDOWPLACEMENT savedPlacement {};
+    HWND fullScreenParent;
     // The window's handle for the centre's workers; 0 before creation and after destruction.
     std::atomic<std::uint32_t> notifyWindow { 0 };
     // The sent messages' hand-off; m_sentLock guards the two fields below it.

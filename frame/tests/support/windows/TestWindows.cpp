@@ -204,6 +204,28 @@ public:
         if (command == L"SaveParam") WriteMembers(GetPersistentDataUnit(0), m_script.persistentOnSave);
         return std::make_shared<std::wstring>();
     }
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t first, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows) override
+    {
+        Record({ m_name, L"BuildMenu", {}, {}, {}, { first, x, y, static_cast<long>(rows.size()) } });
+        if (m_script.menuItems.empty()) return nullptr;
+        auto added = std::make_shared<MenuRows>(rows);
+        for (const std::wstring& item : m_script.menuItems) {
+            ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(first) + added->size(), item.c_str());
+            added->push_back({ { L"Identity", item } });
+        }
+        return added;
+    }
+    int OnMenuCommand(TextMap row, std::int32_t value) override
+    {
+        Record({ m_name, L"OnMenuCommand", {}, row, {}, { value } });
+        return m_script.menuAnswer;
+    }
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        Record({ m_name, L"OnMsg", {}, {}, {}, { static_cast<long>(message), static_cast<long>(wParam != 0), static_cast<long>(lParam != 0) } });
+        return 1;
+    }
     bool GetParam(Json::Value& param) override
     {
         param = m_script.param;
@@ -268,7 +290,7 @@ public:
     {
         auto rows = std::make_shared<Veko::Interface::ContentWindowTypes>();
         for (const std::wstring& type : TheKit().GetTypes())
-            rows->push_back({ { L"Type", type }, { L"Name", type }, { L"Public", L"1" }, { L"MenuName", type } });
+            rows->push_back({ { L"Type", type }, { L"Name", type }, { L"Public", TheKit().ScriptOf(type).publicFlag }, { L"MenuName", type } });
         return rows;
     }
 };

@@ -95,6 +95,7 @@ private:
     // The template to create from: the one given, else the registered resource.
     const platform::DialogTemplate* FindTemplate() const;
     BOOL CreateFromTemplate(const platform::DialogTemplate* dialogTemplate, HWND parent);
+    CWnd* ParentOrMainWnd() const;
     std::wstring m_templateName;  // keeps a text template name alive
 };
 
