@@ -148,6 +148,7 @@ bool ThisComponent::Start()
         registry->RegisterAPI(Handle<Interface::ServiceInterfaceI>(activeWnd.get()));
     }
     if (const auto contentWindows = ContentWindowService()) {
+        RegisterFrameWindowMakers();
         m_contentWindowProvider = Handle<Interface::ContentWindowProviderI>(new ZRFrameCW());
         contentWindows->RegisterProvider(m_contentWindowProvider);
     }

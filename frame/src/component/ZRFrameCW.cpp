@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "frame/app/CZRFrameApp.h"
+#include "platform/afx/afxwin.h"
 #include "sdk/window/ContentWindow.h"
 
 namespace {
@@ -46,6 +47,8 @@ Handle<ContentWindowI> ZRFrameCW::CreateContentWindow(const std::wstring& type, 
     if (index == TypeCount) return {};
     const FrameWindowMaker maker = g_makers[index].load();
     if (!maker) return {};
+    // Called from outside the library: the windows' dialogs come from this library's templates.
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     const bool function = type == L"NavFunction";
     Veko::Kernel::ContentWindow* made = maker(function ? ContentWindowParams() : params);
     if (!made) return {};

@@ -66,6 +66,21 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
     for (const wchar_t* type : { L"ZRTitleBar", L"ZRToolBar", L"ZRNavigationBar", L"ZRDesktop", L"ZRStatusBar", L"ZRBlockTree" })
         EXPECT_TRUE(types.count(type)) << type;
 
+    // The frame's own windows come out of the platform's service: the block tree and the page
+    // desktop (as the wrapper the page instructions fill). The bars have no makers yet. Without
+    // a main window the block tree's child dialog has no parent to be made under.
+    {
+        Veko::Interface::ContentWindowParams params;
+        const auto tree = windows->CreateContentWindow(L"ZRBlockTree", params);
+        ASSERT_TRUE(tree);
+        EXPECT_FALSE(tree->GetHandle());
+        const auto desktop = windows->CreateContentWindow(L"ZRDesktop", params);
+        ASSERT_TRUE(desktop);
+        EXPECT_FALSE(windows->CreateContentWindow(L"ZRStatusBar", params));
+        tree->PreDestroy({});
+        desktop->PreDestroy({});
+    }
+
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     ASSERT_TRUE(instructions);
     for (const wchar_t* name : { L"Exit", L"GoToForum", L"GotoForum", L"TestLoadVmap4Clnt", L"ShowToTop" })

@@ -27,6 +27,8 @@ inline constexpr const wchar_t* FrameWindowTypes[] = { L"ZRTitleBar",   L"ZRTool
 
 // Installs the maker of a creatable type (null removes it); false for any other type.
 bool RegisterFrameWindowMaker(const std::wstring& type, FrameWindowMaker maker);
+// The makers of the window classes the library has: the page desktop and the block tree.
+void RegisterFrameWindowMakers();
 
 class ZRFrameCW : public Veko::Interface::ContentWindowProviderI {
 public:
