@@ -40,6 +40,10 @@ function(veko_test_properties var)
     # property a single value, which the test discovery can pass on.
     set(_options "suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-outside-libraries.supp:print_suppressions=0")
     string(APPEND _options ":allocator_may_return_null=1")
+    # The leak checker's own record of dynamic TLS goes wrong for libraries whose TLS glibc
+    # placed in static TLS, and its scan then crashes at exit; without it the TLS is still
+X
+    string(APPEND _options ":intercept_tls_get_addr=0")
     if(ARG_FULL_STACKS)
       string(APPEND _options ":fast_unwind_on_malloc=0")
     endif()
