@@ -41,8 +41,8 @@ function(veko_test_properties var)
     set(_options "suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-outside-libraries.supp:print_suppressions=0")
     string(APPEND _options ":allocator_may_return_null=1")
     # The leak checker's own record of dynamic TLS goes wrong for libraries whose TLS glibc
-    # placed in static TLS, and its scan then crashes at exit; without it the TLS is still
-X
+    # placed in static TLS, and its scan then crashes at exit; without it, dynamic TLS blocks
+    # are plain heap blocks reached from each thread's own TLS.
     string(APPEND _options ":intercept_tls_get_addr=0")
     if(ARG_FULL_STACKS)
       string(APPEND _options ":fast_unwind_on_malloc=0")
