@@ -219,7 +219,8 @@ TEST_F(MonitorList, StoppingWakesTheSleepingThreadAndJoinsIt)
     // The thread sleeps for a minute; only a wake-up ends it this soon (the bound allows for a
     // loaded machine; it returns within a few milliseconds).
     EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-    EXPECT_EQ(ThreadCount(), before) << "no thread left";
+    // A joined thread leaves the process's count a moment after the join returns.
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; })) << "no thread left: " << ThreadCount();
     StopMonitorWatch();
 
     StartMonitorWatch([] { return HWND(); }, 60s);
@@ -227,7 +228,7 @@ TEST_F(MonitorList, StoppingWakesTheSleepingThreadAndJoinsIt)
     StartMonitorWatch([] { return HWND(); }, 60s);
     EXPECT_EQ(ThreadCount(), before + 1) << "a second start while it runs changes nothing";
     StopMonitorWatch();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; })) << ThreadCount();
 }
 
 }  // namespace
