@@ -102,8 +102,9 @@ protected:
         part.height = 190;
         for (int y = 0; y < part.height; ++y)
             for (int x = 0; x < part.width; ++x) part.pixels.push_back(screen.at(x, y));
-        if (std::getenv("VEKO_UPDATE_GOLDEN"))
+        if (std::getenv("VEKO_UPDATE_GOLDEN")) {
             ASSERT_TRUE(platform::SaveImageFile(part, platform::ImageFormat::Png, GoldenPath(name)));
+        }
         gditest::ExpectLikeGolden(part.pixels, part.width, part.height, GoldenPath(name));
     }
 
