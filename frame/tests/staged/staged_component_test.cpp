@@ -66,19 +66,17 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
     for (const wchar_t* type : { L"ZRTitleBar", L"ZRToolBar", L"ZRNavigationBar", L"ZRDesktop", L"ZRStatusBar", L"ZRBlockTree" })
         EXPECT_TRUE(types.count(type)) << type;
 
-    // The frame's own windows come out of the platform's service: the block tree and the page
-    // desktop (as the wrapper the page instructions fill). The bars have no makers yet. Without
-    // a main window the block tree's child dialog has no parent to be made under.
+    // The frame's own windows come out of the platform's service: the block tree (the page
+    // desktop needs the main window, whose frame leaves a desktop it cannot place to its
+    // caller). The bars have no makers yet. Without a main window the block tree's child dialog
+    // has no parent to be made under.
     {
         Veko::Interface::ContentWindowParams params;
         const auto tree = windows->CreateContentWindow(L"ZRBlockTree", params);
         ASSERT_TRUE(tree);
         EXPECT_FALSE(tree->GetHandle());
-        const auto desktop = windows->CreateContentWindow(L"ZRDesktop", params);
-        ASSERT_TRUE(desktop);
         EXPECT_FALSE(windows->CreateContentWindow(L"ZRStatusBar", params));
         tree->PreDestroy({});
-        desktop->PreDestroy({});
     }
 
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();

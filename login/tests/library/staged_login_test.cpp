@@ -32,8 +32,6 @@ protected:
     {
         m_installation.Link("libZRSvc.so");
         m_installation.Link("ZRLogin");
-        // Beside the program, as installed: found by its path, not through a library's run path.
-        m_installation.LinkProgramEntry("libSvcRosterInterface.so");
         m_installation.WriteList({});
     }
     ~StagedZRLogin() override
