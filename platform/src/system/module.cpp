@@ -117,7 +117,13 @@ std::vector<std::string> Candidates(const std::wstring& name)
         if (file[0] == '/') return { file };
         return { platform::detail::ProgramFolderOfProcess() + "/" + file };
     }
-    return { platform::detail::ProgramFolderOfProcess() + "/" + file, file };
+    // Then the folder of this layer's library, which a bare name finds through this library's
+    // run path anyway; said outright, it holds where a sanitizer's dlopen hides the run path.
+    std::vector<std::string> files { platform::detail::ProgramFolderOfProcess() + "/" + file };
+    const std::string own = OwnLibraryPath();
+    if (const auto slash = own.rfind('/'); slash != std::string::npos) files.push_back(own.substr(0, slash + 1) + file);
+    files.push_back(file);
+    return files;
 }
 
 void* Open(const std::wstring& name, int flags)
