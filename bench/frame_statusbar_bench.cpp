@@ -64,8 +64,8 @@ void BM_FloorSegmentsIntoMemoryDc(benchmark::State& state)
     const HDC memory = ::CreateCompatibleDC(screen);
     const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, Width, Height);
     const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-    LOGFONTW spec = Face(12);
-    const HFONT font = ::CreateFontIndirectW(&spec);
+    LOGFONTW logFont = Face(12);
+    const HFONT font = ::CreateFontIndirectW(&logFont);
     const HGDIOBJ oldFont = ::SelectObject(memory, font);
     ::SetBkMode(memory, TRANSPARENT);
     ::SetTextColor(memory, RGB(255, 60, 60));

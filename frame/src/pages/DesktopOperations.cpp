@@ -193,7 +193,7 @@ void CDlgDesktop::ShowNaviPage(const Json::Value& element)
     switchRequest = Json::Value();
 }
 
-void CDlgDesktop::LoadPage(int pageId, bool userPage, bool rebuild, const Json::Value& spec)
+void CDlgDesktop::LoadPage(int pageId, bool userPage, bool rebuild, const Json::Value& extraEntry)
 {
     CloseAllPopOuts(this);
     if (rebuild) {
@@ -204,7 +204,7 @@ void CDlgDesktop::LoadPage(int pageId, bool userPage, bool rebuild, const Json::
     PageRecord record;
     record.PageID = pageId;
     record.name = titleText;
-    record.ExtraSpec = spec;
+    record.ExtraSpec = extraEntry;
     const bool naviRequest = switchRequest.isObject() && switchRequest.isMember(L"NaviPageID");
     record.kind = naviRequest || !userPage ? L"NaviPage" : L"";
     SetPageRecord(record);

@@ -70,20 +70,20 @@ HBRUSH BackgroundBrush(bool& owned)
 
 bool IsSystemPageId(int pageId) { return pageId >= 1 && pageId <= 999; }
 
-Json::Value DefaultContentSpec(int naviPageId)
+Json::Value DefaultContentEntry(int naviPageId)
 {
-    Json::Value spec(Json::objectValue);
-    spec[L"active"] = true;
-    spec[L"moduleName"] = L"";
-    spec[L"caption"] = L"";
+    Json::Value entry(Json::objectValue);
+    entry[L"active"] = true;
+    entry[L"moduleName"] = L"";
+    entry[L"caption"] = L"";
     Json::Value data;
     if (!IsSystemPageId(naviPageId)) {
         data = Json::Value(Json::objectValue);
         data[L"System"] = false;
         data[L"UserData"] = Json::Value();
     }
-    spec[L"data"] = data;
-    return spec;
+    entry[L"data"] = data;
+    return entry;
 }
 
 BEGIN_MESSAGE_MAP(CDlgDesktop, CVekoDlg)
@@ -318,7 +318,7 @@ void CDlgDesktop::BuildContentWindows(LayoutNode& node)
     }
     if (node.contentWins.isNull()) {
         node.contentWins = Json::Value(Json::arrayValue);
-        node.contentWins.append(DefaultContentSpec(naviPageId));
+        node.contentWins.append(DefaultContentEntry(naviPageId));
     }
     // An object is no list of windows: such a cell gets no holder.
     if (!node.contentWins.isArray() || node.holder) return;
@@ -586,7 +586,7 @@ LRESULT CDlgDesktop::OnSplitCell(WPARAM wParam, LPARAM lParam, int mode)
     leaf->state = NodeFocused;
     leaf->host = GetSafeHwnd();
     leaf->contentWins = Json::Value(Json::arrayValue);
-    leaf->contentWins.append(DefaultContentSpec(naviPageId));
+    leaf->contentWins.append(DefaultContentEntry(naviPageId));
     node->state &= ~NodeFocused;
     node->percent = 0.5f;
 

@@ -35,12 +35,12 @@ void DrawEmptyCellHint(HWND window, const RECT& rect)
     ::FillRect(dc, &rect, background);
     ::DeleteObject(background);
 
-    LOGFONTW spec {};
-    spec.lfHeight = static_cast<LONG>(HintFontHeight * (::GetDeviceCaps(dc, LOGPIXELSX) / 96.0));
-    spec.lfWeight = FW_NORMAL;
-    spec.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(spec.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const HFONT font = ::CreateFontIndirectW(&spec);
+    LOGFONTW logFont {};
+    logFont.lfHeight = static_cast<LONG>(HintFontHeight * (::GetDeviceCaps(dc, LOGPIXELSX) / 96.0));
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(logFont.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    const HFONT font = ::CreateFontIndirectW(&logFont);
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
     ::SetBkMode(dc, TRANSPARENT);
     const COLORREF textColour = GetFrameColor(FrameColor::Text);

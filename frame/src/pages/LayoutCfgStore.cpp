@@ -60,16 +60,16 @@ Json::Value BuiltInTemplate()
     return page;
 }
 
-void MarkSpecAsUsers(Json::Value& spec)
+void MarkEntryAsUsers(Json::Value& entry)
 {
-    if (!spec.isObject()) return;
-    Json::Value& data = spec[L"data"];
+    if (!entry.isObject()) return;
+    Json::Value& data = entry[L"data"];
     if (!data.isNull() && !data.isObject()) return;
     data[L"System"] = false;
     if (!data.isMember(L"UserData")) data[L"UserData"] = Json::Value();
 }
 
-// Every "contentWins" member anywhere in the value is a list of content-window specifications.
+// Every "contentWins" member anywhere in the value is a list of content-window entries.
 void MarkContentWindowsAsUsers(Json::Value& value)
 {
     if (!value.isObject() && !value.isArray()) return;
@@ -82,7 +82,7 @@ void MarkContentWindowsAsUsers(Json::Value& value)
         if (name != L"contentWins") {
             MarkContentWindowsAsUsers(member);
         } else if (member.isArray() || member.isObject()) {
-            for (Json::Value& spec : member) MarkSpecAsUsers(spec);
+            for (Json::Value& entry : member) MarkEntryAsUsers(entry);
         }
     }
 }

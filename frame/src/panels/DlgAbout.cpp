@@ -51,10 +51,10 @@ bool StartsWithNoCase(const std::wstring& text, std::wstring_view prefix)
 
 std::unique_ptr<CFont> ThemeFont(const wchar_t* name)
 {
-    LOGFONTW spec {};
-    if (!GetThemeFont(spec, name)) spec = GetFrameFontSpec(FrameFont::CommonSmall);
+    LOGFONTW logFont {};
+    if (!GetThemeFont(logFont, name)) logFont = GetFrameLogFont(FrameFont::CommonSmall);
     auto font = std::make_unique<CFont>();
-    font->CreateFontIndirect(&spec);
+    font->CreateFontIndirect(&logFont);
     return font;
 }
 

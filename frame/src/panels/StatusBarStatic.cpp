@@ -57,12 +57,12 @@ CStatusBarStatic::CStatusBarStatic() { m_colors[BackColorName] = 0; }
 
 CStatusBarStatic::~CStatusBarStatic() { ReleaseBackBuffer(); }
 
-void CStatusBarStatic::StoreFont(const wchar_t* name, const LOGFONTW& spec)
+void CStatusBarStatic::StoreFont(const wchar_t* name, const LOGFONTW& logFont)
 {
     NamedFont named;
-    named.spec = spec;
+    named.logFont = logFont;
     named.font = std::make_unique<CFont>();
-    named.font->CreateFontIndirect(&spec);
+    named.font->CreateFontIndirect(&logFont);
     m_fonts[name] = std::move(named);
     m_laidValid = false;
 }

@@ -90,13 +90,13 @@ public:
         DeleteObjects();
         colors.fill(0);
         UnsetPanelBackgrounds();
-        fontSpecs.fill(LOGFONTW {});
+        logFonts.fill(LOGFONTW {});
         fonts.fill(nullptr);
         loaded = false;
     }
 
     std::array<COLORREF, ColorCount> colors {};
-    std::array<LOGFONTW, FontCount> fontSpecs {};
+    std::array<LOGFONTW, FontCount> logFonts {};
     std::array<std::shared_ptr<CFont>, FontCount> fonts;
     std::array<HPEN, PenCount> pens {};
     std::array<HBRUSH, BrushCount> brushes {};
@@ -121,14 +121,14 @@ private:
     void LoadFontSpecs()
     {
         for (std::size_t i = 0; i < FontCount; ++i) {
-            LOGFONTW& spec = fontSpecs[i];
-            if (GetThemeFont(spec, FontNames[i])) {
+            LOGFONTW& logFont = logFonts[i];
+            if (GetThemeFont(logFont, FontNames[i])) {
                 // Only a description just read is scaled: a kept or copied one already is.
-                int height = spec.lfHeight;
+                int height = logFont.lfHeight;
                 ScaleHeightInPlace(height);
-                spec.lfHeight = height;
+                logFont.lfHeight = height;
             } else if (i == At(FrameFont::NavigationBar) || i == At(FrameFont::NavigationBarSmall)) {
-                spec = fontSpecs[At(FrameFont::TitleBar)];
+                logFont = logFonts[At(FrameFont::TitleBar)];
             }
         }
     }
@@ -138,7 +138,7 @@ private:
         // Windows holding a previous font keep it alive until they let go.
         for (std::size_t i = 0; i < FontCount; ++i) {
             auto font = std::make_shared<CFont>();
-            font->CreateFontIndirect(&fontSpecs[i]);
+            font->CreateFontIndirect(&logFonts[i]);
             fonts[i] = std::move(font);
         }
         DeleteObjects();
@@ -185,7 +185,7 @@ void ResetFrameThemeForTesting() { Theme().Reset(); }
 
 COLORREF GetFrameColor(FrameColor color) { return Theme().colors.at(At(color)); }
 
-const LOGFONTW& GetFrameFontSpec(FrameFont font) { return Theme().fontSpecs.at(At(font)); }
+const LOGFONTW& GetFrameLogFont(FrameFont font) { return Theme().logFonts.at(At(font)); }
 
 std::shared_ptr<CFont> GetFrameFont(FrameFont font) { return Theme().fonts.at(At(font)); }
 

@@ -74,18 +74,18 @@ TEST_F(DesktopTest, DefaultEntriesCarryUserDataExceptOnSystemPages)
         bool nullData;
     } const cases[] = { { 5, true }, { -1, false }, { 0, false }, { 1001, false } };
     for (const Case& c : cases) {
-        const Json::Value spec = DefaultContentSpec(c.naviPageId);
-        EXPECT_EQ(spec[L"active"], Json::Value(true));
-        EXPECT_EQ(spec[L"moduleName"], Json::Value(L""));
-        EXPECT_EQ(spec[L"data"].isNull(), c.nullData) << c.naviPageId;
+        const Json::Value entry = DefaultContentEntry(c.naviPageId);
+        EXPECT_EQ(entry[L"active"], Json::Value(true));
+        EXPECT_EQ(entry[L"moduleName"], Json::Value(L""));
+        EXPECT_EQ(entry[L"data"].isNull(), c.nullData) << c.naviPageId;
         if (!c.nullData) {
-            EXPECT_EQ(spec[L"data"][L"System"], Json::Value(false));
-            EXPECT_TRUE(spec[L"data"].isMember(L"UserData"));
+            EXPECT_EQ(entry[L"data"][L"System"], Json::Value(false));
+            EXPECT_TRUE(entry[L"data"].isMember(L"UserData"));
         }
     }
 }
 
-TEST_F(DesktopTest, ExtraSpecJoinsTheRootOnlyOfANavigationPage)
+TEST_F(DesktopTest, TheExtraContentWindowJoinsTheRootOnlyOfANavigationPage)
 {
     const Json::Value extra = Parse(L"{\"moduleName\": \"VekoTrend\", \"data\": {}}");
     GetLayoutCfgStore().pageCache[L"sub_1004.json"] = Parse(PageFile(Leaf(L"[]", 1, L"1")));

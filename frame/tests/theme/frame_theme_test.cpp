@@ -66,7 +66,7 @@ TEST_F(FrameThemeTest, WithoutAThemeEverythingIsZeroButTheObjectsAreMade)
     EXPECT_TRUE(IsFrameThemeLoaded());
     for (int i = 0; i < static_cast<int>(FrameColor::Count); ++i)
         EXPECT_EQ(GetFrameColor(static_cast<FrameColor>(i)), 0u) << i;
-    EXPECT_EQ(GetFrameFontSpec(FrameFont::Common).lfHeight, 0);
+    EXPECT_EQ(GetFrameLogFont(FrameFont::Common).lfHeight, 0);
     for (int i = 0; i < static_cast<int>(FramePen::Count); ++i) EXPECT_TRUE(GetFramePen(static_cast<FramePen>(i))) << i;
     for (int i = 0; i < static_cast<int>(FrameBrush::Count); ++i)
         EXPECT_TRUE(GetFrameBrush(static_cast<FrameBrush>(i))) << i;
@@ -113,11 +113,11 @@ TEST_F(FrameThemeTest, MissingNavigationFontsCopyTheTitleBarFontScaledOnce)
     Font(L"标题栏字体", L"Title", 100);
     Font(L"导航栏字体", L"Navigation", 90);
     LoadFrameTheme();
-    const LOGFONTW& title = GetFrameFontSpec(FrameFont::TitleBar);
+    const LOGFONTW& title = GetFrameLogFont(FrameFont::TitleBar);
     EXPECT_EQ(title.lfHeight, 150) << "scaled by the vertical factor";
     EXPECT_STREQ(title.lfFaceName, L"Title");
-    EXPECT_EQ(GetFrameFontSpec(FrameFont::NavigationBar).lfHeight, 135);
-    const LOGFONTW& small = GetFrameFontSpec(FrameFont::NavigationBarSmall);
+    EXPECT_EQ(GetFrameLogFont(FrameFont::NavigationBar).lfHeight, 135);
+    const LOGFONTW& small = GetFrameLogFont(FrameFont::NavigationBarSmall);
     EXPECT_STREQ(small.lfFaceName, L"Title");
     EXPECT_EQ(small.lfHeight, 150) << "a copy is not scaled again";
     LOGFONTW made {};
@@ -127,7 +127,7 @@ TEST_F(FrameThemeTest, MissingNavigationFontsCopyTheTitleBarFontScaledOnce)
     // Kept descriptions of a reload are not scaled again either.
     theme->items[L"Font"].erase(L"标题栏字体");
     ReloadFrameTheme();
-    EXPECT_EQ(GetFrameFontSpec(FrameFont::TitleBar).lfHeight, 150);
+    EXPECT_EQ(GetFrameLogFont(FrameFont::TitleBar).lfHeight, 150);
 }
 
 TEST_F(FrameThemeTest, ASecondLoadChangesNothing)

@@ -93,7 +93,7 @@ inline constexpr int MaxAutoSaveMinutes = 1440;
 // Pages 1 to 999 come with the installation.
 bool IsSystemPageId(int pageId);
 // The entry a cell without one gets; its data is null on a system page.
-Json::Value DefaultContentSpec(int naviPageId);
+Json::Value DefaultContentEntry(int naviPageId);
 // The hint of an empty cell over `rect` of the window, with the frame theme's colours.
 void DrawEmptyCellHint(HWND window, const RECT& rect);
 // The hint's box for a text of `textWidth` pixels, with "点" measuring w × h.
@@ -169,7 +169,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Page operations of the frame's instructions, the main frame and the screen windows.
-    void LoadPage(int pageId, bool userPage, bool rebuild, const Json::Value& spec);
+    void LoadPage(int pageId, bool userPage, bool rebuild, const Json::Value& extraEntry);
     void RestorePage();
     // Message 20005's element: {"NaviPageID": text, "TemplateCfg": ...}.
     void ShowNaviPage(const Json::Value& element);

@@ -87,10 +87,10 @@ protected:
 
 private:
     struct NamedFont {
-        LOGFONTW spec {};
+        LOGFONTW logFont {};
         std::unique_ptr<CFont> font;
     };
-    void StoreFont(const wchar_t* name, const LOGFONTW& spec);
+    void StoreFont(const wchar_t* name, const LOGFONTW& logFont);
     HFONT Font(const wchar_t* name) const;
     void Measure();
     void ShowNextMessage();

@@ -105,7 +105,7 @@ bool IsFrameThemeLoaded();
 void ResetFrameThemeForTesting();
 
 COLORREF GetFrameColor(FrameColor color);
-const LOGFONTW& GetFrameFontSpec(FrameFont font);
+const LOGFONTW& GetFrameLogFont(FrameFont font);
 // Null before the first load.
 std::shared_ptr<CFont> GetFrameFont(FrameFont font);
 // Null while released.
