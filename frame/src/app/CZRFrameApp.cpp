@@ -1,5 +1,6 @@
 #include "frame/app/CZRFrameApp.h"
 
+#include "frame/menus/FrameMenuKeyboard.h"
 #include "platform/paths.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -27,6 +28,8 @@ CZRFrameApp::CZRFrameApp()
 {
     m_dwRestartManagerSupportFlags = RestartOnly;
     if (!g_frameApp) g_frameApp = this;
+    // The frame's menus let the screen-capture key through from the first menu on.
+    InstallFrameMenuKeyboard();
 }
 
 CZRFrameApp::~CZRFrameApp()

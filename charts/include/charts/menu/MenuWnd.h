@@ -112,6 +112,10 @@ public:
     int GetHoverIndex() const { return m_hoverIndex; }
     HWND GetOwner() const { return m_owner; }
 
+protected:
+    // The menu's window procedure handles its own input; no dialog keys reach it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
 private:
     static LRESULT MenuWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(WNDPROC previous, UINT message, WPARAM wParam, LPARAM lParam);
