@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/menu/MenuKeyboard.h"
 #include "charts/menu/MenuWnd.h"
 #include "golden_sample.h"
 #include "platform/format.h"
@@ -45,6 +46,8 @@ protected:
     {
         setenv("VEKO_HEADLESS", "1", 1);
         hl::SetMonitors({});
+        // The module's own keyboard: every key held back.
+        SetMenuKeyboardPolicy({});
         stage.AddRegistry();
         stage.AddTheme();
         Color(L"Wnd自绘菜单背景色1", RGB(250, 250, 250));
