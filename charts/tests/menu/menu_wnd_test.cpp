@@ -443,3 +443,34 @@ TEST_F(MenuTest, AWindowOutsideTheMapGetsOneAndNothingElse)
 }
 
 }  // namespace
+
+namespace {
+
+using menutest::MenuTest;
+namespace hl = platform::headless;
+
+TEST_F(MenuTest, ASecondMenuReportsTheHooksLeftByTheFirstWhichCloses)
+{
+    CMenuWnd first;
+    CMenuWnd second;
+    Record(first);
+    Add(first, 1);
+    Add(second, 2);
+    first.TrackPopup(owner.GetSafeHwnd(), 100, 100);
+    hl::PumpUntilIdle();
+    testing::internal::CaptureStderr();
+    second.TrackPopup(owner.GetSafeHwnd(), 300, 100);
+    hl::PumpUntilIdle();
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("m_hAppMouseHook error"), std::string::npos);
+    // The message box takes the focus from the first menu, whose hooks close it.
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, 0);
+    EXPECT_TRUE(first.GetItems().empty());
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), &second);
+    ASSERT_TRUE(CMenuWnd::HooksInstalled());
+    CMenuWnd::CloseActiveMenu();
+    EXPECT_FALSE(CMenuWnd::HooksInstalled()) << "one set of hooks, all removed";
+}
+
+}  // namespace
