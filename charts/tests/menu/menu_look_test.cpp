@@ -84,8 +84,13 @@ TEST_F(MenuTest, SetCheckRepaintsAtOnce)
 
 TEST_F(MenuTest, StyleZeroLooksAsKept)
 {
+    // An icon of the theme group "工具栏" (here the staged close picture).
+    stage.theme->skins[L"工具栏"][L"画线"] = L"工具栏\\画线.png";
+    stage.theme->bitmaps[L"工具栏\\画线.png"].reset(
+        Gdiplus::Bitmap::FromFile((menutest::StagedProgramFolder() + L"/Skins/Default/Menu/close.png").c_str()));
     CMenuWnd menu(0);
     menu.AppendItem(0, L"K线图", 1, 0, false, 0, 24, 0, 1, 0, nullptr, L"F5");
+    menu.AppendItem(0, L"画线", 6, 0, false, 0, 24, 0, 0, 0, L"画线", nullptr);
     menu.AppendItem(0, L"分时图", 2, 0, false, MenuItemClosable, 24, 0, 0, 0, nullptr, nullptr);
     menu.AppendItem(0, L"", 3, 0, false, MenuItemSeparator, 0, 0, 0, 0, nullptr, nullptr);
     menu.AppendItem(0, L"周期", 4, 0, true, 0, 24, 0, 0, 0, nullptr, nullptr);
@@ -93,7 +98,7 @@ TEST_F(MenuTest, StyleZeroLooksAsKept)
     menu.AppendItem(0, L"不可选", 5, 0, false, MenuItemDisabled, 24, 0, 0, 0, nullptr, nullptr);
     menu.TrackPopup(owner.GetSafeHwnd(), 100, 100);
     hl::PumpUntilIdle();
-    Move(ItemPoint(menu, 1));  // highlighted, with its close button
+    Move(ItemPoint(menu, 2));  // highlighted, with its close button
     menutest::ExpectLikeKept(menu.GetSafeHwnd(), "menu_style0.png");
 }
 

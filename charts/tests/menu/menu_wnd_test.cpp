@@ -474,3 +474,66 @@ TEST_F(MenuTest, ASecondMenuReportsTheHooksLeftByTheFirstWhichCloses)
 }
 
 }  // namespace
+
+namespace {
+
+using menutest::MenuTest;
+namespace hl = platform::headless;
+
+TEST_F(MenuTest, AFocusChangeOutsideTheMenuClosesIt)
+{
+    CWnd field;
+    ASSERT_TRUE(field.CreateEx(0, AfxDefaultWndClass(), L"field", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20,
+                               owner.GetSafeHwnd(), HMENU()));
+    CMenuWnd menu;
+    Record(menu);
+    Add(menu, 1);
+    menu.TrackPopup(owner.GetSafeHwnd(), 100, 100);
+    hl::PumpUntilIdle();
+
+    // With the cursor over the menu the focus may go elsewhere.
+    Move(ItemPoint(menu, 0));
+    ::SetFocus(field.GetSafeHwnd());
+    hl::PumpUntilIdle();
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), &menu);
+
+    Move({ 900, 900 });
+    ::SetFocus(menu.GetSafeHwnd());
+    ::SetFocus(field.GetSafeHwnd());
+    hl::PumpUntilIdle();
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), nullptr);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, 0);
+    EXPECT_EQ(calls[0].owner, owner.GetSafeHwnd());
+}
+
+TEST_F(MenuTest, AWindowItemHostsItsChildWindowUntilTheMenuCloses)
+{
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, AfxDefaultWndClass(), L"child", WS_CHILD, 0, 0, 10, 10, owner.GetSafeHwnd(), HMENU()));
+    CMenuWnd menu;
+    Add(menu, 1);
+    Add(menu, 2, 40, MenuItemWindow);
+    menu.SetItemWindow(1, &child);
+    menu.TrackPopup(owner.GetSafeHwnd(), 100, 100);
+    hl::PumpUntilIdle();
+
+    EXPECT_EQ(::GetParent(child.GetSafeHwnd()), menu.GetSafeHwnd());
+    EXPECT_TRUE(::IsWindowVisible(child.GetSafeHwnd()));
+    RECT r;
+    ::GetWindowRect(child.GetSafeHwnd(), &r);
+    POINT origin { 0, 0 };
+    ::ClientToScreen(menu.GetSafeHwnd(), &origin);
+    EXPECT_EQ(r.left - origin.x, 2);
+    EXPECT_EQ(r.top - origin.y, 24);
+    EXPECT_EQ(r.right - r.left, menu.GetMenuWidth() - 6);
+    EXPECT_EQ(r.bottom - r.top, 39);
+
+    CMenuWnd::CloseActiveMenu();
+    EXPECT_TRUE(::IsWindow(child.GetSafeHwnd())) << "borrowed, never destroyed";
+    EXPECT_FALSE(::IsWindowVisible(child.GetSafeHwnd()));
+    EXPECT_NE(::GetParent(child.GetSafeHwnd()), menu.GetSafeHwnd());
+    child.DestroyWindow();
+}
+
+}  // namespace
