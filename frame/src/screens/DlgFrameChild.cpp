@@ -226,9 +226,8 @@ BOOL CDlgFrameChild::PreTranslateMessage(MSG* msg)
     if (desktop) {
         if (RouteArrowKeyToKLines(msg)) return TRUE;
         if (desktop->PreTranslateMessage(msg)) return TRUE;
-        if (ContentWindowHolder* focused = desktop->GetFocusedHolder()) {
-            if (const auto window = focused->GetWindow(); window && window->PreTranslateMessage(msg)) return TRUE;
-        }
+        ContentWindowHolder* focused = desktop->GetFocusedHolder();
+        if (focused && focused->PreTranslateMessage(msg)) return TRUE;
     }
     if (ForwardKeyToShortcuts(*msg)) return TRUE;
     return CDialogEx::PreTranslateMessage(msg);
