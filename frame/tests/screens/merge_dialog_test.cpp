@@ -179,6 +179,32 @@ TEST_F(MergeDialog, TickingAScreenAddsItsTabsAndUntickingTheFirstMatchingRows)
     } });
 }
 
+TEST_F(MergeDialog, AClickOnAScreensBoxTicksIt)
+{
+    Merge dialog;
+    Run(dialog, { [&](Merge& d) {
+                     CListCtrl& list = List(d, CDlgFrameChildMerge::IdScreens);
+                     RECT row {};
+                     list.GetItemRect(2, &row, LVIR_BOUNDS);
+                     const POINT box { row.left + 8, (row.top + row.bottom) / 2 };
+                     ClickIn(list.GetSafeHwnd(), { box.x, box.y, box.x + 1, box.y + 1 });
+                 },
+                  [&](Merge& d) {
+                      EXPECT_TRUE(Ticked(List(d, CDlgFrameChildMerge::IdScreens), 2));
+                      EXPECT_EQ(TabRows(d), std::vector<std::string> { "同名|同名|2010|x" });
+                      // A click on a tab's box unticks the tab.
+                      CListCtrl& tabs = List(d, CDlgFrameChildMerge::IdTabs);
+                      RECT row {};
+                      tabs.GetItemRect(0, &row, LVIR_BOUNDS);
+                      hl::AdvanceClock(1000);
+                      ClickIn(tabs.GetSafeHwnd(), { row.left + 8, row.top + 4, row.left + 9, row.top + 5 });
+                  },
+                  [&](Merge& d) {
+                      EXPECT_EQ(TabRows(d), std::vector<std::string> { "同名|同名|2010|-" });
+                      EXPECT_EQ(d.GetTabs()[0][L"Check"], Json::Value(false));
+                  } });
+}
+
 TEST_F(MergeDialog, MovesKeepEveryTickAndSelectTheMovedRow)
 {
     struct Case {
