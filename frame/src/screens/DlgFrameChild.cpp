@@ -146,6 +146,7 @@ bool CDlgFrameChild::PlaceAt(const std::wstring& rectText)
 BOOL CDlgFrameChild::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    notifyWindow = GetSafeHwnd().value;
     CMsg::GetInstance()->AddWindow(GetSafeHwnd());
     AttachHandler();
     if (m_msgHandler)
@@ -280,6 +281,7 @@ BOOL CDlgFrameChild::DestroyWindow()
 
 void CDlgFrameChild::OnDestroy()
 {
+    notifyWindow = 0;
     SaveAndDropDesktop();
     if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
     if (GetFrameRegistry().GetActiveScreen() == GetSafeHwnd()) GetFrameRegistry().ClearActiveScreen();
@@ -288,7 +290,7 @@ void CDlgFrameChild::OnDestroy()
 
 void CDlgFrameChild::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
-    const HWND window = GetSafeHwnd();
+    const HWND window(notifyWindow.load());
     if (!window || !::IsWindow(window)) return;
     PostToWindow(window, ScreenNotifyMsg, m_itemPool, msg_item_s { msgId, payload });
 }

@@ -8,6 +8,7 @@
 // normal-centre worker and only hands the message to the window (mailbox and ScreenNotifyMsg).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,4 +97,6 @@ private:
     bool toolbarHorizontal { false };
     bool toolbarVisible { false };
     std::wstring screenName;
+    // The window's handle for the centre's workers; 0 before creation and after destruction.
+    std::atomic<std::uint32_t> notifyWindow { 0 };
 };
