@@ -153,5 +153,22 @@ TEST_F(ScreenKeys, ShortcutKeysGetKeyDownsWithTheModifiers)
     EXPECT_EQ(shortcuts->keys, keys);
 }
 
+TEST_F(ScreenKeys, KeysTypedInAScreenReachItThroughTheFrameworksLoop)
+{
+    CDlgFrameChild& screen = KLineScreen(0);
+    ::SetFocus(screen.GetDesktop()->GetSafeHwnd());
+    hl::PumpUntilIdle();
+    shortcuts->keys.clear();
+    hl::PressKey(VK_F7);
+    MSG msg;
+    for (int guard = 0; guard < 1000 && ::PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++guard) {
+        if (AfxPreTranslateMessage(&msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(shortcuts->keys, (std::vector<std::pair<std::uint32_t, std::uint32_t>> { { VK_F7, 0 } }));
+    EXPECT_EQ(search->asked.size(), 2u);  // the key's press and release
+}
+
 }  // namespace
 }  // namespace screentest
