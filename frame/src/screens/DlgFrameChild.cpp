@@ -84,16 +84,13 @@ END_MESSAGE_MAP()
 CDlgFrameChild::CDlgFrameChild() : CDialogEx(TemplateId, nullptr)
 {
     toolbarThickness = ScaleY(ToolbarBaseThickness);
+    // Any other type leaves the toolbar hidden and upright.
     const std::wstring type = GetJPathString(ToolbarTypeAddress, L"");
-    int status = 0;
     if (type == L"Horizontal") {
         toolbarHorizontal = true;
-        status = GetJPathInt(HorizontalStatusAddress, 0);
-        toolbarVisible = status == 0;
+        toolbarVisible = GetJPathInt(HorizontalStatusAddress, 0) == 0;
     } else if (type == L"Vertical") {
-        toolbarHorizontal = false;
-        status = GetJPathInt(VerticalStatusAddress, 0);
-        toolbarVisible = status == 0;
+        toolbarVisible = GetJPathInt(VerticalStatusAddress, 0) == 0;
     }
 }
 
