@@ -72,6 +72,8 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
 protected:
+    // Enter and Escape do not end a screen: the framework's default would hide it without
+    // what closing it does.
     void OnOK() override {}
     void OnCancel() override {}
     afx_msg void OnSize(UINT type, int cx, int cy);
