@@ -153,6 +153,17 @@ TEST_F(ScreenKeys, ShortcutKeysGetKeyDownsWithTheModifiers)
     EXPECT_EQ(shortcuts->keys, keys);
 }
 
+// Every queued message through the application's pre-translation, as the framework's loop does.
+void PumpThroughFramework()
+{
+    MSG msg;
+    for (int guard = 0; guard < 1000 && ::PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++guard) {
+        if (AfxPreTranslateMessage(&msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
 TEST_F(ScreenKeys, KeysTypedInAScreenReachItThroughTheFrameworksLoop)
 {
     CDlgFrameChild& screen = KLineScreen(0);
@@ -160,23 +171,14 @@ TEST_F(ScreenKeys, KeysTypedInAScreenReachItThroughTheFrameworksLoop)
     hl::PumpUntilIdle();
     shortcuts->keys.clear();
     hl::PressKey(VK_F7);
-    MSG msg;
-    for (int guard = 0; guard < 1000 && ::PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++guard) {
-        if (AfxPreTranslateMessage(&msg)) continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
+    PumpThroughFramework();
     EXPECT_EQ(shortcuts->keys, (std::vector<std::pair<std::uint32_t, std::uint32_t>> { { VK_F7, 0 } }));
     EXPECT_EQ(search->asked.size(), 2u);  // the key's press and release
 
     // Enter and Escape, which no one else takes, leave the screen as it is.
     for (const int key : { VK_RETURN, VK_ESCAPE }) {
         hl::PressKey(key);
-        for (int guard = 0; guard < 1000 && ::PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++guard) {
-            if (AfxPreTranslateMessage(&msg)) continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        PumpThroughFramework();
         EXPECT_TRUE(::IsWindowVisible(screen.GetSafeHwnd())) << key;
     }
 }
