@@ -9,7 +9,7 @@
 #include "frame/pages/PageFiles.h"
 #include "frame/screens/ManagerTemplates.h"
 #include "frame/screens/ScreenFiles.h"
-#include "frame/screens/ScreenList.h"
+#include "frame/screens/ScreenListStore.h"
 #include "platform/codec.h"
 #include "platform/commdlg.h"
 #include "platform/format.h"

@@ -1,105 +1,27 @@
 #include "frame/screens/ScreenList.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/crt.h"
-#include "sdk/component/CGlobalOptionDataRef.h"
-#include "sdk/component/GlobalOptionSvcI.h"
-#include "sdk/component/ServiceGetter.h"
-#include "sdk/json/json_helpers.h"
-#include "sdk/json/writer.h"
 #include "sdk/util/JsonGetters.h"
 
-namespace {
-
-using Veko::Interface::GlobalOptionSvcI;
-
-constexpr const wchar_t* ScreenOptions = L"子窗口";
-constexpr const wchar_t* ScreenListKey = L"子窗口列表";
-constexpr const wchar_t* LastCreatedKey = L"LastCreatedPageID";
-// Ids up to 1000 are system pages, those above user pages; screens count on from here.
-constexpr int LastPageIdBeforeScreens = 2000;
-
-Veko::Utility::Handle<GlobalOptionSvcI> OptionService()
+ScreenRecordFields ReadScreenRecord(const Json::Value& record)
 {
-    return Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
+    ScreenRecordFields fields;
+    fields.name = JsonGetWString(record, L"Name", L"");
+    fields.spell = JsonGetWString(record, L"Spell", L"");
+    fields.system = JsonGetBool(record, L"System", false);
+    fields.pageIdText = JsonGetWString(record, L"PageID", L"");
+    fields.pageId = _wtoi(fields.pageIdText.c_str());
+    return fields;
 }
 
-// "子窗口" of the tree, made an object (the tree too) when it is none.
-Json::Value& ScreenOptionsOf(Json::Value& tree)
+const wchar_t* ScreenKindText(bool system) { return system ? L"系统" : L"用户"; }
+
+std::optional<int> NextScreenPageId(const Json::Value& screenList)
 {
-    if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-    Json::Value& screenOptions = tree[ScreenOptions];
-    if (!screenOptions.isObject()) screenOptions = Json::Value(Json::objectValue);
-    return screenOptions;
+    // Counted in double first: a value at or beyond the last int has no id after it.
+    if (JsonGetDouble(screenList, L"LastCreatedPageID", 0) >= static_cast<double>(INT_MAX)) return std::nullopt;
+    return std::max(JsonGetInt(screenList, L"LastCreatedPageID", LastReservedScreenId), LastReservedScreenId) + 1;
 }
-
-// Hands "子窗口" of a copy of the working tree to `change`, then stores the tree; false
-// without the service.
-template <class Change>
-bool ChangeScreenOptions(Change change)
-{
-    const auto options = OptionService();
-    if (!options) return false;
-    Json::Value tree = options->GetOptions(Json::Value());
-    change(ScreenOptionsOf(tree));
-    options->SetOptions(tree, Json::Value());
-    return true;
-}
-
-}  // namespace
-
-Json::Value LoadScreenList()
-{
-    const auto options = OptionService();
-    if (!options) return {};
-    const auto reference = options->GetOptionDataRef(Json::Value());
-    if (!reference || !reference->GetValue()) return {};
-    const Json::Value& list = JsonGetMember(JsonGetMember(*reference->GetValue(), ScreenOptions), ScreenListKey);
-    return list.isArray() ? list : Json::Value();
-}
-
-bool StoreScreenList(const Json::Value& screens, std::optional<int> lastCreatedId)
-{
-    return ChangeScreenOptions([&](Json::Value& screenOptions) {
-        screenOptions[ScreenListKey] = screens.isArray() ? screens : Json::Value(Json::arrayValue);
-        if (lastCreatedId) screenOptions[LastCreatedKey] = *lastCreatedId;
-    });
-}
-
-Json::Value AppendScreenRecord(const Json::Value& record, std::optional<int> lastCreatedId)
-{
-    Json::Value stored;
-    ChangeScreenOptions([&](Json::Value& screenOptions) {
-        Json::Value& list = screenOptions[ScreenListKey];
-        if (!list.isArray()) list = Json::Value(Json::arrayValue);
-        list.append(record);
-        if (lastCreatedId) screenOptions[LastCreatedKey] = *lastCreatedId;
-        stored = list;
-    });
-    return stored;
-}
-
-std::optional<int> NextScreenPageId()
-{
-    const auto options = OptionService();
-    if (!options) return NextScreenPageId(Json::Value());
-    const Json::Value tree = options->GetOptions(Json::Value());
-    return NextScreenPageId(JsonGetMember(tree, ScreenOptions));
-}
-
-std::optional<int> NextScreenPageId(const Json::Value& screenOptions)
-{
-    // Counted in double first: a key at or beyond the last int has no id after it.
-    if (JsonGetDouble(screenOptions, LastCreatedKey, 0) >= static_cast<double>(INT_MAX)) return std::nullopt;
-    return std::max(JsonGetInt(screenOptions, LastCreatedKey, LastPageIdBeforeScreens), LastPageIdBeforeScreens) + 1;
-}
-
-std::wstring CompactJsonText(const Json::Value& value)
-{
-    std::wstring text = Json::FastWriter().write(value);
-    while (!text.empty() && text.back() == L'\n') text.pop_back();
-    return text;
-}
-
-int PageIdOfText(const std::wstring& text) { return _wtoi(text.c_str()); }
