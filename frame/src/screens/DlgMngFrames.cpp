@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
-#include "frame/dialogs/DlgSetName.h"
 #include "frame/screens/DlgFrameChild.h"
 #include "frame/screens/DlgFrameChildMerge.h"
+#include "frame/screens/ManagerParts.h"
 #include "frame/screens/ManagerTemplates.h"
 #include "frame/screens/ScreenFiles.h"
 #include "frame/screens/ScreenList.h"
 #include "frame/screens/ScreenListStore.h"
-#include "platform/commdlg.h"
 #include "platform/format.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
-#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/ui/SearchLetters.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/JsonGetters.h"
@@ -29,12 +27,6 @@ constexpr int MergeScreensEvent = 93;
 constexpr int FirstShortcut = 101;
 constexpr int MergedTabHeight = 22;
 constexpr const wchar_t* NoScreenIdLeft = L"屏幕编号已用完，无法创建新屏幕！";
-
-void CountEvent(int id)
-{
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(id);
-}
 
 bool IsSystemScreen(const Json::Value& record) { return ReadScreenRecord(record).system; }
 
@@ -133,7 +125,7 @@ int CDlgMngFrames::SelectedRow()
 
 std::wstring CDlgMngFrames::PageIdText(int row) const
 {
-    return std::to_wstring(static_cast<int>(static_cast<std::uint32_t>(m_listScreens.GetItemData(row))));
+    return std::to_wstring(RowId(m_listScreens, row));
 }
 
 void CDlgMngFrames::Run(const wchar_t* instruction, std::map<std::wstring, std::wstring> params)
@@ -177,12 +169,8 @@ void CDlgMngFrames::OnRename()
         Box(L"系统屏幕不能改名！", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    CDlgSetName dialog(this);
-    dialog.SetCaption(L"重命名");
-    dialog.SetName(m_listScreens.GetItemText(row, ColumnName).GetString());
-    if (dialog.DoModal() != IDOK) return;
-    const std::wstring name = JsonGetWString(dialog.GetResult(), L"NewName", L"");
-    const std::wstring spell = JsonGetWString(dialog.GetResult(), L"NewSpell", L"");
+    std::wstring name, spell;
+    if (!AskNewName(this, L"重命名", m_listScreens.GetItemText(row, ColumnName).GetString(), name, spell)) return;
     m_listScreens.SetItemText(row, ColumnSpell, spell.c_str());
     m_listScreens.SetItemText(row, ColumnName, name.c_str());
     Json::Value& record = m_jsonScreens[static_cast<Json::ArrayIndex>(row)];
@@ -205,7 +193,7 @@ void CDlgMngFrames::OnDelete()
         return;
     }
     if (Box(L"您确定要删除选中的屏幕吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountEvent(DeleteScreenEvent);
+    CountManagerEvent(DeleteScreenEvent);
     const std::wstring pageId = PageIdText(row);
     Json::Value removed;
     m_jsonScreens.removeIndex(static_cast<Json::ArrayIndex>(row), &removed);
@@ -218,7 +206,7 @@ void CDlgMngFrames::OnDelete()
 
 void CDlgMngFrames::OnMerge()
 {
-    CountEvent(MergeScreensEvent);
+    CountManagerEvent(MergeScreensEvent);
     const int remembered = std::max(m_listScreens.GetNextItem(-1, LVNI_SELECTED), 0);
     CDlgFrameChildMerge dialog(this);
     dialog.SetScreens(m_jsonScreens);
@@ -248,25 +236,16 @@ void CDlgMngFrames::ExportScreenFile()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const bool systemScreen = IsSystemScreen(Record(row));
-    const int pageId = static_cast<int>(static_cast<std::uint32_t>(m_listScreens.GetItemData(row)));
-    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, L"汀澜屏幕文件(*.zrf)|*.zrf|All Files (*.*)|*.*||",
-                       this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::wstring target = WithExtension(dialog.GetPathName().GetString(), Extension);
-    CopyJsonValue(ScreenFrameFilePath(systemScreen, pageId), target);
+    const std::wstring source = ScreenFrameFilePath(IsSystemScreen(Record(row)), RowId(m_listScreens, row));
+    ExportJsonFile(this, L"汀澜屏幕文件(*.zrf)|*.zrf|All Files (*.*)|*.*||", Extension, source);
 }
 
 void CDlgMngFrames::ImportScreenFile()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
-                       L"汀澜屏幕文件 (*.zrf)|*.zrf|All Files (*.*)|*.*||", this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::wstring fileName = dialog.GetFileName().GetString();
-    if (fileName.find(Extension) == std::wstring::npos) {
-        Box(L"请选择扩展名为zrf的汀澜屏幕文件再操作！", MB_OK | MB_ICONINFORMATION);
+    std::wstring path, fileName;
+    if (!ChooseImportFile(this, L"汀澜屏幕文件 (*.zrf)|*.zrf|All Files (*.*)|*.*||", Extension,
+                          L"请选择扩展名为zrf的汀澜屏幕文件再操作！", path, fileName))
         return;
-    }
     const std::optional<int> pageId = NextScreenPageIdOfOptions();
     if (!pageId) {
         Box(NoScreenIdLeft, MB_OK | MB_ICONWARNING);
