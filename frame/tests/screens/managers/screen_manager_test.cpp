@@ -2,8 +2,11 @@
 // service (the screen instructions come from elsewhere): the rows, open, close, hide, rename,
 // delete, merge through the real merge dialog, and the screen file export and import.
 #include "ManagerFixture.h"
+#include "frame/screens/DlgFrameChild.h"
 #include "frame/screens/DlgFrameChildMerge.h"
 #include "frame/screens/DlgMngFrames.h"
+#include <tuple>
+
 #include "platform/commctrl_listview.h"
 #include "platform/winuser_controls.h"
 
@@ -196,6 +199,30 @@ TEST_F(ScreenManager, RenameRefusesSystemScreensAndStoresAndAnnouncesTheNewName)
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].msgId, 10000568u);
     EXPECT_EQ(log[0].payload, ParseJson(LR"({"NaviPageID": "2002", "Name": "期货屏"})"));
+}
+
+TEST_F(ScreenManager, RenamingAnOpenScreenChangesItsTitleAndNoOtherScreens)
+{
+    CDlgFrameChild renamed, other;
+    for (auto [screen, id, name] : { std::tuple { &renamed, L"2002", L"分时" }, std::tuple { &other, L"2003", L"K线" } }) {
+        Json::Value params(Json::objectValue);
+        params[L"NaviPageID"] = id;
+        params[L"Name"] = name;
+        screen->SetOpenParams(params);
+        ASSERT_TRUE(screen->CreateScreen());
+        screen->SetScreenTitle(name);
+    }
+    Run([&](Manager& m) {
+        Select(m.List(), 1);
+        NestedDialogAnswer rename(L"重命名", TypeName(L"期货屏"));
+        PressButton(m, CDlgMngFrames::IdRename);
+    });
+    stage.kit.normal->Deliver();
+    PumpTranslated();
+    EXPECT_EQ(TextOf(renamed.GetSafeHwnd()), L" [期货屏]");
+    EXPECT_EQ(TextOf(other.GetSafeHwnd()), L" [K线]");
+    renamed.DestroyWindow();
+    other.DestroyWindow();
 }
 
 TEST_F(ScreenManager, DeleteRefusesSystemScreensAsksAndClosesTheDeletedScreen)
