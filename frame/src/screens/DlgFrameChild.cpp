@@ -84,16 +84,13 @@ END_MESSAGE_MAP()
 CDlgFrameChild::CDlgFrameChild() : CDialogEx(TemplateId, nullptr)
 {
     toolbarThickness = ScaleY(ToolbarBaseThickness);
+    // Any other type leaves the toolbar hidden and upright.
     const std::wstring type = GetJPathString(ToolbarTypeAddress, L"");
-    int status = 0;
     if (type == L"Horizontal") {
         toolbarHorizontal = true;
-        status = GetJPathInt(HorizontalStatusAddress, 0);
-        toolbarVisible = status == 0;
+        toolbarVisible = GetJPathInt(HorizontalStatusAddress, 0) == 0;
     } else if (type == L"Vertical") {
-        toolbarHorizontal = false;
-        status = GetJPathInt(VerticalStatusAddress, 0);
-        toolbarVisible = status == 0;
+        toolbarVisible = GetJPathInt(VerticalStatusAddress, 0) == 0;
     }
 }
 
@@ -146,6 +143,7 @@ bool CDlgFrameChild::PlaceAt(const std::wstring& rectText)
 BOOL CDlgFrameChild::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    notifyWindow = GetSafeHwnd().value;
     CMsg::GetInstance()->AddWindow(GetSafeHwnd());
     AttachHandler();
     if (m_msgHandler)
@@ -226,9 +224,8 @@ BOOL CDlgFrameChild::PreTranslateMessage(MSG* msg)
     if (desktop) {
         if (RouteArrowKeyToKLines(msg)) return TRUE;
         if (desktop->PreTranslateMessage(msg)) return TRUE;
-        if (ContentWindowHolder* focused = desktop->GetFocusedHolder()) {
-            if (const auto window = focused->GetWindow(); window && window->PreTranslateMessage(msg)) return TRUE;
-        }
+        ContentWindowHolder* focused = desktop->GetFocusedHolder();
+        if (focused && focused->PreTranslateMessage(msg)) return TRUE;
     }
     if (ForwardKeyToShortcuts(*msg)) return TRUE;
     return CDialogEx::PreTranslateMessage(msg);
@@ -281,6 +278,7 @@ BOOL CDlgFrameChild::DestroyWindow()
 
 void CDlgFrameChild::OnDestroy()
 {
+    notifyWindow = 0;
     SaveAndDropDesktop();
     if (m_msgHandler) m_msgHandler->RemoveAllMsgs();
     if (GetFrameRegistry().GetActiveScreen() == GetSafeHwnd()) GetFrameRegistry().ClearActiveScreen();
@@ -289,7 +287,7 @@ void CDlgFrameChild::OnDestroy()
 
 void CDlgFrameChild::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
-    const HWND window = GetSafeHwnd();
+    const HWND window(notifyWindow.load());
     if (!window || !::IsWindow(window)) return;
     PostToWindow(window, ScreenNotifyMsg, m_itemPool, msg_item_s { msgId, payload });
 }

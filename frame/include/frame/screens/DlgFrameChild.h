@@ -8,6 +8,7 @@
 // normal-centre worker and only hands the message to the window (mailbox and ScreenNotifyMsg).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
 protected:
+    // Enter and Escape do not end a screen: the framework's default would hide it without
+    // what closing it does.
     void OnOK() override {}
     void OnCancel() override {}
     afx_msg void OnSize(UINT type, int cx, int cy);
@@ -96,4 +99,6 @@ private:
     bool toolbarHorizontal { false };
     bool toolbarVisible { false };
     std::wstring screenName;
+    // The window's handle for the centre's workers; 0 before creation and after destruction.
+    std::atomic<std::uint32_t> notifyWindow { 0 };
 };
