@@ -132,6 +132,7 @@ Json::Value ZRFrameInstruct::Execute(const std::wstring& name, const InstructPar
     case FrameAction::TestTradeOff: TestTradeOffAndRestart(); break;
     case FrameAction::TestLoadBlocks: TestLoadAllBlock(); break;
     case FrameAction::TestLoadVmap: TestLoadVmap4Clnt(params); break;
+    case FrameAction::Page: PageCommand(name, params); break;
     case FrameAction::Later:
     case FrameAction::None: break;
     }

@@ -16,6 +16,7 @@ enum class FrameAction {
     TestTradeOff,
     TestLoadBlocks,
     TestLoadVmap,
+    Page,         // a page or navigation instruction
 };
 
 struct FrameInstructRow {

@@ -52,6 +52,22 @@ public:
     void TestLoadAllBlock();
     void TestLoadVmap4Clnt(const Veko::Interface::InstructParams& params);
 
+    // The page instructions.
+    void PageCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void ShowNaviPage(const Veko::Interface::InstructParams& params);
+    void ManagePages();
+    void AddPage(const Veko::Interface::InstructParams& params);
+    void SavePage();
+    void SavePageAs();
+    void RestorePage();
+    void AutoSavePage();
+    // Back through the focused cell's earlier windows, then through the pages shown before.
+    void UndoCW();
+    // Closes every page desktop and screen of the page history but the first page, then
+    // shows that one.
+    void CloseAllWindow();
+
+    // The pages "UndoCW" stepped over since a page was last opened otherwise.
     std::set<std::wstring> UndoTrail;
     bool exitInProgress { false };
 };
