@@ -106,8 +106,9 @@ TEST_F(FrameInstruct, EveryNameRunsWithoutServicesAndLeavesNull)
         EXPECT_NO_THROW(result = provider->Execute(name, {}, {})) << platform::WideToUtf8(name);
         EXPECT_TRUE(result.isNull()) << platform::WideToUtf8(name);
     }
-    // The four modal dialogs (no notice window without the main one).
-    EXPECT_EQ(stage.dialogsShown.size(), 4u);
+    // The four modal dialogs (no notice window without the main one) and the naming dialogs of
+    // the new and the saved-as page.
+    EXPECT_EQ(stage.dialogsShown.size(), 6u);
     EXPECT_TRUE(Run(L"exit").isNull());
     EXPECT_TRUE(Run(L"NoSuchInstruction").isNull());
     Json::Value extra;

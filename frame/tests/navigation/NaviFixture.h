@@ -35,6 +35,11 @@ protected:
     NaviTest()
     {
         ClearOpenPages();
+        // The file cache keeps what it read under a path for the whole process: every test
+        // gets a user folder of its own.
+        static int runs = 0;
+        userDir = "user" + std::to_string(++runs);
+        users->dataFolder = (install.Root() / userDir).wstring();
         GetSharedPageList() = Json::Value();
         ui->mainWnd = frame.GetSafeHwnd();
         host = Handle<CWDesktop>(new CWDesktop({}));
@@ -47,6 +52,7 @@ protected:
     ~NaviTest() override
     {
         hl::RemoveMessageSpy(nameSpy);
+        hl::SetUnattended(true);
         for (const std::wstring& id : PageIds()) GetWindowRegistry().DestroyPageDesktop(id);
         app.m_mainDesktop = {};
         host = {};
@@ -65,6 +71,12 @@ protected:
         for (int id = 1001; id <= 1010; ++id) ids.push_back(std::to_wstring(id));
         return ids;
     }
+
+    void WriteUserPage(int pageId, const std::wstring& content) { WriteUser(Name(pageId), content); }
+    Json::Value ReadUserPage(int pageId) { return ReadUser(Name(pageId)); }
+    void WriteUser(const std::string& name, const std::wstring& content) { WriteFile(userDir + "/UICfg/" + name, content); }
+    Json::Value ReadUser(const std::string& name) { return Veko::Utility::ReadJsonFile(UserFile(name).wstring(), {}); }
+    std::filesystem::path UserFile(const std::string& name) { return install.Root() / userDir / "UICfg" / name; }
 
     void Run(const std::wstring& name, const InstructParams& params = {}) { provider->Execute(name, params, {}); }
     // The last "ShowNaviPage" the instruction service got, run by the provider as the service would.
@@ -101,9 +113,11 @@ protected:
                     (record[L"IsFrame"].asBool() ? "f" : "") + (record.isMember(L"IsFirst") ? "*" : "");
         return text;
     }
-    // The naming dialogs to come: each answered with the name, or cancelled for none.
+    // The naming dialogs to come: each answered with the name, or cancelled for none. Until the
+    // test ends, a box that nobody scripted waits for its answer.
     void AnswerNames(std::deque<std::optional<std::wstring>> answers)
     {
+        hl::SetUnattended(false);
         auto left = std::make_shared<std::deque<std::optional<std::wstring>>>(std::move(answers));
         hl::RemoveMessageSpy(nameSpy);
         nameSpy = hl::AddMessageSpy([this, left](const hl::SpyRecord& r) {
@@ -123,6 +137,7 @@ protected:
         });
     }
 
+    std::string userDir;
     Handle<frametest::FakeUIFrame> ui { stage.Add<frametest::FakeUIFrame>() };
     CZRFrameApp app;
     Handle<CWDesktop> host;

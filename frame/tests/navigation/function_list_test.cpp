@@ -12,7 +12,7 @@ protected:
         app.m_navigationBarCfg = Parse(L"{\"功能列表\": [{\"Name\": \"A\", \"Param\": {\"NaviPageID\": \"10\"}}, "
                                        L"{\"Name\": \"我的页面\", \"Param\": {\"NaviPageID\": \"99\"}}, "
                                        L"{\"Name\": \"B\", \"Param\": {\"NaviPageID\": \"20\"}}]}");
-        WriteFile("user/UICfg/MySubPages.json",
+        WriteUser("MySubPages.json",
                   L"{\"LastCreatedPageID\": 1002, \"PageCfg\": [{\"ID\": 1001, \"Name\": \"X\", \"Show\": true}, "
                   L"{\"ID\": 1002, \"Name\": \"Y\", \"Show\": false}]}");
     }
@@ -45,7 +45,7 @@ TEST_F(FunctionList, OwnPagesTakeThePlaceOfTheirEntryAndHiddenOnesAreLeftOut)
     EXPECT_EQ(Flattened(), "A:10 X:1001 B:20");
 
     // Without a readable own page list the entry itself stays.
-    WriteFile("user/UICfg/MySubPages.json", L"{broken");
+    WriteUser("MySubPages.json", L"{broken");
     GetSharedPageList() = Json::Value();
     app.BuildFunctionList();
     EXPECT_EQ(Flattened(), "A:10 我的页面:99 B:20");
@@ -53,7 +53,7 @@ TEST_F(FunctionList, OwnPagesTakeThePlaceOfTheirEntryAndHiddenOnesAreLeftOut)
 
 TEST_F(FunctionList, OnlyABooleanOrANumberShowsAnOwnPage)
 {
-    WriteFile("user/UICfg/MySubPages.json",
+    WriteUser("MySubPages.json",
               L"{\"PageCfg\": [{\"ID\": 1, \"Name\": \"t\", \"Show\": true}, {\"ID\": 2, \"Name\": \"n\", \"Show\": 2}, "
               L"{\"ID\": 3, \"Show\": 0}, {\"ID\": 4, \"Show\": \"true\"}, {\"ID\": 5, \"Show\": {}}, "
               L"{\"ID\": 6, \"Show\": [1]}, {\"ID\": 7, \"Show\": null}, {\"ID\": 8}, "
