@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/panels/PanelTemplates.h"
+#include "frame/screens/ScreenTemplates.h"
 #include "platform/afx/afxres.h"
 #include "platform/commctrl_listview.h"
 #include "platform/commctrl_treeview.h"
@@ -149,6 +150,7 @@ void RegisterFrameDialogTemplates()
         std::vector<DialogTemplate> all { CycleManager(), PoppedOutWindow(), UserInformation(), NoticeWindow(),
                                           ProductSelection(), Switcher(), Naming() };
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
+        for (DialogTemplate& screen : ScreenDialogTemplates()) all.push_back(std::move(screen));
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);
