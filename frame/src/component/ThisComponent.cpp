@@ -3,7 +3,7 @@
 #include "frame/activity/ActivityMgrSvc.h"
 #include "frame/activity/DesktopActiveWndSvc.h"
 #include "frame/app/CZRFrameApp.h"
-#include "frame/app/ScreenList.h"
+#include "frame/app/ScreenStates.h"
 #include "frame/app/FrameLog.h"
 #include "frame/component/ZRFrameCW.h"
 #include "frame/component/ZRFrameInterface.h"

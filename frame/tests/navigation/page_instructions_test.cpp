@@ -2,7 +2,7 @@
 // and left, the cloud check, the usage counts, the step back through the page history and
 // closing every page but the first.
 #include "NaviFixture.h"
-#include "frame/app/ScreenList.h"
+#include "frame/app/ScreenStates.h"
 #include "sdk/kernel/JPath.h"
 
 namespace navitest {

@@ -1,9 +1,8 @@
 // The frame application's part of the screen list: storing the screen windows' places.
-#include "frame/app/ScreenList.h"
-
-#include <climits>
+#include "frame/app/ScreenStates.h"
 
 #include "frame/app/CZRFrameApp.h"
+#include "frame/screens/ScreenList.h"
 #include "platform/crt.h"
 #include "platform/winuser.h"
 #include "sdk/component/CGlobalOptionDataRef.h"
@@ -32,22 +31,16 @@ void ChangeScreenList(Change change)
     if (!options) return;
     Json::Value tree = options->GetOptions();
     if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-    Json::Value section = JsonGetValue(tree, ScreenSection, Json::Value());
-    Json::Value list = JsonGetValue(section, ScreenListKey, Json::Value());
+    Json::Value section = JsonGetValue(tree, ScreenListKey, Json::Value());
+    Json::Value list = JsonGetValue(section, ScreenRecordsKey, Json::Value());
     if (list.isArray()) change(list);
     if (!section.isObject()) section = Json::Value(Json::objectValue);
-    section[ScreenListKey] = list;
-    tree[ScreenSection] = section;
+    section[ScreenRecordsKey] = list;
+    tree[ScreenListKey] = section;
     options->SetOptions(tree);
 }
 
 }  // namespace
-
-std::optional<int> NextScreenId(const Json::Value& section)
-{
-    if (JsonGetDouble(section, L"LastCreatedPageID", 0) >= static_cast<double>(INT_MAX)) return std::nullopt;
-    return std::max(JsonGetInt(section, L"LastCreatedPageID", LastSystemScreenId), LastSystemScreenId) + 1;
-}
 
 std::wstring WindowRectText(HWND window)
 {
@@ -64,7 +57,7 @@ std::wstring GetScreenWindowRect(const std::wstring& screenId)
     const auto reference = options->GetOptionDataRef();
     const Json::Value* tree = reference ? reference->GetValue() : nullptr;
     if (!tree) return {};
-    const Json::Value& list = JsonGetMember(JsonGetMember(*tree, ScreenSection), ScreenListKey);
+    const Json::Value& list = JsonGetMember(JsonGetMember(*tree, ScreenListKey), ScreenRecordsKey);
     if (!list.isArray()) return {};
     for (const Json::Value& entry : list)
         if (JsonGetWString(entry, L"PageID", L"") == screenId) return JsonGetWString(entry, L"Rect", L"");
@@ -104,9 +97,9 @@ void CZRFrameApp::SaveAllScreenStates(const ScreenWindows& screens)
 int CZRFrameApp::GetLastCreatedScreenID()
 {
     const OptionService options = Options();
-    if (!options) return LastSystemScreenId;
+    if (!options) return LastReservedScreenId;
     const auto reference = options->GetOptionDataRef();
     const Json::Value* tree = reference ? reference->GetValue() : nullptr;
-    return tree ? JsonGetInt(JsonGetMember(*tree, ScreenSection), L"LastCreatedPageID", LastSystemScreenId)
-                : LastSystemScreenId;
+    return tree ? JsonGetInt(JsonGetMember(*tree, ScreenListKey), L"LastCreatedPageID", LastReservedScreenId)
+                : LastReservedScreenId;
 }

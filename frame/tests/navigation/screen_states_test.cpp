@@ -1,12 +1,12 @@
 // The screen list in the global options: storing a screen window's place and visibility in its
-// entry, all of them when the screens close, the last screen id and the next one.
+// entry, all of them when the screens close, and the last screen id.
 #include "NaviFixture.h"
-#include "frame/app/ScreenList.h"
+#include "frame/app/ScreenStates.h"
 
 namespace navitest {
 namespace {
 
-class ScreenList : public NaviTest {
+class ScreenStates : public NaviTest {
 protected:
     // A top-level window at the rectangle.
     HWND Screen(int x, int y, int w, int h, bool visible = true)
@@ -21,7 +21,7 @@ protected:
     std::vector<std::unique_ptr<CWnd>> screens;
 };
 
-TEST_F(ScreenList, TheFirstEntryOfTheScreenIdGetsItsPlaceAndVisibility)
+TEST_F(ScreenStates, TheFirstEntryOfTheScreenIdGetsItsPlaceAndVisibility)
 {
     options->tree = Parse(L"{\"子窗口\": {\"LastCreatedPageID\": 2001, \"子窗口列表\": [{\"PageID\": \"abc\"}, "
                           L"{\"PageID\": \"2001\", \"Name\": \"甲\"}, {\"PageID\": \"2001\"}]}, \"Other\": 1}");
@@ -46,7 +46,7 @@ TEST_F(ScreenList, TheFirstEntryOfTheScreenIdGetsItsPlaceAndVisibility)
     EXPECT_EQ(options->tree, before);
 }
 
-TEST_F(ScreenList, AllScreensAreStoredOnceByTheirExactIdText)
+TEST_F(ScreenStates, AllScreensAreStoredOnceByTheirExactIdText)
 {
     options->tree = Parse(L"{\"子窗口\": {\"子窗口列表\": [{\"PageID\": \"2001\"}, {\"PageID\": \"2002\"}, "
                           L"{\"PageID\": \"2003\"}]}}");
@@ -61,7 +61,7 @@ TEST_F(ScreenList, AllScreensAreStoredOnceByTheirExactIdText)
     EXPECT_FALSE(List()[2].isMember(L"Rect")) << "a window that no longer exists is skipped";
 }
 
-TEST_F(ScreenList, ClosingTheScreensStoresTheirPlacesFirst)
+TEST_F(ScreenStates, ClosingTheScreensStoresTheirPlacesFirst)
 {
     options->tree = Parse(L"{\"子窗口\": {\"子窗口列表\": [{\"PageID\": \"2004\"}]}}");
     SetScreenStateSaver(&SaveScreenStatesOfFrameApp);
@@ -75,7 +75,7 @@ TEST_F(ScreenList, ClosingTheScreensStoresTheirPlacesFirst)
     EXPECT_EQ(List()[0][L"Show"], Json::Value(true));
 }
 
-TEST_F(ScreenList, TheLastScreenIdAndTheNextOne)
+TEST_F(ScreenStates, TheLastScreenIdHandedOut)
 {
     EXPECT_EQ(app.GetLastCreatedScreenID(), 2000);
     options->tree = Parse(L"{\"子窗口\": {\"LastCreatedPageID\": 2007}}");
@@ -83,25 +83,9 @@ TEST_F(ScreenList, TheLastScreenIdAndTheNextOne)
     options->tree = Parse(L"{\"子窗口\": {\"LastCreatedPageID\": \"2007\"}}");
     EXPECT_EQ(app.GetLastCreatedScreenID(), 2000);
 
-    struct Case {
-        const wchar_t* section;
-        std::optional<int> next;
-    };
-    const Case cases[] = {
-        { L"{}", 2001 },
-        { L"{\"LastCreatedPageID\": 2001}", 2002 },
-        { L"{\"LastCreatedPageID\": 5}", 2001 },
-        { L"{\"LastCreatedPageID\": 1500}", 2001 },
-        { L"{\"LastCreatedPageID\": \"x\"}", 2001 },
-        { L"{\"LastCreatedPageID\": 2147483646}", 2147483647 },
-        { L"{\"LastCreatedPageID\": 2147483647}", std::nullopt },
-        { L"{\"LastCreatedPageID\": 1e12}", std::nullopt },
-        { L"null", 2001 },
-    };
-    for (const Case& c : cases) EXPECT_EQ(NextScreenId(Parse(c.section)), c.next) << Text(Parse(c.section));
 }
 
-TEST_F(ScreenList, TheStoredRectangleOfAScreen)
+TEST_F(ScreenStates, TheStoredRectangleOfAScreen)
 {
     EXPECT_EQ(GetScreenWindowRect(L"2001"), L"");
     options->tree = Parse(L"{\"子窗口\": {\"子窗口列表\": [{\"PageID\": \"2001\", \"Rect\": \"1,2,3,4\"}, "
