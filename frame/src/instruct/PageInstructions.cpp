@@ -12,6 +12,7 @@
 #include "frame/pages/ContentWindowHolder.h"
 #include "frame/pages/DlgDesktop.h"
 #include "frame/panels/CWDesktop.h"
+#include "frame/screens/DlgMngPages.h"
 #include "platform/crt.h"
 #include "platform/windlg.h"
 #include "sdk/component/ContentWindowSvcI.h"
@@ -258,6 +259,11 @@ void ZRFrameInstruct::ShowNaviPage(const InstructParams& params)
 void ZRFrameInstruct::ManagePages()
 {
     CountEvent(80);
+    CDlgMngPages dialog(CWnd::FromHandle(MainWindow()));
+    if (dialog.DoModal() == IDOK) PostJsonMsg(OwnPagesChangedMsg, Json::Value());
+    if (dialog.PageToOpen() > 0)
+        ExecuteInstruction(L"ShowNaviPage",
+                           { { L"NaviPageID", std::to_wstring(dialog.PageToOpen()) }, { L"Name", dialog.PageToOpenName() } });
 }
 
 void ZRFrameInstruct::AddPage(const InstructParams& params)

@@ -5,6 +5,7 @@
 #include "frame/app/CZRFrameApp.h"
 #include "frame/component/ThisComponent.h"
 #include "frame/dialogs/DlgCycleMgr.h"
+#include "frame/dialogs/DlgSelect.h"
 #include "frame/dialogs/DlgNotice.h"
 #include "frame/dialogs/DlgUserInfo.h"
 #include "frame/instruct/InstructTable.h"
@@ -92,7 +93,11 @@ MarketIdSet ParseMarketIds(const std::wstring& text)
 
 ZRFrameInstruct::ZRFrameInstruct() : ServiceInterface(ServiceName, 1) { SetTopMostState(false); }
 
-ZRFrameInstruct::~ZRFrameInstruct() { UndoTrail.clear(); }
+ZRFrameInstruct::~ZRFrameInstruct()
+{
+    UndoTrail.clear();
+    if (windowList && ::IsWindow(windowList->GetSafeHwnd())) windowList->DestroyWindow();
+}
 
 bool ZRFrameInstruct::GetTopMostState() { return g_topMost.load(); }
 
@@ -133,6 +138,7 @@ Json::Value ZRFrameInstruct::Execute(const std::wstring& name, const InstructPar
     case FrameAction::TestLoadBlocks: TestLoadAllBlock(); break;
     case FrameAction::TestLoadVmap: TestLoadVmap4Clnt(params); break;
     case FrameAction::Page: PageCommand(name, params); break;
+    case FrameAction::Screen: ScreenCommand(name, params); break;
     case FrameAction::Later:
     case FrameAction::None: break;
     }

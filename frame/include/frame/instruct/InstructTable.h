@@ -17,6 +17,7 @@ enum class FrameAction {
     TestLoadBlocks,
     TestLoadVmap,
     Page,         // a page or navigation instruction
+    Screen,       // a screen instruction
 };
 
 struct FrameInstructRow {
