@@ -3,6 +3,7 @@
 // closing every page but the first.
 #include "NaviFixture.h"
 #include "frame/app/ScreenStates.h"
+#include "frame/screens/DlgMngPages.h"
 #include "sdk/kernel/JPath.h"
 
 namespace navitest {
@@ -254,6 +255,86 @@ TEST_F(PageInstructions, CloseAllLeavesOnlyTheFirstPageOpenAndShown)
     EXPECT_EQ(Named(L"CMD"), PageDesktop(L"1001"));
     EXPECT_TRUE(PageDesktop(L"1001")->IsWindowVisible());
     EXPECT_EQ(History(), "1001*");
+}
+
+}  // namespace
+}  // namespace navitest
+
+namespace navitest {
+namespace {
+
+// Plays the page manager once: selects the first row and opens it, or cancels.
+class PageManagerInstruction : public PageInstructions {
+protected:
+    ~PageManagerInstruction() override { hl::RemoveMessageSpy(spy); }
+    void Play(bool open)
+    {
+        hl::SetUnattended(false);
+        auto played = std::make_shared<bool>(false);
+        spy = hl::AddMessageSpy([open, played](const hl::SpyRecord& r) {
+            if (r.message != WM_KICKIDLE || *played) return;
+            auto* manager = dynamic_cast<CDlgMngPages*>(CWnd::FromHandlePermanent(r.hwnd));
+            if (!manager) return;
+            *played = true;
+            if (!open) {
+                ::PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            manager->List().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            ::PostMessageW(r.hwnd, WM_COMMAND, MAKEWPARAM(CDlgMngPages::IdOpen, BN_CLICKED), 0);
+        });
+        Run(L"SubPagesMgr");
+        hl::RemoveMessageSpy(spy);
+        EXPECT_TRUE(*played);
+    }
+    int spy { 0 };
+};
+
+TEST_F(PageManagerInstruction, OpeningAPageInTheManagerShowsIt)
+{
+    WriteUser("MySubPages.json", L"{\"LastCreatedPageID\": 1001, \"PageCfg\": [{\"ID\": 1001, \"Name\": \"甲\", \"Show\": true}]}");
+    Play(false);
+    EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 80 });
+    EXPECT_EQ(Messages("Post", 10000885), 0u);
+    EXPECT_TRUE(Executed().empty());
+
+    Play(true);
+    EXPECT_EQ(Messages("Post", 10000885), 1u);
+    const auto calls = instructions->Named(L"ShowNaviPage");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params, (InstructParams { { L"NaviPageID", L"1001" }, { L"Name", L"甲" } }));
+}
+
+}  // namespace
+}  // namespace navitest
+
+namespace navitest {
+namespace {
+
+TEST_F(PageInstructions, TheFocusedCellStepsBackBeforeThePages)
+{
+    ShowPage(L"1001", L"A");
+    ShowPage(L"1002", L"B");
+    CDlgDesktop* desktop = Named(L"CD");
+    ContentWindowHolder* holder = desktop->FindHolder(desktop->GetRoot());
+    ASSERT_EQ(GetWindowRegistry().FindFocusWindow(L"CFC"), holder);
+    holder->ChangeCW(L"VekoTrend", {});
+    Run(L"UndoCW");
+    EXPECT_EQ(holder->GetWindowType(), L"VekoReport") << "the cell's own step back";
+    EXPECT_TRUE(Executed().empty());
+    Run(L"UndoCW");
+    EXPECT_EQ(Executed(), std::vector<std::wstring> { L"1001" });
+}
+
+TEST_F(PageInstructions, PagesAreTimedFromEnteringToLeaving)
+{
+    ShowPage(L"1001");
+    ShowPage(L"1002");
+    std::vector<std::wstring> timed;
+    for (const auto& [key, text] : behaviour->texts)
+        if (key == 21) timed.push_back(text);
+    // The host's first desktop, which shows no page, is left first.
+    EXPECT_EQ(timed, (std::vector<std::wstring> { L"", L"1001", L"1001", L"1002" })) << "left, entered, left, entered";
 }
 
 }  // namespace
