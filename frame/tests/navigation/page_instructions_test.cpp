@@ -339,3 +339,19 @@ TEST_F(PageInstructions, PagesAreTimedFromEnteringToLeaving)
 
 }  // namespace
 }  // namespace navitest
+
+namespace navitest {
+namespace {
+
+TEST_F(PageInstructions, OwnPagesAndTheHomePageOpenAsNavigationPages)
+{
+    Run(L"ShowMyPages", { { L"ID", L"1002" }, { L"Source", L"Menu" }, { L"Name", L"ignored" } });
+    ASSERT_TRUE(PageDesktop(L"1002"));
+    EXPECT_EQ(GetOpenPageList().GetOpenPagesJson()[0][L"Name"], Json::Value(L"")) << "only the id and the source";
+    Run(L"HomePage", { { L"NaviPageID", L"1003" }, { L"Name", L"首页" } });
+    EXPECT_EQ(Named(L"CMD"), PageDesktop(L"1003"));
+    EXPECT_EQ(History(), "1003 1002*");
+}
+
+}  // namespace
+}  // namespace navitest
