@@ -38,12 +38,6 @@ constexpr std::int32_t PageTimeKey = 21;
 constexpr const wchar_t* CloudLoggedIn = L"jpath://KRLT/Veko/Global/ZRCloud";
 constexpr const wchar_t* SaveTitle = L"页面保存提示";
 
-std::wstring Param(const InstructParams& params, const wchar_t* key)
-{
-    const auto found = params.find(key);
-    return found == params.end() ? std::wstring() : found->second;
-}
-
 // Null for an empty text or one that is no JSON.
 Json::Value ParseOrNull(const std::wstring& text)
 {
@@ -59,11 +53,6 @@ Json::Value ParseOrNull(const std::wstring& text)
 Veko::Utility::Handle<Veko::Interface::UserBehaviorSvcI> Behaviour()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
-}
-
-void CountEvent(std::int32_t id)
-{
-    if (const auto behaviour = Behaviour()) behaviour->CountEvent(id);
 }
 
 void TimePage(const std::wstring& pageId, bool leaving)
@@ -130,17 +119,17 @@ Json::Value PageDescription(const InstructParams& params, const std::wstring& pa
     Json::Value page(Json::objectValue);
     if (!pageId.empty()) page[L"NaviPageID"] = pageId;
     if (!subPageId.empty()) page[L"SubPageID"] = subPageId;
-    const std::wstring templateText = Param(params, L"TemplateCfg");
+    const std::wstring templateText = InstructParam(params, L"TemplateCfg");
     if (!templateText.empty()) {
         Json::Value templateCfg = ParseOrNull(templateText);
-        const std::wstring news = Param(params, L"NewsListData");
+        const std::wstring news = InstructParam(params, L"NewsListData");
         // Only an object can carry the list: a template that did not parse stays null.
         if (!news.empty() && templateCfg.isObject()) templateCfg[L"data"] = ParseOrNull(news);
         page[L"TemplateCfg"] = templateCfg;
     }
-    page[L"EnableTab"] = Param(params, L"EnableTab") == L"1";
-    page[L"TabData"] = ParseOrNull(Param(params, L"TabData"));
-    page[L"TabHeight"] = _wtoi(Param(params, L"TabHeight").c_str());
+    page[L"EnableTab"] = InstructParam(params, L"EnableTab") == L"1";
+    page[L"TabData"] = ParseOrNull(InstructParam(params, L"TabData"));
+    page[L"TabHeight"] = _wtoi(InstructParam(params, L"TabHeight").c_str());
     return page;
 }
 
@@ -151,7 +140,7 @@ void LeaveMainDesktop(CDlgDesktop& desktop, const InstructParams& params)
     } else {
         if (desktop.IsFullScreen()) desktop.LeaveFullScreen(false);
         TimePage(desktop.GetPageId(), true);
-        const std::wstring autoSave = Param(params, L"AutoSave");
+        const std::wstring autoSave = InstructParam(params, L"AutoSave");
         if (desktop.IsModifiedSystemPage(desktop.naviPageId) && (autoSave == L"1" || autoSave.empty()) &&
             Ask(L"您对系统页面做了修改，请确认是否需要将改动保存到新的页面？", MB_YESNO) == IDYES) {
             if (CZRFrameApp* app = GetFrameApp()) app->SaveSystemPageAsOwnPage();
@@ -234,16 +223,16 @@ bool IsTrue(const Json::Value& record, const wchar_t* key) { return JsonGetBool(
 
 void ZRFrameInstruct::ShowNaviPage(const InstructParams& params)
 {
-    const std::wstring pageId = Param(params, L"NaviPageID");
-    const std::wstring subPageId = Param(params, L"SubPageID");
-    std::wstring name = Param(params, L"Name");
-    if (Param(params, L"CheckZRCloud") == L"1" && !GetJPathBool(CloudLoggedIn)) {
+    const std::wstring pageId = InstructParam(params, L"NaviPageID");
+    const std::wstring subPageId = InstructParam(params, L"SubPageID");
+    std::wstring name = InstructParam(params, L"Name");
+    if (InstructParam(params, L"CheckZRCloud") == L"1" && !GetJPathBool(CloudLoggedIn)) {
         ExecuteInstruction(L"Cloud", { { L"Silent", L"1" } });
         if (!GetJPathBool(CloudLoggedIn)) return;
     }
-    CountPageShown(Param(params, L"Source"), pageId);
+    CountPageShown(InstructParam(params, L"Source"), pageId);
     if (pageId == L"0" && name.empty()) name = L"临时页面";
-    if (Param(params, L"Use") != L"Undo") UndoTrail.clear();
+    if (InstructParam(params, L"Use") != L"Undo") UndoTrail.clear();
 
     const Json::Value page = PageDescription(params, pageId, subPageId);
     if (CZRFrameApp* app = GetFrameApp()) {
@@ -258,7 +247,7 @@ void ZRFrameInstruct::ShowNaviPage(const InstructParams& params)
 
 void ZRFrameInstruct::ManagePages()
 {
-    CountEvent(80);
+    CountUsageEvent(80);
     CDlgMngPages dialog(CWnd::FromHandle(MainWindow()));
     if (dialog.DoModal() == IDOK) PostJsonMsg(OwnPagesChangedMsg, Json::Value());
     if (dialog.PageToOpen() > 0)
@@ -268,7 +257,7 @@ void ZRFrameInstruct::ManagePages()
 
 void ZRFrameInstruct::AddPage(const InstructParams& params)
 {
-    CountEvent(Param(params, L"Source") == L"Menu" ? 81 : 82);
+    CountUsageEvent(InstructParam(params, L"Source") == L"Menu" ? 81 : 82);
     CDlgDesktop* desktop = NamedDesktop(L"CD");
     if (desktop && desktop->GetSavedAsPageId() != 0) {
         const int answer = Ask(L"新建页面尚未保存，是否保存？", MB_YESNOCANCEL);
@@ -300,7 +289,7 @@ void ZRFrameInstruct::SavePage()
 
 void ZRFrameInstruct::SavePageAs()
 {
-    CountEvent(83);
+    CountUsageEvent(83);
     std::wstring name;
     if (!AskName(L"另存页面", name)) return;
     CDlgDesktop* desktop = NamedDesktop(L"CD");
@@ -351,7 +340,7 @@ void ZRFrameInstruct::UndoCW()
 
 void ZRFrameInstruct::CloseAllWindow()
 {
-    CountEvent(54);
+    CountUsageEvent(54);
     const Json::Value history = GetOpenPageList().GetOpenPagesJson();
     if (history.size() <= 1) return;
     WindowRegistry& registry = GetWindowRegistry();
@@ -393,7 +382,7 @@ void ZRFrameInstruct::PageCommand(const std::wstring& name, const InstructParams
     CZRFrameApp* app = GetFrameApp();
     if (name == L"ShowNaviPage" || name == L"HomePage") ShowNaviPage(params);
     else if (name == L"ShowMyPages")
-        ShowNaviPage({ { L"NaviPageID", Param(params, L"ID") }, { L"Source", Param(params, L"Source") } });
+        ShowNaviPage({ { L"NaviPageID", InstructParam(params, L"ID") }, { L"Source", InstructParam(params, L"Source") } });
     else if (name == L"SubPagesMgr") ManagePages();
     else if (name == L"AddSubPage") AddPage(params);
     else if (name == L"SavePageCfg") SavePage();

@@ -21,7 +21,6 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
-#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/json/reader.h"
 #include "sdk/ui/SearchLetters.h"
 #include "sdk/util/JsonGetters.h"
@@ -29,18 +28,6 @@
 namespace {
 
 using Veko::Interface::InstructParams;
-
-std::wstring Param(const InstructParams& params, const wchar_t* key)
-{
-    const auto found = params.find(key);
-    return found == params.end() ? std::wstring() : found->second;
-}
-
-void CountEvent(std::int32_t id)
-{
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(id);
-}
 
 Veko::Utility::Handle<Veko::Interface::UIFrameI> FrameService()
 {
@@ -72,7 +59,7 @@ Json::Value OpenParams(const InstructParams& params)
     for (const auto& [key, value] : params) open[key] = value;
     Json::Value ext;
     try {
-        if (!Json::Reader().parse(Param(params, L"Ext"), ext)) ext = Json::Value();
+        if (!Json::Reader().parse(InstructParam(params, L"Ext"), ext)) ext = Json::Value();
     } catch (const std::exception&) {
         ext = Json::Value();
     }
@@ -91,7 +78,7 @@ Json::Value OpenParams(const InstructParams& params)
 // monitor when its centre lies on none; none for a missing text or a rectangle of no size.
 std::optional<RECT> ScreenRect(const InstructParams& params, const std::wstring& id)
 {
-    std::wstring text = Param(params, L"Rect");
+    std::wstring text = InstructParam(params, L"Rect");
     if (text.empty()) text = GetScreenWindowRect(id);
     if (text.empty()) return std::nullopt;
     RECT rect = ParseRectText(text);
@@ -133,7 +120,7 @@ void ZRFrameInstruct::ScreenCommand(const std::wstring& name, const InstructPara
 
 void ZRFrameInstruct::AddChildFrame()
 {
-    CountEvent(91);
+    CountUsageEvent(91);
     const auto frame = FrameService();
     CDlgSetName dialog(CWnd::FromHandle(frame ? frame->GetMainWnd() : HWND()));
     dialog.SetName(L"新建屏幕窗口");
@@ -170,8 +157,8 @@ void ZRFrameInstruct::AddChildFrame()
 
 void ZRFrameInstruct::ShowChildFrame(const InstructParams& params)
 {
-    const std::wstring id = Param(params, L"NaviPageID");
-    const std::wstring name = Param(params, L"Name");
+    const std::wstring id = InstructParam(params, L"NaviPageID");
+    const std::wstring name = InstructParam(params, L"Name");
     FrameRegistry& screens = GetFrameRegistry();
     const HWND known = screens.FindScreenWindow(id);
     if (CDlgFrameChild* shown = CDlgFrameChild::FromWindow(known)) {
@@ -185,7 +172,7 @@ void ZRFrameInstruct::ShowChildFrame(const InstructParams& params)
     if (known) screens.CloseScreenWindow(id);
 
     for (const ScreenCount& count : ScreenCounts)
-        if (id == count.id) CountEvent(count.event);
+        if (id == count.id) CountUsageEvent(count.event);
     const std::optional<RECT> rect = ScreenRect(params, id);
     auto* screen = new CDlgFrameChild;
     if (id == L"0") screen->SetMainScreen(true);
@@ -208,7 +195,7 @@ void ZRFrameInstruct::ShowChildFrame(const InstructParams& params)
 
 void ZRFrameInstruct::HideChildFrame(const InstructParams& params)
 {
-    const std::wstring id = Param(params, L"NaviPageID");
+    const std::wstring id = InstructParam(params, L"NaviPageID");
     const HWND screen = GetFrameRegistry().FindScreenWindow(id);
     if (!screen) return;
     SaveStateOf(screen, id);
@@ -217,7 +204,7 @@ void ZRFrameInstruct::HideChildFrame(const InstructParams& params)
 
 void ZRFrameInstruct::CloseChildFrame(const InstructParams& params)
 {
-    const std::wstring id = Param(params, L"NaviPageID");
+    const std::wstring id = InstructParam(params, L"NaviPageID");
     FrameRegistry& screens = GetFrameRegistry();
     const HWND screen = screens.FindScreenWindow(id);
     if (!screen) return;
@@ -231,11 +218,11 @@ void ZRFrameInstruct::CloseChildFrame(const InstructParams& params)
     }
 }
 
-void ZRFrameInstruct::ManageChildFrames() { CountEvent(90); }
+void ZRFrameInstruct::ManageChildFrames() { CountUsageEvent(90); }
 
 void ZRFrameInstruct::ShowWindowList()
 {
-    CountEvent(53);
+    CountUsageEvent(53);
     if (!windowList) {
         windowList = std::make_unique<CDlgSelect>();
         if (!windowList->Create(CDlgSelect::TemplateId)) {
@@ -252,13 +239,13 @@ void ZRFrameInstruct::ShowWindowList()
 
 void ZRFrameInstruct::SendWndToScreen(const InstructParams& params)
 {
-    const HWND window = WindowOfText(Param(params, L"Hwnd"));
+    const HWND window = WindowOfText(InstructParam(params, L"Hwnd"));
     if (!::IsWindow(window)) return;
     const auto frame = FrameService();
     if (!frame || frame->GetScreenCount(false) < 2) {
         if (CWnd* wnd = CWnd::FromHandle(window)) wnd->CenterWindow();
         return;
     }
-    const std::wstring number = Param(params, L"ScreenNo");
+    const std::wstring number = InstructParam(params, L"ScreenNo");
     MoveWindowToMonitor(window, number.empty() ? 1 : _wtoi(number.c_str()));
 }

@@ -19,6 +19,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/kernel/MsgRecycleI.h"
@@ -43,12 +44,6 @@ class MarketSetRecycler : public Veko::Interface::MsgRecycleI {
 public:
     void Recycle(std::uint32_t, void* data) override { delete static_cast<MarketIdSet*>(data); }
 };
-
-std::wstring TextParam(const InstructParams& params, const wchar_t* key)
-{
-    const auto found = params.find(key);
-    return found == params.end() ? std::wstring() : found->second;
-}
 
 template <class Dialog>
 void RunModal()
@@ -80,6 +75,18 @@ HWND SplitTarget()
 }
 
 }  // namespace
+
+std::wstring InstructParam(const InstructParams& params, const wchar_t* key)
+{
+    const auto found = params.find(key);
+    return found == params.end() ? std::wstring() : found->second;
+}
+
+void CountUsageEvent(std::int32_t id)
+{
+    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
+        behaviour->CountEvent(id);
+}
 
 MarketIdSet ParseMarketIds(const std::wstring& text)
 {
@@ -226,6 +233,6 @@ void ZRFrameInstruct::TestLoadVmap4Clnt(const InstructParams& params)
     PostJsonMsgMove(DownloadStepMsg, std::move(step));
     // Without the centre nobody would free the set.
     if (!GetHPMsgCenter()) return;
-    auto* markets = new MarketIdSet(ParseMarketIds(TextParam(params, L"MarketID")));
+    auto* markets = new MarketIdSet(ParseMarketIds(InstructParam(params, L"MarketID")));
     PostHPMsg(MarketsReinitialisedMsg, markets, nullptr, Handle<Veko::Interface::MsgRecycleI>(new MarketSetRecycler()));
 }

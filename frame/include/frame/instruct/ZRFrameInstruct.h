@@ -90,6 +90,11 @@ public:
     std::unique_ptr<CDlgSelect> windowList;
 };
 
+// The parameter's text; empty when it is missing.
+std::wstring InstructParam(const Veko::Interface::InstructParams& params, const wchar_t* key);
+// Counts the user-behaviour event when that service is registered.
+void CountUsageEvent(std::int32_t id);
+
 // Each part of the text split at "," (quotes and escapes honoured), read as a C-library decimal
 // integer (blanks, a sign, digits up to the first other character; 0 without digits).
 MarketIdSet ParseMarketIds(const std::wstring& text);
