@@ -14,7 +14,6 @@ namespace {
 
 using Veko::Interface::InstructParams;
 
-constexpr std::uint32_t NaviPageShownMsg = 10000553;
 constexpr int OwnPagesEntryId = 99;
 
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> Instructions()
@@ -113,7 +112,7 @@ void CZRFrameApp::ShowFunctionListEntry(const FunctionListEntry& entry)
     Json::Value body(Json::objectValue);
     body[L"NaviPageID"] = id;
     body[L"NaviName"] = entry.Name;
-    PostJsonMsgMove(NaviPageShownMsg, std::move(body));
+    PostJsonMsgMove(MsgNaviPageShown, std::move(body));
 }
 
 void CZRFrameApp::ShowNextNaviPage()

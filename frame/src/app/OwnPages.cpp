@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t NaviPageShownMsg = 10000553;
-constexpr std::uint32_t OwnPagesChangedMsg = 10000885;
-
 Json::Value OwnPageEntry(const std::wstring& name, int id)
 {
     const std::wstring spell = GetPinyinInitials(name);
@@ -96,10 +93,10 @@ void CZRFrameApp::SavePageAsNewOwnPage(CDlgDesktop* desktop, bool newPage, const
     } else {
         made->LoadPage(id, true, false, Json::Value());
     }
-    SendJsonMsg(OwnPagesChangedMsg, Json::Value());
+    SendJsonMsg(MsgOwnPagesChanged, Json::Value());
     Json::Value body(Json::objectValue);
     body[L"NaviPageID"] = idText;
-    PostJsonMsgMove(NaviPageShownMsg, std::move(body));
+    PostJsonMsgMove(MsgNaviPageShown, std::move(body));
 }
 
 void CZRFrameApp::SaveSystemPageAsOwnPage()

@@ -29,8 +29,6 @@ namespace {
 
 using Veko::Interface::InstructParams;
 
-constexpr std::uint32_t NaviPageShownMsg = 10000553;
-constexpr std::uint32_t OwnPagesChangedMsg = 10000885;
 constexpr std::uint32_t ActiveWindowChangedMsg = 10000008;
 constexpr std::uint32_t NewPageCreatedMsg = 10000555;
 constexpr std::int32_t PageValueKey = 20;
@@ -214,7 +212,7 @@ void ShowDesktopPage(CDlgDesktop& desktop, const std::wstring& pageId, const std
     else if (!frameFullScreen && desktop.IsFullScreen()) desktop.LeaveFullScreen(true);
     Json::Value body(Json::objectValue);
     body[L"NaviPageID"] = pageId;
-    PostJsonMsgMove(NaviPageShownMsg, std::move(body));
+    PostJsonMsgMove(MsgNaviPageShown, std::move(body));
 }
 
 bool IsTrue(const Json::Value& record, const wchar_t* key) { return JsonGetBool(record, key, false); }
@@ -249,7 +247,7 @@ void ZRFrameInstruct::ManagePages()
 {
     CountUsageEvent(80);
     CDlgMngPages dialog(CWnd::FromHandle(MainWindow()));
-    if (dialog.DoModal() == IDOK) PostJsonMsg(OwnPagesChangedMsg, Json::Value());
+    if (dialog.DoModal() == IDOK) PostJsonMsg(MsgOwnPagesChanged, Json::Value());
     if (dialog.PageToOpen() > 0)
         ExecuteInstruction(L"ShowNaviPage",
                            { { L"NaviPageID", std::to_wstring(dialog.PageToOpen()) }, { L"Name", dialog.PageToOpenName() } });

@@ -4,6 +4,7 @@
 // options here. User-interface thread only; the members are not locked.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace Veko::Interface {
 class ContentWindowI;
 }
 class CDlgDesktop;
+
+// Normal-centre messages of the navigation pages: a page was shown ({"NaviPageID"}), the own
+// page list changed (null).
+inline constexpr std::uint32_t MsgNaviPageShown = 10000553;
+inline constexpr std::uint32_t MsgOwnPagesChanged = 10000885;
 
 // One entry of the flattened navigation function list.
 struct FunctionListEntry {
