@@ -142,6 +142,11 @@ void LeaveMainDesktop(CDlgDesktop& desktop, const InstructParams& params)
         if (desktop.IsModifiedSystemPage(desktop.naviPageId) && (autoSave == L"1" || autoSave.empty()) &&
             Ask(L"您对系统页面做了修改，请确认是否需要将改动保存到新的页面？", MB_YESNO) == IDYES) {
             if (CZRFrameApp* app = GetFrameApp()) app->SaveSystemPageAsOwnPage();
+            // The saved copy came up on a desktop of its own, which is left as well.
+            if (CDlgDesktop* copy = NamedDesktop(L"CMD"); copy && copy != &desktop) {
+                copy->UpdateState(false, copy->GetRoot());
+                copy->ShowWindow(SW_HIDE);
+            }
         }
     }
     desktop.UpdateState(false, desktop.GetRoot());

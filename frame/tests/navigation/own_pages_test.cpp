@@ -43,6 +43,7 @@ TEST_F(OwnPages, ANewPageTakesTheNextIdAndANewMainDesktop)
     EXPECT_EQ(CDlgDesktop::FromWindow(GetWindowRegistry().FindPageDesktop(L"1001")), old) << "the first stays";
     EXPECT_EQ(host->GetDialog(), made);
     EXPECT_FALSE(old->IsWindowVisible());
+    EXPECT_TRUE(made->IsWindowVisible());
     EXPECT_EQ(made->GetSavedAsPageId(), 1001);
     EXPECT_TRUE(made->GetRoot()) << "made from the page template";
     ASSERT_FALSE(windows->activeSet.empty());

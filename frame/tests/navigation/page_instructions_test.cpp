@@ -115,6 +115,8 @@ TEST_F(PageInstructions, LeavingAModifiedSystemPageAsksUnlessAutoSaveIsOff)
     EXPECT_TRUE(BoxTexts().empty());
 
     // Yes saves the system page as a new own page under the name asked for.
+    WriteUser("MySubPages.json", L"{\"LastCreatedPageID\": 1004, \"PageCfg\": []}");
+    GetSharedPageList() = Json::Value();
     ShowPage(L"5");
     Modify(*system);
     platform::ScriptDialogAnswers({ { IDYES } });
@@ -124,9 +126,13 @@ TEST_F(PageInstructions, LeavingAModifiedSystemPageAsksUnlessAutoSaveIsOff)
     EXPECT_EQ(proposedNames, std::vector<std::wstring> { L"另存页面" });
     const Json::Value pages = ReadUser("MySubPages.json");
     EXPECT_EQ(pages[L"PageCfg"][0][L"Name"], Json::Value(L"改过"));
-    const int saved = pages[L"LastCreatedPageID"].asInt();
-    EXPECT_EQ(saved, 1001);
-    EXPECT_EQ(ReadUserPage(1001)[L"LayoutCfg"][L"Layout"][L"WinChild1"].isObject(), true) << "the modified layout";
+    EXPECT_EQ(pages[L"LastCreatedPageID"], Json::Value(1005));
+    EXPECT_EQ(ReadUserPage(1005)[L"LayoutCfg"][L"Layout"][L"WinChild1"].isObject(), true) << "the modified layout";
+    CDlgDesktop* copy = PageDesktop(L"1005");
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->IsWindowVisible()) << "the copy's desktop is left too";
+    EXPECT_EQ(Named(L"CMD"), PageDesktop(L"1002"));
+    EXPECT_TRUE(PageDesktop(L"1002")->IsWindowVisible());
     const auto tips = instructions->Named(L"FlushMSGBox");
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0].params.at(L"内容"), L"修改后的系统页面已保存！");
