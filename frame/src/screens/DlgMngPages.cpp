@@ -4,14 +4,13 @@
 
 #include "controls/VKUIFunctions.h"
 #include "frame/app/FrameRoutines.h"
-#include "frame/dialogs/DlgSetName.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/pages/PageFiles.h"
+#include "frame/screens/ManagerParts.h"
 #include "frame/screens/ManagerTemplates.h"
 #include "frame/screens/ScreenFiles.h"
 #include "frame/screens/ScreenListStore.h"
 #include "platform/codec.h"
-#include "platform/commdlg.h"
 #include "platform/format.h"
 #include "platform/paths.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -19,7 +18,6 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
-#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/ui/SearchLetters.h"
 #include "sdk/util/DpiScale.h"
@@ -42,12 +40,6 @@ constexpr int FirstShortcut = 31;
 Veko::Utility::Handle<GlobalOptionSvcI> OptionService()
 {
     return Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
-}
-
-void CountEvent(int id)
-{
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(id);
 }
 
 int IdOf(const Json::Value& record) { return JsonGetInt(record, L"ID", 0); }
@@ -90,19 +82,6 @@ bool Exists(const std::wstring& path)
 {
     std::error_code error;
     return std::filesystem::exists(platform::WideToUtf8(path), error);
-}
-
-// The naming dialog's answer, or false when the user did not confirm.
-bool AskName(CWnd* parent, const wchar_t* caption, const std::wstring& name, std::wstring& newName,
-             std::wstring& newSpell)
-{
-    CDlgSetName dialog(parent);
-    dialog.SetCaption(caption);
-    dialog.SetName(name);
-    if (dialog.DoModal() != IDOK) return false;
-    newName = JsonGetWString(dialog.GetResult(), L"NewName", L"");
-    newSpell = JsonGetWString(dialog.GetResult(), L"NewSpell", L"");
-    return true;
 }
 
 }  // namespace
@@ -211,14 +190,10 @@ int CDlgMngPages::SelectedRow()
 
 void CDlgMngPages::ImportPageFile()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"汀澜页面文件 (*.zrp)|*.zrp||", this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::wstring source = dialog.GetPathName().GetString();
-    const std::wstring fileName = dialog.GetFileName().GetString();
-    if (fileName.find(Extension) == std::wstring::npos) {
-        Box(L"请选择扩展名为zrp的汀澜页面文件再操作！", MB_OK | MB_ICONINFORMATION);
+    std::wstring source, fileName;
+    if (!ChooseImportFile(this, L"汀澜页面文件 (*.zrp)|*.zrp||", Extension, L"请选择扩展名为zrp的汀澜页面文件再操作！",
+                          source, fileName))
         return;
-    }
     // Numbered as new pages are, so that an import never takes a system page's id.
     const std::optional<int> id = NextUserPageId(m_jsonPages);
     if (!id) {
@@ -256,13 +231,8 @@ void CDlgMngPages::ExportPageFile()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const bool systemPage = IsSystemPage(Record(row));
-    const int id = static_cast<int>(static_cast<std::uint32_t>(m_listPages.GetItemData(row)));
-    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, L"汀澜页面文件(*.zrp)|*.zrp|All Files (*.*)|*.*||",
-                       this);
-    if (dialog.DoModal() != IDOK) return;
-    const std::wstring target = WithExtension(dialog.GetPathName().GetString(), Extension);
-    CopyJsonValue(PageLayoutFilePath(systemPage, id), target);
+    const std::wstring source = PageLayoutFilePath(IsSystemPage(Record(row)), RowId(m_listPages, row));
+    ExportJsonFile(this, L"汀澜页面文件(*.zrp)|*.zrp|All Files (*.*)|*.*||", Extension, source);
 }
 
 void CDlgMngPages::OnDelete()
@@ -278,7 +248,7 @@ void CDlgMngPages::OnDelete()
         return;
     }
     if (Box(L"您确定要删除选中的页面设置吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountEvent(DeletePageEvent);
+    CountManagerEvent(DeletePageEvent);
     Json::Value removed;
     Records().removeIndex(static_cast<Json::ArrayIndex>(row), &removed);
     FillList(0);
@@ -287,7 +257,7 @@ void CDlgMngPages::OnDelete()
 void CDlgMngPages::OnDeleteAll()
 {
     if (Box(L"您确定要删除全部的用户自定义页面吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountEvent(DeletePageEvent);
+    CountManagerEvent(DeletePageEvent);
     const int initialId = StoredInitialPageId();
     Json::Value& records = Records();
     for (Json::ArrayIndex i = records.size(); i-- > 0;) {
@@ -342,7 +312,7 @@ void CDlgMngPages::OnRename()
         return;
     }
     std::wstring name, spell;
-    if (!AskName(this, L"重命名", m_listPages.GetItemText(row, ColumnName).GetString(), name, spell)) return;
+    if (!AskNewName(this, L"重命名", m_listPages.GetItemText(row, ColumnName).GetString(), name, spell)) return;
     m_listPages.SetItemText(row, ColumnSpell, spell.c_str());
     m_listPages.SetItemText(row, ColumnName, name.c_str());
     Json::Value& record = EditableRecord(row);
@@ -380,7 +350,7 @@ void CDlgMngPages::OnSetInitial()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const int id = static_cast<int>(static_cast<std::uint32_t>(m_listPages.GetItemData(row)));
+    const int id = RowId(m_listPages, row);
     const std::wstring name = m_listPages.GetItemText(row, ColumnName).GetString();
     if (m_listPages.GetItemText(row, ColumnShown) == Hidden) {
         Box(L"隐藏页面不可设为初始页面！", MB_OK | MB_ICONWARNING);
@@ -428,7 +398,7 @@ void CDlgMngPages::OnOpen()
         Box(L"当前选中的记录为隐藏状态，无法打开，请重新选择！", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    m_nOpenPageId = static_cast<int>(static_cast<std::uint32_t>(m_listPages.GetItemData(row)));
+    m_nOpenPageId = RowId(m_listPages, row);
     m_strOpenPageName = m_listPages.GetItemText(row, ColumnName).GetString();
     OnOK();
 }
@@ -450,10 +420,10 @@ void CDlgMngPages::OnMakeScreen()
 {
     const int row = SelectedRow();
     if (row < 0) return;
-    const int id = static_cast<int>(static_cast<std::uint32_t>(m_listPages.GetItemData(row)));
+    const int id = RowId(m_listPages, row);
     std::wstring name, spell;
-    if (!AskName(this, L"设置新窗口名称", m_listPages.GetItemText(row, ColumnName).GetString(), name, spell)) return;
-    CountEvent(MakeScreenEvent);
+    if (!AskNewName(this, L"设置新窗口名称", m_listPages.GetItemText(row, ColumnName).GetString(), name, spell)) return;
+    CountManagerEvent(MakeScreenEvent);
     Json::Value screen(Json::objectValue);
     screen[L"Name"] = name;
     screen[L"Spell"] = GetPinyinInitials(name);
