@@ -14,6 +14,7 @@
 #include "frame/pages/LayoutCfgStore.h"
 #include "frame/pages/PageFiles.h"
 #include "frame/screens/DlgFrameChild.h"
+#include "frame/screens/DlgMngFrames.h"
 #include "frame/screens/ScreenList.h"
 #include "frame/screens/ScreenListStore.h"
 #include "platform/crt.h"
@@ -218,7 +219,13 @@ void ZRFrameInstruct::CloseChildFrame(const InstructParams& params)
     }
 }
 
-void ZRFrameInstruct::ManageChildFrames() { CountUsageEvent(90); }
+void ZRFrameInstruct::ManageChildFrames()
+{
+    CountUsageEvent(90);
+    const auto frame = FrameService();
+    CDlgMngFrames dialog(CWnd::FromHandle(frame ? frame->GetMainWnd() : HWND()));
+    dialog.DoModal();
+}
 
 void ZRFrameInstruct::ShowWindowList()
 {

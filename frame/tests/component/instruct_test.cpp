@@ -108,9 +108,9 @@ TEST_F(FrameInstruct, EveryNameRunsWithoutServicesAndLeavesNull)
         EXPECT_TRUE(result.isNull()) << platform::WideToUtf8(name);
     }
     // The four modal dialogs (no notice window without the main one), the naming dialogs of the
-    // new page, the saved-as page and the new screen, the page manager, the screens that
-    // "AddChildFrame" and "ShowChildFrame" make and the window list.
-    EXPECT_EQ(stage.dialogsShown.size(), 11u);
+    // new page, the saved-as page and the new screen, the page and screen managers, the screens
+    // that "AddChildFrame" and "ShowChildFrame" make and the window list.
+    EXPECT_EQ(stage.dialogsShown.size(), 12u);
     GetFrameRegistry().CloseAllScreens();
     EXPECT_TRUE(Run(L"exit").isNull());
     EXPECT_TRUE(Run(L"NoSuchInstruction").isNull());

@@ -6,6 +6,7 @@
 #include "frame/dialogs/DlgSelect.h"
 #include "frame/main/MonitorList.h"
 #include "frame/screens/DlgFrameChild.h"
+#include "frame/screens/DlgMngFrames.h"
 #include "frame/screens/ScreenToolbarMaker.h"
 
 namespace navitest {
@@ -284,6 +285,27 @@ TEST_F(ScreenInstructions, TheWindowListIsOnePopupShownWhileThereIsSomethingToLi
     EXPECT_EQ(provider->windowList.get(), popup) << "one popup for the provider's life";
     EXPECT_TRUE(popup->IsWindowVisible());
     EXPECT_EQ(popup->Entries().size(), 2u);
+}
+
+}  // namespace
+}  // namespace navitest
+
+namespace navitest {
+namespace {
+
+TEST_F(ScreenInstructions, TheScreenManagerRunsModally)
+{
+    hl::SetUnattended(false);
+    bool shown = false;
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.message != WM_KICKIDLE || shown || !dynamic_cast<CDlgMngFrames*>(CWnd::FromHandlePermanent(r.hwnd))) return;
+        shown = true;
+        ::PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    Run(L"MngChildFrame");
+    hl::RemoveMessageSpy(spy);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(behaviour->events.front(), 90);
 }
 
 }  // namespace
