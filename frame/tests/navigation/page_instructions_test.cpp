@@ -361,3 +361,26 @@ TEST_F(PageInstructions, OwnPagesAndTheHomePageOpenAsNavigationPages)
 
 }  // namespace
 }  // namespace navitest
+
+namespace navitest {
+namespace {
+
+TEST_F(PageInstructions, TheLeftPageFallsSilentAndTheReusedOneBecomesActive)
+{
+    ShowPage(L"1001");
+    ASSERT_TRUE(Named(L"CD")->FindHolder(Named(L"CD")->GetRoot())->GetWindow());
+    ShowPage(L"1002");
+    const auto name = [this](const std::wstring& id) {
+        CDlgDesktop* desktop = PageDesktop(id);
+        return platform::Utf8ToWide(WindowName(desktop->FindHolder(desktop->GetRoot())));
+    };
+    kit.ClearCalls();
+    ShowPage(L"1001");
+    std::vector<std::wstring> states;
+    for (const auto& call : holdertest::CallsOf(kit.GetCalls(), L"DoCommand", L"UpdateState"))
+        states.push_back(call.window + L":" + call.params.at(L"State"));
+    EXPECT_EQ(states, (std::vector<std::wstring> { name(L"1002") + L":Silent", name(L"1001") + L":Active" }));
+}
+
+}  // namespace
+}  // namespace navitest
