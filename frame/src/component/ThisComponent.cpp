@@ -3,6 +3,7 @@
 #include "frame/activity/ActivityMgrSvc.h"
 #include "frame/activity/DesktopActiveWndSvc.h"
 #include "frame/app/CZRFrameApp.h"
+#include "frame/app/ScreenStates.h"
 #include "frame/app/FrameLog.h"
 #include "frame/component/ZRFrameCW.h"
 #include "frame/component/ZRFrameInterface.h"
@@ -133,6 +134,7 @@ HWND ThisComponent::GetMainFrameWindow()
 bool ThisComponent::Start()
 {
     GetFrameRegistry();
+    SetScreenStateSaver(&SaveScreenStatesOfFrameApp);
     StartMonitorWatch(&WatchedMainFrame);
     for (const std::uint32_t id : StatusQueryIds) AddMsg(id);
 

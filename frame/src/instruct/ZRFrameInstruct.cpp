@@ -5,6 +5,7 @@
 #include "frame/app/CZRFrameApp.h"
 #include "frame/component/ThisComponent.h"
 #include "frame/dialogs/DlgCycleMgr.h"
+#include "frame/dialogs/DlgSelect.h"
 #include "frame/dialogs/DlgNotice.h"
 #include "frame/dialogs/DlgUserInfo.h"
 #include "frame/instruct/InstructTable.h"
@@ -18,6 +19,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/kernel/MsgRecycleI.h"
@@ -42,12 +44,6 @@ class MarketSetRecycler : public Veko::Interface::MsgRecycleI {
 public:
     void Recycle(std::uint32_t, void* data) override { delete static_cast<MarketIdSet*>(data); }
 };
-
-std::wstring TextParam(const InstructParams& params, const wchar_t* key)
-{
-    const auto found = params.find(key);
-    return found == params.end() ? std::wstring() : found->second;
-}
 
 template <class Dialog>
 void RunModal()
@@ -80,6 +76,18 @@ HWND SplitTarget()
 
 }  // namespace
 
+std::wstring InstructParam(const InstructParams& params, const wchar_t* key)
+{
+    const auto found = params.find(key);
+    return found == params.end() ? std::wstring() : found->second;
+}
+
+void CountUsageEvent(std::int32_t id)
+{
+    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
+        behaviour->CountEvent(id);
+}
+
 MarketIdSet ParseMarketIds(const std::wstring& text)
 {
     MarketIdSet markets;
@@ -92,7 +100,11 @@ MarketIdSet ParseMarketIds(const std::wstring& text)
 
 ZRFrameInstruct::ZRFrameInstruct() : ServiceInterface(ServiceName, 1) { SetTopMostState(false); }
 
-ZRFrameInstruct::~ZRFrameInstruct() { UndoTrail.clear(); }
+ZRFrameInstruct::~ZRFrameInstruct()
+{
+    UndoTrail.clear();
+    if (windowList && ::IsWindow(windowList->GetSafeHwnd())) windowList->DestroyWindow();
+}
 
 bool ZRFrameInstruct::GetTopMostState() { return g_topMost.load(); }
 
@@ -132,6 +144,8 @@ Json::Value ZRFrameInstruct::Execute(const std::wstring& name, const InstructPar
     case FrameAction::TestTradeOff: TestTradeOffAndRestart(); break;
     case FrameAction::TestLoadBlocks: TestLoadAllBlock(); break;
     case FrameAction::TestLoadVmap: TestLoadVmap4Clnt(params); break;
+    case FrameAction::Page: PageCommand(name, params); break;
+    case FrameAction::Screen: ScreenCommand(name, params); break;
     case FrameAction::Later:
     case FrameAction::None: break;
     }
@@ -219,6 +233,6 @@ void ZRFrameInstruct::TestLoadVmap4Clnt(const InstructParams& params)
     PostJsonMsgMove(DownloadStepMsg, std::move(step));
     // Without the centre nobody would free the set.
     if (!GetHPMsgCenter()) return;
-    auto* markets = new MarketIdSet(ParseMarketIds(TextParam(params, L"MarketID")));
+    auto* markets = new MarketIdSet(ParseMarketIds(InstructParam(params, L"MarketID")));
     PostHPMsg(MarketsReinitialisedMsg, markets, nullptr, Handle<Veko::Interface::MsgRecycleI>(new MarketSetRecycler()));
 }

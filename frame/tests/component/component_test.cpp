@@ -9,6 +9,7 @@
 #include "frame/component/ThisComponent.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/instruct/ZRFrameInstruct.h"
+#include "frame/main/FrameRegistry.h"
 #include "frame/pages/LayoutCfgStore.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -98,6 +99,22 @@ TEST_F(FrameComponent, StopForgetsTheLayoutStoreAndTheMainDesktop)
     component->Stop();
     EXPECT_TRUE(GetLayoutCfgStore().pageCache.empty());
     EXPECT_FALSE(stage.app.m_mainDesktop);
+}
+
+TEST_F(FrameComponent, StopStoresThePlacesOfTheScreensItCloses)
+{
+    const auto options = stage.Add<frametest::RecordingOptionSvc>();
+    options->tree[L"子窗口"][L"子窗口列表"][0][L"PageID"] = L"2001";
+    auto component = Make();
+    component->Start();
+    auto* screen = new CWnd;
+    screen->CreateEx(0, AfxDefaultWndClass(), L"screen", WS_POPUP | WS_VISIBLE, 20, 30, 300, 200, HWND(), HMENU());
+    const HWND window = screen->GetSafeHwnd();
+    GetFrameRegistry().RegisterScreenWindow(L"2001", window);
+    component->Stop();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(options->tree[L"子窗口"][L"子窗口列表"][0][L"Rect"], Json::Value(L"20,30,320,230"));
+    EXPECT_EQ(options->tree[L"子窗口"][L"子窗口列表"][0][L"Show"], Json::Value(true));
 }
 
 TEST_F(FrameComponent, WithoutARegistryTheComponentStillStartsAndStops)

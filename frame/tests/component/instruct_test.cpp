@@ -13,6 +13,7 @@
 #include "frame/component/ThisComponent.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/instruct/ZRFrameInstruct.h"
+#include "frame/main/FrameRegistry.h"
 #include "frame/main/WindowRegistry.h"
 #include "frame/pages/ContentWindowHolder.h"
 #include "platform/codec.h"
@@ -106,8 +107,11 @@ TEST_F(FrameInstruct, EveryNameRunsWithoutServicesAndLeavesNull)
         EXPECT_NO_THROW(result = provider->Execute(name, {}, {})) << platform::WideToUtf8(name);
         EXPECT_TRUE(result.isNull()) << platform::WideToUtf8(name);
     }
-    // The four modal dialogs (no notice window without the main one).
-    EXPECT_EQ(stage.dialogsShown.size(), 4u);
+    // The four modal dialogs (no notice window without the main one), the naming dialogs of the
+    // new page, the saved-as page and the new screen, the page and screen managers, the screens
+    // that "AddChildFrame" and "ShowChildFrame" make and the window list.
+    EXPECT_EQ(stage.dialogsShown.size(), 12u);
+    GetFrameRegistry().CloseAllScreens();
     EXPECT_TRUE(Run(L"exit").isNull());
     EXPECT_TRUE(Run(L"NoSuchInstruction").isNull());
     Json::Value extra;

@@ -4,10 +4,12 @@
 // options here. User-interface thread only; the members are not locked.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "frame/app/FrameUserSettings.h"
+#include "frame/main/FrameRegistry.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
@@ -15,6 +17,12 @@
 namespace Veko::Interface {
 class ContentWindowI;
 }
+class CDlgDesktop;
+
+// Normal-centre messages of the navigation pages: a page was shown ({"NaviPageID"}), the own
+// page list changed (null).
+inline constexpr std::uint32_t MsgNaviPageShown = 10000553;
+inline constexpr std::uint32_t MsgOwnPagesChanged = 10000885;
 
 // One entry of the flattened navigation function list.
 struct FunctionListEntry {
@@ -43,6 +51,30 @@ public:
     // Replaces each menu item (of an array or object) by a copy of the last option item with
     // the same "CtrlID"; true when any was replaced.
     bool ApplyToolMenuOverrides(Json::Value& menuItems) const;
+
+    // The screen list of the global options (section "子窗口"). Without the option service
+    // the saves do nothing and the last id reads 2000.
+    // The first entry whose "PageID" reads as the id gets the window's "Show" and "Rect".
+    void SaveScreenState(HWND window, int screenId);
+    // Each live window of the map into the first entry whose "PageID" text equals its key.
+    void SaveAllScreenStates(const ScreenWindows& screens);
+    int GetLastCreatedScreenID();
+
+    // Navigation pages, each opened by the instruction "ShowNaviPage".
+    void ShowSystemNaviPage(int id);
+    bool IsNaviPageInFunctionList(const std::wstring& id);
+    // The function list of the navigation bar flattened, the own pages (id 99) in their place.
+    void BuildFunctionList();
+    void ShowFunctionListEntry(const FunctionListEntry& entry);
+    void ShowNextNaviPage();
+    void ShowPrevNaviPage();
+
+    // A new own page on a new main desktop: empty (`newPage`) or a copy of `desktop`'s page.
+    // Nothing without the main desktop, or when the own page ids are used up.
+    void SavePageAsNewOwnPage(CDlgDesktop* desktop, bool newPage, const std::wstring& name);
+    // Asks for a name and saves the current desktop's page as a new own page.
+    void SaveSystemPageAsOwnPage();
+    static bool IsOwnPageID(int id) { return id > 1000; }
 
     // The notice list window, created on first use (a dialog of the frame's panels).
     CWnd* m_pNoticeWnd { nullptr };

@@ -16,6 +16,8 @@ enum class FrameAction {
     TestTradeOff,
     TestLoadBlocks,
     TestLoadVmap,
+    Page,         // a page or navigation instruction
+    Screen,       // a screen instruction
 };
 
 struct FrameInstructRow {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "platform/wintypes.h"
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/component/ServiceInterface.h"
+
+class CDlgSelect;
 
 // The window messages the short actions send or post.
 inline constexpr UINT TopMostChangedMsg = 30003;  // to the main frame: wParam the new flag
@@ -52,9 +55,45 @@ public:
     void TestLoadAllBlock();
     void TestLoadVmap4Clnt(const Veko::Interface::InstructParams& params);
 
+    // The page instructions.
+    void PageCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void ShowNaviPage(const Veko::Interface::InstructParams& params);
+    void ManagePages();
+    void AddPage(const Veko::Interface::InstructParams& params);
+    void SavePage();
+    void SavePageAs();
+    void RestorePage();
+    void AutoSavePage();
+    // Back through the focused cell's earlier windows, then through the pages shown before.
+    void UndoCW();
+    // Closes every page desktop and screen of the page history but the first page, then
+    // shows that one.
+    void CloseAllWindow();
+
+    // The screen instructions.
+    void ScreenCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void AddChildFrame();
+    // Shows the screen's window, making it when there is none.
+    void ShowChildFrame(const Veko::Interface::InstructParams& params);
+    // Stores the screen's place, then hides it; the window stays registered.
+    void HideChildFrame(const Veko::Interface::InstructParams& params);
+    void CloseChildFrame(const Veko::Interface::InstructParams& params);
+    void ManageChildFrames();
+    void ShowWindowList();
+    // Moves the window onto the monitor "ScreenNo", or centres it when there is one monitor.
+    void SendWndToScreen(const Veko::Interface::InstructParams& params);
+
+    // The pages "UndoCW" stepped over since a page was last opened otherwise.
     std::set<std::wstring> UndoTrail;
     bool exitInProgress { false };
+    // The window-list popup, made on first use.
+    std::unique_ptr<CDlgSelect> windowList;
 };
+
+// The parameter's text; empty when it is missing.
+std::wstring InstructParam(const Veko::Interface::InstructParams& params, const wchar_t* key);
+// Counts the user-behaviour event when that service is registered.
+void CountUsageEvent(std::int32_t id);
 
 // Each part of the text split at "," (quotes and escapes honoured), read as a C-library decimal
 // integer (blanks, a sign, digits up to the first other character; 0 without digits).
