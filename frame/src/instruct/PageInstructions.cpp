@@ -20,6 +20,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UIFrameI.h"
+#include "frame/app/UsageEvents.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/json/reader.h"
 #include "sdk/kernel/JPath.h"
@@ -48,14 +49,10 @@ Json::Value ParseOrNull(const std::wstring& text)
     return {};
 }
 
-Veko::Utility::Handle<Veko::Interface::UserBehaviorSvcI> Behaviour()
-{
-    return Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
-}
 
 void TimePage(const std::wstring& pageId, bool leaving)
 {
-    if (const auto behaviour = Behaviour()) behaviour->RecordFirstTime(PageTimeKey, pageId, leaving);
+    if (const auto behaviour = UserBehaviour()) behaviour->RecordFirstTime(PageTimeKey, pageId, leaving);
 }
 
 struct PageCount {
@@ -72,7 +69,7 @@ constexpr PageCount PageCounts[] = {
 
 void CountPageShown(const std::wstring& source, const std::wstring& pageId)
 {
-    const auto behaviour = Behaviour();
+    const auto behaviour = UserBehaviour();
     if (!behaviour) return;
     for (const PageCount& count : PageCounts)
         if (source == count.source && pageId == count.page) behaviour->CountEvent(count.event);

@@ -82,12 +82,6 @@ std::wstring InstructParam(const InstructParams& params, const wchar_t* key)
     return found == params.end() ? std::wstring() : found->second;
 }
 
-void CountUsageEvent(std::int32_t id)
-{
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(id);
-}
-
 MarketIdSet ParseMarketIds(const std::wstring& text)
 {
     MarketIdSet markets;

@@ -20,6 +20,7 @@
 #include "sdk/component/Do2I.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "frame/app/UsageEvents.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/util/JsonGetters.h"
@@ -42,10 +43,6 @@ HWND& FullScreenDesktop()
 Handle<Veko::Interface::InstructSvcI> Instructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-}
-Handle<Veko::Interface::UserBehaviorSvcI> Behaviour()
-{
-    return Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
 }
 
 bool IsChartType(const std::wstring& type) { return type == L"VekoTrend" || type == L"VekoTick" || type == L"VekoKLine"; }
@@ -126,7 +123,7 @@ void CDlgDesktop::OnMouseLeave()
 
 void CDlgDesktop::StopPageTiming()
 {
-    if (const auto behaviour = Behaviour()) behaviour->RecordFirstTime(PageShownEvent, naviPageIdText, true);
+    if (const auto behaviour = UserBehaviour()) behaviour->RecordFirstTime(PageShownEvent, naviPageIdText, true);
 }
 
 LRESULT CDlgDesktop::HandOffToWindow(UINT message, WPARAM wParam, LPARAM lParam)
@@ -272,7 +269,7 @@ LRESULT CDlgDesktop::OnFullScreenMsg(WPARAM, LPARAM)
         FullScreenDesktop() = HWND();
         return 0;
     }
-    if (const auto behaviour = Behaviour()) behaviour->CountEvent(FullScreenEvent);
+    CountUsageEvent(FullScreenEvent);
     EnterFullScreen();
     ShowFrameTip(GetSafeHwnd(), FullScreenTipText);
     return 0;

@@ -9,6 +9,7 @@
 #include "frame/util/PointCover.h"
 #include "platform/winuser.h"
 #include "sdk/component/ServiceGetter.h"
+#include "frame/app/UsageEvents.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
@@ -113,8 +114,7 @@ bool CDlgDesktop::BeginSplitterDrag(POINT p)
     if (!splitterOverlay || !rootNode || IsPointCovered(GetSafeHwnd(), p)) return false;
     const EdgeHit hit = HitTestEdge(*rootNode, p);
     if (!hit.node) return false;
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(SplitterDragEvent);
+    CountUsageEvent(SplitterDragEvent);
     splitterOverlay->Cover();
     DrawLineAcross(*splitterOverlay, hit.edge, { hit.node->x, hit.node->y, hit.node->width, hit.node->height }, p);
     dragActive = true;

@@ -6,6 +6,7 @@
 #include "frame/dialogs/DlgProductSelect.h"
 #include "frame/pages/CellTabBar.h"
 #include "sdk/component/ServiceGetter.h"
+#include "frame/app/UsageEvents.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/util/DpiScale.h"
@@ -49,8 +50,7 @@ void ContentWindowHolder::MergeDominantContracts()
 
 void ContentWindowHolder::RunProductSelect()
 {
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(ProductSelectEvent);
+    CountUsageEvent(ProductSelectEvent);
     CDlgProductSelect dialog;
     dialog.SetContentID(m_contentId);
     dialog.SetPageTabData(m_tabData);

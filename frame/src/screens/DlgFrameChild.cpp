@@ -20,6 +20,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/UIFrameI.h"
+#include "frame/app/UsageEvents.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/util/DpiScale.h"
@@ -36,10 +37,6 @@ constexpr const wchar_t* ToolbarTypeAddress = L"jpath://KRLT/Veko/System/Global/
 constexpr const wchar_t* HorizontalStatusAddress = L"jpath://KRLT/Veko/Global/ShowToolBarStatus";
 constexpr const wchar_t* VerticalStatusAddress = L"jpath://KRLT/Veko/System/Global/ShowVerticalToolbarStatus";
 
-Veko::Utility::Handle<Veko::Interface::UserBehaviorSvcI> Behaviour()
-{
-    return Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
-}
 
 std::wstring MainFrameText()
 {
@@ -174,7 +171,7 @@ BOOL CDlgFrameChild::OnInitDialog()
     auto* pages = new Json::Value(Json::arrayValue);
     pages->append(openParams);
     desktop->SendMessage(DesktopNaviPage, 0, reinterpret_cast<LPARAM>(pages));
-    if (const auto behaviour = Behaviour()) behaviour->RecordValue(ScreenOpenedEvent, naviPageId);
+    if (const auto behaviour = UserBehaviour()) behaviour->RecordValue(ScreenOpenedEvent, naviPageId);
     return TRUE;
 }
 
@@ -247,7 +244,7 @@ void CDlgFrameChild::OnClose()
 {
     if (desktop) desktop->UpdateState(false, desktop->GetLayoutRoot());
     ShowWindow(SW_HIDE);
-    if (const auto behaviour = Behaviour()) behaviour->RecordFirstTime(ScreenUseEvent, GetScreenPageIdText(), true);
+    if (const auto behaviour = UserBehaviour()) behaviour->RecordFirstTime(ScreenUseEvent, GetScreenPageIdText(), true);
 }
 
 void CDlgFrameChild::OnActivate(UINT state, CWnd*, BOOL)
@@ -258,7 +255,7 @@ void CDlgFrameChild::OnActivate(UINT state, CWnd*, BOOL)
         return;
     }
     GetFrameRegistry().SetActiveScreen(GetSafeHwnd());
-    if (const auto behaviour = Behaviour()) behaviour->RecordFirstTime(ScreenUseEvent, GetScreenPageIdText(), false);
+    if (const auto behaviour = UserBehaviour()) behaviour->RecordFirstTime(ScreenUseEvent, GetScreenPageIdText(), false);
 }
 
 void CDlgFrameChild::SaveAndDropDesktop()

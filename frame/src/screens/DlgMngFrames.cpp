@@ -193,7 +193,7 @@ void CDlgMngFrames::OnDelete()
         return;
     }
     if (Box(L"您确定要删除选中的屏幕吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountManagerEvent(DeleteScreenEvent);
+    CountUsageEvent(DeleteScreenEvent);
     const std::wstring pageId = PageIdText(row);
     Json::Value removed;
     m_jsonScreens.removeIndex(static_cast<Json::ArrayIndex>(row), &removed);
@@ -206,7 +206,7 @@ void CDlgMngFrames::OnDelete()
 
 void CDlgMngFrames::OnMerge()
 {
-    CountManagerEvent(MergeScreensEvent);
+    CountUsageEvent(MergeScreensEvent);
     const int remembered = std::max(m_listScreens.GetNextItem(-1, LVNI_SELECTED), 0);
     CDlgFrameChildMerge dialog(this);
     dialog.SetScreens(m_jsonScreens);

@@ -248,7 +248,7 @@ void CDlgMngPages::OnDelete()
         return;
     }
     if (Box(L"您确定要删除选中的页面设置吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountManagerEvent(DeletePageEvent);
+    CountUsageEvent(DeletePageEvent);
     Json::Value removed;
     Records().removeIndex(static_cast<Json::ArrayIndex>(row), &removed);
     FillList(0);
@@ -257,7 +257,7 @@ void CDlgMngPages::OnDelete()
 void CDlgMngPages::OnDeleteAll()
 {
     if (Box(L"您确定要删除全部的用户自定义页面吗？", MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-    CountManagerEvent(DeletePageEvent);
+    CountUsageEvent(DeletePageEvent);
     const int initialId = StoredInitialPageId();
     Json::Value& records = Records();
     for (Json::ArrayIndex i = records.size(); i-- > 0;) {
@@ -423,7 +423,7 @@ void CDlgMngPages::OnMakeScreen()
     const int id = RowId(m_listPages, row);
     std::wstring name, spell;
     if (!AskNewName(this, L"设置新窗口名称", m_listPages.GetItemText(row, ColumnName).GetString(), name, spell)) return;
-    CountManagerEvent(MakeScreenEvent);
+    CountUsageEvent(MakeScreenEvent);
     Json::Value screen(Json::objectValue);
     screen[L"Name"] = name;
     screen[L"Spell"] = GetPinyinInitials(name);

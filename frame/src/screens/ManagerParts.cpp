@@ -25,12 +25,6 @@ bool AskNewName(CWnd* parent, const wchar_t* caption, const std::wstring& name, 
     return true;
 }
 
-void CountManagerEvent(int id)
-{
-    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
-        behaviour->CountEvent(id);
-}
-
 bool ExportJsonFile(CWnd* parent, const wchar_t* filter, const std::wstring& extension, const std::wstring& source)
 {
     CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, filter, parent);

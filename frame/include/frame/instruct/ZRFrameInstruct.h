@@ -18,6 +18,7 @@
 #include "platform/wintypes.h"
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/component/ServiceInterface.h"
+#include "frame/app/UsageEvents.h"
 
 class CDlgSelect;
 
@@ -92,8 +93,6 @@ public:
 
 // The parameter's text; empty when it is missing.
 std::wstring InstructParam(const Veko::Interface::InstructParams& params, const wchar_t* key);
-// Counts the user-behaviour event when that service is registered.
-void CountUsageEvent(std::int32_t id);
 
 // Each part of the text split at "," (quotes and escapes honoured), read as a C-library decimal
 // integer (blanks, a sign, digits up to the first other character; 0 without digits).

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "frame/app/UsageEvents.h"
+
 class CListCtrl;
 class CWnd;
 
@@ -14,8 +16,6 @@ int RowId(const CListCtrl& list, int row);
 // empty when missing), or false when the user did not confirm.
 bool AskNewName(CWnd* parent, const wchar_t* caption, const std::wstring& name, std::wstring& newName,
                 std::wstring& newSpell);
-// Counts the user-behaviour event; nothing without the service.
-void CountManagerEvent(int id);
 
 // Asks for a target in a save dialog with the filter (no read-only box, no question before a
 // file is replaced), appends the extension unless the path ends in it exactly, and writes the
