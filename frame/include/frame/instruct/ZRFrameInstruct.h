@@ -1,8 +1,9 @@
 // ZRFrameInstruct: the frame's instruction provider. It lists the frame's 81 instructions for
 // the instruction service and runs them by exact name: the short actions here (the frame's
 // dialogs, the notice window, the always-on-top switch, full screen and the window-splitting
-// commands) and the test instructions; the rows whose operations belong to the frame's pages,
-// bars, windows and screens are recognised and do nothing until those operations are built.
+// commands), the page and navigation instructions, the screen-window instructions and the test
+// instructions; the rows whose operations belong to the frame's bars and windows are recognised
+// and do nothing until those operations are built.
 // Every call leaves a null result; ExecuteJson does nothing.
 //
 // Threads: Execute on the user-interface thread (other threads ask the instruction service for
