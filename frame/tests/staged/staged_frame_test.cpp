@@ -11,6 +11,7 @@
 
 #include "FrameFakes.h"
 #include "StagedInstallation.h"
+#include "charts/menu/MenuWnd.h"
 #include "frame/app/CZRFrameApp.h"
 #include "frame/app/FrameLog.h"
 #include "frame/app/FrameRoutines.h"
@@ -20,6 +21,7 @@
 #include "frame/search/KeyboardSearch.h"
 #include "frame/web/SignedWebLink.h"
 #include "platform/codec.h"
+#include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/process.h"
 #include "sdk/codec/base64.h"
@@ -105,6 +107,31 @@ TEST_F(StagedFrame, TheShippedFrameIniHoldsTheDisplayNameAndASalt)
     CZRFrameApp app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.m_userSettings.Name, L"汀澜大师") << "no user setting names the user";
+}
+
+TEST_F(StagedFrame, TheShippedThemeDressesTheFramesMenus)
+{
+    // Without the menu entries of the default theme every colour is black: black text on black.
+    // The menu's pictures lie in the installation's skin folder.
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(VEKO_STAGE_BIN_DIR) / "Skins", *s_root / "bin" / "Skins", ignored);
+    LoadMenuTheme(true);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxDefaultWndClass(), L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 600, 400, 300,
+                               HWND(), HMENU()));
+    ::SetFocus(owner.GetSafeHwnd());
+    platform::headless::PumpUntilIdle();
+    CMenuWnd menu;
+    menu.AppendItem(0, L"画线分析", 1, 10, false, 0, 24, 0, 0, 0, nullptr, nullptr);
+    menu.TrackPopup(owner.GetSafeHwnd(), 100, 100);
+    platform::headless::PumpUntilIdle();
+    const platform::PixelBuffer shot = platform::headless::CaptureWindow(menu.GetSafeHwnd());
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot.at(shot.width - 4, shot.height / 2) & 0xFFFFFFu, 0xFFFFFFu) << "the menu's background";
+    EXPECT_NE(shot.at(0, 0) & 0xFFFFFFu, 0xFFFFFFu) << "its border";
+    CMenuWnd::CloseActiveMenu();
+    owner.DestroyWindow();
+    platform::headless::PumpUntilIdle();
 }
 
 TEST_F(StagedFrame, SignsLinksWithTheSystemServicesProductInformation)
