@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "frame/pages/LayoutCfgStore.h"
 #include "pages/HolderFixture.h"
 #include "platform/codec.h"
+#include "platform/sync.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/kernel/JPath.h"
 
@@ -41,8 +43,25 @@ inline std::wstring Split(int mode, const std::wstring& first, const std::wstrin
 inline std::wstring ThreeCells()
 {
     return Split(1, Cell(L"ZRTitleBar", L", \"fixHeight\": 30"),
-                 Split(2, Cell(L"VekoReport", L", \"minWidth\": 200"), Cell(L"ZRStatusBar", L", \"minWidth\": 100")));
+                 Split(2, Cell(L"VekoReport", L", \"minWidth\": 200"), Cell(L"ZRStatusBar")));
 }
+
+// Runs its tick on its timer until the tick answers true.
+class TimerHand : public CWnd {
+public:
+    std::function<bool()> tick;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER && tick && tick()) {
+            KillTimer(1);
+            tick = nullptr;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 class MainFrameTest : public holdertest::HolderTest {
 protected:
@@ -61,10 +80,12 @@ protected:
         DestroyLayoutCfgStore();
         // Shown at its place unless a test asks for the maximised start.
         options->SetQuoteOption(L"框架.布局.最大化状态", false);
+        hand.CreateEx(0, AfxDefaultWndClass(), L"hand", WS_POPUP, 0, 0, 1, 1, HWND(), HMENU());
     }
     ~MainFrameTest() override
     {
         frame.reset();
+        hand.DestroyWindow();
         hl::PumpUntilIdle();
         DestroyLayoutCfgStore();
         DestroyFrameRegistry();
@@ -97,6 +118,36 @@ protected:
         hl::PumpUntilIdle();
         return *frame;
     }
+    // Pumps as the frame's modal loop does: every message offered to the pre-translation first.
+    static void Pump()
+    {
+        MSG msg;
+        for (int n = 0; n < 100000 && ::PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE); ++n) {
+            if (AfxPreTranslateMessage(&msg)) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    // A press at `from`, then, once the platform's size loop holds the mouse (or after half a
+    // second without it), the drag to `to` and the release. Input goes where the capture says
+    // when it is injected, and a timer comes after the input that starts the loop.
+    void DragWithSizeLoop(POINT from, POINT to)
+    {
+        int ticks = 0;
+        hand.tick = [&] {
+            if (::GetCapture() != frame->GetSafeHwnd() && ++ticks < 50) return false;
+            hl::MouseMove(to.x, to.y);
+            hl::MouseUp(to.x, to.y);
+            return true;
+        };
+        hl::MouseDown(from.x, from.y);
+        hand.SetTimer(1, 10, nullptr);
+        while (hand.tick) {
+            Pump();
+            ::Sleep(5);
+        }
+        Pump();
+    }
     // How many times the message was posted on the normal centre.
     int Posts(std::uint32_t msgId) const
     {
@@ -121,6 +172,7 @@ protected:
 
     InstallRoot install { "frame_main" };
     std::unique_ptr<CDlgFrame> frame;
+    TimerHand hand;
 };
 
 }  // namespace frametest
