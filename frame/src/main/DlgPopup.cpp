@@ -185,7 +185,7 @@ CDlgPopup* CreateCellPopup(ContentWindowHolder& holder, const LayoutNode& node)
     if (!content || !holder.GetWindow()) return nullptr;
     auto* popup = new CDlgPopup(holder.GetWindow());
     popup->SetMinTrackSize(node.minWidth, node.minHeight);
-    if (!popup->Create(CDlgPopup::TemplateId, nullptr)) {
+    if (!popup->CreateIndirect(PopupDialogTemplate(), nullptr)) {
         delete popup;
         return nullptr;
     }
@@ -248,6 +248,8 @@ LRESULT ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 const HWND popupWindow = gone.popup->GetSafeHwnd();
                 if (::IsWindow(popupWindow)) {
                     ::SetWindowLongPtrW(popupWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gone.previousProc));
+                    // The window going is not destroyed a second time with its popup.
+                    if (::GetParent(window) == popupWindow) ::SetParent(window, HWND());
                     gone.popup->DestroyWindow();
                 }
                 delete gone.popup;
@@ -256,4 +258,24 @@ LRESULT ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
     }
     return ::CallWindowProcW(previous, window, message, wParam, lParam);
+}
+
+void ReleaseCellPopups()
+{
+    // Procedures first: destroying a popup destroys a content window still inside it.
+    ContentProcTable procedures;
+    procedures.swap(GetContentProcTable());
+    for (const auto& [content, previous] : procedures)
+        if (::IsWindow(content)) ::SetWindowLongPtrW(content, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    PopupTable popups;
+    popups.swap(GetPopupTable());
+    for (auto& [content, entry] : popups) {
+        if (!entry.popup) continue;
+        const HWND popupWindow = entry.popup->GetSafeHwnd();
+        if (::IsWindow(popupWindow)) {
+            ::SetWindowLongPtrW(popupWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry.previousProc));
+            entry.popup->DestroyWindow();
+        }
+        delete entry.popup;
+    }
 }

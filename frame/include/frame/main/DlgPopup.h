@@ -84,6 +84,10 @@ RECT PopupOuterRect(const Json::Value& position, const RECT& windowRect, int fra
 // Hexadecimal digits as "%x" reads them ("F060", "0x80000"); anything else 0.
 DWORD ParseHexText(const std::wstring& text);
 
+// Destroys every popup and empties both tables, giving each window its procedure back: a
+// popup holds its content window, so the frame lets them go when its cells go.
+void ReleaseCellPopups();
+
 LRESULT PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ContentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
