@@ -91,6 +91,11 @@ CDlgPopup::CDlgPopup(Window contentWindow) : CDialog(TemplateId, nullptr), m_con
 
 CDlgPopup::~CDlgPopup() = default;
 
+bool CDlgPopup::IsHosting() const
+{
+    return m_contentWindow && ::GetParent(m_contentWindow->GetHandle()) == GetSafeHwnd();
+}
+
 BOOL CDlgPopup::PreTranslateMessage(MSG* msg)
 {
     return m_contentWindow && m_contentWindow->PreTranslateMessage(msg) != 0;
@@ -104,7 +109,7 @@ void CDlgPopup::OnGetMinMaxInfo(MINMAXINFO* info)
 
 void CDlgPopup::OnActivate(UINT state, CWnd*, BOOL)
 {
-    if (state != WA_ACTIVE || !m_contentWindow) return;
+    if (state != WA_ACTIVE || !IsHosting()) return;
     if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">())
         service->SetFocusWindow(m_contentWindow, {});
 }
@@ -112,7 +117,8 @@ void CDlgPopup::OnActivate(UINT state, CWnd*, BOOL)
 void CDlgPopup::OnSize(UINT, int, int)
 {
     Default();
-    if (m_name != L"CWVKTFrame") return;
+    // Parking the popup at 10 x 10 is not the trade window's place.
+    if (m_name != L"CWVKTFrame" || !IsHosting()) return;
     const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
     if (!engine) return;
     int state = 0;
@@ -126,7 +132,8 @@ void CDlgPopup::OnSize(UINT, int, int)
 void CDlgPopup::OnShowWindow(BOOL show, UINT)
 {
     Default();
-    if (m_contentWindow) m_contentWindow->Show(show == TRUE);
+    // A parked popup that hides no longer holds the window: it stays shown where it went.
+    if (IsHosting()) m_contentWindow->Show(show == TRUE);
 }
 
 PopupTable& GetPopupTable()
@@ -274,6 +281,11 @@ void ReleaseCellPopups()
         const HWND popupWindow = entry.popup->GetSafeHwnd();
         if (::IsWindow(popupWindow)) {
             ::SetWindowLongPtrW(popupWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry.previousProc));
+            // A window still out is its holder's to end, not the popup's.
+            if (::GetParent(content) == popupWindow) {
+                ::ShowWindow(content, SW_HIDE);
+                ::SetParent(content, HWND());
+            }
             entry.popup->DestroyWindow();
         }
         delete entry.popup;

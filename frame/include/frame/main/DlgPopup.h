@@ -38,6 +38,8 @@ public:
         m_minTrackHeight = height;
     }
     const Window& GetContentWindow() const { return m_contentWindow; }
+    // The content window sits in this popup (not parked).
+    bool IsHosting() const;
 
     // The content window's answer is not 0; false without a content window.
     BOOL PreTranslateMessage(MSG* msg) override;
