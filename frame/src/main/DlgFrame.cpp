@@ -21,6 +21,7 @@
 #include "platform/afx/afxgdi.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "platform/paths.h"
 #include "platform/windlg.h"
 #include "platform/winuser.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -377,7 +378,7 @@ void CDlgFrame::StartCloudAutoLogin()
     const std::wstring folder = users->GetUserDataPathFor(users->GetUserInfo());
     if (folder.empty()) return;
     const Json::Value accounts =
-        Veko::Utility::ReadJsonFile(platform::FormatW(L"%s\\CloudCfg\\CloudAccount.json", folder.c_str()), {});
+        Veko::Utility::ReadJsonFile(platform::JoinPath(platform::JoinPath(folder, L"CloudCfg"), L"CloudAccount.json"), {});
     if (accounts.isNull()) return;
     const std::wstring broker = JsonGetWString(accounts, L"LastLoginBrokerID", L"");
     if (broker.empty()) return;

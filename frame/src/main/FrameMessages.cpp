@@ -268,12 +268,14 @@ void CDlgFrame::OnShowWindow(BOOL show, UINT)
 {
     Default();
     if (!show || !m_firstShowPending) return;
-    if (FrameOptions::Values().frameMaximised && m_firstSizePending) {
+    // Cleared first: showing maximised comes back here.
+    const bool maximise = FrameOptions::Values().frameMaximised && m_firstSizePending;
+    m_firstSizePending = false;
+    m_firstShowPending = false;
+    if (maximise) {
         ShowWindow(SW_SHOWMAXIMIZED);
         PostJsonMsg(MsgFrameMaximized, Json::Value());
     }
-    m_firstSizePending = false;
-    m_firstShowPending = false;
     PostMessage(FrameStartupWorkMsg, 0, 0);
 }
 
