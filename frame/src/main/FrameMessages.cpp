@@ -82,6 +82,8 @@ std::wstring UserDataFolder()
 
 }  // namespace
 
+CWnd* CDlgFrame::GetNoticeWindow() { return g_noticeWindow; }
+
 void CDlgFrame::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
     // A worker thread: only posts reach the window; what it hands on travels with the post.

@@ -142,6 +142,8 @@ public:
     // Process-wide: the boss key's shown flag (true at start) and the first-ESC flag.
     static bool IsBossKeyShown();
     static void ResetKeyStatesForTesting();
+    // The process's notice window (a zrframe::CDlgNotice), null before the first notice.
+    static CWnd* GetNoticeWindow();
 
     // State the frame's parts and the tests read.
     LayoutNode* GetLayoutRoot() const { return m_root.get(); }
