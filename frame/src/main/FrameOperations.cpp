@@ -61,6 +61,21 @@ Json::Value ListOf(const Json::Value& lists, const wchar_t* key)
     return list.isArray() ? list : Json::Value(Json::arrayValue);
 }
 
+// A hidden cell is no longer the frame's maximised one.
+void ShowDockedCell(const ContentWindowHolder& holder, LayoutNode& node, bool show, LayoutNode*& maximised)
+{
+    ShowContent(holder, show);
+    if (show) {
+        node.state &= ~NodeHidden;
+        return;
+    }
+    node.state |= NodeHidden;
+    if (&node == maximised) {
+        node.state &= ~NodeMaximised;
+        maximised = nullptr;
+    }
+}
+
 RECT CellOf(const LayoutNode& node) { return RECT { node.x, node.y, node.x + node.width, node.y + node.height }; }
 
 }  // namespace
@@ -84,16 +99,7 @@ void CDlgFrame::ShowHideCell(ContentWindowHolder* holder, bool show, bool layOut
             node->state = show ? node->state & ~NodeHidden : node->state | NodeHidden;
         }
     } else {
-        ShowContent(*holder, show);
-        if (show) {
-            node->state &= ~NodeHidden;
-        } else {
-            node->state |= NodeHidden;
-            if (node == m_maximisedNode) {
-                node->state &= ~NodeMaximised;
-                m_maximisedNode = nullptr;
-            }
-        }
+        ShowDockedCell(*holder, *node, show, m_maximisedNode);
         if (layOut) {
             LayOutFrame();
             holder->SetRect(CellOf(*node));
@@ -247,16 +253,7 @@ void CDlgFrame::ShowHideCells(const Json::Value& lists)
                     ShowContent(*holder, wasHidden);
                     node->state ^= NodeHidden;
                 } else {
-                    ShowContent(*holder, show);
-                    if (show) {
-                        node->state &= ~NodeHidden;
-                    } else {
-                        node->state |= NodeHidden;
-                        if (node == m_maximisedNode) {
-                            node->state &= ~NodeMaximised;
-                            m_maximisedNode = nullptr;
-                        }
-                    }
+                    ShowDockedCell(*holder, *node, show, m_maximisedNode);
                 }
                 relayout = true;
             }
