@@ -154,6 +154,38 @@ TEST_F(MainFrameMessages, TheCollapseButtonFollowsTheNavigationBar)
     EXPECT_EQ(ButtonRect().left, origin.x + 1);
 }
 
+TEST_F(MainFrameMessages, TheCollapseButtonMovesWithTheFrameAndHovers)
+{
+    MakeFrame();
+    Deliver(10000557, LR"({"left": 0, "right": 230, "top": 40, "bottom": 700})");
+    frame->MoveWindow(200, 120, 1000, 700);
+    hl::PumpUntilIdle();
+    RECT r = ButtonRect();
+    EXPECT_EQ(r.left, ClientOrigin().x + 220);
+
+    const auto offer = [&](POINT at) {
+        MSG msg {};
+        msg.hwnd = frame->GetSafeHwnd();
+        msg.message = WM_MOUSEMOVE;
+        msg.pt = at;
+        return frame->PreTranslateMessage(&msg);
+    };
+    EXPECT_TRUE(offer({ (r.left + r.right) / 2, (r.top + r.bottom) / 2 }));
+    EXPECT_EQ(frame->GetCollapseButton()->GetPicture(), CTransparentImage::FloatHideBtnHover);
+    offer({ r.right + 200, r.bottom + 200 });
+    EXPECT_EQ(frame->GetCollapseButton()->GetPicture(), CTransparentImage::FloatHideBtn);
+}
+
+TEST_F(MainFrameMessages, TheThemeQuestionIsAnsweredOnTheCentre)
+{
+    MakeFrame();
+    stage.kit.normal->log.clear();
+    Deliver(10000518, L"null");
+    ASSERT_EQ(Posts(10000519), 1);
+    for (const auto& message : stage.kit.normal->log)
+        if (message.msgId == 10000519) EXPECT_EQ(message.payload[L"State"].asString(), L"");
+}
+
 TEST_F(MainFrameMessages, TheTradeShortcutSwitchAndTheOptionsMessage)
 {
     MakeFrame();
