@@ -276,3 +276,23 @@ TEST_F(MainFrameOperations, TheNavigationBarIsShownAtStartWhenItWasFolded)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFrameOperations, TheFrameEndsCleanlyWithCellsOutAndParked)
+{
+    MakeCells();
+    frame->PopCell(Holder(L"VekoReport"), true, Json::Value());
+    frame->PopCell(Holder(L"CWVKTFrame"), true, Json::Value());
+    frame->PopCell(Holder(L"CWVKTFrame"), false, Json::Value());
+    const HWND out = Popup(L"VekoReport")->GetSafeHwnd();
+    const HWND parked = Popup(L"CWVKTFrame")->GetSafeHwnd();
+    frame.reset();
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(out));
+    EXPECT_FALSE(::IsWindow(parked));
+    EXPECT_TRUE(GetPopupTable().empty());
+    EXPECT_TRUE(GetContentProcTable().empty());
+}
+
+}  // namespace
