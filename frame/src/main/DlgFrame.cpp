@@ -8,6 +8,7 @@
 #include "frame/common/CMsg.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/dialogs/DlgUserInfo.h"
+#include "frame/main/DlgPopup.h"
 #include "frame/main/FrameRegistry.h"
 #include "frame/main/MonitorList.h"
 #include "frame/options/FrameOptions.h"
@@ -495,6 +496,8 @@ void CDlgFrame::SaveFramePlacement()
 void CDlgFrame::OnDestroy()
 {
     if (m_root && m_clientRect.right > m_clientRect.left && m_clientRect.bottom > m_clientRect.top) SaveFrameLayout();
+    // The cells' popups hold their windows.
+    ReleaseCellPopups();
     FreeFrameLayout();
     if (m_splitter) {
         if (::IsWindow(m_splitter->GetSafeHwnd())) m_splitter->DestroyWindow();

@@ -38,7 +38,7 @@ inline constexpr UINT FrameNamedWindowMsg = 2005;     // wParam CWnd** to fill, 
 inline constexpr UINT FrameCollapsePlaceMsg = 2008;   // place the collapse button from the offsets
 inline constexpr UINT FrameCollapseShowMsg = 2009;    // wParam 1 show, 0 hide
 inline constexpr UINT FrameCollapseHeightMsg = 2010;  // wParam the height offset
-inline constexpr UINT FrameNoticeMsg = 9913;          // lParam a heap Json::Value* the frame frees
+inline constexpr UINT FrameNoticeMsg = 9913;          // wParam a heap Json::Value* the frame frees
 inline constexpr UINT FrameMoveToMsg = 10099;         // wParam x, lParam y
 inline constexpr UINT FrameForwardedMsg = 11040;      // wParam the message number
 inline constexpr UINT FrameShowCellMsg = 20000;       // frame-cell operations: wParam the holder,
@@ -139,6 +139,11 @@ public:
     bool HandleShortcutKey(MSG* msg);
     // Moves the collapse button beside the navigation bar from the offsets.
     void PlaceCollapseButton();
+    // Process-wide: the boss key's shown flag (true at start) and the first-ESC flag.
+    static bool IsBossKeyShown();
+    static void ResetKeyStatesForTesting();
+    // The process's notice window (a zrframe::CDlgNotice), null before the first notice.
+    static CWnd* GetNoticeWindow();
 
     // State the frame's parts and the tests read.
     LayoutNode* GetLayoutRoot() const { return m_root.get(); }
