@@ -3,8 +3,6 @@
 // program ends.
 #include "frame/main/DlgFrame.h"
 
-#include "FrameWalk.h"
-
 #include "frame/common/CMsg.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/dialogs/DlgUserInfo.h"
@@ -399,7 +397,7 @@ BOOL CDlgFrame::OnEraseBkgnd(CDC* dc)
 void CDlgFrame::OnPaint()
 {
     Default();
-    framewalk::ForEachLeaf(m_root.get(), [](LayoutNode& leaf) {
+    ForEachLeaf(m_root.get(), [](LayoutNode& leaf) {
         if (leaf.holder) leaf.holder->Repaint();
     });
 }
