@@ -1,6 +1,7 @@
 // The main frame with the trade engine (the trade add-ins' stand-in): the trade windows'
 // placements handed over at start and read back at exit, and the split line above the main
-// trade window that the frame leaves alone; and the border colours the theme gives.
+// trade window that the frame leaves alone; and the border colours the theme gives, with the
+// one-pixel border the frame draws around its layout.
 #include "FrameFixture.h"
 
 #include "TradeStandIn.h"
@@ -95,6 +96,20 @@ TEST_F(MainFrameTrade, BorderColoursAreLookedUpInTheThemeAgainOnEveryThemeChange
     EXPECT_EQ(frame->SendMessage(21000), 1);
     EXPECT_EQ(frame->GetBorderColours().at(L"框架边框色"), RGB(7, 8, 9));
     EXPECT_TRUE(::IsWindow(frame->GetCollapseButton()->GetSafeHwnd()));
+}
+
+TEST_F(MainFrameTrade, TheFrameDrawsAOnePixelBorderWithTheThemesBorderColour)
+{
+    theme->items[L"Color"][L"框架边框色"] = { { L"Color", std::to_wstring(RGB(200, 10, 20)) } };
+    WriteLayout(frametest::ThreeCells(), Placed);
+    MakeFrame();
+    frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    hl::PumpUntilIdle();
+    const platform::PixelBuffer picture = hl::CaptureWindow(frame->GetSafeHwnd());
+    ASSERT_EQ(picture.width, 800);
+    const std::uint32_t border = 0xFF000000u | (200u << 16) | (10u << 8) | 20u;
+    for (const POINT p : { POINT { 0, 300 }, POINT { 799, 300 }, POINT { 400, 0 }, POINT { 400, 599 } })
+        EXPECT_EQ(picture.at(p.x, p.y), border) << p.x << "," << p.y;
 }
 
 }  // namespace
