@@ -107,7 +107,6 @@ BEGIN_MESSAGE_MAP(CDlgFrame, CDialogEx)
     ON_MESSAGE(FrameFixHeightMsg, OnFixHeightMsg)
     ON_MESSAGE(FrameStartupWorkMsg, OnStartupWorkMsg)
     ON_MESSAGE(ThemeRefreshMsg, OnThemeChangedMsg)
-    ON_MESSAGE(MonitorsChangedMsg, OnMonitorsChangedMsg)
     // frame-cell operations
     ON_MESSAGE(FrameShowCellMsg, OnShowCellMsg)
     ON_MESSAGE(FrameHideCellMsg, OnHideCellMsg)
@@ -469,8 +468,6 @@ LRESULT CDlgFrame::OnThemeChangedMsg(WPARAM, LPARAM)
     Invalidate(TRUE);
     return 1;
 }
-
-LRESULT CDlgFrame::OnMonitorsChangedMsg(WPARAM, LPARAM) { return 0; }
 
 void CDlgFrame::SaveFramePlacement()
 {
