@@ -212,6 +212,8 @@ protected:
         std::string list;
         for (std::string line; std::getline(shipped, line);) {
             if (!withData && line.find("Identity=\"DataMgr\"") != std::string::npos) continue;
+            // The frame, shipped last, or the probe in its place.
+            if (line.find("Identity=\"ZRFrame\"") != std::string::npos) continue;
             if (line.find("</VekoComponents>") != std::string::npos)
                 list += realFrame ? "    <VekoComponent Identity=\"ZRFrame\" FileName=\"ZRFrame.dll\" "
                                     "Dir=\"ZRFrame\"><Name>ZRFrame</Name></VekoComponent>\n"
@@ -589,10 +591,11 @@ TEST_F(AssembledTerminal, StagedLoginServiceRunsBeforeTheFrame)
     EXPECT_FALSE(fs::exists(m_base / "frame.started"));
 }
 
-// The staged frame component in the probe's place: the host finds its frame service, and as no
-// main frame window is installed yet, the main loop has nothing to run and returns at once, so
-// the host ends as after a frame's end, with the frame's services stopped cleanly.
-TEST_F(AssembledTerminal, TheStagedFrameComponentEndsTheHostWithoutAMainWindow)
+// The staged frame component in the probe's place: the host finds its frame service and runs
+// the main frame, whose dialog loop, headless with nobody to answer, takes its default answer
+// and ends at once; the host ends as after a user's exit, with the frame's services stopped
+// cleanly.
+TEST_F(AssembledTerminal, TheStagedFrameComponentRunsTheMainFrameAndTheHostEndsWithIt)
 {
     MakeTree(false, true);
     ASSERT_NO_FATAL_FAILURE(StartHost());
