@@ -450,6 +450,7 @@ protected:
     void DrawCell(HDC dc, CRect& rect, const stu_CustomCell* cell);
     void DrawRowRuns(HDC dc, int row, int lastCol);
     void DrawGrid(HDC dc);
+    void DrawGrid(HDC dc, int fromY, int toY);
     void DrawActiveRowGrid(HDC dc);
     void DrawActiveRowBKEx(HDC dc);
     void DrawActiveRowBK(HDC dc);

@@ -1,6 +1,7 @@
 // CCustomGrid2's painting: the full repaint through the memory bitmap, cells, grid lines, the
 // active row's look, the drag guide lines and the partial repaints.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "common/ControlWindow.h"
@@ -275,7 +276,10 @@ void CCustomGrid2::DrawView(HDC dc)
 
 // ---- Grid lines and the active row ----
 
-void CCustomGrid2::DrawGrid(HDC dc)
+void CCustomGrid2::DrawGrid(HDC dc) { DrawGrid(dc, INT_MIN, INT_MAX); }
+
+// Lines across whose y lies outside [fromY, toY) are left out: the caller clips them away.
+void CCustomGrid2::DrawGrid(HDC dc, int fromY, int toY)
 {
     if (!m_showGrid || !m_gridPen || m_rows <= 0 || m_cols <= 0 || m_showCols <= 0 || m_rowTop.empty() ||
         m_colLeft.empty())
@@ -302,11 +306,11 @@ void CCustomGrid2::DrawGrid(HDC dc)
     const int lastRow = m_onlyShowWholeCell ? std::min(m_beginRow + m_showRows, m_rows) : m_rows;
     const int lastCol = m_onlyShowWholeCell ? std::min(m_beginCol + m_showCols, m_cols) : m_cols;
     int lowest = top;
-    Line(dc, x1, top, x2, top);
+    if (top >= fromY && top < toY) Line(dc, x1, top, x2, top);
     const auto across = [&](int row) {
         const int y = RowBottom(row);
         if (y > m_cellArea.bottom) return false;
-        Line(dc, x1, y, x2, y);
+        if (y >= fromY && y < toY) Line(dc, x1, y, x2, y);
         lowest = y;
         return true;
     };
@@ -497,7 +501,7 @@ void CCustomGrid2::ReDrawRows(int from, int to, int copy)
     // view's lines are drawn only where the band is.
     const int saved = ::SaveDC(m_memDc);
     ::IntersectClipRect(m_memDc, m_clientRect.left, band.top, m_clientRect.right, band.bottom + 1);
-    DrawGrid(m_memDc);
+    DrawGrid(m_memDc, band.top, band.bottom + 1);
     ::RestoreDC(m_memDc, saved);
     if (to == m_activeRow) DrawActiveRowGrid(m_memDc);
     if (from == m_activeRow) DrawActiveRowGrid(m_memDc);

@@ -174,29 +174,42 @@ bool CopyPixelsDirect(Dc& dest, Dc& src, const Area& d, const Area& s, int x0, i
     if (!alike || (to != CAIRO_FORMAT_RGB24 && to != CAIRO_FORMAT_ARGB32)) return false;
     const int dx = static_cast<int>(d.x - s.x);
     const int dy = static_cast<int>(d.y - s.y);
+    cairo_region_t* area = cairo_region_copy(dest.Clip());
+    const cairo_rectangle_int_t box { x0, y0, x1 - x0, y1 - y0 };
+    cairo_region_intersect_rectangle(area, &box);
+    const int boxes = cairo_region_num_rectangles(area);
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(area, &extents);
     struct Span {
         int x0, x1, y;
     };
     std::vector<Span> spans;
-    ForEachClipSpan(dest, x0, y0, x1 - x0, y1 - y0, [&](int a, int b, int row) { spans.push_back({ a, b, row }); });
-    if (spans.empty()) return true;
-    if (src.surface == dest.surface)
-        std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) {
-            if (a.y != b.y) return dy > 0 ? a.y > b.y : a.y < b.y;
-            return dx > 0 ? a.x0 > b.x0 : a.x0 < b.x0;
-        });
+    for (int i = 0; boxes > 1 && i < boxes; ++i) {
+        cairo_rectangle_int_t c;
+        cairo_region_get_rectangle(area, i, &c);
+        for (int row = c.y; row < c.y + c.height; ++row) spans.push_back({ c.x, c.x + c.width, row });
+    }
+    cairo_region_destroy(area);
+    if (boxes == 0) return true;
     Pixels in(src.surface);
     Pixels out(dest.surface);
-    int left = x1, top = y1, right = x0, bottom = y0;
-    for (const Span& span : spans) {
-        std::memmove(&out.at(span.x0, span.y), &in.at(span.x0 - dx, span.y - dy),
-                     static_cast<size_t>(span.x1 - span.x0) * sizeof(std::uint32_t));
-        left = std::min(left, span.x0);
-        right = std::max(right, span.x1);
-        top = std::min(top, span.y);
-        bottom = std::max(bottom, span.y + 1);
+    const auto copy = [&](int a, int b, int row) {
+        std::memmove(&out.at(a, row), &in.at(a - dx, row - dy), static_cast<std::size_t>(b - a) * sizeof(std::uint32_t));
+    };
+    if (boxes == 1) {
+        // One box, the common case: its rows, the lowest first when they move down in place.
+        const bool down = src.surface == dest.surface && dy > 0;
+        for (int i = 0; i < extents.height; ++i)
+            copy(extents.x, extents.x + extents.width, down ? extents.y + extents.height - 1 - i : extents.y + i);
+    } else {
+        if (src.surface == dest.surface)
+            std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) {
+                if (a.y != b.y) return dy > 0 ? a.y > b.y : a.y < b.y;
+                return dx > 0 ? a.x0 > b.x0 : a.x0 < b.x0;
+            });
+        for (const Span& span : spans) copy(span.x0, span.x1, span.y);
     }
-    dest.Touch(left, top, right - left, bottom - top);
+    dest.Touch(extents.x, extents.y, extents.width, extents.height);
     return true;
 }
 

@@ -33,6 +33,9 @@ struct PlainFont {
         std::vector<cairo_glyph_t> drawn;
     };
     std::unordered_map<std::string, Line> lines;
+    // The line asked for last: a cell's text is measured, laid out and drawn in a row.
+    const std::string* lastText { nullptr };
+    const Line* lastLine { nullptr };
 
     explicit PlainFont(const LOGFONTW& lf) : logFont(lf) {}
     PlainFont(const PlainFont&) = delete;
@@ -47,6 +50,8 @@ struct PlainFont {
     {
         for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
         lines.clear();
+        lastText = nullptr;
+        lastLine = nullptr;
     }
 };
 
@@ -306,6 +311,9 @@ const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& fon
     CurrentFont(dc);
     PlainFont& plain = PlainFontOf(dc);
     if (!plain.usable) return nullptr;
+    font = plain.letters.font;
+    if (plain.lastText && std::equal(text.begin(), text.end(), plain.lastText->begin(), plain.lastText->end()))
+        return plain.lastLine;
     std::string key(text.begin(), text.end());
     auto found = plain.lines.find(key);
     if (found == plain.lines.end()) {
@@ -317,7 +325,8 @@ const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& fon
         PlainFont::Line line = Shape(analysis, key);
         found = plain.lines.emplace(std::move(key), std::move(line)).first;
     }
-    font = plain.letters.font;
+    plain.lastText = &found->first;
+    plain.lastLine = &found->second;
     return &found->second;
 }
 
@@ -446,6 +455,7 @@ void FillBackground(Dc& dc, double x, double y, double w, double h)
 std::wstring StripPrefixes(std::wstring_view text, int& underline)
 {
     std::wstring out;
+    out.reserve(text.size());
     underline = -1;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'&') {
@@ -598,7 +608,8 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     for (auto& raw : paragraphs) {
         int underline = -1;
-        std::wstring p = (format & DT_NOPREFIX) ? std::move(raw) : StripPrefixes(raw, underline);
+        const bool prefixes = !(format & DT_NOPREFIX) && raw.find(L'&') != std::wstring::npos;
+        std::wstring p = prefixes ? StripPrefixes(raw, underline) : std::move(raw);
         std::vector<std::wstring> wrapped;
         if (wrap && !p.empty()) wrapped = WrapParagraph(*dc, p, std::max(avail, 1));
         if (wrapped.size() <= 1) {

@@ -317,6 +317,26 @@ TEST(PixelRules, BitBltBetweenBitmapsCopiesTheClippedPixelsAndKeepsAlphaRight)
     GdiFlush();
     EXPECT_EQ(toPixels[0] >> 24, 0xFFu) << "an opaque source stays opaque";
     EXPECT_EQ(toPixels[0] & 0xFFFFFF, static_cast<std::uint32_t>((50 << 16) | (60 << 8) | 60));
+    // Rows longer than a few pixels, with a clip that leaves a ragged edge, stay opaque too.
+    void* wideBits = nullptr;
+    constexpr int kWide = 21;
+    HBITMAP wide = Dib32(kWide, 3, &wideBits);
+    ASSERT_TRUE(wide);
+    HDC wideDc = CreateCompatibleDC(nullptr);
+    SelectObject(wideDc, wide);
+    IntersectClipRect(wideDc, 0, 0, 19, 3);
+    ASSERT_TRUE(BitBlt(wideDc, 0, 0, kWide, 3, src.dc, 2, 4, SRCCOPY));
+    GdiFlush();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kWide; ++x) {
+            const std::uint32_t got = static_cast<std::uint32_t*>(wideBits)[y * kWide + x];
+            const COLORREF c = src.At(x + 2, y + 4);
+            const std::uint32_t want =
+                x < 19 ? 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c) : 0u;
+            ASSERT_EQ(got, want) << "at " << x << "," << y;
+        }
+    DeleteDC(wideDc);
+    DeleteObject(wide);
     ASSERT_TRUE(BitBlt(toDc, 0, 0, 1, 1, fromDc, 0, 0, SRCCOPY));
     GdiFlush();
     EXPECT_EQ(toPixels[0], 0x80800000u);

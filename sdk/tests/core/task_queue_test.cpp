@@ -79,3 +79,34 @@ TEST(TaskQueue, ADrainedBurstGivesItsMemoryBack)
     EXPECT_TRUE(queue.Pop(task));
     EXPECT_EQ(task, 1);
 }
+
+// A taker that has run a task counts as looking for the next one from TaskDone(true) on, so a
+// push meanwhile wakes nobody (the sleeper finds the task only at its 50 ms timeout); once it
+// says it will not look, a push wakes the sleeper at once again.
+TEST(TaskQueue, ATakerCountsAsLookingUntilItSaysItWillNot)
+{
+    for (const bool stopped : { true, false }) {
+        TaskQueue<int> queue;
+        int task = 0;
+        queue.Push(1);
+        ASSERT_TRUE(queue.Pop(task));
+        queue.TaskDone(true);
+        if (stopped) queue.StopLooking();
+        Clock::time_point takenAt {};
+        std::thread sleeper([&] {
+            int taken = 0;
+            while (!queue.Pop(taken)) {
+            }
+            takenAt = Clock::now();
+        });
+        std::this_thread::sleep_for(10ms);
+        const auto pushedAt = Clock::now();
+        queue.Push(2);
+        sleeper.join();
+        if (stopped)
+            EXPECT_LT(takenAt - pushedAt, 30ms) << "the push should wake the sleeper";
+        else
+            EXPECT_GE(takenAt - pushedAt, 30ms) << "the push should leave the wake to the looking taker";
+        if (!stopped) queue.StopLooking();
+    }
+}

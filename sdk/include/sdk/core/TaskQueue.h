@@ -1,12 +1,13 @@
 // TaskQueue: the first-in-first-out queue from which worker threads take their tasks.
 //
-// A push wakes a waiting taker only when the tasks need one: no taker is looking for a task
-// (a taker that just ran one looks a few microseconds before it waits, see Pop), no earlier
-// wake is still unanswered, and either the task found the queue empty, or no taker is running
-// a task, or the running ones fall behind (more than BacklogPerTaker tasks each wait) or have
-// taken none for StallTime. A taker that takes a task while more wait hands a wake on by the
-// last two rules. Under a steady stream a few takers thus keep up without a system call per
-// task, while a task posted while the takers are busy still wakes a sleeping one at once.
+// A push wakes a waiting taker only when the tasks need one: no taker is looking for a task (a
+// taker that just ran one, or was woken for a task another took first, looks a few microseconds
+// before it waits, see Pop; TaskDone(true) counts it from the task's end), no earlier wake is still
+// unanswered, and either the task found the queue empty, or no taker is running a task, or the
+// running ones fall behind (more than BacklogPerTaker tasks each wait) or have taken none for
+// StallTime. A taker that takes a task while more wait hands a wake on by the last two rules. Under
+// a steady stream a few takers thus keep up without a system call per task, while a task posted
+// while the takers are busy still wakes a sleeping one at once.
 //
 // Any thread may call any operation; m_lock guards m_tasks, m_sleepers, m_wakes and m_lastTake.
 // m_count is written under m_lock and read without it; m_searching and m_running are changed
@@ -59,10 +60,11 @@ public:
     }
 
     // False when no task came within PopWait. With `lookFirst`, as after a task, the taker
-    // first looks for LookAhead without waiting, during which pushes wake nobody.
-    bool Pop(Task& task, bool lookFirst = false)
+    // first looks for LookAhead without waiting, during which pushes wake nobody; `counted`
+    // says the taker counts as looking already (TaskDone(true)).
+    bool Pop(Task& task, bool lookFirst = false, bool counted = false)
     {
-        if (lookFirst) LookForTask();
+        if (lookFirst) LookForTask(!counted);
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
         LockQuickly(lock);
         if (lookFirst) m_searching.fetch_sub(1, std::memory_order_relaxed);
@@ -75,6 +77,16 @@ public:
                 // none, the next push merely wakes one taker more.
                 if (m_wakes > 0) --m_wakes;
                 if (status == std::cv_status::timeout) break;
+                if (m_tasks.empty()) {
+                    // Woken for a task another taker took first: tasks are coming, so look
+                    // for the next one a moment, as after a task, before sleeping again.
+                    --m_sleepers;
+                    lock.unlock();
+                    LookForTask(true);
+                    LockQuickly(lock);
+                    m_searching.fetch_sub(1, std::memory_order_relaxed);
+                    ++m_sleepers;
+                }
             }
             --m_sleepers;
             if (m_tasks.empty()) return false;
@@ -95,8 +107,17 @@ public:
         return true;
     }
 
-    // The task taken last by this taker has run.
-    void TaskDone() { m_running.fetch_sub(1, std::memory_order_relaxed); }
+    // The task taken last by this taker has run. With `looking`, the taker goes on to look for
+    // the next one (Pop with lookFirst and counted) and counts as looking from now on, so that
+    // a push in between does not take it for busy and wake another taker.
+    void TaskDone(bool looking = false)
+    {
+        if (looking) m_searching.fetch_add(1, std::memory_order_relaxed);
+        m_running.fetch_sub(1, std::memory_order_relaxed);
+    }
+
+    // A taker that TaskDone(true) counted as looking does not look after all.
+    void StopLooking() { m_searching.fetch_sub(1, std::memory_order_relaxed); }
 
     std::size_t Size() const { return m_count.load(std::memory_order_acquire); }
     bool Empty() const { return Size() == 0; }
@@ -139,9 +160,9 @@ private:
 
     // The clock is read only once a short look has found nothing: under a steady stream the
     // next task mostly comes first.
-    void LookForTask()
+    void LookForTask(bool count)
     {
-        m_searching.fetch_add(1, std::memory_order_relaxed);
+        if (count) m_searching.fetch_add(1, std::memory_order_relaxed);
         std::chrono::steady_clock::time_point until {};
         for (;;) {
             for (int i = 0; i < 256; ++i) {

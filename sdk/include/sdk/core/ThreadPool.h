@@ -165,7 +165,10 @@ private:
             bool ran = false;
             for (;;) {
                 ran = RunOne(*state, ran);
-                if (ShouldEnd(*state)) break;
+                if (ShouldEnd(*state)) {
+                    if (ran) state->StopLooking();
+                    break;
+                }
                 // Between idle turns only: after a task the worker looks for the next at once.
                 if (!ran) std::this_thread::yield();
             }
@@ -180,10 +183,10 @@ private:
         static bool RunOne(State& state, bool afterTask)
         {
             Task task;
-            if (!state.Pop(task, afterTask)) return false;
+            if (!state.Pop(task, afterTask, afterTask)) return false;
             --state.idle;
             task();
-            state.TaskDone();
+            state.TaskDone(true);
             ++state.idle;
             return true;
         }
