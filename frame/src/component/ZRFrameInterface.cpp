@@ -5,6 +5,7 @@
 
 #include "frame/app/CZRFrameApp.h"
 #include "frame/component/ThisComponent.h"
+#include "frame/main/DlgFrame.h"
 #include "frame/main/FrameRegistry.h"
 #include "frame/main/MonitorList.h"
 #include "frame/main/WindowRegistry.h"
@@ -25,7 +26,7 @@ namespace {
 using Guard = Utility::LockT<Utility::RecMutex>;
 using Utility::Handle;
 
-std::atomic<MainFrameMaker> g_mainFrameMaker { nullptr };
+std::atomic<MainFrameMaker> g_mainFrameMaker { &MakeMainFrame };
 
 // The desktop of a live window of the framework's map, with a current page; else null.
 CDlgDesktop* DesktopWithPage(HWND window)

@@ -41,7 +41,10 @@ inline const std::vector<std::wstring>& KitWindowTypes()
                                                    L"MultiVekoKLine",  L"MultiVekoTrend",    L"VekoReport",
                                                    L"ReportChart",     L"VekoOptionTReport", L"VekoOptionStrategy",
                                                    L"MiniQuotatioList", L"LineKit",           L"DrawLineOrderPanel",
-                                                   L"CWVKTFrame",      L"CWMiniMoneyBar" };
+                                                   L"CWVKTFrame",      L"CWMiniMoneyBar",
+                                                   // The frame's bars, whose own windows come later.
+                                                   L"ZRTitleBar",      L"ZRToolBar",         L"ZRToolBarVertical",
+                                                   L"ZRNavigationBar", L"NavFunction",       L"ZRStatusBar" };
     return types;
 }
 

@@ -32,12 +32,35 @@ public:
     void Start() override {}
     void Stop() override {}
     void LoadComponentList(const std::wstring&, LoadCallback) override {}
-    std::int32_t AddString(std::wstring&&) override { return 0; }
-    std::int32_t AddString(const std::wstring&) override { return 0; }
-    void RemoveString(std::int32_t) override {}
-    std::wstring GetString(std::int32_t) override { return {}; }
+    // The string table: ids from 1; a removed or unknown id reads empty.
+    std::map<std::int32_t, std::wstring> strings;
+    std::int32_t lastStringId { 0 };
+    std::int32_t AddString(std::wstring&& text) override { return AddString(static_cast<const std::wstring&>(text)); }
+    std::int32_t AddString(const std::wstring& text) override
+    {
+        std::lock_guard guard(stringsLock);
+        strings[++lastStringId] = text;
+        return lastStringId;
+    }
+    void RemoveString(std::int32_t id) override
+    {
+        std::lock_guard guard(stringsLock);
+        strings.erase(id);
+    }
+    std::wstring GetString(std::int32_t id) override
+    {
+        std::lock_guard guard(stringsLock);
+        const auto found = strings.find(id);
+        return found == strings.end() ? std::wstring() : found->second;
+    }
     std::int32_t GetServiceNameId(const std::wstring&) override { return 0; }
-    std::wstring TakeString(std::int32_t) override { return {}; }
+    std::wstring TakeString(std::int32_t id) override
+    {
+        std::wstring text = GetString(id);
+        RemoveString(id);
+        return text;
+    }
+    std::mutex stringsLock;
     std::int32_t RegisterService(std::wstring&& name, Handle<Shared> service) override
     {
         return RegisterService(static_cast<const std::wstring&>(name), std::move(service));

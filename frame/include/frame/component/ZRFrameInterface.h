@@ -3,8 +3,9 @@
 // page desktops and the focused content window through it, and keep a list of named content
 // windows they open outside the page desktops.
 //
-// The main frame dialog is made by a maker that the main-frame code installs; while none is
-// installed there is no main window to run, and RunMainFrame returns at once.
+// The main frame dialog is made by a maker, the main frame's own (CDlgFrame) unless another is
+// installed; with the maker removed there is no main window to run, and RunMainFrame returns at
+// once.
 //
 // Threads: RunMainFrame and the window queries on the user-interface thread; PostDeferredCall
 // from any thread (it only posts); the registered-window list under a recursive lock, held while

@@ -32,6 +32,8 @@ public:
     void SetMode(int mode);
     int GetMode() const { return m_nMode; }
     Picture GetPicture() const { return m_current; }
+    // The size of a loaded picture; 0 x 0 for one that did not load.
+    SIZE GetPictureSize(Picture picture) const { return PictureSize(picture); }
     // Moves the window to the screen point with the current picture's size and repaints it.
     void MoveTo(int x, int y);
 
