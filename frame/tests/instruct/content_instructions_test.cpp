@@ -336,4 +336,35 @@ TEST_F(ContentInstructions, TheLinkGroupAndLockGoToTheirOwners)
     EXPECT_EQ(Persistent(report)[L"UserData"][L"LockCW"], Json::Value(false));
 }
 
+TEST_F(ContentInstructions, TheFocusedCellChangesCyclesAndRedoesItsType)
+{
+    Run(L"ChangeCurCW", { { L"NewType", L"VekoKLine" } });
+    Run(L"RedoCW");
+    Run(L"CycleCW");
+    ContentWindowHolder& cell = Active(L"VekoReport");
+    EXPECT_EQ(cell.GetWindowType(), L"VekoReport") << "nothing without a focused cell";
+
+    GetWindowRegistry().RegisterFocusWindow(L"CFC", &cell);
+    Run(L"ChangeCurCW", { { L"NewType", L"VekoKLine" }, { L"Source", L"Keyboard" } });
+    EXPECT_EQ(cell.GetWindowType(), L"VekoKLine");
+    Run(L"CycleCW");
+    EXPECT_EQ(cell.GetWindowType(), L"VekoReport") << "a K-line cycles back to the report";
+    ASSERT_TRUE(cell.UndoCW({}));
+    EXPECT_EQ(cell.GetWindowType(), L"VekoKLine");
+    Run(L"RedoCW");
+    EXPECT_EQ(cell.GetWindowType(), L"VekoReport");
+
+    // A locked window keeps its type while the lock switch is on.
+    Json::Value data(Json::objectValue);
+    data[L"UserData"][L"LockCW"] = true;
+    Unit(cell.GetPersistentDataId())->SetData(data);
+    FrameOptions::SetContentWindowsLocked(true);
+    Run(L"ChangeCurCW", { { L"NewType", L"VekoTrend" } });
+    EXPECT_EQ(cell.GetWindowType(), L"VekoReport");
+    FrameOptions::SetContentWindowsLocked(false);
+    Run(L"ChangeCurCW", { { L"NewType", L"VekoTrend" }, { L"HwndDesktop", L"12345" } });
+    EXPECT_EQ(cell.GetWindowType(), L"VekoTrend") << "a handle that is no desktop is ignored";
+    GetWindowRegistry().UnregisterFocusWindow(L"CFC");
+}
+
 }  // namespace
