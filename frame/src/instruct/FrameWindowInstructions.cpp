@@ -101,10 +101,14 @@ void AppendNames(Json::Value& body, const wchar_t* key, const std::wstring& text
 
 void Log(const wchar_t* line) { WriteFrameLog(FrameLogInfo, line); }
 
+void SavePlacement(HWND frame)
+{
+    if (CDlgFrame* dialog = MainFrame(frame)) dialog->SaveFramePlacement();
+}
+
 // Shut-down follows the frame's close; lParam 1 tells the frame not to ask again.
 void CloseFrame(HWND frame, bool hide)
 {
-    if (CDlgFrame* dialog = MainFrame(frame)) dialog->SaveFramePlacement();
     if (hide) ::ShowWindow(frame, SW_HIDE);
     ::SendMessageW(frame, WM_SYSCOMMAND, SC_CLOSE, 1);
 }
@@ -214,6 +218,7 @@ void ZRFrameInstruct::Exit(bool noAsk, bool restart)
     if (!frame) return;
     if (noAsk) {
         SendJsonMsg(CloseMessageBoxesMsg, Json::Value());
+        SavePlacement(frame);
         CloseFrame(frame, true);
         if (restart) {
             Log(L"退出系统|用户重启软件2|");
@@ -233,6 +238,7 @@ void ZRFrameInstruct::Exit(bool noAsk, bool restart)
     }
     if (answer != CDlgExitConfirm::ChoiceExit && answer != CDlgExitConfirm::ChoiceRelogin) return;
     const bool relogin = answer == CDlgExitConfirm::ChoiceRelogin;
+    SavePlacement(frame);
     if (const auto behaviour = UserBehaviour()) {
         SendJsonMsg(PagesTimingEndMsg, Json::Value());
         behaviour->OnAppExit();
