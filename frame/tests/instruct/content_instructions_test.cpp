@@ -363,7 +363,9 @@ TEST_F(ContentInstructions, TheFocusedCellChangesCyclesAndRedoesItsType)
     EXPECT_EQ(cell.GetWindowType(), L"VekoReport");
     FrameOptions::SetContentWindowsLocked(false);
     Run(L"ChangeCurCW", { { L"NewType", L"VekoTrend" }, { L"HwndDesktop", L"12345" } });
-    EXPECT_EQ(cell.GetWindowType(), L"VekoTrend") << "a handle that is no desktop is ignored";
+    EXPECT_EQ(cell.GetWindowType(), L"VekoTrend") << "a handle of no window is ignored";
+    Run(L"ChangeCurCW", { { L"NewType", L"VekoTick" }, { L"HwndDesktop", PageText() } });
+    EXPECT_EQ(cell.GetWindowType(), L"VekoTick") << "a live window that is no desktop is ignored";
     GetWindowRegistry().UnregisterFocusWindow(L"CFC");
 }
 
