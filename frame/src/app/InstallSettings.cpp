@@ -18,3 +18,9 @@ std::wstring FrameSetting(const wchar_t* section, const wchar_t* key)
 std::wstring GetProductDisplayName() { return FrameSetting(L"Product", L"DisplayName"); }
 
 std::wstring GetWebLinkAccessSalt() { return FrameSetting(L"WebLink", L"AccessSalt"); }
+
+std::wstring GetProductFullName() { return FrameSetting(L"Product", L"FullName"); }
+
+std::wstring GetEditionIdentity() { return FrameSetting(L"Product", L"Edition"); }
+
+std::wstring GetTransferChecksumSalt() { return FrameSetting(L"WebLink", L"TransferSalt"); }

@@ -140,6 +140,9 @@ Json::Value ZRFrameInstruct::Execute(const std::wstring& name, const InstructPar
     case FrameAction::TestLoadVmap: TestLoadVmap4Clnt(params); break;
     case FrameAction::Page: PageCommand(name, params); break;
     case FrameAction::Screen: ScreenCommand(name, params); break;
+    case FrameAction::FrameWindow: FrameWindowInstruction(name, params); break;
+    case FrameAction::Bar: BarCommand(name, params); break;
+    case FrameAction::Content: ContentCommand(name, params); break;
     case FrameAction::Later:
     case FrameAction::None: break;
     }

@@ -19,12 +19,16 @@ namespace {
 
 std::atomic<WebLinkClock> g_clock { nullptr };
 
-std::uint64_t Now()
+}  // namespace
+
+std::uint64_t WebLinkNow()
 {
     if (const WebLinkClock clock = g_clock.load()) return clock();
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(since).count());
 }
+
+namespace {
 
 bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix)
 {
@@ -35,11 +39,14 @@ bool StartsWithIgnoringCase(const std::wstring& text, const std::wstring& prefix
     return true;
 }
 
-// The shell also starts programs and opens local files: only web addresses go to it.
+}  // namespace
+
 bool IsWebAddress(const std::wstring& address)
 {
     return StartsWithIgnoringCase(address, L"http://") || StartsWithIgnoringCase(address, L"https://");
 }
+
+namespace {
 
 std::string Bytes(const std::wstring& text) { return WideToAnsi(text.c_str(), static_cast<int>(text.size())); }
 
@@ -57,8 +64,14 @@ std::optional<std::wstring> EncodedVersion()
     const auto system = Veko::Kernel::GetNamedService<Veko::Interface::SysMgrServiceI, L"SysMgrSvc">();
     if (!system) return std::nullopt;
     const Json::Value product = system->GetProductInfo();
-    const std::string text =
-        Bytes(JsonGetWString(product, L"Identity", L"VEKO") + L" " + JsonGetWString(product, L"Version", L"2.1.7"));
+    return EncodeVersionText(JsonGetWString(product, L"Identity", L"VEKO"), JsonGetWString(product, L"Version", L"2.1.7"));
+}
+
+}  // namespace
+
+std::wstring EncodeVersionText(const std::wstring& identity, const std::wstring& version)
+{
+    const std::string text = Bytes(identity + L" " + version);
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
     std::string encoded(static_cast<std::size_t>(Base64Encode(nullptr, bytes, length)) + 1, '\0');
@@ -66,11 +79,11 @@ std::optional<std::wstring> EncodedVersion()
     return AnsiToWide(encoded);
 }
 
-}  // namespace
+std::wstring WebLinkAccessQuery(std::uint64_t t) { return L"t=" + std::to_wstring(t) + L"&access=" + AccessDigest(t); }
 
 std::wstring SignedWebLinkQuery(std::uint64_t t)
 {
-    std::wstring query = L"t=" + std::to_wstring(t) + L"&access=" + AccessDigest(t);
+    std::wstring query = WebLinkAccessQuery(t);
     if (const auto version = EncodedVersion()) query += L"&ver_str=" + *version;
     return query;
 }
@@ -81,7 +94,7 @@ void OpenSignedWebLink(const std::wstring& address)
         WriteFrameLog(FrameLogWarning, L"网页|不是网页地址，未打开|" + address);
         return;
     }
-    const std::wstring link = address + SignedWebLinkQuery(Now());
+    const std::wstring link = address + SignedWebLinkQuery(WebLinkNow());
     // A link the shell cannot open is dropped.
     ::ShellExecuteW(HWND(), L"open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

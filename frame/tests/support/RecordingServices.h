@@ -472,7 +472,8 @@ public:
     void RecordValue(std::int32_t id, const std::wstring& text) override { texts.emplace_back(id, text); }
     void CountText(std::int32_t id, const std::wstring& text) override { texts.emplace_back(id, text); }
     void RecordFirstTime(std::int32_t id, const std::wstring& text, bool) override { texts.emplace_back(id, text); }
-    void Reserved7() override {}
+    void OnAppExit() override { ++appExits; }
+    int appExits { 0 };
 };
 
 }  // namespace frametest

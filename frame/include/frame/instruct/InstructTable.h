@@ -18,6 +18,9 @@ enum class FrameAction {
     TestLoadVmap,
     Page,         // a page or navigation instruction
     Screen,       // a screen instruction
+    FrameWindow,  // a frame-window instruction: bar cells, the focused cell's type, exit
+    Bar,          // a bar or theme instruction
+    Content,      // a content-window, trade or web instruction
 };
 
 struct FrameInstructRow {

@@ -1,9 +1,9 @@
 // ZRFrameInstruct: the frame's instruction provider. It lists the frame's 81 instructions for
 // the instruction service and runs them by exact name: the short actions here (the frame's
 // dialogs, the notice window, the always-on-top switch, full screen and the window-splitting
-// commands), the page and navigation instructions, the screen-window instructions and the test
-// instructions; the rows whose operations belong to the frame's bars and windows are recognised
-// and do nothing until those operations are built.
+// commands), the page and navigation instructions, the screen-window instructions, the
+// frame-window instructions (bar cells, the focused cell's type, exit), the bar and theme
+// instructions, the content-window, trade and web instructions and the test instructions.
 // Every call leaves a null result; ExecuteJson does nothing.
 //
 // Threads: Execute on the user-interface thread (other threads ask the instruction service for
@@ -85,12 +85,31 @@ public:
     // Moves the window onto the monitor "ScreenNo", or centres it when there is one monitor.
     void SendWndToScreen(const Veko::Interface::InstructParams& params);
 
+    // The frame-window instructions: the frame's bar cells, the focused cell's window type,
+    // and the end of the program.
+    void FrameWindowInstruction(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void FrameCWCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    void ChangeCurrentCW(const std::wstring& newType, const Veko::Interface::InstructParams& params);
+    void RedoCW();
+    void CycleCW();
+    void Exit(bool noAsk, bool restart);
+
+    // The bar and theme instructions.
+    void BarCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+    // The content-window, trade and web instructions.
+    void ContentCommand(const std::wstring& name, const Veko::Interface::InstructParams& params);
+
     // The pages "UndoCW" stepped over since a page was last opened otherwise.
     std::set<std::wstring> UndoTrail;
+    // True while the exit confirmation is open: a second "Exit" then does nothing.
     bool exitInProgress { false };
     // The window-list popup, made on first use.
     std::unique_ptr<CDlgSelect> windowList;
 };
+
+// The data-tree writers of the dispatcher and the main frame; nothing without a container.
+void SetJPathToolbarHorizontal(const std::wstring& address);
+void SetJPathToolbarVertical(const std::wstring& address);
 
 // The parameter's text; empty when it is missing.
 std::wstring InstructParam(const Veko::Interface::InstructParams& params, const wchar_t* key);

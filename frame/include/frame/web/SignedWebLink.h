@@ -12,6 +12,15 @@
 void OpenSignedWebLink(const std::wstring& address);
 // The text appended to an address at time `t`.
 std::wstring SignedWebLinkQuery(std::uint64_t t);
+// Its first part, "t=<t>&access=<digest>".
+std::wstring WebLinkAccessQuery(std::uint64_t t);
+// Base64 of "<identity> <version>" in the ANSI code page.
+std::wstring EncodeVersionText(const std::wstring& identity, const std::wstring& version);
+// The shell also starts programs and opens local files: only "http://" and "https://"
+// addresses (any case) may go to it.
+bool IsWebAddress(const std::wstring& address);
+// The links' clock: seconds since 1970.
+std::uint64_t WebLinkNow();
 
 // Seconds since 1970-01-01 00:00 UTC; tests set their own clock, null goes back to the system's.
 using WebLinkClock = std::uint64_t (*)();

@@ -24,7 +24,8 @@ public:
     virtual void CountText(std::int32_t id, const std::wstring& text) = 0;
     // `end` false marks the start of the text's timing, true stores the seconds since then.
     virtual void RecordFirstTime(std::int32_t id, const std::wstring& text, bool end) = 0;
-    virtual void Reserved7() = 0;
+    // Called at a confirmed exit; nothing is kept to flush.
+    virtual void OnAppExit() = 0;
 };
 
 }  // namespace Veko::Interface
