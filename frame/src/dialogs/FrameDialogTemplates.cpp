@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "frame/bars/ToolBarTemplate.h"
 #include "frame/panels/PanelTemplates.h"
 #include "platform/afx/afxres.h"
 #include "platform/commctrl_listview.h"
@@ -149,6 +150,7 @@ void RegisterFrameDialogTemplates()
         std::vector<DialogTemplate> all { CycleManager(), PoppedOutWindow(), UserInformation(), NoticeWindow(),
                                           ProductSelection(), Switcher(), Naming() };
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
+        all.push_back(ToolBarDialogTemplate());
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);
