@@ -9,7 +9,9 @@
 #include "frame/main/MonitorList.h"
 #include "frame/main/WindowRegistry.h"
 #include "frame/options/FrameOptions.h"
+#include "frame/pages/ContentWindowHolder.h"
 #include "frame/pages/DlgDesktop.h"
+#include "frame/screens/DlgFrameChild.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -84,8 +86,12 @@ int ZRFrameInterface::GetScreenCount(bool actual)
 
 Handle<Interface::ContentWindowI> ZRFrameInterface::GetFocusContentWindow(int mode)
 {
-    // Mode 1 asks the screen windows, which have no page desktop of their own yet.
-    if (mode == 1) return {};
+    if (mode == 1) {
+        const CDlgFrameChild* screen = CDlgFrameChild::FromWindow(GetFrameRegistry().FindScreenWindow(L"0"));
+        const CDlgDesktop* desktop = screen ? screen->GetDesktop() : nullptr;
+        const ContentWindowHolder* focused = desktop ? desktop->GetFocusedHolder() : nullptr;
+        return focused ? focused->GetWindow() : Handle<Interface::ContentWindowI>();
+    }
     const auto service = Kernel::GetNamedService<Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     return service ? service->GetActiveWindow() : Handle<Interface::ContentWindowI>();
 }

@@ -6,6 +6,7 @@
 
 #include "frame/bars/ToolBarTemplate.h"
 #include "frame/panels/PanelTemplates.h"
+#include "frame/screens/ScreenTemplates.h"
 #include "platform/afx/afxres.h"
 #include "platform/commctrl_listview.h"
 #include "platform/commctrl_treeview.h"
@@ -151,6 +152,7 @@ void RegisterFrameDialogTemplates()
                                           ProductSelection(), Switcher(), Naming() };
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
         all.push_back(ToolBarDialogTemplate());
+        for (DialogTemplate& screen : ScreenDialogTemplates()) all.push_back(std::move(screen));
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);

@@ -100,7 +100,7 @@ TEST_F(FrameService, TheFocusedWindowIsTheContentWindowServicesActiveOne)
     const auto windows = stage.Add<frametest::FakeContentWindowSvc>();
     windows->active = Handle<Veko::Interface::ContentWindowI>(new ClosingWindow(L"Quote"));
     EXPECT_EQ(service->GetFocusContentWindow(0).get(), windows->active.get());
-    // Screen "0" has no page desktop yet.
+    // No screen "0" is open.
     EXPECT_FALSE(service->GetFocusContentWindow(1));
 }
 

@@ -1,5 +1,7 @@
 // The list view ("SysListView32") in report view: rows of cells under a header child, with
-// selection and focus, scrolling by whole rows, custom drawing and owner-drawn rows.
+// selection and focus, scrolling by whole rows, custom drawing, owner-drawn rows and check
+// boxes (LVS_EX_CHECKBOXES: state image 1 unticked, 2 ticked, drawn before the first column's
+// icon; a click on the box or the space bar toggles it).
 //
 // The list notifies its parent from inside many handlers; the parent may delete rows or
 // destroy the list meanwhile, so every index is checked again after a notification.
@@ -13,6 +15,11 @@ namespace {
 
 constexpr int kCellPad = 6;
 constexpr int kHorzLine = 16;
+// The check box's room at the start of the first column, and the box drawn in it.
+constexpr int kCheckRoom = 16;
+constexpr int kCheckBox = 13;
+constexpr UINT kUnticked = 1u << 12;
+constexpr UINT kTicked = 2u << 12;
 
 struct Cell {
     std::wstring text;
@@ -63,6 +70,8 @@ int Columns(const ListView& l) { return static_cast<int>(l.columnFormats.size())
 bool OwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & LVS_OWNERDRAWFIXED) != 0; }
 bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 bool FullRow(const ListView& l) { return (l.exStyle & LVS_EX_FULLROWSELECT) != 0; }
+bool Checks(const ListView& l) { return (l.exStyle & LVS_EX_CHECKBOXES) != 0; }
+int CheckRoom(const ListView& l) { return Checks(l) ? kCheckRoom : 0; }
 
 const std::wstring& CellText(const Row& r, int column)
 {
@@ -316,9 +325,10 @@ LVHITTESTINFO SubItemHit(HWND hwnd, const ListView& l, POINT pt)
         if (pt.x < s.left || pt.x >= s.right) continue;
         info.iItem = row;
         info.iSubItem = s.column;
-        const int iconRight = s.left + l.rows[static_cast<size_t>(row)].indent * ImageListSize(l.images[LVSIL_SMALL]).cx +
-            ImageListSize(l.images[LVSIL_SMALL]).cx + 2;
+        const int checkLeft = s.left + l.rows[static_cast<size_t>(row)].indent * ImageListSize(l.images[LVSIL_SMALL]).cx;
+        const int iconRight = checkLeft + CheckRoom(l) + ImageListSize(l.images[LVSIL_SMALL]).cx + 2;
         info.flags = (s.column == 0 && l.images[LVSIL_SMALL] && pt.x < iconRight) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+        if (s.column == 0 && Checks(l) && pt.x >= checkLeft && pt.x < checkLeft + kCheckRoom) info.flags = LVHT_ONITEMSTATEICON;
         return info;
     }
     return info;
@@ -351,8 +361,9 @@ bool ItemRect(const ListView& l, int row, int column, int code, RECT& out)
     if (column == 0) {
         const int indent = l.rows[static_cast<size_t>(row)].indent * ImageListSize(l.images[LVSIL_SMALL]).cx;
         const int icon = l.images[LVSIL_SMALL] ? ImageListSize(l.images[LVSIL_SMALL]).cx + 2 : 0;
-        if (code == LVIR_ICON) r.right = std::min(r.right, r.left + indent + icon), r.left += indent;
-        else if (code == LVIR_LABEL) r.left = std::min(r.right, r.left + indent + icon);
+        const int check = CheckRoom(l);
+        if (code == LVIR_ICON) r.right = std::min(r.right, r.left + indent + check + icon), r.left += indent + check;
+        else if (code == LVIR_LABEL) r.left = std::min(r.right, r.left + indent + check + icon);
         else if (code == LVIR_SELECTBOUNDS && FullRow(l)) r = RowRect(l, row, TotalWidth(l));
     }
     out = r;
@@ -366,6 +377,27 @@ struct Colours {
     COLORREF bk;
 };
 
+// A box with a window-coloured face and, when ticked, a tick in the window text colour.
+void DrawCheckBox(HDC dc, int x, int y, bool ticked)
+{
+    const RECT box { x, y, x + kCheckBox, y + kCheckBox };
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    FillRect(dc, &box, face);
+    DeleteObject(face);
+    HBRUSH edge = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    FrameRect(dc, &box, edge);
+    DeleteObject(edge);
+    if (!ticked) return;
+    auto old = SelectObject(dc, GetStockObject(DC_PEN));
+    SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    for (int d = 0; d < 2; ++d) {
+        MoveToEx(dc, x + 3, y + 6 + d, nullptr);
+        LineTo(dc, x + 5, y + 8 + d);
+        LineTo(dc, x + 10, y + 3 + d);
+    }
+    SelectObject(dc, old);
+}
+
 void DrawCell(HDC dc, const ListView& l, const Row& row, const Span& s, const RECT& cell, Colours colours)
 {
     if (colours.bk != CLR_NONE) {
@@ -377,16 +409,21 @@ void DrawCell(HDC dc, const ListView& l, const Row& row, const Span& s, const RE
     const Cell* c = s.column < static_cast<int>(row.cells.size()) ? &row.cells[static_cast<size_t>(s.column)] : nullptr;
     HIMAGELIST small = l.images[LVSIL_SMALL];
     const bool hasImage = small && (s.column == 0 || (l.exStyle & LVS_EX_SUBITEMIMAGES));
+    if (s.column == 0) x += row.indent * ImageListSize(small).cx;
+    if (s.column == 0 && Checks(l)) {
+        DrawCheckBox(dc, x + (kCheckRoom - kCheckBox) / 2 + 1, cell.top + (cell.bottom - cell.top - kCheckBox) / 2,
+                     (row.state & LVIS_STATEIMAGEMASK) == kTicked);
+        x += kCheckRoom;
+    }
     if (hasImage) {
         const SIZE size = ImageListSize(small);
-        if (s.column == 0) x += row.indent * size.cx;
         if (c && c->image >= 0) ImageList_Draw(small, c->image, dc, x + 1, cell.top + (cell.bottom - cell.top - size.cy) / 2, ILD_NORMAL);
         x += size.cx + 2;
     }
     const int justify = l.columnFormats.empty() ? LVCFMT_LEFT : l.columnFormats[static_cast<size_t>(s.column)] & LVCFMT_JUSTIFYMASK;
     const UINT align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
     SetTextColor(dc, colours.text);
-    const RECT text { x + (hasImage ? 2 : kCellPad), cell.top, cell.right - kCellPad, cell.bottom };
+    const RECT text { x + (hasImage || (s.column == 0 && Checks(l)) ? 2 : kCellPad), cell.top, cell.right - kCellPad, cell.bottom };
     if (c) DrawCellText(dc, ShownText(c->text), text, align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
@@ -557,7 +594,9 @@ LRESULT InsertItem(HWND hwnd, ListView& l, const LVITEMW* in)
     if (in->mask & LVIF_IMAGE) first.image = in->iImage;
     if (in->mask & LVIF_PARAM) row.data = in->lParam;
     if (in->mask & LVIF_INDENT) row.indent = std::max(0, in->iIndent);
-    const UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
+    UINT state = (in->mask & LVIF_STATE) ? in->state & in->stateMask : 0;
+    // A new row of a list with check boxes starts unticked.
+    if (Checks(l) && !(state & LVIS_STATEIMAGEMASK)) row.state |= kUnticked;
     const int at = InsertPosition(hwnd, l, in->iItem, first.text);
     l.rows.insert(l.rows.begin() + at, std::move(row));
     for (int* index : { &l.focus, &l.mark })
@@ -769,10 +808,20 @@ LRESULT NotifyActivate(HWND hwnd, UINT code, const LVHITTESTINFO& hit)
     return SendNotify(hwnd, code, &nm.hdr);
 }
 
+void ToggleCheck(HWND hwnd, ListView& l, int row)
+{
+    const bool ticked = (l.rows[static_cast<size_t>(row)].state & LVIS_STATEIMAGEMASK) == kTicked;
+    SetState(hwnd, l, row, ticked ? kUnticked : kTicked, LVIS_STATEIMAGEMASK);
+}
+
 void Press(HWND hwnd, ListView& l, POINT pt, bool right)
 {
     if (GetFocus() != hwnd) SetFocus(hwnd);
     const LVHITTESTINFO hit = ItemHit(hwnd, l, pt);
+    if (!right && Valid(l, hit.iItem) && (hit.flags & LVHT_ONITEMSTATEICON)) {
+        ToggleCheck(hwnd, l, hit.iItem);
+        if (!g_lists.Find(hwnd) || !Valid(l, hit.iItem)) return;
+    }
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     if (!Valid(l, hit.iItem)) {
         if (!ctrl) SelectOnly(hwnd, l, -1);
@@ -827,6 +876,9 @@ LRESULT KeyDown(HWND hwnd, ListView& l, WPARAM key)
     case VK_LEFT: ScrollTo(hwnd, l, l.top, l.scrollX - kHorzLine); return 0;
     case VK_RIGHT: ScrollTo(hwnd, l, l.top, l.scrollX + kHorzLine); return 0;
     case VK_RETURN: SendPlainNotify(hwnd, NM_RETURN); return 0;
+    case VK_SPACE:
+        if (Checks(l) && Valid(l, from)) ToggleCheck(hwnd, l, from);
+        return 0;
     default: return 0;
     }
     if (!Valid(l, to)) return 0;
@@ -906,7 +958,12 @@ void Create(HWND hwnd, ListView& l)
 void SetExStyle(HWND hwnd, ListView& l, DWORD mask, DWORD style)
 {
     if (!mask) mask = 0xFFFFFFFF;
+    const bool checksBefore = Checks(l);
     l.exStyle = (l.exStyle & ~mask) | (style & mask);
+    // Check boxes switched on give every row without a state image an unticked box.
+    if (Checks(l) && !checksBefore)
+        for (Row& row : l.rows)
+            if (!(row.state & LVIS_STATEIMAGEMASK)) row.state |= kUnticked;
     if (l.header) {
         const auto hs = static_cast<DWORD>(GetWindowLongPtrW(l.header, GWL_STYLE));
         const DWORD next = (l.exStyle & LVS_EX_HEADERDRAGDROP) ? hs | HDS_DRAGDROP : hs & ~HDS_DRAGDROP;

@@ -25,7 +25,8 @@ struct Notice {
     int item { -1 };
     int sub { 0 };
     DWORD stage { 0 };
-    UINT itemState { 0 };
+    UINT itemState { 0 };  // a list view's new state for its item notices
+    UINT oldState { 0 };   // and its old one
     DWORD_PTR itemId { 0 };
     int width { 0 };
     HTREEITEM oldItem { nullptr };
@@ -80,6 +81,8 @@ inline Notice Describe(NMHDR* hdr)
         auto* lv = reinterpret_cast<NMLISTVIEW*>(hdr);
         n.item = lv->iItem;
         n.sub = lv->iSubItem;
+        n.itemState = lv->uNewState;
+        n.oldState = lv->uOldState;
     } else if (cls == WC_HEADERW) {
         auto* hd = reinterpret_cast<NMHEADERW*>(hdr);
         n.item = hd->iItem;

@@ -483,6 +483,82 @@ TEST_F(ListViewTest, ClicksSelectAndNotify)
     EXPECT_EQ(Selected(list), -1);
 }
 
+TEST_F(ListViewTest, CheckBoxesTickOnTheirBoxAndTheSpaceBar)
+{
+    HWND list = MakeList(4, LVS_REPORT | LVS_SHOWSELALWAYS);
+    ASSERT_TRUE(list);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    const auto image = [&](int row) {
+        return static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK)) >> 12;
+    };
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(image(r), 1u) << r;
+    LVITEMW added;
+    added.mask = LVIF_TEXT;
+    added.iItem = 4;
+    added.pszText = const_cast<LPWSTR>(L"R4");
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&added));
+    EXPECT_EQ(image(4), 1u);
+
+    const int header = HeaderHeight(list);
+    const int h = Bounds(list, 1).top - Bounds(list, 0).top;
+    LVHITTESTINFO hit {};
+    hit.pt = { 8, header + 2 * h + h / 2 };
+    SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(hit.iItem, 2);
+    EXPECT_EQ(hit.flags, LVHT_ONITEMSTATEICON);
+    // The label starts after the box.
+    RECT label {};
+    label.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&label));
+    EXPECT_GE(label.left, 16);
+
+    Log().notes.clear();
+    ClickAt(list, 8, header + 2 * h + h / 2);
+    EXPECT_EQ(image(2), 2u);
+    EXPECT_EQ(Selected(list), 2);
+    const auto changed = Notes(LVN_ITEMCHANGED);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_EQ(changed[0].item, 2);
+    EXPECT_EQ(changed[0].oldState & LVIS_STATEIMAGEMASK, 1u << 12);
+    EXPECT_EQ(changed[0].itemState & LVIS_STATEIMAGEMASK, 2u << 12);
+
+    // A click on the text selects without ticking; the space bar ticks the focused row.
+    hl::AdvanceClock(1000);
+    ClickAt(list, 120, header + 3 * h + h / 2);
+    EXPECT_EQ(Selected(list), 3);
+    EXPECT_EQ(image(3), 1u);
+    hl::PressKey(VK_SPACE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(image(3), 2u);
+    hl::PressKey(VK_SPACE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(image(3), 1u);
+    hl::AdvanceClock(1000);
+    ClickAt(list, 8, header + 2 * h + h / 2);
+    EXPECT_EQ(image(2), 1u);
+
+    // The ticked box shows its tick in the text colour; the unticked one stays blank.
+    LVITEMW tick {};
+    tick.stateMask = LVIS_STATEIMAGEMASK;
+    tick.state = 2u << 12;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&tick));
+    InvalidateRect(list, nullptr, TRUE);
+    hl::PumpUntilIdle();
+    const auto dark = [&](int row) {
+        const platform::PixelBuffer shot = hl::CaptureWindow(list);
+        int count = 0;
+        const int top = header + row * h;
+        for (int y = top; y < top + h; ++y)
+            for (int x = 1; x < 16; ++x) {
+                const std::uint32_t p = shot.at(x, y);
+                if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(dark(0), 6);
+    EXPECT_EQ(dark(1), 0);
+}
+
 TEST_F(ListViewTest, BadInputGetsWindowsAnswers)
 {
     HWND list = MakeList(3);

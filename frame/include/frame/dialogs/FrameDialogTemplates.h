@@ -1,8 +1,8 @@
 // The dialog templates of the frame's own dialogs, described in code and registered in the
 // library's resources: 6005 (cycle manager), 2008 (popped-out content window), 20021 (user
 // information), 9007 (notice window), 3003 (product selection), 20018 (switcher), 102
-// (naming dialog) and the panels' (PanelTemplates.h). The dialogs point at their template directly, so they find it from any
-// caller's module.
+// (naming dialog), the panels' (PanelTemplates.h) and the screens' (ScreenTemplates.h). The
+// dialogs point at their template directly, so they find it from any caller's module.
 #pragma once
 
 #include "platform/wintypes.h"
