@@ -265,4 +265,30 @@ TEST_F(ToolBarMenu, ACycleMenuButtonOpensTheCycleMenuAndAChoiceClosesIt)
     CMenuWnd::CloseActiveMenu();
 }
 
+TEST_F(ToolBarMenu, TextsFarOverTheCutsAreShownCut)
+{
+    const std::wstring longName(300, L'长');
+    UserCycles((LR"([{"Name": ")" + longName + LR"(", "UID": 3, "cycleType": "143", "num": 7}])").c_str());
+    CDlgToolBar& bar = Make(400, 30);
+    bar.Menus().Open(ToolBarMenus::Kind::UserCycles, POINT { 30, 30 });
+    CMenuWnd* open = CMenuWnd::GetActiveMenu();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(std::wstring(open->GetItems().front().text), std::wstring(127, L'长'));
+    CMenuWnd::CloseActiveMenu();
+}
+
+TEST_F(ToolBarMenu, AToolbarDestroyedWithItsMenuOpenLeavesNoMenuBehind)
+{
+    CDlgToolBar& bar = Make(400, 30);
+    bar.Menus().Open(ToolBarMenus::Kind::Cycles, POINT { 30, 30 });
+    ASSERT_NE(CMenuWnd::GetActiveMenu(), nullptr);
+    bars.back()->DestroyWindow();
+    bars.pop_back();
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), nullptr);
+    EXPECT_FALSE(CMenuWnd::HooksInstalled());
+    hl::Click(600, 500);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(instructions->executed.empty()) << "no callback reaches the gone toolbar";
+}
+
 }  // namespace
