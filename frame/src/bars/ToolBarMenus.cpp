@@ -78,15 +78,7 @@ void ToolBarMenus::OnFunctionChosen(int id)
 
 void ToolBarMenus::OnCycleChosen(int id)
 {
-    if (id == 0) return;
-    if (id == m_fixedIds.manager) {
-        ::PostMessageW(m_toolbar.GetSafeHwnd(), CDlgToolBar::CycleManagerMsg, 0, 0);
-        return;
-    }
-    if (id == m_fixedIds.addCycle) {
-        ::PostMessageW(m_toolbar.GetSafeHwnd(), CDlgToolBar::SelfCycleMsg, 0, 0);
-        return;
-    }
+    if (id == 0 || RunFixedItem(id)) return;
     Json::Value record = ToolbarCfg::Instance().FindByCtrlID(id);
     if (record.isNull()) record = UserCycleOf(id);
     ChangeCycle(id, record);
@@ -94,16 +86,17 @@ void ToolBarMenus::OnCycleChosen(int id)
 
 void ToolBarMenus::OnUserCycleChosen(int id)
 {
-    if (id == 0) return;
-    if (id == m_fixedIds.manager) {
-        ::PostMessageW(m_toolbar.GetSafeHwnd(), CDlgToolBar::CycleManagerMsg, 0, 0);
-        return;
-    }
-    if (id == m_fixedIds.addCycle) {
-        ::PostMessageW(m_toolbar.GetSafeHwnd(), CDlgToolBar::SelfCycleMsg, 0, 0);
-        return;
-    }
+    if (id == 0 || RunFixedItem(id)) return;
     ChangeCycle(id, UserCycleOf(id));
+}
+
+bool ToolBarMenus::RunFixedItem(int id)
+{
+    const UINT message = id == m_fixedIds.manager ? CDlgToolBar::CycleManagerMsg
+        : id == m_fixedIds.addCycle               ? CDlgToolBar::SelfCycleMsg
+                                                  : 0;
+    if (message) ::PostMessageW(m_toolbar.GetSafeHwnd(), message, 0, 0);
+    return message != 0;
 }
 
 void ToolBarMenus::ChangeCycle(int id, const Json::Value& record)

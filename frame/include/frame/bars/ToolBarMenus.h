@@ -76,6 +76,8 @@ public:
     CMenuWnd& Menu(Kind kind);
 
 private:
+    // "周期管理" and "增加自定义周期" post their window messages to the toolbar; false for other ids.
+    bool RunFixedItem(int id);
     // The record of a cycle, with "Interval", "Cycle" and "Assigned" added, to "ChangeCycle",
     // then the keyboard focus to the active window.
     void ChangeCycle(int id, const Json::Value& record);
