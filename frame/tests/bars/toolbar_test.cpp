@@ -395,4 +395,23 @@ TEST_F(ToolBar, OnTheMainScreenAClickMakesTheMainFrameWindowActive)
     EXPECT_EQ(::GetActiveWindow(), host) << "the main frame window is made active";
 }
 
+TEST_F(ToolBar, ARowHasTheTopLineOverTheBackgroundAndAColumnNone)
+{
+    panel.SetColour(L"工具栏背景色", L"0x102030");
+    panel.SetColour(L"工具栏顶部横线", L"0x405060");
+    ResetFrameThemeForTesting();
+    LoadFrameTheme();
+    CDlgToolBar& bar = Make(400, 30);
+    const auto pixel = [&](int x, int y) {
+        hl::PumpUntilIdle();
+        const auto shot = hl::CaptureWindow(bar.GetSafeHwnd());
+        return shot.at(x, y) & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(200, 0), 0x405060u);
+    EXPECT_EQ(pixel(200, 15), 0x102030u);
+    bar.MoveWindow(0, 0, 30, 300);
+    EXPECT_EQ(pixel(1, 0), 0x102030u) << "no top line on a column";
+    EXPECT_EQ(pixel(1, 150), 0x102030u);
+}
+
 }  // namespace
