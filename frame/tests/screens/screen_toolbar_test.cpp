@@ -6,6 +6,8 @@
 #include "controls/SkinButton.h"
 #include "frame/bars/DlgToolBar.h"
 #include "frame/bars/ScreenToolBar.h"
+#include "frame/main/WindowRegistry.h"
+#include "frame/pages/ContentWindowHolder.h"
 #include "frame/panels/ToolbarCfg.h"
 
 namespace screentest {
@@ -69,6 +71,20 @@ TEST_F(ScreenToolBar, AScreensToolbarServesItsScreenAndIsRearmedWhenThePointerLe
     ASSERT_EQ(instructions->Named(L"About").size(), 1u) << "the fixed button; the screen chose no buttons";
     EXPECT_TRUE(instructions->Named(L"About")[0].params.empty()) << "no host type on a screen";
     EXPECT_NE(::GetActiveWindow(), frame.GetSafeHwnd()) << "the main frame is activated only from the main screen";
+}
+
+TEST_F(ScreenToolBar, AClickOnAScreensToolbarMakesItsPageDesktopRecordItsFocusedWindow)
+{
+    WriteUserPage(1001, PageFile(Split(2, Leaf(Window(L"VekoReport")), Leaf(Window(L"VekoTrend"), 1))));
+    CDlgFrameChild& screen = OpenScreen(L"1001");
+    auto* bar = dynamic_cast<CDlgToolBar*>(screen.GetToolbar());
+    ASSERT_NE(bar, nullptr);
+    ContentWindowHolder* focused = screen.GetDesktop()->GetFocusedHolder();
+    ASSERT_TRUE(focused);
+    GetWindowRegistry().RegisterFocusWindow(L"CFC", nullptr);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(130, BN_CLICKED), 0);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(GetWindowRegistry().FindFocusWindow(L"CFC"), focused);
 }
 
 }  // namespace
