@@ -648,8 +648,8 @@ LRESULT CDlgToolBar::OnThemeRefresh(WPARAM, LPARAM)
     ApplyImages();
     SetButtonAreas();
     Layout();
-    // Only now may the previous theme's pictures go: none of ours points at them any more.
-    std::erase_if(m_mapImagesInUse, [](const auto& kept) { return kept.second.use_count() == 1; });
+    // The configuration lets the previous theme's pictures go; a button the new theme has no
+    // picture for keeps showing its old one, which this toolbar still holds.
     ToolbarCfg::Instance().DeleteRetiredImages();
     return 0;
 }

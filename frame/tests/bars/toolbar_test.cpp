@@ -385,6 +385,17 @@ TEST_F(ToolBar, AThemeChangeGivesTheButtonsTheNewPicturesAndLetsTheOldOnesGo)
     bar.SendMessage(ThemeRefreshMsg, 0, 0);
     EXPECT_EQ(bar.Button(InstrButton)->GetBtSize().cx, 26);
     EXPECT_TRUE(ToolbarCfg::Instance().RetiredImagesForTesting().empty());
+
+    // A theme without the picture: the button keeps the one it shows, which must stay alive.
+    panel.theme->skins[L"工具栏"].erase(L"a");
+    ToolbarCfg::Instance().RetireImages();
+    ToolbarCfg::Instance().LoadImages();
+    ASSERT_FALSE(ToolbarCfg::Instance().GetImage(L"a"));
+    bar.SendMessage(ThemeRefreshMsg, 0, 0);
+    EXPECT_EQ(bar.Button(InstrButton)->GetBtSize().cx, 26);
+    bar.Button(InstrButton)->Invalidate();
+    bar.Button(InstrButton)->UpdateWindow();
+    hl::PumpUntilIdle();
 }
 
 TEST_F(ToolBar, OnTheMainScreenAClickMakesTheMainFrameWindowActive)
