@@ -230,7 +230,7 @@ Gdiplus::Bitmap* CDlgToolBar::KeepImage(const std::wstring& name)
 {
     const ToolbarCfg::Image image = ToolbarCfg::Instance().GetImage(name);
     if (!image || image->GetWidth() == 0) return nullptr;
-    m_mapImagesInUse[name] = image;
+    m_setImagesShown.insert(image);
     return image.get();
 }
 

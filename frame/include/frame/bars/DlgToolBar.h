@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ private:
     void BuildScreenButtons();
     void ApplyImages();
     void SetButtonAreas();
-    // The image of that name, kept while this toolbar shows it; null when missing or empty.
+    // The image of that name, kept for the toolbar's life; null when missing or without width.
     Gdiplus::Bitmap* KeepImage(const std::wstring& name);
     SIZE ScaledSize(const CSkinButton& button) const;
     void LayoutRow(const CRect& client);
@@ -164,8 +165,9 @@ private:
     std::unique_ptr<CVKBmpButtonEx> m_btnTrade;
     CToolTipCtrl m_toolTips;
     ToolBarMenus m_menus { *this };
-    // The images the buttons show: a theme change retires the configuration's set.
-    std::map<std::wstring, std::shared_ptr<Gdiplus::Bitmap>> m_mapImagesInUse;
+    // Every image a button was given, kept for the toolbar's life: a theme change retires the
+    // configuration's set, while a hidden button may still point at a picture of it.
+    std::set<std::shared_ptr<Gdiplus::Bitmap>> m_setImagesShown;
     bool m_bVertical { false };
     bool m_bFloating { false };
     std::wstring m_strLastActiveType;
