@@ -138,6 +138,11 @@ TEST_F(ToolBar, ClicksRunTheirButtonsInstructionsAndMoveTheFocusToTheActiveWindo
     instructions->executed.clear();
     Press(bar, 499);  // no such child
     EXPECT_TRUE(instructions->executed.empty());
+
+    Press(bar, CDlgToolBar::TradeButtonId);
+    ASSERT_EQ(instructions->executed.size(), 1u);
+    EXPECT_EQ(instructions->executed[0].name, L"ShowTrade");
+    EXPECT_TRUE(instructions->executed[0].params.empty());
 }
 
 TEST_F(ToolBar, TheWindowSpecificInstructionRunsOnlyWhileAWindowOfItsTypeIsActive)
