@@ -6,7 +6,10 @@
 
 #include "HeadlessEnvironment.h"
 #include "ToolBarStage.h"
+#include <filesystem>
+
 #include "controls/VKBmpButtonEx.h"
+#include "golden_sample.h"
 #include "platform/codec.h"
 
 namespace {
@@ -428,6 +431,38 @@ TEST_F(ToolBar, ARowHasTheTopLineOverTheBackgroundAndAColumnNone)
     bar.MoveWindow(0, 0, 30, 300);
     EXPECT_EQ(pixel(1, 0), 0x102030u) << "no top line on a column";
     EXPECT_EQ(pixel(1, 150), 0x102030u);
+}
+
+TEST_F(ToolBar, TheRowLooksAsKeptWithTheActiveWindowsButtonPressed)
+{
+    panel.SetColour(L"工具栏背景色", L"0x1A1D24");
+    panel.SetColour(L"工具栏顶部横线", L"0x3A4250");
+    ResetFrameThemeForTesting();
+    LoadFrameTheme();
+    // The pressed cell lights up under half-transparent icons.
+    Gdiplus::Bitmap* back = panel.AddSkin(L"工具栏", L"背景", 60, 20, 0x00000000);
+    {
+        Gdiplus::Graphics g(back);
+        Gdiplus::SolidBrush pressed(Gdiplus::Color(200, 240, 240, 240));
+        g.FillRectangle(&pressed, 40, 0, 20, 20);
+    }
+    panel.AddSkin(L"工具栏", L"a", 20, 20, 0x803060A0);
+    Choose({ 1, 5, 7 });
+    CDlgToolBar& bar = Make(200, 28);
+    Activate(L"VekoTrend");
+    bar.SendMessage(CDlgToolBar::HighlightMsg, CDlgToolBar::MsgActiveWindowChanged, 0);
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    hl::PumpUntilIdle();
+
+    const std::string name = "toolbar_row.png";
+    const std::string golden = std::string(BARS_GOLDEN_DIR) + "/" + name;
+    hl::CaptureWindowToPng(bar.GetSafeHwnd(), (std::filesystem::temp_directory_path() / name).string());
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(BARS_GOLDEN_DIR);
+        ASSERT_TRUE(hl::CaptureWindowToPng(bar.GetSafeHwnd(), golden));
+    }
+    const auto shot = hl::CaptureWindow(bar.GetSafeHwnd());
+    gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
 }
 
 }  // namespace
