@@ -609,7 +609,7 @@ LRESULT CDlgToolBar::OnHighlight(WPARAM wParam, LPARAM)
     if (m_strLastActiveType.empty()) {
         m_strLastActiveType = type;
     } else if (m_strLastActiveType != type) {
-        for (auto& [id, button] : m_mapButtons) button->ShowWindow(SW_HIDE);
+        for (const ScreenButton& shown : m_vecScreenButtons) shown.button->ShowWindow(SW_HIDE);
         CRect client;
         GetClientRect(&client);
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
