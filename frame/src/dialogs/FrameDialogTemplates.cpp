@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "frame/bars/ToolBarTemplate.h"
 #include "frame/panels/PanelTemplates.h"
 #include "frame/screens/ScreenTemplates.h"
 #include "platform/afx/afxres.h"
@@ -150,6 +151,7 @@ void RegisterFrameDialogTemplates()
         std::vector<DialogTemplate> all { CycleManager(), PoppedOutWindow(), UserInformation(), NoticeWindow(),
                                           ProductSelection(), Switcher(), Naming() };
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
+        all.push_back(ToolBarDialogTemplate());
         for (DialogTemplate& screen : ScreenDialogTemplates()) all.push_back(std::move(screen));
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);

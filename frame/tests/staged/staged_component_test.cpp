@@ -68,7 +68,7 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
 
     // The frame's own windows come out of the platform's service: the block tree (the page
     // desktop needs the main window, whose frame leaves a desktop it cannot place to its
-    // caller). The bars have no makers yet. Without a main window the block tree's child dialog
+    // caller). The other bars have no makers yet. Without a main window the block tree's child dialog
     // has no parent to be made under.
     {
         Veko::Interface::ContentWindowParams params;
@@ -77,6 +77,16 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
         EXPECT_FALSE(tree->GetHandle());
         EXPECT_FALSE(windows->CreateContentWindow(L"ZRStatusBar", params));
         tree->PreDestroy({});
+    }
+    // The loaded library's toolbars: with no main window either, their child dialog has no window.
+    for (const wchar_t* type : { L"ZRToolBar", L"ZRToolBarVertical" }) {
+        Veko::Interface::ContentWindowParams params;
+        const auto bar = windows->CreateContentWindow(type, params);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->GetType(), type);
+        EXPECT_FALSE(bar->GetHandle());
+        bar->Show(true);
+        bar->PreDestroy({});
     }
 
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();

@@ -27,7 +27,8 @@ inline constexpr const wchar_t* FrameWindowTypes[] = { L"ZRTitleBar",   L"ZRTool
 
 // Installs the maker of a creatable type (null removes it); false for any other type.
 bool RegisterFrameWindowMaker(const std::wstring& type, FrameWindowMaker maker);
-// The makers of the window classes the library has: the page desktop and the block tree.
+// The makers of the window classes the library has: the page desktop, the block tree and the
+// toolbars (with the screens' toolbar maker).
 void RegisterFrameWindowMakers();
 
 class ZRFrameCW : public Veko::Interface::ContentWindowProviderI {
