@@ -135,7 +135,7 @@ void CDlgTitleBar::EndWaits()
     m_waitDone.notify_all();
 }
 
-BOOL CDlgTitleBar::Create(CWnd* parent) { return CDialog::Create(TitleBarTemplateId, parent); }
+BOOL CDlgTitleBar::Create(CWnd* parent) { return CDialog::CreateIndirect(Template(), parent); }
 
 BOOL CDlgTitleBar::OnInitDialog()
 {

@@ -56,6 +56,14 @@ std::wstring AddressOf(const Json::Value& element)
     return address;
 }
 
+// One line of JSON text, without the writer's line end.
+std::wstring CompactText(const Json::Value& value)
+{
+    std::wstring text = value.toFastString();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
 bool IsWebAddress(const std::wstring& address)
 {
     std::wstring lower = address;
@@ -258,9 +266,9 @@ void CDlgTitleBar::ExecuteMenuItem(const Json::Value& object, bool templateCfgAs
     }
     Json::Value params = MenuMember(object, L"Param");
     if (!params.isObject()) params = Json::Value(Json::objectValue);
-    if (templateCfgAsText && params.isMember(L"TemplateCfg")) params[L"TemplateCfg"] = params[L"TemplateCfg"].toFastString();
+    if (templateCfgAsText && params.isMember(L"TemplateCfg")) params[L"TemplateCfg"] = CompactText(params[L"TemplateCfg"]);
     if (call == L"ChangeCycle") params[L"Assigned"] = L"1";
-    else if (call == L"ShowChildFrame") params[L"Ext"] = params[L"Ext"].toFastString();
+    else if (call == L"ShowChildFrame") params[L"Ext"] = CompactText(params[L"Ext"]);
     Run(call, JsonObjectToStringMap(params));
 }
 
@@ -327,16 +335,18 @@ void CDlgTitleBar::LayoutButtons()
     const CZRFrameApp* app = GetFrameApp();
     const bool textLogo = app && app->m_userSettings.ShowName;
     if (textLogo) m_nToolLeft = app->m_userSettings.NameWidth;
-    const int toolRight = LayoutToolButtons();
-    RECT client {};
-    GetClientRect(&client);
-    const int W = client.right;
-    const int H = client.bottom;
+    // The main-menu button's width goes first, so the first layout already starts the tool row
+    // after it.
     if (!textLogo && m_imgMainMenu) {
         m_nToolLeft = ScaleX(static_cast<int>(m_imgMainMenu->GetWidth()) / 3);
         m_nMainMenuHeight = ScaleY(static_cast<int>(m_imgMainMenu->GetHeight()));
         if (m_btnMainMenu.GetSafeHwnd()) m_btnMainMenu.MoveWindow(0, 0, m_nToolLeft, m_nMainMenuHeight);
     }
+    const int toolRight = LayoutToolButtons();
+    RECT client {};
+    GetClientRect(&client);
+    const int W = client.right;
+    const int H = client.bottom;
     const int step = ScaleX(28);
     const int gap = static_cast<int>(4 * GetDpiScaleX());
     int used = 0;

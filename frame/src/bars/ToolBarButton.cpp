@@ -287,7 +287,7 @@ void CDlgTitleBar::FillCustomCycleMenu(Json::Value& item, const Json::Value& tre
         if (!entry.isObject()) return;
         Json::Value copy = entry;
         copy[L"id"] = m_menus.NextId();
-        if (copy[L"Param"].isObject()) {
+        if (MenuMember(entry, L"Param").isObject()) {
             copy[L"Param"][L"Interval"] = std::to_wstring(MenuNumber(entry, L"num"));
             const std::wstring type = MenuText(entry, L"cycleType");
             copy[L"Param"][L"Cycle"] = type == L"143" ? L"KLine_AnyMin" : type == L"150" ? L"KLine_AnySecond" : L"KLine_AnyDay";
