@@ -73,16 +73,6 @@ std::wstring CloudStateText()
     return cloud && cloud->IsLoggedIn() ? L"云服务已登录" : L"云服务未登录";
 }
 
-int GetMapInt(const std::map<std::wstring, std::wstring>& map, const std::wstring& key)
-{
-    const auto found = map.find(key);
-    if (found == map.end()) return 0;
-    Json::Value text(found->second);
-    Json::Value holder(Json::objectValue);
-    holder[L"id"] = text;
-    return MenuItemId(holder);
-}
-
 BEGIN_MESSAGE_MAP(CDlgTitleBar, CDialog)
     ON_WM_SIZE()
     ON_WM_PAINT()

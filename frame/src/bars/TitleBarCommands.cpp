@@ -20,6 +20,7 @@
 #include "sdk/component/UserMgrSvcI.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/util/MapText.h"
 #include "sdk/util/Folders.h"
 
 namespace {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::int16_t IndicatorKind = 1;
 bool g_pageCfgUntouchable = false;
+// Written back only after it was read: a bar whose window never opened leaves the file alone.
+bool g_pageCfgLoaded = false;
 
 bool CallIs(const Json::Value& node, const wchar_t* name) { return MenuText(node, L"Call") == name; }
 
@@ -281,11 +283,12 @@ void LoadPageCfg()
     CZRFrameApp* app = GetFrameApp();
     if (!app) return;
     LoadPageCfgFile(PageCfgPath(), app->m_systemPageFile, app->m_systemPageList, g_pageCfgUntouchable);
+    g_pageCfgLoaded = true;
 }
 
 void SavePageCfg()
 {
     CZRFrameApp* app = GetFrameApp();
-    if (!app) return;
+    if (!app || !g_pageCfgLoaded) return;
     SavePageCfgFile(PageCfgPath(), app->m_systemPageFile, app->m_systemPageList, g_pageCfgUntouchable);
 }

@@ -9,7 +9,10 @@
 #include "HeadlessEnvironment.h"
 #include "RecordingServices.h"
 #include "frame/app/CZRFrameApp.h"
+#include "frame/bars/CWTitleBar.h"
 #include "frame/bars/DlgTitleBar.h"
+#include "frame/component/ZRFrameCW.h"
+#include "frame/panels/ScreenCaptureKey.h"
 #include "frame/bars/TitleBarMenuFiles.h"
 #include "frame/bars/ToolBarButton.h"
 #include "frame/options/FrameOptions.h"
@@ -373,6 +376,64 @@ TEST_F(TitleBar, MovingOntoTheNextToolButtonSwitchesOnlyAnOpenMenu)
     ASSERT_EQ(bar->ToolMenu().GetItems().size(), 1u);
     EXPECT_STREQ(bar->ToolMenu().GetItems()[0].text, L"计算器");
     CMenuWnd::CloseActiveMenu();
+}
+
+TEST_F(TitleBar, TheProviderMakesTheContentWindowOverTheBar)
+{
+    class Shortcuts : public frametest::RecordingShortcutSvc {
+    public:
+        Shortcuts()
+        {
+            Veko::Interface::ShortcutItem capture;
+            capture.KeyCode = 0x1007B;
+            capture.Instruct = L"ScreenCapture";
+            keys = { capture };
+        }
+    };
+    panel.stage.Add<Shortcuts>();
+    ResetScreenCaptureKeyForTesting();
+    RegisterFrameWindowMakers();
+    frametest::Handle<ZRFrameCW> provider { new ZRFrameCW() };
+    // The bar is made under the application's main window, then placed by the layout.
+    app.m_pMainWnd = CWnd::FromHandle(parent);
+    Veko::Interface::ContentWindowParams params { { L"btnWidth", L"25" } };
+    auto window = provider->CreateContentWindow(L"ZRTitleBar", params);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetType(), L"ZRTitleBar");
+    auto* wrapper = dynamic_cast<CWTitleBar*>(window.get());
+    ASSERT_NE(wrapper, nullptr);
+    ASSERT_NE(wrapper->GetDialog(), nullptr);
+    window->SetParent(parent);
+    window->Move(0, 0, 1000, 30);
+    EXPECT_TRUE(wrapper->GetDialog()->IsWindowVisible());
+    EXPECT_EQ(*window->DoCommand(L"OnGetWidth", {}), L"25");
+    EXPECT_EQ(window->DoCommand(L"Other", {}), nullptr);
+    EXPECT_EQ(GetScreenCaptureKey(), 0x1007B);
+    window->PreDestroy({});
+    window = {};
+    app.m_pMainWnd = nullptr;
+    ResetScreenCaptureKeyForTesting();
+}
+
+TEST_F(TitleBar, TextLogoModeHidesTheMainMenuButtonAndStartsTheToolsAtItsWidth)
+{
+    app.m_userSettings.ShowName = true;
+    app.m_userSettings.Name = L"维科";
+    app.m_userSettings.NameWidth = 150;
+    Make();
+    ASSERT_NE(bar->GetDlgItem(10010), nullptr);
+    EXPECT_FALSE(Visible(10010));
+    EXPECT_EQ(Place(130).left, 150);
+}
+
+TEST_F(TitleBar, PageListIsWrittenBackOnlyAfterItWasRead)
+{
+    Make();
+    app.m_systemPageList.append(J(LR"({"ID":8,"Name":"八"})"));
+    bar.reset();
+    const Value saved = Veko::Utility::ReadJsonFile(
+        (panel.root.Root() / "Cfg/UICfg/PageCfg.json").wstring(), { { L"NoFileCache", L"" } });
+    EXPECT_EQ(saved[L"PageCfg"].size(), 2u);
 }
 
 TEST_F(TitleBar, PaintedBar)
