@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "ShellStage.h"
 #include "frame/app/CZRFrameApp.h"
@@ -222,6 +223,51 @@ TEST_F(MenuFiles, ThousandsOfItemsNumberAndExpand)
     Value none;
     menus.NumberAllMenus(list, none);
     EXPECT_EQ(list[0][L"Menu"][4999][L"id"].asString(), L"15012");
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped menus: every generator and marker is there, and after expansion and numbering
+// every item can be chosen by an id of its own (the custom cycles' fixed items bring theirs).
+TEST(ShippedToolMenu, HoldsEveryGeneratorAndMarkerAndNumbersEveryItem)
+{
+    Json::Value special, call47;
+    LoadToolMenuFile(platform::Utf8ToWide(std::string(FRAME_CFG_DIR) + "/UICfg/ToolMenu.json"), special, call47);
+    ASSERT_TRUE(g_jsonTitleMenus.isArray());
+    std::set<std::wstring> calls, names;
+    std::function<void(const Json::Value&)> collect = [&](const Json::Value& item) {
+        calls.insert(MenuText(item, L"Call"));
+        names.insert(MenuText(item, L"Name"));
+        ForEachMenuElement(MenuMember(item, L"Menu"), collect);
+        ForEachMenuElement(MenuMember(item, L"FixedMenu"), collect);
+    };
+    ForEachMenuElement(g_jsonTitleMenus, collect);
+    for (const wchar_t* call : { L"CreateBlockMenu", L"SelectKMainIndex", L"SelectIndex", L"OlvpIndex",
+                                 L"CreateUserPageMenu", L"ExecuteShellWWW" })
+        EXPECT_TRUE(calls.count(call)) << platform::WideToUtf8(call);
+    for (const wchar_t* marker : { L"屏幕列表", L"自定义周期", L"指标叠加", L"主图形态", L"选择指标" })
+        EXPECT_TRUE(names.count(marker)) << platform::WideToUtf8(marker);
+    std::set<int> ids;
+    ForEachMenuElement(special, [&](const Json::Value& e) { ids.insert(MenuNumber(e, L"CtrlID")); });
+    EXPECT_EQ(ids, (std::set<int> { 47, 50, 51, 52, 53 }));
+    EXPECT_TRUE(call47.isArray());
+
+    frametest::ShellStage stage;
+    ExpandAllMenus(g_jsonTitleMenus);
+    CTitleBarMenus menus;
+    menus.NumberAllMenus(g_jsonTitleMenus, call47);
+    int withoutId = 0;
+    std::function<void(const Json::Value&)> check = [&](const Json::Value& item) {
+        if (MenuItemId(item) == 0) ++withoutId;
+        ForEachMenuElement(MenuMember(item, L"Menu"), check);
+        ForEachMenuElement(MenuMember(item, L"FixedMenu"), check);
+    };
+    ForEachMenuElement(g_jsonTitleMenus, check);
+    EXPECT_EQ(withoutId, 0);
+    g_jsonTitleMenus = Json::Value();
+    g_jsonToolMenuFile = Json::Value();
 }
 
 }  // namespace
