@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "CloudServiceFake.h"
 #include "HeadlessEnvironment.h"
 #include "RecordingServices.h"
 #include "frame/app/CZRFrameApp.h"
@@ -15,6 +16,7 @@
 #include "frame/panels/ScreenCaptureKey.h"
 #include "frame/bars/TitleBarMenuFiles.h"
 #include "frame/bars/ToolBarButton.h"
+#include "frame/common/CMsg.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/theme/FrameTheme.h"
 #include "golden_sample.h"
@@ -434,6 +436,57 @@ TEST_F(TitleBar, PageListIsWrittenBackOnlyAfterItWasRead)
     const Value saved = Veko::Utility::ReadJsonFile(
         (panel.root.Root() / "Cfg/UICfg/PageCfg.json").wstring(), { { L"NoFileCache", L"" } });
     EXPECT_EQ(saved[L"PageCfg"].size(), 2u);
+}
+
+// The cloud service is kept once found, so one fake serves the whole program.
+TEST_F(TitleBar, CloudButtonFollowsTheServiceNotTheMessageNumber)
+{
+    static frametest::Handle<titlebartest::CloudServiceFake> cloud { new titlebartest::CloudServiceFake };
+    panel.stage.registry->RegisterAPI(cloud);
+    panel.AddSkin(L"框架图片资源", L"云服务已登录", 180, 20, 0xFF30F030);
+    cloud->loggedIn = true;
+    Make();
+    auto& button = static_cast<CVKBmpButtonEx&>(bar->Button(50));
+    EXPECT_EQ(CloudStateText(), L"云服务已登录");
+    EXPECT_EQ(button.GetPicSize().cx, 60 + 1);
+    bar->SendMessage(ThemeRefreshMsg, 0, 0);
+    EXPECT_EQ(Place(50).right - Place(50).left, 60);
+    bar->DispatchMessage(Veko::Interface::CloudLoggedOutMsg, Value());  // still logged in
+    EXPECT_EQ(button.GetPicSize().cx, 60 + 1);
+    cloud->loggedIn = false;
+    bar->DispatchMessage(Veko::Interface::CloudLoggedOutMsg, Value());
+    EXPECT_EQ(button.GetPicSize().cx, 50 + 1);
+    EXPECT_EQ(CloudStateText(), L"云服务未登录");
+}
+
+TEST_F(TitleBar, NoRoomNoTitleText)
+{
+    app.m_userSettings.ShowCaption = true;
+    app.m_userSettings.Caption = L"Veko 终端";
+    app.m_userSettings.CaptionWidth = 2000;
+    Make();
+    bar->Invalidate();
+    hl::PumpUntilIdle();
+    const auto shot = hl::CaptureWindow(bar->m_hWnd);
+    int textPixels = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 300; x < 700; ++x) {
+            const std::uint32_t p = shot.pixels[static_cast<std::size_t>(y) * shot.width + x] & 0xFFFFFF;
+            if (p != (shot.pixels[0] & 0xFFFFFF) && p != (shot.pixels[static_cast<std::size_t>(shot.width) * 29 + 500] & 0xFFFFFF)) ++textPixels;
+        }
+    EXPECT_EQ(textPixels, 0);
+}
+
+TEST_F(TitleBar, WrongTypedToolMenuMakesABarWithDefaults)
+{
+    panel.root.Write("Cfg/UICfg/ToolMenu.json", R"({"Menus":[{"CtrlID":"x","Name":5,"Width":"wide","Menu":5},
+        {"CtrlID":140,"Name":"好","Width":true}],"SpecialFunc":[{"CtrlID":"52"},7,{"CtrlID":53,"Param":"no"}]})");
+    Make();
+    ASSERT_TRUE(g_mapToolButtons.count(140));
+    EXPECT_EQ(Place(140).right - Place(140).left, 20);
+    bar->SendMessage(WM_COMMAND, 53, 0);  // no address: nothing opens
+    bar->SendMessage(WM_COMMAND, 140, 0);
+    EXPECT_TRUE(platform::TakeRecordedOpens().empty());
 }
 
 TEST_F(TitleBar, PaintedBar)
