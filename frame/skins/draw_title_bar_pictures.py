@@ -3,79 +3,22 @@
 #   python3 draw_title_bar_pictures.py build/stage/bin/Skins/Default
 # Button pictures hold three states side by side (normal, hover, pressed). Shapes are sampled
 # 4 x 4 per pixel; the output is the same on every run.
-import os, struct, sys, zlib
+import os, sys
 
-SAMPLES = 4
-NORMAL, HOVER, PRESSED = (0.0, 0.0), (1.0, 1.0), (1.0, 0.8)  # (glyph brightness, backdrop alpha)
+# The default theme's drawing kit: canvas, PNG writer and shapes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'services', 'skins'))
+from draw_default_skin import Canvas, circle as disc, rect, rgb, segment  # noqa: E402
 
-
-def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes(max(0, min(255, int(round(v * 255)))) for v in (r, g, b, a))
-
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-
-    with open(path, 'wb') as out:
-        out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0))
-                  + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
-
-
-class Canvas:
-    def __init__(self, width, height):
-        self.width, self.height = width, height
-        self.px = [[(0.0, 0.0, 0.0, 0.0) for _ in range(width)] for _ in range(height)]
-
-    def fill(self, inside, color, alpha=1.0, x0=0, y0=0, x1=None, y1=None):
-        """Covers the pixels of [x0, x1) x [y0, y1) where inside(x, y) holds, with coverage."""
-        x1 = self.width if x1 is None else x1
-        y1 = self.height if y1 is None else y1
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                hits = sum(1 for sy in range(SAMPLES) for sx in range(SAMPLES)
-                           if inside(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES))
-                if hits:
-                    self.blend(x, y, color, alpha * hits / (SAMPLES * SAMPLES))
-
-    def blend(self, x, y, color, alpha):
-        r, g, b, a = self.px[y][x]
-        out = alpha + a * (1 - alpha)
-        if out <= 0:
-            return
-        mix = lambda c, d: (c * alpha + d * a * (1 - alpha)) / out
-        self.px[y][x] = (mix(color[0], r), mix(color[1], g), mix(color[2], b), out)
-
-    def save(self, path):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, self.width, self.height, self.px)
-
-
-def rgb(r, g, b):
-    return (r / 255.0, g / 255.0, b / 255.0)
-
-
-def rect(x0, y0, x1, y1):
-    return lambda x, y: x0 <= x < x1 and y0 <= y < y1
+NORMAL, HOVER, PRESSED = 0.0, 1.0, 0.8  # the backdrop's alpha in each state
 
 
 def ring(cx, cy, outer, inner):
     return lambda x, y: inner * inner <= (x - cx) ** 2 + (y - cy) ** 2 <= outer * outer
 
 
-def disc(cx, cy, radius):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
-
-
-def segment(ax, ay, bx, by, width):
-    def inside(x, y):
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / float(dx * dx + dy * dy)))
-        px, py = ax + t * dx, ay + t * dy
-        return (x - px) ** 2 + (y - py) ** 2 <= (width / 2.0) ** 2
-    return inside
+def save(canvas, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    canvas.save(path)
 
 
 def union(*shapes):
@@ -85,12 +28,12 @@ def union(*shapes):
 def strip(path, w, h, glyph, colour, hover_back, states=(NORMAL, HOVER, PRESSED)):
     """Three frames: the glyph over a backdrop that appears on hover and press."""
     c = Canvas(w * len(states), h)
-    for i, (_, back) in enumerate(states):
+    for i, back in enumerate(states):
         x0 = i * w
         if back > 0:
-            c.fill(rect(x0, 0, x0 + w, h), hover_back, back, x0, 0, x0 + w, h)
-        c.fill(lambda x, y, x0=x0: glyph(x - x0, y), colour, 1.0, x0, 0, x0 + w, h)
-    c.save(path)
+            c.fill(rect(x0, 0, x0 + w, h), hover_back, back, (x0, 0, x0 + w, h))
+        c.fill(lambda x, y, x0=x0: glyph(x - x0, y), colour, 1.0, (x0, 0, x0 + w, h))
+    save(c, path)
 
 
 WHITE = rgb(230, 230, 230)
@@ -134,22 +77,22 @@ def main(root):
 
     # Tool-button backdrops (three states) and the page tab's background.
     back = Canvas(3 * 8, 24)
-    back.fill(rect(8, 0, 16, 24), HOVER_BACK, 1.0)
-    back.fill(rect(16, 0, 24, 24), rgb(60, 60, 70), 1.0)
-    back.save(os.path.join(frame, '标题栏按钮背景.png'))
+    back.fill(rect(8, 0, 16, 24), HOVER_BACK, 1.0, (0, 0, back.width, back.height))
+    back.fill(rect(16, 0, 24, 24), rgb(60, 60, 70), 1.0, (0, 0, back.width, back.height))
+    save(back, os.path.join(frame, '标题栏按钮背景.png'))
     focus = Canvas(3 * 8, 24)
-    focus.fill(rect(0, 0, 24, 24), rgb(70, 90, 120), 1.0)
-    focus.save(os.path.join(frame, '标题栏按钮背景2.png'))
+    focus.fill(rect(0, 0, 24, 24), rgb(70, 90, 120), 1.0, (0, 0, focus.width, focus.height))
+    save(focus, os.path.join(frame, '标题栏按钮背景2.png'))
     tab_back = Canvas(8, 24)
-    tab_back.fill(rect(0, 0, 8, 24), rgb(40, 40, 46), 1.0)
-    tab_back.save(os.path.join(frame, '页签背景图片.png'))
+    tab_back.fill(rect(0, 0, 8, 24), rgb(40, 40, 46), 1.0, (0, 0, tab_back.width, tab_back.height))
+    save(tab_back, os.path.join(frame, '页签背景图片.png'))
 
     # The centred logo: three rising bars and an arc.
     logo = Canvas(60, 20)
     for i, top in enumerate((12, 8, 4)):
-        logo.fill(rect(6 + i * 8, top, 11 + i * 8, 18), rgb(80, 160, 240), 1.0)
-    logo.fill(segment(32, 16, 54, 4, 2.0), rgb(240, 190, 70), 1.0)
-    logo.save(os.path.join(tab, '页签Logo.png'))
+        logo.fill(rect(6 + i * 8, top, 11 + i * 8, 18), rgb(80, 160, 240), 1.0, (0, 0, logo.width, logo.height))
+    logo.fill(segment(32, 16, 54, 4, 2.0), rgb(240, 190, 70), 1.0, (0, 0, logo.width, logo.height))
+    save(logo, os.path.join(tab, '页签Logo.png'))
 
 
 if __name__ == '__main__':

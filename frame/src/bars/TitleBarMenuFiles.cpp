@@ -72,6 +72,16 @@ int AppendGroupIndicators(Json::Value& menu, int group, bool main, bool overlay)
     return added;
 }
 
+// A generator that clears and fills its own node, or else walks the node's children.
+void ExpandOwnNode(Json::Value& node, int depth, const wchar_t* call, void (*self)(Json::Value&, int),
+                   void (*build)(Json::Value&))
+{
+    if (!node.isObject() || depth >= CTitleBarMenus::MaxDepth) return;
+    if (!CallIs(node, call)) return WalkChildren(node, depth, self);
+    node[L"Menu"] = Json::Value(Json::arrayValue);
+    build(node);
+}
+
 Json::Value GroupItem(int group)
 {
     Json::Value item(Json::objectValue);
@@ -182,35 +192,30 @@ void BuildSubIndexItems(Json::Value& node)
 
 void ExpandMainIndexMenu(Json::Value& node, int depth)
 {
-    if (!node.isObject() || depth >= CTitleBarMenus::MaxDepth) return;
-    if (!CallIs(node, L"SelectKMainIndex"))
-        return WalkChildren(node, depth, [](Json::Value& child, int d) { ExpandMainIndexMenu(child, d); });
-    node[L"Menu"] = Json::Value(Json::arrayValue);
-    BuildMainIndexItems(node);
+    ExpandOwnNode(node, depth, L"SelectKMainIndex", &ExpandMainIndexMenu, &BuildMainIndexItems);
 }
 
 void ExpandSubIndexMenu(Json::Value& node, int depth)
 {
-    if (!node.isObject() || depth >= CTitleBarMenus::MaxDepth) return;
-    if (!CallIs(node, L"SelectIndex"))
-        return WalkChildren(node, depth, [](Json::Value& child, int d) { ExpandSubIndexMenu(child, d); });
-    node[L"Menu"] = Json::Value(Json::arrayValue);
-    BuildSubIndexItems(node);
+    ExpandOwnNode(node, depth, L"SelectIndex", &ExpandSubIndexMenu, &BuildSubIndexItems);
 }
 
-void ExpandOverlayIndexMenu(Json::Value& node, int depth)
+namespace {
+void BuildOverlayItems(Json::Value& node)
 {
-    if (!node.isObject() || depth >= CTitleBarMenus::MaxDepth) return;
-    if (!CallIs(node, L"OlvpIndex"))
-        return WalkChildren(node, depth, [](Json::Value& child, int d) { ExpandOverlayIndexMenu(child, d); });
-    Json::Value menu(Json::arrayValue);
+    Json::Value& menu = MenuArray(node);
     const int groups = CalcInterface::GetGroupNum(IndicatorKind);
     for (int i = 0; i < groups; ++i) {
         Json::Value item = GroupItem(i);
         if (AppendGroupIndicators(item[L"Menu"], CalcInterface::GetGroupID(IndicatorKind, i), false, true) > 0)
             menu.append(item);
     }
-    node[L"Menu"] = menu;
+}
+}  // namespace
+
+void ExpandOverlayIndexMenu(Json::Value& node, int depth)
+{
+    ExpandOwnNode(node, depth, L"OlvpIndex", &ExpandOverlayIndexMenu, &BuildOverlayItems);
 }
 
 void BuildUserPageItems(Json::Value& node)
@@ -234,11 +239,7 @@ void BuildUserPageItems(Json::Value& node)
 
 void ExpandUserPageMenu(Json::Value& node, int depth)
 {
-    if (!node.isObject() || depth >= CTitleBarMenus::MaxDepth) return;
-    if (!CallIs(node, L"CreateUserPageMenu"))
-        return WalkChildren(node, depth, [](Json::Value& child, int d) { ExpandUserPageMenu(child, d); });
-    node[L"Menu"] = Json::Value(Json::arrayValue);
-    BuildUserPageItems(node);
+    ExpandOwnNode(node, depth, L"CreateUserPageMenu", &ExpandUserPageMenu, &BuildUserPageItems);
 }
 
 void ExpandAllMenus(Json::Value& menuList)
