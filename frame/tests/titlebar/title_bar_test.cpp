@@ -489,6 +489,44 @@ TEST_F(TitleBar, WrongTypedToolMenuMakesABarWithDefaults)
     EXPECT_TRUE(platform::TakeRecordedOpens().empty());
 }
 
+TEST_F(TitleBar, CentreMessagesReachTheBarThroughItsMailbox)
+{
+    Make();
+    g_jsonTitleMenus[0][L"Menu"][0][L"TextInfo"] = J(LR"({"StateMsg": 4343})");
+    bar->OnVekoNotify(4343, J(LR"({"State":"on"})"), Value());
+    EXPECT_EQ(MenuText(g_jsonTitleMenus[0][L"Menu"][0][L"TextInfo"], L"TextState"), L"");  // not before the window's turn
+    hl::PumpUntilIdle();
+    EXPECT_EQ(MenuText(g_jsonTitleMenus[0][L"Menu"][0][L"TextInfo"], L"TextState"), L"on");
+    // A show-page request from a worker waits until the window has shown the page.
+    std::thread worker([&] { bar->OnVekoNotify(MsgTitleShowPage, J(LR"({"ID":7})"), Value()); });
+    while (instructions->Named(L"ShowNaviPage").empty()) hl::PumpUntilIdle();
+    worker.join();
+    EXPECT_EQ(instructions->Named(L"ShowNaviPage").size(), 1u);
+}
+
+TEST_F(TitleBar, PressingTheBarDragsTheMainWindowAndDoubleClickingMaximisesIt)
+{
+    auto frame = panel.stage.Add<frametest::FakeUIFrame>();
+    const HWND main = ::CreateWindowExW(0, L"TitleBarTestParent", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 100, 800,
+                                        600, HWND(), HMENU(), HINSTANCE(), nullptr);
+    frame->mainWnd = main;
+    Make();
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(500, 10));
+    // Taken from the queue before the platform's move loop would run it.
+    MSG posted {};
+    ASSERT_TRUE(::PeekMessageW(&posted, main, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+    EXPECT_EQ(posted.wParam, 0xF012u);
+    bar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(500, 10));
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(::IsZoomed(main));
+    bar->SendMessage(WM_COMMAND, 42, 0);
+    EXPECT_FALSE(::IsZoomed(main));
+    bar->SendMessage(WM_COMMAND, 41, 0);
+    EXPECT_TRUE(::IsIconic(main));
+    bar.reset();
+    ::DestroyWindow(main);
+}
+
 TEST_F(TitleBar, PaintedBar)
 {
     app.m_userSettings.ShowCaption = true;
