@@ -269,4 +269,5 @@ def main():
     clear_strip(os.path.join(trade, '清除按钮.png'))
 
 
-main()
+if __name__ == '__main__':
+    main()

@@ -1,5 +1,6 @@
 // The makers of the frame's own content windows that exist so far; the bars add theirs with
 // their dialogs.
+#include "frame/bars/CWTitleBar.h"
 #include "frame/bars/CWToolBar.h"
 #include "frame/bars/ScreenToolBar.h"
 #include "frame/component/ZRFrameCW.h"
@@ -23,4 +24,5 @@ void RegisterFrameWindowMakers()
     RegisterFrameWindowMaker(L"ZRToolBar", &MakeToolBarContentWindow);
     RegisterFrameWindowMaker(L"ZRToolBarVertical", &MakeToolBarContentWindow);
     InstallScreenToolBarMaker();
+    RegisterFrameWindowMaker(L"ZRTitleBar", &Make<CWTitleBar>);
 }

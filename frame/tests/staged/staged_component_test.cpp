@@ -68,7 +68,7 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
 
     // The frame's own windows come out of the platform's service: the block tree (the page
     // desktop needs the main window, whose frame leaves a desktop it cannot place to its
-    // caller). The other bars have no makers yet. Without a main window the block tree's child dialog
+    // caller). The status bar has no maker yet. Without a main window the block tree's child dialog
     // has no parent to be made under.
     {
         Veko::Interface::ContentWindowParams params;
@@ -77,6 +77,12 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
         EXPECT_FALSE(tree->GetHandle());
         EXPECT_FALSE(windows->CreateContentWindow(L"ZRStatusBar", params));
         tree->PreDestroy({});
+        // The title bar's wrapper comes out the same way; its bar has no window to be made in.
+        const auto title = windows->CreateContentWindow(L"ZRTitleBar", params);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->GetType(), L"ZRTitleBar");
+        EXPECT_FALSE(title->GetHandle());
+        title->PreDestroy({});
     }
     // The loaded library's toolbars: with no main window either, their child dialog has no window.
     for (const wchar_t* type : { L"ZRToolBar", L"ZRToolBarVertical" }) {
