@@ -65,13 +65,6 @@ std::wstring CompactText(const Json::Value& value)
     return text;
 }
 
-bool IsWebAddress(const std::wstring& address)
-{
-    std::wstring lower = address;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return c < 128 ? towlower(c) : c; });
-    return lower.rfind(L"http://", 0) == 0 || lower.rfind(L"https://", 0) == 0;
-}
-
 }  // namespace
 
 bool OpenWebAddress(const std::wstring& address)

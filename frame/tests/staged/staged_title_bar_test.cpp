@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <set>
 
 #include "StagedInstallation.h"
@@ -43,8 +44,8 @@ TEST(StagedTitleBar, ShippedMenusRunFrameInstructionsAndThePicturesLoad)
         ForEachMenuElement(MenuMember(item, L"Menu"), visit);
         ForEachMenuElement(MenuMember(item, L"FixedMenu"), visit);
     };
-    ForEachMenuElement(g_jsonTitleMenus, visit);
-    ForEachMenuElement(call47, visit);
+    ForEachMenuElement(std::as_const(g_jsonTitleMenus), visit);
+    ForEachMenuElement(std::as_const(call47), visit);
     EXPECT_GT(checked, 5);
 
     for (const wchar_t* name : { L"主菜单", L"关闭窗口", L"最小化窗口", L"最大化窗口", L"还原窗口", L"云服务未登录",
