@@ -1,6 +1,7 @@
 #include "frame/bars/NavigationEntries.h"
 
 #include <cwctype>
+#include <exception>
 
 #include "platform/crt.h"
 #include "platform/process.h"
@@ -13,7 +14,13 @@ Json::Value LoadNavigationBarCfg()
 {
     const std::wstring folder = GetCfgFolder();
     if (folder.empty()) return Json::Value();
-    Json::Value cfg = Veko::Utility::ReadJsonFile(folder + L"/UICfg/NavigationBarCfg.json", {});
+    Json::Value cfg;
+    try {
+        cfg = Veko::Utility::ReadJsonFile(folder + L"/UICfg/NavigationBarCfg.json", {});
+    } catch (const std::exception&) {
+        // Nesting beyond the reader's depth limit: the file counts as unreadable.
+        return Json::Value();
+    }
     return cfg.isObject() ? cfg : Json::Value();
 }
 

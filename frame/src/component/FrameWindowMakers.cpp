@@ -20,4 +20,5 @@ void RegisterFrameWindowMakers()
     RegisterFrameWindowMaker(L"ZRDesktop", &Make<CWDesktop>);
     RegisterFrameWindowMaker(L"ZRBlockTree", &Make<CWBlockTree>);
     RegisterFrameWindowMaker(L"ZRNavigationBar", &MakeNavigationBarWindow);
+    RegisterFrameWindowMaker(L"NavFunction", &MakeFunctionTypeWindow);
 }

@@ -254,7 +254,9 @@ void CDlgBlockTree::OnTvnItemexpanded(NMHDR*, LRESULT* result)
     *result = 0;
 }
 
-void CDlgBlockTree::OnNMCustomdraw(NMHDR* header, LRESULT* result)
+void CDlgBlockTree::OnNMCustomdraw(NMHDR* header, LRESULT* result) { OnTreeCustomDraw(header, result); }
+
+void CDlgBlockTree::OnTreeCustomDraw(NMHDR* header, LRESULT* result)
 {
     auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
     if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & (CDIS_SELECTED | CDIS_FOCUS)))

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessEnvironment.h"
+#include "controls/ZRCtrlsApp.h"
 #include "frame/app/CZRFrameApp.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/pages/PageFiles.h"
@@ -47,6 +48,9 @@ protected:
         ResetFrameThemeForTesting();
         LoadFrameTheme();
         GetSharedPageList() = Json::Value();
+        // The control library keeps the first container it is started with: each test's goes in
+        // by hand, so a later test never reaches an earlier one's.
+        SetControlsContainer(panel.stage.kit.container);
         platform::RecordDocumentOpens(true);
         platform::TakeRecordedOpens();
         host = ::CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 600, HWND(), HMENU(),
@@ -55,6 +59,7 @@ protected:
     ~NavBarTest() override
     {
         ::DestroyWindow(host);
+        SetControlsContainer({});
         platform::RecordDocumentOpens(false);
         GetSharedPageList() = Json::Value();
         FrameOptions::ResetForTesting();

@@ -11,3 +11,4 @@ class ContentWindow;
 }
 
 Veko::Kernel::ContentWindow* MakeNavigationBarWindow(const Veko::Interface::ContentWindowParams& params);
+Veko::Kernel::ContentWindow* MakeFunctionTypeWindow(const Veko::Interface::ContentWindowParams& params);
