@@ -8,6 +8,7 @@
 #include "frame/common/CalcIndexAdaptor.h"
 #include "frame/panels/DrawButton.h"
 #include "platform/commctrl_treeview.h"
+#include "platform/image.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/window/ContentWindow.h"
 #include "support/BlockDataFake.h"
@@ -471,6 +472,41 @@ TEST_F(FunctionTree, BadNewsGroupsAndDeepNestingGiveATreeWithoutCrashing)
     WriteCfg("NavigationBarCfg.json", L"{\"NewsGroupItems\": " + tooDeep + L"}");
     Open(L"{\"NewsGroupItems\": " + tooDeep + L"}");
     EXPECT_EQ(tree->NewsTree().GetCount(), 0u);
+}
+
+TEST_F(FunctionTree, TheTreeImagesComeFromTheThemesStripWithWhiteAsMask)
+{
+    platform::PixelBuffer strip;
+    strip.width = 100;
+    strip.height = 20;
+    strip.pixels.assign(100 * 20, 0xFFFFFFFFu);
+    for (int x = 0; x < 100; x += 20) strip.pixels[10 * 100 + x + 10] = 0xFF204060u;
+    const auto folder = panel.root.Root() / "skin";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::SaveImageFile(strip, platform::ImageFormat::Png, (folder / "tree.png").string()));
+    panel.theme->skinPath = folder.wstring() + L"/";
+    panel.theme->skins[L"导航栏"][L"导航栏树图标"] = L"tree.png";
+    Open();
+    EXPECT_EQ(tree->TreeImages().GetImageCount(), 5);
+    EXPECT_EQ(tree->VarietyTree().GetImageList(TVSIL_NORMAL), &tree->TreeImages());
+    EXPECT_EQ(tree->NewsTree().GetImageList(TVSIL_NORMAL), &tree->TreeImages());
+}
+
+TEST_F(FunctionTree, TheShippedConfigurationFillsTheBarAndTheTree)
+{
+    std::ifstream shipped(NAVBAR_SHIPPED_CFG, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    Open(platform::Utf8ToWide(text));
+    EXPECT_EQ(tree->Tabs().size(), 4u);
+    EXPECT_EQ(tree->List().GetCount(), 2);
+    EXPECT_EQ(Texts(tree->NewsTree()), (std::vector<std::wstring> { L"资讯中心" }));
+    tree->List().SetCurSel(1);
+    tree->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgFunctionTree::IdList, LBN_SELCHANGE),
+                      static_cast<LPARAM>(tree->List().m_hWnd.value));
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].params.at(L"TemplateCfg"), L"null") << "the template the entry names is shipped";
 }
 
 TEST_F(FunctionTree, TheContentWindowMakesThePanel)
