@@ -7,6 +7,7 @@
 #include "controls/VkImageButton.h"
 #include "frame/bars/NaviBarTemplates.h"
 #include "frame/bars/NavigationEntries.h"
+#include "frame/bars/NavigationRows.h"
 #include "frame/common/CMsg.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/panels/CentreMailbox.h"
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int InitialRowHeight = 26;
-constexpr int TextInset = 6;
 constexpr COLORREF TabStripColour = RGB(240, 240, 240);
 constexpr const wchar_t* NavFunctionStatusPath = L"jpath://KRLT/Veko/System/Global/ShowNavFunctionStatus";
 constexpr const wchar_t* NaviBarStatusPath = L"jpath://KRLT/Veko/System/Global/NavigationBarShowStatus";
@@ -402,18 +402,8 @@ void CDlgFunctionTree::OnDrawItem(int id, LPDRAWITEMSTRUCT item)
     const int row = static_cast<int>(item->itemID);
     if (row < 0) return;
     const bool marked = (item->itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    CRect rect(item->rcItem);
-    dc->FillSolidRect(&rect, GetFrameColor(marked ? FrameColor::ColumnTabSelected : FrameColor::FunctionTreeBackground));
-    CString text;
-    m_listFunctions.GetText(row, text);
-    CFont* old = dc->SelectObject(m_listFunctions.GetFont());
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(marked ? CVKTCtrlConfig::m_sclrTextFocus : GetFrameColor(FrameColor::FrameText));
-    rect.DeflateRect(TextInset, 0);
-    // The whole text is handed over: the ellipsis, not a buffer, cuts a long row.
-    dc->DrawText(text, &rect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (old) dc->SelectObject(old);
+    DrawNavigationRow(m_listFunctions, *item, GetFrameColor(marked ? FrameColor::ColumnTabSelected : FrameColor::FunctionTreeBackground),
+                      marked ? CVKTCtrlConfig::m_sclrTextFocus : GetFrameColor(FrameColor::FrameText));
 }
 
 HBRUSH CDlgFunctionTree::OnCtlColor(CDC* dc, CWnd* wnd, UINT type)

@@ -4,6 +4,7 @@
 #include "frame/app/UsageEvents.h"
 #include "frame/bars/NaviBarTemplates.h"
 #include "frame/bars/NavigationEntries.h"
+#include "frame/bars/NavigationRows.h"
 #include "frame/common/CMsg.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/pages/PageFiles.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int InitialRowHeight = 26;
-constexpr int TextInset = 6;
 constexpr const wchar_t* NavFunctionStatusPath = L"jpath://KRLT/Veko/System/Global/ShowNavFunctionStatus";
 
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> Instructions()
@@ -376,18 +376,7 @@ void CDlgNavigationBar::DrawRow(CMyListBox& list, const DRAWITEMSTRUCT& item, bo
     } else if (row == list.GetHoverIndex()) {
         back = GetFrameColor(FrameColor::TitleHoverBackground);
     }
-    CDC* dc = CDC::FromHandle(item.hDC);
-    CRect rect(item.rcItem);
-    dc->FillSolidRect(&rect, back);
-    CString caption;
-    list.GetText(row, caption);
-    CFont* old = dc->SelectObject(list.GetFont());
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(text);
-    rect.DeflateRect(TextInset, 0);
-    // The whole text is handed over: the ellipsis, not a buffer, cuts a long row.
-    dc->DrawText(caption, &rect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    if (old) dc->SelectObject(old);
+    DrawNavigationRow(list, item, back, text);
 }
 
 HBRUSH CDlgNavigationBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT type)

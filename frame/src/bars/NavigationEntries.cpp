@@ -24,13 +24,6 @@ Json::Value LoadNavigationBarCfg()
     return cfg.isObject() ? cfg : Json::Value();
 }
 
-std::wstring CompactJsonText(const Json::Value& value)
-{
-    std::wstring text = Json::FastWriter().write(value);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-    return text;
-}
-
 std::wstring NavigationValueText(const Json::Value& value)
 {
     if (value.isArray() || value.isObject()) return CompactJsonText(value);

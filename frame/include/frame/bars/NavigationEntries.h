@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sdk/component/InstructSvcI.h"
+#include "frame/screens/ScreenListStore.h"  // CompactJsonText
 #include "sdk/json/value.h"
 
 // The file's top-level object; null when it is missing, unreadable or no object.
@@ -13,8 +14,6 @@ Json::Value LoadNavigationBarCfg();
 // Decimal for numbers, "true"/"false", empty for null, the text itself for a string, compact
 // JSON for arrays and objects.
 std::wstring NavigationValueText(const Json::Value& value);
-// One line, without the writer's closing line feed.
-std::wstring CompactJsonText(const Json::Value& value);
 // The string members of an object; every other member is dropped.
 Veko::Interface::InstructParams StringMembers(const Json::Value& object);
 // The integer an entry's "Param"."NaviPageID" reads as (0 when missing or not a number).
