@@ -244,6 +244,17 @@ TEST_F(FunctionTree, TheCloseButtonHidesThePanelOnlyWithTheInstructionService)
     EXPECT_TRUE(Posted(CDlgFunctionTree::MsgNavFunctionState).empty());
 }
 
+TEST_F(FunctionTree, ThemeChangesSetTheTreeColoursAgain)
+{
+    Open();
+    panel.SetColour(L"功能树背景色", L"0x123456");
+    ResetFrameThemeForTesting();
+    LoadFrameTheme();
+    EXPECT_EQ(tree->SendMessage(21000, 0, 0), 1);
+    EXPECT_EQ(tree->NewsTree().GetBkColor(), GetFrameColor(FrameColor::FunctionTreeBackground));
+    EXPECT_EQ(tree->VarietyTree().GetBkColor(), GetFrameColor(FrameColor::FunctionTreeBackground));
+}
+
 TEST_F(FunctionTree, TheNavigationBarStateIsCloseUntilItIsSetToZero)
 {
     Open();

@@ -329,6 +329,20 @@ TEST_F(NavigationBar, AMissingFileGivesAnEmptyBar)
     EXPECT_TRUE(app.m_navigationBarCfg.isNull());
 }
 
+TEST_F(NavigationBar, RowsOfThousandsOfCharactersAreKeptWholeAndDrawn)
+{
+    const std::wstring name(5000, L'长');
+    Open(L"{\"功能列表\": [{\"Name\": \"" + name + L"\", \"Call\": \"S\", \"Param\": {\"NaviPageID\": \"3\"}}]}");
+    CString text;
+    bar->List().GetText(0, text);
+    EXPECT_EQ(text.str(), L" " + name);
+    bar->List().SetCurSel(0);
+    bar->List().Invalidate();
+    hl::PumpUntilIdle();
+    Choose(0);
+    EXPECT_EQ(Runs().size(), 1u);
+}
+
 TEST_F(NavigationBar, DraggedRowsAndThemeChangesAreAnswered)
 {
     Open();
