@@ -5,6 +5,7 @@
 
 #include "frame/bars/NavigationEntries.h"
 #include "frame/common/CalcIndexAdaptor.h"
+#include "frame/panels/VarietyTreeFill.h"
 #include "platform/commctrl.h"
 #include "platform/commctrl_treeview.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -18,10 +19,6 @@ namespace {
 
 using Veko::Interface::BaseQuoteDataSvcI;
 
-constexpr const wchar_t* CustomRoot = L"自定义板块";
-constexpr const wchar_t* AllVarieties = L"所有品种";
-constexpr std::array<const wchar_t*, 3> SectionRoots { L"地域板块", L"行业板块", L"主题板块" };
-constexpr std::array<const wchar_t*, 3> SectionColumns { L"地域", L"行业", L"主题" };
 // Roots carry no number, so they are never taken for the first indicator or news type.
 constexpr DWORD_PTR NoNumber = ~DWORD_PTR(0);
 constexpr std::int16_t TechnicalKind = 1;
@@ -29,17 +26,6 @@ constexpr std::int16_t TechnicalKind = 1;
 Veko::Utility::Handle<BaseQuoteDataSvcI> BaseData()
 {
     return Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-}
-
-bool HiddenLeaf(const MarketTreeNode& node)
-{
-    return node.name.empty() || node.name == L"Splitter" || node.name.find(L"套利") != std::wstring::npos;
-}
-
-bool HoldsStocks(BaseQuoteDataSvcI& service, const std::wstring& identity)
-{
-    const auto block = service.FindBlock(identity);
-    return block && !block->GetStocks().empty();
 }
 
 std::wstring TypeName(const Json::Value& record) { return JsonGetWString(record, L"infoTypeName", L""); }
@@ -79,44 +65,16 @@ void CDlgFunctionTree::BuildVarietyTree()
     const auto service = BaseData();
     // Without the quote data service only the custom root shows: nothing below it can be named.
     if (!service) {
-        InsertVariety(CustomRoot, FoldedGroup, TVI_ROOT, L"");
+        InsertVariety(L"自定义板块", FoldedGroup, TVI_ROOT, L"");
         return;
     }
-    m_vecCustomBlockIds = service->GetCustomBlockIds();
-    for (std::size_t k = 0; k < SectionColumns.size(); ++k)
-        m_vecSectionBlockIds[k] = service->FindBlocks({ { L"栏目抬头", SectionColumns[k] } });
-    Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-    service->SetUserMarketListener(tree);
-    m_vecMarketNodes = tree->roots;
-    for (MarketTreeNode& node : m_vecMarketNodes)
-        if (!node.children.empty() && node.children.front().name == AllVarieties) node.blockId = node.children.front().blockId;
-    InsertMarketNodes(m_vecMarketNodes, TVI_ROOT, true);
-
-    const HTREEITEM custom = InsertVariety(CustomRoot, FoldedGroup, TVI_ROOT, L"");
-    for (const std::wstring& identity : m_vecCustomBlockIds)
-        if (const auto block = service->FindBlock(identity)) InsertVariety(block->GetName(), BlockImage, custom, identity);
-
-    if (m_vecMarketNodes.empty()) return;
-    for (std::size_t k = 0; k < SectionRoots.size(); ++k) {
-        HTREEITEM root {};
-        for (const std::wstring& identity : m_vecSectionBlockIds[k]) {
-            if (!HoldsStocks(*service, identity)) continue;
-            if (!root) root = InsertVariety(SectionRoots[k], FoldedGroup, TVI_ROOT, L"");
-            InsertVariety(service->FindBlock(identity)->GetName(), BlockImage, root, identity);
-        }
-    }
-}
-
-void CDlgFunctionTree::InsertMarketNodes(const std::vector<MarketTreeNode>& nodes, HTREEITEM parent, bool topLevel)
-{
-    for (const MarketTreeNode& node : nodes) {
-        if (!node.children.empty()) {
-            const HTREEITEM item = InsertVariety(node.name, FoldedGroup, parent, node.blockId);
-            InsertMarketNodes(node.children, item, false);
-            continue;
-        }
-        if (!HiddenLeaf(node)) InsertVariety(node.name, topLevel ? TopEntry : BlockImage, parent, node.blockId);
-    }
+    VarietyTreeContent content;
+    FillVarietyTree(*service, content, [this](const std::wstring& text, int image, HTREEITEM parent, const std::wstring& id) {
+        return InsertVariety(text, image, parent, id);
+    });
+    m_vecMarketNodes = std::move(content.marketNodes);
+    m_vecCustomBlockIds = std::move(content.customBlockIds);
+    m_vecSectionBlockIds = std::move(content.sectionBlockIds);
 }
 
 void CDlgFunctionTree::OnVarietySelchanged(NMHDR* header, LRESULT* result)

@@ -103,7 +103,6 @@ private:
     void FillFunctionList();
     void ApplyTreeColours();
     void LoadTreeImages();
-    void InsertMarketNodes(const std::vector<MarketTreeNode>& nodes, HTREEITEM parent, bool topLevel);
     HTREEITEM InsertVariety(const std::wstring& text, int image, HTREEITEM parent, const std::wstring& blockId);
     HTREEITEM InsertNews(const Json::Value& record, int image, HTREEITEM parent);
 

@@ -75,8 +75,6 @@ protected:
 private:
     void ApplyThemeColours();
     void LoadIcons();
-    void UseAllVarietiesIds();
-    void InsertMarketNodes(const std::vector<MarketTreeNode>& nodes, HTREEITEM parent, bool topLevel);
     HTREEITEM Insert(const std::wstring& text, int icon, HTREEITEM parent, const std::wstring& blockId);
     void ShowHeadingState(HTREEITEM item);
 
