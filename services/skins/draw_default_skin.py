@@ -255,6 +255,22 @@ def clear_strip(path):
     strip.save(path)
 
 
+# ---- The function tree's images (group 导航栏): 20 x 20 cells on white, the mask colour ----
+
+def tree_icons(path):
+    size = 20
+    strip = Canvas(size * 5, size, (1.0, 1.0, 1.0), 1.0)
+    ink, box = rgb(90, 110, 140), (0, 0, size * 5, size)
+    unfolded = polyline([(6, 8), (10, 12.5), (14, 8)], 2.0)
+    folded = polyline([(28, 6), (32.5, 10), (28, 14)], 2.0)
+    strip.fill(unfolded, ink, 1.0, box)
+    strip.fill(folded, ink, 1.0, box)
+    strip.fill(rounded(45, 5, 55, 15, 2), ink, 1.0, box)
+    strip.fill(rect(66, 7, 74, 13), ink, 1.0, box)
+    strip.fill(circle(90, 10, 2.5), ink, 1.0, box)
+    strip.save(path)
+
+
 def main():
     root = sys.argv[1]
     login = os.path.join(root, '行情登录')
@@ -267,6 +283,9 @@ def main():
     account_icon(os.path.join(login, '账号图标.png'))
     password_icon(os.path.join(login, '密码图标.png'))
     clear_strip(os.path.join(trade, '清除按钮.png'))
+    navigation = os.path.join(root, '导航栏')
+    os.makedirs(navigation, exist_ok=True)
+    tree_icons(os.path.join(navigation, '树图标.png'))
 
 
 if __name__ == '__main__':

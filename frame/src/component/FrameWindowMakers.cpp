@@ -1,5 +1,6 @@
 // The makers of the frame's own content windows that exist so far; the bars add theirs with
 // their dialogs.
+#include "frame/bars/CWNavigationBar.h"
 #include "frame/bars/CWTitleBar.h"
 #include "frame/bars/CWToolBar.h"
 #include "frame/bars/ScreenToolBar.h"
@@ -25,4 +26,6 @@ void RegisterFrameWindowMakers()
     RegisterFrameWindowMaker(L"ZRToolBarVertical", &MakeToolBarContentWindow);
     InstallScreenToolBarMaker();
     RegisterFrameWindowMaker(L"ZRTitleBar", &Make<CWTitleBar>);
+    RegisterFrameWindowMaker(L"ZRNavigationBar", &MakeNavigationBarWindow);
+    RegisterFrameWindowMaker(L"NavFunction", &MakeFunctionTypeWindow);
 }

@@ -5,6 +5,7 @@
 #include "frame/options/FrameOptions.h"
 #include "frame/panels/CentreMailbox.h"
 #include "frame/panels/PanelTemplates.h"
+#include "frame/panels/VarietyTreeFill.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/commctrl.h"
 #include "platform/commctrl_treeview.h"
@@ -20,22 +21,12 @@ namespace {
 using Veko::Interface::BaseQuoteDataSvcI;
 
 constexpr int IconSize = 20;
-constexpr const wchar_t* CustomHeading = L"自定义板块";
-constexpr const wchar_t* AllVarieties = L"所有品种";
-// The section headings, in order, and the column value each filters on.
-constexpr std::array<const wchar_t*, 3> SectionHeadings { L"地域板块", L"行业板块", L"主题板块" };
-constexpr std::array<const wchar_t*, 3> SectionColumns { L"地域", L"行业", L"主题" };
 
 std::set<std::wstring> g_expandedSections;
 
 Veko::Utility::Handle<BaseQuoteDataSvcI> BaseData()
 {
     return Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-}
-
-bool HiddenLeaf(const MarketTreeNode& node)
-{
-    return node.name.empty() || node.name == L"Splitter" || node.name.find(L"套利") != std::wstring::npos;
 }
 
 std::size_t StockCount(BaseQuoteDataSvcI& service, const std::wstring& identity)
@@ -153,54 +144,13 @@ void CDlgBlockTree::BuildTree()
     if (!service || !m_treeCtrl.m_hWnd) return;
     m_treeCtrl.DeleteAllItems();
     m_itemBlockIds.clear();
-    m_customBlockIds = service->GetCustomBlockIds();
-    for (std::size_t k = 0; k < SectionColumns.size(); ++k)
-        m_sectionBlockIds[k] = service->FindBlocks({ { L"栏目抬头", SectionColumns[k] } });
-
-    Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-    service->SetUserMarketListener(tree);
-    m_marketNodes = tree->roots;
-    UseAllVarietiesIds();
-    InsertMarketNodes(m_marketNodes, TVI_ROOT, true);
-
-    const HTREEITEM custom = Insert(CustomHeading, ClosedHeading, TVI_ROOT, L"");
-    for (const std::wstring& identity : m_customBlockIds) {
-        const auto block = service->FindBlock(identity);
-        if (block) Insert(block->GetName(), InnerBlock, custom, block->GetIdentity());
-    }
-
-    if (m_marketNodes.empty()) return;
-    for (std::size_t k = 0; k < SectionHeadings.size(); ++k) {
-        std::size_t total = 0;
-        for (const std::wstring& identity : m_sectionBlockIds[k]) total += StockCount(*service, identity);
-        if (total == 0) continue;
-        const HTREEITEM heading = Insert(SectionHeadings[k], ClosedHeading, TVI_ROOT, L"");
-        for (const std::wstring& identity : m_sectionBlockIds[k]) {
-            const auto block = service->FindBlock(identity);
-            if (block && !block->GetStocks().empty()) Insert(block->GetName(), InnerBlock, heading, block->GetIdentity());
-        }
-    }
-}
-
-void CDlgBlockTree::UseAllVarietiesIds()
-{
-    for (MarketTreeNode& node : m_marketNodes) {
-        if (!node.children.empty() && node.children.front().name == AllVarieties)
-            node.blockId = node.children.front().blockId;
-    }
-}
-
-void CDlgBlockTree::InsertMarketNodes(const std::vector<MarketTreeNode>& nodes, HTREEITEM parent, bool topLevel)
-{
-    for (const MarketTreeNode& node : nodes) {
-        if (!node.children.empty()) {
-            const HTREEITEM item = Insert(node.name, ClosedHeading, parent, node.blockId);
-            InsertMarketNodes(node.children, item, false);
-            continue;
-        }
-        if (HiddenLeaf(node)) continue;
-        Insert(node.name, topLevel ? TopBlock : InnerBlock, parent, node.blockId);
-    }
+    VarietyTreeContent content;
+    FillVarietyTree(*service, content, [this](const std::wstring& text, int icon, HTREEITEM parent, const std::wstring& id) {
+        return Insert(text, icon, parent, id);
+    });
+    m_customBlockIds = std::move(content.customBlockIds);
+    m_sectionBlockIds = std::move(content.sectionBlockIds);
+    m_marketNodes = std::move(content.marketNodes);
 }
 
 void CDlgBlockTree::RestoreExpandState()
@@ -254,7 +204,9 @@ void CDlgBlockTree::OnTvnItemexpanded(NMHDR*, LRESULT* result)
     *result = 0;
 }
 
-void CDlgBlockTree::OnNMCustomdraw(NMHDR* header, LRESULT* result)
+void CDlgBlockTree::OnNMCustomdraw(NMHDR* header, LRESULT* result) { OnTreeCustomDraw(header, result); }
+
+void CDlgBlockTree::OnTreeCustomDraw(NMHDR* header, LRESULT* result)
 {
     auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
     if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && (draw->nmcd.uItemState & (CDIS_SELECTED | CDIS_FOCUS)))

@@ -49,6 +49,9 @@ public:
     std::wstring BlockIdOf(HTREEITEM item) const;
 
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // The frame's trees share it: a selected or focused item's text background in
+    // "栏目页签选中色" while the item is painted.
+    static void OnTreeCustomDraw(NMHDR* header, LRESULT* result);
 
     // The process's open headings; for tests.
     static std::set<std::wstring>& ExpandedSectionsForTesting();
@@ -72,8 +75,6 @@ protected:
 private:
     void ApplyThemeColours();
     void LoadIcons();
-    void UseAllVarietiesIds();
-    void InsertMarketNodes(const std::vector<MarketTreeNode>& nodes, HTREEITEM parent, bool topLevel);
     HTREEITEM Insert(const std::wstring& text, int icon, HTREEITEM parent, const std::wstring& blockId);
     void ShowHeadingState(HTREEITEM item);
 
