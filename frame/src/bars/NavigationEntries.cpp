@@ -1,3 +1,4 @@
+#include "frame/web/SignedWebLink.h"
 #include "frame/bars/NavigationEntries.h"
 
 #include <cwctype>
@@ -42,15 +43,6 @@ int NaviPageNumber(const Json::Value& entry)
     const Json::Value& id = JsonGetMember(JsonGetMember(entry, L"Param"), L"NaviPageID");
     if (id.isNull()) return 0;
     return _wtoi(NavigationValueText(id).c_str());
-}
-
-bool OpenWebAddress(const std::wstring& address)
-{
-    std::wstring lower;
-    for (wchar_t c : address) lower.push_back(static_cast<wchar_t>(std::towlower(c)));
-    if (lower.rfind(L"http://", 0) != 0 && lower.rfind(L"https://", 0) != 0) return false;
-    if (address.find_first_of(L"\r\n") != std::wstring::npos) return false;
-    return platform::OpenDocument(address);
 }
 
 bool RunWebEntry(const Json::Value& entry)

@@ -67,13 +67,6 @@ std::wstring CompactText(const Json::Value& value)
 
 }  // namespace
 
-bool OpenWebAddress(const std::wstring& address)
-{
-    // Addresses come from files and options: the shell would open a local file just as well.
-    if (!IsWebAddress(address)) return false;
-    return platform::OpenDocument(address);
-}
-
 BOOL CDlgTitleBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);

@@ -220,17 +220,6 @@ void CheckTradeLogin()
     if (state != 2) instructions->Execute(L"HideFrameCW", { { L"FrameCW", L"CWVKTFrame" } }, {});
 }
 
-// Addresses come from parameters, tool menus and files: only web addresses reach the shell.
-void OpenWebAddress(const std::wstring& address, int show)
-{
-    if (!IsWebAddress(address)) {
-        WriteFrameLog(FrameLogWarning, L"网页|不是网页地址，未打开|" + address);
-        return;
-    }
-    // A link the shell cannot open is dropped.
-    ::ShellExecuteW(HWND(), L"open", address.c_str(), nullptr, nullptr, show);
-}
-
 void TransferMoney(const InstructParams& params)
 {
     const auto engine = TradeEngine();

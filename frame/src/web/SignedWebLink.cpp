@@ -88,15 +88,25 @@ std::wstring SignedWebLinkQuery(std::uint64_t t)
     return query;
 }
 
+bool OpenWebAddress(const std::wstring& address, int show)
+{
+    // Addresses come from parameters, menus and files: the shell would also start programs.
+    if (!IsWebAddress(address) || address.find_first_of(L"\r\n") != std::wstring::npos) {
+        WriteFrameLog(FrameLogWarning, L"网页|不是网页地址，未打开|" + address);
+        return false;
+    }
+    // A link the shell cannot open is dropped.
+    const HINSTANCE opened = ::ShellExecuteW(HWND(), L"open", address.c_str(), nullptr, nullptr, show);
+    return opened.value > 32;
+}
+
 void OpenSignedWebLink(const std::wstring& address)
 {
     if (!IsWebAddress(address)) {
         WriteFrameLog(FrameLogWarning, L"网页|不是网页地址，未打开|" + address);
         return;
     }
-    const std::wstring link = address + SignedWebLinkQuery(WebLinkNow());
-    // A link the shell cannot open is dropped.
-    ::ShellExecuteW(HWND(), L"open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenWebAddress(address + SignedWebLinkQuery(WebLinkNow()), SW_SHOWNORMAL);
 }
 
 void SetWebLinkClockForTesting(WebLinkClock clock) { g_clock = clock; }

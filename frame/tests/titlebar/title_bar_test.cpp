@@ -1,6 +1,7 @@
 // The title bar window: its buttons and login states, the layout, the commands and chosen
 // items, the tool buttons with their menus, and one picture of the painted bar.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,7 +134,7 @@ protected:
             if (MenuText(item, L"Name") == name && !found) found = MenuItemId(item);
             ForEachMenuElement(MenuMember(item, L"Menu"), walk);
         };
-        ForEachMenuElement(g_jsonTitleMenus, walk);
+        ForEachMenuElement(std::as_const(g_jsonTitleMenus), walk);
         return found;
     }
 };

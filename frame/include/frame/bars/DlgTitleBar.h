@@ -44,8 +44,6 @@ inline constexpr std::uint32_t MsgMainShownMaximised = 10000566;
 // "交易已登录" or "交易未登录", "云服务已登录" or "云服务未登录", from the services.
 std::wstring TradeStateText();
 std::wstring CloudStateText();
-// Only http and https addresses go to the shell; false for anything else.
-bool OpenWebAddress(const std::wstring& address);
 
 class CDlgTitleBar : public CDialog, public Veko::Kernel::MsgReceiver {
 public:

@@ -18,9 +18,6 @@ std::wstring NavigationValueText(const Json::Value& value);
 Veko::Interface::InstructParams StringMembers(const Json::Value& object);
 // The integer an entry's "Param"."NaviPageID" reads as (0 when missing or not a number).
 int NaviPageNumber(const Json::Value& entry);
-// Opens an http or https address with the desktop's handler; any other address (a local file,
-// another scheme) is refused, since configured entries could otherwise open anything.
-bool OpenWebAddress(const std::wstring& address);
 // Runs the entry's "ExecuteShellWWW" case; false when the entry has another call.
 bool RunWebEntry(const Json::Value& entry);
 // A member of an array or object, iterated in the library's order; null for other kinds.

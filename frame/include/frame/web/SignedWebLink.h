@@ -19,6 +19,9 @@ std::wstring EncodeVersionText(const std::wstring& identity, const std::wstring&
 // The shell also starts programs and opens local files: only "http://" and "https://"
 // addresses (any case) may go to it.
 bool IsWebAddress(const std::wstring& address);
+// Opens a web address with the desktop's handler (`show` as ShellExecuteW takes it); any other
+// address, or one holding a line break, is refused and logged. True when the shell took it.
+bool OpenWebAddress(const std::wstring& address, int show = 1);
 // The links' clock: seconds since 1970.
 std::uint64_t WebLinkNow();
 
