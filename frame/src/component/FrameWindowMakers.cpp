@@ -1,5 +1,6 @@
 // The makers of the frame's own content windows that exist so far; the bars add theirs with
 // their dialogs.
+#include "frame/bars/CWStatusBar.h"
 #include "frame/component/ZRFrameCW.h"
 #include "frame/panels/CWBlockTree.h"
 #include "frame/panels/CWDesktop.h"
@@ -18,4 +19,5 @@ void RegisterFrameWindowMakers()
 {
     RegisterFrameWindowMaker(L"ZRDesktop", &Make<CWDesktop>);
     RegisterFrameWindowMaker(L"ZRBlockTree", &Make<CWBlockTree>);
+    RegisterFrameWindowMaker(L"ZRStatusBar", &Make<CWStatusBar>);
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "frame/bars/CWStatusBar.h"
 #include "frame/panels/PanelTemplates.h"
 #include "frame/screens/ScreenTemplates.h"
 #include "platform/afx/afxres.h"
@@ -151,6 +152,7 @@ void RegisterFrameDialogTemplates()
                                           ProductSelection(), Switcher(), Naming() };
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
         for (DialogTemplate& screen : ScreenDialogTemplates()) all.push_back(std::move(screen));
+        all.push_back(StatusBarDialogTemplate());
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);
