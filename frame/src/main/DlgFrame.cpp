@@ -3,8 +3,6 @@
 // program ends.
 #include "frame/main/DlgFrame.h"
 
-#include "FrameWalk.h"
-
 #include "frame/common/CMsg.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/dialogs/DlgUserInfo.h"
@@ -109,7 +107,6 @@ BEGIN_MESSAGE_MAP(CDlgFrame, CDialogEx)
     ON_MESSAGE(FrameFixHeightMsg, OnFixHeightMsg)
     ON_MESSAGE(FrameStartupWorkMsg, OnStartupWorkMsg)
     ON_MESSAGE(ThemeRefreshMsg, OnThemeChangedMsg)
-    ON_MESSAGE(MonitorsChangedMsg, OnMonitorsChangedMsg)
     // frame-cell operations
     ON_MESSAGE(FrameShowCellMsg, OnShowCellMsg)
     ON_MESSAGE(FrameHideCellMsg, OnHideCellMsg)
@@ -399,7 +396,7 @@ BOOL CDlgFrame::OnEraseBkgnd(CDC* dc)
 void CDlgFrame::OnPaint()
 {
     Default();
-    framewalk::ForEachLeaf(m_root.get(), [](LayoutNode& leaf) {
+    ForEachLeaf(m_root.get(), [](LayoutNode& leaf) {
         if (leaf.holder) leaf.holder->Repaint();
     });
 }
@@ -471,8 +468,6 @@ LRESULT CDlgFrame::OnThemeChangedMsg(WPARAM, LPARAM)
     Invalidate(TRUE);
     return 1;
 }
-
-LRESULT CDlgFrame::OnMonitorsChangedMsg(WPARAM, LPARAM) { return 0; }
 
 void CDlgFrame::SaveFramePlacement()
 {

@@ -3,8 +3,6 @@
 // preferred size and temporary fixed height, and the save at exit.
 #include <cstdlib>
 
-#include "FrameWalk.h"
-
 #include "frame/main/DlgFrame.h"
 #include "frame/main/MonitorList.h"
 #include "frame/options/FrameOptions.h"
@@ -132,7 +130,7 @@ LayoutNode* CDlgFrame::FindNodeOfHolder(const ContentWindowHolder* holder) const
 {
     if (!holder) return nullptr;
     LayoutNode* found = nullptr;
-    framewalk::ForEachLeaf(m_root.get(), [&](LayoutNode& leaf) {
+    ForEachLeaf(m_root.get(), [&](LayoutNode& leaf) {
         if (leaf.holder == holder) found = &leaf;
     });
     return found;

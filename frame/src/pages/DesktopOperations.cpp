@@ -3,8 +3,6 @@
 // maximising a cell, message transfer, chart switches across the page and the page queries.
 #include <cstdlib>
 
-#include "DesktopWalk.h"
-
 #include "frame/app/FrameRoutines.h"
 #include "frame/content/WindowLock.h"
 #include "frame/dialogs/DlgContentWinPop.h"

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "DesktopWalk.h"
-
 #include "frame/common/CMsg.h"
 #include "frame/main/LayoutTree.h"
 #include "frame/main/WindowRegistry.h"

@@ -183,7 +183,6 @@ protected:
     LRESULT OnFixHeightMsg(WPARAM holder, LPARAM text);
     LRESULT OnStartupWorkMsg(WPARAM, LPARAM);
     LRESULT OnThemeChangedMsg(WPARAM, LPARAM);
-    LRESULT OnMonitorsChangedMsg(WPARAM, LPARAM);
 
     // frame-cell operations
     LRESULT OnShowCellMsg(WPARAM holder, LPARAM text);

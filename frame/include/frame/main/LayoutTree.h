@@ -132,6 +132,19 @@ LayoutNode* InsertCellAtEdge(std::unique_ptr<LayoutNode>& root, int& edge, POINT
 LayoutNode* LeafAtPoint(LayoutNode& root, POINT point);
 LayoutNode* LeafAtScreenPoint(LayoutNode& root, POINT point);
 
+// Every leaf under the node, first child before second.
+template <class F>
+void ForEachLeaf(LayoutNode* node, F&& f)
+{
+    if (!node) return;
+    if (node->IsLeaf()) {
+        f(*node);
+        return;
+    }
+    ForEachLeaf(node->first.get(), f);
+    ForEachLeaf(node->second.get(), f);
+}
+
 void PropagatePopped(LayoutNode& node);
 void PropagateMaximised(LayoutNode& node, const RECT& rect);
 int CountDockedContentWindows(const LayoutNode& node);
