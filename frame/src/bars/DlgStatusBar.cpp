@@ -20,6 +20,8 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserMgrSvcI.h"
 #include "sdk/component/VirtualAccountMgrI.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/kernel/ContainerI.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/util/DpiScale.h"
 
@@ -267,6 +269,12 @@ void CDlgStatusBar::OnDestroy()
 {
     DetachHandler();
     if (m_subscriber) m_subscriber->SetWindow(nullptr);
+    // Quote texts still queued for the window would stay in the container's table for good.
+    if (const auto container = GetContainer()) {
+        MSG queued;
+        while (::PeekMessageW(&queued, m_hWnd, TickerRowChangedMsg, TickerRowChangedMsg, PM_REMOVE))
+            container->RemoveString(static_cast<std::int32_t>(queued.wParam));
+    }
     KillTimer(ClockTimer);
     KillTimer(CloudTimer);
     KillTimer(ConnectingTimer);

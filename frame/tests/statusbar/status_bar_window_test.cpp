@@ -8,6 +8,7 @@
 
 #include "HeadlessEnvironment.h"
 #include "controls/VKBmpButtonEx.h"
+#include "frame/app/FrameLog.h"
 #include "frame/bars/DlgStatusBar.h"
 #include "frame/bars/StatusQuoteSubscriber.h"
 #include "frame/panels/StatebarCfg.h"
@@ -307,9 +308,15 @@ TEST_F(StatusBarTicker, AQuoteReachesTheWindowThroughTheTextTableAndLeavesNoText
     EXPECT_TRUE(panel.stage.kit.container->strings.empty());
     EXPECT_EQ(Shown(CDlgStatusBar::Index0).at(1).text, L"3600");
 
-    b.Subscriber()->SetWindow(nullptr);
+    // Texts still queued when the bar goes are taken out of the table with it.
     push.Stock = STKPTR(2000, L"rb2705");
     b.Subscriber()->OnQuoteUpdate(&push, Json::Value());
+    b.Subscriber()->OnQuoteUpdate(&push, Json::Value());
+    EXPECT_EQ(panel.stage.kit.container->strings.size(), 2u);
+    Handle<CQuoteSubscriber> subscriber(b.Subscriber());
+    bar.reset();
+    EXPECT_TRUE(panel.stage.kit.container->strings.empty());
+    subscriber->OnQuoteUpdate(&push, Json::Value());
     EXPECT_TRUE(panel.stage.kit.container->strings.empty()) << "no window, no text";
 }
 
@@ -367,6 +374,8 @@ TEST_F(StatusBarWindow, SessionStatusChangesSetTheFlagPostTheLoginStateAndAnimat
         hl::PumpUntilIdle();
     };
     auto& normal = *panel.stage.kit.normal;
+    frametest::RecordingLoggerMgr log;
+    SetFrameLoggerMgr(&log);
     status(L"QuoteSession", 4, 5);
     EXPECT_TRUE(b.ConnectionNormal());
     status(L"MsgSession", 5, 0);
@@ -379,6 +388,14 @@ TEST_F(StatusBarWindow, SessionStatusChangesSetTheFlagPostTheLoginStateAndAnimat
     EXPECT_FALSE(b.ConnectionNormal()) << "from 5 to 3 is a disconnection";
     const auto posted = normal.Ids("Post");
     EXPECT_EQ(std::count(posted.begin(), posted.end(), 10000103u), 2);
+    std::vector<std::wstring> texts;
+    for (const auto& line : log.lines) {
+        EXPECT_EQ(line.module, L"框架状态栏组件");
+        EXPECT_EQ(line.tag, 5);
+        texts.push_back(line.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring> { L"行情|正常|", L"行情|已断开|" }));
+    SetFrameLoggerMgr(nullptr);
     status(L"QuoteSession", 0, 1);
     panel.AddSkin(L"状态栏", L"连接中1", 24, 16, 0xFF2080FF);
     hl::AdvanceClock(200);
@@ -471,8 +488,16 @@ TEST_F(StatusBarWindow, WithoutAFirstCountOrACurrentCountTheCountGatePasses)
     WriteCfg(R"({"LayoutCfg": []})");
     CDlgStatusBar& b = Open();
     EXPECT_EQ(b.LastContractCount(), 0);
+    frametest::RecordingLoggerMgr log;
+    SetFrameLoggerMgr(&log);
     EXPECT_TRUE(b.JudgeContractCountBigFall());
     EXPECT_TRUE(b.JudgeContractCountBigFall());
+    EXPECT_TRUE(b.JudgeNeedPopRestartAlertMsgBox());
+    SetFrameLoggerMgr(nullptr);
+    ASSERT_EQ(log.lines.size(), 3u);
+    for (const auto& line : log.lines) EXPECT_EQ(line.level, FrameLogDebug);
+    EXPECT_EQ(log.lines[0].text, L"[Data Alert] JudgeContractCountBigFall(true) m_nLastContractCount无数据，再次取此刻合约数量：0 ");
+    EXPECT_EQ(log.lines[2].text, L"[Data Alert] JudgeNeedPopRestartAlertMsgBox(true) m_vdLastRestartMsg 无效");
 }
 
 // ---- The painted bar ----
