@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/component/SessionI.h"
+#include "sdk/component/SessionMgrI.h"
+#include "sdk/core/Handle.h"
+
 extern char** environ;
 
 namespace frametest {
@@ -78,5 +82,28 @@ private:
     pid_t m_pid { -1 };
     int m_input { -1 };
 };
+
+// A default quote session logged in to the simulator as demo; empty when it did not reach
+// status 5 within 20 seconds.
+inline Veko::Utility::Handle<Veko::Interface::SessionI> LogInDemoSession(Veko::Interface::SessionMgrI& sessions,
+                                                                         std::pair<int, int> ports)
+{
+    Json::Value parameters(Json::objectValue);
+    parameters[L"SessionType"] = L"QuoteSession";
+    parameters[L"Default"] = true;
+    auto session = sessions.CreateSession(parameters);
+    if (!session) return session;
+    Json::Value settings(Json::objectValue);
+    settings[L"Address"] = L"127.0.0.1";
+    settings[L"Port"] = ports.first;
+    settings[L"PushPort"] = ports.second;
+    settings[L"Username"] = L"demo";
+    settings[L"Password"] = L"demo";
+    session->Login(settings);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return session;
+}
 
 }  // namespace frametest

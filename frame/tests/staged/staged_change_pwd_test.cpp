@@ -74,23 +74,11 @@ protected:
         sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
             installation->Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
         ASSERT_TRUE(sessions);
-        const auto [port, push] = simulator->Ports();
-        ASSERT_GT(port, 0);
-        Json::Value parameters(Json::objectValue);
-        parameters[L"SessionType"] = L"QuoteSession";
-        parameters[L"Default"] = true;
-        session = sessions->CreateSession(parameters);
-        ASSERT_TRUE(session);
+        const auto ports = simulator->Ports();
+        ASSERT_GT(ports.first, 0);
         installation->Container().SetJPathValue(L"jpath://KRLT/Veko/System/Quote/QuoteLoginID", Json::Value(L"demo"));
-        Json::Value settings(Json::objectValue);
-        settings[L"Address"] = L"127.0.0.1";
-        settings[L"Port"] = port;
-        settings[L"PushPort"] = push;
-        settings[L"Username"] = L"demo";
-        settings[L"Password"] = L"demo";
-        session->Login(settings);
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+        session = LogInDemoSession(*sessions, ports);
+        ASSERT_TRUE(session);
         ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
     }
     void TearDown() override

@@ -44,22 +44,10 @@ TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionIsNormal)
     const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
         installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
     ASSERT_TRUE(sessions);
-    const auto [port, push] = simulator.Ports();
-    ASSERT_GT(port, 0);
-    Json::Value parameters(Json::objectValue);
-    parameters[L"SessionType"] = L"QuoteSession";
-    parameters[L"Default"] = true;
-    const auto session = sessions->CreateSession(parameters);
+    const auto ports = simulator.Ports();
+    ASSERT_GT(ports.first, 0);
+    const auto session = frametest::LogInDemoSession(*sessions, ports);
     ASSERT_TRUE(session);
-    Json::Value settings(Json::objectValue);
-    settings[L"Address"] = L"127.0.0.1";
-    settings[L"Port"] = port;
-    settings[L"PushPort"] = push;
-    settings[L"Username"] = L"demo";
-    settings[L"Password"] = L"demo";
-    session->Login(settings);
-    auto until = std::chrono::steady_clock::now() + 20s;
-    while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
     ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
     // The login component's post-login work, reduced to the tables the ticker needs.
     Json::Value sync(Json::objectValue);
@@ -81,7 +69,7 @@ TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionIsNormal)
         EXPECT_TRUE(bar.ConnectionNormal());
         ASSERT_GE(bar.Rows().size(), 3u);
         EXPECT_EQ(bar.Rows()[0].stock.VKCode, L"rb2705");
-        until = std::chrono::steady_clock::now() + 30s;
+        const auto until = std::chrono::steady_clock::now() + 30s;
         auto priced = [](const std::wstring& text) { return !text.empty() && text != L"---"; };
         while (std::chrono::steady_clock::now() < until &&
                !(priced(ShownPrice(bar, CDlgStatusBar::Index0)) && priced(ShownPrice(bar, CDlgStatusBar::Index1)))) {
