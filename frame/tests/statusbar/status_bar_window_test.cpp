@@ -18,6 +18,7 @@
 #include "golden_sample.h"
 #include "platform/codec.h"
 #include "platform/headless.h"
+#include "platform/process.h"
 #include "platform/windlg.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/SessionI.h"
@@ -228,20 +229,66 @@ TEST_F(StatusBarWindow, ButtonCommandsRunTheirInstructionsWithTextParameters)
     }
 }
 
-TEST_F(StatusBarWindow, OnlyWebAddressesAreOpened)
+TEST_F(StatusBarWindow, ClicksOnTheClockAndTheLogoOpenOnlyWebAddresses)
 {
-    // The check itself is tested through the clock's click: a non-web address opens nothing,
-    // so nothing can be observed but the absence of a crash and of a shell run.
-    WriteCfg(R"({"LayoutCfg": [{"Item": "时间", "Visible": true, "WebSite": "file:///etc/passwd"},
-                               {"Item": "时间", "Visible": true, "WebSite": 5}]})");
+    WriteCfg(R"j({"LayoutCfg": [{"Item": "Logo", "Visible": true},
+                               {"Item": "时间", "Visible": true, "WebSite": "file:///etc/passwd"},
+                               {"Item": "时间", "WebSite": "https://time.example/now"},
+                               {"Item": "时间", "WebSite": 5},
+                               {"Item": "时间", "WebSite": "-http://x"},
+                               {"Item": "时间", "WebSite": "http://a b"},
+                               {"Item": "LOGO地址", "WebSite": "HTTP://logo.example"},
+                               {"Item": "LOGO地址", "WebSite": "javascript:alert(1)"}]})j");
+    panel.AddSkin(L"状态栏", L"状态栏左侧LOGO", 16, 14, 0xFFFF9628);
     CDlgStatusBar& b = Open();
-    CStatusBarStatic* clock = b.GetItem(CDlgStatusBar::Clock);
-    const RECT r = Place(clock);
-    POINT p { (r.left + r.right) / 2, 12 };
-    ::ClientToScreen(b.m_hWnd, &p);
-    hl::Click(p.x, p.y);
-    hl::PumpUntilIdle();
-    SUCCEED();
+    platform::RecordDocumentOpens(true);
+    platform::TakeRecordedOpens();
+    auto click = [&](POINT p) {
+        ::ClientToScreen(b.m_hWnd, &p);
+        hl::Click(p.x, p.y);
+        hl::PumpUntilIdle();
+        return platform::TakeRecordedOpens();
+    };
+    const RECT clock = Place(b.GetItem(CDlgStatusBar::Clock));
+    EXPECT_EQ(click({ (clock.left + clock.right) / 2, 12 }), (std::vector<std::wstring> { L"https://time.example/now" }));
+    EXPECT_EQ(click({ 10, 12 }), (std::vector<std::wstring> { L"HTTP://logo.example" }));
+    EXPECT_TRUE(click({ 1, 12 }).empty()) << "left of the logo";
+    EXPECT_TRUE(click({ 19, 12 }).empty()) << "beyond its width";
+    platform::RecordDocumentOpens(false);
+}
+
+TEST_F(StatusBarWindow, ConfigurationsOfOtherTypesGiveNoRowsNoButtonsAndNoLogo)
+{
+    auto table = panel.stage.Add<QuoteTable>();
+    table->Add(2000, L"rb2705", 1, 14).quote.Now = 3512;
+    const std::string longCode(64, 'x');
+    table->Add(2000, std::wstring(longCode.begin(), longCode.end()), 1, 0).quote.Now = 1;
+    struct Case {
+        std::string cfg;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        { R"({"LayoutCfg": "交易", "IndexCfg": "rb2705"})", 0 },
+        { R"({"LayoutCfg": 5, "IndexCfg": {"a": {"marketid": 2000, "code": "rb2705"}}})", 1 },
+        { R"({"LayoutCfg": [5, "x", {"Item": 7}], "IndexCfg": [{"marketid": 2000, "code": ")" + longCode + R"("}]})", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cfg);
+        StatebarCfg::Release();
+        WriteCfg(c.cfg);
+        CDlgStatusBar& b = Open();
+        EXPECT_EQ(b.Rows().size(), c.rows);
+        for (UINT id = 506; id <= 514; ++id) EXPECT_FALSE(b.GetButton(id)) << id;
+        if (c.rows == 1 && b.Rows()[0].stock.VKCode == L"rb2705") {
+            EXPECT_EQ(b.Rows()[0].priceFormat, L"%.10f") << "decimals above 10 are clamped";
+            EXPECT_EQ(Shown(CDlgStatusBar::Index0).at(1).text, L"3512.0000000000");
+        }
+        if (c.rows == 1 && b.Rows()[0].stock.VKCode != L"rb2705") {
+            EXPECT_TRUE(b.Rows()[0].stock.VKCode.empty()) << "a code of 64 characters is not taken";
+            EXPECT_TRUE(b.Subscriber()->GetStocks().empty());
+        }
+        bar.reset();
+    }
 }
 
 // ---- The ticker ----
