@@ -11,6 +11,7 @@
 #include "frame/app/FrameLog.h"
 #include "frame/bars/DlgStatusBar.h"
 #include "frame/bars/StatusQuoteSubscriber.h"
+#include "frame/common/CMsg.h"
 #include "frame/panels/StatebarCfg.h"
 #include "frame/panels/StatusBarMessage.h"
 #include "frame/panels/StatusBarStatic.h"
@@ -378,6 +379,42 @@ TEST_F(StatusBarTicker, DestructionWritesTheShownTextsBackAsRead)
     EXPECT_EQ(saved[2][L"lastpri"].asString(), L"1.0");
     EXPECT_EQ(saved[2][L"markname"].asString(), L"无此合约");
     EXPECT_EQ(saved[3][L"marketid"].asInt(), 2300);
+}
+
+TEST_F(StatusBarTicker, ADoubleClickOpensTheItemsInstrumentUnlessTheMonitorRuns)
+{
+    auto instructions = panel.stage.Add<frametest::RecordingInstructSvc>();
+    CDlgStatusBar& b = Open();
+    auto doubleClick = [&](int key, int textIndex) {
+        CStatusBarStatic* item = b.GetItem(key);
+        NMHDR header { item->m_hWnd, static_cast<UINT_PTR>(textIndex), NM_DBLCLK };
+        b.SendMessage(WM_NOTIFY, textIndex, reinterpret_cast<LPARAM>(&header));
+        auto executed = instructions->executed;
+        instructions->executed.clear();
+        return executed;
+    };
+    auto opened = doubleClick(CDlgStatusBar::Index0, 0);
+    ASSERT_EQ(opened.size(), 1u) << "no page desktop: no page change";
+    EXPECT_EQ(opened[0].name, L"ChangeStock");
+    EXPECT_EQ(opened[0].params.at(L"Stock"), STKPTR(2000, L"rb2705").ToText());
+    EXPECT_EQ(opened[0].params.at(L"ForceCW"), L"Default");
+    opened = doubleClick(CDlgStatusBar::Index2, 2);
+    ASSERT_EQ(opened.size(), 1u) << "text 2 of item 2 is row 4";
+    EXPECT_EQ(opened[0].params.at(L"Stock"), STKPTR(2000, L"RB2705").ToText());
+    EXPECT_TRUE(doubleClick(CDlgStatusBar::Index2, 3).empty()) << "no row 5";
+    EXPECT_TRUE(doubleClick(CDlgStatusBar::Clock, 0).empty()) << "not an index item";
+    panel.stage.kit.container->SetJPathValue(L"jpath://KRLT/Veko/Global/ZRAmsMonitor", Json::Value(true));
+    EXPECT_TRUE(doubleClick(CDlgStatusBar::Index0, 0).empty());
+}
+
+TEST_F(StatusBarTicker, AThemeRefreshTakesTheNewColoursAndKeepsTheRows)
+{
+    CDlgStatusBar& b = Open();
+    panel.SetColour(L"价格涨颜色", L"0x00FF00");
+    ReloadFrameTheme();
+    b.SendMessage(ThemeRefreshMsg);
+    EXPECT_EQ(Shown(CDlgStatusBar::Index0).at(1).color, RGB(0, 255, 0));
+    EXPECT_EQ(b.Rows().size(), 5u);
 }
 
 TEST(StatusBarStockText, TextsTurnIntoInstrumentsAndLongFieldsAreNotTaken)
