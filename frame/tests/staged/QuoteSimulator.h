@@ -70,6 +70,13 @@ public:
         return { 0, 0 };
     }
 
+    // One control line on the simulator's input.
+    void Say(const std::string& line) const
+    {
+        const std::string text = line + "\n";
+        if (m_input >= 0) (void)!::write(m_input, text.data(), text.size());
+    }
+
 private:
     static int Read(const std::filesystem::path& file)
     {

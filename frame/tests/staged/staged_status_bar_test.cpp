@@ -1,10 +1,14 @@
 // The status bar against the quote simulator run as its own program (`vksim quote` on
 // 127.0.0.1): the staged ZRSvc, ZRCom and ZRData, a default quote session logged in as demo
 // with the name tables of the ticker's markets loaded, and the bar's ticker subscribing
-// through the real subscription service, so that the simulator's quotes reach its index items.
+// through the real subscription service, so that the simulator's quotes reach its index items;
+// a dropped connection shows as broken and, after the session reconnects, normal again, with
+// the bar's Logout and Login bodies on the normal centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "QuoteSimulator.h"
@@ -16,6 +20,7 @@
 #include "frame/panels/StatusBarStatic.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/headless.h"
+#include "sdk/component/MsgHandler.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionI.h"
@@ -35,7 +40,26 @@ std::wstring ShownPrice(CDlgStatusBar& bar, int key)
     return segments.size() == 5 ? segments[1].text : std::wstring();
 }
 
-TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionIsNormal)
+// The quote login states posted on the normal centre, in order.
+class LoginStates : public Veko::Kernel::MsgHandler {
+public:
+    void OnVekoNotify(std::uint32_t, const Json::Value& payload, const Json::Value&) override
+    {
+        std::lock_guard lock(m_lock);
+        if (payload[L"SessionType"] == Json::Value(L"QuoteSession")) m_states.push_back(payload[L"State"].asString());
+    }
+    std::vector<std::wstring> States()
+    {
+        std::lock_guard lock(m_lock);
+        return m_states;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::wstring> m_states;
+};
+
+TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionFollowsTheSession)
 {
     frametest::StagedInstallation installation("frame_staged_statusbar", { "ZRCom", "ZRData" });
     frametest::QuoteSimulator simulator(installation.Root(), "200");
@@ -84,6 +108,29 @@ TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionIsNormal)
         const auto subscriptions = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
         ASSERT_TRUE(subscriptions);
         EXPECT_TRUE(subscriptions->IsStockSubscribed(bar.Rows()[0].stock));
+
+        // A dropped connection shows as broken; the session's own reconnection makes it normal again.
+        const auto waitFor = [&](bool normal) {
+            const auto limit = std::chrono::steady_clock::now() + 60s;
+            while (bar.ConnectionNormal() != normal && std::chrono::steady_clock::now() < limit) {
+                hl::PumpUntilIdle();
+                std::this_thread::sleep_for(10ms);
+            }
+            hl::PumpUntilIdle();
+            return bar.ConnectionNormal() == normal;
+        };
+        const Handle<LoginStates> states(new LoginStates);
+        states->AddMsg(10000103);
+        session->SetFlag(true);  // as the login component leaves it
+        simulator.Say("drop");
+        EXPECT_TRUE(waitFor(false));
+        EXPECT_TRUE(waitFor(true));
+        std::this_thread::sleep_for(200ms);
+        const auto seen = states->States();
+        const auto logout = std::find(seen.begin(), seen.end(), L"Logout");
+        EXPECT_NE(logout, seen.end());
+        EXPECT_NE(std::find(logout, seen.end(), L"Login"), seen.end());
+        states->RemoveAllMsgs();
         bar.DestroyWindow();
     }
     ::DestroyWindow(host);
