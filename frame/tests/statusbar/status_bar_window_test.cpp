@@ -230,6 +230,42 @@ TEST_F(StatusBarWindow, ButtonCommandsRunTheirInstructionsWithTextParameters)
     }
 }
 
+class SignedInUsers : public frametest::FakeUserMgrSvc {
+public:
+    bool IsUserSet(const Json::Value&) override { return true; }
+};
+
+TEST_F(StatusBarWindow, TheCloudTradeMenuGivesItsChoiceAndNoChoiceStillLogsIn)
+{
+    panel.stage.Remove(panel.users);
+    auto users = panel.stage.Add<SignedInUsers>();
+    users->dataFolder = panel.user.Path().wstring();
+    auto instructions = panel.stage.Add<frametest::RecordingInstructSvc>();
+    WriteCfg(R"({"LayoutCfg": [{"Item": "云交易", "Visible": true}]})");
+    panel.AddSkin(L"状态栏", L"云交易已登录", 60, 16, 0xFF50B4FF);
+    CDlgStatusBar& b = Open();
+    ASSERT_TRUE(b.GetButton(507));
+    EXPECT_EQ(b.GetButton(507)->GetPicSize().cx, 0);
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(b.GetButton(507)->GetPicSize().cx, 21) << "the first tick of timer 4 sets the picture";
+    struct Case {
+        int key;
+        std::map<std::wstring, std::wstring> params;
+    };
+    const Case cases[] = { { VK_ESCAPE, {} }, { VK_RETURN, { { L"BiotingeAccount", L"1" } } } };
+    for (const Case& c : cases) {
+        instructions->executed.clear();
+        // Queued before the menu opens, the keys are its user's.
+        if (c.key == VK_RETURN) hl::PressKey(VK_DOWN);
+        hl::PressKey(c.key);
+        b.SendMessage(WM_COMMAND, 507, 0);
+        ASSERT_EQ(instructions->executed.size(), 1u) << c.key;
+        EXPECT_EQ(instructions->executed[0].name, L"CallNet_TradeLogin");
+        EXPECT_EQ(instructions->executed[0].params, c.params) << c.key;
+    }
+}
+
 TEST_F(StatusBarWindow, ClicksOnTheClockAndTheLogoOpenOnlyWebAddresses)
 {
     WriteCfg(R"j({"LayoutCfg": [{"Item": "Logo", "Visible": true},
