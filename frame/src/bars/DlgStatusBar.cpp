@@ -217,6 +217,7 @@ int CDlgStatusBar::OnCreate(LPCREATESTRUCT create)
     if (static_cast<int>(Default()) == -1) return -1;
     (void)create;
     CreateItems();
+    m_itemsReady = true;
     Refresh(0);
     m_subscriber = Handle<CQuoteSubscriber>(new CQuoteSubscriber);
     m_subscriber->SetWindow(m_hWnd);
@@ -268,6 +269,7 @@ BOOL CDlgStatusBar::OnInitDialog()
 void CDlgStatusBar::OnDestroy()
 {
     DetachHandler();
+    m_itemsReady = false;
     if (m_subscriber) m_subscriber->SetWindow(nullptr);
     // Quote texts still queued for the window would stay in the container's table for good.
     if (const auto container = GetContainer()) {

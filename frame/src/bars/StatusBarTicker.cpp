@@ -320,8 +320,7 @@ void CDlgStatusBar::SaveTicker()
 
 void CDlgStatusBar::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
-    CStatusBarStatic* connection = GetItem(Connection);
-    if (!connection || !connection->m_hWnd) return;
+    if (!m_itemsReady.load()) return;
     if (msgId == If::MsgSessionStatus && data) {
         const auto* record = static_cast<const If::SessionStatusRecord*>(data);
         if (record->sessionType == L"QuoteSession") OnSessionStatus(record->oldState, record->newState);

@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "platform/windlg.h"
+#include "sdk/component/LoginI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/SessionI.h"
 #include "sdk/util/ItemData.h"
@@ -523,6 +524,20 @@ TEST_F(StatusBarWindow, SessionStatusChangesSetTheFlagPostTheLoginStateAndAnimat
     EXPECT_NE(b.GetItem(CDlgStatusBar::Connection)->m_backImage, nullptr);
 }
 
+class RecordingLogin : public Veko::Kernel::ServiceInterface, public Veko::Interface::LoginI {
+public:
+    RecordingLogin() : ServiceInterface(L"Veko.Platform.Service.LoginUI", 1) {}
+    std::vector<Json::Value> shown;
+    bool ShowLoginDialog(const Json::Value& parameters) override
+    {
+        shown.push_back(parameters);
+        return true;
+    }
+    void StartQuoteLogin(const Json::Value&) override {}
+    void RestartLoginThread(const Json::Value&) override {}
+    void QuoteLogout(const Json::Value&) override {}
+};
+
 TEST_F(StatusBarWindow, ALogoutWithBreakNotifyAsksToReconnectAndTheBarsOwnLogoutDoesNot)
 {
     WriteCfg(R"({"LayoutCfg": []})");
@@ -542,6 +557,15 @@ TEST_F(StatusBarWindow, ALogoutWithBreakNotifyAsksToReconnectAndTheBarsOwnLogout
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, L"错误");
     EXPECT_EQ(shown[0].text, L"网络故障，与服务器的连接已断开。是否重新连接？  ");
+    EXPECT_EQ(shown[0].type & (MB_TYPEMASK | MB_ICONMASK), UINT(MB_YESNO | MB_ICONERROR));
+
+    // Yes calls the login dialog for a reconnection.
+    auto login = panel.stage.Add<RecordingLogin>();
+    platform::ScriptDialogAnswers({ { IDYES } });
+    b.OnVekoNotify(10000103, own, Json::Value());
+    hl::PumpUntilIdle();
+    ASSERT_EQ(login->shown.size(), 1u);
+    EXPECT_EQ(login->shown[0][L"ReConnect"], Json::Value(true));
 }
 
 // ---- Data alert ----

@@ -154,6 +154,8 @@ private:
     int m_tickerLimit { 0 };
     int m_animationStep { 0 };
     std::atomic<bool> m_connectionNormal { false };
+    // The items exist and have windows: the centre threads may look at them.
+    std::atomic<bool> m_itemsReady { false };
     std::vector<TickerRow> m_rows;
     Veko::Utility::Handle<CQuoteSubscriber> m_subscriber;
     Veko::Utility::VirDate m_vdLastRestartMsg;
