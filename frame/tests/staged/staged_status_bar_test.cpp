@@ -91,6 +91,10 @@ TEST(StagedStatusBar, TheTickerShowsTheSimulatorsPricesAndTheConnectionFollowsTh
         bar.MoveWindow(0, 0, 1200, 24);
         bar.ShowWindow(SW_SHOW);
         EXPECT_TRUE(bar.ConnectionNormal());
+        const std::wstring tip = bar.GetItem(CDlgStatusBar::Connection)->TipText();
+        EXPECT_EQ(tip.rfind(L"行情站点：", 0), 0u);
+        EXPECT_NE(tip.find(L"  状态：已连接\r\n"), std::wstring::npos);
+        EXPECT_EQ(tip.find(L"未知"), std::wstring::npos) << "the server's name";
         ASSERT_GE(bar.Rows().size(), 3u);
         EXPECT_EQ(bar.Rows()[0].stock.VKCode, L"rb2705");
         const auto until = std::chrono::steady_clock::now() + 30s;

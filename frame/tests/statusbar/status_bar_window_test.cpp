@@ -150,6 +150,7 @@ TEST_F(StatusBarWindow, WithoutButtonsTheClockAndConnectionSitRightAndTheIndexIt
     for (int key : { CDlgStatusBar::Index0, CDlgStatusBar::Index1, CDlgStatusBar::Index2 })
         EXPECT_LE(Place(b.GetItem(key)).right, 696) << key;
     EXPECT_EQ(Shown(CDlgStatusBar::Clock).at(0).text, L"10:15:00");
+    EXPECT_EQ(b.GetItem(CDlgStatusBar::Connection)->TipText(), L"状态：未连接\r\n") << "no quote session";
 }
 
 TEST_F(StatusBarWindow, CompactModePlacesOnlyTheClockAndTheConnectionItem)
