@@ -1,6 +1,7 @@
 // The makers of the frame's own content windows that exist so far; the bars add theirs with
 // their dialogs.
 #include "frame/bars/CWNavigationBar.h"
+#include "frame/bars/CWStatusBar.h"
 #include "frame/bars/CWTitleBar.h"
 #include "frame/bars/CWToolBar.h"
 #include "frame/bars/ScreenToolBar.h"
@@ -28,4 +29,5 @@ void RegisterFrameWindowMakers()
     RegisterFrameWindowMaker(L"ZRTitleBar", &Make<CWTitleBar>);
     RegisterFrameWindowMaker(L"ZRNavigationBar", &MakeNavigationBarWindow);
     RegisterFrameWindowMaker(L"NavFunction", &MakeFunctionTypeWindow);
+    RegisterFrameWindowMaker(L"ZRStatusBar", &Make<CWStatusBar>);
 }

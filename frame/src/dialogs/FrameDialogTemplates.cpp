@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "frame/bars/CWStatusBar.h"
 #include "frame/bars/ToolBarTemplate.h"
 #include "frame/panels/PanelTemplates.h"
 #include "frame/screens/ScreenTemplates.h"
@@ -153,6 +154,7 @@ void RegisterFrameDialogTemplates()
         for (DialogTemplate& panel : PanelDialogTemplates()) all.push_back(std::move(panel));
         all.push_back(ToolBarDialogTemplate());
         for (DialogTemplate& screen : ScreenDialogTemplates()) all.push_back(std::move(screen));
+        all.push_back(StatusBarDialogTemplate());
         for (const DialogTemplate& t : all) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             Templates().emplace(static_cast<UINT>(t.id), t);

@@ -216,6 +216,8 @@ TEST_F(MainFrameKeys, TheFramesOwnCellsSeeEveryMessage)
     frametest::WindowScript takes;
     takes.preTranslateAnswer = 1;
     kit.SetScript(L"ZRStatusBar", takes);
+    // The kit's recording window stands in for the frame's own status bar.
+    RegisterFrameWindowMaker(L"ZRStatusBar", nullptr);
     MakeFrame();
     EXPECT_TRUE(Offer(WM_TIMER, 0));
     EXPECT_TRUE(shortcuts->keys.empty());

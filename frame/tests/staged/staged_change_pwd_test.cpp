@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "dialogs/DialogFixture.h"
 #include "frame/panels/DlgChangePwd.h"
@@ -31,64 +32,6 @@ using namespace std::chrono_literals;
 using namespace frametest;
 namespace fs = std::filesystem;
 using ChangePwd = Stepped<CDlgChangePwd>;
-
-// `vksim quote` with its ports written to files; ended with its input and, failing that, killed.
-class QuoteSimulator {
-public:
-    explicit QuoteSimulator(const fs::path& folder) : m_port(folder / "quote.port"), m_push(folder / "push.port")
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / "vksim.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
-                                        m_port.string(), "--push-port-file", m_push.string(), "--account", "demo:demo",
-                                        "--pump-ms", "0", "--parent-pid", std::to_string(::getpid()) };
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[0]);
-        m_input = fds[1];
-    }
-    ~QuoteSimulator()
-    {
-        if (m_input >= 0) ::close(m_input);
-        if (m_pid <= 0) return;
-        for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(20ms);
-        if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // The two ports once both files are written; 0 after the time-out.
-    std::pair<int, int> Ports() const
-    {
-        const auto until = std::chrono::steady_clock::now() + 60s;
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
-            const int port = Read(m_port), push = Read(m_push);
-            if (port > 0 && push > 0) return { port, push };
-            std::this_thread::sleep_for(20ms);
-        }
-        return { 0, 0 };
-    }
-
-private:
-    static int Read(const fs::path& file)
-    {
-        int port = 0;
-        std::ifstream(file) >> port;
-        return port;
-    }
-
-    fs::path m_port, m_push;
-    pid_t m_pid { -1 };
-    int m_input { -1 };
-};
 
 // Cancels the dialog when no answer came in time, so that a lost answer fails the test.
 class Watchdog {
@@ -131,23 +74,11 @@ protected:
         sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
             installation->Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
         ASSERT_TRUE(sessions);
-        const auto [port, push] = simulator->Ports();
-        ASSERT_GT(port, 0);
-        Json::Value parameters(Json::objectValue);
-        parameters[L"SessionType"] = L"QuoteSession";
-        parameters[L"Default"] = true;
-        session = sessions->CreateSession(parameters);
-        ASSERT_TRUE(session);
+        const auto ports = simulator->Ports();
+        ASSERT_GT(ports.first, 0);
         installation->Container().SetJPathValue(L"jpath://KRLT/Veko/System/Quote/QuoteLoginID", Json::Value(L"demo"));
-        Json::Value settings(Json::objectValue);
-        settings[L"Address"] = L"127.0.0.1";
-        settings[L"Port"] = port;
-        settings[L"PushPort"] = push;
-        settings[L"Username"] = L"demo";
-        settings[L"Password"] = L"demo";
-        session->Login(settings);
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+        session = LogInDemoSession(*sessions, ports);
+        ASSERT_TRUE(session);
         ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
     }
     void TearDown() override

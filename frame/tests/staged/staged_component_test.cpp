@@ -66,16 +66,18 @@ TEST(StagedComponent, TheLoadedFramePublishesItsServicesUntilItIsUnloaded)
     for (const wchar_t* type : { L"ZRTitleBar", L"ZRToolBar", L"ZRNavigationBar", L"ZRDesktop", L"ZRStatusBar", L"ZRBlockTree" })
         EXPECT_TRUE(types.count(type)) << type;
 
-    // The frame's own windows come out of the platform's service: the block tree (the page
-    // desktop needs the main window, whose frame leaves a desktop it cannot place to its
-    // caller). The status bar has no maker yet. Without a main window the block tree's child dialog
-    // has no parent to be made under.
+    // The frame's own windows come out of the platform's service: the block tree and the
+    // status bar (the page desktop needs the main window, whose frame leaves a desktop it
+    // cannot place to its caller). Without a main window the block tree's child dialog has no
+    // parent to be made under.
     {
         Veko::Interface::ContentWindowParams params;
         const auto tree = windows->CreateContentWindow(L"ZRBlockTree", params);
         ASSERT_TRUE(tree);
         EXPECT_FALSE(tree->GetHandle());
-        EXPECT_FALSE(windows->CreateContentWindow(L"ZRStatusBar", params));
+        const auto bar = windows->CreateContentWindow(L"ZRStatusBar", params);
+        EXPECT_TRUE(bar);
+        if (bar) bar->PreDestroy({});
         tree->PreDestroy({});
         // The title bar's wrapper comes out the same way; its bar has no window to be made in.
         const auto title = windows->CreateContentWindow(L"ZRTitleBar", params);

@@ -10,6 +10,7 @@ class LoggerMgrI;
 }
 
 inline constexpr int FrameLoggerId = 1000;
+inline constexpr unsigned char FrameLogDebug = 0;
 inline constexpr unsigned char FrameLogInfo = 10;
 inline constexpr unsigned char FrameLogWarning = 40;
 inline constexpr unsigned char FrameLogError = 50;

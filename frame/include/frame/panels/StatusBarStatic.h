@@ -45,6 +45,7 @@ public:
     // "背景颜色" from the frame theme's status-bar background.
     void SetBackColor();
     void SetTipText(const std::wstring& text) { m_tipText = text; }
+    const std::wstring& TipText() const { return m_tipText; }
 
     // Replaces the message at the index, or appends it and makes it the next to show.
     void SetMessage(int index, const std::wstring& message);
