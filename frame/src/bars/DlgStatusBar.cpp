@@ -1,4 +1,5 @@
 // The status bar window: items, buttons, layout, painting, clock, commands and clicks.
+#include "frame/web/SignedWebLink.h"
 #include "frame/bars/DlgStatusBar.h"
 
 #include <ctime>
@@ -79,22 +80,6 @@ bool VisibleRecord(const wchar_t* name)
     for (const Json::Value& record : LayoutRecords())
         if (TextMember(record, L"Item") == name && record[L"Visible"].isBool() && record[L"Visible"].asBool()) return true;
     return false;
-}
-
-// Only web addresses are opened: the shell would run anything else.
-bool IsWebAddress(const std::wstring& text)
-{
-    auto starts = [&](const wchar_t* prefix) {
-        const std::wstring p(prefix);
-        if (text.size() <= p.size()) return false;
-        for (std::size_t i = 0; i < p.size(); ++i)
-            if (towlower(text[i]) != p[i]) return false;
-        return true;
-    };
-    if (!starts(L"http://") && !starts(L"https://")) return false;
-    for (wchar_t c : text)
-        if (c <= L' ' || c == L'"') return false;
-    return true;
 }
 
 void Run(const std::wstring& name, const std::map<std::wstring, std::wstring>& params = {})
@@ -570,7 +555,7 @@ void CDlgStatusBar::OpenWebSites(const std::wstring& itemName)
     for (const Json::Value& record : LayoutRecords()) {
         if (TextMember(record, L"Item") != itemName) continue;
         const std::wstring site = TextMember(record, L"WebSite");
-        if (IsWebAddress(site)) platform::OpenDocument(site);
+        OpenWebAddress(site);
     }
 }
 

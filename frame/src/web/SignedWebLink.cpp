@@ -1,5 +1,6 @@
 #include "frame/web/SignedWebLink.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cwctype>
@@ -91,7 +92,8 @@ std::wstring SignedWebLinkQuery(std::uint64_t t)
 bool OpenWebAddress(const std::wstring& address, int show)
 {
     // Addresses come from parameters, menus and files: the shell would also start programs.
-    if (!IsWebAddress(address) || address.find_first_of(L"\r\n") != std::wstring::npos) {
+    const bool plain = std::none_of(address.begin(), address.end(), [](wchar_t c) { return c <= L' ' || c == L'"'; });
+    if (!IsWebAddress(address) || !plain) {
         WriteFrameLog(FrameLogWarning, L"网页|不是网页地址，未打开|" + address);
         return false;
     }

@@ -92,6 +92,8 @@ protected:
     {
         std::vector<std::wstring> texts;
         for (const frametest::LogLine& line : log.lines) {
+            // The frame's bars trace at debug level while the frame runs.
+            if (line.level == FrameLogDebug) continue;
             EXPECT_EQ(line.id, 1000);
             EXPECT_EQ(line.level, 10);
             EXPECT_EQ(line.tag, 12);

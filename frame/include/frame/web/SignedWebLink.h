@@ -20,7 +20,8 @@ std::wstring EncodeVersionText(const std::wstring& identity, const std::wstring&
 // addresses (any case) may go to it.
 bool IsWebAddress(const std::wstring& address);
 // Opens a web address with the desktop's handler (`show` as ShellExecuteW takes it); any other
-// address, or one holding a line break, is refused and logged. True when the shell took it.
+// address, or one holding blanks, control characters or quotes, is refused and logged. True
+// when the shell took it.
 bool OpenWebAddress(const std::wstring& address, int show = 1);
 // The links' clock: seconds since 1970.
 std::uint64_t WebLinkNow();
