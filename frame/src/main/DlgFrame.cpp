@@ -3,11 +3,15 @@
 // program ends.
 #include "frame/main/DlgFrame.h"
 
+#include <vector>
+
 #include "frame/common/CMsg.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/dialogs/DlgUserInfo.h"
 #include "frame/main/DlgPopup.h"
 #include "frame/main/FrameRegistry.h"
+#include "frame/main/WindowRegistry.h"
+#include "frame/pages/DlgDesktop.h"
 #include "frame/main/MonitorList.h"
 #include "frame/options/FrameOptions.h"
 #include "frame/pages/ContentWindowHolder.h"
@@ -494,6 +498,20 @@ void CDlgFrame::OnDestroy()
     // The cells' popups hold their windows.
     ReleaseCellPopups();
     FreeFrameLayout();
+    // The page desktops are the registry's, and the one a cell made before any page opened is
+    // nobody's: both go with the frame.
+    GetWindowRegistry().DestroyAllPageDesktops();
+    std::vector<HWND> strays;
+    ::EnumChildWindows(GetSafeHwnd(), [](HWND child, LPARAM found) -> BOOL {
+        if (dynamic_cast<CDlgDesktop*>(CWnd::FromHandlePermanent(child)))
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&strays));
+    for (const HWND desktop : strays) {
+        CWnd* object = CWnd::FromHandlePermanent(desktop);
+        if (::IsWindow(desktop)) ::DestroyWindow(desktop);
+        delete object;
+    }
     if (m_splitter) {
         if (::IsWindow(m_splitter->GetSafeHwnd())) m_splitter->DestroyWindow();
         m_splitter.reset();

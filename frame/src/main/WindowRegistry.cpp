@@ -1,5 +1,6 @@
 #include "frame/main/WindowRegistry.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/afx/afxwin.h"
@@ -60,6 +61,19 @@ void WindowRegistry::DestroyPageDesktop(const std::wstring& pageId)
     const HWND window = found->second;
     m_pageDesktops.erase(found);
     DestroyOwnedWindow(window);
+}
+
+void WindowRegistry::DestroyAllPageDesktops()
+{
+    std::vector<HWND> windows;
+    {
+        Guard guard(m_lock);
+        for (const auto& [id, window] : m_pageDesktops) windows.push_back(window);
+        m_pageDesktops.clear();
+        for (auto& [name, window] : m_namedWindows)
+            if (std::find(windows.begin(), windows.end(), window) != windows.end()) window = HWND();
+    }
+    for (const HWND window : windows) DestroyOwnedWindow(window);
 }
 
 void WindowRegistry::RegisterFocusWindow(const std::wstring& name, ContentWindowHolder* holder)

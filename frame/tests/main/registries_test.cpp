@@ -84,6 +84,25 @@ TEST_F(Registries, PageDesktopsAreOwnedDestroyedAndDeleted)
     EXPECT_EQ(registry.FindPageDesktop(L"1001"), HWND());
 }
 
+TEST_F(Registries, AtTheFramesEndEveryPageDesktopGoesAndNoNameKeepsOne)
+{
+    WindowRegistry registry;
+    const HWND first = MakeOwned();
+    const HWND second = MakeOwned();
+    const HWND other = MakePlain();
+    registry.AddPageDesktop(L"1", first);
+    registry.AddPageDesktop(L"1001", second);
+    registry.RegisterNamedWindow(L"CD", second);
+    registry.RegisterNamedWindow(L"Other", other);
+    registry.DestroyAllPageDesktops();
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_FALSE(::IsWindow(second));
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(registry.FindPageDesktop(L"1"), HWND());
+    EXPECT_EQ(registry.FindNamedWindow(L"CD"), HWND());
+    EXPECT_EQ(registry.FindNamedWindow(L"Other"), other) << "a window that is no page desktop stays";
+}
+
 TEST_F(Registries, FocusObjectsAreSetReplacedAndRemoved)
 {
     WindowRegistry registry;

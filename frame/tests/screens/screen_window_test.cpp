@@ -27,7 +27,9 @@ protected:
         ASSERT_TRUE(screen.GetToolbar());
         ASSERT_TRUE(screen.GetDesktop());
         EXPECT_EQ(::IsWindowVisible(screen.GetToolbar()->GetSafeHwnd()) != 0, toolbarShown);
-        if (toolbarShown) EXPECT_EQ(ClientRectIn(screen.GetToolbar()->GetSafeHwnd(), screen.GetSafeHwnd()), toolbarRect);
+        if (toolbarShown) {
+            EXPECT_EQ(ClientRectIn(screen.GetToolbar()->GetSafeHwnd(), screen.GetSafeHwnd()), toolbarRect);
+        }
         EXPECT_EQ(ClientRectIn(screen.GetDesktop()->GetSafeHwnd(), screen.GetSafeHwnd()), desktopRect);
     }
     RECT Client(CDlgFrameChild& screen)

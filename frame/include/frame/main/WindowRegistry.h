@@ -30,6 +30,9 @@ public:
     // Destroys the window, deletes its window object and drops the entry; nothing for an
     // identifier that is not registered.
     void DestroyPageDesktop(const std::wstring& pageId);
+    // The same for every registered page desktop, when the frame ends; the names that held one
+    // hold none afterwards.
+    void DestroyAllPageDesktops();
 
     void RegisterFocusWindow(const std::wstring& name, ContentWindowHolder* holder);
     ContentWindowHolder* FindFocusWindow(const std::wstring& name);
