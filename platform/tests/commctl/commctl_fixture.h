@@ -61,6 +61,8 @@ inline std::wstring ClassOf(HWND hwnd)
 inline bool BareNotice(const std::wstring& cls, UINT code)
 {
     if (code == NM_SETFOCUS || code == NM_KILLFOCUS || code == NM_RETURN) return true;
+    // The list view's key and scroll notices carry their own records, not an item's.
+    if (cls == WC_LISTVIEWW && (code == LVN_KEYDOWN || code == LVN_BEGINSCROLL || code == LVN_ENDSCROLL)) return true;
     return cls == WC_TREEVIEWW && (code == NM_CLICK || code == NM_DBLCLK || code == NM_RCLICK || code == TVN_KEYDOWN);
 }
 
