@@ -51,7 +51,9 @@ TEST_F(ToolBar, ARowEndsAtTheFirstButtonThatLeavesNoRoomForTheExpandButton)
         SCOPED_TRACE(i);
         CSkinButton& button = *bar.Button(ids[i]);
         EXPECT_EQ(Visible(button), i < 3);
-        if (i < 3) EXPECT_EQ(Place(button).left, 8 + 22 * i);
+        if (i < 3) {
+            EXPECT_EQ(Place(button).left, 8 + 22 * i);
+        }
     }
     EXPECT_EQ(Place(bar.ExpandButton()).left, 8 + 3 * 22) << "right after the last placed button";
 
@@ -376,9 +378,9 @@ TEST_F(ToolBar, EveryShownButtonCarriesItsDescriptionAsATip)
     bar.ToolTips().GetText(text, &bar.ExpandButton());
     EXPECT_EQ(text.str(), L"展开");
 
-    MSG enter { bar.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0 };
+    MSG enter { bar.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {} };
     EXPECT_FALSE(bar.PreTranslateMessage(&enter));
-    MSG move { bar.GetSafeHwnd(), WM_MOUSEMOVE, 0, 0 };
+    MSG move { bar.GetSafeHwnd(), WM_MOUSEMOVE, 0, 0, 0, {} };
     EXPECT_FALSE(bar.PreTranslateMessage(&move)) << "claims nothing";
 }
 

@@ -112,7 +112,9 @@ TEST(CloudResult, OnlyAFailedKind17OfNoWindowShowsItsMessage)
     for (const Case& c : cases) {
         const auto tip = CloudResultTip(Parse(c.result));
         EXPECT_EQ(tip.has_value(), c.shows) << platform::WideToUtf8(c.result);
-        if (tip) EXPECT_EQ(*tip, c.tip) << platform::WideToUtf8(c.result);
+        if (tip) {
+            EXPECT_EQ(*tip, c.tip) << platform::WideToUtf8(c.result);
+        }
     }
     const std::wstring deep(100000, L'[');
     Json::Value nested(Json::objectValue);

@@ -183,7 +183,9 @@ TEST_F(MainFrameMessages, TheThemeQuestionIsAnsweredOnTheCentre)
     Deliver(10000518, L"null");
     ASSERT_EQ(Posts(10000519), 1);
     for (const auto& message : stage.kit.normal->log)
-        if (message.msgId == 10000519) EXPECT_EQ(message.payload[L"State"].asString(), L"");
+        if (message.msgId == 10000519) {
+            EXPECT_EQ(message.payload[L"State"].asString(), L"");
+        }
 }
 
 TEST_F(MainFrameMessages, TheTradeShortcutSwitchAndTheOptionsMessage)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 #include <iterator>
 #include <set>
 
@@ -243,7 +244,7 @@ TEST(ShippedToolMenu, HoldsEveryGeneratorAndMarkerAndNumbersEveryItem)
         ForEachMenuElement(MenuMember(item, L"Menu"), collect);
         ForEachMenuElement(MenuMember(item, L"FixedMenu"), collect);
     };
-    ForEachMenuElement(g_jsonTitleMenus, collect);
+    ForEachMenuElement(std::as_const(g_jsonTitleMenus), collect);
     for (const wchar_t* call : { L"CreateBlockMenu", L"SelectKMainIndex", L"SelectIndex", L"OlvpIndex",
                                  L"CreateUserPageMenu", L"ExecuteShellWWW" })
         EXPECT_TRUE(calls.count(call)) << platform::WideToUtf8(call);
@@ -264,7 +265,7 @@ TEST(ShippedToolMenu, HoldsEveryGeneratorAndMarkerAndNumbersEveryItem)
         ForEachMenuElement(MenuMember(item, L"Menu"), check);
         ForEachMenuElement(MenuMember(item, L"FixedMenu"), check);
     };
-    ForEachMenuElement(g_jsonTitleMenus, check);
+    ForEachMenuElement(std::as_const(g_jsonTitleMenus), check);
     EXPECT_EQ(withoutId, 0);
     g_jsonTitleMenus = Json::Value();
     g_jsonToolMenuFile = Json::Value();

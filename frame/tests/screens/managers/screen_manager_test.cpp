@@ -303,7 +303,9 @@ TEST_F(ScreenManager, MergeNumbersScreensPastTheUserPagesAndRefusesWhenNoIdIsLef
             PressButton(m, CDlgMngFrames::IdMerge);
             const auto boxes = BoxTexts();
             ASSERT_EQ(boxes.size(), c.expected ? 1u : 2u);
-            if (!c.expected) EXPECT_EQ(boxes[1], L"屏幕编号已用完，无法创建新屏幕！");
+            if (!c.expected) {
+                EXPECT_EQ(boxes[1], L"屏幕编号已用完，无法创建新屏幕！");
+            }
             EXPECT_EQ(ItemData(m.List()).back(), c.expected ? c.expected : 2003);
         });
         EXPECT_TRUE(instructions->executed.empty()) << "the box was not ticked";
@@ -429,7 +431,9 @@ TEST_F(ScreenManager, ImportRefusesOtherFilesAndAnEmptyNameStillWorks)
             EXPECT_EQ(m.List().GetItemCount(), c.name ? 4 : 3) << c.file;
         });
         EXPECT_EQ(Stored().size(), c.name ? 4u : 3u) << c.file;
-        if (c.name) EXPECT_EQ(Stored()[3u], ParseJson(LR"({"PageID": "2001", "Name": "", "System": false, "Spell": ""})"));
+        if (c.name) {
+            EXPECT_EQ(Stored()[3u], ParseJson(LR"({"PageID": "2001", "Name": "", "System": false, "Spell": ""})"));
+        }
     }
 }
 
