@@ -35,7 +35,7 @@ constexpr int LoginButton = 5003;
 
 // Posted to the main frame by the watcher; the spy acts on it on the frame's own thread.
 constexpr WPARAM DriverMark = 0x56454B4F;
-constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3;
+constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -58,6 +58,13 @@ HWND LoginDialog()
 {
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
         if (IsLoginDialog(w)) return w;
+    return HWND();
+}
+
+HWND ExitConfirm()
+{
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (TextOf(w) == L"退出确认") return w;
     return HWND();
 }
 
@@ -137,8 +144,12 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_captured = true;
     } else if (r.lParam == CloseFrame) {
-        // What "Exit" does at its end: the frame closes without asking again.
+        // The close box: the frame runs "Exit", whose confirmation the driver answers.
         Say("closing the main frame");
+        ::PostMessageW(r.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (r.lParam == CloseFrameNow) {
+        // What "Exit" does at its end: the frame closes without asking again.
+        Say("the main frame is still open: closing it without asking");
         ::PostMessageW(r.hwnd, WM_SYSCOMMAND, SC_CLOSE, 1);
     }
 }
@@ -168,7 +179,13 @@ void Watch()
     ::PostMessageW(frame, WM_NULL, DriverMark, CaptureFrame);
     const auto capturedBy = Clock::now() + std::chrono::seconds(30);
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    using namespace logintest;
+    PlayModalScript([](HWND w) { return TextOf(w) == L"退出确认"; },
+                    { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },
+                    std::chrono::seconds(60));
     ::PostMessageW(frame, WM_NULL, DriverMark, CloseFrame);
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    if (IsWindow(frame)) ::PostMessageW(frame, WM_NULL, DriverMark, CloseFrameNow);
 }
 
 __attribute__((constructor)) void StartDriver()
@@ -184,7 +201,9 @@ __attribute__((constructor)) void StartDriver()
         ClickOn(Inner(AccountPanel, PanelEdit)), Type(account), Press(VK_TAB), Type(password),
         Do([picture] {
             platform::desktop::Flush();
-            Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+            RECT area {};
+            GetWindowRect(LoginDialog(), &area);
+            Say(platform::desktop::CaptureDisplayToPng(picture, &area) ? "kept " + picture : "could not keep " + picture);
             Say("logging in");
             g_loggingIn = true;
         }),
