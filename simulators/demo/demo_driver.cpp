@@ -17,6 +17,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "../../login/tests/support/LoginDialogLookup.h"
 #include "../../login/tests/support/ModalScript.h"
 #include "frame/panels/StatusBarStatic.h"
 #include "platform/codec.h"
@@ -27,11 +28,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The login dialog's inputs are panels holding the real controls, each by its id.
-constexpr int AccountPanel = 5019;
-constexpr int PanelEdit = 5019;
-constexpr int LoginButton = 5003;
+using namespace logintest;
 
 // Posted to the main frame by the watcher; the spy acts on it on the frame's own thread.
 constexpr WPARAM DriverMark = 0x56454B4F;
@@ -45,26 +42,10 @@ std::string Env(const char* name, const char* fallback = "")
 
 void Say(const std::string& text) { std::fprintf(stderr, "driver: %s\n", text.c_str()); }
 
-std::wstring TextOf(HWND window)
-{
-    wchar_t text[256] {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-bool IsLoginDialog(HWND window) { return !GetParent(window) && TextOf(window).ends_with(L"行情登录"); }
-
-HWND LoginDialog()
-{
-    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (IsLoginDialog(w)) return w;
-    return HWND();
-}
-
 HWND ExitConfirm()
 {
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (TextOf(w) == L"退出确认") return w;
+        if (WindowText(w) == L"退出确认") return w;
     return HWND();
 }
 
@@ -74,7 +55,7 @@ HWND MainFrame()
     HWND best {};
     int bestWidth = 799;
     for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (GetParent(w) || !IsWindowVisible(w) || IsLoginDialog(w)) continue;
+        if (GetParent(w) || !IsWindowVisible(w) || IsQuoteLoginDialog(w)) continue;
         RECT r {};
         GetWindowRect(w, &r);
         if (r.right - r.left > bestWidth) {
@@ -83,16 +64,6 @@ HWND MainFrame()
         }
     }
     return best;
-}
-
-std::function<HWND()> Control(int id)
-{
-    return [=] { return GetDlgItem(LoginDialog(), id); };
-}
-
-std::function<HWND()> Inner(int panel, int control)
-{
-    return [=] { return GetDlgItem(GetDlgItem(LoginDialog(), panel), control); };
 }
 
 // The status bar's items among the frame's windows. Each library has its own copy of the
@@ -166,7 +137,7 @@ void Watch()
         Say("no main frame showed");
         return;
     }
-    Say("the main frame shows: " + platform::WideToUtf8(TextOf(frame)));
+    Say("the main frame shows: " + platform::WideToUtf8(WindowText(frame)));
     const auto readyBy = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < readyBy && !(g_connected && g_prices)) {
         ::PostMessageW(frame, WM_NULL, DriverMark, ReadStatusBar);
@@ -179,8 +150,7 @@ void Watch()
     ::PostMessageW(frame, WM_NULL, DriverMark, CaptureFrame);
     const auto capturedBy = Clock::now() + std::chrono::seconds(30);
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    using namespace logintest;
-    PlayModalScript([](HWND w) { return TextOf(w) == L"退出确认"; },
+    PlayModalScript([](HWND w) { return WindowText(w) == L"退出确认"; },
                     { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },
                     std::chrono::seconds(60));
     ::PostMessageW(frame, WM_NULL, DriverMark, CloseFrame);
@@ -194,20 +164,19 @@ __attribute__((constructor)) void StartDriver()
     const std::wstring account = platform::Utf8ToWide(Env("VEKO_DEMO_ACCOUNT", "demo"));
     const std::wstring password = platform::Utf8ToWide(Env("VEKO_DEMO_PASSWORD", "demo"));
     const std::string picture = out + "/login.png";
-    using namespace logintest;
     platform::headless::SetUnattended(false);
     // The password is not remembered: the dialog is left as it came.
-    PlayModalScript(IsLoginDialog, {
-        ClickOn(Inner(AccountPanel, PanelEdit)), Type(account), Press(VK_TAB), Type(password),
+    PlayModalScript(IsQuoteLoginDialog, {
+        ClickOn(LoginPanelControl(LoginAccountPanel, LoginPanelEdit)), Type(account), Press(VK_TAB), Type(password),
         Do([picture] {
             platform::desktop::Flush();
             RECT area {};
-            GetWindowRect(LoginDialog(), &area);
+            GetWindowRect(QuoteLoginDialog(), &area);
             Say(platform::desktop::CaptureDisplayToPng(picture, &area) ? "kept " + picture : "could not keep " + picture);
             Say("logging in");
             g_loggingIn = true;
         }),
-        ClickOn(Control(LoginButton)),
+        ClickOn(LoginControl(LoginButton)),
     }, std::chrono::seconds(120));
     platform::headless::AddMessageSpy(OnFrameMessage);
     std::thread(Watch).detach();
