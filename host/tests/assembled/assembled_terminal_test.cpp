@@ -654,6 +654,38 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
     EXPECT_TRUE(Logged(L"行情|弹出登录对话框"));
 }
 
+// The demo's user (simulators/demo/demo_driver.cpp), preloaded into the staged host on the
+// desktop backend under Xvfb: it logs in to the simulator, finds the frame connected with
+// ticker prices, keeps both pictures and ends the program through the frame's "Exit".
+TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
+{
+    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+    MakeTree(true, true);
+    ASSERT_NO_FATAL_FAILURE(StartQuote(sim::market::TimeOf(m_day, 10 * 60)));
+    std::vector<std::string> environment;
+    for (const std::string& entry : Environment(true))
+        if (!entry.starts_with("VEKO_HEADLESS=")) environment.push_back(entry);
+    m_host = std::make_unique<Child>(
+        std::vector<std::string> { "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x900x24", "/usr/bin/env",
+                                   std::string("LD_PRELOAD=") + DEMO_DRIVER, std::string("VEKO_DEMO_ACCOUNT=") + User,
+                                   std::string("VEKO_DEMO_PASSWORD=") + Password, "VEKO_DEMO_OUT=" + m_base.string(),
+                                   (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" },
+        environment, m_base / "host.txt");
+    ASSERT_TRUE(m_host->Running());
+    const auto code = m_host->Wait(240s);
+    ASSERT_TRUE(code.has_value()) << m_host->Output();
+    EXPECT_EQ(*code, 1) << m_host->Output();
+    const std::string said = m_host->Output();
+    for (const char* line : { "driver: logging in", "driver: the status bar says 正常", "driver: the ticker shows prices",
+                              "driver: exit confirmed" })
+        EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+    const platform::PixelBuffer login = platform::LoadImageFile((m_base / "login.png").string());
+    EXPECT_EQ(login.height, 322);
+    const platform::PixelBuffer frame = platform::LoadImageFile((m_base / "frame.png").string());
+    EXPECT_EQ(frame.width, 1600);
+    EXPECT_EQ(frame.height, 900);
+}
+
 // The login component's instructions in the running terminal: a login while the quote session
 // exists does nothing, neither does a name in other letter case, and the logout, once
 // confirmed (headless, the question takes its default answer, OK), takes the session down.
