@@ -111,25 +111,20 @@ Backend g_backendWithThread;
 // ---- Drawing ----
 
 // VEKO_DISPLAY_CAPTURE names a PNG file that gets what the display shows once the first
-// window has been drawn (demonstrations without a screen); VEKO_DISPLAY_CAPTURE_DELAY_MS waits
-// that long after the first drawing, for a program whose windows fill in over a while.
+// window has been drawn (demonstrations without a screen).
 void CaptureFirstWindow()
 {
     static bool done = false;
     const char* path = std::getenv("VEKO_DISPLAY_CAPTURE");
     if (done || !path || !*path) return;
     done = true;
-    const auto capture = [](gpointer data) -> gboolean {
+    g_idle_add_full(G_PRIORITY_LOW, [](gpointer data) -> gboolean {
         if (g_desktop.running && !g_displayLost) {
             gdk_display_sync(gdk_display_get_default());
             CaptureDisplayToPng(static_cast<const char*>(data));
         }
         return G_SOURCE_REMOVE;
-    };
-    const char* delay = std::getenv("VEKO_DISPLAY_CAPTURE_DELAY_MS");
-    const long ms = delay ? std::strtol(delay, nullptr, 10) : 0;
-    if (ms > 0 && ms <= 600000) g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(ms), capture, const_cast<char*>(path), nullptr);
-    else g_idle_add_full(G_PRIORITY_LOW, capture, const_cast<char*>(path), nullptr);
+    }, const_cast<char*>(path), nullptr);
 }
 
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer)
