@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "../SanitizerRuntime.h"
 #include "../../../login/tests/support/IniText.h"
 #include "log/LogRecord.h"
 #include "platform/codec.h"
@@ -667,7 +668,7 @@ TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
         if (!entry.starts_with("VEKO_HEADLESS=")) environment.push_back(entry);
     m_host = std::make_unique<Child>(
         std::vector<std::string> { "/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1600x900x24", "/usr/bin/env",
-                                   std::string("LD_PRELOAD=") + DEMO_DRIVER, std::string("VEKO_DEMO_ACCOUNT=") + User,
+                                   hosttest::PreloadEntry(DEMO_DRIVER), std::string("VEKO_DEMO_ACCOUNT=") + User,
                                    std::string("VEKO_DEMO_PASSWORD=") + Password, "VEKO_DEMO_OUT=" + m_base.string(),
                                    (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" },
         environment, m_base / "host.txt");

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <link.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -19,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "../SanitizerRuntime.h"
 
 namespace hostprogram {
 
@@ -120,28 +121,10 @@ protected:
     {
         for (const char* name : { "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS" })
             if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-        const std::string runtime = SanitizerRuntime();
+        const std::string runtime = hosttest::SanitizerRuntime();
         if (runtime.empty()) return;
         for (std::string& entry : env)
             if (entry.starts_with("LD_PRELOAD=")) entry.insert(std::string("LD_PRELOAD=").size(), runtime + " ");
-    }
-
-    // The path of the sanitizer runtime this test runs with, or empty.
-    static std::string SanitizerRuntime()
-    {
-        std::string found;
-        ::dl_iterate_phdr(
-            [](dl_phdr_info* info, std::size_t, void* data) {
-                const std::string name = info->dlpi_name ? info->dlpi_name : "";
-                const std::string file = name.substr(name.rfind('/') + 1);
-                if (file.starts_with("libasan.so") || file.starts_with("libtsan.so")) {
-                    *static_cast<std::string*>(data) = name;
-                    return 1;
-                }
-                return 0;
-            },
-            &found);
-        return found;
     }
 
     // The exit code, or -1 after killing a copy that did not end within the time.
