@@ -35,12 +35,12 @@ constexpr const wchar_t* SkinGroup = L"状态栏";
 constexpr UINT FirstItemId = 10010;
 constexpr UINT LastItemId = 10050;
 
-struct ButtonSpec {
+struct StatusButton {
     const wchar_t* name;
     UINT id;
     const wchar_t* loginType;  // account buttons only
 };
-constexpr ButtonSpec Buttons[] = {
+constexpr StatusButton Buttons[] = {
     { L"论坛", 506, nullptr },    { L"云交易", 507, nullptr },   { L"交易", 508, nullptr },
     { L"期货户", 509, L"8" },     { L"外盘户", 510, L"9" },      { L"证券户", 511, L"0" },
     { L"融资融券", 512, L"5" },   { L"个股期权", 513, L"6" },    { L"黄金户", 514, L"7" },
@@ -51,10 +51,10 @@ constexpr const wchar_t* LayoutOrder[] = { L"论坛", L"云交易", L"交易", L
                                            L"外盘户", L"期货户", L"融资融券", L"证券户" };
 constexpr const wchar_t* AccountKinds[] = { L"期货户", L"外盘户", L"证券户", L"融资融券", L"黄金户", L"个股期权" };
 
-const ButtonSpec* SpecOf(const std::wstring& name)
+const StatusButton* ButtonNamed(const std::wstring& name)
 {
-    for (const ButtonSpec& spec : Buttons)
-        if (name == spec.name) return &spec;
+    for (const StatusButton& entry : Buttons)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -213,17 +213,17 @@ int CDlgStatusBar::OnCreate(LPCREATESTRUCT create)
 
 void CDlgStatusBar::CreateItems()
 {
-    struct Spec {
+    struct ItemSlot {
         int key;
         const wchar_t* text;
         UINT id;
     };
-    constexpr Spec specs[] = { { Logo, L"Logo", 10011 },      { Index0, L"指标1", 10012 }, { Index1, L"指标2", 10012 },
-                               { Index2, L"指标3", 10013 },   { News, L"新闻", 10014 },    { Connection, L"链接状态", 10015 },
-                               { Clock, L"时间", 10016 } };
-    for (const Spec& spec : specs) {
+    constexpr ItemSlot slots[] = { { Logo, L"Logo", 10011 },    { Index0, L"指标1", 10012 }, { Index1, L"指标2", 10012 },
+                                   { Index2, L"指标3", 10013 }, { News, L"新闻", 10014 },    { Connection, L"链接状态", 10015 },
+                                   { Clock, L"时间", 10016 } };
+    for (const ItemSlot& slot : slots) {
         auto item = std::make_unique<CStatusBarStatic>();
-        switch (spec.key) {
+        switch (slot.key) {
         case Index0: item->m_leftSeparator = item->m_rightSeparator = true; break;
         case Index1: item->m_rightSeparator = true; break;
         case Index2:
@@ -234,9 +234,9 @@ void CDlgStatusBar::CreateItems()
         case Connection: item->m_holdTime = 0; break;
         default: break;
         }
-        item->Create(spec.text, WS_CHILD | 8, CRect(0, 0, 0, 0), this, spec.id);
+        item->Create(slot.text, WS_CHILD | 8, CRect(0, 0, 0, 0), this, slot.id);
         item->ShowWindow(SW_SHOW);
-        m_items[spec.key] = std::move(item);
+        m_items[slot.key] = std::move(item);
     }
 }
 
@@ -301,15 +301,15 @@ void CDlgStatusBar::CreateButtons()
 
 void CDlgStatusBar::CreateButton(const std::wstring& name)
 {
-    const ButtonSpec* spec = SpecOf(name);
-    if (!spec) return;
+    const StatusButton* entry = ButtonNamed(name);
+    if (!entry) return;
     for (const Json::Value& record : LayoutRecords()) {
         if (TextMember(record, L"Item") != name) continue;
         if (!record[L"Visible"].isBool() || !record[L"Visible"].asBool()) return;
-        auto& button = m_buttons[spec->id];
+        auto& button = m_buttons[entry->id];
         if (button && button->m_hWnd) continue;
         button = std::make_unique<CVKBmpButtonEx>();
-        button->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, spec->id);
+        button->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, entry->id);
         button->SetDefaultBKColor(GetFrameColor(FrameColor::StatusBarBackground));
         if (name == L"论坛" || name == L"交易") SetButtonPicture(*button, name);
     }
@@ -325,7 +325,7 @@ void CDlgStatusBar::SetButtonPicture(CVKBmpButtonEx& button, const std::wstring&
 void CDlgStatusBar::RefreshAccountButtons()
 {
     for (const wchar_t* kind : AccountKinds) {
-        CVKBmpButtonEx* button = GetButton(SpecOf(kind)->id);
+        CVKBmpButtonEx* button = GetButton(ButtonNamed(kind)->id);
         if (!button) continue;
         SetButtonPicture(*button, HasLoggedInAccount(kind) ? std::wstring(kind) : std::wstring(kind) + L"未登录");
     }
@@ -357,7 +357,7 @@ void CDlgStatusBar::Layout()
     place(GetItem(Connection), right - w - 6 - c, right - w - 6);
     int x = w + 6 + c + 4;
     for (const wchar_t* name : LayoutOrder) {
-        CVKBmpButtonEx* button = GetButton(SpecOf(name)->id);
+        CVKBmpButtonEx* button = GetButton(ButtonNamed(name)->id);
         if (!button) continue;
         const int bw = button->GetPicSize().cx;
         place(button, right - x - bw, right - x);
@@ -528,10 +528,10 @@ void CDlgStatusBar::OnButtonCommand(UINT id)
         break;
     case 515: name = L"GoToPhone"; break;
     default:
-        for (const ButtonSpec& spec : Buttons)
-            if (spec.id == id && spec.loginType) {
+        for (const StatusButton& entry : Buttons)
+            if (entry.id == id && entry.loginType) {
                 name = L"ShowTrade";
-                params[L"LoginType"] = spec.loginType;
+                params[L"LoginType"] = entry.loginType;
                 params[L"Source"] = L"Statusbar";
             }
         break;

@@ -91,8 +91,8 @@ TEST_F(PageInstructions, TheTemporaryPageAndThePageDescription)
     for (const auto& [templateText, news] : { std::pair { L"{x", L"[1]" }, std::pair { L"[3]", L"{bad" } }) {
         ShowPage(L"0", L"", { { L"TemplateCfg", templateText }, { L"NewsListData", news }, { L"TabData", L"{y" },
                               { L"TabHeight", L"abc" } });
-        const Json::Value spec = desktop->GetPageRecord().ExtraSpec;
-        EXPECT_TRUE(spec.isNull() || spec == Parse(L"[3]")) << Text(spec);
+        const Json::Value extra = desktop->GetPageRecord().ExtraSpec;
+        EXPECT_TRUE(extra.isNull() || extra == Parse(L"[3]")) << Text(extra);
     }
     EXPECT_EQ(History(), "0*");
 }
