@@ -165,6 +165,9 @@ CDlgFrame::~CDlgFrame()
     m_splitter.reset();
     if (m_collapseButton && ::IsWindow(m_collapseButton->GetSafeHwnd())) m_collapseButton->DestroyWindow();
     m_collapseButton.reset();
+    std::lock_guard lock(m_forwardedLock);
+    for (Json::Value* body : m_forwarded) delete body;
+    m_forwarded.clear();
 }
 
 void CDlgFrame::RegisterFrameMessages()

@@ -107,7 +107,9 @@ void CDlgFrame::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, co
     case MsgConditionAlert:
     case MsgCloudHttpResult: {
         auto copy = std::make_unique<Json::Value>(payload);
-        if (::PostMessageW(frame, FrameForwardedMsg, msgId, reinterpret_cast<LPARAM>(copy.get()))) copy.release();
+        std::lock_guard lock(m_forwardedLock);
+        if (::PostMessageW(frame, FrameForwardedMsg, msgId, reinterpret_cast<LPARAM>(copy.get())))
+            m_forwarded.insert(copy.release());
         break;
     }
     case MsgGlobalOptionChanged:
@@ -212,6 +214,10 @@ LRESULT CDlgFrame::OnForwardedMsg(WPARAM msgId, LPARAM json)
 {
     const std::unique_ptr<Json::Value> body(reinterpret_cast<Json::Value*>(json));
     if (!body) return 0;
+    {
+        std::lock_guard lock(m_forwardedLock);
+        m_forwarded.erase(body.get());
+    }
     switch (static_cast<std::uint32_t>(msgId)) {
     case MsgCloudHttpResult:
         if (const auto tip = CloudResultTip(*body)) ShowToolTip(*tip);

@@ -225,6 +225,18 @@ TEST_F(MainFrameMessages, CloudResultsShowTheirMessageOnlyWhenKind17Failed)
     EXPECT_TRUE(instructions->executed.empty());
 }
 
+TEST_F(MainFrameMessages, BodiesStillQueuedWhenTheFrameGoesAreFreedWithIt)
+{
+    // The sanitizer build's leak check sees a body left behind with its purged message.
+    MakeFrame();
+    stage.kit.normal->Post(58007103, Parse(LR"({"MsgId": 17, "HWnd": 0, "MsgContent": "{}"})"), nullptr);
+    stage.kit.normal->Post(10000604, Parse(LR"({"Content": "x"})"), nullptr);
+    stage.kit.normal->Deliver();
+    frame.reset();
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(Tips().empty());
+}
+
 TEST_F(MainFrameMessages, ACloudMessageGoesToTheTradeLogAndATip)
 {
     const auto log = stage.Add<RecordingLogUI>();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -265,4 +266,8 @@ protected:
     // messages and keys
     std::atomic<bool> m_tradeShortcut { false };
     POINT m_lastCursor {};
+    // Worker bodies posted as FrameForwardedMsg and not read yet: the ones whose messages went
+    // with the window are freed with the frame.
+    std::mutex m_forwardedLock;
+    std::set<Json::Value*> m_forwarded;
 };
