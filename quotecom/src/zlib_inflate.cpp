@@ -4,7 +4,66 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Veko::QuoteCom {
+
+namespace {
+
+constexpr std::uint32_t kAdlerBase = 65521;
+
+// The Adler-32 check value of `n` bytes, as zlib's adler32 gives it from its start value 1;
+// sixteen bytes at a step where SSE2 is there (zlib's own loop takes about three
+// instructions a byte, an eighth of the inflate time of a quote answer).
+std::uint32_t Adler32(const std::uint8_t* p, std::size_t n)
+{
+    std::uint64_t a = 1, b = 0;
+#if defined(__SSE2__)
+    // Blocks of at most 5536 bytes keep every 32-bit lane below overflow. For a block of
+    // chunks of 16 bytes, byte t of chunk j adds 16 for each later chunk (16 times the
+    // running chunk sums) and 16 - t in its own chunk (the weights) to b.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (n >= 16) {
+        const std::size_t chunks = std::min<std::size_t>(n / 16, 5536 / 16);
+        __m128i sums = zero, earlier = zero, weighted = zero;
+        for (std::size_t j = 0; j < chunks; ++j, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            earlier = _mm_add_epi32(earlier, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
+        }
+        alignas(16) std::uint32_t s[4], e[4], w[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(e), earlier);
+        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
+        const std::uint64_t length = chunks * 16;
+        b += length * a + 16 * (std::uint64_t { e[0] } + e[2]) + w[0] + w[1] + w[2] + w[3];
+        a += std::uint64_t { s[0] } + s[2];
+        a %= kAdlerBase;
+        b %= kAdlerBase;
+        n -= length;
+    }
+#endif
+    while (n > 0) {
+        const std::size_t block = std::min<std::size_t>(n, 5552);
+        for (std::size_t i = 0; i < block; ++i) {
+            a += p[i];
+            b += a;
+        }
+        p += block;
+        n -= block;
+        a %= kAdlerBase;
+        b %= kAdlerBase;
+    }
+    return static_cast<std::uint32_t>(b << 16 | a);
+}
+
+}  // namespace
 
 Inflated InflateBounded(const std::uint8_t* data, std::size_t length, std::size_t limit, std::vector<std::uint8_t>& out)
 {
@@ -50,9 +109,11 @@ struct ZlibBodyInflater::Stream {
     bool ready { false };
 };
 
+// The stream inflates raw deflate data: the two header bytes and the check value after the
+// data are read here, with the same checks zlib makes (a check value computed faster).
 ZlibBodyInflater::ZlibBodyInflater() : m_stream(new Stream)
 {
-    m_stream->ready = inflateInit(&m_stream->z) == Z_OK;
+    m_stream->ready = inflateInit2(&m_stream->z, -MAX_WBITS) == Z_OK;
 }
 
 ZlibBodyInflater::~ZlibBodyInflater()
@@ -64,18 +125,30 @@ ZlibBodyInflater::~ZlibBodyInflater()
 bool ZlibBodyInflater::Inflate(const std::uint8_t* data, std::size_t length, std::uint8_t* out, std::size_t capacity,
                                std::size_t& written)
 {
+    written = 0;
     z_stream& z = m_stream->z;
-    if (!m_stream->ready || inflateReset(&z) != Z_OK) return false;
+    if (!m_stream->ready || length < 2) return false;
+    // As zlib: deflate method, a window of at most 32 KiB, the header check, and no preset
+    // dictionary (uncompress has none to give).
+    const unsigned method = data[0], flags = data[1];
+    if ((method * 256 + flags) % 31 != 0 || (method & 0x0F) != Z_DEFLATED || (method >> 4) + 8 > MAX_WBITS ||
+        (flags & 0x20))
+        return false;
+    if (inflateReset(&z) != Z_OK) return false;
     // uncompress takes its lengths as uLong too; bodies here are far shorter.
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(length);
+    z.next_in = const_cast<Bytef*>(data + 2);
+    z.avail_in = static_cast<uInt>(length - 2);
     z.next_out = out;
     z.avail_out = static_cast<uInt>(capacity);
-    int rc = Z_OK;
-    // As uncompress: on until the stream ends or neither input nor room is left.
-    while (rc == Z_OK) rc = inflate(&z, Z_NO_FLUSH);
+    // The whole body and all the room at once: the data ends within this call or fails.
+    const int rc = inflate(&z, Z_FINISH);
     written = capacity - z.avail_out;
-    return rc == Z_STREAM_END;
+    if (rc != Z_STREAM_END || z.avail_in < 4) return false;
+    // Bytes after the check value are left alone, as uncompress leaves them.
+    const std::uint8_t* check = z.next_in;
+    const std::uint32_t expected = std::uint32_t { check[0] } << 24 | std::uint32_t { check[1] } << 16 |
+        std::uint32_t { check[2] } << 8 | check[3];
+    return Adler32(out, written) == expected;
 }
 
 }  // namespace Veko::QuoteCom
