@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Veko::QuoteCom {
@@ -14,12 +14,61 @@ namespace {
 
 constexpr std::uint32_t kAdlerBase = 65521;
 
+#if defined(__SSE2__) && defined(__GNUC__)
+#define VEKO_ADLER_AVX2 1
+
+// Whole blocks of 32 bytes for Adler32 below, as its SSE2 loop does with 16.
+__attribute__((target("avx2"))) void Adler32Avx2(const std::uint8_t*& p, std::size_t& n, std::uint64_t& a,
+                                                 std::uint64_t& b)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    while (n >= 32) {
+        const std::size_t chunks = std::min<std::size_t>(n / 32, 5536 / 32);
+        __m256i sums = zero, earlier = zero, weighted = zero;
+        for (std::size_t j = 0; j < chunks; ++j, p += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            earlier = _mm256_add_epi32(earlier, sums);
+            sums = _mm256_add_epi32(sums, _mm256_sad_epu8(bytes, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(bytes, weights), ones));
+        }
+        alignas(32) std::uint32_t s[8], e[8], w[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(s), sums);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(e), earlier);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w), weighted);
+        const std::uint64_t length = chunks * 32;
+        std::uint64_t earlierSum = 0, weightedSum = 0, sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            earlierSum += e[i];
+            weightedSum += w[i];
+            sum += s[i];
+        }
+        b += length * a + 32 * earlierSum + weightedSum;
+        a += sum;
+        a %= 65521;
+        b %= 65521;
+        n -= length;
+    }
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // The Adler-32 check value of `n` bytes, as zlib's adler32 gives it from its start value 1;
-// sixteen bytes at a step where SSE2 is there (zlib's own loop takes about three
+// 32 or 16 bytes at a step where AVX2 or SSE2 is there (zlib's own loop takes about three
 // instructions a byte, an eighth of the inflate time of a quote answer).
 std::uint32_t Adler32(const std::uint8_t* p, std::size_t n)
 {
     std::uint64_t a = 1, b = 0;
+#if defined(VEKO_ADLER_AVX2)
+    if (HasAvx2()) Adler32Avx2(p, n, a, b);
+#endif
 #if defined(__SSE2__)
     // Blocks of at most 5536 bytes keep every 32-bit lane below overflow. For a block of
     // chunks of 16 bytes, byte t of chunk j adds 16 for each later chunk (16 times the
