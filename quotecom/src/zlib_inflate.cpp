@@ -14,6 +14,22 @@ namespace {
 
 constexpr std::uint32_t kAdlerBase = 65521;
 
+// Adds a block of `length` bytes, taken `width` bytes at a step, to the two sums from the
+// lanes of its byte sums, of the running sums before each step and of the weighted sums.
+template <std::size_t Lanes>
+void Fold(std::uint64_t& a, std::uint64_t& b, std::uint64_t length, std::uint64_t width, const std::uint32_t* sums,
+          const std::uint32_t* earlier, const std::uint32_t* weighted)
+{
+    std::uint64_t sum = 0, earlierSum = 0, weightedSum = 0;
+    for (std::size_t i = 0; i < Lanes; ++i) {
+        sum += sums[i];
+        earlierSum += earlier[i];
+        weightedSum += weighted[i];
+    }
+    b = (b + length * a + width * earlierSum + weightedSum) % kAdlerBase;
+    a = (a + sum) % kAdlerBase;
+}
+
 #if defined(__SSE2__) && defined(__GNUC__)
 #define VEKO_ADLER_AVX2 1
 
@@ -38,18 +54,8 @@ __attribute__((target("avx2"))) void Adler32Avx2(const std::uint8_t*& p, std::si
         _mm256_store_si256(reinterpret_cast<__m256i*>(s), sums);
         _mm256_store_si256(reinterpret_cast<__m256i*>(e), earlier);
         _mm256_store_si256(reinterpret_cast<__m256i*>(w), weighted);
-        const std::uint64_t length = chunks * 32;
-        std::uint64_t earlierSum = 0, weightedSum = 0, sum = 0;
-        for (int i = 0; i < 8; ++i) {
-            earlierSum += e[i];
-            weightedSum += w[i];
-            sum += s[i];
-        }
-        b += length * a + 32 * earlierSum + weightedSum;
-        a += sum;
-        a %= 65521;
-        b %= 65521;
-        n -= length;
+        Fold<8>(a, b, chunks * 32, 32, s, e, w);
+        n -= chunks * 32;
     }
 }
 
@@ -90,12 +96,8 @@ std::uint32_t Adler32(const std::uint8_t* p, std::size_t n)
         _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
         _mm_store_si128(reinterpret_cast<__m128i*>(e), earlier);
         _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
-        const std::uint64_t length = chunks * 16;
-        b += length * a + 16 * (std::uint64_t { e[0] } + e[2]) + w[0] + w[1] + w[2] + w[3];
-        a += std::uint64_t { s[0] } + s[2];
-        a %= kAdlerBase;
-        b %= kAdlerBase;
-        n -= length;
+        Fold<4>(a, b, chunks * 16, 16, s, e, w);
+        n -= chunks * 16;
     }
 #endif
     while (n > 0) {

@@ -136,22 +136,7 @@ private:
     PacketTemplate m_t;
 };
 
-// Parsers that leave record bounds, or every record operation, to the base.
-class FieldsParser : public DynPackageParser {
-public:
-    int GetTemplateID() const override { return 77; }
-    std::unique_ptr<DynPackageParser> Clone() const override { return std::make_unique<FieldsParser>(); }
-    void OnField(int id, const void* value, int type) override
-    {
-        log.push_back("field " + std::to_string(id) + "=" + FieldText(value, type));
-    }
-    void OnRecordField(int, const std::wstring&, int id, const void* value, int type) override
-    {
-        log.push_back(" " + std::to_string(id) + "=" + FieldText(value, type));
-    }
-    Lines log;
-};
-
+// Parsers that leave every record operation, or the record bounds, to the base.
 class ScalarsParser : public DynPackageParser {
 public:
     int GetTemplateID() const override { return 77; }
@@ -161,6 +146,15 @@ public:
         log.push_back("field " + std::to_string(id) + "=" + FieldText(value, type));
     }
     Lines log;
+};
+
+class FieldsParser : public ScalarsParser {
+public:
+    std::unique_ptr<DynPackageParser> Clone() const override { return std::make_unique<FieldsParser>(); }
+    void OnRecordField(int, const std::wstring&, int id, const void* value, int type) override
+    {
+        log.push_back(" " + std::to_string(id) + "=" + FieldText(value, type));
+    }
 };
 
 // The lines a parser that takes only some operations sees.
