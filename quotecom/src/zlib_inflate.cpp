@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
@@ -12,28 +12,14 @@ namespace Veko::QuoteCom {
 
 namespace {
 
-constexpr std::uint32_t kAdlerBase = 65521;
-
-// Adds a block of `length` bytes, taken `width` bytes at a step, to the two sums from the
-// lanes of its byte sums, of the running sums before each step and of the weighted sums.
-template <std::size_t Lanes>
-void Fold(std::uint64_t& a, std::uint64_t& b, std::uint64_t length, std::uint64_t width, const std::uint32_t* sums,
-          const std::uint32_t* earlier, const std::uint32_t* weighted)
-{
-    std::uint64_t sum = 0, earlierSum = 0, weightedSum = 0;
-    for (std::size_t i = 0; i < Lanes; ++i) {
-        sum += sums[i];
-        earlierSum += earlier[i];
-        weightedSum += weighted[i];
-    }
-    b = (b + length * a + width * earlierSum + weightedSum) % kAdlerBase;
-    a = (a + sum) % kAdlerBase;
-}
-
-#if defined(__SSE2__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #define VEKO_ADLER_AVX2 1
 
-// Whole blocks of 32 bytes for Adler32 below, as its SSE2 loop does with 16.
+constexpr std::uint64_t kAdlerBase = 65521;
+
+// Whole steps of 32 bytes of the Adler-32 sums `a` and `b`. Blocks of at most 5536 bytes keep
+// every 32-bit lane below overflow. In a block, byte t of step j adds 32 for each later step
+// (32 times the running sums before each step) and 32 - t in its own step (the weights) to b.
 __attribute__((target("avx2"))) void Adler32Avx2(const std::uint8_t*& p, std::size_t& n, std::uint64_t& a,
                                                  std::uint64_t& b)
 {
@@ -42,9 +28,9 @@ __attribute__((target("avx2"))) void Adler32Avx2(const std::uint8_t*& p, std::si
     const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
                                              14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     while (n >= 32) {
-        const std::size_t chunks = std::min<std::size_t>(n / 32, 5536 / 32);
+        const std::size_t steps = std::min<std::size_t>(n / 32, 5536 / 32);
         __m256i sums = zero, earlier = zero, weighted = zero;
-        for (std::size_t j = 0; j < chunks; ++j, p += 32) {
+        for (std::size_t j = 0; j < steps; ++j, p += 32) {
             const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
             earlier = _mm256_add_epi32(earlier, sums);
             sums = _mm256_add_epi32(sums, _mm256_sad_epu8(bytes, zero));
@@ -54,64 +40,31 @@ __attribute__((target("avx2"))) void Adler32Avx2(const std::uint8_t*& p, std::si
         _mm256_store_si256(reinterpret_cast<__m256i*>(s), sums);
         _mm256_store_si256(reinterpret_cast<__m256i*>(e), earlier);
         _mm256_store_si256(reinterpret_cast<__m256i*>(w), weighted);
-        Fold<8>(a, b, chunks * 32, 32, s, e, w);
-        n -= chunks * 32;
+        std::uint64_t sum = 0, earlierSum = 0, weightedSum = 0;
+        for (int i = 0; i < 8; ++i) {
+            sum += s[i];
+            earlierSum += e[i];
+            weightedSum += w[i];
+        }
+        const std::uint64_t length = steps * 32;
+        b = (b + length * a + 32 * earlierSum + weightedSum) % kAdlerBase;
+        a = (a + sum) % kAdlerBase;
+        n -= length;
     }
-}
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
 }
 #endif
 
-// The Adler-32 check value of `n` bytes, as zlib's adler32 gives it from its start value 1;
-// 32 or 16 bytes at a step where AVX2 or SSE2 is there (zlib's own loop takes about three
-// instructions a byte, an eighth of the inflate time of a quote answer).
+// The Adler-32 check value of `n` bytes, as zlib's adler32 gives it; 32 bytes at a step where
+// the processor has AVX2 (zlib's own loop takes about three instructions a byte, an eighth of
+// the inflate time of a quote answer), zlib's loop for the rest.
 std::uint32_t Adler32(const std::uint8_t* p, std::size_t n)
 {
     std::uint64_t a = 1, b = 0;
 #if defined(VEKO_ADLER_AVX2)
-    if (HasAvx2()) Adler32Avx2(p, n, a, b);
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) Adler32Avx2(p, n, a, b);
 #endif
-#if defined(__SSE2__)
-    // Blocks of at most 5536 bytes keep every 32-bit lane below overflow. For a block of
-    // chunks of 16 bytes, byte t of chunk j adds 16 for each later chunk (16 times the
-    // running chunk sums) and 16 - t in its own chunk (the weights) to b.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    while (n >= 16) {
-        const std::size_t chunks = std::min<std::size_t>(n / 16, 5536 / 16);
-        __m128i sums = zero, earlier = zero, weighted = zero;
-        for (std::size_t j = 0; j < chunks; ++j, p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            earlier = _mm_add_epi32(earlier, sums);
-            sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
-            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
-        }
-        alignas(16) std::uint32_t s[4], e[4], w[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(s), sums);
-        _mm_store_si128(reinterpret_cast<__m128i*>(e), earlier);
-        _mm_store_si128(reinterpret_cast<__m128i*>(w), weighted);
-        Fold<4>(a, b, chunks * 16, 16, s, e, w);
-        n -= chunks * 16;
-    }
-#endif
-    while (n > 0) {
-        const std::size_t block = std::min<std::size_t>(n, 5552);
-        for (std::size_t i = 0; i < block; ++i) {
-            a += p[i];
-            b += a;
-        }
-        p += block;
-        n -= block;
-        a %= kAdlerBase;
-        b %= kAdlerBase;
-    }
-    return static_cast<std::uint32_t>(b << 16 | a);
+    return static_cast<std::uint32_t>(adler32(static_cast<uLong>(b << 16 | a), p, static_cast<uInt>(n)));
 }
 
 }  // namespace
