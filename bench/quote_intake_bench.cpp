@@ -3,6 +3,7 @@
 // inflated and walked record by record with a parser that only counts fields; against zlib's
 // uncompress alone of the same bodies into 8192-byte buffers. Both report MB/s of inflated
 // bytes. Target: intake under 1.2x the inflate-only time (IntakeVsInflate prints the ratio).
+// Both run on the CPU the benchmark thread started on.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
 #include <time.h>
 #include <cstdlib>
 #include <optional>
@@ -111,6 +113,19 @@ const Recording& Recorded()
     return recording;
 }
 
+// The CPU the benchmark thread stays on; the connection's worker joins it, so that intake and
+// inflate rounds run on the same core (cores of a loaded machine differ in speed, and the ratio
+// is to compare the work, not the cores).
+void StayOnOneCpu()
+{
+    static const int cpu = sched_getcpu();
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 class CountingParser : public DynPackageParser {
 public:
     int GetTemplateID() const override { return 10; }
@@ -129,6 +144,7 @@ public:
     void OnPacket(const Handle<VekoConnect>& connection, const std::uint8_t* bytes, std::size_t length) override
     {
         if (!clockKnown) {
+            StayOnOneCpu();
             pthread_getcpuclockid(pthread_self(), &workerClock);
             clockKnown = true;
         }
@@ -172,6 +188,7 @@ public:
         };
         m_connection = Handle<QuoteConnect> { new QuoteConnect(NetSettings(), rows, templates) };
         m_connection->SetOwner(m_intake);
+        StayOnOneCpu();
         m_connection->StartWorker();
         // One round first, so the worker's clock is known and its buffers have grown.
         Round();

@@ -48,6 +48,66 @@ inline std::size_t SizeAt(int type, const std::uint8_t* at, const std::uint8_t* 
     return at <= end && static_cast<std::size_t>(end - at) >= fixed ? fixed : kNoFit;
 }
 
+// The functions the handlers of a parser resolve to, looked up once per walk and called
+// straight from its loops; null for a record handler the parser leaves as the base's empty one,
+// which is then not called at all. GCC hands over the function a virtual call would reach;
+// elsewhere a small function makes that virtual call.
+using FieldHandler = void (*)(DynPackageParser*, int, const void*, int);
+using RecordHandler = void (*)(DynPackageParser*, int, const std::wstring&);
+using RecordFieldHandler = void (*)(DynPackageParser*, int, const std::wstring&, int, const void*, int);
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+
+FieldHandler FieldHandlerOf(DynPackageParser& parser)
+{
+    return reinterpret_cast<FieldHandler>(parser.*(&DynPackageParser::OnField));
+}
+
+RecordFieldHandler RecordFieldHandlerOf(DynPackageParser& parser)
+{
+    const auto found = reinterpret_cast<RecordFieldHandler>(parser.*(&DynPackageParser::OnRecordField));
+    return found == reinterpret_cast<RecordFieldHandler>(&DynPackageParser::OnRecordField) ? nullptr : found;
+}
+
+RecordHandler RecordBeginHandlerOf(DynPackageParser& parser)
+{
+    const auto found = reinterpret_cast<RecordHandler>(parser.*(&DynPackageParser::OnRecordBegin));
+    return found == reinterpret_cast<RecordHandler>(&DynPackageParser::OnRecordBegin) ? nullptr : found;
+}
+
+RecordHandler RecordEndHandlerOf(DynPackageParser& parser)
+{
+    const auto found = reinterpret_cast<RecordHandler>(parser.*(&DynPackageParser::OnRecordEnd));
+    return found == reinterpret_cast<RecordHandler>(&DynPackageParser::OnRecordEnd) ? nullptr : found;
+}
+
+#else
+
+FieldHandler FieldHandlerOf(DynPackageParser&)
+{
+    return [](DynPackageParser* parser, int id, const void* value, int type) { parser->OnField(id, value, type); };
+}
+
+RecordFieldHandler RecordFieldHandlerOf(DynPackageParser&)
+{
+    return [](DynPackageParser* parser, int index, const std::wstring& name, int id, const void* value, int type) {
+        parser->OnRecordField(index, name, id, value, type);
+    };
+}
+
+RecordHandler RecordBeginHandlerOf(DynPackageParser&)
+{
+    return [](DynPackageParser* parser, int index, const std::wstring& name) { parser->OnRecordBegin(index, name); };
+}
+
+RecordHandler RecordEndHandlerOf(DynPackageParser&)
+{
+    return [](DynPackageParser* parser, int index, const std::wstring& name) { parser->OnRecordEnd(index, name); };
+}
+
+#endif
+
 }  // namespace
 
 std::optional<std::size_t> DynPackageParser::FieldSize(int type, const std::uint8_t* at, const std::uint8_t* end)
@@ -218,11 +278,12 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
     const std::vector<Step>& steps = !mask                                    ? m_allSteps
         : m_maskedSteps.Matches(mask, maskLength) ? m_maskedSteps.steps
                                                   : ItemSteps(mask, maskLength);
-    // Held in locals: the handlers called below are virtual, so members would be read again
-    // after every call.
+    // Held in locals: the handlers called below may reach this object, so members would be
+    // read again after every call.
     const Step* step = steps.data();
     const Step* const stepsEnd = step + steps.size();
     ArrayTable* const arrays = m_arrays.data();
+    const FieldHandler onField = FieldHandlerOf(*this);
     while (step != stepsEnd && position < length) {
         const int type = step->type;
         if (type == kTypeArray || type == kTypeBigArray) {
@@ -235,7 +296,7 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
             const std::uint8_t* const start = body + position - step->offset;
             position += step->runBytes;
             for (const Step* const runEnd = step + step->run; step != runEnd; ++step)
-                OnField(step->id, start + step->offset, step->type);
+                onField(this, step->id, start + step->offset, step->type);
             continue;
         }
         std::size_t size = step->size;
@@ -245,7 +306,7 @@ bool DynPackageParser::Walk(const std::uint8_t* body, int signedLength, bool ski
             size = kNoFit;
         if (size == kNoFit)
             return false;
-        OnField(step->id, body + position, type);
+        onField(this, step->id, body + position, type);
         position += size;
         ++step;
     }
@@ -294,8 +355,8 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     }
 
     OnArrayRecords(array.name);
-    // Held in locals: the handlers called below are virtual, so members (and `position`)
-    // would be read again after every call.
+    // Held in locals: the handlers called below may reach this object, so members (and
+    // `position`) would be read again after every call.
     const std::vector<Step>& fields =
         array.fields.Matches(mask, maskLength) ? array.fields.steps : FieldSteps(array, mask, maskLength);
     const Step* const steps = fields.data();
@@ -304,8 +365,33 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
     const bool fixed = !fields.empty() && steps->run == fields.size();
     const std::size_t fixedBytes = fixed ? steps->runBytes : 0;
     const std::wstring& name = array.name;
+    const RecordHandler onBegin = RecordBeginHandlerOf(*this);
+    const RecordFieldHandler onField = RecordFieldHandlerOf(*this);
+    const RecordHandler onEnd = RecordEndHandlerOf(*this);
     std::size_t at = position;
-    for (long long r = 0; r < count; ++r) {
+    long long r = 0;
+    // The usual records, long enough for all their fields of fixed size: a loop with less to
+    // carry across the calls; the first other record goes on below.
+    if (fixed && onField && !skipRecords) {
+        while (r < count && Fits(at, 2, length)) {
+            std::uint16_t recordLength;
+            std::memcpy(&recordLength, body + at, 2);
+            const std::size_t L = recordLength;
+            if (L < fixedBytes || length - at - 2 < fixedBytes)
+                break;
+            const int index = static_cast<int>(r);
+            if (onBegin)
+                onBegin(this, index, name);
+            const std::uint8_t* const record = body + at + 2;
+            for (const Step* step = steps; step != stepsEnd; ++step)
+                onField(this, index, name, step->id, record + step->offset, step->type);
+            at += 2 + L;
+            if (onEnd)
+                onEnd(this, index, name);
+            ++r;
+        }
+    }
+    for (; r < count; ++r) {
         if (!Fits(at, 2, length)) {
             position = at;
             return false;
@@ -320,14 +406,17 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
             continue;
         }
         const int index = static_cast<int>(r);
-        OnRecordBegin(index, name);
+        if (onBegin)
+            onBegin(this, index, name);
         const std::uint8_t* record = body + at;
         // A record that claims more than the body holds is read only up to the body's end; a
         // field that does not fit ends the record, as does its length.
-        const std::size_t room = Fits(at, L, length) ? L : length - at;
-        if (fixed && room >= fixedBytes) {
+        const std::size_t room = std::min(L, length - at);
+        if (!onField) {
+            // Nothing to report: the fields are only stepped over.
+        } else if (fixed && room >= fixedBytes) {
             for (const Step* step = steps; step != stepsEnd; ++step)
-                OnRecordField(index, name, step->id, record + step->offset, step->type);
+                onField(this, index, name, step->id, record + step->offset, step->type);
         } else {
             const std::uint8_t* const recordEnd = record + room;
             std::size_t g = 0;
@@ -337,12 +426,13 @@ bool DynPackageParser::WalkArray(const std::uint8_t* body, std::size_t length, s
                     size = SizeAt(step->type, record + g, recordEnd);
                 if (size == kNoFit)
                     break;
-                OnRecordField(index, name, step->id, record + g, step->type);
+                onField(this, index, name, step->id, record + g, step->type);
                 g += size;
             }
         }
         at += L;
-        OnRecordEnd(index, name);
+        if (onEnd)
+            onEnd(this, index, name);
     }
     position = at;
     OnArrayEnd(name);

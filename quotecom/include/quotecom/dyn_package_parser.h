@@ -76,33 +76,23 @@ private:
     // mostly repeat their masks, so the steps are worked out once, not per field.
     struct MaskedSteps {
         bool known { false };
-        std::size_t length { 0 };
-        std::uint64_t head { 0 };         // the mask's first 8 bytes
-        std::vector<std::uint8_t> rest;  // and the others
+        std::vector<std::uint8_t> mask;  // the mask they were worked out for
         std::vector<Step> steps;
 
-        static std::uint64_t Head(const std::uint8_t* bytes, std::size_t length)
-        {
-            std::uint64_t head = 0;
-            for (std::size_t i = 0; i < length && i < 8; ++i)
-                head |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
-            return head;
-        }
         bool Matches(const std::uint8_t* bytes, std::size_t n) const
         {
-            if (!known || n != length || Head(bytes, n) != head)
+            if (!known || n != mask.size())
                 return false;
-            for (std::size_t i = 8; i < n; ++i)
-                if (bytes[i] != rest[i - 8])
+            const std::uint8_t* const kept = mask.data();
+            for (std::size_t i = 0; i < n; ++i)
+                if (bytes[i] != kept[i])
                     return false;
             return true;
         }
         void Keep(const std::uint8_t* bytes, std::size_t n)
         {
             known = true;
-            length = n;
-            head = Head(bytes, n);
-            rest.assign(n > 8 ? bytes + 8 : bytes, n > 8 ? bytes + n : bytes);
+            mask.assign(bytes, bytes + n);
         }
     };
     struct ArrayTable {
