@@ -3,10 +3,13 @@
 // Windows face names map to the fonts the setup installs, so metrics match on every machine.
 // Characters a face lacks fall back to the CJK serif, as Chinese Windows falls back to 宋体.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <unordered_map>
+
+#include <hb-ot.h>
 
 #include "gdi_internal.h"
 #include "platform/codec.h"
@@ -25,13 +28,24 @@ struct PlainFont {
     PangoAnalysis letters {};  // lines with a letter: one Latin item
     PangoAnalysis signs {};    // digits, spaces and signs only: one Common item
     struct Line {
-        PangoGlyphString* glyphs;
-        int width;     // pixels
-        int baseline;  // Pango units below the line's top
+        PangoGlyphString* glyphs { nullptr };
+        int width { 0 };  // pixels
+        int baseline { 0 };  // Pango units below the line's top
         // The glyphs as Pango's renderer hands them to Cairo, from the baseline's left end;
         // empty when a glyph needs Pango's own drawing (a missing character's box).
         std::vector<cairo_glyph_t> drawn;
     };
+    // A line whose characters the font's layout tables leave alone (no ligature, kerning or
+    // other substitution takes them) is the run of its characters shaped one by one: so a
+    // new line costs no shaping. They are kept here, one table per analysis.
+    struct Char {
+        PangoGlyph glyph { PANGO_GLYPH_UNKNOWN_FLAG };  // unknown: a line with it is shaped whole
+        PangoGlyphGeometry geometry {};
+    };
+    bool tabled { false };
+    int tableBaseline { 0 };
+    std::array<Char, 0x7F - 0x20> letterChars {};
+    std::array<Char, 0x7F - 0x20> signChars {};
     std::unordered_map<std::string, Line> lines;
     // The line asked for last: a cell's text is measured, laid out and drawn in a row.
     const std::string* lastText { nullptr };
@@ -48,7 +62,8 @@ struct PlainFont {
     }
     void Forget()
     {
-        for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
+        for (auto& [text, line] : lines)
+            if (line.glyphs) pango_glyph_string_free(line.glyphs);
         lines.clear();
         lastText = nullptr;
         lastLine = nullptr;
@@ -184,6 +199,7 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 }
 
 std::atomic<bool> g_plainLines { true };
+std::atomic<bool> g_charTables { true };
 
 constexpr std::size_t kPlainLineLimit = 256;    // characters
 constexpr std::size_t kPlainLinesPerFont = 2048;
@@ -283,6 +299,120 @@ bool TakeAnalysis(PangoContext* context, const FontData& font, const char* sampl
     return ok;
 }
 
+// The glyphs that a substitution or positioning of shaping with `analysis` takes as input
+// (`affected`), or false when an older kerning or layout table is there, which may move any
+// glyph. Glyphs outside `affected` do not change with their neighbours.
+bool AffectedGlyphs(const PangoAnalysis& analysis, hb_set_t* affected)
+{
+    hb_font_t* hb = pango_font_get_hb_font(analysis.font);
+    if (!hb) return false;
+    hb_face_t* face = hb_font_get_face(hb);
+    for (hb_tag_t tag : { HB_TAG('k', 'e', 'r', 'n'), HB_TAG('k', 'e', 'r', 'x'), HB_TAG('m', 'o', 'r', 'x'),
+                          HB_TAG('m', 'o', 'r', 't'), HB_TAG('t', 'r', 'a', 'k') }) {
+        hb_blob_t* blob = hb_face_reference_table(face, tag);
+        const unsigned length = hb_blob_get_length(blob);
+        hb_blob_destroy(blob);
+        if (length) return false;
+    }
+    hb_segment_properties_t props = HB_SEGMENT_PROPERTIES_DEFAULT;
+    props.direction = HB_DIRECTION_LTR;
+    props.script = hb_script_from_iso15924_tag(
+        g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(analysis.script)));
+    props.language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
+    // Fractions are formed only around a fraction slash, which no plain line holds.
+    const hb_feature_t fractionsOff[] = { { HB_TAG('f', 'r', 'a', 'c'), 0, 0, ~0u },
+                                          { HB_TAG('n', 'u', 'm', 'r'), 0, 0, ~0u },
+                                          { HB_TAG('d', 'n', 'o', 'm'), 0, 0, ~0u } };
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, fractionsOff, 3, nullptr);
+    hb_set_t* lookups = hb_set_create();
+    hb_set_t* input = hb_set_create();
+    for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+        hb_set_clear(lookups);
+        hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+        for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);) {
+            hb_set_clear(input);
+            hb_ot_layout_lookup_collect_glyphs(face, table, i, nullptr, input, nullptr, nullptr);
+            hb_set_union(affected, input);
+        }
+    }
+    hb_set_destroy(input);
+    hb_set_destroy(lookups);
+    hb_shape_plan_destroy(plan);
+    return true;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A line made of its characters' kept shapes; false when one of them must be shaped whole.
+bool ShapeFromTable(const PlainFont& plain, std::string_view text, bool letter, PlainFont::Line& line)
+{
+    const auto& chars = letter ? plain.letterChars : plain.signChars;
+    line.drawn.clear();
+    line.drawn.reserve(text.size());
+    int position = 0;
+    for (char c : text) {
+        const PlainFont::Char& one = chars[static_cast<unsigned char>(c) - 0x20];
+        if (one.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+        line.drawn.push_back({ one.glyph, static_cast<double>(position + one.geometry.x_offset) / PANGO_SCALE,
+                               static_cast<double>(one.geometry.y_offset) / PANGO_SCALE });
+        position += one.geometry.width;
+    }
+    line.glyphs = nullptr;
+    line.baseline = plain.tableBaseline;
+    line.width = PANGO_PIXELS_CEIL(position);
+    return true;
+}
+
+// Shapes every printable character alone; keeps those that no substitution or positioning
+// of the font takes, when the samples come out as shaping them whole does.
+void MakeTables(PlainFont& plain, std::initializer_list<const char*> samples)
+{
+    bool ok = true;
+    bool baselineSet = false;
+    for (bool letter : { true, false }) {
+        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
+        hb_set_t* affected = hb_set_create();
+        ok = ok && AffectedGlyphs(analysis, affected);
+        hb_face_t* face = ok ? hb_font_get_face(pango_font_get_hb_font(analysis.font)) : nullptr;
+        for (int c = 0x20; c < 0x7F && ok; ++c) {
+            const char text[2] = { static_cast<char>(c), 0 };
+            if (!letter && IsLetter(text[0])) continue;
+            PlainFont::Line one = Shape(analysis, text);
+            if (one.glyphs->num_glyphs == 1 && (!baselineSet || one.baseline == plain.tableBaseline)) {
+                plain.tableBaseline = one.baseline;
+                baselineSet = true;
+                const PangoGlyphInfo& glyph = one.glyphs->glyphs[0];
+                auto& entry = (letter ? plain.letterChars : plain.signChars)[static_cast<std::size_t>(c - 0x20)];
+                if (!(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) && glyph.glyph != PANGO_GLYPH_EMPTY &&
+                    !hb_set_has(affected, glyph.glyph) &&
+                    hb_ot_layout_get_glyph_class(face, glyph.glyph) != HB_OT_LAYOUT_GLYPH_CLASS_MARK) {
+                    entry.glyph = glyph.glyph;
+                    entry.geometry = glyph.geometry;
+                }
+            } else {
+                ok = false;
+            }
+            pango_glyph_string_free(one.glyphs);
+        }
+        hb_set_destroy(affected);
+    }
+    for (const char* sample : samples) {
+        if (!ok) break;
+        const std::string_view text(sample);
+        const bool letter = std::any_of(text.begin(), text.end(), IsLetter);
+        PlainFont::Line mine;
+        if (!ShapeFromTable(plain, text, letter, mine)) continue;  // shaped whole
+        PlainFont::Line whole = Shape(letter ? plain.letters : plain.signs, std::string(text));
+        ok = mine.width == whole.width && mine.baseline == whole.baseline && mine.drawn.size() == whole.drawn.size() &&
+             std::equal(mine.drawn.begin(), mine.drawn.end(), whole.drawn.begin(),
+                        [](const cairo_glyph_t& a, const cairo_glyph_t& b) {
+                            return a.index == b.index && a.x == b.x && a.y == b.y;
+                        });
+        pango_glyph_string_free(whole.glyphs);
+    }
+    plain.tabled = ok;
+}
+
 PlainFont& PlainFontOf(Dc& dc)
 {
     const FontData& font = *dc.state.font->font();
@@ -299,6 +429,9 @@ PlainFont& PlainFontOf(Dc& dc)
                                      entry->letters) &&
                         TakeAnalysis(context, font, " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", entry->signs) &&
                         entry->letters.font == entry->signs.font;
+        if (entry->usable && g_charTables.load(std::memory_order_relaxed))
+            MakeTables(*entry, { " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", "1049.01 -0.35% 1/2 3/4 +7.5",
+                                 "AV To Wa fi ffl", "(+3.5) [x]{y} WAVE", "rty cdf gh jk lp qs vw xz" });
     }
     fonts.push_back(std::move(entry));
     return *fonts.back();
@@ -318,11 +451,10 @@ const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& fon
     auto found = plain.lines.find(key);
     if (found == plain.lines.end()) {
         if (plain.lines.size() >= kPlainLinesPerFont) plain.Forget();
-        const bool letter = std::any_of(text.begin(), text.end(), [](wchar_t c) {
-            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-        });
-        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
-        PlainFont::Line line = Shape(analysis, key);
+        const bool letter = std::any_of(key.begin(), key.end(), IsLetter);
+        PlainFont::Line line;
+        if (!plain.tabled || !ShapeFromTable(plain, key, letter, line))
+            line = Shape(letter ? plain.letters : plain.signs, key);
         found = plain.lines.emplace(std::move(key), std::move(line)).first;
     }
     plain.lastText = &found->first;
@@ -527,6 +659,19 @@ void UsePlainLines(bool on)
 {
     g_plainLines.store(on, std::memory_order_relaxed);
     PlainFonts().clear();
+}
+
+void UseCharTables(bool on)
+{
+    g_charTables.store(on, std::memory_order_relaxed);
+    PlainFonts().clear();
+}
+
+bool CharTablesTaken()
+{
+    for (const auto& font : PlainFonts())
+        if (font->tabled) return true;
+    return false;
 }
 
 std::size_t PlainLinesKept()

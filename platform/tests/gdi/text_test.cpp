@@ -371,6 +371,62 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
     }
 }
 
+// A plain line made of its characters shaped one by one must come out as shaping it whole:
+// fonts whose characters change with their neighbours (kerning, ligatures) keep shaping whole.
+TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
+{
+    struct Face {
+        const wchar_t* name;
+        int height;
+        int weight;
+        bool together;  // whether its lines may be put together
+    };
+    const Face faces[] = {
+        { L"宋体", -12, FW_NORMAL, true },     { L"宋体", -13, FW_NORMAL, true }, { L"宋体", -14, FW_BOLD, true },
+        { L"宋体", 16, FW_NORMAL, true },      { L"微软雅黑", -14, FW_NORMAL, true },
+        { L"Tahoma", -13, FW_NORMAL, false },  // a kerning table: lines are shaped whole
+        { L"Arial", -12, FW_NORMAL, false },
+    };
+    // Numbers as a quote grid shows them, fractions, signs, letters of ligatures and kerning.
+    const wchar_t* const lines[] = {
+        L"1049.01", L"-0.35%", L"+12,345.678", L"1/2 3/4 1/4", L"(9.99)", L"  7  ", L"~`!@#$^*_=|\\:;\"'<>,?/",
+        L"AV To Wa", L"fi ffl", L"1.5E+3 x", L"0000000000000000000000000000000000000000",
+    };
+    for (const Face& face : faces) {
+        HFONT font = MakeFont(face.name, face.height, face.weight);
+        const auto draw = [&](bool together, MemoryDc& m, std::vector<int>& widths) {
+            platform::gdi::UseCharTables(together);
+            const HGDIOBJ old = SelectObject(m.dc, font);
+            SetBkMode(m.dc, TRANSPARENT);
+            SetTextColor(m.dc, RGB(200, 120, 40));
+            int y = 0;
+            for (const wchar_t* line : lines) {
+                const int count = static_cast<int>(std::wcslen(line));
+                SIZE size {};
+                GetTextExtentPoint32W(m.dc, line, count, &size);
+                widths.push_back(size.cx);
+                RECT box { 2, y, 2 + 70, y + 19 };
+                DrawTextW(m.dc, line, count, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                TextOutW(m.dc, 80 + y % 5, y, line, count);
+                y += 20;
+            }
+            EXPECT_EQ(platform::gdi::CharTablesTaken(), together && face.together)
+                << static_cast<int>(&face - faces);
+            SelectObject(m.dc, old);
+            platform::gdi::UseCharTables(true);
+        };
+        MemoryDc together(420, 240);
+        MemoryDc whole(420, 240);
+        std::vector<int> togetherWidths;
+        std::vector<int> wholeWidths;
+        draw(true, together, togetherWidths);
+        draw(false, whole, wholeWidths);
+        EXPECT_EQ(togetherWidths, wholeWidths);
+        EXPECT_EQ(together.Snapshot(), whole.Snapshot()) << static_cast<int>(&face - faces);
+        DeleteObject(font);
+    }
+}
+
 TEST(Text, LinesOutsidePlainAsciiKeepTheLayout)
 {
     platform::gdi::UsePlainLines(true);
