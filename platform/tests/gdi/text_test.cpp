@@ -1,9 +1,14 @@
 // Text through Pango: mapped faces, DrawTextW's measuring, ellipsis and alignment.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "../../src/gdi/gdi_internal.h"
 #include "gdi_fixture.h"
+#if __has_include("platform/headless.h")
+#include "platform/headless.h"
+#include "platform/winuser.h"
+#endif
 
 namespace {
 
@@ -426,6 +431,135 @@ TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
         DeleteObject(font);
     }
 }
+
+// Plain lines laid from the thread's glyph images must show the pixels Cairo draws: through
+// the DC's clip of several boxes, a cell narrower than its text, a clipped ExtTextOutW, an
+// opaque background, at offsets; glyphs too large to keep are left to Cairo.
+TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
+{
+    struct Face {
+        const wchar_t* name;
+        int height;
+        int weight;
+        BYTE italic;
+    };
+    const Face faces[] = {
+        { L"宋体", -12, FW_NORMAL, 0 },   { L"宋体", -13, FW_BOLD, 0 },    { L"宋体", 16, FW_NORMAL, 0 },
+        { L"微软雅黑", -14, FW_NORMAL, 0 }, { L"Tahoma", -13, FW_NORMAL, 0 }, { L"Arial", -12, FW_NORMAL, 1 },
+    };
+    const wchar_t* const lines[] = { L"1049.01", L"-0.35%", L"AV To Wa", L"fi ffl", L"  7  ", L"WWWW", L"(+3.5) [x]{y}" };
+    const auto draw = [&](bool laid, HDC dc, int& y) {
+        platform::gdi::UseLaidGlyphs(laid);
+        for (const Face& face : faces) {
+            HFONT font = MakeFont(face.name, face.height, face.weight, face.italic);
+            const HGDIOBJ old = SelectObject(dc, font);
+            for (const wchar_t* line : lines) {
+                const int count = static_cast<int>(std::wcslen(line));
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, y % 40 ? RGB(230, 230, 230) : RGB(250, 40, 90));
+                RECT narrow { 1, y, 1 + 31, y + 18 };
+                DrawTextW(dc, line, count, &narrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                RECT wide { 40, y, 140, y + 18 };
+                DrawTextW(dc, line, count, &wide, DT_RIGHT | DT_SINGLELINE);
+                const RECT cut { 150, y + 4, 181, y + 12 };
+                ExtTextOutW(dc, 147, y, ETO_CLIPPED, &cut, line, static_cast<UINT>(count), nullptr);
+                SetBkMode(dc, OPAQUE);
+                SetBkColor(dc, RGB(0, 90, 0));
+                TextOutW(dc, 190 + y % 3, y, line, count);
+                y += 19;
+            }
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+        // Two boxes of clip, one text across both and the gap.
+        HRGN clip = CreateRectRgn(0, y, 40, y + 18);
+        HRGN second = CreateRectRgn(48, y + 5, 300, y + 18);
+        CombineRgn(clip, clip, second, RGN_OR);
+        SelectClipRgn(dc, clip);
+        HFONT font = MakeFont(L"宋体", -14);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 2, y, L"1234567.89 +0.01", 16);
+        SelectClipRgn(dc, HRGN());
+        DeleteObject(clip);
+        DeleteObject(second);
+        y += 19;
+        EXPECT_EQ(platform::gdi::GlyphsLaid() > 0, laid);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        platform::gdi::UseLaidGlyphs(true);
+    };
+    MemoryDc laid(300, 900, RGB(10, 10, 20));
+    MemoryDc drawn(300, 900, RGB(10, 10, 20));
+    int y = 0;
+    draw(true, laid.dc, y);
+    y = 0;
+    draw(false, drawn.dc, y);
+    EXPECT_EQ(laid.Snapshot(), drawn.Snapshot());
+
+    // Glyphs too large to keep are drawn by Cairo, the same.
+    HFONT huge = MakeFont(L"宋体", -1000);
+    std::vector<COLORREF> pictures[2];
+    for (bool on : { true, false }) {
+        platform::gdi::UseLaidGlyphs(on);
+        MemoryDc m(600, 1010);
+        const HGDIOBJ old = SelectObject(m.dc, huge);
+        SetBkMode(m.dc, TRANSPARENT);
+        TextOutW(m.dc, 5, 5, L"8", 1);
+        EXPECT_EQ(platform::gdi::GlyphsLaid(), 0u);
+        pictures[on ? 0 : 1] = m.Snapshot();
+        SelectObject(m.dc, old);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_GT(std::count(pictures[0].begin(), pictures[0].end(), RGB(0, 0, 0)), 1000);
+    platform::gdi::UseLaidGlyphs(true);
+    DeleteObject(huge);
+}
+
+#if __has_include("platform/headless.h")
+LRESULT PlainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
+
+// On a window's surface (with alpha) and through a child window's DC at an offset.
+TEST(Text, LaidGlyphsOnAWindowShowThePixelsCairoDraws)
+{
+    namespace hl = platform::headless;
+    WNDCLASSEXW wc {};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpszClassName = L"LaidGlyphsWindow";
+    wc.hbrBackground = HBRUSH(static_cast<std::uint32_t>(COLOR_WINDOW + 1));
+    RegisterClassExW(&wc);
+    HWND top = CreateWindowExW(0, L"LaidGlyphsWindow", L"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 80, HWND(), HMENU(),
+                               HINSTANCE(), nullptr);
+    HWND child = CreateWindowExW(0, L"LaidGlyphsWindow", L"", WS_CHILD | WS_VISIBLE, 13, 7, 150, 60, top, HMENU(),
+                                 HINSTANCE(), nullptr);
+    hl::PumpUntilIdle();
+    HFONT font = MakeFont(L"宋体", -13);
+    platform::PixelBuffer shots[2];
+    for (bool on : { true, false }) {
+        platform::gdi::UseLaidGlyphs(on);
+        for (HWND target : { top, child }) {
+            HDC dc = GetDC(target);
+            RECT all { 0, 0, 220, 80 };
+            FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            const HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(20, 60, 200));
+            RECT cell { 3, target == top ? 60 : 2, 3 + 40, target == top ? 78 : 20 };
+            DrawTextW(dc, L"-1049.01%", 9, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            TextOutW(dc, 140, 30, L"0.125 0.250", 11);  // the child's edge cuts it
+            SelectObject(dc, old);
+            ReleaseDC(target, dc);
+        }
+        EXPECT_EQ(platform::gdi::GlyphsLaid() > 0, on);
+        shots[on ? 0 : 1] = hl::CaptureWindow(top);
+    }
+    platform::gdi::UseLaidGlyphs(true);
+    EXPECT_EQ(shots[0].pixels, shots[1].pixels);
+    DeleteObject(font);
+    DestroyWindow(top);
+    hl::PumpUntilIdle();
+}
+#endif
 
 TEST(Text, LinesOutsidePlainAsciiKeepTheLayout)
 {
