@@ -564,7 +564,9 @@ PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
         if (drawn && bits) {
             pixman_image_composite32(PIXMAN_OP_SRC, drawn, nullptr, bits, inkLeft, inkTop, 0, 0, 0, 0, inkWidth,
                                      inkHeight);
-            if (pixman_glyph_cache_insert(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph),
+            // Descriptions that differ only where Pango does not look share a scaled font.
+            if (pixman_glyph_cache_lookup(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph)) ||
+                pixman_glyph_cache_insert(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph),
                                           -left - inkLeft, -top - inkTop, bits))
                 box = { inkLeft + left, inkRight + left, inkTop + top, inkBottom + top, true };
         }
@@ -609,10 +611,16 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
         const auto index = static_cast<PangoGlyph>(drawn.index);
         auto found = plain.glyphBoxes.find(index);
         if (found == plain.glyphBoxes.end()) found = plain.glyphBoxes.emplace(index, LayGlyph(plain, index)).first;
-        const PlainFont::GlyphBox& box = found->second;
+        PlainFont::GlyphBox& box = found->second;
         if (box.laid && box.right <= box.left) continue;  // no ink
         const void* image =
             box.laid ? pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index)) : nullptr;
+        if (!image && box.laid) {
+            // The cache let it go while it was thawed: made again.
+            box = LayGlyph(plain, index);
+            if (box.laid && box.right <= box.left) continue;
+            if (box.laid) image = pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index));
+        }
         if (!image) {
             ok = false;
             break;
