@@ -397,14 +397,15 @@ TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
         L"1049.01", L"-0.35%", L"+12,345.678", L"1/2 3/4 1/4", L"(9.99)", L"  7  ", L"~`!@#$^*_=|\\:;\"'<>,?/",
         L"AV To Wa", L"fi ffl", L"1.5E+3 x", L"0000000000000000000000000000000000000000",
     };
-    for (const Face& face : faces) {
-        HFONT font = MakeFont(face.name, face.height, face.weight);
-        const auto draw = [&](bool together, MemoryDc& m, std::vector<int>& widths) {
-            platform::gdi::UseCharTables(together);
+    // Each way draws every face in a band of its own and measures every line.
+    const auto draw = [&](bool together, MemoryDc& m, std::vector<int>& widths) {
+        platform::gdi::UseCharTables(together);
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextColor(m.dc, RGB(200, 120, 40));
+        int y = 0;
+        for (const Face& face : faces) {
+            HFONT font = MakeFont(face.name, face.height, face.weight);
             const HGDIOBJ old = SelectObject(m.dc, font);
-            SetBkMode(m.dc, TRANSPARENT);
-            SetTextColor(m.dc, RGB(200, 120, 40));
-            int y = 0;
             for (const wchar_t* line : lines) {
                 const int count = static_cast<int>(std::wcslen(line));
                 SIZE size {};
@@ -415,21 +416,22 @@ TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
                 TextOutW(m.dc, 80 + y % 5, y, line, count);
                 y += 20;
             }
-            EXPECT_EQ(platform::gdi::CharTablesTaken(), together && face.together)
-                << static_cast<int>(&face - faces);
+            EXPECT_EQ(platform::gdi::CharTablesTaken(), together && face.together) << static_cast<int>(&face - faces);
+            platform::gdi::UseCharTables(together);  // the next face alone
             SelectObject(m.dc, old);
-            platform::gdi::UseCharTables(true);
-        };
-        MemoryDc together(420, 240);
-        MemoryDc whole(420, 240);
-        std::vector<int> togetherWidths;
-        std::vector<int> wholeWidths;
-        draw(true, together, togetherWidths);
-        draw(false, whole, wholeWidths);
-        EXPECT_EQ(togetherWidths, wholeWidths);
-        EXPECT_EQ(together.Snapshot(), whole.Snapshot()) << static_cast<int>(&face - faces);
-        DeleteObject(font);
-    }
+            DeleteObject(font);
+        }
+        platform::gdi::UseCharTables(true);
+    };
+    const int height = static_cast<int>(std::size(faces) * std::size(lines)) * 20;
+    MemoryDc together(420, height);
+    MemoryDc whole(420, height);
+    std::vector<int> togetherWidths;
+    std::vector<int> wholeWidths;
+    draw(true, together, togetherWidths);
+    draw(false, whole, wholeWidths);
+    EXPECT_EQ(togetherWidths, wholeWidths);
+    EXPECT_EQ(together.Snapshot(), whole.Snapshot());
 }
 
 // Plain lines laid from the thread's glyph images must show the pixels Cairo draws: through
@@ -437,21 +439,13 @@ TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
 // opaque background, at offsets; glyphs too large to keep are left to Cairo.
 TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
 {
-    struct Face {
-        const wchar_t* name;
-        int height;
-        int weight;
-        BYTE italic;
-    };
-    const Face faces[] = {
-        { L"宋体", -12, FW_NORMAL, 0 },   { L"宋体", -13, FW_BOLD, 0 },    { L"宋体", 16, FW_NORMAL, 0 },
-        { L"微软雅黑", -14, FW_NORMAL, 0 }, { L"Tahoma", -13, FW_NORMAL, 0 }, { L"Arial", -12, FW_NORMAL, 1 },
-    };
+    const HFONT fonts[] = { MakeFont(L"宋体", -12),         MakeFont(L"宋体", -13, FW_BOLD), MakeFont(L"宋体", 16),
+                            MakeFont(L"微软雅黑", -14),     MakeFont(L"Tahoma", -13),
+                            MakeFont(L"Arial", -12, FW_NORMAL, 1) };
     const wchar_t* const lines[] = { L"1049.01", L"-0.35%", L"AV To Wa", L"fi ffl", L"  7  ", L"WWWW", L"(+3.5) [x]{y}" };
     const auto draw = [&](bool laid, HDC dc, int& y) {
         platform::gdi::UseLaidGlyphs(laid);
-        for (const Face& face : faces) {
-            HFONT font = MakeFont(face.name, face.height, face.weight, face.italic);
+        for (HFONT font : fonts) {
             const HGDIOBJ old = SelectObject(dc, font);
             for (const wchar_t* line : lines) {
                 const int count = static_cast<int>(std::wcslen(line));
@@ -469,7 +463,6 @@ TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
                 y += 19;
             }
             SelectObject(dc, old);
-            DeleteObject(font);
         }
         // Two boxes of clip, one text across both and the gap.
         HRGN clip = CreateRectRgn(0, y, 40, y + 18);
@@ -496,6 +489,7 @@ TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
     y = 0;
     draw(false, drawn.dc, y);
     EXPECT_EQ(laid.Snapshot(), drawn.Snapshot());
+    for (HFONT font : fonts) DeleteObject(font);
 
     // Glyphs too large to keep are drawn by Cairo, the same.
     HFONT huge = MakeFont(L"宋体", -1000);
