@@ -55,6 +55,9 @@ struct PlainFont {
         int top { 0 };
         int bottom { 0 };
         bool laid { false };
+        // A bitmap glyph at most 32 pixels wide: a row of bits per pixel row from `left`. Laid
+        // in an opaque colour it only sets the pixels of its bits to that colour.
+        std::vector<std::uint32_t> rows;
     };
     pixman_glyph_cache_t* glyphCache { nullptr };
     cairo_scaled_font_t* scaledFont { nullptr };
@@ -568,7 +571,13 @@ PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
             if (pixman_glyph_cache_lookup(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph)) ||
                 pixman_glyph_cache_insert(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph),
                                           -left - inkLeft, -top - inkTop, bits))
-                box = { inkLeft + left, inkRight + left, inkTop + top, inkBottom + top, true };
+                box = { inkLeft + left, inkRight + left, inkTop + top, inkBottom + top, true, {} };
+            if (box.laid && twoLevels && inkWidth <= 32) {
+                box.rows.assign(static_cast<std::size_t>(inkHeight), 0);
+                for (int y = 0; y < inkHeight; ++y)
+                    for (int x = 0; x < inkWidth; ++x)
+                        if (data[(y + inkTop) * stride + x + inkLeft]) box.rows[static_cast<std::size_t>(y)] |= 1u << x;
+            }
         }
         if (bits) pixman_image_unref(bits);
         if (drawn) pixman_image_unref(drawn);
@@ -593,6 +602,8 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
     }
     PlainText& text = ThreadPlainText();
     pixman_glyph_t glyphs[256];
+    const PlainFont::GlyphBox* glyphBoxes[256];
+    bool bitRows = true;
     int count = 0;
     int lastRight = INT32_MIN;
     int inkLeft = INT32_MAX;
@@ -636,6 +647,8 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
         inkRight = lastRight;
         inkTop = std::min(inkTop, static_cast<int>(gy) + box.top);
         inkBottom = std::max(inkBottom, static_cast<int>(gy) + box.bottom);
+        bitRows &= !box.rows.empty();
+        glyphBoxes[count] = &box;
         glyphs[count++] = { static_cast<int>(gx), static_cast<int>(gy), image };
     }
     if (ok && count > 0) {
@@ -691,11 +704,32 @@ bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, 
                 pixman_region32_intersect(&region, &region, &extra);
                 pixman_region32_fini(&extra);
             }
-            pixman_image_set_clip_region32(text.target, &region);
-            pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, text.ink, text.target, 0, 0, 0, 0, text.glyphCache,
-                                            count, glyphs);
-            pixman_image_set_clip_region32(text.target, nullptr);
             const pixman_box32_t* extents = pixman_region32_extents(&region);
+            if (bitRows && pixman_region32_n_rects(&region) == 1) {
+                // Bitmap glyphs in an opaque colour through one clip box: their bits' pixels
+                // take the colour, as pixman's own compositing of them gives.
+                const std::uint32_t pixel = ToPixel(color);
+                auto* base = static_cast<unsigned char*>(data);
+                for (int i = 0; i < count; ++i) {
+                    const PlainFont::GlyphBox& box = *glyphBoxes[i];
+                    const int x0 = glyphs[i].x + box.left;
+                    const int y0 = glyphs[i].y + box.top;
+                    for (std::size_t r = 0; r < box.rows.size(); ++r) {
+                        const int row = y0 + static_cast<int>(r);
+                        if (row < extents->y1 || row >= extents->y2) continue;
+                        auto* line = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(row) * stride);
+                        for (std::uint32_t bits = box.rows[r]; bits; bits &= bits - 1) {
+                            const int px = x0 + __builtin_ctz(bits);
+                            if (px >= extents->x1 && px < extents->x2) line[px] = pixel;
+                        }
+                    }
+                }
+            } else {
+                pixman_image_set_clip_region32(text.target, &region);
+                pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, text.ink, text.target, 0, 0, 0, 0, text.glyphCache,
+                                                count, glyphs);
+                pixman_image_set_clip_region32(text.target, nullptr);
+            }
             const int x0 = std::max(inkLeft, extents->x1);
             const int y0 = std::max(inkTop, extents->y1);
             const int x1 = std::min(inkRight, extents->x2);
