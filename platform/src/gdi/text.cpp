@@ -366,11 +366,14 @@ bool AffectedGlyphs(const PangoAnalysis& analysis, hb_set_t* affected)
     props.script = hb_script_from_iso15924_tag(
         g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(analysis.script)));
     props.language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
-    // Fractions are formed only around a fraction slash, which no plain line holds.
-    const hb_feature_t fractionsOff[] = { { HB_TAG('f', 'r', 'a', 'c'), 0, 0, ~0u },
-                                          { HB_TAG('n', 'u', 'm', 'r'), 0, 0, ~0u },
-                                          { HB_TAG('d', 'n', 'o', 'm'), 0, 0, ~0u } };
-    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, fractionsOff, 3, nullptr);
+    // The features the font's configuration asks for, as Pango shapes with them; fractions
+    // are formed only around a fraction slash, which no plain line holds.
+    hb_feature_t features[32];
+    guint count = 0;
+    pango_font_get_features(analysis.font, features, 29, &count);
+    for (hb_tag_t fraction : { HB_TAG('f', 'r', 'a', 'c'), HB_TAG('n', 'u', 'm', 'r'), HB_TAG('d', 'n', 'o', 'm') })
+        features[count++] = { fraction, 0, 0, HB_FEATURE_GLOBAL_END };
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, features, count, nullptr);
     hb_set_t* lookups = hb_set_create();
     hb_set_t* input = hb_set_create();
     for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
