@@ -346,6 +346,14 @@ PangoFontDescription* FontDescription(const LOGFONTW& lf);
 // to draw the same text the layout's way. Either call forgets the lines the thread kept.
 void UsePlainLines(bool on);
 std::size_t PlainLinesKept();  // lines shaped that way and kept by this thread
+// A plain line in a font whose characters do not change with their neighbours is put together
+// from its characters shaped one by one; tests switch it off to compare with shaping it whole.
+void UseCharTables(bool on);
+bool CharTablesTaken();  // whether a font of this thread puts its lines together so
+// Plain lines at whole pixels on image surfaces are drawn from glyph images kept per thread,
+// laid with pixman as Cairo lays them; tests switch it off to compare with Cairo's drawing.
+void UseLaidGlyphs(bool on);
+std::size_t GlyphsLaid();  // glyph images this thread keeps
 std::string MapFaceName(const std::wstring& face);
 
 // How DrawTextW places its lines (surface-independent, logical coordinates).

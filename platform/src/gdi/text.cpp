@@ -3,10 +3,14 @@
 // Windows face names map to the fonts the setup installs, so metrics match on every machine.
 // Characters a face lacks fall back to the CJK serif, as Chinese Windows falls back to 宋体.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <unordered_map>
+
+#include <hb-ot.h>
+#include <pixman.h>
 
 #include "gdi_internal.h"
 #include "platform/codec.h"
@@ -25,30 +29,60 @@ struct PlainFont {
     PangoAnalysis letters {};  // lines with a letter: one Latin item
     PangoAnalysis signs {};    // digits, spaces and signs only: one Common item
     struct Line {
-        PangoGlyphString* glyphs;
-        int width;     // pixels
-        int baseline;  // Pango units below the line's top
+        PangoGlyphString* glyphs { nullptr };
+        int width { 0 };  // pixels
+        int baseline { 0 };  // Pango units below the line's top
         // The glyphs as Pango's renderer hands them to Cairo, from the baseline's left end;
         // empty when a glyph needs Pango's own drawing (a missing character's box).
         std::vector<cairo_glyph_t> drawn;
     };
+    // A line whose characters the font's layout tables leave alone (no ligature, kerning or
+    // other substitution takes them) is the run of its characters shaped one by one: so a
+    // new line costs no shaping. They are kept here, one table per analysis.
+    struct Char {
+        PangoGlyph glyph { PANGO_GLYPH_UNKNOWN_FLAG };  // unknown: a line with it is shaped whole
+        PangoGlyphGeometry geometry {};
+    };
+    bool tabled { false };
+    int tableBaseline { 0 };
+    std::array<Char, 0x7F - 0x20> letterChars {};
+    std::array<Char, 0x7F - 0x20> signChars {};
+    // Images of the glyphs drawn, kept in the thread's glyph cache under the scaled font: the
+    // ink's box from the glyph's origin (empty: no image), or not `laid` when Cairo draws it.
+    struct GlyphBox {
+        int left { 0 };
+        int right { 0 };
+        int top { 0 };
+        int bottom { 0 };
+        bool laid { false };
+        // A bitmap glyph at most 32 pixels wide: a row of bits per pixel row from `left`. Laid
+        // in an opaque colour it only sets the pixels of its bits to that colour.
+        std::vector<std::uint32_t> rows;
+    };
+    pixman_glyph_cache_t* glyphCache { nullptr };
+    cairo_scaled_font_t* scaledFont { nullptr };
+    std::unordered_map<PangoGlyph, GlyphBox> glyphBoxes;
     std::unordered_map<std::string, Line> lines;
     // The line asked for last: a cell's text is measured, laid out and drawn in a row.
     const std::string* lastText { nullptr };
     const Line* lastLine { nullptr };
 
+    static void* GlyphKey(PangoGlyph glyph) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(glyph) + 1); }
     explicit PlainFont(const LOGFONTW& lf) : logFont(lf) {}
     PlainFont(const PlainFont&) = delete;
     PlainFont& operator=(const PlainFont&) = delete;
     ~PlainFont()
     {
         Forget();
+        for (const auto& [glyph, box] : glyphBoxes)
+            if (box.laid && box.right > box.left) pixman_glyph_cache_remove(glyphCache, scaledFont, GlyphKey(glyph));
         for (PangoAnalysis* a : { &letters, &signs })
             if (a->font) g_object_unref(a->font);
     }
     void Forget()
     {
-        for (auto& [text, line] : lines) pango_glyph_string_free(line.glyphs);
+        for (auto& [text, line] : lines)
+            if (line.glyphs) pango_glyph_string_free(line.glyphs);
         lines.clear();
         lastText = nullptr;
         lastLine = nullptr;
@@ -184,16 +218,45 @@ void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
 }
 
 std::atomic<bool> g_plainLines { true };
+std::atomic<bool> g_charTables { true };
 
 constexpr std::size_t kPlainLineLimit = 256;    // characters
 constexpr std::size_t kPlainLinesPerFont = 2048;
 constexpr std::size_t kPlainFontsPerThread = 32;
 
-std::vector<std::unique_ptr<PlainFont>>& PlainFonts()
+// What a thread keeps for its plain lines: their fonts, and the glyph images they lay on
+// image surfaces with pixman, as Cairo's image backend lays them, without Cairo's setting up.
+struct PlainText {
+    pixman_glyph_cache_t* glyphCache { pixman_glyph_cache_create() };
+    std::vector<std::unique_ptr<PlainFont>> fonts;
+    // The surface last drawn on, as pixman sees it.
+    pixman_image_t* target { nullptr };
+    void* targetData { nullptr };
+    int targetWidth { 0 };
+    int targetHeight { 0 };
+    int targetStride { 0 };
+    pixman_format_code_t targetFormat {};
+    pixman_image_t* ink { nullptr };
+    COLORREF inkColor { 0 };
+    PlainText() = default;
+    PlainText(const PlainText&) = delete;
+    PlainText& operator=(const PlainText&) = delete;
+    ~PlainText()
+    {
+        fonts.clear();
+        if (target) pixman_image_unref(target);
+        if (ink) pixman_image_unref(ink);
+        pixman_glyph_cache_destroy(glyphCache);
+    }
+};
+
+PlainText& ThreadPlainText()
 {
-    thread_local std::vector<std::unique_ptr<PlainFont>> fonts;
-    return fonts;
+    thread_local PlainText text;
+    return text;
 }
+
+std::vector<std::unique_ptr<PlainFont>>& PlainFonts() { return ThreadPlainText().fonts; }
 
 bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 {
@@ -283,6 +346,123 @@ bool TakeAnalysis(PangoContext* context, const FontData& font, const char* sampl
     return ok;
 }
 
+// The glyphs that a substitution or positioning of shaping with `analysis` takes as input
+// (`affected`), or false when an older kerning or layout table is there, which may move any
+// glyph. Glyphs outside `affected` do not change with their neighbours.
+bool AffectedGlyphs(const PangoAnalysis& analysis, hb_set_t* affected)
+{
+    hb_font_t* hb = pango_font_get_hb_font(analysis.font);
+    if (!hb) return false;
+    hb_face_t* face = hb_font_get_face(hb);
+    for (hb_tag_t tag : { HB_TAG('k', 'e', 'r', 'n'), HB_TAG('k', 'e', 'r', 'x'), HB_TAG('m', 'o', 'r', 'x'),
+                          HB_TAG('m', 'o', 'r', 't'), HB_TAG('t', 'r', 'a', 'k') }) {
+        hb_blob_t* blob = hb_face_reference_table(face, tag);
+        const unsigned length = hb_blob_get_length(blob);
+        hb_blob_destroy(blob);
+        if (length) return false;
+    }
+    hb_segment_properties_t props = HB_SEGMENT_PROPERTIES_DEFAULT;
+    props.direction = HB_DIRECTION_LTR;
+    props.script = hb_script_from_iso15924_tag(
+        g_unicode_script_to_iso15924(static_cast<GUnicodeScript>(analysis.script)));
+    props.language = hb_language_from_string(pango_language_to_string(analysis.language), -1);
+    // The features the font's configuration asks for, as Pango shapes with them; fractions
+    // are formed only around a fraction slash, which no plain line holds.
+    hb_feature_t features[32];
+    guint count = 0;
+    pango_font_get_features(analysis.font, features, 29, &count);
+    for (hb_tag_t fraction : { HB_TAG('f', 'r', 'a', 'c'), HB_TAG('n', 'u', 'm', 'r'), HB_TAG('d', 'n', 'o', 'm') })
+        features[count++] = { fraction, 0, 0, HB_FEATURE_GLOBAL_END };
+    hb_shape_plan_t* plan = hb_shape_plan_create_cached(face, &props, features, count, nullptr);
+    hb_set_t* lookups = hb_set_create();
+    hb_set_t* input = hb_set_create();
+    for (hb_tag_t table : { HB_OT_TAG_GSUB, HB_OT_TAG_GPOS }) {
+        hb_set_clear(lookups);
+        hb_ot_shape_plan_collect_lookups(plan, table, lookups);
+        for (hb_codepoint_t i = HB_SET_VALUE_INVALID; hb_set_next(lookups, &i);) {
+            hb_set_clear(input);
+            hb_ot_layout_lookup_collect_glyphs(face, table, i, nullptr, input, nullptr, nullptr);
+            hb_set_union(affected, input);
+        }
+    }
+    hb_set_destroy(input);
+    hb_set_destroy(lookups);
+    hb_shape_plan_destroy(plan);
+    return true;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A line made of its characters' kept shapes; false when one of them must be shaped whole.
+bool ShapeFromTable(const PlainFont& plain, std::string_view text, bool letter, PlainFont::Line& line)
+{
+    const auto& chars = letter ? plain.letterChars : plain.signChars;
+    line.drawn.clear();
+    line.drawn.reserve(text.size());
+    int position = 0;
+    for (char c : text) {
+        const PlainFont::Char& one = chars[static_cast<unsigned char>(c) - 0x20];
+        if (one.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;
+        line.drawn.push_back({ one.glyph, static_cast<double>(position + one.geometry.x_offset) / PANGO_SCALE,
+                               static_cast<double>(one.geometry.y_offset) / PANGO_SCALE });
+        position += one.geometry.width;
+    }
+    line.glyphs = nullptr;
+    line.baseline = plain.tableBaseline;
+    line.width = PANGO_PIXELS_CEIL(position);
+    return true;
+}
+
+// Shapes every printable character alone; keeps those that no substitution or positioning
+// of the font takes, when the samples come out as shaping them whole does.
+void MakeTables(PlainFont& plain, std::initializer_list<const char*> samples)
+{
+    bool ok = true;
+    bool baselineSet = false;
+    for (bool letter : { true, false }) {
+        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
+        hb_set_t* affected = hb_set_create();
+        ok = ok && AffectedGlyphs(analysis, affected);
+        hb_face_t* face = ok ? hb_font_get_face(pango_font_get_hb_font(analysis.font)) : nullptr;
+        for (int c = 0x20; c < 0x7F && ok; ++c) {
+            const char text[2] = { static_cast<char>(c), 0 };
+            if (!letter && IsLetter(text[0])) continue;
+            PlainFont::Line one = Shape(analysis, text);
+            if (one.glyphs->num_glyphs == 1 && (!baselineSet || one.baseline == plain.tableBaseline)) {
+                plain.tableBaseline = one.baseline;
+                baselineSet = true;
+                const PangoGlyphInfo& glyph = one.glyphs->glyphs[0];
+                auto& entry = (letter ? plain.letterChars : plain.signChars)[static_cast<std::size_t>(c - 0x20)];
+                if (!(glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) && glyph.glyph != PANGO_GLYPH_EMPTY &&
+                    !hb_set_has(affected, glyph.glyph) &&
+                    hb_ot_layout_get_glyph_class(face, glyph.glyph) != HB_OT_LAYOUT_GLYPH_CLASS_MARK) {
+                    entry.glyph = glyph.glyph;
+                    entry.geometry = glyph.geometry;
+                }
+            } else {
+                ok = false;
+            }
+            pango_glyph_string_free(one.glyphs);
+        }
+        hb_set_destroy(affected);
+    }
+    for (const char* sample : samples) {
+        if (!ok) break;
+        const std::string_view text(sample);
+        const bool letter = std::any_of(text.begin(), text.end(), IsLetter);
+        PlainFont::Line mine;
+        if (!ShapeFromTable(plain, text, letter, mine)) continue;  // shaped whole
+        PlainFont::Line whole = Shape(letter ? plain.letters : plain.signs, std::string(text));
+        ok = mine.width == whole.width && mine.baseline == whole.baseline && mine.drawn.size() == whole.drawn.size() &&
+             std::equal(mine.drawn.begin(), mine.drawn.end(), whole.drawn.begin(),
+                        [](const cairo_glyph_t& a, const cairo_glyph_t& b) {
+                            return a.index == b.index && a.x == b.x && a.y == b.y;
+                        });
+        pango_glyph_string_free(whole.glyphs);
+    }
+    plain.tabled = ok;
+}
+
 PlainFont& PlainFontOf(Dc& dc)
 {
     const FontData& font = *dc.state.font->font();
@@ -291,6 +471,7 @@ PlainFont& PlainFontOf(Dc& dc)
         if (SameDescription(f->logFont, font.logFont)) return *f;
     if (fonts.size() >= kPlainFontsPerThread) fonts.clear();
     auto entry = std::make_unique<PlainFont>(font.logFont);
+    entry->glyphCache = ThreadPlainText().glyphCache;
     if (!font.logFont.lfUnderline && !font.logFont.lfStrikeOut) {
         PangoContext* context = pango_layout_get_context(dc.Layout());
         entry->usable = TakeAnalysis(context, font,
@@ -299,35 +480,269 @@ PlainFont& PlainFontOf(Dc& dc)
                                      entry->letters) &&
                         TakeAnalysis(context, font, " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", entry->signs) &&
                         entry->letters.font == entry->signs.font;
+        if (entry->usable && g_charTables.load(std::memory_order_relaxed))
+            MakeTables(*entry, { " !\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~", "1049.01 -0.35% 1/2 3/4 +7.5",
+                                 "AV To Wa fi ffl", "(+3.5) [x]{y} WAVE", "rty cdf gh jk lp qs vw xz" });
     }
     fonts.push_back(std::move(entry));
     return *fonts.back();
 }
 
 // The kept shaping of a plain line in the DC's font, or null when the line takes the layout.
-const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& font)
+const PlainFont::Line* PlainLine(Dc& dc, std::wstring_view text, PangoFont*& font, PlainFont** owner = nullptr)
 {
     if (!g_plainLines.load(std::memory_order_relaxed) || dc.Printer() || !IsPlain(text)) return nullptr;
     CurrentFont(dc);
     PlainFont& plain = PlainFontOf(dc);
     if (!plain.usable) return nullptr;
     font = plain.letters.font;
+    if (owner) *owner = &plain;
     if (plain.lastText && std::equal(text.begin(), text.end(), plain.lastText->begin(), plain.lastText->end()))
         return plain.lastLine;
     std::string key(text.begin(), text.end());
     auto found = plain.lines.find(key);
     if (found == plain.lines.end()) {
         if (plain.lines.size() >= kPlainLinesPerFont) plain.Forget();
-        const bool letter = std::any_of(text.begin(), text.end(), [](wchar_t c) {
-            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-        });
-        const PangoAnalysis& analysis = letter ? plain.letters : plain.signs;
-        PlainFont::Line line = Shape(analysis, key);
+        const bool letter = std::any_of(key.begin(), key.end(), IsLetter);
+        PlainFont::Line line;
+        if (!plain.tabled || !ShapeFromTable(plain, key, letter, line))
+            line = Shape(letter ? plain.letters : plain.signs, key);
         found = plain.lines.emplace(std::move(key), std::move(line)).first;
     }
     plain.lastText = &found->first;
     plain.lastLine = &found->second;
     return &found->second;
+}
+
+std::atomic<bool> g_laidGlyphs { true };
+
+// The glyph's image as Cairo draws it, put in the thread's cache; not laid when its ink is
+// not found whole inside the image made from its extents.
+PlainFont::GlyphBox LayGlyph(PlainFont& plain, PangoGlyph glyph)
+{
+    PlainFont::GlyphBox box;
+    cairo_glyph_t one { glyph, 0, 0 };
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(plain.scaledFont, &one, 1, &extents);
+    if (cairo_scaled_font_status(plain.scaledFont) != CAIRO_STATUS_SUCCESS) return box;
+    constexpr int kMargin = 3;
+    const int left = static_cast<int>(std::floor(extents.x_bearing)) - kMargin;
+    const int top = static_cast<int>(std::floor(extents.y_bearing)) - kMargin;
+    const int width = static_cast<int>(std::ceil(extents.x_bearing + extents.width)) + kMargin - left;
+    const int height = static_cast<int>(std::ceil(extents.y_bearing + extents.height)) + kMargin - top;
+    if (width > 512 || height > 512) return box;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_scaled_font(cr, plain.scaledFont);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    one.x = -left;
+    one.y = -top;
+    cairo_show_glyphs(cr, &one, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int inkLeft = width;
+    int inkRight = 0;
+    int inkTop = height;
+    int inkBottom = 0;
+    bool edge = false;
+    bool twoLevels = true;  // a bitmap glyph: kept as one bit a pixel, as Cairo keeps it
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (data[y * stride + x]) {
+                twoLevels &= data[y * stride + x] == 255;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y + 1);
+                edge |= x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            }
+    if (!edge && inkRight <= inkLeft) {
+        box.laid = true;  // no ink: nothing to keep
+    } else if (!edge) {
+        // Only the ink's box is kept: Cairo's blank edges change no pixel.
+        const int inkWidth = inkRight - inkLeft;
+        const int inkHeight = inkBottom - inkTop;
+        pixman_image_t* drawn = pixman_image_create_bits(
+            PIXMAN_a8, width, height, reinterpret_cast<std::uint32_t*>(const_cast<unsigned char*>(data)), stride);
+        pixman_image_t* bits = pixman_image_create_bits(twoLevels ? PIXMAN_a1 : PIXMAN_a8, inkWidth, inkHeight, nullptr, 0);
+        if (drawn && bits) {
+            pixman_image_composite32(PIXMAN_OP_SRC, drawn, nullptr, bits, inkLeft, inkTop, 0, 0, 0, 0, inkWidth,
+                                     inkHeight);
+            // Descriptions that differ only where Pango does not look share a scaled font.
+            if (pixman_glyph_cache_lookup(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph)) ||
+                pixman_glyph_cache_insert(plain.glyphCache, plain.scaledFont, PlainFont::GlyphKey(glyph),
+                                          -left - inkLeft, -top - inkTop, bits))
+                box = { inkLeft + left, inkRight + left, inkTop + top, inkBottom + top, true, {} };
+            if (box.laid && twoLevels && inkWidth <= 32) {
+                box.rows.assign(static_cast<std::size_t>(inkHeight), 0);
+                for (int y = 0; y < inkHeight; ++y)
+                    for (int x = 0; x < inkWidth; ++x)
+                        if (data[(y + inkTop) * stride + x + inkLeft]) box.rows[static_cast<std::size_t>(y)] |= 1u << x;
+            }
+        }
+        if (bits) pixman_image_unref(bits);
+        if (drawn) pixman_image_unref(drawn);
+    }
+    cairo_surface_destroy(image);
+    return box;
+}
+
+// Lays a line's glyphs, at whole pixels on an image surface, onto the surface with pixman as
+// Cairo would; false leaves the drawing to Cairo (other surfaces, glyph images that overlap).
+bool LayGlyphs(Dc& dc, PlainFont& plain, const PlainFont::Line& line, double x, double y,
+               const cairo_rectangle_int_t* extraClip)
+{
+    if (!g_laidGlyphs.load(std::memory_order_relaxed) || dc.Printer() || line.drawn.size() > 256 ||
+        x != std::floor(x) || y != std::floor(y) || cairo_surface_get_type(dc.surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(dc.surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    if (!plain.scaledFont) {
+        plain.scaledFont = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(plain.letters.font));
+        if (!plain.scaledFont) return false;
+    }
+    PlainText& text = ThreadPlainText();
+    pixman_glyph_t glyphs[256];
+    const PlainFont::GlyphBox* glyphBoxes[256];
+    bool bitRows = true;
+    int count = 0;
+    int lastRight = INT32_MIN;
+    int inkLeft = INT32_MAX;
+    int inkRight = INT32_MIN;
+    int inkTop = INT32_MAX;
+    int inkBottom = INT32_MIN;
+    pixman_glyph_cache_freeze(text.glyphCache);
+    bool ok = true;
+    for (const cairo_glyph_t& drawn : line.drawn) {
+        const double gx = x + drawn.x;
+        const double gy = y + drawn.y;
+        if (gx != std::floor(gx) || gy != std::floor(gy) || std::fabs(gx) > 1e6 || std::fabs(gy) > 1e6) {
+            ok = false;
+            break;
+        }
+        const auto index = static_cast<PangoGlyph>(drawn.index);
+        auto found = plain.glyphBoxes.find(index);
+        if (found == plain.glyphBoxes.end()) found = plain.glyphBoxes.emplace(index, LayGlyph(plain, index)).first;
+        PlainFont::GlyphBox& box = found->second;
+        if (box.laid && box.right <= box.left) continue;  // no ink
+        const void* image =
+            box.laid ? pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index)) : nullptr;
+        if (!image && box.laid) {
+            // The cache let it go while it was thawed: made again.
+            box = LayGlyph(plain, index);
+            if (box.laid && box.right <= box.left) continue;
+            if (box.laid) image = pixman_glyph_cache_lookup(text.glyphCache, plain.scaledFont, PlainFont::GlyphKey(index));
+        }
+        if (!image) {
+            ok = false;
+            break;
+        }
+        const int left = static_cast<int>(gx) + box.left;
+        // Glyph images that overlap are added up in a mask by Cairo first.
+        if (left < lastRight) {
+            ok = false;
+            break;
+        }
+        lastRight = static_cast<int>(gx) + box.right;
+        inkLeft = std::min(inkLeft, left);
+        inkRight = lastRight;
+        inkTop = std::min(inkTop, static_cast<int>(gy) + box.top);
+        inkBottom = std::max(inkBottom, static_cast<int>(gy) + box.bottom);
+        bitRows &= !box.rows.empty();
+        glyphBoxes[count] = &box;
+        glyphs[count++] = { static_cast<int>(gx), static_cast<int>(gy), image };
+    }
+    if (ok && count > 0) {
+        cairo_surface_flush(dc.surface);
+        void* data = cairo_image_surface_get_data(dc.surface);
+        const int width = cairo_image_surface_get_width(dc.surface);
+        const int height = cairo_image_surface_get_height(dc.surface);
+        const int stride = cairo_image_surface_get_stride(dc.surface);
+        const pixman_format_code_t pixmanFormat = format == CAIRO_FORMAT_ARGB32 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8;
+        if (!text.target || text.targetData != data || text.targetWidth != width || text.targetHeight != height ||
+            text.targetStride != stride || text.targetFormat != pixmanFormat) {
+            if (text.target) pixman_image_unref(text.target);
+            text.target =
+                pixman_image_create_bits(pixmanFormat, width, height, static_cast<std::uint32_t*>(data), stride);
+            text.targetData = data;
+            text.targetWidth = width;
+            text.targetHeight = height;
+            text.targetStride = stride;
+            text.targetFormat = pixmanFormat;
+        }
+        const COLORREF color = dc.state.textColor & 0xFFFFFF;
+        if (!text.ink || text.inkColor != color) {
+            if (text.ink) pixman_image_unref(text.ink);
+            const pixman_color_t ink { static_cast<std::uint16_t>(GetRValue(color) * 257),
+                                       static_cast<std::uint16_t>(GetGValue(color) * 257),
+                                       static_cast<std::uint16_t>(GetBValue(color) * 257), 0xFFFF };
+            text.ink = pixman_image_create_solid_fill(&ink);
+            text.inkColor = color;
+        }
+        ok = text.target && text.ink;
+        if (ok) {
+            const cairo_region_t* clip = dc.Clip();
+            const int n = cairo_region_num_rectangles(clip);
+            pixman_box32_t few[8];
+            std::vector<pixman_box32_t> many;
+            pixman_box32_t* boxes = few;
+            if (n > 8) {
+                many.resize(static_cast<std::size_t>(n));
+                boxes = many.data();
+            }
+            for (int i = 0; i < n; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(clip, i, &r);
+                boxes[i] = { r.x, r.y, r.x + r.width, r.y + r.height };
+            }
+            pixman_region32_t region;
+            pixman_region32_init_rects(&region, boxes, n);
+            if (extraClip) {
+                pixman_region32_t extra;
+                pixman_region32_init_rect(&extra, extraClip->x, extraClip->y,
+                                          static_cast<unsigned>(std::max(0, extraClip->width)),
+                                          static_cast<unsigned>(std::max(0, extraClip->height)));
+                pixman_region32_intersect(&region, &region, &extra);
+                pixman_region32_fini(&extra);
+            }
+            const pixman_box32_t* extents = pixman_region32_extents(&region);
+            if (bitRows && pixman_region32_n_rects(&region) == 1) {
+                // Bitmap glyphs in an opaque colour through one clip box: their bits' pixels
+                // take the colour, as pixman's own compositing of them gives.
+                const std::uint32_t pixel = ToPixel(color);
+                auto* base = static_cast<unsigned char*>(data);
+                for (int i = 0; i < count; ++i) {
+                    const PlainFont::GlyphBox& box = *glyphBoxes[i];
+                    const int x0 = glyphs[i].x + box.left;
+                    const int y0 = glyphs[i].y + box.top;
+                    for (std::size_t r = 0; r < box.rows.size(); ++r) {
+                        const int row = y0 + static_cast<int>(r);
+                        if (row < extents->y1 || row >= extents->y2) continue;
+                        auto* line = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(row) * stride);
+                        for (std::uint32_t bits = box.rows[r]; bits; bits &= bits - 1) {
+                            const int px = x0 + __builtin_ctz(bits);
+                            if (px >= extents->x1 && px < extents->x2) line[px] = pixel;
+                        }
+                    }
+                }
+            } else {
+                pixman_image_set_clip_region32(text.target, &region);
+                pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, text.ink, text.target, 0, 0, 0, 0, text.glyphCache,
+                                                count, glyphs);
+                pixman_image_set_clip_region32(text.target, nullptr);
+            }
+            const int x0 = std::max(inkLeft, extents->x1);
+            const int y0 = std::max(inkTop, extents->y1);
+            const int x1 = std::min(inkRight, extents->x2);
+            const int y1 = std::min(inkBottom, extents->y2);
+            if (x1 > x0 && y1 > y0) dc.Touch(x0, y0, x1 - x0, y1 - y0);
+            pixman_region32_fini(&region);
+        }
+    }
+    pixman_glyph_cache_thaw(text.glyphCache);
+    return ok;
 }
 
 int TextWidth(Dc& dc, std::wstring_view text)
@@ -367,16 +782,22 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
 }
 
 // Draws one line with its top-left at surface point (x, top).
-void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle = 0, int underline = -1)
+// `clip`, in surface coordinates, is the one the caller added to the DC's clip, if any.
+void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle = 0, int underline = -1,
+              const cairo_rectangle_int_t* clip = nullptr)
 {
     if (text.empty()) return;
     FontData& font = CurrentFont(dc);
     const TEXTMETRICW& tm = Metrics(font);
     PangoFont* plainFont = nullptr;
+    PlainFont* plain = nullptr;
     if (angle == 0 && underline < 0) {
-        if (const PlainFont::Line* line = PlainLine(dc, text, plainFont)) {
+        if (const PlainFont::Line* line = PlainLine(dc, text, plainFont, &plain)) {
             // Where the layout's first line would put its baseline.
             const double baseline = line->baseline / double(PANGO_SCALE);
+            if (line->baseline % PANGO_SCALE == 0 && !line->drawn.empty() &&
+                LayGlyphs(dc, *plain, *line, Clamp(x), Clamp(top + tm.tmAscent - baseline) + baseline, clip))
+                return;
             cairo_t* cr = dc.Cairo();
             SetSourceColor(cr, dc.state.textColor);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -527,6 +948,33 @@ void UsePlainLines(bool on)
 {
     g_plainLines.store(on, std::memory_order_relaxed);
     PlainFonts().clear();
+}
+
+void UseLaidGlyphs(bool on)
+{
+    g_laidGlyphs.store(on, std::memory_order_relaxed);
+    PlainFonts().clear();
+}
+
+void UseCharTables(bool on)
+{
+    g_charTables.store(on, std::memory_order_relaxed);
+    PlainFonts().clear();
+}
+
+bool CharTablesTaken()
+{
+    for (const auto& font : PlainFonts())
+        if (font->tabled) return true;
+    return false;
+}
+
+std::size_t GlyphsLaid()
+{
+    std::size_t count = 0;
+    for (const auto& font : PlainFonts())
+        for (const auto& [glyph, box] : font->glyphBoxes) count += box.laid ? 1 : 0;
+    return count;
 }
 
 std::size_t PlainLinesKept()
@@ -688,17 +1136,18 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
             clip |= line.x < rect->left || line.x + line.width > rect->right || line.y < rect->top ||
                     line.y + layout.lineHeight > rect->bottom;
     }
+    cairo_rectangle_int_t box { static_cast<int>(Clamp(dc->SX(rect->left))), static_cast<int>(Clamp(dc->SY(rect->top))),
+                                std::max(0, rect->right - rect->left), std::max(0, rect->bottom - rect->top) };
     if (clip) {
         cairo_save(cr);
         cairo_new_path(cr);
-        cairo_rectangle(cr, Clamp(dc->SX(rect->left)), Clamp(dc->SY(rect->top)),
-                        std::max(0, rect->right - rect->left), std::max(0, rect->bottom - rect->top));
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
     }
     for (const TextLine& line : layout.lines) {
         if (dc->state.bkMode == OPAQUE)
             FillBackground(*dc, dc->SX(line.x), dc->SY(line.y), line.width, layout.lineHeight);
-        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text, 0, line.underline);
+        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text, 0, line.underline, clip ? &box : nullptr);
     }
     if (clip) cairo_restore(cr);
     if (layout.lines.empty()) return 0;
@@ -746,11 +1195,13 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         }
     }
     bool clipped = rect && (options & ETO_CLIPPED);
+    cairo_rectangle_int_t box {};
     if (clipped) {
+        box = { static_cast<int>(Clamp(dc->SX(rect->left))), static_cast<int>(Clamp(dc->SY(rect->top))),
+                std::max(0, int(rect->right - rect->left)), std::max(0, int(rect->bottom - rect->top)) };
         cairo_save(cr);
         cairo_new_path(cr);
-        cairo_rectangle(cr, Clamp(dc->SX(rect->left)), Clamp(dc->SY(rect->top)), std::max(0, int(rect->right - rect->left)),
-                        std::max(0, int(rect->bottom - rect->top)));
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
     }
     if (dc->state.bkMode == OPAQUE) FillBackground(*dc, dc->SX(left), dc->SY(top), width, tm.tmHeight);
@@ -758,11 +1209,11 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     if (dx) {
         int pos = left;
         for (UINT i = 0; i < count; ++i) {
-            ShowLine(*dc, dc->SX(pos), dc->SY(top), view.substr(i, 1));
+            ShowLine(*dc, dc->SX(pos), dc->SY(top), view.substr(i, 1), 0, -1, clipped ? &box : nullptr);
             pos += dx[i];
         }
     } else {
-        ShowLine(*dc, dc->SX(left), dc->SY(top), view, angle);
+        ShowLine(*dc, dc->SX(left), dc->SY(top), view, angle, -1, clipped ? &box : nullptr);
     }
     if (clipped) cairo_restore(cr);
     return TRUE;

@@ -1,9 +1,14 @@
 // Text through Pango: mapped faces, DrawTextW's measuring, ellipsis and alignment.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "../../src/gdi/gdi_internal.h"
 #include "gdi_fixture.h"
+#if __has_include("platform/headless.h")
+#include "platform/headless.h"
+#include "platform/winuser.h"
+#endif
 
 namespace {
 
@@ -370,6 +375,185 @@ TEST(Text, PlainLinesLookAndMeasureAsTheLayoutMakesThem)
         DeleteObject(font);
     }
 }
+
+// A plain line made of its characters shaped one by one must come out as shaping it whole:
+// fonts whose characters change with their neighbours (kerning, ligatures) keep shaping whole.
+TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
+{
+    struct Face {
+        const wchar_t* name;
+        int height;
+        int weight;
+        bool together;  // whether its lines may be put together
+    };
+    const Face faces[] = {
+        { L"宋体", -12, FW_NORMAL, true },     { L"宋体", -13, FW_NORMAL, true }, { L"宋体", -14, FW_BOLD, true },
+        { L"宋体", 16, FW_NORMAL, true },      { L"微软雅黑", -14, FW_NORMAL, true },
+        { L"Tahoma", -13, FW_NORMAL, false },  // a kerning table: lines are shaped whole
+        { L"Arial", -12, FW_NORMAL, false },
+    };
+    // Numbers as a quote grid shows them, fractions, signs, letters of ligatures and kerning.
+    const wchar_t* const lines[] = {
+        L"1049.01", L"-0.35%", L"+12,345.678", L"1/2 3/4 1/4", L"(9.99)", L"  7  ", L"~`!@#$^*_=|\\:;\"'<>,?/",
+        L"AV To Wa", L"fi ffl", L"1.5E+3 x", L"0000000000000000000000000000000000000000",
+    };
+    // Each way draws every face in a band of its own and measures every line.
+    const auto draw = [&](bool together, MemoryDc& m, std::vector<int>& widths) {
+        platform::gdi::UseCharTables(together);
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextColor(m.dc, RGB(200, 120, 40));
+        int y = 0;
+        for (const Face& face : faces) {
+            HFONT font = MakeFont(face.name, face.height, face.weight);
+            const HGDIOBJ old = SelectObject(m.dc, font);
+            for (const wchar_t* line : lines) {
+                const int count = static_cast<int>(std::wcslen(line));
+                SIZE size {};
+                GetTextExtentPoint32W(m.dc, line, count, &size);
+                widths.push_back(size.cx);
+                RECT box { 2, y, 2 + 70, y + 19 };
+                DrawTextW(m.dc, line, count, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                TextOutW(m.dc, 80 + y % 5, y, line, count);
+                y += 20;
+            }
+            EXPECT_EQ(platform::gdi::CharTablesTaken(), together && face.together) << static_cast<int>(&face - faces);
+            platform::gdi::UseCharTables(together);  // the next face alone
+            SelectObject(m.dc, old);
+            DeleteObject(font);
+        }
+        platform::gdi::UseCharTables(true);
+    };
+    const int height = static_cast<int>(std::size(faces) * std::size(lines)) * 20;
+    MemoryDc together(420, height);
+    MemoryDc whole(420, height);
+    std::vector<int> togetherWidths;
+    std::vector<int> wholeWidths;
+    draw(true, together, togetherWidths);
+    draw(false, whole, wholeWidths);
+    EXPECT_EQ(togetherWidths, wholeWidths);
+    EXPECT_EQ(together.Snapshot(), whole.Snapshot());
+}
+
+// Plain lines laid from the thread's glyph images must show the pixels Cairo draws: through
+// the DC's clip of several boxes, a cell narrower than its text, a clipped ExtTextOutW, an
+// opaque background, at offsets; glyphs too large to keep are left to Cairo.
+TEST(Text, LaidGlyphsShowThePixelsCairoDraws)
+{
+    const HFONT fonts[] = { MakeFont(L"宋体", -12),         MakeFont(L"宋体", -13, FW_BOLD), MakeFont(L"宋体", 16),
+                            MakeFont(L"微软雅黑", -14),     MakeFont(L"Tahoma", -13),
+                            MakeFont(L"Arial", -12, FW_NORMAL, 1) };
+    const wchar_t* const lines[] = { L"1049.01", L"-0.35%", L"AV To Wa", L"fi ffl", L"  7  ", L"WWWW", L"(+3.5) [x]{y}" };
+    const auto draw = [&](bool laid, HDC dc, int& y) {
+        platform::gdi::UseLaidGlyphs(laid);
+        for (HFONT font : fonts) {
+            const HGDIOBJ old = SelectObject(dc, font);
+            for (const wchar_t* line : lines) {
+                const int count = static_cast<int>(std::wcslen(line));
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, y % 40 ? RGB(230, 230, 230) : RGB(250, 40, 90));
+                RECT narrow { 1, y, 1 + 31, y + 18 };
+                DrawTextW(dc, line, count, &narrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                RECT wide { 40, y, 140, y + 18 };
+                DrawTextW(dc, line, count, &wide, DT_RIGHT | DT_SINGLELINE);
+                const RECT cut { 150, y + 4, 181, y + 12 };
+                ExtTextOutW(dc, 147, y, ETO_CLIPPED, &cut, line, static_cast<UINT>(count), nullptr);
+                SetBkMode(dc, OPAQUE);
+                SetBkColor(dc, RGB(0, 90, 0));
+                TextOutW(dc, 190 + y % 3, y, line, count);
+                y += 19;
+            }
+            SelectObject(dc, old);
+        }
+        // Two boxes of clip, one text across both and the gap.
+        HRGN clip = CreateRectRgn(0, y, 40, y + 18);
+        HRGN second = CreateRectRgn(48, y + 5, 300, y + 18);
+        CombineRgn(clip, clip, second, RGN_OR);
+        SelectClipRgn(dc, clip);
+        HFONT font = MakeFont(L"宋体", -14);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        TextOutW(dc, 2, y, L"1234567.89 +0.01", 16);
+        SelectClipRgn(dc, HRGN());
+        DeleteObject(clip);
+        DeleteObject(second);
+        y += 19;
+        EXPECT_EQ(platform::gdi::GlyphsLaid() > 0, laid);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        platform::gdi::UseLaidGlyphs(true);
+    };
+    MemoryDc laid(300, 900, RGB(10, 10, 20));
+    MemoryDc drawn(300, 900, RGB(10, 10, 20));
+    int y = 0;
+    draw(true, laid.dc, y);
+    y = 0;
+    draw(false, drawn.dc, y);
+    EXPECT_EQ(laid.Snapshot(), drawn.Snapshot());
+    for (HFONT font : fonts) DeleteObject(font);
+
+    // Glyphs too large to keep are drawn by Cairo, the same.
+    HFONT huge = MakeFont(L"宋体", -1000);
+    std::vector<COLORREF> pictures[2];
+    for (bool on : { true, false }) {
+        platform::gdi::UseLaidGlyphs(on);
+        MemoryDc m(600, 1010);
+        const HGDIOBJ old = SelectObject(m.dc, huge);
+        SetBkMode(m.dc, TRANSPARENT);
+        TextOutW(m.dc, 5, 5, L"8", 1);
+        EXPECT_EQ(platform::gdi::GlyphsLaid(), 0u);
+        pictures[on ? 0 : 1] = m.Snapshot();
+        SelectObject(m.dc, old);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_GT(std::count(pictures[0].begin(), pictures[0].end(), RGB(0, 0, 0)), 1000);
+    platform::gdi::UseLaidGlyphs(true);
+    DeleteObject(huge);
+}
+
+#if __has_include("platform/headless.h")
+LRESULT PlainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(hwnd, msg, wp, lp); }
+
+// On a window's surface (with alpha) and through a child window's DC at an offset.
+TEST(Text, LaidGlyphsOnAWindowShowThePixelsCairoDraws)
+{
+    namespace hl = platform::headless;
+    WNDCLASSEXW wc {};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpszClassName = L"LaidGlyphsWindow";
+    wc.hbrBackground = HBRUSH(static_cast<std::uint32_t>(COLOR_WINDOW + 1));
+    RegisterClassExW(&wc);
+    HWND top = CreateWindowExW(0, L"LaidGlyphsWindow", L"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 80, HWND(), HMENU(),
+                               HINSTANCE(), nullptr);
+    HWND child = CreateWindowExW(0, L"LaidGlyphsWindow", L"", WS_CHILD | WS_VISIBLE, 13, 7, 150, 60, top, HMENU(),
+                                 HINSTANCE(), nullptr);
+    hl::PumpUntilIdle();
+    HFONT font = MakeFont(L"宋体", -13);
+    platform::PixelBuffer shots[2];
+    for (bool on : { true, false }) {
+        platform::gdi::UseLaidGlyphs(on);
+        for (HWND target : { top, child }) {
+            HDC dc = GetDC(target);
+            RECT all { 0, 0, 220, 80 };
+            FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            const HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(20, 60, 200));
+            RECT cell { 3, target == top ? 60 : 2, 3 + 40, target == top ? 78 : 20 };
+            DrawTextW(dc, L"-1049.01%", 9, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            TextOutW(dc, 140, 30, L"0.125 0.250", 11);  // the child's edge cuts it
+            SelectObject(dc, old);
+            ReleaseDC(target, dc);
+        }
+        EXPECT_EQ(platform::gdi::GlyphsLaid() > 0, on);
+        shots[on ? 0 : 1] = hl::CaptureWindow(top);
+    }
+    platform::gdi::UseLaidGlyphs(true);
+    EXPECT_EQ(shots[0].pixels, shots[1].pixels);
+    DeleteObject(font);
+    DestroyWindow(top);
+    hl::PumpUntilIdle();
+}
+#endif
 
 TEST(Text, LinesOutsidePlainAsciiKeepTheLayout)
 {
