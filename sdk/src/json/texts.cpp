@@ -57,6 +57,10 @@ struct WidenedTexts {
     std::unordered_map<const char*, std::wstring> copies;
 };
 
+// Texts that have a wide copy: while there are none, a text is freed without reading its head,
+// which a large tree's drop would otherwise fetch from memory text by text.
+std::atomic<std::size_t> g_widenedCount { 0 };
+
 WidenedTexts& widened()
 {
     static auto* const table = new WidenedTexts;
@@ -128,10 +132,10 @@ char* copyText(const char* from)
 
 void freeText(char* text) noexcept
 {
-    if (headOf(text).load(std::memory_order_relaxed) & kWidened) {
+    if (g_widenedCount.load(std::memory_order_relaxed) != 0 && (headOf(text).load(std::memory_order_relaxed) & kWidened)) {
         WidenedTexts& table = widened();
         std::lock_guard<std::mutex> guard(table.lock);
-        table.copies.erase(text);
+        if (table.copies.erase(text) != 0) g_widenedCount.fetch_sub(1, std::memory_order_relaxed);
     }
     giveBlockQuickly(text);
 }
@@ -161,6 +165,7 @@ const wchar_t* wideText(const char* text, std::size_t& length)
     auto found = table.copies.find(text);
     if (found == table.copies.end()) {
         found = table.copies.emplace(text, widen(view)).first;
+        g_widenedCount.fetch_add(1, std::memory_order_relaxed);
         headOf(text).fetch_or(kWidened, std::memory_order_relaxed);
     }
     length = found->second.size();

@@ -195,14 +195,14 @@ Value::ObjectValues::~ObjectValues()
 {
     if (m_items == nullptr) {
         // A parse takes the blocks of a map's members and texts before the map's own, so the
-        // last member first walks them back in the order they were taken; and their maps and
-        // texts are asked for early.
+        // last member first walks them back in the order they were taken; and their maps are
+        // asked for early (a text goes back without being read).
         constexpr std::size_t kAhead = 4;
         char* const first = slots();
         for (std::size_t i = m_size; i-- > 0;) {
             if (i >= kAhead) {
                 const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
-                if (next.type() >= stringValue && next.type() != booleanValue) __builtin_prefetch(next.m_value.m_map);
+                if (isContainer(next.type())) __builtin_prefetch(next.m_value.m_map);
             }
             std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
         }
