@@ -321,7 +321,7 @@ public:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Entry& entry = m_entries[i];
             if (entry.generation != m_generation) return nullptr;
-            if (entry.bytes == bytes && std::memcmp(entry.units, units, bytes) == 0) return &entry;
+            if (entry.bytes == bytes && detail::sameBytes(entry.units, units, bytes)) return &entry;
         }
     }
     // Notes a new name; a full table takes no more.
@@ -557,7 +557,17 @@ private:
         target.setType(type);
     }
 
-    void setOffsets(Value& value, const Token& token) { value.setOffsets(token.startOffset, token.endOffset); }
+    void setOffsets(Value& value, const Token& token)
+    {
+        // In a document shorter than the longest span a value holds, every value's offsets fit
+        // in it; only a value that holds extras (a member met twice, with comments) keeps them there.
+        if (m_offsetsFit && !value.offsetsAside()) {
+            value.m_start = static_cast<std::int32_t>(token.startOffset);
+            value.m_word = (value.m_word & ~Value::kSpanAside) | static_cast<std::uint32_t>(token.endOffset - token.startOffset);
+            return;
+        }
+        value.setOffsets(token.startOffset, token.endOffset);
+    }
     void setLimit(Value& value) { value.setOffsets(value.getOffsetStart(), offset()); }
 
     // Passes over one character whose first unit is not ASCII.
@@ -717,6 +727,24 @@ private:
         token.end = m_current;
         token.endOffset = offset();
         return ok;
+    }
+
+    // Takes the member name of these units when it comes next, after white space, as the
+    // string token readString would read (the units hold no escape and no quotation mark).
+    bool takeKnownName(const Shape::Name& name)
+    {
+        skipSpaces();
+        const std::size_t units = name.bytes / sizeof(Unit);
+        if (static_cast<std::size_t>(m_end - m_current) < units + 2 || *m_current != '"' || m_current[units + 1] != '"' ||
+            !detail::sameBytes(m_current + 1, name.units, name.bytes))
+            return false;
+        m_stringBegin = m_current + 1;
+        m_stringUnits = units;
+        m_stringHasEscape = false;
+        m_stringWellFormed = true;
+        m_extraUnits += static_cast<std::ptrdiff_t>(units) - static_cast<std::ptrdiff_t>(name.length);
+        m_current += units + 2;
+        return true;
     }
 
     // Takes the one-character token `c` when it comes next, after white space.
@@ -1087,7 +1115,7 @@ private:
         if (following) {
             if (position < followed->count && internable) {
                 const Shape::Name& known = followed->names[position];
-                if (known.bytes == bytes && std::memcmp(known.units, units, bytes) == 0) {
+                if (known.bytes == bytes && detail::sameBytes(known.units, units, bytes)) {
                     detail::shareBlock(const_cast<wchar_t*>(known.text));
                     name = { known.text, known.length, true };
                     return true;
@@ -1237,17 +1265,29 @@ private:
         Token tokenName;
         // The last member name read: a "}" is welcome only while it is empty.
         bool lastNameEmpty = true;
-        bool tokenOk = readNameToken(tokenName);
-        while (tokenOk) {
-            bool initialTokenOk = true;
-            while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
-            if (!initialTokenOk) break;
-            if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
-            if (tokenName.type != tokenString) break;
-
+        bool tokenOk = true;
+        // Whether the next name is the one the shape has at its place, taken without a token.
+        bool known = false;
+        auto readName = [&] {
+            known = following && names < followed->count && takeKnownName(followed->names[names]);
+            if (!known) tokenOk = readNameToken(tokenName);
+        };
+        readName();
+        while (known || tokenOk) {
             Name name;
             const bool wasFollowing = following;
-            if (!takeName(tokenName, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+            if (known) {
+                const Shape::Name& shaped = followed->names[names];
+                detail::shareBlock(const_cast<wchar_t*>(shaped.text));
+                name = { shaped.text, shaped.length, true };
+            } else {
+                bool initialTokenOk = true;
+                while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
+                if (!initialTokenOk) break;
+                if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
+                if (tokenName.type != tokenString) break;
+                if (!takeName(tokenName, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+            }
             lastNameEmpty = name.length == 0;
 
             if (!takeCharacter(':')) {
@@ -1272,7 +1312,7 @@ private:
 
             // The usual separators without a full token.
             if (takeCharacter(',')) {
-                tokenOk = readNameToken(tokenName);
+                readName();
                 continue;
             }
             if (takeCharacter('}')) return complete();
@@ -1284,7 +1324,7 @@ private:
             bool finalizeTokenOk = true;
             while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
             if (comma.type == tokenObjectEnd) return complete();
-            tokenOk = readNameToken(tokenName);
+            readName();
         }
         return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
     }
@@ -1406,7 +1446,7 @@ private:
     {
         if constexpr (sizeof(Unit) == 1) {
             if (m_stringPlain) {
-                store(stringValue, detail::makeUtf8Text(m_stringBegin, m_stringUnits));
+                store(stringValue, detail::makeUtf8TextQuickly(m_stringBegin, m_stringUnits));
             } else {
                 decodeScanned();
                 store(stringValue, detail::makeText(m_scanned, m_stringLength));
@@ -1549,6 +1589,8 @@ private:
     Reader& m_reader;
     const Location m_begin;
     const Location m_end;
+    // Whether every offset in the document fits in a value (setOffsets).
+    const bool m_offsetsFit { m_end - m_begin < static_cast<std::ptrdiff_t>(Value::kSpanAside) };
     Location m_current;
     // Units beyond the first of every character before the current position.
     std::ptrdiff_t m_extraUnits { 0 };
