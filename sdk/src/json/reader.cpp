@@ -402,12 +402,28 @@ struct ParseRoom {
     // At each depth, the shape to follow and the one being noted.
     Shape shapes[kShapeDepths][2];
     std::uint8_t followed[kShapeDepths] {};
+    // At each depth, names looked up in the name table and names found there: where names
+    // are rarely met again (the keys of a large map), they are no longer looked up.
+    std::uint32_t looked[kShapeDepths] {};
+    std::uint32_t found[kShapeDepths] {};
     bool busy { false };
 
     void start()
     {
         names.start();
         for (auto& pair : shapes) pair[0].count = pair[1].count = Shape::kNone;
+        for (int depth = 0; depth < kShapeDepths; ++depth) looked[depth] = found[depth] = 0;
+    }
+    bool looksUp(int depth) const
+    {
+        constexpr std::uint32_t kTrial = 256;
+        return depth >= kShapeDepths || looked[depth] < kTrial || 8 * found[depth] >= looked[depth];
+    }
+    void noteLookUp(int depth, bool hit)
+    {
+        if (depth >= kShapeDepths) return;
+        ++looked[depth];
+        found[depth] += hit;
     }
     void finish()
     {
@@ -1031,21 +1047,26 @@ private:
             const std::size_t count = this->count();
             std::uint8_t small[Shape::kMostNames];
             std::vector<std::uint32_t> large;
+            std::vector<std::uint32_t> dropped;
+            std::size_t kept = count;
             if (given == nullptr && count <= Shape::kMostNames) {
                 sortNames(slots, m_base, count, small);
                 given = small;
             } else if (given == nullptr) {
-                large = sortedNames(slots, m_base, count);
+                large = sortedNames(slots, m_base, count, dropped);
+                kept = large.size();
             }
             constexpr std::uint32_t kStride = sizeof(Slot);
             Value::ObjectValues* map =
-                Value::ObjectValues::make(static_cast<std::uint32_t>(count), count ? kStride : 0);
+                Value::ObjectValues::make(static_cast<std::uint32_t>(kept), kept ? kStride : 0);
+            // Nothing fails from here on.
+            for (const std::uint32_t slot : dropped) std::destroy_at(&slots.at(m_base + slot));
             char* to = map->slots();
-            for (std::size_t i = 0; i < count; ++i, to += kStride) {
+            for (std::size_t i = 0; i < kept; ++i, to += kStride) {
                 const std::size_t from = given != nullptr ? given[i] : large[i];
                 std::memcpy(to, &slots.at(m_base + from), kStride);
             }
-            map->placed(static_cast<std::uint32_t>(count));
+            map->placed(static_cast<std::uint32_t>(kept));
             place(map);
         }
         void place(Value::ObjectValues* map)
@@ -1064,8 +1085,13 @@ private:
     };
 
     // The order by key of many names: the order of their slots from `base`. Texts written by
-    // the writers, and many others, already have their names in that order.
-    static std::vector<std::uint32_t> sortedNames(const SlotStack& slots, std::size_t base, std::size_t count)
+    // the writers, and many others, already have their names in that order. Many members are
+    // not checked for a name met twice while they are read: a name met again here keeps the
+    // last value read under it, with the comments each slot last had, as reading every value
+    // into the member made first would have left it; the other slots go into `dropped`, to be
+    // destroyed by the caller. Until then no slot is changed but for the comments of those kept.
+    static std::vector<std::uint32_t> sortedNames(SlotStack& slots, std::size_t base, std::size_t count,
+                                                  std::vector<std::uint32_t>& dropped)
     {
         struct Named {
             const wchar_t* text;
@@ -1077,13 +1103,36 @@ private:
             const Value::CZString& key = slots.at(base + i).first;
             names[i] = { key.data(), key.length(), static_cast<std::uint32_t>(i) };
         }
-        auto before = [](const Named& a, const Named& b) {
-            return detail::compareUtf16Bytes(a.text, a.length, b.text, b.length) < 0;
+        auto order = [](const Named& a, const Named& b) {
+            return detail::compareUtf16Bytes(a.text, a.length, b.text, b.length);
         };
-        if (!std::is_sorted(names.begin(), names.end(), before)) std::sort(names.begin(), names.end(), before);
-        std::vector<std::uint32_t> order(count);
-        for (std::size_t i = 0; i < count; ++i) order[i] = names[i].slot;
-        return order;
+        bool ascending = true;
+        for (std::size_t i = 1; i < count && ascending; ++i) ascending = order(names[i - 1], names[i]) < 0;
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(count);
+        if (ascending) {
+            for (std::size_t i = 0; i < count; ++i) sorted.push_back(static_cast<std::uint32_t>(i));
+            return sorted;
+        }
+        // Equal names stay in the order they were read.
+        std::stable_sort(names.begin(), names.end(), [&](const Named& a, const Named& b) { return order(a, b) < 0; });
+        for (std::size_t first = 0; first < count;) {
+            std::size_t last = first;
+            while (last + 1 < count && order(names[first], names[last + 1]) == 0) ++last;
+            Value& survivor = slots.at(base + names[last].slot).second;
+            for (std::size_t earlier = last; earlier-- > first;) {
+                const Value& before = slots.at(base + names[earlier].slot).second;
+                for (int slot = 0; slot < numberOfCommentPlacement; ++slot) {
+                    const auto placement = static_cast<CommentPlacement>(slot);
+                    if (!survivor.hasComment(placement) && before.hasComment(placement))
+                        survivor.setComment(before.getComment(placement), placement);
+                }
+            }
+            for (std::size_t earlier = first; earlier < last; ++earlier) dropped.push_back(names[earlier].slot);
+            sorted.push_back(names[last].slot);
+            first = last + 1;
+        }
+        return sorted;
     }
 
     // Insertion sort of a few names by key: the order of their slots from `base`.
@@ -1107,7 +1156,7 @@ private:
     // The name of the string token just read. Names of the object before at this depth are
     // taken by their units; other names whose units are their text are looked up by them and
     // decoded only when new; the rest are decoded into a text of their own.
-    bool takeName(const Token& token, Shape* followed, std::uint32_t position, bool& following, Name& name)
+    bool takeName(const Token& token, int depth, Shape* followed, std::uint32_t position, bool& following, Name& name)
     {
         const void* units = m_stringBegin;
         const auto bytes = static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit));
@@ -1124,9 +1173,12 @@ private:
             following = false;
         }
         std::uint64_t hash = 0;
-        if (internable) {
+        const bool lookUp = internable && m_room.looksUp(depth);
+        if (lookUp) {
             hash = NameTable::hash(units, bytes);
-            if (const NameTable::Entry* entry = m_room.names.find(units, bytes, hash)) {
+            const NameTable::Entry* entry = m_room.names.find(units, bytes, hash);
+            m_room.noteLookUp(depth, entry != nullptr);
+            if (entry != nullptr) {
                 detail::shareBlock(const_cast<wchar_t*>(entry->text));
                 name = { entry->text, entry->length, true };
                 return true;
@@ -1142,51 +1194,9 @@ private:
         detail::copyWide(text, begin, length);
         text[length] = L'\0';
         name = { text, length, internable };
-        if (internable) m_room.names.add({ units, bytes, 0, text, length }, hash);
+        if (lookUp) m_room.names.add({ units, bytes, 0, text, length }, hash);
         return true;
     }
-
-    // The members of a large object being read, by name: a hash table of slot numbers from the
-    // object's base.
-    class MemberIndex {
-    public:
-        // The slot of a member of that name, or the number of members when there is none.
-        std::uint32_t find(const SlotStack& slots, std::size_t base, const Name& name, std::uint64_t hash) const
-        {
-            const std::size_t mask = m_slots.size() - 1;
-            for (std::size_t i = hash & mask; m_slots[i] != kEmpty; i = (i + 1) & mask) {
-                if (sameName(slots.at(base + m_slots[i]).first, name)) return m_slots[i];
-            }
-            return m_count;
-        }
-        void add(const SlotStack& slots, std::size_t base, std::uint32_t slot, std::uint64_t hash)
-        {
-            if (2 * (m_count + 1) > m_slots.size()) {
-                m_slots.assign(m_slots.empty() ? 64 : m_slots.size() * 2, kEmpty);
-                for (std::uint32_t i = 0; i < m_count; ++i) place(i, hashOf(slots.at(base + i).first));
-            }
-            place(slot, hash);
-            ++m_count;
-        }
-        std::uint32_t count() const { return m_count; }
-        static std::uint64_t hashOf(const Value::CZString& key)
-        {
-            return NameTable::hash(key.data(), key.length() * sizeof(wchar_t));
-        }
-
-    private:
-        static constexpr std::uint32_t kEmpty = ~0u;
-        void place(std::uint32_t slot, std::uint64_t hash)
-        {
-            const std::size_t mask = m_slots.size() - 1;
-            std::size_t i = hash & mask;
-            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
-            m_slots[i] = slot;
-        }
-
-        std::vector<std::uint32_t> m_slots;
-        std::uint32_t m_count { 0 };
-    };
 
     static bool sameName(const Value::CZString& key, const Name& name)
     {
@@ -1195,33 +1205,20 @@ private:
     }
 
     // The member of the object being read under `name`: the one made for the name before, or a
-    // new null one that takes the name's holder. Objects of more than a few members are
-    // searched through their index.
-    Value& memberNamed(const Gathering& object, const Name& name, bool distinct, MemberIndex& index)
+    // new null one that takes the name's holder. Beyond the first few members a name is not
+    // looked for: the object's completion finds names met twice (sortedNames).
+    Value& memberNamed(const Gathering& object, const Name& name, bool distinct)
     {
-        constexpr std::size_t kWalked = 16;
+        constexpr std::size_t kWalked = Shape::kMostNames;
         SlotStack& slots = m_room.slots;
         const std::size_t count = object.count();
         const std::size_t base = object.base();
-        if (count < kWalked && index.count() == 0) {
-            if (!distinct) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (!sameName(slots.at(base + i).first, name)) continue;
-                    detail::giveBlock(const_cast<wchar_t*>(name.text));
-                    return slots.at(base + i).second;
-                }
-            }
-        } else {
-            if (index.count() == 0) {
-                for (std::uint32_t i = 0; i < count; ++i) index.add(slots, base, i, MemberIndex::hashOf(slots.at(base + i).first));
-            }
-            const std::uint64_t hash = NameTable::hash(name.text, name.length * sizeof(wchar_t));
-            const std::uint32_t found = index.find(slots, base, name, hash);
-            if (found != index.count()) {
+        if (count < kWalked && !distinct) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!sameName(slots.at(base + i).first, name)) continue;
                 detail::giveBlock(const_cast<wchar_t*>(name.text));
-                return slots.at(base + found).second;
+                return slots.at(base + i).second;
             }
-            index.add(slots, base, static_cast<std::uint32_t>(count), hash);
         }
         return slots.pushName(name.text, name.length);
     }
@@ -1241,7 +1238,6 @@ private:
             noted = &m_room.shapes[depth][1 - m_room.followed[depth]];
         }
         bool following = followed != nullptr && followed->count != Shape::kNone;
-        MemberIndex index;
         // Names read, with those met twice; whether all of them are shared and none met twice.
         std::uint32_t names = 0;
         bool sharedAndDistinct = true;
@@ -1286,7 +1282,7 @@ private:
                 if (!initialTokenOk) break;
                 if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
                 if (tokenName.type != tokenString) break;
-                if (!takeName(tokenName, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+                if (!takeName(tokenName, depth, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
             }
             lastNameEmpty = name.length == 0;
 
@@ -1300,7 +1296,7 @@ private:
 
             const std::size_t before = object.count();
             // Names that follow the shape are those of an object without a name met twice.
-            Value& member = memberNamed(object, name, wasFollowing && following, index);
+            Value& member = memberNamed(object, name, wasFollowing && following);
             if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
                 sharedAndDistinct = false;
             } else if (noted != nullptr) {
