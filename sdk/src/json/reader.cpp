@@ -263,15 +263,21 @@ public:
         return *value;
     }
     // Forgets the members from `size` on, which have moved into a map.
-    void forget(std::size_t size) { m_size = size; }
+    void forget(std::size_t size)
+    {
+        m_size = size;
+        reposition();
+    }
     void destroy(std::size_t size)
     {
         while (m_size > size) std::destroy_at(&at(--m_size));
+        reposition();
     }
     // Keeps one segment for the next parse.
     void trim()
     {
         if (m_segments.size() > 1) m_segments.resize(1);
+        reposition();
     }
 
 private:
@@ -279,17 +285,36 @@ private:
     static constexpr std::size_t kSegment = std::size_t(1) << kShift;
     static constexpr std::size_t kMask = kSegment - 1;
 
-    unsigned char* take()
+    [[gnu::always_inline]] unsigned char* take()
     {
-        if ((m_size & kMask) == 0 && (m_size >> kShift) == m_segments.size())
-            m_segments.push_back(std::make_unique<Slot[]>(kSegment));
-        unsigned char* slot = m_segments[m_size >> kShift][m_size & kMask].bytes;
+        if (m_next == m_limit) [[unlikely]]
+            nextSegment();
+        unsigned char* slot = m_next->bytes;
+        ++m_next;
         ++m_size;
         return slot;
+    }
+    [[gnu::noinline]] void nextSegment()
+    {
+        if ((m_size >> kShift) == m_segments.size()) m_segments.push_back(std::make_unique<Slot[]>(kSegment));
+        reposition();
+    }
+    // The next slot and the end of its segment, from the size; both null past the last segment.
+    void reposition()
+    {
+        const std::size_t segment = m_size >> kShift;
+        if (segment < m_segments.size()) {
+            m_next = &m_segments[segment][m_size & kMask];
+            m_limit = m_segments[segment].get() + kSegment;
+        } else {
+            m_next = m_limit = nullptr;
+        }
     }
 
     std::vector<std::unique_ptr<Slot[]>> m_segments;
     std::size_t m_size { 0 };
+    Slot* m_next { nullptr };
+    Slot* m_limit { nullptr };
 };
 
 // Member names met in one parse, by their units in the text: a name met again shares the text

@@ -57,10 +57,6 @@ struct WidenedTexts {
     std::unordered_map<const char*, std::wstring> copies;
 };
 
-// Texts that have a wide copy: while there are none, a text is freed without reading its head,
-// which a large tree's drop would otherwise fetch from memory text by text.
-std::atomic<std::size_t> g_widenedCount { 0 };
-
 WidenedTexts& widened()
 {
     static auto* const table = new WidenedTexts;
@@ -83,6 +79,8 @@ std::wstring widen(const TextView& view)
 }
 
 }  // namespace
+
+constinit std::atomic<std::size_t> g_widenedCount { 0 };
 
 char* makeUtf8Text(const char* bytes, std::size_t length)
 {
@@ -132,7 +130,7 @@ char* copyText(const char* from)
 
 void freeText(char* text) noexcept
 {
-    if (g_widenedCount.load(std::memory_order_relaxed) != 0 && (headOf(text).load(std::memory_order_relaxed) & kWidened)) {
+    if (headOf(text).load(std::memory_order_relaxed) & kWidened) {
         WidenedTexts& table = widened();
         std::lock_guard<std::mutex> guard(table.lock);
         if (table.copies.erase(text) != 0) g_widenedCount.fetch_sub(1, std::memory_order_relaxed);

@@ -36,6 +36,16 @@ inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length);
 char* makeText(const wchar_t* text, std::size_t length);
 char* copyText(const char* text);
 void freeText(char* text) noexcept;
+// Texts that have a wide copy: while there are none, a text is freed without reading its head,
+// which a large tree's drop would otherwise fetch from memory text by text.
+extern std::atomic<std::size_t> g_widenedCount;
+inline void freeTextQuickly(char* text) noexcept
+{
+    if (g_widenedCount.load(std::memory_order_relaxed) == 0)
+        giveBlockQuickly(text);
+    else
+        freeText(text);
+}
 
 TextView viewText(const char* text) noexcept;
 // The text as wide characters, valid while the text lives; a UTF-8 text is widened once.

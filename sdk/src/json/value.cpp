@@ -204,7 +204,15 @@ Value::ObjectValues::~ObjectValues()
                 const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
                 if (isContainer(next.type())) __builtin_prefetch(next.m_value.m_map);
             }
-            std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
+            // The member's parts, the usual ones without a call.
+            Member* member = reinterpret_cast<Member*>(first + i * m_stride);
+            Value& value = member->second;
+            if (value.type() == stringValue)
+                detail::freeTextQuickly(value.m_value.m_string);
+            else if (isContainer(value.type()))
+                value.releasePayload();
+            if (value.offsetsAside()) value.dropExtras();
+            std::destroy_at(&member->first);
         }
         return;
     }
@@ -551,7 +559,7 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (type() == stringValue) {
-        detail::freeText(m_value.m_string);
+        detail::freeTextQuickly(m_value.m_string);
         return;
     }
     if (!isContainer(type())) return;
