@@ -772,7 +772,7 @@ private:
 
     // Takes the member name of these units when it comes next, after white space, as the
     // string token readString would read (the units hold no escape and no quotation mark).
-    bool takeKnownName(const Shape::Name& name)
+    [[gnu::always_inline]] bool takeKnownName(const Shape::Name& name)
     {
         skipSpaces();
         const std::size_t units = name.bytes / sizeof(Unit);
@@ -992,6 +992,15 @@ private:
         std::uint64_t digits = 0;
         auto gather = [&] {
             const Location from = p;
+            // Far from the end of the text a run is read without looking for the end.
+            constexpr std::ptrdiff_t kUnchecked = 24;
+            if (m_end - p > kUnchecked) {
+                for (const Location stop = p + kUnchecked; p != stop; ++p) {
+                    const auto digit = static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) - '0';
+                    if (digit > 9) return static_cast<int>(p - from);
+                    digits = digits * 10 + digit;
+                }
+            }
             for (; p != m_end && static_cast<unsigned>(*p - '0') <= 9; ++p)
                 digits = digits * 10 + static_cast<unsigned>(*p - '0');
             return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 20));
@@ -1266,7 +1275,7 @@ private:
         // Names read, with those met twice; whether all of them are shared and none met twice.
         std::uint32_t names = 0;
         bool sharedAndDistinct = true;
-        auto complete = [&] {
+        auto complete = [&]() __attribute__((always_inline)) {
             const std::size_t count = object.count();
             if (following && names == followed->count) {
                 object.finish(followed->order);
@@ -1289,7 +1298,7 @@ private:
         bool tokenOk = true;
         // Whether the next name is the one the shape has at its place, taken without a token.
         bool known = false;
-        auto readName = [&] {
+        auto readName = [&]() __attribute__((always_inline)) {
             known = following && names < followed->count && takeKnownName(followed->names[names]);
             if (!known) tokenOk = readNameToken(tokenName);
         };

@@ -127,7 +127,9 @@ TEST(JsonReader, RealsReadAsTheNearestDouble)
     std::vector<std::string> texts = { "0.1", "-0.0", "3000.25", "123456789012345.6", "1234567890.12345",
                                        "9007199254740993.0", "0.000000000000000000001", "1e22", "1e23",
                                        "4.35e-22", "5e-324", "1.7976931348623157e308", "00012.50",
-                                       "999999999999999.9e-7", "1E+22", "3.14159e0" };
+                                       "999999999999999.9e-7", "1E+22", "3.14159e0",
+                                       "123456789012345678901234567890.5", "0.123456789012345678901234567890123",
+                                       "12345678901234567890123456789012345", "1234567890123456789012345e-10" };
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 8) & 0xFFFFFF; };
     for (int i = 0; i < 5000; ++i) {
@@ -157,6 +159,10 @@ TEST(JsonReader, RealsReadAsTheNearestDouble)
         // Members and elements take a shorter way to the same reading.
         Value member;
         ASSERT_TRUE(reader.parseUtf8("{\"v\":" + text + "}", member)) << text;
+        // And far from the end of the text.
+        Value padded;
+        ASSERT_TRUE(reader.parseUtf8("[" + text + ",\"" + std::string(40, ' ') + "\"]", padded)) << text;
+        EXPECT_EQ(padded[0], fromBytes) << text;
         if (!fromBytes.isDouble()) continue;  // integers have their own path
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromBytes.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromWide.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
