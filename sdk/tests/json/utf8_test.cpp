@@ -75,6 +75,10 @@ TEST(JsonUtf8, ReadingBytesEqualsReadingDecodedText)
         "[\"\xEF\xBF\xBD\", \"a\xEF\xBF\xBD\xFF\", \"\xEF\xBF\"]",
         std::string("[\"x\0y\xFF\"]", 8),
         "{\"中\":1,\"中\":2}",
+        // Short runs of Chinese text among other characters, far from the end of the text.
+        "[\"中文\", \"中文a\", \"a中\", \"中\\n文\", \"\xE0\xA4\x80中\", \"\xED\x9F\xBF中\", \"é中\", \"中😀\", \"中\xE4\xB8\", "
+        "\"中中中中中中中中\", \"中\xE4\", \"中\xBF文\", \"中\xE4\xE4文\", \"\xEF\xBF\xBD中\", \"中\\u4e2d\", {\"中文\":\"行情\"}, "
+        "\"                                \"]",
         // Errors, with and without characters from U+0080 up around them.
         "[\"中\", 中]",
         "{\"中\" 1}",
