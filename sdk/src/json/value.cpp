@@ -199,18 +199,21 @@ Value::ObjectValues::~ObjectValues()
         // asked for early, a few lines of each (a text goes back without being read).
         constexpr std::size_t kAhead = 4;
         char* const first = slots();
-        for (std::size_t i = m_size; i-- > 0;) {
-            if (i >= kAhead) {
-                const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
-                if (isContainer(next.type())) {
-                    // The map and its first members: a record's whole block, mostly.
-                    const char* map = reinterpret_cast<const char*>(next.m_value.m_map);
-                    __builtin_prefetch(map);
-                    __builtin_prefetch(map + 64);
-                    __builtin_prefetch(map + 128);
-                    __builtin_prefetch(map + 192);
-                }
+        auto askFor = [first, this](std::size_t i) {
+            const Value& next = reinterpret_cast<const Member*>(first + i * m_stride)->second;
+            if (isContainer(next.type())) {
+                // The map and its first members: a record's whole block, mostly.
+                const char* map = reinterpret_cast<const char*>(next.m_value.m_map);
+                __builtin_prefetch(map);
+                __builtin_prefetch(map + 64);
+                __builtin_prefetch(map + 128);
+                __builtin_prefetch(map + 192);
             }
+        };
+        // The first members walked are asked for at once, the others a few members ahead.
+        for (std::size_t i = m_size; i-- > (m_size > kAhead ? m_size - kAhead : 0);) askFor(i);
+        for (std::size_t i = m_size; i-- > 0;) {
+            if (i >= kAhead) askFor(i - kAhead);
             // The member's parts, the usual ones without a call.
             Member* member = reinterpret_cast<Member*>(first + i * m_stride);
             Value& value = member->second;
