@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -399,6 +401,27 @@ typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, c
     }
 }
 
+// The finished text as a string of its own. One above the size from which the heap maps
+// fresh pages for each block has its pages made at once rather than one fault at a time.
+template <typename Unit>
+std::basic_string<Unit> handOver(const Unit* begin, const Unit* end)
+{
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::basic_string<Unit> text;
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t kMappedBytes = std::size_t(32) << 20;
+    if (length * sizeof(Unit) >= kMappedBytes) {
+        text.reserve(length);
+        constexpr std::uintptr_t kPage = 4096;
+        const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage - 1) & ~(kPage - 1);
+        const auto to = (reinterpret_cast<std::uintptr_t>(text.data() + length)) & ~(kPage - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+    text.assign(begin, length);
+    return text;
+}
+
 bool isNonEmptyContainer(const Value& value) { return (value.isArray() || value.isObject()) && !value.empty(); }
 
 bool hasCommentForValue(const Value& value)
@@ -529,7 +552,7 @@ std::wstring FastWriter::write(const Value& root)
     wchar_t* w = Output<KeptRoom<wchar_t>>(room).value(root, room.start());
     w = room.reserve(w, 1);
     *w++ = L'\n';
-    return std::wstring(room.start(), w);
+    return handOver(room.start(), w);
 }
 
 std::string FastWriter::writeUtf8(const Value& root)
@@ -538,15 +561,54 @@ std::string FastWriter::writeUtf8(const Value& root)
     char* w = Output<KeptRoom<char>>(room).value(root, room.start());
     w = room.reserve(w, 1);
     *w++ = '\n';
-    return std::string(room.start(), w);
+    return handOver(room.start(), w);
 }
 
 // ---- StyledWriter
 
 StyledWriter::~StyledWriter() = default;
 
+namespace {
+
+// The styled writer's document, kept by its thread from one text to the next like the compact
+// writer's room, so that a large text is not grown through freshly mapped pages each time.
+struct KeptDocument {
+    std::wstring text;
+    bool busy { false };
+};
+
+class DocumentLoan {
+public:
+    explicit DocumentLoan(std::wstring& document) : m_document(document)
+    {
+        thread_local KeptDocument kept;
+        if (kept.busy) return;
+        kept.busy = true;
+        m_kept = &kept;
+        m_document.swap(kept.text);
+    }
+    ~DocumentLoan()
+    {
+        if (m_kept == nullptr) return;
+        constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+        m_document.clear();
+        if (m_document.capacity() * sizeof(wchar_t) > kKeptBytes) std::wstring().swap(m_document);
+        m_document.swap(m_kept->text);
+        m_kept->busy = false;
+    }
+    DocumentLoan(const DocumentLoan&) = delete;
+    DocumentLoan& operator=(const DocumentLoan&) = delete;
+
+private:
+    std::wstring& m_document;
+    KeptDocument* m_kept { nullptr };
+};
+
+}  // namespace
+
 std::wstring StyledWriter::write(const Value& root)
 {
+    DocumentLoan loan(m_document);
     m_document.clear();
     m_indentString.clear();
     m_addChildValues = false;
@@ -554,7 +616,7 @@ std::wstring StyledWriter::write(const Value& root)
     writeValue(root);
     writeCommentAfterValueOnSameLine(root);
     m_document += L'\n';
-    return std::move(m_document);
+    return handOver(m_document.data(), m_document.data() + m_document.size());
 }
 
 void StyledWriter::writeValue(const Value& value)
