@@ -496,6 +496,18 @@ class FastWriter::Output {
 public:
     using Unit = typename Room::value_type;
 
+    // The compact text of a root value, ending with its line feed.
+    static std::basic_string<Unit> text(const Value& root)
+    {
+        std::basic_string<Unit> text;
+        Room room(text);
+        Unit* w = Output(room).value(root, room.start());
+        w = room.reserve(w, 1);
+        *w++ = Unit('\n');
+        room.finish(w);
+        return text;
+    }
+
     explicit Output(Room& room) : m_room(room)
     {
         if constexpr (sizeof(Unit) == 1) m_names = room.names();
@@ -600,27 +612,9 @@ private:
     WrittenNames* m_names { nullptr };
 };
 
-std::wstring FastWriter::write(const Value& root)
-{
-    std::wstring text;
-    KeptRoom<wchar_t> room(text);
-    wchar_t* w = Output<KeptRoom<wchar_t>>(room).value(root, room.start());
-    w = room.reserve(w, 1);
-    *w++ = L'\n';
-    room.finish(w);
-    return text;
-}
+std::wstring FastWriter::write(const Value& root) { return Output<KeptRoom<wchar_t>>::text(root); }
 
-std::string FastWriter::writeUtf8(const Value& root)
-{
-    std::string text;
-    KeptRoom<char> room(text);
-    char* w = Output<KeptRoom<char>>(room).value(root, room.start());
-    w = room.reserve(w, 1);
-    *w++ = '\n';
-    room.finish(w);
-    return text;
-}
+std::string FastWriter::writeUtf8(const Value& root) { return Output<KeptRoom<char>>::text(root); }
 
 // ---- StyledWriter
 
