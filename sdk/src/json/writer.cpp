@@ -1,5 +1,6 @@
 #include "sdk/json/writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,15 +59,35 @@ struct WrittenNames {
     Slot slots[kSlots];
 };
 
+// Room for `length` units in a text. A text above the size from which the heap maps fresh
+// pages for each block has them made in large pages rather than one fault per small page.
+template <typename Unit>
+void reserveText(std::basic_string<Unit>& text, std::size_t length)
+{
+    if (length <= text.capacity()) return;
+    text.reserve(length);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t kMappedBytes = std::size_t(32) << 20;
+    if (length * sizeof(Unit) >= kMappedBytes) {
+        constexpr std::uintptr_t kPage = 4096;
+        const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage - 1) & ~(kPage - 1);
+        const auto to = (reinterpret_cast<std::uintptr_t>(text.data() + length)) & ~(kPage - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+}
+
 // The compact writer's room: kept by its thread from one text to the next and grown without
-// filling, so that each character costs a store rather than a call and a text costs one
-// allocation of its exact size.
+// filling, so that each character costs a store rather than a call. The text is handed over
+// in pieces of the room's first part, which stays in the processor's cache, into a string
+// made as long as the thread's last text: a text the size of the last one is written once,
+// not into the room and then copied.
 template <typename Unit>
 class KeptRoom {
 public:
     using value_type = Unit;
 
-    KeptRoom()
+    explicit KeptRoom(std::basic_string<Unit>& text) : m_text(text)
     {
         Kept& kept = threadKept();
         if (!kept.busy) {
@@ -72,8 +95,10 @@ public:
             m_kept = &kept;
             m_data = kept.data;
             m_end = kept.data + kept.capacity;
+            reserveText(m_text, kept.lastLength);
         }
         if (m_data == nullptr) grow(m_data, 0);
+        m_limit = pieceLimit(m_data, 0);
     }
     ~KeptRoom()
     {
@@ -101,9 +126,19 @@ public:
     Unit* start() const { return m_data; }
     Unit* reserve(Unit* w, std::size_t n)
     {
-        if (static_cast<std::size_t>(m_end - w) < n) [[unlikely]]
-            return grow(w, n);
+        if (static_cast<std::size_t>(m_limit - w) < n) [[unlikely]]
+            return makeRoom(w, n);
         return w;
+    }
+    // Counts the pieces handed over: what was written before a piece went lies elsewhere.
+    std::size_t pieces() const { return m_pieces; }
+    // Hands over the rest of the text, written up to w.
+    void finish(Unit* w)
+    {
+        handOverPiece(w);
+        // A text far shorter than the last one does not keep the last one's room.
+        if (m_text.capacity() - m_text.size() > m_text.size() / 8 + 4096) m_text.shrink_to_fit();
+        if (m_kept) m_kept->lastLength = m_text.size();
     }
     // The names of this write, while the room is the thread's.
     WrittenNames* names()
@@ -118,6 +153,7 @@ private:
     struct Kept {
         Unit* data { nullptr };
         std::size_t capacity { 0 };
+        std::size_t lastLength { 0 };
         bool busy { false };
         std::unique_ptr<WrittenNames> names;
         ~Kept() { std::free(data); }
@@ -126,6 +162,30 @@ private:
     {
         thread_local Kept kept;
         return kept;
+    }
+
+    Unit* makeRoom(Unit* w, std::size_t n)
+    {
+        handOverPiece(w);
+        w = m_data;
+        if (static_cast<std::size_t>(m_end - w) < n) w = grow(w, n);
+        m_limit = pieceLimit(w, n);
+        return w;
+    }
+    void handOverPiece(Unit* w)
+    {
+        const auto length = static_cast<std::size_t>(w - m_data);
+        if (length == 0) return;
+        const std::size_t size = m_text.size();
+        if (m_text.capacity() - size < length) reserveText(m_text, std::max(2 * m_text.capacity(), size + length));
+        m_text.append(m_data, length);
+        ++m_pieces;
+    }
+    // The end of the piece being written from w, which needs n units.
+    Unit* pieceLimit(Unit* w, std::size_t n) const
+    {
+        const auto room = static_cast<std::size_t>(m_end - w);
+        return w + std::min(room, std::max(n, kPiece));
     }
 
     Unit* grow(Unit* w, std::size_t n)
@@ -144,11 +204,16 @@ private:
 
     // A message body mostly fits at once.
     static constexpr std::size_t kFirstRoom = 2048 / sizeof(Unit);
+    // Wide texts, four times as large, are handed over at once: in pieces they come out slower.
+    static constexpr std::size_t kPiece = sizeof(Unit) == 1 ? std::size_t(64) << 10 : ~std::size_t(0) / 2;
     static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
 
+    std::basic_string<Unit>& m_text;
     Kept* m_kept { nullptr };
     Unit* m_data { nullptr };
     Unit* m_end { nullptr };
+    Unit* m_limit { nullptr };
+    std::size_t m_pieces { 0 };
 };
 
 // Room at the end of a wide string, for the styled writer's pieces; close() sets the string's
@@ -399,6 +464,17 @@ typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, c
     }
 }
 
+// The finished text as a string of its own.
+template <typename Unit>
+std::basic_string<Unit> handOver(const Unit* begin, const Unit* end)
+{
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::basic_string<Unit> text;
+    reserveText(text, length);
+    text.assign(begin, length);
+    return text;
+}
+
 bool isNonEmptyContainer(const Value& value) { return (value.isArray() || value.isObject()) && !value.empty(); }
 
 bool hasCommentForValue(const Value& value)
@@ -419,6 +495,18 @@ template <typename Room>
 class FastWriter::Output {
 public:
     using Unit = typename Room::value_type;
+
+    // The compact text of a root value, ending with its line feed.
+    static std::basic_string<Unit> text(const Value& root)
+    {
+        std::basic_string<Unit> text;
+        Room room(text);
+        Unit* w = Output(room).value(root, room.start());
+        w = room.reserve(w, 1);
+        *w++ = Unit('\n');
+        room.finish(w);
+        return text;
+    }
 
     explicit Output(Room& room) : m_room(room)
     {
@@ -498,11 +586,12 @@ private:
             std::memcpy(w, slot.text, WrittenNames::kTextRoom);
             return w + slot.size;
         }
-        // The room may move while the name is written.
+        // The room may move, or hand over a piece, while the name is written.
         const std::ptrdiff_t at = w - m_room.start();
+        const std::size_t pieces = m_room.pieces();
         w = colon(putQuoted(m_room, w, text, length));
         const auto size = static_cast<std::size_t>(w - (m_room.start() + at));
-        if (size <= WrittenNames::kTextRoom) {
+        if (size <= WrittenNames::kTextRoom && m_room.pieces() == pieces) {
             slot.name = text;
             slot.length = length;
             slot.write = m_names->write;
@@ -523,30 +612,55 @@ private:
     WrittenNames* m_names { nullptr };
 };
 
-std::wstring FastWriter::write(const Value& root)
-{
-    KeptRoom<wchar_t> room;
-    wchar_t* w = Output<KeptRoom<wchar_t>>(room).value(root, room.start());
-    w = room.reserve(w, 1);
-    *w++ = L'\n';
-    return std::wstring(room.start(), w);
-}
+std::wstring FastWriter::write(const Value& root) { return Output<KeptRoom<wchar_t>>::text(root); }
 
-std::string FastWriter::writeUtf8(const Value& root)
-{
-    KeptRoom<char> room;
-    char* w = Output<KeptRoom<char>>(room).value(root, room.start());
-    w = room.reserve(w, 1);
-    *w++ = '\n';
-    return std::string(room.start(), w);
-}
+std::string FastWriter::writeUtf8(const Value& root) { return Output<KeptRoom<char>>::text(root); }
 
 // ---- StyledWriter
 
 StyledWriter::~StyledWriter() = default;
 
+namespace {
+
+// The styled writer's document, kept by its thread from one text to the next like the compact
+// writer's room, so that a large text is not grown through freshly mapped pages each time.
+struct KeptDocument {
+    std::wstring text;
+    bool busy { false };
+};
+
+class DocumentLoan {
+public:
+    explicit DocumentLoan(std::wstring& document) : m_document(document)
+    {
+        thread_local KeptDocument kept;
+        if (kept.busy) return;
+        kept.busy = true;
+        m_kept = &kept;
+        m_document.swap(kept.text);
+    }
+    ~DocumentLoan()
+    {
+        if (m_kept == nullptr) return;
+        constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+        m_document.clear();
+        if (m_document.capacity() * sizeof(wchar_t) > kKeptBytes) std::wstring().swap(m_document);
+        m_document.swap(m_kept->text);
+        m_kept->busy = false;
+    }
+    DocumentLoan(const DocumentLoan&) = delete;
+    DocumentLoan& operator=(const DocumentLoan&) = delete;
+
+private:
+    std::wstring& m_document;
+    KeptDocument* m_kept { nullptr };
+};
+
+}  // namespace
+
 std::wstring StyledWriter::write(const Value& root)
 {
+    DocumentLoan loan(m_document);
     m_document.clear();
     m_indentString.clear();
     m_addChildValues = false;
@@ -554,7 +668,7 @@ std::wstring StyledWriter::write(const Value& root)
     writeValue(root);
     writeCommentAfterValueOnSameLine(root);
     m_document += L'\n';
-    return std::move(m_document);
+    return handOver(m_document.data(), m_document.data() + m_document.size());
 }
 
 void StyledWriter::writeValue(const Value& value)

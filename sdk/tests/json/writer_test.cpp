@@ -227,6 +227,39 @@ TEST(JsonWriter, EscapesAtEveryPlaceOfAText)
     EXPECT_EQ(parsed.toFastString(), widelyWritten);
 }
 
+// A large compact text is handed over in pieces, its names kept as they were written: the
+// same bytes as the wide text encoded, and a small text after it does not keep its room.
+TEST(JsonWriter, LargeTextsComeOutWhole)
+{
+    Value built;
+    for (int i = 0; i < 6000; ++i) {
+        Value& item = built[L"项" + std::to_wstring(i)];
+        item[L"名称"] = L"行情\t" + std::to_wstring(i);
+        item[L"field"] = i * 1.5;
+        item[L"columns"][i % 3] = i;
+    }
+    const std::string expected = platform::WideToUtf8(built.toFastString());
+    ASSERT_GT(expected.size(), std::size_t(256) << 10);
+    EXPECT_EQ(Json::FastWriter().writeUtf8(built), expected);
+    Json::Reader reader;
+    Value parsed;
+    ASSERT_TRUE(reader.parseUtf8(expected, parsed));
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
+    // Each name twice in a row, written and then taken from where it was kept, over many pieces.
+    std::string pairs = "[";
+    for (int i = 0; i < 40000; ++i) pairs += (i ? ",{\"n" : "{\"n") + std::to_string(i / 2) + "\":" + std::to_string(i % 10) + "}";
+    pairs += "]";
+    Value pairsParsed;
+    ASSERT_TRUE(reader.parseUtf8(pairs, pairsParsed));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(pairsParsed), pairs + "\n");
+    Value small;
+    small[L"a"] = 1;
+    const std::string text = Json::FastWriter().writeUtf8(small);
+    EXPECT_EQ(text, "{\"a\":1}\n");
+    EXPECT_LT(text.capacity(), std::size_t(8192));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
+}
+
 // Numbers are formatted straight into the output: the edges of each form, by both writers and
 // by asString.
 TEST(JsonWriter, NumberTextsAtTheirEdges)
