@@ -424,6 +424,24 @@ void OursWriteWide(benchmark::State& state)
 }
 BENCHMARK(OursWriteWide)->Unit(benchmark::kMillisecond);
 
+// The indented wide text of the same document, as a plain file is written (then encoded):
+// the styled writer's document is kept from one write to the next.
+void OursWriteStyled(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
+    const Json::Value root = parseOurs(bytes);
+    std::size_t length = 0;
+    for (auto _ : state) {
+        Json::StyledWriter writer;
+        const std::wstring text = writer.write(root);
+        length = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["text_MiB"] = static_cast<double>(length * sizeof(wchar_t)) / (1024.0 * 1024.0);
+}
+BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
+
 void SweepSizes(benchmark::internal::Benchmark* b)
 {
     for (int kind : { 0, 1 }) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace Json::detail {
 namespace {
@@ -13,14 +14,6 @@ void widen(std::wstring& out, const char* begin, const char* end)
     out.resize(at + static_cast<std::size_t>(end - begin));
     wchar_t* p = out.data() + at;
     while (begin != end) *p++ = static_cast<wchar_t>(*begin++);
-}
-
-template <typename Number>
-void appendChars(std::wstring& out, Number value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    widen(out, buffer, result.ptr);
 }
 
 // Yields the UTF-16 units of a wide text one by one; characters above U+FFFF as their pairs.
@@ -54,30 +47,66 @@ private:
     unsigned m_low { 0 };
 };
 
-}  // namespace
-
-void appendInteger(std::wstring& out, LargestInt value) { appendChars(out, value); }
-
-void appendUnsigned(std::wstring& out, LargestUInt value) { appendChars(out, value); }
-
-namespace {
-
+constexpr std::uint64_t kTenTo8 = 100000000ull;
 constexpr std::uint64_t kTenTo16 = 10000000000000000ull;
 constexpr std::uint64_t kTenTo17 = 100000000000000000ull;
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030ull;
 
-// "%.17g" for reals written without an exponent, from 1e-4 up to below 1e16: 17 digits
-// rounded from the exact binary value, ties to even as printf rounds. The value times a
-// power of ten is exact in 128 bits there, so the digits come from integer arithmetic.
-// Null for values outside that range.
-char* formatPlainReal(char* out, double value)
+void store(char* at, std::uint64_t bytes) { std::memcpy(at, &bytes, sizeof(bytes)); }
+
+// The eight decimal digits of a number below 10^8 as the values 0 to 9 in eight bytes, the
+// first digit in the lowest byte: four digits in each half, two in each quarter, then one in
+// each byte, each step a multiplication instead of a division.
+std::uint64_t digitBytes(std::uint32_t value)
+{
+    const std::uint64_t fours = (value / 10000) | (std::uint64_t(value % 10000) << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & ((std::uint64_t(0x7F) << 32) | 0x7F);
+    const std::uint64_t twos = ((fours - hundreds * 100) << 16) + hundreds;
+    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    return tens + ((twos - tens * 10) << 8);
+}
+
+// A number below 10^8 without leading zeros; writes eight bytes.
+char* putUpTo8(char* out, std::uint32_t value)
+{
+    const std::uint64_t digits = digitBytes(value);
+    const int leading = digits != 0 ? std::countr_zero(digits) / 8 : 7;
+    store(out, (digits + kZeroDigits) >> (8 * leading));
+    return out + 8 - leading;
+}
+
+char* put8(char* out, std::uint32_t value)
+{
+    store(out, digitBytes(value) + kZeroDigits);
+    return out + 8;
+}
+
+char* putUnsigned(char* out, std::uint64_t value)
+{
+    if (value < kTenTo8) return putUpTo8(out, static_cast<std::uint32_t>(value));
+    if (value < kTenTo16) {
+        out = putUpTo8(out, static_cast<std::uint32_t>(value / kTenTo8));
+        return put8(out, static_cast<std::uint32_t>(value % kTenTo8));
+    }
+    const std::uint64_t rest = value % kTenTo16;
+    out = putUpTo8(out, static_cast<std::uint32_t>(value / kTenTo16));
+    out = put8(out, static_cast<std::uint32_t>(rest / kTenTo8));
+    return put8(out, static_cast<std::uint32_t>(rest % kTenTo8));
+}
+
+// The 17 significant digits of "%.17g" for reals written without an exponent, from 1e-4 up
+// to below 1e16, rounded from the exact binary value, ties to even as printf rounds; sets the
+// decimal exponent of the first digit. The value times a power of ten is exact in 128 bits
+// there, so the digits come from integer arithmetic. 0 for values outside that range.
+std::uint64_t plainDigits(double value, int& exponent)
 {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    if (biased == 0 || biased == 0x7FF) return nullptr;  // subnormal, zero, not finite
+    if (biased == 0 || biased == 0x7FF) return 0;  // subnormal, zero, not finite
     const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
     const int binaryExponent = biased - 1075;  // |value| = mantissa * 2^binaryExponent
     const double magnitude = value < 0 ? -value : value;
-    if (!(magnitude >= 1e-4 && magnitude < 1e16)) return nullptr;
+    if (!(magnitude >= 1e-4 && magnitude < 1e16)) return 0;
 
     static constexpr std::uint64_t kPowers[] = { 1ull,
                                                  10ull,
@@ -102,7 +131,7 @@ char* formatPlainReal(char* out, double value)
     using Wide = unsigned __int128;
     // The decimal exponent: a guess from the binary one (floor of its times log10 2), one
     // more when the value reaches the next power, then corrected on the exact digits.
-    int exponent = ((binaryExponent + 52) * 78913) >> 18;
+    exponent = ((binaryExponent + 52) * 78913) >> 18;
     if (exponent + 1 >= 0 ? magnitude >= static_cast<double>(kPowers[exponent + 1])
                           : magnitude * static_cast<double>(kPowers[-(exponent + 1)]) >= 1.0)
         ++exponent;
@@ -115,7 +144,6 @@ char* formatPlainReal(char* out, double value)
             scaled *= Wide(kPowers[19]) * 10;
         else
             scaled *= kPowers[scale];
-        std::uint64_t digits = 0;
         bool roundUp = false;
         if (binaryExponent >= 0) {
             scaled <<= binaryExponent;
@@ -127,7 +155,7 @@ char* formatPlainReal(char* out, double value)
             roundUp = rest > half || (rest == half && (scaled & 1) != 0);
         }
         if (scaled < kTenTo16) {
-            if (exponent == -4) return nullptr;
+            if (exponent == -4) return 0;
             --exponent;
             continue;
         }
@@ -135,45 +163,78 @@ char* formatPlainReal(char* out, double value)
             ++exponent;
             continue;
         }
-        digits = static_cast<std::uint64_t>(scaled) + (roundUp ? 1 : 0);
+        std::uint64_t digits = static_cast<std::uint64_t>(scaled) + (roundUp ? 1 : 0);
         if (digits == kTenTo17) {
             digits = kTenTo16;
             ++exponent;
         }
-        // 17 digits, the first of them at 10^exponent.
-        char text[20];
-        std::to_chars(text, text + sizeof(text), digits);
-        int last = 16;
-        while (last > 0 && text[last] == '0') --last;
-        if (value < 0) *out++ = '-';
-        if (exponent >= 0) {
-            for (int i = 0; i <= exponent; ++i) *out++ = text[i];
-            if (last > exponent) {
-                *out++ = '.';
-                for (int i = exponent + 1; i <= last; ++i) *out++ = text[i];
-            }
-        } else {
-            *out++ = '0';
-            *out++ = '.';
-            for (int i = -1; i > exponent; --i) *out++ = '0';
-            for (int i = 0; i <= last; ++i) *out++ = text[i];
-        }
-        return out;
+        return digits;
     }
+}
+
+// 17 digits, the first of them at 10^exponent (-4 to 16), as "%.17g" writes them without an
+// exponent: trailing zeros and a trailing decimal point dropped.
+char* putPlainReal(char* out, std::uint64_t digits, int exponent)
+{
+    const auto first = static_cast<unsigned>(digits / kTenTo16);
+    const std::uint64_t rest = digits - first * kTenTo16;
+    const std::uint64_t high = digitBytes(static_cast<std::uint32_t>(rest / kTenTo8));
+    const std::uint64_t low = digitBytes(static_cast<std::uint32_t>(rest % kTenTo8));
+    // The digits, then room that the copies below may read.
+    char text[40] = {};
+    text[0] = static_cast<char>('0' + first);
+    store(text + 1, high + kZeroDigits);
+    store(text + 9, low + kZeroDigits);
+    const int last = low != 0 ? 16 - std::countl_zero(low) / 8 : (high != 0 ? 8 - std::countl_zero(high) / 8 : 0);
+    if (exponent >= 0) {
+        std::memcpy(out, text, 17);
+        if (last <= exponent) return out + exponent + 1;
+        std::memcpy(out + exponent + 2, text + exponent + 1, 16);
+        out[exponent + 1] = '.';
+        return out + last + 2;
+    }
+    std::memcpy(out, "0.000", 5);
+    std::memcpy(out + 1 - exponent, text, 17);
+    return out + 2 - exponent + last;
 }
 
 }  // namespace
 
+char* formatInteger(char* buffer, LargestInt value)
+{
+    if (value >= 0) return putUnsigned(buffer, static_cast<std::uint64_t>(value));
+    *buffer = '-';
+    return putUnsigned(buffer + 1, 0 - static_cast<std::uint64_t>(value));
+}
+
+char* formatUnsigned(char* buffer, LargestUInt value) { return putUnsigned(buffer, value); }
+
 char* formatReal(char* buffer, double value)
 {
-    if (char* end = formatPlainReal(buffer, value)) return end;
+    int exponent = 0;
+    if (const std::uint64_t digits = plainDigits(value, exponent)) {
+        if (value < 0) *buffer++ = '-';
+        return putPlainReal(buffer, digits, exponent);
+    }
     // to_chars with precision 17 is "%.17g" without a locale, so no comma can appear.
-    return std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 17).ptr;
+    return std::to_chars(buffer, buffer + kNumberRoom, value, std::chars_format::general, 17).ptr;
+}
+
+void appendInteger(std::wstring& out, LargestInt value)
+{
+    char buffer[kNumberRoom];
+    widen(out, buffer, formatInteger(buffer, value));
+}
+
+void appendUnsigned(std::wstring& out, LargestUInt value)
+{
+    char buffer[kNumberRoom];
+    widen(out, buffer, formatUnsigned(buffer, value));
 }
 
 void appendReal(std::wstring& out, double value)
 {
-    char buffer[32];
+    char buffer[kNumberRoom];
     widen(out, buffer, formatReal(buffer, value));
 }
 

@@ -11,7 +11,12 @@ void appendInteger(std::wstring& out, LargestInt value);
 void appendUnsigned(std::wstring& out, LargestUInt value);
 // "%.17g" in the classic locale; non-finite values as "inf", "-inf", "nan".
 void appendReal(std::wstring& out, double value);
-// The same text into `buffer`, which holds at least 32 characters; returns its end.
+
+// Room the formatters below need at `buffer`: they may write past the end they return.
+inline constexpr std::size_t kNumberRoom = 48;
+// The same texts into `buffer`; each returns the end of its text.
+char* formatInteger(char* buffer, LargestInt value);
+char* formatUnsigned(char* buffer, LargestUInt value);
 char* formatReal(char* buffer, double value);
 
 // A UTF-16 unit as the number its two little-endian bytes make when read low byte first.

@@ -263,15 +263,21 @@ public:
         return *value;
     }
     // Forgets the members from `size` on, which have moved into a map.
-    void forget(std::size_t size) { m_size = size; }
+    void forget(std::size_t size)
+    {
+        m_size = size;
+        reposition();
+    }
     void destroy(std::size_t size)
     {
         while (m_size > size) std::destroy_at(&at(--m_size));
+        reposition();
     }
     // Keeps one segment for the next parse.
     void trim()
     {
         if (m_segments.size() > 1) m_segments.resize(1);
+        reposition();
     }
 
 private:
@@ -279,17 +285,36 @@ private:
     static constexpr std::size_t kSegment = std::size_t(1) << kShift;
     static constexpr std::size_t kMask = kSegment - 1;
 
-    unsigned char* take()
+    [[gnu::always_inline]] unsigned char* take()
     {
-        if ((m_size & kMask) == 0 && (m_size >> kShift) == m_segments.size())
-            m_segments.push_back(std::make_unique<Slot[]>(kSegment));
-        unsigned char* slot = m_segments[m_size >> kShift][m_size & kMask].bytes;
+        if (m_next == m_limit) [[unlikely]]
+            nextSegment();
+        unsigned char* slot = m_next->bytes;
+        ++m_next;
         ++m_size;
         return slot;
+    }
+    [[gnu::noinline]] void nextSegment()
+    {
+        if ((m_size >> kShift) == m_segments.size()) m_segments.push_back(std::make_unique<Slot[]>(kSegment));
+        reposition();
+    }
+    // The next slot and the end of its segment, from the size; both null past the last segment.
+    void reposition()
+    {
+        const std::size_t segment = m_size >> kShift;
+        if (segment < m_segments.size()) {
+            m_next = &m_segments[segment][m_size & kMask];
+            m_limit = m_segments[segment].get() + kSegment;
+        } else {
+            m_next = m_limit = nullptr;
+        }
     }
 
     std::vector<std::unique_ptr<Slot[]>> m_segments;
     std::size_t m_size { 0 };
+    Slot* m_next { nullptr };
+    Slot* m_limit { nullptr };
 };
 
 // Member names met in one parse, by their units in the text: a name met again shares the text
@@ -321,7 +346,7 @@ public:
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const Entry& entry = m_entries[i];
             if (entry.generation != m_generation) return nullptr;
-            if (entry.bytes == bytes && std::memcmp(entry.units, units, bytes) == 0) return &entry;
+            if (entry.bytes == bytes && detail::sameBytes(entry.units, units, bytes)) return &entry;
         }
     }
     // Notes a new name; a full table takes no more.
@@ -402,12 +427,28 @@ struct ParseRoom {
     // At each depth, the shape to follow and the one being noted.
     Shape shapes[kShapeDepths][2];
     std::uint8_t followed[kShapeDepths] {};
+    // At each depth, names looked up in the name table and names found there: where names
+    // are rarely met again (the keys of a large map), they are no longer looked up.
+    std::uint32_t looked[kShapeDepths] {};
+    std::uint32_t found[kShapeDepths] {};
     bool busy { false };
 
     void start()
     {
         names.start();
         for (auto& pair : shapes) pair[0].count = pair[1].count = Shape::kNone;
+        for (int depth = 0; depth < kShapeDepths; ++depth) looked[depth] = found[depth] = 0;
+    }
+    bool looksUp(int depth) const
+    {
+        constexpr std::uint32_t kTrial = 256;
+        return depth >= kShapeDepths || looked[depth] < kTrial || 8 * found[depth] >= looked[depth];
+    }
+    void noteLookUp(int depth, bool hit)
+    {
+        if (depth >= kShapeDepths) return;
+        ++looked[depth];
+        found[depth] += hit;
     }
     void finish()
     {
@@ -557,7 +598,17 @@ private:
         target.setType(type);
     }
 
-    void setOffsets(Value& value, const Token& token) { value.setOffsets(token.startOffset, token.endOffset); }
+    void setOffsets(Value& value, const Token& token)
+    {
+        // In a document shorter than the longest span a value holds, every value's offsets fit
+        // in it; only a value that holds extras (a member met twice, with comments) keeps them there.
+        if (m_offsetsFit && !value.offsetsAside()) {
+            value.m_start = static_cast<std::int32_t>(token.startOffset);
+            value.m_word = (value.m_word & ~Value::kSpanAside) | static_cast<std::uint32_t>(token.endOffset - token.startOffset);
+            return;
+        }
+        value.setOffsets(token.startOffset, token.endOffset);
+    }
     void setLimit(Value& value) { value.setOffsets(value.getOffsetStart(), offset()); }
 
     // Passes over one character whose first unit is not ASCII.
@@ -717,6 +768,24 @@ private:
         token.end = m_current;
         token.endOffset = offset();
         return ok;
+    }
+
+    // Takes the member name of these units when it comes next, after white space, as the
+    // string token readString would read (the units hold no escape and no quotation mark).
+    [[gnu::always_inline]] bool takeKnownName(const Shape::Name& name)
+    {
+        skipSpaces();
+        const std::size_t units = name.bytes / sizeof(Unit);
+        if (static_cast<std::size_t>(m_end - m_current) < units + 2 || *m_current != '"' || m_current[units + 1] != '"' ||
+            !detail::sameBytes(m_current + 1, name.units, name.bytes))
+            return false;
+        m_stringBegin = m_current + 1;
+        m_stringUnits = units;
+        m_stringHasEscape = false;
+        m_stringWellFormed = true;
+        m_extraUnits += static_cast<std::ptrdiff_t>(units) - static_cast<std::ptrdiff_t>(name.length);
+        m_current += units + 2;
+        return true;
     }
 
     // Takes the one-character token `c` when it comes next, after white space.
@@ -923,6 +992,15 @@ private:
         std::uint64_t digits = 0;
         auto gather = [&] {
             const Location from = p;
+            // Far from the end of the text a run is read without looking for the end.
+            constexpr std::ptrdiff_t kUnchecked = 24;
+            if (m_end - p > kUnchecked) {
+                for (const Location stop = p + kUnchecked; p != stop; ++p) {
+                    const auto digit = static_cast<unsigned>(static_cast<std::make_unsigned_t<Unit>>(*p)) - '0';
+                    if (digit > 9) return static_cast<int>(p - from);
+                    digits = digits * 10 + digit;
+                }
+            }
             for (; p != m_end && static_cast<unsigned>(*p - '0') <= 9; ++p)
                 digits = digits * 10 + static_cast<unsigned>(*p - '0');
             return static_cast<int>(std::min<std::ptrdiff_t>(p - from, 1 << 20));
@@ -1003,21 +1081,26 @@ private:
             const std::size_t count = this->count();
             std::uint8_t small[Shape::kMostNames];
             std::vector<std::uint32_t> large;
+            std::vector<std::uint32_t> dropped;
+            std::size_t kept = count;
             if (given == nullptr && count <= Shape::kMostNames) {
                 sortNames(slots, m_base, count, small);
                 given = small;
             } else if (given == nullptr) {
-                large = sortedNames(slots, m_base, count);
+                large = sortedNames(slots, m_base, count, dropped);
+                kept = large.size();
             }
             constexpr std::uint32_t kStride = sizeof(Slot);
             Value::ObjectValues* map =
-                Value::ObjectValues::make(static_cast<std::uint32_t>(count), count ? kStride : 0);
+                Value::ObjectValues::make(static_cast<std::uint32_t>(kept), kept ? kStride : 0);
+            // Nothing fails from here on.
+            for (const std::uint32_t slot : dropped) std::destroy_at(&slots.at(m_base + slot));
             char* to = map->slots();
-            for (std::size_t i = 0; i < count; ++i, to += kStride) {
+            for (std::size_t i = 0; i < kept; ++i, to += kStride) {
                 const std::size_t from = given != nullptr ? given[i] : large[i];
                 std::memcpy(to, &slots.at(m_base + from), kStride);
             }
-            map->placed(static_cast<std::uint32_t>(count));
+            map->placed(static_cast<std::uint32_t>(kept));
             place(map);
         }
         void place(Value::ObjectValues* map)
@@ -1036,8 +1119,13 @@ private:
     };
 
     // The order by key of many names: the order of their slots from `base`. Texts written by
-    // the writers, and many others, already have their names in that order.
-    static std::vector<std::uint32_t> sortedNames(const SlotStack& slots, std::size_t base, std::size_t count)
+    // the writers, and many others, already have their names in that order. Many members are
+    // not checked for a name met twice while they are read: a name met again here keeps the
+    // last value read under it, with the comments each slot last had, as reading every value
+    // into the member made first would have left it; the other slots go into `dropped`, to be
+    // destroyed by the caller. Until then no slot is changed but for the comments of those kept.
+    static std::vector<std::uint32_t> sortedNames(SlotStack& slots, std::size_t base, std::size_t count,
+                                                  std::vector<std::uint32_t>& dropped)
     {
         struct Named {
             const wchar_t* text;
@@ -1049,13 +1137,36 @@ private:
             const Value::CZString& key = slots.at(base + i).first;
             names[i] = { key.data(), key.length(), static_cast<std::uint32_t>(i) };
         }
-        auto before = [](const Named& a, const Named& b) {
-            return detail::compareUtf16Bytes(a.text, a.length, b.text, b.length) < 0;
+        auto order = [](const Named& a, const Named& b) {
+            return detail::compareUtf16Bytes(a.text, a.length, b.text, b.length);
         };
-        if (!std::is_sorted(names.begin(), names.end(), before)) std::sort(names.begin(), names.end(), before);
-        std::vector<std::uint32_t> order(count);
-        for (std::size_t i = 0; i < count; ++i) order[i] = names[i].slot;
-        return order;
+        bool ascending = true;
+        for (std::size_t i = 1; i < count && ascending; ++i) ascending = order(names[i - 1], names[i]) < 0;
+        std::vector<std::uint32_t> sorted;
+        sorted.reserve(count);
+        if (ascending) {
+            for (std::size_t i = 0; i < count; ++i) sorted.push_back(static_cast<std::uint32_t>(i));
+            return sorted;
+        }
+        // Equal names stay in the order they were read.
+        std::stable_sort(names.begin(), names.end(), [&](const Named& a, const Named& b) { return order(a, b) < 0; });
+        for (std::size_t first = 0; first < count;) {
+            std::size_t last = first;
+            while (last + 1 < count && order(names[first], names[last + 1]) == 0) ++last;
+            Value& survivor = slots.at(base + names[last].slot).second;
+            for (std::size_t earlier = last; earlier-- > first;) {
+                const Value& before = slots.at(base + names[earlier].slot).second;
+                for (int slot = 0; slot < numberOfCommentPlacement; ++slot) {
+                    const auto placement = static_cast<CommentPlacement>(slot);
+                    if (!survivor.hasComment(placement) && before.hasComment(placement))
+                        survivor.setComment(before.getComment(placement), placement);
+                }
+            }
+            for (std::size_t earlier = first; earlier < last; ++earlier) dropped.push_back(names[earlier].slot);
+            sorted.push_back(names[last].slot);
+            first = last + 1;
+        }
+        return sorted;
     }
 
     // Insertion sort of a few names by key: the order of their slots from `base`.
@@ -1079,7 +1190,7 @@ private:
     // The name of the string token just read. Names of the object before at this depth are
     // taken by their units; other names whose units are their text are looked up by them and
     // decoded only when new; the rest are decoded into a text of their own.
-    bool takeName(const Token& token, Shape* followed, std::uint32_t position, bool& following, Name& name)
+    bool takeName(const Token& token, int depth, Shape* followed, std::uint32_t position, bool& following, Name& name)
     {
         const void* units = m_stringBegin;
         const auto bytes = static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit));
@@ -1087,7 +1198,7 @@ private:
         if (following) {
             if (position < followed->count && internable) {
                 const Shape::Name& known = followed->names[position];
-                if (known.bytes == bytes && std::memcmp(known.units, units, bytes) == 0) {
+                if (known.bytes == bytes && detail::sameBytes(known.units, units, bytes)) {
                     detail::shareBlock(const_cast<wchar_t*>(known.text));
                     name = { known.text, known.length, true };
                     return true;
@@ -1096,9 +1207,12 @@ private:
             following = false;
         }
         std::uint64_t hash = 0;
-        if (internable) {
+        const bool lookUp = internable && m_room.looksUp(depth);
+        if (lookUp) {
             hash = NameTable::hash(units, bytes);
-            if (const NameTable::Entry* entry = m_room.names.find(units, bytes, hash)) {
+            const NameTable::Entry* entry = m_room.names.find(units, bytes, hash);
+            m_room.noteLookUp(depth, entry != nullptr);
+            if (entry != nullptr) {
                 detail::shareBlock(const_cast<wchar_t*>(entry->text));
                 name = { entry->text, entry->length, true };
                 return true;
@@ -1114,51 +1228,9 @@ private:
         detail::copyWide(text, begin, length);
         text[length] = L'\0';
         name = { text, length, internable };
-        if (internable) m_room.names.add({ units, bytes, 0, text, length }, hash);
+        if (lookUp) m_room.names.add({ units, bytes, 0, text, length }, hash);
         return true;
     }
-
-    // The members of a large object being read, by name: a hash table of slot numbers from the
-    // object's base.
-    class MemberIndex {
-    public:
-        // The slot of a member of that name, or the number of members when there is none.
-        std::uint32_t find(const SlotStack& slots, std::size_t base, const Name& name, std::uint64_t hash) const
-        {
-            const std::size_t mask = m_slots.size() - 1;
-            for (std::size_t i = hash & mask; m_slots[i] != kEmpty; i = (i + 1) & mask) {
-                if (sameName(slots.at(base + m_slots[i]).first, name)) return m_slots[i];
-            }
-            return m_count;
-        }
-        void add(const SlotStack& slots, std::size_t base, std::uint32_t slot, std::uint64_t hash)
-        {
-            if (2 * (m_count + 1) > m_slots.size()) {
-                m_slots.assign(m_slots.empty() ? 64 : m_slots.size() * 2, kEmpty);
-                for (std::uint32_t i = 0; i < m_count; ++i) place(i, hashOf(slots.at(base + i).first));
-            }
-            place(slot, hash);
-            ++m_count;
-        }
-        std::uint32_t count() const { return m_count; }
-        static std::uint64_t hashOf(const Value::CZString& key)
-        {
-            return NameTable::hash(key.data(), key.length() * sizeof(wchar_t));
-        }
-
-    private:
-        static constexpr std::uint32_t kEmpty = ~0u;
-        void place(std::uint32_t slot, std::uint64_t hash)
-        {
-            const std::size_t mask = m_slots.size() - 1;
-            std::size_t i = hash & mask;
-            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
-            m_slots[i] = slot;
-        }
-
-        std::vector<std::uint32_t> m_slots;
-        std::uint32_t m_count { 0 };
-    };
 
     static bool sameName(const Value::CZString& key, const Name& name)
     {
@@ -1167,33 +1239,20 @@ private:
     }
 
     // The member of the object being read under `name`: the one made for the name before, or a
-    // new null one that takes the name's holder. Objects of more than a few members are
-    // searched through their index.
-    Value& memberNamed(const Gathering& object, const Name& name, bool distinct, MemberIndex& index)
+    // new null one that takes the name's holder. Beyond the first few members a name is not
+    // looked for: the object's completion finds names met twice (sortedNames).
+    Value& memberNamed(const Gathering& object, const Name& name, bool distinct)
     {
-        constexpr std::size_t kWalked = 16;
+        constexpr std::size_t kWalked = Shape::kMostNames;
         SlotStack& slots = m_room.slots;
         const std::size_t count = object.count();
         const std::size_t base = object.base();
-        if (count < kWalked && index.count() == 0) {
-            if (!distinct) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    if (!sameName(slots.at(base + i).first, name)) continue;
-                    detail::giveBlock(const_cast<wchar_t*>(name.text));
-                    return slots.at(base + i).second;
-                }
-            }
-        } else {
-            if (index.count() == 0) {
-                for (std::uint32_t i = 0; i < count; ++i) index.add(slots, base, i, MemberIndex::hashOf(slots.at(base + i).first));
-            }
-            const std::uint64_t hash = NameTable::hash(name.text, name.length * sizeof(wchar_t));
-            const std::uint32_t found = index.find(slots, base, name, hash);
-            if (found != index.count()) {
+        if (count < kWalked && !distinct) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!sameName(slots.at(base + i).first, name)) continue;
                 detail::giveBlock(const_cast<wchar_t*>(name.text));
-                return slots.at(base + found).second;
+                return slots.at(base + i).second;
             }
-            index.add(slots, base, static_cast<std::uint32_t>(count), hash);
         }
         return slots.pushName(name.text, name.length);
     }
@@ -1213,11 +1272,10 @@ private:
             noted = &m_room.shapes[depth][1 - m_room.followed[depth]];
         }
         bool following = followed != nullptr && followed->count != Shape::kNone;
-        MemberIndex index;
         // Names read, with those met twice; whether all of them are shared and none met twice.
         std::uint32_t names = 0;
         bool sharedAndDistinct = true;
-        auto complete = [&] {
+        auto complete = [&]() __attribute__((always_inline)) {
             const std::size_t count = object.count();
             if (following && names == followed->count) {
                 object.finish(followed->order);
@@ -1237,17 +1295,29 @@ private:
         Token tokenName;
         // The last member name read: a "}" is welcome only while it is empty.
         bool lastNameEmpty = true;
-        bool tokenOk = readNameToken(tokenName);
-        while (tokenOk) {
-            bool initialTokenOk = true;
-            while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
-            if (!initialTokenOk) break;
-            if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
-            if (tokenName.type != tokenString) break;
-
+        bool tokenOk = true;
+        // Whether the next name is the one the shape has at its place, taken without a token.
+        bool known = false;
+        auto readName = [&]() __attribute__((always_inline)) {
+            known = following && names < followed->count && takeKnownName(followed->names[names]);
+            if (!known) tokenOk = readNameToken(tokenName);
+        };
+        readName();
+        while (known || tokenOk) {
             Name name;
             const bool wasFollowing = following;
-            if (!takeName(tokenName, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+            if (known) {
+                const Shape::Name& shaped = followed->names[names];
+                detail::shareBlock(const_cast<wchar_t*>(shaped.text));
+                name = { shaped.text, shaped.length, true };
+            } else {
+                bool initialTokenOk = true;
+                while (tokenName.type == tokenComment && initialTokenOk) initialTokenOk = readToken(tokenName);
+                if (!initialTokenOk) break;
+                if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
+                if (tokenName.type != tokenString) break;
+                if (!takeName(tokenName, depth, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+            }
             lastNameEmpty = name.length == 0;
 
             if (!takeCharacter(':')) {
@@ -1260,7 +1330,7 @@ private:
 
             const std::size_t before = object.count();
             // Names that follow the shape are those of an object without a name met twice.
-            Value& member = memberNamed(object, name, wasFollowing && following, index);
+            Value& member = memberNamed(object, name, wasFollowing && following);
             if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
                 sharedAndDistinct = false;
             } else if (noted != nullptr) {
@@ -1272,7 +1342,7 @@ private:
 
             // The usual separators without a full token.
             if (takeCharacter(',')) {
-                tokenOk = readNameToken(tokenName);
+                readName();
                 continue;
             }
             if (takeCharacter('}')) return complete();
@@ -1284,7 +1354,7 @@ private:
             bool finalizeTokenOk = true;
             while (comma.type == tokenComment && finalizeTokenOk) finalizeTokenOk = readToken(comma);
             if (comma.type == tokenObjectEnd) return complete();
-            tokenOk = readNameToken(tokenName);
+            readName();
         }
         return addErrorAndRecover(L"Missing '}' or object member name", tokenName, tokenObjectEnd);
     }
@@ -1406,7 +1476,7 @@ private:
     {
         if constexpr (sizeof(Unit) == 1) {
             if (m_stringPlain) {
-                store(stringValue, detail::makeUtf8Text(m_stringBegin, m_stringUnits));
+                store(stringValue, detail::makeUtf8TextQuickly(m_stringBegin, m_stringUnits));
             } else {
                 decodeScanned();
                 store(stringValue, detail::makeText(m_scanned, m_stringLength));
@@ -1549,6 +1619,8 @@ private:
     Reader& m_reader;
     const Location m_begin;
     const Location m_end;
+    // Whether every offset in the document fits in a value (setOffsets).
+    const bool m_offsetsFit { m_end - m_begin < static_cast<std::ptrdiff_t>(Value::kSpanAside) };
     Location m_current;
     // Units beyond the first of every character before the current position.
     std::ptrdiff_t m_extraUnits { 0 };

@@ -80,6 +80,8 @@ std::wstring widen(const TextView& view)
 
 }  // namespace
 
+constinit std::atomic<std::size_t> g_widenedCount { 0 };
+
 char* makeUtf8Text(const char* bytes, std::size_t length)
 {
     if (length > kMaxTextLength && utf8Characters(bytes, length) > kMaxTextLength) tooLong();
@@ -131,7 +133,7 @@ void freeText(char* text) noexcept
     if (headOf(text).load(std::memory_order_relaxed) & kWidened) {
         WidenedTexts& table = widened();
         std::lock_guard<std::mutex> guard(table.lock);
-        table.copies.erase(text);
+        if (table.copies.erase(text) != 0) g_widenedCount.fetch_sub(1, std::memory_order_relaxed);
     }
     giveBlockQuickly(text);
 }
@@ -161,6 +163,7 @@ const wchar_t* wideText(const char* text, std::size_t& length)
     auto found = table.copies.find(text);
     if (found == table.copies.end()) {
         found = table.copies.emplace(text, widen(view)).first;
+        g_widenedCount.fetch_add(1, std::memory_order_relaxed);
         headOf(text).fetch_or(kWidened, std::memory_order_relaxed);
     }
     length = found->second.size();

@@ -11,7 +11,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+
+#include "blocks.h"
 
 namespace Json::detail {
 
@@ -27,10 +30,22 @@ inline constexpr std::size_t kMaxTextLength = 2147483642u;
 
 // A text of well-formed UTF-8 bytes without a zero byte.
 char* makeUtf8Text(const char* bytes, std::size_t length);
+// The same; short texts, most of a document's, without a call.
+inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length);
 // A text of the characters before the first U+0000 of the range.
 char* makeText(const wchar_t* text, std::size_t length);
 char* copyText(const char* text);
 void freeText(char* text) noexcept;
+// Texts that have a wide copy: while there are none, a text is freed without reading its head,
+// which a large tree's drop would otherwise fetch from memory text by text.
+extern std::atomic<std::size_t> g_widenedCount;
+inline void freeTextQuickly(char* text) noexcept
+{
+    if (g_widenedCount.load(std::memory_order_relaxed) == 0)
+        giveBlockQuickly(text);
+    else
+        freeText(text);
+}
 
 TextView viewText(const char* text) noexcept;
 // The text as wide characters, valid while the text lives; a UTF-8 text is widened once.
@@ -85,6 +100,57 @@ inline wchar_t takeUtf8(const char*& p)
     const std::uint32_t c1 = next() << 12;
     const std::uint32_t c2 = next() << 6;
     return static_cast<wchar_t>(c | c1 | c2 | next());
+}
+
+// Copies `count` bytes, short runs without a library call; the two ranges do not overlap.
+inline void copyBytes(char* to, const char* from, std::size_t count) noexcept
+{
+    if (count > 32) {
+        __builtin_memcpy(to, from, count);
+    } else if (count >= 16) {
+        // Two moves that may overlap in the middle.
+        __builtin_memcpy(to, from, 16);
+        __builtin_memcpy(to + count - 16, from + count - 16, 16);
+    } else if (count >= 8) {
+        __builtin_memcpy(to, from, 8);
+        __builtin_memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        __builtin_memcpy(to, from, 4);
+        __builtin_memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    }
+}
+
+// Whether two runs of `count` bytes are equal; short runs, member names above all, without a
+// library call.
+[[gnu::always_inline]] inline bool sameBytes(const void* a, const void* b, std::size_t count) noexcept
+{
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    auto word8 = [](const unsigned char* p) { std::uint64_t w; __builtin_memcpy(&w, p, 8); return w; };
+    auto word4 = [](const unsigned char* p) { std::uint32_t w; __builtin_memcpy(&w, p, 4); return w; };
+    if (count > 16) return __builtin_memcmp(x, y, count) == 0;
+    if (count >= 8) return ((word8(x) ^ word8(y)) | (word8(x + count - 8) ^ word8(y + count - 8))) == 0;
+    if (count >= 4) return ((word4(x) ^ word4(y)) | (word4(x + count - 4) ^ word4(y + count - 4))) == 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (x[i] != y[i]) return false;
+    }
+    return true;
+}
+
+inline char* makeUtf8TextQuickly(const char* bytes, std::size_t length)
+{
+    // The head as makeUtf8Text writes it: the length, UTF-8 form, no wide copy.
+    constexpr std::size_t kHead = sizeof(std::uint32_t);
+    constexpr std::size_t kQuickLength = 256;
+    if (length > kQuickLength) return makeUtf8Text(bytes, length);
+    auto* text = static_cast<char*>(takeBlockQuickly(kHead + length + 1));
+    if (text == nullptr) return makeUtf8Text(bytes, length);
+    new (text) std::atomic<std::uint32_t>(static_cast<std::uint32_t>(length));
+    copyBytes(text + kHead, bytes, length);
+    text[kHead + length] = '\0';
+    return text;
 }
 
 }  // namespace Json::detail

@@ -195,16 +195,34 @@ Value::ObjectValues::~ObjectValues()
 {
     if (m_items == nullptr) {
         // A parse takes the blocks of a map's members and texts before the map's own, so the
-        // last member first walks them back in the order they were taken; and their maps and
-        // texts are asked for early.
+        // last member first walks them back in the order they were taken; and their maps are
+        // asked for early, a few lines of each (a text goes back without being read).
         constexpr std::size_t kAhead = 4;
         char* const first = slots();
-        for (std::size_t i = m_size; i-- > 0;) {
-            if (i >= kAhead) {
-                const Value& next = reinterpret_cast<const Member*>(first + (i - kAhead) * m_stride)->second;
-                if (next.type() >= stringValue && next.type() != booleanValue) __builtin_prefetch(next.m_value.m_map);
+        auto askFor = [first, this](std::size_t i) {
+            const Value& next = reinterpret_cast<const Member*>(first + i * m_stride)->second;
+            if (isContainer(next.type())) {
+                // The map and its first members: a record's whole block, mostly.
+                const char* map = reinterpret_cast<const char*>(next.m_value.m_map);
+                __builtin_prefetch(map);
+                __builtin_prefetch(map + 64);
+                __builtin_prefetch(map + 128);
+                __builtin_prefetch(map + 192);
             }
-            std::destroy_at(reinterpret_cast<Member*>(first + i * m_stride));
+        };
+        // The first members walked are asked for at once, the others a few members ahead.
+        for (std::size_t i = m_size; i-- > (m_size > kAhead ? m_size - kAhead : 0);) askFor(i);
+        for (std::size_t i = m_size; i-- > 0;) {
+            if (i >= kAhead) askFor(i - kAhead);
+            // The member's parts, the usual ones without a call.
+            Member* member = reinterpret_cast<Member*>(first + i * m_stride);
+            Value& value = member->second;
+            if (value.type() == stringValue)
+                detail::freeTextQuickly(value.m_value.m_string);
+            else if (isContainer(value.type()))
+                value.releasePayload();
+            if (value.offsetsAside()) value.dropExtras();
+            std::destroy_at(&member->first);
         }
         return;
     }
@@ -551,7 +569,7 @@ Value::~Value()
 void Value::releasePayload() noexcept
 {
     if (type() == stringValue) {
-        detail::freeText(m_value.m_string);
+        detail::freeTextQuickly(m_value.m_string);
         return;
     }
     if (!isContainer(type())) return;

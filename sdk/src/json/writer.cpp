@@ -1,11 +1,20 @@
 #include "sdk/json/writer.h"
 
-#include <charconv>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <memory>
 #include <new>
+
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json_text.h"
 #include "stack_room.h"
@@ -14,6 +23,221 @@
 
 namespace Json {
 namespace {
+
+// ---- rooms: texts written through a pointer into room taken ahead. reserve(w, n) makes room
+// for n more units at w, which it returns (the text may have moved).
+
+// Member names of the compact UTF-8 text as written, quoted and with their colon, by the
+// address and length of the name's text. A parsed tree's names met again share one text, so
+// most members find theirs here. Valid for one write: a tree does not change while it is
+// written, but between writes a freed name's address may come back with another name.
+struct WrittenNames {
+    static constexpr std::size_t kSlots = 64;
+    static constexpr std::size_t kTextRoom = 47;
+    struct Slot {
+        const wchar_t* name { nullptr };
+        std::uint32_t length { 0 };
+        std::uint32_t write { 0 };
+        unsigned char size { 0 };
+        char text[kTextRoom];
+    };
+
+    void beginWrite()
+    {
+        if (++write == 0) {
+            for (Slot& slot : slots) slot = Slot();
+            write = 1;
+        }
+    }
+    Slot& slotOf(const wchar_t* name)
+    {
+        const auto at = reinterpret_cast<std::uintptr_t>(name);
+        return slots[((at >> 3) ^ (at >> 9)) % kSlots];
+    }
+
+    std::uint32_t write { 0 };
+    Slot slots[kSlots];
+};
+
+// Room for `length` units in a text. A text above the size from which the heap maps fresh
+// pages for each block has them made in large pages rather than one fault per small page.
+template <typename Unit>
+void reserveText(std::basic_string<Unit>& text, std::size_t length)
+{
+    if (length <= text.capacity()) return;
+    text.reserve(length);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t kMappedBytes = std::size_t(32) << 20;
+    if (length * sizeof(Unit) >= kMappedBytes) {
+        constexpr std::uintptr_t kPage = 4096;
+        const auto from = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage - 1) & ~(kPage - 1);
+        const auto to = (reinterpret_cast<std::uintptr_t>(text.data() + length)) & ~(kPage - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    }
+#endif
+}
+
+// The compact writer's room: kept by its thread from one text to the next and grown without
+// filling, so that each character costs a store rather than a call. The text is handed over
+// in pieces of the room's first part, which stays in the processor's cache, into a string
+// made as long as the thread's last text: a text the size of the last one is written once,
+// not into the room and then copied.
+template <typename Unit>
+class KeptRoom {
+public:
+    using value_type = Unit;
+
+    explicit KeptRoom(std::basic_string<Unit>& text) : m_text(text)
+    {
+        Kept& kept = threadKept();
+        if (!kept.busy) {
+            kept.busy = true;
+            m_kept = &kept;
+            m_data = kept.data;
+            m_end = kept.data + kept.capacity;
+            reserveText(m_text, kept.lastLength);
+        }
+        if (m_data == nullptr) grow(m_data, 0);
+        m_limit = pieceLimit(m_data, 0);
+    }
+    ~KeptRoom()
+    {
+        if (m_kept) {
+            // Very large room goes back: texts that size are rare. Room above the size from
+            // which the heap maps fresh pages for each block is kept up to this limit, so that
+            // a large wide text (four bytes a character) is not faulted in anew on every write.
+            const auto capacity = static_cast<std::size_t>(m_end - m_data);
+            if (capacity * sizeof(Unit) > kKeptBytes) {
+                std::free(m_data);
+                m_data = nullptr;
+                m_kept->capacity = 0;
+            } else {
+                m_kept->capacity = capacity;
+            }
+            m_kept->data = m_data;
+            m_kept->busy = false;
+        } else {
+            std::free(m_data);
+        }
+    }
+    KeptRoom(const KeptRoom&) = delete;
+    KeptRoom& operator=(const KeptRoom&) = delete;
+
+    Unit* start() const { return m_data; }
+    Unit* reserve(Unit* w, std::size_t n)
+    {
+        if (static_cast<std::size_t>(m_limit - w) < n) [[unlikely]]
+            return makeRoom(w, n);
+        return w;
+    }
+    // Counts the pieces handed over: what was written before a piece went lies elsewhere.
+    std::size_t pieces() const { return m_pieces; }
+    // Hands over the rest of the text, written up to w.
+    void finish(Unit* w)
+    {
+        handOverPiece(w);
+        // A text far shorter than the last one does not keep the last one's room.
+        if (m_text.capacity() - m_text.size() > m_text.size() / 8 + 4096) m_text.shrink_to_fit();
+        if (m_kept) m_kept->lastLength = m_text.size();
+    }
+    // The names of this write, while the room is the thread's.
+    WrittenNames* names()
+    {
+        if (m_kept == nullptr) return nullptr;
+        if (!m_kept->names) m_kept->names = std::make_unique<WrittenNames>();
+        m_kept->names->beginWrite();
+        return m_kept->names.get();
+    }
+
+private:
+    struct Kept {
+        Unit* data { nullptr };
+        std::size_t capacity { 0 };
+        std::size_t lastLength { 0 };
+        bool busy { false };
+        std::unique_ptr<WrittenNames> names;
+        ~Kept() { std::free(data); }
+    };
+    static Kept& threadKept()
+    {
+        thread_local Kept kept;
+        return kept;
+    }
+
+    Unit* makeRoom(Unit* w, std::size_t n)
+    {
+        handOverPiece(w);
+        w = m_data;
+        if (static_cast<std::size_t>(m_end - w) < n) w = grow(w, n);
+        m_limit = pieceLimit(w, n);
+        return w;
+    }
+    void handOverPiece(Unit* w)
+    {
+        const auto length = static_cast<std::size_t>(w - m_data);
+        if (length == 0) return;
+        const std::size_t size = m_text.size();
+        if (m_text.capacity() - size < length) reserveText(m_text, std::max(2 * m_text.capacity(), size + length));
+        m_text.append(m_data, length);
+        ++m_pieces;
+    }
+    // The end of the piece being written from w, which needs n units.
+    Unit* pieceLimit(Unit* w, std::size_t n) const
+    {
+        const auto room = static_cast<std::size_t>(m_end - w);
+        return w + std::min(room, std::max(n, kPiece));
+    }
+
+    Unit* grow(Unit* w, std::size_t n)
+    {
+        const auto size = static_cast<std::size_t>(w - m_data);
+        const auto capacity = static_cast<std::size_t>(m_end - m_data);
+        std::size_t want = capacity * 2;
+        if (want < size + n) want = size + n;
+        if (want < kFirstRoom) want = kFirstRoom;
+        auto* grown = static_cast<Unit*>(std::realloc(m_data, want * sizeof(Unit)));
+        if (grown == nullptr) throw std::bad_alloc();
+        m_data = grown;
+        m_end = grown + want;
+        return grown + size;
+    }
+
+    // A message body mostly fits at once.
+    static constexpr std::size_t kFirstRoom = 2048 / sizeof(Unit);
+    // Wide texts, four times as large, are handed over at once: in pieces they come out slower.
+    static constexpr std::size_t kPiece = sizeof(Unit) == 1 ? std::size_t(64) << 10 : ~std::size_t(0) / 2;
+    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
+
+    std::basic_string<Unit>& m_text;
+    Kept* m_kept { nullptr };
+    Unit* m_data { nullptr };
+    Unit* m_end { nullptr };
+    Unit* m_limit { nullptr };
+    std::size_t m_pieces { 0 };
+};
+
+// Room at the end of a wide string, for the styled writer's pieces; close() sets the string's
+// size to what was written.
+class StringRoom {
+public:
+    using value_type = wchar_t;
+
+    explicit StringRoom(std::wstring& text) : m_text(text), m_size(text.size()) {}
+    wchar_t* start() { return m_text.data() + m_size; }
+    wchar_t* reserve(wchar_t* w, std::size_t n)
+    {
+        const auto at = static_cast<std::size_t>(w - m_text.data());
+        if (m_text.size() - at < n) m_text.resize(at + n > 2 * m_text.size() ? at + n : 2 * m_text.size());
+        return m_text.data() + at;
+    }
+    void close(wchar_t* w) { m_text.resize(static_cast<std::size_t>(w - m_text.data())); }
+
+private:
+    std::wstring& m_text;
+    std::size_t m_size;
+};
+
+// ---- pieces of text; each needs the room it writes into reserved, unless it reserves it.
 
 // Wide output keeps every character; byte output is UTF-8 as the text codec writes it (a
 // surrogate or a value beyond U+10FFFF as U+FFFD).
@@ -54,230 +278,202 @@ bool plainAscii(Unit c)
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
-template <typename Text>
-void appendAscii(Text& out, const char* begin, const char* end)
+template <typename Unit>
+Unit* putAscii(Unit* w, const char* text, std::size_t length)
 {
-    out.append(begin, end);
+    for (std::size_t i = 0; i < length; ++i) *w++ = static_cast<Unit>(text[i]);
+    return w;
 }
 
-template <typename Text>
-void appendAscii(Text& out, const char* text)
+// An ASCII character that quoted text escapes, in six units at most.
+template <typename Unit>
+Unit* putEscaped(Unit* w, unsigned c)
 {
-    appendAscii(out, text, text + std::char_traits<char>::length(text));
-}
-
-// The quoted text, escaped where needed. Written in chunks into room reserved for the worst
-// case (six units per character), so a long text never asks for six times its size at once.
-template <typename Text, typename In>
-void appendQuoted(Text& out, const In* text, std::size_t length)
-{
-    using Unit = typename Text::value_type;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    constexpr std::size_t kChunk = 256;
-    const In* p = text;
-    const In* const end = text + length;
-    if constexpr (requires { Text::kRoomIsFree; }) {
-        // Room costs nothing to take here: the quotation marks go with the first chunk.
-        const std::size_t at = out.size();
-        out.resize(at + 1);
-        out.data()[at] = Unit('"');
-    } else {
-        out.push_back(Unit('"'));
-        // Most names and many texts are plain ASCII: copied unit by unit, no room reserved.
-        while (p != end && plainAscii(*p)) out.push_back(static_cast<Unit>(*p++));
+    *w++ = Unit('\\');
+    switch (c) {
+    case '"': *w++ = Unit('"'); break;
+    case '\\': *w++ = Unit('\\'); break;
+    case '\b': *w++ = Unit('b'); break;
+    case '\f': *w++ = Unit('f'); break;
+    case '\n': *w++ = Unit('n'); break;
+    case '\r': *w++ = Unit('r'); break;
+    case '\t': *w++ = Unit('t'); break;
+    default:
+        // The other characters below U+0020.
+        *w++ = Unit('u');
+        *w++ = Unit('0');
+        *w++ = Unit('0');
+        *w++ = Unit(kHex[(c >> 4) & 0xF]);
+        *w++ = Unit(kHex[c & 0xF]);
+        break;
     }
+    return w;
+}
+
+// The characters of a quoted text from p to end, escaped where needed; U+007F and everything
+// from U+0080 up stay as they are. Written in chunks into room reserved for the worst case
+// (six units per character), so a long text never asks for six times its size at once.
+template <typename Room, typename In>
+typename Room::value_type* putQuotedCharacters(Room& room, typename Room::value_type* w, const In* p, const In* end)
+{
+    using Unit = typename Room::value_type;
+    constexpr std::ptrdiff_t kChunk = 256;
     while (p != end) {
         // A character of several bytes may end past the chunk's end.
-        const In* const chunkEnd = end - p > static_cast<std::ptrdiff_t>(kChunk) ? p + kChunk : end;
-        const std::size_t at = out.size();
-        out.resize(at + 6 * static_cast<std::size_t>(chunkEnd - p) + 1);
-        Unit* w = out.data() + at;
+        const In* const chunkEnd = end - p > kChunk ? p + kChunk : end;
+        w = room.reserve(w, 6 * static_cast<std::size_t>(chunkEnd - p));
         while (p < chunkEnd) {
             const auto c = static_cast<wchar_t>(*p);
             if (plainAscii(*p)) {
                 *w++ = static_cast<Unit>(c);
                 ++p;
-                continue;
-            }
-            if (c < 0 || c >= 0x80) {
+            } else if (c < 0 || c >= 0x80) {
                 w = putOther(w, p);
-                continue;
-            }
-            ++p;
-            switch (c) {
-            case L'"': *w++ = Unit('\\'); *w++ = Unit('"'); break;
-            case L'\\': *w++ = Unit('\\'); *w++ = Unit('\\'); break;
-            case L'\b': *w++ = Unit('\\'); *w++ = Unit('b'); break;
-            case L'\f': *w++ = Unit('\\'); *w++ = Unit('f'); break;
-            case L'\n': *w++ = Unit('\\'); *w++ = Unit('n'); break;
-            case L'\r': *w++ = Unit('\\'); *w++ = Unit('r'); break;
-            case L'\t': *w++ = Unit('\\'); *w++ = Unit('t'); break;
-            default:
-                // The other characters below U+0020; U+007F stays as it is.
-                if (c < 0x20) {
-                    const Unit escaped[] = { Unit('\\'), Unit('u'), Unit('0'), Unit('0'), Unit(kHex[(c >> 4) & 0xF]),
-                                             Unit(kHex[c & 0xF]) };
-                    for (Unit e : escaped) *w++ = e;
-                } else {
-                    *w++ = static_cast<Unit>(c);
-                }
-                break;
+            } else {
+                ++p;
+                w = putEscaped(w, static_cast<unsigned>(c));
             }
         }
-        out.resize(static_cast<std::size_t>(w - out.data()));
     }
-    out.push_back(Unit('"'));
+    return w;
 }
 
-template <typename Text>
-void appendText(Text& out, const char* text)
+#if defined(__SSE2__)
+// The bytes of a block that quoted text escapes: the quotation mark, the backslash and those
+// below 0x20 (UTF-8 bytes from 0x80 up are taken as they are).
+unsigned escapedBytes(__m128i block)
+{
+    const __m128i quote = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(0x1F)), block);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), control)));
+}
+#endif
+
+// UTF-8 into UTF-8: runs with nothing to escape, nearly every text, are copied sixteen bytes
+// at a time.
+template <typename Room>
+char* putQuotedBytes(Room& room, char* w, const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    // Whole blocks are stored, so sixteen bytes of room past the text are asked for.
+    constexpr std::size_t kBlock = 16;
+    for (;;) {
+        w = room.reserve(w, static_cast<std::size_t>(end - p) + kBlock + 6);
+        unsigned escaped = 0;
+        while (end - p >= static_cast<std::ptrdiff_t>(kBlock)) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), block);
+            escaped = escapedBytes(block);
+            if (escaped != 0) break;
+            p += kBlock;
+            w += kBlock;
+        }
+        if (escaped == 0) {
+            const auto left = static_cast<std::size_t>(end - p);
+            if (left == 0) return w;
+#if !defined(__SANITIZE_ADDRESS__)
+            // The last bytes, read as a block when it does not cross into the next page (the
+            // bytes past the text are not used), else one by one.
+            constexpr std::uintptr_t kPage = 4096;
+            if ((reinterpret_cast<std::uintptr_t>(p) & (kPage - 1)) <= kPage - kBlock) {
+                const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), block);
+                escaped = escapedBytes(block) & ((1u << left) - 1);
+                if (escaped == 0) return w + left;
+            }
+#endif
+            if (escaped == 0) return putQuotedCharacters(room, w, p, end);
+        }
+        const int plain = std::countr_zero(escaped);
+        p += plain;
+        w += plain;
+        w = putEscaped(w, static_cast<unsigned char>(*p++));
+    }
+#else
+    return putQuotedCharacters(room, w, p, end);
+#endif
+}
+
+// A quoted text.
+template <typename Room, typename In>
+typename Room::value_type* putQuoted(Room& room, typename Room::value_type* w, const In* text, std::size_t length)
+{
+    using Unit = typename Room::value_type;
+    w = room.reserve(w, 1);
+    *w++ = Unit('"');
+    if constexpr (sizeof(Unit) == 1 && sizeof(In) == 1)
+        w = putQuotedBytes(room, w, text, text + length);
+    else
+        w = putQuotedCharacters(room, w, text, text + length);
+    w = room.reserve(w, 1);
+    *w++ = Unit('"');
+    return w;
+}
+
+template <typename Room>
+typename Room::value_type* putText(Room& room, typename Room::value_type* w, const char* text)
 {
     const detail::TextView view = detail::viewText(text);
-    if (view.bytes)
-        appendQuoted(out, view.bytes, view.length);
-    else
-        appendQuoted(out, view.wide, view.length);
+    if (view.bytes) return putQuoted(room, w, view.bytes, view.length);
+    return putQuoted(room, w, view.wide, view.length);
 }
 
-template <typename Text, typename Number>
-void appendNumber(Text& out, Number value)
+template <typename Room>
+typename Room::value_type* putLiteral(Room& room, typename Room::value_type* w, const char* text, std::size_t length)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    appendAscii(out, buffer, result.ptr);
+    return putAscii(room.reserve(w, length), text, length);
+}
+
+// A number as formatted by one of the number texts: straight into byte output.
+template <typename Room, typename Format, typename Number>
+typename Room::value_type* putNumber(Room& room, typename Room::value_type* w, Format format, Number value)
+{
+    w = room.reserve(w, detail::kNumberRoom);
+    if constexpr (sizeof(typename Room::value_type) == 1) {
+        return format(w, value);
+    } else {
+        char buffer[detail::kNumberRoom];
+        const char* end = format(buffer, value);
+        return putAscii(w, buffer, static_cast<std::size_t>(end - buffer));
+    }
 }
 
 // "%.17g" without a locale, so no comma can appear. A real that is not finite has no JSON
 // text; "null" at least reads back.
-template <typename Text>
-void appendWrittenReal(Text& out, double value)
+template <typename Room>
+typename Room::value_type* putReal(Room& room, typename Room::value_type* w, double value)
 {
-    if (!std::isfinite(value)) {
-        appendAscii(out, "null");
-        return;
-    }
-    char buffer[32];
-    appendAscii(out, buffer, detail::formatReal(buffer, value));
+    if (!std::isfinite(value)) return putLiteral(room, w, "null", 4);
+    return putNumber(room, w, detail::formatReal, value);
 }
 
 // Scalars as both writers write them.
-template <typename Text>
-void appendScalar(Text& out, const Value& value)
+template <typename Room>
+typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, const Value& value)
 {
     switch (value.type()) {
-    case nullValue: appendAscii(out, "null"); break;
-    case intValue: appendNumber(out, value.asInt64()); break;
-    case uintValue: appendNumber(out, value.asUInt64()); break;
-    case realValue: appendWrittenReal(out, value.asDouble()); break;
-    case stringValue: appendText(out, detail::ValueAccess::text(value)); break;
-    case booleanValue: appendAscii(out, value.asBool() ? "true" : "false"); break;
-    default: break;
+    case nullValue: return putLiteral(room, w, "null", 4);
+    case intValue: return putNumber(room, w, detail::formatInteger, value.asInt64());
+    case uintValue: return putNumber(room, w, detail::formatUnsigned, value.asUInt64());
+    case realValue: return putReal(room, w, value.asDouble());
+    case stringValue: return putText(room, w, detail::ValueAccess::text(value));
+    case booleanValue: return value.asBool() ? putLiteral(room, w, "true", 4) : putLiteral(room, w, "false", 5);
+    default: return w;
     }
 }
 
-// The compact writer's output: written through a pointer into room that the thread keeps from
-// one text to the next, grown without filling, so that each character costs a store rather than
-// a call and a text costs one allocation of its exact size. It offers the few text operations
-// the helpers above use; finish() hands the text over.
-template <typename Text>
-class Sink {
-public:
-    using value_type = typename Text::value_type;
-    // resize takes room without filling it.
-    static constexpr bool kRoomIsFree = true;
-
-    explicit Sink(Text& text) : m_text(text)
-    {
-        Room& room = threadRoom();
-        if (!room.busy) {
-            room.busy = true;
-            m_room = &room;
-            m_data = room.data;
-            m_capacity = room.capacity;
-        }
-        append(text.data(), text.data() + text.size());
-        if (m_capacity == 0) grow(0);
-    }
-    ~Sink()
-    {
-        if (m_room) {
-            // Very large room goes back: texts that size are rare. Room above the size from
-            // which the heap maps fresh pages for each block is kept up to this limit, so that
-            // a large wide text (four bytes a character) is not faulted in anew on every write.
-            if (m_capacity * sizeof(value_type) > kKeptBytes) {
-                std::free(m_data);
-                m_data = nullptr;
-                m_capacity = 0;
-            }
-            m_room->data = m_data;
-            m_room->capacity = m_capacity;
-            m_room->busy = false;
-        } else {
-            std::free(m_data);
-        }
-    }
-    Sink(const Sink&) = delete;
-    Sink& operator=(const Sink&) = delete;
-
-    void push_back(value_type c)
-    {
-        if (m_size == m_capacity) [[unlikely]]
-            grow(1);
-        m_data[m_size++] = c;
-    }
-    template <typename From>
-    void append(const From* begin, const From* end)
-    {
-        const auto n = static_cast<std::size_t>(end - begin);
-        if (m_capacity - m_size < n) grow(n);
-        value_type* w = m_data + m_size;
-        for (; begin != end; ++begin) *w++ = static_cast<value_type>(*begin);
-        m_size += n;
-    }
-    std::size_t size() const { return m_size; }
-    // Characters between the old and the new size are left for the caller to write.
-    void resize(std::size_t size)
-    {
-        if (size > m_capacity) grow(size - m_size);
-        m_size = size;
-    }
-    value_type* data() { return m_data; }
-    void finish() { m_text.assign(m_data, m_size); }
-
-private:
-    struct Room {
-        value_type* data { nullptr };
-        std::size_t capacity { 0 };
-        bool busy { false };
-        ~Room() { std::free(data); }
-    };
-    static Room& threadRoom()
-    {
-        thread_local Room room;
-        return room;
-    }
-
-    void grow(std::size_t extra)
-    {
-        std::size_t want = m_capacity * 2;
-        if (want < m_size + extra) want = m_size + extra;
-        if (want < kFirstRoom) want = kFirstRoom;
-        auto* grown = static_cast<value_type*>(std::realloc(m_data, want * sizeof(value_type)));
-        if (grown == nullptr) throw std::bad_alloc();
-        m_data = grown;
-        m_capacity = want;
-    }
-
-    // A message body mostly fits at once.
-    static constexpr std::size_t kFirstRoom = 2048 / sizeof(value_type);
-    static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
-
-    Text& m_text;
-    Room* m_room { nullptr };
-    value_type* m_data { nullptr };
-    std::size_t m_size { 0 };
-    std::size_t m_capacity { 0 };
-};
+// The finished text as a string of its own.
+template <typename Unit>
+std::basic_string<Unit> handOver(const Unit* begin, const Unit* end)
+{
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::basic_string<Unit> text;
+    reserveText(text, length);
+    text.assign(begin, length);
+    return text;
+}
 
 bool isNonEmptyContainer(const Value& value) { return (value.isArray() || value.isObject()) && !value.empty(); }
 
@@ -295,35 +491,57 @@ Writer::~Writer() = default;
 
 FastWriter::~FastWriter() = default;
 
-template <typename Text>
+template <typename Room>
 class FastWriter::Output {
 public:
-    explicit Output(Text& out) : m_out(out) {}
+    using Unit = typename Room::value_type;
 
-    void value(const Value& value)
+    // The compact text of a root value, ending with its line feed.
+    static std::basic_string<Unit> text(const Value& root)
+    {
+        std::basic_string<Unit> text;
+        Room room(text);
+        Unit* w = Output(room).value(root, room.start());
+        w = room.reserve(w, 1);
+        *w++ = Unit('\n');
+        room.finish(w);
+        return text;
+    }
+
+    explicit Output(Room& room) : m_room(room)
+    {
+        if constexpr (sizeof(Unit) == 1) m_names = room.names();
+    }
+
+    Unit* value(const Value& value, Unit* w)
     {
         switch (value.type()) {
-        case intValue: appendNumber(m_out, value.m_value.m_int); break;
-        case uintValue: appendNumber(m_out, value.m_value.m_uint); break;
-        case realValue: appendWrittenReal(m_out, value.m_value.m_real); break;
+        case intValue: return putNumber(m_room, w, detail::formatInteger, value.m_value.m_int);
+        case uintValue: return putNumber(m_room, w, detail::formatUnsigned, value.m_value.m_uint);
+        case realValue: return putReal(m_room, w, value.m_value.m_real);
+        case stringValue: return putText(m_room, w, value.m_value.m_string);
         case arrayValue:
-        case objectValue: detail::nested([&] { container(value); }); break;
-        default: appendScalar(m_out, value); break;
+        case objectValue: return detail::nested([&] { return container(value, w); });
+        default: return putScalar(m_room, w, value);
         }
     }
 
 private:
-    void container(const Value& value)
+    Unit* container(const Value& value, Unit* w)
     {
         const Value::ObjectValues& map = *value.m_value.m_map;
         const bool isArray = value.type() == arrayValue;
-        m_out.push_back(isArray ? '[' : '{');
+        w = m_room.reserve(w, 1);
+        *w++ = Unit(isArray ? '[' : '{');
         if (map.inPlace()) {
             // One block, walked in order: arrays made whole hold every index.
             const char* at = map.slots();
             for (std::size_t i = 0, size = map.size(); i < size; ++i, at += map.stride()) {
-                if (i != 0) m_out.push_back(',');
-                member(*reinterpret_cast<const Value::Member*>(at), isArray);
+                if (i != 0) {
+                    w = m_room.reserve(w, 1);
+                    *w++ = Unit(',');
+                }
+                w = member(*reinterpret_cast<const Value::Member*>(at), isArray, w);
             }
         } else {
             // Missing indexes of a sparse array are written as null.
@@ -333,56 +551,116 @@ private:
                 if (end.position() - it.position() > 2 * static_cast<std::ptrdiff_t>(sizeof(void*)))
                     __builtin_prefetch(*reinterpret_cast<Value::Member* const*>(it.position() + 2 * sizeof(void*)));
                 if (isArray) {
-                    for (; next < it->first.index(); ++next) appendAscii(m_out, next ? ",null" : "null");
-                    if (next != 0) m_out.push_back(',');
+                    for (; next < it->first.index(); ++next)
+                        w = next ? putLiteral(m_room, w, ",null", 5) : putLiteral(m_room, w, "null", 4);
+                    if (next != 0) w = putLiteral(m_room, w, ",", 1);
                 } else if (it != map.begin()) {
-                    m_out.push_back(',');
+                    w = putLiteral(m_room, w, ",", 1);
                 }
-                member(*it, isArray);
+                w = member(*it, isArray, w);
                 ++next;
             }
         }
-        m_out.push_back(isArray ? ']' : '}');
+        w = m_room.reserve(w, 1);
+        *w++ = Unit(isArray ? ']' : '}');
+        return w;
     }
 
-    void member(const Value::Member& member, bool isArray)
+    Unit* member(const Value::Member& member, bool isArray, Unit* w)
     {
-        if (!isArray) {
-            appendQuoted(m_out, member.first.data(), member.first.length());
-            m_out.push_back(':');
-        }
-        value(member.second);
+        if (!isArray) w = name(member.first, w);
+        return value(member.second, w);
     }
 
-    Text& m_out;
+    // The quoted name and its colon.
+    Unit* name(const Value::CZString& key, Unit* w)
+    {
+        const wchar_t* text = key.data();
+        const unsigned length = key.length();
+        // A name kept inside its key belongs to that member alone.
+        const bool shared = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(&key) >= sizeof(key);
+        if (m_names == nullptr || !shared) return colon(putQuoted(m_room, w, text, length));
+        WrittenNames::Slot& slot = m_names->slotOf(text);
+        if (slot.name == text && slot.length == length && slot.write == m_names->write) {
+            w = m_room.reserve(w, WrittenNames::kTextRoom);
+            std::memcpy(w, slot.text, WrittenNames::kTextRoom);
+            return w + slot.size;
+        }
+        // The room may move, or hand over a piece, while the name is written.
+        const std::ptrdiff_t at = w - m_room.start();
+        const std::size_t pieces = m_room.pieces();
+        w = colon(putQuoted(m_room, w, text, length));
+        const auto size = static_cast<std::size_t>(w - (m_room.start() + at));
+        if (size <= WrittenNames::kTextRoom && m_room.pieces() == pieces) {
+            slot.name = text;
+            slot.length = length;
+            slot.write = m_names->write;
+            slot.size = static_cast<unsigned char>(size);
+            std::memcpy(slot.text, m_room.start() + at, size);
+        }
+        return w;
+    }
+
+    Unit* colon(Unit* w)
+    {
+        w = m_room.reserve(w, 1);
+        *w++ = Unit(':');
+        return w;
+    }
+
+    Room& m_room;
+    WrittenNames* m_names { nullptr };
 };
 
-std::wstring FastWriter::write(const Value& root)
-{
-    m_document.clear();
-    Sink<std::wstring> sink(m_document);
-    Output<Sink<std::wstring>>(sink).value(root);
-    sink.push_back(L'\n');
-    sink.finish();
-    return std::move(m_document);
-}
+std::wstring FastWriter::write(const Value& root) { return Output<KeptRoom<wchar_t>>::text(root); }
 
-std::string FastWriter::writeUtf8(const Value& root)
-{
-    std::string bytes;
-    Sink<std::string> sink(bytes);
-    Output<Sink<std::string>>(sink).value(root);
-    sink.push_back('\n');
-    sink.finish();
-    return bytes;
-}
+std::string FastWriter::writeUtf8(const Value& root) { return Output<KeptRoom<char>>::text(root); }
 
 // ---- StyledWriter
 
 StyledWriter::~StyledWriter() = default;
 
+namespace {
+
+// The styled writer's document, kept by its thread from one text to the next like the compact
+// writer's room, so that a large text is not grown through freshly mapped pages each time.
+struct KeptDocument {
+    std::wstring text;
+    bool busy { false };
+};
+
+class DocumentLoan {
+public:
+    explicit DocumentLoan(std::wstring& document) : m_document(document)
+    {
+        thread_local KeptDocument kept;
+        if (kept.busy) return;
+        kept.busy = true;
+        m_kept = &kept;
+        m_document.swap(kept.text);
+    }
+    ~DocumentLoan()
+    {
+        if (m_kept == nullptr) return;
+        constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
+        m_document.clear();
+        if (m_document.capacity() * sizeof(wchar_t) > kKeptBytes) std::wstring().swap(m_document);
+        m_document.swap(m_kept->text);
+        m_kept->busy = false;
+    }
+    DocumentLoan(const DocumentLoan&) = delete;
+    DocumentLoan& operator=(const DocumentLoan&) = delete;
+
+private:
+    std::wstring& m_document;
+    KeptDocument* m_kept { nullptr };
+};
+
+}  // namespace
+
 std::wstring StyledWriter::write(const Value& root)
 {
+    DocumentLoan loan(m_document);
     m_document.clear();
     m_indentString.clear();
     m_addChildValues = false;
@@ -390,7 +668,7 @@ std::wstring StyledWriter::write(const Value& root)
     writeValue(root);
     writeCommentAfterValueOnSameLine(root);
     m_document += L'\n';
-    return std::move(m_document);
+    return handOver(m_document.data(), m_document.data() + m_document.size());
 }
 
 void StyledWriter::writeValue(const Value& value)
@@ -404,7 +682,8 @@ void StyledWriter::writeValue(const Value& value)
         break;
     default: {
         std::wstring text;
-        appendScalar(text, value);
+        StringRoom room(text);
+        room.close(putScalar(room, room.start(), value));
         pushValue(text);
         break;
     }
@@ -430,7 +709,8 @@ void StyledWriter::writeObjectValue(const Value& value)
         if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
             length = static_cast<std::size_t>(zero - text);
         name.clear();
-        appendQuoted(name, text, length);
+        StringRoom room(name);
+        room.close(putQuoted(room, room.start(), text, length));
         writeWithIndent(name);
         m_document += L" : ";
         writeValue(child);

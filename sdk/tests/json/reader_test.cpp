@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/codec.h"
 #include "reader_errors.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
@@ -125,7 +127,9 @@ TEST(JsonReader, RealsReadAsTheNearestDouble)
     std::vector<std::string> texts = { "0.1", "-0.0", "3000.25", "123456789012345.6", "1234567890.12345",
                                        "9007199254740993.0", "0.000000000000000000001", "1e22", "1e23",
                                        "4.35e-22", "5e-324", "1.7976931348623157e308", "00012.50",
-                                       "999999999999999.9e-7", "1E+22", "3.14159e0" };
+                                       "999999999999999.9e-7", "1E+22", "3.14159e0",
+                                       "123456789012345678901234567890.5", "0.123456789012345678901234567890123",
+                                       "12345678901234567890123456789012345", "1234567890123456789012345e-10" };
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245 + 12345, (seed >> 8) & 0xFFFFFF; };
     for (int i = 0; i < 5000; ++i) {
@@ -155,6 +159,10 @@ TEST(JsonReader, RealsReadAsTheNearestDouble)
         // Members and elements take a shorter way to the same reading.
         Value member;
         ASSERT_TRUE(reader.parseUtf8("{\"v\":" + text + "}", member)) << text;
+        // And far from the end of the text.
+        Value padded;
+        ASSERT_TRUE(reader.parseUtf8("[" + text + ",\"" + std::string(40, ' ') + "\"]", padded)) << text;
+        EXPECT_EQ(padded[0], fromBytes) << text;
         if (!fromBytes.isDouble()) continue;  // integers have their own path
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromBytes.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(fromWide.asDouble()), std::bit_cast<std::uint64_t>(expected)) << text;
@@ -359,6 +367,33 @@ TEST(JsonReader, ParsedTreesEditAndOutliveTheirParse)
     EXPECT_EQ(taken.getMemberNames(), (Value::Members { L"名称", L"list", L"time" }));
     EXPECT_EQ(kept, Value(L"行情10"));
     EXPECT_EQ(Json::FastWriter().write(copy[0]), Json::FastWriter().write(removed));
+}
+
+// A name met twice among many members keeps the last value read under it, with the
+// comments each of its slots last had, as reading both values into one member leaves them.
+TEST(JsonReader, NameMetTwiceAmongManyMembersKeepsItsLastValueAndComments)
+{
+    std::wstring many;
+    for (int m = 19; m >= 0; --m) many += L"\"m" + std::to_wstring(m) + L"\":" + std::to_wstring(m) + L",";
+    const std::wstring text = L"{ /*a*/ \"k\" : 1 // first\n, " + many +
+        L"\n /*b*/ \"k\" : [2], \"m3\": \"again\" /*c*/, \"m3\": \"third\", \"k\": {\"x\": 1}\n}";
+    for (const bool bytes : { false, true }) {
+        Value root;
+        Reader reader;
+        ASSERT_TRUE(bytes ? reader.parseUtf8(platform::WideToUtf8(text), root) : reader.parse(text, root));
+        ASSERT_EQ(root.size(), 21u);
+        const Value& k = root[L"k"];
+        EXPECT_EQ(k[L"x"], Value(1));
+        EXPECT_EQ(k.getComment(Json::commentBefore), L"/*b*/");
+        EXPECT_EQ(k.getComment(Json::commentAfterOnSameLine), L"// first");
+        EXPECT_EQ(text.substr(k.getOffsetStart(), k.getOffsetLimit() - k.getOffsetStart()), L"{\"x\": 1}");
+        EXPECT_EQ(root[L"m3"], Value(L"third"));
+        EXPECT_EQ(root[L"m3"].getComment(Json::commentAfterOnSameLine), L"/*c*/");
+        EXPECT_EQ(root[L"m19"], Value(19));
+        Value::Members names = root.getMemberNames();
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    }
 }
 
 TEST(JsonReader, OffsetsCoverEachValue)

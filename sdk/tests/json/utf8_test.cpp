@@ -16,17 +16,17 @@ namespace {
 
 using Json::Value;
 
-// Kind, payload, comments and offsets of every value, in a walk of the tree.
-void describe(const Value& value, std::wstring& out)
+// Kind, payload, comments and offsets (less `base`) of every value, in a walk of the tree.
+void describe(const Value& value, std::wstring& out, std::ptrdiff_t base = 0)
 {
-    out += L"<" + std::to_wstring(value.type()) + L"@" + std::to_wstring(value.getOffsetStart()) + L"-" +
-        std::to_wstring(value.getOffsetLimit());
+    out += L"<" + std::to_wstring(value.type()) + L"@" + std::to_wstring(value.getOffsetStart() - base) + L"-" +
+        std::to_wstring(value.getOffsetLimit() - base);
     for (int slot = 0; slot < Json::numberOfCommentPlacement; ++slot)
         out += L"|" + value.getComment(static_cast<Json::CommentPlacement>(slot));
     if (value.isArray() || value.isObject()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
             out += L" " + it.name() + L"=";
-            describe(*it, out);
+            describe(*it, out, base);
         }
     } else if (!value.isNull()) {
         out += L" " + value.asString();
@@ -75,6 +75,10 @@ TEST(JsonUtf8, ReadingBytesEqualsReadingDecodedText)
         "[\"\xEF\xBF\xBD\", \"a\xEF\xBF\xBD\xFF\", \"\xEF\xBF\"]",
         std::string("[\"x\0y\xFF\"]", 8),
         "{\"中\":1,\"中\":2}",
+        // Short runs of Chinese text among other characters, far from the end of the text.
+        "[\"中文\", \"中文a\", \"a中\", \"中\\n文\", \"\xE0\xA4\x80中\", \"\xED\x9F\xBF中\", \"é中\", \"中😀\", \"中\xE4\xB8\", "
+        "\"中中中中中中中中\", \"中\xE4\", \"中\xBF文\", \"中\xE4\xE4文\", \"\xEF\xBF\xBD中\", \"中\\u4e2d\", {\"中文\":\"行情\"}, "
+        "\"                                \"]",
         // Errors, with and without characters from U+0080 up around them.
         "[\"中\", 中]",
         "{\"中\" 1}",
@@ -96,6 +100,49 @@ TEST(JsonUtf8, ReadingBytesEqualsReadingDecodedText)
         EXPECT_EQ(bytes.ok, wide.ok) << text;
         EXPECT_EQ(bytes.tree, wide.tree) << text;
         EXPECT_EQ(bytes.errors, wide.errors) << text;
+    }
+}
+
+// Objects that repeat the names of the object before them, as records do, are read as each
+// object alone is: names that only begin or end like a known one, escaped, spaced, fewer,
+// more, reordered, or met twice among few and among many members.
+TEST(JsonUtf8, RecordsReadAsEachRecordAlone)
+{
+    std::string many;
+    for (int m = 0; m < 20; ++m) many += ",\"m" + std::to_string(m) + "\":" + std::to_string(m);
+    const std::vector<std::string> records = {
+        "{\"名称\":\"行情\",\"a\":1,\"b\":[1,2]}",
+        "{\"名称\":\"行情二\",\"a\":2,\"b\":[3]}",
+        "{ \"名称\" : \"x\" ,\n \"a\":3 ,\"b\":null}",
+        "{\"名称x\":\"y\",\"a\":4,\"b\":5}",
+        "{\"名\":\"y\",\"a\":4,\"b\":5}",
+        "{\"\\u540d\\u79f0\":\"escaped\",\"a\":5,\"b\":6}",
+        "{\"名称\":1,\"a\":2}",
+        "{\"名称\":1,\"a\":2,\"b\":3,\"c\":4}",
+        "{\"名称\":1,\"名称\":2,\"a\":3}",
+        "{\"a\":1,\"名称\":2,\"b\":3}",
+        "{\"a\":1,\"名称\":2,\"b\":3}",
+        "{\"a\":\"\",\"\":2,\"b\":{}}",
+        "{\"a\":\"\",\"\":2,\"b\":{}}",
+        "{\"k\":1" + many + ",\"m3\":\"again\",\"k\":[2]}",
+        "{\"k\":1" + many + ",\"m3\":\"again\",\"k\":[2]}",
+        "{\"名称\":\"行情\",\"a\":1,\"b\":[1,2]}",
+    };
+    std::string text = "[";
+    for (const std::string& record : records) text += (text.size() > 1 ? ",\n" : "") + record;
+    text += "]";
+    for (const bool wide : { false, true }) {
+        Json::Reader reader;
+        Value root;
+        ASSERT_TRUE(wide ? reader.parse(platform::Utf8ToWide(text), root) : reader.parseUtf8(text, root));
+        ASSERT_EQ(root.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const Outcome alone = parseBytes(records[i]);
+            ASSERT_TRUE(alone.ok) << records[i];
+            std::wstring inArray;
+            describe(root[static_cast<Json::ArrayIndex>(i)], inArray, root[static_cast<Json::ArrayIndex>(i)].getOffsetStart());
+            EXPECT_EQ(inArray, alone.tree) << records[i] << (wide ? " (wide)" : "");
+        }
     }
 }
 

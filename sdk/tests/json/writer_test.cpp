@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
@@ -173,6 +174,145 @@ TEST(JsonWriter, RealsAreWrittenAsPercent17g)
         written.append(buffer, end);
         written += "]\n";
         ASSERT_EQ(Json::FastWriter().writeUtf8(array), written);
+    }
+}
+
+// Quoted texts are copied in blocks where nothing needs escaping: every escape at every place
+// of texts shorter and longer than a block, as string values and as names, built and parsed,
+// in wide and in UTF-8 output.
+TEST(JsonWriter, EscapesAtEveryPlaceOfAText)
+{
+    struct Case {
+        std::wstring character;
+        std::wstring written;
+    };
+    const std::vector<Case> cases = {
+        { L"\"", L"\\\"" },     { L"\\", L"\\\\" },   { L"\b", L"\\b" },           { L"\f", L"\\f" },
+        { L"\n", L"\\n" },       { L"\r", L"\\r" },       { L"\t", L"\\t" },           { L"\x01", L"\\u0001" },
+        { L"\x1F", L"\\u001F" }, { L"\x7F", L"\x7F" },     { L"/", L"/" },               { L"é", L"é" },
+        { L"中", L"中" },           { L"\U0001F600", L"\U0001F600" },
+    };
+    std::string document = "[";
+    std::wstring widelyWritten = L"[";
+    Value built(Json::arrayValue);
+    for (const Case& c : cases) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::wstring text = std::wstring(at, L'a') + c.character + std::wstring(length - at, L'b');
+                const std::wstring quoted = L"\"" + std::wstring(at, L'a') + c.written + std::wstring(length - at, L'b') + L"\"";
+                ASSERT_EQ(Value(text).toFastString(), quoted + L"\n");
+                ASSERT_EQ(Json::FastWriter().writeUtf8(Value(text)), platform::WideToUtf8(quoted) + "\n");
+                Value named;
+                named[text] = 1;
+                ASSERT_EQ(named.toFastString(), L"{" + quoted + L":1}\n");
+                ASSERT_EQ(Json::FastWriter().writeUtf8(named), platform::WideToUtf8(L"{" + quoted + L":1}\n"));
+                if (built.size() != 0) {
+                    document += ',';
+                    widelyWritten += L',';
+                }
+                document += platform::WideToUtf8(quoted);
+                widelyWritten += quoted;
+                built.append(text);
+            }
+        }
+    }
+    document += "]";
+    widelyWritten += L"]\n";
+    // Thousands of texts side by side: some end right before a page boundary.
+    Json::Reader reader;
+    Value parsed;
+    ASSERT_TRUE(reader.parseUtf8(document, parsed));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), document + "\n");
+    EXPECT_EQ(Json::FastWriter().writeUtf8(built), document + "\n");
+    EXPECT_EQ(parsed.toFastString(), widelyWritten);
+}
+
+// A large compact text is handed over in pieces, its names kept as they were written: the
+// same bytes as the wide text encoded, and a small text after it does not keep its room.
+TEST(JsonWriter, LargeTextsComeOutWhole)
+{
+    Value built;
+    for (int i = 0; i < 6000; ++i) {
+        Value& item = built[L"项" + std::to_wstring(i)];
+        item[L"名称"] = L"行情\t" + std::to_wstring(i);
+        item[L"field"] = i * 1.5;
+        item[L"columns"][i % 3] = i;
+    }
+    const std::string expected = platform::WideToUtf8(built.toFastString());
+    ASSERT_GT(expected.size(), std::size_t(256) << 10);
+    EXPECT_EQ(Json::FastWriter().writeUtf8(built), expected);
+    Json::Reader reader;
+    Value parsed;
+    ASSERT_TRUE(reader.parseUtf8(expected, parsed));
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
+    // Each name twice in a row, written and then taken from where it was kept, over many pieces.
+    std::string pairs = "[";
+    for (int i = 0; i < 40000; ++i) pairs += (i ? ",{\"n" : "{\"n") + std::to_string(i / 2) + "\":" + std::to_string(i % 10) + "}";
+    pairs += "]";
+    Value pairsParsed;
+    ASSERT_TRUE(reader.parseUtf8(pairs, pairsParsed));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(pairsParsed), pairs + "\n");
+    Value small;
+    small[L"a"] = 1;
+    const std::string text = Json::FastWriter().writeUtf8(small);
+    EXPECT_EQ(text, "{\"a\":1}\n");
+    EXPECT_LT(text.capacity(), std::size_t(8192));
+    EXPECT_EQ(Json::FastWriter().writeUtf8(parsed), expected);
+}
+
+// Numbers are formatted straight into the output: the edges of each form, by both writers and
+// by asString.
+TEST(JsonWriter, NumberTextsAtTheirEdges)
+{
+    struct Case {
+        Value value;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        { Value(0.0), "0" },
+        { Value(-0.0), "-0" },
+        { Value(1e300), "1.0000000000000001e+300" },
+        { Value(5e-324), "4.9406564584124654e-324" },
+        { Value(std::numeric_limits<double>::min()), "2.2250738585072014e-308" },
+        { Value(std::numeric_limits<double>::max()), "1.7976931348623157e+308" },
+        { Value(-std::numeric_limits<double>::max()), "-1.7976931348623157e+308" },
+        { Value(1e16), "10000000000000000" },
+        { Value(99999999999999984.0), "99999999999999984" },
+        { Value(1e17), "1e+17" },
+        { Value(1e15 + 0.5), "1000000000000000.5" },
+        { Value(0.0001), "0.0001" },
+        { Value(2.5e-4), "0.00025000000000000001" },
+        { Value(-0.001), "-0.001" },
+        { Value(1e-5), "1.0000000000000001e-05" },
+        { Value(123456.0), "123456" },
+        { Value(9007199254740993.0), "9007199254740992" },
+        { Value(-1.5), "-1.5" },
+        { Value(0.30000000000000004), "0.30000000000000004" },
+        { Value(Json::Int64(0)), "0" },
+        { Value(-1), "-1" },
+        { Value(7), "7" },
+        { Value(10), "10" },
+        { Value(99999999), "99999999" },
+        { Value(100000000), "100000000" },
+        { Value(-2147483647 - 1), "-2147483648" },
+        { Value(Json::Int64(9999999999999999)), "9999999999999999" },
+        { Value(Json::Int64(10000000000000000)), "10000000000000000" },
+        { Value(Json::Int64(1000000000000000001)), "1000000000000000001" },
+        { Value(std::numeric_limits<Json::Int64>::max()), "9223372036854775807" },
+        { Value(std::numeric_limits<Json::Int64>::min()), "-9223372036854775808" },
+        { Value(Json::UInt64(0)), "0" },
+        { Value(Json::UInt64(10000000000000000000ull)), "10000000000000000000" },
+        { Value(std::numeric_limits<Json::UInt64>::max()), "18446744073709551615" },
+    };
+    for (const Case& c : cases) {
+        const std::wstring wide(c.text.begin(), c.text.end());
+        EXPECT_EQ(c.value.asString(), wide);
+        EXPECT_EQ(c.value.toFastString(), wide + L"\n");
+        EXPECT_EQ(c.value.toStyledString(), wide + L"\n");
+        Value array;
+        array.append(c.value);
+        array.append(c.value);
+        EXPECT_EQ(Json::FastWriter().writeUtf8(array), "[" + c.text + "," + c.text + "]\n");
     }
 }
 
