@@ -162,15 +162,15 @@ private:
         void run()
         {
             const std::shared_ptr<State> state = m_state;  // outlives this object
-            bool ran = false;
+            Turn turn = Turn::Idle;
             for (;;) {
-                ran = RunOne(*state, ran);
+                turn = RunOne(*state, turn == Turn::Looking);
                 if (ShouldEnd(*state)) {
-                    if (ran) state->StopLooking();
+                    if (turn == Turn::Looking) state->StopLooking();
                     break;
                 }
-                // Between idle turns only: after a task the worker looks for the next at once.
-                if (!ran) std::this_thread::yield();
+                // Between idle turns only: after a task the worker goes for the next at once.
+                if (turn == Turn::Idle) std::this_thread::yield();
             }
             Leave(*state);
         }
@@ -179,16 +179,19 @@ private:
         std::thread m_thread;
 
     private:
-        // True when a task ran.
-        static bool RunOne(State& state, bool afterTask)
+        // What a turn did: no task, a task after which another worker looks for the next one,
+        // or a task after which this worker looks.
+        enum class Turn { Idle, Ran, Looking };
+
+        static Turn RunOne(State& state, bool looking)
         {
             Task task;
-            if (!state.Pop(task, afterTask, afterTask)) return false;
+            if (!state.Pop(task, looking, looking)) return Turn::Idle;
             --state.idle;
             task();
-            state.TaskDone(true);
+            const bool looks = state.TaskDone(true);
             ++state.idle;
-            return true;
+            return looks ? Turn::Looking : Turn::Ran;
         }
 
         static bool ShouldEnd(State& state)
