@@ -91,9 +91,10 @@ public:
                 // none, the next push merely wakes one taker more.
                 if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
                 if (status == std::cv_status::timeout) break;
-                if (m_count.load(std::memory_order_seq_cst) == 0) {
+                if (m_count.load(std::memory_order_seq_cst) == 0 && m_searching.load(std::memory_order_relaxed) == 0) {
                     // Woken for a task another taker took first: tasks are coming, so look
-                    // for the next one a moment, as after a task, before sleeping again.
+                    // for the next one a moment, as after a task, before sleeping again
+                    // (unless another taker looks already).
                     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
                     lock.unlock();
                     if (!LookForTask(true, lock)) LockQuickly(lock);
@@ -188,10 +189,10 @@ private:
     static void LockQuickly(std::unique_lock<std::mutex>& lock)
     {
         int pause = 1;
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 16; ++i) {
             if (lock.try_lock()) return;
             for (int p = 0; p < pause; ++p) Relax();
-            pause = std::min(pause * 2, 32);
+            pause = std::min(pause * 2, 8);
         }
         lock.lock();
     }
