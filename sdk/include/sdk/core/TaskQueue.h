@@ -15,13 +15,13 @@
 // system call per task, while a task posted while the takers are busy still wakes a sleeping
 // one at once.
 //
-// Any thread may call any operation. m_pushLock guards m_incoming; m_lock guards m_tasks,
-// m_lastTake and m_peak, and m_sleepers and m_wakes are changed only under it. m_count (the
-// tasks in both) is changed under the lock of the side that changes a queue. A pusher decides
-// that no wake is needed without m_lock: it raises m_count and then reads m_searching,
-// m_sleepers and m_wakes, while a taker lowers m_searching or m_wakes, or raises m_sleepers,
-// before it reads m_count to decide to wait; all sequentially consistent, so one of the two
-// sees the other. m_running is changed without a lock and read as a hint.
+// Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
+// mirrors; m_lock guards m_tasks, whose size m_held mirrors, m_lastTake and m_peak, and
+// m_sleepers and m_wakes are changed only under it. A pusher decides that no wake is needed
+// without m_lock: it raises m_pushed and then reads m_searching, m_sleepers and m_wakes, while
+// a taker lowers m_searching or m_wakes, or raises m_sleepers, before it reads m_pushed to
+// decide to wait; all sequentially consistent, so one of the two sees the other. m_running is
+// changed without a lock and read as a hint.
 #pragma once
 
 #include <algorithm>
@@ -62,14 +62,14 @@ public:
             std::unique_lock<std::mutex> lock(m_pushLock, std::defer_lock);
             LockQuickly(lock);
             m_incoming.push(std::move(task));
-            before = m_count.fetch_add(1, std::memory_order_seq_cst);
+            before = m_pushed.fetch_add(1, std::memory_order_seq_cst);
         }
         if (!MayNeedWake()) return;
         bool wake = false;
         {
             std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
             LockQuickly(lock);
-            wake = NeedsWake(before == 0);
+            wake = NeedsWake(before == 0 && m_held.load(std::memory_order_relaxed) == 0);
         }
         if (wake) m_taskAdded.notify_one();
     }
@@ -79,19 +79,20 @@ public:
     // says the taker counts as looking already (TaskDone(true)).
     bool Pop(Task& task, bool lookFirst = false, bool counted = false)
     {
+        std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
         if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
         if (lookFirst) m_searching.fetch_sub(1, std::memory_order_seq_cst);
-        if (m_count.load(std::memory_order_seq_cst) == 0) {
+        if (Nothing()) {
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);
             const auto deadline = std::chrono::steady_clock::now() + PopWait;
-            while (m_count.load(std::memory_order_seq_cst) == 0) {
+            while (Nothing()) {
                 const std::cv_status status = m_taskAdded.wait_until(lock, deadline);
                 // Each return answers a wake as far as this taker can tell; should it answer
                 // none, the next push merely wakes one taker more.
                 if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
                 if (status == std::cv_status::timeout) break;
-                if (m_count.load(std::memory_order_seq_cst) == 0 && m_searching.load(std::memory_order_relaxed) == 0) {
+                if (Nothing() && m_searching.load(std::memory_order_relaxed) == 0) {
                     // Woken for a task another taker took first: tasks are coming, so look
                     // for the next one a moment, as after a task, before sleeping again
                     // (unless another taker looks already).
@@ -103,26 +104,35 @@ public:
                 }
             }
             m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
-            if (m_count.load(std::memory_order_seq_cst) == 0) return false;
+            if (Nothing()) return false;
+            now = CoarseNow();
         }
         if (m_tasks.empty()) {
             std::lock_guard<std::mutex> pushLock(m_pushLock);
             std::swap(m_tasks, m_incoming);
+            m_held.store(m_tasks.size(), std::memory_order_relaxed);
+            m_pushed.store(0, std::memory_order_seq_cst);
+            m_peak = std::max(m_peak, m_tasks.size());
         }
-        m_peak = std::max(m_peak, m_tasks.size());
         task = std::move(m_tasks.front());
         m_tasks.pop();
-        const std::size_t left = m_count.fetch_sub(1, std::memory_order_seq_cst) - 1;
+        m_held.store(m_tasks.size(), std::memory_order_relaxed);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
             // A drained deque keeps the block index its peak grew; a burst would hold it for good.
             Queue().swap(m_tasks);
             m_peak = 0;
         }
-        m_running.fetch_add(1, std::memory_order_relaxed);
-        m_lastTake = CoarseNow();
-        const bool handOn = left != 0 && MayNeedWake() && NeedsWake(false);
+        m_lastTake = now;
+        const bool more = !Nothing();
         lock.unlock();
-        if (handOn) m_taskAdded.notify_one();
+        m_running.fetch_add(1, std::memory_order_relaxed);
+        // Rarely needed, so looked at outside the lock first.
+        if (more && MayNeedWake()) {
+            LockQuickly(lock);
+            const bool handOn = !Nothing() && NeedsWake(false);
+            lock.unlock();
+            if (handOn) m_taskAdded.notify_one();
+        }
         return true;
     }
 
@@ -142,7 +152,10 @@ public:
     // A taker that TaskDone(true) counted as looking does not look after all.
     void StopLooking() { m_searching.fetch_sub(1, std::memory_order_seq_cst); }
 
-    std::size_t Size() const { return m_count.load(std::memory_order_acquire); }
+    std::size_t Size() const
+    {
+        return m_held.load(std::memory_order_acquire) + m_pushed.load(std::memory_order_acquire);
+    }
     bool Empty() const { return Size() == 0; }
 
 protected:
@@ -155,13 +168,20 @@ protected:
             std::lock_guard<std::mutex> pushLock(m_pushLock);
             std::swap(dropped, m_tasks);
             std::swap(droppedIncoming, m_incoming);
-            m_count.store(0, std::memory_order_seq_cst);
+            m_held.store(0, std::memory_order_relaxed);
+            m_pushed.store(0, std::memory_order_seq_cst);
         }
     }
 
 private:
+    // Under m_lock: no task is queued on either side.
+    bool Nothing() const
+    {
+        return m_tasks.empty() && m_pushed.load(std::memory_order_seq_cst) == 0;
+    }
+
     // Without m_lock: a wake may be needed. False only when a taker is looking or every
-    // waiting taker has a wake on its way; such a taker reads m_count before it waits.
+    // waiting taker has a wake on its way; such a taker reads m_pushed before it waits.
     bool MayNeedWake() const
     {
         return m_searching.load(std::memory_order_seq_cst) == 0 &&
@@ -176,7 +196,7 @@ private:
             return false;
         const std::int32_t running = m_running.load(std::memory_order_relaxed);
         const bool needed = first || running <= 0 ||
-            m_count.load(std::memory_order_relaxed) > BacklogPerTaker * static_cast<std::size_t>(running) ||
+            Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
             CoarseNow() - m_lastTake > StallTime.count();
         if (needed) m_wakes.store(wakes + 1, std::memory_order_seq_cst);
         return needed;
@@ -208,7 +228,7 @@ private:
         std::chrono::steady_clock::time_point until {};
         for (;;) {
             for (int i = 0; i < 256; ++i) {
-                if (m_count.load(std::memory_order_relaxed) != 0) {
+                if (m_held.load(std::memory_order_relaxed) != 0 || m_pushed.load(std::memory_order_relaxed) != 0) {
                     if (lock.try_lock()) return true;
                     for (int p = 0; p < 16; ++p) Relax();
                 }
@@ -244,7 +264,8 @@ private:
     alignas(64) std::mutex m_pushLock;
     Queue m_incoming;
     // Apart from the locks and from each other: takers change them while pushers read them.
-    alignas(64) std::atomic<std::size_t> m_count { 0 };
+    alignas(64) std::atomic<std::size_t> m_pushed { 0 };
+    alignas(64) std::atomic<std::size_t> m_held { 0 };
     alignas(64) std::atomic<std::int32_t> m_searching { 0 };
     std::atomic<std::int32_t> m_sleepers { 0 };
     std::atomic<std::int32_t> m_wakes { 0 };
