@@ -16,12 +16,14 @@
 // one at once.
 //
 // Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
-// mirrors; m_lock guards m_tasks, whose size m_held mirrors, m_lastTake and m_peak, and
-// m_sleepers and m_wakes are changed only under it. A pusher decides that no wake is needed
-// without m_lock: it raises m_pushed and then reads m_searching, m_sleepers and m_wakes, while
-// a taker lowers m_searching or m_wakes, or raises m_sleepers, before it reads m_pushed to
-// decide to wait; all sequentially consistent, so one of the two sees the other. m_running is
-// changed without a lock and read as a hint.
+// mirrors; m_lock guards m_tasks, whose size m_held mirrors, and m_peak; m_lastTake, m_sleepers
+// and m_wakes are changed only under it. A pusher decides that no wake is needed without
+// m_lock: it raises m_pushed and then reads m_searching, m_sleepers and m_wakes, while a taker
+// lowers m_searching or m_wakes, or raises m_sleepers, before it reads m_pushed to decide to
+// wait; all sequentially consistent, so one of the two sees the other. Likewise a pusher reads
+// m_held after raising m_pushed and a taker m_pushed after lowering m_held, so a task that finds
+// both sides empty is seen as such by one of them. m_running is changed without a lock and read
+// as a hint.
 #pragma once
 
 #include <algorithm>
@@ -64,12 +66,14 @@ public:
             m_incoming.push(std::move(task));
             before = m_pushed.fetch_add(1, std::memory_order_seq_cst);
         }
-        if (!MayNeedWake()) return;
+        // The task found the queue empty: on the takers' side too.
+        const bool first = before == 0 && m_held.load(std::memory_order_seq_cst) == 0;
+        if (!MayNeedWake(first)) return;
         bool wake = false;
         {
             std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
             LockQuickly(lock);
-            wake = NeedsWake(before == 0 && m_held.load(std::memory_order_relaxed) == 0);
+            wake = NeedsWake(first);
         }
         if (wake) m_taskAdded.notify_one();
     }
@@ -108,28 +112,31 @@ public:
             now = CoarseNow();
         }
         if (m_tasks.empty()) {
-            std::lock_guard<std::mutex> pushLock(m_pushLock);
+            std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
+            LockQuickly(pushLock);
             std::swap(m_tasks, m_incoming);
-            m_held.store(m_tasks.size(), std::memory_order_relaxed);
+            m_held.store(m_tasks.size(), std::memory_order_seq_cst);
             m_pushed.store(0, std::memory_order_seq_cst);
             m_peak = std::max(m_peak, m_tasks.size());
         }
         task = std::move(m_tasks.front());
         m_tasks.pop();
-        m_held.store(m_tasks.size(), std::memory_order_relaxed);
+        m_held.store(m_tasks.size(), std::memory_order_seq_cst);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
             // A drained deque keeps the block index its peak grew; a burst would hold it for good.
             Queue().swap(m_tasks);
             m_peak = 0;
         }
-        m_lastTake = now;
+        m_lastTake.store(now, std::memory_order_relaxed);
         const bool more = !Nothing();
+        const bool drained = m_tasks.empty();
         lock.unlock();
         m_running.fetch_add(1, std::memory_order_relaxed);
-        // Rarely needed, so looked at outside the lock first.
-        if (more && MayNeedWake()) {
+        // Rarely needed, so looked at outside the lock first. Tasks only on the pushers' side
+        // found the takers' side empty, as a push that finds the queue empty does.
+        if (more && MayNeedWake(drained)) {
             LockQuickly(lock);
-            const bool handOn = !Nothing() && NeedsWake(false);
+            const bool handOn = !Nothing() && NeedsWake(m_tasks.empty());
             lock.unlock();
             if (handOn) m_taskAdded.notify_one();
         }
@@ -180,25 +187,24 @@ private:
         return m_tasks.empty() && m_pushed.load(std::memory_order_seq_cst) == 0;
     }
 
-    // Without m_lock: a wake may be needed. False only when a taker is looking or every
-    // waiting taker has a wake on its way; such a taker reads m_pushed before it waits.
-    bool MayNeedWake() const
+    // Without m_lock: the rules of NeedsWake on what is seen so far; m_lock is taken to
+    // decide only when they call for a wake. A taker that makes the first test pass by looking
+    // no more or by answering a wake reads m_pushed before it waits, so it sees the task.
+    bool MayNeedWake(bool first) const
     {
-        return m_searching.load(std::memory_order_seq_cst) == 0 &&
-            m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst);
+        if (m_searching.load(std::memory_order_seq_cst) != 0 ||
+            m_sleepers.load(std::memory_order_seq_cst) <= m_wakes.load(std::memory_order_seq_cst))
+            return false;
+        const std::int32_t running = m_running.load(std::memory_order_relaxed);
+        return first || running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
+            CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
     }
 
     // Under m_lock: a waiting taker must be woken, and the wake is counted as on its way.
     bool NeedsWake(bool first)
     {
-        const std::int32_t wakes = m_wakes.load(std::memory_order_relaxed);
-        if (m_searching.load(std::memory_order_seq_cst) != 0 || m_sleepers.load(std::memory_order_relaxed) <= wakes)
-            return false;
-        const std::int32_t running = m_running.load(std::memory_order_relaxed);
-        const bool needed = first || running <= 0 ||
-            Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
-            CoarseNow() - m_lastTake > StallTime.count();
-        if (needed) m_wakes.store(wakes + 1, std::memory_order_seq_cst);
+        const bool needed = MayNeedWake(first);
+        if (needed) m_wakes.fetch_add(1, std::memory_order_seq_cst);
         return needed;
     }
 
@@ -258,7 +264,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_taskAdded;
     Queue m_tasks;
-    std::int64_t m_lastTake { 0 };
+    std::atomic<std::int64_t> m_lastTake { 0 };  // written under m_lock
     std::size_t m_peak { 0 };  // under m_lock: the most tasks held in m_tasks since the last shrink
     // The pushers' side, apart from the takers'.
     alignas(64) std::mutex m_pushLock;
