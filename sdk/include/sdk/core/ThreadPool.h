@@ -1,7 +1,8 @@
 // ThreadPool: the worker pool on which a message centre delivers its queued tasks.
 //
 // It starts 5 workers, grows (Grow, before each task is queued) while fewer than 2 workers are
-// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end, and Stop
+// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end once a turn
+// found no task, and Stop
 // drains the queue within a bounded time. A task is a default-constructible value whose call
 // operator runs it.
 //
@@ -11,9 +12,10 @@
 // worker, so its thread detaches itself.
 //
 // Any thread may call Push, Grow and ReapFinished; Stop and the destructor belong to the owner.
-// A worker yields between idle turns; after a task it looks for the next one at once.
-// Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue lock
-// is taken on its own or after workersLock, never before it. Joining happens only in
+// A worker yields between idle turns; after a task it goes for the next one at once (looking
+// for it a moment unless another worker looks already, see TaskQueue).
+// Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue's
+// locks are taken on their own or after workersLock, never before it. Joining happens only in
 // ReapFinished, never on a worker.
 #pragma once
 
@@ -165,7 +167,7 @@ private:
             Turn turn = Turn::Idle;
             for (;;) {
                 turn = RunOne(*state, turn == Turn::Looking);
-                if (ShouldEnd(*state)) {
+                if (ShouldEnd(*state, turn == Turn::Idle)) {
                     if (turn == Turn::Looking) state->StopLooking();
                     break;
                 }
@@ -194,9 +196,12 @@ private:
             return looks ? Turn::Looking : Turn::Ran;
         }
 
-        static bool ShouldEnd(State& state)
+        // A worker beyond the idle cap ends only after a turn that found no task: a queue that
+        // runs dry for a moment within a burst would otherwise end workers the burst makes the
+        // pool start again at once.
+        static bool ShouldEnd(State& state, bool idleTurn)
         {
-            return state.Size() == 0 && (state.idle.load() > IdleCap || state.stopping);
+            return state.Size() == 0 && ((idleTurn && state.idle.load() > IdleCap) || state.stopping);
         }
 
         void Leave(State& state)
