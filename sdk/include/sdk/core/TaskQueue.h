@@ -11,7 +11,8 @@
 // is enough), no earlier wake is still unanswered, and either the task found the queue empty, or
 // no taker is running a task, or the running ones fall behind (more than BacklogPerTaker tasks
 // each wait) or have taken none for StallTime. A taker that takes a task while more wait hands a
-// wake on by the last two rules. Under a steady stream a few takers thus keep up without a
+// wake on by the last two rules, or by the first when those left are all on the pushers' side
+// (no taker holds them). Under a steady stream a few takers thus keep up without a
 // system call per task, while a task posted while the takers are busy still wakes a sleeping
 // one at once.
 //

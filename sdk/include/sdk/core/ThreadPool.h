@@ -2,9 +2,8 @@
 //
 // It starts 5 workers, grows (Grow, before each task is queued) while fewer than 2 workers are
 // idle and tasks wait, never has more than 30, lets idle workers beyond 10 end once a turn
-// found no task, and Stop
-// drains the queue within a bounded time. A task is a default-constructible value whose call
-// operator runs it.
+// found no task, and Stop drains the queue within a bounded time. A task is a
+// default-constructible value whose call operator runs it.
 //
 // The queue, the worker lists and the counters live in a State that the pool and every worker
 // own together, so a worker still running a task when Stop gives up finishes it, finds stopping
