@@ -233,6 +233,7 @@ void CentreVsPlain(benchmark::State& state)
     centre->Start();
     for (const auto& handler : handlers) centre->Register(kQuotePush, handler);
     PlainQueue queue(posters, handlers, plainRecycler);
+    g_workersSeen = 0;
     std::vector<double> centreTimes, plainTimes, centrePosting, plainPosting;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -251,6 +252,8 @@ void CentreVsPlain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kMessagesPerRound);
     state.counters["plain_ms"] = Median(plainTimes) * 1e3;
     state.counters["ratio"] = Median(centreTimes) / Median(plainTimes);
+    // Threads that delivered a message, less the plain queue's workers.
+    state.counters["centre_workers"] = g_workersSeen.load() - posters;
 }
 
 // One poster at a steady 20,000 messages/s; p50 and p99 of post-to-last-handler over every

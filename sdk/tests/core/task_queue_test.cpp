@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <malloc.h>
 
@@ -109,4 +111,73 @@ TEST(TaskQueue, ATakerCountsAsLookingUntilItSaysItWillNot)
             EXPECT_GE(takenAt - pushedAt, 30ms) << "the push should leave the wake to the looking taker";
         if (!stopped) queue.StopLooking();
     }
+}
+
+// Pushers fill one side while takers empty the other and move it over when theirs runs dry:
+// every task is taken exactly once, and with one taker each pusher's tasks come out in the
+// order it pushed them, also while the sides change hands mid-stream.
+TEST(TaskQueue, EveryTaskIsTakenOnceAndInOrderWhilePushersAndTakersOverlap)
+{
+    struct Case {
+        int pushers;
+        int takers;
+    };
+    constexpr int perPusher = 50'000;
+    for (const Case c : { Case { 1, 1 }, Case { 4, 1 }, Case { 4, 4 } }) {
+        SCOPED_TRACE(testing::Message() << c.pushers << " pushers, " << c.takers << " takers");
+        TaskQueue<std::pair<int, int>> queue;
+        std::vector<std::atomic<int>> seen(static_cast<std::size_t>(c.pushers * perPusher));
+        std::vector<int> lastOf(static_cast<std::size_t>(c.pushers), -1);
+        std::atomic<int> taken { 0 }, outOfOrder { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < c.takers; ++t) {
+            threads.emplace_back([&, t] {
+                std::pair<int, int> task;
+                bool looking = false;
+                while (taken.load() < c.pushers * perPusher) {
+                    if (!queue.Pop(task, looking, looking)) {
+                        looking = false;
+                        continue;
+                    }
+                    ++seen[static_cast<std::size_t>(task.first * perPusher + task.second)];
+                    if (c.takers == 1) {
+                        if (task.second <= lastOf[static_cast<std::size_t>(task.first)]) ++outOfOrder;
+                        lastOf[static_cast<std::size_t>(task.first)] = task.second;
+                    }
+                    ++taken;
+                    looking = queue.TaskDone(t % 2 == 0);
+                }
+                if (looking) queue.StopLooking();
+            });
+        }
+        for (int p = 0; p < c.pushers; ++p) {
+            threads.emplace_back([&, p] {
+                for (int i = 0; i < perPusher; ++i) queue.Push({ p, i });
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(outOfOrder.load(), 0);
+        int wrong = 0;
+        for (const auto& count : seen) wrong += count.load() != 1;
+        EXPECT_EQ(wrong, 0) << "tasks not taken exactly once";
+        EXPECT_TRUE(queue.Empty());
+    }
+}
+
+// One looking taker is enough: a second taker finishing its task while one looks goes for the
+// next task without counting as looking.
+TEST(TaskQueue, OnlyOneTakerCountsAsLookingAtATime)
+{
+    TaskQueue<int> queue;
+    queue.Push(1);
+    queue.Push(2);
+    int task = 0;
+    ASSERT_TRUE(queue.Pop(task));
+    ASSERT_TRUE(queue.Pop(task));
+    EXPECT_TRUE(queue.TaskDone(true));
+    EXPECT_FALSE(queue.TaskDone(true)) << "a second taker counted as looking";
+    queue.StopLooking();
+    queue.Push(3);
+    EXPECT_TRUE(queue.Pop(task, true, false)) << "a taker that looks finds the task";
+    EXPECT_EQ(task, 3);
 }

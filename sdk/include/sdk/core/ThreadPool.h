@@ -1,9 +1,9 @@
 // ThreadPool: the worker pool on which a message centre delivers its queued tasks.
 //
 // It starts 5 workers, grows (Grow, before each task is queued) while fewer than 2 workers are
-// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end, and Stop
-// drains the queue within a bounded time. A task is a default-constructible value whose call
-// operator runs it.
+// idle and tasks wait, never has more than 30, lets idle workers beyond 10 end once a turn
+// found no task, and Stop drains the queue within a bounded time. A task is a
+// default-constructible value whose call operator runs it.
 //
 // The queue, the worker lists and the counters live in a State that the pool and every worker
 // own together, so a worker still running a task when Stop gives up finishes it, finds stopping
@@ -11,9 +11,10 @@
 // worker, so its thread detaches itself.
 //
 // Any thread may call Push, Grow and ReapFinished; Stop and the destructor belong to the owner.
-// A worker yields between idle turns; after a task it looks for the next one at once.
-// Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue lock
-// is taken on its own or after workersLock, never before it. Joining happens only in
+// A worker yields between idle turns; after a task it goes for the next one at once (looking
+// for it a moment unless another worker looks already, see TaskQueue).
+// Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue's
+// locks are taken on their own or after workersLock, never before it. Joining happens only in
 // ReapFinished, never on a worker.
 #pragma once
 
@@ -162,15 +163,15 @@ private:
         void run()
         {
             const std::shared_ptr<State> state = m_state;  // outlives this object
-            bool ran = false;
+            Turn turn = Turn::Idle;
             for (;;) {
-                ran = RunOne(*state, ran);
-                if (ShouldEnd(*state)) {
-                    if (ran) state->StopLooking();
+                turn = RunOne(*state, turn == Turn::Looking);
+                if (ShouldEnd(*state, turn == Turn::Idle)) {
+                    if (turn == Turn::Looking) state->StopLooking();
                     break;
                 }
-                // Between idle turns only: after a task the worker looks for the next at once.
-                if (!ran) std::this_thread::yield();
+                // Between idle turns only: after a task the worker goes for the next at once.
+                if (turn == Turn::Idle) std::this_thread::yield();
             }
             Leave(*state);
         }
@@ -179,21 +180,27 @@ private:
         std::thread m_thread;
 
     private:
-        // True when a task ran.
-        static bool RunOne(State& state, bool afterTask)
+        // What a turn did: no task, a task after which another worker looks for the next one,
+        // or a task after which this worker looks.
+        enum class Turn { Idle, Ran, Looking };
+
+        static Turn RunOne(State& state, bool looking)
         {
             Task task;
-            if (!state.Pop(task, afterTask, afterTask)) return false;
+            if (!state.Pop(task, looking, looking)) return Turn::Idle;
             --state.idle;
             task();
-            state.TaskDone(true);
+            const bool looks = state.TaskDone(true);
             ++state.idle;
-            return true;
+            return looks ? Turn::Looking : Turn::Ran;
         }
 
-        static bool ShouldEnd(State& state)
+        // A worker beyond the idle cap ends only after a turn that found no task: a queue that
+        // runs dry for a moment within a burst would otherwise end workers the burst makes the
+        // pool start again at once.
+        static bool ShouldEnd(State& state, bool idleTurn)
         {
-            return state.Size() == 0 && (state.idle.load() > IdleCap || state.stopping);
+            return state.Size() == 0 && ((idleTurn && state.idle.load() > IdleCap) || state.stopping);
         }
 
         void Leave(State& state)
