@@ -367,8 +367,16 @@ public:
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
+        // The last bytes by two loads that may overlap, not byte by byte.
         std::uint64_t tail = 0;
-        std::memcpy(&tail, p, bytes);
+        if (bytes >= 4) {
+            std::uint32_t first = 0, last = 0;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + bytes - 4, 4);
+            tail = (static_cast<std::uint64_t>(first) << 32) | last;
+        } else if (bytes != 0) {
+            tail = p[0] | (static_cast<std::uint64_t>(p[bytes / 2]) << 8) | (static_cast<std::uint64_t>(p[bytes - 1]) << 16);
+        }
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
         return h ^ (h >> 29);
     }
@@ -547,7 +555,7 @@ private:
         if (c == '"') {
             const std::ptrdiff_t extraBefore = m_extraUnits;
             ++m_current;
-            if (!readString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
+            if (!readShortString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
                 m_current = token.start;
                 m_extraUnits = extraBefore;
                 return false;
@@ -763,7 +771,7 @@ private:
         token.start = m_current;
         token.startOffset = offset();
         ++m_current;
-        const bool ok = readString();
+        const bool ok = readShortString();
         token.type = ok ? tokenString : tokenError;
         token.end = m_current;
         token.endOffset = offset();
@@ -875,6 +883,36 @@ private:
                 return;
             }
         }
+    }
+
+    // readString for a string of plain ASCII that closes within sixteen bytes, as most names
+    // and short texts do, without the call.
+    [[gnu::always_inline]] bool readShortString()
+    {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_end - m_current >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_current));
+                const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+                const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+                // The top bit marks the bytes from 0x80 up.
+                const auto special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, other), bytes)));
+                const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(quote));
+                if (special != 0 && (special & -special) == (quotes & -quotes)) {
+                    const unsigned units = static_cast<unsigned>(__builtin_ctz(special));
+                    m_stringBegin = m_current;
+                    m_stringUnits = units;
+                    m_stringHasEscape = false;
+                    m_stringWellFormed = true;
+                    m_stringPlain = true;
+                    m_current += units + 1;
+                    return true;
+                }
+            }
+        }
+#endif
+        return readString();
     }
 
     // Up to the closing quotation mark; notes whether the string holds an escape and, from
@@ -1275,6 +1313,11 @@ private:
         // Names read, with those met twice; whether all of them are shared and none met twice.
         std::uint32_t names = 0;
         bool sharedAndDistinct = true;
+        // While the object follows the shape its names are those of the shape, noted only once
+        // it stops following.
+        auto notedFromFollowed = [&]() {
+            if (noted != nullptr) std::copy(followed->names, followed->names + names, noted->names);
+        };
         auto complete = [&]() __attribute__((always_inline)) {
             const std::size_t count = object.count();
             if (following && names == followed->count) {
@@ -1285,6 +1328,7 @@ private:
                 object.finish();
                 return true;
             }
+            if (following) notedFromFollowed();
             sortNames(m_room.slots, object.base(), count, noted->order);
             noted->count = static_cast<std::uint32_t>(count);
             object.finish(noted->order);
@@ -1317,6 +1361,7 @@ private:
                 if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
                 if (tokenName.type != tokenString) break;
                 if (!takeName(tokenName, depth, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+                if (wasFollowing && !following) notedFromFollowed();
             }
             lastNameEmpty = name.length == 0;
 
@@ -1333,7 +1378,7 @@ private:
             Value& member = memberNamed(object, name, wasFollowing && following);
             if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
                 sharedAndDistinct = false;
-            } else if (noted != nullptr) {
+            } else if (noted != nullptr && !following) {
                 noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
             }
             ++names;
