@@ -52,6 +52,11 @@ void endSharing() noexcept {}
 
 void shareBlockSlowly(void* block) noexcept { holdersOf(block).fetch_add(1, std::memory_order_relaxed); }
 
+void giveBlocks(void* block, std::int64_t count) noexcept
+{
+    for (; count > 0; --count) giveBlock(block);
+}
+
 #else
 
 constinit thread_local BlockCursor t_blockCursor {};
@@ -264,18 +269,22 @@ void* takeBlock(std::size_t size) noexcept
 
 void giveBlock(void* block) noexcept
 {
-    if (block == nullptr) return;
+    if (block != nullptr) giveBlocks(block, 1);
+}
+
+void giveBlocks(void* block, std::int64_t count) noexcept
+{
     Chunk* chunk = chunkOf(block);
     ThreadBlocks& t = t_blocks;
     BlockCursor& cursor = t_blockCursor;
     for (FreedBlocks& freed : cursor.freed) {
         if (freed.chunk == reinterpret_cast<char*>(chunk)) {
-            ++freed.count;
+            freed.count += count;
             return;
         }
     }
     if (chunk->single || t.closed) {
-        dropLive(chunk, 1);
+        dropLive(chunk, count);
         return;
     }
     FreedBlocks& taken = cursor.freed[cursor.nextFreed];
@@ -284,7 +293,7 @@ void giveBlock(void* block) noexcept
     // Also a thread that only frees blocks of other threads' chunks counts them at its end.
     t_closer.armed = true;
     taken.chunk = reinterpret_cast<char*>(chunk);
-    taken.count = 1;
+    taken.count = count;
 }
 
 #endif
