@@ -1365,7 +1365,10 @@ private:
             }
             lastNameEmpty = name.length == 0;
 
-            if (!takeCharacter(':')) {
+            // Compact text has the colon right after a known name.
+            if (known && m_current != m_end && *m_current == ':') {
+                ++m_current;
+            } else if (!takeCharacter(':')) {
                 Token colon;
                 if (!readToken(colon) || colon.type != tokenMemberSeparator) {
                     detail::giveBlock(const_cast<wchar_t*>(name.text));
@@ -1373,16 +1376,22 @@ private:
                 }
             }
 
-            const std::size_t before = object.count();
-            // Names that follow the shape are those of an object without a name met twice.
-            Value& member = memberNamed(object, name, wasFollowing && following);
-            if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
-                sharedAndDistinct = false;
-            } else if (noted != nullptr && !following) {
-                noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
+            Value* member = nullptr;
+            if (known) {
+                // A shared name of the shape at its place: a new member, noted with the shape.
+                member = &m_room.slots.pushName(name.text, name.length);
+            } else {
+                const std::size_t before = object.count();
+                // Names that follow the shape are those of an object without a name met twice.
+                member = &memberNamed(object, name, wasFollowing && following);
+                if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
+                    sharedAndDistinct = false;
+                } else if (noted != nullptr && !following) {
+                    noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
+                }
             }
             ++names;
-            const bool ok = readChild(member);
+            const bool ok = readChild(*member);
             if (!ok) return recoverFromError(tokenObjectEnd);
 
             // The usual separators without a full token.
