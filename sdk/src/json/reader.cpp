@@ -546,7 +546,8 @@ private:
     // tells whether a number was good. False, having read nothing, for any other value.
     bool readScalarValue(bool& ok)
     {
-        skipSpaces();
+        // Compact text has the value right here.
+        if (m_current == m_end || static_cast<std::make_unsigned_t<Unit>>(*m_current) <= ' ') skipSpaces();
         if (m_current == m_end || !m_commentsBefore.empty() || m_depth >= stackLimit) return false;
         const Unit c = *m_current;
         Token token;
@@ -782,7 +783,8 @@ private:
     // string token readString would read (the units hold no escape and no quotation mark).
     [[gnu::always_inline]] bool takeKnownName(const Shape::Name& name)
     {
-        skipSpaces();
+        // A quotation mark here needs no look for white space.
+        if (m_current == m_end || *m_current != '"') skipSpaces();
         const std::size_t units = name.bytes / sizeof(Unit);
         if (static_cast<std::size_t>(m_end - m_current) < units + 2 || *m_current != '"' || m_current[units + 1] != '"' ||
             !detail::sameBytes(m_current + 1, name.units, name.bytes))
@@ -799,6 +801,11 @@ private:
     // Takes the one-character token `c` when it comes next, after white space.
     bool takeCharacter(char c)
     {
+        // Compact text has it right here.
+        if (m_current != m_end && *m_current == static_cast<Unit>(c)) {
+            ++m_current;
+            return true;
+        }
         skipSpaces();
         if (m_current == m_end || *m_current != static_cast<Unit>(c)) return false;
         ++m_current;
