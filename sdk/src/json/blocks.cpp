@@ -52,6 +52,11 @@ void endSharing() noexcept {}
 
 void shareBlockSlowly(void* block) noexcept { holdersOf(block).fetch_add(1, std::memory_order_relaxed); }
 
+void shareBlocks(void* block, std::int64_t count) noexcept
+{
+    holdersOf(block).fetch_add(count, std::memory_order_relaxed);
+}
+
 void giveBlocks(void* block, std::int64_t count) noexcept
 {
     for (; count > 0; --count) giveBlock(block);
@@ -241,16 +246,18 @@ void endSharing() noexcept
     t.biased = nullptr;
 }
 
-void shareBlockSlowly(void* block) noexcept
+void shareBlockSlowly(void* block) noexcept { shareBlocks(block, 1); }
+
+void shareBlocks(void* block, std::int64_t count) noexcept
 {
     Chunk* chunk = chunkOf(block);
     if (chunk == t_blocks.current) {
-        ++t_blockCursor.cut;
+        t_blockCursor.cut += count;
     } else if (chunk->biased) {
-        ++chunk->sharedHolders;
+        chunk->sharedHolders += count;
     } else {
         // Not a block cut while sharing; still counted, though nothing keeps its chunk meanwhile.
-        chunk->live.fetch_add(1, std::memory_order_relaxed);
+        chunk->live.fetch_add(count, std::memory_order_relaxed);
     }
 }
 

@@ -139,6 +139,47 @@ inline void shareBlock(void* block) noexcept
     shareBlockSlowly(block);
 }
 
+// shareBlock for `count` more holders of blocks that all lie in the chunk of `block`.
+void shareBlocks(void* block, std::int64_t count) noexcept;
+
+// Holders added one after the other, most of them of blocks of one chunk (the names of one
+// parse): counted here and added per chunk. Between beginSharing and endSharing, and flushed
+// before sharing ends.
+class SharedBlocks {
+public:
+    void share(void* block) noexcept
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
+        const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
+        if (chunk == m_chunk) {
+            ++m_count;
+            return;
+        }
+        // A block of the chunk being cut: one more counts as one more block cut.
+        const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(t_blockCursor.next) - 1;
+        if (((reinterpret_cast<std::uintptr_t>(block) ^ last) & kChunkMask) == 0) {
+            ++t_blockCursor.cut;
+            return;
+        }
+        flush();
+        m_chunk = chunk;
+        m_count = 1;
+#else
+        shareBlock(block);
+#endif
+    }
+    void flush() noexcept
+    {
+        if (m_count != 0) shareBlocks(m_chunk, m_count);
+        m_count = 0;
+    }
+
+private:
+    char* m_chunk { nullptr };
+    std::int64_t m_count { 0 };
+};
+
 // Copies `count` wide characters; short runs, member names above all, without a library call.
 inline void copyWide(wchar_t* to, const wchar_t* from, std::size_t count) noexcept
 {

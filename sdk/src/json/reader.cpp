@@ -497,6 +497,7 @@ public:
     }
     ~Parser()
     {
+        m_shared.flush();
         if (m_sharing) detail::endSharing();
         m_room.finish();
     }
@@ -544,7 +545,7 @@ private:
     // A number or a plain string with no comment before it, the usual members of records and
     // settings, read as readValue reads them but without the dispatch on the token; `ok`
     // tells whether a number was good. False, having read nothing, for any other value.
-    bool readScalarValue(bool& ok)
+    [[gnu::always_inline]] bool readScalarValue(bool& ok)
     {
         // Compact text has the value right here.
         if (m_current == m_end || static_cast<std::make_unsigned_t<Unit>>(*m_current) <= ' ') skipSpaces();
@@ -1244,7 +1245,7 @@ private:
             if (position < followed->count && internable) {
                 const Shape::Name& known = followed->names[position];
                 if (known.bytes == bytes && detail::sameBytes(known.units, units, bytes)) {
-                    detail::shareBlock(const_cast<wchar_t*>(known.text));
+                    m_shared.share(const_cast<wchar_t*>(known.text));
                     name = { known.text, known.length, true };
                     return true;
                 }
@@ -1258,7 +1259,7 @@ private:
             const NameTable::Entry* entry = m_room.names.find(units, bytes, hash);
             m_room.noteLookUp(depth, entry != nullptr);
             if (entry != nullptr) {
-                detail::shareBlock(const_cast<wchar_t*>(entry->text));
+                m_shared.share(const_cast<wchar_t*>(entry->text));
                 name = { entry->text, entry->length, true };
                 return true;
             }
@@ -1359,7 +1360,7 @@ private:
             const bool wasFollowing = following;
             if (known) {
                 const Shape::Name& shaped = followed->names[names];
-                detail::shareBlock(const_cast<wchar_t*>(shaped.text));
+                m_shared.share(const_cast<wchar_t*>(shaped.text));
                 name = { shaped.text, shaped.length, true };
             } else {
                 bool initialTokenOk = true;
@@ -1696,6 +1697,8 @@ private:
     ParseRoom& m_room;
     // Whether member names are shared: blocks can be shared on this thread now.
     const bool m_sharing;
+    // Holders of shared names, added up by chunk.
+    detail::SharedBlocks m_shared;
     // Longer names are not looked up.
     static constexpr std::size_t kMostSharedUnits = 64;
     // The last string read: its first unit after the quotation mark and its units up to the
