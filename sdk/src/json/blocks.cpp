@@ -52,6 +52,16 @@ void endSharing() noexcept {}
 
 void shareBlockSlowly(void* block) noexcept { holdersOf(block).fetch_add(1, std::memory_order_relaxed); }
 
+void shareBlocks(void* block, std::int64_t count) noexcept
+{
+    holdersOf(block).fetch_add(count, std::memory_order_relaxed);
+}
+
+void giveBlocks(void* block, std::int64_t count) noexcept
+{
+    for (; count > 0; --count) giveBlock(block);
+}
+
 #else
 
 constinit thread_local BlockCursor t_blockCursor {};
@@ -236,16 +246,18 @@ void endSharing() noexcept
     t.biased = nullptr;
 }
 
-void shareBlockSlowly(void* block) noexcept
+void shareBlockSlowly(void* block) noexcept { shareBlocks(block, 1); }
+
+void shareBlocks(void* block, std::int64_t count) noexcept
 {
     Chunk* chunk = chunkOf(block);
     if (chunk == t_blocks.current) {
-        ++t_blockCursor.cut;
+        t_blockCursor.cut += count;
     } else if (chunk->biased) {
-        ++chunk->sharedHolders;
+        chunk->sharedHolders += count;
     } else {
         // Not a block cut while sharing; still counted, though nothing keeps its chunk meanwhile.
-        chunk->live.fetch_add(1, std::memory_order_relaxed);
+        chunk->live.fetch_add(count, std::memory_order_relaxed);
     }
 }
 
@@ -264,18 +276,22 @@ void* takeBlock(std::size_t size) noexcept
 
 void giveBlock(void* block) noexcept
 {
-    if (block == nullptr) return;
+    if (block != nullptr) giveBlocks(block, 1);
+}
+
+void giveBlocks(void* block, std::int64_t count) noexcept
+{
     Chunk* chunk = chunkOf(block);
     ThreadBlocks& t = t_blocks;
     BlockCursor& cursor = t_blockCursor;
     for (FreedBlocks& freed : cursor.freed) {
         if (freed.chunk == reinterpret_cast<char*>(chunk)) {
-            ++freed.count;
+            freed.count += count;
             return;
         }
     }
     if (chunk->single || t.closed) {
-        dropLive(chunk, 1);
+        dropLive(chunk, count);
         return;
     }
     FreedBlocks& taken = cursor.freed[cursor.nextFreed];
@@ -284,7 +300,7 @@ void giveBlock(void* block) noexcept
     // Also a thread that only frees blocks of other threads' chunks counts them at its end.
     t_closer.armed = true;
     taken.chunk = reinterpret_cast<char*>(chunk);
-    taken.count = 1;
+    taken.count = count;
 }
 
 #endif

@@ -75,6 +75,55 @@ inline void giveBlockQuickly(void* block) noexcept
     giveBlock(block);
 }
 
+// Gives back `count` blocks that all lie in the chunk of `block` at once, as `count` calls of
+// giveBlock would; each block on its own where blocks have no chunks.
+void giveBlocks(void* block, std::int64_t count) noexcept;
+
+// Frees of many blocks, most of which lie in one or two chunks (a map's own, where its texts
+// are, and that of its names): counted here and given back per chunk at the end.
+class GivenBlocks {
+public:
+    GivenBlocks() = default;
+    GivenBlocks(const GivenBlocks&) = delete;
+    GivenBlocks& operator=(const GivenBlocks&) = delete;
+    ~GivenBlocks()
+    {
+        flush(0);
+        flush(1);
+    }
+    // A block that is not null.
+    void give(void* block) noexcept
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
+        const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
+        if (chunk == m_chunk[0]) {
+            ++m_count[0];
+        } else if (chunk == m_chunk[1]) {
+            ++m_count[1];
+        } else {
+            flush(1);
+            m_chunk[1] = m_chunk[0];
+            m_count[1] = m_count[0];
+            m_chunk[0] = chunk;
+            m_count[0] = 1;
+        }
+#else
+        giveBlock(block);
+#endif
+    }
+
+private:
+    void flush(int entry) noexcept
+    {
+        if (m_count[entry] != 0) giveBlocks(m_chunk[entry], m_count[entry]);
+        m_count[entry] = 0;
+    }
+
+    char* m_chunk[2] { nullptr, nullptr };
+    std::int64_t m_count[2] { 0, 0 };
+};
+
 inline void shareBlock(void* block) noexcept
 {
 #if !defined(__SANITIZE_ADDRESS__)
@@ -89,6 +138,47 @@ inline void shareBlock(void* block) noexcept
 #endif
     shareBlockSlowly(block);
 }
+
+// shareBlock for `count` more holders of blocks that all lie in the chunk of `block`.
+void shareBlocks(void* block, std::int64_t count) noexcept;
+
+// Holders added one after the other, most of them of blocks of one chunk (the names of one
+// parse): counted here and added per chunk. Between beginSharing and endSharing, and flushed
+// before sharing ends.
+class SharedBlocks {
+public:
+    void share(void* block) noexcept
+    {
+#if !defined(__SANITIZE_ADDRESS__)
+        constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
+        const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
+        if (chunk == m_chunk) {
+            ++m_count;
+            return;
+        }
+        // A block of the chunk being cut: one more counts as one more block cut.
+        const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(t_blockCursor.next) - 1;
+        if (((reinterpret_cast<std::uintptr_t>(block) ^ last) & kChunkMask) == 0) {
+            ++t_blockCursor.cut;
+            return;
+        }
+        flush();
+        m_chunk = chunk;
+        m_count = 1;
+#else
+        shareBlock(block);
+#endif
+    }
+    void flush() noexcept
+    {
+        if (m_count != 0) shareBlocks(m_chunk, m_count);
+        m_count = 0;
+    }
+
+private:
+    char* m_chunk { nullptr };
+    std::int64_t m_count { 0 };
+};
 
 // Copies `count` wide characters; short runs, member names above all, without a library call.
 inline void copyWide(wchar_t* to, const wchar_t* from, std::size_t count) noexcept

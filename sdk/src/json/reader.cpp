@@ -367,8 +367,16 @@ public:
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
+        // The last bytes by two loads that may overlap, not byte by byte.
         std::uint64_t tail = 0;
-        std::memcpy(&tail, p, bytes);
+        if (bytes >= 4) {
+            std::uint32_t first = 0, last = 0;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + bytes - 4, 4);
+            tail = (static_cast<std::uint64_t>(first) << 32) | last;
+        } else if (bytes != 0) {
+            tail = p[0] | (static_cast<std::uint64_t>(p[bytes / 2]) << 8) | (static_cast<std::uint64_t>(p[bytes - 1]) << 16);
+        }
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
         return h ^ (h >> 29);
     }
@@ -489,6 +497,7 @@ public:
     }
     ~Parser()
     {
+        m_shared.flush();
         if (m_sharing) detail::endSharing();
         m_room.finish();
     }
@@ -536,9 +545,10 @@ private:
     // A number or a plain string with no comment before it, the usual members of records and
     // settings, read as readValue reads them but without the dispatch on the token; `ok`
     // tells whether a number was good. False, having read nothing, for any other value.
-    bool readScalarValue(bool& ok)
+    [[gnu::always_inline]] bool readScalarValue(bool& ok)
     {
-        skipSpaces();
+        // Compact text has the value right here.
+        if (m_current == m_end || static_cast<std::make_unsigned_t<Unit>>(*m_current) <= ' ') skipSpaces();
         if (m_current == m_end || !m_commentsBefore.empty() || m_depth >= stackLimit) return false;
         const Unit c = *m_current;
         Token token;
@@ -547,7 +557,7 @@ private:
         if (c == '"') {
             const std::ptrdiff_t extraBefore = m_extraUnits;
             ++m_current;
-            if (!readString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
+            if (!readShortString() || m_stringHasEscape || m_stringUnits > kMaxDirectLength) {
                 m_current = token.start;
                 m_extraUnits = extraBefore;
                 return false;
@@ -763,7 +773,7 @@ private:
         token.start = m_current;
         token.startOffset = offset();
         ++m_current;
-        const bool ok = readString();
+        const bool ok = readShortString();
         token.type = ok ? tokenString : tokenError;
         token.end = m_current;
         token.endOffset = offset();
@@ -774,7 +784,8 @@ private:
     // string token readString would read (the units hold no escape and no quotation mark).
     [[gnu::always_inline]] bool takeKnownName(const Shape::Name& name)
     {
-        skipSpaces();
+        // A quotation mark here needs no look for white space.
+        if (m_current == m_end || *m_current != '"') skipSpaces();
         const std::size_t units = name.bytes / sizeof(Unit);
         if (static_cast<std::size_t>(m_end - m_current) < units + 2 || *m_current != '"' || m_current[units + 1] != '"' ||
             !detail::sameBytes(m_current + 1, name.units, name.bytes))
@@ -791,6 +802,11 @@ private:
     // Takes the one-character token `c` when it comes next, after white space.
     bool takeCharacter(char c)
     {
+        // Compact text has it right here.
+        if (m_current != m_end && *m_current == static_cast<Unit>(c)) {
+            ++m_current;
+            return true;
+        }
         skipSpaces();
         if (m_current == m_end || *m_current != static_cast<Unit>(c)) return false;
         ++m_current;
@@ -875,6 +891,36 @@ private:
                 return;
             }
         }
+    }
+
+    // readString for a string of plain ASCII that closes within sixteen bytes, as most names
+    // and short texts do, without the call.
+    [[gnu::always_inline]] bool readShortString()
+    {
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) == 1) {
+            if (m_end - m_current >= 16) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_current));
+                const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+                const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+                // The top bit marks the bytes from 0x80 up.
+                const auto special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, other), bytes)));
+                const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(quote));
+                if (special != 0 && (special & -special) == (quotes & -quotes)) {
+                    const unsigned units = static_cast<unsigned>(__builtin_ctz(special));
+                    m_stringBegin = m_current;
+                    m_stringUnits = units;
+                    m_stringHasEscape = false;
+                    m_stringWellFormed = true;
+                    m_stringPlain = true;
+                    m_current += units + 1;
+                    return true;
+                }
+            }
+        }
+#endif
+        return readString();
     }
 
     // Up to the closing quotation mark; notes whether the string holds an escape and, from
@@ -1199,7 +1245,7 @@ private:
             if (position < followed->count && internable) {
                 const Shape::Name& known = followed->names[position];
                 if (known.bytes == bytes && detail::sameBytes(known.units, units, bytes)) {
-                    detail::shareBlock(const_cast<wchar_t*>(known.text));
+                    m_shared.share(const_cast<wchar_t*>(known.text));
                     name = { known.text, known.length, true };
                     return true;
                 }
@@ -1213,7 +1259,7 @@ private:
             const NameTable::Entry* entry = m_room.names.find(units, bytes, hash);
             m_room.noteLookUp(depth, entry != nullptr);
             if (entry != nullptr) {
-                detail::shareBlock(const_cast<wchar_t*>(entry->text));
+                m_shared.share(const_cast<wchar_t*>(entry->text));
                 name = { entry->text, entry->length, true };
                 return true;
             }
@@ -1275,6 +1321,11 @@ private:
         // Names read, with those met twice; whether all of them are shared and none met twice.
         std::uint32_t names = 0;
         bool sharedAndDistinct = true;
+        // While the object follows the shape its names are those of the shape, noted only once
+        // it stops following.
+        auto notedFromFollowed = [&]() {
+            if (noted != nullptr) std::copy(followed->names, followed->names + names, noted->names);
+        };
         auto complete = [&]() __attribute__((always_inline)) {
             const std::size_t count = object.count();
             if (following && names == followed->count) {
@@ -1285,6 +1336,7 @@ private:
                 object.finish();
                 return true;
             }
+            if (following) notedFromFollowed();
             sortNames(m_room.slots, object.base(), count, noted->order);
             noted->count = static_cast<std::uint32_t>(count);
             object.finish(noted->order);
@@ -1308,7 +1360,7 @@ private:
             const bool wasFollowing = following;
             if (known) {
                 const Shape::Name& shaped = followed->names[names];
-                detail::shareBlock(const_cast<wchar_t*>(shaped.text));
+                m_shared.share(const_cast<wchar_t*>(shaped.text));
                 name = { shaped.text, shaped.length, true };
             } else {
                 bool initialTokenOk = true;
@@ -1317,10 +1369,14 @@ private:
                 if (tokenName.type == tokenObjectEnd && lastNameEmpty) return complete();
                 if (tokenName.type != tokenString) break;
                 if (!takeName(tokenName, depth, followed, names, following, name)) return recoverFromError(tokenObjectEnd);
+                if (wasFollowing && !following) notedFromFollowed();
             }
             lastNameEmpty = name.length == 0;
 
-            if (!takeCharacter(':')) {
+            // Compact text has the colon right after a known name.
+            if (known && m_current != m_end && *m_current == ':') {
+                ++m_current;
+            } else if (!takeCharacter(':')) {
                 Token colon;
                 if (!readToken(colon) || colon.type != tokenMemberSeparator) {
                     detail::giveBlock(const_cast<wchar_t*>(name.text));
@@ -1328,16 +1384,22 @@ private:
                 }
             }
 
-            const std::size_t before = object.count();
-            // Names that follow the shape are those of an object without a name met twice.
-            Value& member = memberNamed(object, name, wasFollowing && following);
-            if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
-                sharedAndDistinct = false;
-            } else if (noted != nullptr) {
-                noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
+            Value* member = nullptr;
+            if (known) {
+                // A shared name of the shape at its place: a new member, noted with the shape.
+                member = &m_room.slots.pushName(name.text, name.length);
+            } else {
+                const std::size_t before = object.count();
+                // Names that follow the shape are those of an object without a name met twice.
+                member = &memberNamed(object, name, wasFollowing && following);
+                if (!name.shared || object.count() == before || names >= Shape::kMostNames) {
+                    sharedAndDistinct = false;
+                } else if (noted != nullptr && !following) {
+                    noted->names[names] = { m_stringBegin, static_cast<std::uint32_t>(m_stringUnits * sizeof(Unit)), name.text, name.length };
+                }
             }
             ++names;
-            const bool ok = readChild(member);
+            const bool ok = readChild(*member);
             if (!ok) return recoverFromError(tokenObjectEnd);
 
             // The usual separators without a full token.
@@ -1635,6 +1697,8 @@ private:
     ParseRoom& m_room;
     // Whether member names are shared: blocks can be shared on this thread now.
     const bool m_sharing;
+    // Holders of shared names, added up by chunk.
+    detail::SharedBlocks m_shared;
     // Longer names are not looked up.
     static constexpr std::size_t kMostSharedUnits = 64;
     // The last string read: its first unit after the quotation mark and its units up to the

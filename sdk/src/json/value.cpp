@@ -140,6 +140,13 @@ Value::ObjectValues* Value::ObjectValues::make(std::uint32_t count, std::uint32_
 
 void Value::ObjectValues::destroy(ObjectValues* map) noexcept
 {
+    if (map->inPlace()) {
+        // The map's block, its texts and its names, given back a chunk at a time.
+        detail::GivenBlocks given;
+        map->releaseInPlace(given);
+        given.give(map);
+        return;
+    }
     map->~ObjectValues();
     detail::giveBlockQuickly(map);
 }
@@ -194,6 +201,24 @@ Value::ObjectValues* Value::ObjectValues::copy(const ObjectValues& other)
 Value::ObjectValues::~ObjectValues()
 {
     if (m_items == nullptr) {
+        detail::GivenBlocks given;
+        releaseInPlace(given);
+        return;
+    }
+    for (std::uint32_t i = 0; i < m_size; ++i) {
+        // Members in blocks of their own lie far apart in memory: ask for the next ones early.
+        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
+        Member* member = m_items[i];
+        std::destroy_at(member);
+        if (!holdsInPlace(member)) detail::giveBlock(member);
+    }
+    // Members in place that were erased are destroyed already.
+    detail::giveBlock(m_items);
+}
+
+void Value::ObjectValues::releaseInPlace(detail::GivenBlocks& given) noexcept
+{
+    {
         // A parse takes the blocks of a map's members and texts before the map's own, so the
         // last member first walks them back in the order they were taken; and their maps are
         // asked for early, a few lines of each (a text goes back without being read).
@@ -212,29 +237,34 @@ Value::ObjectValues::~ObjectValues()
         };
         // The first members walked are asked for at once, the others a few members ahead.
         for (std::size_t i = m_size; i-- > (m_size > kAhead ? m_size - kAhead : 0);) askFor(i);
+        // While no text has a wide copy, none of this map's can get one now.
+        const bool plainTexts = detail::g_widenedCount.load(std::memory_order_relaxed) == 0;
         for (std::size_t i = m_size; i-- > 0;) {
             if (i >= kAhead) askFor(i - kAhead);
             // The member's parts, the usual ones without a call.
             Member* member = reinterpret_cast<Member*>(first + i * m_stride);
             Value& value = member->second;
-            if (value.type() == stringValue)
-                detail::freeTextQuickly(value.m_value.m_string);
-            else if (isContainer(value.type()))
-                value.releasePayload();
+            if (value.type() == stringValue) {
+                if (plainTexts)
+                    given.give(value.m_value.m_string);
+                else
+                    detail::freeText(value.m_value.m_string);
+            } else if (isContainer(value.type())) {
+                // Maps inside count their blocks here too, while the stack allows.
+                ObjectValues* map = value.m_value.m_map;
+                if (map->inPlace() && !detail::deepOnThisStack()) {
+                    detail::nested([map, &given] { map->releaseInPlace(given); });
+                    given.give(map);
+                } else {
+                    value.releasePayload();
+                }
+            }
             if (value.offsetsAside()) value.dropExtras();
-            std::destroy_at(&member->first);
+            const CZString& key = member->first;
+            if (key.m_kind == CZString::kPointedName && key.policy() == CZString::duplicate)
+                given.give(const_cast<wchar_t*>(key.pointer()));
         }
-        return;
     }
-    for (std::uint32_t i = 0; i < m_size; ++i) {
-        // Members in blocks of their own lie far apart in memory: ask for the next ones early.
-        if (i + 2 < m_size) __builtin_prefetch(m_items[i + 2]);
-        Member* member = m_items[i];
-        std::destroy_at(member);
-        if (!holdsInPlace(member)) detail::giveBlock(member);
-    }
-    // Members in place that were erased are destroyed already.
-    detail::giveBlock(m_items);
 }
 
 bool Value::ObjectValues::holdsInPlace(const Member* member) const

@@ -60,6 +60,7 @@ struct ValueAccess;
 void giveBlock(void* block) noexcept;
 // Chunks the process holds (−1 when every block is a heap block of its own); for tests.
 long heldChunks() noexcept;
+class GivenBlocks;
 }  // namespace detail
 
 class Value {
@@ -438,6 +439,8 @@ public:
 private:
     ObjectValues() = default;
     ~ObjectValues();
+    // Destroys the members of a map that holds them in place, handing their blocks to `given`.
+    void releaseInPlace(detail::GivenBlocks& given) noexcept;
     std::size_t indexOf(iterator at) const { return static_cast<std::size_t>(at.position() - begin().position()) / at.step(); }
     bool holdsInPlace(const Member* member) const;
     // From members in place to their addresses, with room for `capacity` of them.
