@@ -419,6 +419,8 @@ protected:
     void GetPartRect();
     void PlaceChildren();
     void GetRowsTop();
+    float RowTop(int row) const;
+    void FinishRowsTop(int limit) const;
     void GetColsLeft();
     void CalcShowRows();
     void CalcShowCols();
@@ -448,6 +450,7 @@ protected:
     void DrawView(HDC dc);
     int DrawCell(HDC dc, int row, int col);
     void DrawCell(HDC dc, CRect& rect, const stu_CustomCell* cell);
+    HBRUSH CellBrush(COLORREF color);
     void DrawRowRuns(HDC dc, int row, int lastCol);
     void DrawGrid(HDC dc);
     void DrawGrid(HDC dc, int fromY, int toY);
@@ -508,7 +511,12 @@ protected:
     int m_pageCols { 0 };
     int m_activeRow { 0 };
     int m_activeCol { 0 };
-    std::vector<float> m_rowTop;
+    // Tops are computed when first read: rows from m_rowTopDone on still owe the last
+    // GetRowsTop run, whose next top is m_rowTopNext (a step over a long model reads only the
+    // rows in view). Heights and the row vectors change only after FinishRowsTop(INT_MAX).
+    mutable std::vector<float> m_rowTop;
+    mutable int m_rowTopDone { 0 };
+    mutable float m_rowTopNext { 0 };
     std::vector<float> m_rowHeight;
     std::vector<int> m_colLeft;
     std::vector<int> m_colWidth;
@@ -592,6 +600,8 @@ protected:
     HPEN m_activeGridPen;
     HBRUSH m_activeBrush;
     HBRUSH m_scrollBkBrush;
+    HBRUSH m_cellBrush {};  // the last cell colour's brush, kept while neighbouring cells share it
+    COLORREF m_cellBrushColor { 0 };
     std::map<LOGFONTW, HFONT, FontKeyLess> m_fonts;  // made for cells, kept for the grid's life
 
     // Interaction.

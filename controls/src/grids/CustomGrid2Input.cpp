@@ -1,6 +1,7 @@
 // CCustomGrid2's reactions to the mouse, the keyboard, its scroll bars and its tab strip, the
 // active row, paging and the notifications to the parent.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "common/ControlWindow.h"
@@ -102,7 +103,7 @@ BOOL CCustomGrid2::CheckClickHead(POINT point, int& row, int& col) const
 {
     const auto edge = [&](int r, int c) {
         const int x = ColRight(c);
-        const RECT rect { x - 2, static_cast<int>(m_rowTop[r]), x + 3, RowBottom(r) + 1 };
+        const RECT rect { x - 2, static_cast<int>(RowTop(r)), x + 3, RowBottom(r) + 1 };
         if (!::PtInRect(&rect, point)) return false;
         row = r;
         col = c;
@@ -133,10 +134,10 @@ int CCustomGrid2::FindPointInCol(POINT point) const
 int CCustomGrid2::FindPointInRow(POINT point) const
 {
     for (int r = std::max(0, m_beginRow); r < m_rows; ++r)
-        if (m_rowTop[r] <= point.y && point.y <= RowBottom(r)) return r;
+        if (RowTop(r) <= point.y && point.y <= RowBottom(r)) return r;
     const int lastShown = m_beginRow + m_showRows - 1;
     if (ValidRow(lastShown) && point.y >= RowBottom(lastShown)) return m_beginRow + m_showRows;
-    if (m_beginRow > 0 && ValidRow(m_beginRow) && point.y < m_rowTop[m_beginRow]) return m_beginRow - 1;
+    if (m_beginRow > 0 && ValidRow(m_beginRow) && point.y < RowTop(m_beginRow)) return m_beginRow - 1;
     return -1;
 }
 
@@ -175,6 +176,7 @@ void CCustomGrid2::MoveRow(int source, int target)
         vector.insert(vector.begin() + placed, std::move(item));
     };
     if (KeepsCells()) shift(m_cells);
+    FinishRowsTop(INT_MAX);
     shift(m_rowHeight);
     if (placed == m_activeRow) {
         GetRowsTop();
@@ -253,6 +255,7 @@ void CCustomGrid2::ActiveRow(int row, bool redraw, int value)
     if (row == m_activeRow || row < 0 || row >= m_rows) return;
     const int old = m_activeRow;
     if (m_enableActiveRowHeight && ValidRow(row) && ValidRow(old)) {
+        FinishRowsTop(INT_MAX);
         m_rowHeight[row] = static_cast<float>(m_activeRowHeight);
         m_rowHeight[old] = m_defaultRowHeight;
     }
@@ -357,7 +360,7 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
     if (keptFirst <= keptLast) {
         float shift = 0;
         for (int r = std::min(oldBegin, m_beginRow); r < std::max(oldBegin, m_beginRow); ++r) shift += m_rowHeight[r];
-        const int destTop = static_cast<int>(m_rowTop[keptFirst]);
+        const int destTop = static_cast<int>(RowTop(keptFirst));
         const int height = RowBottom(keptLast) - destTop + 1;
         const int sourceTop = destTop + (m_beginRow > oldBegin ? 1 : -1) * static_cast<int>(shift);
         ::BitBlt(m_memDc, m_cellArea.left, destTop, m_cellArea.right - m_cellArea.left, height, m_memDc,

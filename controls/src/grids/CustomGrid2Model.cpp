@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <stdexcept>
 
@@ -227,21 +228,37 @@ void CCustomGrid2::SetCellDefaultTextFormat(UINT format)
 
 int CCustomGrid2::RowBottom(int row) const
 {
-    return static_cast<int>(m_rowTop[static_cast<std::size_t>(row)] + m_rowHeight[static_cast<std::size_t>(row)]);
+    return static_cast<int>(RowTop(row) + m_rowHeight[static_cast<std::size_t>(row)]);
+}
+
+float CCustomGrid2::RowTop(int row) const
+{
+    FinishRowsTop(row + 1);
+    return m_rowTop[static_cast<std::size_t>(row)];
+}
+
+void CCustomGrid2::FinishRowsTop(int limit) const
+{
+    limit = std::min(limit, static_cast<int>(m_rowTop.size()));
+    for (; m_rowTopDone < limit; ++m_rowTopDone) {
+        m_rowTop[m_rowTopDone] = m_rowTopNext;
+        m_rowTopNext += m_rowHeight[m_rowTopDone];
+    }
 }
 
 void CCustomGrid2::GetRowsTop()
 {
     const int n = static_cast<int>(m_rowTop.size());
+    const int start = std::min(std::max(0, m_beginRow), n);
+    // Rows between the fixed ones and the begin row keep what the last run gave them.
+    FinishRowsTop(start);
     float y = static_cast<float>(m_cellArea.top);
     for (int i = 0; i < std::min(m_fixedRows, n); ++i) {
         m_rowTop[i] = y;
         y += m_rowHeight[i];
     }
-    for (int i = std::max(0, m_beginRow); i < n; ++i) {
-        m_rowTop[i] = y;
-        y += m_rowHeight[i];
-    }
+    m_rowTopDone = start;
+    m_rowTopNext = y;
 }
 
 void CCustomGrid2::GetColsLeft()
@@ -298,7 +315,7 @@ RECT CCustomGrid2::GetCellRect(int row, int col) const
     if (m_onlyShowWholeCell && row < m_fixedRows && col >= m_beginCol + m_showCols) return rect;
     const int inset = m_showGrid ? 1 : 0;
     rect.left = m_colLeft[col] + inset;
-    rect.top = static_cast<int>(m_rowTop[row]) + inset;
+    rect.top = static_cast<int>(RowTop(row)) + inset;
     rect.right = ColRight(col);
     rect.bottom = RowBottom(row);
     return rect;
@@ -323,6 +340,7 @@ BOOL CCustomGrid2::SetRows(int count, int rebuild)
                              std::vector<stu_CustomCell>(static_cast<std::size_t>(m_cols), fresh));
             }
             m_activeRow = m_beginRow = m_vScrollPos = 0;
+            FinishRowsTop(INT_MAX);
             m_rowHeight.swap(heights);
             m_rowTop.swap(tops);
             m_cells.swap(cells);
@@ -412,6 +430,7 @@ BOOL CCustomGrid2::AddRows(int count, int at)
     } catch (const std::length_error&) {
         return FALSE;
     }
+    FinishRowsTop(INT_MAX);
     InsertCopies(m_rowHeight, at, count, m_defaultRowHeight);
     InsertCopies(m_rowTop, at, count, 0.0f);
     m_rows += count;
@@ -463,6 +482,7 @@ BOOL CCustomGrid2::DeleteRows(int count, int at)
         return FALSE;
     }
     std::lock_guard guard(m_lock);
+    FinishRowsTop(INT_MAX);
     EraseRange(m_rowHeight, at, count);
     EraseRange(m_rowTop, at, count);
     DeleteCellsByRow(count, at);
@@ -563,6 +583,7 @@ void CCustomGrid2::SetBeginCol(int col)
 void CCustomGrid2::SetRowHeight(int row, int height)
 {
     if (!ValidRow(row)) return;
+    FinishRowsTop(INT_MAX);
     m_rowHeight[row] = static_cast<float>(height);
     GetRowsTop();
     CalcShowRows();
@@ -571,6 +592,7 @@ void CCustomGrid2::SetRowHeight(int row, int height)
 void CCustomGrid2::SetRowHeight(float height)
 {
     m_defaultRowHeight = height;
+    FinishRowsTop(INT_MAX);
     std::fill(m_rowHeight.begin(), m_rowHeight.end(), height);
     GetRowsTop();
     CalcShowRows();
@@ -597,6 +619,7 @@ void CCustomGrid2::SetColWidth(int width)
 void CCustomGrid2::EnableActiveRowHeight(bool on)
 {
     m_enableActiveRowHeight = on;
+    FinishRowsTop(INT_MAX);
     if (ValidRow(m_activeRow))
         m_rowHeight[m_activeRow] = on ? static_cast<float>(m_activeRowHeight) : m_defaultRowHeight;
     CalcShowRows();
@@ -608,6 +631,7 @@ void CCustomGrid2::SetActiveRowHeight(int height)
 {
     m_activeRowHeight = height;
     if (!m_enableActiveRowHeight) return;
+    FinishRowsTop(INT_MAX);
     if (ValidRow(m_activeRow)) m_rowHeight[m_activeRow] = static_cast<float>(height);
     GetRowsTop();
     GetPartRect();

@@ -69,7 +69,7 @@ void CCustomGrid2::FreeGdiObjects()
     for (HGDIOBJ* object : { reinterpret_cast<HGDIOBJ*>(&m_memBitmap), reinterpret_cast<HGDIOBJ*>(&m_backBrush),
                              reinterpret_cast<HGDIOBJ*>(&m_gridPen), reinterpret_cast<HGDIOBJ*>(&m_activeGridPen),
                              reinterpret_cast<HGDIOBJ*>(&m_activeBrush),
-                             reinterpret_cast<HGDIOBJ*>(&m_scrollBkBrush) }) {
+                             reinterpret_cast<HGDIOBJ*>(&m_scrollBkBrush), reinterpret_cast<HGDIOBJ*>(&m_cellBrush) }) {
         if (*object) ::DeleteObject(*object);
         *object = HGDIOBJ();
     }
@@ -155,7 +155,7 @@ int CCustomGrid2::DrawCell(HDC dc, int row, int col)
     if (!ValidRow(row) || !ValidCol(col)) return 0;
     if (row >= m_beginRow && row >= m_beginRow + m_showRows) return 0;
     const int inset = m_showGrid ? 1 : 0;
-    CRect rect(m_colLeft[col] + inset, static_cast<int>(m_rowTop[row]) + inset, ColRight(col), RowBottom(row));
+    CRect rect(m_colLeft[col] + inset, static_cast<int>(RowTop(row)) + inset, ColRight(col), RowBottom(row));
     if (m_onlyShowWholeCell && (rect.right > m_cellArea.right || rect.left < m_cellArea.left)) return 0;
     if (rect.left >= m_cellArea.right || rect.right <= m_cellArea.left || rect.top >= m_cellArea.bottom ||
         rect.bottom <= m_cellArea.top)
@@ -170,12 +170,19 @@ int CCustomGrid2::DrawCell(HDC dc, int row, int col)
     return 1;
 }
 
+HBRUSH CCustomGrid2::CellBrush(COLORREF color)
+{
+    if (m_cellBrush && m_cellBrushColor == color) return m_cellBrush;
+    if (m_cellBrush) ::DeleteObject(m_cellBrush);
+    m_cellBrush = ::CreateSolidBrush(color);
+    m_cellBrushColor = color;
+    return m_cellBrush;
+}
+
 void CCustomGrid2::DrawCell(HDC dc, CRect& rect, const stu_CustomCell* cell)
 {
     if (!cell) return;
-    const HBRUSH brush = ::CreateSolidBrush(cell->bkColor);
-    ::FillRect(dc, &rect, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &rect, CellBrush(cell->bkColor));
     if (cell->backOnly) return;
     const HFONT font = cell->fontHandle ? cell->fontHandle : CellFont(cell->textFont);
     const HGDIOBJ oldFont = ::SelectObject(dc, font);
@@ -285,7 +292,7 @@ void CCustomGrid2::DrawGrid(HDC dc, int fromY, int toY)
         m_colLeft.empty())
         return;
     const HGDIOBJ oldPen = ::SelectObject(dc, m_gridPen);
-    const int top = static_cast<int>(m_rowTop[0]);
+    const int top = static_cast<int>(RowTop(0));
     if (m_onlyOutsideGrid) {
         const int x1 = m_colLeft[0];
         const int x2 = m_cellArea.right - 1;
@@ -361,7 +368,7 @@ void CCustomGrid2::DrawActiveRowGrid(HDC dc)
         x1 = m_rightBegin ? m_cellArea.left : m_colLeft[0];
         x2 = m_rightBegin ? ColRight(0) : m_cellArea.right;
     }
-    const int top = static_cast<int>(m_rowTop[m_activeRow]);
+    const int top = static_cast<int>(RowTop(m_activeRow));
     const int bottom = RowBottom(m_activeRow);
     if (bottom < m_cellArea.top || top > m_cellArea.bottom) return;
     const HGDIOBJ oldPen = ::SelectObject(dc, m_activeGridPen);
@@ -381,7 +388,7 @@ void CCustomGrid2::DrawActiveRowBKEx(HDC dc)
     ShownColsSpan(x1, x2);
     rect.left = x1 + (m_activeGridLeft ? 1 : 0);
     rect.right = x2 - (m_activeGridRight ? 1 : 0);
-    rect.top = static_cast<int>(m_rowTop[m_activeRow]) + 1;
+    rect.top = static_cast<int>(RowTop(m_activeRow)) + 1;
     rect.bottom = RowBottom(m_activeRow);
     if (rect.left < rect.right && rect.top < rect.bottom && rect.top >= m_cellArea.top &&
         rect.bottom <= m_cellArea.bottom)
@@ -403,7 +410,7 @@ void CCustomGrid2::DrawActiveRowBK(HDC dc)
         rect.left = m_rightBegin ? m_colLeft[m_cols - 1] : m_colLeft[0];
         rect.right = m_rightBegin ? ColRight(0) : ColRight(m_cols - 1);
     }
-    rect.top = static_cast<int>(m_rowTop[m_activeRow]);
+    rect.top = static_cast<int>(RowTop(m_activeRow));
     rect.bottom = RowBottom(m_activeRow);
     if (rect.top >= m_cellArea.top && rect.bottom <= m_cellArea.bottom) ::FillRect(dc, &rect, m_activeBrush);
 }
@@ -429,7 +436,7 @@ void CCustomGrid2::DrawMoveRowLine(HDC dc)
     if (!m_captured || !m_movingRow) return;
     if (m_moveRowSource < 0 || m_moveRowSource >= m_rows || m_moveRowTarget < 0 || m_moveRowTarget > m_rows) return;
     if (m_showCols <= 0 || !ValidCol(m_beginCol)) return;
-    const int y = m_moveRowTarget == m_rows ? RowBottom(m_rows - 1) : static_cast<int>(m_rowTop[m_moveRowTarget]);
+    const int y = m_moveRowTarget == m_rows ? RowBottom(m_rows - 1) : static_cast<int>(RowTop(m_moveRowTarget));
     int x1 = 0;
     int x2 = 0;
     ShownColsSpan(x1, x2);
@@ -456,8 +463,8 @@ void CCustomGrid2::Redraw(int erase)
 void CCustomGrid2::RedrawCell(int row, int col, int erase)
 {
     if (!m_hWnd || !ValidRow(row) || !ValidCol(col)) return;
-    const RECT rect { m_colLeft[col], static_cast<LONG>(m_rowTop[row]), ColRight(col),
-                      static_cast<LONG>(m_rowTop[row] + m_rowHeight[row]) };
+    const RECT rect { m_colLeft[col], static_cast<LONG>(RowTop(row)), ColRight(col),
+                      static_cast<LONG>(RowTop(row) + m_rowHeight[row]) };
     InvalidateRect(&rect, erase);
 }
 
@@ -472,7 +479,7 @@ void CCustomGrid2::RedrawCells(int firstRow, int lastRow, int firstCol, int last
         rect.left = m_colLeft[firstCol];
         rect.right = m_activeBkEx ? m_cellArea.right : ColRight(lastCol) + 1;
     }
-    rect.top = static_cast<int>(m_rowTop[firstRow]);
+    rect.top = static_cast<int>(RowTop(firstRow));
     rect.bottom = RowBottom(lastRow) + 1;
     Clamp(rect, m_cellArea);
     InvalidateRect(&rect, erase);
@@ -484,7 +491,7 @@ void CCustomGrid2::ReDrawRows(int from, int to, int copy)
     if (from < 0 || to < 0 || from >= m_rows || to >= m_rows || m_showCols <= 0) return;
     if (!ValidRow(from) || !ValidRow(to) || !m_memDc || !m_hWnd) return;
     if (from > to) std::swap(from, to);
-    RECT band { m_cellArea.left, static_cast<int>(m_rowTop[from]), m_cellArea.right, RowBottom(to) };
+    RECT band { m_cellArea.left, static_cast<int>(RowTop(from)), m_cellArea.right, RowBottom(to) };
     if (m_onlyShowWholeCell && !m_colLeft.empty()) {
         band.left = m_rightBegin ? m_colLeft[m_cols - 1] : m_colLeft[0];
         band.right = (m_rightBegin ? ColRight(0) : ColRight(m_cols - 1)) + 1;
@@ -530,7 +537,7 @@ void CCustomGrid2::ReDrawRow(int row)
                                                     std::max<LONG>(1, m_cellArea.bottom));
     const HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
     ::SetBkMode(dc, TRANSPARENT);
-    RECT band { m_cellArea.left, static_cast<int>(m_rowTop[row]), m_cellArea.right, RowBottom(row) };
+    RECT band { m_cellArea.left, static_cast<int>(RowTop(row)), m_cellArea.right, RowBottom(row) };
     int lastCol = m_cols;
     if (m_onlyShowWholeCell && m_showCols > 0 && ValidCol(m_beginCol)) {
         int x1 = 0;

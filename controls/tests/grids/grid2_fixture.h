@@ -101,6 +101,7 @@ public:
     using CCustomGrid2::ActiveRow;
     using CCustomGrid2::CalcShowCols;
     using CCustomGrid2::CalcShowRows;
+    using CCustomGrid2::ChangeActiveRowOneRow;
     using CCustomGrid2::DrawActiveRowBK;
     using CCustomGrid2::DrawCell;
     using CCustomGrid2::DrawView;

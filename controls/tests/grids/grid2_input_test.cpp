@@ -320,4 +320,111 @@ TEST_F(Input, TheScrollBarMovesTheBeginRowAndDragsTheActiveRowAlong)
     EXPECT_EQ(host.Of(CGN2_SCROLLCLICK)[0].values, (std::vector<int> { 0, 1 }));
 }
 
+// A grid works out its row tops as rows are read. After heights or counts change between steps,
+// a step, the cell rectangles and a hit test must give what a grid built with the final rows
+// gives. (Pictures are not compared: a band repaint leaves what earlier restyles drew.)
+TEST_F(Input, StepsAfterHeightOrCountChangesMatchAFreshGrid)
+{
+    using grid2test::NotifyHost;
+    using grid2test::ProbeGrid;
+    struct Case {
+        const char* name;
+        void (*change)(ProbeGrid&);
+    };
+    const Case cases[] = {
+        { "heights in and below the view",
+          [](ProbeGrid& g) {
+              g.SetRowHeight(g.GetBeginRow() + 2, 31);
+              g.SetRowHeight(g.GetBeginRow() + 20, 9);
+          } },
+        { "rows added in the view", [](ProbeGrid& g) { g.AddRows(2, g.GetBeginRow() + 1); } },
+        { "rows deleted in and below the view", [](ProbeGrid& g) { g.DeleteRows(4, g.GetBeginRow() + 3); } },
+        { "rows deleted at the end", [](ProbeGrid& g) { g.DeleteRows(20, -1); } },
+        { "every height", [](ProbeGrid& g) { g.SetRowHeight(14.0f); } },
+        { "a row moved", [](ProbeGrid& g) { g.MoveRow(g.GetBeginRow() + 1, g.GetBeginRow() + 12); } },
+    };
+    const auto make = [](NotifyHost& owner, ProbeGrid& g, int y) {
+        owner.CreateEx(0, AfxDefaultWndClass(), L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, y, 400, 300,
+                       HWND(), HMENU());
+        ASSERT_TRUE(g.Create(L"", WS_CHILD | WS_VISIBLE, RECT { 0, 0, 320, 200 }, &owner, 900));
+        g.SetBackColor(RGB(0, 0, 0));
+        g.SetGridColor(RGB(255, 255, 255));
+        g.SetActiveRowGridColor(RGB(255, 255, 0));
+        g.SetCols(4, 1);
+    };
+    const auto label = [](ProbeGrid& g) {
+        for (int r = 0; r < g.GetRows(); ++r)
+            for (int c = 0; c < 4; ++c)
+                g.SetCellText(r, c, CString((std::to_wstring(r) + L"," + std::to_wstring(c)).c_str()));
+    };
+    const auto paint = [](ProbeGrid& g) {
+        g.Invalidate(FALSE);
+        PumpUntilIdle();
+    };
+    const auto stepDown = [](ProbeGrid& g) {
+        g.SetActiveCell(g.GetBeginRow() + g.GetShowRows() - 1, 0, -1);
+        g.ChangeActiveRowOneRow(0);
+        PumpUntilIdle();
+    };
+    grid2test::hl::KeyDown(VK_CONTROL);
+    PumpUntilIdle();
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        NotifyHost staleHost;
+        NotifyHost freshHost;
+        ProbeGrid stale;
+        ProbeGrid fresh;
+        make(staleHost, stale, 100);
+        stale.SetRows(60, 1);
+        stale.SetFixedRows(1);
+        label(stale);
+        stale.CalcShowRows();
+        paint(stale);
+        stepDown(stale);
+        stepDown(stale);
+        ASSERT_GT(stale.GetBeginRow(), 1);
+        item.change(stale);
+        label(stale);
+
+        make(freshHost, fresh, 420);
+        fresh.SetRows(stale.GetRows(), 1);
+        fresh.SetFixedRows(1);
+        for (int r = 0; r < stale.GetRows(); ++r) fresh.SetRowHeight(r, stale.GetRowHeight(r));
+        label(fresh);
+        fresh.SetBeginRow(stale.GetBeginRow());
+        fresh.SetActiveCell(Active(stale), 0, -1);
+        fresh.CalcShowRows();
+        ASSERT_EQ(fresh.GetShowRows(), stale.GetShowRows());
+
+        const auto sameRects = [&] {
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(CRect(stale.GetCellRect(0, c)), CRect(fresh.GetCellRect(0, c)));
+            for (int r = stale.GetBeginRow(); r < stale.GetRows(); ++r)
+                EXPECT_EQ(CRect(stale.GetCellRect(r, 2)), CRect(fresh.GetCellRect(r, 2))) << "row " << r;
+        };
+        sameRects();
+        paint(stale);
+        paint(fresh);
+        stepDown(stale);
+        stepDown(fresh);
+        EXPECT_EQ(stale.GetBeginRow(), fresh.GetBeginRow());
+        EXPECT_EQ(Active(stale), Active(fresh));
+        sameRects();
+        for (int y = 1; y < 200; y += 7) {
+            int staleRow = -2, staleCol = -2, freshRow = -2, freshCol = -2;
+            const BOOL staleHit = stale.FindClickCell(POINT { 100, y }, staleRow, staleCol);
+            const BOOL freshHit = fresh.FindClickCell(POINT { 100, y }, freshRow, freshCol);
+            EXPECT_EQ(staleHit, freshHit) << "y " << y;
+            EXPECT_EQ(staleRow, freshRow) << "y " << y;
+            EXPECT_EQ(staleCol, freshCol) << "y " << y;
+        }
+        stale.DestroyWindow();
+        fresh.DestroyWindow();
+        staleHost.DestroyWindow();
+        freshHost.DestroyWindow();
+        PumpUntilIdle();
+    }
+    grid2test::hl::KeyUp(VK_CONTROL);
+    PumpUntilIdle();
+}
+
 }  // namespace
