@@ -408,8 +408,10 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
         ReDrawRows(from, to, FALSE);
         framed = framed || (m_activeRow > from && m_activeRow < to);
     };
-    const int saved = ::SaveDC(m_memDc);
-    ::IntersectClipRect(m_memDc, m_cellArea.left, m_cellArea.top, m_cellArea.right, cellsBottom);
+    // Keep a partly shown last row's band out of the bar below.
+    const int tailTop = RowBottom(lastNew);
+    const int saved = tailTop != cellsBottom ? ::SaveDC(m_memDc) : 0;
+    if (saved) ::IntersectClipRect(m_memDc, m_cellArea.left, m_cellArea.top, m_cellArea.right, cellsBottom);
     if (keptFirst < 0) {
         repaint(m_beginRow, lastNew);
     } else {
@@ -424,14 +426,13 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
     DrawActiveRowBKEx(m_memDc);
     // From the last row's lower line down the view shows the back and the lines only (a band
     // leaves the pixels of its lower line that no line covers).
-    const int tailTop = RowBottom(lastNew);
-    if (tailTop < cellsBottom) {
+    if (saved && tailTop < cellsBottom) {
         ::IntersectClipRect(m_memDc, m_cellArea.left, tailTop, m_cellArea.right, cellsBottom);
         const RECT tail { m_cellArea.left, tailTop, m_cellArea.right, cellsBottom };
         if (m_backBrush) ::FillRect(m_memDc, &tail, m_backBrush);
         DrawGrid(m_memDc, tailTop, cellsBottom);
     }
-    ::RestoreDC(m_memDc, saved);
+    if (saved) ::RestoreDC(m_memDc, saved);
     const HDC dc = ::GetDC(m_hWnd);
     ::BitBlt(dc, m_clientRect.left, m_clientRect.top, m_clientRect.right - m_clientRect.left,
              m_clientRect.bottom - m_clientRect.top, m_memDc, m_clientRect.left, m_clientRect.top, SRCCOPY);
