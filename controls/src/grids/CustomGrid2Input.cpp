@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "common/ControlWindow.h"
 #include "controls/CustomGrid2.h"
@@ -318,8 +320,19 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
     if (m_rows <= 0 || m_rows <= m_fixedRows || m_rowTop.empty()) return;
     const int steps = ::GetKeyState(VK_CONTROL) < 0 ? CtrlSteps : 1;
     const int oldBegin = m_beginRow;
-    const int oldShow = m_showRows;
     const int oldActive = m_activeRow;
+    // Where the rows of the view lie in the bitmap now, so that the step moves only rows whose
+    // pixels are whole and keep their shape.
+    const int cellsBottom = m_cellArea.bottom;
+    std::vector<std::pair<int, int>> oldSpans;
+    if (ValidRow(oldBegin)) {
+        for (int r = oldBegin; r < m_rows; ++r) {
+            const int top = static_cast<int>(RowTop(r));
+            const int bottom = RowBottom(r);
+            if (bottom > cellsBottom) break;
+            oldSpans.emplace_back(top, bottom);
+        }
+    }
     int candidate = m_activeRow;
     for (int step = 0; step < steps; ++step) {
         if (up) {
@@ -331,8 +344,11 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
             }
         } else if (candidate + 1 >= m_beginRow + m_showRows) {
             if (m_beginRow + m_showRows < m_rows) {
+                // Rows of other heights may now fill the view: the next step sees the view as it is.
                 ++m_beginRow;
-                candidate = m_beginRow + m_showRows - 1;
+                GetRowsTop();
+                CalcShowRows();
+                candidate = std::max(m_beginRow, m_beginRow + m_showRows - 1);
             }
         } else {
             ++candidate;
@@ -350,28 +366,73 @@ void CCustomGrid2::ChangeActiveRowOneRow(int up)
     SendBeginRowChangedMsg(oldBegin, m_beginRow);
     if (!m_memDc || !m_hWnd || !ValidRow(m_beginRow)) return;
 
-    // The rows seen before and after keep their pixels: move them inside the bitmap and paint
-    // only the rows that came into view (and the row that lost the active look).
-    const int shown = std::max(1, m_showRows);
-    const int lastOld = std::min(oldBegin + oldShow - 1, m_rows - 1);
-    const int lastNew = std::min(m_beginRow + shown - 1, m_rows - 1);
-    const int keptFirst = std::max(oldBegin, m_beginRow);
-    const int keptLast = std::min(lastOld, lastNew);
-    if (keptFirst <= keptLast) {
-        float shift = 0;
-        for (int r = std::min(oldBegin, m_beginRow); r < std::max(oldBegin, m_beginRow); ++r) shift += m_rowHeight[r];
-        const int destTop = static_cast<int>(RowTop(keptFirst));
-        const int height = RowBottom(keptLast) - destTop + 1;
-        const int sourceTop = destTop + (m_beginRow > oldBegin ? 1 : -1) * static_cast<int>(shift);
-        ::BitBlt(m_memDc, m_cellArea.left, destTop, m_cellArea.right - m_cellArea.left, height, m_memDc,
-                 m_cellArea.left, sourceTop, SRCCOPY);
+    // Rows whole both before and after, at one distance and not restyled, keep their pixels:
+    // move them inside the bitmap and paint every other row of the view.
+    // A full repaint draws a partly shown last row only cell by cell and without whole cells only.
+    int lastNew = m_beginRow;
+    if (m_onlyShowWholeCell || m_rowCallback)
+        lastNew = std::min(m_rows - 1, m_beginRow + std::max(1, m_showRows) - 1);
+    else
+        while (lastNew + 1 < m_rows && static_cast<int>(RowTop(lastNew + 1)) < cellsBottom) ++lastNew;
+    const auto oldSpan = [&](int r) -> const std::pair<int, int>* {
+        const int i = r - oldBegin;
+        return i >= 0 && i < static_cast<int>(oldSpans.size()) ? &oldSpans[static_cast<std::size_t>(i)] : nullptr;
+    };
+    const int restyled[] = { oldActive, m_activeRow };
+    const auto keeps = [&](int r, int shift) {
+        const auto* span = oldSpan(r);
+        if (!span || RowBottom(r) > cellsBottom || r == restyled[0] || r == restyled[1]) return false;
+        const int top = static_cast<int>(RowTop(r));
+        return span->first - top == shift && span->second - RowBottom(r) == shift;
+    };
+    int keptFirst = -1;
+    int keptLast = -1;
+    int shift = 0;
+    for (int r = m_beginRow; r <= lastNew; ++r) {
+        const auto* span = oldSpan(r);
+        if (keptFirst < 0) {
+            if (!span) continue;
+            shift = span->first - static_cast<int>(RowTop(r));
+            if (!keeps(r, shift)) continue;
+            keptFirst = keptLast = r;
+        } else if (keeps(r, shift)) {
+            keptLast = r;
+        } else {
+            break;
+        }
     }
-    if (m_beginRow < oldBegin) {
-        ReDrawRows(m_beginRow, std::min(std::max(oldBegin, oldActive), lastNew), FALSE);
+    // A band frames the active row only at its ends; the one row never kept is framed here
+    // when it lies inside a band.
+    bool framed = false;
+    const auto repaint = [&](int from, int to) {
+        ReDrawRows(from, to, FALSE);
+        framed = framed || (m_activeRow > from && m_activeRow < to);
+    };
+    // Keep a partly shown last row's band out of the bar below.
+    const int tailTop = RowBottom(lastNew);
+    const int saved = tailTop != cellsBottom ? ::SaveDC(m_memDc) : 0;
+    if (saved) ::IntersectClipRect(m_memDc, m_cellArea.left, m_cellArea.top, m_cellArea.right, cellsBottom);
+    if (keptFirst < 0) {
+        repaint(m_beginRow, lastNew);
     } else {
-        const int from = ValidRow(oldActive) && oldActive >= m_beginRow ? std::min(oldActive, lastOld) : lastOld;
-        ReDrawRows(std::max(from, m_beginRow), lastNew, FALSE);
+        const int destTop = static_cast<int>(RowTop(keptFirst));
+        const int height = std::min(RowBottom(keptLast) + 1, cellsBottom) - destTop;
+        ::BitBlt(m_memDc, m_cellArea.left, destTop, m_cellArea.right - m_cellArea.left, height, m_memDc,
+                 m_cellArea.left, destTop + shift, SRCCOPY);
+        if (keptFirst > m_beginRow) repaint(m_beginRow, keptFirst - 1);
+        if (keptLast < lastNew) repaint(keptLast + 1, lastNew);
     }
+    if (framed) DrawActiveRowGrid(m_memDc);
+    DrawActiveRowBKEx(m_memDc);
+    // From the last row's lower line down the view shows the back and the lines only (a band
+    // leaves the pixels of its lower line that no line covers).
+    if (saved && tailTop < cellsBottom) {
+        ::IntersectClipRect(m_memDc, m_cellArea.left, tailTop, m_cellArea.right, cellsBottom);
+        const RECT tail { m_cellArea.left, tailTop, m_cellArea.right, cellsBottom };
+        if (m_backBrush) ::FillRect(m_memDc, &tail, m_backBrush);
+        DrawGrid(m_memDc, tailTop, cellsBottom);
+    }
+    if (saved) ::RestoreDC(m_memDc, saved);
     const HDC dc = ::GetDC(m_hWnd);
     ::BitBlt(dc, m_clientRect.left, m_clientRect.top, m_clientRect.right - m_clientRect.left,
              m_clientRect.bottom - m_clientRect.top, m_memDc, m_clientRect.left, m_clientRect.top, SRCCOPY);
