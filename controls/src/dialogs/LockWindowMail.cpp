@@ -49,13 +49,19 @@ void ApplyLockSwitch(HWND lockWindow, const msg_item_s& item)
     SwitchLockWindows(lockWindow, item.value[ShowMember].asInt(), windows);
 }
 
-void DestroyLockWindow(CDialog* window)
+void DestroyLockWindow(CDialog* window, LockWindowMail& mail)
 {
     if (!window) return;
     const HWND handle = window->GetSafeHwnd();
     if (handle && ::IsWindow(handle)) {
         if (::GetWindowThreadProcessId(handle, nullptr) != ::GetCurrentThreadId()) {
-            // When its thread takes no more messages, the window and its object stay.
+            // The window deletes itself when it is destroyed; should that have happened
+            // meanwhile, it is this thread's to delete. When its thread takes no more
+            // messages, the window and its object stay.
+            if (mail.OwnerLetGo()) {
+                delete window;
+                return;
+            }
             ::PostMessageW(handle, LockWindowMail::DestroyMessage, 0, 0);
             return;
         }

@@ -10,6 +10,7 @@
 // Threads: Post* on any thread, Take and the rest on the lock window's thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -33,8 +34,19 @@ public:
     // The item of a Message, when it came through this mailbox.
     bool Take(WPARAM wParam, LPARAM lParam, msg_item_s& item);
 
+    // Who deletes a lock window whose owner let it go from another thread: its PostNcDestroy
+    // when the window is destroyed after that (DestroyMessage, or its parent's end, which
+    // drops the message), else the owner's thread, when the window was gone already. Each
+    // side calls its half once; true means "delete it now".
+    bool OwnerLetGo() { return m_life.exchange(OwnerGone) == WindowGone; }
+    bool WindowDestroyed() { return m_life.exchange(WindowGone) == OwnerGone; }
+
 private:
+    static constexpr int OwnerGone = 1;
+    static constexpr int WindowGone = 2;
+
     CPostPool<msg_item_s> m_pool;
+    std::atomic<int> m_life { 0 };
 };
 
 // Gives each window `showCommand` and the lock window the opposite.
@@ -45,6 +57,6 @@ void ApplyLockSwitch(HWND lockWindow, const msg_item_s& item);
 // Destroys and deletes `window` now on its own thread (or when it has no window); from any
 // other thread posts it DestroyMessage, whose handler destroys the window and lets its
 // PostNcDestroy delete the object. Null does nothing.
-void DestroyLockWindow(CDialog* window);
+void DestroyLockWindow(CDialog* window, LockWindowMail& mail);
 
 }  // namespace zrctrls

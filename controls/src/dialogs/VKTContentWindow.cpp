@@ -34,7 +34,7 @@ VKTContentWindow::~VKTContentWindow()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_noticeWindow.store(0);
-    zrctrls::DestroyLockWindow(m_pContentWnd);
+    if (m_pContentWnd) zrctrls::DestroyLockWindow(m_pContentWnd, m_pContentWnd->Mail());
     m_pContentWnd = nullptr;
 }
 

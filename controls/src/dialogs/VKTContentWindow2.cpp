@@ -28,7 +28,7 @@ VKTContentWindow2::~VKTContentWindow2()
     // A running delivery may still post to the lock window; it ends before the window goes.
     DetachHandler();
     m_noticeWindow.store(0);
-    zrctrls::DestroyLockWindow(m_pContentWnd);
+    if (m_pContentWnd) zrctrls::DestroyLockWindow(m_pContentWnd, m_pContentWnd->Mail());
     m_pContentWnd = nullptr;
 }
 

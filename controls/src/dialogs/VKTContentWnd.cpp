@@ -67,7 +67,7 @@ BOOL CVKTContentWnd::PreTranslateMessage(MSG* msg)
 void CVKTContentWnd::PostNcDestroy()
 {
     CDialogEx::PostNcDestroy();
-    if (m_bDeleteSelf) delete this;
+    if (m_mail->WindowDestroyed() || m_bDeleteSelf) delete this;
 }
 
 BOOL CVKTContentWnd::OnEraseBkgnd(CDC* dc)

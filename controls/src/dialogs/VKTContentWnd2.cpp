@@ -154,7 +154,7 @@ void CVKTContentWnd2::OnBnClickedButtonLogin()
 void CVKTContentWnd2::PostNcDestroy()
 {
     CDialogEx::PostNcDestroy();
-    if (m_bDeleteSelf) delete this;
+    if (m_mail->WindowDestroyed() || m_bDeleteSelf) delete this;
 }
 
 LRESULT CVKTContentWnd2::OnLockMail(WPARAM wParam, LPARAM lParam)
