@@ -3,6 +3,7 @@
 // centre's workers switching on the UI thread only, the menu while locked, the button images in
 // the transient data, the unregistering, and the last handle going on a worker.
 #include <memory>
+#include <thread>
 
 #include "controls/VKTContentWnd.h"
 #include "platform/winmenu.h"
@@ -131,6 +132,19 @@ TEST_F(ContentWindow1Test, WorkerNoticesSwitchTheWindowsOnlyWhenTheUiThreadPumps
     hl::PumpUntilIdle();
     EXPECT_TRUE(Shown(stage.trade));
     EXPECT_FALSE(Shown(Lock()));
+}
+
+TEST_F(ContentWindow1Test, ALockWindowLetGoOnAWorkerGoesWithItsParent)
+{
+    // The sanitizer build's leak check sees a lock window whose object stayed behind.
+    const HWND lock = Lock();
+    ASSERT_TRUE(::IsWindow(lock));
+    window->PreDestroy({});
+    std::thread([last = std::move(window)]() mutable { last = Handle<Trade1>(); }).join();
+    EXPECT_TRUE(::IsWindow(lock)) << "destroyed on its own thread only";
+    stage.holder.DestroyWindow();
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(lock));
 }
 
 TEST_F(ContentWindow1Test, AnInactiveWindowIgnoresLockAndUnlockButNotTheExitFromTrading)
