@@ -6,9 +6,16 @@
 
 namespace Veko::Kernel {
 
+// A worker finds the handlers in the lists it keeps; see KeptHandlers for how long they live.
 void HPMsgCenter::HPMsgTask::operator()() const
 {
-    if (centre) centre->Dispatch(msgId, data, recycler, sender);
+    if (!centre) return;
+    HandlerTable<Utility::RecMutex>& table = centre->m_handlers;
+    KeptHandlers& kept = KeptHandlers::Mine();
+    kept.Enter();
+    std::uint64_t version = 0;
+    centre->Dispatch(table.Kept(kept, msgId, version), msgId, data, recycler, sender);
+    kept.Leave(table.Id(), version, [&] { return table.Version(); });
 }
 
 HPMsgCenter::HPMsgCenter(Pool::StopSleep stopSleep) : m_pool(std::move(stopSleep)) {}
@@ -52,13 +59,14 @@ void HPMsgCenter::PostAsync(std::uint32_t msgId, void* data, Utility::Handle<Int
 void HPMsgCenter::Send(std::uint32_t msgId, void* data, Utility::Handle<Interface::MsgRecycleI> recycler,
                        Interface::MsgHandlerI* sender)
 {
-    Dispatch(msgId, data, recycler, sender);
+    const auto handlers = m_handlers.Handlers(msgId);
+    Dispatch(handlers.get(), msgId, data, recycler, sender);
 }
 
-void HPMsgCenter::Dispatch(std::uint32_t msgId, void* data, const Utility::Handle<Interface::MsgRecycleI>& recycler,
-                           Interface::MsgHandlerI* sender)
+void HPMsgCenter::Dispatch(const HandlerList* handlers, std::uint32_t msgId, void* data,
+                           const Utility::Handle<Interface::MsgRecycleI>& recycler, Interface::MsgHandlerI* sender)
 {
-    if (const auto handlers = m_handlers.Handlers(msgId)) {
+    if (handlers) {
         for (const auto& handler : *handlers) {
             if (handler.get() == sender) continue;
             RunInCrashGuard([&] { handler->OnHPMsg(msgId, data, Json::Value::null); });

@@ -5,7 +5,10 @@
 // also when no handler was registered. A send does the same on the caller's thread.
 //
 // Threads: any thread may call any operation, handlers and recyclers included (the table
-// lock is never held while they run); MsgPool says how posters meet a Stop. Queued tasks
+// lock is never held while they run); MsgPool says how posters meet a Stop. Workers find a
+// message's handlers in the lists they keep (KeptHandlers), so a delivery takes no lock while
+// the table is unchanged; a post sent after Unregister returned never reaches the handler, and a
+// handler the table let go is held no longer than a delivery already using it. Queued tasks
 // point at the centre, so its destructor stops the pool first: never release the last handle
 // to a running centre from one of its own handlers. Handler calls run in the crash guard,
 // recycler calls in the recycler guard (a crash box before the process ends).
@@ -58,8 +61,9 @@ public:
               Interface::MsgHandlerI* sender) override;
 
 private:
-    void Dispatch(std::uint32_t msgId, void* data, const Utility::Handle<Interface::MsgRecycleI>& recycler,
-                  Interface::MsgHandlerI* sender);
+    // Calls the handlers (null: none), then the recycler.
+    void Dispatch(const HandlerList* handlers, std::uint32_t msgId, void* data,
+                  const Utility::Handle<Interface::MsgRecycleI>& recycler, Interface::MsgHandlerI* sender);
 
     HandlerTable<Utility::RecMutex> m_handlers;
     MsgPool<HPMsgTask> m_pool;

@@ -6,15 +6,22 @@
 // therefore register, unregister, post and send from inside a delivery. Any thread may call
 // any operation; `Lock` (Mutex or RecMutex) guards m_lists and is never held while a handler
 // runs or a handler object can be destroyed.
+//
+// Every change gives the table a new version. Worker threads may keep the lists they looked up
+// (Kept, see KeptHandlers) and use them again while the version stays; a change drops the kept
+// lists it made stale, so they hold no handler the table let go beyond a running delivery.
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "kernel/KeptHandlers.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Lock.h"
 #include "sdk/kernel/MsgHandlerI.h"
@@ -24,41 +31,58 @@ namespace Veko::Kernel {
 template <class Lock>
 class HandlerTable {
 public:
-    using HandlerList = std::vector<Utility::Handle<Interface::MsgHandlerI>>;
-    using Snapshot = std::shared_ptr<const HandlerList>;
+    using HandlerList = Kernel::HandlerList;
+    using Snapshot = HandlerSnapshot;
+
+    HandlerTable() = default;
+    ~HandlerTable()
+    {
+        if (m_kept.load(std::memory_order_relaxed))
+            KeptHandlers::DropStale(m_id, std::numeric_limits<std::uint64_t>::max());
+    }
+    HandlerTable(const HandlerTable&) = delete;
+    HandlerTable& operator=(const HandlerTable&) = delete;
 
     // An empty handle is ignored; a handler already there changes nothing.
     void Register(std::uint32_t msgId, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
         if (!handler) return;
         Snapshot old;
-        Utility::LockT<Lock> lock(m_lock);
-        Snapshot& slot = m_lists[msgId];
-        const HandlerList& current = slot ? *slot : Empty();
-        const auto at = std::lower_bound(current.begin(), current.end(), handler);
-        if (at != current.end() && *at == handler) return;
-        auto next = std::make_shared<HandlerList>();
-        next->reserve(current.size() + 1);
-        next->insert(next->end(), current.begin(), at);
-        next->push_back(handler);
-        next->insert(next->end(), at, current.end());
-        old = std::exchange(slot, std::move(next));
+        {
+            Utility::LockT<Lock> lock(m_lock);
+            Snapshot& slot = m_lists[msgId];
+            const HandlerList& current = slot ? *slot : Empty();
+            const auto at = std::lower_bound(current.begin(), current.end(), handler);
+            if (at != current.end() && *at == handler) return;
+            auto next = std::make_shared<HandlerList>();
+            next->reserve(current.size() + 1);
+            next->insert(next->end(), current.begin(), at);
+            next->push_back(handler);
+            next->insert(next->end(), at, current.end());
+            old = std::exchange(slot, std::move(next));
+            Changed();
+        }
+        DropKept();
     }
 
     void Unregister(std::uint32_t msgId, const Utility::Handle<Interface::MsgHandlerI>& handler)
     {
         Snapshot old;
-        Utility::LockT<Lock> lock(m_lock);
-        const auto found = m_lists.find(msgId);
-        if (found == m_lists.end() || !found->second) return;
-        const HandlerList& current = *found->second;
-        const auto at = std::lower_bound(current.begin(), current.end(), handler);
-        if (at == current.end() || *at != handler) return;
-        auto next = std::make_shared<HandlerList>();
-        next->reserve(current.size() - 1);
-        next->insert(next->end(), current.begin(), at);
-        next->insert(next->end(), at + 1, current.end());
-        old = std::exchange(found->second, std::move(next));
+        {
+            Utility::LockT<Lock> lock(m_lock);
+            const auto found = m_lists.find(msgId);
+            if (found == m_lists.end() || !found->second) return;
+            const HandlerList& current = *found->second;
+            const auto at = std::lower_bound(current.begin(), current.end(), handler);
+            if (at == current.end() || *at != handler) return;
+            auto next = std::make_shared<HandlerList>();
+            next->reserve(current.size() - 1);
+            next->insert(next->end(), current.begin(), at);
+            next->insert(next->end(), at + 1, current.end());
+            old = std::exchange(found->second, std::move(next));
+            Changed();
+        }
+        DropKept();
     }
 
     // The handlers of `msgId` as they are now; null when there are none.
@@ -73,12 +97,53 @@ public:
     void Clear()
     {
         std::vector<Snapshot> dropped;
-        Utility::LockT<Lock> lock(m_lock);
-        dropped.reserve(m_lists.size());
-        for (auto& [msgId, list] : m_lists) dropped.push_back(std::exchange(list, Snapshot()));
+        {
+            Utility::LockT<Lock> lock(m_lock);
+            dropped.reserve(m_lists.size());
+            for (auto& [msgId, list] : m_lists) dropped.push_back(std::exchange(list, Snapshot()));
+            Changed();
+        }
+        DropKept();
     }
 
+    // The handlers of `msgId` through the calling thread's kept lists, which it holds (Enter)
+    // from before this call until it has run them (Leave). `version` receives the version the
+    // list belongs to, for Leave.
+    const HandlerList* Kept(KeptHandlers& kept, std::uint32_t msgId, std::uint64_t& version)
+    {
+        KeptHandlers::Entry& entry = kept.EntryFor(msgId);
+        version = m_version.load(std::memory_order_acquire);
+        if (entry.table == m_id && entry.msgId == msgId && entry.version == version) return entry.handlers.get();
+        Snapshot fresh;
+        {
+            Utility::LockT<Lock> lock(m_lock);
+            const auto found = m_lists.find(msgId);
+            if (found != m_lists.end()) fresh = found->second;
+            version = m_version.load(std::memory_order_relaxed);
+            m_kept.store(true, std::memory_order_relaxed);
+        }
+        entry.table = m_id;
+        entry.msgId = msgId;
+        entry.version = version;
+        std::swap(entry.handlers, fresh);  // the list it held goes after the lock
+        return entry.handlers.get();
+    }
+
+    // For KeptHandlers::Leave.
+    std::uint64_t Id() const { return m_id; }
+    std::uint64_t Version() const { return m_version.load(std::memory_order_seq_cst); }
+
 private:
+    // Under m_lock, after every change.
+    void Changed() { m_version.store(KeptHandlers::NextNumber(), std::memory_order_seq_cst); }
+
+    // After a change, outside m_lock: the kept lists it made stale go.
+    void DropKept()
+    {
+        if (m_kept.load(std::memory_order_relaxed))
+            KeptHandlers::DropStale(m_id, m_version.load(std::memory_order_seq_cst));
+    }
+
     static const HandlerList& Empty()
     {
         static const HandlerList empty;
@@ -87,6 +152,10 @@ private:
 
     std::unordered_map<std::uint32_t, Snapshot> m_lists;
     Lock m_lock;
+    const std::uint64_t m_id { KeptHandlers::NextNumber() };
+    // Read by every delivery through kept lists, written only on changes: on a line of its own.
+    alignas(64) std::atomic<std::uint64_t> m_version { KeptHandlers::NextNumber() };
+    std::atomic<bool> m_kept { false };  // some thread keeps lists of this table; set under m_lock
 };
 
 }  // namespace Veko::Kernel

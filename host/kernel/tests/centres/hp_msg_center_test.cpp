@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 
 #include "centre_fixtures.h"
 #include "kernel/HPMsgCenter.h"
@@ -164,5 +169,173 @@ TEST(HPMsgCenter, AMillionPostsWithoutAHandlerAreAllRecycledAndLeakNothing)
     for (int waited = 0; recycler->recycled < kPosts && waited < 3000; ++waited) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(recycler->recycled.load(), kPosts);
     EXPECT_LT(HeapInUse(), before + 256 * 1024);
+    centre->Stop();
+}
+
+namespace {
+
+// Counts, per handler and per round (the data pointer carries the round), the messages it saw.
+class RoundCounter : public MsgHandlerI {
+public:
+    static constexpr int kRounds = 4;
+    void OnHPMsg(std::uint32_t, void* data, const Json::Value&) override
+    {
+        ++seen[reinterpret_cast<std::uintptr_t>(data)];
+    }
+    void OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) override {}
+    std::atomic<int> seen[kRounds] {};
+};
+
+class CountingRecycler : public MsgRecycleI {
+public:
+    void Recycle(std::uint32_t, void*) override { ++recycled; }
+    bool WaitFor(int count)
+    {
+        for (int waited = 0; recycled < count && waited < 1000; ++waited) std::this_thread::sleep_for(10ms);
+        return recycled >= count;
+    }
+    std::atomic<int> recycled { 0 };
+};
+
+// Tells when the handler object is gone, and logs it when given a log.
+struct Released {
+    static constexpr std::uint32_t kGone = 0xFFFFFFFF;
+    void Set(const MsgHandlerI* who)
+    {
+        if (log) log->Add({ who, kGone, nullptr, {}, std::this_thread::get_id() });
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            gone = true;
+        }
+        changed.notify_all();
+    }
+    bool WaitFor()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return gone; });
+    }
+    CallLog* log { nullptr };
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool gone { false };
+};
+
+class Releasing : public Recorder {
+public:
+    Releasing(CallLog& log, std::shared_ptr<Released> released, std::function<void(std::uint32_t)> action = {})
+        : Recorder(log, std::move(action)), m_released(std::move(released))
+    {
+    }
+    ~Releasing() override { m_released->Set(this); }
+
+private:
+    std::shared_ptr<Released> m_released;
+};
+
+constexpr int kBurst = 300;  // enough for several workers to deliver and keep the list
+
+}  // namespace
+
+// Workers keep the lists they used; each change must still reach the very next message.
+TEST(HPMsgCenter, EveryPostAfterAChangeReachesExactlyTheHandlersThenRegistered)
+{
+    Handle<RoundCounter> first(new RoundCounter);
+    Handle<RoundCounter> second(new RoundCounter);
+    Handle<CountingRecycler> recycler(new CountingRecycler);
+    auto centre = StartedCentre();
+    struct Round {
+        void (*change)(HPMsgCenter&, const Handle<RoundCounter>&, const Handle<RoundCounter>&);
+        bool first, second;
+    };
+    const Round rounds[RoundCounter::kRounds] = {
+        { [](HPMsgCenter& c, const auto& a, const auto& b) { c.Register(kQuote, a), c.Register(kQuote, b); }, true, true },
+        { [](HPMsgCenter& c, const auto&, const auto& b) { c.Unregister(kQuote, b); }, true, false },
+        { [](HPMsgCenter& c, const auto& a, const auto& b) { c.Unregister(kQuote, a), c.Register(kQuote, b); }, false, true },
+        { [](HPMsgCenter& c, const auto&, const auto& b) { c.Unregister(kQuote, b); }, false, false },
+    };
+    for (std::uintptr_t round = 0; round < RoundCounter::kRounds; ++round) {
+        rounds[round].change(*centre, first, second);
+        for (int i = 0; i < kBurst; ++i) centre->PostAsync(kQuote, reinterpret_cast<void*>(round), recycler, nullptr);
+        ASSERT_TRUE(recycler->WaitFor(static_cast<int>(round + 1) * kBurst));
+        EXPECT_EQ(first->seen[round], rounds[round].first ? kBurst : 0) << "round " << round;
+        EXPECT_EQ(second->seen[round], rounds[round].second ? kBurst : 0) << "round " << round;
+    }
+    centre->Stop();
+}
+
+// However the centre lets a handler go, no worker that delivered to it keeps it alive once
+// idle: the last outside handle then deletes it.
+TEST(HPMsgCenter, AHandlerLetGoIsDeletedThoughIdleWorkersDeliveredToIt)
+{
+    enum class LetGo { Unregister, UnregisterItselfInADelivery, Stop };
+    for (LetGo way : { LetGo::Unregister, LetGo::UnregisterItselfInADelivery, LetGo::Stop }) {
+        SCOPED_TRACE(static_cast<int>(way));
+        CallLog log;
+        auto released = std::make_shared<Released>();
+        Handle<CountingRecycler> recycler(new CountingRecycler);
+        auto centre = StartedCentre();
+        MsgHandlerI* self = nullptr;
+        Handle<MsgHandlerI> handler(new Releasing(log, released, [&](std::uint32_t msgId) {
+            if (msgId != kQuote + 1) return;
+            centre->Unregister(kQuote, Handle<MsgHandlerI>(self));
+            centre->Unregister(kQuote + 1, Handle<MsgHandlerI>(self));
+        }));
+        self = handler.get();
+        centre->Register(kQuote, handler);
+        centre->Register(kQuote + 1, handler);
+        for (int i = 0; i < kBurst; ++i) centre->PostAsync(kQuote, nullptr, recycler, nullptr);
+        ASSERT_TRUE(recycler->WaitFor(kBurst));
+        switch (way) {
+        case LetGo::Unregister:
+            centre->Unregister(kQuote, handler);
+            centre->Unregister(kQuote + 1, handler);
+            break;
+        case LetGo::UnregisterItselfInADelivery:
+            centre->PostAsync(kQuote + 1, nullptr, recycler, nullptr);
+            ASSERT_TRUE(recycler->WaitFor(kBurst + 1));
+            break;
+        case LetGo::Stop:
+            centre->Stop();
+            break;
+        }
+        handler = Handle<MsgHandlerI>();
+        EXPECT_TRUE(released->WaitFor());
+        centre->Stop();
+    }
+}
+
+// A handler that another handler of the same message lets go, by unregistering it and dropping
+// the last outside handle, is still called and lives until the delivery is over.
+TEST(HPMsgCenter, AHandlerLetGoDuringADeliveryLivesUntilItEnds)
+{
+    CallLog log;
+    Handle<CountingRecycler> recycler(new CountingRecycler);
+    auto centre = StartedCentre();
+    Handle<MsgHandlerI> late;
+    std::atomic<bool> letGo { false };
+    const auto letGoLate = [&](std::uint32_t) {
+        if (letGo.exchange(true)) return;  // only the first handler called
+        centre->Unregister(kQuote, late);
+        late = Handle<MsgHandlerI>();
+    };
+    std::shared_ptr<Released> gone[2] = { std::make_shared<Released>(), std::make_shared<Released>() };
+    Handle<MsgHandlerI> both[2] = { Handle<MsgHandlerI>(new Releasing(log, gone[0], letGoLate)),
+                                    Handle<MsgHandlerI>(new Releasing(log, gone[1], letGoLate)) };
+    const int lateOne = both[0].get() < both[1].get() ? 1 : 0;
+    const Handle<MsgHandlerI> early = both[1 - lateOne];
+    const MsgHandlerI* lateObject = both[lateOne].get();
+    gone[lateOne]->log = &log;
+    late = std::move(both[lateOne]);
+    centre->Register(kQuote, early);
+    centre->Register(kQuote, late);
+    centre->PostAsync(kQuote, nullptr, recycler, nullptr);
+    ASSERT_TRUE(recycler->WaitFor(1));
+    EXPECT_TRUE(gone[lateOne]->WaitFor());
+    const auto calls = log.Snapshot();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].who, early.get());
+    EXPECT_EQ(calls[1].who, lateObject);
+    EXPECT_EQ(calls[2].who, lateObject);
+    EXPECT_EQ(calls[2].msgId, Released::kGone);
     centre->Stop();
 }
