@@ -120,7 +120,7 @@ public:
             const auto found = m_lists.find(msgId);
             if (found != m_lists.end()) fresh = found->second;
             version = m_version.load(std::memory_order_relaxed);
-            m_kept.store(true, std::memory_order_relaxed);
+            if (!m_kept.load(std::memory_order_relaxed)) m_kept.store(true, std::memory_order_relaxed);  // shares m_version's line
         }
         entry.table = m_id;
         entry.msgId = msgId;

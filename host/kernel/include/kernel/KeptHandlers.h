@@ -79,7 +79,8 @@ private:
     void DropOwn(std::uint64_t table, std::uint64_t version);
 
     alignas(64) std::atomic<std::uint32_t> m_state { Free };
-    std::array<Entry, 8> m_entries {};
+    // Numbers next to each other (a service's messages) take entries of their own.
+    std::array<Entry, 16> m_entries {};
     KeptHandlers* m_next { nullptr };  // set once, before the slot joins the chain
     std::atomic<bool> m_owned { false };
 };

@@ -339,3 +339,31 @@ TEST(HPMsgCenter, AHandlerLetGoDuringADeliveryLivesUntilItEnds)
     EXPECT_EQ(calls[2].msgId, Released::kGone);
     centre->Stop();
 }
+
+// Workers keep lists by message number; numbers at any distance reach only their own handlers.
+TEST(HPMsgCenter, NumbersPostedInTurnEachReachOnlyTheirOwnHandlers)
+{
+    Handle<CountingRecycler> recycler(new CountingRecycler);
+    auto centre = StartedCentre();
+    int posted = 0;
+    for (std::uint32_t distance : { 1u, 8u, 16u, 32u, 64u, 1024u }) {
+        SCOPED_TRACE(distance);
+        Handle<RoundCounter> near(new RoundCounter);
+        Handle<RoundCounter> far(new RoundCounter);
+        centre->Register(kQuote, near);
+        centre->Register(kQuote + distance, far);
+        for (int i = 0; i < kBurst; ++i) {
+            centre->PostAsync(kQuote, reinterpret_cast<void*>(0), recycler, nullptr);
+            centre->PostAsync(kQuote + distance, reinterpret_cast<void*>(1), recycler, nullptr);
+        }
+        posted += 2 * kBurst;
+        ASSERT_TRUE(recycler->WaitFor(posted));
+        EXPECT_EQ(near->seen[0], kBurst);
+        EXPECT_EQ(near->seen[1], 0);
+        EXPECT_EQ(far->seen[0], 0);
+        EXPECT_EQ(far->seen[1], kBurst);
+        centre->Unregister(kQuote, near);
+        centre->Unregister(kQuote + distance, far);
+    }
+    centre->Stop();
+}
