@@ -114,6 +114,17 @@ public:
         KeptHandlers::Entry& entry = kept.EntryFor(msgId);
         version = m_version.load(std::memory_order_acquire);
         if (entry.table == m_id && entry.msgId == msgId && entry.version == version) return entry.handlers.get();
+        return Refresh(entry, msgId, version);
+    }
+
+    // For KeptHandlers::Leave.
+    std::uint64_t Id() const { return m_id; }
+    std::uint64_t Version() const { return m_version.load(std::memory_order_seq_cst); }
+
+private:
+    // Kept's way when the entry is stale, kept apart so that the usual way stays short.
+    [[gnu::noinline]] const HandlerList* Refresh(KeptHandlers::Entry& entry, std::uint32_t msgId, std::uint64_t& version)
+    {
         Snapshot fresh;
         {
             Utility::LockT<Lock> lock(m_lock);
@@ -129,11 +140,6 @@ public:
         return entry.handlers.get();
     }
 
-    // For KeptHandlers::Leave.
-    std::uint64_t Id() const { return m_id; }
-    std::uint64_t Version() const { return m_version.load(std::memory_order_seq_cst); }
-
-private:
     // Under m_lock, after every change.
     void Changed() { m_version.store(KeptHandlers::NextNumber(), std::memory_order_seq_cst); }
 
