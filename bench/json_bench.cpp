@@ -6,12 +6,16 @@
 // (targets: parse at most 1.2, write at most 1.0). SweepParse also reports the heap one parsed
 // tree holds, ours and theirs ("tree_MiB", "rapid_MiB", "memory_ratio"; target at most 2), and
 // checks that our compact text of the parsed tree is still, byte for byte, what it was.
+// SweepWriteStyled: the indented UTF-8 text, as plain JSON files are written, against
+// RapidJSON's pretty writer indenting with one tab ("ratio"; target at most 1.0), and the route
+// through wide text that files took before (styled wide text, then encoded: "wide_route_ratio").
 // The heap keeps its pages, as the host tells it at start-up (KeepHeapPages), for both sides.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -442,6 +446,42 @@ void OursWriteStyled(benchmark::State& state)
 }
 BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
 
+void SweepWriteStyled(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const Json::Value root = parseOurs(bytes);
+    rapidjson::Document d;
+    d.Parse(bytes.c_str(), bytes.size());
+    std::vector<double> ours, theirs, wide;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            Json::StyledWriter writer;
+            benchmark::DoNotOptimize(writer.writeUtf8(root));
+        }
+        ours.push_back(SecondsSince(start));
+        state.SetIterationTime(ours.back());
+        start = std::chrono::steady_clock::now();
+        {
+            rapidjson::StringBuffer buffer;
+            rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+            writer.SetIndent('\t', 1);
+            d.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        }
+        theirs.push_back(SecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        {
+            Json::StyledWriter writer;
+            benchmark::DoNotOptimize(platform::WideToUtf8(writer.write(root)));
+        }
+        wide.push_back(SecondsSince(start));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+    state.counters["wide_route_ratio"] = Median(wide) / Median(theirs);
+}
+
 void SweepSizes(benchmark::internal::Benchmark* b)
 {
     for (int kind : { 0, 1 }) {
@@ -451,5 +491,6 @@ void SweepSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(SweepParse)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SweepWrite)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweepWriteStyled)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
