@@ -128,7 +128,7 @@ public:
     KeptRoom& operator=(const KeptRoom&) = delete;
 
     Unit* start() const { return m_data; }
-    Unit* reserve(Unit* w, std::size_t n)
+    [[gnu::always_inline]] Unit* reserve(Unit* w, std::size_t n)
     {
         if (static_cast<std::size_t>(m_limit - w) < n) [[unlikely]]
             return makeRoom(w, n);
@@ -473,19 +473,27 @@ typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, c
     }
 }
 
-// A quoted member name of `length` characters and its separator. A name met before in this
-// write is copied as it was written then, from `names` when there are any.
+// A quoted member name and its separator; the name whole, or up to its first U+0000. A name met
+// before in this write is copied as it was written then, from `names` when there are any.
 template <typename Room>
 typename Room::value_type* putName(Room& room, WrittenNames* names, typename Room::value_type* w,
-                                   const Value::CZString& key, unsigned length, const char* separator,
+                                   const Value::CZString& key, bool cutAtZero, const char* separator,
                                    std::size_t separatorLength)
 {
     const wchar_t* text = key.data();
+    const unsigned whole = key.length();
+    auto write = [&](typename Room::value_type* at) {
+        unsigned length = whole;
+        if (cutAtZero && length != 0) {
+            if (const wchar_t* zero = std::wmemchr(text, L'\0', length)) length = static_cast<unsigned>(zero - text);
+        }
+        return putLiteral(room, putQuoted(room, at, text, length), separator, separatorLength);
+    };
     // A name kept inside its key belongs to that member alone.
     const bool shared = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(&key) >= sizeof(key);
-    if (names == nullptr || !shared) return putLiteral(room, putQuoted(room, w, text, length), separator, separatorLength);
+    if (names == nullptr || !shared) return write(w);
     WrittenNames::Slot& slot = names->slotOf(text);
-    if (slot.name == text && slot.length == length && slot.write == names->write) {
+    if (slot.name == text && slot.length == whole && slot.write == names->write) {
         w = room.reserve(w, WrittenNames::kTextRoom);
         std::memcpy(w, slot.text, WrittenNames::kTextRoom);
         return w + slot.size;
@@ -493,11 +501,11 @@ typename Room::value_type* putName(Room& room, WrittenNames* names, typename Roo
     // The room may move, or hand over a piece, while the name is written.
     const std::ptrdiff_t at = w - room.start();
     const std::size_t pieces = room.pieces();
-    w = putLiteral(room, putQuoted(room, w, text, length), separator, separatorLength);
+    w = write(w);
     const auto size = static_cast<std::size_t>(w - (room.start() + at));
     if (size <= WrittenNames::kTextRoom && room.pieces() == pieces) {
         slot.name = text;
-        slot.length = length;
+        slot.length = whole;
         slot.write = names->write;
         slot.size = static_cast<unsigned char>(size);
         std::memcpy(slot.text, room.start() + at, size);
@@ -598,7 +606,7 @@ private:
 
     Unit* member(const Value::Member& member, bool isArray, Unit* w)
     {
-        if (!isArray) w = putName(m_room, m_names, w, member.first, member.first.length(), ":", 1);
+        if (!isArray) w = putName(m_room, m_names, w, member.first, false, ":", 1);
         return value(member.second, w);
     }
 
@@ -660,11 +668,7 @@ private:
             const Value& child = it->second;
             w = putCommentBefore(child, w);
             // Names are written up to their first U+0000 here.
-            const wchar_t* text = it->first.data();
-            unsigned length = it->first.length();
-            if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-                length = static_cast<unsigned>(zero - text);
-            w = putName(m_room, m_names, newLine(w), it->first, length, " : ", 3);
+            w = putName(m_room, m_names, newLine(w), it->first, true, " : ", 3);
             w = this->value(child, w);
             if (++it == members.end()) {
                 w = putCommentsAfter(child, w);
@@ -795,9 +799,12 @@ private:
         return putCharacter(w, comment[at]);
     }
 
+    // Comments are held beside a value, with offsets that do not fit in it.
+    static bool mayHaveComments(const Value& value) { return value.findExtras() != nullptr; }
+
     Unit* putCommentBefore(const Value& value, Unit* w)
     {
-        if (!value.hasComment(commentBefore)) return w;
+        if (!mayHaveComments(value) || !value.hasComment(commentBefore)) return w;
         w = newLine(putLiteral(m_room, w, "\n", 1));
         const std::wstring comment = value.getComment(commentBefore);
         for (std::size_t i = 0; i < comment.size(); ++i) {
@@ -809,6 +816,7 @@ private:
 
     Unit* putCommentsAfter(const Value& value, Unit* w)
     {
+        if (!mayHaveComments(value)) return w;
         if (value.hasComment(commentAfterOnSameLine)) {
             w = putLiteral(m_room, w, " ", 1);
             const std::wstring comment = value.getComment(commentAfterOnSameLine);
