@@ -446,6 +446,23 @@ void OursWriteStyled(benchmark::State& state)
 }
 BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
 
+// The same indented text as UTF-8 bytes, as plain files are written now.
+void OursWriteStyledUtf8(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
+    const Json::Value root = parseOurs(bytes);
+    std::size_t length = 0;
+    for (auto _ : state) {
+        Json::StyledWriter writer;
+        const std::string text = writer.writeUtf8(root);
+        length = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["text_MiB"] = static_cast<double>(length) / (1024.0 * 1024.0);
+}
+BENCHMARK(OursWriteStyledUtf8)->Unit(benchmark::kMillisecond);
+
 void SweepWriteStyled(benchmark::State& state)
 {
     const std::string& bytes = sweepDocument(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
