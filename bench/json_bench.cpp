@@ -12,6 +12,7 @@
 // The heap keeps its pages, as the host tells it at start-up (KeepHeapPages), for both sides.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
@@ -327,6 +328,29 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Fresh pages each write takes from the system: the process's page faults and the processor
+// time the system spent for it (making the pages) so far.
+struct SystemCost {
+    long faults;
+    double systemSeconds;
+
+    static SystemCost now()
+    {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return { usage.ru_minflt + usage.ru_majflt,
+                 static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6 };
+    }
+    // Per iteration since `from`.
+    static void count(benchmark::State& state, const SystemCost& from)
+    {
+        const SystemCost to = now();
+        const auto iterations = static_cast<double>(state.iterations());
+        state.counters["faults_per_write"] = static_cast<double>(to.faults - from.faults) / iterations;
+        state.counters["system_ms_per_write"] = (to.systemSeconds - from.systemSeconds) * 1e3 / iterations;
+    }
+};
+
 // What one parsed tree holds, measured on a fresh thread so that no chunk kept from an earlier
 // parse hides in the figure.
 template <typename Parse>
@@ -420,11 +444,13 @@ void OursWriteWide(benchmark::State& state)
 {
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
+    const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::FastWriter writer;
         benchmark::DoNotOptimize(writer.write(root));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    SystemCost::count(state, cost);
 }
 BENCHMARK(OursWriteWide)->Unit(benchmark::kMillisecond);
 
@@ -435,6 +461,7 @@ void OursWriteStyled(benchmark::State& state)
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
     std::size_t length = 0;
+    const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::StyledWriter writer;
         const std::wstring text = writer.write(root);
@@ -443,6 +470,7 @@ void OursWriteStyled(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["text_MiB"] = static_cast<double>(length * sizeof(wchar_t)) / (1024.0 * 1024.0);
+    SystemCost::count(state, cost);
 }
 BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
 
@@ -452,6 +480,7 @@ void OursWriteStyledUtf8(benchmark::State& state)
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
     std::size_t length = 0;
+    const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::StyledWriter writer;
         const std::string text = writer.writeUtf8(root);
@@ -460,6 +489,7 @@ void OursWriteStyledUtf8(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["text_MiB"] = static_cast<double>(length) / (1024.0 * 1024.0);
+    SystemCost::count(state, cost);
 }
 BENCHMARK(OursWriteStyledUtf8)->Unit(benchmark::kMillisecond);
 
