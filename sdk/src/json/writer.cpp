@@ -664,18 +664,13 @@ private:
         if (members.empty()) return putLiteral(m_room, w, "{}", 2);
         w = putLiteral(m_room, newLine(w), "{", 1);
         m_indent += m_indentSize;
-        for (auto it = members.begin();;) {
+        for (auto it = members.begin(), end = members.end(); it != end;) {
             const Value& child = it->second;
             w = putCommentBefore(child, w);
             // Names are written up to their first U+0000 here.
             w = putName(m_room, m_names, newLine(w), it->first, true, " : ", 3);
             w = this->value(child, w);
-            if (++it == members.end()) {
-                w = putCommentsAfter(child, w);
-                break;
-            }
-            w = putLiteral(m_room, w, ",", 1);
-            w = putCommentsAfter(child, w);
+            w = endEntry(child, ++it == end, w);
         }
         m_indent -= m_indentSize;
         return putLiteral(m_room, newLine(w), "}", 1);
@@ -711,7 +706,7 @@ private:
         m_indent += m_indentSize;
         const Value::ObjectValues& elements = *value.m_value.m_map;
         auto it = elements.begin();
-        for (ArrayIndex index = 0;;) {
+        for (ArrayIndex index = 0; index < size;) {
             const bool stored = it != elements.end() && it->first.index() == index;
             const Value& child = stored ? it->second : Value::null;
             if (stored) ++it;
@@ -726,12 +721,7 @@ private:
             } else {
                 w = this->value(child, newLine(w));
             }
-            if (++index == size) {
-                w = putCommentsAfter(child, w);
-                break;
-            }
-            w = putLiteral(m_room, w, ",", 1);
-            w = putCommentsAfter(child, w);
+            w = endEntry(child, ++index == size, w);
         }
         m_indent -= m_indentSize;
         return putLiteral(m_room, newLine(w), "]", 1);
@@ -797,6 +787,13 @@ private:
     {
         w = m_room.reserve(w, 4);
         return putCharacter(w, comment[at]);
+    }
+
+    // After a member or an element: its separator unless it is the last, then its comments.
+    Unit* endEntry(const Value& entry, bool last, Unit* w)
+    {
+        if (!last) w = putLiteral(m_room, w, ",", 1);
+        return putCommentsAfter(entry, w);
     }
 
     // Comments are held beside a value, with offsets that do not fit in it.
