@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "built_values.h"
 #include "platform/codec.h"
 #include "reader_errors.h"
 #include "sdk/json/reader.h"
@@ -241,16 +242,8 @@ TEST(JsonUtf8, StyledBytesEqualEncodedStyledText)
             at = &(*at)[L"k"];
         }
     }
-    Value large;
-    for (int i = 0; i < 3000; ++i) {
-        Value& item = large[L"项" + std::to_wstring(i)];
-        item[L"名称"] = L"行情\t" + std::to_wstring(i);
-        item[L"宽度"] = i * 1.5;
-        item[L"列"][i % 3] = i;
-        item[L"列"][3] = L"右";
-    }
     const std::vector<Value> values = {
-        texts, numbers, empties, sparse, deep, large, Value(), Value(L"é"), Value(true), Value(Json::arrayValue),
+        texts, numbers, empties, sparse, deep, Json::manyMembers(3000), Value(), Value(L"é"), Value(true), Value(Json::arrayValue),
         Value(Json::objectValue), Value(std::wstring(1, wchar_t(0xDBFF))),
         // 3 texts of 20 characters reach the margin of 74 characters; of 15 they stay on one
         // line although their bytes pass it.
