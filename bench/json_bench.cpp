@@ -454,44 +454,48 @@ void OursWriteWide(benchmark::State& state)
 }
 BENCHMARK(OursWriteWide)->Unit(benchmark::kMillisecond);
 
-// The indented wide text of the same document, as a plain file is written (then encoded):
-// the styled writer's document is kept from one write to the next.
-void OursWriteStyled(benchmark::State& state)
+// The indented text of the same document, by `write` of a styled writer.
+template <typename Write>
+void WriteStyledText(benchmark::State& state, Write write)
 {
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
-    std::size_t length = 0;
+    std::size_t textBytes = 0;
     const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::StyledWriter writer;
-        const std::wstring text = writer.write(root);
-        length = text.size();
+        const auto text = write(writer, root);
+        textBytes = text.size() * sizeof(text[0]);
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["text_MiB"] = static_cast<double>(length * sizeof(wchar_t)) / (1024.0 * 1024.0);
+    state.counters["text_MiB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
     SystemCost::count(state, cost);
+}
+
+// The indented wide text, as encrypted files are written (then encoded): the styled writer's
+// room is kept from one write to the next.
+void OursWriteStyled(benchmark::State& state)
+{
+    WriteStyledText(state, [](Json::StyledWriter& writer, const Json::Value& root) { return writer.write(root); });
 }
 BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
 
-// The same indented text as UTF-8 bytes, as plain files are written now.
+// The same indented text as UTF-8 bytes, as plain files are written.
 void OursWriteStyledUtf8(benchmark::State& state)
 {
-    const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
-    const Json::Value root = parseOurs(bytes);
-    std::size_t length = 0;
-    const SystemCost cost = SystemCost::now();
-    for (auto _ : state) {
-        Json::StyledWriter writer;
-        const std::string text = writer.writeUtf8(root);
-        length = text.size();
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["text_MiB"] = static_cast<double>(length) / (1024.0 * 1024.0);
-    SystemCost::count(state, cost);
+    WriteStyledText(state, [](Json::StyledWriter& writer, const Json::Value& root) { return writer.writeUtf8(root); });
 }
 BENCHMARK(OursWriteStyledUtf8)->Unit(benchmark::kMillisecond);
+
+// The seconds `work` takes.
+template <typename Work>
+double SecondsOf(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return SecondsSince(start);
+}
 
 void SweepWriteStyled(benchmark::State& state)
 {
@@ -501,28 +505,16 @@ void SweepWriteStyled(benchmark::State& state)
     d.Parse(bytes.c_str(), bytes.size());
     std::vector<double> ours, theirs, wide;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        {
-            Json::StyledWriter writer;
-            benchmark::DoNotOptimize(writer.writeUtf8(root));
-        }
-        ours.push_back(SecondsSince(start));
+        ours.push_back(SecondsOf([&] { benchmark::DoNotOptimize(Json::StyledWriter().writeUtf8(root)); }));
         state.SetIterationTime(ours.back());
-        start = std::chrono::steady_clock::now();
-        {
+        theirs.push_back(SecondsOf([&] {
             rapidjson::StringBuffer buffer;
             rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
             writer.SetIndent('\t', 1);
             d.Accept(writer);
             benchmark::DoNotOptimize(buffer.GetString());
-        }
-        theirs.push_back(SecondsSince(start));
-        start = std::chrono::steady_clock::now();
-        {
-            Json::StyledWriter writer;
-            benchmark::DoNotOptimize(platform::WideToUtf8(writer.write(root)));
-        }
-        wide.push_back(SecondsSince(start));
+        }));
+        wide.push_back(SecondsOf([&] { benchmark::DoNotOptimize(platform::WideToUtf8(Json::StyledWriter().write(root))); }));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["ratio"] = Median(ours) / Median(theirs);
