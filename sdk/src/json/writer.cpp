@@ -473,21 +473,32 @@ typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, c
     }
 }
 
-// A quoted member name and its separator; the name whole, or up to its first U+0000. A name met
-// before in this write is copied as it was written then, from `names` when there are any.
-template <typename Room>
+// How a writer writes member names: the compact one each name whole with a colon, the styled
+// one each up to its first U+0000 with a spaced colon.
+struct CompactName {
+    static constexpr bool kCutAtZero = false;
+    static constexpr char kSeparator[] = ":";
+};
+struct StyledName {
+    static constexpr bool kCutAtZero = true;
+    static constexpr char kSeparator[] = " : ";
+};
+
+// A quoted member name and its separator. A name met before in this write is copied as it was
+// written then, from `names` when there are any.
+template <typename Form, typename Room>
 typename Room::value_type* putName(Room& room, WrittenNames* names, typename Room::value_type* w,
-                                   const Value::CZString& key, bool cutAtZero, const char* separator,
-                                   std::size_t separatorLength)
+                                   const Value::CZString& key)
 {
     const wchar_t* text = key.data();
     const unsigned whole = key.length();
     auto write = [&](typename Room::value_type* at) {
         unsigned length = whole;
-        if (cutAtZero && length != 0) {
-            if (const wchar_t* zero = std::wmemchr(text, L'\0', length)) length = static_cast<unsigned>(zero - text);
+        if constexpr (Form::kCutAtZero) {
+            if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
+                length = static_cast<unsigned>(zero - text);
         }
-        return putLiteral(room, putQuoted(room, at, text, length), separator, separatorLength);
+        return putLiteral(room, putQuoted(room, at, text, length), Form::kSeparator, sizeof(Form::kSeparator) - 1);
     };
     // A name kept inside its key belongs to that member alone.
     const bool shared = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(&key) >= sizeof(key);
@@ -606,7 +617,7 @@ private:
 
     Unit* member(const Value::Member& member, bool isArray, Unit* w)
     {
-        if (!isArray) w = putName(m_room, m_names, w, member.first, false, ":", 1);
+        if (!isArray) w = putName<CompactName>(m_room, m_names, w, member.first);
         return value(member.second, w);
     }
 
@@ -668,7 +679,7 @@ private:
             const Value& child = it->second;
             w = putCommentBefore(child, w);
             // Names are written up to their first U+0000 here.
-            w = putName(m_room, m_names, newLine(w), it->first, true, " : ", 3);
+            w = putName<StyledName>(m_room, m_names, newLine(w), it->first);
             w = this->value(child, w);
             w = endEntry(child, ++it == end, w);
         }
