@@ -6,12 +6,17 @@
 // (targets: parse at most 1.2, write at most 1.0). SweepParse also reports the heap one parsed
 // tree holds, ours and theirs ("tree_MiB", "rapid_MiB", "memory_ratio"; target at most 2), and
 // checks that our compact text of the parsed tree is still, byte for byte, what it was.
+// SweepWriteStyled: the indented UTF-8 text, as plain JSON files are written, against
+// RapidJSON's pretty writer indenting with one tab ("ratio"; target at most 1.0), and the route
+// through wide text that files took before (styled wide text, then encoded: "wide_route_ratio").
 // The heap keeps its pages, as the host tells it at start-up (KeepHeapPages), for both sides.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -323,6 +328,29 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Fresh pages each write takes from the system: the process's page faults and the processor
+// time the system spent for it (making the pages) so far.
+struct SystemCost {
+    long faults;
+    double systemSeconds;
+
+    static SystemCost now()
+    {
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return { usage.ru_minflt + usage.ru_majflt,
+                 static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6 };
+    }
+    // Per iteration since `from`.
+    static void count(benchmark::State& state, const SystemCost& from)
+    {
+        const SystemCost to = now();
+        const auto iterations = static_cast<double>(state.iterations());
+        state.counters["faults_per_write"] = static_cast<double>(to.faults - from.faults) / iterations;
+        state.counters["system_ms_per_write"] = (to.systemSeconds - from.systemSeconds) * 1e3 / iterations;
+    }
+};
+
 // What one parsed tree holds, measured on a fresh thread so that no chunk kept from an earlier
 // parse hides in the figure.
 template <typename Parse>
@@ -416,31 +444,82 @@ void OursWriteWide(benchmark::State& state)
 {
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
+    const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::FastWriter writer;
         benchmark::DoNotOptimize(writer.write(root));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    SystemCost::count(state, cost);
 }
 BENCHMARK(OursWriteWide)->Unit(benchmark::kMillisecond);
 
-// The indented wide text of the same document, as a plain file is written (then encoded):
-// the styled writer's document is kept from one write to the next.
-void OursWriteStyled(benchmark::State& state)
+// The indented text of the same document, by `write` of a styled writer.
+template <typename Write>
+void WriteStyledText(benchmark::State& state, Write write)
 {
     const std::string& bytes = sweepDocument(0, std::size_t(10) << 20);
     const Json::Value root = parseOurs(bytes);
-    std::size_t length = 0;
+    std::size_t textBytes = 0;
+    const SystemCost cost = SystemCost::now();
     for (auto _ : state) {
         Json::StyledWriter writer;
-        const std::wstring text = writer.write(root);
-        length = text.size();
+        const auto text = write(writer, root);
+        textBytes = text.size() * sizeof(text[0]);
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-    state.counters["text_MiB"] = static_cast<double>(length * sizeof(wchar_t)) / (1024.0 * 1024.0);
+    state.counters["text_MiB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
+    SystemCost::count(state, cost);
+}
+
+// The indented wide text, as encrypted files are written (then encoded): the styled writer's
+// room is kept from one write to the next.
+void OursWriteStyled(benchmark::State& state)
+{
+    WriteStyledText(state, [](Json::StyledWriter& writer, const Json::Value& root) { return writer.write(root); });
 }
 BENCHMARK(OursWriteStyled)->Unit(benchmark::kMillisecond);
+
+// The same indented text as UTF-8 bytes, as plain files are written.
+void OursWriteStyledUtf8(benchmark::State& state)
+{
+    WriteStyledText(state, [](Json::StyledWriter& writer, const Json::Value& root) { return writer.writeUtf8(root); });
+}
+BENCHMARK(OursWriteStyledUtf8)->Unit(benchmark::kMillisecond);
+
+// The seconds `work` takes.
+template <typename Work>
+double SecondsOf(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return SecondsSince(start);
+}
+
+void SweepWriteStyled(benchmark::State& state)
+{
+    const std::string& bytes = sweepDocument(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const Json::Value root = parseOurs(bytes);
+    rapidjson::Document d;
+    d.Parse(bytes.c_str(), bytes.size());
+    std::vector<double> ours, theirs, wide;
+    for (auto _ : state) {
+        ours.push_back(SecondsOf([&] { benchmark::DoNotOptimize(Json::StyledWriter().writeUtf8(root)); }));
+        state.SetIterationTime(ours.back());
+        theirs.push_back(SecondsOf([&] {
+            rapidjson::StringBuffer buffer;
+            rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+            writer.SetIndent('\t', 1);
+            d.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        }));
+        wide.push_back(SecondsOf([&] { benchmark::DoNotOptimize(platform::WideToUtf8(Json::StyledWriter().write(root))); }));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["ratio"] = Median(ours) / Median(theirs);
+    state.counters["wide_route_ratio"] = Median(wide) / Median(theirs);
+}
 
 void SweepSizes(benchmark::internal::Benchmark* b)
 {
@@ -451,5 +530,6 @@ void SweepSizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(SweepParse)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SweepWrite)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SweepWriteStyled)->Apply(SweepSizes)->UseManualTime()->MinTime(0.5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -203,7 +203,7 @@ std::string UniverseToJson(const Universe& u)
     for (int h : u.holidays)
         holidays.append(h);
     Json::StyledWriter writer;
-    return platform::WideToUtf8(writer.write(root));
+    return writer.writeUtf8(root);
 }
 
 }  // namespace sim::market

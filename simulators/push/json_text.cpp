@@ -27,10 +27,10 @@ bool ParseWide(const std::wstring& text, Json::Value& out, std::string* why)
 std::string Compact(const Json::Value& value)
 {
     Json::FastWriter writer;
-    std::wstring text = writer.write(value);
-    while (!text.empty() && text.back() == L'\n')
+    std::string text = writer.writeUtf8(value);
+    while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    return platform::WideToUtf8(text);
+    return text;
 }
 
 }  // namespace

@@ -80,10 +80,15 @@ bool CFileCacheInfo::ReadBytes(std::string& bytes) const
 
 bool CFileCacheInfo::WriteText(const std::wstring& text)
 {
+    return WriteBytes(platform::WideToUtf8(text));
+}
+
+bool CFileCacheInfo::WriteBytes(const std::string& bytes)
+{
     if (!m_output)
         return false;
     const std::unique_ptr<platform::FileReplacement> output = std::move(m_output);
-    return output->Write(platform::WideToUtf8(text)) && output->Commit();
+    return output->Write(bytes) && output->Commit();
 }
 
 CFileCache::CFileCache() = default;
@@ -246,7 +251,7 @@ bool WriteFileCache(const Json::Value& value, const std::wstring& path)
     if (!entry || !entry->HasOutput())
         return false;
     Json::StyledWriter writer;
-    return entry->WriteText(writer.write(value));
+    return entry->WriteBytes(writer.writeUtf8(value));
 }
 
 }  // namespace Veko::Utility

@@ -152,7 +152,7 @@ bool WriteJsonFile(const std::wstring& path, const Json::Value& value, const Jso
     if (UsesFileCache(options))
         return WriteFileCache(value, path);
     Json::StyledWriter writer;
-    return ReplaceFile(path, platform::WideToUtf8(writer.write(value)));
+    return ReplaceFile(path, writer.writeUtf8(value));
 }
 
 }  // namespace Veko::Utility

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -82,12 +83,15 @@ void reserveText(std::basic_string<Unit>& text, std::size_t length)
 // in pieces of the room's first part, which stays in the processor's cache, into a string
 // made as long as the thread's last text: a text the size of the last one is written once,
 // not into the room and then copied.
+// The forms of text a thread's room is used for, each remembering its last text's length.
+enum TextForm { kCompactText, kStyledText, kTextForms };
+
 template <typename Unit>
 class KeptRoom {
 public:
     using value_type = Unit;
 
-    explicit KeptRoom(std::basic_string<Unit>& text) : m_text(text)
+    KeptRoom(std::basic_string<Unit>& text, TextForm form) : m_text(text), m_form(form)
     {
         Kept& kept = threadKept();
         if (!kept.busy) {
@@ -95,7 +99,7 @@ public:
             m_kept = &kept;
             m_data = kept.data;
             m_end = kept.data + kept.capacity;
-            reserveText(m_text, kept.lastLength);
+            reserveText(m_text, kept.lastLength[form]);
         }
         if (m_data == nullptr) grow(m_data, 0);
         m_limit = pieceLimit(m_data, 0);
@@ -124,7 +128,7 @@ public:
     KeptRoom& operator=(const KeptRoom&) = delete;
 
     Unit* start() const { return m_data; }
-    Unit* reserve(Unit* w, std::size_t n)
+    [[gnu::always_inline]] Unit* reserve(Unit* w, std::size_t n)
     {
         if (static_cast<std::size_t>(m_limit - w) < n) [[unlikely]]
             return makeRoom(w, n);
@@ -132,13 +136,16 @@ public:
     }
     // Counts the pieces handed over: what was written before a piece went lies elsewhere.
     std::size_t pieces() const { return m_pieces; }
+    // Whether nothing was written before w; else the unit written last.
+    bool nothingBefore(const Unit* w) const { return w == m_data && m_text.empty(); }
+    Unit lastBefore(const Unit* w) const { return w != m_data ? w[-1] : m_text.back(); }
     // Hands over the rest of the text, written up to w.
     void finish(Unit* w)
     {
         handOverPiece(w);
         // A text far shorter than the last one does not keep the last one's room.
         if (m_text.capacity() - m_text.size() > m_text.size() / 8 + 4096) m_text.shrink_to_fit();
-        if (m_kept) m_kept->lastLength = m_text.size();
+        if (m_kept) m_kept->lastLength[m_form] = m_text.size();
     }
     // The names of this write, while the room is the thread's.
     WrittenNames* names()
@@ -153,7 +160,7 @@ private:
     struct Kept {
         Unit* data { nullptr };
         std::size_t capacity { 0 };
-        std::size_t lastLength { 0 };
+        std::size_t lastLength[kTextForms] {};
         bool busy { false };
         std::unique_ptr<WrittenNames> names;
         ~Kept() { std::free(data); }
@@ -209,6 +216,7 @@ private:
     static constexpr std::size_t kKeptBytes = std::size_t(64) << 20;
 
     std::basic_string<Unit>& m_text;
+    const TextForm m_form;
     Kept* m_kept { nullptr };
     Unit* m_data { nullptr };
     Unit* m_end { nullptr };
@@ -216,24 +224,25 @@ private:
     std::size_t m_pieces { 0 };
 };
 
-// Room at the end of a wide string, for the styled writer's pieces; close() sets the string's
-// size to what was written.
+// Room at the end of a string, for texts put together aside; close() sets the string's size to
+// what was written.
+template <typename Unit>
 class StringRoom {
 public:
-    using value_type = wchar_t;
+    using value_type = Unit;
 
-    explicit StringRoom(std::wstring& text) : m_text(text), m_size(text.size()) {}
-    wchar_t* start() { return m_text.data() + m_size; }
-    wchar_t* reserve(wchar_t* w, std::size_t n)
+    explicit StringRoom(std::basic_string<Unit>& text) : m_text(text), m_size(text.size()) {}
+    Unit* start() { return m_text.data() + m_size; }
+    Unit* reserve(Unit* w, std::size_t n)
     {
         const auto at = static_cast<std::size_t>(w - m_text.data());
         if (m_text.size() - at < n) m_text.resize(at + n > 2 * m_text.size() ? at + n : 2 * m_text.size());
         return m_text.data() + at;
     }
-    void close(wchar_t* w) { m_text.resize(static_cast<std::size_t>(w - m_text.data())); }
+    void close(Unit* w) { m_text.resize(static_cast<std::size_t>(w - m_text.data())); }
 
 private:
-    std::wstring& m_text;
+    std::basic_string<Unit>& m_text;
     std::size_t m_size;
 };
 
@@ -464,15 +473,55 @@ typename Room::value_type* putScalar(Room& room, typename Room::value_type* w, c
     }
 }
 
-// The finished text as a string of its own.
-template <typename Unit>
-std::basic_string<Unit> handOver(const Unit* begin, const Unit* end)
+// How a writer writes member names: the compact one each name whole with a colon, the styled
+// one each up to its first U+0000 with a spaced colon.
+struct CompactName {
+    static constexpr bool kCutAtZero = false;
+    static constexpr char kSeparator[] = ":";
+};
+struct StyledName {
+    static constexpr bool kCutAtZero = true;
+    static constexpr char kSeparator[] = " : ";
+};
+
+// A quoted member name and its separator. A name met before in this write is copied as it was
+// written then, from `names` when there are any.
+template <typename Form, typename Room>
+typename Room::value_type* putName(Room& room, WrittenNames* names, typename Room::value_type* w,
+                                   const Value::CZString& key)
 {
-    const auto length = static_cast<std::size_t>(end - begin);
-    std::basic_string<Unit> text;
-    reserveText(text, length);
-    text.assign(begin, length);
-    return text;
+    const wchar_t* text = key.data();
+    const unsigned whole = key.length();
+    auto write = [&](typename Room::value_type* at) {
+        unsigned length = whole;
+        if constexpr (Form::kCutAtZero) {
+            if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
+                length = static_cast<unsigned>(zero - text);
+        }
+        return putLiteral(room, putQuoted(room, at, text, length), Form::kSeparator, sizeof(Form::kSeparator) - 1);
+    };
+    // A name kept inside its key belongs to that member alone.
+    const bool shared = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(&key) >= sizeof(key);
+    if (names == nullptr || !shared) return write(w);
+    WrittenNames::Slot& slot = names->slotOf(text);
+    if (slot.name == text && slot.length == whole && slot.write == names->write) {
+        w = room.reserve(w, WrittenNames::kTextRoom);
+        std::memcpy(w, slot.text, WrittenNames::kTextRoom);
+        return w + slot.size;
+    }
+    // The room may move, or hand over a piece, while the name is written.
+    const std::ptrdiff_t at = w - room.start();
+    const std::size_t pieces = room.pieces();
+    w = write(w);
+    const auto size = static_cast<std::size_t>(w - (room.start() + at));
+    if (size <= WrittenNames::kTextRoom && room.pieces() == pieces) {
+        slot.name = text;
+        slot.length = whole;
+        slot.write = names->write;
+        slot.size = static_cast<unsigned char>(size);
+        std::memcpy(slot.text, room.start() + at, size);
+    }
+    return w;
 }
 
 bool isNonEmptyContainer(const Value& value) { return (value.isArray() || value.isObject()) && !value.empty(); }
@@ -500,7 +549,7 @@ public:
     static std::basic_string<Unit> text(const Value& root)
     {
         std::basic_string<Unit> text;
-        Room room(text);
+        Room room(text, kCompactText);
         Unit* w = Output(room).value(root, room.start());
         w = room.reserve(w, 1);
         *w++ = Unit('\n');
@@ -568,44 +617,8 @@ private:
 
     Unit* member(const Value::Member& member, bool isArray, Unit* w)
     {
-        if (!isArray) w = name(member.first, w);
+        if (!isArray) w = putName<CompactName>(m_room, m_names, w, member.first);
         return value(member.second, w);
-    }
-
-    // The quoted name and its colon.
-    Unit* name(const Value::CZString& key, Unit* w)
-    {
-        const wchar_t* text = key.data();
-        const unsigned length = key.length();
-        // A name kept inside its key belongs to that member alone.
-        const bool shared = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(&key) >= sizeof(key);
-        if (m_names == nullptr || !shared) return colon(putQuoted(m_room, w, text, length));
-        WrittenNames::Slot& slot = m_names->slotOf(text);
-        if (slot.name == text && slot.length == length && slot.write == m_names->write) {
-            w = m_room.reserve(w, WrittenNames::kTextRoom);
-            std::memcpy(w, slot.text, WrittenNames::kTextRoom);
-            return w + slot.size;
-        }
-        // The room may move, or hand over a piece, while the name is written.
-        const std::ptrdiff_t at = w - m_room.start();
-        const std::size_t pieces = m_room.pieces();
-        w = colon(putQuoted(m_room, w, text, length));
-        const auto size = static_cast<std::size_t>(w - (m_room.start() + at));
-        if (size <= WrittenNames::kTextRoom && m_room.pieces() == pieces) {
-            slot.name = text;
-            slot.length = length;
-            slot.write = m_names->write;
-            slot.size = static_cast<unsigned char>(size);
-            std::memcpy(slot.text, m_room.start() + at, size);
-        }
-        return w;
-    }
-
-    Unit* colon(Unit* w)
-    {
-        w = m_room.reserve(w, 1);
-        *w++ = Unit(':');
-        return w;
     }
 
     Room& m_room;
@@ -620,231 +633,231 @@ std::string FastWriter::writeUtf8(const Value& root) { return Output<KeptRoom<ch
 
 StyledWriter::~StyledWriter() = default;
 
-namespace {
-
-// The styled writer's document, kept by its thread from one text to the next like the compact
-// writer's room, so that a large text is not grown through freshly mapped pages each time.
-struct KeptDocument {
-    std::wstring text;
-    bool busy { false };
-};
-
-class DocumentLoan {
+template <typename Room>
+class StyledWriter::Output {
 public:
-    explicit DocumentLoan(std::wstring& document) : m_document(document)
+    using Unit = typename Room::value_type;
+
+    // The indented text of a root value with its comments, ending with a line feed.
+    static std::basic_string<Unit> text(const Value& root, unsigned rightMargin, unsigned indentSize)
     {
-        thread_local KeptDocument kept;
-        if (kept.busy) return;
-        kept.busy = true;
-        m_kept = &kept;
-        m_document.swap(kept.text);
+        std::basic_string<Unit> text;
+        Room room(text, kStyledText);
+        Output output(room, rightMargin, indentSize);
+        Unit* w = output.putCommentBefore(root, room.start());
+        w = output.value(root, w);
+        w = output.putCommentsAfter(root, w);
+        w = room.reserve(w, 1);
+        *w++ = Unit('\n');
+        room.finish(w);
+        return text;
     }
-    ~DocumentLoan()
-    {
-        if (m_kept == nullptr) return;
-        constexpr std::size_t kKeptBytes = std::size_t(128) << 20;
-        m_document.clear();
-        if (m_document.capacity() * sizeof(wchar_t) > kKeptBytes) std::wstring().swap(m_document);
-        m_document.swap(m_kept->text);
-        m_kept->busy = false;
-    }
-    DocumentLoan(const DocumentLoan&) = delete;
-    DocumentLoan& operator=(const DocumentLoan&) = delete;
 
 private:
-    std::wstring& m_document;
-    KeptDocument* m_kept { nullptr };
-};
+    Output(Room& room, unsigned rightMargin, unsigned indentSize)
+        : m_room(room), m_rightMargin(rightMargin), m_indentSize(indentSize)
+    {
+        if constexpr (sizeof(Unit) == 1) m_names = room.names();
+    }
 
-}  // namespace
+    Unit* value(const Value& value, Unit* w)
+    {
+        switch (value.type()) {
+        case arrayValue: return detail::nested([&] { return array(value, w); });
+        case objectValue: return detail::nested([&] { return object(value, w); });
+        default: return putScalar(m_room, w, value);
+        }
+    }
+
+    Unit* object(const Value& value, Unit* w)
+    {
+        const Value::ObjectValues& members = *value.m_value.m_map;
+        if (members.empty()) return putLiteral(m_room, w, "{}", 2);
+        w = putLiteral(m_room, newLine(w), "{", 1);
+        m_indent += m_indentSize;
+        for (auto it = members.begin(), end = members.end(); it != end;) {
+            const Value& child = it->second;
+            w = putCommentBefore(child, w);
+            // Names are written up to their first U+0000 here.
+            w = putName<StyledName>(m_room, m_names, newLine(w), it->first);
+            w = this->value(child, w);
+            w = endEntry(child, ++it == end, w);
+        }
+        m_indent -= m_indentSize;
+        return putLiteral(m_room, newLine(w), "}", 1);
+    }
+
+    enum class Layout { oneLine, renderedLines, lines };
+
+    Unit* array(const Value& value, Unit* w)
+    {
+        const ArrayIndex size = value.size();
+        if (size == 0) return putLiteral(m_room, w, "[]", 2);
+        const Layout layout = arrayLayout(value, size);
+        if (layout == Layout::oneLine) {
+            w = m_room.reserve(w, m_rendered.size() + 2 * static_cast<std::size_t>(size) + 4);
+            *w++ = Unit('[');
+            *w++ = Unit(' ');
+            std::size_t from = 0;
+            for (ArrayIndex index = 0; index < size; ++index) {
+                if (index > 0) {
+                    *w++ = Unit(',');
+                    *w++ = Unit(' ');
+                }
+                const std::size_t to = m_renderedEnds[index];
+                std::memcpy(w, m_rendered.data() + from, (to - from) * sizeof(Unit));
+                w += to - from;
+                from = to;
+            }
+            *w++ = Unit(' ');
+            *w++ = Unit(']');
+            return w;
+        }
+        w = putLiteral(m_room, newLine(w), "[", 1);
+        m_indent += m_indentSize;
+        const Value::ObjectValues& elements = *value.m_value.m_map;
+        auto it = elements.begin();
+        for (ArrayIndex index = 0; index < size;) {
+            const bool stored = it != elements.end() && it->first.index() == index;
+            const Value& child = stored ? it->second : Value::null;
+            if (stored) ++it;
+            w = putCommentBefore(child, w);
+            if (layout == Layout::renderedLines) {
+                // The texts rendered for the one line are used again.
+                const std::size_t from = index ? m_renderedEnds[index - 1] : 0;
+                const std::size_t length = m_renderedEnds[index] - from;
+                w = m_room.reserve(newLine(w), length);
+                std::memcpy(w, m_rendered.data() + from, length * sizeof(Unit));
+                w += length;
+            } else {
+                w = this->value(child, newLine(w));
+            }
+            w = endEntry(child, ++index == size, w);
+        }
+        m_indent -= m_indentSize;
+        return putLiteral(m_room, newLine(w), "]", 1);
+    }
+
+    // Whether an array goes on one line: many elements, or a non-empty container among them,
+    // take several lines at once; otherwise its elements are rendered for one line (kept in
+    // m_rendered for either layout), which is too long when it reaches the right margin.
+    Layout arrayLayout(const Value& value, ArrayIndex size)
+    {
+        if (static_cast<unsigned long long>(size) * 3 >= m_rightMargin) return Layout::lines;
+        for (const auto& entry : *value.m_value.m_map) {
+            if (isNonEmptyContainer(entry.second)) return Layout::lines;
+        }
+        m_rendered.clear();
+        m_renderedEnds.clear();
+        StringRoom<Unit> room(m_rendered);
+        Unit* r = room.start();
+        bool commented = false;
+        for (ArrayIndex index = 0; index < size; ++index) {
+            const Value& child = value[index];
+            if (hasCommentForValue(child)) commented = true;
+            if (child.isArray())
+                r = putLiteral(room, r, "[]", 2);
+            else if (child.isObject())
+                r = putLiteral(room, r, "{}", 2);
+            else
+                r = putScalar(room, r, child);
+            m_renderedEnds.push_back(static_cast<std::size_t>(r - m_rendered.data()));
+        }
+        room.close(r);
+        const unsigned long long lineLength = 4 + (size - 1) * 2ull + characters(m_rendered);
+        return commented || lineLength >= m_rightMargin ? Layout::renderedLines : Layout::oneLine;
+    }
+
+    // The characters of a rendered text, as the line rule counts them: wide characters, each
+    // of which UTF-8 output writes as one lead byte and its continuation bytes.
+    static std::size_t characters(const std::basic_string<Unit>& text)
+    {
+        if constexpr (sizeof(Unit) != 1) {
+            return text.size();
+        } else {
+            std::size_t count = 0;
+            for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            return count;
+        }
+    }
+
+    // A new line at the current indentation, unless the line is already indented (it ends
+    // with a tab).
+    Unit* newLine(Unit* w)
+    {
+        const bool first = m_room.nothingBefore(w);
+        const Unit last = first ? Unit(0) : m_room.lastBefore(w);
+        if (!first && last == Unit('\t')) return w;
+        w = m_room.reserve(w, m_indent + 1);
+        if (!first && last != Unit('\n')) *w++ = Unit('\n');
+        for (unsigned i = 0; i < m_indent; ++i) *w++ = Unit('\t');
+        return w;
+    }
+
+    Unit* putCommentCharacter(Unit* w, const std::wstring& comment, std::size_t at)
+    {
+        w = m_room.reserve(w, 4);
+        return putCharacter(w, comment[at]);
+    }
+
+    // After a member or an element: its separator unless it is the last, then its comments.
+    Unit* endEntry(const Value& entry, bool last, Unit* w)
+    {
+        if (!last) w = putLiteral(m_room, w, ",", 1);
+        return putCommentsAfter(entry, w);
+    }
+
+    // Comments are held beside a value, with offsets that do not fit in it.
+    static bool mayHaveComments(const Value& value) { return value.findExtras() != nullptr; }
+
+    Unit* putCommentBefore(const Value& value, Unit* w)
+    {
+        if (!mayHaveComments(value) || !value.hasComment(commentBefore)) return w;
+        w = newLine(putLiteral(m_room, w, "\n", 1));
+        const std::wstring comment = value.getComment(commentBefore);
+        for (std::size_t i = 0; i < comment.size(); ++i) {
+            w = putCommentCharacter(w, comment, i);
+            if (comment[i] == L'\n' && i + 1 < comment.size() && comment[i + 1] == L'/') w = newLine(w);
+        }
+        return putLiteral(m_room, w, "\n", 1);
+    }
+
+    Unit* putCommentsAfter(const Value& value, Unit* w)
+    {
+        if (!mayHaveComments(value)) return w;
+        if (value.hasComment(commentAfterOnSameLine)) {
+            w = putLiteral(m_room, w, " ", 1);
+            const std::wstring comment = value.getComment(commentAfterOnSameLine);
+            for (std::size_t i = 0; i < comment.size(); ++i) w = putCommentCharacter(w, comment, i);
+        }
+        if (value.hasComment(commentAfter)) {
+            w = putLiteral(m_room, w, "\n", 1);
+            const std::wstring comment = value.getComment(commentAfter);
+            for (std::size_t i = 0; i < comment.size(); ++i) w = putCommentCharacter(w, comment, i);
+            w = putLiteral(m_room, w, "\n", 1);
+        }
+        return w;
+    }
+
+    Room& m_room;
+    WrittenNames* m_names { nullptr };
+    const unsigned m_rightMargin;
+    const unsigned m_indentSize;
+    // Tabs at the start of a new line.
+    unsigned m_indent { 0 };
+    // The elements of the array last measured, rendered for one line, and where each ends.
+    std::basic_string<Unit> m_rendered;
+    std::vector<std::size_t> m_renderedEnds;
+};
 
 std::wstring StyledWriter::write(const Value& root)
 {
-    DocumentLoan loan(m_document);
-    m_document.clear();
-    m_indentString.clear();
-    m_addChildValues = false;
-    writeCommentBeforeValue(root);
-    writeValue(root);
-    writeCommentAfterValueOnSameLine(root);
-    m_document += L'\n';
-    return handOver(m_document.data(), m_document.data() + m_document.size());
+    return Output<KeptRoom<wchar_t>>::text(root, m_rightMargin, m_indentSize);
 }
 
-void StyledWriter::writeValue(const Value& value)
+std::string StyledWriter::writeUtf8(const Value& root)
 {
-    switch (value.type()) {
-    case arrayValue:
-        detail::nested([&] { writeArrayValue(value); });
-        break;
-    case objectValue:
-        detail::nested([&] { writeObjectValue(value); });
-        break;
-    default: {
-        std::wstring text;
-        StringRoom room(text);
-        room.close(putScalar(room, room.start(), value));
-        pushValue(text);
-        break;
-    }
-    }
-}
-
-void StyledWriter::writeObjectValue(const Value& value)
-{
-    const Value::ObjectValues& members = *value.m_value.m_map;
-    if (members.empty()) {
-        pushValue(L"{}");
-        return;
-    }
-    writeWithIndent(L"{");
-    indent();
-    std::wstring name;
-    for (auto it = members.begin();;) {
-        const Value& child = it->second;
-        writeCommentBeforeValue(child);
-        // Names are written up to their first U+0000 here.
-        const wchar_t* text = it->first.data();
-        std::size_t length = it->first.length();
-        if (const wchar_t* zero = length ? std::wmemchr(text, L'\0', length) : nullptr)
-            length = static_cast<std::size_t>(zero - text);
-        name.clear();
-        StringRoom room(name);
-        room.close(putQuoted(room, room.start(), text, length));
-        writeWithIndent(name);
-        m_document += L" : ";
-        writeValue(child);
-        if (++it == members.end()) {
-            writeCommentAfterValueOnSameLine(child);
-            break;
-        }
-        m_document += L',';
-        writeCommentAfterValueOnSameLine(child);
-    }
-    unindent();
-    writeWithIndent(L"}");
-}
-
-void StyledWriter::writeArrayValue(const Value& value)
-{
-    const ArrayIndex size = value.size();
-    if (size == 0) {
-        pushValue(L"[]");
-        return;
-    }
-    if (!isMultilineArray(value)) {
-        m_document += L"[ ";
-        for (ArrayIndex index = 0; index < size; ++index) {
-            if (index > 0) m_document += L", ";
-            m_document += m_childValues[index];
-        }
-        m_document += L" ]";
-        return;
-    }
-    writeWithIndent(L"[");
-    indent();
-    // The measuring pass may already have rendered every element.
-    const std::vector<std::wstring> rendered = std::move(m_childValues);
-    m_childValues.clear();
-    const Value::ObjectValues& elements = *value.m_value.m_map;
-    auto it = elements.begin();
-    for (ArrayIndex index = 0;;) {
-        const bool stored = it != elements.end() && it->first.index() == index;
-        const Value& child = stored ? it->second : Value::null;
-        if (stored) ++it;
-        writeCommentBeforeValue(child);
-        if (!rendered.empty()) {
-            writeWithIndent(rendered[index]);
-        } else {
-            writeIndent();
-            writeValue(child);
-        }
-        if (++index == size) {
-            writeCommentAfterValueOnSameLine(child);
-            break;
-        }
-        m_document += L',';
-        writeCommentAfterValueOnSameLine(child);
-    }
-    unindent();
-    writeWithIndent(L"]");
-}
-
-bool StyledWriter::isMultilineArray(const Value& value)
-{
-    const ArrayIndex size = value.size();
-    m_childValues.clear();
-    if (static_cast<unsigned long long>(size) * 3 >= m_rightMargin) return true;
-    for (const auto& entry : *value.m_value.m_map) {
-        if (isNonEmptyContainer(entry.second)) return true;
-    }
-    bool isMultiLine = false;
-    m_childValues.reserve(size);
-    m_addChildValues = true;
-    unsigned long long lineLength = 4 + (size - 1) * 2ull;
-    for (ArrayIndex index = 0; index < size; ++index) {
-        const Value& child = value[index];
-        if (hasCommentForValue(child)) isMultiLine = true;
-        writeValue(child);
-        lineLength += m_childValues[index].length();
-    }
-    m_addChildValues = false;
-    return isMultiLine || lineLength >= m_rightMargin;
-}
-
-void StyledWriter::pushValue(const std::wstring& text)
-{
-    if (m_addChildValues)
-        m_childValues.push_back(text);
-    else
-        m_document += text;
-}
-
-// A tab at the end means the line is already indented.
-void StyledWriter::writeIndent()
-{
-    if (!m_document.empty()) {
-        const wchar_t last = m_document.back();
-        if (last == L'\t') return;
-        if (last != L'\n') m_document += L'\n';
-    }
-    m_document += m_indentString;
-}
-
-void StyledWriter::writeWithIndent(const std::wstring& text)
-{
-    writeIndent();
-    m_document += text;
-}
-
-void StyledWriter::indent() { m_indentString.append(m_indentSize, L'\t'); }
-
-void StyledWriter::unindent() { m_indentString.resize(m_indentString.size() - m_indentSize); }
-
-void StyledWriter::writeCommentBeforeValue(const Value& value)
-{
-    if (!value.hasComment(commentBefore)) return;
-    m_document += L'\n';
-    writeIndent();
-    const std::wstring comment = value.getComment(commentBefore);
-    for (std::size_t i = 0; i < comment.size(); ++i) {
-        m_document += comment[i];
-        if (comment[i] == L'\n' && i + 1 < comment.size() && comment[i + 1] == L'/') writeIndent();
-    }
-    m_document += L'\n';
-}
-
-void StyledWriter::writeCommentAfterValueOnSameLine(const Value& value)
-{
-    if (value.hasComment(commentAfterOnSameLine)) {
-        m_document += L' ';
-        m_document += value.getComment(commentAfterOnSameLine);
-    }
-    if (value.hasComment(commentAfter)) {
-        m_document += L'\n';
-        m_document += value.getComment(commentAfter);
-        m_document += L'\n';
-    }
+    return Output<KeptRoom<char>>::text(root, m_rightMargin, m_indentSize);
 }
 
 // ---- text forms of a value

@@ -283,6 +283,23 @@ TEST(JsonFile, PlainFilesAreUtf8WithoutByteOrderMark)
     }
 }
 
+// The file holds the indented text as the codec encodes it: a lone surrogate as U+FFFD, the
+// comments kept, a short array on one line.
+TEST(JsonFile, PlainFilesHoldTheEncodedIndentedText)
+{
+    TempFolder folder;
+    Json::Value value;
+    ASSERT_TRUE(Json::Reader().parse(L"// 设置\n{\"列\" : [1, \"中\"], \"x\" : 2 // 宽\n}", value));
+    value[std::wstring(1, wchar_t(0xD800))] = std::wstring(L"a") + wchar_t(0xDFFF);
+    const std::string expected = "\n// \xE8\xAE\xBE\xE7\xBD\xAE\n{\n\t\"\xEF\xBF\xBD\" : \"a\xEF\xBF\xBD\",\n"
+                                 "\t\"\xE5\x88\x97\" : [ 1, \"\xE4\xB8\xAD\" ],\n\t\"x\" : 2 // \xE5\xAE\xBD\n}\n";
+    for (const JsonFileOptions& options : { kNone, kNoCache }) {
+        const char* name = options.empty() ? "cached.json" : "direct.json";
+        ASSERT_TRUE(WriteJsonFile(folder.Path(name), value, options));
+        EXPECT_EQ(folder.Read(name), expected);
+    }
+}
+
 TEST(JsonFile, LoadReportsWhetherTheFileWasRead)
 {
     TempFolder folder;

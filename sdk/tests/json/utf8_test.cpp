@@ -1,5 +1,5 @@
-// The UTF-8 forms of the reader and the compact writer against decoding or encoding the
-// whole text with the codec and using the wide forms.
+// The UTF-8 forms of the reader and the writers against decoding or encoding the whole text
+// with the codec and using the wide forms.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "built_values.h"
 #include "platform/codec.h"
 #include "reader_errors.h"
 #include "sdk/json/reader.h"
@@ -183,6 +184,88 @@ TEST(JsonUtf8, CompactBytesEqualEncodedCompactText)
         Json::FastWriter bytes;
         EXPECT_EQ(bytes.writeUtf8(value), platform::WideToUtf8(wide.write(value)));
     }
+}
+
+// The indented UTF-8 text is the wide one encoded, for values built in code (wide names kept
+// in their keys, texts UTF-8 cannot carry) and for the same values read back (names shared,
+// texts kept as read): characters past U+FFFF, lone surrogates and values past U+10FFFF,
+// escapes, names cut at U+0000, comments, empty and sparse containers, the one-line rule for
+// arrays (counted in characters, not bytes), nesting deeper than one stack takes, and a text
+// long enough to be handed over in many pieces.
+TEST(JsonUtf8, StyledBytesEqualEncodedStyledText)
+{
+    auto withComments = [](const std::wstring& text) {
+        Json::Reader reader;
+        Value root;
+        EXPECT_TRUE(reader.parse(text, root));
+        return root;
+    };
+    auto chinese = [](int count) {
+        Value array;
+        for (int i = 0; i < 3; ++i) array.append(std::wstring(static_cast<std::size_t>(count), L'行'));
+        return array;
+    };
+    Value texts;
+    texts[L"中文"] = L"行情\t\"引号\"\\ /\r\b\f";
+    texts[L"ctl"] = std::wstring(L"a\x01\x1F\x7F");
+    texts[std::wstring(L"n\0m", 3)] = 1;
+    texts[std::wstring(L"\0", 1)] = 2;
+    texts[L"astral\U0001F600"] = std::wstring(L"\U0001F600\U0010FFFF");
+    texts[L"lone"] = std::wstring(L"a") + wchar_t(0xD800) + L"b" + wchar_t(0xDFFF);
+    texts[std::wstring(1, wchar_t(0xDC00))] = std::wstring(1, static_cast<wchar_t>(0x110000));
+    texts[L"negative"] = std::wstring(1, static_cast<wchar_t>(-1));
+    texts[std::wstring(300, L'名')] = std::wstring(600, L'x');
+    Value numbers(Json::arrayValue);
+    numbers[0] = Json::Int64(-9223372036854775807LL - 1);
+    numbers[1] = Json::UInt64(18446744073709551615ULL);
+    numbers[2] = 0.1;
+    numbers[3] = -0.0;
+    numbers[4] = std::numeric_limits<double>::infinity();
+    numbers[6] = 2.0;
+    Value empties;
+    empties[L"o"] = Value(Json::objectValue);
+    empties[L"a"] = Value(Json::arrayValue);
+    empties[L"in"].append(Value(Json::objectValue));
+    empties[L"in"].append(Value(Json::arrayValue));
+    empties[L"in"].append(Value());
+    Value sparse;
+    sparse[2] = 5;
+    sparse[30] = L"末";
+    Value deep;
+    Value* at = &deep;
+    for (int level = 0; level < 700; ++level) {
+        if (level % 2 == 0) {
+            (*at)[1] = level;
+            at = &(*at)[0];
+        } else {
+            (*at)[L"层"] = L"中";
+            at = &(*at)[L"k"];
+        }
+    }
+    const std::vector<Value> values = {
+        texts, numbers, empties, sparse, deep, Json::manyMembers(3000), Value(), Value(L"é"), Value(true), Value(Json::arrayValue),
+        Value(Json::objectValue), Value(std::wstring(1, wchar_t(0xDBFF))),
+        // 3 texts of 20 characters reach the margin of 74 characters; of 15 they stay on one
+        // line although their bytes pass it.
+        chinese(20), chinese(19), chinese(15),
+        withComments(L"// 注释 before\n{\"a\" : 1, // 同一行\n /* 块\r\n 注释 */ \"b\":[1 /* 后 */ ,2],\n"
+                     L"\"c\" : [1, // 一\n 2], \"d\" : {\"e\" : [] // \U0001F600\n}}\n// after\n/* 末尾 */"),
+        withComments(L"[\"中\" // 一\n, {\"x\" : null}]"),
+        withComments(L"// a\n// b\n1 // c"),
+    };
+    for (const Value& value : values) {
+        const std::string expected = platform::WideToUtf8(Json::StyledWriter().write(value));
+        ASSERT_EQ(Json::StyledWriter().writeUtf8(value), expected) << expected.substr(0, 200);
+        Json::Reader reader;
+        Value parsed;
+        ASSERT_TRUE(reader.parseUtf8(expected, parsed));
+        const std::string again = platform::WideToUtf8(Json::StyledWriter().write(parsed));
+        ASSERT_EQ(Json::StyledWriter().writeUtf8(parsed), again) << again.substr(0, 200);
+        // Written twice on one thread, the second from the room the first left.
+        ASSERT_EQ(Json::StyledWriter().writeUtf8(parsed), again);
+    }
+    EXPECT_EQ(Json::StyledWriter().writeUtf8(chinese(20)).find(" ]"), std::string::npos);
+    EXPECT_NE(Json::StyledWriter().writeUtf8(chinese(15)).find(" ]"), std::string::npos);
 }
 
 }  // namespace

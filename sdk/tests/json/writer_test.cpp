@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "built_values.h"
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
@@ -231,13 +232,7 @@ TEST(JsonWriter, EscapesAtEveryPlaceOfAText)
 // same bytes as the wide text encoded, and a small text after it does not keep its room.
 TEST(JsonWriter, LargeTextsComeOutWhole)
 {
-    Value built;
-    for (int i = 0; i < 6000; ++i) {
-        Value& item = built[L"项" + std::to_wstring(i)];
-        item[L"名称"] = L"行情\t" + std::to_wstring(i);
-        item[L"field"] = i * 1.5;
-        item[L"columns"][i % 3] = i;
-    }
+    const Value built = Json::manyMembers(6000);
     const std::string expected = platform::WideToUtf8(built.toFastString());
     ASSERT_GT(expected.size(), std::size_t(256) << 10);
     EXPECT_EQ(Json::FastWriter().writeUtf8(built), expected);

@@ -50,6 +50,8 @@ public:
     // Writes the text in UTF-8 without byte-order mark in place of the file. The output is
     // used up: the next OpenForWrite prepares another.
     bool WriteText(const std::wstring& text);
+    // The same with the text's UTF-8 bytes as they are.
+    bool WriteBytes(const std::string& bytes);
 
 private:
     friend class CFileCache;

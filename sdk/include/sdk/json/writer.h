@@ -1,11 +1,10 @@
 // JSON writers: a Json::Value into JSON text held as wide characters. Characters from
-// U+0080 up are written unchanged; the caller encodes the text, or takes the compact
-// text as UTF-8 from FastWriter::writeUtf8. A writer belongs to one call on one thread;
-// several threads may write the same unchanging value at once.
+// U+0080 up are written unchanged; the caller encodes the text, or takes it as UTF-8 from
+// writeUtf8. A writer belongs to one call on one thread; several threads may write the same
+// unchanging value at once.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "sdk/json/value.h"
 
@@ -37,26 +36,15 @@ class StyledWriter : public Writer {
 public:
     ~StyledWriter() override;
     std::wstring write(const Value& root) override;
+    // The same text as UTF-8 bytes, encoded as the text codec encodes wide text.
+    std::string writeUtf8(const Value& root);
 
 private:
-    void writeValue(const Value& value);
-    void writeObjectValue(const Value& value);
-    void writeArrayValue(const Value& value);
-    bool isMultilineArray(const Value& value);
-    void pushValue(const std::wstring& text);
-    void writeIndent();
-    void writeWithIndent(const std::wstring& text);
-    void indent();
-    void unindent();
-    void writeCommentBeforeValue(const Value& value);
-    void writeCommentAfterValueOnSameLine(const Value& value);
+    template <typename Room>
+    class Output;
 
-    std::vector<std::wstring> m_childValues;
-    std::wstring m_document;
-    std::wstring m_indentString;
     unsigned m_rightMargin { 74 };
     unsigned m_indentSize { 1 };
-    bool m_addChildValues { false };
 };
 
 }  // namespace Json
