@@ -12,9 +12,12 @@
 // no taker is running a task, or the running ones fall behind (more than BacklogPerTaker tasks
 // each wait) or have taken none for StallTime. A taker that takes a task while more wait hands a
 // wake on by the last two rules, or by the first when those left are all on the pushers' side
-// (no taker holds them). Under a steady stream a few takers thus keep up without a
-// system call per task, while a task posted while the takers are busy still wakes a sleeping
-// one at once.
+// (no taker holds them). A taker that neither looked for the tasks there nor was woken for
+// them (one going straight for the next after a task, or whose wait ran out) takes them only
+// by the last three rules and, unless its wait ran out, only while no taker looks; otherwise
+// it waits, or returns without a task. Under a steady stream a few takers thus keep up
+// without a system call per task, while a task posted while the takers are busy still wakes
+// a sleeping one at once.
 //
 // Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
 // mirrors; m_lock guards m_tasks, whose size m_held mirrors, and m_peak; m_lastTake, m_sleepers
@@ -88,15 +91,23 @@ public:
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
         if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
         if (lookFirst) m_searching.fetch_sub(1, std::memory_order_seq_cst);
-        if (Nothing()) {
+        // Tasks the other takers keep up with are left to them: each extra taker makes every
+        // take dearer.
+        bool leaveThem = !lookFirst && !Nothing() && !TakerWanted(true);
+        if (Nothing() || leaveThem) {
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);
             const auto deadline = std::chrono::steady_clock::now() + PopWait;
-            while (Nothing()) {
+            bool timedOut = false;
+            while (Nothing() || leaveThem) {
                 const std::cv_status status = m_taskAdded.wait_until(lock, deadline);
                 // Each return answers a wake as far as this taker can tell; should it answer
                 // none, the next push merely wakes one taker more.
                 if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
-                if (status == std::cv_status::timeout) break;
+                if (status == std::cv_status::timeout) {
+                    timedOut = true;
+                    break;
+                }
+                leaveThem = false;
                 if (Nothing() && m_searching.load(std::memory_order_relaxed) == 0) {
                     // Woken for a task another taker took first: tasks are coming, so look
                     // for the next one a moment, as after a task, before sleeping again
@@ -111,6 +122,8 @@ public:
             m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
             if (Nothing()) return false;
             now = CoarseNow();
+            // Its wait ran out: the caller checks its own state and comes back.
+            if (timedOut && !TakerWanted(false)) return false;
         }
         if (m_tasks.empty()) {
             std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
@@ -196,9 +209,23 @@ private:
         if (m_searching.load(std::memory_order_seq_cst) != 0 ||
             m_sleepers.load(std::memory_order_seq_cst) <= m_wakes.load(std::memory_order_seq_cst))
             return false;
+        return first || TakersBehind();
+    }
+
+    // No taker runs a task, or the running ones fall behind or are stuck.
+    bool TakersBehind() const
+    {
         const std::int32_t running = m_running.load(std::memory_order_relaxed);
-        return first || running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
+        return running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
             CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
+    }
+
+    // Under m_lock, with tasks queued: a taker that neither looked for them nor was woken for
+    // them takes them only when the others fall behind, and, with `lookerEnough`, none looks.
+    bool TakerWanted(bool lookerEnough) const
+    {
+        if (lookerEnough && m_searching.load(std::memory_order_seq_cst) != 0) return false;
+        return TakersBehind();
     }
 
     // Under m_lock: a waiting taker must be woken, and the wake is counted as on its way.
