@@ -211,3 +211,25 @@ TEST(TaskQueue, ATaskLeftToBusyTakersIsTakenWhenTheyAreStuck)
         if (lookerStuck) queue.StopLooking();
     }
 }
+
+// A taker hears that it is about to wait, once, before it waits, and only then: the pool
+// counts a worker idle from that moment.
+TEST(TaskQueue, ATakerHearsOnceThatItIsAboutToWait)
+{
+    for (const bool queued : { false, true }) {
+        SCOPED_TRACE(queued ? "a task queued" : "an empty queue");
+        TaskQueue<int> queue;
+        if (queued) queue.Push(5);
+        int calls = 0;
+        bool emptyWhenCalled = false;
+        int task = 0;
+        const bool popped = queue.Pop(task, false, false, [&] {
+            ++calls;
+            emptyWhenCalled = queue.Empty();
+        });
+        EXPECT_EQ(popped, queued);
+        EXPECT_EQ(calls, queued ? 0 : 1);
+        EXPECT_EQ(task, queued ? 5 : 0);
+        EXPECT_EQ(emptyWhenCalled, !queued);
+    }
+}

@@ -87,6 +87,13 @@ public:
     // says the taker counts as looking already (TaskDone(true)).
     bool Pop(Task& task, bool lookFirst = false, bool counted = false)
     {
+        return Pop(task, lookFirst, counted, [] {});
+    }
+
+    // As above; `beforeWait` runs, under the queue's lock, when the taker is about to wait.
+    template <class BeforeWait>
+    bool Pop(Task& task, bool lookFirst, bool counted, BeforeWait&& beforeWait)
+    {
         std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
         if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
@@ -95,6 +102,7 @@ public:
         // take dearer.
         bool leaveThem = !lookFirst && !Nothing() && !TakerWanted(true);
         if (Nothing() || leaveThem) {
+            beforeWait();
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);
             const auto deadline = std::chrono::steady_clock::now() + PopWait;
             bool timedOut = false;
