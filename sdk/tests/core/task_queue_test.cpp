@@ -182,7 +182,7 @@ TEST(TaskQueue, OnlyOneTakerCountsAsLookingAtATime)
     EXPECT_EQ(task, 3);
 }
 
-// A taker that neither looked for a task nor was woken for it leaves it to the takers that
+// A worker that neither looked for a task nor was woken for it leaves it to the takers that
 // keep up; it must still take it itself when those are stuck: behind a task that never ends,
 // also while another taker counts as looking but never comes.
 TEST(TaskQueue, ATaskLeftToBusyTakersIsTakenWhenTheyAreStuck)
@@ -202,7 +202,8 @@ TEST(TaskQueue, ATaskLeftToBusyTakersIsTakenWhenTheyAreStuck)
         int taken = 0;
         bool popped = false;
         std::thread taker([&] {
-            for (int tries = 0; tries < 100 && !popped; ++tries) popped = queue.Pop(taken);
+            for (int tries = 0; tries < 100 && !popped; ++tries)
+                popped = queue.PopForWorker(taken, false, false, [] {});
         });
         taker.join();
         EXPECT_TRUE(popped) << "the task stayed queued";
@@ -212,9 +213,9 @@ TEST(TaskQueue, ATaskLeftToBusyTakersIsTakenWhenTheyAreStuck)
     }
 }
 
-// A taker hears that it is about to wait, once, before it waits, and only then: the pool
+// A worker hears that it is about to wait, once, before it waits, and only then: the pool
 // counts a worker idle from that moment.
-TEST(TaskQueue, ATakerHearsOnceThatItIsAboutToWait)
+TEST(TaskQueue, AWorkerHearsOnceThatItIsAboutToWait)
 {
     for (const bool queued : { false, true }) {
         SCOPED_TRACE(queued ? "a task queued" : "an empty queue");
@@ -223,7 +224,7 @@ TEST(TaskQueue, ATakerHearsOnceThatItIsAboutToWait)
         int calls = 0;
         bool emptyWhenCalled = false;
         int task = 0;
-        const bool popped = queue.Pop(task, false, false, [&] {
+        const bool popped = queue.PopForWorker(task, false, false, [&] {
             ++calls;
             emptyWhenCalled = queue.Empty();
         });

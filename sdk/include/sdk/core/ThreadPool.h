@@ -198,7 +198,7 @@ private:
                 busy = false;
                 ++state.idle;
             };
-            if (!state.Pop(task, looking, looking, becomeIdle)) {
+            if (!state.PopForWorker(task, looking, looking, becomeIdle)) {
                 becomeIdle();
                 return Turn::Idle;
             }
