@@ -181,3 +181,56 @@ TEST(TaskQueue, OnlyOneTakerCountsAsLookingAtATime)
     EXPECT_TRUE(queue.Pop(task, true, false)) << "a taker that looks finds the task";
     EXPECT_EQ(task, 3);
 }
+
+// A worker that neither looked for a task nor was woken for it leaves it to the takers that
+// keep up; it must still take it itself when those are stuck: behind a task that never ends,
+// also while another taker counts as looking but never comes.
+TEST(TaskQueue, ATaskLeftToBusyTakersIsTakenWhenTheyAreStuck)
+{
+    for (const bool lookerStuck : { false, true }) {
+        SCOPED_TRACE(lookerStuck ? "a looking taker that never comes" : "one taker in a long task");
+        TaskQueue<int> queue;
+        int task = 0;
+        queue.Push(1);
+        queue.Push(2);
+        ASSERT_TRUE(queue.Pop(task));  // task 1 runs on and on
+        if (lookerStuck) {
+            ASSERT_TRUE(queue.Pop(task));
+            queue.TaskDone(true);
+            queue.Push(3);
+        }
+        int taken = 0;
+        bool popped = false;
+        std::thread taker([&] {
+            for (int tries = 0; tries < 100 && !popped; ++tries)
+                popped = queue.PopForWorker(taken, false, false, [] {});
+        });
+        taker.join();
+        EXPECT_TRUE(popped) << "the task stayed queued";
+        EXPECT_EQ(taken, lookerStuck ? 3 : 2);
+        EXPECT_TRUE(queue.Empty());
+        if (lookerStuck) queue.StopLooking();
+    }
+}
+
+// A worker hears that it is about to wait, once, before it waits, and only then: the pool
+// counts a worker idle from that moment.
+TEST(TaskQueue, AWorkerHearsOnceThatItIsAboutToWait)
+{
+    for (const bool queued : { false, true }) {
+        SCOPED_TRACE(queued ? "a task queued" : "an empty queue");
+        TaskQueue<int> queue;
+        if (queued) queue.Push(5);
+        int calls = 0;
+        bool emptyWhenCalled = false;
+        int task = 0;
+        const bool popped = queue.PopForWorker(task, false, false, [&] {
+            ++calls;
+            emptyWhenCalled = queue.Empty();
+        });
+        EXPECT_EQ(popped, queued);
+        EXPECT_EQ(calls, queued ? 0 : 1);
+        EXPECT_EQ(task, queued ? 5 : 0);
+        EXPECT_EQ(emptyWhenCalled, !queued);
+    }
+}

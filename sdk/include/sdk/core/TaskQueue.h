@@ -12,9 +12,12 @@
 // no taker is running a task, or the running ones fall behind (more than BacklogPerTaker tasks
 // each wait) or have taken none for StallTime. A taker that takes a task while more wait hands a
 // wake on by the last two rules, or by the first when those left are all on the pushers' side
-// (no taker holds them). Under a steady stream a few takers thus keep up without a
-// system call per task, while a task posted while the takers are busy still wakes a sleeping
-// one at once.
+// (no taker holds them). A worker taking by PopForWorker that neither looked for the tasks
+// there nor was woken for them (one going straight for the next after a task, or whose wait
+// ran out) takes them only by the last three rules and, unless its wait ran out, only while no
+// taker looks; otherwise it waits, or returns without a task. Under a steady stream a few takers thus keep up
+// without a system call per task, while a task posted while the takers are busy still wakes
+// a sleeping one at once.
 //
 // Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
 // mirrors; m_lock guards m_tasks, whose size m_held mirrors, and m_peak; m_lastTake, m_sleepers
@@ -84,64 +87,16 @@ public:
     // says the taker counts as looking already (TaskDone(true)).
     bool Pop(Task& task, bool lookFirst = false, bool counted = false)
     {
-        std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
-        std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
-        if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
-        if (lookFirst) m_searching.fetch_sub(1, std::memory_order_seq_cst);
-        if (Nothing()) {
-            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-            const auto deadline = std::chrono::steady_clock::now() + PopWait;
-            while (Nothing()) {
-                const std::cv_status status = m_taskAdded.wait_until(lock, deadline);
-                // Each return answers a wake as far as this taker can tell; should it answer
-                // none, the next push merely wakes one taker more.
-                if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
-                if (status == std::cv_status::timeout) break;
-                if (Nothing() && m_searching.load(std::memory_order_relaxed) == 0) {
-                    // Woken for a task another taker took first: tasks are coming, so look
-                    // for the next one a moment, as after a task, before sleeping again
-                    // (unless another taker looks already).
-                    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
-                    lock.unlock();
-                    if (!LookForTask(true, lock)) LockQuickly(lock);
-                    m_searching.fetch_sub(1, std::memory_order_seq_cst);
-                    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-                }
-            }
-            m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
-            if (Nothing()) return false;
-            now = CoarseNow();
-        }
-        if (m_tasks.empty()) {
-            std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
-            LockQuickly(pushLock);
-            std::swap(m_tasks, m_incoming);
-            m_held.store(m_tasks.size(), std::memory_order_seq_cst);
-            m_pushed.store(0, std::memory_order_seq_cst);
-            m_peak = std::max(m_peak, m_tasks.size());
-        }
-        task = std::move(m_tasks.front());
-        m_tasks.pop();
-        m_held.store(m_tasks.size(), std::memory_order_seq_cst);
-        if (m_tasks.empty() && m_peak > ShrinkAfter) {
-            // A drained deque keeps the block index its peak grew; a burst would hold it for good.
-            Queue().swap(m_tasks);
-            m_peak = 0;
-        }
-        m_lastTake.store(now, std::memory_order_relaxed);
-        const bool more = !Nothing();
-        const bool drained = m_tasks.empty();
-        lock.unlock();
-        m_running.fetch_add(1, std::memory_order_relaxed);
-        // Rarely needed, so looked at outside the lock first. Tasks only on the pushers' side
-        // found the takers' side empty, as a push that finds the queue empty does.
-        if (more && MayNeedWake(drained)) {
-            LockQuickly(lock);
-            const bool handOn = !Nothing() && NeedsWake(m_tasks.empty());
-            lock.unlock();
-            if (handOn) m_taskAdded.notify_one();
-        }
-        return true;
+        return Take(task, lookFirst, counted, false, [] {});
+    }
+
+    // Pop for one of several workers that take task after task: tasks that it neither looked
+    // for nor was woken for it leaves to the others while they keep up (see the note above),
+    // and `beforeWait` runs, under the queue's lock, when it is about to wait.
+    template <class BeforeWait>
+    bool PopForWorker(Task& task, bool lookFirst, bool counted, BeforeWait&& beforeWait)
+    {
+        return Take(task, lookFirst, counted, true, beforeWait);
     }
 
     // The task taken last by this taker has run. With `looking`, the taker goes on to look for
@@ -182,6 +137,81 @@ protected:
     }
 
 private:
+    // Pop, with the rules of PopForWorker when `worker` is set.
+    template <class BeforeWait>
+    bool Take(Task& task, bool lookFirst, bool counted, bool worker, BeforeWait&& beforeWait)
+    {
+        std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
+        std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
+        if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
+        if (lookFirst) m_searching.fetch_sub(1, std::memory_order_seq_cst);
+        // Tasks the other takers keep up with are left to them: each extra taker makes every
+        // take dearer.
+        bool leaveThem = worker && !lookFirst && !Nothing() && !TakerWanted(true);
+        if (Nothing() || leaveThem) {
+            beforeWait();
+            m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+            const auto deadline = std::chrono::steady_clock::now() + PopWait;
+            bool timedOut = false;
+            while (Nothing() || leaveThem) {
+                const std::cv_status status = m_taskAdded.wait_until(lock, deadline);
+                // Each return answers a wake as far as this taker can tell; should it answer
+                // none, the next push merely wakes one taker more.
+                if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
+                if (status == std::cv_status::timeout) {
+                    timedOut = true;
+                    break;
+                }
+                leaveThem = false;
+                if (Nothing() && m_searching.load(std::memory_order_relaxed) == 0) {
+                    // Woken for a task another taker took first: tasks are coming, so look
+                    // for the next one a moment, as after a task, before sleeping again
+                    // (unless another taker looks already).
+                    m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+                    lock.unlock();
+                    if (!LookForTask(true, lock)) LockQuickly(lock);
+                    m_searching.fetch_sub(1, std::memory_order_seq_cst);
+                    m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+                }
+            }
+            m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+            if (Nothing()) return false;
+            now = CoarseNow();
+            // Its wait ran out: the caller checks its own state and comes back.
+            if (worker && timedOut && !TakerWanted(false)) return false;
+        }
+        if (m_tasks.empty()) {
+            std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
+            LockQuickly(pushLock);
+            std::swap(m_tasks, m_incoming);
+            m_held.store(m_tasks.size(), std::memory_order_seq_cst);
+            m_pushed.store(0, std::memory_order_seq_cst);
+            m_peak = std::max(m_peak, m_tasks.size());
+        }
+        task = std::move(m_tasks.front());
+        m_tasks.pop();
+        m_held.store(m_tasks.size(), std::memory_order_seq_cst);
+        if (m_tasks.empty() && m_peak > ShrinkAfter) {
+            // A drained deque keeps the block index its peak grew; a burst would hold it for good.
+            Queue().swap(m_tasks);
+            m_peak = 0;
+        }
+        m_lastTake.store(now, std::memory_order_relaxed);
+        const bool more = !Nothing();
+        const bool drained = m_tasks.empty();
+        lock.unlock();
+        m_running.fetch_add(1, std::memory_order_relaxed);
+        // Rarely needed, so looked at outside the lock first. Tasks only on the pushers' side
+        // found the takers' side empty, as a push that finds the queue empty does.
+        if (more && MayNeedWake(drained)) {
+            LockQuickly(lock);
+            const bool handOn = !Nothing() && NeedsWake(m_tasks.empty());
+            lock.unlock();
+            if (handOn) m_taskAdded.notify_one();
+        }
+        return true;
+    }
+
     // Under m_lock: no task is queued on either side.
     bool Nothing() const
     {
@@ -196,9 +226,23 @@ private:
         if (m_searching.load(std::memory_order_seq_cst) != 0 ||
             m_sleepers.load(std::memory_order_seq_cst) <= m_wakes.load(std::memory_order_seq_cst))
             return false;
+        return first || TakersBehind();
+    }
+
+    // No taker runs a task, or the running ones fall behind or are stuck.
+    bool TakersBehind() const
+    {
         const std::int32_t running = m_running.load(std::memory_order_relaxed);
-        return first || running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
+        return running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
             CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
+    }
+
+    // Under m_lock, with tasks queued: a taker that neither looked for them nor was woken for
+    // them takes them only when the others fall behind, and, with `lookerEnough`, none looks.
+    bool TakerWanted(bool lookerEnough) const
+    {
+        if (lookerEnough && m_searching.load(std::memory_order_seq_cst) != 0) return false;
+        return TakersBehind();
     }
 
     // Under m_lock: a waiting taker must be woken, and the wake is counted as on its way.

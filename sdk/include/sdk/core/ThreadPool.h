@@ -12,7 +12,9 @@
 //
 // Any thread may call Push, Grow and ReapFinished; Stop and the destructor belong to the owner.
 // A worker yields between idle turns; after a task it goes for the next one at once (looking
-// for it a moment unless another worker looks already, see TaskQueue).
+// for it a moment unless another worker looks already, see TaskQueue). It counts as idle
+// from the moment it waits for a task until it takes one: one that takes task after task
+// stays busy in between.
 // Locks: workersLock guards workers; finishedLock guards finished and orphaned; the queue's
 // locks are taken on their own or after workersLock, never before it. Joining happens only in
 // ReapFinished, never on a worker.
@@ -164,8 +166,9 @@ private:
         {
             const std::shared_ptr<State> state = m_state;  // outlives this object
             Turn turn = Turn::Idle;
+            bool busy = false;
             for (;;) {
-                turn = RunOne(*state, turn == Turn::Looking);
+                turn = RunOne(*state, turn == Turn::Looking, busy);
                 if (ShouldEnd(*state, turn == Turn::Idle)) {
                     if (turn == Turn::Looking) state->StopLooking();
                     break;
@@ -173,7 +176,7 @@ private:
                 // Between idle turns only: after a task the worker goes for the next at once.
                 if (turn == Turn::Idle) std::this_thread::yield();
             }
-            Leave(*state);
+            Leave(*state, busy);
         }
 
         std::shared_ptr<State> m_state;
@@ -184,15 +187,27 @@ private:
         // or a task after which this worker looks.
         enum class Turn { Idle, Ran, Looking };
 
-        static Turn RunOne(State& state, bool looking)
+        // A worker that takes its next task straight after one stays counted as busy: it
+        // turns idle when it waits for a task or ends, so the count, which every post reads,
+        // changes only when a worker really starts or stops working.
+        static Turn RunOne(State& state, bool looking, bool& busy)
         {
             Task task;
-            if (!state.Pop(task, looking, looking)) return Turn::Idle;
-            --state.idle;
+            const auto becomeIdle = [&] {
+                if (!busy) return;
+                busy = false;
+                ++state.idle;
+            };
+            if (!state.PopForWorker(task, looking, looking, becomeIdle)) {
+                becomeIdle();
+                return Turn::Idle;
+            }
+            if (!busy) {
+                busy = true;
+                --state.idle;
+            }
             task();
-            const bool looks = state.TaskDone(true);
-            ++state.idle;
-            return looks ? Turn::Looking : Turn::Ran;
+            return state.TaskDone(true) ? Turn::Looking : Turn::Ran;
         }
 
         // A worker beyond the idle cap ends only after a turn that found no task: a queue that
@@ -203,13 +218,13 @@ private:
             return state.Size() == 0 && ((idleTurn && state.idle.load() > IdleCap) || state.stopping);
         }
 
-        void Leave(State& state)
+        void Leave(State& state, bool busy)
         {
             {
                 LockT<RecMutex> lock(state.workersLock);
                 std::erase(state.workers, this);
             }
-            --state.idle;
+            if (!busy) --state.idle;
             LockT<RecMutex> lock(state.finishedLock);
             if (!state.orphaned) {
                 state.finished.push_back(this);
