@@ -33,9 +33,9 @@ Json::Value* WalkForWrite(Json::Value& root, const std::wstring& path, const Jso
         const wchar_t* begin = name.data();
         const wchar_t* end = begin + name.size();
         if (!create) {
-            if (!node->isObject()) return nullptr;
-            node = const_cast<Json::Value*>(node->find(begin, end));
-            if (!node) return nullptr;
+            // Found by the read walk, reached for writing by the write one.
+            if (!node->isObject() || node->find(begin, end) == nullptr) return nullptr;
+            node = &node->resolveReference(begin, end);
             continue;
         }
         if (!node->isObject() && !node->isNull()) {

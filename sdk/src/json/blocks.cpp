@@ -196,6 +196,7 @@ Chunk* newChunk(std::size_t bytes, std::int64_t live, bool single) noexcept
 
 void* takeSingle(std::size_t size) noexcept
 {
+    ++t_blockCursor.uncounted;
     Chunk* chunk = newChunk(kHeaderSize + size, 1, true);
     return chunk ? reinterpret_cast<char*>(chunk) + kHeaderSize : nullptr;
 }
@@ -204,6 +205,7 @@ bool startCutting() noexcept
 {
     ThreadBlocks& t = t_blocks;
     stopCutting();
+    ++t_blockCursor.uncounted;
     Chunk* chunk = nullptr;
     if (t.spareCount > 0) {
         chunk = t.spare[--t.spareCount];
@@ -284,6 +286,7 @@ void giveBlocks(void* block, std::int64_t count) noexcept
     Chunk* chunk = chunkOf(block);
     ThreadBlocks& t = t_blocks;
     BlockCursor& cursor = t_blockCursor;
+    ++cursor.uncounted;
     for (FreedBlocks& freed : cursor.freed) {
         if (freed.chunk == reinterpret_cast<char*>(chunk)) {
             freed.count += count;

@@ -24,6 +24,9 @@ struct BlockCursor {
     std::int64_t cut;  // blocks cut from the current chunk
     FreedBlocks freed[kFreedChunks];
     int nextFreed;  // the entry to take over next
+    // Blocks given back, taken outside the current chunk, and chunks started: while it stays
+    // the same, the blocks cut since are all those taken, and all still held.
+    std::uint64_t uncounted;
 };
 extern constinit thread_local BlockCursor t_blockCursor;
 
@@ -68,11 +71,31 @@ inline void giveBlockQuickly(void* block) noexcept
     for (FreedBlocks& freed : cursor.freed) {
         if (freed.chunk == chunk) {
             ++freed.count;
+            ++cursor.uncounted;
             return;
         }
     }
 #endif
     giveBlock(block);
+}
+
+// Something the blocks cut from the current chunk do not count (a value's extras).
+inline void noteUncounted() noexcept
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    ++t_blockCursor.uncounted;
+#endif
+}
+
+// A chunk's number, its address over its size, and back. User-space addresses give numbers
+// of 32 bits.
+inline std::uint32_t chunkNumber(const void* block) noexcept
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(block) / kChunkSize);
+}
+inline void* chunkAt(std::uint32_t number) noexcept
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(number) * kChunkSize);
 }
 
 // Gives back `count` blocks that all lie in the chunk of `block` at once, as `count` calls of
@@ -92,24 +115,26 @@ public:
         flush(1);
     }
     // A block that is not null.
-    void give(void* block) noexcept
+    void give(void* block) noexcept { give(block, 1); }
+    // `count` blocks that lie in the chunk of `block`.
+    void give(void* block, std::int64_t count) noexcept
     {
 #if !defined(__SANITIZE_ADDRESS__)
         constexpr auto kChunkMask = ~static_cast<std::uintptr_t>(kChunkSize - 1);
         const auto chunk = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & kChunkMask);
         if (chunk == m_chunk[0]) {
-            ++m_count[0];
+            m_count[0] += count;
         } else if (chunk == m_chunk[1]) {
-            ++m_count[1];
+            m_count[1] += count;
         } else {
             flush(1);
             m_chunk[1] = m_chunk[0];
             m_count[1] = m_count[0];
             m_chunk[0] = chunk;
-            m_count[0] = 1;
+            m_count[0] = count;
         }
 #else
-        giveBlock(block);
+        giveBlocks(block, count);
 #endif
     }
 
@@ -163,6 +188,7 @@ public:
             return;
         }
         flush();
+        ++m_switches;
         m_chunk = chunk;
         m_count = 1;
 #else
@@ -175,9 +201,19 @@ public:
         m_count = 0;
     }
 
+    // Where holders are counted now: while this stays the same, the holders added since are
+    // the growth of the count, all of blocks in that chunk.
+    struct State {
+        char* chunk;
+        std::int64_t count;
+        std::uint64_t switches;
+    };
+    State state() const noexcept { return { m_chunk, m_count, m_switches }; }
+
 private:
     char* m_chunk { nullptr };
     std::int64_t m_count { 0 };
+    std::uint64_t m_switches { 0 };
 };
 
 // Copies `count` wide characters; short runs, member names above all, without a library call.

@@ -1084,10 +1084,18 @@ private:
                 Value old;
                 m_container.swapPayload(old);
             }
+#if !defined(__SANITIZE_ADDRESS__)
+            const detail::BlockCursor& cursor = detail::t_blockCursor;
+            m_limit = cursor.limit;
+            m_cut = cursor.cut;
+            m_uncounted = cursor.uncounted;
+            m_names = parser.m_shared.state();
+#endif
         }
         ~Gathering()
         {
             if (m_done) return;
+            m_abandoned = true;
             try {
                 finish();
             } catch (...) {
@@ -1151,10 +1159,32 @@ private:
         }
         void place(Value::ObjectValues* map)
         {
+            if (!m_abandoned) seal(map);
             m_parser.m_room.slots.forget(m_base);
             m_container.m_value.m_map = map;
             m_container.setType(m_type);
             m_done = true;
+        }
+
+        // Seals the map when its whole tree lies in blocks cut from one chunk since the
+        // container began, but for names held in one other chunk, and none went back.
+        void seal(Value::ObjectValues* map) const
+        {
+#if !defined(__SANITIZE_ADDRESS__)
+            const detail::BlockCursor& cursor = detail::t_blockCursor;
+            if (cursor.uncounted != m_uncounted || cursor.limit != m_limit || m_limit == nullptr) return;
+            const detail::SharedBlocks::State names = m_parser.m_shared.state();
+            if (names.switches != m_names.switches || names.chunk != m_names.chunk) return;
+            const std::int64_t blocks = cursor.cut - m_cut;
+            const std::int64_t held = names.count - m_names.count;
+            constexpr std::int64_t kMost = 0xFFFF;
+            if (blocks <= 0 || blocks > kMost || held < 0 || held > kMost) return;
+            if (detail::chunkNumber(map) != detail::chunkNumber(m_limit - 1)) return;
+            map->seal(static_cast<std::uint32_t>(blocks), held != 0 ? detail::chunkNumber(names.chunk) : 0,
+                      static_cast<std::uint32_t>(held));
+#else
+            (void)map;
+#endif
         }
 
         Parser& m_parser;
@@ -1162,6 +1192,12 @@ private:
         const std::size_t m_base;
         const ValueType m_type;
         bool m_done { false };
+        bool m_abandoned { false };
+        // The thread's blocks and shared names when the container began.
+        char* m_limit { nullptr };
+        std::int64_t m_cut { 0 };
+        std::uint64_t m_uncounted { 0 };
+        detail::SharedBlocks::State m_names {};
     };
 
     // The order by key of many names: the order of their slots from `base`. Texts written by

@@ -143,6 +143,10 @@ void Value::ObjectValues::destroy(ObjectValues* map) noexcept
     if (map->inPlace()) {
         // The map's block, its texts and its names, given back a chunk at a time.
         detail::GivenBlocks given;
+        if (map->sealed() && detail::g_widenedCount.load(std::memory_order_relaxed) == 0) {
+            map->giveSealed(given);
+            return;
+        }
         map->releaseInPlace(given);
         given.give(map);
         return;
@@ -216,6 +220,12 @@ Value::ObjectValues::~ObjectValues()
     detail::giveBlock(m_items);
 }
 
+void Value::ObjectValues::giveSealed(detail::GivenBlocks& given) noexcept
+{
+    given.give(this, m_capacity & 0xFFFF);
+    if (const std::uint32_t names = m_capacity >> 16) given.give(detail::chunkAt(m_placed), names);
+}
+
 void Value::ObjectValues::releaseInPlace(detail::GivenBlocks& given) noexcept
 {
     {
@@ -252,7 +262,9 @@ void Value::ObjectValues::releaseInPlace(detail::GivenBlocks& given) noexcept
             } else if (isContainer(value.type())) {
                 // Maps inside count their blocks here too, while the stack allows.
                 ObjectValues* map = value.m_value.m_map;
-                if (map->inPlace() && !detail::deepOnThisStack()) {
+                if (plainTexts && map->sealed()) {
+                    map->giveSealed(given);
+                } else if (map->inPlace() && !detail::deepOnThisStack()) {
                     detail::nested([map, &given] { map->releaseInPlace(given); });
                     given.give(map);
                 } else {
@@ -613,11 +625,15 @@ void Value::releasePayload() noexcept
     // destructor could not fail to start).
     std::vector<ObjectValues*> pending;
     for (;;) {
-        for (auto& entry : *map) {
-            Value& child = entry.second;
-            if (isContainer(child.type()) && !child.m_value.m_map->empty()) {
-                pending.push_back(child.m_value.m_map);
-                child.setType(nullValue);
+        // A sealed map goes whole; one whose members are taken out no longer holds its tree.
+        if (!map->sealed() || detail::g_widenedCount.load(std::memory_order_relaxed) != 0) {
+            map->unseal();
+            for (auto& entry : *map) {
+                Value& child = entry.second;
+                if (isContainer(child.type()) && !child.m_value.m_map->empty()) {
+                    pending.push_back(child.m_value.m_map);
+                    child.setType(nullValue);
+                }
             }
         }
         ObjectValues::destroy(map);
@@ -876,6 +892,7 @@ void Value::resize(ArrayIndex newSize)
         (*this)[newSize - 1];
     } else {
         ObjectValues& map = *m_value.m_map;
+        map.unseal();
         map.erase(map.lower_bound(CZString(newSize)), map.end());
     }
 }
@@ -884,6 +901,7 @@ Value::ObjectValues& Value::mapForArrayWrite(const wchar_t* operation)
 {
     if (type() == nullValue) *this = Value(arrayValue);
     if (type() != arrayValue) throwLogicError(operation);
+    m_value.m_map->unseal();
     return *m_value.m_map;
 }
 
@@ -931,6 +949,7 @@ bool Value::removeIndex(ArrayIndex index, Value* removed)
 {
     if (type() != arrayValue) return false;
     ObjectValues& map = *m_value.m_map;
+    map.unseal();
     auto it = map.find(CZString(index));
     if (it == map.end()) return false;
     if (removed != nullptr) *removed = it->second;
@@ -946,6 +965,7 @@ Value& Value::resolveReference(const wchar_t* key, const wchar_t* end)
 {
     if (type() == nullValue) *this = Value(objectValue);
     if (type() != objectValue) throwLogicError(L"in Json::Value::resolveReference(key, end): requires objectValue");
+    m_value.m_map->unseal();
     return m_value.m_map->nameSlot(key, static_cast<unsigned>(end - key));
 }
 
@@ -1005,6 +1025,7 @@ bool Value::removeMember(const wchar_t* key, const wchar_t* end, Value* removed)
 {
     if (type() != objectValue) return false;
     ObjectValues& map = *m_value.m_map;
+    map.unseal();
     const auto it = map.find(CZString(key, static_cast<unsigned>(end - key), CZString::noDuplication));
     if (it == map.end()) return false;
     if (removed != nullptr) *removed = std::move(it->second);
@@ -1048,12 +1069,14 @@ Value::const_iterator Value::end() const
 Value::iterator Value::begin()
 {
     if (!isContainer(type())) return {};
+    m_value.m_map->unseal();
     return iterator(m_value.m_map->begin());
 }
 
 Value::iterator Value::end()
 {
     if (!isContainer(type())) return {};
+    m_value.m_map->unseal();
     return iterator(m_value.m_map->end());
 }
 
@@ -1099,6 +1122,8 @@ Value::Extras& Value::extras()
         const std::ptrdiff_t start = m_start;
         const std::ptrdiff_t limit = start + span();
         const std::uint32_t number = numbered<Extras>().take();
+        // A map sealed over this value would not drop its extras.
+        detail::noteUncounted();
         Extras& held = extrasAt(number);
         held.start = start;
         held.limit = limit;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "sdk/data/JPathWrite.h"
 #include "sdk/json/reader.h"
 #include "sdk/util/JsonConvert.h"
@@ -63,4 +65,22 @@ TEST(JPathWrite, WhatIsWrittenIsFoundByTheReadWalk)
     ASSERT_TRUE(SetJPathValueCopy(root, L"jpath:/Veko/System/Components/DataMgr", object, Json::Value()));
     EXPECT_EQ(GetJsonByPath(root, L"Veko/System/Components/DataMgr/Version", Json::Value()), Json::Value(L"2.1"));
     EXPECT_EQ(FindJsonByPath(root, L"Veko/Other"), nullptr);
+}
+
+// A value written into a parsed tree without creating members is held, and given back, with
+// the tree: the walk reaches the member for writing.
+TEST(JPathWrite, AValueWrittenIntoAParsedTreeGoesWithIt)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    std::thread([] {
+        Json::Value root = Parse(LR"({"a":{"b":"old text","c":[1,2]},"d":{"e":{}}})");
+        const Json::Value options = Parse(LR"({"CreateWhenNotExist":false})");
+        Json::Value value = Parse(LR"({"written":["a text of some length",{"x":1}]})");
+        ASSERT_TRUE(SetJPathValueCopy(root, L"a/b", value, options));
+        ASSERT_TRUE(SetJPathValueMove(root, L"d/e", std::move(value), options));
+        EXPECT_EQ(root, Parse(LR"({"a":{"b":{"written":["a text of some length",{"x":1}]},"c":[1,2]},)"
+                              LR"("d":{"e":{"written":["a text of some length",{"x":1}]}}})"));
+    }).join();
+    EXPECT_EQ(Json::detail::heldChunks(), before);
 }

@@ -396,6 +396,54 @@ TEST(JsonReader, NameMetTwiceAmongManyMembersKeepsItsLastValueAndComments)
     }
 }
 
+// An object of many members is read as the same object built by code, whatever the order of
+// its names: in order, out of order among the first members, across their end or far beyond
+// it, a name met twice far apart or side by side, or in reverse.
+TEST(JsonReader, ManyMembersInAnyOrderReadAsBuiltByCode)
+{
+    auto name = [](int n) { return (n < 10 ? L"n0" : L"n") + std::to_wstring(n); };
+    auto ascending = [](int count) {
+        std::vector<int> order;
+        for (int n = 0; n < count; ++n) order.push_back(n);
+        return order;
+    };
+    auto swapped = [&](int count, int at) {
+        std::vector<int> order = ascending(count);
+        std::swap(order[at], order[at + 1]);
+        return order;
+    };
+    auto repeated = [&](int count, int at, int earlier) {
+        std::vector<int> order = ascending(count);
+        order[at] = earlier;
+        return order;
+    };
+    std::vector<int> reversed = ascending(40);
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<int> twiceAmongFew = ascending(40);
+    twiceAmongFew.insert(twiceAmongFew.begin() + 5, 2);
+    const std::vector<std::vector<int>> orders = {
+        ascending(40), ascending(17), swapped(40, 14), swapped(40, 15), swapped(40, 16), swapped(17, 15),
+        swapped(40, 30), repeated(40, 35, 3), repeated(40, 21, 20), repeated(40, 16, 15), repeated(40, 17, 16),
+        reversed, twiceAmongFew,
+    };
+    for (const std::vector<int>& order : orders) {
+        std::wstring text = L"{";
+        Value expected(Json::objectValue);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            text += (i ? L"," : L"") + (L"\"" + name(order[i]) + L"\":") + std::to_wstring(i);
+            expected[name(order[i])] = static_cast<int>(i);
+        }
+        text += L"}";
+        for (const bool bytes : { false, true }) {
+            Value root;
+            Reader reader;
+            ASSERT_TRUE(bytes ? reader.parseUtf8(platform::WideToUtf8(text), root) : reader.parse(text, root)) << text;
+            EXPECT_EQ(root, expected) << text;
+            for (const int n : order) EXPECT_EQ(root[name(n)], expected[name(n)]) << text;
+        }
+    }
+}
+
 TEST(JsonReader, OffsetsCoverEachValue)
 {
     const std::wstring text = L" {\"k\": [true, \"s\"]}";

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/codec.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
@@ -264,6 +266,121 @@ TEST(JsonRobustness, ThreadsGiveTheirChunksBackWhenTheyEnd)
         }
     }).join();
     EXPECT_EQ(Json::detail::heldChunks(), before);
+}
+
+// A parsed tree changed through any way of writing, and the parts taken out of it, hold
+// their blocks to the end and give every chunk back: writes reach members of maps the parse
+// made whole, which reads alone never change.
+TEST(JsonRobustness, ParsedTreesChangedByAnyWriteKeepAndGiveBackTheirBlocks)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    const std::wstring document =
+        LR"({"a":{"list":[1,"two",{"three":3}],"b":{"name":"a text of some length","n":[4,5]},"c":"text c"},)"
+        LR"("d":[{"name":"x","n":[1]},{"name":"y","n":[2]}]})";
+    using Edit = std::function<void(Value& root, Value& kept)>;
+    struct Case {
+        const char* what;
+        Edit edit;
+        const wchar_t* after;  // the changes to the tree: a, then d
+        const wchar_t* kept;
+    };
+    const Case cases[] = {
+        { "append", [](Value& v, Value&) { v[L"a"][L"list"].append(L"four and more text"); },
+          LR"({"list":[1,"two",{"three":3},"four and more text"],"b":{"name":"a text of some length","n":[4,5]},"c":"text c"})", L"null" },
+        { "index past the end", [](Value& v, Value&) { v[L"d"][1][L"n"][1] = L"at one"; },
+          LR"([{"name":"x","n":[1]},{"name":"y","n":[2,"at one"]}])", L"null" },
+        { "new name", [](Value& v, Value&) { v[L"a"][L"b"][L"new"] = Json::Value(Json::objectValue); },
+          LR"({"list":[1,"two",{"three":3}],"b":{"name":"a text of some length","n":[4,5],"new":{}},"c":"text c"})", L"null" },
+        { "resize", [](Value& v, Value& kept) { kept = v[L"a"][L"list"][2]; v[L"a"][L"list"].resize(1); v[L"a"][L"b"][L"n"].resize(3); },
+          LR"({"list":[1],"b":{"name":"a text of some length","n":[4,5,null]},"c":"text c"})", LR"({"three":3})" },
+        { "remove member", [](Value& v, Value& kept) { kept = v[L"a"].removeMember(L"b"); },
+          LR"({"list":[1,"two",{"three":3}],"c":"text c"})", LR"({"name":"a text of some length","n":[4,5]})" },
+        { "remove index", [](Value& v, Value& kept) { v[L"d"].removeIndex(0, &kept); },
+          LR"([{"name":"y","n":[2]}])", LR"({"name":"x","n":[1]})" },
+        { "through iterators", [](Value& v, Value& kept) {
+              for (auto& record : v[L"d"]) {
+                  for (auto& field : record) {
+                      if (field.isArray()) kept.append(std::move(field));
+                      field = L"replaced by a longer text";
+                  }
+              }
+          },
+          LR"([{"name":"replaced by a longer text","n":"replaced by a longer text"},{"name":"replaced by a longer text","n":"replaced by a longer text"}])",
+          L"[[1],[2]]" },
+        { "clear", [](Value& v, Value& kept) { kept = v[L"a"][L"b"]; v[L"a"][L"b"].clear(); },
+          LR"({"list":[1,"two",{"three":3}],"b":{},"c":"text c"})", LR"({"name":"a text of some length","n":[4,5]})" },
+        { "swap", [](Value& v, Value& kept) { kept = Value(L"swapped in"); v[L"d"][0][L"name"].swap(kept); },
+          LR"([{"name":"swapped in","n":[1]},{"name":"y","n":[2]}])", LR"("x")" },
+    };
+    std::wstring padding = L"[";
+    for (int i = 0; i < 3000; ++i) padding += L"\"padding text number " + std::to_wstring(i) + L"\",";
+    padding += L"0]";
+    for (const Case& c : cases) {
+        std::thread([&] {
+            Value root;
+            ASSERT_TRUE(Reader().parse(document, root, false));
+            // The tree's chunk is left behind, so that what it gives back can go to others.
+            Value pad;
+            ASSERT_TRUE(Reader().parse(padding, pad, false));
+            Value kept;
+            c.edit(root, kept);
+            Value expected;
+            ASSERT_TRUE(Reader().parse(document, expected, false));
+            Value changed;
+            ASSERT_TRUE(Reader().parse(c.after, changed, false));
+            expected[changed.isArray() ? L"d" : L"a"] = changed;
+            EXPECT_EQ(root, expected) << c.what;
+            root = Value();
+            pad = Value();
+            // Takes the chunks given back, and writes over them.
+            Value other;
+            ASSERT_TRUE(Reader().parse(padding, other, false));
+            Value keptExpected;
+            ASSERT_TRUE(Reader().parse(c.kept, keptExpected, false));
+            EXPECT_EQ(kept, keptExpected) << c.what;
+        }).join();
+        EXPECT_EQ(Json::detail::heldChunks(), before) << c.what;
+    }
+}
+
+// Whatever a parse met on its way (names met twice, comments, texts too long to share a
+// chunk, names shared by many objects, a document left unfinished), the tree it leaves gives
+// every chunk back when dropped.
+TEST(JsonRobustness, ParsedTreesOfEveryKindGiveTheirChunksBack)
+{
+    const long before = Json::detail::heldChunks();
+    if (before < 0) GTEST_SKIP() << "every block is a heap block of its own in this build";
+    std::wstring manyNames = L"{";
+    for (int i = 0; i < 40; ++i) manyNames += L"\"n" + std::to_wstring(i % 30) + L"\":{\"v\":\"text " + std::to_wstring(i) + L"\"},";
+    manyNames += L"\"last\":[]}";
+    std::wstring records = L"[";
+    for (int i = 0; i < 2000; ++i) records += L"{\"time\":" + std::to_wstring(i) + L",\"name\":\"a record\",\"n\":[1,2]},";
+    records += L"{}]";
+    const std::wstring longText(10000, L'字');
+    const std::vector<std::wstring> documents = {
+        LR"({"a":1,"a":"text","b":{"c":"x","c":{"d":["y"]}},"b":[{"e":"z"}]})",
+        manyNames,
+        L"// before\n{\"a\": /* inside */ [1, {\"b\": \"x\"}] // after\n}",
+        L"{\"a\":{\"long\":\"" + longText + L"\",\"short\":\"s\"},\"b\":[\"" + longText + L"\"]}",
+        records,
+        LR"({"a":[1,2,{"b":"text","c":{"d":)",
+        LR"([{"a":"x"},{"a":"y"},{"a":)",
+    };
+    for (const std::wstring& document : documents) {
+        for (const bool utf8 : { false, true }) {
+            std::thread([&] {
+                Value root;
+                if (utf8)
+                    Reader().parseUtf8(platform::WideToUtf8(document), root);
+                else
+                    Reader().parse(document, root, true);
+                Value copy(root);
+                EXPECT_EQ(copy, root);
+            }).join();
+            EXPECT_EQ(Json::detail::heldChunks(), before) << (utf8 ? "UTF-8: " : "") << document.substr(0, 60);
+        }
+    }
 }
 
 }  // namespace

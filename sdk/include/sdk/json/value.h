@@ -435,12 +435,31 @@ public:
     void placed(std::uint32_t count) { m_size = m_placed = count; }
     // Whether the members lie in place, `stride()` bytes apart.
     bool inPlace() const { return m_items == nullptr; }
+    // A map the reader made whole with its whole tree in blocks it counted: `blocks` in the
+    // map's own chunk, the map's block included, and `names` holders of names in chunk number
+    // `namesChunk`. Dropped, it gives them back by those counts without reading its members.
+    // Whatever reaches a member for writing unseals the map first; nothing below a sealed map
+    // can be reached for writing but through it. A chunk holds fewer than 2^16 blocks.
+    void seal(std::uint32_t blocks, std::uint32_t namesChunk, std::uint32_t names)
+    {
+        m_capacity = blocks | names << 16;
+        m_placed = namesChunk;
+    }
+    bool sealed() const { return m_items == nullptr && m_capacity != 0; }
+    void unseal()
+    {
+        if (m_items != nullptr) return;
+        m_capacity = 0;
+        m_placed = m_size;
+    }
 
 private:
     ObjectValues() = default;
     ~ObjectValues();
     // Destroys the members of a map that holds them in place, handing their blocks to `given`.
     void releaseInPlace(detail::GivenBlocks& given) noexcept;
+    // Hands a sealed map's blocks, its own included, to `given` by their counts.
+    void giveSealed(detail::GivenBlocks& given) noexcept;
     std::size_t indexOf(iterator at) const { return static_cast<std::size_t>(at.position() - begin().position()) / at.step(); }
     bool holdsInPlace(const Member* member) const;
     // From members in place to their addresses, with room for `capacity` of them.
@@ -454,8 +473,11 @@ private:
     // Null while the members lie in place.
     Member** m_items { nullptr };
     std::uint32_t m_size { 0 };
+    // Of the array of addresses; while the members lie in place, 0, or a sealed map's blocks
+    // in its own chunk (the low half) and holders of names.
     std::uint32_t m_capacity { 0 };
-    // Members made in place (some may since be erased), and the bytes each takes.
+    // Members made in place (some may since be erased), and the bytes each takes. A sealed
+    // map has all its members in place and keeps the chunk number of its names here instead.
     std::uint32_t m_placed { 0 };
     std::uint32_t m_stride { 0 };
 };
