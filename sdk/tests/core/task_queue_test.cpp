@@ -234,3 +234,36 @@ TEST(TaskQueue, AWorkerHearsOnceThatItIsAboutToWait)
         EXPECT_EQ(emptyWhenCalled, !queued);
     }
 }
+
+// While a worker watches a stream, the worker that carries it keeps counting as looking
+// through its task, so pushes wake nobody; should that task never end, the watcher still
+// takes the next task within a few of its ticks, long before a sleeper's wait runs out.
+TEST(TaskQueue, ATaskBehindAStuckCarrierIsTakenByTheWatcherSoon)
+{
+    using Queue = TaskQueue<int>;
+    Queue queue;
+    Queue::Taker carrier, watcher;
+    int task = 0;
+    queue.Push(1);
+    ASSERT_TRUE(queue.PopForWorker(task, false, false, [] {}, &carrier));
+    Clock::time_point takenAt {};
+    int watcherTask = 0;
+    std::thread watching([&] {
+        // Waits while the carrier runs task 1, and so watches it.
+        while (!queue.PopForWorker(watcherTask, false, false, [] {}, &watcher)) {
+        }
+        takenAt = Clock::now();
+    });
+    std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(queue.TaskDone(true, &carrier));
+    queue.Push(2);
+    ASSERT_TRUE(queue.PopForWorker(task, true, true, [] {}, &carrier));  // carries task 2 ...
+    EXPECT_EQ(task, 2);
+    const auto pushedAt = Clock::now();
+    queue.Push(3);  // ... which never ends
+    watching.join();
+    EXPECT_EQ(watcherTask, 3);
+    EXPECT_LT(takenAt - pushedAt, 25ms) << "the task waited for a sleeper's timeout";
+    if (queue.TaskDone(true, &carrier)) queue.StopLooking();
+    EXPECT_TRUE(queue.Empty());
+}

@@ -19,6 +19,19 @@
 // without a system call per task, while a task posted while the takers are busy still wakes
 // a sleeping one at once.
 //
+// While a worker watches, the looking worker that finds a task keeps counting as looking
+// through it: it carries the stream (m_carrier), so pushes meanwhile wake nobody, it hands no
+// wake on, and the shared counts are not written per task. The watcher is a waiting worker
+// that, every WatchTick, checks that the tasks queued at its last tick have all been taken.
+// When they have not, the takers are stuck or slow: they count as behind (in place of the
+// backlog rule) and the watcher wakes one more worker (beyond a second running one only while
+// none takes any), or, with nobody left to wake, takes the task itself. When a tick saw nothing
+// queued and nothing taken, the stream stopped. Either way, or when woken for a task, the watch
+// ends and the carrier's place with it, and the carrier then counts as any taker. A worker
+// watches when it is about to wait while others run or look, or when the taker of a task that
+// leaves more behind asks for a watcher (one wake per stream). A task behind a carrier stuck
+// in a long task thus reaches another worker within about two ticks.
+//
 // Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
 // mirrors; m_lock guards m_tasks, whose size m_held mirrors, and m_peak; m_lastTake, m_sleepers
 // and m_wakes are changed only under it. A pusher decides that no wake is needed without
@@ -55,6 +68,13 @@ public:
     static constexpr std::chrono::nanoseconds StallTime { 4'000'000 };
     // A backlog above this many tasks gives its memory back once the queue is empty again.
     static constexpr std::size_t ShrinkAfter = 4096;
+    // How often a watching worker checks that the carrier keeps up (see the note above).
+    static constexpr std::chrono::microseconds WatchTick { 1000 };
+
+    // What the queue keeps of one worker between its takes (PopForWorker, TaskDone).
+    struct Taker {
+        bool carrying { false };  // it may still hold the carrier's place
+    };
 
     TaskQueue() = default;
     TaskQueue(const TaskQueue&) = delete;
@@ -70,6 +90,8 @@ public:
             m_incoming.push(std::move(task));
             before = m_pushed.fetch_add(1, std::memory_order_seq_cst);
         }
+        // A looking or carrying taker is the common case: seen on a line the takers rarely write.
+        if (!WakeMaybeWanted()) return;
         // The task found the queue empty: on the takers' side too.
         const bool first = before == 0 && m_held.load(std::memory_order_seq_cst) == 0;
         if (!MayNeedWake(first)) return;
@@ -79,7 +101,7 @@ public:
             LockQuickly(lock);
             wake = NeedsWake(first);
         }
-        if (wake) m_taskAdded.notify_one();
+        if (wake) Wake();
     }
 
     // False when no task came within PopWait. With `lookFirst`, as after a task, the taker
@@ -94,9 +116,9 @@ public:
     // for nor was woken for it leaves to the others while they keep up (see the note above),
     // and `beforeWait` runs, under the queue's lock, when it is about to wait.
     template <class BeforeWait>
-    bool PopForWorker(Task& task, bool lookFirst, bool counted, BeforeWait&& beforeWait)
+    bool PopForWorker(Task& task, bool lookFirst, bool counted, BeforeWait&& beforeWait, Taker* taker = nullptr)
     {
-        return Take(task, lookFirst, counted, true, beforeWait);
+        return Take(task, lookFirst, counted, true, beforeWait, taker);
     }
 
     // The task taken last by this taker has run. With `looking`, the taker goes on to look for
@@ -104,8 +126,18 @@ public:
     // a push in between does not take it for busy and wake another taker. Returns whether it
     // counts as looking: one looking taker is enough, so while another looks this one does not,
     // and goes straight for the next task instead.
-    bool TaskDone(bool looking = false)
+    bool TaskDone(bool looking = false, Taker* taker = nullptr)
     {
+        if (taker && taker->carrying) {
+            taker->carrying = false;
+            Taker* expected = taker;
+            if (m_carrier.compare_exchange_strong(expected, nullptr, std::memory_order_seq_cst)) {
+                // Still counted: from here on it counts as looking.
+                m_running.fetch_sub(1, std::memory_order_relaxed);
+                if (!looking) m_searching.fetch_sub(1, std::memory_order_seq_cst);
+                return looking;
+            }
+        }
         looking = looking && m_searching.load(std::memory_order_relaxed) == 0;
         if (looking) m_searching.fetch_add(1, std::memory_order_seq_cst);
         m_running.fetch_sub(1, std::memory_order_relaxed);
@@ -114,6 +146,9 @@ public:
 
     // A taker that TaskDone(true) counted as looking does not look after all.
     void StopLooking() { m_searching.fetch_sub(1, std::memory_order_seq_cst); }
+
+    // The wakes sent to waiting takers so far.
+    std::uint64_t WakesSent() const { return m_wakesSent.load(std::memory_order_relaxed); }
 
     std::size_t Size() const
     {
@@ -139,22 +174,69 @@ protected:
 private:
     // Pop, with the rules of PopForWorker when `worker` is set.
     template <class BeforeWait>
-    bool Take(Task& task, bool lookFirst, bool counted, bool worker, BeforeWait&& beforeWait)
+    bool Take(Task& task, bool lookFirst, bool counted, bool worker, BeforeWait&& beforeWait, Taker* taker = nullptr)
     {
         std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
         if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
-        if (lookFirst) m_searching.fetch_sub(1, std::memory_order_seq_cst);
+        bool carrying = false;
+        if (lookFirst) {
+            // While a worker watches, the looker that finds a task keeps its count through the
+            // task: pushes meanwhile wake nobody, and the count is not written per task.
+            if (taker && m_watching.load(std::memory_order_relaxed) && !Nothing() && m_carrier.load(std::memory_order_relaxed) == nullptr) {
+                m_carrier.store(taker, std::memory_order_seq_cst);
+                taker->carrying = carrying = true;
+            } else {
+                m_searching.fetch_sub(1, std::memory_order_seq_cst);
+            }
+        }
         // Tasks the other takers keep up with are left to them: each extra taker makes every
         // take dearer.
         bool leaveThem = worker && !lookFirst && !Nothing() && !TakerWanted(true);
         if (Nothing() || leaveThem) {
             beforeWait();
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-            const auto deadline = std::chrono::steady_clock::now() + PopWait;
+            auto deadline = std::chrono::steady_clock::now() + PopWait;
             bool timedOut = false;
-            while (Nothing() || leaveThem) {
-                const std::cv_status status = m_taskAdded.wait_until(lock, deadline);
+            bool watching = false;
+            auto tick = deadline;
+            const auto watch = [&] {
+                watching = true;
+                m_watching.store(true, std::memory_order_seq_cst);
+                m_watchQueued = QueuedUnderLock();
+                m_watchTakes = m_takes;
+                tick = std::chrono::steady_clock::now() + WatchTick;
+            };
+            // A watcher waits on while tasks are queued: it takes them only when woken for
+            // them or when the takers fall behind with nobody else to wake.
+            while (watching || Nothing() || leaveThem) {
+                // Others carry a stream: watch that they keep up, so they need not be woken.
+                if (taker && !watching && !m_watching.load(std::memory_order_relaxed) && StreamRuns()) watch();
+                const std::cv_status status = m_taskAdded.wait_until(lock, watching ? tick : deadline);
+                if (watching && status == std::cv_status::timeout) {
+                    const std::size_t queued = QueuedUnderLock();
+                    if (queued == 0 && m_takes == m_watchTakes) {
+                        // The stream stopped: the carrier, should it come back, looks as any.
+                        watching = false;
+                        if (StopWatching()) break;
+                        deadline = std::max(deadline, std::chrono::steady_clock::now() + WatchTick);
+                        continue;
+                    }
+                    // A task waited a whole tick: the takers are stuck or slow. One more helps
+                    // each tick while they stay behind, beyond a second one only while none
+                    // takes any; with none left to wake, this one.
+                    const bool behind = queued != 0 && m_takes - m_watchTakes < m_watchQueued;
+                    m_behind.store(behind, std::memory_order_seq_cst);
+                    if (behind && (m_takes == m_watchTakes || m_running.load(std::memory_order_relaxed) < 2)) {
+                        if (m_sleepers.load(std::memory_order_seq_cst) <= m_wakes.load(std::memory_order_seq_cst) + 1) break;
+                        m_wakes.fetch_add(1, std::memory_order_seq_cst);
+                        Wake();
+                    }
+                    m_watchQueued = queued;
+                    m_watchTakes = m_takes;
+                    tick += WatchTick;
+                    continue;
+                }
                 // Each return answers a wake as far as this taker can tell; should it answer
                 // none, the next push merely wakes one taker more.
                 if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
@@ -163,6 +245,17 @@ private:
                     break;
                 }
                 leaveThem = false;
+                if (watching) {
+                    // Woken as any sleeper: for a task, when one is queued.
+                    if (!Nothing()) break;
+                    continue;
+                }
+                if (taker && m_watchWanted) {
+                    // Woken to watch the stream that another taker carries, not to take.
+                    m_watchWanted = false;
+                    if (!m_watching.load(std::memory_order_relaxed)) watch();
+                    continue;
+                }
                 if (Nothing() && m_searching.load(std::memory_order_relaxed) == 0) {
                     // Woken for a task another taker took first: tasks are coming, so look
                     // for the next one a moment, as after a task, before sleeping again
@@ -174,11 +267,13 @@ private:
                     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
                 }
             }
+            // Tasks a push left to the carrier whose place the watch ends are this worker's.
+            const bool mustTake = watching && StopWatching();
             m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
             if (Nothing()) return false;
             now = CoarseNow();
             // Its wait ran out: the caller checks its own state and comes back.
-            if (worker && timedOut && !TakerWanted(false)) return false;
+            if (worker && timedOut && !mustTake && !TakerWanted(false)) return false;
         }
         if (m_tasks.empty()) {
             std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
@@ -190,6 +285,7 @@ private:
         }
         task = std::move(m_tasks.front());
         m_tasks.pop();
+        ++m_takes;
         m_held.store(m_tasks.size(), std::memory_order_seq_cst);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
             // A drained deque keeps the block index its peak grew; a burst would hold it for good.
@@ -202,14 +298,58 @@ private:
         lock.unlock();
         m_running.fetch_add(1, std::memory_order_relaxed);
         // Rarely needed, so looked at outside the lock first. Tasks only on the pushers' side
-        // found the takers' side empty, as a push that finds the queue empty does.
-        if (more && MayNeedWake(drained)) {
+        // found the takers' side empty, as a push that finds the queue empty does. A carrier
+        // hands on nothing: it takes those itself after its task, and the watcher wakes help.
+        if (more && taker && !m_watching.load(std::memory_order_relaxed) &&
+            m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst)) {
+            // A stream begins: one sleeper watches it, so that the takers need no more wakes.
+            LockQuickly(lock);
+            const bool ask = !m_watching.load(std::memory_order_relaxed) && !m_watchWanted &&
+                m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst);
+            if (ask) {
+                m_watchWanted = true;
+                m_wakes.fetch_add(1, std::memory_order_seq_cst);
+            }
+            lock.unlock();
+            if (ask) {
+                Wake();  // the watcher wakes help should the takers fall behind
+                return true;
+            }
+        }
+        if (more && !carrying && MayNeedWake(drained)) {
             LockQuickly(lock);
             const bool handOn = !Nothing() && NeedsWake(m_tasks.empty());
             lock.unlock();
-            if (handOn) m_taskAdded.notify_one();
+            if (handOn) Wake();
         }
         return true;
+    }
+
+    void Wake()
+    {
+        m_wakesSent.fetch_add(1, std::memory_order_relaxed);
+        m_taskAdded.notify_one();
+    }
+
+    // Under m_lock: the tasks queued on both sides.
+    std::size_t QueuedUnderLock() const { return m_tasks.size() + m_pushed.load(std::memory_order_seq_cst); }
+
+    // Under m_lock: another taker runs a task or looks for one.
+    bool StreamRuns() const
+    {
+        return m_running.load(std::memory_order_relaxed) > 0 || m_searching.load(std::memory_order_relaxed) != 0;
+    }
+
+    // Under m_lock: ends the watch, and the carrier's place with it, so a push wakes a sleeper
+    // again while the carrier runs its task. True when tasks are queued: a push may have
+    // counted on the carrier before, so the watcher takes them instead.
+    bool StopWatching()
+    {
+        m_watching.store(false, std::memory_order_seq_cst);
+        m_behind.store(false, std::memory_order_seq_cst);
+        if (m_carrier.exchange(nullptr, std::memory_order_seq_cst) == nullptr) return false;
+        m_searching.fetch_sub(1, std::memory_order_seq_cst);
+        return !Nothing();
     }
 
     // Under m_lock: no task is queued on either side.
@@ -223,25 +363,38 @@ private:
     // no more or by answering a wake reads m_pushed before it waits, so it sees the task.
     bool MayNeedWake(bool first) const
     {
-        if (m_searching.load(std::memory_order_seq_cst) != 0 ||
-            m_sleepers.load(std::memory_order_seq_cst) <= m_wakes.load(std::memory_order_seq_cst))
-            return false;
+        if (!WakeMaybeWanted()) return false;
         return first || TakersBehind();
     }
 
-    // No taker runs a task, or the running ones fall behind or are stuck.
+    // No taker looks or carries, and some sleep unwoken.
+    bool WakeMaybeWanted() const
+    {
+        return m_searching.load(std::memory_order_seq_cst) == 0 &&
+            m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst);
+    }
+
+    // No taker runs a task or is on its way, or the running ones fall behind or are stuck.
     bool TakersBehind() const
     {
         const std::int32_t running = m_running.load(std::memory_order_relaxed);
-        return running <= 0 || Size() > BacklogPerTaker * static_cast<std::size_t>(running) ||
-            CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
+        // A taker woken and not yet there counts as one that runs.
+        const std::int32_t coming = running + std::max(0, m_wakes.load(std::memory_order_relaxed));
+        // While a worker watches, it says when they fall behind, in time rather than by count:
+        // under a steady stream a backlog that each taker clears in time wakes nobody.
+        const bool behind = m_watching.load(std::memory_order_relaxed)
+            ? m_behind.load(std::memory_order_relaxed)
+            : Size() > BacklogPerTaker * static_cast<std::size_t>(coming);
+        return coming <= 0 || behind || CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
     }
 
     // Under m_lock, with tasks queued: a taker that neither looked for them nor was woken for
     // them takes them only when the others fall behind, and, with `lookerEnough`, none looks.
     bool TakerWanted(bool lookerEnough) const
     {
-        if (lookerEnough && m_searching.load(std::memory_order_seq_cst) != 0) return false;
+        // The carrier's count says it will come back, not that it looks now.
+        const int carrier = m_carrier.load(std::memory_order_seq_cst) != nullptr ? 1 : 0;
+        if (lookerEnough && m_searching.load(std::memory_order_seq_cst) != carrier) return false;
         return TakersBehind();
     }
 
@@ -322,6 +475,18 @@ private:
     std::atomic<std::int32_t> m_wakes { 0 };
     // Tasks taken and not yet done (TaskDone).
     alignas(64) std::atomic<std::int32_t> m_running { 0 };
+    // The worker whose count in m_searching stands while it runs its task; set under m_lock,
+    // given back by the carrier in TaskDone or taken away by the watcher.
+    std::atomic<Taker*> m_carrier { nullptr };
+    // Under m_lock: a waiting worker watches the carrier, with what was queued and taken at
+    // its last tick; the takes so far.
+    std::atomic<bool> m_watching { false };
+    std::atomic<bool> m_behind { false };  // the watcher found a task that waited a whole tick
+    bool m_watchWanted { false };  // under m_lock: a wake went out for a watcher
+    std::size_t m_watchQueued { 0 };
+    std::uint64_t m_watchTakes { 0 };
+    std::uint64_t m_takes { 0 };
+    std::atomic<std::uint64_t> m_wakesSent { 0 };  // written only with a wake
 };
 
 }  // namespace Veko::Utility

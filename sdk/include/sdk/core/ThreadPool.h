@@ -136,6 +136,8 @@ public:
         return static_cast<std::int32_t>(m_state->workers.size());
     }
     std::int32_t IdleCount() const { return m_state->idle.load(); }
+    // Wakes sent to waiting workers so far.
+    std::uint64_t WakesSent() const { return m_state->WakesSent(); }
 
 private:
     class WorkerThread;
@@ -167,8 +169,9 @@ private:
             const std::shared_ptr<State> state = m_state;  // outlives this object
             Turn turn = Turn::Idle;
             bool busy = false;
+            typename State::Taker taker;
             for (;;) {
-                turn = RunOne(*state, turn == Turn::Looking, busy);
+                turn = RunOne(*state, turn == Turn::Looking, busy, taker);
                 if (ShouldEnd(*state, turn == Turn::Idle)) {
                     if (turn == Turn::Looking) state->StopLooking();
                     break;
@@ -190,7 +193,7 @@ private:
         // A worker that takes its next task straight after one stays counted as busy: it
         // turns idle when it waits for a task or ends, so the count, which every post reads,
         // changes only when a worker really starts or stops working.
-        static Turn RunOne(State& state, bool looking, bool& busy)
+        static Turn RunOne(State& state, bool looking, bool& busy, typename State::Taker& taker)
         {
             Task task;
             const auto becomeIdle = [&] {
@@ -198,7 +201,7 @@ private:
                 busy = false;
                 ++state.idle;
             };
-            if (!state.PopForWorker(task, looking, looking, becomeIdle)) {
+            if (!state.PopForWorker(task, looking, looking, becomeIdle, &taker)) {
                 becomeIdle();
                 return Turn::Idle;
             }
@@ -207,7 +210,7 @@ private:
                 --state.idle;
             }
             task();
-            return state.TaskDone(true) ? Turn::Looking : Turn::Ran;
+            return state.TaskDone(true, &taker) ? Turn::Looking : Turn::Ran;
         }
 
         // A worker beyond the idle cap ends only after a turn that found no task: a queue that
@@ -215,7 +218,8 @@ private:
         // pool start again at once.
         static bool ShouldEnd(State& state, bool idleTurn)
         {
-            return state.Size() == 0 && ((idleTurn && state.idle.load() > IdleCap) || state.stopping);
+            // The size last: the posters write it all the time, the rest hardly ever.
+            return ((idleTurn && state.idle.load() > IdleCap) || state.stopping) && state.Size() == 0;
         }
 
         void Leave(State& state, bool busy)
