@@ -184,7 +184,7 @@ private:
             // While a worker watches, the looker that finds a task keeps its count through the
             // task: pushes meanwhile wake nobody, and the count is not written per task.
             if (taker && m_watching.load(std::memory_order_relaxed) && !Nothing() && m_carrier.load(std::memory_order_relaxed) == nullptr) {
-                m_carrier.store(taker, std::memory_order_seq_cst);
+                m_carrier.store(taker, std::memory_order_relaxed);  // the others read it under m_lock
                 taker->carrying = carrying = true;
             } else {
                 m_searching.fetch_sub(1, std::memory_order_seq_cst);
@@ -286,7 +286,8 @@ private:
         task = std::move(m_tasks.front());
         m_tasks.pop();
         ++m_takes;
-        m_held.store(m_tasks.size(), std::memory_order_seq_cst);
+        // Only the last take from this side meets a pusher's test for an empty queue.
+        m_held.store(m_tasks.size(), m_tasks.empty() ? std::memory_order_seq_cst : std::memory_order_relaxed);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
             // A drained deque keeps the block index its peak grew; a burst would hold it for good.
             Queue().swap(m_tasks);
