@@ -70,6 +70,8 @@ public:
     static constexpr std::size_t ShrinkAfter = 4096;
     // How often a watching worker checks that the carrier keeps up (see the note above).
     static constexpr std::chrono::microseconds WatchTick { 1000 };
+    // Tasks left queued by a take that ask for a watcher.
+    static constexpr std::size_t StreamBacklog = 8;
 
     // What the queue keeps of one worker between its takes (PopForWorker, TaskDone).
     struct Taker {
@@ -214,6 +216,9 @@ private:
                 if (taker && !watching && !m_watching.load(std::memory_order_relaxed) && StreamRuns()) watch();
                 const std::cv_status status = m_taskAdded.wait_until(lock, watching ? tick : deadline);
                 if (watching && status == std::cv_status::timeout) {
+                    // A wake may have met the tick: counting it answered costs at most one
+                    // wake too many, counting it unanswered would hold back the next ones.
+                    if (m_wakes.load(std::memory_order_relaxed) > 0) m_wakes.fetch_sub(1, std::memory_order_seq_cst);
                     const std::size_t queued = QueuedUnderLock();
                     if (queued == 0 && m_takes == m_watchTakes) {
                         // The stream stopped: the carrier, should it come back, looks as any.
@@ -303,9 +308,11 @@ private:
         // hands on nothing: it takes those itself after its task, and the watcher wakes help.
         if (more && taker && !m_watching.load(std::memory_order_relaxed) &&
             m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst)) {
-            // A stream begins: one sleeper watches it, so that the takers need no more wakes.
+            // A stream begins (tasks pile up faster than a wake takes): one sleeper watches
+            // it, so that the takers need no more wakes.
             LockQuickly(lock);
             const bool ask = !m_watching.load(std::memory_order_relaxed) && !m_watchWanted &&
+                QueuedUnderLock() >= StreamBacklog &&
                 m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst);
             if (ask) {
                 m_watchWanted = true;
@@ -375,18 +382,16 @@ private:
             m_sleepers.load(std::memory_order_seq_cst) > m_wakes.load(std::memory_order_seq_cst);
     }
 
-    // No taker runs a task or is on its way, or the running ones fall behind or are stuck.
+    // No taker runs a task, or the running ones fall behind or are stuck.
     bool TakersBehind() const
     {
         const std::int32_t running = m_running.load(std::memory_order_relaxed);
-        // A taker woken and not yet there counts as one that runs.
-        const std::int32_t coming = running + std::max(0, m_wakes.load(std::memory_order_relaxed));
         // While a worker watches, it says when they fall behind, in time rather than by count:
         // under a steady stream a backlog that each taker clears in time wakes nobody.
         const bool behind = m_watching.load(std::memory_order_relaxed)
             ? m_behind.load(std::memory_order_relaxed)
-            : Size() > BacklogPerTaker * static_cast<std::size_t>(coming);
-        return coming <= 0 || behind || CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
+            : Size() > BacklogPerTaker * static_cast<std::size_t>(running);
+        return running <= 0 || behind || CoarseNow() - m_lastTake.load(std::memory_order_relaxed) > StallTime.count();
     }
 
     // Under m_lock, with tasks queued: a taker that neither looked for them nor was woken for
