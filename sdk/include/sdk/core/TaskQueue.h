@@ -25,12 +25,13 @@
 // that, every WatchTick, checks that the tasks queued at its last tick have all been taken.
 // When they have not, the takers are stuck or slow: they count as behind (in place of the
 // backlog rule) and the watcher wakes one more worker (beyond a second running one only while
-// none takes any), or, with nobody left to wake, takes the task itself. When a tick saw nothing
-// queued and nothing taken, the stream stopped. Either way, or when woken for a task, the watch
-// ends and the carrier's place with it, and the carrier then counts as any taker. A worker
-// watches when it is about to wait while others run or look, or when the taker of a task that
-// leaves more behind asks for a watcher (one wake per stream). A task behind a carrier stuck
-// in a long task thus reaches another worker within about two ticks.
+// none takes any), or, with nobody left to wake, takes the task itself. That, a tick that saw
+// nothing queued and nothing taken (the stream stopped), or a wake for a task ends the watch and
+// the carrier's place with it, and the carrier then counts as any taker. A tick counts as
+// answering a wake, as a timeout does. A worker watches when it is about to wait while others
+// run or look, or when the taker of a task that leaves StreamBacklog behind asks for a watcher
+// (one wake per stream). A task behind a carrier stuck in a long task thus reaches another
+// worker within about two ticks.
 //
 // Any thread may call any operation. m_pushLock guards m_incoming, whose size m_pushed
 // mirrors; m_lock guards m_tasks, whose size m_held mirrors, and m_peak; m_lastTake, m_sleepers
