@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 // `vksim notice` with its control lines on a pipe.
 class NoticeSimulator {
 public:
-    explicit NoticeSimulator(const fs::path& portFile)
+    // The scenario's notices are kept before the port file is written.
+    NoticeSimulator(const fs::path& portFile, const fs::path& scenario)
     {
         int in[2];
         if (::pipe2(in, O_CLOEXEC) != 0) return;
@@ -36,7 +37,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args { FRAME_VKSIM, "notice", "--port", "0", "--port-file", portFile.string(),
-                                        "--parent-pid", std::to_string(::getpid()) };
+                                        "--parent-pid", std::to_string(::getpid()), "--scenario", scenario.string() };
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -99,7 +100,12 @@ protected:
 TEST_F(MainFrameNoticeServer, PushedNoticesAreShownAndKeptUnderTheirIdsAndTheBadIdIsNotWritten)
 {
     const fs::path portFile = install.Root() / "notice.port";
-    NoticeSimulator simulator(portFile);
+    // Kept before the session can log in: notices added later also reach a session that is
+    // logged in but has not asked for the list yet, and would come twice.
+    const fs::path scenario = install.Root() / "notice.json";
+    std::ofstream(scenario) << R"({"notices": [{"type": 14, "notices": [{"id": "n1", "title": "一", "content": "a"},)"
+                               R"( {"id": "n2", "title": "二", "content": "b"}, {"id": "n3", "title": "三", "content": "c"}]}]})";
+    NoticeSimulator simulator(portFile, scenario);
     ASSERT_TRUE(simulator.Started());
     ASSERT_TRUE(PumpUntil([&] { return fs::exists(portFile) && fs::file_size(portFile) > 0; }));
     int port = 0;
@@ -109,8 +115,6 @@ TEST_F(MainFrameNoticeServer, PushedNoticesAreShownAndKeptUnderTheirIdsAndTheBad
     const auto session = stage.Add<Veko::QuoteCom::NoticeSessionInterface>();
     stage.kit.container->tree[L"jpath://KRLT/Veko/System/Quote/NoticeServerIP"] = L"127.0.0.1";
     stage.kit.container->tree[L"jpath://KRLT/Veko/System/Quote/NoticePort"] = port;
-    simulator.Say(R"(notice {"type": 14, "notices": [{"id": "n1", "title": "一", "content": "a"},)"
-                  R"( {"id": "n2", "title": "二", "content": "b"}, {"id": "n3", "title": "三", "content": "c"}]})");
     MakeFrame();
 
     zrframe::CDlgNotice* notices = nullptr;
