@@ -268,4 +268,32 @@ TEST(JsonUtf8, StyledBytesEqualEncodedStyledText)
     EXPECT_NE(Json::StyledWriter().writeUtf8(chinese(15)).find(" ]"), std::string::npos);
 }
 
+// The UTF-8 texts leave the writer in pieces of 64 KiB. With the first piece's end moved one
+// byte at a time across a run of commented members (names met before, one-line and many-line
+// arrays, empty containers, Chinese text), every place a piece can end at gives the wide text
+// encoded: line breaks, indentation and names copied from earlier members come out whole.
+TEST(JsonUtf8, TextsHandedOverAtEveryByteOfAMemberStayWhole)
+{
+    std::wstring text = L"{\"pad\" : \"\"";
+    for (int i = 0; i < 420; ++i) {
+        text += L",\n/* 前 */ \"项" + std::to_wstring(i) + L"\" : {\"行\" : [1, \"中文\"], // 注释\n"
+            L"\"x\" : \"文本\", \"empty\" : {}, \"list\" : [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25],"
+            L"\"k" + std::to_wstring(i % 7) + L"\" : [[], {\"a\" : null}]}";
+    }
+    text += L"}";
+    Json::Reader reader;
+    Value root;
+    ASSERT_TRUE(reader.parse(text, root));
+    const std::size_t member = platform::WideToUtf8(Json::StyledWriter().write(root[L"项100"])).size();
+    ASSERT_GT(member, 150u);
+    for (std::size_t pad = 0; pad < member + 40; ++pad) {
+        SCOPED_TRACE(pad);
+        root[L"pad"] = std::wstring(pad, L'p');
+        const std::string styled = platform::WideToUtf8(Json::StyledWriter().write(root));
+        ASSERT_GT(styled.size(), std::size_t(64) << 10);
+        ASSERT_EQ(Json::StyledWriter().writeUtf8(root), styled);
+        ASSERT_EQ(Json::FastWriter().writeUtf8(root), platform::WideToUtf8(Json::FastWriter().write(root)));
+    }
+}
+
 }  // namespace
