@@ -51,13 +51,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <queue>
 #include <time.h>
 #include <utility>
 
+#include "sdk/core/RingQueue.h"
+
 namespace Veko::Utility {
 
-template <class Task, class Queue = std::queue<Task>>
+template <class Task, class Queue = RingQueue<Task>>
 class TaskQueue {
 public:
     // Takers wait at most this long, so worker loops re-check their pool's state often.
@@ -67,8 +68,9 @@ public:
     static constexpr std::size_t BacklogPerTaker = 64;
     // Read on a clock of 4 ms grain (CoarseNow): between 4 and 8 ms.
     static constexpr std::chrono::nanoseconds StallTime { 4'000'000 };
-    // A backlog above this many tasks gives its memory back once the queue is empty again.
-    static constexpr std::size_t ShrinkAfter = 4096;
+    // A backlog above this many tasks gives its memory back once the queue is empty again;
+    // each side keeps a ring of up to this many slots.
+    static constexpr std::size_t ShrinkAfter = 1024;
     // How often a watching worker checks that the carrier keeps up (see the note above).
     static constexpr std::chrono::microseconds WatchTick { 1000 };
     // Tasks left queued by a take that ask for a watcher.
@@ -295,7 +297,7 @@ private:
         // Only the last take from this side meets a pusher's test for an empty queue.
         m_held.store(m_tasks.size(), m_tasks.empty() ? std::memory_order_seq_cst : std::memory_order_relaxed);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
-            // A drained deque keeps the block index its peak grew; a burst would hold it for good.
+            // A drained ring keeps the slots its peak grew; a burst would hold them for good.
             Queue().swap(m_tasks);
             m_peak = 0;
         }

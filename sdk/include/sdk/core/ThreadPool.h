@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,7 +36,7 @@
 
 namespace Veko::Utility {
 
-template <class Task, class Queue = std::queue<Task>>
+template <class Task, class Queue = RingQueue<Task>>
 class ThreadPool {
 public:
     static constexpr std::int32_t InitialWorkers = 5;
