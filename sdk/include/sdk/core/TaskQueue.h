@@ -79,6 +79,8 @@ public:
     // What the queue keeps of one worker between its takes (PopForWorker, TaskDone).
     struct Taker {
         bool carrying { false };  // it may still hold the carrier's place
+        // Run without the queue's locks when the worker finds no task at once, so may wait.
+        void (*beforeLook)() { nullptr };
     };
 
     TaskQueue() = default;
@@ -183,7 +185,10 @@ private:
     {
         std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
-        if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
+        if (!lookFirst || !LookForTask(!counted, lock)) {
+            if (taker && taker->beforeLook) taker->beforeLook();
+            LockQuickly(lock);
+        }
         bool carrying = false;
         if (lookFirst) {
             // While a worker watches, the looker that finds a task keeps its count through the
@@ -198,6 +203,12 @@ private:
         // Tasks the other takers keep up with are left to them: each extra taker makes every
         // take dearer.
         bool leaveThem = worker && !lookFirst && !Nothing() && !TakerWanted(true);
+        if (lookFirst && Nothing() && taker && taker->beforeLook) {
+            // Another taker took the task it found: it may wait after all.
+            lock.unlock();
+            taker->beforeLook();
+            LockQuickly(lock);
+        }
         if (Nothing() || leaveThem) {
             beforeWait();
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);

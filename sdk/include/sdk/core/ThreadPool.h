@@ -141,6 +141,10 @@ public:
 private:
     class WorkerThread;
 
+    // A task type may keep on its worker thread what its runs leave behind, to let it go in
+    // one go: Task::LetGo() runs before the worker may wait for a task, and before it ends.
+    static constexpr bool HoldsRunTasks = requires { Task::LetGo(); };
+
     struct State : TaskQueue<Task, Queue> {
         using TaskQueue<Task, Queue>::Clear;
 
@@ -169,6 +173,7 @@ private:
             Turn turn = Turn::Idle;
             bool busy = false;
             typename State::Taker taker;
+            if constexpr (HoldsRunTasks) taker.beforeLook = &Task::LetGo;
             for (;;) {
                 turn = RunOne(*state, turn == Turn::Looking, busy, taker);
                 if (ShouldEnd(*state, turn == Turn::Idle)) {
@@ -178,6 +183,7 @@ private:
                 // Between idle turns only: after a task the worker goes for the next at once.
                 if (turn == Turn::Idle) std::this_thread::yield();
             }
+            if constexpr (HoldsRunTasks) Task::LetGo();
             Leave(*state, busy);
         }
 
