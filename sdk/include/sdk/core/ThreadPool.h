@@ -84,11 +84,12 @@ public:
     // about to be queued does not count.
     void Grow()
     {
+        // Every post comes here: with enough idle workers, as most of the time, it takes no lock.
         std::int32_t idle = m_state->idle.load();
-        if (idle >= LowIdleMark && idle <= IdleCap) return;
+        if (idle >= LowIdleMark) return;
         LockT<RecMutex> lock(m_state->workersLock);
         const auto live = static_cast<std::int32_t>(m_state->workers.size());
-        if (live >= MaxWorkers || idle >= IdleCap) return;
+        if (live >= MaxWorkers) return;
         const auto queued = static_cast<std::int32_t>(std::min<std::size_t>(m_state->Size(), MaxWorkers));
         const std::int32_t count = std::min({ queued, MaxWorkers - live, IdleCap - idle - 1 });
         for (std::int32_t i = 0; i < count; ++i)
