@@ -12,8 +12,9 @@
 // point at the centre, so its destructor stops the pool first: never release the last handle
 // to a running centre from one of its own handlers. A worker releases the recycler handles of
 // the messages it delivered together, every few dozen messages and before it waits for more
-// or ends: one count that the posters raise is then not fought over per message. Handler calls run in the crash guard,
-// recycler calls in the recycler guard (a crash box before the process ends).
+// or ends: one count that the posters raise is then not fought over per message. Handler
+// calls run in the crash guard, recycler calls in the recycler guard (a crash box before the
+// process ends).
 #pragma once
 
 #include <atomic>
