@@ -1,13 +1,47 @@
 #include "kernel/HPMsgCenter.h"
 
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "kernel/CrashGuard.h"
 
 namespace Veko::Kernel {
 
+namespace {
+
+// The recycler handles of the messages a worker delivered, not yet released: the poster of
+// the next message raises the same count, which then stays on its side.
+class HeldRecyclers {
+public:
+    ~HeldRecyclers() { LetGo(); }
+
+    void Hold(Utility::Handle<Interface::MsgRecycleI>&& recycler)
+    {
+        if (!recycler) return;
+        m_handles[m_count++] = std::move(recycler);
+        if (m_count == m_handles.size()) LetGo();
+    }
+
+    // A release may run a recycler's destructor, which may post: the list is emptied first.
+    void LetGo()
+    {
+        while (m_count) {
+            Utility::Handle<Interface::MsgRecycleI> last = std::move(m_handles[--m_count]);
+        }
+    }
+
+private:
+    std::array<Utility::Handle<Interface::MsgRecycleI>, 32> m_handles;
+    std::size_t m_count { 0 };
+};
+
+thread_local HeldRecyclers t_held;
+
+}  // namespace
+
 // A worker finds the handlers in the lists it keeps; see KeptHandlers for how long they live.
-void HPMsgCenter::HPMsgTask::operator()() const
+void HPMsgCenter::HPMsgTask::operator()()
 {
     if (!centre) return;
     HandlerTable<Utility::RecMutex>& table = centre->m_handlers;
@@ -16,6 +50,12 @@ void HPMsgCenter::HPMsgTask::operator()() const
     std::uint64_t version = 0;
     centre->Dispatch(table.Kept(kept, msgId, version), msgId, data, recycler, sender);
     kept.Leave(table.Id(), version, [&] { return table.Version(); });
+    t_held.Hold(std::move(recycler));
+}
+
+void HPMsgCenter::HPMsgTask::LetGo()
+{
+    t_held.LetGo();
 }
 
 HPMsgCenter::HPMsgCenter(Pool::StopSleep stopSleep) : m_pool(std::move(stopSleep)) {}

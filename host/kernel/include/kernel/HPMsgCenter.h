@@ -10,8 +10,11 @@
 // the table is unchanged; a post sent after Unregister returned never reaches the handler, and a
 // handler the table let go is held no longer than a delivery already using it. Queued tasks
 // point at the centre, so its destructor stops the pool first: never release the last handle
-// to a running centre from one of its own handlers. Handler calls run in the crash guard,
-// recycler calls in the recycler guard (a crash box before the process ends).
+// to a running centre from one of its own handlers. A worker releases the recycler handles of
+// the messages it delivered together, every few dozen messages and before it waits for more
+// or ends: one count that the posters raise is then not fought over per message. Handler
+// calls run in the crash guard, recycler calls in the recycler guard (a crash box before the
+// process ends).
 #pragma once
 
 #include <atomic>
@@ -39,7 +42,10 @@ public:
         Utility::Handle<Interface::MsgRecycleI> recycler;
         Interface::MsgHandlerI* sender { nullptr };
 
-        void operator()() const;
+        // Delivers, and keeps the recycler's handle on the worker until LetGo.
+        void operator()();
+        // Releases the recycler handles that the calling worker keeps.
+        static void LetGo();
     };
 
     using Pool = MsgPool<HPMsgTask>::Pool;

@@ -340,6 +340,54 @@ TEST(HPMsgCenter, AHandlerLetGoDuringADeliveryLivesUntilItEnds)
     centre->Stop();
 }
 
+namespace {
+
+// Counts its recycles and tells when it is gone.
+class GoneRecycler : public MsgRecycleI {
+public:
+    GoneRecycler(std::atomic<int>& recycledWhenGone, std::atomic<bool>& gone)
+        : m_recycledWhenGone(recycledWhenGone), m_gone(gone)
+    {
+    }
+    ~GoneRecycler() override
+    {
+        m_recycledWhenGone = m_recycled.load();
+        m_gone = true;
+    }
+    void Recycle(std::uint32_t, void*) override { ++m_recycled; }
+
+private:
+    std::atomic<int> m_recycled { 0 };
+    std::atomic<int>& m_recycledWhenGone;
+    std::atomic<bool>& m_gone;
+};
+
+}  // namespace
+
+// Workers let the recycler handles of delivered messages go in groups; a recycler whose
+// poster let go of it still goes once its last message is delivered, with no post or Stop
+// to follow, and not before.
+TEST(HPMsgCenter, ARecyclerGoesOnceItsLastMessageIsDelivered)
+{
+    auto centre = StartedCentre();
+    CallLog log;
+    Handle<MsgHandlerI> handler(new Recorder(log));
+    centre->Register(kQuote, handler);
+    for (const int posts : { 1, 31, 33, kBurst }) {
+        SCOPED_TRACE(posts);
+        std::atomic<int> recycled { -1 };
+        std::atomic<bool> gone { false };
+        {
+            Handle<MsgRecycleI> recycler(new GoneRecycler(recycled, gone));
+            for (int i = 0; i < posts; ++i) centre->PostAsync(kQuote, nullptr, recycler, nullptr);
+        }
+        for (int waited = 0; !gone && waited < 1000; ++waited) std::this_thread::sleep_for(2ms);
+        EXPECT_TRUE(gone) << "a worker still holds the recycler";
+        EXPECT_EQ(recycled.load(), posts);
+    }
+    centre->Stop();
+}
+
 // Workers keep lists by message number; numbers at any distance reach only their own handlers.
 TEST(HPMsgCenter, NumbersPostedInTurnEachReachOnlyTheirOwnHandlers)
 {

@@ -51,13 +51,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <queue>
+#include <thread>
 #include <time.h>
 #include <utility>
 
+#include "sdk/core/RingQueue.h"
+
 namespace Veko::Utility {
 
-template <class Task, class Queue = std::queue<Task>>
+template <class Task, class Queue = RingQueue<Task>>
 class TaskQueue {
 public:
     // Takers wait at most this long, so worker loops re-check their pool's state often.
@@ -67,8 +69,9 @@ public:
     static constexpr std::size_t BacklogPerTaker = 64;
     // Read on a clock of 4 ms grain (CoarseNow): between 4 and 8 ms.
     static constexpr std::chrono::nanoseconds StallTime { 4'000'000 };
-    // A backlog above this many tasks gives its memory back once the queue is empty again.
-    static constexpr std::size_t ShrinkAfter = 4096;
+    // A backlog above this many tasks gives its memory back once the queue is empty again;
+    // each side keeps a ring of up to this many slots.
+    static constexpr std::size_t ShrinkAfter = 1024;
     // How often a watching worker checks that the carrier keeps up (see the note above).
     static constexpr std::chrono::microseconds WatchTick { 1000 };
     // Tasks left queued by a take that ask for a watcher.
@@ -77,6 +80,8 @@ public:
     // What the queue keeps of one worker between its takes (PopForWorker, TaskDone).
     struct Taker {
         bool carrying { false };  // it may still hold the carrier's place
+        // Run without the queue's locks when the worker finds no task at once, so may wait.
+        void (*beforeLook)() { nullptr };
     };
 
     TaskQueue() = default;
@@ -88,7 +93,7 @@ public:
     {
         std::size_t before = 0;
         {
-            std::unique_lock<std::mutex> lock(m_pushLock, std::defer_lock);
+            std::unique_lock<PushLock> lock(m_pushLock, std::defer_lock);
             LockQuickly(lock);
             m_incoming.push(std::move(task));
             before = m_pushed.fetch_add(1, std::memory_order_seq_cst);
@@ -166,7 +171,7 @@ protected:
         Queue dropped, droppedIncoming;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            std::lock_guard<std::mutex> pushLock(m_pushLock);
+            std::lock_guard<PushLock> pushLock(m_pushLock);
             std::swap(dropped, m_tasks);
             std::swap(droppedIncoming, m_incoming);
             m_held.store(0, std::memory_order_relaxed);
@@ -181,7 +186,10 @@ private:
     {
         std::int64_t now = CoarseNow();  // read outside the lock: its grain is coarse anyway
         std::unique_lock<std::mutex> lock(m_lock, std::defer_lock);
-        if (!lookFirst || !LookForTask(!counted, lock)) LockQuickly(lock);
+        if (!lookFirst || !LookForTask(!counted, lock)) {
+            if (taker && taker->beforeLook) taker->beforeLook();
+            LockQuickly(lock);
+        }
         bool carrying = false;
         if (lookFirst) {
             // While a worker watches, the looker that finds a task keeps its count through the
@@ -196,6 +204,12 @@ private:
         // Tasks the other takers keep up with are left to them: each extra taker makes every
         // take dearer.
         bool leaveThem = worker && !lookFirst && !Nothing() && !TakerWanted(true);
+        if (lookFirst && Nothing() && taker && taker->beforeLook) {
+            // Another taker took the task it found: it may wait after all.
+            lock.unlock();
+            taker->beforeLook();
+            LockQuickly(lock);
+        }
         if (Nothing() || leaveThem) {
             beforeWait();
             m_sleepers.fetch_add(1, std::memory_order_seq_cst);
@@ -282,7 +296,7 @@ private:
             if (worker && timedOut && !mustTake && !TakerWanted(false)) return false;
         }
         if (m_tasks.empty()) {
-            std::unique_lock<std::mutex> pushLock(m_pushLock, std::defer_lock);
+            std::unique_lock<PushLock> pushLock(m_pushLock, std::defer_lock);
             LockQuickly(pushLock);
             std::swap(m_tasks, m_incoming);
             m_held.store(m_tasks.size(), std::memory_order_seq_cst);
@@ -295,7 +309,7 @@ private:
         // Only the last take from this side meets a pusher's test for an empty queue.
         m_held.store(m_tasks.size(), m_tasks.empty() ? std::memory_order_seq_cst : std::memory_order_relaxed);
         if (m_tasks.empty() && m_peak > ShrinkAfter) {
-            // A drained deque keeps the block index its peak grew; a burst would hold it for good.
+            // A drained ring keeps the slots its peak grew; a burst would hold them for good.
             Queue().swap(m_tasks);
             m_peak = 0;
         }
@@ -417,7 +431,8 @@ private:
     // taken tries again for a moment before it sleeps on it, which would cost both sides a
     // system call. Each try writes the lock's line, so the tries back off to leave the holder
     // alone.
-    static void LockQuickly(std::unique_lock<std::mutex>& lock)
+    template <class Mutex>
+    static void LockQuickly(std::unique_lock<Mutex>& lock)
     {
         int pause = 1;
         for (int i = 0; i < 16; ++i) {
@@ -466,16 +481,35 @@ private:
 #endif
     }
 
+    // The pushers' lock, held for a push or a swap of the sides: one word, where a mutex would
+    // fill the line. A thread that finds it taken backs off, then yields to a preempted holder.
+    class PushLock {
+    public:
+        bool try_lock() noexcept
+        {
+            return !m_taken.load(std::memory_order_relaxed) && !m_taken.exchange(true, std::memory_order_acquire);
+        }
+        void lock() noexcept
+        {
+            while (!try_lock()) std::this_thread::yield();
+        }
+        void unlock() noexcept { m_taken.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> m_taken { false };
+    };
+
     std::mutex m_lock;
     std::condition_variable m_taskAdded;
     Queue m_tasks;
     std::atomic<std::int64_t> m_lastTake { 0 };  // written under m_lock
     std::size_t m_peak { 0 };  // under m_lock: the most tasks held in m_tasks since the last shrink
-    // The pushers' side, apart from the takers'.
-    alignas(64) std::mutex m_pushLock;
+    // The pushers' side, apart from the takers' and on one line: a push touches nothing else
+    // of the queue's own, and a taker that moves the tasks over fetches it once.
+    alignas(64) PushLock m_pushLock;
+    std::atomic<std::size_t> m_pushed { 0 };
     Queue m_incoming;
     // Apart from the locks and from each other: takers change them while pushers read them.
-    alignas(64) std::atomic<std::size_t> m_pushed { 0 };
     alignas(64) std::atomic<std::size_t> m_held { 0 };
     alignas(64) std::atomic<std::int32_t> m_searching { 0 };
     std::atomic<std::int32_t> m_sleepers { 0 };

@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,7 +36,7 @@
 
 namespace Veko::Utility {
 
-template <class Task, class Queue = std::queue<Task>>
+template <class Task, class Queue = RingQueue<Task>>
 class ThreadPool {
 public:
     static constexpr std::int32_t InitialWorkers = 5;
@@ -85,11 +84,12 @@ public:
     // about to be queued does not count.
     void Grow()
     {
+        // Every post comes here: with enough idle workers, as most of the time, it takes no lock.
         std::int32_t idle = m_state->idle.load();
-        if (idle >= LowIdleMark && idle <= IdleCap) return;
+        if (idle >= LowIdleMark) return;
         LockT<RecMutex> lock(m_state->workersLock);
         const auto live = static_cast<std::int32_t>(m_state->workers.size());
-        if (live >= MaxWorkers || idle >= IdleCap) return;
+        if (live >= MaxWorkers) return;
         const auto queued = static_cast<std::int32_t>(std::min<std::size_t>(m_state->Size(), MaxWorkers));
         const std::int32_t count = std::min({ queued, MaxWorkers - live, IdleCap - idle - 1 });
         for (std::int32_t i = 0; i < count; ++i)
@@ -142,6 +142,10 @@ public:
 private:
     class WorkerThread;
 
+    // A task type may keep on its worker thread what its runs leave behind, to let it go in
+    // one go: Task::LetGo() runs before the worker may wait for a task, and before it ends.
+    static constexpr bool HoldsRunTasks = requires { Task::LetGo(); };
+
     struct State : TaskQueue<Task, Queue> {
         using TaskQueue<Task, Queue>::Clear;
 
@@ -170,6 +174,7 @@ private:
             Turn turn = Turn::Idle;
             bool busy = false;
             typename State::Taker taker;
+            if constexpr (HoldsRunTasks) taker.beforeLook = &Task::LetGo;
             for (;;) {
                 turn = RunOne(*state, turn == Turn::Looking, busy, taker);
                 if (ShouldEnd(*state, turn == Turn::Idle)) {
@@ -179,6 +184,7 @@ private:
                 // Between idle turns only: after a task the worker goes for the next at once.
                 if (turn == Turn::Idle) std::this_thread::yield();
             }
+            if constexpr (HoldsRunTasks) Task::LetGo();
             Leave(*state, busy);
         }
 
