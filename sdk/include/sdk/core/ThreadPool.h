@@ -173,11 +173,12 @@ private:
             const std::shared_ptr<State> state = m_state;  // outlives this object
             Turn turn = Turn::Idle;
             bool busy = false;
+            bool uncounted = false;  // its end already took it off the idle count
             typename State::Taker taker;
             if constexpr (HoldsRunTasks) taker.beforeLook = &Task::LetGo;
             for (;;) {
                 turn = RunOne(*state, turn == Turn::Looking, busy, taker);
-                if (ShouldEnd(*state, turn == Turn::Idle)) {
+                if (ShouldEnd(*state, turn == Turn::Idle, uncounted)) {
                     if (turn == Turn::Looking) state->StopLooking();
                     break;
                 }
@@ -185,7 +186,7 @@ private:
                 if (turn == Turn::Idle) std::this_thread::yield();
             }
             if constexpr (HoldsRunTasks) Task::LetGo();
-            Leave(*state, busy);
+            Leave(*state, busy || uncounted);
         }
 
         std::shared_ptr<State> m_state;
@@ -222,19 +223,29 @@ private:
         // A worker beyond the idle cap ends only after a turn that found no task: a queue that
         // runs dry for a moment within a burst would otherwise end workers the burst makes the
         // pool start again at once.
-        static bool ShouldEnd(State& state, bool idleTurn)
+        // Workers whose waits run out together each take one place above the cap off the idle
+        // count before they end (`uncounted`), so that together they end no more than the
+        // surplus; reading the count alone, all of them could end and leave the pool empty.
+        static bool ShouldEnd(State& state, bool idleTurn, bool& uncounted)
         {
             // The size last: the posters write it all the time, the rest hardly ever.
-            return ((idleTurn && state.idle.load() > IdleCap) || state.stopping) && state.Size() == 0;
+            if (state.stopping) return state.Size() == 0;
+            std::int32_t idle = state.idle.load();
+            if (!idleTurn || idle <= IdleCap || state.Size() != 0) return false;
+            while (idle > IdleCap) {
+                if (state.idle.compare_exchange_weak(idle, idle - 1)) return uncounted = true;
+            }
+            return false;
         }
 
-        void Leave(State& state, bool busy)
+        // `uncounted`: the worker is not on the idle count (busy, or taken off as it ended).
+        void Leave(State& state, bool uncounted)
         {
             {
                 LockT<RecMutex> lock(state.workersLock);
                 std::erase(state.workers, this);
             }
-            if (!busy) --state.idle;
+            if (!uncounted) --state.idle;
             LockT<RecMutex> lock(state.finishedLock);
             if (!state.orphaned) {
                 state.finished.push_back(this);
