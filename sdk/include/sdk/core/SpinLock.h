@@ -16,6 +16,11 @@ public:
     {
         while (m_busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
     }
+    // Reads before it writes, so that threads trying a taken lock leave its line to the holder.
+    bool try_lock() noexcept
+    {
+        return !m_busy.test(std::memory_order_relaxed) && !m_busy.test_and_set(std::memory_order_acquire);
+    }
     void unlock() noexcept { m_busy.clear(std::memory_order_release); }
 
 private:

@@ -51,11 +51,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 #include <time.h>
 #include <utility>
 
 #include "sdk/core/RingQueue.h"
+#include "sdk/core/SpinLock.h"
 
 namespace Veko::Utility {
 
@@ -93,7 +93,7 @@ public:
     {
         std::size_t before = 0;
         {
-            std::unique_lock<PushLock> lock(m_pushLock, std::defer_lock);
+            std::unique_lock<SpinLock> lock(m_pushLock, std::defer_lock);
             LockQuickly(lock);
             m_incoming.push(std::move(task));
             before = m_pushed.fetch_add(1, std::memory_order_seq_cst);
@@ -171,7 +171,7 @@ protected:
         Queue dropped, droppedIncoming;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            std::lock_guard<PushLock> pushLock(m_pushLock);
+            std::lock_guard<SpinLock> pushLock(m_pushLock);
             std::swap(dropped, m_tasks);
             std::swap(droppedIncoming, m_incoming);
             m_held.store(0, std::memory_order_relaxed);
@@ -296,7 +296,7 @@ private:
             if (worker && timedOut && !mustTake && !TakerWanted(false)) return false;
         }
         if (m_tasks.empty()) {
-            std::unique_lock<PushLock> pushLock(m_pushLock, std::defer_lock);
+            std::unique_lock<SpinLock> pushLock(m_pushLock, std::defer_lock);
             LockQuickly(pushLock);
             std::swap(m_tasks, m_incoming);
             m_held.store(m_tasks.size(), std::memory_order_seq_cst);
@@ -481,32 +481,15 @@ private:
 #endif
     }
 
-    // The pushers' lock, held for a push or a swap of the sides: one word, where a mutex would
-    // fill the line. A thread that finds it taken backs off, then yields to a preempted holder.
-    class PushLock {
-    public:
-        bool try_lock() noexcept
-        {
-            return !m_taken.load(std::memory_order_relaxed) && !m_taken.exchange(true, std::memory_order_acquire);
-        }
-        void lock() noexcept
-        {
-            while (!try_lock()) std::this_thread::yield();
-        }
-        void unlock() noexcept { m_taken.store(false, std::memory_order_release); }
-
-    private:
-        std::atomic<bool> m_taken { false };
-    };
-
     std::mutex m_lock;
     std::condition_variable m_taskAdded;
     Queue m_tasks;
     std::atomic<std::int64_t> m_lastTake { 0 };  // written under m_lock
     std::size_t m_peak { 0 };  // under m_lock: the most tasks held in m_tasks since the last shrink
     // The pushers' side, apart from the takers' and on one line: a push touches nothing else
-    // of the queue's own, and a taker that moves the tasks over fetches it once.
-    alignas(64) PushLock m_pushLock;
+    // of the queue's own, and a taker that moves the tasks over fetches it once. Its lock is
+    // held for a push or a swap of the sides: one byte, where a mutex would fill the line.
+    alignas(64) SpinLock m_pushLock;
     std::atomic<std::size_t> m_pushed { 0 };
     Queue m_incoming;
     // Apart from the locks and from each other: takers change them while pushers read them.
