@@ -1,5 +1,5 @@
-// The date arithmetic of coupon schedules and the yield search of coupon bonds, shared by the
-// bond calculator and its benchmark. Dates are yyyymmdd integers.
+// Date numbers and the yield search of coupon bonds, shared by the bond calculator and its
+// benchmark. Dates are yyyymmdd integers; the coupon schedule's steps are in CouponSchedule.h.
 #pragma once
 
 #include <cmath>
@@ -36,22 +36,6 @@ inline Utility::VirDate DateOf(std::int32_t yyyymmdd)
 
 // The machine's local date and time.
 SYSTEMTIME LocalNow();
-
-// The months of a coupon step: 12 / frequency, at least 1.
-inline int CouponStepMonths(std::uint32_t couponsPerYear)
-{
-    const std::uint32_t months = couponsPerYear == 0 ? 12 : 12 / couponsPerYear;
-    return months == 0 ? 1 : static_cast<int>(months);
-}
-
-// `date` moved by `months`, its day of month replaced by `day` where the month has that day,
-// else by the month's last day.
-std::int64_t AddMonthsKeepingDay(std::int64_t date, std::int64_t months, int day);
-
-// The number of coupon steps from `previous` (dates on the schedule's day of month `day`) until a
-// date not earlier than `maturity`, less one when more than one step was made and that date lies
-// after the maturity; at most `limit`. 1 without a coupon frequency.
-int CountPayments(std::int32_t previous, int day, std::int32_t maturity, std::uint32_t couponsPerYear, int limit);
 
 // How many steps a yield search took.
 struct SearchSteps {

@@ -6,6 +6,7 @@
 
 #include "bonds/BondMath.h"
 #include "bonds/BondsDataCenter.h"
+#include "bonds/CouponSchedule.h"
 #include "centres/DataCenterRegistry.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -34,6 +35,22 @@ std::int32_t DaysBetween(const TimeHandle& time, std::int64_t from, std::int64_t
 {
     if (!time) return 0;
     return time->DaysBetween(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to));
+}
+
+// The schedule period of a bond at `today`; without a frequency its whole life is one period.
+Bonds::CouponPeriod PeriodOf(const BondRecord& record, const VirDate& today, int paymentLimit)
+{
+    if (record.CouponsPerYear() == 0) return { record.InterestStartDate(), record.MaturityDate(), 1 };
+    return Bonds::CouponPeriodAt(record.InterestStartDate(), record.CouponsPerYear(), record.MaturityDate(),
+                                 Bonds::DateNumber(today), paymentLimit);
+}
+
+// The days from `today` to the period's next coupon; without a frequency on 365-day years.
+std::int32_t DaysToNextCoupon(const BondsCalculator& calculator, const BondRecord& record,
+                              const Bonds::CouponPeriod& period, const VirDate& today)
+{
+    if (record.CouponsPerYear() == 0) return calculator.DaysBetweenDates(today, Bonds::DateOf(period.next));
+    return DaysBetween(TimeSvc(), Bonds::DateNumber(today), period.next);
 }
 
 int DayOfYear(const VirDate& date)
@@ -180,8 +197,9 @@ void BondsCalculator::CalcBondFields(BondRecord& record, const SYSTEMTIME& now, 
 
     if (time && record.InterestKind() == BondRecord::Periodic && schedule) {
         if (record.CouponsPerYear() == 0) record.SetCouponsPerYear(1);
-        const std::int32_t previous = GetPrevCouponDate(record, nowDate, true);
-        const std::int32_t next = GetNextCouponDate(previous, record, nowDate, true);
+        const Bonds::CouponPeriod period = PeriodOf(record, nowDate, MaxPayments);
+        const std::int32_t previous = period.previous;
+        const std::int32_t next = period.next;
         record.SetPrevCouponDate(previous);
         record.SetNextCouponDate(next);
         record.SetDaysToMaturity(DaysBetween(time, today, maturity));
@@ -197,9 +215,7 @@ void BondsCalculator::CalcBondFields(BondRecord& record, const SYSTEMTIME& now, 
         if (next <= maturity) {
             const std::int32_t days = DaysBetween(time, today, next);
             record.SetDaysToNextCoupon(days);
-            const int day = record.InterestStartDate() != 0 ? record.InterestStartDate() % 100 : previous % 100;
-            record.SetRemainingPayments(
-                previous == 0 ? 0 : Bonds::CountPayments(previous, day, maturity, record.CouponsPerYear(), MaxPayments));
+            record.SetRemainingPayments(period.payments);
             record.SetParPrice(coupon >= 0.0001 ? CalcPriceAtYield(face, coupon, coupon * 0.01, days,
                                                                    static_cast<std::int32_t>(record.CouponsPerYear()),
                                                                    record.RemainingPayments())
@@ -295,12 +311,10 @@ bool BondsCalculator::CalcDurationConvexity(const BondRecord& record, double pri
         const VirDate today = Bonds::ToVirDate(Bonds::LocalNow());
         yield = CalcYieldAt(record, price, today);
         if (yield < 0.00001) return false;
-        const std::int32_t previous = GetPrevCouponDate(record, today, true);
-        if (previous == 0) return false;
-        const int day = record.InterestStartDate() % 100;
-        const int payments = Bonds::CountPayments(previous, day, record.MaturityDate(), record.CouponsPerYear(),
-                                                  MaxDurationPayments);
-        const std::int32_t days = GetNextCouponDate(previous, record, today, false);
+        const Bonds::CouponPeriod period = PeriodOf(record, today, MaxDurationPayments);
+        if (period.previous == 0) return false;
+        const int payments = period.payments;
+        const std::int32_t days = DaysToNextCoupon(*this, record, period, today);
         DurationSums flows(yield);
         VisitCouponFlows(record.FaceValue(), record.CouponRate(), days, static_cast<int>(record.CouponsPerYear()),
                          payments, [&](double amount, double t) { return flows.Add(amount, t); });
@@ -324,16 +338,8 @@ std::int32_t BondsCalculator::GetPrevCouponDate(const BondRecord& record, const 
         return DaysBetweenDates(Bonds::DateOf(start), today);
     }
     const std::int64_t todayNumber = Bonds::DateNumber(today);
-    if (start == 0 || todayNumber < start) return 0;
-
-    const int step = Bonds::CouponStepMonths(record.CouponsPerYear());
-    const int day = start % 100;
-    // Jump close below today, then walk: the schedule date k lies before today while k steps
-    // stay at least a month short of today's month.
-    const std::int64_t months = (todayNumber / 10000 - start / 10000) * 12 + (todayNumber % 10000 / 100 - start % 10000 / 100);
-    std::int64_t k = std::max<std::int64_t>(1, months / step - 1);
-    while (Bonds::AddMonthsKeepingDay(start, k * step, day) < todayNumber) ++k;
-    const std::int64_t previous = Bonds::AddMonthsKeepingDay(start, (k - 1) * step, day);
+    const std::int64_t previous = Bonds::PrevCouponDate(start, record.CouponsPerYear(), todayNumber);
+    if (previous == 0) return 0;
     if (asDate) return static_cast<std::int32_t>(previous);
     return DaysBetween(TimeSvc(), previous, todayNumber);
 }
@@ -346,8 +352,7 @@ std::int32_t BondsCalculator::GetNextCouponDate(std::int32_t previous, const Bon
         if (asDate) return maturity;
         return DaysBetweenDates(today, Bonds::DateOf(maturity));
     }
-    const std::uint32_t months = 12 / record.CouponsPerYear();
-    const std::int64_t next = Bonds::AddMonthsKeepingDay(previous, months, previous % 100);
+    const std::int64_t next = Bonds::NextCouponDate(previous, record.CouponsPerYear());
     if (asDate) return static_cast<std::int32_t>(next);
     return DaysBetween(TimeSvc(), Bonds::DateNumber(today), next);
 }
@@ -406,13 +411,11 @@ double BondsCalculator::CalcYieldAt(const BondRecord& record, double price, cons
     }
     case BondRecord::Periodic: {
         if (coupon == 0) return 0;
-        const std::int32_t previous = GetPrevCouponDate(record, date, true);
-        if (previous == 0) return 0;
-        const int day = record.InterestStartDate() % 100;
-        const int payments =
-            Bonds::CountPayments(previous, day, record.MaturityDate(), record.CouponsPerYear(), MaxPayments);
+        const Bonds::CouponPeriod period = PeriodOf(record, date, MaxPayments);
+        if (period.previous == 0) return 0;
+        const int payments = period.payments;
         if (payments == 0) return 0;
-        const std::int32_t days = GetNextCouponDate(previous, record, date, false);
+        const std::int32_t days = DaysToNextCoupon(*this, record, period, date);
         if (payments == 1) {
             if (days == 0) return SinglePaymentYield(face, price, 0);
             return SinglePaymentYield(face + coupon * days / 365.0, price, days);
