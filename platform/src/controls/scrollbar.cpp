@@ -5,13 +5,13 @@
 #include <mutex>
 
 #include "controls_internal.h"
+#include "scroll_repeat.h"
 
 namespace platform::controls {
 namespace {
 
-// A held arrow scrolls again after a pause, then at a steady rate while the pointer is on it.
-constexpr UINT kRepeatDelayMs = 200;
-constexpr UINT kRepeatRateMs = 50;
+constexpr UINT kRepeatDelayMs = kScrollRepeatDelayMs;
+constexpr UINT kRepeatRateMs = kScrollRepeatRateMs;
 constexpr UINT_PTR kRepeatTimer = 1;
 
 struct Range {
@@ -25,6 +25,8 @@ struct Range {
     // The arrow held down, drawn sunk while the pointer stays on it.
     enum class Held { None, First, Second } held { Held::None };
     bool heldOver { false };
+    // While the thumb is dragged it is drawn at trackPos.
+    bool thumbTracking { false };
 };
 
 // Window scroll bars: kept beside the window core, keyed by window and bar.
@@ -39,21 +41,23 @@ WindowBars& Bars()
     return bars;
 }
 
+// The positions a range spans; in 64 bits, as the full int range spans 2^32.
+long long Span(const Range& r) { return static_cast<long long>(r.max) - r.min + 1; }
+
+// How far the position can move: the span less a page, at least a position's width.
+long long Travel(const Range& r) { return Span(r) - std::max<long long>(r.page, 1); }
+
 void Normalise(Range& r)
 {
     if (r.max < r.min) r.max = r.min;
-    r.page = std::min<UINT>(r.page, static_cast<UINT>(r.max - r.min + 1));
-    const int top = r.max - std::max(static_cast<int>(r.page) - 1, 0);
-    r.pos = std::clamp(r.pos, r.min, std::max(r.min, top));
+    r.page = static_cast<UINT>(std::min<long long>(r.page, Span(r)));
+    const long long top = r.max - std::max<long long>(static_cast<long long>(r.page) - 1, 0);
+    r.pos = static_cast<int>(std::clamp<long long>(r.pos, r.min, std::max<long long>(r.min, top)));
 }
 
 // Whether the range leaves anything to scroll: not when the page covers all of it, nor when
 // it is a single position.
-bool Scrolls(const Range& r)
-{
-    const long long span = static_cast<long long>(r.max) - r.min + 1;
-    return r.max > r.min && static_cast<long long>(r.page) < span;
-}
+bool Scrolls(const Range& r) { return r.max > r.min && static_cast<long long>(r.page) < Span(r); }
 
 void Apply(Range& r, const SCROLLINFO& info)
 {
@@ -77,10 +81,16 @@ void Fill(const Range& r, SCROLLINFO& info)
     if (info.fMask & SIF_TRACKPOS) info.nTrackPos = r.trackPos;
 }
 
+enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
 struct ScrollBar {
     Range range;
     bool dragging { false };
     int dragOffset { 0 };
+    int dragStart { 0 };
+    // The side of the track held down, and where the pointer is meanwhile.
+    Part pagePart { Part::None };
+    POINT at {};
 };
 
 StateTable<ScrollBar> g_scrollBars;
@@ -90,8 +100,6 @@ bool Vertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
 struct Layout {
     RECT lineUp, pageUp, thumb, pageDown, lineDown;
 };
-
-enum class Part { None, LineUp, PageUp, Thumb, PageDown, LineDown };
 
 Part PartAt(const Layout& l, POINT pt)
 {
@@ -122,16 +130,19 @@ Layout LayoutIn(const RECT& area, bool vert, const Range& r)
     const int length = vert ? c.bottom - c.top : c.right - c.left;
     const int arrow = std::min(vert ? c.right - c.left : c.bottom - c.top, length / 2);
     const int track = std::max(0, length - 2 * arrow);
-    const int span = r.max - r.min + 1;
-    int thumbLength = r.page ? track * static_cast<int>(r.page) / std::max(1, span) : arrow;
-    thumbLength = std::clamp(thumbLength, std::min(8, track), track);
-    const int travel = span - std::max(static_cast<int>(r.page), 1);
-    const int thumbStart = arrow + (travel > 0 ? (track - thumbLength) * (r.pos - r.min) / travel : 0);
+    // A dragged thumb stands where it is dragged to.
+    const long long pos = std::clamp<long long>(r.thumbTracking ? r.trackPos : r.pos, r.min, r.max);
+    long long thumbLength = r.page ? track * static_cast<long long>(r.page) / std::max(1LL, Span(r)) : arrow;
+    thumbLength = std::clamp<long long>(thumbLength, std::min(8, track), track);
+    const long long travel = Travel(r);
+    const int thumbStart =
+        arrow + static_cast<int>(travel > 0 ? std::min(travel, pos - r.min) * (track - thumbLength) / travel : 0);
+    const int thumbEnd = thumbStart + static_cast<int>(thumbLength);
     auto band = [&](int from, int to) {
         return vert ? RECT { c.left, from, c.right, to } : RECT { from, c.top, to, c.bottom };
     };
-    Layout l { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbStart + thumbLength),
-               band(thumbStart + thumbLength, length - arrow), band(length - arrow, length) };
+    Layout l { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbEnd), band(thumbEnd, length - arrow),
+               band(length - arrow, length) };
     for (RECT* part : { &l.lineUp, &l.pageUp, &l.thumb, &l.pageDown, &l.lineDown }) OffsetRect(part, area.left, area.top);
     return l;
 }
@@ -149,17 +160,31 @@ void Notify(HWND hwnd, WORD code, int pos = 0)
     SendMessageW(GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), ToLParam(hwnd));
 }
 
-int PosFromPoint(HWND hwnd, const ScrollBar& s, POINT pt)
+// The position a thumb whose leading edge stands at `lead` (along the bar) shows.
+int PosAt(const Layout& l, bool vert, const Range& r, int lead)
 {
-    const Layout l = LayoutOf(hwnd, s.range);
-    const bool vert = Vertical(hwnd);
     const int trackStart = vert ? l.lineUp.bottom : l.lineUp.right;
     const int trackEnd = vert ? l.lineDown.top : l.lineDown.left;
     const int thumbLength = vert ? l.thumb.bottom - l.thumb.top : l.thumb.right - l.thumb.left;
     const int room = std::max(1, trackEnd - trackStart - thumbLength);
-    const int at = (vert ? pt.y : pt.x) - s.dragOffset - trackStart;
-    const int travel = s.range.max - s.range.min + 1 - std::max(static_cast<int>(s.range.page), 1);
-    return s.range.min + std::clamp(at, 0, room) * std::max(travel, 0) / room;
+    const long long at = std::clamp(lead - trackStart, 0, room);
+    return static_cast<int>(r.min + at * std::max(Travel(r), 0LL) / room);
+}
+
+// Whether the pointer has gone so far from the bar that a dragged thumb goes back.
+bool BeyondThumbReach(const RECT& bar, bool vert, POINT pt)
+{
+    const int thickness = vert ? bar.right - bar.left : bar.bottom - bar.top;
+    const int across = kThumbReachAcross * thickness, along = kThumbReachAlong * thickness;
+    RECT reach = bar;
+    InflateRect(&reach, vert ? across : along, vert ? along : across);
+    return PtInRect(&reach, pt) == FALSE;
+}
+
+int PosFromPoint(HWND hwnd, const ScrollBar& s, POINT pt)
+{
+    const bool vert = Vertical(hwnd);
+    return PosAt(LayoutOf(hwnd, s.range), vert, s.range, (vert ? pt.y : pt.x) - s.dragOffset);
 }
 
 // An arrow button in the classic look: raised, or flat and with its glyph a pixel down and
@@ -216,6 +241,16 @@ void Release(HWND hwnd, ScrollBar& s)
     Notify(hwnd, SB_ENDSCROLL);
 }
 
+// Ends the hold of a side of the track.
+void ReleasePage(HWND hwnd, ScrollBar& s)
+{
+    if (s.pagePart == Part::None) return;
+    s.pagePart = Part::None;
+    KillTimer(hwnd, kRepeatTimer);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    Notify(hwnd, SB_ENDSCROLL);
+}
+
 Part HeldPart(const Range& r) { return r.held == Range::Held::First ? Part::LineUp : Part::LineDown; }
 
 const RECT& ArrowRect(const Layout& l, Part arrow) { return arrow == Part::LineUp ? l.lineUp : l.lineDown; }
@@ -235,7 +270,7 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
         if (part == Part::Thumb) {
             s.dragging = true;
             s.dragOffset = Vertical(hwnd) ? pt.y - l.thumb.top : pt.x - l.thumb.left;
-            s.range.trackPos = s.range.pos;
+            s.dragStart = s.range.trackPos = s.range.pos;
             SetCapture(hwnd);
             return 0;
         }
@@ -249,14 +284,23 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             Notify(hwnd, CodeOf(part));
             return 0;
         }
+        // A side of the track repeats its page while held, as an arrow does.
+        s.pagePart = part;
+        s.at = pt;
+        SetCapture(hwnd);
+        SetTimer(hwnd, kRepeatTimer, kRepeatDelayMs, nullptr);
         Notify(hwnd, CodeOf(part));
-        Notify(hwnd, SB_ENDSCROLL);
         return 0;
     }
     case WM_MOUSEMOVE:
         if (s.dragging) {
-            s.range.trackPos = PosFromPoint(hwnd, s, POINT { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) });
+            const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
+            RECT c;
+            GetClientRect(hwnd, &c);
+            s.range.trackPos = BeyondThumbReach(c, Vertical(hwnd), pt) ? s.dragStart : PosFromPoint(hwnd, s, pt);
             Notify(hwnd, SB_THUMBTRACK, s.range.trackPos);
+        } else if (s.pagePart != Part::None) {
+            s.at = POINT { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
         } else if (s.range.held != Range::Held::None) {
             // The held arrow pops up while the pointer is off it, and sinks again on return.
             const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
@@ -274,14 +318,22 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             Notify(hwnd, SB_THUMBPOSITION, s.range.trackPos);
             Notify(hwnd, SB_ENDSCROLL);
         }
+        ReleasePage(hwnd, s);
         Release(hwnd, s);
         return 0;
     case WM_CAPTURECHANGED:
         s.dragging = false;
+        ReleasePage(hwnd, s);
         Release(hwnd, s);
         return 0;
     case WM_TIMER:
         if (wp != kRepeatTimer) return 0;
+        if (s.pagePart != Part::None) {
+            SetTimer(hwnd, kRepeatTimer, kRepeatRateMs, nullptr);
+            // The side shrinks as the owner moves the thumb towards the pointer.
+            if (PartAt(LayoutOf(hwnd, s.range), s.at) == s.pagePart) Notify(hwnd, CodeOf(s.pagePart));
+            return 0;
+        }
         if (s.range.held == Range::Held::None) {
             KillTimer(hwnd, kRepeatTimer);
             return 0;
@@ -429,47 +481,152 @@ void Hold(HWND hwnd, int bar, Range::Held held, bool over)
     PaintWindowScrollBars(hwnd);
 }
 
-// A window bar's arrow held down: the window's own loop runs until the button comes up, as
-// the window's procedure would otherwise get the release and the moves in between.
-void TrackArrow(HWND hwnd, int bar, Part arrow, const RECT& area)
+void ShowTrackedThumb(HWND hwnd, int bar, bool tracking, int trackPos)
 {
-    const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-    Hold(hwnd, bar, HeldOf(arrow), true);
-    SetCapture(hwnd);
-    // A thread timer, so that none of the window's own timers is taken; the pause runs from
-    // the press.
-    const UINT_PTR repeat = SetTimer(HWND(), 0, kRepeatDelayMs, nullptr);
-    SendMessageW(hwnd, msg, CodeOf(arrow), 0);
-    bool over = true;
-    MSG m;
-    while (GetCapture() == hwnd && IsWindow(hwnd)) {
-        if (!GetMessageW(&m, HWND(), 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
-        if (m.message == WM_TIMER && !m.hwnd && m.wParam == repeat) {
-            SetTimer(HWND(), repeat, kRepeatRateMs, nullptr);
-            if (over) SendMessageW(hwnd, msg, CodeOf(arrow), 0);
-            continue;
-        }
-        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-            const POINT at = WindowPoint(hwnd, m.pt);
-            if ((PtInRect(&area, at) != FALSE) != over) {
-                over = !over;
-                Hold(hwnd, bar, HeldOf(arrow), over);
-            }
-            continue;
-        }
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    KillTimer(HWND(), repeat);
-    if (GetCapture() == hwnd) ReleaseCapture();
-    if (!IsWindow(hwnd)) return;
-    Hold(hwnd, bar, Range::Held::None, false);
-    SendMessageW(hwnd, msg, SB_ENDSCROLL, 0);
+    WithWindowBar(hwnd, bar, [&](Range& r) {
+        r.thumbTracking = tracking;
+        r.trackPos = trackPos;
+    });
+    PaintWindowScrollBars(hwnd);
 }
+
+// Whether the window still shows the bar with something to scroll: a drag ends when the owner
+// removes the bar, switches it off or goes.
+bool BarLives(HWND hwnd, int bar)
+{
+    if (!IsWindow(hwnd) || !(StyleOf(hwnd) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return false;
+    return !WindowBar(hwnd, bar).disabled;
+}
+
+// A press on a window bar, held until the button comes up. The loop is the window's own, as
+// on Windows: its procedure gets neither the moves nor the release meanwhile. An arrow and the
+// track repeat their step after a pause while the pointer stays on that part (the track's part
+// shrinks as the thumb comes towards the pointer, and the repeat stops once it is there); the
+// thumb follows the pointer with SB_THUMBTRACK and goes back while the pointer is far off.
+class WindowBarPress {
+public:
+    WindowBarPress(HWND hwnd, int bar, Part part, POINT at)
+        : m_hwnd(hwnd), m_bar(bar), m_vert(bar == SB_VERT), m_part(part), m_msg(m_vert ? WM_VSCROLL : WM_HSCROLL),
+          m_at(at)
+    {
+        const Range range = WindowBar(hwnd, bar);
+        const Layout l = LayoutIn(BarArea(hwnd, bar), m_vert, range);
+        m_offset = Along(at) - (m_vert ? l.thumb.top : l.thumb.left);
+        m_startPos = m_trackPos = range.pos;
+    }
+
+    void Run()
+    {
+        SetCapture(m_hwnd);
+        Begin();
+        MSG m;
+        bool released = false;
+        while (GetCapture() == m_hwnd && BarLives(m_hwnd, m_bar)) {
+            if (!GetMessageW(&m, HWND(), 0, 0)) {
+                PostQuitMessage(static_cast<int>(m.wParam));
+                break;
+            }
+            if (m.message == WM_TIMER && !m.hwnd && m_repeat && m.wParam == m_repeat) {
+                Repeat();
+                continue;
+            }
+            const bool up = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+            if (up || m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+                Moved(WindowPoint(m_hwnd, m.pt));
+                if (up) {
+                    released = true;
+                    break;
+                }
+                continue;
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        End(released);
+    }
+
+private:
+    int Along(POINT pt) const { return m_vert ? pt.y : pt.x; }
+    bool IsArrow() const { return m_part == Part::LineUp || m_part == Part::LineDown; }
+    Layout CurrentLayout() const { return LayoutIn(BarArea(m_hwnd, m_bar), m_vert, WindowBar(m_hwnd, m_bar)); }
+    // The pointer is on the pressed part as the bar stands now.
+    bool OnPressedPart() const
+    {
+        const Layout l = CurrentLayout();
+        return IsArrow() ? PtInRect(&ArrowRect(l, m_part), m_at) != FALSE : PartAt(l, m_at) == m_part;
+    }
+    void Send(WORD code, int pos = 0) { SendMessageW(m_hwnd, m_msg, MAKEWPARAM(code, static_cast<WORD>(pos)), 0); }
+
+    void Begin()
+    {
+        if (m_part == Part::Thumb) {
+            ShowTrackedThumb(m_hwnd, m_bar, true, m_trackPos);
+            return;
+        }
+        if (IsArrow()) Hold(m_hwnd, m_bar, HeldOf(m_part), true);
+        // A thread timer, so that none of the window's own timers is taken; the pause runs
+        // from the press.
+        m_repeat = SetTimer(HWND(), 0, kRepeatDelayMs, nullptr);
+        Send(CodeOf(m_part));
+    }
+
+    void Repeat()
+    {
+        SetTimer(HWND(), m_repeat, kRepeatRateMs, nullptr);
+        if (OnPressedPart()) Send(CodeOf(m_part));
+    }
+
+    void Moved(POINT at)
+    {
+        m_at = at;
+        if (IsArrow()) {
+            const bool over = OnPressedPart();
+            if (over != m_over) {
+                m_over = over;
+                Hold(m_hwnd, m_bar, HeldOf(m_part), over);
+            }
+            return;
+        }
+        if (m_part != Part::Thumb) return;
+        const Range range = WindowBar(m_hwnd, m_bar);
+        const RECT area = BarArea(m_hwnd, m_bar);
+        const int pos = BeyondThumbReach(area, m_vert, at)
+                            ? m_startPos
+                            : PosAt(LayoutIn(area, m_vert, range), m_vert, range, Along(at) - m_offset);
+        if (pos == m_trackPos) return;
+        m_trackPos = pos;
+        ShowTrackedThumb(m_hwnd, m_bar, true, pos);
+        Send(SB_THUMBTRACK, pos);
+    }
+
+    void End(bool released)
+    {
+        if (m_repeat) KillTimer(HWND(), m_repeat);
+        if (GetCapture() == m_hwnd) ReleaseCapture();
+        if (!IsWindow(m_hwnd)) return;
+        if (m_part == Part::Thumb) {
+            WithWindowBar(m_hwnd, m_bar, [](Range& r) { r.thumbTracking = false; });
+            // A bar taken away meanwhile has no position to give.
+            if (released && BarLives(m_hwnd, m_bar)) Send(SB_THUMBPOSITION, m_trackPos);
+        } else if (IsArrow()) {
+            Hold(m_hwnd, m_bar, Range::Held::None, false);
+        }
+        PaintWindowScrollBars(m_hwnd);
+        if (IsWindow(m_hwnd)) Send(SB_ENDSCROLL);
+    }
+
+    HWND m_hwnd;
+    int m_bar;
+    bool m_vert;
+    Part m_part;
+    UINT m_msg;
+    POINT m_at;
+    int m_offset { 0 };
+    int m_startPos { 0 };
+    int m_trackPos { 0 };
+    bool m_over { true };
+    UINT_PTR m_repeat { 0 };
+};
 
 }  // namespace
 
@@ -479,16 +636,9 @@ void ClickWindowScrollBar(HWND hwnd, LRESULT hit, LPARAM screenPoint)
     const POINT pt = WindowPoint(hwnd, POINT { GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint) });
     const Range range = WindowBar(hwnd, bar);
     if (range.disabled) return;
-    const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
-    const Part part = PartAt(l, pt);
-    if (part == Part::LineUp || part == Part::LineDown) {
-        TrackArrow(hwnd, bar, part, ArrowRect(l, part));
-        return;
-    }
-    if (part != Part::PageUp && part != Part::PageDown) return;
-    const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageW(hwnd, msg, CodeOf(part), 0);
-    SendMessageW(hwnd, msg, SB_ENDSCROLL, 0);
+    const Part part = PartAt(LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range), pt);
+    if (part == Part::None) return;
+    WindowBarPress(hwnd, bar, part, pt).Run();
 }
 
 }  // namespace platform::controls

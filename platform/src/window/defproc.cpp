@@ -339,6 +339,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (static_cast<LRESULT>(wParam) == HTCLOSE) SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
     case WM_NCLBUTTONDBLCLK:
+        // A second quick press on a scroll bar is a press all the same.
+        if (const LRESULT hit = static_cast<LRESULT>(wParam); hit == HTVSCROLL || hit == HTHSCROLL) {
+            platform::controls::ClickWindowScrollBar(hwnd, hit, lParam);
+            return 0;
+        }
         if (static_cast<LRESULT>(wParam) == HTCAPTION && (GetWindowLongW(hwnd, GWL_STYLE) & WS_MAXIMIZEBOX))
             SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         return 0;
