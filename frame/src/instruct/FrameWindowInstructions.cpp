@@ -130,6 +130,21 @@ CDlgDesktop* DesktopOfHandleText(const std::wstring& text)
     return ::IsWindow(window) ? CDlgDesktop::FromWindow(window) : nullptr;
 }
 
+// The window that comes into the focused cell from another desktop starts from the data of
+// that desktop's current cell, unless the focused cell has data of its own.
+void CarrySourceData(CDlgDesktop& source, ContentWindowHolder& focused)
+{
+    const Json::Value records = source.GetFocusedHolder()->GetContentWindowRecords();
+    if (!records.isArray() || records.empty()) return;
+    Json::Value data = records[0u].isObject() ? records[0u][L"data"] : Json::Value();
+    if (data.isNull() && !IsSystemPageId(source.GetPageRecord().PageID)) {
+        data = Json::Value(Json::objectValue);
+        data[L"System"] = false;
+        data[L"UserData"] = Json::Value();
+    }
+    if (!data.isNull() && focused.IsDataEmpty()) focused.SetData(data);
+}
+
 }  // namespace
 
 void SetJPathToolbarHorizontal(const std::wstring& address) { SetJPathString(address, L"Horizontal"); }
@@ -187,6 +202,7 @@ void ZRFrameInstruct::ChangeCurrentCW(const std::wstring& newType, const Instruc
 
     CDlgDesktop* source = DesktopOfHandleText(sourceText);
     const bool sourceHasCell = source && source->GetFocusedHolder();
+    if (sourceHasCell) CarrySourceData(*source, *focused);
 
     InstructParams passed = params;
     const std::wstring url = InstructParam(params, L"URL");
@@ -199,7 +215,7 @@ void ZRFrameInstruct::ChangeCurrentCW(const std::wstring& newType, const Instruc
 
     // The holder may have gone with its desktop meanwhile: look the source up again.
     source = DesktopOfHandleText(sourceText);
-    if (sourceHasCell && source && source->IsAutoSaveOn()) source->SaveIfUserPage();
+    if (sourceHasCell && source && source->IsAutoSaveOn()) source->SaveIfUserSubPage();
 }
 
 void ZRFrameInstruct::RedoCW()

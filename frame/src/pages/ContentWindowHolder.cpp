@@ -363,6 +363,32 @@ Json::Value ContentWindowHolder::GetSavedEntry()
     return m_savedEntry;
 }
 
+Json::Value ContentWindowHolder::GetContentWindowRecords()
+{
+    Json::Value records(Json::arrayValue);
+    if (m_window) {
+        records.append(GetSavedEntry());
+        return records;
+    }
+    if (m_node && m_node->contentWins.isArray()) return m_node->contentWins;
+    return records;
+}
+
+bool ContentWindowHolder::IsDataEmpty() const
+{
+    const Unit unit = FindUnit(m_persistentDataId);
+    return !unit || unit->GetData().isNull();
+}
+
+void ContentWindowHolder::SetData(const Json::Value& data)
+{
+    if (m_persistentDataId.empty()) {
+        CreateDataUnits(data);
+        return;
+    }
+    if (const Unit unit = FindUnit(m_persistentDataId)) unit->SetData(data);
+}
+
 void ContentWindowHolder::SaveAndDestroyWindow()
 {
     if (!m_window) return;

@@ -98,6 +98,13 @@ public:
     void ModifyWindowStyle(DWORD remove, DWORD add);
     void SaveState();
     Json::Value GetSavedEntry();
+    // The cell's records as its page file keeps them: [{"data", "moduleName"}] for the window
+    // shown, else the records it was loaded with; an empty array for none.
+    Json::Value GetContentWindowRecords();
+    // The cell's own data is the persistent unit its windows share: empty while it has no unit
+    // or the unit holds null. Setting it makes the units when there are none yet.
+    bool IsDataEmpty() const;
+    void SetData(const Json::Value& data);
     // Saves and destroys the window, leaves "CFC" when it names this holder, releases the
     // data units.
     void Destroy();
