@@ -12,6 +12,7 @@
 #include "sdk/kernel/JPath.h"
 #include "sdk/window/ContentWindow.h"
 #include "support/BlockDataFake.h"
+#include "window_bar_geometry.h"
 
 namespace navbartest {
 namespace {
@@ -535,6 +536,30 @@ TEST_F(FunctionTree, TheContentWindowMakesThePanel)
     window = {};
     app.m_pMainWnd = nullptr;
     frame.Detach();
+}
+
+// A variety tree longer than the panel scrolls by dragging its bar's thumb.
+TEST_F(FunctionTree, DraggingTheThumbScrollsTheVarietyTree)
+{
+    data = panel.stage.Add<BlockDataFake>();
+    data->AddBlock(L"B_CU", L"铜", 2);
+    for (int i = 0; i < 120; ++i) data->marketTree.emplace_back(L"品种" + std::to_wstring(i), L"B_CU");
+    Open();
+    Command(20011);
+    CTreeCtrl& t = tree->VarietyTree();
+    ASSERT_TRUE(Visible(t));
+    ASSERT_TRUE(t.GetStyle() & WS_VSCROLL);
+    const windowbar::BarParts bar = windowbar::PartsOf(t.m_hWnd, SB_VERT);
+    const int wanted = windowbar::DraggedPos(bar, 0, 60);
+    ASSERT_GT(wanted, 0);
+    const POINT from = bar.ThumbCentre();
+    hl::MouseDown(from.x, from.y);
+    hl::MouseMove(from.x, from.y + 60);
+    hl::MouseUp(from.x, from.y + 60);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(::GetScrollPos(t.m_hWnd, SB_VERT), wanted);
+    EXPECT_EQ(t.GetItemText(t.GetFirstVisibleItem()).str(), L"品种" + std::to_wstring(wanted));
+    EXPECT_TRUE(Runs().empty()) << "scrolling chooses nothing";
 }
 
 }  // namespace

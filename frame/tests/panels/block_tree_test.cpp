@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "support/BlockDataFake.h"
 #include "ui/FakeTheme.h"
+#include "window_bar_geometry.h"
 
 namespace {
 
@@ -253,6 +254,35 @@ TEST_F(BlockTree, AThemeRefreshRecoloursTheTreeAndSelectedItemsDrawOnTheColumnTa
     EXPECT_EQ(draw(CDDS_ITEMPREPAINT, CDIS_FOCUS), RGB(0x77, 0x88, 0x99));
     EXPECT_EQ(draw(CDDS_ITEMPREPAINT, 0), 1u);
     EXPECT_EQ(draw(CDDS_PREPAINT, CDIS_SELECTED), 1u);
+}
+
+// A market tree longer than the panel scrolls by dragging its bar's thumb: the first row shown
+// is where the thumb was let go.
+TEST_F(BlockTree, DraggingTheThumbScrollsTheTree)
+{
+    data->marketTree.clear();
+    for (int i = 0; i < 120; ++i) data->marketTree.emplace_back(L"品种" + std::to_wstring(i), L"B_CU");
+    CDlgBlockTree& dialog = Open();
+    dialog.MoveWindow(0, 0, 300, 600);  // as the frame sizes it to its host
+    hl::PumpUntilIdle();
+    CTreeCtrl& tree = dialog.Tree();
+    RECT shown;
+    tree.GetWindowRect(&shown);
+    ASSERT_LE(shown.right, 300) << "the tree's bar lies inside the host";
+    ASSERT_TRUE(tree.GetStyle() & WS_VSCROLL);
+    ASSERT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
+    const windowbar::BarParts bar = windowbar::PartsOf(tree.m_hWnd, SB_VERT);
+    const int wanted = windowbar::DraggedPos(bar, 0, 80);
+    ASSERT_GT(wanted, 0);
+    const POINT from = bar.ThumbCentre();
+    hl::MouseDown(from.x, from.y);
+    hl::MouseMove(from.x, from.y + 40);
+    hl::MouseMove(from.x, from.y + 80);
+    hl::MouseUp(from.x, from.y + 80);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(::GetScrollPos(tree.m_hWnd, SB_VERT), wanted);
+    EXPECT_EQ(tree.GetItemText(tree.GetFirstVisibleItem()).str(), L"品种" + std::to_wstring(wanted));
+    EXPECT_NE(::GetCapture(), tree.m_hWnd);
 }
 
 }  // namespace
