@@ -271,6 +271,7 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             s.dragging = true;
             s.dragOffset = Vertical(hwnd) ? pt.y - l.thumb.top : pt.x - l.thumb.left;
             s.dragStart = s.range.trackPos = s.range.pos;
+            s.range.thumbTracking = true;
             SetCapture(hwnd);
             return 0;
         }
@@ -297,8 +298,11 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
             const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
             RECT c;
             GetClientRect(hwnd, &c);
-            s.range.trackPos = BeyondThumbReach(c, Vertical(hwnd), pt) ? s.dragStart : PosFromPoint(hwnd, s, pt);
-            Notify(hwnd, SB_THUMBTRACK, s.range.trackPos);
+            const int pos = BeyondThumbReach(c, Vertical(hwnd), pt) ? s.dragStart : PosFromPoint(hwnd, s, pt);
+            if (pos == s.range.trackPos) return 0;
+            s.range.trackPos = pos;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            Notify(hwnd, SB_THUMBTRACK, pos);
         } else if (s.pagePart != Part::None) {
             s.at = POINT { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
         } else if (s.range.held != Range::Held::None) {
@@ -314,6 +318,8 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONUP:
         if (s.dragging) {
             s.dragging = false;
+            s.range.thumbTracking = false;
+            InvalidateRect(hwnd, nullptr, TRUE);
             if (GetCapture() == hwnd) ReleaseCapture();
             Notify(hwnd, SB_THUMBPOSITION, s.range.trackPos);
             Notify(hwnd, SB_ENDSCROLL);
@@ -322,7 +328,9 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
         Release(hwnd, s);
         return 0;
     case WM_CAPTURECHANGED:
+        if (s.dragging) InvalidateRect(hwnd, nullptr, TRUE);
         s.dragging = false;
+        s.range.thumbTracking = false;
         ReleasePage(hwnd, s);
         Release(hwnd, s);
         return 0;
