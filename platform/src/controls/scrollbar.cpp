@@ -466,7 +466,10 @@ void PaintWindowScrollBars(HWND hwnd)
     for (int bar : { SB_VERT, SB_HORZ }) {
         if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
         const Range range = WindowBar(hwnd, bar);
-        PaintParts(dc, LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range), bar == SB_VERT, range, true);
+        const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
+        // The track anew, so that a thumb drawn elsewhere a moment ago leaves no trace.
+        for (const RECT* track : { &l.pageUp, &l.thumb, &l.pageDown }) FillRect(dc, track, SysBrush(COLOR_SCROLLBAR));
+        PaintParts(dc, l, bar == SB_VERT, range, true);
     }
     ReleaseDC(hwnd, dc);
 }

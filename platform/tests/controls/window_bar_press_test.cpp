@@ -140,10 +140,25 @@ TEST_F(WindowBarPressTest, ThumbGoesBackWhileThePointerIsFarOff)
         const UINT msg = vert ? WM_VSCROLL : WM_HSCROLL;
 
         const POINT near = across(along(30), 3 * thick), far = across(along(30), 12 * thick);
+        // While dragged, the thumb is drawn under the pointer although the owner leaves the
+        // position: the strip shows where it was.
+        RECT wr;
+        GetWindowRect(m_parent, &wr);
+        const COLORREF strip = GetSysColor(COLOR_SCROLLBAR) & 0xFFFFFF;
+        std::uint32_t wasThumb = 0, nowThumb = 0;
+        const auto look = [&] {
+            const platform::PixelBuffer shot = hl::CaptureWindow(m_parent);
+            const POINT to = along(30);
+            wasThumb = shot.at(from.x - wr.left, from.y - wr.top) & 0xFFFFFF;
+            nowThumb = shot.at(to.x - wr.left, to.y - wr.top) & 0xFFFFFF;
+        };
         std::vector<InLoopSteps::Step> steps;
         for (POINT p : { along(30), near, far, along(30), far }) steps.push_back([p] { hl::MouseMove(p.x, p.y); });
+        steps.insert(steps.begin() + 1, look);
         steps.push_back([far] { hl::MouseUp(far.x, far.y); });
         PressAndRun(from, steps);
+        EXPECT_EQ(wasThumb, strip);
+        EXPECT_NE(nowThumb, strip);
         const std::vector<std::pair<UINT, WPARAM>> expected {
             { msg, MAKEWPARAM(SB_THUMBTRACK, moved) }, { msg, MAKEWPARAM(SB_THUMBTRACK, 20) },
             { msg, MAKEWPARAM(SB_THUMBTRACK, moved) }, { msg, MAKEWPARAM(SB_THUMBTRACK, 20) },
