@@ -112,6 +112,39 @@ TEST_F(ChangeAcrossDesktops, TheSourceSavesOnlyAUserPage)
     }
 }
 
+// A source cell whose window could not be made keeps the records it was loaded with; with no
+// data in them, a user's page (not a system one) still hands over an empty user record.
+TEST_F(ChangeAcrossDesktops, ASourceCellWithoutDataGivesOnlyAUserPagesEmptyRecord)
+{
+    frametest::WindowScript refused;
+    refused.refuses = true;
+    kit.SetScript(L"VekoRefused", refused);
+    for (const int pageId : { 1001, 5 }) {
+        SCOPED_TRACE(pageId);
+        const std::wstring content = PageFile(Leaf(L"[{\"moduleName\": \"VekoRefused\", \"data\": null}]", 1));
+        if (pageId > 1000) WriteUserPage(pageId, content);
+        else WriteFile("Cfg/UICfg/" + Name(pageId), content);
+        CDlgDesktop& source = MakeDesktop();
+        Load(source, pageId);
+        ASSERT_TRUE(source.GetFocusedHolder());
+        ASSERT_FALSE(source.GetFocusedHolder()->GetWindow());
+        ContentWindowHolder& cell = Focused(L"[]");
+        ChangeTo(L"VekoReport", source);
+        ASSERT_EQ(cell.GetWindowType(), L"VekoReport");
+        const Json::Value data = CreatedWith(cell);
+        if (pageId > 1000) {
+            ASSERT_TRUE(data.isObject());
+            EXPECT_EQ(data.get(L"System", Json::Value(true)), Json::Value(false));
+            EXPECT_TRUE(data.isMember(L"UserData"));
+            EXPECT_TRUE(data[L"UserData"].isNull());
+        } else {
+            EXPECT_FALSE(data.isMember(L"System")) << "a system page hands over nothing";
+        }
+        GetWindowRegistry().UnregisterFocusWindow(L"CFC");
+        desktops.clear();
+    }
+}
+
 // A handle that names no desktop, or no window at all, carries nothing and saves nothing.
 TEST_F(ChangeAcrossDesktops, AHandleOfNoDesktopCarriesNothing)
 {
