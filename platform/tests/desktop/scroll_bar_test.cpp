@@ -5,7 +5,7 @@
 #include "controls/window_bar_geometry.h"
 #include "desktop_fixture.h"
 
-namespace {
+namespace desktop_scroll_bar_test {
 
 using namespace desktoptest;
 
@@ -139,4 +139,4 @@ TEST_F(DesktopScrollBarTest, ThumbLetGoFarOutsideTheWindowGoesBack)
     EXPECT_EQ(GetCapture(), HWND());
 }
 
-}  // namespace
+}  // namespace desktop_scroll_bar_test
