@@ -3,6 +3,9 @@
 // JSON file may replace it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ struct Market {
 
 struct Variety {
     std::string code;
+    std::string name;        // UTF-8; names its contracts with their month ("螺纹钢2705"), may be empty
     int market { 0 };
     double tick { 1 };       // price step in currency
     int multiplier { 1 };
@@ -52,17 +56,45 @@ struct Contract {
     int contractMonth { 0 }; // yymm read from the code
 };
 
+// The contracts by code, built on the first lookup: a subscription of thousands of codes
+// must not search the varieties for each.
+class ContractIndex;
+
 struct Universe {
     std::vector<Market> markets;
     std::vector<Variety> varieties;
     std::vector<int> holidays;  // yyyymmdd, weekdays without trading
 
+    Universe();
+    ~Universe();
+    // A copy builds an index of its own on its first lookup.
+    Universe(const Universe& other);
+    Universe(Universe&& other) noexcept;
+    Universe& operator=(const Universe& other);
+    Universe& operator=(Universe&& other) noexcept;
+
+    // The index is built on the first lookup and again when it is found stale (a variety
+    // added, a code moved); a contract added to an existing variety needs Reindex.
     std::optional<Contract> FindContract(const std::string& code) const;
     std::vector<Contract> Contracts() const;
     const Market* FindMarket(int id) const;
+    void Reindex() const;
+
+private:
+    mutable std::mutex m_indexLock;
+    mutable std::shared_ptr<const ContractIndex> m_index;
 };
 
+// The name a contract shows: its variety's name and month, or its code.
+std::string ContractName(const Variety& variety, const std::string& code);
+
 Universe DefaultUniverse();
+
+// A wide universe of `instruments` contracts over the five default markets, the same for the
+// same arguments: varieties of up to twelve months, named, with the default sessions.
+Universe GeneratedUniverse(int instruments, std::uint64_t seed);
+
+constexpr int kMaxVarietiesPerMarket = 255;
 
 // Minutes of the trading day for an hhmm value (2630 -> 1590).
 constexpr int HhmmToMinutes(int hhmm)

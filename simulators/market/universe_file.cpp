@@ -82,6 +82,8 @@ Universe Read(const Json::Value& root)
         const std::string at = Index("", "Varieties", i);
         Variety v;
         v.code = Text(jv, L"Code", at);
+        if (jv.isMember(L"Name"))
+            v.name = Text(jv, L"Name", at);
         v.market = Integer(jv, L"Market", at);
         v.tick = Number(jv, L"Tick", at);
         v.multiplier = Integer(jv, L"Multiplier", at);
@@ -176,6 +178,8 @@ std::string UniverseToJson(const Universe& u)
     for (const auto& v : u.varieties) {
         Json::Value jv(Json::objectValue);
         jv[L"Code"] = platform::Utf8ToWide(v.code);
+        if (!v.name.empty())
+            jv[L"Name"] = platform::Utf8ToWide(v.name);
         jv[L"Market"] = v.market;
         jv[L"Tick"] = v.tick;
         jv[L"Multiplier"] = v.multiplier;

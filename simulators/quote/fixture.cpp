@@ -171,6 +171,20 @@ std::string FridayExtensions(const Universe& u)
     return x.str();
 }
 
+}  // namespace
+
+std::string MarketBlockId(const Market& market)
+{
+    // The ids the terminal's default report tabs open.
+    static const std::map<int, std::string> kDefaults = { { 2000, "SYSBLK_SHFE_ALL" }, { 2100, "SYSBLK_DLCE_ALL" },
+                                                          { 2200, "SYSBLK_CZCE_ALL" }, { 2300, "SYSBLK_ZJS_ALL" },
+                                                          { 2400, "SYSBLK_INE_ALL" } };
+    const auto found = kDefaults.find(market.id);
+    return found != kDefaults.end() ? found->second : "SYSBLK_" + market.code + "_ALL";
+}
+
+namespace {
+
 std::string UserMarket(const Universe& u)
 {
     std::ostringstream x;
@@ -180,7 +194,7 @@ std::string UserMarket(const Universe& u)
     for (const Market& m : u.markets) {
         x << "        <Node Category=\"Leaf\">\r\n"
           << "          <MenuName>" << m.name << "</MenuName>\r\n"
-          << "          <Block Identity=\"MARKET_" << m.id << "\" Title=\"" << m.name << "\"><Name>" << m.name
+          << "          <Block Identity=\"" << MarketBlockId(m) << "\" Title=\"期货\"><Name>" << m.name
           << "</Name></Block>\r\n"
           << "          <Rules><Rule Category=\"Market\" MarketID=\"" << m.id << "\"/></Rules>\r\n"
           << "        </Node>\r\n";

@@ -157,6 +157,10 @@ QuoteSim::QuoteSim(std::shared_ptr<MarketModel> model, std::shared_ptr<MarketClo
     if (!m_templates.Load(path) || m_templates.Size() == 0)
         m_templateError = "cannot read the template file " + platform::WideToUtf8(path);
     BuildNameTables();
+    std::size_t contracts = 0;
+    for (const Variety& v : m_model->GetUniverse().varieties)
+        contracts += v.contracts.size();
+    m_cursorMax = std::max<std::size_t>(4096, 3 * contracts);
     for (Server* server : { &m_main, &m_push }) {
         server->SetHooks(m_hooks);
         server->SetLog(m_log);
@@ -292,7 +296,7 @@ void QuoteSim::BuildNameTables()
             for (const std::string& code : v.contracts) {
                 Item item;
                 item.code = code;
-                item.name = code;
+                item.name = ContractName(v, code);
                 item.priceMovement = v.tick;
                 item.deci = v.deci;
                 item.volUnit = 1;
@@ -658,17 +662,37 @@ const QuoteSim::DayCache& QuoteSim::Day(const std::string& code, int tradingDay)
 
 std::int64_t QuoteSim::LastInterest(const std::string& code, int tradingDay)
 {
+    return m_model->ClosingInterest(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
+}
+
+const QuoteSim::Cursor* QuoteSim::CursorAt(const std::string& code, int tradingDay, std::int64_t nowMs)
+{
     const auto key = std::make_pair(code, tradingDay);
-    const auto found = m_lastInterest.find(key);
-    if (found != m_lastInterest.end())
-        return found->second;
-    // Only the one figure of the day before is kept, not its ticks.
-    const auto ticks = m_model->Ticks(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
-    const std::int64_t oi = ticks.empty() ? 0 : ticks.back().openInterest;
-    if (m_lastInterest.size() > 65536)
-        m_lastInterest.clear();
-    m_lastInterest[key] = oi;
-    return oi;
+    auto found = m_cursors.find(key);
+    // A clock set back starts the day again.
+    if (found == m_cursors.end() || (found->second.hasCurrent && found->second.current.timeMs > nowMs)) {
+        auto stream = m_model->Stream(code, tradingDay);
+        if (!stream)
+            return nullptr;
+        if (found == m_cursors.end() && m_cursors.size() >= m_cursorMax)
+            m_cursors.clear();
+        Cursor fresh;
+        fresh.stream = std::move(stream);
+        fresh.hasNext = fresh.stream->Next(fresh.next);
+        found = m_cursors.insert_or_assign(key, std::move(fresh)).first;
+    }
+    Cursor& c = found->second;
+    while (c.hasNext && c.next.timeMs <= nowMs) {
+        c.current = c.next;
+        if (!c.hasCurrent) {
+            c.open = c.high = c.low = c.current.price;
+            c.hasCurrent = true;
+        }
+        c.high = std::max(c.high, c.current.price);
+        c.low = std::min(c.low, c.current.price);
+        c.hasNext = c.stream->Next(c.next);
+    }
+    return &c;
 }
 
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
@@ -679,29 +703,26 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, const MarketState& state)
 {
     Quote q;
-    const DayCache& day = Day(contract.code, state.tradingDay);
-    if (!day.values)
+    const auto values = m_model->Day(contract.code, state.tradingDay);
+    const Cursor* cursor = values ? CursorAt(contract.code, state.tradingDay, nowMs) : nullptr;
+    if (!cursor)
         return q;
     q.valid = true;
-    q.lastClose = day.values->prevClose;
-    q.lastClear = day.values->prevSettlement;
-    q.rise = day.values->upperLimit;
-    q.fall = day.values->lowerLimit;
+    q.lastClose = values->prevClose;
+    q.lastClear = values->prevSettlement;
+    q.rise = values->upperLimit;
+    q.fall = values->lowerLimit;
     q.lastAmount = double(LastInterest(contract.code, state.tradingDay));
-    const DayCache& today = Day(contract.code, state.tradingDay);
-    const auto at = std::upper_bound(today.ticks.begin(), today.ticks.end(), nowMs,
-                                     [](std::int64_t t, const Tick& tick) { return t < tick.timeMs; });
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000;
-    if (at == today.ticks.begin())
+    if (!cursor->hasCurrent)
         return q;
-    const std::size_t i = std::size_t(at - today.ticks.begin()) - 1;
-    const Tick& t = today.ticks[i];
+    const Tick& t = cursor->current;
     q.date = DateOfTime(t.timeMs);
     q.time = HhmmssOf(t.timeMs) * 1000 + int(t.timeMs % 1000);
-    q.open = today.ticks.front().price;
-    q.high = today.highs[i];
-    q.low = today.lows[i];
+    q.open = cursor->open;
+    q.high = cursor->high;
+    q.low = cursor->low;
     q.now = t.price;
     q.average = t.average;
     q.volume = double(t.volume);
@@ -712,9 +733,9 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.bidVolume = t.bidVolume;
     q.ask = t.ask;
     q.askVolume = t.askVolume;
-    if (state.status == 0 && i + 1 == today.ticks.size()) {
-        q.todayClose = today.values->close;
-        q.todayClear = today.values->settlement;
+    if (state.status == 0 && std::size_t(t.serial) + 1 == cursor->stream->Count()) {
+        q.todayClose = values->close;
+        q.todayClear = values->settlement;
     }
     return q;
 }

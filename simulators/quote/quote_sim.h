@@ -158,6 +158,14 @@ private:
         std::optional<market::DayValues> values;
         double lastAmount { 0 };
     };
+    // Where a contract's day stands at the last quote made of it: quotes follow the clock
+    // without holding the day's ticks.
+    struct Cursor {
+        std::optional<market::TickStream> stream;
+        market::Tick current, next;
+        bool hasCurrent { false }, hasNext { false };
+        int open { 0 }, high { 0 }, low { 0 };
+    };
     struct Subscriber {
         std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
     };
@@ -186,6 +194,8 @@ private:
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs);
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs, const MarketState& state);
     const DayCache& Day(const std::string& code, int tradingDay);
+    // The cursor moved to `nowMs`; null when the contract has no such day.
+    const Cursor* CursorAt(const std::string& code, int tradingDay, std::int64_t nowMs);
     // Open interest at the close of the trading day before.
     std::int64_t LastInterest(const std::string& code, int tradingDay);
     int TradingDayOf(int marketId, std::int64_t nowMs) const;
@@ -220,7 +230,8 @@ private:
     std::map<int, MarketState> m_pushedState;       // what the pump last pushed
     std::map<int, Subscriber> m_subscribers;        // push connection -> what it was sent
     std::map<std::pair<std::string, int>, DayCache> m_days;
-    std::map<std::pair<std::string, int>, std::int64_t> m_lastInterest;
+    std::map<std::pair<std::string, int>, Cursor> m_cursors;
+    std::size_t m_cursorMax { 0 };
     std::map<std::string, bool> m_mainCache;
     int m_mainCacheDay { 0 };
 

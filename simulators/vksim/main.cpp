@@ -1,7 +1,7 @@
 // vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
 // mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
-//   vksim universe                       (the default universe as JSON, a start for a file)
+//   vksim universe [--instruments N] [--seed S]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
@@ -172,6 +172,23 @@ int RunMarket(const Args& args)
     return 0;
 }
 
+// The default universe, or with --instruments a generated one of that many contracts.
+int RunUniverse(const Args& args)
+{
+    long long instruments = 0, seed = 7;
+    if (!ToNumber(args.Get("--instruments"), instruments) || !ToNumber(args.Get("--seed"), seed) || seed < 0)
+        return Fail("--instruments and --seed take numbers");
+    const long long most = 5LL * kMaxVarietiesPerMarket * 12;
+    if (args.Get("--instruments") && (instruments < 1 || instruments > most))
+        return Fail("--instruments takes 1 to " + std::to_string(most));
+    const Universe universe =
+        args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed)) : DefaultUniverse();
+    if (const auto fault = CheckUniverse(universe))
+        return Fail("the generated universe is not valid: " + *fault);
+    std::fputs(UniverseToJson(universe).c_str(), stdout);
+    return 0;
+}
+
 int RunServe(const Args& args)
 {
     if (args.words.size() < 2)
@@ -268,10 +285,8 @@ int main(int argc, char** argv)
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
-    if (modeName == "universe") {
-        std::fputs(sim::market::UniverseToJson(sim::market::DefaultUniverse()).c_str(), stdout);
-        return 0;
-    }
+    if (modeName == "universe")
+        return RunUniverse(args);
     if (modeName == "market")
         return RunMarket(args);
     return RunServe(args);

@@ -60,8 +60,15 @@ const std::vector<ModeHelp>& Modes()
           "  the trading days up to --day (the demo clock's day by default), every contract unless\n"
           "  --code names some\n",
           { "--seed", "--day", "--days", "--code", "--universe" }, {} },
-        { "universe", "prints the built-in instruments as JSON, a start for a --universe file",
-          "vksim universe\n", {}, {} },
+        { "universe", "prints the instruments as JSON, a start for a --universe file",
+          "vksim universe [--instruments N] [--seed S]\n"
+          "  without options: the built-in instruments\n"
+          "  --instruments N          N contracts (1 to 15300) over the five markets, evenly: the built-in\n"
+          "                           ones (from N = 29) and named varieties of up to twelve months each\n"
+          "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
+          "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
+          "  month (\"螺纹钢2705\"), else the code\n",
+          { "--instruments", "--seed" }, {} },
         { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
           "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
           "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"

@@ -47,5 +47,26 @@ TEST(QuoteFixture, NoticeAddressOnlyWithANoticePort)
     std::system(("rm -rf " + root).c_str());
 }
 
+// The market blocks carry the ids the terminal's default report tabs open and the title its
+// column layouts look up.
+TEST(QuoteFixture, MarketBlocksAsTheReportsDefaultsName)
+{
+    char pattern[] = "/tmp/vksim-fixture-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::string error;
+    ASSERT_TRUE(WriteInstallRoot({ root, 4100, 4101, testing::TemplatePath() }, market::DefaultUniverse(), &error))
+        << error;
+    std::ifstream in(root + "/Cfg/UserMarket.xml", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string xml = s.str();
+    for (const char* id : { "SYSBLK_SHFE_ALL", "SYSBLK_DLCE_ALL", "SYSBLK_CZCE_ALL", "SYSBLK_ZJS_ALL", "SYSBLK_INE_ALL" })
+        EXPECT_NE(xml.find(std::string("<Block Identity=\"") + id + "\" Title=\"期货\">"), std::string::npos) << id;
+    EXPECT_EQ(xml.find("MARKET_"), std::string::npos);
+    EXPECT_EQ(MarketBlockId({ 1000, "IDX", "指数" }), "SYSBLK_IDX_ALL");
+    std::system(("rm -rf " + root).c_str());
+}
+
 }  // namespace
 }  // namespace sim::quote

@@ -65,6 +65,28 @@ int RunToEnd(std::vector<std::string> args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs vksim with the arguments to its end, its standard output into `path`; its exit code.
+int RunToFile(std::vector<std::string> args, const std::string& path)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    args.insert(args.begin(), std::string(stage ? stage : "stage") + "/bin/vksim");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class QuoteProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -224,6 +246,34 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
     EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
     EXPECT_NE(ReadFile(root + "/Cfg/Server.ini.bak.1").find("CurSvr=127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(QuoteProcess, GeneratedUniverseServesEveryContractWithItsName)
+{
+    const std::string first = root + "/a.json", second = root + "/b.json";
+    ASSERT_EQ(RunToFile({ "universe", "--instruments", "5000", "--seed", "3" }, first), 0);
+    ASSERT_EQ(RunToFile({ "universe", "--instruments", "5000", "--seed", "3" }, second), 0);
+    ASSERT_GT(ReadFile(first).size(), 10000u);
+    EXPECT_EQ(ReadFile(first), ReadFile(second));
+
+    Start({ "--universe", first, "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual" });
+    QuoteClient c(port);
+    ASSERT_TRUE(c.Login());
+    std::size_t contracts = 0, chinese = 0;
+    for (int market : { 2000, 2100, 2200, 2300, 2400 }) {
+        const auto table = WalkBatch(c.Ask(183, "1=15|4=" + std::to_string(market)).body);
+        ASSERT_EQ(table.size(), 1u);
+        for (const auto& item : table[0].records) {
+            ++contracts;
+            const std::string& name = item.at(3);
+            chinese += name.size() > 4 && std::uint8_t(name[0]) >= 0xE4;  // a CJK character in UTF-8
+            if (item.at(10) == "rb2705") {
+                EXPECT_EQ(name, "螺纹钢2705");
+            }
+        }
+    }
+    EXPECT_EQ(contracts, 5000u);
+    EXPECT_GT(chinese, 4900u);
 }
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)

@@ -240,6 +240,11 @@ TEST_F(QuoteSimTest, MarketInformationAndNameTables)
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].fields.at(101), "0");
     ASSERT_EQ(whole[0].records.size(), 11u);
+    std::map<std::string, std::string> names;
+    for (const auto& r : whole[0].records)
+        names[r.at(10)] = r.at(3);
+    EXPECT_EQ(names["rb2701"], "螺纹钢2701");  // the variety's name and the month
+    EXPECT_EQ(names["au2708"], "黄金2708");
     unsigned sum = 0;
     for (const auto& r : whole[0].records)
         sum += unsigned(std::stoi(r.at(18)));
