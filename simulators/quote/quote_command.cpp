@@ -61,8 +61,9 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 }
 
 // One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
-// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS (a manual clock only: exchange
-// milliseconds). Empty when it took effect, else why not.
+// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS | advance MS (a manual clock only:
+// exchange milliseconds) | pump [N] | price CODE P|model | limit CODE up|down. Empty when it
+// took effect, else why not.
 std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
     std::istringstream in(line);
@@ -106,8 +107,33 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
         if (clock.Mode() != market::ClockMode::Manual)
             return "time sets only a manual clock (--clock manual)";
         clock.Set(n);
+    } else if (word == "advance") {
+        if (!Number(rest, n) || n < 0 || n > 10LL * 366 * 86400000)
+            return "advance takes milliseconds, 0 to ten years";
+        if (clock.Mode() != market::ClockMode::Manual)
+            return "advance moves only a manual clock (--clock manual)";
+        clock.Advance(n);
+    } else if (word == "pump") {
+        if (rest.empty())
+            n = 1;
+        else if (!Number(rest, n) || n < 1 || n > 100000)
+            return "pump takes a count of rounds, 1 to 100000";
+        // Each round's records are written when PumpOnce returns.
+        for (long long i = 0; i < n; ++i)
+            sim.PumpOnce();
+    } else if (word == "price" || word == "limit") {
+        std::istringstream parts(rest);
+        std::string code, value, extra;
+        if (!(parts >> code >> value) || (parts >> extra))
+            return word == "price" ? "price takes CODE PRICE or CODE model" : "limit takes CODE up or CODE down";
+        if (word == "limit" && value != "up" && value != "down")
+            return "limit takes up or down";
+        const std::string why = word == "price" ? sim.FixPrice(code, value) : sim.FixLimit(code, value == "up");
+        if (!why.empty())
+            return why;
     } else {
-        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, stop)";
+        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, advance, pump, "
+               "price, limit, stop)";
     }
     return {};
 }

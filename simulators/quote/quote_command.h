@@ -8,7 +8,9 @@
 // each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
 // compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT, time MS (sets a
-// manual clock to that many exchange milliseconds since 1970); each is acknowledged with
+// manual clock to that many exchange milliseconds since 1970), advance MS (moves a manual clock),
+// pump [N] (N push rounds, written before the answer), price CODE P|model, limit CODE up|down
+// (a fixed last price, pushed at once, until "price CODE model"); each is acknowledged with
 // "DONE <line>" on stdout once it took effect, or with "ERROR <line>" on stdout and the reason
 // on stderr.
 #pragma once

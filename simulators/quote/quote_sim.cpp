@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -280,6 +281,101 @@ void QuoteSim::Notice(const std::wstring& text)
     Put<std::uint16_t>(body, 0);
     for (Server* server : { &m_main, &m_push })
         server->ForEachConnection([&](Connection& c) { c.Push(Answer { kTypeNotice, body, {} }); });
+}
+
+// ---- fixed prices --------------------------------------------------------------------------
+
+std::string QuoteSim::FixPrice(const std::string& code, const std::string& price)
+{
+    if (price == "model")
+        return FixUnits(code, std::nullopt, false, false);
+    char* end = nullptr;
+    const double value = std::strtod(price.c_str(), &end);
+    if (price.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e9)
+        return "the price must be a number in currency, or model";
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    if (!contract)
+        return "unknown code " + code;
+    const double units = value * contract->priceRate;
+    const long long rounded = std::llround(units);
+    if (std::fabs(units - double(rounded)) > 1e-6 * std::max(1.0, std::fabs(units)) ||
+        rounded % contract->tickUnits != 0)
+        return price + " is not on the price grid of " + code;
+    return FixUnits(code, int(rounded), false, false);
+}
+
+std::string QuoteSim::FixLimit(const std::string& code, bool up)
+{
+    return FixUnits(code, std::nullopt, up, !up);
+}
+
+std::string QuoteSim::FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const auto contract = m_model->GetUniverse().FindContract(code);
+        if (!contract)
+            return "unknown code " + code;
+        const int day = StateOf(contract->market, m_clock->NowMs()).tradingDay;
+        const auto values = m_model->Day(code, day);
+        if (!values)
+            return "no trading day " + std::to_string(day) + " for " + code;
+        if (limitUp || limitDown) {
+            m_fixed[code] = limitUp ? values->upperLimit : values->lowerLimit;
+        } else if (units) {
+            if (*units < values->lowerLimit || *units > values->upperLimit)
+                return "outside the day's limits " + std::to_string(values->lowerLimit) + " to " +
+                       std::to_string(values->upperLimit) + " (price units)";
+            m_fixed[code] = *units;
+        } else {
+            m_fixed.erase(code);
+        }
+    }
+    PushCodeNow(code);
+    return {};
+}
+
+void QuoteSim::ApplyFixed(Quote& q, const Contract& contract) const
+{
+    const auto fixed = m_fixed.find(contract.code);
+    if (fixed == m_fixed.end() || !q.valid)
+        return;
+    // The day may have rolled since: the new day's limits hold.
+    const int price = std::clamp(fixed->second, q.fall, q.rise);
+    if (q.now == 0)
+        q.open = q.high = q.low = price;
+    q.now = price;
+    q.high = std::max(q.high, price);
+    q.low = std::min(q.low, price);
+    const int tick = contract.tickUnits;
+    for (std::size_t i = 0; i < q.bid.size(); ++i) {
+        const int bid = price - int(i + 1) * tick, ask = price + int(i + 1) * tick;
+        const int bidDepth = q.bidVolume[i] ? q.bidVolume[i] : int(i) + 1;
+        const int askDepth = q.askVolume[i] ? q.askVolume[i] : int(i) + 4;
+        q.bid[i] = bid >= q.fall ? bid : 0;
+        q.bidVolume[i] = bid >= q.fall ? bidDepth : 0;
+        q.ask[i] = ask <= q.rise ? ask : 0;
+        q.askVolume[i] = ask <= q.rise ? askDepth : 0;
+    }
+}
+
+void QuoteSim::PushCodeNow(const std::string& code)
+{
+    std::map<int, std::string> batches;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const std::int64_t now = m_clock->NowMs();
+        for (auto& [id, sub] : m_subscribers)
+            for (auto& [key, entry] : sub.sent)
+                if (key.second == code) {
+                    const Quote q = QuoteOf(entry.first, now);
+                    AppendRecord(batches[id], QuoteRecord(q, &entry.second, key.first, key.second));
+                    entry.second = q;
+                }
+    }
+    for (const auto& [id, batch] : batches)
+        if (auto c = m_push.FindConnection(id))
+            c->Push(Framed(kTypePush, batch));
 }
 
 // ---- name tables ----------------------------------------------------------------------------
@@ -715,8 +811,10 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.lastAmount = double(LastInterest(contract.code, state.tradingDay));
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000;
-    if (!cursor->hasCurrent)
+    if (!cursor->hasCurrent) {
+        ApplyFixed(q, contract);
         return q;
+    }
     const Tick& t = cursor->current;
     q.date = DateOfTime(t.timeMs);
     q.time = HhmmssOf(t.timeMs) * 1000 + int(t.timeMs % 1000);
@@ -737,6 +835,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
         q.todayClose = values->close;
         q.todayClear = values->settlement;
     }
+    ApplyFixed(q, contract);
     return q;
 }
 

@@ -101,6 +101,12 @@ public:
     bool EditNameTable(const NameTableEdit& edit);
     void Notice(const std::wstring& text);       // a 190 on every connection
 
+    // Fixed last prices, held until released ("model") and pushed at once to every subscriber
+    // of the code. A price is currency text on the tick grid within the day's limits. Empty
+    // when it took effect, else why not.
+    std::string FixPrice(const std::string& code, const std::string& price);
+    std::string FixLimit(const std::string& code, bool up);
+
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
     void StartPump(int intervalMs);
@@ -191,6 +197,11 @@ private:
     std::vector<std::uint8_t> PriceVolumeRecord(int marketId, const std::string& code);
     std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
 
+    // A fixed price in place of the model's, the book around it.
+    void ApplyFixed(Quote& quote, const market::Contract& contract) const;
+    std::string FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown);
+    // Pushes the code's quote to every subscriber of it now.
+    void PushCodeNow(const std::string& code);
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs);
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs, const MarketState& state);
     const DayCache& Day(const std::string& code, int tradingDay);
@@ -233,6 +244,7 @@ private:
     std::map<std::pair<std::string, int>, Cursor> m_cursors;
     std::size_t m_cursorMax { 0 };
     std::map<std::string, bool> m_mainCache;
+    std::map<std::string, int> m_fixed;             // code -> last price in price units
     int m_mainCacheDay { 0 };
 
     std::mutex m_pumpLock;

@@ -33,7 +33,13 @@ const std::vector<ModeHelp>& Modes()
           "Control lines on standard input, each acknowledged with \"DONE <line>\" on standard output\n"
           "(or \"ERROR <line>\" and a message on standard error): drop | refuse N | slow on|off | roll |\n"
           "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT |\n"
-          "time MS (with --clock manual: the market time, exchange milliseconds since 1970)\n",
+          "time MS (with --clock manual: the market time, exchange milliseconds since 1970) |\n"
+          "advance MS (with --clock manual: moves the market time on) |\n"
+          "pump [N] (N push rounds of quotes and market states, written before \"DONE pump N\";\n"
+          "  with --pump-ms 0 the pushes come only from these) |\n"
+          "price CODE P (a fixed last price in currency, on the tick grid within the day's limits,\n"
+          "  pushed at once and kept by every quote until \"price CODE model\") |\n"
+          "limit CODE up|down (the day's upper or lower limit as a fixed last price)\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid" },

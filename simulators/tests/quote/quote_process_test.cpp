@@ -203,7 +203,10 @@ TEST_F(QuoteProcess, InstallRootLoginsFilesAndControlLines)
 TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
 {
     Start({ "--template", TemplatePath(), "--pump-ms", "0" });
-    for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000" }) {
+    for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000", "advance 1000",
+                                    "time 5", "pump 0", "pump -1", "pump many", "price rb2705", "price rb2705 abc",
+                                    "price xx9999 3600", "price rb2705 99999999", "limit rb2705 sideways",
+                                    "limit xx9999 up" }) {
         const std::string bytes = line + "\n";
         ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
         EXPECT_EQ(ReadLine(out[0], 5s), "ERROR " + line);
@@ -274,6 +277,50 @@ TEST_F(QuoteProcess, GeneratedUniverseServesEveryContractWithItsName)
     }
     EXPECT_EQ(contracts, 5000u);
     EXPECT_GT(chinese, 4900u);
+}
+
+// The Now of a code's record in a pushed batch; "none" without one.
+std::string QuoteProcessNow(const Packet& p, const std::string& code)
+{
+    for (const Walked& w : WalkBatch(p.body))
+        if (w.fields.count(10) && w.fields.at(10) == code && w.fields.count(29))
+            return w.fields.at(29);
+    return "none";
+}
+
+TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
+{
+    Start({ "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual" });
+    QuoteClient c(port);
+    ASSERT_TRUE(c.Login());
+    QuoteClient push(pushPort);
+    ASSERT_EQ(push.Ask(180, "1=1|6=" + std::to_string(c.token) + "|10=1511|11 = 0").type, 180);
+    push.Send(184, "1=1|2=2000|3=rb2705|7=1");
+    const auto whole = WalkBatch(push.Read().body);
+    ASSERT_EQ(whole.size(), 1u);
+    const std::string upper = whole[0].fields.at(30);
+
+    Control("price rb2705 3600");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), "3600");  // at once, before any pump
+    Control("advance 60000");
+    Control("pump");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), "3600");
+    EXPECT_EQ(WalkBatch(c.Ask(183, "1=10|2=1|3=2000|4=rb2705").body).at(0).fields.at(29), "3600");
+    Control("limit rb2705 up");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), upper);
+    Control("price rb2705 model");
+    const std::string model = QuoteProcessNow(push.Read(500ms), "rb2705");
+    EXPECT_NE(model, "none");
+    EXPECT_NE(model, upper);
+
+    // The rounds are written before the answer: the records are there once it comes.
+    Control("advance 60000");
+    Control("pump 2");
+    const Packet pumped = push.Read(100ms);
+    EXPECT_EQ(pumped.type, 184);
+    EXPECT_NE(QuoteProcessNow(pumped, "rb2705"), "none");
+    Control("pump 3");
+    EXPECT_EQ(push.Read(200ms).type, -1);  // the clock stood: nothing changed
 }
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)

@@ -616,3 +616,89 @@ TEST_F(QuoteSimTest, OddRequestsGetPlainAnswers)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+std::string FixedQuoteNow(const std::vector<Walked>& records, const std::string& code)
+{
+    for (const Walked& w : records)
+        if (w.fields.count(10) && w.fields.at(10) == code && w.fields.count(29))
+            return w.fields.at(29);
+    return "none";
+}
+
+TEST_F(QuoteSimTest, FixedPricesPushAtOnceAndHoldUntilTheModelIsBack)
+{
+    auto c = Main();
+    auto push = Push(c->token);
+    push->Send(184, "1=2|2=2000|3=rb2705|2=2000|3=au2702|7=1");
+    ASSERT_EQ(WalkBatch(push->Read().body).size(), 2u);
+    const auto rb = *model->Day("rb2705", kDay);
+    const int fixed = rb.upperLimit - 10;
+
+    EXPECT_EQ(sim->FixPrice("rb2705", std::to_string(fixed)), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(fixed));
+    clock->Advance(120000);
+    sim->PumpOnce();
+    const auto pumped = WalkBatch(push->Read().body);
+    EXPECT_EQ(FixedQuoteNow(pumped, "rb2705"), std::to_string(fixed));
+    EXPECT_NE(FixedQuoteNow(pumped, "au2702"), "none");  // the others follow the model
+    const auto asked = Data(*c, "1=10|2=1|3=2000|4=rb2705");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fields.at(29), std::to_string(fixed));
+    EXPECT_EQ(asked[0].records.at(0).at(42), std::to_string(fixed + 1));  // the book around it
+    EXPECT_GE(std::stoi(asked[0].fields.at(27)), fixed);
+
+    EXPECT_EQ(sim->FixLimit("rb2705", true), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(rb.upperLimit));
+    EXPECT_EQ(sim->FixLimit("rb2705", false), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(rb.lowerLimit));
+    EXPECT_EQ(sim->FixPrice("rb2705", "model"), "");
+    const auto ticks = model->Ticks("rb2705", kDay);
+    const Tick* last = nullptr;
+    for (const Tick& t : ticks)
+        if (t.timeMs <= clock->NowMs())
+            last = &t;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(last->price));
+
+    // Decimals: au moves by 0.02.
+    const auto au = *model->Day("au2702", kDay);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", (au.lowerLimit + 4) / 100.0);
+    EXPECT_EQ(sim->FixPrice("au2702", text), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "au2702"), std::to_string(au.lowerLimit + 4));
+}
+
+TEST_F(QuoteSimTest, FixedPricesOffTheGridOrLimitsAreRefused)
+{
+    const auto rb = *model->Day("rb2705", kDay);
+    const auto au = *model->Day("au2702", kDay);
+    char offGrid[32];
+    std::snprintf(offGrid, sizeof offGrid, "%.2f", (au.lowerLimit + 3) / 100.0);
+    const struct {
+        const char* code;
+        std::string price;
+        const char* why;
+    } cases[] = {
+        { "rb2705", "abc", "must be a number" },
+        { "rb2705", "", "must be a number" },
+        { "rb2705", "1e12", "must be a number" },
+        { "rb2705", "nan", "must be a number" },
+        { "rb2705", "3600.5", "not on the price grid" },
+        { "au2702", offGrid, "not on the price grid" },
+        { "rb2705", std::to_string(rb.upperLimit + 1), "outside the day's limits" },
+        { "rb2705", std::to_string(rb.lowerLimit - 1), "outside the day's limits" },
+        { "rb2705", "-3600", "outside the day's limits" },
+        { "xx9999", "3600", "unknown code" },
+    };
+    for (const auto& k : cases)
+        EXPECT_NE(sim->FixPrice(k.code, k.price).find(k.why), std::string::npos) << k.code << " " << k.price;
+    EXPECT_NE(sim->FixLimit("xx9999", true).find("unknown code"), std::string::npos);
+    auto c = Main();
+    EXPECT_NE(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(29), std::to_string(rb.upperLimit + 1));
+}
+
+}  // namespace
+}  // namespace sim::quote
