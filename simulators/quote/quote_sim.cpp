@@ -904,9 +904,13 @@ std::vector<std::uint8_t> QuoteSim::TrendRecord(int marketId, const std::string&
     int day = state.tradingDay;
     const int date = IntField(fields, 4, 0);
     if (IntField(fields, 5, 0) == 1) {
+        // Calendar days before the date asked (today when none): a day without trading has
+        // no points.
         const int back = IntField(fields, 8, 0);
-        for (int i = 0; i < back && i < 4000; ++i)
-            day = calendar.PrevTradingDay(day);
+        const int from = date != 0 ? date : state.tradingDay;
+        if (!IsValidDate(from) || back < 0 || back > 100000)
+            return w.Build();
+        day = DateOfDay(DayNumber(from) - back);
     } else if (date != 0) {
         day = date;
     }
@@ -920,16 +924,20 @@ std::vector<std::uint8_t> QuoteSim::TrendRecord(int marketId, const std::string&
     w.Set(24, std::int64_t(values->prevSettlement));
     w.Set(25, double(LastInterest(code, day)));
     int count = 0;
+    // Volume and turnover run from the day's start: the terminal takes a minute's own as the
+    // difference of two points.
+    double turnover = 0;
     for (const TrendPoint& p : m_model->Trend(code, day)) {
         if (p.timeMs > now || count >= kTrendMax)
             break;
         ++count;
+        turnover += p.turnover;
         w.AddRecord(L"TrendPoints", { { 21, std::int64_t(DateOfTime(p.timeMs)) },
                                       { 22, std::int64_t(Hhmm(MinuteOfTime(p.timeMs))) },
                                       { 26, std::int64_t(p.open) }, { 27, std::int64_t(p.high) },
                                       { 28, std::int64_t(p.low) }, { 29, std::int64_t(p.close) },
-                                      { 32, std::int64_t(p.average) }, { 35, double(p.volume) },
-                                      { 36, p.turnover }, { 37, 0.0 }, { 39, double(p.openInterest) } });
+                                      { 32, std::int64_t(p.average) }, { 35, double(p.totalVolume) },
+                                      { 36, turnover }, { 37, 0.0 }, { 39, double(p.openInterest) } });
     }
     return w.Build();
 }

@@ -451,6 +451,48 @@ TEST_F(QuoteSimTest, TrendOfTodayAndEarlierDays)
     EXPECT_EQ(earlier[0].records.back().at(22), "1500");
     const auto dated = Data(*c, "1=11|2=2000|3=rb2701|4=20261109|5=0");
     EXPECT_EQ(dated[0].records.size(), earlier[0].records.size());
+
+    // Volume and turnover run through the day: one point less the one before is its minute's.
+    const auto points = model->Trend("rb2701", 20261109);
+    ASSERT_EQ(dated[0].records.size(), points.size());
+    double turnover = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        turnover += points[i].turnover;
+        ASSERT_EQ(std::stod(dated[0].records[i].at(35)), double(points[i].totalVolume)) << i;
+        ASSERT_NEAR(std::stod(dated[0].records[i].at(36)), turnover, 1e-6 * turnover + 1) << i;
+        if (i > 0) {
+            ASSERT_EQ(std::stod(dated[0].records[i].at(35)) - std::stod(dated[0].records[i - 1].at(35)),
+                      double(points[i].volume)) << i;
+        }
+    }
+}
+
+TEST_F(QuoteSimTest, EarlierTrendsCountCalendarDaysFromTheDateAsked)
+{
+    auto c = Main();
+    const struct {
+        const char* fields;
+        const char* day;   // empty: no trading day, no points
+    } cases[] = {
+        { "4=20261109|5=1|8=4", "20261105" },   // a Monday, four days back: the Thursday before
+        { "4=20261110|5=1|8=1", "20261109" },   // a Tuesday: the Monday
+        { "4=0|5=1|8=1", "20261109" },          // no date: from today
+        { "4=20261109|5=1|8=1", "" },           // Sunday
+        { "4=20261109|5=1|8=2", "" },           // Saturday
+        { "4=20261109|5=1|8=-1", "" },
+        { "4=20261399|5=1|8=1", "" },
+        { "4=20261112|5=1|8=1", "" },           // after today
+    };
+    for (const auto& k : cases) {
+        const auto trend = Data(*c, std::string("1=11|2=2000|3=rb2701|") + k.fields);
+        ASSERT_EQ(trend.size(), 1u) << k.fields;
+        if (*k.day) {
+            EXPECT_EQ(trend[0].fields.at(20), k.day) << k.fields;
+            EXPECT_FALSE(trend[0].records.empty()) << k.fields;
+        } else {
+            EXPECT_TRUE(trend[0].records.empty()) << k.fields;
+        }
+    }
 }
 
 TEST_F(QuoteSimTest, FilesInChunksResumesAndBadNames)
@@ -698,6 +740,50 @@ TEST_F(QuoteSimTest, FixedPricesOffTheGridOrLimitsAreRefused)
     EXPECT_NE(sim->FixLimit("xx9999", true).find("unknown code"), std::string::npos);
     auto c = Main();
     EXPECT_NE(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(29), std::to_string(rb.upperLimit + 1));
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+// After the close, au2702's whole day, night session first, pages back to serial 0.
+TEST_F(QuoteSimTest, AWholeNightAndDayOfTicksPagesBackToTheFirst)
+{
+    clock->Set(TimeOf(kDay, 15 * 60 + 30));
+    auto c = Main();
+    const auto ticks = model->Ticks("au2702", kDay);
+    ASSERT_GT(ticks.size(), std::size_t(2 * kTickPage));
+    EXPECT_EQ(DateOfTime(ticks.front().timeMs), 20261109);  // the night before
+
+    std::vector<std::map<int, std::string>> all;
+    long long start = -1;
+    int pages = 0;
+    for (; pages < 10; ++pages) {
+        const auto page = Data(*c, "1=12|2=2000|3=au2702|4=" + std::to_string(start) + "|5=3000|6=1");
+        ASSERT_EQ(page.size(), 1u);
+        ASSERT_EQ(page[0].fields.at(53), std::to_string(ticks.size()));
+        ASSERT_LE(page[0].records.size(), std::size_t(kTickPage));
+        all.insert(all.begin(), page[0].records.begin(), page[0].records.end());
+        const long long first = std::stoll(page[0].fields.at(59));
+        if (first == 0)
+            break;
+        start = first - 1;
+    }
+    EXPECT_EQ(pages + 1, int((ticks.size() + kTickPage - 1) / kTickPage));
+    ASSERT_EQ(all.size(), ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); i += 997) {
+        EXPECT_EQ(all[i].at(29), std::to_string(ticks[i].price)) << i;
+        EXPECT_EQ(all[i].at(22), std::to_string(HhmmssOf(ticks[i].timeMs))) << i;
+    }
+    EXPECT_EQ(all.back().at(35), std::to_string(double(ticks.back().volume)));
+
+    // The latest part: the newest records only.
+    const auto part = Data(*c, "1=12|2=2000|3=au2702|4=-1|5=200|6=1");
+    ASSERT_EQ(part[0].records.size(), 200u);
+    EXPECT_EQ(part[0].fields.at(59), std::to_string(ticks.size() - 200));
+    EXPECT_EQ(part[0].records.back().at(29), std::to_string(ticks.back().price));
 }
 
 }  // namespace
