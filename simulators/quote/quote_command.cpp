@@ -62,7 +62,7 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 
 // One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
 // | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS | advance MS (a manual clock only:
-// exchange milliseconds) | pump [N] | price CODE P|model | limit CODE up|down. Empty when it
+// exchange milliseconds) | pump [N] | rate N | price CODE P|model | limit CODE up|down. Empty when it
 // took effect, else why not.
 std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
@@ -121,6 +121,10 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
         // Each round's records are written when PumpOnce returns.
         for (long long i = 0; i < n; ++i)
             sim.PumpOnce();
+    } else if (word == "rate") {
+        if (!Number(rest, n) || !sim.SetPushRate(n))
+            return "rate takes records a second per push connection, 0 (stop) to " +
+                   std::to_string(QuoteSim::kMaxPushRate);
     } else if (word == "price" || word == "limit") {
         std::istringstream parts(rest);
         std::string code, value, extra;
@@ -133,7 +137,7 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
             return why;
     } else {
         return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, advance, pump, "
-               "price, limit, stop)";
+               "rate, price, limit, stop)";
     }
     return {};
 }
@@ -177,11 +181,12 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         const auto v = get(name);
         return !v || Number(*v, out);
     };
-    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent;
+    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent, rate;
     if (!number("--port", 0, port) || !number("--push-port", 0, pushPort) ||
         !number("--notice-port", 0, noticePort) || !number("--seed", 7, seed) ||
         !number("--pump-ms", 250, pump) || !number("--refuse-logins", 0, refuse) ||
-        !number("--fragment", 0, fragment) || !number("--parent-pid", 0, parent) || port < 0 || port > 65535 ||
+        !number("--fragment", 0, fragment) || !number("--parent-pid", 0, parent) ||
+        !number("--push-rate", 0, rate) || port < 0 || port > 65535 ||
         pushPort < 0 || pushPort > 65535 || noticePort < 0 || noticePort > 65535 || pump < 0)
         return Fail("numeric options take numbers");
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
@@ -251,6 +256,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail(error);
     if (pump > 0)
         sim.StartPump(int(pump));
+    if (!sim.SetPushRate(rate))
+        return Fail("--push-rate takes 0 to " + std::to_string(QuoteSim::kMaxPushRate));
     PrintReady("quote", sim.Port());
     PrintReady("quotepush", sim.PushPort());
     StopOptions stop;

@@ -203,6 +203,8 @@ void QuoteSim::Stop()
     m_pumpWake.notify_all();
     if (m_pump.joinable())
         m_pump.join();
+    if (m_pacer.joinable())
+        m_pacer.join();
     m_main.Stop();
     m_push.Stop();
 }
@@ -347,7 +349,11 @@ void QuoteSim::ApplyFixed(Quote& q, const Contract& contract) const
     q.now = price;
     q.high = std::max(q.high, price);
     q.low = std::min(q.low, price);
-    const int tick = contract.tickUnits;
+    BookAround(q, price, contract.tickUnits);
+}
+
+void QuoteSim::BookAround(Quote& q, int price, int tick)
+{
     for (std::size_t i = 0; i < q.bid.size(); ++i) {
         const int bid = price - int(i + 1) * tick, ask = price + int(i + 1) * tick;
         const int bidDepth = q.bidVolume[i] ? q.bidVolume[i] : int(i) + 1;
@@ -1486,9 +1492,15 @@ void QuoteSim::PumpOnce()
         std::map<int, MarketState> states;
         for (const Market& m : m_model->GetUniverse().markets)
             states[m.id] = StateOf(m.id, now);
+        // Paced pushes carry the quotes while they run.
+        const bool paced = m_pushRate.load() > 0;
         for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
             if (!m_pushLoggedIn.count(it->first) || !m_push.FindConnection(it->first)) {
                 it = m_subscribers.erase(it);
+                continue;
+            }
+            if (paced) {
+                ++it;
                 continue;
             }
             std::string& batch = deltas[it->first];
@@ -1514,6 +1526,118 @@ void QuoteSim::PumpOnce()
         if (!batch.empty())
             if (auto c = m_push.FindConnection(id))
                 c->Push(Framed(kTypePush, batch));
+}
+
+bool QuoteSim::SetPushRate(long long perSecond)
+{
+    if (perSecond < 0 || perSecond > kMaxPushRate)
+        return false;
+    m_pushRate = perSecond;
+    std::lock_guard<std::mutex> guard(m_pumpLock);
+    if (perSecond > 0 && !m_pacer.joinable() && !m_pumpStop)
+        m_pacer = std::thread([this] { PaceLoop(); });
+    return true;
+}
+
+void QuoteSim::PacedChange(Quote& q, const Contract& contract, std::int64_t nowMs)
+{
+    m_paceRandom ^= m_paceRandom << 13;
+    m_paceRandom ^= m_paceRandom >> 7;
+    m_paceRandom ^= m_paceRandom << 17;
+    const std::uint64_t r = m_paceRandom;
+    const int tick = contract.tickUnits;
+    const int from = q.now ? q.now : q.lastClear;
+    const int step = (r & 1) ? tick : -tick;
+    int price = from + step;
+    if (price > q.rise || price < q.fall || price <= 0)
+        price = from - step;
+    price = std::clamp(price, q.fall, q.rise);
+    if (q.now == 0)
+        q.open = q.high = q.low = price;
+    q.now = price;
+    q.high = std::max(q.high, price);
+    q.low = std::min(q.low, price);
+    const int hands = 1 + int(r >> 8 & 3);
+    const double perUnit = double(contract.variety->multiplier) / contract.priceRate;
+    q.volume += hands;
+    q.current = hands;
+    q.turnover += price * perUnit * hands;
+    q.average = int(std::lround(q.turnover / q.volume / perUnit));
+    q.date = DateOfTime(nowMs);
+    q.time = HhmmssOf(nowMs) * 1000 + int(nowMs % 1000);
+    BookAround(q, price, tick);
+}
+
+void QuoteSim::PaceLoop()
+{
+    using Steady = std::chrono::steady_clock;
+    auto last = Steady::now();
+    auto secondStart = last;
+    std::unique_lock<std::mutex> lock(m_pumpLock);
+    while (!m_pumpStop) {
+        m_pumpWake.wait_for(lock, std::chrono::milliseconds(10));
+        if (m_pumpStop)
+            break;
+        lock.unlock();
+        const auto now = Steady::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const long long rate = m_pushRate.load();
+        const bool newSecond = now - secondStart >= std::chrono::seconds(1);
+        std::map<int, std::string> batches;
+        std::vector<std::pair<int, long long>> sentCounts;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            const std::int64_t marketNow = m_clock->NowMs();
+            for (auto& [id, sub] : m_subscribers) {
+                if (rate == 0 || sub.sent.empty() || !m_push.FindConnection(id)) {
+                    sub.owed = 0;
+                } else {
+                    // A stall owes at most a second's records.
+                    sub.owed = std::min(sub.owed + double(rate) * seconds, double(rate));
+                }
+                long long due = (long long)sub.owed;
+                sub.owed -= double(due);
+                std::string& batch = batches[id];
+                // Codes with a fixed price keep it: a round over them only sends nothing.
+                for (std::size_t skipped = 0; due > 0 && skipped < sub.sent.size();) {
+                    auto it = sub.pacedAfter ? sub.sent.upper_bound(*sub.pacedAfter) : sub.sent.begin();
+                    if (it == sub.sent.end())
+                        it = sub.sent.begin();
+                    sub.pacedAfter = it->first;
+                    auto& [contract, sent] = it->second;
+                    if (m_fixed.count(contract.code) || !sent.valid) {
+                        ++skipped;
+                        continue;
+                    }
+                    skipped = 0;
+                    Quote q = sent;
+                    PacedChange(q, contract, marketNow);
+                    AppendRecord(batch, QuoteRecord(q, &sent, it->first.first, it->first.second));
+                    sent = q;
+                    ++sub.pacedThisSecond;
+                    --due;
+                }
+                if (newSecond) {
+                    if (rate > 0 || sub.pacedThisSecond > 0)
+                        sentCounts.emplace_back(id, sub.pacedThisSecond);
+                    sub.pacedThisSecond = 0;
+                }
+            }
+        }
+        if (newSecond) {
+            secondStart = now;
+            for (const auto& [id, count] : sentCounts)
+                m_log->AddNote("quotepush", id,
+                               "paced pushes: " + std::to_string(count) + " records in the last second (rate " +
+                                   std::to_string(rate) + ")");
+        }
+        for (const auto& [id, batch] : batches)
+            if (!batch.empty())
+                if (auto c = m_push.FindConnection(id))
+                    c->Push(Framed(kTypePush, batch));
+        lock.lock();
+    }
 }
 
 void QuoteSim::StartPump(int intervalMs)

@@ -107,6 +107,13 @@ public:
     std::string FixPrice(const std::string& code, const std::string& price);
     std::string FixLimit(const std::string& code, bool up);
 
+    // Paced pushes: each push connection gets `perSecond` one-tick changes of the last price a
+    // second, in 10 ms batches, round-robin over its subscriptions, whatever the market clock;
+    // 0 stops them. While they run, the pump pushes market states only. False for a rate out
+    // of range.
+    bool SetPushRate(long long perSecond);
+    static constexpr long long kMaxPushRate = 100000;
+
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
     void StartPump(int intervalMs);
@@ -174,6 +181,10 @@ private:
     };
     struct Subscriber {
         std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
+        // Paced pushes: where the round goes on, the share of a record owed, the count this second.
+        std::optional<std::pair<int, std::string>> pacedAfter;
+        double owed { 0 };
+        long long pacedThisSecond { 0 };
     };
 
     std::optional<Answer> OnMain(Connection& connection, const Frame& frame, const BodyFields& fields);
@@ -197,6 +208,10 @@ private:
     std::vector<std::uint8_t> PriceVolumeRecord(int marketId, const std::string& code);
     std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
 
+    void PaceLoop();
+    // One paced change of a sent quote: a tick up or down within the limits, with volume.
+    void PacedChange(Quote& quote, const market::Contract& contract, std::int64_t nowMs);
+    static void BookAround(Quote& quote, int price, int tick);
     // A fixed price in place of the model's, the book around it.
     void ApplyFixed(Quote& quote, const market::Contract& contract) const;
     std::string FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown);
@@ -251,6 +266,9 @@ private:
     std::condition_variable m_pumpWake;
     bool m_pumpStop { false };
     std::thread m_pump;
+    std::atomic<long long> m_pushRate { 0 };
+    std::thread m_pacer;
+    std::uint64_t m_paceRandom { 0x5DEECE66DULL };
 };
 
 // hhmmss of a time in exchange milliseconds.

@@ -23,6 +23,10 @@ const std::vector<ModeHelp>& Modes()
           "  --template FILE          the packet template file (the staged Cfg/vktransclnt.xml)\n"
           "  --account USER:PASSWORD  an account that may log in (repeatable; demo:demo by default)\n"
           "  --pump-ms N              real-time push every N ms (250; 0: none)\n"
+          "  --push-rate N            paced pushes: each push connection gets N one-tick changes a\n"
+          "                           second in 10 ms batches, round-robin over its subscriptions,\n"
+          "                           whatever the clock (0, the default: none); --log-json logs the\n"
+          "                           count sent each second\n"
           "  --log-json FILE          log every request as a JSON line\n"
           "  --refuse-logins N        refuse the next N logins\n"
           "  --slow                   answer slowly\n"
@@ -39,10 +43,11 @@ const std::vector<ModeHelp>& Modes()
           "  with --pump-ms 0 the pushes come only from these) |\n"
           "price CODE P (a fixed last price in currency, on the tick grid within the day's limits,\n"
           "  pushed at once and kept by every quote until \"price CODE model\") |\n"
-          "limit CODE up|down (the day's upper or lower limit as a fixed last price)\n",
+          "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
+          "rate N (paced pushes as --push-rate; 0 stops them)\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
-            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid" },
+            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate" },
           { "--no-stdin", "--slow", "--force" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"

@@ -206,7 +206,7 @@ TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
     for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000", "advance 1000",
                                     "time 5", "pump 0", "pump -1", "pump many", "price rb2705", "price rb2705 abc",
                                     "price xx9999 3600", "price rb2705 99999999", "limit rb2705 sideways",
-                                    "limit xx9999 up" }) {
+                                    "limit xx9999 up", "rate -1", "rate 1e12", "rate fast" }) {
         const std::string bytes = line + "\n";
         ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
         EXPECT_EQ(ReadLine(out[0], 5s), "ERROR " + line);
@@ -321,6 +321,15 @@ TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
     EXPECT_NE(QuoteProcessNow(pumped, "rb2705"), "none");
     Control("pump 3");
     EXPECT_EQ(push.Read(200ms).type, -1);  // the clock stood: nothing changed
+
+    // Paced pushes run whatever the clock, until the rate is 0.
+    Control("rate 200");
+    EXPECT_EQ(QuoteProcessNow(push.Read(), "rb2705") == "none", false);
+    Control("rate 0");
+    EXPECT_EQ(push.Ask(1, "").type, 1);
+    while (push.Read(200ms).type != -1) {
+    }
+    EXPECT_EQ(push.Read(300ms).type, -1);
 }
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)

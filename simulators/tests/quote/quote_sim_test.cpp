@@ -788,3 +788,56 @@ TEST_F(QuoteSimTest, AWholeNightAndDayOfTicksPagesBackToTheFirst)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, PacedPushesAreOneTickChangesRoundTheSubscriptions)
+{
+    auto c = Main();
+    auto push = Push(c->token);
+    push->Send(184, "1=3|2=2000|3=rb2705|2=2000|3=au2702|2=2100|3=i2705|7=1");
+    std::map<std::string, Walked> last;
+    for (const Walked& w : WalkBatch(push->Read().body))
+        last[w.fields.at(10)] = w;
+    ASSERT_EQ(last.size(), 3u);
+    const std::map<std::string, int> ticks { { "rb2705", 1 }, { "au2702", 2 }, { "i2705", 5 } };
+    EXPECT_EQ(sim->FixPrice("rb2705", last["rb2705"].fields.at(29)), "");
+    ASSERT_EQ(push->Read().type, 184);  // the fixed price, at once
+
+    ASSERT_TRUE(sim->SetPushRate(400));
+    std::map<std::string, int> counts;
+    for (int packets = 0; packets < 30; ++packets) {
+        const Packet p = push->Read();
+        ASSERT_EQ(p.type, 184);
+        for (const Walked& w : WalkBatch(p.body)) {
+            const std::string code = w.fields.at(10);
+            Walked& before = last[code];
+            ++counts[code];
+            ASSERT_TRUE(w.fields.count(29) && w.fields.count(35)) << code;
+            const int now = std::stoi(w.fields.at(29)), was = std::stoi(before.fields.at(29));
+            EXPECT_EQ(std::abs(now - was), ticks.at(code)) << code;
+            EXPECT_GT(std::stod(w.fields.at(35)), std::stod(before.fields.at(35))) << code;
+            EXPECT_LE(now, std::stoi(last[code].fields.at(30)));
+            EXPECT_GE(now, std::stoi(last[code].fields.at(31)));
+            before.fields[29] = w.fields.at(29);
+            before.fields[35] = w.fields.at(35);
+        }
+    }
+    // The fixed price keeps; the two others share the records evenly.
+    EXPECT_EQ(counts.count("rb2705"), 0u);
+    EXPECT_LE(std::abs(counts["au2702"] - counts["i2705"]), 1);
+    EXPECT_GT(counts["au2702"], 10);
+
+    EXPECT_FALSE(sim->SetPushRate(-1));
+    EXPECT_FALSE(sim->SetPushRate(1000000000000LL));
+    EXPECT_TRUE(sim->SetPushRate(0));
+    EXPECT_EQ(push->Ask(1, "").type, 1);  // whatever was on its way is read
+    while (push->Read(200ms).type != -1) {
+    }
+    EXPECT_TRUE(sim->Log()->WaitFor([](const LoggedRequest& e) { return e.note.find("paced pushes: ") == 0; },
+                                    3000ms));
+}
+
+}  // namespace
+}  // namespace sim::quote
