@@ -303,6 +303,7 @@ bool TickStream::Next(Tick& t)
     Rng rng(m_priceRng);
     const std::size_t n = m_count, k = m_k;
     const Grid grid { m_tick, m_lower, m_upper };
+    const int before = m_price;
     if (k + 1 == n) {
         m_price = m_close;
     } else if (k > 0) {
@@ -319,6 +320,8 @@ bool TickStream::Next(Tick& t)
     const double mean = m_meanVolume * IntradayShape(double(k) / double(n));
     t.lastVolume = 1 + int(double(bits & 0xFFFF) * (1.0 / 65536) * 2 * mean);
     m_volume += t.lastVolume;
+    if (k > 0 && m_price > before)
+        m_buyVolume += t.lastVolume;
     m_turnover += m_price * m_perUnit * t.lastVolume;
     // A trade moves the interest by at most its hands; the day's last one lands on the
     // interest the next day opens with.
@@ -328,10 +331,12 @@ bool TickStream::Next(Tick& t)
     const std::int64_t change = std::clamp<std::int64_t>(toward + noise, -t.lastVolume, t.lastVolume);
     m_interest = k + 1 == n ? m_closingInterest : std::max<std::int64_t>(0, m_interest + change);
     t.volume = m_volume;
+    t.buyVolume = m_buyVolume;
     t.turnover = m_turnover;
     t.openInterest = m_interest;
     t.average = RoundHalfAway(m_turnover / double(m_volume) / m_perUnit);
-    for (int i = 0; i < 5; ++i) {
+    // Depths of 5 bits from bit 12 on: ten levels use bits 12 to 61.
+    for (int i = 0; i < kMaxBookLevels; ++i) {
         const int bid = m_price - (i + 1) * grid.tick;
         const int ask = m_price + (i + 1) * grid.tick;
         const int depth = 1 + int(bits >> (12 + 5 * i) & 31);

@@ -29,6 +29,8 @@
 
 namespace sim::market {
 
+constexpr int kMaxBookLevels = 10;
+
 struct Tick {
     int serial { 0 };                  // from 0 each trading day
     std::int64_t timeMs { 0 };
@@ -38,10 +40,12 @@ struct Tick {
     double turnover { 0 };             // cumulative, in currency
     std::int64_t openInterest { 0 };
     int average { 0 };
-    std::array<int, 5> bid {};
-    std::array<int, 5> bidVolume {};
-    std::array<int, 5> ask {};
-    std::array<int, 5> askVolume {};
+    std::int64_t buyVolume { 0 };      // cumulative, traded at the ask (upticks)
+    // Ten levels always; a group's AskBidCount says how many the quotes show.
+    std::array<int, kMaxBookLevels> bid {};
+    std::array<int, kMaxBookLevels> bidVolume {};
+    std::array<int, kMaxBookLevels> ask {};
+    std::array<int, kMaxBookLevels> askVolume {};
 };
 
 // One minute position of the day: position 0 is the open, position p > 0 holds the ticks of
@@ -99,7 +103,7 @@ private:
     int m_tick { 1 }, m_lower { 0 }, m_upper { 0 };
     int m_close { 0 };
     int m_price { 0 };
-    std::int64_t m_volume { 0 };
+    std::int64_t m_volume { 0 }, m_buyVolume { 0 };
     double m_turnover { 0 };
     std::int64_t m_interest { 0 }, m_closingInterest { 0 };
     double m_perUnit { 1 }, m_meanVolume { 1 };

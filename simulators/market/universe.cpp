@@ -62,6 +62,7 @@ Universe DefaultUniverse()
     int group = 1;
     for (auto& v : u.varieties)
         v.group.id = group++;
+    u.varieties[1].group.askBidCount = 10;  // cu: the ten-level book of the information panels
     u.holidays = { 20260101, 20260102, 20260216, 20260217, 20260218, 20260219, 20260220, 20260406,
                    20260501, 20260504, 20260505, 20260619, 20260925, 20261001, 20261002, 20261005,
                    20261006, 20261007, 20270101, 20270208, 20270209, 20270210, 20270211, 20270212 };
@@ -312,6 +313,8 @@ std::optional<std::string> CheckUniverse(const Universe& u)
             return at + "Limit: must be 5 to 10";
         if (!(v.basePrice > v.tick * 100))
             return at + "BasePrice: must be above 100 ticks";
+        if (v.group.askBidCount < 1 || v.group.askBidCount > 10)
+            return at + "Group.AskBidCount: must be 1 to 10";
         if (v.group.sessions.empty() || v.group.sessions.size() > 4)
             return at + "Sessions: one to four sessions";
         int last = -1;

@@ -810,6 +810,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     if (!cursor)
         return q;
     q.valid = true;
+    q.levels = contract.variety->group.askBidCount;
     q.lastClose = values->prevClose;
     q.lastClear = values->prevSettlement;
     q.rise = values->upperLimit;
@@ -830,6 +831,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.now = t.price;
     q.average = t.average;
     q.volume = double(t.volume);
+    q.volSell = double(t.buyVolume);
     q.turnover = t.turnover;
     q.amount = double(t.openInterest);
     q.current = t.lastVolume;
@@ -882,11 +884,13 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
     if (tick) {
         w.Set(29, std::int64_t(q.now));
         w.Set(35, q.volume);
+        w.Set(37, q.volSell);
     }
     const bool book = !before || q.bid != b.bid || q.ask != b.ask || q.bidVolume != b.bidVolume ||
                       q.askVolume != b.askVolume;
+    const std::size_t levels = std::size_t(std::clamp(q.levels, 1, market::kMaxBookLevels));
     if (book)
-        for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t i = 0; i < levels; ++i)
             w.AddRecord(L"OrderBook", { { 40, std::int64_t(q.bid[i]) },
                                         { 41, std::int64_t(std::uint32_t(q.bidVolume[i])) },
                                         { 42, std::int64_t(q.ask[i]) },
@@ -1560,6 +1564,8 @@ void QuoteSim::PacedChange(Quote& q, const Contract& contract, std::int64_t nowM
     const int hands = 1 + int(r >> 8 & 3);
     const double perUnit = double(contract.variety->multiplier) / contract.priceRate;
     q.volume += hands;
+    if (price > from)
+        q.volSell += hands;
     q.current = hands;
     q.turnover += price * perUnit * hands;
     q.average = int(std::lround(q.turnover / q.volume / perUnit));

@@ -163,7 +163,9 @@ private:
         int rise { 0 }, fall { 0 }, average { 0 }, todayClose { 0 }, todayClear { 0 };
         double volume { 0 }, turnover { 0 }, amount { 0 };
         int current { 0 };
-        std::array<int, 5> bid {}, bidVolume {}, ask {}, askVolume {};
+        double volSell { 0 };  // traded at the ask
+        int levels { 5 };      // of the book shown
+        std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};
     };
     struct DayCache {
         std::vector<market::Tick> ticks;

@@ -841,3 +841,39 @@ TEST_F(QuoteSimTest, PacedPushesAreOneTickChangesRoundTheSubscriptions)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, BooksFollowTheGroupsDepthAndQuotesCarryVolSell)
+{
+    auto c = Main();
+    const struct {
+        const char* code;
+        std::size_t levels;
+    } cases[] = { { "cu2702", 10 }, { "rb2705", 5 } };
+    for (const auto& k : cases) {
+        const auto q = Data(*c, std::string("1=10|2=1|3=2000|4=") + k.code);
+        ASSERT_EQ(q.size(), 1u) << k.code;
+        ASSERT_EQ(q[0].records.size(), k.levels) << k.code;
+        const int now = std::stoi(q[0].fields.at(29));
+        for (std::size_t i = 0; i < k.levels; ++i) {
+            EXPECT_LT(std::stoi(q[0].records[i].at(40)), now) << k.code << i;
+            EXPECT_GT(std::stoi(q[0].records[i].at(42)), now) << k.code << i;
+            EXPECT_GT(std::stoi(q[0].records[i].at(43)), 0) << k.code << i;
+        }
+        const double volSell = std::stod(q[0].fields.at(37)), volume = std::stod(q[0].fields.at(35));
+        EXPECT_GT(volSell, 0) << k.code;
+        EXPECT_LT(volSell, volume) << k.code;
+    }
+    // Through the day, never above the volume, never falling.
+    double before = 0;
+    for (const Tick& t : model->Ticks("cu2702", kDay)) {
+        ASSERT_LE(t.buyVolume, t.volume);
+        ASSERT_GE(double(t.buyVolume), before);
+        before = double(t.buyVolume);
+    }
+}
+
+}  // namespace
+}  // namespace sim::quote
