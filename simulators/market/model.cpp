@@ -122,6 +122,8 @@ std::optional<DayValues> MarketModel::Day(const std::string& code, int tradingDa
 
 double MarketModel::ActivityWeight(const Contract& c)
 {
+    if (!IsDatedFlag(c.variety->group.flag))
+        return 1;
     const auto& all = c.variety->contracts;
     const int dominant = std::min<int>(1, int(all.size()) - 1);
     const int index = int(std::find(all.begin(), all.end(), c.code) - all.begin());
@@ -130,6 +132,8 @@ double MarketModel::ActivityWeight(const Contract& c)
 
 int MarketModel::MonthsAfterFirst(const Contract& c)
 {
+    if (!IsDatedFlag(c.variety->group.flag))
+        return 0;
     auto months = [](int yymm) { return yymm / 100 * 12 + yymm % 100; };
     int first = months(c.contractMonth);
     for (const auto& code : c.variety->contracts) {

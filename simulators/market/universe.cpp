@@ -188,12 +188,15 @@ Universe::Universe() = default;
 Universe::~Universe() = default;
 
 Universe::Universe(const Universe& other)
-    : markets(other.markets), varieties(other.varieties), holidays(other.holidays)
+    : markets(other.markets), varieties(other.varieties), holidays(other.holidays), foreign(other.foreign)
 {
 }
 
 Universe::Universe(Universe&& other) noexcept
-    : markets(std::move(other.markets)), varieties(std::move(other.varieties)), holidays(std::move(other.holidays))
+    : markets(std::move(other.markets)),
+      varieties(std::move(other.varieties)),
+      holidays(std::move(other.holidays)),
+      foreign(std::move(other.foreign))
 {
     other.Reindex();
 }
@@ -204,6 +207,7 @@ Universe& Universe::operator=(const Universe& other)
         markets = other.markets;
         varieties = other.varieties;
         holidays = other.holidays;
+        foreign = other.foreign;
         Reindex();
     }
     return *this;
@@ -215,6 +219,7 @@ Universe& Universe::operator=(Universe&& other) noexcept
         markets = std::move(other.markets);
         varieties = std::move(other.varieties);
         holidays = std::move(other.holidays);
+        foreign = std::move(other.foreign);
         Reindex();
         other.Reindex();
     }
@@ -229,9 +234,74 @@ void Universe::Reindex() const
 
 std::string ContractName(const Variety& variety, const std::string& code)
 {
+    if (const auto own = variety.contractNames.find(code); own != variety.contractNames.end())
+        return own->second;
+    if (!IsDatedFlag(variety.group.flag))
+        return variety.name.empty() || code != variety.code ? code : variety.name;
     if (variety.name.empty() || code.rfind(variety.code, 0) != 0)
         return code;
     return variety.name + code.substr(variety.code.size());
+}
+
+Universe PanelUniverse()
+{
+    Universe u = DefaultUniverse();
+    u.markets.push_back({ 1000, "SSE", "上海证券交易所" });
+    u.markets.push_back({ 3000, "NYMEX", "纽约商业交易所" });
+    int group = 0;
+    for (const Variety& v : u.varieties)
+        group = std::max(group, v.group.id);
+    auto add = [&](Variety v, int flag, int depth) {
+        v.group.id = ++group;
+        v.group.flag = flag;
+        v.group.askBidCount = depth;
+        u.varieties.push_back(std::move(v));
+        return &u.varieties.back();
+    };
+    const std::vector<Session> stockDay { { 930, 1130 }, { 1300, 1500 } };
+    const struct {
+        const char* code;
+        const char* name;
+        double base;
+    } indices[] = { { "000001", "上证指数", 3300 }, { "000002", "A股指数", 3450 }, { "000003", "B股指数", 260 },
+                    { "000010", "上证180", 9000 },  { "000011", "基金指数", 6500 }, { "000012", "国债指数", 210 },
+                    { "000013", "企债指数", 230 },  { "000016", "上证50", 2700 },   { "000300", "沪深300", 3900 } };
+    for (const auto& i : indices)
+        add(MakeVariety(i.code, i.name, 1000, 0.01, 1, 2, 10, i.base, stockDay, {}), kFlagIndex, 1)
+            ->contracts = { i.code };
+
+    Variety* bonds = add(MakeVariety("gz", "国债", 1000, 0.001, 1, 3, 10, 101, stockDay, {}), kFlagBond, 5);
+    bonds->contracts = { "019547", "019552" };
+    bonds->contractNames = { { "019547", "16国债19" }, { "019552", "16国债24" } };
+    const int maturities[] = { 20460915, 20361110 };
+    for (std::size_t b = 0; b < bonds->contracts.size(); ++b)
+        bonds->baseData[bonds->contracts[b]] = { { 8, double(maturities[b]) }, { 8001, 2.0 }, { 8002, 2.0 },
+                                                 { 8003, 0.0 }, { 8004, double(maturities[b] - 300000) },
+                                                 { 8005, 30.0 - 20 * double(b) }, { 8006, 0.0 }, { 8007, 100.0 },
+                                                 { 8008, 3.27 + 0.3 * double(b) }, { 8014, 101.2 + double(b) },
+                                                 { 8017, 3.1 }, { 8018, 17.5 - 8 * double(b) }, { 8019, 420.0 } };
+
+    Variety* options = add(MakeVariety("auo", "黄金期权", 2000, 0.02, 1000, 2, 10, 20, DaySessions(true, 2630), {}),
+                           kFlagOption, 5);
+    for (int strike : { 580, 600, 620 })
+        for (int put = 0; put < 2; ++put) {
+            const std::string code = "au2704" + std::string(put ? "P" : "C") + std::to_string(strike);
+            options->contracts.push_back(code);
+            options->contractNames[code] = std::string("黄金2704") + (put ? "沽" : "购") + std::to_string(strike);
+            options->baseData[code] = { { 3001, std::string("au2704.SHFE") }, { 3003, 0.0 }, { 3004, double(strike) },
+                                        { 3005, 20270325.0 }, { 3006, 100.0 }, { 3007, double(put) },
+                                        { 3027, std::string("M") }, { 6, 0.18 } };
+        }
+
+    Variety* spread = add(MakeVariety("sprb", "螺纹钢跨期", 2000, 1, 10, 0, 10, 120, DaySessions(true, 2300), {}),
+                          kFlagSpread, 1);
+    spread->contracts = { "SPrb2705&rb2710" };
+    spread->contractNames = { { "SPrb2705&rb2710", "螺纹钢2705&2710" } };
+
+    add(MakeVariety("CL", "原油", 3000, 0.01, 1000, 2, 10, 70, DaySessions(true, 2630), { "2702", "2703", "2704" }),
+        kFlagForeign, 5);
+    u.foreign.push_back({ "CL", 1, "美元/桶", "元/桶", 2, "USD", 7.1 });
+    return u;
 }
 
 const Market* Universe::FindMarket(int id) const
@@ -270,7 +340,7 @@ std::optional<Contract> Universe::FindContract(const std::string& code) const
         k.priceRate = int(std::lround(std::pow(10.0, v.deci)));
         k.tickUnits = std::max(1, int(std::lround(v.tick * k.priceRate)));
         const std::size_t digit = code.find_first_of("0123456789");
-        k.contractMonth = digit == std::string::npos ? 0 : std::atoi(code.c_str() + digit);
+        k.contractMonth = digit == std::string::npos || !IsDatedFlag(v.group.flag) ? 0 : std::atoi(code.c_str() + digit);
         return k;
     }
     return std::nullopt;
@@ -327,12 +397,29 @@ std::optional<std::string> CheckUniverse(const Universe& u)
         if (v.contracts.empty())
             return at + "Contracts: no contract";
         for (const auto& c : v.contracts) {
-            if (c.rfind(v.code, 0) != 0 || c.size() != v.code.size() + 4 ||
-                c.find_first_not_of("0123456789", v.code.size()) != std::string::npos)
-                return at + "Contracts: \"" + c + "\" is not the variety and yymm";
+            if (IsDatedFlag(v.group.flag)) {
+                if (c.rfind(v.code, 0) != 0 || c.size() != v.code.size() + 4 ||
+                    c.find_first_not_of("0123456789", v.code.size()) != std::string::npos)
+                    return at + "Contracts: \"" + c + "\" is not the variety and yymm";
+            } else if (c.empty() || c.size() > 30 ||
+                       c.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789&-_.") !=
+                           std::string::npos) {
+                return at + "Contracts: \"" + c + "\" is no code of 1 to 30 letters, digits and &-_.";
+            }
             if (!codes.insert(c).second)
                 return at + "Contracts: \"" + c + "\" twice";
         }
+    }
+    for (const ForeignVariety& f : u.foreign) {
+        const auto v = std::find_if(u.varieties.begin(), u.varieties.end(),
+                                    [&](const Variety& each) { return each.code == f.variety; });
+        if (v == u.varieties.end() || v->group.flag != kFlagForeign)
+            return "Foreign: \"" + f.variety + "\" is no variety of group flag 130";
+        if (!(f.rate > 0) || !(f.currencyRate > 0) || f.currency.empty() || f.decimals < 0 || f.decimals > 6)
+            return "Foreign: \"" + f.variety + "\" needs rates above 0, a currency and 0 to 6 decimals";
+        for (const std::string& text : { f.foreignUnit, f.localUnit, f.currency })
+            if (text.find_first_of("|\r\n=[]") != std::string::npos)
+                return "Foreign: \"" + f.variety + "\" has a text with | = [ ] or a line break";
     }
     for (int h : u.holidays)
         if (h / 10000 < 1990 || h % 10000 / 100 < 1 || h % 10000 / 100 > 12 || h % 100 < 1 || h % 100 > 31)

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace sim::market {
@@ -20,9 +22,23 @@ struct Session {
     int end { 0 };
 };
 
+// Group flags: what a group trades.
+constexpr int kFlagIndex = 10;
+constexpr int kFlagFutures = 100;    // settlement-priced
+constexpr int kFlagOption = 110;
+constexpr int kFlagForeign = 130;    // foreign futures
+constexpr int kFlagBond = 202;
+constexpr int kFlagSpread = 211;
+
+// Futures name their contracts by the variety and yymm; the other groups name them freely.
+constexpr bool IsDatedFlag(int flag)
+{
+    return flag == kFlagFutures || flag == kFlagForeign;
+}
+
 struct Group {
     int id { 0 };
-    int flag { 100 };        // settlement-priced
+    int flag { kFlagFutures };
     int askBidCount { 5 };
     std::vector<Session> sessions;  // at most four
 };
@@ -43,7 +59,23 @@ struct Variety {
     int limitPercent { 5 };  // daily price limit around the last settlement, 5 to 10
     double basePrice { 0 };  // where the simulated prices start and drift back to
     Group group;
-    std::vector<std::string> contracts;  // variety + yymm
+    std::vector<std::string> contracts;  // variety + yymm (futures), else any code
+    // Names of single contracts in place of the variety's name and month.
+    std::map<std::string, std::string> contractNames;
+    // Base data of a contract by field id, answered on its group's base-data templates
+    // (options 5, bonds 4 and 19): numbers, or texts.
+    std::map<std::string, std::map<int, std::variant<double, std::string>>> baseData;
+};
+
+// What a foreign variety's configuration files say of it.
+struct ForeignVariety {
+    std::string variety;
+    double rate { 1 };           // of the foreign unit in the local one
+    std::string foreignUnit;
+    std::string localUnit;
+    int decimals { 2 };
+    std::string currency;        // "USD"
+    double currencyRate { 1 };   // of the currency in yuan
 };
 
 // A contract as the model and the servers use it.
@@ -64,6 +96,7 @@ struct Universe {
     std::vector<Market> markets;
     std::vector<Variety> varieties;
     std::vector<int> holidays;  // yyyymmdd, weekdays without trading
+    std::vector<ForeignVariety> foreign;
 
     Universe();
     ~Universe();
@@ -89,6 +122,11 @@ private:
 std::string ContractName(const Variety& variety, const std::string& code);
 
 Universe DefaultUniverse();
+
+// The default universe and the instruments of the information panels: an index market 1000
+// (with a bond group), options on au, a calendar spread of rb, and a foreign variety "CL" in
+// a market of its own.
+Universe PanelUniverse();
 
 // A wide universe of `instruments` contracts over the five default markets, the same for the
 // same arguments: varieties of up to twelve months, named, with the default sessions.

@@ -209,12 +209,36 @@ std::string FuturesInfo(const Universe& u)
     x << "[";
     bool first = true;
     for (const Variety& v : u.varieties) {
+        if (!IsDatedFlag(v.group.flag))
+            continue;
         const Market* m = u.FindMarket(v.market);
         x << (first ? "\n" : ",\n") << "  {\"12\": " << JsonText(m ? m->code : "") << ", \"2004\": " << JsonText(v.code)
           << "}";
         first = false;
     }
     x << "\n]\n";
+    return x.str();
+}
+
+// A foreign variety's rate, units, decimals and currency.
+std::string ForeignFutures(const Universe& u)
+{
+    std::ostringstream x;
+    x << "[PARAM]\r\n";
+    for (const ForeignVariety& f : u.foreign)
+        x << f.variety << "=" << f.rate << "|" << f.foreignUnit << "|" << f.localUnit << "|" << f.decimals << "|"
+          << f.currency << "\r\n";
+    return x.str();
+}
+
+std::string Forex(const Universe& u)
+{
+    std::ostringstream x;
+    x << "[FOREX]\r\n";
+    std::set<std::string> written;
+    for (const ForeignVariety& f : u.foreign)
+        if (written.insert(f.currency).second)
+            x << f.currency << "=" << f.currencyRate << "\r\n";
     return x.str();
 }
 
@@ -266,8 +290,10 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
     const std::string userMarket = UserMarket(u);
     const std::string futures = FuturesInfo(u);
     // The served list names the configuration files the terminal fetches after its login.
-    const std::string publicList =
-        "[MBSYSCFG]\r\nFile1=UserMarket.xml\r\nFile2=CNFuturesInfo.json\r\n\r\n[MBDATAFILE]\r\n";
+    const bool foreign = !u.foreign.empty();
+    const std::string publicList = "[MBSYSCFG]\r\nFile1=UserMarket.xml\r\nFile2=CNFuturesInfo.json\r\n" +
+                                   std::string(foreign ? "File3=forfur.ini\r\nFile4=forex.ini\r\n" : "") +
+                                   "\r\n[MBDATAFILE]\r\n";
     const std::string brokerList = "[MBSYSCFG]\r\n\r\n[MBDATAFILE]\r\n";
     const std::pair<std::string, std::string> files[] = {
         { cfg + "/PublicCRTDS.xml", ServerList(o) },
@@ -284,7 +310,13 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         { served + "/public/CNFuturesInfo.json", futures },
         { served + "/broker/0/mbsysdnlst.ini", brokerList },
     };
-    for (const auto& [path, bytes] : files) {
+    std::vector<std::pair<std::string, std::string>> all(std::begin(files), std::end(files));
+    if (foreign) {
+        const std::string forfur = Ansi(ForeignFutures(u)), forex = Ansi(Forex(u));
+        all.insert(all.end(), { { cfg + "/forfur.ini", forfur }, { cfg + "/forex.ini", forex },
+                                { served + "/public/forfur.ini", forfur }, { served + "/public/forex.ini", forex } });
+    }
+    for (const auto& [path, bytes] : all) {
         if (o.keepReplaced && !KeepReplaced(path, bytes, error))
             return false;
         if (!WriteFile(path, bytes, error))

@@ -157,10 +157,12 @@ bool MayWriteInstallRoot(const std::string& root, bool force, std::string& error
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
     std::vector<std::pair<std::string, std::string>> options;
-    bool noStdin = false, slow = false, force = false;
+    bool noStdin = false, slow = false, force = false, panels = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--no-stdin")
             noStdin = true;
+        else if (args[i] == "--panels")
+            panels = true;
         else if (args[i] == "--slow")
             slow = true;
         else if (args[i] == "--force")
@@ -196,8 +198,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return Fail(error);
-    market::Universe universe = market::DefaultUniverse();
+    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
     if (const auto path = get("--universe")) {
+        if (panels)
+            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
         std::string error;
         auto loaded = market::LoadUniverseFile(*path, &error);
         if (!loaded)

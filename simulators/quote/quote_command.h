@@ -1,6 +1,6 @@
 // `vksim quote`: runs the quote simulator as a process.
 //   vksim quote [--port N] [--push-port N] [--port-file FILE] [--push-port-file FILE] [--seed N]
-//         [--clock real|demo|manual] [--universe FILE] [--install-root DIR] [--files DIR]
+//         [--clock real|demo|manual] [--universe FILE | --panels] [--install-root DIR] [--files DIR]
 //         [--force] [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N] [--push-rate N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]

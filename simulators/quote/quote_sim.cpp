@@ -850,7 +850,15 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
 std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* before, int marketId,
                                                 const std::string& code) const
 {
-    TemplateBodyWriter w(*Template(10));
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    const bool index = contract && contract->variety->group.flag == kFlagIndex;
+    // Indices go as leading-index records: no book, but their rising and falling members.
+    TemplateBodyWriter w(*Template(index ? 16 : 10));
+    if (index && q.valid) {
+        const auto [rising, falling] = IndexBreadth(q, code);
+        w.Set(6001, std::int64_t(rising));
+        w.Set(6002, std::int64_t(falling));
+    }
     w.Set(10, code);
     w.Set(11, std::int64_t(marketId));
     w.Set(21, std::int64_t(q.date));
@@ -889,12 +897,39 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
     const bool book = !before || q.bid != b.bid || q.ask != b.ask || q.bidVolume != b.bidVolume ||
                       q.askVolume != b.askVolume;
     const std::size_t levels = std::size_t(std::clamp(q.levels, 1, market::kMaxBookLevels));
-    if (book)
+    if (book && !index)
         for (std::size_t i = 0; i < levels; ++i)
             w.AddRecord(L"OrderBook", { { 40, std::int64_t(q.bid[i]) },
                                         { 41, std::int64_t(std::uint32_t(q.bidVolume[i])) },
                                         { 42, std::int64_t(q.ask[i]) },
                                         { 43, std::int64_t(std::uint32_t(q.askVolume[i])) } });
+    return w.Build();
+}
+
+std::pair<int, int> QuoteSim::IndexBreadth(const Quote& q, const std::string& code)
+{
+    // Members that rise and fall, more rising the higher the index stands over its last close.
+    const int members = code == "000300" ? 300 : code == "000016" ? 50 : code == "000010" ? 180 : 1000;
+    const double change = q.lastClose > 0 && q.now > 0 ? double(q.now - q.lastClose) / q.lastClose : 0;
+    const double share = 0.5 + std::clamp(change * 25, -0.45, 0.45);
+    const int moving = members * 9 / 10;
+    const int rising = int(std::lround(moving * share));
+    return { rising, moving - rising };
+}
+
+std::vector<std::uint8_t> QuoteSim::BaseDataRecord(int templateId, const Contract& contract)
+{
+    TemplateBodyWriter w(*Template(templateId));
+    w.Set(10, contract.code);
+    w.Set(11, std::int64_t(contract.market));
+    const auto found = contract.variety->baseData.find(contract.code);
+    if (found != contract.variety->baseData.end())
+        for (const auto& [id, value] : found->second) {
+            if (const auto* text = std::get_if<std::string>(&value))
+                w.Set(id, *text);
+            else
+                w.Set(id, std::get<double>(value));
+        }
     return w.Build();
 }
 
@@ -1262,7 +1297,19 @@ std::optional<Answer> QuoteSim::Data(const BodyFields& fields)
     case 103:
         for (const auto& [market, what] : pairs(3, 4, 5))
             for (const Contract& c : contractsOf(market, what))
-                AppendRecord(batch, FuturesRecord(c));
+                if (IsDatedFlag(c.variety->group.flag))
+                    AppendRecord(batch, FuturesRecord(c));
+        break;
+    case 4:
+    case 5:
+    case 19:
+        // Options' base data on 5, bonds' on 4 and 19, from the universe's values.
+        for (const auto& [market, what] : pairs(3, 4, 5))
+            for (const Contract& c : contractsOf(market, what)) {
+                const int flag = c.variety->group.flag;
+                if ((templateId == 5 && flag == kFlagOption) || (templateId != 5 && flag == kFlagBond))
+                    AppendRecord(batch, BaseDataRecord(templateId, c));
+            }
         break;
     default:
         // Other base data, weights and unknown kinds: an answer without records.

@@ -209,6 +209,9 @@ private:
     std::vector<std::uint8_t> KLineRecord(const BodyFields& fields);
     std::vector<std::uint8_t> PriceVolumeRecord(int marketId, const std::string& code);
     std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
+    std::vector<std::uint8_t> BaseDataRecord(int templateId, const market::Contract& contract);
+    // Rising and falling members of an index.
+    static std::pair<int, int> IndexBreadth(const Quote& quote, const std::string& code);
 
     void PaceLoop();
     // One paced change of a sent quote: a tick up or down within the limits, with volume.

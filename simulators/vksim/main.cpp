@@ -1,7 +1,7 @@
 // vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
 // mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
-//   vksim universe [--instruments N] [--seed S]   (a universe as JSON, a start for a file)
+//   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
@@ -63,7 +63,7 @@ struct Args {
 
 Args Parse(int argc, char** argv)
 {
-    static const char* const kFlags[] = { "--no-stdin" };
+    static const char* const kFlags[] = { "--no-stdin", "--panels" };
     Args a;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -181,8 +181,11 @@ int RunUniverse(const Args& args)
     const long long most = 5LL * kMaxVarietiesPerMarket * 12;
     if (args.Get("--instruments") && (instruments < 1 || instruments > most))
         return Fail("--instruments takes 1 to " + std::to_string(most));
-    const Universe universe =
-        args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed)) : DefaultUniverse();
+    if (args.Get("--instruments") && args.Flag("--panels"))
+        return Fail("--instruments and --panels exclude each other");
+    const Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
+                              : args.Flag("--panels")   ? PanelUniverse()
+                                                        : DefaultUniverse();
     if (const auto fault = CheckUniverse(universe))
         return Fail("the generated universe is not valid: " + *fault);
     std::fputs(UniverseToJson(universe).c_str(), stdout);

@@ -15,6 +15,11 @@ const std::vector<ModeHelp>& Modes()
           "  --clock real|demo|manual market time: the real clock, a replay of the last trading day\n"
           "                           (demo, the default) or one moved by control lines\n"
           "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
+          "  --panels                 the built-in instruments and those of the information panels:\n"
+          "                           indices of market 1000 (000001 ... 000300, leading-index quotes\n"
+          "                           with rising and falling members) and its bonds (base data on\n"
+          "                           templates 4 and 19), options on au (template 5), a spread of rb,\n"
+          "                           and the foreign variety CL of market 3000 (forfur.ini, forex.ini)\n"
           "  --install-root DIR       write an installation's Cfg/ files that point at this server;\n"
           "                           refused when DIR/Cfg exists, unless --force\n"
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
@@ -48,7 +53,7 @@ const std::vector<ModeHelp>& Modes()
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate" },
-          { "--no-stdin", "--slow", "--force" } },
+          { "--no-stdin", "--slow", "--force", "--panels" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
@@ -72,14 +77,15 @@ const std::vector<ModeHelp>& Modes()
           "  --code names some\n",
           { "--seed", "--day", "--days", "--code", "--universe" }, {} },
         { "universe", "prints the instruments as JSON, a start for a --universe file",
-          "vksim universe [--instruments N] [--seed S]\n"
+          "vksim universe [--instruments N] [--seed S] [--panels]\n"
           "  without options: the built-in instruments\n"
+          "  --panels                 with the information panels' instruments (see vksim quote --help)\n"
           "  --instruments N          N contracts (1 to 15300) over the five markets, evenly: the built-in\n"
           "                           ones (from N = 29) and named varieties of up to twelve months each\n"
           "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
           "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
           "  month (\"螺纹钢2705\"), else the code\n",
-          { "--instruments", "--seed" }, {} },
+          { "--instruments", "--seed" }, { "--panels" } },
         { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
           "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
           "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"

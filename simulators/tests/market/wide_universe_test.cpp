@@ -103,5 +103,40 @@ TEST(WideUniverse, StreamGivesTheDaysTicks)
     EXPECT_EQ(model.ClosingInterest("xx2701", 20261110), 0);
 }
 
+TEST(PanelUniverse, RoundTripsThroughItsFileAndBadPanelsAreRefused)
+{
+    const Universe panels = PanelUniverse();
+    EXPECT_EQ(CheckUniverse(panels), std::nullopt);
+    std::string error;
+    const auto back = ParseUniverse(UniverseToJson(panels), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(UniverseToJson(*back), UniverseToJson(panels));
+    ASSERT_TRUE(back->FindContract("au2704C600"));
+    EXPECT_EQ(ContractName(*back->FindContract("au2704C600")->variety, "au2704C600"), "黄金2704购600");
+    EXPECT_EQ(ContractName(*back->FindContract("000016")->variety, "000016"), "上证50");
+    EXPECT_EQ(back->foreign.at(0).currency, "USD");
+
+    Universe foreignFutures = PanelUniverse();
+    foreignFutures.foreign[0].variety = "rb";
+    EXPECT_NE(CheckUniverse(foreignFutures).value_or("").find("group flag 130"), std::string::npos);
+    Universe badText = PanelUniverse();
+    badText.foreign[0].localUnit = "元|桶";
+    EXPECT_TRUE(CheckUniverse(badText));
+    Universe badCode = PanelUniverse();
+    badCode.varieties.back().contracts.push_back("CL 2705");
+    EXPECT_TRUE(CheckUniverse(badCode));  // a foreign future is named by month too
+    Universe badOption = PanelUniverse();
+    for (Variety& v : badOption.varieties)
+        if (v.group.flag == kFlagOption)
+            v.contracts.push_back("au/2704");
+    EXPECT_NE(CheckUniverse(badOption).value_or("").find("au/2704"), std::string::npos);
+
+    const std::string json = UniverseToJson(panels);
+    std::string broken = json;
+    broken.replace(broken.find("\"3004\""), 6, "\"x304\"");
+    EXPECT_FALSE(ParseUniverse(broken, &error));
+    EXPECT_NE(error.find("field id"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace sim::market

@@ -877,3 +877,104 @@ TEST_F(QuoteSimTest, BooksFollowTheGroupsDepthAndQuotesCarryVolSell)
 
 }  // namespace
 }  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+// The information panels' instruments: indices, bonds, options, a spread and a foreign variety.
+class QuotePanelsTest : public QuoteSimTest {
+protected:
+    void SetUp() override
+    {
+        model = std::make_shared<MarketModel>(PanelUniverse(), 7);
+        clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(kDay, 600));
+        QuoteSimOptions options;
+        options.templatePath = TemplatePath();
+        sim = std::make_unique<QuoteSim>(model, clock, options);
+        std::string error;
+        ASSERT_TRUE(sim->Start(0, 0, &error)) << error;
+    }
+};
+
+TEST_F(QuotePanelsTest, IndicesQuoteAsLeadingIndicesWithTheirNamesAndMembers)
+{
+    auto c = Main();
+    const auto table = Data(*c, "1=15|4=1000");
+    ASSERT_EQ(table.size(), 1u);
+    std::map<std::string, std::string> names;
+    for (const auto& r : table[0].records)
+        names[r.at(10)] = r.at(3);
+    EXPECT_EQ(names.size(), 11u);  // nine indices, two bonds
+    EXPECT_EQ(names["000001"], "上证指数");
+    EXPECT_EQ(names["000300"], "沪深300");
+    EXPECT_EQ(names["019547"], "16国债19");
+
+    const auto quotes = Data(*c, "1=10|2=2|3=1000|4=000001|3=1000|4=000300");
+    ASSERT_EQ(quotes.size(), 2u);
+    for (const Walked& q : quotes) {
+        EXPECT_EQ(q.templateId, 16);
+        EXPECT_TRUE(q.ok);
+        EXPECT_GT(std::stoi(q.fields.at(29)), 0);
+        const int rising = std::stoi(q.fields.at(6001)), falling = std::stoi(q.fields.at(6002));
+        EXPECT_GT(rising + falling, 0);
+        EXPECT_EQ(rising + falling, q.fields.at(10) == "000300" ? 270 : 900);
+        EXPECT_TRUE(q.records.empty());
+    }
+    // Pushed the same way.
+    auto push = Push(c->token);
+    push->Send(184, "1=1|2=1000|3=000016|7=1");
+    const auto pushed = WalkBatch(push->Read().body);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].templateId, 16);
+    EXPECT_TRUE(pushed[0].fields.count(6001));
+
+    // The group of an index: flag 10, one level.
+    const std::string info = std::string(12, '\0') + c->Ask(181, "1=1|4=1").body;
+    std::size_t at = 30;
+    bool seen = false;
+    for (int m = 0; m < U16(info, 28); ++m) {
+        const int market = U16(info, at), groups = U16(info, at + 58);
+        at += 70;
+        for (int g = 0; g < groups; ++g, at += 70)
+            if (market == 1000 && std::string(info.c_str() + at + 43) == "000001") {
+                EXPECT_EQ(std::uint8_t(info[at]), 10);
+                EXPECT_EQ(info[at + 69], 1);
+                seen = true;
+            }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(QuotePanelsTest, OptionsAndBondsAnswerTheirBaseData)
+{
+    auto c = Main();
+    const auto options = Data(*c, "1=5|2=2|3=2000|4=au2704C600|3=2000|4=au2704P620");
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].templateId, 5);
+    EXPECT_EQ(options[0].fields.at(3001), "au2704.SHFE");
+    EXPECT_EQ(std::stod(options[0].fields.at(3004)), 600);
+    EXPECT_EQ(options[0].fields.at(3005), "20270325");
+    EXPECT_EQ(options[0].fields.at(3007), "0");
+    EXPECT_EQ(std::stod(options[1].fields.at(3004)), 620);
+    EXPECT_EQ(options[1].fields.at(3007), "1");
+    EXPECT_TRUE(Data(*c, "1=5|2=1|3=2000|4=rb2705").empty());  // no option
+
+    const auto bond = Data(*c, "1=4|2=1|3=1000|4=019547");
+    ASSERT_EQ(bond.size(), 1u);
+    EXPECT_EQ(bond[0].fields.at(8), "20460915");
+    EXPECT_NEAR(std::stod(bond[0].fields.at(8008)), 3.27, 1e-9);
+    const auto value = Data(*c, "1=19|2=1|3=1000|4=019552");
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_NEAR(std::stod(value[0].fields.at(8014)), 102.2, 1e-9);
+    // Futures base data stays with the futures.
+    EXPECT_TRUE(Data(*c, "1=103|2=1|3=1000|4=000001").empty());
+    EXPECT_EQ(Data(*c, "1=103|2=1|3=3000|4=CL2702").at(0).fields.at(2004), "CL");
+
+    const auto spread = Data(*c, "1=10|2=1|3=2000|4=SPrb2705&rb2710");
+    ASSERT_EQ(spread.size(), 1u);
+    EXPECT_EQ(spread[0].templateId, 10);
+    EXPECT_EQ(spread[0].records.size(), 1u);  // a spread shows one level
+}
+
+}  // namespace
+}  // namespace sim::quote
