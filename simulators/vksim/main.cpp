@@ -3,6 +3,8 @@
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
+//   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
+//         [--log-json F] [--parent-pid P] [--no-stdin]   (the alert-mail server, smtp/smtp_server.h)
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
@@ -24,6 +26,7 @@
 #include "market/model.h"
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
+#include "smtp/smtp_server.h"
 #include "vksim/usage.h"
 
 namespace {
@@ -285,6 +288,8 @@ int main(int argc, char** argv)
         return sim::RunPushCommand(rest);
     if (modeName == "notice")
         return sim::RunNoticeCommand(rest);
+    if (modeName == "smtp")
+        return sim::RunSmtpCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);

@@ -71,6 +71,27 @@ const std::vector<ModeHelp>& Modes()
           "(described at the top of simulators/notice/notice_server.h)\n",
           { "--port", "--port-file", "--scenario", "--log-json", "--max-connections", "--lifetime-ms", "--parent-pid" },
           { "--no-stdin" } },
+        { "smtp", "the alert-mail server: SMTP with AUTH LOGIN and STARTTLS, scripted replies",
+          "vksim smtp [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
+          "  --port-file FILE         write the port to FILE once listening\n"
+          "  --cert FILE --key FILE   a PEM certificate and key: EHLO offers STARTTLS (EHLO again after\n"
+          "                           the handshake)\n"
+          "  --reply STEP=TEXT        the reply \"NNN text\" to a step: ehlo, user, pass, mail, rcpt, data,\n"
+          "                           dot (repeatable); one that is no 2xx or 3xx ends the step, so the\n"
+          "                           user name can get 550 and the password 535 on their own\n"
+          "  --long-reply N           pad the EHLO reply to at least N bytes\n"
+          "  --log-json FILE          one JSON line per command and DATA line, marked inside TLS or\n"
+          "                           not; AUTH lines as their lengths only\n"
+          "  --parent-pid PID         stop when PID is gone\n"
+          "  --no-stdin               read no control lines\n"
+          "Replies by default: 220 greeting, 250 EHLO lines (8BITMIME, AUTH LOGIN, STARTTLS, SIZE),\n"
+          "334 prompts and 235, 250 MAIL and RCPT, 354 DATA (dot-unstuffed to CRLF.CRLF) and 250, 221 QUIT.\n"
+          "Refused: lines over 4096 bytes (500, closed), commands sent before the last reply (503).\n"
+          "Control lines, each acknowledged with \"DONE <line>\" (or \"ERROR <line>\"): drop | stall [on|off]\n"
+          "(read on, answer nothing) | reply STEP TEXT\n",
+          { "--port", "--port-file", "--cert", "--key", "--reply", "--long-reply", "--log-json", "--parent-pid" },
+          { "--no-stdin" } },
         { "market", "prints the simulated market: each contract's days, ticks and bars in summary",
           "vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]\n"
           "  the trading days up to --day (the demo clock's day by default), every contract unless\n"
