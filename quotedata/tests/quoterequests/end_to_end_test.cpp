@@ -176,6 +176,47 @@ TEST_F(QuoteRequestEndToEnd, AnEarlierTrendsPointsDifferByTheModelsMinuteVolumes
     }
 }
 
+// After the close, au2702's whole day (its night session first) comes over several pages of
+// ticks down to serial 0.
+TEST_F(QuoteRequestEndToEnd, AWholeDayOfTicksArrivesOverSeveralPages)
+{
+    Veko::BaseItemData item;
+    item.MarketID = 2000;
+    item.VKCode = L"au2702";
+    item.PriceRate = 100;
+    base->AddItem(item);
+    stage.clock->Set(sim::market::TimeOf(20261110, 15 * 60 + 30));
+    ASSERT_TRUE(LoginActive());
+    const auto expected = stage.model->Ticks("au2702", 20261110);
+    ASSERT_GT(expected.size(), 6000u);
+
+    DataKey key;
+    key.Stock = STKPTR(2000, L"au2702");
+    key.DataType = L"Tick";
+    Json::Value options(Json::objectValue);
+    options[L"Count"] = 3000;
+    // Each request pages back from the oldest tick held, as a chart scrolled back does.
+    std::vector<Veko::TickRecord> ticks;
+    for (int page = 0; page < 10; ++page) {
+        const std::size_t sent = Sent().size(), held = ticks.size();
+        if (subscriptions->RequestData(key, options) != 0)
+            break;  // nothing before serial 0
+        ASSERT_TRUE(WaitUntil([&] {
+            Veko::Bytes bytes;
+            Veko::HisDataCache::Instance().GetSeries(key, bytes);
+            ticks = Veko::DecodeRecords<Veko::TickRecord>(bytes);
+            return Sent().size() > sent && ticks.size() > held;
+        })) << page << ": " << ticks.size() << " of " << expected.size();
+    }
+    EXPECT_GE(Sent().size(), 3u);
+    ASSERT_EQ(ticks.size(), expected.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        ASSERT_EQ(ticks[i].Serial, int(i));
+        ASSERT_EQ(ticks[i].Now, expected[i].price) << i;
+    }
+    EXPECT_EQ(ticks.front().DateTime.Day, 9);  // the night before
+}
+
 TEST_F(QuoteRequestEndToEnd, WeightDataGoesOutForTheStockOfItsMarket)
 {
     ASSERT_TRUE(LoginActive());
