@@ -191,6 +191,9 @@ int RunUniverse(const Args& args)
                                                         : DefaultUniverse();
     if (const auto fault = CheckUniverse(universe))
         return Fail("the generated universe is not valid: " + *fault);
+    if (args.Get("--instruments") && universe.Contracts().size() != std::size_t(instruments))
+        return Fail("only " + std::to_string(universe.Contracts().size()) + " contracts fit in " +
+                    std::to_string(kMaxVarietiesPerMarket) + " varieties a market");
     std::fputs(UniverseToJson(universe).c_str(), stdout);
     return 0;
 }

@@ -101,8 +101,9 @@ const std::vector<ModeHelp>& Modes()
           "vksim universe [--instruments N] [--seed S] [--panels]\n"
           "  without options: the built-in instruments\n"
           "  --panels                 with the information panels' instruments (see vksim quote --help)\n"
-          "  --instruments N          N contracts (1 to 15300) over the five markets, evenly: the built-in\n"
-          "                           ones (from N = 29) and named varieties of up to twelve months each\n"
+          "  --instruments N          N contracts (1 to about 15000: 255 varieties a market) over the five\n"
+          "                           markets, evenly: the built-in ones (from N = 29) and named\n"
+          "                           varieties of up to twelve months each\n"
           "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
           "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
           "  month (\"螺纹钢2705\"), else the code\n",

@@ -362,6 +362,8 @@ TEST(VksimCommand, UnknownModesOptionsAndWordsAreErrors)
         { { "universe", "--sead", "3" }, "unknown option --sead for universe" },
         { { "universe", "--instruments", "0" }, "--instruments takes 1 to 15300" },
         { { "universe", "--instruments", "many" }, "take numbers" },
+        { { "universe", "--instruments", "15300" }, "contracts fit in 255 varieties a market" },
+        { { "universe", "--instruments", "40", "--panels" }, "exclude each other" },
         { { "smtp", "--reply", "quit=250 ok" }, "--reply quit=250 ok" },
         { { "smtp", "--cert", "/nonexistent.pem", "--key", "/nonexistent.pem" }, "cannot use the certificate" },
         { { "smtp", "--bogus", "1" }, "unknown option --bogus for smtp" },
