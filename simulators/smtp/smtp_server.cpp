@@ -180,12 +180,13 @@ void SmtpServer::Stop()
     if (m_acceptor.joinable())
         m_acceptor.join();
     DropAll();
-    std::vector<std::thread> threads;
+    std::map<int, std::thread> threads;
     {
         std::lock_guard guard(m_lock);
         threads.swap(m_threads);
+        m_finished.clear();
     }
-    for (auto& t : threads)
+    for (auto& [id, t] : threads)
         t.join();
     if (m_listen >= 0)
         ::close(m_listen);
@@ -201,6 +202,21 @@ void SmtpServer::AcceptLoop()
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
+        // Threads of connections that ended are joined here, so a long run keeps none.
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard guard(m_lock);
+            for (int id : m_finished) {
+                const auto found = m_threads.find(id);
+                if (found != m_threads.end()) {
+                    ended.push_back(std::move(found->second));
+                    m_threads.erase(found);
+                }
+            }
+            m_finished.clear();
+        }
+        for (auto& t : ended)
+            t.join();
         std::lock_guard guard(m_lock);
         if (m_open.size() >= m_options.maxConnections) {
             const char busy[] = "421 4.3.2 too many connections\r\n";
@@ -210,7 +226,7 @@ void SmtpServer::AcceptLoop()
         }
         const int id = m_nextId++;
         m_open[id] = fd;
-        m_threads.emplace_back([this, fd, id] { Serve(fd, id); });
+        m_threads.emplace(id, std::thread([this, fd, id] { Serve(fd, id); }));
     }
 }
 
@@ -477,6 +493,7 @@ void SmtpServer::Serve(int fd, int id)
         std::lock_guard guard(m_lock);
         m_open.erase(id);
         ::close(fd);
+        m_finished.push_back(id);
     }
 }
 

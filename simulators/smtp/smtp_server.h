@@ -81,7 +81,8 @@ private:
     mutable std::mutex m_lock;
     std::map<std::string, std::string> m_replies;
     std::map<int, int> m_open;  // connection id -> fd
-    std::vector<std::thread> m_threads;
+    std::map<int, std::thread> m_threads;
+    std::vector<int> m_finished;  // connections whose thread has ended, to be joined
     int m_nextId { 1 };
     std::vector<std::string> m_log;
     std::FILE* m_file { nullptr };
