@@ -1584,6 +1584,10 @@ bool QuoteSim::SetPushRate(long long perSecond)
     if (perSecond < 0 || perSecond > kMaxPushRate)
         return false;
     m_pushRate = perSecond;
+    {
+        // A round under way ends before the answer, so a stop leaves nothing on its way.
+        std::lock_guard<std::mutex> round(m_paceRound);
+    }
     std::lock_guard<std::mutex> guard(m_pumpLock);
     if (perSecond > 0 && !m_pacer.joinable() && !m_pumpStop)
         m_pacer = std::thread([this] { PaceLoop(); });
@@ -1632,6 +1636,7 @@ void QuoteSim::PaceLoop()
         if (m_pumpStop)
             break;
         lock.unlock();
+        std::unique_lock<std::mutex> round(m_paceRound);
         const auto now = Steady::now();
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -1689,6 +1694,7 @@ void QuoteSim::PaceLoop()
             if (!batch.empty())
                 if (auto c = m_push.FindConnection(id))
                     c->Push(Framed(kTypePush, batch));
+        round.unlock();
         lock.lock();
     }
 }

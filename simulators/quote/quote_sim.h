@@ -109,8 +109,8 @@ public:
 
     // Paced pushes: each push connection gets `perSecond` one-tick changes of the last price a
     // second, in 10 ms batches, round-robin over its subscriptions, whatever the market clock;
-    // 0 stops them. While they run, the pump pushes market states only. False for a rate out
-    // of range.
+    // 0 stops them (nothing more is written once this returns). While they run, the pump pushes
+    // market states only. False for a rate out of range.
     bool SetPushRate(long long perSecond);
     static constexpr long long kMaxPushRate = 100000;
 
@@ -272,6 +272,7 @@ private:
     bool m_pumpStop { false };
     std::thread m_pump;
     std::atomic<long long> m_pushRate { 0 };
+    std::mutex m_paceRound;  // held through a round of paced pushes: a new rate waits for it
     std::thread m_pacer;
     std::uint64_t m_paceRandom { 0x5DEECE66DULL };
 };

@@ -290,7 +290,8 @@ std::string QuoteProcessNow(const Packet& p, const std::string& code)
 
 TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
 {
-    Start({ "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual" });
+    const std::string log = root + "/requests.json";
+    Start({ "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual", "--log-json", log });
     QuoteClient c(port);
     ASSERT_TRUE(c.Login());
     QuoteClient push(pushPort);
@@ -325,10 +326,20 @@ TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
     // Paced pushes run whatever the clock, until the rate is 0.
     Control("rate 200");
     EXPECT_EQ(QuoteProcessNow(push.Read(), "rb2705") == "none", false);
-    Control("rate 0");
-    EXPECT_EQ(push.Ask(1, "").type, 1);
-    while (push.Read(200ms).type != -1) {
+    // The count sent goes to the log each second.
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        push.Read(10ms);  // keeps the pushes flowing
+        logged = ReadFile(log).find("paced pushes: ") != std::string::npos;
     }
+    EXPECT_TRUE(logged);
+    Control("rate 0");
+    // Once the heartbeat's echo is in, whatever was sent before it is read.
+    push.Send(1, "");
+    int type = 0;
+    for (int i = 0; i < 10000 && type != 1 && type != -1; ++i)
+        type = push.Read().type;
+    EXPECT_EQ(type, 1);
     EXPECT_EQ(push.Read(300ms).type, -1);
 }
 
