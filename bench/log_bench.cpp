@@ -8,7 +8,12 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -28,15 +33,37 @@ const std::wstring g_line(100, L'x');
 const std::string g_narrowLine(100, 'x');
 constexpr int QueuedLines = 200000;
 
+// The folder of this run, removed when the program ends however the benchmarks went; folders
+// that runs killed before their end left behind go when the next run starts.
+class BenchFolder {
+public:
+    BenchFolder() : m_path(fs::temp_directory_path() / ("veko_log_bench_" + std::to_string(::getpid())))
+    {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("veko_log_bench_", 0) != 0) continue;
+            const long pid = std::atol(name.c_str() + 15);
+            if (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+        }
+        fs::remove_all(m_path, error);
+        fs::create_directories(m_path);
+    }
+    ~BenchFolder()
+    {
+        std::error_code error;
+        fs::remove_all(m_path, error);
+    }
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
 const fs::path& Folder()
 {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() / ("veko_log_bench_" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const BenchFolder folder;
+    return folder.Path();
 }
 
 void ClearFolder()

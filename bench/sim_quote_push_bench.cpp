@@ -1,7 +1,11 @@
 // The quote simulator pushes real-time deltas for 2,000 subscribed instruments four times a
-// second; that must stay within 10% of one core, so one push round must take under 25 ms.
-// The instruments trade one short session, which keeps the day's ticks small; a round's cost
-// does not depend on the length of the day.
+// second; that must stay within 10% of one core, so one push round must take under 25 ms, and
+// a wide universe of 5,000 must keep to the same 25 ms. The instruments trade one short
+// session, which keeps the day's ticks small; a round's cost does not depend on the length of
+// the day.
+//
+// A subscription costs in proportion to its codes: all 5,000 at most 100 times 50. Paced
+// pushes of 2,000 records a second to one subscriber of 5,000 codes come within 5 %.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -27,13 +31,13 @@ namespace {
 using namespace sim;
 using namespace sim::market;
 
-Universe WideUniverse()
+Universe WideUniverse(int instruments)
 {
     Universe u = DefaultUniverse();
     u.varieties.clear();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < instruments / 10; ++i) {
         Variety v;
-        v.code = std::string("x") + char('a' + i / 26) + char('a' + i % 26);
+        v.code = std::string("x") + char('a' + i / 676 % 26) + char('a' + i / 26 % 26) + char('a' + i % 26);
         v.market = u.markets[std::size_t(i) % u.markets.size()].id;
         v.tick = 1;
         v.multiplier = 10;
@@ -74,71 +78,185 @@ std::string ReadSome(int fd)
     return n > 0 ? std::string(buf, std::size_t(n)) : std::string();
 }
 
-void BM_PushRound2000Instruments(benchmark::State& state)
+// A logged-in simulator with one push connection, its answers drained by a thread that counts
+// the records in them.
+class PushStage {
+public:
+    PushStage(int instruments, std::int64_t startMs)
+        : model(std::make_shared<MarketModel>(WideUniverse(instruments), 7)),
+          clock(std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), startMs)),
+          sim(model, clock, Options())
+    {
+        if (!sim.Start(0, 0))
+            return;
+        m_main = Connect(sim.Port());
+        const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("123456"), 6);
+        Send(m_main, 180, "1=0|2=demo|3=" + digest + "|9=1|10=1511|11=0|14=1|13 =");
+        const std::string login = ReadSome(m_main);
+        std::uint32_t token = 0;
+        if (login.size() >= 17)
+            std::memcpy(&token, login.data() + 13, 4);
+        push = Connect(sim.PushPort());
+        Send(push, 180, "1=1|6=" + std::to_string(token) + "|10=1511|11 = 0");
+        ReadSome(push);
+        started = true;
+        m_drain = std::thread([this] { Drain(); });
+    }
+    ~PushStage()
+    {
+        m_stop = true;
+        if (m_drain.joinable())
+            m_drain.join();
+        if (push >= 0)
+            ::close(push);
+        if (m_main >= 0)
+            ::close(m_main);
+        sim.Stop();
+    }
+
+    // Subscribes the first `count` contracts, then waits for the heartbeat sent after them:
+    // the connection handles its requests in order, so every whole record is in by then.
+    void Subscribe(std::size_t count)
+    {
+        const auto contracts = model->GetUniverse().Contracts();
+        std::string body;
+        int inBody = 0;
+        for (std::size_t i = 0; i < count && i < contracts.size(); ++i) {
+            body += "|2=" + std::to_string(contracts[i].market) + "|3=" + contracts[i].code;
+            if (++inBody == 500 || i + 1 == count) {
+                Send(push, 184, "1=" + std::to_string(inBody) + body + "|7=1");
+                body.clear();
+                inBody = 0;
+            }
+        }
+        Heartbeat();
+    }
+    void Heartbeat()
+    {
+        const std::size_t before = heartbeats;
+        Send(push, 1, "");
+        for (int i = 0; heartbeats == before && i < 600000; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+
+    std::shared_ptr<MarketModel> model;
+    std::shared_ptr<MarketClock> clock;
+    quote::QuoteSim sim;
+    int push { -1 };
+    bool started { false };
+    std::atomic<std::size_t> records { 0 };
+    std::atomic<std::size_t> heartbeats { 0 };
+
+private:
+    static quote::QuoteSimOptions Options()
+    {
+        quote::QuoteSimOptions options;
+        options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
+        return options;
+    }
+    void Drain()
+    {
+        std::string buffer;
+        char chunk[65536];
+        while (!m_stop) {
+            pollfd p { push, POLLIN, 0 };
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::recv(push, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            buffer.append(chunk, std::size_t(n));
+            std::size_t at = 0;
+            for (;;) {
+                Frame f;
+                const ReadResult r = ReadQuoteFrame(std::string_view(buffer).substr(at), 1 << 20, f);
+                if (r.status != ReadStatus::Ok)
+                    break;
+                at += r.used;
+                if (f.type == 1)
+                    ++heartbeats;
+                // Plain batches: a length before each record.
+                for (std::size_t k = 0; k + 4 <= f.body.size();) {
+                    std::uint32_t length = 0;
+                    std::memcpy(&length, f.body.data() + k, 4);
+                    k += 4 + length;
+                    ++records;
+                }
+            }
+            buffer.erase(0, at);
+        }
+    }
+
+    int m_main { -1 };
+    std::atomic<bool> m_stop { false };
+    std::thread m_drain;
+};
+
+void BM_PushRound(benchmark::State& state)
 {
-    auto model = std::make_shared<MarketModel>(WideUniverse(), 7);
-    auto clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(20261110, 605));
-    quote::QuoteSimOptions options;
-    options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-    quote::QuoteSim sim(model, clock, options);
-    if (!sim.Start(0, 0)) {
+    PushStage stage(int(state.range(0)), TimeOf(20261110, 605));
+    if (!stage.started) {
         state.SkipWithError("the simulator did not start");
         return;
     }
-    const int main = Connect(sim.Port());
-    const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("123456"), 6);
-    Send(main, 180, "1=0|2=demo|3=" + digest + "|9=1|10=1511|11=0|14=1|13 =");
-    const std::string login = ReadSome(main);
-    std::uint32_t token = 0;
-    if (login.size() >= 17)
-        std::memcpy(&token, login.data() + 13, 4);
-    const int push = Connect(sim.PushPort());
-    Send(push, 180, "1=1|6=" + std::to_string(token) + "|10=1511|11 = 0");
-    ReadSome(push);
-    std::atomic<bool> stop { false };
-    std::atomic<std::size_t> received { 0 };
-    std::thread drain([&] {
-        char buf[65536];
-        while (!stop) {
-            pollfd p { push, POLLIN, 0 };
-            if (::poll(&p, 1, 50) > 0) {
-                const ssize_t n = ::recv(push, buf, sizeof buf, 0);
-                if (n <= 0)
-                    break;
-                received += std::size_t(n);
-            }
-        }
-    });
-    const auto contracts = model->GetUniverse().Contracts();
-    std::string body;
-    int count = 0;
-    for (const auto& c : contracts) {
-        body += "|2=" + std::to_string(c.market) + "|3=" + c.code;
-        if (++count == 100) {
-            Send(push, 184, "1=100" + body + "|7=1");
-            body.clear();
-            count = 0;
-        }
-    }
-    // Every subscription is answered with a whole record: wait until they stop coming.
-    for (int quiet = 0, i = 0; quiet < 10 && i < 600; ++i) {
-        const std::size_t before = received;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        quiet = received == before ? quiet + 1 : 0;
-    }
-    sim.PumpOnce();
+    stage.Subscribe(std::size_t(state.range(0)));
+    stage.sim.PumpOnce();
     for (auto _ : state) {
-        clock->Advance(250);
-        sim.PumpOnce();
+        stage.clock->Advance(250);
+        stage.sim.PumpOnce();
     }
-    state.counters["instruments"] = double(contracts.size());
+    state.counters["instruments"] = double(state.range(0));
     state.SetLabel("target < 25 ms per round");
-    stop = true;
-    drain.join();
-    ::close(push);
-    ::close(main);
-    sim.Stop();
 }
-BENCHMARK(BM_PushRound2000Instruments)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PushRound)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// One subscription of N codes, answered whole, then dropped again.
+void BM_Subscription(benchmark::State& state)
+{
+    PushStage stage(5000, TimeOf(20261110, 605));
+    if (!stage.started) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    stage.Subscribe(5000);  // the day's cursors made once for all
+    Send(stage.push, 184, "7=3");
+    for (auto _ : state) {
+        stage.Subscribe(std::size_t(state.range(0)));
+        state.PauseTiming();
+        Send(stage.push, 184, "7=3");
+        stage.Heartbeat();
+        state.ResumeTiming();
+    }
+    state.counters["codes"] = double(state.range(0));
+    state.SetLabel("5000 codes at most 100 x 50 codes");
+}
+BENCHMARK(BM_Subscription)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Paced pushes of 2,000 records a second to one subscriber of 5,000 codes, for two seconds an
+// iteration.
+void BM_PacedPushes2000(benchmark::State& state)
+{
+    PushStage stage(5000, TimeOf(20261110, 605));
+    if (!stage.started) {
+        state.SkipWithError("the simulator did not start");
+        return;
+    }
+    stage.Subscribe(5000);
+    stage.sim.SetPushRate(2000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    double rate = 0;
+    for (auto _ : state) {
+        const std::size_t before = stage.records;
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rate = double(stage.records - before) / seconds;
+        state.SetIterationTime(seconds);
+    }
+    stage.sim.SetPushRate(0);
+    state.counters["records_per_second"] = rate;
+    state.SetLabel("target 2000 +- 5 % a second");
+}
+BENCHMARK(BM_PacedPushes2000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(5);
 
 }  // namespace

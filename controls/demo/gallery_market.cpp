@@ -49,10 +49,11 @@ std::optional<Row> MakeRow(MarketModel& model, const sim::market::Contract& cont
     const auto ticks = model.Ticks(contract.code, day);
     if (!ticks.empty()) {
         const auto& close = ticks.back();
-        row.bids = close.bid;
-        row.bidVolumes = close.bidVolume;
-        row.asks = close.ask;
-        row.askVolumes = close.askVolume;
+        // The panel shows five levels of the model's ten.
+        std::copy_n(close.bid.begin(), row.bids.size(), row.bids.begin());
+        std::copy_n(close.bidVolume.begin(), row.bidVolumes.size(), row.bidVolumes.begin());
+        std::copy_n(close.ask.begin(), row.asks.size(), row.asks.begin());
+        std::copy_n(close.askVolume.begin(), row.askVolumes.size(), row.askVolumes.begin());
         for (size_t k = 1; k <= kMoments; ++k) {
             const auto& t = ticks[(ticks.size() - 1) * k / (kMoments + 1)];
             row.moments.push_back(Moment { static_cast<int>(t.timeMs % sim::market::kDayMs / 1000), t.price,

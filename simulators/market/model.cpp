@@ -28,6 +28,7 @@ int RoundHalfAway(double x)
 class Rng {
 public:
     explicit Rng(std::uint64_t state) : m_state(state) {}
+    std::uint64_t State() const { return m_state; }
 
     std::uint64_t Next()
     {
@@ -121,6 +122,8 @@ std::optional<DayValues> MarketModel::Day(const std::string& code, int tradingDa
 
 double MarketModel::ActivityWeight(const Contract& c)
 {
+    if (!IsDatedFlag(c.variety->group.flag))
+        return 1;
     const auto& all = c.variety->contracts;
     const int dominant = std::min<int>(1, int(all.size()) - 1);
     const int index = int(std::find(all.begin(), all.end(), c.code) - all.begin());
@@ -129,6 +132,8 @@ double MarketModel::ActivityWeight(const Contract& c)
 
 int MarketModel::MonthsAfterFirst(const Contract& c)
 {
+    if (!IsDatedFlag(c.variety->group.flag))
+        return 0;
     auto months = [](int yymm) { return yymm / 100 * 12 + yymm % 100; };
     int first = months(c.contractMonth);
     for (const auto& code : c.variety->contracts) {
@@ -139,25 +144,35 @@ int MarketModel::MonthsAfterFirst(const Contract& c)
     return months(c.contractMonth) - first;
 }
 
-const MarketModel::VarietyDay& MarketModel::VarietyDayLocked(const Contract& c, int tradingDay)
+std::size_t MarketModel::PlaceLocked(int tradingDay)
+{
+    if (m_tradingDays.empty()) {
+        const int first = m_calendar.IsTradingDay(kFirstDay) ? kFirstDay : m_calendar.NextTradingDay(kFirstDay);
+        m_tradingDays.push_back(m_calendar.PrevTradingDay(first));
+    }
+    while (m_tradingDays.back() < tradingDay)
+        m_tradingDays.push_back(m_calendar.NextTradingDay(m_tradingDays.back()));
+    return std::size_t(std::lower_bound(m_tradingDays.begin(), m_tradingDays.end(), tradingDay) -
+                       m_tradingDays.begin());
+}
+
+const MarketModel::VarietyDay& MarketModel::VarietyDayLocked(const Contract& c, std::size_t place)
 {
     const Variety& v = *c.variety;
     VarietyWalk& walk = m_varieties[v.code];
     if (walk.days.empty()) {
         Rng start(Key(m_seed, v.code, 0, 0));
-        const int first = m_calendar.IsTradingDay(kFirstDay) ? kFirstDay : m_calendar.NextTradingDay(kFirstDay);
         VarietyDay none;
         none.level = v.basePrice * c.priceRate * (0.95 + 0.1 * start.Uniform());
         none.slope = kMaxSlopePerMonth * (2 * start.Uniform() - 1);
-        walk.lastDay = m_calendar.PrevTradingDay(first);
-        walk.days[walk.lastDay] = none;
+        walk.days.push_back(none);
     }
     const double base = v.basePrice * c.priceRate;
     // Day moves leave room within the price limit for the slope's and the own noise's moves.
     const double move = 0.6 * v.limitPercent / 100.0;
-    while (walk.lastDay < tradingDay) {
-        const VarietyDay& prev = walk.days[walk.lastDay];
-        const int day = m_calendar.NextTradingDay(walk.lastDay);
+    while (walk.days.size() <= place) {
+        const VarietyDay prev = walk.days.back();
+        const int day = m_tradingDays[walk.days.size()];
         Rng rng(Key(m_seed, v.code, day, 3));
         VarietyDay d;
         const double r = std::clamp(0.012 * rng.Normal() + 0.02 * std::log(base / prev.level), -move, move);
@@ -165,50 +180,47 @@ const MarketModel::VarietyDay& MarketModel::VarietyDayLocked(const Contract& c, 
         d.slope = std::clamp(0.97 * prev.slope + 0.0002 * rng.Normal(), -kMaxSlopePerMonth, kMaxSlopePerMonth);
         d.gap = std::clamp(0.003 * rng.Normal(), -0.01, 0.01);
         d.settleAt = 0.3 + 0.5 * rng.Uniform();
-        walk.days[day] = d;
-        walk.lastDay = day;
+        walk.days.push_back(d);
     }
-    return walk.days.at(tradingDay);
+    return walk.days[place];
 }
 
 std::optional<DayValues> MarketModel::DayLocked(const Contract& c, int tradingDay)
 {
     if (tradingDay < kFirstDay || !m_calendar.IsTradingDay(tradingDay))
         return std::nullopt;
+    const std::size_t place = PlaceLocked(tradingDay);
     Daily& daily = m_daily[c.code];
     const int months = MonthsAfterFirst(c);
     const Grid plain { c.tickUnits, 0, 0 };
     if (daily.days.empty()) {
-        const int first = m_calendar.IsTradingDay(kFirstDay) ? kFirstDay : m_calendar.NextTradingDay(kFirstDay);
-        const int before = m_calendar.PrevTradingDay(first);
         // The variety's walk starts on the day before the first, as this one does.
-        VarietyDayLocked(c, first);
-        const VarietyDay& v = m_varieties[c.variety->code].days.at(before);
+        const VarietyDay& v = VarietyDayLocked(c, 0);
         DayValues none;
         none.open = none.close = none.settlement = plain.Round(v.level * (1 + v.slope * months));
-        daily.lastDay = before;
-        daily.days[before] = none;
+        daily.days.reserve(m_tradingDays.size());
+        daily.days.push_back(none);
     }
-    while (daily.lastDay < tradingDay) {
-        const DayValues& prev = daily.days[daily.lastDay];
+    while (daily.days.size() <= place) {
+        const DayValues prev = daily.days.back();
         DayValues d;
-        d.tradingDay = m_calendar.NextTradingDay(daily.lastDay);
+        const std::size_t at = daily.days.size();
+        d.tradingDay = m_tradingDays[at];
         d.prevClose = prev.close;
         d.prevSettlement = prev.settlement;
         const Grid grid = LimitGrid(c, d.prevSettlement);
         d.lowerLimit = grid.lower;
         d.upperLimit = grid.upper;
-        const VarietyDay& v = VarietyDayLocked(c, d.tradingDay);
+        const VarietyDay& v = VarietyDayLocked(c, at);
         Rng rng(Key(m_seed, c.code, d.tradingDay, 1));
         const double own = std::clamp(0.0015 * rng.Normal(), -kMaxOwnNoise, kMaxOwnNoise);
         d.close = grid.Clamp(grid.Round(v.level * (1 + v.slope * months) * (1 + own)));
         d.open = grid.Clamp(grid.Round(d.prevClose * (1 + v.gap)));
         // A grid price between two grid prices: within the day's range whatever the path.
         d.settlement = grid.Round(d.open + v.settleAt * (d.close - d.open));
-        daily.days[d.tradingDay] = d;
-        daily.lastDay = d.tradingDay;
+        daily.days.push_back(d);
     }
-    return daily.days.at(tradingDay);
+    return daily.days[place];
 }
 
 std::int64_t MarketModel::OpenInterestAt(const Contract& c, int tradingDay) const
@@ -234,70 +246,136 @@ std::vector<Tick> MarketModel::Ticks(const std::string& code, int tradingDay)
     return ticks;
 }
 
+TickStream MarketModel::MakeStream(const Contract& c, const DayValues& day)
+{
+    TickStream s;
+    const bool night = m_calendar.HasNight(day.tradingDay);
+    for (const auto& span : m_calendar.Spans(c.variety->group, day.tradingDay))
+        if (!span.night || night)
+            s.m_spans.push_back(span);
+    // The times come first from the day's stream, the prices after them: count the times once
+    // on a copy, then replay them beside the prices.
+    Rng rng(Key(m_seed, c.code, day.tradingDay, 2));
+    s.m_timeRng = rng.State();
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.m_spans.size(); ++i) {
+        std::int64_t t = s.m_spans[i].beginMs;
+        if (n > 0)
+            t += std::max<std::int64_t>(1, std::int64_t(rng.Exponential(kTickIntervalMs)));
+        for (; t < s.m_spans[i].endMs; t += std::max<std::int64_t>(1, std::int64_t(rng.Exponential(kTickIntervalMs))))
+            ++n;
+    }
+    s.m_priceRng = rng.State();
+    s.m_count = n;
+    const Grid grid = LimitGrid(c, day.prevSettlement);
+    s.m_tick = grid.tick;
+    s.m_lower = grid.lower;
+    s.m_upper = grid.upper;
+    s.m_close = day.close;
+    s.m_price = day.open;
+    s.m_interest = OpenInterestAt(c, m_calendar.PrevTradingDay(day.tradingDay));
+    s.m_closingInterest = OpenInterestAt(c, day.tradingDay);
+    s.m_perUnit = double(c.variety->multiplier) / c.priceRate;
+    s.m_meanVolume = kDominantTickVolume * ActivityWeight(c);
+    return s;
+}
+
+bool TickStream::Next(Tick& t)
+{
+    if (m_k >= m_count)
+        return false;
+    Rng times(m_timeRng);
+    std::int64_t at;
+    if (!m_started) {
+        m_started = true;
+        at = m_spans[0].beginMs;
+    } else {
+        at = m_nextTime;
+    }
+    // The time after this one, crossing into the next session as the count did.
+    std::int64_t next = at + std::max<std::int64_t>(1, std::int64_t(times.Exponential(kTickIntervalMs)));
+    while (m_span < m_spans.size() && next >= m_spans[m_span].endMs) {
+        if (++m_span == m_spans.size())
+            break;
+        next = m_spans[m_span].beginMs + std::max<std::int64_t>(1, std::int64_t(times.Exponential(kTickIntervalMs)));
+        if (next < m_spans[m_span].endMs)
+            break;
+    }
+    m_nextTime = next;
+    m_timeRng = times.State();
+
+    Rng rng(m_priceRng);
+    const std::size_t n = m_count, k = m_k;
+    const Grid grid { m_tick, m_lower, m_upper };
+    const int before = m_price;
+    if (k + 1 == n) {
+        m_price = m_close;
+    } else if (k > 0) {
+        const double drift = double(m_close - m_price) / double(n - k) / grid.tick;
+        m_price = grid.Clamp(m_price + RoundHalfAway(drift + 0.8 * rng.QuickNormal()) * grid.tick);
+    }
+    const std::uint64_t bits = rng.Next();
+    m_priceRng = rng.State();
+    t.serial = int(k);
+    t.timeMs = at;
+    t.price = m_price;
+    // Ticks come evenly through the trading time, so their share of the count is the share
+    // of the day.
+    const double mean = m_meanVolume * IntradayShape(double(k) / double(n));
+    t.lastVolume = 1 + int(double(bits & 0xFFFF) * (1.0 / 65536) * 2 * mean);
+    m_volume += t.lastVolume;
+    if (k > 0 && m_price > before)
+        m_buyVolume += t.lastVolume;
+    m_turnover += m_price * m_perUnit * t.lastVolume;
+    // A trade moves the interest by at most its hands; the day's last one lands on the
+    // interest the next day opens with.
+    const std::int64_t toward = (m_closingInterest - m_interest) / std::int64_t(n - k);
+    const std::int64_t noise =
+        std::int64_t(double(bits >> 16 & 0xFF) * (1.0 / 256) * t.lastVolume) - t.lastVolume / 2;
+    const std::int64_t change = std::clamp<std::int64_t>(toward + noise, -t.lastVolume, t.lastVolume);
+    m_interest = k + 1 == n ? m_closingInterest : std::max<std::int64_t>(0, m_interest + change);
+    t.volume = m_volume;
+    t.buyVolume = m_buyVolume;
+    t.turnover = m_turnover;
+    t.openInterest = m_interest;
+    t.average = RoundHalfAway(m_turnover / double(m_volume) / m_perUnit);
+    // Depths of 5 bits from bit 12 on: ten levels use bits 12 to 61.
+    for (int i = 0; i < kMaxBookLevels; ++i) {
+        const int bid = m_price - (i + 1) * grid.tick;
+        const int ask = m_price + (i + 1) * grid.tick;
+        const int depth = 1 + int(bits >> (12 + 5 * i) & 31);
+        t.bid[i] = bid >= grid.lower ? bid : 0;
+        t.bidVolume[i] = bid >= grid.lower ? depth : 0;
+        t.ask[i] = ask <= grid.upper ? ask : 0;
+        t.askVolume[i] = ask <= grid.upper ? depth + 3 : 0;
+    }
+    ++m_k;
+    return true;
+}
+
 void MarketModel::MakeTicks(const Contract& c, const DayValues& day, std::vector<Tick>& ticks)
 {
-    Rng rng(Key(m_seed, c.code, day.tradingDay, 2));
-    thread_local std::vector<std::int64_t> times;
-    times.clear();
-    const bool night = m_calendar.HasNight(day.tradingDay);
-    for (const auto& span : m_calendar.Spans(c.variety->group, day.tradingDay)) {
-        if (span.night && !night)
-            continue;
-        std::int64_t t = span.beginMs;
-        if (!times.empty())
-            t += std::max<std::int64_t>(1, std::int64_t(rng.Exponential(kTickIntervalMs)));
-        for (; t < span.endMs; t += std::max<std::int64_t>(1, std::int64_t(rng.Exponential(kTickIntervalMs))))
-            times.push_back(t);
-    }
-    const Grid grid = LimitGrid(c, day.prevSettlement);
-    const std::size_t n = times.size();
-    ticks.resize(n);
-    int price = day.open;
-    std::int64_t volume = 0;
-    double turnover = 0;
-    std::int64_t interest = OpenInterestAt(c, m_calendar.PrevTradingDay(day.tradingDay));
-    const std::int64_t closingInterest = OpenInterestAt(c, day.tradingDay);
-    const double perUnit = double(c.variety->multiplier) / c.priceRate;
-    const double meanVolume = kDominantTickVolume * ActivityWeight(c);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + 1 == n) {
-            price = day.close;
-        } else if (k > 0) {
-            const double drift = double(day.close - price) / double(n - k) / grid.tick;
-            price = grid.Clamp(price + RoundHalfAway(drift + 0.8 * rng.QuickNormal()) * grid.tick);
-        }
-        const std::uint64_t bits = rng.Next();
-        Tick& t = ticks[k];
-        t.serial = int(k);
-        t.timeMs = times[k];
-        t.price = price;
-        // Ticks come evenly through the trading time, so their share of the count is the share
-        // of the day.
-        const double mean = meanVolume * IntradayShape(double(k) / double(n));
-        t.lastVolume = 1 + int(double(bits & 0xFFFF) * (1.0 / 65536) * 2 * mean);
-        volume += t.lastVolume;
-        turnover += price * perUnit * t.lastVolume;
-        // A trade moves the interest by at most its hands; the day's last one lands on the
-        // interest the next day opens with.
-        const std::int64_t toward = (closingInterest - interest) / std::int64_t(n - k);
-        const std::int64_t noise = std::int64_t(double(bits >> 16 & 0xFF) * (1.0 / 256) * t.lastVolume) -
-                                   t.lastVolume / 2;
-        const std::int64_t change = std::clamp<std::int64_t>(toward + noise, -t.lastVolume, t.lastVolume);
-        interest = k + 1 == n ? closingInterest : std::max<std::int64_t>(0, interest + change);
-        t.volume = volume;
-        t.turnover = turnover;
-        t.openInterest = interest;
-        t.average = RoundHalfAway(turnover / volume / perUnit);
-        for (int i = 0; i < 5; ++i) {
-            const int bid = price - (i + 1) * grid.tick;
-            const int ask = price + (i + 1) * grid.tick;
-            const int depth = 1 + int(bits >> (12 + 5 * i) & 31);
-            t.bid[i] = bid >= grid.lower ? bid : 0;
-            t.bidVolume[i] = bid >= grid.lower ? depth : 0;
-            t.ask[i] = ask <= grid.upper ? ask : 0;
-            t.askVolume[i] = ask <= grid.upper ? depth + 3 : 0;
-        }
-    }
+    TickStream s = MakeStream(c, day);
+    ticks.resize(s.Count());
+    for (Tick& t : ticks)
+        s.Next(t);
+}
+
+std::optional<TickStream> MarketModel::Stream(const std::string& code, int tradingDay)
+{
+    const auto contract = m_universe.FindContract(code);
+    const auto day = contract ? Day(code, tradingDay) : std::nullopt;
+    if (!day)
+        return std::nullopt;
+    return MakeStream(*contract, *day);
+}
+
+std::int64_t MarketModel::ClosingInterest(const std::string& code, int tradingDay)
+{
+    const auto contract = m_universe.FindContract(code);
+    if (!contract || !Day(code, tradingDay))
+        return 0;
+    return OpenInterestAt(*contract, tradingDay);
 }
 
 std::vector<TrendPoint> TrendFromTicks(const Group& group, const std::vector<SessionSpan>& spans,

@@ -29,6 +29,8 @@
 
 namespace sim::market {
 
+constexpr int kMaxBookLevels = 10;
+
 struct Tick {
     int serial { 0 };                  // from 0 each trading day
     std::int64_t timeMs { 0 };
@@ -38,10 +40,12 @@ struct Tick {
     double turnover { 0 };             // cumulative, in currency
     std::int64_t openInterest { 0 };
     int average { 0 };
-    std::array<int, 5> bid {};
-    std::array<int, 5> bidVolume {};
-    std::array<int, 5> ask {};
-    std::array<int, 5> askVolume {};
+    std::int64_t buyVolume { 0 };      // cumulative, traded at the ask (upticks)
+    // Ten levels always; a group's AskBidCount says how many the quotes show.
+    std::array<int, kMaxBookLevels> bid {};
+    std::array<int, kMaxBookLevels> bidVolume {};
+    std::array<int, kMaxBookLevels> ask {};
+    std::array<int, kMaxBookLevels> askVolume {};
 };
 
 // One minute position of the day: position 0 is the open, position p > 0 holds the ticks of
@@ -76,6 +80,35 @@ struct DayValues {
     int lowerLimit { 0 };
 };
 
+class MarketModel;
+
+// A contract's ticks of one trading day, one at a time, the same as MarketModel::Ticks gives:
+// a quote needs only the tick at its moment, not the day's thousands held in memory.
+class TickStream {
+public:
+    // The next tick; false after the last.
+    bool Next(Tick& tick);
+    std::size_t Count() const { return m_count; }
+
+private:
+    friend class MarketModel;
+    TickStream() = default;
+
+    std::vector<SessionSpan> m_spans;
+    std::size_t m_span { 0 };
+    std::int64_t m_nextTime { -1 };
+    bool m_started { false };
+    std::uint64_t m_timeRng { 0 }, m_priceRng { 0 };
+    std::size_t m_count { 0 }, m_k { 0 };
+    int m_tick { 1 }, m_lower { 0 }, m_upper { 0 };
+    int m_close { 0 };
+    int m_price { 0 };
+    std::int64_t m_volume { 0 }, m_buyVolume { 0 };
+    double m_turnover { 0 };
+    std::int64_t m_interest { 0 }, m_closingInterest { 0 };
+    double m_perUnit { 1 }, m_meanVolume { 1 };
+};
+
 class MarketModel {
 public:
     MarketModel(Universe universe, std::uint64_t seed);
@@ -88,6 +121,9 @@ public:
     // model's first day.
     std::optional<DayValues> Day(const std::string& code, int tradingDay);
     std::vector<Tick> Ticks(const std::string& code, int tradingDay);
+    std::optional<TickStream> Stream(const std::string& code, int tradingDay);
+    // The open interest of the day's last tick; 0 without ticks.
+    std::int64_t ClosingInterest(const std::string& code, int tradingDay);
     std::vector<TrendPoint> Trend(const std::string& code, int tradingDay);
     std::vector<Bar> MinuteBars(const std::string& code, int tradingDay);
     // Groups of `minutes` minute bars counted from the day's first (1, 5 or 60).
@@ -108,9 +144,10 @@ public:
     static int MonthsAfterFirst(const Contract& contract);
 
 private:
+    // Days by their place in m_tradingDays: a wide universe walks thousands of contracts
+    // over the years since the first day.
     struct Daily {
-        int lastDay { 0 };
-        std::map<int, DayValues> days;
+        std::vector<DayValues> days;
     };
     // What a variety's contracts share on a trading day.
     struct VarietyDay {
@@ -120,11 +157,13 @@ private:
         double settleAt { 0.5 };  // where the settlement lies from the open to the close
     };
     struct VarietyWalk {
-        int lastDay { 0 };
-        std::map<int, VarietyDay> days;
+        std::vector<VarietyDay> days;
     };
     std::optional<DayValues> DayLocked(const Contract& contract, int tradingDay);
-    const VarietyDay& VarietyDayLocked(const Contract& contract, int tradingDay);
+    const VarietyDay& VarietyDayLocked(const Contract& contract, std::size_t place);
+    // The place of a trading day from the day before the first (place 0); extends the list.
+    std::size_t PlaceLocked(int tradingDay);
+    TickStream MakeStream(const Contract& contract, const DayValues& day);
     void MakeTicks(const Contract& contract, const DayValues& day, std::vector<Tick>& ticks);
     std::int64_t OpenInterestAt(const Contract& contract, int tradingDay) const;
 
@@ -132,6 +171,7 @@ private:
     const Calendar m_calendar;
     const std::uint64_t m_seed;
     std::mutex m_lock;
+    std::vector<int> m_tradingDays;
     std::map<std::string, Daily> m_daily;
     std::map<std::string, VarietyWalk> m_varieties;
 };

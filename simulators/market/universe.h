@@ -3,8 +3,13 @@
 // JSON file may replace it.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace sim::market {
@@ -17,9 +22,23 @@ struct Session {
     int end { 0 };
 };
 
+// Group flags: what a group trades.
+constexpr int kFlagIndex = 10;
+constexpr int kFlagFutures = 100;    // settlement-priced
+constexpr int kFlagOption = 110;
+constexpr int kFlagForeign = 130;    // foreign futures
+constexpr int kFlagBond = 202;
+constexpr int kFlagSpread = 211;
+
+// Futures name their contracts by the variety and yymm; the other groups name them freely.
+constexpr bool IsDatedFlag(int flag)
+{
+    return flag == kFlagFutures || flag == kFlagForeign;
+}
+
 struct Group {
     int id { 0 };
-    int flag { 100 };        // settlement-priced
+    int flag { kFlagFutures };
     int askBidCount { 5 };
     std::vector<Session> sessions;  // at most four
 };
@@ -32,6 +51,7 @@ struct Market {
 
 struct Variety {
     std::string code;
+    std::string name;        // UTF-8; names its contracts with their month ("螺纹钢2705"), may be empty
     int market { 0 };
     double tick { 1 };       // price step in currency
     int multiplier { 1 };
@@ -39,7 +59,23 @@ struct Variety {
     int limitPercent { 5 };  // daily price limit around the last settlement, 5 to 10
     double basePrice { 0 };  // where the simulated prices start and drift back to
     Group group;
-    std::vector<std::string> contracts;  // variety + yymm
+    std::vector<std::string> contracts;  // variety + yymm (futures), else any code
+    // Names of single contracts in place of the variety's name and month.
+    std::map<std::string, std::string> contractNames;
+    // Base data of a contract by field id, answered on its group's base-data templates
+    // (options 5, bonds 4 and 19): numbers, or texts.
+    std::map<std::string, std::map<int, std::variant<double, std::string>>> baseData;
+};
+
+// What a foreign variety's configuration files say of it.
+struct ForeignVariety {
+    std::string variety;
+    double rate { 1 };           // of the foreign unit in the local one
+    std::string foreignUnit;
+    std::string localUnit;
+    int decimals { 2 };
+    std::string currency;        // "USD"
+    double currencyRate { 1 };   // of the currency in yuan
 };
 
 // A contract as the model and the servers use it.
@@ -52,17 +88,51 @@ struct Contract {
     int contractMonth { 0 }; // yymm read from the code
 };
 
+// The contracts by code, built on the first lookup: a subscription of thousands of codes
+// must not search the varieties for each.
+class ContractIndex;
+
 struct Universe {
     std::vector<Market> markets;
     std::vector<Variety> varieties;
     std::vector<int> holidays;  // yyyymmdd, weekdays without trading
+    std::vector<ForeignVariety> foreign;
 
+    Universe();
+    ~Universe();
+    // A copy builds an index of its own on its first lookup.
+    Universe(const Universe& other);
+    Universe(Universe&& other) noexcept;
+    Universe& operator=(const Universe& other);
+    Universe& operator=(Universe&& other) noexcept;
+
+    // The index is built on the first lookup and again when it is found stale (a variety
+    // added, a code moved); a contract added to an existing variety needs Reindex.
     std::optional<Contract> FindContract(const std::string& code) const;
     std::vector<Contract> Contracts() const;
     const Market* FindMarket(int id) const;
+    void Reindex() const;
+
+private:
+    mutable std::mutex m_indexLock;
+    mutable std::shared_ptr<const ContractIndex> m_index;
 };
 
+// The name a contract shows: its variety's name and month, or its code.
+std::string ContractName(const Variety& variety, const std::string& code);
+
 Universe DefaultUniverse();
+
+// The default universe and the instruments of the information panels: an index market 1000
+// (with a bond group), options on au, a calendar spread of rb, and a foreign variety "CL" in
+// a market of its own.
+Universe PanelUniverse();
+
+// A wide universe of `instruments` contracts over the five default markets, the same for the
+// same arguments: varieties of up to twelve months, named, with the default sessions.
+Universe GeneratedUniverse(int instruments, std::uint64_t seed);
+
+constexpr int kMaxVarietiesPerMarket = 255;
 
 // Minutes of the trading day for an hhmm value (2630 -> 1590).
 constexpr int HhmmToMinutes(int hhmm)

@@ -1,6 +1,7 @@
 #include "market/universe_file.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,8 @@ Universe Read(const Json::Value& root)
         const std::string at = Index("", "Varieties", i);
         Variety v;
         v.code = Text(jv, L"Code", at);
+        if (jv.isMember(L"Name"))
+            v.name = Text(jv, L"Name", at);
         v.market = Integer(jv, L"Market", at);
         v.tick = Number(jv, L"Tick", at);
         v.multiplier = Integer(jv, L"Multiplier", at);
@@ -106,7 +109,55 @@ Universe Read(const Json::Value& root)
                 throw Fault { at + "Contracts[" + std::to_string(c) + "]: a text is needed" };
             v.contracts.push_back(platform::WideToUtf8(contracts[c].asString()));
         }
+        if (jv.isMember(L"ContractNames")) {
+            const Json::Value& names = jv[L"ContractNames"];
+            if (!names.isObject())
+                throw Fault { at + "ContractNames: an object of code and name is needed" };
+            for (const auto& code : names.getMemberNames())
+                v.contractNames[platform::WideToUtf8(code)] = Text(names, code.c_str(), at + "ContractNames.");
+        }
+        if (jv.isMember(L"BaseData")) {
+            const Json::Value& all = jv[L"BaseData"];
+            if (!all.isObject())
+                throw Fault { at + "BaseData: an object of codes is needed" };
+            for (const auto& code : all.getMemberNames()) {
+                const std::string cat = at + "BaseData." + platform::WideToUtf8(code) + ".";
+                const Json::Value& fields = all[code];
+                if (!fields.isObject())
+                    throw Fault { cat + ": an object of field ids is needed" };
+                auto& out = v.baseData[platform::WideToUtf8(code)];
+                for (const auto& id : fields.getMemberNames()) {
+                    const std::string name = platform::WideToUtf8(id);
+                    char* end = nullptr;
+                    const long number = std::strtol(name.c_str(), &end, 10);
+                    if (name.empty() || *end != '\0' || number < 1 || number > 65535)
+                        throw Fault { cat + name + ": a field id of 1 to 65535 is needed" };
+                    const Json::Value& value = fields[id];
+                    if (value.isString())
+                        out[int(number)] = platform::WideToUtf8(value.asString());
+                    else if (value.isIntegral() || value.isDouble())
+                        out[int(number)] = value.asDouble();
+                    else
+                        throw Fault { cat + name + ": a number or a text is needed" };
+                }
+            }
+        }
         u.varieties.push_back(std::move(v));
+    }
+    if (root.isMember(L"Foreign")) {
+        const Json::Value& foreign = Array(root, L"Foreign", "");
+        for (unsigned i = 0; i < foreign.size(); ++i) {
+            const std::string at = Index("", "Foreign", i);
+            ForeignVariety f;
+            f.variety = Text(foreign[i], L"Variety", at);
+            f.rate = Number(foreign[i], L"Rate", at);
+            f.foreignUnit = Text(foreign[i], L"ForeignUnit", at);
+            f.localUnit = Text(foreign[i], L"LocalUnit", at);
+            f.decimals = Integer(foreign[i], L"Decimals", at);
+            f.currency = Text(foreign[i], L"Currency", at);
+            f.currencyRate = Number(foreign[i], L"CurrencyRate", at);
+            u.foreign.push_back(f);
+        }
     }
     if (root.isMember(L"Holidays")) {
         const Json::Value& holidays = Array(root, L"Holidays", "");
@@ -176,6 +227,8 @@ std::string UniverseToJson(const Universe& u)
     for (const auto& v : u.varieties) {
         Json::Value jv(Json::objectValue);
         jv[L"Code"] = platform::Utf8ToWide(v.code);
+        if (!v.name.empty())
+            jv[L"Name"] = platform::Utf8ToWide(v.name);
         jv[L"Market"] = v.market;
         jv[L"Tick"] = v.tick;
         jv[L"Multiplier"] = v.multiplier;
@@ -197,7 +250,39 @@ std::string UniverseToJson(const Universe& u)
         Json::Value& contracts = jv[L"Contracts"] = Json::Value(Json::arrayValue);
         for (const auto& c : v.contracts)
             contracts.append(platform::Utf8ToWide(c));
+        if (!v.contractNames.empty()) {
+            Json::Value& names = jv[L"ContractNames"] = Json::Value(Json::objectValue);
+            for (const auto& [code, name] : v.contractNames)
+                names[platform::Utf8ToWide(code)] = platform::Utf8ToWide(name);
+        }
+        if (!v.baseData.empty()) {
+            Json::Value& all = jv[L"BaseData"] = Json::Value(Json::objectValue);
+            for (const auto& [code, fields] : v.baseData) {
+                Json::Value& out = all[platform::Utf8ToWide(code)] = Json::Value(Json::objectValue);
+                for (const auto& [id, value] : fields) {
+                    const std::wstring key = std::to_wstring(id);
+                    if (const auto* text = std::get_if<std::string>(&value))
+                        out[key] = platform::Utf8ToWide(*text);
+                    else
+                        out[key] = std::get<double>(value);
+                }
+            }
+        }
         varieties.append(jv);
+    }
+    if (!u.foreign.empty()) {
+        Json::Value& foreign = root[L"Foreign"] = Json::Value(Json::arrayValue);
+        for (const ForeignVariety& f : u.foreign) {
+            Json::Value jf(Json::objectValue);
+            jf[L"Variety"] = platform::Utf8ToWide(f.variety);
+            jf[L"Rate"] = f.rate;
+            jf[L"ForeignUnit"] = platform::Utf8ToWide(f.foreignUnit);
+            jf[L"LocalUnit"] = platform::Utf8ToWide(f.localUnit);
+            jf[L"Decimals"] = f.decimals;
+            jf[L"Currency"] = platform::Utf8ToWide(f.currency);
+            jf[L"CurrencyRate"] = f.currencyRate;
+            foreign.append(jf);
+        }
     }
     Json::Value& holidays = root[L"Holidays"] = Json::Value(Json::arrayValue);
     for (int h : u.holidays)

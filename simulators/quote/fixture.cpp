@@ -171,6 +171,20 @@ std::string FridayExtensions(const Universe& u)
     return x.str();
 }
 
+}  // namespace
+
+std::string MarketBlockId(const Market& market)
+{
+    // The ids the terminal's default report tabs open.
+    static const std::map<int, std::string> kDefaults = { { 2000, "SYSBLK_SHFE_ALL" }, { 2100, "SYSBLK_DLCE_ALL" },
+                                                          { 2200, "SYSBLK_CZCE_ALL" }, { 2300, "SYSBLK_ZJS_ALL" },
+                                                          { 2400, "SYSBLK_INE_ALL" } };
+    const auto found = kDefaults.find(market.id);
+    return found != kDefaults.end() ? found->second : "SYSBLK_" + market.code + "_ALL";
+}
+
+namespace {
+
 std::string UserMarket(const Universe& u)
 {
     std::ostringstream x;
@@ -180,7 +194,7 @@ std::string UserMarket(const Universe& u)
     for (const Market& m : u.markets) {
         x << "        <Node Category=\"Leaf\">\r\n"
           << "          <MenuName>" << m.name << "</MenuName>\r\n"
-          << "          <Block Identity=\"MARKET_" << m.id << "\" Title=\"" << m.name << "\"><Name>" << m.name
+          << "          <Block Identity=\"" << MarketBlockId(m) << "\" Title=\"期货\"><Name>" << m.name
           << "</Name></Block>\r\n"
           << "          <Rules><Rule Category=\"Market\" MarketID=\"" << m.id << "\"/></Rules>\r\n"
           << "        </Node>\r\n";
@@ -195,12 +209,36 @@ std::string FuturesInfo(const Universe& u)
     x << "[";
     bool first = true;
     for (const Variety& v : u.varieties) {
+        if (!IsDatedFlag(v.group.flag))
+            continue;
         const Market* m = u.FindMarket(v.market);
         x << (first ? "\n" : ",\n") << "  {\"12\": " << JsonText(m ? m->code : "") << ", \"2004\": " << JsonText(v.code)
           << "}";
         first = false;
     }
     x << "\n]\n";
+    return x.str();
+}
+
+// A foreign variety's rate, units, decimals and currency.
+std::string ForeignFutures(const Universe& u)
+{
+    std::ostringstream x;
+    x << "[PARAM]\r\n";
+    for (const ForeignVariety& f : u.foreign)
+        x << f.variety << "=" << f.rate << "|" << f.foreignUnit << "|" << f.localUnit << "|" << f.decimals << "|"
+          << f.currency << "\r\n";
+    return x.str();
+}
+
+std::string Forex(const Universe& u)
+{
+    std::ostringstream x;
+    x << "[FOREX]\r\n";
+    std::set<std::string> written;
+    for (const ForeignVariety& f : u.foreign)
+        if (written.insert(f.currency).second)
+            x << f.currency << "=" << f.currencyRate << "\r\n";
     return x.str();
 }
 
@@ -252,8 +290,10 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
     const std::string userMarket = UserMarket(u);
     const std::string futures = FuturesInfo(u);
     // The served list names the configuration files the terminal fetches after its login.
-    const std::string publicList =
-        "[MBSYSCFG]\r\nFile1=UserMarket.xml\r\nFile2=CNFuturesInfo.json\r\n\r\n[MBDATAFILE]\r\n";
+    const bool foreign = !u.foreign.empty();
+    const std::string publicList = "[MBSYSCFG]\r\nFile1=UserMarket.xml\r\nFile2=CNFuturesInfo.json\r\n" +
+                                   std::string(foreign ? "File3=forfur.ini\r\nFile4=forex.ini\r\n" : "") +
+                                   "\r\n[MBDATAFILE]\r\n";
     const std::string brokerList = "[MBSYSCFG]\r\n\r\n[MBDATAFILE]\r\n";
     const std::pair<std::string, std::string> files[] = {
         { cfg + "/PublicCRTDS.xml", ServerList(o) },
@@ -270,7 +310,13 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         { served + "/public/CNFuturesInfo.json", futures },
         { served + "/broker/0/mbsysdnlst.ini", brokerList },
     };
-    for (const auto& [path, bytes] : files) {
+    std::vector<std::pair<std::string, std::string>> all(std::begin(files), std::end(files));
+    if (foreign) {
+        const std::string forfur = Ansi(ForeignFutures(u)), forex = Ansi(Forex(u));
+        all.insert(all.end(), { { cfg + "/forfur.ini", forfur }, { cfg + "/forex.ini", forex },
+                                { served + "/public/forfur.ini", forfur }, { served + "/public/forex.ini", forex } });
+    }
+    for (const auto& [path, bytes] : all) {
         if (o.keepReplaced && !KeepReplaced(path, bytes, error))
             return false;
         if (!WriteFile(path, bytes, error))

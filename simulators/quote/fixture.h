@@ -22,6 +22,9 @@ struct FixtureOptions {
 // The folder the simulator serves files from ("public" and "broker/<id>" below it).
 std::string ServedFilesRoot(const std::string& root);
 
+// The id of a market's block in the user market tree ("SYSBLK_SHFE_ALL" for 2000).
+std::string MarketBlockId(const market::Market& market);
+
 // Writes every file; false with `error` naming the file that failed. A kept file goes to the
 // first free name of NAME.bak, NAME.bak.1, NAME.bak.2, ..., so no earlier copy is lost.
 bool WriteInstallRoot(const FixtureOptions& options, const market::Universe& universe, std::string* error);

@@ -61,8 +61,9 @@ std::optional<NameTableEdit> EditOf(const std::string& text)
 }
 
 // One control line: drop | refuse N | slow on|off | roll | reinit | compress none|zlib|lzw|off [N]
-// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS (a manual clock only: exchange
-// milliseconds). Empty when it took effect, else why not.
+// | edit MARKET ACTION CODE [NAME] | notice TEXT | time MS | advance MS (a manual clock only:
+// exchange milliseconds) | pump [N] | rate N | price CODE P|model | limit CODE up|down. Empty when it
+// took effect, else why not.
 std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string& line)
 {
     std::istringstream in(line);
@@ -106,8 +107,37 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
         if (clock.Mode() != market::ClockMode::Manual)
             return "time sets only a manual clock (--clock manual)";
         clock.Set(n);
+    } else if (word == "advance") {
+        if (!Number(rest, n) || n < 0 || n > 10LL * 366 * 86400000)
+            return "advance takes milliseconds, 0 to ten years";
+        if (clock.Mode() != market::ClockMode::Manual)
+            return "advance moves only a manual clock (--clock manual)";
+        clock.Advance(n);
+    } else if (word == "pump") {
+        if (rest.empty())
+            n = 1;
+        else if (!Number(rest, n) || n < 1 || n > 100000)
+            return "pump takes a count of rounds, 1 to 100000";
+        // Each round's records are written when PumpOnce returns.
+        for (long long i = 0; i < n; ++i)
+            sim.PumpOnce();
+    } else if (word == "rate") {
+        if (!Number(rest, n) || !sim.SetPushRate(n))
+            return "rate takes records a second per push connection, 0 (stop) to " +
+                   std::to_string(QuoteSim::kMaxPushRate);
+    } else if (word == "price" || word == "limit") {
+        std::istringstream parts(rest);
+        std::string code, value, extra;
+        if (!(parts >> code >> value) || (parts >> extra))
+            return word == "price" ? "price takes CODE PRICE or CODE model" : "limit takes CODE up or CODE down";
+        if (word == "limit" && value != "up" && value != "down")
+            return "limit takes up or down";
+        const std::string why = word == "price" ? sim.FixPrice(code, value) : sim.FixLimit(code, value == "up");
+        if (!why.empty())
+            return why;
     } else {
-        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, stop)";
+        return "unknown control line (drop, refuse, slow, roll, reinit, compress, edit, notice, time, advance, pump, "
+               "rate, price, limit, stop)";
     }
     return {};
 }
@@ -127,10 +157,12 @@ bool MayWriteInstallRoot(const std::string& root, bool force, std::string& error
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
     std::vector<std::pair<std::string, std::string>> options;
-    bool noStdin = false, slow = false, force = false;
+    bool noStdin = false, slow = false, force = false, panels = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--no-stdin")
             noStdin = true;
+        else if (args[i] == "--panels")
+            panels = true;
         else if (args[i] == "--slow")
             slow = true;
         else if (args[i] == "--force")
@@ -151,11 +183,12 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         const auto v = get(name);
         return !v || Number(*v, out);
     };
-    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent;
+    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent, rate;
     if (!number("--port", 0, port) || !number("--push-port", 0, pushPort) ||
         !number("--notice-port", 0, noticePort) || !number("--seed", 7, seed) ||
         !number("--pump-ms", 250, pump) || !number("--refuse-logins", 0, refuse) ||
-        !number("--fragment", 0, fragment) || !number("--parent-pid", 0, parent) || port < 0 || port > 65535 ||
+        !number("--fragment", 0, fragment) || !number("--parent-pid", 0, parent) ||
+        !number("--push-rate", 0, rate) || port < 0 || port > 65535 ||
         pushPort < 0 || pushPort > 65535 || noticePort < 0 || noticePort > 65535 || pump < 0)
         return Fail("numeric options take numbers");
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
@@ -165,8 +198,10 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return Fail(error);
-    market::Universe universe = market::DefaultUniverse();
+    market::Universe universe = panels ? market::PanelUniverse() : market::DefaultUniverse();
     if (const auto path = get("--universe")) {
+        if (panels)
+            return Fail("--panels and --universe exclude each other (vksim universe --panels writes a file)");
         std::string error;
         auto loaded = market::LoadUniverseFile(*path, &error);
         if (!loaded)
@@ -225,6 +260,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail(error);
     if (pump > 0)
         sim.StartPump(int(pump));
+    if (!sim.SetPushRate(rate))
+        return Fail("--push-rate takes 0 to " + std::to_string(QuoteSim::kMaxPushRate));
     PrintReady("quote", sim.Port());
     PrintReady("quotepush", sim.PushPort());
     StopOptions stop;

@@ -1,14 +1,17 @@
 // `vksim quote`: runs the quote simulator as a process.
 //   vksim quote [--port N] [--push-port N] [--port-file FILE] [--push-port-file FILE] [--seed N]
-//         [--clock real|demo|manual] [--universe FILE] [--install-root DIR] [--files DIR]
+//         [--clock real|demo|manual] [--universe FILE | --panels] [--install-root DIR] [--files DIR]
 //         [--force] [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
-//         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N]
+//         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N] [--push-rate N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
 // --install-root refuses a folder that already holds Cfg/ unless --force is given; with it,
 // each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,
 // compress none|zlib|lzw|off [N], edit MARKET ACTION CODE [NAME], notice TEXT, time MS (sets a
-// manual clock to that many exchange milliseconds since 1970); each is acknowledged with
+// manual clock to that many exchange milliseconds since 1970), advance MS (moves a manual clock),
+// pump [N] (N push rounds, written before the answer), rate N (paced pushes, 0 stops them),
+// price CODE P|model, limit CODE up|down
+// (a fixed last price, pushed at once, until "price CODE model"); each is acknowledged with
 // "DONE <line>" on stdout once it took effect, or with "ERROR <line>" on stdout and the reason
 // on stderr.
 #pragma once

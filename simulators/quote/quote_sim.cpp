@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -157,6 +158,10 @@ QuoteSim::QuoteSim(std::shared_ptr<MarketModel> model, std::shared_ptr<MarketClo
     if (!m_templates.Load(path) || m_templates.Size() == 0)
         m_templateError = "cannot read the template file " + platform::WideToUtf8(path);
     BuildNameTables();
+    std::size_t contracts = 0;
+    for (const Variety& v : m_model->GetUniverse().varieties)
+        contracts += v.contracts.size();
+    m_cursorMax = std::max<std::size_t>(4096, 3 * contracts);
     for (Server* server : { &m_main, &m_push }) {
         server->SetHooks(m_hooks);
         server->SetLog(m_log);
@@ -198,6 +203,8 @@ void QuoteSim::Stop()
     m_pumpWake.notify_all();
     if (m_pump.joinable())
         m_pump.join();
+    if (m_pacer.joinable())
+        m_pacer.join();
     m_main.Stop();
     m_push.Stop();
 }
@@ -278,6 +285,105 @@ void QuoteSim::Notice(const std::wstring& text)
         server->ForEachConnection([&](Connection& c) { c.Push(Answer { kTypeNotice, body, {} }); });
 }
 
+// ---- fixed prices --------------------------------------------------------------------------
+
+std::string QuoteSim::FixPrice(const std::string& code, const std::string& price)
+{
+    if (price == "model")
+        return FixUnits(code, std::nullopt, false, false);
+    char* end = nullptr;
+    const double value = std::strtod(price.c_str(), &end);
+    if (price.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e9)
+        return "the price must be a number in currency, or model";
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    if (!contract)
+        return "unknown code " + code;
+    const double units = value * contract->priceRate;
+    const long long rounded = std::llround(units);
+    if (std::fabs(units - double(rounded)) > 1e-6 * std::max(1.0, std::fabs(units)) ||
+        rounded % contract->tickUnits != 0)
+        return price + " is not on the price grid of " + code;
+    return FixUnits(code, int(rounded), false, false);
+}
+
+std::string QuoteSim::FixLimit(const std::string& code, bool up)
+{
+    return FixUnits(code, std::nullopt, up, !up);
+}
+
+std::string QuoteSim::FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const auto contract = m_model->GetUniverse().FindContract(code);
+        if (!contract)
+            return "unknown code " + code;
+        const int day = StateOf(contract->market, m_clock->NowMs()).tradingDay;
+        const auto values = m_model->Day(code, day);
+        if (!values)
+            return "no trading day " + std::to_string(day) + " for " + code;
+        if (limitUp || limitDown) {
+            m_fixed[code] = limitUp ? values->upperLimit : values->lowerLimit;
+        } else if (units) {
+            if (*units < values->lowerLimit || *units > values->upperLimit)
+                return "outside the day's limits " + std::to_string(values->lowerLimit) + " to " +
+                       std::to_string(values->upperLimit) + " (price units)";
+            m_fixed[code] = *units;
+        } else {
+            m_fixed.erase(code);
+        }
+    }
+    PushCodeNow(code);
+    return {};
+}
+
+void QuoteSim::ApplyFixed(Quote& q, const Contract& contract) const
+{
+    const auto fixed = m_fixed.find(contract.code);
+    if (fixed == m_fixed.end() || !q.valid)
+        return;
+    // The day may have rolled since: the new day's limits hold.
+    const int price = std::clamp(fixed->second, q.fall, q.rise);
+    if (q.now == 0)
+        q.open = q.high = q.low = price;
+    q.now = price;
+    q.high = std::max(q.high, price);
+    q.low = std::min(q.low, price);
+    BookAround(q, price, contract.tickUnits);
+}
+
+void QuoteSim::BookAround(Quote& q, int price, int tick)
+{
+    for (std::size_t i = 0; i < q.bid.size(); ++i) {
+        const int bid = price - int(i + 1) * tick, ask = price + int(i + 1) * tick;
+        const int bidDepth = q.bidVolume[i] ? q.bidVolume[i] : int(i) + 1;
+        const int askDepth = q.askVolume[i] ? q.askVolume[i] : int(i) + 4;
+        q.bid[i] = bid >= q.fall ? bid : 0;
+        q.bidVolume[i] = bid >= q.fall ? bidDepth : 0;
+        q.ask[i] = ask <= q.rise ? ask : 0;
+        q.askVolume[i] = ask <= q.rise ? askDepth : 0;
+    }
+}
+
+void QuoteSim::PushCodeNow(const std::string& code)
+{
+    std::map<int, std::string> batches;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const std::int64_t now = m_clock->NowMs();
+        for (auto& [id, sub] : m_subscribers)
+            for (auto& [key, entry] : sub.sent)
+                if (key.second == code) {
+                    const Quote q = QuoteOf(entry.first, now);
+                    AppendRecord(batches[id], QuoteRecord(q, &entry.second, key.first, key.second));
+                    entry.second = q;
+                }
+    }
+    for (const auto& [id, batch] : batches)
+        if (auto c = m_push.FindConnection(id))
+            c->Push(Framed(kTypePush, batch));
+}
+
 // ---- name tables ----------------------------------------------------------------------------
 
 void QuoteSim::BuildNameTables()
@@ -292,7 +398,7 @@ void QuoteSim::BuildNameTables()
             for (const std::string& code : v.contracts) {
                 Item item;
                 item.code = code;
-                item.name = code;
+                item.name = ContractName(v, code);
                 item.priceMovement = v.tick;
                 item.deci = v.deci;
                 item.volUnit = 1;
@@ -658,17 +764,37 @@ const QuoteSim::DayCache& QuoteSim::Day(const std::string& code, int tradingDay)
 
 std::int64_t QuoteSim::LastInterest(const std::string& code, int tradingDay)
 {
+    return m_model->ClosingInterest(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
+}
+
+const QuoteSim::Cursor* QuoteSim::CursorAt(const std::string& code, int tradingDay, std::int64_t nowMs)
+{
     const auto key = std::make_pair(code, tradingDay);
-    const auto found = m_lastInterest.find(key);
-    if (found != m_lastInterest.end())
-        return found->second;
-    // Only the one figure of the day before is kept, not its ticks.
-    const auto ticks = m_model->Ticks(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
-    const std::int64_t oi = ticks.empty() ? 0 : ticks.back().openInterest;
-    if (m_lastInterest.size() > 65536)
-        m_lastInterest.clear();
-    m_lastInterest[key] = oi;
-    return oi;
+    auto found = m_cursors.find(key);
+    // A clock set back starts the day again.
+    if (found == m_cursors.end() || (found->second.hasCurrent && found->second.current.timeMs > nowMs)) {
+        auto stream = m_model->Stream(code, tradingDay);
+        if (!stream)
+            return nullptr;
+        if (found == m_cursors.end() && m_cursors.size() >= m_cursorMax)
+            m_cursors.clear();
+        Cursor fresh;
+        fresh.stream = std::move(stream);
+        fresh.hasNext = fresh.stream->Next(fresh.next);
+        found = m_cursors.insert_or_assign(key, std::move(fresh)).first;
+    }
+    Cursor& c = found->second;
+    while (c.hasNext && c.next.timeMs <= nowMs) {
+        c.current = c.next;
+        if (!c.hasCurrent) {
+            c.open = c.high = c.low = c.current.price;
+            c.hasCurrent = true;
+        }
+        c.high = std::max(c.high, c.current.price);
+        c.low = std::min(c.low, c.current.price);
+        c.hasNext = c.stream->Next(c.next);
+    }
+    return &c;
 }
 
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
@@ -679,32 +805,33 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, const MarketState& state)
 {
     Quote q;
-    const DayCache& day = Day(contract.code, state.tradingDay);
-    if (!day.values)
+    const auto values = m_model->Day(contract.code, state.tradingDay);
+    const Cursor* cursor = values ? CursorAt(contract.code, state.tradingDay, nowMs) : nullptr;
+    if (!cursor)
         return q;
     q.valid = true;
-    q.lastClose = day.values->prevClose;
-    q.lastClear = day.values->prevSettlement;
-    q.rise = day.values->upperLimit;
-    q.fall = day.values->lowerLimit;
+    q.levels = contract.variety->group.askBidCount;
+    q.lastClose = values->prevClose;
+    q.lastClear = values->prevSettlement;
+    q.rise = values->upperLimit;
+    q.fall = values->lowerLimit;
     q.lastAmount = double(LastInterest(contract.code, state.tradingDay));
-    const DayCache& today = Day(contract.code, state.tradingDay);
-    const auto at = std::upper_bound(today.ticks.begin(), today.ticks.end(), nowMs,
-                                     [](std::int64_t t, const Tick& tick) { return t < tick.timeMs; });
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000;
-    if (at == today.ticks.begin())
+    if (!cursor->hasCurrent) {
+        ApplyFixed(q, contract);
         return q;
-    const std::size_t i = std::size_t(at - today.ticks.begin()) - 1;
-    const Tick& t = today.ticks[i];
+    }
+    const Tick& t = cursor->current;
     q.date = DateOfTime(t.timeMs);
     q.time = HhmmssOf(t.timeMs) * 1000 + int(t.timeMs % 1000);
-    q.open = today.ticks.front().price;
-    q.high = today.highs[i];
-    q.low = today.lows[i];
+    q.open = cursor->open;
+    q.high = cursor->high;
+    q.low = cursor->low;
     q.now = t.price;
     q.average = t.average;
     q.volume = double(t.volume);
+    q.volSell = double(t.buyVolume);
     q.turnover = t.turnover;
     q.amount = double(t.openInterest);
     q.current = t.lastVolume;
@@ -712,17 +839,26 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.bidVolume = t.bidVolume;
     q.ask = t.ask;
     q.askVolume = t.askVolume;
-    if (state.status == 0 && i + 1 == today.ticks.size()) {
-        q.todayClose = today.values->close;
-        q.todayClear = today.values->settlement;
+    if (state.status == 0 && std::size_t(t.serial) + 1 == cursor->stream->Count()) {
+        q.todayClose = values->close;
+        q.todayClear = values->settlement;
     }
+    ApplyFixed(q, contract);
     return q;
 }
 
 std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* before, int marketId,
                                                 const std::string& code) const
 {
-    TemplateBodyWriter w(*Template(10));
+    const auto contract = m_model->GetUniverse().FindContract(code);
+    const bool index = contract && contract->variety->group.flag == kFlagIndex;
+    // Indices go as leading-index records: no book, but their rising and falling members.
+    TemplateBodyWriter w(*Template(index ? 16 : 10));
+    if (index && q.valid) {
+        const auto [rising, falling] = IndexBreadth(q, code);
+        w.Set(6001, std::int64_t(rising));
+        w.Set(6002, std::int64_t(falling));
+    }
     w.Set(10, code);
     w.Set(11, std::int64_t(marketId));
     w.Set(21, std::int64_t(q.date));
@@ -756,15 +892,44 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
     if (tick) {
         w.Set(29, std::int64_t(q.now));
         w.Set(35, q.volume);
+        w.Set(37, q.volSell);
     }
     const bool book = !before || q.bid != b.bid || q.ask != b.ask || q.bidVolume != b.bidVolume ||
                       q.askVolume != b.askVolume;
-    if (book)
-        for (std::size_t i = 0; i < 5; ++i)
+    const std::size_t levels = std::size_t(std::clamp(q.levels, 1, market::kMaxBookLevels));
+    if (book && !index)
+        for (std::size_t i = 0; i < levels; ++i)
             w.AddRecord(L"OrderBook", { { 40, std::int64_t(q.bid[i]) },
                                         { 41, std::int64_t(std::uint32_t(q.bidVolume[i])) },
                                         { 42, std::int64_t(q.ask[i]) },
                                         { 43, std::int64_t(std::uint32_t(q.askVolume[i])) } });
+    return w.Build();
+}
+
+std::pair<int, int> QuoteSim::IndexBreadth(const Quote& q, const std::string& code)
+{
+    // Members that rise and fall, more rising the higher the index stands over its last close.
+    const int members = code == "000300" ? 300 : code == "000016" ? 50 : code == "000010" ? 180 : 1000;
+    const double change = q.lastClose > 0 && q.now > 0 ? double(q.now - q.lastClose) / q.lastClose : 0;
+    const double share = 0.5 + std::clamp(change * 25, -0.45, 0.45);
+    const int moving = members * 9 / 10;
+    const int rising = int(std::lround(moving * share));
+    return { rising, moving - rising };
+}
+
+std::vector<std::uint8_t> QuoteSim::BaseDataRecord(int templateId, const Contract& contract)
+{
+    TemplateBodyWriter w(*Template(templateId));
+    w.Set(10, contract.code);
+    w.Set(11, std::int64_t(contract.market));
+    const auto found = contract.variety->baseData.find(contract.code);
+    if (found != contract.variety->baseData.end())
+        for (const auto& [id, value] : found->second) {
+            if (const auto* text = std::get_if<std::string>(&value))
+                w.Set(id, *text);
+            else
+                w.Set(id, std::get<double>(value));
+        }
     return w.Build();
 }
 
@@ -784,9 +949,13 @@ std::vector<std::uint8_t> QuoteSim::TrendRecord(int marketId, const std::string&
     int day = state.tradingDay;
     const int date = IntField(fields, 4, 0);
     if (IntField(fields, 5, 0) == 1) {
+        // Calendar days before the date asked (today when none): a day without trading has
+        // no points.
         const int back = IntField(fields, 8, 0);
-        for (int i = 0; i < back && i < 4000; ++i)
-            day = calendar.PrevTradingDay(day);
+        const int from = date != 0 ? date : state.tradingDay;
+        if (!IsValidDate(from) || back < 0 || back > 100000)
+            return w.Build();
+        day = DateOfDay(DayNumber(from) - back);
     } else if (date != 0) {
         day = date;
     }
@@ -800,16 +969,20 @@ std::vector<std::uint8_t> QuoteSim::TrendRecord(int marketId, const std::string&
     w.Set(24, std::int64_t(values->prevSettlement));
     w.Set(25, double(LastInterest(code, day)));
     int count = 0;
+    // Volume and turnover run from the day's start: the terminal takes a minute's own as the
+    // difference of two points.
+    double turnover = 0;
     for (const TrendPoint& p : m_model->Trend(code, day)) {
         if (p.timeMs > now || count >= kTrendMax)
             break;
         ++count;
+        turnover += p.turnover;
         w.AddRecord(L"TrendPoints", { { 21, std::int64_t(DateOfTime(p.timeMs)) },
                                       { 22, std::int64_t(Hhmm(MinuteOfTime(p.timeMs))) },
                                       { 26, std::int64_t(p.open) }, { 27, std::int64_t(p.high) },
                                       { 28, std::int64_t(p.low) }, { 29, std::int64_t(p.close) },
-                                      { 32, std::int64_t(p.average) }, { 35, double(p.volume) },
-                                      { 36, p.turnover }, { 37, 0.0 }, { 39, double(p.openInterest) } });
+                                      { 32, std::int64_t(p.average) }, { 35, double(p.totalVolume) },
+                                      { 36, turnover }, { 37, 0.0 }, { 39, double(p.openInterest) } });
     }
     return w.Build();
 }
@@ -1124,7 +1297,19 @@ std::optional<Answer> QuoteSim::Data(const BodyFields& fields)
     case 103:
         for (const auto& [market, what] : pairs(3, 4, 5))
             for (const Contract& c : contractsOf(market, what))
-                AppendRecord(batch, FuturesRecord(c));
+                if (IsDatedFlag(c.variety->group.flag))
+                    AppendRecord(batch, FuturesRecord(c));
+        break;
+    case 4:
+    case 5:
+    case 19:
+        // Options' base data on 5, bonds' on 4 and 19, from the universe's values.
+        for (const auto& [market, what] : pairs(3, 4, 5))
+            for (const Contract& c : contractsOf(market, what)) {
+                const int flag = c.variety->group.flag;
+                if ((templateId == 5 && flag == kFlagOption) || (templateId != 5 && flag == kFlagBond))
+                    AppendRecord(batch, BaseDataRecord(templateId, c));
+            }
         break;
     default:
         // Other base data, weights and unknown kinds: an answer without records.
@@ -1358,9 +1543,15 @@ void QuoteSim::PumpOnce()
         std::map<int, MarketState> states;
         for (const Market& m : m_model->GetUniverse().markets)
             states[m.id] = StateOf(m.id, now);
+        // Paced pushes carry the quotes while they run.
+        const bool paced = m_pushRate.load() > 0;
         for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
             if (!m_pushLoggedIn.count(it->first) || !m_push.FindConnection(it->first)) {
                 it = m_subscribers.erase(it);
+                continue;
+            }
+            if (paced) {
+                ++it;
                 continue;
             }
             std::string& batch = deltas[it->first];
@@ -1386,6 +1577,126 @@ void QuoteSim::PumpOnce()
         if (!batch.empty())
             if (auto c = m_push.FindConnection(id))
                 c->Push(Framed(kTypePush, batch));
+}
+
+bool QuoteSim::SetPushRate(long long perSecond)
+{
+    if (perSecond < 0 || perSecond > kMaxPushRate)
+        return false;
+    m_pushRate = perSecond;
+    {
+        // A round under way ends before the answer, so a stop leaves nothing on its way.
+        std::lock_guard<std::mutex> round(m_paceRound);
+    }
+    std::lock_guard<std::mutex> guard(m_pumpLock);
+    if (perSecond > 0 && !m_pacer.joinable() && !m_pumpStop)
+        m_pacer = std::thread([this] { PaceLoop(); });
+    return true;
+}
+
+void QuoteSim::PacedChange(Quote& q, const Contract& contract, std::int64_t nowMs)
+{
+    m_paceRandom ^= m_paceRandom << 13;
+    m_paceRandom ^= m_paceRandom >> 7;
+    m_paceRandom ^= m_paceRandom << 17;
+    const std::uint64_t r = m_paceRandom;
+    const int tick = contract.tickUnits;
+    const int from = q.now ? q.now : q.lastClear;
+    const int step = (r & 1) ? tick : -tick;
+    int price = from + step;
+    if (price > q.rise || price < q.fall || price <= 0)
+        price = from - step;
+    price = std::clamp(price, q.fall, q.rise);
+    if (q.now == 0)
+        q.open = q.high = q.low = price;
+    q.now = price;
+    q.high = std::max(q.high, price);
+    q.low = std::min(q.low, price);
+    const int hands = 1 + int(r >> 8 & 3);
+    const double perUnit = double(contract.variety->multiplier) / contract.priceRate;
+    q.volume += hands;
+    if (price > from)
+        q.volSell += hands;
+    q.current = hands;
+    q.turnover += price * perUnit * hands;
+    q.average = int(std::lround(q.turnover / q.volume / perUnit));
+    q.date = DateOfTime(nowMs);
+    q.time = HhmmssOf(nowMs) * 1000 + int(nowMs % 1000);
+    BookAround(q, price, tick);
+}
+
+void QuoteSim::PaceLoop()
+{
+    using Steady = std::chrono::steady_clock;
+    auto last = Steady::now();
+    auto secondStart = last;
+    std::unique_lock<std::mutex> lock(m_pumpLock);
+    while (!m_pumpStop) {
+        m_pumpWake.wait_for(lock, std::chrono::milliseconds(10));
+        if (m_pumpStop)
+            break;
+        lock.unlock();
+        std::unique_lock<std::mutex> round(m_paceRound);
+        const auto now = Steady::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        const long long rate = m_pushRate.load();
+        const bool newSecond = now - secondStart >= std::chrono::seconds(1);
+        std::map<int, std::string> batches;
+        std::vector<std::pair<int, long long>> sentCounts;
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            const std::int64_t marketNow = m_clock->NowMs();
+            for (auto& [id, sub] : m_subscribers) {
+                if (rate == 0 || sub.sent.empty() || !m_push.FindConnection(id)) {
+                    sub.owed = 0;
+                } else {
+                    // A stall owes at most a second's records.
+                    sub.owed = std::min(sub.owed + double(rate) * seconds, double(rate));
+                }
+                long long due = (long long)sub.owed;
+                sub.owed -= double(due);
+                std::string& batch = batches[id];
+                // Codes with a fixed price keep it: a round over them only sends nothing.
+                for (std::size_t skipped = 0; due > 0 && skipped < sub.sent.size();) {
+                    auto it = sub.pacedAfter ? sub.sent.upper_bound(*sub.pacedAfter) : sub.sent.begin();
+                    if (it == sub.sent.end())
+                        it = sub.sent.begin();
+                    sub.pacedAfter = it->first;
+                    auto& [contract, sent] = it->second;
+                    if (m_fixed.count(contract.code) || !sent.valid) {
+                        ++skipped;
+                        continue;
+                    }
+                    skipped = 0;
+                    Quote q = sent;
+                    PacedChange(q, contract, marketNow);
+                    AppendRecord(batch, QuoteRecord(q, &sent, it->first.first, it->first.second));
+                    sent = q;
+                    ++sub.pacedThisSecond;
+                    --due;
+                }
+                if (newSecond) {
+                    if (rate > 0 || sub.pacedThisSecond > 0)
+                        sentCounts.emplace_back(id, sub.pacedThisSecond);
+                    sub.pacedThisSecond = 0;
+                }
+            }
+        }
+        if (newSecond) {
+            secondStart = now;
+            for (const auto& [id, count] : sentCounts)
+                m_log->AddNote("quotepush", id,
+                               "paced pushes: " + std::to_string(count) + " records in the last second (rate " +
+                                   std::to_string(rate) + ")");
+        }
+        for (const auto& [id, batch] : batches)
+            if (!batch.empty())
+                if (auto c = m_push.FindConnection(id))
+                    c->Push(Framed(kTypePush, batch));
+        round.unlock();
+        lock.lock();
+    }
 }
 
 void QuoteSim::StartPump(int intervalMs)

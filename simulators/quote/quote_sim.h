@@ -101,6 +101,19 @@ public:
     bool EditNameTable(const NameTableEdit& edit);
     void Notice(const std::wstring& text);       // a 190 on every connection
 
+    // Fixed last prices, held until released ("model") and pushed at once to every subscriber
+    // of the code. A price is currency text on the tick grid within the day's limits. Empty
+    // when it took effect, else why not.
+    std::string FixPrice(const std::string& code, const std::string& price);
+    std::string FixLimit(const std::string& code, bool up);
+
+    // Paced pushes: each push connection gets `perSecond` one-tick changes of the last price a
+    // second, in 10 ms batches, round-robin over its subscriptions, whatever the market clock;
+    // 0 stops them (nothing more is written once this returns). While they run, the pump pushes
+    // market states only. False for a rate out of range.
+    bool SetPushRate(long long perSecond);
+    static constexpr long long kMaxPushRate = 100000;
+
     // Pushes quote deltas and market-status changes once; the pump thread calls it.
     void PumpOnce();
     void StartPump(int intervalMs);
@@ -150,7 +163,9 @@ private:
         int rise { 0 }, fall { 0 }, average { 0 }, todayClose { 0 }, todayClear { 0 };
         double volume { 0 }, turnover { 0 }, amount { 0 };
         int current { 0 };
-        std::array<int, 5> bid {}, bidVolume {}, ask {}, askVolume {};
+        double volSell { 0 };  // traded at the ask
+        int levels { 5 };      // of the book shown
+        std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};
     };
     struct DayCache {
         std::vector<market::Tick> ticks;
@@ -158,8 +173,20 @@ private:
         std::optional<market::DayValues> values;
         double lastAmount { 0 };
     };
+    // Where a contract's day stands at the last quote made of it: quotes follow the clock
+    // without holding the day's ticks.
+    struct Cursor {
+        std::optional<market::TickStream> stream;
+        market::Tick current, next;
+        bool hasCurrent { false }, hasNext { false };
+        int open { 0 }, high { 0 }, low { 0 };
+    };
     struct Subscriber {
         std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
+        // Paced pushes: where the round goes on, the share of a record owed, the count this second.
+        std::optional<std::pair<int, std::string>> pacedAfter;
+        double owed { 0 };
+        long long pacedThisSecond { 0 };
     };
 
     std::optional<Answer> OnMain(Connection& connection, const Frame& frame, const BodyFields& fields);
@@ -182,10 +209,24 @@ private:
     std::vector<std::uint8_t> KLineRecord(const BodyFields& fields);
     std::vector<std::uint8_t> PriceVolumeRecord(int marketId, const std::string& code);
     std::vector<std::uint8_t> FuturesRecord(const market::Contract& contract);
+    std::vector<std::uint8_t> BaseDataRecord(int templateId, const market::Contract& contract);
+    // Rising and falling members of an index.
+    static std::pair<int, int> IndexBreadth(const Quote& quote, const std::string& code);
 
+    void PaceLoop();
+    // One paced change of a sent quote: a tick up or down within the limits, with volume.
+    void PacedChange(Quote& quote, const market::Contract& contract, std::int64_t nowMs);
+    static void BookAround(Quote& quote, int price, int tick);
+    // A fixed price in place of the model's, the book around it.
+    void ApplyFixed(Quote& quote, const market::Contract& contract) const;
+    std::string FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown);
+    // Pushes the code's quote to every subscriber of it now.
+    void PushCodeNow(const std::string& code);
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs);
     Quote QuoteOf(const market::Contract& contract, std::int64_t nowMs, const MarketState& state);
     const DayCache& Day(const std::string& code, int tradingDay);
+    // The cursor moved to `nowMs`; null when the contract has no such day.
+    const Cursor* CursorAt(const std::string& code, int tradingDay, std::int64_t nowMs);
     // Open interest at the close of the trading day before.
     std::int64_t LastInterest(const std::string& code, int tradingDay);
     int TradingDayOf(int marketId, std::int64_t nowMs) const;
@@ -220,14 +261,20 @@ private:
     std::map<int, MarketState> m_pushedState;       // what the pump last pushed
     std::map<int, Subscriber> m_subscribers;        // push connection -> what it was sent
     std::map<std::pair<std::string, int>, DayCache> m_days;
-    std::map<std::pair<std::string, int>, std::int64_t> m_lastInterest;
+    std::map<std::pair<std::string, int>, Cursor> m_cursors;
+    std::size_t m_cursorMax { 0 };
     std::map<std::string, bool> m_mainCache;
+    std::map<std::string, int> m_fixed;             // code -> last price in price units
     int m_mainCacheDay { 0 };
 
     std::mutex m_pumpLock;
     std::condition_variable m_pumpWake;
     bool m_pumpStop { false };
     std::thread m_pump;
+    std::atomic<long long> m_pushRate { 0 };
+    std::mutex m_paceRound;  // held through a round of paced pushes: a new rate waits for it
+    std::thread m_pacer;
+    std::uint64_t m_paceRandom { 0x5DEECE66DULL };
 };
 
 // hhmmss of a time in exchange milliseconds.

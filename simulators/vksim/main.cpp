@@ -1,8 +1,10 @@
 // vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
 // mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
-//   vksim universe                       (the default universe as JSON, a start for a file)
+//   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
+//   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
+//         [--log-json F] [--parent-pid P] [--no-stdin]   (the alert-mail server, smtp/smtp_server.h)
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
 //   vksim serve quote|push|notice [--port-file FILE] [--port N] [--seed N] [--clock real|demo|manual]
 //         [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE] [--no-stdin]
@@ -24,6 +26,7 @@
 #include "market/model.h"
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
+#include "smtp/smtp_server.h"
 #include "vksim/usage.h"
 
 namespace {
@@ -63,7 +66,7 @@ struct Args {
 
 Args Parse(int argc, char** argv)
 {
-    static const char* const kFlags[] = { "--no-stdin" };
+    static const char* const kFlags[] = { "--no-stdin", "--panels" };
     Args a;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -172,6 +175,29 @@ int RunMarket(const Args& args)
     return 0;
 }
 
+// The default universe, or with --instruments a generated one of that many contracts.
+int RunUniverse(const Args& args)
+{
+    long long instruments = 0, seed = 7;
+    if (!ToNumber(args.Get("--instruments"), instruments) || !ToNumber(args.Get("--seed"), seed) || seed < 0)
+        return Fail("--instruments and --seed take numbers");
+    const long long most = 5LL * kMaxVarietiesPerMarket * 12;
+    if (args.Get("--instruments") && (instruments < 1 || instruments > most))
+        return Fail("--instruments takes 1 to " + std::to_string(most));
+    if (args.Get("--instruments") && args.Flag("--panels"))
+        return Fail("--instruments and --panels exclude each other");
+    const Universe universe = args.Get("--instruments") ? GeneratedUniverse(int(instruments), std::uint64_t(seed))
+                              : args.Flag("--panels")   ? PanelUniverse()
+                                                        : DefaultUniverse();
+    if (const auto fault = CheckUniverse(universe))
+        return Fail("the generated universe is not valid: " + *fault);
+    if (args.Get("--instruments") && universe.Contracts().size() != std::size_t(instruments))
+        return Fail("only " + std::to_string(universe.Contracts().size()) + " contracts fit in " +
+                    std::to_string(kMaxVarietiesPerMarket) + " varieties a market");
+    std::fputs(UniverseToJson(universe).c_str(), stdout);
+    return 0;
+}
+
 int RunServe(const Args& args)
 {
     if (args.words.size() < 2)
@@ -265,13 +291,13 @@ int main(int argc, char** argv)
         return sim::RunPushCommand(rest);
     if (modeName == "notice")
         return sim::RunNoticeCommand(rest);
+    if (modeName == "smtp")
+        return sim::RunSmtpCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
-    if (modeName == "universe") {
-        std::fputs(sim::market::UniverseToJson(sim::market::DefaultUniverse()).c_str(), stdout);
-        return 0;
-    }
+    if (modeName == "universe")
+        return RunUniverse(args);
     if (modeName == "market")
         return RunMarket(args);
     return RunServe(args);

@@ -15,6 +15,11 @@ const std::vector<ModeHelp>& Modes()
           "  --clock real|demo|manual market time: the real clock, a replay of the last trading day\n"
           "                           (demo, the default) or one moved by control lines\n"
           "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
+          "  --panels                 the built-in instruments and those of the information panels:\n"
+          "                           indices of market 1000 (000001 ... 000300, leading-index quotes\n"
+          "                           with rising and falling members) and its bonds (base data on\n"
+          "                           templates 4 and 19), options on au (template 5), a spread of rb,\n"
+          "                           and the foreign variety CL of market 3000 (forfur.ini, forex.ini)\n"
           "  --install-root DIR       write an installation's Cfg/ files that point at this server;\n"
           "                           refused when DIR/Cfg exists, unless --force\n"
           "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
@@ -23,6 +28,10 @@ const std::vector<ModeHelp>& Modes()
           "  --template FILE          the packet template file (the staged Cfg/vktransclnt.xml)\n"
           "  --account USER:PASSWORD  an account that may log in (repeatable; demo:demo by default)\n"
           "  --pump-ms N              real-time push every N ms (250; 0: none)\n"
+          "  --push-rate N            paced pushes: each push connection gets N one-tick changes a\n"
+          "                           second in 10 ms batches, round-robin over its subscriptions,\n"
+          "                           whatever the clock (0, the default: none); --log-json logs the\n"
+          "                           count sent each second\n"
           "  --log-json FILE          log every request as a JSON line\n"
           "  --refuse-logins N        refuse the next N logins\n"
           "  --slow                   answer slowly\n"
@@ -33,11 +42,18 @@ const std::vector<ModeHelp>& Modes()
           "Control lines on standard input, each acknowledged with \"DONE <line>\" on standard output\n"
           "(or \"ERROR <line>\" and a message on standard error): drop | refuse N | slow on|off | roll |\n"
           "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT |\n"
-          "time MS (with --clock manual: the market time, exchange milliseconds since 1970)\n",
+          "time MS (with --clock manual: the market time, exchange milliseconds since 1970) |\n"
+          "advance MS (with --clock manual: moves the market time on) |\n"
+          "pump [N] (N push rounds of quotes and market states, written before \"DONE pump N\";\n"
+          "  with --pump-ms 0 the pushes come only from these) |\n"
+          "price CODE P (a fixed last price in currency, on the tick grid within the day's limits,\n"
+          "  pushed at once and kept by every quote until \"price CODE model\") |\n"
+          "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
+          "rate N (paced pushes as --push-rate; 0 stops them)\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
-            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid" },
-          { "--no-stdin", "--slow", "--force" } },
+            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate" },
+          { "--no-stdin", "--slow", "--force", "--panels" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"
@@ -55,13 +71,43 @@ const std::vector<ModeHelp>& Modes()
           "(described at the top of simulators/notice/notice_server.h)\n",
           { "--port", "--port-file", "--scenario", "--log-json", "--max-connections", "--lifetime-ms", "--parent-pid" },
           { "--no-stdin" } },
+        { "smtp", "the alert-mail server: SMTP with AUTH LOGIN and STARTTLS, scripted replies",
+          "vksim smtp [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
+          "  --port-file FILE         write the port to FILE once listening\n"
+          "  --cert FILE --key FILE   a PEM certificate and key: EHLO offers STARTTLS (EHLO again after\n"
+          "                           the handshake)\n"
+          "  --reply STEP=TEXT        the reply \"NNN text\" to a step: ehlo, user, pass, mail, rcpt, data,\n"
+          "                           dot (repeatable); one that is no 2xx or 3xx ends the step, so the\n"
+          "                           user name can get 550 and the password 535 on their own\n"
+          "  --long-reply N           pad the EHLO reply to at least N bytes\n"
+          "  --log-json FILE          one JSON line per command and DATA line, marked inside TLS or\n"
+          "                           not; AUTH lines as their lengths only\n"
+          "  --parent-pid PID         stop when PID is gone\n"
+          "  --no-stdin               read no control lines\n"
+          "Replies by default: 220 greeting, 250 EHLO lines (8BITMIME, AUTH LOGIN, STARTTLS, SIZE),\n"
+          "334 prompts and 235, 250 MAIL and RCPT, 354 DATA (dot-unstuffed to CRLF.CRLF) and 250, 221 QUIT.\n"
+          "Refused: lines over 4096 bytes (500, closed), commands sent before the last reply (503).\n"
+          "Control lines, each acknowledged with \"DONE <line>\" (or \"ERROR <line>\"): drop | stall [on|off]\n"
+          "(read on, answer nothing) | reply STEP TEXT\n",
+          { "--port", "--port-file", "--cert", "--key", "--reply", "--long-reply", "--log-json", "--parent-pid" },
+          { "--no-stdin" } },
         { "market", "prints the simulated market: each contract's days, ticks and bars in summary",
           "vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]\n"
           "  the trading days up to --day (the demo clock's day by default), every contract unless\n"
           "  --code names some\n",
           { "--seed", "--day", "--days", "--code", "--universe" }, {} },
-        { "universe", "prints the built-in instruments as JSON, a start for a --universe file",
-          "vksim universe\n", {}, {} },
+        { "universe", "prints the instruments as JSON, a start for a --universe file",
+          "vksim universe [--instruments N] [--seed S] [--panels]\n"
+          "  without options: the built-in instruments\n"
+          "  --panels                 with the information panels' instruments (see vksim quote --help)\n"
+          "  --instruments N          N contracts (1 to about 15000: 255 varieties a market) over the five\n"
+          "                           markets, evenly: the built-in ones (from N = 29) and named\n"
+          "                           varieties of up to twelve months each\n"
+          "  --seed S                 the generated varieties' seed (7); the same N and S give the same file\n"
+          "  Varieties may carry a \"Name\" (UTF-8); the name tables then show it with the contract\n"
+          "  month (\"螺纹钢2705\"), else the code\n",
+          { "--instruments", "--seed" }, { "--panels" } },
         { "serve", "a bare server of one wire that answers heartbeats only (serve quote)",
           "vksim serve quote [--port N] [--port-file FILE] [--seed N] [--clock real|demo|manual]\n"
           "      [--max-connections N] [--max-body N] [--lifetime-ms N] [--log-json FILE]\n"

@@ -91,7 +91,7 @@ TEST(DefaultUniverseTest, MarketsVarietiesAndGroups)
         EXPECT_GE(v.contracts.size(), 3u);
         EXPECT_LE(v.contracts.size(), 4u);
         EXPECT_EQ(v.group.flag, 100);
-        EXPECT_EQ(v.group.askBidCount, 5);
+        EXPECT_EQ(v.group.askBidCount, v.code == "cu" ? 10 : 5);  // one ten-level book
         EXPECT_LE(v.group.sessions.size(), 4u);
         // Night groups write their day sessions past 2400.
         EXPECT_EQ(v.group.sessions.back().end, r.night ? 3900 : 1500) << r.code;

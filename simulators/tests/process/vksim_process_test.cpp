@@ -303,7 +303,7 @@ TEST(VksimCommand, HelpListsEveryModeAndEachModesOptions)
 {
     const Outcome help = RunToEnd({ "--help" });
     EXPECT_EQ(help.code, 0);
-    for (const char* mode : { "quote", "push", "notice", "market", "universe", "serve" })
+    for (const char* mode : { "quote", "push", "notice", "smtp", "market", "universe", "serve" })
         EXPECT_NE(help.out.find(std::string("\n  ") + mode + " "), std::string::npos) << mode;
     EXPECT_NE(help.out.find("Enter"), std::string::npos);
 
@@ -315,6 +315,9 @@ TEST(VksimCommand, HelpListsEveryModeAndEachModesOptions)
         { { "push", "--port", "1", "--help" }, "--scenario" },
         { { "notice", "-h" }, "login true|false" },
         { { "market", "--help" }, "--days" },
+        { { "smtp", "--help" }, "--reply STEP=TEXT" },
+        { { "quote", "--help" }, "price CODE P" },
+        { { "universe", "--help" }, "--instruments N" },
         { { "serve", "quote", "--help" }, "--max-body" },
     };
     for (const auto& m : modes) {
@@ -322,6 +325,28 @@ TEST(VksimCommand, HelpListsEveryModeAndEachModesOptions)
         EXPECT_EQ(usage.code, 0) << m.args[0];
         EXPECT_NE(usage.out.find(m.option), std::string::npos) << m.args[0] << ": " << usage.out;
     }
+}
+
+// The mail server as a process: READY, its control lines, stopped by its input.
+TEST(VksimCommand, SmtpServesAndTakesControlLines)
+{
+    Pipe in, out;
+    const pid_t pid = Spawn({ "smtp", "--port", "0" }, in.read, out.write);
+    ASSERT_GT(pid, 0);
+    in.CloseRead();
+    out.CloseWrite();
+    const std::string ready = ReadLine(out.read, 10s);
+    ASSERT_EQ(ready.rfind("READY smtp ", 0), 0u) << ready;
+    for (const std::string line : { "stall", "stall off", "reply user 550 5.7.1 no", "drop" }) {
+        const std::string bytes = line + "\n";
+        ASSERT_EQ(::write(in.write, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_EQ(ReadLine(out.read, 5s), "DONE " + line);
+    }
+    const std::string bad = "reply nope 250 ok\n";
+    ASSERT_EQ(::write(in.write, bad.data(), bad.size()), ssize_t(bad.size()));
+    EXPECT_EQ(ReadLine(out.read, 5s), "ERROR reply nope 250 ok");
+    in.CloseWrite();
+    ExpectStopped(pid, out.read);
 }
 
 TEST(VksimCommand, UnknownModesOptionsAndWordsAreErrors)
@@ -334,7 +359,14 @@ TEST(VksimCommand, UnknownModesOptionsAndWordsAreErrors)
         { { "quotes" }, "unknown mode quotes" },
         { { "market", "--bogus", "1" }, "unknown option --bogus for market" },
         { { "market", "extra" }, "unexpected word extra" },
-        { { "universe", "--seed", "3" }, "unknown option --seed for universe" },
+        { { "universe", "--sead", "3" }, "unknown option --sead for universe" },
+        { { "universe", "--instruments", "0" }, "--instruments takes 1 to 15300" },
+        { { "universe", "--instruments", "many" }, "take numbers" },
+        { { "universe", "--instruments", "15300" }, "contracts fit in 255 varieties a market" },
+        { { "universe", "--instruments", "40", "--panels" }, "exclude each other" },
+        { { "smtp", "--reply", "quit=250 ok" }, "--reply quit=250 ok" },
+        { { "smtp", "--cert", "/nonexistent.pem", "--key", "/nonexistent.pem" }, "cannot use the certificate" },
+        { { "smtp", "--bogus", "1" }, "unknown option --bogus for smtp" },
         { { "quote", "--prot", "5" }, "unknown option --prot for quote" },
         { { "push", "--lifetime", "5" }, "unknown option --lifetime for push" },
         { { "serve", "notice", "--max-body", "5" }, "unknown option --max-body for notice" },

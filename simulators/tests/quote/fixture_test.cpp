@@ -2,11 +2,14 @@
 // when a notice simulator runs, under the member the host copies at start-up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "quote/fixture.h"
+#include "platform/codec.h"
 #include "quote_client.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/value.h"
@@ -45,6 +48,63 @@ TEST(QuoteFixture, NoticeAddressOnlyWithANoticePort)
     EXPECT_EQ(quote[L"NoticePort"].asInt(), 4102);
 
     std::system(("rm -rf " + root).c_str());
+}
+
+// The market blocks carry the ids the terminal's default report tabs open and the title its
+// column layouts look up.
+TEST(QuoteFixture, MarketBlocksAsTheReportsDefaultsName)
+{
+    char pattern[] = "/tmp/vksim-fixture-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::string error;
+    ASSERT_TRUE(WriteInstallRoot({ root, 4100, 4101, testing::TemplatePath() }, market::DefaultUniverse(), &error))
+        << error;
+    std::ifstream in(root + "/Cfg/UserMarket.xml", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string xml = s.str();
+    for (const char* id : { "SYSBLK_SHFE_ALL", "SYSBLK_DLCE_ALL", "SYSBLK_CZCE_ALL", "SYSBLK_ZJS_ALL", "SYSBLK_INE_ALL" })
+        EXPECT_NE(xml.find(std::string("<Block Identity=\"") + id + "\" Title=\"期货\">"), std::string::npos) << id;
+    EXPECT_EQ(xml.find("MARKET_"), std::string::npos);
+    EXPECT_EQ(MarketBlockId({ 1000, "IDX", "指数" }), "SYSBLK_IDX_ALL");
+    std::system(("rm -rf " + root).c_str());
+}
+
+std::string ReadFixtureFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A foreign variety goes into the futures list, its parameters and its currency's rate, in
+// the installation and among the files the terminal downloads.
+TEST(QuoteFixture, AForeignVarietyWritesItsThreeFiles)
+{
+    char pattern[] = "/tmp/vksim-fixture-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::string error;
+    ASSERT_TRUE(WriteInstallRoot({ root, 4100, 4101, testing::TemplatePath() }, market::PanelUniverse(), &error))
+        << error;
+    for (const std::string& folder : { root + "/Cfg/", root + "/served/public/" }) {
+        EXPECT_NE(ReadFixtureFile(folder + "CNFuturesInfo.json").find("\"2004\": \"CL\""), std::string::npos);
+        EXPECT_EQ(ReadFixtureFile(folder + "CNFuturesInfo.json").find("000001"), std::string::npos);
+        EXPECT_EQ(ReadFixtureFile(folder + "forfur.ini"),
+                  platform::WideToAnsi(L"[PARAM]\r\nCL=1|美元/桶|元/桶|2|USD\r\n"));
+        EXPECT_EQ(ReadFixtureFile(folder + "forex.ini"), "[FOREX]\r\nUSD=7.1\r\n");
+    }
+    EXPECT_NE(ReadFixtureFile(root + "/served/public/mbsysdnlst.ini").find("File3=forfur.ini\r\nFile4=forex.ini"),
+              std::string::npos);
+    std::system(("rm -rf " + root).c_str());
+
+    char plain[] = "/tmp/vksim-fixture-XXXXXX";
+    ASSERT_NE(::mkdtemp(plain), nullptr);
+    ASSERT_TRUE(WriteInstallRoot({ plain, 4100, 4101, testing::TemplatePath() }, market::DefaultUniverse(), &error));
+    EXPECT_NE(::access((std::string(plain) + "/Cfg/forfur.ini").c_str(), F_OK), 0);
+    std::system(("rm -rf " + std::string(plain)).c_str());
 }
 
 }  // namespace

@@ -65,6 +65,28 @@ int RunToEnd(std::vector<std::string> args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs vksim with the arguments to its end, its standard output into `path`; its exit code.
+int RunToFile(std::vector<std::string> args, const std::string& path)
+{
+    const char* stage = std::getenv("VEKO_STAGE_DIR");
+    args.insert(args.begin(), std::string(stage ? stage : "stage") + "/bin/vksim");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class QuoteProcess : public ::testing::Test {
 protected:
     void SetUp() override
@@ -181,7 +203,10 @@ TEST_F(QuoteProcess, InstallRootLoginsFilesAndControlLines)
 TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
 {
     Start({ "--template", TemplatePath(), "--pump-ms", "0" });
-    for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000" }) {
+    for (const std::string line : { "jump", "refuse some", "compress rar", "slow maybe", "edit 2000", "advance 1000",
+                                    "time 5", "pump 0", "pump -1", "pump many", "price rb2705", "price rb2705 abc",
+                                    "price xx9999 3600", "price rb2705 99999999", "limit rb2705 sideways",
+                                    "limit xx9999 up", "rate -1", "rate 1e12", "rate fast" }) {
         const std::string bytes = line + "\n";
         ASSERT_EQ(::write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
         EXPECT_EQ(ReadLine(out[0], 5s), "ERROR " + line);
@@ -224,6 +249,98 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
     EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
     EXPECT_NE(ReadFile(root + "/Cfg/Server.ini.bak.1").find("CurSvr=127.0.0.1:"), std::string::npos);
+}
+
+TEST_F(QuoteProcess, GeneratedUniverseServesEveryContractWithItsName)
+{
+    const std::string first = root + "/a.json", second = root + "/b.json";
+    ASSERT_EQ(RunToFile({ "universe", "--instruments", "5000", "--seed", "3" }, first), 0);
+    ASSERT_EQ(RunToFile({ "universe", "--instruments", "5000", "--seed", "3" }, second), 0);
+    ASSERT_GT(ReadFile(first).size(), 10000u);
+    EXPECT_EQ(ReadFile(first), ReadFile(second));
+
+    Start({ "--universe", first, "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual" });
+    QuoteClient c(port);
+    ASSERT_TRUE(c.Login());
+    std::size_t contracts = 0, chinese = 0;
+    for (int market : { 2000, 2100, 2200, 2300, 2400 }) {
+        const auto table = WalkBatch(c.Ask(183, "1=15|4=" + std::to_string(market)).body);
+        ASSERT_EQ(table.size(), 1u);
+        for (const auto& item : table[0].records) {
+            ++contracts;
+            const std::string& name = item.at(3);
+            chinese += name.size() > 4 && std::uint8_t(name[0]) >= 0xE4;  // a CJK character in UTF-8
+            if (item.at(10) == "rb2705") {
+                EXPECT_EQ(name, "螺纹钢2705");
+            }
+        }
+    }
+    EXPECT_EQ(contracts, 5000u);
+    EXPECT_GT(chinese, 4900u);
+}
+
+// The Now of a code's record in a pushed batch; "none" without one.
+std::string QuoteProcessNow(const Packet& p, const std::string& code)
+{
+    for (const Walked& w : WalkBatch(p.body))
+        if (w.fields.count(10) && w.fields.at(10) == code && w.fields.count(29))
+            return w.fields.at(29);
+    return "none";
+}
+
+TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
+{
+    const std::string log = root + "/requests.json";
+    Start({ "--template", TemplatePath(), "--pump-ms", "0", "--clock", "manual", "--log-json", log });
+    QuoteClient c(port);
+    ASSERT_TRUE(c.Login());
+    QuoteClient push(pushPort);
+    ASSERT_EQ(push.Ask(180, "1=1|6=" + std::to_string(c.token) + "|10=1511|11 = 0").type, 180);
+    push.Send(184, "1=1|2=2000|3=rb2705|7=1");
+    const auto whole = WalkBatch(push.Read().body);
+    ASSERT_EQ(whole.size(), 1u);
+    const std::string upper = whole[0].fields.at(30);
+
+    Control("price rb2705 3600");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), "3600");  // at once, before any pump
+    Control("advance 60000");
+    Control("pump");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), "3600");
+    EXPECT_EQ(WalkBatch(c.Ask(183, "1=10|2=1|3=2000|4=rb2705").body).at(0).fields.at(29), "3600");
+    Control("limit rb2705 up");
+    EXPECT_EQ(QuoteProcessNow(push.Read(500ms), "rb2705"), upper);
+    Control("price rb2705 model");
+    const std::string model = QuoteProcessNow(push.Read(500ms), "rb2705");
+    EXPECT_NE(model, "none");
+    EXPECT_NE(model, upper);
+
+    // The rounds are written before the answer: the records are there once it comes.
+    Control("advance 60000");
+    Control("pump 2");
+    const Packet pumped = push.Read(100ms);
+    EXPECT_EQ(pumped.type, 184);
+    EXPECT_NE(QuoteProcessNow(pumped, "rb2705"), "none");
+    Control("pump 3");
+    EXPECT_EQ(push.Read(200ms).type, -1);  // the clock stood: nothing changed
+
+    // Paced pushes run whatever the clock, until the rate is 0.
+    Control("rate 200");
+    EXPECT_EQ(QuoteProcessNow(push.Read(), "rb2705") == "none", false);
+    // The count sent goes to the log each second.
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        push.Read(10ms);  // keeps the pushes flowing
+        logged = ReadFile(log).find("paced pushes: ") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+    Control("rate 0");
+    // Once the heartbeat's echo is in, whatever was sent before it is read.
+    push.Send(1, "");
+    int type = 0;
+    for (int i = 0; i < 10000 && type != 1 && type != -1; ++i)
+        type = push.Read().type;
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(push.Read(300ms).type, -1);
 }
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)

@@ -240,6 +240,11 @@ TEST_F(QuoteSimTest, MarketInformationAndNameTables)
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].fields.at(101), "0");
     ASSERT_EQ(whole[0].records.size(), 11u);
+    std::map<std::string, std::string> names;
+    for (const auto& r : whole[0].records)
+        names[r.at(10)] = r.at(3);
+    EXPECT_EQ(names["rb2701"], "螺纹钢2701");  // the variety's name and the month
+    EXPECT_EQ(names["au2708"], "黄金2708");
     unsigned sum = 0;
     for (const auto& r : whole[0].records)
         sum += unsigned(std::stoi(r.at(18)));
@@ -446,6 +451,48 @@ TEST_F(QuoteSimTest, TrendOfTodayAndEarlierDays)
     EXPECT_EQ(earlier[0].records.back().at(22), "1500");
     const auto dated = Data(*c, "1=11|2=2000|3=rb2701|4=20261109|5=0");
     EXPECT_EQ(dated[0].records.size(), earlier[0].records.size());
+
+    // Volume and turnover run through the day: one point less the one before is its minute's.
+    const auto points = model->Trend("rb2701", 20261109);
+    ASSERT_EQ(dated[0].records.size(), points.size());
+    double turnover = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        turnover += points[i].turnover;
+        ASSERT_EQ(std::stod(dated[0].records[i].at(35)), double(points[i].totalVolume)) << i;
+        ASSERT_NEAR(std::stod(dated[0].records[i].at(36)), turnover, 1e-6 * turnover + 1) << i;
+        if (i > 0) {
+            ASSERT_EQ(std::stod(dated[0].records[i].at(35)) - std::stod(dated[0].records[i - 1].at(35)),
+                      double(points[i].volume)) << i;
+        }
+    }
+}
+
+TEST_F(QuoteSimTest, EarlierTrendsCountCalendarDaysFromTheDateAsked)
+{
+    auto c = Main();
+    const struct {
+        const char* fields;
+        const char* day;   // empty: no trading day, no points
+    } cases[] = {
+        { "4=20261109|5=1|8=4", "20261105" },   // a Monday, four days back: the Thursday before
+        { "4=20261110|5=1|8=1", "20261109" },   // a Tuesday: the Monday
+        { "4=0|5=1|8=1", "20261109" },          // no date: from today
+        { "4=20261109|5=1|8=1", "" },           // Sunday
+        { "4=20261109|5=1|8=2", "" },           // Saturday
+        { "4=20261109|5=1|8=-1", "" },
+        { "4=20261399|5=1|8=1", "" },
+        { "4=20261112|5=1|8=1", "" },           // after today
+    };
+    for (const auto& k : cases) {
+        const auto trend = Data(*c, std::string("1=11|2=2000|3=rb2701|") + k.fields);
+        ASSERT_EQ(trend.size(), 1u) << k.fields;
+        if (*k.day) {
+            EXPECT_EQ(trend[0].fields.at(20), k.day) << k.fields;
+            EXPECT_FALSE(trend[0].records.empty()) << k.fields;
+        } else {
+            EXPECT_TRUE(trend[0].records.empty()) << k.fields;
+        }
+    }
 }
 
 TEST_F(QuoteSimTest, FilesInChunksResumesAndBadNames)
@@ -607,6 +654,326 @@ TEST_F(QuoteSimTest, OddRequestsGetPlainAnswers)
     }
     EXPECT_EQ(c->Ask(182, "1=|5=0").type, 203);
     EXPECT_EQ(c->Ask(182, "5=0").type, 203);
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+std::string FixedQuoteNow(const std::vector<Walked>& records, const std::string& code)
+{
+    for (const Walked& w : records)
+        if (w.fields.count(10) && w.fields.at(10) == code && w.fields.count(29))
+            return w.fields.at(29);
+    return "none";
+}
+
+TEST_F(QuoteSimTest, FixedPricesPushAtOnceAndHoldUntilTheModelIsBack)
+{
+    auto c = Main();
+    auto push = Push(c->token);
+    push->Send(184, "1=2|2=2000|3=rb2705|2=2000|3=au2702|7=1");
+    ASSERT_EQ(WalkBatch(push->Read().body).size(), 2u);
+    const auto rb = *model->Day("rb2705", kDay);
+    const int fixed = rb.upperLimit - 10;
+
+    EXPECT_EQ(sim->FixPrice("rb2705", std::to_string(fixed)), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(fixed));
+    clock->Advance(120000);
+    sim->PumpOnce();
+    const auto pumped = WalkBatch(push->Read().body);
+    EXPECT_EQ(FixedQuoteNow(pumped, "rb2705"), std::to_string(fixed));
+    EXPECT_NE(FixedQuoteNow(pumped, "au2702"), "none");  // the others follow the model
+    const auto asked = Data(*c, "1=10|2=1|3=2000|4=rb2705");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fields.at(29), std::to_string(fixed));
+    EXPECT_EQ(asked[0].records.at(0).at(42), std::to_string(fixed + 1));  // the book around it
+    EXPECT_GE(std::stoi(asked[0].fields.at(27)), fixed);
+
+    EXPECT_EQ(sim->FixLimit("rb2705", true), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(rb.upperLimit));
+    EXPECT_EQ(sim->FixLimit("rb2705", false), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(rb.lowerLimit));
+    EXPECT_EQ(sim->FixPrice("rb2705", "model"), "");
+    const auto ticks = model->Ticks("rb2705", kDay);
+    const Tick* last = nullptr;
+    for (const Tick& t : ticks)
+        if (t.timeMs <= clock->NowMs())
+            last = &t;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "rb2705"), std::to_string(last->price));
+
+    // Decimals: au moves by 0.02.
+    const auto au = *model->Day("au2702", kDay);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", (au.lowerLimit + 4) / 100.0);
+    EXPECT_EQ(sim->FixPrice("au2702", text), "");
+    EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "au2702"), std::to_string(au.lowerLimit + 4));
+}
+
+TEST_F(QuoteSimTest, FixedPricesOffTheGridOrLimitsAreRefused)
+{
+    const auto rb = *model->Day("rb2705", kDay);
+    const auto au = *model->Day("au2702", kDay);
+    char offGrid[32];
+    std::snprintf(offGrid, sizeof offGrid, "%.2f", (au.lowerLimit + 3) / 100.0);
+    const struct {
+        const char* code;
+        std::string price;
+        const char* why;
+    } cases[] = {
+        { "rb2705", "abc", "must be a number" },
+        { "rb2705", "", "must be a number" },
+        { "rb2705", "1e12", "must be a number" },
+        { "rb2705", "nan", "must be a number" },
+        { "rb2705", "3600.5", "not on the price grid" },
+        { "au2702", offGrid, "not on the price grid" },
+        { "rb2705", std::to_string(rb.upperLimit + 1), "outside the day's limits" },
+        { "rb2705", std::to_string(rb.lowerLimit - 1), "outside the day's limits" },
+        { "rb2705", "-3600", "outside the day's limits" },
+        { "xx9999", "3600", "unknown code" },
+    };
+    for (const auto& k : cases)
+        EXPECT_NE(sim->FixPrice(k.code, k.price).find(k.why), std::string::npos) << k.code << " " << k.price;
+    EXPECT_NE(sim->FixLimit("xx9999", true).find("unknown code"), std::string::npos);
+    auto c = Main();
+    EXPECT_NE(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(29), std::to_string(rb.upperLimit + 1));
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+// After the close, au2702's whole day, night session first, pages back to serial 0.
+TEST_F(QuoteSimTest, AWholeNightAndDayOfTicksPagesBackToTheFirst)
+{
+    clock->Set(TimeOf(kDay, 15 * 60 + 30));
+    auto c = Main();
+    const auto ticks = model->Ticks("au2702", kDay);
+    ASSERT_GT(ticks.size(), std::size_t(2 * kTickPage));
+    EXPECT_EQ(DateOfTime(ticks.front().timeMs), 20261109);  // the night before
+
+    std::vector<std::map<int, std::string>> all;
+    long long start = -1;
+    int pages = 0;
+    for (; pages < 10; ++pages) {
+        const auto page = Data(*c, "1=12|2=2000|3=au2702|4=" + std::to_string(start) + "|5=3000|6=1");
+        ASSERT_EQ(page.size(), 1u);
+        ASSERT_EQ(page[0].fields.at(53), std::to_string(ticks.size()));
+        ASSERT_LE(page[0].records.size(), std::size_t(kTickPage));
+        all.insert(all.begin(), page[0].records.begin(), page[0].records.end());
+        const long long first = std::stoll(page[0].fields.at(59));
+        if (first == 0)
+            break;
+        start = first - 1;
+    }
+    EXPECT_EQ(pages + 1, int((ticks.size() + kTickPage - 1) / kTickPage));
+    ASSERT_EQ(all.size(), ticks.size());
+    for (std::size_t i = 0; i < ticks.size(); i += 997) {
+        EXPECT_EQ(all[i].at(29), std::to_string(ticks[i].price)) << i;
+        EXPECT_EQ(all[i].at(22), std::to_string(HhmmssOf(ticks[i].timeMs))) << i;
+    }
+    EXPECT_EQ(all.back().at(35), std::to_string(double(ticks.back().volume)));
+
+    // The latest part: the newest records only.
+    const auto part = Data(*c, "1=12|2=2000|3=au2702|4=-1|5=200|6=1");
+    ASSERT_EQ(part[0].records.size(), 200u);
+    EXPECT_EQ(part[0].fields.at(59), std::to_string(ticks.size() - 200));
+    EXPECT_EQ(part[0].records.back().at(29), std::to_string(ticks.back().price));
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, PacedPushesAreOneTickChangesRoundTheSubscriptions)
+{
+    auto c = Main();
+    auto push = Push(c->token);
+    push->Send(184, "1=3|2=2000|3=rb2705|2=2000|3=au2702|2=2100|3=i2705|7=1");
+    std::map<std::string, Walked> last;
+    for (const Walked& w : WalkBatch(push->Read().body))
+        last[w.fields.at(10)] = w;
+    ASSERT_EQ(last.size(), 3u);
+    const std::map<std::string, int> ticks { { "rb2705", 1 }, { "au2702", 2 }, { "i2705", 5 } };
+    EXPECT_EQ(sim->FixPrice("rb2705", last["rb2705"].fields.at(29)), "");
+    ASSERT_EQ(push->Read().type, 184);  // the fixed price, at once
+
+    ASSERT_TRUE(sim->SetPushRate(400));
+    std::map<std::string, int> counts;
+    for (int packets = 0; packets < 30; ++packets) {
+        const Packet p = push->Read();
+        ASSERT_EQ(p.type, 184);
+        for (const Walked& w : WalkBatch(p.body)) {
+            const std::string code = w.fields.at(10);
+            Walked& before = last[code];
+            ++counts[code];
+            ASSERT_TRUE(w.fields.count(29) && w.fields.count(35)) << code;
+            const int now = std::stoi(w.fields.at(29)), was = std::stoi(before.fields.at(29));
+            EXPECT_EQ(std::abs(now - was), ticks.at(code)) << code;
+            EXPECT_GT(std::stod(w.fields.at(35)), std::stod(before.fields.at(35))) << code;
+            EXPECT_LE(now, std::stoi(last[code].fields.at(30)));
+            EXPECT_GE(now, std::stoi(last[code].fields.at(31)));
+            before.fields[29] = w.fields.at(29);
+            before.fields[35] = w.fields.at(35);
+        }
+    }
+    // The fixed price keeps; the two others share the records evenly.
+    EXPECT_EQ(counts.count("rb2705"), 0u);
+    EXPECT_LE(std::abs(counts["au2702"] - counts["i2705"]), 1);
+    EXPECT_GT(counts["au2702"], 10);
+
+    EXPECT_FALSE(sim->SetPushRate(-1));
+    EXPECT_FALSE(sim->SetPushRate(1000000000000LL));
+    EXPECT_TRUE(sim->SetPushRate(0));
+    EXPECT_EQ(push->Ask(1, "").type, 1);  // whatever was on its way is read
+    while (push->Read(200ms).type != -1) {
+    }
+    EXPECT_TRUE(sim->Log()->WaitFor([](const LoggedRequest& e) { return e.note.find("paced pushes: ") == 0; },
+                                    3000ms));
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+TEST_F(QuoteSimTest, BooksFollowTheGroupsDepthAndQuotesCarryVolSell)
+{
+    auto c = Main();
+    const struct {
+        const char* code;
+        std::size_t levels;
+    } cases[] = { { "cu2702", 10 }, { "rb2705", 5 } };
+    for (const auto& k : cases) {
+        const auto q = Data(*c, std::string("1=10|2=1|3=2000|4=") + k.code);
+        ASSERT_EQ(q.size(), 1u) << k.code;
+        ASSERT_EQ(q[0].records.size(), k.levels) << k.code;
+        const int now = std::stoi(q[0].fields.at(29));
+        for (std::size_t i = 0; i < k.levels; ++i) {
+            EXPECT_LT(std::stoi(q[0].records[i].at(40)), now) << k.code << i;
+            EXPECT_GT(std::stoi(q[0].records[i].at(42)), now) << k.code << i;
+            EXPECT_GT(std::stoi(q[0].records[i].at(43)), 0) << k.code << i;
+        }
+        const double volSell = std::stod(q[0].fields.at(37)), volume = std::stod(q[0].fields.at(35));
+        EXPECT_GT(volSell, 0) << k.code;
+        EXPECT_LT(volSell, volume) << k.code;
+    }
+    // Through the day, never above the volume, never falling.
+    double before = 0;
+    for (const Tick& t : model->Ticks("cu2702", kDay)) {
+        ASSERT_LE(t.buyVolume, t.volume);
+        ASSERT_GE(double(t.buyVolume), before);
+        before = double(t.buyVolume);
+    }
+}
+
+}  // namespace
+}  // namespace sim::quote
+
+namespace sim::quote {
+namespace {
+
+// The information panels' instruments: indices, bonds, options, a spread and a foreign variety.
+class QuotePanelsTest : public QuoteSimTest {
+protected:
+    void SetUp() override
+    {
+        model = std::make_shared<MarketModel>(PanelUniverse(), 7);
+        clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(kDay, 600));
+        QuoteSimOptions options;
+        options.templatePath = TemplatePath();
+        sim = std::make_unique<QuoteSim>(model, clock, options);
+        std::string error;
+        ASSERT_TRUE(sim->Start(0, 0, &error)) << error;
+    }
+};
+
+TEST_F(QuotePanelsTest, IndicesQuoteAsLeadingIndicesWithTheirNamesAndMembers)
+{
+    auto c = Main();
+    const auto table = Data(*c, "1=15|4=1000");
+    ASSERT_EQ(table.size(), 1u);
+    std::map<std::string, std::string> names;
+    for (const auto& r : table[0].records)
+        names[r.at(10)] = r.at(3);
+    EXPECT_EQ(names.size(), 11u);  // nine indices, two bonds
+    EXPECT_EQ(names["000001"], "上证指数");
+    EXPECT_EQ(names["000300"], "沪深300");
+    EXPECT_EQ(names["019547"], "16国债19");
+
+    const auto quotes = Data(*c, "1=10|2=2|3=1000|4=000001|3=1000|4=000300");
+    ASSERT_EQ(quotes.size(), 2u);
+    for (const Walked& q : quotes) {
+        EXPECT_EQ(q.templateId, 16);
+        EXPECT_TRUE(q.ok);
+        EXPECT_GT(std::stoi(q.fields.at(29)), 0);
+        const int rising = std::stoi(q.fields.at(6001)), falling = std::stoi(q.fields.at(6002));
+        EXPECT_GT(rising + falling, 0);
+        EXPECT_EQ(rising + falling, q.fields.at(10) == "000300" ? 270 : 900);
+        EXPECT_TRUE(q.records.empty());
+    }
+    // Pushed the same way.
+    auto push = Push(c->token);
+    push->Send(184, "1=1|2=1000|3=000016|7=1");
+    const auto pushed = WalkBatch(push->Read().body);
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].templateId, 16);
+    EXPECT_TRUE(pushed[0].fields.count(6001));
+
+    // The group of an index: flag 10, one level.
+    const std::string info = std::string(12, '\0') + c->Ask(181, "1=1|4=1").body;
+    std::size_t at = 30;
+    bool seen = false;
+    for (int m = 0; m < U16(info, 28); ++m) {
+        const int market = U16(info, at), groups = U16(info, at + 58);
+        at += 70;
+        for (int g = 0; g < groups; ++g, at += 70)
+            if (market == 1000 && std::string(info.c_str() + at + 43) == "000001") {
+                EXPECT_EQ(std::uint8_t(info[at]), 10);
+                EXPECT_EQ(info[at + 69], 1);
+                seen = true;
+            }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(QuotePanelsTest, OptionsAndBondsAnswerTheirBaseData)
+{
+    auto c = Main();
+    const auto options = Data(*c, "1=5|2=2|3=2000|4=au2704C600|3=2000|4=au2704P620");
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0].templateId, 5);
+    EXPECT_EQ(options[0].fields.at(3001), "au2704.SHFE");
+    EXPECT_EQ(std::stod(options[0].fields.at(3004)), 600);
+    EXPECT_EQ(options[0].fields.at(3005), "20270325");
+    EXPECT_EQ(options[0].fields.at(3007), "0");
+    EXPECT_EQ(std::stod(options[1].fields.at(3004)), 620);
+    EXPECT_EQ(options[1].fields.at(3007), "1");
+    EXPECT_TRUE(Data(*c, "1=5|2=1|3=2000|4=rb2705").empty());  // no option
+
+    const auto bond = Data(*c, "1=4|2=1|3=1000|4=019547");
+    ASSERT_EQ(bond.size(), 1u);
+    EXPECT_EQ(bond[0].fields.at(8), "20460915");
+    EXPECT_NEAR(std::stod(bond[0].fields.at(8008)), 3.27, 1e-9);
+    const auto value = Data(*c, "1=19|2=1|3=1000|4=019552");
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_NEAR(std::stod(value[0].fields.at(8014)), 102.2, 1e-9);
+    // Futures base data stays with the futures.
+    EXPECT_TRUE(Data(*c, "1=103|2=1|3=1000|4=000001").empty());
+    EXPECT_EQ(Data(*c, "1=103|2=1|3=3000|4=CL2702").at(0).fields.at(2004), "CL");
+
+    const auto spread = Data(*c, "1=10|2=1|3=2000|4=SPrb2705&rb2710");
+    ASSERT_EQ(spread.size(), 1u);
+    EXPECT_EQ(spread[0].templateId, 10);
+    EXPECT_EQ(spread[0].records.size(), 1u);  // a spread shows one level
 }
 
 }  // namespace
