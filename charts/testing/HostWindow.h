@@ -3,6 +3,8 @@
 // Test thread only.
 #pragma once
 
+#include <cstdlib>
+
 #include "charts/element/BaseUI.h"
 #include "platform/headless.h"
 #include "platform/module.h"
