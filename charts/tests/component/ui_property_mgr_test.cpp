@@ -312,6 +312,25 @@ TEST_F(UIPropertyMgrTest, ChangesReachEachListenerAndCustomerOnce)
     m.RemoveListener(&second);
 }
 
+// The centre's worker only hands the reload over: pens are freed and made again on the
+// user-interface thread, between two paints.
+TEST_F(UIPropertyMgrTest, ReloadWaitsForTheUserInterfaceThread)
+{
+    world.Color(L"背景色", RGB(1, 1, 1));
+    CUIPropertyMgr& m = Make();
+    RecordingElement listener(nullptr, nullptr);
+    m.AddListener(&listener);
+    world.Color(L"背景色", RGB(2, 2, 2));
+    std::thread worker([&] { m.OnVekoNotify(Veko::Interface::MsgThemeChanged, Json::Value(), Json::Value()); });
+    worker.join();
+    EXPECT_EQ(m.colors.background, RGB(1, 1, 1));
+    EXPECT_TRUE(listener.posted.empty());
+    hl::PumpUntilIdle();
+    EXPECT_EQ(m.colors.background, RGB(2, 2, 2));
+    EXPECT_EQ(listener.Posts(UIPropertiesReloadedMsg), 1);
+    m.RemoveListener(&listener);
+}
+
 TEST_F(UIPropertyMgrTest, RegistersForOptionAndThemeChanges)
 {
     Make();
