@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "sdk/util/JsonGetters.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

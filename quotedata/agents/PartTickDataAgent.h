@@ -7,7 +7,7 @@
 
 #include "agents/DataAgent.h"
 #include "sdk/core/RecMutex.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

@@ -10,7 +10,7 @@
 #include "agents/DataAgent.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/util/ItemData.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

@@ -13,7 +13,7 @@
 #include "quotetables/blocks/QuoteBlocks.h"
 #include "quotetables/lookup/StockLookup.h"
 #include "series/HisDataCache.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko::BaseQuote {
 namespace {

@@ -6,7 +6,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "series/HisDataCache.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

@@ -18,6 +18,7 @@
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 #include "tables/MarketTable.h"
+#include "series/SeriesMerge.h"
 
 namespace Veko {
 

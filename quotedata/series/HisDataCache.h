@@ -23,7 +23,7 @@
 #include "sdk/json/value.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/VirDate.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

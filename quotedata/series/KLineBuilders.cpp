@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/crt.h"
+#include "series/SeriesMerge.h"
 
 namespace Veko {
 

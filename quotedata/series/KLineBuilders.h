@@ -9,7 +9,7 @@
 
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/VirDate.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

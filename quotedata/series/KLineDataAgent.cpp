@@ -10,6 +10,7 @@
 #include "agents/DataAgentMgr.h"
 #include "agents/TickDataAgent.h"
 #include "agents/TrendDataAgent.h"
+#include "series/SeriesMerge.h"
 
 namespace Veko {
 

@@ -20,7 +20,7 @@
 #include "sdk/core/RecMutex.h"
 #include "sdk/quote/VirDate.h"
 #include "series/KLineBuilders.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko {
 

@@ -165,6 +165,27 @@ public:
     std::vector<MenuTemplateItem> items;
 };
 
+// Choices for the next pop-up menus tracked with TrackPopupMenu(Ex), taken in order (headless
+// tests): the menu opens as usual and, once its loop runs, ends with the choice instead of
+// waiting for input. A choice is an item id, or MenuDismissed. Any thread may script.
+inline constexpr UINT MenuDismissed = 0;
+void ScriptMenuChoices(std::vector<UINT> choices);
+// Drops the choices left and what was shown.
+void ClearMenuChoices();
+// What each tracked pop-up menu showed when it opened, in order, since the last clear.
+struct ShownMenuItem {
+    UINT id { 0 };
+    UINT type { 0 };   // MFT_*
+    UINT state { 0 };  // MFS_*
+    std::wstring text;
+    std::vector<ShownMenuItem> children;  // a sub-menu's items
+};
+struct ShownMenu {
+    std::vector<ShownMenuItem> items;
+    UINT chosen { 0 };  // what the loop returned; 0 when dismissed
+};
+std::vector<ShownMenu> ShownMenus();
+
 }  // namespace platform
 
 // A menu bar (CreateMenu) with the template's items; the caller owns it.

@@ -2,7 +2,9 @@
 // loop, with cascading sub-menus, mnemonics and owner-drawn items.
 #include <algorithm>
 #include <cwctype>
+#include <deque>
 #include <memory>
+#include <mutex>
 
 #include "menu_links.h"
 #include "menu_state.h"
@@ -35,7 +37,60 @@ struct Tracking {
     std::vector<std::unique_ptr<Level>> levels;
     bool ended { false };  // EndMenu
     RECT exclude {};       // what the pop-up must not cover
+    bool scripted { false };
+    UINT scriptedChoice { 0 };
 };
+
+// The scripted choices of headless tests, and what the tracked menus showed.
+struct MenuScript {
+    std::mutex mutex;
+    std::deque<UINT> choices;
+    std::vector<platform::ShownMenu> shown;
+};
+
+MenuScript& Script()
+{
+    static MenuScript script;
+    return script;
+}
+
+bool TakeScriptedChoice(UINT& choice)
+{
+    MenuScript& script = Script();
+    std::lock_guard guard(script.mutex);
+    if (script.choices.empty()) return false;
+    choice = script.choices.front();
+    script.choices.pop_front();
+    return true;
+}
+
+// A menu may hold itself among its sub-menus; the depth bounds the walk.
+std::vector<platform::ShownMenuItem> DescribeItems(HMENU menu, int depth)
+{
+    std::vector<platform::ShownMenuItem> out;
+    std::vector<MenuItem> items;
+    if (depth > 16 || !SnapshotItems(menu, items)) return out;
+    for (const MenuItem& it : items) {
+        platform::ShownMenuItem shown;
+        shown.id = it.id;
+        shown.type = it.type;
+        shown.state = it.state;
+        shown.text = it.text;
+        if (it.subMenu) shown.children = DescribeItems(it.subMenu, depth + 1);
+        out.push_back(std::move(shown));
+    }
+    return out;
+}
+
+void RecordShown(HMENU menu, UINT chosen)
+{
+    platform::ShownMenu shown;
+    shown.items = DescribeItems(menu, 0);
+    shown.chosen = chosen;
+    MenuScript& script = Script();
+    std::lock_guard guard(script.mutex);
+    script.shown.push_back(std::move(shown));
+}
 
 Tracking*& Current()
 {
@@ -482,6 +537,7 @@ UINT RunLoop(Tracking& t)
     MSG msg;
     for (;;) {
         if (t.ended || t.levels.empty() || !IsWindow(t.levels.front()->window)) return 0;
+        if (t.scripted) return t.scriptedChoice;
         if (!GetMessageW(&msg, HWND(), 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return 0;
@@ -511,10 +567,15 @@ UINT RunLoop(Tracking& t)
 }
 
 // The whole tracking of one pop-up menu; the chosen id or 0.
-UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, const RECT* exclude = nullptr)
+UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, const RECT* exclude = nullptr,
+           const UINT* scriptedChoice = nullptr)
 {
     EnsureMenuClass();
     Tracking t;
+    if (scriptedChoice) {
+        t.scripted = true;
+        t.scriptedChoice = *scriptedChoice;
+    }
     if (exclude) t.exclude = *exclude;
     t.owner = owner;
     t.flags = flags;
@@ -603,7 +664,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         SetLastError(1401 /* ERROR_INVALID_MENU_HANDLE */);
         return FALSE;
     }
-    UINT chosen = Track(menu, flags, x, y, owner, false, params ? &params->rcExclude : nullptr);
+    UINT scripted = 0;
+    const bool hasScript = TakeScriptedChoice(scripted);
+    UINT chosen = Track(menu, flags, x, y, owner, false, params ? &params->rcExclude : nullptr,
+                        hasScript ? &scripted : nullptr);
+    RecordShown(menu, chosen);
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && !(flags & TPM_NONOTIFY)) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
     return chosen ? TRUE : FALSE;
@@ -613,6 +678,32 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 {
     return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
 }
+
+namespace platform {
+
+void ScriptMenuChoices(std::vector<UINT> choices)
+{
+    MenuScript& script = Script();
+    std::lock_guard guard(script.mutex);
+    script.choices.insert(script.choices.end(), choices.begin(), choices.end());
+}
+
+void ClearMenuChoices()
+{
+    MenuScript& script = Script();
+    std::lock_guard guard(script.mutex);
+    script.choices.clear();
+    script.shown.clear();
+}
+
+std::vector<ShownMenu> ShownMenus()
+{
+    MenuScript& script = Script();
+    std::lock_guard guard(script.mutex);
+    return script.shown;
+}
+
+}  // namespace platform
 
 BOOL EndMenu()
 {

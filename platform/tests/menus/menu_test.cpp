@@ -305,6 +305,41 @@ protected:
 
 }  // namespace
 
+// Scripted choices end the loops at once, in order, and the items shown are recorded with
+// their sub-menus.
+TEST_F(MenuTest, ScriptedChoicesEndTheLoopsWithoutInput)
+{
+    HMENU sub = CreatePopupMenu();
+    AppendMenuW(sub, MF_STRING, 201, L"限价");
+    AppendMenuW(sub, MF_STRING, 202, L"市价");
+    AppendMenuW(m_menu, MF_POPUP, static_cast<UINT_PTR>(sub.value), L"类型");
+    platform::ClearMenuChoices();
+    platform::ScriptMenuChoices({ 202, platform::MenuDismissed, 103 });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 202);
+    EXPECT_EQ(TrackPopupMenu(m_menu, TPM_RETURNCMD, 200, 200, 0, m_owner, nullptr), 0);
+    OwnerLog().clear();
+    EXPECT_TRUE(TrackPopupMenuEx(m_menu, 0, 200, 200, m_owner, nullptr));
+    hl::PumpUntilIdle();
+    ASSERT_FALSE(OwnerLog().empty());
+    EXPECT_EQ(OwnerLog().back(), (std::pair<UINT, WPARAM> { WM_COMMAND, 103 }));
+    const auto shown = platform::ShownMenus();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].chosen, 202u);
+    EXPECT_EQ(shown[1].chosen, 0u);
+    ASSERT_EQ(shown[0].items.size(), 5u);
+    EXPECT_EQ(shown[0].items[0].text, L"买入");
+    EXPECT_EQ(shown[0].items[0].id, 101u);
+    EXPECT_TRUE(shown[0].items[1].state & MF_GRAYED);
+    EXPECT_TRUE(shown[0].items[2].type & MFT_SEPARATOR);
+    ASSERT_EQ(shown[0].items[4].children.size(), 2u);
+    EXPECT_EQ(shown[0].items[4].children[1].text, L"市价");
+    // With the script used up, a loop waits for input again.
+    InLoop([] { hl::PressKey(VK_ESCAPE); });
+    EXPECT_EQ(TrackPopupMenuEx(m_menu, TPM_RETURNCMD, 200, 200, m_owner, nullptr), 0);
+    platform::ClearMenuChoices();
+    EXPECT_TRUE(platform::ShownMenus().empty());
+}
+
 TEST_F(CascadeTest, SubMenusOpenAndCloseFromTheKeyboard)
 {
     struct Case {

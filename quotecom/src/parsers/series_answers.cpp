@@ -8,7 +8,7 @@
 #include "quotecom/parsers/data_parsers.h"
 #include "quotecom/parsers/quote_answers.h"
 #include "sdk/json/writer.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko::QuoteCom {
 

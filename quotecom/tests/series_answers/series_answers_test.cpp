@@ -7,7 +7,7 @@
 
 #include "answer_fakes.h"
 #include "sdk/json/reader.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 using namespace quotetest;
 using namespace Veko::QuoteCom;

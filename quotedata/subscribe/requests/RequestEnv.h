@@ -18,7 +18,7 @@
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/quote/VirDate.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace Veko::QuoteRequests {
 

@@ -5,7 +5,7 @@
 
 #include "AdvanceTest.h"
 #include "advance/WeightData.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace advtest {
 namespace {

@@ -13,7 +13,7 @@
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 namespace agenttest {
 

@@ -3,7 +3,7 @@
 #include "agents/DataAgentMgr.h"
 #include "instruct/InstructProvider.h"
 #include "series/HisDataCache.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 
 using namespace Veko;
 

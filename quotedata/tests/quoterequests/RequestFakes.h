@@ -13,7 +13,7 @@
 #include "../../../quotecom/tests/support/idle_session.h"
 #include "../../../quotecom/tests/support/service_stage.h"
 #include "basequote/JsonText.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 #include "subscribe/requests/RequestEnv.h"
 
 namespace requesttest {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
+#include "series/SeriesMerge.h"
 
 using namespace Veko;
 using Veko::Utility::VirDate;

@@ -1,4 +1,5 @@
-// The fixed-size records of the history series: K-line bars, trend points and ticks.
+// The fixed-size records of the history series: K-line bars, trend points and ticks. The data
+// component keeps them, the quote answers fill them and the charts search them.
 //
 // In memory they are plain standard-layout values; in the cache, the history files and the
 // byte buffers that windows read they are little-endian images of the same layout, reached
@@ -137,20 +138,5 @@ void EncodeRecordsInto(const std::vector<Record>& records, Bytes& out)
 
 Json::Value TrendPointToJson(const TrendPoint& point);
 Json::Value TickToJson(const TickRecord& tick);
-
-// Folds the later bar into the earlier one.
-void MergeBar(KLineBar& earlier, const KLineBar& later, bool mergesZeroVolume);
-// Both sorted by DateTime; on equal DateTime one bar stays, the arriving one when arrivingWins.
-// The forms with `room` use it as working space and leave its capacity for the next merge.
-void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins);
-void MergeBarSeries(std::vector<KLineBar>& existing, const std::vector<KLineBar>& arriving, bool arrivingWins,
-                    std::vector<KLineBar>& room);
-void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer);
-void MergeTrendPoints(std::vector<TrendPoint>& points, const std::vector<TrendPoint>& newer, bool preferNewer,
-                      std::vector<TrendPoint>& room);
-// Both sorted by Serial.
-void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer);
-void MergeTicks(std::vector<TickRecord>& ticks, const std::vector<TickRecord>& newer, bool preferNewer,
-                std::vector<TickRecord>& room);
 
 }  // namespace Veko

@@ -1,0 +1,61 @@
+// The charts' test world: a kernel container with the API registry, the fake theme service,
+// a recording normal message centre and the frame tests' option service, and helpers that put
+// colours, fonts and pens into the theme as the theme service stores them.
+// Test thread only.
+#pragma once
+
+#include <string>
+
+#include "RecordingServices.h"
+#include "platform/format.h"
+#include "ui/FakeTheme.h"
+
+namespace chartstest {
+
+class ChartStage {
+public:
+    // With the option service unless told otherwise.
+    explicit ChartStage(bool withOptions = true)
+    {
+        stage.AddRegistry();
+        stage.AddTheme();
+        stage.AddNormalCentre();
+        if (withOptions) stage.registry->RegisterAPI(options);
+    }
+
+    void Color(const std::wstring& name, COLORREF value)
+    {
+        stage.theme->items[L"Color"][name] = { { L"Color", Hex(value) } };
+    }
+    void RemoveColor(const std::wstring& name) { stage.theme->items[L"Color"].erase(name); }
+    void Font(const std::wstring& name, const std::wstring& face, int size)
+    {
+        stage.theme->items[L"Font"][name] = { { L"字体", face }, { L"大小", std::to_wstring(size) } };
+    }
+    void Pen(const std::wstring& name, COLORREF color, int style, int width)
+    {
+        stage.theme->items[L"Pen"][name] = { { L"颜色", Hex(color) },
+                                             { L"线型", std::to_wstring(style) },
+                                             { L"宽度", std::to_wstring(width) } };
+    }
+    void Quote(const std::wstring& key, const Json::Value& value) { options->SetQuoteOption(key, value); }
+
+    // The normal centre's posts of one message number, in order.
+    std::vector<Json::Value> Posts(std::uint32_t msgId) const
+    {
+        std::vector<Json::Value> bodies;
+        for (const auto& call : stage.centre->calls)
+            if (call.operation.rfind("Post", 0) == 0 && call.msgId == msgId) bodies.push_back(call.payload);
+        return bodies;
+    }
+
+    static std::wstring Hex(COLORREF color)
+    {
+        return platform::FormatW(L"0x%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+    }
+
+    uitest::ContainerStage stage;
+    Veko::Utility::Handle<frametest::RecordingOptionSvc> options { new frametest::RecordingOptionSvc };
+};
+
+}  // namespace chartstest

@@ -1,0 +1,70 @@
+// The UI property manager over the real theme service reading the staged default theme.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "platform/paths.h"
+#include "sdk/util/DpiScale.h"
+#include "testing/ChartTheme.h"
+#include "theme/ThemeService.h"
+
+namespace staged_theme_test {
+
+class StagedChartTheme : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* stage = std::getenv("VEKO_STAGE_DIR");
+        ASSERT_NE(stage, nullptr);
+        platform::SetProgramFolderForTesting((std::filesystem::path(stage) / "bin").wstring());
+        Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+            x = y = 96;
+            return true;
+        });
+        GetWndMsgAgent();
+        world.stage.registry->UnregisterAPI(world.stage.theme);
+        theme = Veko::Utility::Handle<Veko::Platform::ThemeService>(
+            new Veko::Platform::ThemeService([] { return std::wstring(); }));
+        theme->LoadThemeManager();
+        world.stage.registry->RegisterAPI(theme);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+        platform::SetProgramFolderForTesting(L"");
+    }
+
+    chartstest::ChartStage world;
+    Veko::Utility::Handle<Veko::Platform::ThemeService> theme;
+    std::unique_ptr<CUIPropertyMgr> manager;
+};
+
+TEST_F(StagedChartTheme, DefaultThemeGivesTheChartsTheirColoursFontsAndPens)
+{
+    manager = std::make_unique<CUIPropertyMgr>();
+    const CUIPropertyMgr& m = *manager;
+    EXPECT_EQ(m.colors.background, RGB(0x10, 0x14, 0x18));
+    EXPECT_NE(m.colors.timeAxisText, UnsetColor);
+    EXPECT_NE(m.colors.mainContractText, UnsetColor);
+    EXPECT_NE(m.colors.trendLine, UnsetColor);
+    EXPECT_NE(m.colors.crossCursor, 0u);
+    for (const ThemePen* pen : { &m.themePens.trendLine, &m.themePens.trendLineBold, &m.themePens.averageLine,
+                                 &m.themePens.volume, &m.themePens.settlement, &m.themePens.buyPosition,
+                                 &m.themePens.sellPosition, &m.themePens.buyOrder, &m.themePens.sellOrder,
+                                 &m.themePens.dayDivider, &m.themePens.alarm, &m.themePens.drawOrder, &m.themePens.tick,
+                                 &m.themePens.tickClose })
+        EXPECT_TRUE(pen->pen);
+    EXPECT_EQ(m.themePens.trendLineBold.width, 2);
+    EXPECT_NE(m.themePens.lastPrice.width, 0);
+    EXPECT_EQ(std::wstring(m.fonts.timeAxis.logFont.lfFaceName), L"Arial");
+    EXPECT_NE(m.fonts.infoCode.logFont.lfHeight, 0);
+    // The level-one value font grows by the default six units over its theme size.
+    EXPECT_EQ(m.fonts.level1Value.logFont.lfHeight, 18);
+}
+
+}  // namespace staged_theme_test
