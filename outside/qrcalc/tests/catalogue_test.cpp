@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "platform/codec.h"
 
@@ -195,6 +197,29 @@ TEST_F(CatalogueFolders, UnsafeNamesAndLargeFilesAreRefused)
         EXPECT_TRUE(HasError(catalogue, file, L"not an indicator name")) << platform::WideToUtf8(file);
     EXPECT_TRUE(HasError(catalogue, L"BIG.vkf", L"larger than 64 KiB"));
     EXPECT_EQ(catalogue.GetIndexInfo(L"BIG"), nullptr);
+}
+
+TEST_F(CatalogueFolders, ReadersRunWhileTheCatalogueReloads)
+{
+    Catalogue catalogue;
+    catalogue.Init(Settings());
+    std::atomic<bool> done { false };
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                for (int n = 0; n <= catalogue.GetIndexCount() + 1; ++n)
+                    if (const tag_INDEXINFO* record = catalogue.GetIndexInfo(n)) ASSERT_EQ(record->id, n);
+                for (int g = 0; g < catalogue.GetGroupNum(1); ++g) ASSERT_NE(catalogue.GetGroupName(1, g), nullptr);
+                if (const tag_INDEXINFO* ma = catalogue.GetIndexInfo(L"MA"))
+                    (void)catalogue.GetParamPeriod(ma->paramTable, 0, 7);
+            }
+        });
+    }
+    for (int round = 0; round < 30; ++round) catalogue.Reload();
+    done = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(catalogue.GetIndexCount(), 5);
 }
 
 TEST(CatalogueGroups, GroupsAreTheLinesOfGroupsTxt)
