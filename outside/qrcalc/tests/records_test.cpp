@@ -105,6 +105,60 @@ TEST(OutputRecords, CreatedWithTheirDefaultsAndFreedWithTheirTexts)
     CalcInterface::DestroyOutObject(nullptr);
 }
 
+// A feeder that answers every slot: it can only be made when these are all the abstract ones.
+class EverySlotFeeder final : public CDataReadyBase {
+public:
+    int Reserved0(void*) override { return 0; }
+    int GetMarketHours(void*, std::uint16_t, tag_MARKETHOURS*) override { return 1; }
+    int Reserved2(void*, int) override { return 0; }
+    int Reserved3(void*, int, int, int) override { return 0; }
+    int Reserved4(void*, int, int) override { return -1; }
+    int GetStockName(void*, std::uint16_t, const char*, char*) override { return 5; }
+    int Reserved6(void*, int) override { return 0; }
+    int Reserved7(void*, int, int, int) override { return 0; }
+    int Reserved8(void*, int, int, int) override { return 0; }
+    int GetHisData(void*, std::uint16_t, const char*, std::uint16_t, int, HisBar*, int* count, int, int, int) override
+    {
+        *count = 9;
+        return 1;
+    }
+    int GetExtraRecords(void*, int, int, int, int, void*, int*, int, int) override { return 0; }
+    int GetRealtime(void*, std::uint16_t, const char*, tag_REALTIME*) override { return 11; }
+    int GetStockBaseData(void*, std::uint16_t, const char*, void*) override { return 12; }
+    int GetWeightData(void*, std::uint16_t, const char*, void*, int*) override { return 13; }
+    int GetMarketDateTime(void*, std::uint16_t, tag_MARKETDATETIME*) override { return 14; }
+    int GetTradeStatus(void*, std::uint16_t) override { return 2; }
+    int GetGroupInfo(void*, std::uint16_t, const char*, char*, int*) override { return 16; }
+    int Reserved17(void*, int, int, int, int) override { return 0; }
+    std::uint16_t GetTradingMinutes(void*, int) override { return 18; }
+    std::uint16_t GetTradingMinuteNow(void*, std::uint16_t) override { return 19; }
+    std::uint16_t GetTradingMinuteRaw(void*, std::uint16_t, int) override { return 20; }
+    void AlignSeries(void*, const void*, int, std::uint16_t, int, void*, int, std::uint16_t, int, int) override {}
+    int ToEngineMarket(void*, std::uint16_t) override { return 22; }
+    std::uint16_t GetEngineMarketKind(void*, int) override { return 23; }
+    int ResolveCode(void*, const char*, int*, char*, int*) override { return 24; }
+    int IsOfProduct(void*, std::uint16_t, const char*, const char*) override { return 1; }
+    int GetProductCategory(void*, std::uint16_t, const char*) override { return 26; }
+    int GetBondRecord(void*, std::uint16_t, const char*, void*) override { return 27; }
+    int Query(void*, int, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+              std::intptr_t) override
+    {
+        return 28;
+    }
+};
+
+TEST(FeederInterface, HoldsItsTwentyNineSlotsAndNothingElse)
+{
+    EverySlotFeeder feeder;
+    CDataReadyBase& base = feeder;
+    int count = 0;
+    EXPECT_EQ(base.GetHisData(&feeder, 1000, "600000", 7, 0, nullptr, &count, 0, 0, 0), 1);
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(base.Query(&feeder, 100, 0, 0, 0, 0, 0, 0, 0), 28);
+    // Nothing but the slots: one vtable pointer, no data.
+    EXPECT_EQ(sizeof(CDataReadyBase), sizeof(void*));
+}
+
 TEST(StaticCalls, InitTakesAnsiFoldersWithEitherSeparator)
 {
     ScratchFolder scratch;

@@ -77,12 +77,6 @@ static_assert(offsetof(tag_INDEXINFO, refLines) == 1183);
 static_assert(offsetof(tag_INDEXINFO, periods) == 1271);
 static_assert(offsetof(tag_INDEXINFO, flags) == 1293);
 
-// A parameter's value for one period code: the stored value, or the default when `useDefault`.
-struct QRCALC_API tag_PARAMPERIOD {
-    std::int32_t useDefault;
-    double value;
-};
-
 // The shared text of a type-5 value: a count of holders, then the GBK text with its NUL.
 struct CalcText {
     std::atomic<std::int32_t> refs;
@@ -123,6 +117,12 @@ struct QRCALC_API CalcParam {
 static_assert(sizeof(CalcParam) == 9);
 
 #pragma pack(pop)
+
+// A parameter's value for one period code: the stored value, or the default when `useDefault`.
+struct QRCALC_API tag_PARAMPERIOD {
+    std::int32_t useDefault;
+    double value;
+};
 
 // Readings of a value. Numbers compare within 1e-8; a value is true when it is a non-zero
 // integer or a double of magnitude 1e-8 or more.

@@ -29,9 +29,9 @@ TEST(StagedQRCalc, TheShippedCatalogueLoadsWhole)
     for (int n = 1; n <= count; ++n) {
         const tag_INDEXINFO* record = CalcInterface::GetIndexInfo(n);
         ASSERT_NE(record, nullptr) << n;
-        EXPECT_EQ(record->id, n);
-        EXPECT_EQ(record->listed, 1);
-        EXPECT_LT(record->group, CalcInterface::GetGroupNum(1));
+        EXPECT_EQ(int { record->id }, n);
+        EXPECT_EQ(int { record->listed }, 1);
+        EXPECT_LT(int { record->group }, CalcInterface::GetGroupNum(1));
         names.insert(record->name);
     }
     for (const char* name : { "K", "BAR", "CLOSE", "MA", "BBI", "BBIBOLL", "BOLL", "DKX", "VOL", "AMOUNT", "MACD", "KDJ",
@@ -40,12 +40,12 @@ TEST(StagedQRCalc, TheShippedCatalogueLoadsWhole)
     EXPECT_FALSE(names.count("TWR"));
     EXPECT_FALSE(names.count(platform::WideToGbk(L"套利分析")));
     // The main-chart indicators are in group 0; the price in place of the K-line is place 3.
-    EXPECT_EQ(CalcInterface::GetIndexInfo("K")->group, 0);
-    EXPECT_EQ(CalcInterface::GetIndexInfo("K")->place, 3);
-    EXPECT_EQ(CalcInterface::GetIndexInfo("MA")->place, 2);
-    EXPECT_EQ(CalcInterface::GetIndexInfo("MACD")->place, 1);
-    EXPECT_NE(CalcInterface::GetIndexInfo("MACD")->group, 0);
-    EXPECT_EQ(CalcInterface::GetIndexInfo("MACD")->paramCount, 3);
+    EXPECT_EQ(int { CalcInterface::GetIndexInfo("K")->group }, 0);
+    EXPECT_EQ(int { CalcInterface::GetIndexInfo("K")->place }, 3);
+    EXPECT_EQ(int { CalcInterface::GetIndexInfo("MA")->place }, 2);
+    EXPECT_EQ(int { CalcInterface::GetIndexInfo("MACD")->place }, 1);
+    EXPECT_NE(int { CalcInterface::GetIndexInfo("MACD")->group }, 0);
+    EXPECT_EQ(int { CalcInterface::GetIndexInfo("MACD")->paramCount }, 3);
 }
 
 TEST(StagedQRCalc, OnlyTheInterfaceIsShown)
