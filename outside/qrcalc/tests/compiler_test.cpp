@@ -136,6 +136,16 @@ TEST(Compiler, TheProgramListsOperandsBeforeTheirUsers)
     EXPECT_EQ(program.Operand(y, 0).builtin, Builtin::Close);
 }
 
+TEST(Compiler, WindowsLineEndsAndAByteOrderMarkReadAsPlainLines)
+{
+    const CompileResult good = CompileText("\xEF\xBB\xBF#name T\r\n#title 标题\r\n#group 1\r\nX: C;\r\n");
+    ASSERT_TRUE(good.ok) << platform::WideToUtf8(good.error.message);
+    EXPECT_EQ(platform::GbkToWide(good.indicator.title), L"标题");
+    const CompileResult bad = CompileText("\xEF\xBB\xBF#name T\r\n#group 1\r\nX: FOO;\r\n");
+    EXPECT_EQ(bad.error.pos.line, 3);
+    EXPECT_EQ(bad.error.pos.column, 4);
+}
+
 TEST(Compiler, OutputNamesHoldFifteenGbkBytes)
 {
     EXPECT_TRUE(CompileText(Header() + "ABCDEFGHIJKLMNO: C;\n").ok);
