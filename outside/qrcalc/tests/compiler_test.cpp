@@ -220,7 +220,7 @@ TEST(Compiler, RefusalsCarryTheirLineAndColumn)
         { "unclosed text", Header() + "SOUND(C, \"abc);\n", 3, 10, L"closing quote" },
         { "control character", Header() + "X: C;\x01\n", 3, 6, L"control character" },
         { "not UTF-8", Header() + "X: C;\n\xC3(\n", 4, 1, L"not UTF-8" },
-        { "33 outputs", Header() + Repeat("X: C;\n", 0) + [] {
+        { "33 outputs", Header() + [] {
               std::string text;
               for (int i = 0; i < 33; ++i) text += "L" + std::to_string(i) + ": C;\n";
               return text;
