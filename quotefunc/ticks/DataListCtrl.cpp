@@ -126,7 +126,7 @@ double CDataListCtrl::OpenInterestChange(int rowIndex) const
     return row.openInterest - quote.LastAmount;
 }
 
-std::wstring CDataListCtrl::CellText(const TickRow& row, int rowIndex, int kind, std::int32_t reference,
+std::wstring CDataListCtrl::RowText(const TickRow& row, int rowIndex, int kind, std::int32_t reference,
                                      COLORREF& colour) const
 {
     const StripListColours colours = ReadStripListColours();
@@ -168,27 +168,33 @@ std::wstring CDataListCtrl::CellText(const TickRow& row, int rowIndex, int kind,
     }
 }
 
+std::wstring CDataListCtrl::CellText(int strip, int row, int column, COLORREF& colour) const
+{
+    colour = ReadStripListColours().neutral;
+    if (!data || !data->rows || column < 0) return {};
+    const int shown = RowBefore(strip, row) + 1;
+    if (shown < 0 || shown >= data->rowCount) return {};
+    const int kind = column < static_cast<int>(data->columnKinds.size()) ? data->columnKinds[column] : -1;
+    const auto advance = GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+    const std::int32_t reference = advance ? advance->GetRefPriceByKind(data->stock, 0) : 0;
+    return RowText(data->rows[shown], shown, kind, reference, colour);
+}
+
 void CDataListCtrl::DrawCell(HDC dc, int strip, int row, int column, const RECT& rect)
 {
     if (!data || column < 0 || column >= static_cast<int>(columnFormats.size())) return;
-    const int before = RowBefore(strip, row);
-    const bool shown = data->rows && before + 1 >= 0 && before + 1 < data->rowCount;
-    const int kind = column < static_cast<int>(data->columnKinds.size()) ? data->columnKinds[column] : -1;
-    std::wstring text;
-    COLORREF colour = ReadStripListColours().neutral;
-    if (shown) {
-        const auto advance = GetNamedService<Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-        const std::int32_t reference = advance ? advance->GetRefPriceByKind(data->stock, 0) : 0;
-        text = CellText(data->rows[before + 1], before + 1, kind, reference, colour);
-    }
+    COLORREF colour {};
+    const std::wstring text = CellText(strip, row, column, colour);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     SelectObject(dc, rowFont ? rowFont : headerFont);
     RECT cell = rect;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, columnFormats[column]);
-    if (!shown || strip < 0 || strip >= static_cast<int>(strips.size())) return;
+    const int shown = RowBefore(strip, row) + 1;
+    if (!data->rows || shown < 0 || shown >= data->rowCount) return;
+    if (strip < 0 || strip >= static_cast<int>(strips.size())) return;
     CSubMemList& target = *strips[strip];
-    target.lastSeq = data->rows[before + 1].sequence;
+    target.lastSeq = data->rows[shown].sequence;
     if (row == 0) target.firstSeq = target.lastSeq;
     target.drawnRows = row;
 }

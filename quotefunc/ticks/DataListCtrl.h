@@ -34,6 +34,9 @@ public:
     // cell shows row index + 1 when that is below the row count. -1 when it starts the buffer.
     int RowBefore(int strip, int row) const;
 
+    // The text and colour of a cell; empty when the cell shows no row.
+    std::wstring CellText(int strip, int row, int column, COLORREF& colour) const;
+
     bool RepaintChangedStrips() override;
     void DrawCell(HDC dc, int strip, int row, int column, const RECT& rect) override;
     void RefreshFonts() override;
@@ -53,7 +56,7 @@ private:
     // The row's open-interest change against the previous row (or the quote's previous open
     // interest for the buffer's first row).
     double OpenInterestChange(int rowIndex) const;
-    std::wstring CellText(const TickRow& row, int rowIndex, int kind, std::int32_t reference, COLORREF& colour) const;
+    std::wstring RowText(const TickRow& row, int rowIndex, int kind, std::int32_t reference, COLORREF& colour) const;
 };
 
 }  // namespace zrfunc
