@@ -72,3 +72,20 @@ TEST_F(WindowPosts, NothingGoesToANullOrDeadWindowOrForAWindowWithoutItsHandle)
 }
 
 }  // namespace windowpoststest
+
+namespace windowpoststest {
+
+TEST_F(WindowPosts, HandOffsQueuedWhenThePageGoesAreFreed)
+{
+    CDlgDesktop& page = MakeDesktop();
+    const auto before = window->GetRef();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(zrfunc::PostContentWindowMsgEx(page.GetSafeHwnd(), 11027, i, 0, 0, asContent));
+    ASSERT_TRUE(zrfunc::PostContentWindowMsg(page.GetSafeHwnd(), 11028, 0, 0, asContent));
+    EXPECT_EQ(window->GetRef(), before + 4);
+    page.DestroyWindow();
+    EXPECT_EQ(window->GetRef(), before) << "the purged hand-offs let the window go";
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(window->received.empty());
+}
+
+}  // namespace windowpoststest
