@@ -7,31 +7,35 @@
 
 namespace zrfunc {
 
-using Guard = std::lock_guard<Veko::Utility::RecMutex>;
+namespace {
+
+using SubscriberGuard = std::lock_guard<Veko::Utility::RecMutex>;
+
+}  // namespace
 
 ReportQuoteSubscriber::~ReportQuoteSubscriber()
 {
-    Guard guard(lock);
+    SubscriberGuard guard(lock);
     pendingTexts.clear();
 }
 
 void ReportQuoteSubscriber::AddPendingText(const std::wstring& text)
 {
     if (text.empty()) return;
-    Guard guard(lock);
+    SubscriberGuard guard(lock);
     pendingTexts.insert(text);
 }
 
 CWnd* ReportQuoteSubscriber::GetWindow()
 {
-    Guard guard(lock);
+    SubscriberGuard guard(lock);
     return window;
 }
 
 void ReportQuoteSubscriber::OnText(const std::wstring* text, const Json::Value&)
 {
     if (!text) return;
-    Guard guard(lock);
+    SubscriberGuard guard(lock);
     if (pendingTexts.erase(*text) == 0) return;
     auto copy = std::make_unique<std::wstring>(*text);
     if (receiver) {

@@ -9,11 +9,14 @@
 #include "sdk/quote/STKPTR.h"
 
 namespace zrfunc {
+namespace {
 
 namespace Interface = Veko::Interface;
 using Veko::Kernel::GetNamedService;
 
 constexpr std::uint32_t MsgReportGridAnnounced = 10000887;
+
+}  // namespace
 
 Json::Value CreateRepeatingTimer(int interval)
 {
