@@ -266,6 +266,23 @@ TEST_F(StripLists, ANewTickRedrawsOnlyTheStripsWhoseRowsChanged)
     EXPECT_EQ(list.cellsByStrip[1], 8);
 }
 
+TEST_F(StripLists, RowRangeDrawsAtMostOneStripOfRows)
+{
+    buffer.rowsPerStrip = 4;
+    Use({ Tick(0, 3800, 100, 2, 1), Tick(1, 3801, 101, 1, 1) });
+    Create(100, 100, 100, { 0, 1 });
+    ASSERT_EQ(list.strips.size(), 1u);
+    CClientDC dc(&list);
+    const struct {
+        int first, count, cells;
+    } cases[] = { { 1, 10, 8 }, { 0, 2, 4 }, { 0, 0, 0 }, { -1, 2, 0 } };
+    for (const auto& c : cases) {
+        list.cellsByStrip.clear();
+        list.strips[0]->DrawRowRange(dc.GetSafeHdc(), c.first, c.count);
+        EXPECT_EQ(list.cellsByStrip[0], c.cells) << c.first << " " << c.count;
+    }
+}
+
 class StripLists144 : public zrfunctest::ZRFuncStage {
 protected:
     StripLists144() : ZRFuncStage(144) {}
