@@ -129,7 +129,6 @@ double CDataListCtrl::OpenInterestChange(int rowIndex) const
 std::wstring CDataListCtrl::RowText(const TickRow& row, int rowIndex, int kind, std::int32_t reference,
                                      COLORREF& colour) const
 {
-    const StripListColours colours = ReadStripListColours();
     const double scale = data->priceDivisor != 0 ? data->priceMultiplier / data->priceDivisor : 0;
     const double volumeDivisor = data->volumeDivisor != 0 ? data->volumeDivisor : 1;
     switch (kind) {
@@ -170,7 +169,7 @@ std::wstring CDataListCtrl::RowText(const TickRow& row, int rowIndex, int kind, 
 
 std::wstring CDataListCtrl::CellText(int strip, int row, int column, COLORREF& colour) const
 {
-    colour = ReadStripListColours().neutral;
+    colour = colours.neutral;
     if (!data || !data->rows || column < 0) return {};
     const int shown = RowBefore(strip, row) + 1;
     if (shown < 0 || shown >= data->rowCount) return {};
@@ -217,6 +216,7 @@ bool CDataListCtrl::RepaintChangedStrips()
 
 void CDataListCtrl::RefreshFonts()
 {
+    colours = ReadStripListColours();
     RecreateFont(rowFont, rowLogFont, ReadStripListFont());
     RecreateFont(secondFont, secondLogFont, ReadStripListSecondFont());
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ticks/SimpleListCtrl.h"
+#include "ticks/StripListTheme.h"
 
 namespace zrfunc {
 
@@ -39,6 +40,7 @@ public:
 
     bool RepaintChangedStrips() override;
     void DrawCell(HDC dc, int strip, int row, int column, const RECT& rect) override;
+    // The fonts, and the theme colours the cells are drawn in, read once per strip drawn.
     void RefreshFonts() override;
 
     const TickDataBuffer* data { nullptr };
@@ -46,6 +48,7 @@ public:
     LOGFONTW rowLogFont {};
     HFONT secondFont {};
     LOGFONTW secondLogFont {};
+    StripListColours colours { ReadStripListColours() };
 
 protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
