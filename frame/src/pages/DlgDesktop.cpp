@@ -3,6 +3,7 @@
 #include "frame/pages/DlgDesktop.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "frame/common/CMsg.h"
@@ -30,6 +31,15 @@
 #include "sdk/window/ContentWindowI.h"
 
 namespace {
+
+// A hand-off still queued when the desktop goes: freed as its handlers would, or its counted
+// handle would keep the content window alive for good.
+void FreeUnhandledHandOff(const MSG& message)
+{
+    if (message.message < DesktopWindowMsgFirst || message.message > DesktopFocusWindowMsg) return;
+    delete reinterpret_cast<ContentWindowHandOff*>(message.wParam);
+    if (message.message != DesktopFocusWindowMsg) std::free(reinterpret_cast<void*>(message.lParam));
+}
 
 // The order RegisterMessages registers them in.
 constexpr std::uint32_t DesktopMessages[] = { MsgReportAutoSave, MsgDesktopSent, MsgReportCycleState, MsgOptionsChanged,
@@ -234,6 +244,7 @@ int CDlgDesktop::OnCreate(LPCREATESTRUCT)
     Default();
     ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     notifyWindow = GetSafeHwnd().value;
+    SetPurgedMessageCleanup(GetSafeHwnd(), FreeUnhandledHandOff);
     if (!splitterOverlay) {
         splitterOverlay = std::make_unique<CMvSplitter>();
         splitterOverlay->CreateOverlay(this, L"桌面分割线", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

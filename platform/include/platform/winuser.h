@@ -575,6 +575,11 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
+// Posted messages that a window's destruction drops unhandled, whose wParam or lParam own heap
+// blocks, go to the window's cleanup, which frees what they carry; it runs on the destroying
+// thread after the window lock is released. Null removes it; FALSE for a window that is gone.
+using PurgedMessageCleanup = void (*)(const MSG& message);
+BOOL SetPurgedMessageCleanup(HWND hwnd, PurgedMessageCleanup cleanup);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);

@@ -280,7 +280,11 @@ void PostInputLocked(ThreadQueue& q, const QueuedInput& in)
 void PurgeWindowLocked(Window& w)
 {
     auto& q = *w.queue;
-    q.posted.eraseIf([&](const MSG& m) { return m.hwnd == w.handle; });
+    q.posted.eraseIf([&](const MSG& m) {
+        if (m.hwnd != w.handle) return false;
+        if (w.purgeCleanup) State().purged.emplace_back(w.purgeCleanup, m);
+        return true;
+    });
     // The window's keys still reach the thread's key state, so that a release queued for a
     // closing window does not leave its key held; later input of the same key sets it itself.
     const auto isKey = [](const QueuedInput& k) { return k.msg.message >= WM_KEYFIRST && k.msg.message <= WM_KEYLAST; };
@@ -294,9 +298,28 @@ void PurgeWindowLocked(Window& w)
     std::erase_if(q.input, [&](const QueuedInput& m) { return m.msg.hwnd == w.handle; });
 }
 
+void RunPurgedCleanups()
+{
+    std::vector<std::pair<PurgedMessageCleanup, MSG>> purged;
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        purged.swap(State().purged);
+    }
+    for (const auto& [cleanup, message] : purged) cleanup(message);
+}
+
 }  // namespace platform::user
 
 using namespace platform::user;
+
+BOOL SetPurgedMessageCleanup(HWND hwnd, PurgedMessageCleanup cleanup)
+{
+    std::lock_guard<std::mutex> guard(State().mutex);
+    Window* w = FindLocked(hwnd);
+    if (!w) return FALSE;
+    w->purgeCleanup = cleanup;
+    return TRUE;
+}
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

@@ -20,17 +20,20 @@ struct QueueHolder {
     ~QueueHolder()
     {
         if (!queue) return;
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.mutex);
-        queue->alive = false;
-        for (auto& sent : queue->sends) {
-            sent->done = true;
-            if (sent->sender) WakeLocked(*sent->sender);
+        {
+            auto& s = State();
+            std::lock_guard<std::mutex> guard(s.mutex);
+            queue->alive = false;
+            for (auto& sent : queue->sends) {
+                sent->done = true;
+                if (sent->sender) WakeLocked(*sent->sender);
+            }
+            queue->sends.clear();
+            FreeThreadWindowsLocked(queue->tid);
+            s.queues.erase(queue->tid);
+            t_currentQueue = nullptr;
         }
-        queue->sends.clear();
-        FreeThreadWindowsLocked(queue->tid);
-        s.queues.erase(queue->tid);
-        t_currentQueue = nullptr;
+        RunPurgedCleanups();
     }
 };
 

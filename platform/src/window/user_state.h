@@ -59,6 +59,7 @@ struct Window {
     std::wstring text;
     std::map<std::wstring, HANDLE> props;
     std::vector<BYTE> extra;
+    PurgedMessageCleanup purgeCleanup { nullptr };
 
     HWND parent;
     HWND owner;
@@ -274,6 +275,8 @@ struct UserState {
     int cursorShowCount { 0 };
     BYTE asyncKeys[256] {};
     std::vector<HotKey> hotKeys;
+    // Posted messages dropped with their window, waiting for its cleanup outside the lock.
+    std::vector<std::pair<PurgedMessageCleanup, MSG>> purged;
 
     std::vector<Monitor> monitors;
     std::vector<DisplayDevice> displayDevices;  // empty: one adapter per monitor
@@ -391,6 +394,8 @@ DWORD MessageTime();
 void PostLocked(ThreadQueue& q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostInputLocked(ThreadQueue& q, const QueuedInput& in);
 void PurgeWindowLocked(Window& w);
+// Runs the cleanups of the messages purged so far; takes the lock itself, so call it unlocked.
+void RunPurgedCleanups();
 
 // Painting (paint.cpp), mutex held.
 void InvalidateLocked(Window& w, const cairo_region_t* region, UINT flags);

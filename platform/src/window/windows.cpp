@@ -94,8 +94,11 @@ void FreeTree(HWND hwnd)
     }
     for (auto it = children.rbegin(); it != children.rend(); ++it) FreeTree(*it);
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
-    std::lock_guard<std::mutex> guard(State().mutex);
-    if (Window* w = FindLocked(hwnd)) FreeWindowLocked(*w);
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        if (Window* w = FindLocked(hwnd)) FreeWindowLocked(*w);
+    }
+    RunPurgedCleanups();
 }
 
 }  // namespace

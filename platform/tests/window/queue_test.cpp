@@ -329,3 +329,40 @@ TEST_F(QueueTest, RepeatedSendsFollowSubclassingAndDestruction)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>> g_purgedByCleanup;
+bool g_lockFreeInCleanup { false };
+
+void RecordPurged(const MSG& message)
+{
+    g_purgedByCleanup.emplace_back(message.message, message.wParam);
+    // The window lock is released: the cleanup may use the window functions.
+    g_lockFreeInCleanup = IsWindow(message.hwnd) == FALSE;
+}
+
+}  // namespace
+
+TEST_F(QueueTest, PostsDroppedWithTheirWindowGoToItsCleanupOutsideTheLock)
+{
+    g_purgedByCleanup.clear();
+    HWND doomed = MakeActivePopup(10, 10, 50, 50);
+    HWND other = MakeActivePopup(70, 10, 50, 50);
+    HWND plain = MakeActivePopup(130, 10, 50, 50);
+    EXPECT_TRUE(SetPurgedMessageCleanup(doomed, RecordPurged));
+    PostMessageW(doomed, WM_USER + 1, 11, 0);
+    PostMessageW(other, WM_USER + 2, 22, 0);
+    PostMessageW(doomed, WM_USER + 3, 33, 0);
+    PostMessageW(plain, WM_USER + 4, 44, 0);
+    DestroyWindow(doomed);
+    DestroyWindow(plain);
+    EXPECT_EQ(g_purgedByCleanup, (std::vector<std::pair<UINT, WPARAM>> { { WM_USER + 1, 11 }, { WM_USER + 3, 33 } }));
+    EXPECT_TRUE(g_lockFreeInCleanup);
+    // The other window's post is still delivered, and a handled post never reaches a cleanup.
+    EXPECT_TRUE(SetPurgedMessageCleanup(other, RecordPurged));
+    EXPECT_EQ(Names(DrainOrder()), Names({ WM_USER + 2 }));
+    DestroyWindow(other);
+    EXPECT_EQ(g_purgedByCleanup.size(), 2u);
+    EXPECT_FALSE(SetPurgedMessageCleanup(doomed, RecordPurged));
+}

@@ -26,6 +26,7 @@
 #include "platform/winuser.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
+#include "sdk/window/ContentWindowHandOff.h"
 
 class CMvSplitter;
 class ContentWindowHolder;
@@ -98,11 +99,6 @@ Json::Value DefaultContentEntry(int naviPageId);
 void DrawEmptyCellHint(HWND window, const RECT& rect);
 // The hint's box for a text of `textWidth` pixels, with "点" measuring w × h.
 RECT EmptyCellHintBox(const RECT& rect, int textWidth, int w, int h);
-
-// The heap block of 11025 to 11028's wParam.
-struct ContentWindowHandOff {
-    Veko::Utility::Handle<Veko::Interface::ContentWindowI> window;
-};
 
 class CDlgDesktop : public CVekoDlg {
 public:

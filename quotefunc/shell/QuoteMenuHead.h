@@ -1,0 +1,28 @@
+// The common head of the quote windows' context menus: the option enquiry (when it applies),
+// then "基本资料", "品种同列", "周期同列", "热点排名" and a separator. Each item's id is the first
+// command id plus the index of its row in `rows`, and its data is that index, so the caller
+// finds the chosen row again and acts on its "Identity".
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/winmenu.h"
+
+namespace Veko {
+class STKPTR;
+}
+
+namespace zrfunc {
+
+using MenuRow = std::map<std::wstring, std::wstring>;
+using MenuRows = std::vector<MenuRow>;
+
+// `row` and `item` are the caller's records, reused for each item; the rows are appended to
+// `rows`. Answers the result of the last insertion.
+BOOL BuildQuoteMenuHead(const Veko::STKPTR& stock, HMENU menu, UINT firstId, MenuRow& row, MENUITEMINFOW& item,
+                        const std::shared_ptr<MenuRows>& rows);
+
+}  // namespace zrfunc
