@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
@@ -241,6 +242,7 @@ struct Snapshot {
     bool pixelShape { false };  // shape from the pixels (layered, no compositor)
     double opacity { 1.0 };     // LWA_ALPHA, through the compositor
     cairo_region_t* shape { nullptr };
+    std::wstring text;
 };
 
 gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
@@ -414,6 +416,7 @@ void SyncWindows()
             snap.rect = w->rcWindow;
             snap.style = w->style;
             snap.exStyle = w->exStyle;
+            snap.text = w->text;
             snap.show = (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && w->rcWindow.right > w->rcWindow.left &&
                         w->rcWindow.bottom > w->rcWindow.top;
             snap.popup = w->shownWithoutActivation || (w->exStyle & WS_EX_NOACTIVATE);
@@ -462,6 +465,11 @@ void SyncWindows()
             tw->shapeFromPixels = s.pixelShape;
             ApplyShape(*tw, s.shape);
             if (!tw->popup) gtk_window_set_keep_above(GTK_WINDOW(tw->window), (s.exStyle & WS_EX_TOPMOST) != 0);
+            // The window manager's lists (and anyone asking the X server) name it as the program does.
+            if (s.text != tw->title) {
+                tw->title = s.text;
+                gtk_window_set_title(GTK_WINDOW(tw->window), s.text.empty() ? "Veko" : WideToUtf8(s.text).c_str());
+            }
             if (g_desktop.composited) gtk_widget_set_opacity(tw->window, s.opacity);
             if (!tw->shown) {
                 tw->shown = true;

@@ -349,6 +349,10 @@ void DrainEvents()
     while (!d.events.empty()) {
         Event e = std::move(d.events.front());
         d.events.pop_front();
+        // As on Windows, input is taken one press at a time: the keys after a click go to the
+        // window the click focused, so the rest waits until the thread has handled this one.
+        const bool press = e.kind == Event::KeyInput || e.kind == Event::ImeCommit ||
+                           (e.kind == Event::MouseInput && e.mouseKind != kMove);
         switch (e.kind) {
         case Event::MouseInput: InjectMouse(e.pt, e.mouseKind, e.button, e.wheel); break;
         case Event::KeyInput: HandleKey(e); break;
@@ -371,6 +375,7 @@ void DrainEvents()
         case Event::HotKeyInput: FireHotKey(e.mouseKind, static_cast<UINT>(e.button), e.wheel != 0); break;
         }
         if (e.key) gdk_event_free(e.key);
+        if (press) break;
     }
     d.draining = false;
 }
