@@ -265,7 +265,71 @@ protected:
     // main frame once it shows.
     std::optional<XTopLevel> LogIn(unsigned long confirm);
 
+    // Logged in, with the frame shown and drawn: its title bar's menu titles show.
+    std::optional<XTopLevel> LoggedIn()
+    {
+        auto frame = LogIn(0xff0d /* Return */);
+        if (!frame) return frame;
+        const RECT titles { frame->rect.left, frame->rect.top, frame->rect.left + 220, frame->rect.top + 28 };
+        if (!desktoptest::WaitUntil([&] { return BlackShare(titles) < 0.5; }, ShowLimit))
+            ADD_FAILURE() << "the frame's title bar is not drawn";
+        m_frame = *frame;
+        return frame;
+    }
+
+    // The title bar's menu titles of the shipped layout: 系统, 行情, 分析, 工具, 帮助, 44 pixels
+    // wide each from the frame's left edge.
+    POINT MenuTitle(int index) const { return POINT { m_frame.rect.left + 22 + 44 * index, m_frame.rect.top + 15 }; }
+
+    // The shown windows other than the frame.
+    std::vector<XTopLevel> Others() const
+    {
+        std::vector<XTopLevel> found;
+        for (const XTopLevel& w : Windows())
+            if (w.xid != m_frame.xid) found.push_back(w);
+        return found;
+    }
+
+    // The title menu under title `index`, when it shows.
+    std::optional<XTopLevel> TitleMenu(int index) const
+    {
+        const POINT title = MenuTitle(index);
+        for (const XTopLevel& w : Others())
+            if (w.rect.top >= m_frame.rect.top + 20 && w.rect.top <= m_frame.rect.top + 45 && w.rect.left >= title.x - 30 &&
+                w.rect.left <= title.x + 10)
+                return w;
+        return std::nullopt;
+    }
+
+    std::optional<XTopLevel> WaitTitleMenu(int index)
+    {
+        std::optional<XTopLevel> found;
+        desktoptest::WaitUntil([&] { return (found = TitleMenu(index)).has_value(); }, ShowLimit);
+        return found;
+    }
+
+    // Only title `index`'s menu shows of the title menus.
+    bool WaitUntilOnlyMenu(int index)
+    {
+        return desktoptest::WaitUntil([&] {
+            for (int other = 0; other < 5; ++other)
+                if (other != index && TitleMenu(other)) return false;
+            return true;
+        }, ShowLimit);
+    }
+
+    // A new window: shown now and not among `before`.
+    std::optional<XTopLevel> WaitNew(const std::vector<XTopLevel>& before, std::chrono::milliseconds limit = ShowLimit)
+    {
+        return WaitFor([&](const XTopLevel& w) {
+            for (const XTopLevel& b : before)
+                if (b.xid == w.xid) return false;
+            return true;
+        }, limit);
+    }
+
     fs::path m_base;
+    XTopLevel m_frame;
     std::unique_ptr<XSession> m_session;
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<Process> m_quote;

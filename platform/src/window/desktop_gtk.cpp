@@ -13,6 +13,7 @@
 #include "user_state.h"
 
 #if defined(VEKO_HAVE_GTK3)
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -168,6 +169,25 @@ bool DrawNow(TopWindow& tw, const cairo_region_t* region)
     return true;
 }
 
+// The whole surface straight to the X window, in the same request stream as the map that
+// came just before, so that the window never shows without its pixels.
+void DrawWhole(TopWindow& tw)
+{
+    GdkWindow* gw = tw.window ? gtk_widget_get_window(tw.window) : nullptr;
+    if (!gw || tw.rgba || !GDK_IS_X11_WINDOW(gw)) return;
+    const int width = gdk_window_get_width(gw), height = gdk_window_get_height(gw);
+    if (width <= 0 || height <= 0) return;
+    cairo_surface_t* target = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw),
+                                                        gdk_x11_visual_get_xvisual(gdk_window_get_visual(gw)), width,
+                                                        height);
+    cairo_t* cr = cairo_create(target);
+    OnDraw(tw.area, cr, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    tw.drawPending = true;  // GTK's own draw of the expose still follows
+}
+
 void QueueDraw(TopWindow& tw, const cairo_region_t* region)
 {
     if (!tw.area) return;
@@ -243,7 +263,23 @@ struct Snapshot {
     double opacity { 1.0 };     // LWA_ALPHA, through the compositor
     cairo_region_t* shape { nullptr };
     std::wstring text;
+    bool paintPending { false };  // it or a visible child still has to paint
 };
+
+// Whether a window or one of its visible children still has to paint.
+bool PaintPendingLocked(const Window& w, int depth = 0)
+{
+    if ((w.update && !cairo_region_is_empty(w.update)) || w.ncPaint || w.internalPaint) return true;
+    if (depth > 32) return false;
+    for (HWND child : w.children)
+        if (const Window* c = FindLocked(child); c && (c->style & WS_VISIBLE) && PaintPendingLocked(*c, depth + 1))
+            return true;
+    return false;
+}
+
+// A new window is held back until it has painted (or for this long), so that it never shows
+// the X server's empty black frame.
+constexpr std::uint64_t kFirstPaintWaitMs = 300;
 
 gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
 {
@@ -251,6 +287,8 @@ gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
     if (!tw) return FALSE;
     tw->mapped = true;
     tw->drawPending = true;  // the first expose follows
+    // A managed window is mapped when its manager says so: its pixels go with that at once.
+    if (!tw->popup) DrawWhole(*tw);
     // The X server placed it as asked: no notice of that geometry need come back.
     tw->requested.clear();
     if (tw->shape) {
@@ -417,6 +455,7 @@ void SyncWindows()
             snap.style = w->style;
             snap.exStyle = w->exStyle;
             snap.text = w->text;
+            snap.paintPending = PaintPendingLocked(*w);
             snap.show = (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && w->rcWindow.right > w->rcWindow.left &&
                         w->rcWindow.bottom > w->rcWindow.top;
             snap.popup = w->shownWithoutActivation || (w->exStyle & WS_EX_NOACTIVATE);
@@ -451,6 +490,10 @@ void SyncWindows()
         if (std::none_of(snaps.begin(), snaps.end(), [&](const Snapshot& s) { return s.hwnd.value == key; }))
             gone.push_back(key);
     for (auto key : gone) DestroyTop(key);
+    for (auto it = g_desktop.heldSince.begin(); it != g_desktop.heldSince.end();)
+        it = std::none_of(snaps.begin(), snaps.end(), [&](const Snapshot& s) { return s.hwnd.value == it->first; })
+                 ? g_desktop.heldSince.erase(it)
+                 : std::next(it);
     std::vector<HWND> order;
     for (auto it = snaps.rbegin(); it != snaps.rend(); ++it) {
         Snapshot& s = *it;
@@ -459,6 +502,23 @@ void SyncWindows()
             if (s.shape) cairo_region_destroy(s.shape);
             continue;
         }
+        if (s.show && (!tw || !tw->shown) && s.paintPending) {
+            // Not mapped before its first paint: the paint's damage brings us back here.
+            const std::uint64_t now = NowMs();
+            auto& since = g_desktop.heldSince[s.hwnd.value];
+            if (!since) {
+                since = now;
+                g_timeout_add(static_cast<guint>(kFirstPaintWaitMs + 20), [](gpointer) -> gboolean {
+                    Changed();
+                    return G_SOURCE_REMOVE;
+                }, nullptr);
+            }
+            if (now - since < kFirstPaintWaitMs) {
+                if (s.shape) cairo_region_destroy(s.shape);
+                continue;
+            }
+        }
+        g_desktop.heldSince.erase(s.hwnd.value);
         if (!tw) tw = &MakeTop(s);
         if (s.show) {
             Place(*tw, s.rect);
@@ -475,6 +535,9 @@ void SyncWindows()
                 tw->shown = true;
                 gtk_widget_show(tw->window);
                 if (tw->shape) ApplyShape(*tw, cairo_region_copy(tw->shape));
+                // An override-redirect window is mapped by this very request: its pixels follow
+                // it at once, not a frame later.
+                if (tw->popup) DrawWhole(*tw);
             }
             order.insert(order.begin(), s.hwnd);
         } else {
@@ -537,6 +600,8 @@ void FlushDamage()
         }
         cairo_region_destroy(region);
     }
+    // A window held back for its first paint may have painted now.
+    if (!g_desktop.heldSince.empty()) g_shared.changed.store(true, std::memory_order_release);
     if (g_shared.changed.load(std::memory_order_acquire)) SyncWindows();
 }
 

@@ -64,6 +64,7 @@ struct Desktop {
     HCURSOR cursor;
     bool cursorStale { false };
     std::vector<HWND> order;  // stacking last applied, topmost first
+    std::map<std::uint32_t, std::uint64_t> heldSince;  // new windows waiting for their first paint
     int pointerInside { 0 };
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches
 };
