@@ -16,15 +16,17 @@ TEST_P(MenusOnTheDesktop, EachTitleMenuOpensInTurnAndAboutShowsAndCloses)
     ASSERT_TRUE(LoggedIn());
     m_x->Click(MenuTitle(0));
     for (int title = 0; title < 5; ++title) {
-        if (title > 0) m_x->Move(MenuTitle(title).x, MenuTitle(title).y);
+        // Slid across as a hand does, a few pixels at a time.
+        for (int step = 1; title > 0 && step <= 4; ++step)
+            m_x->Move(MenuTitle(title - 1).x + 11 * step, MenuTitle(title).y);
         const auto menu = WaitTitleMenu(title);
         ASSERT_TRUE(menu) << "title " << title << "\n" << DescribeWindows();
         EXPECT_TRUE(ErrorBoxes().empty()) << "title " << title << "\n" << DescribeWindows();
         // The menu before it is gone: one menu shows.
         EXPECT_TRUE(WaitUntilOnlyMenu(title)) << "title " << title << "\n" << DescribeWindows();
     }
-    const auto help = TitleMenu(4);
-    ASSERT_TRUE(help);
+    const auto help = Settled(TitleMenu(4) ? TitleMenu(4)->xid : 0);
+    ASSERT_TRUE(help) << DescribeWindows();
     const auto before = Windows();
     m_x->Click(POINT { help->rect.left + 40, help->rect.bottom - 10 });
     const auto about = WaitNew(before);
@@ -55,7 +57,7 @@ TEST_P(MenusOnTheDesktop, EscapeClosesASlidMenuAndLeavesNothingBehind)
     const auto looked = m_x->Pixels(titles);
     m_x->Click(MenuTitle(0));
     ASSERT_TRUE(WaitTitleMenu(0)) << DescribeWindows();
-    m_x->Move(MenuTitle(1).x, MenuTitle(1).y);
+    for (int step = 1; step <= 4; ++step) m_x->Move(MenuTitle(0).x + 11 * step, MenuTitle(1).y);
     ASSERT_TRUE(WaitTitleMenu(1)) << DescribeWindows();
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(1).has_value(); })) << DescribeWindows();
@@ -78,15 +80,21 @@ TEST_P(MenusOnTheDesktop, ContextMenusArePaintedWhenTheyShow)
     ASSERT_TRUE(LoggedIn());
     const auto before = Windows();
     m_x->Click(POINT { m_frame.rect.left + 990, m_frame.rect.top + 440 }, 3);
-    const auto menu = WaitNew(before);
+    const auto shown = WaitNew(before);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    EXPECT_LT(BlackShare(shown->rect), 0.5) << DescribeWindows();
+    const auto menu = Settled(shown->xid);
     ASSERT_TRUE(menu) << DescribeWindows();
-    EXPECT_LT(BlackShare(menu->rect), 0.5) << DescribeWindows();
     // The first item opens its sub-menu.
     const auto withMenu = Windows();
     m_x->Move(menu->rect.left + 40, menu->rect.top + 12);
     const auto sub = WaitNew(withMenu);
     ASSERT_TRUE(sub) << DescribeWindows();
     EXPECT_LT(BlackShare(sub->rect), 0.5) << DescribeWindows();
+    // Escape closes one level at a time.
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == sub->xid; })) << DescribeWindows();
+    EXPECT_TRUE(Find([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
     EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();

@@ -221,7 +221,7 @@ protected:
     std::string DescribeWindows() const
     {
         std::ostringstream text;
-        text << "windows, bottom first:\n";
+        text << "keyboard on 0x" << std::hex << m_x->Focus() << std::dec << "; windows, bottom first:\n";
         for (const XTopLevel& w : m_x->TopLevels()) {
             text << "  0x" << std::hex << w.xid << std::dec << " \"" << w.title << "\" (" << w.rect.left << "," << w.rect.top
                  << ")-(" << w.rect.right << "," << w.rect.bottom << ")" << (w.overrideRedirect ? " override-redirect" : "")
@@ -308,6 +308,23 @@ protected:
         return found;
     }
 
+    // The window once it keeps its place for a moment (a menu is placed after it is sized).
+    std::optional<XTopLevel> Settled(unsigned long xid)
+    {
+        std::optional<XTopLevel> last;
+        auto since = std::chrono::steady_clock::now();
+        desktoptest::WaitUntil([&] {
+            const auto now = Find([&](const XTopLevel& w) { return w.xid == xid; });
+            if (!now) return last = std::nullopt, false;
+            if (!last || !(last->rect == now->rect)) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= 150ms;
+        }, ShowLimit);
+        return last;
+    }
+
     // Only title `index`'s menu shows of the title menus.
     bool WaitUntilOnlyMenu(int index)
     {
@@ -343,11 +360,11 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
         ADD_FAILURE() << "no login dialog\n" << DescribeWindows() << ProgramOutput();
         return std::nullopt;
     }
-    // Keys go where the keyboard is: the dialog, once it has it.
-    if (!desktoptest::WaitUntil([&] { return m_x->Focus() == dialog->xid; }, ShowLimit))
-        ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
-    // The account field of the shipped layout, from the dialog's corner.
+    // The account field of the shipped layout, from the dialog's corner. Keys go where the
+    // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
     m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 122 });
+    if (!desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, ShowLimit))
+        ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
     m_x->Type(User);
     m_x->Tap(confirm);
     m_x->Type(Password);

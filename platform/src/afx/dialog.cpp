@@ -25,8 +25,24 @@ namespace {
 INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM)
 {
     if (message != WM_INITDIALOG) return FALSE;
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) return dialog->OnInitDialog();
-    return TRUE;
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
+    if (!dialog) return TRUE;
+    RECT before {};
+    ::GetWindowRect(hwnd, &before);
+    const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    const INT_PTR result = dialog->OnInitDialog();
+    // The framework centres a modal dialog (its owner disabled, or none) that is still hidden
+    // and has not placed itself while it initialised.
+    if (!shownBefore && ::IsWindow(hwnd)) {
+        RECT after {};
+        ::GetWindowRect(hwnd, &after);
+        const DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+        const HWND owner = ::GetWindow(hwnd, GW_OWNER);
+        if (!(style & (WS_VISIBLE | WS_CHILD)) && after.left == before.left && after.top == before.top &&
+            (!owner || !::IsWindowEnabled(owner)))
+            dialog->CenterWindow();
+    }
+    return result;
 }
 
 bool IsEditClass(HWND hwnd)

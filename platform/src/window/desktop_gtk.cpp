@@ -533,6 +533,14 @@ void SyncWindows()
             if (g_desktop.composited) gtk_widget_set_opacity(tw->window, s.opacity);
             if (!tw->shown) {
                 tw->shown = true;
+                if (!tw->popup && s.hwnd == foreground) {
+                    // A window manager that prevents focus stealing gives a new window the
+                    // keyboard only when it says the user just acted: the active window of the
+                    // program does, as on Windows.
+                    gtk_widget_realize(tw->window);
+                    if (GdkWindow* gw = gtk_widget_get_window(tw->window); gw && GDK_IS_X11_WINDOW(gw))
+                        gdk_x11_window_set_user_time(gw, gdk_x11_get_server_time(gw));
+                }
                 gtk_widget_show(tw->window);
                 if (tw->shape) ApplyShape(*tw, cairo_region_copy(tw->shape));
                 // An override-redirect window is mapped by this very request: its pixels follow

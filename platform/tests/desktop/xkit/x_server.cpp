@@ -196,6 +196,22 @@ std::vector<XTopLevel> XServer::TopLevels(bool all) const
     return found;
 }
 
+unsigned long XServer::RootChildOf(unsigned long xid) const
+{
+    Display* d = Dpy(m_display);
+    XErrorsIgnored ignored(d);
+    ::Window at = xid;
+    for (int depth = 0; at > 1 && depth < 16; ++depth) {
+        ::Window root, parent, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, at, &root, &parent, &children, &n)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return at;
+        at = parent;
+    }
+    return 0;
+}
+
 bool XServer::ManagerRunning() const
 {
     Display* d = Dpy(m_display);

@@ -45,6 +45,10 @@ public:
     // The top-level windows in stacking order, bottom first; a manager's frames are looked
     // through to the windows they hold. Only viewable ones unless `all`.
     std::vector<XTopLevel> TopLevels(bool all = false) const;
+    // The child of the root window that holds `xid` (a manager's frame, or the window itself).
+    unsigned long RootChildOf(unsigned long xid) const;
+    // Whether the keyboard is on the top-level window (or inside it, or on its frame).
+    bool HasKeyboard(const XTopLevel& window) const { return RootChildOf(Focus()) == window.frame; }
     // Whether a window manager runs (it announces itself on the root window).
     bool ManagerRunning() const;
     // The root window's size.
