@@ -160,7 +160,14 @@ protected:
 
     std::string ProgramOutput() const { return ReadText(m_base / "program.txt"); }
 
-    std::vector<XTopLevel> Windows() const { return m_x->TopLevels(); }
+    // The shown windows on the screen (a window manager keeps helpers of its own off it).
+    std::vector<XTopLevel> Windows() const
+    {
+        std::vector<XTopLevel> shown;
+        for (const XTopLevel& w : m_x->TopLevels())
+            if (w.rect.right > 0 && w.rect.bottom > 0) shown.push_back(w);
+        return shown;
+    }
 
     std::optional<XTopLevel> Find(const std::function<bool(const XTopLevel&)>& match) const
     {
@@ -355,7 +362,9 @@ protected:
 
 inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
 {
-    const std::optional<XTopLevel> dialog = WaitLoginDialog();
+    const std::optional<XTopLevel> shown = WaitLoginDialog();
+    // Where a window manager places it, once the program has followed.
+    const std::optional<XTopLevel> dialog = shown ? Settled(shown->xid) : shown;
     if (!dialog) {
         ADD_FAILURE() << "no login dialog\n" << DescribeWindows() << ProgramOutput();
         return std::nullopt;

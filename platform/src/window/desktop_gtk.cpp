@@ -289,8 +289,16 @@ gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
     tw->drawPending = true;  // the first expose follows
     // A managed window is mapped when its manager says so: its pixels go with that at once.
     if (!tw->popup) DrawWhole(*tw);
-    // The X server placed it as asked: no notice of that geometry need come back.
+    // Mapped, it is where the X server (or a window manager) put it: no notice of what was
+    // asked before need come back, and the window core learns where it is.
     tw->requested.clear();
+    if (GdkWindow* gw = gtk_widget_get_window(tw->window)) {
+        int x = 0, y = 0;
+        gdk_window_get_origin(gw, &x, &y);
+        Event placed(Event::Placed, tw->hwnd);
+        placed.rect = RECT { x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw) };
+        Push(std::move(placed));
+    }
     if (tw->shape) {
         GdkWindow* gw = gtk_widget_get_window(tw->window);
         gdk_window_shape_combine_region(gw, tw->shape, 0, 0);
