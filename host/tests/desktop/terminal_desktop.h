@@ -371,6 +371,7 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
     }
     // The account field of the shipped layout, from the dialog's corner. Keys go where the
     // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
+    desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, 3s);
     m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 122 });
     if (!desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, ShowLimit))
         ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
