@@ -264,6 +264,13 @@ void Activate(HWND hwnd)
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(hwnd);
         if (!w || State().foreground == hwnd) return;
+        // The keyboard reaching the owner of our active window (a menu, a dialog) is the X
+        // server's late report of an earlier state: the owned window keeps the activation.
+        const Window* active = FindLocked(State().foreground);
+        for (int depth = 0; active && depth < 16; ++depth) {
+            if (active->owner == hwnd) return;
+            active = FindLocked(active->owner);
+        }
         tid = w->tid;
         activatable = !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED);
     }
