@@ -373,7 +373,12 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
     // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
     desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, 3s);
     m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 122 });
-    if (!desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, ShowLimit))
+    // A window manager gives the keyboard with the click: it is typed into once it stays there.
+    auto since = std::chrono::steady_clock::now();
+    if (!desktoptest::WaitUntil([&] {
+            if (!m_x->HasKeyboard(*dialog)) since = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - since >= 200ms;
+        }, ShowLimit))
         ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
     m_x->Type(User);
     m_x->Tap(confirm);

@@ -110,6 +110,27 @@ void Wait(int timeoutMs)
 const Backend g_backend { 0, Wait, Wake, Changed, Damaged, Warp };
 Backend g_backendWithThread;
 
+// The X server's clock, read once at the start (a round trip, which a display that has gone
+// away would never answer) and carried on by ours.
+std::uint32_t g_serverTimeAtStart = 0;
+std::uint64_t g_startMs = 0;
+
+void ReadServerTime()
+{
+    GtkWidget* probe = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_widget_realize(probe);
+    if (GdkWindow* gw = gtk_widget_get_window(probe); gw && GDK_IS_X11_WINDOW(gw)) {
+        g_serverTimeAtStart = gdk_x11_get_server_time(gw);
+        g_startMs = NowMs();
+    }
+    gtk_widget_destroy(probe);
+}
+
+guint32 ServerTimeNow()
+{
+    return g_serverTimeAtStart ? static_cast<guint32>(g_serverTimeAtStart + (NowMs() - g_startMs)) : GDK_CURRENT_TIME;
+}
+
 // ---- Drawing ----
 
 // VEKO_DISPLAY_CAPTURE names a PNG file that gets what the display shows once the first
@@ -547,7 +568,7 @@ void SyncWindows()
                     // program does, as on Windows.
                     gtk_widget_realize(tw->window);
                     if (GdkWindow* gw = gtk_widget_get_window(tw->window); gw && GDK_IS_X11_WINDOW(gw))
-                        gdk_x11_window_set_user_time(gw, gdk_x11_get_server_time(gw));
+                        gdk_x11_window_set_user_time(gw, ServerTimeNow());
                 }
                 gtk_widget_show(tw->window);
                 if (tw->shape) ApplyShape(*tw, cairo_region_copy(tw->shape));
@@ -667,6 +688,7 @@ bool StartBackend()
     g_signal_connect(display, "monitor-added", G_CALLBACK(OnMonitorsChanged), nullptr);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(OnMonitorsChanged), nullptr);
     RefreshMonitors(false);
+    ReadServerTime();
     g_backendWithThread = g_backend;
     g_backendWithThread.thread = g_desktop.thread;
     {
