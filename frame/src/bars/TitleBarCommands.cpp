@@ -6,6 +6,7 @@
 #include "frame/bars/DlgTitleBar.h"
 #include "frame/bars/TitleBarMenuFiles.h"
 #include "frame/bars/ToolBarButton.h"
+#include "frame/menus/MenuKeyFilter.h"
 #include "frame/theme/FrameTheme.h"
 #include "frame/util/FrameUtility.h"
 #include "frame/web/SignedWebLink.h"
@@ -70,6 +71,9 @@ std::wstring CompactText(const Json::Value& value)
 BOOL CDlgTitleBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
+    // Commands are clicks and menu choices: the buttons' focus notices (they are BS_NOTIFY) are
+    // none, or a click's focus change would open a tool menu twice.
+    if (lParam && HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
     OnMenuItemChosen(static_cast<int>(id));
     switch (id) {
     case 41:
@@ -110,6 +114,7 @@ void CDlgTitleBar::RunSpecialFunc(int ctrlId)
         ForEachMenuElement(m_jsonCall47Menu,
                            [&](const Json::Value& element) { m_menus.AppendMenuItems(m_menuSecond, 0, element, bar); });
         m_menuSecond.SetStyle(0);
+        m_menuSecond.SetKeyFilter(&MenuClosesOnKey);
         RECT r {};
         if (m_btnCall47.GetSafeHwnd()) m_btnCall47.GetWindowRect(&r);
         m_menuSecond.TrackPopup(bar, r.left, r.bottom + 5);

@@ -5,6 +5,7 @@
 #include "frame/app/CZRFrameApp.h"
 #include "frame/bars/DlgTitleBar.h"
 #include "frame/bars/TitleBarMenuFiles.h"
+#include "frame/menus/MenuKeyFilter.h"
 #include "frame/theme/FrameTheme.h"
 #include "platform/afx/afxgdi.h"
 #include "platform/gdiplus.h"
@@ -202,6 +203,7 @@ LRESULT CDlgTitleBar::ShowToolMenu(const Json::Value& body)
                             },
                             [](int, int, int, bool*) {});
     m_menuTool.SetStyle(0);
+    m_menuTool.SetKeyFilter(&MenuClosesOnKey);
     const int index = FirstIndexWith(L"Name", MenuMember(body, L"Name"));
     if (const Json::Value* element = ElementAt(index))
         ForEachMenuElement(MenuMember(*element, L"Menu"),

@@ -4,6 +4,7 @@
 #include "charts/menu/MenuWnd.h"
 #include "frame/bars/DlgToolBar.h"
 #include "frame/menus/CycleParams.h"
+#include "frame/menus/MenuKeyFilter.h"
 #include "frame/panels/ToolbarCfg.h"
 #include "platform/crt.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -61,6 +62,7 @@ void ToolBarMenus::Open(Kind kind, POINT screenPoint)
                         static_cast<BYTE>(item.check), 0, nullptr, nullptr);
     }
     menu.SetStyle(staysOpen ? 1 : 0);
+    menu.SetKeyFilter(&MenuClosesOnKey);
     menu.TrackPopup(m_toolbar.GetSafeHwnd(), screenPoint.x, screenPoint.y);
 }
 

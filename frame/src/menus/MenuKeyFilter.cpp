@@ -8,3 +8,5 @@ bool MenuKeyFilterSwallows(HWND openMenu, int code, UINT message, HWND target)
     if (message < WM_KEYFIRST || message > WM_KEYLAST) return false;
     return target != openMenu;
 }
+
+bool MenuClosesOnKey(const MSG* message) { return message && message->message == WM_KEYDOWN && message->wParam == VK_ESCAPE; }

@@ -20,13 +20,43 @@
 
 namespace {
 
+// The dialog being initialised on this thread, and whether it placed itself meanwhile.
+thread_local HWND t_initialising;
+thread_local bool t_placedItself = false;
+
 // The dialog procedure of framework dialogs: only WM_INITDIALOG is answered here, the rest
 // goes through the object's message map before the dialog manager sees it.
-INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM)
+INT_PTR AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam)
 {
+    if (message == WM_WINDOWPOSCHANGING && hwnd == t_initialising && lParam &&
+        !(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE))
+        t_placedItself = true;
     if (message != WM_INITDIALOG) return FALSE;
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) return dialog->OnInitDialog();
-    return TRUE;
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
+    if (!dialog) return TRUE;
+    RECT before {};
+    ::GetWindowRect(hwnd, &before);
+    const bool shownBefore = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    const HWND outer = t_initialising;
+    const bool outerPlaced = t_placedItself;
+    t_initialising = hwnd;
+    t_placedItself = false;
+    const INT_PTR result = dialog->OnInitDialog();
+    const bool placedItself = t_placedItself;
+    t_initialising = outer;
+    t_placedItself = outerPlaced;
+    // The framework centres a modal dialog (its owner disabled, or none) that is still hidden
+    // and has not placed itself while it initialised.
+    if (!shownBefore && ::IsWindow(hwnd)) {
+        RECT after {};
+        ::GetWindowRect(hwnd, &after);
+        const DWORD style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+        const HWND owner = ::GetWindow(hwnd, GW_OWNER);
+        if (!(style & (WS_VISIBLE | WS_CHILD)) && !placedItself && after.left == before.left &&
+            after.top == before.top && (!owner || !::IsWindowEnabled(owner)))
+            dialog->CenterWindow();
+    }
+    return result;
 }
 
 bool IsEditClass(HWND hwnd)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -666,15 +667,26 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     const bool child = (GetStyle() & WS_CHILD) != 0;
     if (child && parent) {
         ::GetClientRect(parent, &area);
-    } else if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) {
-        ::GetWindowRect(owner, &area);
-    } else {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    }
+    // A pop-up centres over its owner, unless that is hidden or minimized, and stays inside the
+    // work area of the monitor it is centred on.
+    CRect work;
+    if (!child || !parent) {
+        const bool overOwner = owner && ::IsWindowVisible(owner) && !::IsIconic(owner);
+        MONITORINFO info;
+        ::GetMonitorInfoW(::MonitorFromWindow(overOwner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST), &info);
+        work = info.rcWork;
+        if (overOwner) ::GetWindowRect(owner, &area);
+        else area = work;
     }
     CRect rect;
     ::GetWindowRect(m_hWnd, &rect);
     if (child && parent) ::MapWindowPoints(HWND(), parent, reinterpret_cast<LPPOINT>(&rect), 2);
-    const int x = area.left + (area.Width() - rect.Width()) / 2;
-    const int y = area.top + (area.Height() - rect.Height()) / 2;
+    int x = area.left + (area.Width() - rect.Width()) / 2;
+    int y = area.top + (area.Height() - rect.Height()) / 2;
+    if (!child || !parent) {
+        x = std::max<int>(work.left, std::min<int>(x, work.right - rect.Width()));
+        y = std::max<int>(work.top, std::min<int>(y, work.bottom - rect.Height()));
+    }
     ::SetWindowPos(m_hWnd, HWND(), x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -369,10 +369,14 @@ bool OpenWindow(Tracking& t, Level& level, int x, int y, const RECT* avoid, cons
     }
     level.window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, WC_MENU_POPUP, L"", WS_POPUP,
                                    x, y, size.cx, size.cy, t.owner, HMENU(), HINSTANCE(), nullptr);
-    if (!level.window) return false;
+    return static_cast<bool>(level.window);
+}
+
+// Shown once its level is on the tracking's list, where its painting finds its items.
+void ShowLevel(Level& level)
+{
     ShowWindow(level.window, SW_SHOWNA);
     UpdateWindow(level.window);
-    return true;
 }
 
 void CloseLevelsAbove(Tracking& t, size_t keep)
@@ -409,6 +413,7 @@ void OpenSubMenu(Tracking& t, size_t index, bool selectFirst)
     GetWindowRect(parent.window, &parentWindow);
     if (!OpenWindow(t, *level, parentWindow.right - 2, item.top - 2, &parentWindow)) return;
     t.levels.push_back(std::move(level));
+    ShowLevel(*t.levels.back());
     if (selectFirst) SetHot(t, *t.levels.back(), Step(*t.levels.back(), -1, 1));
 }
 
@@ -601,6 +606,7 @@ UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner, bool system, const 
     if (OpenWindow(t, *level, x, y, nullptr, &size)) {
         HWND top = level->window;
         t.levels.push_back(std::move(level));
+        ShowLevel(*t.levels.back());
         SetCapture(top);
         chosen = RunLoop(t);
         if (GetCapture() == top) ReleaseCapture();

@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
 #include "user_state.h"
 
 #if defined(VEKO_HAVE_GTK3)
+#include <cairo-xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -108,6 +110,27 @@ void Wait(int timeoutMs)
 const Backend g_backend { 0, Wait, Wake, Changed, Damaged, Warp };
 Backend g_backendWithThread;
 
+// The X server's clock, read once at the start (a round trip, which a display that has gone
+// away would never answer) and carried on by ours.
+std::uint32_t g_serverTimeAtStart = 0;
+std::uint64_t g_startMs = 0;
+
+void ReadServerTime()
+{
+    GtkWidget* probe = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_widget_realize(probe);
+    if (GdkWindow* gw = gtk_widget_get_window(probe); gw && GDK_IS_X11_WINDOW(gw)) {
+        g_serverTimeAtStart = gdk_x11_get_server_time(gw);
+        g_startMs = NowMs();
+    }
+    gtk_widget_destroy(probe);
+}
+
+guint32 ServerTimeNow()
+{
+    return g_serverTimeAtStart ? static_cast<guint32>(g_serverTimeAtStart + (NowMs() - g_startMs)) : GDK_CURRENT_TIME;
+}
+
 // ---- Drawing ----
 
 // VEKO_DISPLAY_CAPTURE names a PNG file that gets what the display shows once the first
@@ -165,6 +188,25 @@ bool DrawNow(TopWindow& tw, const cairo_region_t* region)
     OnDraw(tw.area, gdk_drawing_context_get_cairo_context(context), nullptr);
     gdk_window_end_draw_frame(gw, context);
     return true;
+}
+
+// The whole surface straight to the X window, in the same request stream as the map that
+// came just before, so that the window never shows without its pixels.
+void DrawWhole(TopWindow& tw)
+{
+    GdkWindow* gw = tw.window ? gtk_widget_get_window(tw.window) : nullptr;
+    if (!gw || tw.rgba || !GDK_IS_X11_WINDOW(gw)) return;
+    const int width = gdk_window_get_width(gw), height = gdk_window_get_height(gw);
+    if (width <= 0 || height <= 0) return;
+    cairo_surface_t* target = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw),
+                                                        gdk_x11_visual_get_xvisual(gdk_window_get_visual(gw)), width,
+                                                        height);
+    cairo_t* cr = cairo_create(target);
+    OnDraw(tw.area, cr, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    tw.drawPending = true;  // GTK's own draw of the expose still follows
 }
 
 void QueueDraw(TopWindow& tw, const cairo_region_t* region)
@@ -241,7 +283,24 @@ struct Snapshot {
     bool pixelShape { false };  // shape from the pixels (layered, no compositor)
     double opacity { 1.0 };     // LWA_ALPHA, through the compositor
     cairo_region_t* shape { nullptr };
+    std::wstring text;
+    bool paintPending { false };  // it or a visible child still has to paint
 };
+
+// Whether a window or one of its visible children still has to paint.
+bool PaintPendingLocked(const Window& w, int depth = 0)
+{
+    if ((w.update && !cairo_region_is_empty(w.update)) || w.ncPaint || w.internalPaint) return true;
+    if (depth > 32) return false;
+    for (HWND child : w.children)
+        if (const Window* c = FindLocked(child); c && (c->style & WS_VISIBLE) && PaintPendingLocked(*c, depth + 1))
+            return true;
+    return false;
+}
+
+// A new window is held back until it has painted (or for this long), so that it never shows
+// the X server's empty black frame.
+constexpr std::uint64_t kFirstPaintWaitMs = 300;
 
 gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
 {
@@ -249,8 +308,18 @@ gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
     if (!tw) return FALSE;
     tw->mapped = true;
     tw->drawPending = true;  // the first expose follows
-    // The X server placed it as asked: no notice of that geometry need come back.
+    // A managed window is mapped when its manager says so: its pixels go with that at once.
+    if (!tw->popup) DrawWhole(*tw);
+    // Mapped, it is where the X server (or a window manager) put it: no notice of what was
+    // asked before need come back, and the window core learns where it is.
     tw->requested.clear();
+    if (GdkWindow* gw = gtk_widget_get_window(tw->window)) {
+        int x = 0, y = 0;
+        gdk_window_get_origin(gw, &x, &y);
+        Event placed(Event::Placed, tw->hwnd);
+        placed.rect = RECT { x, y, x + gdk_window_get_width(gw), y + gdk_window_get_height(gw) };
+        Push(std::move(placed));
+    }
     if (tw->shape) {
         GdkWindow* gw = gtk_widget_get_window(tw->window);
         gdk_window_shape_combine_region(gw, tw->shape, 0, 0);
@@ -414,6 +483,8 @@ void SyncWindows()
             snap.rect = w->rcWindow;
             snap.style = w->style;
             snap.exStyle = w->exStyle;
+            snap.text = w->text;
+            snap.paintPending = PaintPendingLocked(*w);
             snap.show = (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && w->rcWindow.right > w->rcWindow.left &&
                         w->rcWindow.bottom > w->rcWindow.top;
             snap.popup = w->shownWithoutActivation || (w->exStyle & WS_EX_NOACTIVATE);
@@ -448,6 +519,10 @@ void SyncWindows()
         if (std::none_of(snaps.begin(), snaps.end(), [&](const Snapshot& s) { return s.hwnd.value == key; }))
             gone.push_back(key);
     for (auto key : gone) DestroyTop(key);
+    for (auto it = g_desktop.heldSince.begin(); it != g_desktop.heldSince.end();)
+        it = std::none_of(snaps.begin(), snaps.end(), [&](const Snapshot& s) { return s.hwnd.value == it->first; })
+                 ? g_desktop.heldSince.erase(it)
+                 : std::next(it);
     std::vector<HWND> order;
     for (auto it = snaps.rbegin(); it != snaps.rend(); ++it) {
         Snapshot& s = *it;
@@ -456,17 +531,50 @@ void SyncWindows()
             if (s.shape) cairo_region_destroy(s.shape);
             continue;
         }
+        if (s.show && (!tw || !tw->shown) && s.paintPending) {
+            // Not mapped before its first paint: the paint's damage brings us back here.
+            const std::uint64_t now = NowMs();
+            auto& since = g_desktop.heldSince[s.hwnd.value];
+            if (!since) {
+                since = now;
+                g_timeout_add(static_cast<guint>(kFirstPaintWaitMs + 20), [](gpointer) -> gboolean {
+                    Changed();
+                    return G_SOURCE_REMOVE;
+                }, nullptr);
+            }
+            if (now - since < kFirstPaintWaitMs) {
+                if (s.shape) cairo_region_destroy(s.shape);
+                continue;
+            }
+        }
+        g_desktop.heldSince.erase(s.hwnd.value);
         if (!tw) tw = &MakeTop(s);
         if (s.show) {
             Place(*tw, s.rect);
             tw->shapeFromPixels = s.pixelShape;
             ApplyShape(*tw, s.shape);
             if (!tw->popup) gtk_window_set_keep_above(GTK_WINDOW(tw->window), (s.exStyle & WS_EX_TOPMOST) != 0);
+            // The window manager's lists (and anyone asking the X server) name it as the program does.
+            if (s.text != tw->title) {
+                tw->title = s.text;
+                gtk_window_set_title(GTK_WINDOW(tw->window), s.text.empty() ? "Veko" : WideToUtf8(s.text).c_str());
+            }
             if (g_desktop.composited) gtk_widget_set_opacity(tw->window, s.opacity);
             if (!tw->shown) {
                 tw->shown = true;
+                if (!tw->popup && s.hwnd == foreground) {
+                    // A window manager that prevents focus stealing gives a new window the
+                    // keyboard only when it says the user just acted: the active window of the
+                    // program does, as on Windows.
+                    gtk_widget_realize(tw->window);
+                    if (GdkWindow* gw = gtk_widget_get_window(tw->window); gw && GDK_IS_X11_WINDOW(gw))
+                        gdk_x11_window_set_user_time(gw, ServerTimeNow());
+                }
                 gtk_widget_show(tw->window);
                 if (tw->shape) ApplyShape(*tw, cairo_region_copy(tw->shape));
+                // An override-redirect window is mapped by this very request: its pixels follow
+                // it at once, not a frame later.
+                if (tw->popup) DrawWhole(*tw);
             }
             order.insert(order.begin(), s.hwnd);
         } else {
@@ -529,6 +637,8 @@ void FlushDamage()
         }
         cairo_region_destroy(region);
     }
+    // A window held back for its first paint may have painted now.
+    if (!g_desktop.heldSince.empty()) g_shared.changed.store(true, std::memory_order_release);
     if (g_shared.changed.load(std::memory_order_acquire)) SyncWindows();
 }
 
@@ -578,6 +688,7 @@ bool StartBackend()
     g_signal_connect(display, "monitor-added", G_CALLBACK(OnMonitorsChanged), nullptr);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(OnMonitorsChanged), nullptr);
     RefreshMonitors(false);
+    ReadServerTime();
     g_backendWithThread = g_backend;
     g_backendWithThread.thread = g_desktop.thread;
     {

@@ -30,6 +30,7 @@ struct TopWindow {
     std::deque<RECT> requested;      // geometries asked and not yet confirmed
     cairo_region_t* shape { nullptr };  // the output shape last applied, window coordinates
     bool shapeFromPixels { false };  // colour key or per-pixel alpha without a compositor
+    std::wstring title;              // the window text last given to the X server
 };
 
 // Input and notices gathered by GTK handlers, handed to the window core at a safe point: the
@@ -63,6 +64,7 @@ struct Desktop {
     HCURSOR cursor;
     bool cursorStale { false };
     std::vector<HWND> order;  // stacking last applied, topmost first
+    std::map<std::uint32_t, std::uint64_t> heldSince;  // new windows waiting for their first paint
     int pointerInside { 0 };
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches
 };

@@ -264,6 +264,13 @@ void Activate(HWND hwnd)
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(hwnd);
         if (!w || State().foreground == hwnd) return;
+        // The keyboard reaching the owner of our active window (a menu, a dialog) is the X
+        // server's late report of an earlier state: the owned window keeps the activation.
+        const Window* active = FindLocked(State().foreground);
+        for (int depth = 0; active && depth < 16; ++depth) {
+            if (active->owner == hwnd) return;
+            active = FindLocked(active->owner);
+        }
         tid = w->tid;
         activatable = !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED);
     }
@@ -349,6 +356,10 @@ void DrainEvents()
     while (!d.events.empty()) {
         Event e = std::move(d.events.front());
         d.events.pop_front();
+        // As on Windows, input is taken one press at a time: the keys after a click go to the
+        // window the click focused, so the rest waits until the thread has handled this one.
+        const bool press = e.kind == Event::KeyInput || e.kind == Event::ImeCommit ||
+                           (e.kind == Event::MouseInput && e.mouseKind != kMove);
         switch (e.kind) {
         case Event::MouseInput: InjectMouse(e.pt, e.mouseKind, e.button, e.wheel); break;
         case Event::KeyInput: HandleKey(e); break;
@@ -371,6 +382,7 @@ void DrainEvents()
         case Event::HotKeyInput: FireHotKey(e.mouseKind, static_cast<UINT>(e.button), e.wheel != 0); break;
         }
         if (e.key) gdk_event_free(e.key);
+        if (press) break;
     }
     d.draining = false;
 }

@@ -33,6 +33,31 @@ bool IsButtonDown(UINT m)
     }
 }
 
+// The enabled window that `top` owns (directly or through its owned windows), topmost first,
+// brought forward and activated: where a press on the disabled owner of a modal dialog goes.
+void ActivateEnabledPopupOf(HWND top)
+{
+    HWND popup;
+    DWORD tid = 0;
+    {
+        std::lock_guard<std::mutex> guard(State().mutex);
+        for (HWND h : TopLevelWindowsLocked()) {
+            const Window* w = FindLocked(h);
+            if (!w || h == top || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) continue;
+            const Window* o = FindLocked(w->owner);
+            for (int depth = 0; o && o->handle != top && depth < 16; ++depth) o = FindLocked(o->owner);
+            if (!o || o->handle != top) continue;
+            popup = h;
+            tid = w->tid;
+            break;
+        }
+    }
+    if (!popup) return;
+    SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (tid == CurrentThreadId()) SetActiveInternal(popup, WA_CLICKACTIVE);
+    else SetForegroundWindow(popup);
+}
+
 void SetKeyDown(BYTE* state, int vk, bool down)
 {
     if (down) {
@@ -313,6 +338,14 @@ bool PreprocessInput(const QueuedInput& in, bool remove)
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         capture = q->capture;
+    }
+    if (in.hit == HTERROR && !capture) {
+        // A press on a window disabled by its modal dialog is not delivered: the dialog comes
+        // forward and takes the activation instead.
+        SendMessageW(msg.hwnd, WM_SETCURSOR, static_cast<WPARAM>(msg.hwnd.value),
+                     MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(msg.message)));
+        if (IsButtonDown(msg.message)) ActivateEnabledPopupOf(GetAncestor(msg.hwnd, GA_ROOT));
+        return false;
     }
     if (IsButtonDown(msg.message)) {
         const HWND top = GetAncestor(msg.hwnd, GA_ROOT);

@@ -113,6 +113,7 @@ bool PassesMouseThrough(const Window& w, POINT screen)
 HWND WindowFromPointHit(POINT screen, LRESULT& hit)
 {
     HWND found;
+    bool disabledTop = false;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         for (HWND top : TopLevelWindowsLocked()) {
@@ -121,6 +122,13 @@ HWND WindowFromPointHit(POINT screen, LRESULT& hit)
                 || PassesMouseThrough(*t, screen))
                 continue;
             Window* cur = t;
+            // A disabled top-level window (the owner of a modal dialog) and its children take
+            // no mouse input: the click is an error hit on the window itself.
+            if (t->style & WS_DISABLED) {
+                found = t->handle;
+                disabledTop = true;
+                break;
+            }
             for (;;) {
                 const POINT origin = ClientOriginOnScreenLocked(*cur);
                 if (!Contains(ClientRectOnScreenLocked(*cur), screen)) break;
@@ -142,6 +150,10 @@ HWND WindowFromPointHit(POINT screen, LRESULT& hit)
         }
     }
     hit = HTNOWHERE;
+    if (disabledTop) {
+        hit = HTERROR;
+        return found;
+    }
     while (found) {
         hit = SendMessageW(found, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         if (hit != HTTRANSPARENT) return found;

@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/winuser.h"
+#include "x_server.h"
 
 namespace desktoptest {
 
@@ -37,36 +38,6 @@ inline bool PumpUntil(const std::function<bool()>& done, int deadlineMs = kDeadl
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
-
-// The X server's side: geometry, attributes and synthetic input (x_server.cpp keeps Xlib and
-// its macros away from the tests).
-class XServer {
-public:
-    XServer();
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    bool connected() const { return m_display != nullptr; }
-    // The window's rectangle on the root window; empty when it is not viewable.
-    RECT Geometry(unsigned long xid) const;
-    bool Viewable(unsigned long xid) const;
-    bool OverrideRedirect(unsigned long xid) const;
-    // The X window that has the keyboard (0 for none, 1 for whatever the pointer is on).
-    unsigned long Focus() const;
-    // Child windows that show pixels (input-only helpers left out).
-    int VisibleChildCount(unsigned long xid) const;
-
-    void Move(int x, int y);
-    void Button(unsigned int button, bool down);
-    void Key(unsigned long keysym, bool down);
-    void Tap(unsigned long keysym);
-    // A drag in small steps, as a hand makes it.
-    void Drag(POINT from, int dx, int dy);
-
-private:
-    void* m_display { nullptr };
-};
 
 inline LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {

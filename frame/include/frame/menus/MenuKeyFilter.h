@@ -8,3 +8,8 @@
 // message (0x100 to 0x109) addressed to another window than the open menu's. With no menu
 // open (null), and for every other call, the hook passes it on unchanged.
 bool MenuKeyFilterSwallows(HWND openMenu, int code, UINT message, HWND target);
+
+struct MSG;
+
+// The frame's menus close on Escape, as the system's menus do.
+bool MenuClosesOnKey(const MSG* message);

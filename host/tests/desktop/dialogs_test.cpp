@@ -1,0 +1,53 @@
+// The frame's modal dialogs on the desktop: where they open, what stays above what, and the
+// keys that answer them.
+#include <X11/keysym.h>
+
+#include "terminal_desktop.h"
+
+namespace desktopterminal {
+
+class DialogsOnTheDesktop : public Terminal {
+protected:
+    std::optional<XTopLevel> WaitExitConfirmation() { return WaitFor(Titled("退出确认")); }
+};
+
+// Alt+F4 on the frame asks for its exit confirmation, centred over the frame. While it is up
+// the frame takes no input and a click on it leaves the confirmation above it; Escape cancels
+// it, and keypad Enter answers its default button, 退出, which ends the program.
+TEST_P(DialogsOnTheDesktop, TheExitConfirmationStaysAboveItsFrameAndAnswersTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    m_x->Chord(XK_Alt_L, XK_F4);
+    auto confirmation = WaitExitConfirmation();
+    ASSERT_TRUE(confirmation) << DescribeWindows();
+    const POINT middle = Centre(m_frame.rect), centre = Centre(confirmation->rect);
+    EXPECT_LE(std::abs(middle.x - centre.x), 20) << DescribeWindows();
+    EXPECT_LE(std::abs(middle.y - centre.y), 20) << DescribeWindows();
+    EXPECT_GT(StackIndex(confirmation->xid), StackIndex(m_frame.xid)) << DescribeWindows();
+
+    // A click on the frame, and one on a menu title: the confirmation stays on top, no menu opens.
+    m_x->Click(POINT { m_frame.rect.left + 990, m_frame.rect.top + 440 });
+    m_x->Click(MenuTitle(0));
+    EXPECT_FALSE(desktoptest::WaitUntil([&] {
+        return StackIndex(confirmation->xid) < StackIndex(m_frame.xid) || TitleMenu(0).has_value();
+    }, 1500ms)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone(Titled("退出确认"))) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+
+    // The frame takes the keys again: Alt+F4 asks once more, keypad Enter exits.
+    m_x->Chord(XK_Alt_L, XK_F4);
+    confirmation = WaitExitConfirmation();
+    ASSERT_TRUE(confirmation) << DescribeWindows();
+    m_x->Tap(XK_KP_Enter);
+    const auto code = m_program->Wait(30s);
+    ASSERT_TRUE(code.has_value()) << DescribeWindows();
+    EXPECT_EQ(*code, 1) << ProgramOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DialogsOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopterminal

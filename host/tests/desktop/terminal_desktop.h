@@ -1,0 +1,395 @@
+// The staged program on a desktop of the test's own: an Xvfb display (with the openbox window
+// manager when the test's parameter says so), the quote simulator on 127.0.0.1 serving a
+// scratch installation made of the staged one, and the program itself, seen and driven only
+// through X as a user would: what is mapped where and in which order, what the screen shows,
+// the pointer and the keys.
+//
+// Every wait polls an X condition against a deadline; every process the test starts ends with
+// the test, whatever its outcome (and with the test process, should that die).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "x_server.h"
+#include "x_session.h"
+
+namespace desktopterminal {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using desktoptest::Process;
+using desktoptest::XServer;
+using desktoptest::XSession;
+using desktoptest::XTopLevel;
+
+inline const fs::path Stage = DESKTOP_STAGE;
+inline constexpr const char* User = "tester";
+inline constexpr const char* Password = "739204";
+// Generous: two loaded cores start the program, its components and the simulator.
+inline constexpr auto StartLimit = 90s;
+inline constexpr auto ShowLimit = 10s;
+
+inline std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline bool Inside(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+inline POINT Centre(const RECT& r) { return POINT { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
+
+inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Run with and without a window manager: "Bare" and "Openbox".
+class Terminal : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        m_base = fs::current_path() / "desktop" / name;
+        fs::remove_all(m_base);
+        fs::create_directories(m_base / "run");
+        fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
+        m_session = std::make_unique<XSession>(GetParam(), 1600, 900, m_base.string());
+        if (!m_session->Started()) GTEST_SKIP() << "no X display for this test: " << m_session->Failure();
+        m_x = std::make_unique<XServer>(m_session->Name());
+        ASSERT_TRUE(m_x->connected()) << "the test's display " << m_session->Name() << " takes no connection";
+        MakeTree();
+        ASSERT_NO_FATAL_FAILURE(StartQuote());
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && m_x) {
+            // What the screen showed, to look at afterwards.
+            KeepScreen("failure.png");
+            std::ofstream(m_base / "failure.txt") << DescribeWindows();
+        }
+        // The program first: the display it draws on goes last.
+        m_program.reset();
+        m_quote.reset();
+        m_x.reset();
+        m_session.reset();
+    }
+
+    // The scratch installation: the staged program copied (its folder is the installation's),
+    // the rest of the staged bin and its components linked, the staged Cfg copied.
+    void MakeTree()
+    {
+        const fs::path bin = Root() / "bin";
+        fs::create_directories(bin / "Components");
+        fs::create_directories(Root() / "log");
+        fs::create_directories(Root() / "Dump");
+        fs::copy(Stage / "Cfg", Root() / "Cfg", fs::copy_options::recursive);
+        fs::copy_file(Stage / "bin" / "Veko", bin / "Veko");
+        for (const auto& entry : fs::directory_iterator(Stage / "bin")) {
+            const std::string name = entry.path().filename();
+            if (name != "Veko" && name != "Components") fs::create_symlink(entry.path(), bin / name);
+        }
+        for (const auto& entry : fs::directory_iterator(Stage / "bin" / "Components"))
+            fs::create_symlink(entry.path(), bin / "Components" / entry.path().filename());
+    }
+
+    fs::path Root() const { return m_base / "root"; }
+
+    std::vector<std::string> Environment() const
+    {
+        std::vector<std::string> env {
+            "HOME=" + m_base.string(),
+            "XDG_CONFIG_HOME=" + (m_base / "config").string(),
+            "XDG_DATA_HOME=" + (m_base / "data").string(),
+            "XDG_RUNTIME_DIR=" + (m_base / "run").string(),
+            "XDG_CACHE_HOME=" + (m_base / "cache").string(),
+            "PATH=/usr/bin:/bin",
+            "LD_LIBRARY_PATH=" + (Stage / "bin").string(),
+            "NO_AT_BRIDGE=1",
+        };
+        if (const char* zone = std::getenv("TZ")) env.push_back(std::string("TZ=") + zone);
+        if (const char* options = std::getenv("LSAN_OPTIONS")) env.push_back(std::string("LSAN_OPTIONS=") + options);
+        return env;
+    }
+
+    // The quote simulator on a port of its own, with the test account, pointing the scratch
+    // installation at itself.
+    void StartQuote()
+    {
+        Process::Options options;
+        options.arguments = { DESKTOP_VKSIM, "quote", "--no-stdin", "--clock", "demo", "--port", "0",
+                              "--port-file", (m_base / "quote.port").string(), "--install-root", Root().string(),
+                              "--force", "--account", std::string(User) + ":" + Password, "--parent-pid",
+                              std::to_string(::getpid()) };
+        options.environment = Environment();
+        options.output = (m_base / "quote.txt").string();
+        m_quote = std::make_unique<Process>(options);
+        ASSERT_TRUE(desktoptest::WaitUntil([&] {
+            return !m_quote->Running() || (fs::exists(m_base / "quote.port") && fs::file_size(m_base / "quote.port") > 0);
+        }, StartLimit));
+        ASSERT_TRUE(m_quote->Running()) << ReadText(m_base / "quote.txt");
+    }
+
+    // The program on the test's display, as a user starts it.
+    void StartProgram(const std::vector<std::string>& switches = {})
+    {
+        Process::Options options;
+        options.arguments = { (Root() / "bin" / "Veko").string() };
+        for (const auto& s : switches) options.arguments.push_back(s);
+        options.environment = Environment();
+        options.environment.push_back("DISPLAY=" + m_session->Name());
+        options.output = (m_base / "program.txt").string();
+        m_program = std::make_unique<Process>(options);
+        ASSERT_GT(m_program->Pid(), 0);
+    }
+
+    std::string ProgramOutput() const { return ReadText(m_base / "program.txt"); }
+
+    // The shown windows on the screen (a window manager keeps helpers of its own off it).
+    std::vector<XTopLevel> Windows() const
+    {
+        std::vector<XTopLevel> shown;
+        for (const XTopLevel& w : m_x->TopLevels())
+            if (w.rect.right > 0 && w.rect.bottom > 0) shown.push_back(w);
+        return shown;
+    }
+
+    std::optional<XTopLevel> Find(const std::function<bool(const XTopLevel&)>& match) const
+    {
+        for (const XTopLevel& w : Windows())
+            if (match(w)) return w;
+        return std::nullopt;
+    }
+
+    // Waits for a shown window that matches.
+    std::optional<XTopLevel> WaitFor(const std::function<bool(const XTopLevel&)>& match,
+                                     std::chrono::milliseconds limit = ShowLimit)
+    {
+        std::optional<XTopLevel> found;
+        desktoptest::WaitUntil([&] { return (found = Find(match)).has_value() || !ProgramRuns(); }, limit);
+        return found;
+    }
+
+    bool WaitGone(const std::function<bool(const XTopLevel&)>& match, std::chrono::milliseconds limit = ShowLimit)
+    {
+        return desktoptest::WaitUntil([&] { return !Find(match); }, limit);
+    }
+
+    static std::function<bool(const XTopLevel&)> Titled(const std::string& title)
+    {
+        return [title](const XTopLevel& w) { return w.title == title; };
+    }
+
+    bool ProgramRuns() const { return m_program && m_program->Running(); }
+
+    // The main frame: the widest shown window.
+    std::optional<XTopLevel> MainFrame() const
+    {
+        std::optional<XTopLevel> best;
+        for (const XTopLevel& w : Windows())
+            if (w.rect.right - w.rect.left >= 1000 && (!best || w.rect.right - w.rect.left > best->rect.right - best->rect.left))
+                best = w;
+        return best;
+    }
+
+    // Where in the stacking (bottom first) a window is, -1 when it is not shown.
+    int StackIndex(unsigned long xid) const
+    {
+        const auto all = Windows();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].xid == xid) return static_cast<int>(i);
+        return -1;
+    }
+
+    // The message boxes a program shows for faults ("Error" when no caption is given).
+    std::vector<XTopLevel> ErrorBoxes() const
+    {
+        std::vector<XTopLevel> found;
+        for (const XTopLevel& w : Windows())
+            if (w.title == "Error") found.push_back(w);
+        return found;
+    }
+
+    std::string DescribeWindows() const
+    {
+        std::ostringstream text;
+        text << "keyboard on 0x" << std::hex << m_x->Focus() << std::dec << "; windows, bottom first:\n";
+        for (const XTopLevel& w : m_x->TopLevels()) {
+            text << "  0x" << std::hex << w.xid << std::dec << " \"" << w.title << "\" (" << w.rect.left << "," << w.rect.top
+                 << ")-(" << w.rect.right << "," << w.rect.bottom << ")" << (w.overrideRedirect ? " override-redirect" : "")
+                 << (w.transientFor ? " transient" : "") << " " << w.type << "\n";
+        }
+        return text.str();
+    }
+
+    void KeepScreen(const std::string& file) const
+    {
+        const SIZE size = m_x->ScreenSize();
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(RECT { 0, 0, size.cx, size.cy });
+        if (pixels.empty()) return;
+        platform::PixelBuffer image;
+        image.width = size.cx;
+        image.height = size.cy;
+        image.pixels.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) image.pixels[i] = 0xFF000000u | pixels[i];
+        platform::SaveImageFile(image, platform::ImageFormat::Png, (m_base / file).string());
+    }
+
+    // The share of an area's pixels that are pure black.
+    double BlackShare(const RECT& area) const
+    {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(area);
+        if (pixels.empty()) return 1.0;
+        size_t black = 0;
+        for (const std::uint32_t p : pixels) black += p == 0 ? 1 : 0;
+        return static_cast<double>(black) / static_cast<double>(pixels.size());
+    }
+
+    // The login dialog once it shows.
+    std::optional<XTopLevel> WaitLoginDialog()
+    {
+        return WaitFor([](const XTopLevel& w) { return w.title.ends_with("行情登录"); }, StartLimit);
+    }
+
+    // Logs in as a user does from the keyboard: a click in the account field (which ends its
+    // placeholder), the account typed, `confirm` (Return or keypad Enter: on to the password),
+    // the password, `confirm` (on to the login button) and `confirm` again (the login). The
+    // main frame once it shows.
+    std::optional<XTopLevel> LogIn(unsigned long confirm);
+
+    // Logged in, with the frame shown and drawn: its title bar's menu titles show.
+    std::optional<XTopLevel> LoggedIn()
+    {
+        auto frame = LogIn(0xff0d /* Return */);
+        if (!frame) return frame;
+        const RECT titles { frame->rect.left, frame->rect.top, frame->rect.left + 220, frame->rect.top + 28 };
+        if (!desktoptest::WaitUntil([&] { return BlackShare(titles) < 0.5; }, ShowLimit))
+            ADD_FAILURE() << "the frame's title bar is not drawn";
+        m_frame = *frame;
+        return frame;
+    }
+
+    // The title bar's menu titles of the shipped layout: 系统, 行情, 分析, 工具, 帮助, 44 pixels
+    // wide each from the frame's left edge.
+    POINT MenuTitle(int index) const { return POINT { m_frame.rect.left + 22 + 44 * index, m_frame.rect.top + 15 }; }
+
+    // The shown windows other than the frame.
+    std::vector<XTopLevel> Others() const
+    {
+        std::vector<XTopLevel> found;
+        for (const XTopLevel& w : Windows())
+            if (w.xid != m_frame.xid) found.push_back(w);
+        return found;
+    }
+
+    // The title menu under title `index`, when it shows.
+    std::optional<XTopLevel> TitleMenu(int index) const
+    {
+        const POINT title = MenuTitle(index);
+        for (const XTopLevel& w : Others())
+            if (w.rect.top >= m_frame.rect.top + 20 && w.rect.top <= m_frame.rect.top + 45 && w.rect.left >= title.x - 30 &&
+                w.rect.left <= title.x + 10)
+                return w;
+        return std::nullopt;
+    }
+
+    std::optional<XTopLevel> WaitTitleMenu(int index)
+    {
+        std::optional<XTopLevel> found;
+        desktoptest::WaitUntil([&] { return (found = TitleMenu(index)).has_value(); }, ShowLimit);
+        return found;
+    }
+
+    // The window once it keeps its place for a moment (a menu is placed after it is sized).
+    std::optional<XTopLevel> Settled(unsigned long xid)
+    {
+        std::optional<XTopLevel> last;
+        auto since = std::chrono::steady_clock::now();
+        desktoptest::WaitUntil([&] {
+            const auto now = Find([&](const XTopLevel& w) { return w.xid == xid; });
+            if (!now) return last = std::nullopt, false;
+            if (!last || !(last->rect == now->rect)) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= 150ms;
+        }, ShowLimit);
+        return last;
+    }
+
+    // Only title `index`'s menu shows of the title menus.
+    bool WaitUntilOnlyMenu(int index)
+    {
+        return desktoptest::WaitUntil([&] {
+            for (int other = 0; other < 5; ++other)
+                if (other != index && TitleMenu(other)) return false;
+            return true;
+        }, ShowLimit);
+    }
+
+    // A new window: shown now and not among `before`.
+    std::optional<XTopLevel> WaitNew(const std::vector<XTopLevel>& before, std::chrono::milliseconds limit = ShowLimit)
+    {
+        return WaitFor([&](const XTopLevel& w) {
+            for (const XTopLevel& b : before)
+                if (b.xid == w.xid) return false;
+            return true;
+        }, limit);
+    }
+
+    fs::path m_base;
+    XTopLevel m_frame;
+    std::unique_ptr<XSession> m_session;
+    std::unique_ptr<XServer> m_x;
+    std::unique_ptr<Process> m_quote;
+    std::unique_ptr<Process> m_program;
+};
+
+inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
+{
+    const std::optional<XTopLevel> shown = WaitLoginDialog();
+    // Where a window manager places it, once the program has followed.
+    const std::optional<XTopLevel> dialog = shown ? Settled(shown->xid) : shown;
+    if (!dialog) {
+        ADD_FAILURE() << "no login dialog\n" << DescribeWindows() << ProgramOutput();
+        return std::nullopt;
+    }
+    // The account field of the shipped layout, from the dialog's corner. Keys go where the
+    // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
+    desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, 3s);
+    m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 122 });
+    // A window manager gives the keyboard with the click: it is typed into once it stays there.
+    auto since = std::chrono::steady_clock::now();
+    if (!desktoptest::WaitUntil([&] {
+            if (!m_x->HasKeyboard(*dialog)) since = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - since >= 200ms;
+        }, ShowLimit))
+        ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
+    m_x->Type(User);
+    m_x->Tap(confirm);
+    m_x->Type(Password);
+    m_x->Tap(confirm);
+    m_x->Tap(confirm);
+    const auto frame = WaitFor([](const XTopLevel& w) { return w.rect.right - w.rect.left >= 1000; }, StartLimit);
+    if (!frame) ADD_FAILURE() << "no main frame after the login\n" << DescribeWindows() << ProgramOutput();
+    return frame;
+}
+
+inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }
+
+}  // namespace desktopterminal

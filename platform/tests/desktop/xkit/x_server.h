@@ -1,0 +1,77 @@
+// The desktop tests' own connection to an X server: what it shows (windows, their stacking,
+// geometry and hints, the root window's pixels) and input through the X test extension. Xlib
+// and its macros stay in x_server.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace desktoptest {
+
+// A top-level window as the X server and a window manager see it.
+struct XTopLevel {
+    unsigned long xid { 0 };          // the program's own window
+    unsigned long frame { 0 };        // the child of the root window holding it (a manager's frame, or itself)
+    std::string title;                // _NET_WM_NAME, else WM_NAME
+    RECT rect {};                     // on the root window
+    bool viewable { false };
+    bool overrideRedirect { false };
+    unsigned long transientFor { 0 };
+    std::string type;                 // the first _NET_WM_WINDOW_TYPE, e.g. "_NET_WM_WINDOW_TYPE_DIALOG"
+};
+
+class XServer {
+public:
+    // The display of $DISPLAY, or the one named.
+    XServer();
+    explicit XServer(const std::string& display);
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool connected() const { return m_display != nullptr; }
+    // The window's rectangle on the root window; empty when it is not viewable.
+    RECT Geometry(unsigned long xid) const;
+    bool Viewable(unsigned long xid) const;
+    bool OverrideRedirect(unsigned long xid) const;
+    // The X window that has the keyboard (0 for none, 1 for whatever the pointer is on).
+    unsigned long Focus() const;
+    // Child windows that show pixels (input-only helpers left out).
+    int VisibleChildCount(unsigned long xid) const;
+
+    // The top-level windows in stacking order, bottom first; a manager's frames are looked
+    // through to the windows they hold. Only viewable ones unless `all`.
+    std::vector<XTopLevel> TopLevels(bool all = false) const;
+    // The child of the root window that holds `xid` (a manager's frame, or the window itself).
+    unsigned long RootChildOf(unsigned long xid) const;
+    // Whether the keyboard is on the top-level window (or inside it, or on its frame).
+    bool HasKeyboard(const XTopLevel& window) const { return RootChildOf(Focus()) == window.frame; }
+    // Whether a window manager runs (it announces itself on the root window).
+    bool ManagerRunning() const;
+    // The root window's size.
+    SIZE ScreenSize() const;
+    // What the screen shows in `area` (on the root window), 0x00RRGGBB row by row; empty when
+    // the area is off the screen.
+    std::vector<std::uint32_t> Pixels(const RECT& area) const;
+    POINT Pointer() const;
+
+    void Move(int x, int y);
+    void Button(unsigned int button, bool down);
+    void Click(POINT at, unsigned int button = 1);
+    void Key(unsigned long keysym, bool down);
+    void Tap(unsigned long keysym);
+    // `keysym` pressed while `modifier` (a modifier's keysym) is held.
+    void Chord(unsigned long modifier, unsigned long keysym);
+    // Letters, digits and a few signs of a US keyboard, key by key.
+    void Type(const std::string& ascii);
+    // A drag in small steps, as a hand makes it.
+    void Drag(POINT from, int dx, int dy);
+
+private:
+    void* m_display { nullptr };
+};
+
+}  // namespace desktoptest
