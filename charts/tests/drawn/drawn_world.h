@@ -20,6 +20,15 @@ inline constexpr COLORREF TabBack = RGB(40, 40, 40);
 inline constexpr COLORREF TabText = RGB(200, 200, 200);
 inline constexpr COLORREF TabSelected = RGB(255, 200, 0);
 inline constexpr COLORREF TabHover = RGB(0, 200, 255);
+inline constexpr COLORREF Boundary = RGB(120, 0, 0);
+inline constexpr COLORREF HistoryBack = RGB(0, 0, 60);
+inline constexpr COLORREF Text = RGB(230, 230, 0);
+
+inline chartstest::ChartStage*& Stage()
+{
+    static chartstest::ChartStage* stage = nullptr;
+    return stage;
+}
 
 inline CUIPropertyMgr* World()
 {
@@ -29,7 +38,10 @@ inline CUIPropertyMgr* World()
             x = y = 96;
             return true;
         });
-        auto* stage = new chartstest::ChartStage;
+        auto* stage = Stage() = new chartstest::ChartStage;
+        stage->Color(L"分界线颜色", Boundary);
+        stage->Color(L"历史背景颜色", HistoryBack);
+        stage->Color(L"文字颜色", Text);
         stage->Color(L"背景色", Background);
         stage->Color(L"复式行情页签背景色", TabBack);
         stage->Color(L"内容窗口页签普通文字色", TabText);
