@@ -23,6 +23,8 @@ inline constexpr COLORREF TabHover = RGB(0, 200, 255);
 inline constexpr COLORREF Boundary = RGB(120, 0, 0);
 inline constexpr COLORREF HistoryBack = RGB(0, 0, 60);
 inline constexpr COLORREF Text = RGB(230, 230, 0);
+inline constexpr COLORREF TitleBack = RGB(0, 60, 0);
+inline constexpr COLORREF TitleText = RGB(250, 250, 250);
 
 inline chartstest::ChartStage*& Stage()
 {
@@ -47,7 +49,11 @@ inline CUIPropertyMgr* World()
         stage->Color(L"内容窗口页签普通文字色", TabText);
         stage->Color(L"内容窗口页签选中文字色", TabSelected);
         stage->Color(L"内容窗口页签悬停文字色", TabHover);
+        stage->Color(L"标题背景色", TitleBack);
+        stage->Color(L"标题文字色", TitleText);
         stage->Font(L"通用汉字", L"DejaVu Sans", 12);
+        stage->Font(L"查价窗口字段标题字体", L"DejaVu Sans", 12);
+        stage->Font(L"查价窗口字段值字体", L"DejaVu Sans", 13);
         stage->Font(L"报表页签字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
         return GetUIPropertyMgr();
