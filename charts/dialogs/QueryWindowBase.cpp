@@ -22,14 +22,9 @@ CQueryWindowBase::CQueryWindowBase(UINT templateId, const platform::DialogTempla
 CQueryWindowBase::~CQueryWindowBase()
 {
     DropBuffer();
-    if (m_parentWnd.m_hWnd) m_parentWnd.Detach();
 }
 
-BOOL CQueryWindowBase::Create(HWND parent)
-{
-    m_parentWnd.Attach(parent);
-    return CDialog::CreateIndirect(m_template, &m_parentWnd);
-}
+BOOL CQueryWindowBase::Create(HWND parent) { return CDialog::CreateIndirect(m_template, CWnd::FromHandle(parent)); }
 
 BOOL CQueryWindowBase::OnInitDialog()
 {
@@ -90,7 +85,9 @@ BOOL CQueryWindowBase::OnEraseBkgnd(CDC*) { return TRUE; }
 void CQueryWindowBase::OnPaint()
 {
     CPaintDC paint(this);
-    if (!m_buffer) MakeBuffer();
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    if (!m_buffer || !EqualRect(&client, &m_client)) MakeBuffer();
     m_buttons = QueryWindowFrame::LayoutButtons(m_client);
     SetBkMode(m_buffer, TRANSPARENT);
     if (Draw(m_buffer)) BitBlt(paint.m_hDC, 0, 0, m_client.right, m_client.bottom, m_buffer, 0, 0, SRCCOPY);

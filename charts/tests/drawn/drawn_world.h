@@ -25,6 +25,10 @@ inline constexpr COLORREF HistoryBack = RGB(0, 0, 60);
 inline constexpr COLORREF Text = RGB(230, 230, 0);
 inline constexpr COLORREF TitleBack = RGB(0, 60, 0);
 inline constexpr COLORREF TitleText = RGB(250, 250, 250);
+inline constexpr COLORREF PriceUp = RGB(255, 0, 255);
+inline constexpr COLORREF PriceDown = RGB(0, 255, 255);
+inline constexpr COLORREF PriceFlat = RGB(0, 0, 255);
+inline constexpr COLORREF Volume = RGB(255, 128, 0);
 
 inline chartstest::ChartStage*& Stage()
 {
@@ -50,6 +54,10 @@ inline CUIPropertyMgr* World()
         stage->Color(L"内容窗口页签选中文字色", TabSelected);
         stage->Color(L"内容窗口页签悬停文字色", TabHover);
         stage->Color(L"标题背景色", TitleBack);
+        stage->Color(L"价格涨颜色", PriceUp);
+        stage->Color(L"价格跌颜色", PriceDown);
+        stage->Color(L"价格平颜色", PriceFlat);
+        stage->Color(L"数量文字颜色", Volume);
         stage->Color(L"标题文字色", TitleText);
         stage->Font(L"通用汉字", L"DejaVu Sans", 12);
         stage->Font(L"查价窗口字段标题字体", L"DejaVu Sans", 12);

@@ -44,5 +44,4 @@ private:
     HDC m_buffer {};
     HBITMAP m_bitmap {};
     HGDIOBJ m_oldBitmap {};
-    CWnd m_parentWnd;
 };
