@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "charts/dialogs/DlgKData.h"
 #include "charts/element/CrossCursor.h"
 #include "drawn_world.h"
+#include "golden_sample.h"
 #include "testing/HostWindow.h"
 
 namespace dlg_kdata_test {
@@ -315,6 +318,40 @@ TEST_F(DlgKDataTest, AWindowOfNoSizePaintsSafely)
     ::InvalidateRect(dialog->m_hWnd, nullptr, FALSE);
     hl::PumpUntilIdle();
     SUCCEED();
+}
+
+// Both modes against kept pictures (VEKO_UPDATE_GOLDEN=1 keeps them anew), with the theme's
+// fonts pinned to DejaVu Sans at 96 DPI.
+TEST_F(DlgKDataTest, BothModesLookAsKept)
+{
+    chart.rows = { TimeRow(),
+                   { { L"Title", L"开盘" }, { L"Value1", L"3500.2" } },
+                   { { L"Title", L"涨跌" }, { L"Value1", L"+12.4" }, { L"Value2", L"+0.36%" }, { L"ValueColor", L"255" } },
+                   { { L"Value1", L"8888" }, { L"ValueColor", L"65280" } } };
+    // The buttons' pictures: a white close button and a blue (simple) or red (full) mode button.
+    Gdiplus::Bitmap close(12, 12), simple(12, 12), full(12, 12);
+    Gdiplus::Graphics(&close).Clear(Gdiplus::Color(255, 255, 255));
+    Gdiplus::Graphics(&simple).Clear(Gdiplus::Color(0, 0, 255));
+    Gdiplus::Graphics(&full).Clear(Gdiplus::Color(255, 0, 0));
+    ChartImages& images = GetUIPropertyMgr()->images;
+    const ChartImages kept = images;
+    images.queryClose = &close;
+    images.simpleMode = &simple;
+    images.fullMode = &full;
+    for (int mode : { 0, 1 }) {
+        Options().SetQuoteOption(L"内容窗口.查价窗口.显示模式", mode);
+        if (dialog) dialog->DestroyWindow();
+        Open(&chart);
+        const auto shot = Capture();
+        const std::string name = "query_window_mode" + std::to_string(mode) + ".png";
+        hl::CaptureWindowToPng(dialog->m_hWnd, (std::filesystem::temp_directory_path() / name).string());
+        const std::string golden = std::string(DRAWN_GOLDEN_DIR) + "/" + name;
+        if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(hl::CaptureWindowToPng(dialog->m_hWnd, golden));
+        }
+        gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
+    }
+    images = kept;
 }
 
 }  // namespace dlg_kdata_test
