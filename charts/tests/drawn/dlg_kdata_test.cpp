@@ -53,6 +53,17 @@ public:
     CrossCursor cross;
 };
 
+int dlgKDataTestDpi = 96;
+
+void SetDpiForDlgKDataTest(int dpi)
+{
+    dlgKDataTestDpi = dpi;
+    Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+        x = y = dlgKDataTestDpi;
+        return true;
+    });
+}
+
 class DlgKDataTest : public testing::Test {
 protected:
     void SetUp() override
@@ -320,8 +331,9 @@ TEST_F(DlgKDataTest, AWindowOfNoSizePaintsSafely)
     SUCCEED();
 }
 
-// Both modes against kept pictures (VEKO_UPDATE_GOLDEN=1 keeps them anew), with the theme's
-// fonts pinned to DejaVu Sans at 96 DPI.
+// Both modes against kept pictures (VEKO_UPDATE_GOLDEN=1 keeps them anew) at 96 and 144 DPI,
+// with the theme's fonts pinned to DejaVu Sans as made at 96 DPI; the strip and the buttons
+// follow the DPI.
 TEST_F(DlgKDataTest, BothModesLookAsKept)
 {
     chart.rows = { TimeRow(),
@@ -338,12 +350,15 @@ TEST_F(DlgKDataTest, BothModesLookAsKept)
     images.queryClose = &close;
     images.simpleMode = &simple;
     images.fullMode = &full;
+    for (const int dpi : { 96, 144 })
     for (int mode : { 0, 1 }) {
+        SetDpiForDlgKDataTest(dpi);
         Options().SetQuoteOption(L"内容窗口.查价窗口.显示模式", mode);
         if (dialog) dialog->DestroyWindow();
         Open(&chart);
         const auto shot = Capture();
-        const std::string name = "query_window_mode" + std::to_string(mode) + ".png";
+        const std::string name =
+            "query_window_mode" + std::to_string(mode) + (dpi == 96 ? "" : "_" + std::to_string(dpi)) + ".png";
         hl::CaptureWindowToPng(dialog->m_hWnd, (std::filesystem::temp_directory_path() / name).string());
         const std::string golden = std::string(DRAWN_GOLDEN_DIR) + "/" + name;
         if (std::getenv("VEKO_UPDATE_GOLDEN")) {
@@ -351,7 +366,23 @@ TEST_F(DlgKDataTest, BothModesLookAsKept)
         }
         gditest::ExpectLikeGolden(shot.pixels, shot.width, shot.height, golden);
     }
+    SetDpiForDlgKDataTest(96);
     images = kept;
+}
+
+TEST_F(DlgKDataTest, AtTwiceTheDpiTheButtonsDoubleAndStillWork)
+{
+    SetDpiForDlgKDataTest(192);
+    Open(&chart);
+    Capture();
+    const RECT close = dialog->GetButtons().close;
+    EXPECT_EQ(close.right - close.left, 24);
+    EXPECT_EQ(close.right, 140 - 3);
+    const RECT mode = dialog->GetButtons().mode;
+    EXPECT_EQ(mode.left, 140 - 2 * 24 - 6);
+    ClickAt({ (mode.left + mode.right) / 2, (mode.top + mode.bottom) / 2 });
+    EXPECT_EQ(dialog->GetMode(), 1);
+    SetDpiForDlgKDataTest(96);
 }
 
 }  // namespace dlg_kdata_test
