@@ -248,6 +248,39 @@ TEST_F(QueryWindowsTest, MissingTicksAndBadRatesShowDashes)
     EXPECT_GT(CountNear(Capture(Open(zero)), drawn_world::PriceUp), 0);
 }
 
+// Where the value of the tick window's ratio row ("幅度") is inked, in mode 0.
+std::vector<bool> RatioInk(const platform::PixelBuffer& picture, int label, int value)
+{
+    const std::uint32_t back = 0xFF000000u | (GetRValue(drawn_world::Background) << 16) |
+                               (GetGValue(drawn_world::Background) << 8) | GetBValue(drawn_world::Background);
+    const int top = 20 + 5 + (label + value + value + 2) + 2 * (label + value + 2) + label;
+    std::vector<bool> ink;
+    for (int y = top; y < top + value; ++y)
+        for (int x = 2; x < picture.width - 4; ++x) ink.push_back(picture.at(x, y) != back);
+    return ink;
+}
+
+TEST_F(QueryWindowsTest, AZeroReferenceShowsTheRatioAsDashes)
+{
+    const int label = Height(GetUIPropertyMgr()->fonts.queryTitle.font);
+    const int value = Height(GetUIPropertyMgr()->fonts.queryValue.font);
+    RecordingTickChart chart;
+    chart.ticks = { Tick(35000) };
+    auto missing = std::make_unique<CDlgQueryData>(&chart);
+    missing->SetQueryIndex(3);
+    const auto dashes = RatioInk(Capture(Open(missing)), label, value);
+    missing->DestroyWindow();
+    prices->reference = 0;
+    auto zero = std::make_unique<CDlgQueryData>(&chart);
+    const auto unguarded = RatioInk(Capture(Open(zero)), label, value);
+    zero->DestroyWindow();
+    prices->reference = 34000;
+    auto priced = std::make_unique<CDlgQueryData>(&chart);
+    const auto ratio = RatioInk(Capture(Open(priced)), label, value);
+    EXPECT_EQ(unguarded, dashes);
+    EXPECT_NE(ratio, dashes);
+}
+
 TEST_F(QueryWindowsTest, TrendRowsDrawTheirOwnColours)
 {
     RecordingTrendChart chart;
