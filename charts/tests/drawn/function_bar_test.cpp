@@ -96,6 +96,14 @@ const std::vector<std::pair<std::wstring, int>>& BarPictures()
     return pictures;
 }
 
+// Hover pictures red, second-state pictures green, the others blue.
+Gdiplus::Color PictureColour(const std::wstring& name)
+{
+    if (name.find(L"悬浮") != std::wstring::npos) return Gdiplus::Color(255, 0, 0);
+    if (name.back() == L'2') return Gdiplus::Color(0, 255, 0);
+    return Gdiplus::Color(0, 0, 255);
+}
+
 class FunctionBarTest : public testing::Test {
 protected:
     void SetUp() override
@@ -104,8 +112,11 @@ protected:
         auto& theme = *drawn_world::Stage()->stage.theme;
         for (const auto& [name, width] : BarPictures()) {
             theme.skins[L"框架图片资源"][name] = name + L".png";
-            if (!theme.bitmaps.count(name + L".png"))
-                theme.bitmaps[name + L".png"] = std::make_unique<Gdiplus::Bitmap>(width, ImageHeight);
+            if (!theme.bitmaps.count(name + L".png")) {
+                auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, ImageHeight);
+                Gdiplus::Graphics(bitmap.get()).Clear(PictureColour(name));
+                theme.bitmaps[name + L".png"] = std::move(bitmap);
+            }
         }
         auto& registry = *drawn_world::Stage()->stage.registry;
         registry.RegisterAPI(instructions);
@@ -317,6 +328,35 @@ TEST_F(FunctionBarTest, StateButtonsToggleThroughTheChart)
     info.ShowTip();
     EXPECT_EQ(info.GetTip(), L"隐藏信息栏\r\n");
     EXPECT_GE(host.Sent(FunctionBarItemInfoStateMsg), 1);
+}
+
+TEST_F(FunctionBarTest, ButtonsPaintTheirStateAndHoverPictures)
+{
+    CPImageGraphGroup group(&host);
+    BuildFunctionBar(group, 2);  // 画线详情, 画笔, 信息栏
+    group.SetRect({ 0, 4, 300, 30 });
+    drawn_world::Picture picture(300, 40);
+    const auto colourAt = [&](const std::wstring& name) {
+        picture.Fill({ 0, 0, 300, 40 }, RGB(0, 0, 0));
+        group.Paint(picture.dc);
+        return GetPixel(picture.dc, Centre(Child(group, name).GetRect()).x, Centre(Child(group, name).GetRect()).y);
+    };
+    // Details hidden: the details button shows its second set; the information button, the
+    // other way round, its first set while the window is hidden.
+    EXPECT_EQ(colourAt(L"画线详情"), RGB(0, 255, 0));
+    EXPECT_EQ(colourAt(L"信息栏"), RGB(0, 0, 255));
+    host.details = true;
+    host.itemInfo = true;
+    EXPECT_EQ(colourAt(L"画线详情"), RGB(0, 0, 255));
+    EXPECT_EQ(colourAt(L"信息栏"), RGB(0, 255, 0));
+    const POINT onPen = Centre(Child(group, L"画笔").GetRect());
+    EXPECT_EQ(colourAt(L"画笔"), RGB(0, 0, 255));
+    group.OnMouseMove(0, onPen.x, onPen.y);
+    EXPECT_EQ(colourAt(L"画笔"), RGB(255, 0, 0));
+    group.OnMouseLeave();
+    EXPECT_EQ(colourAt(L"画笔"), RGB(0, 0, 255));
+    group.m_visible = false;
+    EXPECT_EQ(colourAt(L"画笔"), RGB(0, 0, 0));
 }
 
 TEST_F(FunctionBarTest, ClicksOutsideAndHiddenGroupsAreNotConsumed)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "charts/element/GdiObjectCache.h"
 #include "charts/element/SelectorStrip.h"
 #include "drawn_world.h"
+#include "platform/gdiplus.h"
 #include "testing/HostWindow.h"
 #include "testing/RecordingElement.h"
 
@@ -127,6 +130,26 @@ TEST_F(SelectorStripTest, StripsWithoutHeightOrWithManyItemsStaySound)
     strip.Paint(buffer.dc);
     EXPECT_EQ(strip.FindItem(L"9999"), 10000);
     EXPECT_EQ(strip.OnClick({ 299, 10 }), 0);
+}
+
+TEST_F(SelectorStripTest, APictureFollowsTheTextTwoPixelsOn)
+{
+    Gdiplus::Bitmap picture(10, 10);
+    Gdiplus::Graphics(&picture).Clear(Gdiplus::Color(255, 0, 0));
+    strip.AddItem(L"上海", L"SH");
+    strip.m_items[0]->rightAligned = false;
+    strip.m_items[0]->picture = &picture;
+    strip.AddItem(L"", L"filler");
+    strip.Paint(buffer.dc);
+    const SelectorStripItem& item = *strip.m_items[0];
+    // The item is as wide as its text and 8 pixels, too narrow for text and picture: the text
+    // starts at its left edge and is cut where the picture's room begins.
+    EXPECT_EQ(item.textRect.left, 0);
+    EXPECT_EQ(item.textRect.right, item.rect.right - 10 - 2);
+    const int after = std::min<int>(TextWidth(L"上海"), item.textRect.right) + 2;
+    EXPECT_EQ(GetPixel(buffer.dc, after, 10), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(buffer.dc, after, 4), drawn_world::TabBack);  // centred: rows 5 to 14
+    EXPECT_NE(GetPixel(buffer.dc, after - 1, 10), RGB(255, 0, 0));
 }
 
 TEST(GdiObjectCacheTest, OneObjectPerColourAndFont)
