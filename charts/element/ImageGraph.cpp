@@ -204,21 +204,39 @@ void CPImageGraphGroup::OnPaint(const PAINTSTRUCT& paint)
     for (const auto& child : m_children) child->OnPaint(paint);
 }
 
-#define VEKO_GROUP_OFFER(call)                          \
-    if (!m_visible) return 0;                           \
-    for (const auto& child : m_children)                \
-        if (const int answer = child->call) return answer; \
+namespace {
+
+// The first non-zero answer of the children, in insertion order.
+template <class Call>
+int OfferToButtons(bool visible, const std::vector<std::unique_ptr<CPImageGraph>>& children, Call call)
+{
+    if (!visible) return 0;
+    for (const auto& child : children)
+        if (const int answer = call(*child)) return answer;
     return 0;
+}
 
-int CPImageGraphGroup::OnLButtonDown(UINT flags, int x, int y) { VEKO_GROUP_OFFER(OnLButtonDown(flags, x, y)) }
+}  // namespace
 
-int CPImageGraphGroup::OnLButtonUp(UINT flags, int x, int y) { VEKO_GROUP_OFFER(OnLButtonUp(flags, x, y)) }
+int CPImageGraphGroup::OnLButtonDown(UINT flags, int x, int y)
+{
+    return OfferToButtons(m_visible, m_children, [&](CPImageGraph& b) { return b.OnLButtonDown(flags, x, y); });
+}
 
-int CPImageGraphGroup::OnLButtonDblClk(UINT flags, int x, int y) { VEKO_GROUP_OFFER(OnLButtonDblClk(flags, x, y)) }
+int CPImageGraphGroup::OnLButtonUp(UINT flags, int x, int y)
+{
+    return OfferToButtons(m_visible, m_children, [&](CPImageGraph& b) { return b.OnLButtonUp(flags, x, y); });
+}
 
-int CPImageGraphGroup::HitTest(UINT flags, int x, int y) { VEKO_GROUP_OFFER(HitTest(flags, x, y)) }
+int CPImageGraphGroup::OnLButtonDblClk(UINT flags, int x, int y)
+{
+    return OfferToButtons(m_visible, m_children, [&](CPImageGraph& b) { return b.OnLButtonDblClk(flags, x, y); });
+}
 
-#undef VEKO_GROUP_OFFER
+int CPImageGraphGroup::HitTest(UINT flags, int x, int y)
+{
+    return OfferToButtons(m_visible, m_children, [&](CPImageGraph& b) { return b.HitTest(flags, x, y); });
+}
 
 int CPImageGraphGroup::OnMouseMove(UINT flags, int x, int y)
 {
