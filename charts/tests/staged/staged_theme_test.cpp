@@ -10,6 +10,8 @@
 #include "platform/paths.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
+#include "platform/gdiplus.h"
+#include "sdk/ui/ThemeValues.h"
 #include "theme/ThemeService.h"
 
 namespace staged_theme_test {
@@ -65,6 +67,25 @@ TEST_F(StagedChartTheme, DefaultThemeGivesTheChartsTheirColoursFontsAndPens)
     EXPECT_NE(m.fonts.infoCode.logFont.lfHeight, 0);
     // The level-one value font grows by the default six units over its theme size.
     EXPECT_EQ(m.fonts.level1Value.logFont.lfHeight, 18);
+}
+
+TEST_F(StagedChartTheme, DefaultThemeHoldsTheChartsPictures)
+{
+    manager = std::make_unique<CUIPropertyMgr>();
+    for (Gdiplus::Bitmap* image : { manager->images.queryClose, manager->images.simpleMode, manager->images.fullMode,
+                                    manager->images.indexCycle, manager->images.indexDropDown }) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 12u);
+    }
+    // The function bar's buttons and the quote-list button, each 20 x 16.
+    for (const wchar_t* name : { L"信息栏", L"信息栏-悬浮", L"窗口", L"窗口-悬浮", L"画笔", L"画笔-悬浮", L"画线详情",
+                                 L"画线详情-悬浮", L"画线详情2", L"画线详情2-悬浮", L"信息栏2", L"信息栏-悬浮2", L"品种诊断",
+                                 L"品种诊断-悬浮", L"复式报表", L"复式报表-悬浮", L"复式报表2", L"复式报表-悬浮2" }) {
+        Gdiplus::Bitmap* image = GetSkinImage(L"框架图片资源", name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->GetWidth(), 20u);
+        EXPECT_EQ(image->GetHeight(), 16u);
+    }
 }
 
 }  // namespace staged_theme_test
