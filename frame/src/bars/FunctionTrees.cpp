@@ -95,17 +95,17 @@ void CDlgFunctionTree::BuildIndicatorTree()
     if (!m_treeIndicator.m_hWnd) return;
     m_mapIndicatorNames.clear();
     DWORD_PTR number = 0;
-    const int groups = CalcInterface::GetGroupNum(TechnicalKind);
-    const int count = CalcInterface::GetIndexCount();
+    const int groups = CalcIndexAdaptor::GetGroupNum(TechnicalKind);
+    const int count = CalcIndexAdaptor::GetIndexCount();
     for (int i = 0; i < groups; ++i) {
         std::wstring groupName;
         GetCalcGroupName(TechnicalKind, i, groupName);
-        const int groupId = CalcInterface::GetGroupID(TechnicalKind, i);
+        const int groupId = CalcIndexAdaptor::GetGroupID(TechnicalKind, i);
         const HTREEITEM root = m_treeIndicator.InsertItem(groupName.c_str(), FoldedGroup, FoldedGroup, TVI_ROOT, TVI_LAST);
         m_treeIndicator.SetItemData(root, NoNumber);
         for (int position = 0; position <= count; ++position) {
             CalcIndexFields fields;
-            if (!ReadCalcIndexInfo(CalcInterface::GetIndexInfo(position), fields)) continue;
+            if (!ReadCalcIndexInfo(CalcIndexAdaptor::GetIndexInfo(position), fields)) continue;
             if (fields.kind != 1 || fields.group != groupId || (fields.flags & calcindex::HiddenFlags)) continue;
             const std::wstring name = GbkToWide(fields.name.c_str());
             // The label is kept whole; the tree cuts what does not fit.

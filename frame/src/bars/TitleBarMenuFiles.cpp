@@ -60,10 +60,10 @@ bool Listed(const CalcIndexFields& fields, int group)
 int AppendGroupIndicators(Json::Value& menu, int group, bool main, bool overlay)
 {
     int added = 0;
-    const int count = CalcInterface::GetIndexCount();
+    const int count = CalcIndexAdaptor::GetIndexCount();
     for (int position = 0; position <= count; ++position) {
         CalcIndexFields fields;
-        if (!ReadCalcIndexInfo(CalcInterface::GetIndexInfo(position), fields) || !Listed(fields, group)) continue;
+        if (!ReadCalcIndexInfo(CalcIndexAdaptor::GetIndexInfo(position), fields) || !Listed(fields, group)) continue;
         if (main && fields.name == "套利分析") continue;
         if (overlay && fields.overlay != 2 && fields.overlay != 4) continue;
         menu.append(MakeIndexMenuItem(fields.desc, fields.name, fields.name, overlay));
@@ -174,18 +174,18 @@ Json::Value MakeIndexMenuItem(const std::string& gbkDesc, const std::string& nam
 
 void BuildMainIndexItems(Json::Value& node)
 {
-    const int group = CalcInterface::GetGroupID(IndicatorKind, 0);
-    if (!CalcInterface::GetGroupName(IndicatorKind, group)) return;
+    const int group = CalcIndexAdaptor::GetGroupID(IndicatorKind, 0);
+    if (!CalcIndexAdaptor::GetGroupName(IndicatorKind, group)) return;
     AppendGroupIndicators(MenuArray(node), group, true, false);
 }
 
 void BuildSubIndexItems(Json::Value& node)
 {
     Json::Value& menu = MenuArray(node);
-    const int groups = CalcInterface::GetGroupNum(IndicatorKind);
+    const int groups = CalcIndexAdaptor::GetGroupNum(IndicatorKind);
     for (int i = 1; i < groups; ++i) {
         Json::Value item = GroupItem(i);
-        AppendGroupIndicators(item[L"Menu"], CalcInterface::GetGroupID(IndicatorKind, i), false, false);
+        AppendGroupIndicators(item[L"Menu"], CalcIndexAdaptor::GetGroupID(IndicatorKind, i), false, false);
         menu.append(item);
     }
 }
@@ -204,10 +204,10 @@ namespace {
 void BuildOverlayItems(Json::Value& node)
 {
     Json::Value& menu = MenuArray(node);
-    const int groups = CalcInterface::GetGroupNum(IndicatorKind);
+    const int groups = CalcIndexAdaptor::GetGroupNum(IndicatorKind);
     for (int i = 0; i < groups; ++i) {
         Json::Value item = GroupItem(i);
-        if (AppendGroupIndicators(item[L"Menu"], CalcInterface::GetGroupID(IndicatorKind, i), false, true) > 0)
+        if (AppendGroupIndicators(item[L"Menu"], CalcIndexAdaptor::GetGroupID(IndicatorKind, i), false, true) > 0)
             menu.append(item);
     }
 }

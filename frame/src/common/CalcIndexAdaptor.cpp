@@ -45,21 +45,21 @@ void WriteText(std::vector<unsigned char>& bytes, std::size_t offset, std::size_
 
 void SetCalcEngine(std::shared_ptr<CalcEngineI> engine) { Engine() = std::move(engine); }
 
-int CalcInterface::GetIndexCount() { return Engine() ? Engine()->GetIndexCount() : 0; }
+int CalcIndexAdaptor::GetIndexCount() { return Engine() ? Engine()->GetIndexCount() : 0; }
 
-const tag_INDEXINFO* CalcInterface::GetIndexInfo(int position)
+const tag_INDEXINFO* CalcIndexAdaptor::GetIndexInfo(int position)
 {
     return Engine() ? Engine()->GetIndexInfo(position) : nullptr;
 }
 
-int CalcInterface::GetGroupNum(std::int16_t kind) { return Engine() ? Engine()->GetGroupNum(kind) : 0; }
+int CalcIndexAdaptor::GetGroupNum(std::int16_t kind) { return Engine() ? Engine()->GetGroupNum(kind) : 0; }
 
-int CalcInterface::GetGroupID(std::int16_t kind, int position)
+int CalcIndexAdaptor::GetGroupID(std::int16_t kind, int position)
 {
     return Engine() ? Engine()->GetGroupID(kind, position) : 0;
 }
 
-const char* CalcInterface::GetGroupName(std::int16_t kind, int group)
+const char* CalcIndexAdaptor::GetGroupName(std::int16_t kind, int group)
 {
     return Engine() ? Engine()->GetGroupName(kind, group) : nullptr;
 }
@@ -80,7 +80,7 @@ bool ReadCalcIndexInfo(const tag_INDEXINFO* record, CalcIndexFields& out)
 
 bool GetCalcGroupName(std::int16_t kind, int group, std::wstring& out)
 {
-    const char* name = CalcInterface::GetGroupName(kind, group);
+    const char* name = CalcIndexAdaptor::GetGroupName(kind, group);
     if (!name) return false;
     std::size_t length = 0;
     while (length < calcindex::TextLimit && name[length] != '\0') ++length;

@@ -5,6 +5,7 @@
 #include "frame/app/CZRFrameApp.h"
 #include "frame/app/ScreenStates.h"
 #include "frame/app/FrameLog.h"
+#include "frame/common/QRCalcEngine.h"
 #include "frame/component/ZRFrameCW.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/instruct/ZRFrameInstruct.h"
@@ -137,6 +138,7 @@ bool ThisComponent::Start()
     SetScreenStateSaver(&SaveScreenStatesOfFrameApp);
     StartMonitorWatch(&WatchedMainFrame);
     for (const std::uint32_t id : StatusQueryIds) AddMsg(id);
+    SetCalcEngine(std::make_shared<QRCalcEngine>());
 
     if (const auto registry = GetAPIMgr()) {
         const Handle<Interface::ServiceInterfaceI> frameService(new Veko::Service::ZRFrameInterface());
@@ -166,6 +168,7 @@ bool ThisComponent::Start()
 bool ThisComponent::Stop()
 {
     GetFrameRegistry().CloseAllScreens();
+    SetCalcEngine(nullptr);
     // Joined, so that the watch never touches the monitor list after the library goes.
     StopMonitorWatch();
     DestroyLayoutCfgStore();

@@ -6,6 +6,7 @@
 
 #include "ComponentStage.h"
 #include "HeadlessEnvironment.h"
+#include "frame/common/CalcIndexAdaptor.h"
 #include "frame/component/ThisComponent.h"
 #include "frame/component/ZRFrameInterface.h"
 #include "frame/instruct/ZRFrameInstruct.h"
@@ -14,6 +15,7 @@
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "platform/codec.h"
+#include "qrcalc/CalcInterface.h"
 #include "sdk/kernel/ContainerAccess.h"
 
 namespace {
@@ -125,6 +127,23 @@ TEST_F(FrameComponent, WithoutARegistryTheComponentStillStartsAndStops)
     EXPECT_TRUE(component->Start());
     EXPECT_FALSE(stage.registry->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
     EXPECT_TRUE(component->Stop());
+}
+
+TEST_F(FrameComponent, StartPlugsTheFormulaEngineInAndStopTakesItOut)
+{
+    const std::string folder = std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index";
+    CalcInterface::Init(30000, folder.c_str(), "", 0, 4);
+    ASSERT_GT(CalcInterface::GetIndexCount(), 0);
+    SetCalcEngine(nullptr);
+    auto component = Make();
+    component->Start();
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexCount(), CalcInterface::GetIndexCount());
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexInfo(1), CalcInterface::GetIndexInfo(1));
+    EXPECT_EQ(CalcIndexAdaptor::GetGroupNum(1), CalcInterface::GetGroupNum(1));
+    EXPECT_STREQ(CalcIndexAdaptor::GetGroupName(1, 0), CalcInterface::GetGroupName(1, 0));
+    component->Stop();
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexCount(), 0);
+    CalcInterface::Init(30000, "", "", 0, 4);
 }
 
 TEST_F(FrameComponent, AnEmptyTreeAnswersOpenAndTheVerticalBarRight)

@@ -38,8 +38,10 @@ public:
                            m_root / "bin" / "Components" / "ZRFrame" / "libZRFrame.so");
         fs::create_symlink(stage / "Components" / "ZRFrame" / "Component.xml",
                            m_root / "bin" / "Components" / "ZRFrame" / "Component.xml");
-        // The frame library finds the control library in the program folder, as installed.
+        // The frame library finds the control library and the formula engine in the program
+        // folder, as installed.
         fs::create_symlink(stage / "libZRCtrls.so", m_root / "bin" / "libZRCtrls.so");
+        fs::create_symlink(stage / "libQRCalc.so", m_root / "bin" / "libQRCalc.so");
         for (const std::string& folder : componentFolders)
             fs::create_directory_symlink(stage / "Components" / folder, m_root / "bin" / "Components" / folder);
         setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);

@@ -237,10 +237,10 @@ protected:
 TEST_F(CalcAdaptor, ReportsNothingWithoutAnEngine)
 {
     SetCalcEngine(nullptr);
-    EXPECT_EQ(CalcInterface::GetIndexCount(), 0);
-    EXPECT_EQ(CalcInterface::GetIndexInfo(0), nullptr);
-    EXPECT_EQ(CalcInterface::GetGroupNum(1), 0);
-    EXPECT_EQ(CalcInterface::GetGroupName(1, 0), nullptr);
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexCount(), 0);
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexInfo(0), nullptr);
+    EXPECT_EQ(CalcIndexAdaptor::GetGroupNum(1), 0);
+    EXPECT_EQ(CalcIndexAdaptor::GetGroupName(1, 0), nullptr);
 }
 
 TEST_F(CalcAdaptor, ReadsTheFieldsAtTheirOffsetsAndCutsUnterminatedTexts)
@@ -254,18 +254,18 @@ TEST_F(CalcAdaptor, ReadsTheFieldsAtTheirOffsetsAndCutsUnterminatedTexts)
     SetCalcEngine(table);
 
     CalcIndexFields fields;
-    ASSERT_TRUE(ReadCalcIndexInfo(CalcInterface::GetIndexInfo(0), fields));
+    ASSERT_TRUE(ReadCalcIndexInfo(CalcIndexAdaptor::GetIndexInfo(0), fields));
     EXPECT_EQ(fields.kind, 1);
     EXPECT_EQ(fields.group, 3);
     EXPECT_EQ(fields.name, "MACD");
     EXPECT_EQ(GbkToWide(fields.desc.c_str()), L"平滑");
     EXPECT_EQ(fields.overlay, 2);
     EXPECT_EQ(fields.flags, 0x10);
-    EXPECT_FALSE(ReadCalcIndexInfo(CalcInterface::GetIndexInfo(1), fields));
-    ASSERT_TRUE(ReadCalcIndexInfo(CalcInterface::GetIndexInfo(2), fields));
+    EXPECT_FALSE(ReadCalcIndexInfo(CalcIndexAdaptor::GetIndexInfo(1), fields));
+    ASSERT_TRUE(ReadCalcIndexInfo(CalcIndexAdaptor::GetIndexInfo(2), fields));
     EXPECT_EQ(fields.name.size(), calcindex::TextLimit);
     EXPECT_EQ(fields.desc.size(), calcindex::TextLimit);
-    EXPECT_EQ(CalcInterface::GetIndexInfo(3), nullptr);
+    EXPECT_EQ(CalcIndexAdaptor::GetIndexInfo(3), nullptr);
     std::wstring group;
     ASSERT_TRUE(GetCalcGroupName(1, 3, group));
     EXPECT_EQ(group, L"主图");

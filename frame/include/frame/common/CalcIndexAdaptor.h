@@ -1,5 +1,7 @@
-// The formula engine's indicator records as the frame's menus and trees read them. The engine
-// (QRCalc) is plugged in later; until then `CalcInterface` reports no groups and no indicators.
+// The formula engine's indicator records as the frame's menus and trees read them. The frame
+// component plugs the engine (QRCalc) in when it starts; until then `CalcIndexAdaptor` reports
+// no groups and no indicators. The forwarder is not named after the engine's own class, so that
+// a call meant for the adaptor never binds to the engine.
 // A record is read at fixed byte offsets; its texts are cut at 127 bytes, so an unterminated
 // text never reads past its field.
 #pragma once
@@ -12,7 +14,7 @@
 // The engine's record, seen only as bytes.
 struct tag_INDEXINFO;
 
-// What an engine answers; the adaptor forwards `CalcInterface`'s calls to the one plugged in.
+// What an engine answers; the adaptor forwards its calls to the one plugged in.
 class CalcEngineI {
 public:
     virtual ~CalcEngineI() = default;
@@ -25,7 +27,7 @@ public:
 };
 
 // The engine's five static calls; 0 and null while no engine is plugged in.
-class CalcInterface {
+class CalcIndexAdaptor {
 public:
     static int GetIndexCount();
     static const tag_INDEXINFO* GetIndexInfo(int position);
