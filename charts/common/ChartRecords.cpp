@@ -4,7 +4,7 @@
 
 namespace {
 
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
+bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -17,7 +17,7 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 
 bool ChartSelection::Differs(const ChartSelection& other) const
 {
-    return graphIndex != other.graphIndex || !SameIgnoringCase(name, other.name) || outputLine != other.outputLine
+    return graphIndex != other.graphIndex || !SameNameIgnoringCase(name, other.name) || outputLine != other.outputLine
         || outputColumn != other.outputColumn || text != other.text;
 }
 

@@ -13,7 +13,7 @@ namespace {
 using Veko::Interface::AdvanceDataSvcI;
 using Veko::Interface::BaseQuoteDataSvcI;
 
-bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> set)
+bool IsGroupTypeIn(std::int32_t value, std::initializer_list<std::int32_t> set)
 {
     return std::find(set.begin(), set.end(), value) != set.end();
 }
@@ -34,7 +34,7 @@ bool HasOpenInterest(const Veko::STKPTR& key)
     const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     std::int32_t type = 0;
     if (!quotes || !GroupTypeOf(*quotes, key, type)) return false;
-    return IsOneOf(type, { 100, 101, 102, 110, 111, 112 });
+    return IsGroupTypeIn(type, { 100, 101, 102, 110, 111, 112 });
 }
 
 bool HasAveragePriceLine(const Veko::STKPTR& key)
@@ -43,7 +43,7 @@ bool HasAveragePriceLine(const Veko::STKPTR& key)
     std::int32_t type = 0;
     if (!quotes || !GroupTypeOf(*quotes, key, type)) return false;
     if (key.VKCode.find(L'&') != std::wstring::npos) return false;
-    if (IsOneOf(type, { 10, 40, 120, 205 }) && !quotes->IsLeadingIndexStock(key)) return false;
+    if (IsGroupTypeIn(type, { 10, 40, 120, 205 }) && !quotes->IsLeadingIndexStock(key)) return false;
     const auto virtuals = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
     return !(virtuals && virtuals->IsVirtualContract(key));
 }
