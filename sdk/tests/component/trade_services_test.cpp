@@ -10,6 +10,7 @@
 #include "sdk/component/LoginUIInterface.h"
 #include "sdk/component/VKTI.h"
 #include "sdk/component/VKTLoginToolI.h"
+#include "sdk/component/VStockMgrSvc2I.h"
 
 namespace trade_services_test {
 
@@ -132,6 +133,11 @@ TEST(TradeServices, OperationsKeepTheirSlots)
     const auto tool0 = TradeServicesSlotOf(&VKTLoginToolI::Reserved0);
     EXPECT_EQ(TradeServicesSlotOf(&VKTLoginToolI::RequestLogin), tool0 + 4);
     EXPECT_EQ(TradeServicesSlotOf(&VKTI::PreTranslateMessage), TradeServicesSlotOf(&VKTI::InvokeFunction) + 1);
+    using Veko::Interface::VStockMgrSvc2I;
+    const auto spread0 = TradeServicesSlotOf(&VStockMgrSvc2I::Reserved0);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::IsVirtualContract), spread0 + 4);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetLegs), spread0 + 6);
+    EXPECT_EQ(TradeServicesSlotOf(&VStockMgrSvc2I::GetVStockInfo), spread0 + 14);
 }
 
 #endif
