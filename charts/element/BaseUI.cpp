@@ -16,6 +16,15 @@ std::int32_t NextElementId()
 
 }  // namespace
 
+ElementHost::ElementHost(HWND window) : hwnd(window), dc(window ? ::GetDC(window) : HDC()) {}
+
+void ElementHost::ReleaseDC()
+{
+    if (!dc) return;
+    ::ReleaseDC(hwnd, dc);
+    dc = HDC();
+}
+
 CBaseUI::CBaseUI(ElementHost* host, CBaseUI* parent) : m_host(host), m_parent(parent), m_id(NextElementId())
 {
     m_sender = m_id;

@@ -20,8 +20,16 @@
 // The window that shows an element tree: its handle (for screen points) and the device context
 // the tree is repainted on. Owned by the host, alive as long as the tree.
 struct ElementHost {
-    HWND hwnd;
-    HDC dc;
+    ElementHost() = default;
+    ElementHost(HWND window, HDC context) : hwnd(window), dc(context) {}
+    // Takes the window's DC (GetDC); give it back with ReleaseDC.
+    explicit ElementHost(HWND window);
+
+    // Gives a DC taken at construction back to the window; afterwards there is none.
+    void ReleaseDC();
+
+    HWND hwnd {};
+    HDC dc {};
 };
 
 class CBaseUI {

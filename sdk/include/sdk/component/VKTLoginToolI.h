@@ -1,0 +1,27 @@
+// The trade login tool, "Veko.TradeTool.LoginTool", found in the API registry (GetAPIMgr) under
+// that name as it stands (not under the service prefix). Provided outside the terminal; callers
+// skip their call when it is missing. The slot order is shared by every library: extend only at
+// the end, never reorder.
+#pragma once
+
+#include <vector>
+
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/quote/STKPTR.h"
+
+namespace Veko::Interface {
+
+inline constexpr const wchar_t* VKTLoginToolName = L"Veko.TradeTool.LoginTool";
+
+class VKTLoginToolI : public virtual ServiceInterfaceI {
+public:
+    virtual void Reserved0() = 0;
+    virtual void Reserved1() = 0;
+    virtual void Reserved2() = 0;
+    virtual void Reserved3() = 0;
+    // Asks the user to log in for those of the instruments that no account trades yet.
+    // Callers pass 0 as `flags`.
+    virtual void RequestLogin(const std::vector<STKPTR>& instruments, int flags) = 0;
+};
+
+}  // namespace Veko::Interface
