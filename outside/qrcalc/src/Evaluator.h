@@ -1,0 +1,58 @@
+// The evaluator of compiled formulas: every node becomes one series of doubles, one per bar,
+// NaN standing for an empty value.
+//
+// A node's value at bar i depends only on its operands at bars up to i and on its own state
+// after bar i - 1, which it keeps in its auxiliary series. So a calculation may start at any
+// bar `from` when the values and states before it are those of an earlier calculation on the
+// same bars: the result is the same, bit for bit, as a calculation from bar 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Program.h"
+
+struct HisBar;
+
+namespace qrcalc {
+
+// What a formula reads through the program's feeder. A series is one value per bar of the
+// calculation; a series that is not there yet reads as empty.
+class FeederReads {
+public:
+    virtual double Realtime(int field) = 0;
+    virtual double Multiplier() = 0;
+    virtual std::vector<double> OtherPeriod(int periodCode, Builtin field) = 0;
+    virtual std::vector<double> OtherStock(const std::string& code, Builtin field) = 0;
+
+protected:
+    ~FeederReads() = default;
+};
+
+struct NodeSeries {
+    std::vector<double> values;
+    std::vector<double> state;   // per bar, the recursive functions' state after that bar
+    std::vector<double> state2;  // a second one where a function needs two
+};
+
+struct EvalInput {
+    const HisBar* bars { nullptr };
+    int count { 0 };
+    std::vector<double> params;  // the parameter values of the period being calculated
+    int periodCode { 0 };
+    FeederReads* feeder { nullptr };
+};
+
+// Whether a later calculation may start where an earlier one stopped: not when a value depends
+// on the number of bars or on what the feeder answers, which may change between the two.
+bool IsIncremental(const Program& program);
+
+// Computes every node's series for bars `from` to `input.count - 1`; `series` holds one entry
+// per node, sized to the bar count, with the earlier bars already computed.
+void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from);
+
+// The bar field of a built-in variable.
+double BarField(const HisBar& bar, Builtin field);
+
+}  // namespace qrcalc
