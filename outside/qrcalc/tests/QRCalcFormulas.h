@@ -12,10 +12,13 @@
 
 namespace qrcalctest {
 
+// Names and bodies of formulas.
+using Formulas = std::vector<std::pair<std::string, std::string>>;
+
 class FormulaFolder {
 public:
     // `formulas`: name and body; each file is a sub-graph indicator of group 1 with `more` directives.
-    explicit FormulaFolder(const std::vector<std::pair<std::string, std::string>>& formulas, int maxRecords = 30000,
+    explicit FormulaFolder(const Formulas& formulas, int maxRecords = 30000,
                            const std::string& more = "")
     {
         ScratchFolder::Write(m_system, "groups.txt", "主图\n指标\n");
@@ -23,8 +26,8 @@ public:
             ScratchFolder::Write(m_system, name + ".vkf", IndicatorFile(name, "1", "1", more, body));
         CalcInterface::Init(maxRecords, m_system.c_str(), m_user.c_str(), 0, 4);
     }
-    // The shipped indicators.
-    explicit FormulaFolder(const std::string& folder, int maxRecords = 30000)
+    // The indicators of a folder, such as the shipped ones.
+    FormulaFolder(int maxRecords, const std::string& folder)
     {
         CalcInterface::Init(maxRecords, folder.c_str(), m_user.c_str(), 0, 4);
     }

@@ -25,7 +25,7 @@ struct ValueCase {
 // One formula "X: expression;" on bars whose prices are the closes.
 std::vector<double> Evaluate(const std::string& expression, const std::vector<double>& closes)
 {
-    FormulaFolder folder({ { "F", "X: " + expression + ";\n" } });
+    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } });
     TestFeeder feeder;
     feeder.bars = BarsOfCloses(closes);
     CalcInterface engine;
