@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "QRCalcTestFolder.h"
+#include "../QRCalcTestFolder.h"
 #include "qrcalc/CalcInterface.h"
 
 namespace qrcalctest {
