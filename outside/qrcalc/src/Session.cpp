@@ -101,8 +101,21 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     const int recordFrom = sameRecords ? from : 0;
     const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
     for (int k = 0; k < lines; ++k) WriteRecord(outputs[k], program, program.outputs[k], cache.series, count, recordFrom);
-    if (!sameRecords)
-        for (int k = lines; k < CalcMaxOutputs; ++k) outputs[k].ClearValues();
+    if (!sameRecords) {
+        // Lines an earlier calculation left in the array go, with their names and kinds.
+        for (int k = lines; k < CalcMaxOutputs; ++k) {
+            _outputdata& record = outputs[k];
+            record.ClearValues();
+            std::memset(record.name, 0, sizeof record.name);
+            record.kind = 0;
+            record.colour = -1;
+            record.width = 1;
+            record.halign = 0;
+            record.valign = 1;
+            record.fontSize = 255;
+            record.decimals = 255;
+        }
+    }
     m_lastOutputs = outputs;
     m_lastIndicator = indexId;
 
