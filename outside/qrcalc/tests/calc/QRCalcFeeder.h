@@ -65,7 +65,6 @@ public:
     std::map<std::string, std::pair<int, std::string>> resolve;
     std::vector<std::string> calls;
     std::vector<int> capacities;     // *count on the way in of the filling calls
-    std::vector<int> alignSecondRoom;  // the room of the second array AlignSeries got (by the engine's count)
     std::vector<int> alignCounts;      // main count, second count
 
     int Reserved0(void*) override { return 0; }
