@@ -101,10 +101,21 @@ private:
             std::fill(v + from, v + m_n, m);
             return;
         }
-        default:
-            for (int i = from; i < m_n; ++i) v[i] = Finite(BarField(m_input.bars[i], field));
-            return;
+        case Builtin::Open: return Load(v, from, [](const HisBar& b) { return b.open; });
+        case Builtin::High: return Load(v, from, [](const HisBar& b) { return b.high; });
+        case Builtin::Low: return Load(v, from, [](const HisBar& b) { return b.low; });
+        case Builtin::Close: return Load(v, from, [](const HisBar& b) { return b.close; });
+        case Builtin::Vol: return Load(v, from, [](const HisBar& b) { return b.volume; });
+        case Builtin::Amount: return Load(v, from, [](const HisBar& b) { return b.amount; });
+        default: return Load(v, from, [field](const HisBar& b) { return BarField(b, field); });
         }
+    }
+
+    template <typename F>
+    void Load(double* v, int from, F field)
+    {
+        const HisBar* bars = m_input.bars;
+        for (int i = from; i < m_n; ++i) v[i] = Finite(field(bars[i]));
     }
 
     void Binary(const qrcalc::Node& node, double* v, int from)
@@ -168,9 +179,9 @@ private:
         double* sum = out.state.data();
         double* empties = out.state2.data();
         double* v = out.values.data();
+        double s = from > 0 ? sum[from - 1] : 0.0;
+        double e = from > 0 ? empties[from - 1] : 0.0;
         for (int i = from; i < m_n; ++i) {
-            double s = i > 0 ? sum[i - 1] : 0.0;
-            double e = i > 0 ? empties[i - 1] : 0.0;
             if (IsEmpty(x[i])) e += 1;
             else s += x[i];
             if (n > 0 && i - n >= 0) {
@@ -203,8 +214,8 @@ private:
         out.state.resize(m_n, Empty);
         double* y = out.state.data();
         double* v = out.values.data();
+        double previous = from > 0 ? y[from - 1] : Empty;
         for (int i = from; i < m_n; ++i) {
-            const double previous = i > 0 ? y[i - 1] : Empty;
             const double w = weight(i);
             if (IsEmpty(x[i]) || IsEmpty(w)) {
                 y[i] = previous;
@@ -215,6 +226,7 @@ private:
             if (!std::isfinite(next)) next = Empty;
             y[i] = next;
             v[i] = next;
+            previous = next;
         }
     }
 
@@ -336,8 +348,8 @@ private:
             out.state.resize(m_n, Empty);
             double* y = out.state.data();
             const double* x = Operand(node, 0);
+            double previous = from > 0 ? y[from - 1] : Empty;
             for (int i = from; i < m_n; ++i) {
-                const double previous = i > 0 ? y[i - 1] : Empty;
                 if (IsEmpty(x[i])) {
                     y[i] = previous;
                     v[i] = Empty;
@@ -347,6 +359,7 @@ private:
                 if (!std::isfinite(next)) next = Empty;
                 y[i] = next;
                 v[i] = next;
+                previous = next;
             }
             return;
         }

@@ -81,7 +81,7 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period && cache.count > 0 &&
         count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && IsIncremental(program))
         from = cache.count - 1;
-    if (from == 0) cache.series.clear();
+    // A calculation from bar 0 writes every value again; the arrays keep their room.
     cache.indicator = indicator;
     cache.params = params;
     cache.period = m_period;
