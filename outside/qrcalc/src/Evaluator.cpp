@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "qrcalc/CalcInterface.h"
 
@@ -161,15 +164,6 @@ private:
         for (int i = from; i < m_n; ++i) v[i] = IsEmpty(a[i]) || IsEmpty(b[i]) ? Empty : Finite(f(a[i], b[i]));
     }
 
-    // Whether the n bars ending at i are all there and non-empty.
-    static bool FullWindow(const double* x, int i, int n)
-    {
-        if (i - n + 1 < 0) return false;
-        for (int k = i - n + 1; k <= i; ++k)
-            if (IsEmpty(x[k])) return false;
-        return true;
-    }
-
     // A moving sum kept in the state: the sum of the non-empty values of the window and, in the
     // second state, the number of empty ones. `n` 0 sums from bar 0.
     void MovingSum(const double* x, NodeSeries& out, int from, int n, bool average)
@@ -204,7 +198,15 @@ private:
     template <typename F>
     void Windowed(const double* x, double* v, int from, int n, F f)
     {
-        for (int i = from; i < m_n; ++i) v[i] = FullWindow(x, i, n) ? Finite(f(x + i - n + 1)) : Empty;
+        // The last empty value at or before i decides whether the window is whole.
+        int lastEmpty = -1;
+        for (int k = std::max(0, from - n + 1); k < from; ++k)
+            if (IsEmpty(x[k])) lastEmpty = k;
+        for (int i = from; i < m_n; ++i) {
+            if (IsEmpty(x[i])) lastEmpty = i;
+            const int first = i - n + 1;
+            v[i] = first >= 0 && lastEmpty < first ? Finite(f(x + first)) : Empty;
+        }
     }
 
     // Y = w * x + (1 - w) * Y', from the first non-empty x; an empty x keeps the state.
@@ -499,12 +501,45 @@ bool IsIncremental(const Program& program)
     return true;
 }
 
+Program Canonical(const Program& program)
+{
+    Program canonical = program;
+    using Key = std::tuple<int, int, int, int, std::uint64_t, std::string, int, std::vector<int>>;
+    std::map<Key, int> seen;
+    std::vector<int> first(program.nodes.size());
+    for (std::size_t i = 0; i < canonical.nodes.size(); ++i) {
+        const qrcalc::Node& node = canonical.nodes[i];
+        std::vector<int> operands;
+        for (int k = 0; k < node.operandCount; ++k) {
+            int& operand = canonical.operands[node.firstOperand + k];
+            operand = first[operand];
+            operands.push_back(operand);
+        }
+        std::uint64_t number;
+        std::memcpy(&number, &node.number, sizeof number);
+        const Key key { static_cast<int>(node.kind), static_cast<int>(node.unary), static_cast<int>(node.binary),
+                        static_cast<int>(node.builtin), number, node.text, node.index, std::move(operands) };
+        first[i] = seen.emplace(key, static_cast<int>(i)).first->second;
+    }
+    for (Output& output : canonical.outputs) output.node = first[output.node];
+    return canonical;
+}
+
 void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from)
 {
-    series.resize(program.nodes.size());
+    const int nodes = static_cast<int>(program.nodes.size());
+    series.resize(nodes);
+    // Only the nodes the outputs reach are calculated.
+    std::vector<char> used(nodes, 0);
+    for (const Output& output : program.outputs)
+        if (output.node >= 0 && output.node < nodes) used[output.node] = 1;
+    for (int i = nodes - 1; i >= 0; --i)
+        if (used[i])
+            for (int k = 0; k < program.nodes[i].operandCount; ++k) used[program.OperandIndex(program.nodes[i], k)] = 1;
     Run run(program, input, series);
     from = std::clamp(from, 0, std::max(input.count, 0));
-    for (int i = 0; i < static_cast<int>(program.nodes.size()); ++i) run.Node(i, from);
+    for (int i = 0; i < nodes; ++i)
+        if (used[i]) run.Node(i, from);
 }
 
 }  // namespace qrcalc

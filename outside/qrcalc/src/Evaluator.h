@@ -48,8 +48,12 @@ struct EvalInput {
 // on the number of bars or on what the feeder answers, which may change between the two.
 bool IsIncremental(const Program& program);
 
-// Computes every node's series for bars `from` to `input.count - 1`; `series` holds one entry
-// per node, sized to the bar count, with the earlier bars already computed.
+// The program with the nodes that compute the same value as an earlier node left unused: their
+// users and the outputs refer to the earlier node.
+Program Canonical(const Program& program);
+
+// Computes the series of every node an output reaches for bars `from` to `input.count - 1`;
+// `series` holds one entry per node, with the earlier bars already computed.
 void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from);
 
 // The bar field of a built-in variable.

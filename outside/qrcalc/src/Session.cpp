@@ -73,9 +73,13 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
         params.push_back(std::clamp(value, param.minValue, param.maxValue));
     }
 
-    const Program& program = indicator->program;
     const int count = static_cast<int>(m_bars.size());
     Cache& cache = m_caches[indexId];
+    if (cache.indicator != indicator) {
+        cache.program = Canonical(indicator->program);
+        cache.count = 0;
+    }
+    const Program& program = cache.program;
     int from = 0;
     // The last cached bar is calculated again: it may have changed since.
     if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period && cache.count > 0 &&

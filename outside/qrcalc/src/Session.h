@@ -29,6 +29,7 @@ public:
 private:
     struct Cache {
         std::shared_ptr<const Indicator> indicator;
+        Program program;  // the indicator's, each value computed once
         std::vector<double> params;
         int period { -1 };
         int count { 0 };
