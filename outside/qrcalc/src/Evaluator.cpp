@@ -104,6 +104,24 @@ private:
             std::fill(v + from, v + m_n, m);
             return;
         }
+        default: break;
+        }
+        if (from == 0 && m_input.fields) {
+            // A whole series: from the bars once, then from the copy the other calculations share.
+            std::vector<double>& shared = m_input.fields->fields[field];
+            if (static_cast<int>(shared.size()) != m_n) {
+                shared.resize(m_n);
+                LoadField(shared.data(), 0, field);
+            }
+            std::copy(shared.begin(), shared.end(), v);
+            return;
+        }
+        LoadField(v, from, field);
+    }
+
+    void LoadField(double* v, int from, Builtin field)
+    {
+        switch (field) {
         case Builtin::Open: return Load(v, from, [](const HisBar& b) { return b.open; });
         case Builtin::High: return Load(v, from, [](const HisBar& b) { return b.high; });
         case Builtin::Low: return Load(v, from, [](const HisBar& b) { return b.low; });
@@ -533,9 +551,16 @@ void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSe
     std::vector<char> used(nodes, 0);
     for (const Output& output : program.outputs)
         if (output.node >= 0 && output.node < nodes) used[output.node] = 1;
-    for (int i = nodes - 1; i >= 0; --i)
-        if (used[i])
-            for (int k = 0; k < program.nodes[i].operandCount; ++k) used[program.OperandIndex(program.nodes[i], k)] = 1;
+    for (int i = nodes - 1; i >= 0; --i) {
+        if (!used[i]) continue;
+        const qrcalc::Node& node = program.nodes[i];
+        const BuiltinInfo* info = node.kind == NodeKind::Call ? &GetBuiltin(node.builtin) : nullptr;
+        for (int k = 0; k < node.operandCount; ++k) {
+            // Windows, codes and texts are read from their nodes, not from a series.
+            if (info && k < MaxBuiltinArgs && info->args[k] != ArgKind::Value) continue;
+            used[program.OperandIndex(node, k)] = 1;
+        }
+    }
     Run run(program, input, series);
     from = std::clamp(from, 0, std::max(input.count, 0));
     for (int i = 0; i < nodes; ++i)

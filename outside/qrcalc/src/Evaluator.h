@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,18 @@ struct NodeSeries {
     std::vector<double> state2;  // a second one where a function needs two
 };
 
+// Bar fields read once from the bars and shared by the calculations on them.
+struct FieldCache {
+    std::map<Builtin, std::vector<double>> fields;
+};
+
 struct EvalInput {
     const HisBar* bars { nullptr };
     int count { 0 };
     std::vector<double> params;  // the parameter values of the period being calculated
     int periodCode { 0 };
     FeederReads* feeder { nullptr };
+    FieldCache* fields { nullptr };  // of these bars, or null
 };
 
 // Whether a later calculation may start where an earlier one stopped: not when a value depends

@@ -107,11 +107,6 @@ bool Holds(const std::vector<NodeSeries>& series, int condition, int row)
     return !std::isnan(c) && c != 0;
 }
 
-void ReleaseRows(CalcParam* column, int from, int to)
-{
-    for (int r = from; r < to; ++r) CalcParamRelease(column[r]);
-}
-
 }  // namespace
 
 void WriteRecord(_outputdata& record, const Program& program, const Output& output, const std::vector<NodeSeries>& series,
@@ -158,8 +153,6 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
         record.furtherLength = furtherLength;
         from = keep;
     } else {
-        for (int k = 0; k < columns; ++k)
-            if (layout.columns[k].Any()) ReleaseRows(column(record.values, record.further, k, count), from, count);
         for (const ParamCell& cell : layout.params)
             if (cell.row < count) CalcParamRelease(column(record.values, record.further, cell.column, count)[cell.row]);
     }
@@ -170,7 +163,17 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
         CalcParam* target = column(record.values, record.further, k, count);
         CalcParam text;
         if (spec.text >= 0) text = TextParam(program.nodes[spec.text].text);
+        // Rows of new arrays are empty; rows kept from before are released as they are written.
+        if (spec.text < 0 && !spec.constant && spec.condition < 0) {
+            const double* v = series[spec.value].values.data();
+            for (int r = from; r < count; ++r) {
+                if (target[r].type == CalcParam::Text) CalcParamRelease(target[r]);
+                target[r] = std::isnan(v[r]) ? CalcParam {} : CalcParam::MakeDouble(v[r]);
+            }
+            continue;
+        }
         for (int r = from; r < count; ++r) {
+            CalcParamRelease(target[r]);
             if (!Holds(series, spec.condition, r)) continue;
             if (spec.text >= 0) CalcParamCopy(target[r], text);
             else if (spec.constant) target[r] = CalcParam::MakeDouble(spec.constantValue);

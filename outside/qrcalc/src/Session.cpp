@@ -37,6 +37,7 @@ int Session::InputData(std::uint16_t market, const char* code, std::uint16_t per
     m_period = period;
     m_feeder = feeder;
     m_bars.clear();
+    m_fields.fields.clear();
     const int limit = RecordLimit();
     if (feeder) {
         int count = 0;
@@ -97,6 +98,7 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     input.params = params;
     input.periodCode = m_period;
     input.feeder = m_feeder ? this : nullptr;
+    input.fields = &m_fields;
     m_other.clear();
     Evaluate(program, input, cache.series, from);
     m_other.clear();

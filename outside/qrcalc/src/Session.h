@@ -49,6 +49,7 @@ private:
     int m_period { 0 };
     void* m_feeder { nullptr };
     std::vector<HisBar> m_bars;
+    FieldCache m_fields;  // of m_bars
     std::map<int, Cache> m_caches;
     // The other series read during one calculation, by market, code and period code.
     std::map<std::string, std::vector<HisBar>> m_other;
