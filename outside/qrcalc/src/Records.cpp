@@ -110,7 +110,7 @@ bool Holds(const std::vector<NodeSeries>& series, int condition, int row)
 }  // namespace
 
 void WriteRecord(_outputdata& record, const Program& program, const Output& output, const std::vector<NodeSeries>& series,
-                 int count, int from)
+                 int count, int from, RecordRoom& room)
 {
     const Layout layout = LayoutOf(program, output);
     const int columns = static_cast<int>(layout.columns.size());
@@ -132,23 +132,45 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
         (count == 0 || record.values) && (furtherLength == 0 || record.further);
     from = std::clamp(from, 0, count);
     if (!sameLayout) {
-        // New arrays; rows before `from` move over when the old record had the same columns.
         const int oldCount = static_cast<int>(record.count);
         const bool sameColumns = oldCount > 0 && record.values &&
             record.furtherLength == static_cast<std::uint32_t>((columns - 1) * oldCount) &&
             (columns == 1 || record.further);
         const int keep = sameColumns ? std::min(from, oldCount) : 0;
-        auto* values = count > 0 ? new CalcParam[count] : nullptr;
-        auto* further = furtherLength > 0 ? new CalcParam[furtherLength] : nullptr;
-        for (int k = 0; k < columns && keep > 0; ++k) {
-            if (!layout.columns[k].Any()) continue;
-            CalcParam* source = column(record.values, record.further, k, oldCount);
-            std::memcpy(static_cast<void*>(column(values, further, k, count)), source, keep * sizeof(CalcParam));
-            std::memset(static_cast<void*>(source), 0, keep * sizeof(CalcParam));
+        const bool ours = room.rows > 0 && room.values == record.values && room.further == record.further;
+        if (ours && sameColumns && count > oldCount && count <= room.rows) {
+            // More bars within the room: the rows that are not written again move to the
+            // columns' new places, last column first; every other row becomes empty.
+            for (int k = 0; k < columns; ++k) {
+                CalcParam* old = column(record.values, record.further, k, oldCount);
+                for (int r = layout.columns[k].Any() ? keep : 0; r < oldCount; ++r) CalcParamRelease(old[r]);
+            }
+            for (int k = columns - 1; k >= 1 && keep > 0; --k)
+                if (layout.columns[k].Any())
+                    std::memmove(static_cast<void*>(column(record.values, record.further, k, count)),
+                                 column(record.values, record.further, k, oldCount), keep * sizeof(CalcParam));
+            for (int k = 0; k < columns; ++k) {
+                const int first = layout.columns[k].Any() ? keep : 0;
+                std::memset(static_cast<void*>(column(record.values, record.further, k, count) + first), 0,
+                            (count - first) * sizeof(CalcParam));
+            }
+        } else {
+            // New arrays with room for more bars; rows before `from` move over when the old
+            // record had the same columns.
+            const int rows = count + count / 8 + 64;
+            auto* values = new CalcParam[rows];
+            auto* further = columns > 1 ? new CalcParam[static_cast<std::size_t>(columns - 1) * rows] : nullptr;
+            for (int k = 0; k < columns && keep > 0; ++k) {
+                if (!layout.columns[k].Any()) continue;
+                CalcParam* source = column(record.values, record.further, k, oldCount);
+                std::memcpy(static_cast<void*>(column(values, further, k, count)), source, keep * sizeof(CalcParam));
+                std::memset(static_cast<void*>(source), 0, keep * sizeof(CalcParam));
+            }
+            record.ClearValues();
+            record.values = values;
+            record.further = further;
+            room = { values, further, rows };
         }
-        record.ClearValues();
-        record.values = values;
-        record.further = further;
         record.count = static_cast<std::uint32_t>(count);
         record.furtherLength = furtherLength;
         from = keep;

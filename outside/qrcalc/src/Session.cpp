@@ -105,8 +105,10 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
 
     const bool sameRecords = m_lastOutputs == outputs && m_lastIndicator == indexId;
     const int recordFrom = sameRecords ? from : 0;
+    if (!sameRecords) m_rooms.fill(RecordRoom {});
     const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
-    for (int k = 0; k < lines; ++k) WriteRecord(outputs[k], program, program.outputs[k], cache.series, count, recordFrom);
+    for (int k = 0; k < lines; ++k)
+        WriteRecord(outputs[k], program, program.outputs[k], cache.series, count, recordFrom, m_rooms[k]);
     if (!sameRecords) {
         // Lines an earlier calculation left in the array go, with their names and kinds.
         for (int k = lines; k < CalcMaxOutputs; ++k) {

@@ -2,6 +2,7 @@
 // feeder and, per indicator, the series of its last calculation, which `UpdateCalc` continues.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Evaluator.h"
+#include "Records.h"
 #include "qrcalc/CalcInterface.h"
 
 namespace qrcalc {
@@ -53,9 +55,10 @@ private:
     std::map<int, Cache> m_caches;
     // The other series read during one calculation, by market, code and period code.
     std::map<std::string, std::vector<HisBar>> m_other;
-    // The array and the indicator of the last records written.
+    // The array and the indicator of the last records written, and the arrays given to them.
     const _outputdata* m_lastOutputs { nullptr };
     int m_lastIndicator { -1 };
+    std::array<RecordRoom, CalcMaxOutputs> m_rooms {};
 };
 
 }  // namespace qrcalc
