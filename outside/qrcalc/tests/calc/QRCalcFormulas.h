@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,28 @@ inline std::string Show(const std::vector<double>& values)
         text += std::isnan(values[i]) ? std::string("-") : std::to_string(values[i]);
     }
     return text + "]";
+}
+
+// Every field and every cell, texts by their content.
+inline std::string RecordDifference(const _outputdata* a, const _outputdata* b)
+{
+    for (int k = 0; k < CalcMaxOutputs; ++k) {
+        const _outputdata& x = a[k];
+        const _outputdata& y = b[k];
+        const std::string line = "line " + std::to_string(k) + ": ";
+        if (std::strcmp(x.name, y.name) || x.kind != y.kind || x.colour != y.colour || x.width != y.width ||
+            x.decimals != y.decimals || x.count != y.count || x.furtherLength != y.furtherLength)
+            return line + "fields differ";
+        for (std::uint32_t i = 0; i < x.count + x.furtherLength; ++i) {
+            const CalcParam& u = i < x.count ? x.values[i] : x.further[i - x.count];
+            const CalcParam& v = i < y.count ? y.values[i] : y.further[i - y.count];
+            const bool same = u.type == v.type &&
+                (u.type == CalcParam::Text ? std::strcmp(u.TextOrEmpty(), v.TextOrEmpty()) == 0
+                                           : std::memcmp(u.payload, v.payload, 8) == 0);
+            if (!same) return line + "cell " + std::to_string(i) + " differs";
+        }
+    }
+    return "";
 }
 
 }  // namespace qrcalctest

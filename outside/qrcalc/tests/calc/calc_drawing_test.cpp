@@ -148,6 +148,22 @@ TEST_F(DrawingRecords, ConstantRowsFromTheLastBarWithTheirTypes)
     EXPECT_EQ(TextOf(Cell(outputs[20], 1, 2)), "body");
 }
 
+TEST_F(DrawingRecords, UpdateCalcAfterANewBarEqualsCalc)
+{
+    // The fixture calculated six bars; a seventh arrives, then the last one changes.
+    for (const double close : { 7.0, 2.0 }) {
+        feeder.bars = BarsOfCloses({ 1, 2, 3, 4, 5, 6, close });
+        CalcInterface fresh;
+        _outputdata* full = CalcInterface::CreateOutObject();
+        ASSERT_TRUE(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+        ASSERT_TRUE(engine.UpdateCalc(FormulaFolder::Id("D"), outputs));
+        ASSERT_TRUE(fresh.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+        ASSERT_TRUE(fresh.Calc(FormulaFolder::Id("D"), full));
+        EXPECT_EQ(qrcalctest::RecordDifference(outputs, full), "") << "close " << close;
+        CalcInterface::DestroyOutObject(&full);
+    }
+}
+
 TEST(LineStyles, StylesGiveTheirKindsAndAttributesReachTheRecord)
 {
     FormulaFolder folder(qrcalctest::Formulas { { "S",

@@ -44,28 +44,6 @@ std::vector<std::string> ShippedNames()
     return names;
 }
 
-// Every field and every cell, texts by their content.
-std::string Difference(const _outputdata* a, const _outputdata* b)
-{
-    for (int k = 0; k < CalcMaxOutputs; ++k) {
-        const _outputdata& x = a[k];
-        const _outputdata& y = b[k];
-        const std::string line = "line " + std::to_string(k) + ": ";
-        if (std::strcmp(x.name, y.name) || x.kind != y.kind || x.colour != y.colour || x.width != y.width ||
-            x.decimals != y.decimals || x.count != y.count || x.furtherLength != y.furtherLength)
-            return line + "fields differ";
-        for (std::uint32_t i = 0; i < x.count + x.furtherLength; ++i) {
-            const CalcParam& u = i < x.count ? x.values[i] : x.further[i - x.count];
-            const CalcParam& v = i < y.count ? y.values[i] : y.further[i - y.count];
-            const bool same = u.type == v.type &&
-                (u.type == CalcParam::Text ? std::strcmp(u.TextOrEmpty(), v.TextOrEmpty()) == 0
-                                           : std::memcmp(u.payload, v.payload, 8) == 0);
-            if (!same) return line + "cell " + std::to_string(i) + " differs";
-        }
-    }
-    return "";
-}
-
 class ShippedIndicators : public testing::Test {
 protected:
     void SetUp() override { feeder.bars = WalkBars(300); }
@@ -86,7 +64,7 @@ protected:
         CalcInterface fresh;
         if (!Calculate(continued, id, updated, true)) return "UpdateCalc failed";
         if (!Calculate(fresh, id, full, false)) return "Calc failed";
-        return Difference(updated, full);
+        return qrcalctest::RecordDifference(updated, full);
     }
 
     FormulaFolder folder { 30000, qrcalctest::ShippedIndexFolder() };
@@ -168,7 +146,7 @@ TEST_F(ShippedIndicators, UpdateCalcEqualsCalcAfterANewBarAChangedBarAndAParamet
                     store.Set(indicator->key, param.key, 7, param.defaultValue + 1);
             }));
             EXPECT_EQ(UpdateAgainstCalc(id), "") << "changed parameters";
-            EXPECT_NE(Difference(before, full), "") << "the parameters were not used";
+            EXPECT_NE(qrcalctest::RecordDifference(before, full), "") << "the parameters were not used";
             CalcInterface::DestroyOutObject(&before);
         }
 
