@@ -34,6 +34,8 @@ private:
         Program program;  // the indicator's, each value computed once
         std::vector<double> params;
         int period { -1 };
+        std::uint16_t market { 0 };
+        std::string code;
         int count { 0 };
         HisBar firstBar {};
         std::vector<NodeSeries> series;
