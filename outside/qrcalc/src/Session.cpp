@@ -83,13 +83,16 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     const Program& program = cache.program;
     int from = 0;
     // The last cached bar is calculated again: it may have changed since.
-    if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period && cache.count > 0 &&
-        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && IsIncremental(program))
+    if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period &&
+        cache.market == m_market && cache.code == m_code && cache.count > 0 && count >= cache.count &&
+        SameTime(cache.firstBar, m_bars[0]) && IsIncremental(program))
         from = cache.count - 1;
     // A calculation from bar 0 writes every value again; the arrays keep their room.
     cache.indicator = indicator;
     cache.params = params;
     cache.period = m_period;
+    cache.market = m_market;
+    cache.code = m_code;
     cache.count = 0;
 
     EvalInput input;

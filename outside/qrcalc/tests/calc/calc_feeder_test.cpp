@@ -139,6 +139,16 @@ TEST_F(FeederReads, CallsOutOfOrderUnknownIdsAndNullArrays)
     EXPECT_TRUE(engine.Calc(FormulaFolder::Id("MA3"), outputs));
 }
 
+TEST_F(FeederReads, UpdateCalcOnAnotherInstrumentStartsAgain)
+{
+    ASSERT_TRUE(Calculate("MA3"));
+    feeder.code = "rb2710";
+    feeder.bars = BarsOfCloses({ 10, 20, 30, 40, 50 });
+    ASSERT_TRUE(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+    ASSERT_TRUE(engine.UpdateCalc(FormulaFolder::Id("MA3"), outputs));
+    EXPECT_TRUE(qrcalctest::SameSeries(Line(0), { E, E, 20, 30, 40 })) << qrcalctest::Show(Line(0));
+}
+
 TEST(RecordLimit, BarsBeyondTheLimitAreNotRead)
 {
     FormulaFolder folder(qrcalctest::Formulas { { "L", "X: SUM(C, 0);\n" } }, 5);
