@@ -206,8 +206,10 @@ private:
                 for (int k = n > 0 ? std::max(0, i - n + 1) : 0; k <= i; ++k)
                     if (!IsEmpty(x[k])) s += x[k];
             }
-            sum[i] = s;
-            empties[i] = e;
+            if (i >= m_keepFrom) {
+                sum[i] = s;
+                empties[i] = e;
+            }
             const bool full = n == 0 || i - n + 1 >= 0;
             v[i] = full && e == 0 ? Finite(average ? s / n : s) : Empty;
         }
@@ -238,13 +240,13 @@ private:
         for (int i = from; i < m_n; ++i) {
             const double w = weight(i);
             if (IsEmpty(x[i]) || IsEmpty(w)) {
-                y[i] = previous;
+                if (i >= m_keepFrom) y[i] = previous;
                 v[i] = Empty;
                 continue;
             }
             double next = IsEmpty(previous) ? x[i] : w * x[i] + (1 - w) * previous;
             if (!std::isfinite(next)) next = Empty;
-            y[i] = next;
+            if (i >= m_keepFrom) y[i] = next;
             v[i] = next;
             previous = next;
         }
@@ -371,13 +373,13 @@ private:
             double previous = from > 0 ? y[from - 1] : Empty;
             for (int i = from; i < m_n; ++i) {
                 if (IsEmpty(x[i])) {
-                    y[i] = previous;
+                    if (i >= m_keepFrom) y[i] = previous;
                     v[i] = Empty;
                     continue;
                 }
                 double next = IsEmpty(previous) ? x[i] : (m * x[i] + (n - m) * previous) / n;
                 if (!std::isfinite(next)) next = Empty;
-                y[i] = next;
+                if (i >= m_keepFrom) y[i] = next;
                 v[i] = next;
                 previous = next;
             }
@@ -469,6 +471,8 @@ private:
     const EvalInput& m_input;
     std::vector<NodeSeries>& m_series;
     const int m_n;
+    // The running sums and recursions keep their state for the last two bars only.
+    const int m_keepFrom { m_n - 2 };
 };
 
 }  // namespace

@@ -2,9 +2,9 @@
 // NaN standing for an empty value.
 //
 // A node's value at bar i depends only on its operands at bars up to i and on its own state
-// after bar i - 1, which it keeps in its auxiliary series. So a calculation may start at any
-// bar `from` when the values and states before it are those of an earlier calculation on the
-// same bars: the result is the same, bit for bit, as a calculation from bar 0.
+// after bar i - 1, which it keeps in its auxiliary series for the last two bars. So a
+// calculation may start at bar 0, or at the last bar of an earlier calculation on the same
+// first bars, and the result is the same, bit for bit, as a calculation from bar 0.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ protected:
 
 struct NodeSeries {
     std::vector<double> values;
-    std::vector<double> state;   // per bar, the recursive functions' state after that bar
+    std::vector<double> state;   // the recursive functions' state after each of the last two bars
     std::vector<double> state2;  // a second one where a function needs two
 };
 
@@ -60,7 +60,8 @@ bool IsIncremental(const Program& program);
 Program Canonical(const Program& program);
 
 // Computes the series of every node an output reaches for bars `from` to `input.count - 1`;
-// `series` holds one entry per node, with the earlier bars already computed.
+// `series` holds one entry per node, with the earlier bars already computed. `from` is 0 or the
+// last bar of the calculation that left `series`.
 void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from);
 
 // The bar field of a built-in variable.
