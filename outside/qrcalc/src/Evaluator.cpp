@@ -193,6 +193,7 @@ private:
         double* v = out.values.data();
         double s = from > 0 ? sum[from - 1] : 0.0;
         double e = from > 0 ? empties[from - 1] : 0.0;
+        const double divisor = average ? n : 1;
         for (int i = from; i < m_n; ++i) {
             if (IsEmpty(x[i])) e += 1;
             else s += x[i];
@@ -211,7 +212,7 @@ private:
                 empties[i] = e;
             }
             const bool full = n == 0 || i - n + 1 >= 0;
-            v[i] = full && e == 0 ? Finite(average ? s / n : s) : Empty;
+            v[i] = full && e == 0 ? Finite(s / divisor) : Empty;
         }
     }
 
