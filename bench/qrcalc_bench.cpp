@@ -2,6 +2,7 @@
 // against a plain loop computing the same lines from the same doubles; UpdateCalc after one new
 // bar against a full Calc at 10 000 bars for K, MA, VOL, MACD, KDJ and RSI; InputData beside.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
