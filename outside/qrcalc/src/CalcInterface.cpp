@@ -140,11 +140,31 @@ int CalcInterface::PopupEditDlg(int) { return 0; }
 int CalcInterface::PopupHelpDlg(int) { return 0; }
 int CalcInterface::PopupParamDlg(int, unsigned short) { return 0; }
 
-int CalcInterface::InputData(unsigned short, const char*, unsigned int, unsigned short, void*, int, int, HisBar*, int,
-                             std::uint32_t)
+int CalcInterface::InputData(unsigned short marketId, const char* code, unsigned int, unsigned short period, void* feeder,
+                             int, int, HisBar* bars, int barCount, std::uint32_t)
 {
-    return 0;
+    try {
+        if (!m_session) m_session = new qrcalc::Session;
+        return m_session->InputData(marketId, code, period, feeder, bars, barCount);
+    } catch (...) {
+        return 0;
+    }
 }
 
-int CalcInterface::Calc(int, _outputdata*) { return 0; }
-int CalcInterface::UpdateCalc(int, _outputdata*) { return 0; }
+int CalcInterface::Calc(int indexId, _outputdata* outputs)
+{
+    try {
+        return m_session ? m_session->Calc(indexId, outputs, false) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CalcInterface::UpdateCalc(int indexId, _outputdata* outputs)
+{
+    try {
+        return m_session ? m_session->Calc(indexId, outputs, true) : 0;
+    } catch (...) {
+        return 0;
+    }
+}

@@ -1,12 +1,66 @@
-// The state one engine object keeps between its calls: the bars it was given and what its
-// calculations cached. Empty until the engine calculates.
+// The state one engine object keeps between its calls: the bars `InputData` read through the
+// feeder and, per indicator, the series of its last calculation, which `UpdateCalc` continues.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Evaluator.h"
+#include "Records.h"
+#include "qrcalc/CalcInterface.h"
 
 namespace qrcalc {
 
-class Session {
+struct Indicator;
+
+class Session final : public FeederReads {
 public:
-    virtual ~Session() = default;
+    int InputData(std::uint16_t market, const char* code, std::uint16_t period, void* feeder, const HisBar* bars, int barCount);
+    // `update`: continue the last calculation of the indicator where the bars allow it.
+    int Calc(int indexId, _outputdata* outputs, bool update);
+
+    double Realtime(int field) override;
+    double Multiplier() override;
+    std::vector<double> OtherPeriod(int periodCode, Builtin field) override;
+    std::vector<double> OtherStock(const std::string& code, Builtin field) override;
+
+private:
+    struct Cache {
+        std::shared_ptr<const Indicator> indicator;
+        Program program;  // the indicator's, each value computed once
+        std::vector<double> params;
+        int period { -1 };
+        std::uint16_t market { 0 };
+        std::string code;
+        int count { 0 };
+        HisBar firstBar {};
+        std::vector<NodeSeries> series;
+    };
+
+    int RecordLimit() const;
+    CDataReadyBase* Feeder() const { return static_cast<CDataReadyBase*>(m_feeder); }
+    // Another series through the feeder, aligned to the own bars; empty when it is not there.
+    const std::vector<HisBar>& Aligned(std::uint16_t market, const std::string& code, int periodCode);
+    std::vector<double> FieldOf(const std::vector<HisBar>& bars, Builtin field) const;
+
+    bool m_hasInput { false };
+    std::uint16_t m_market { 0 };
+    std::string m_code;
+    int m_period { 0 };
+    void* m_feeder { nullptr };
+    std::vector<HisBar> m_bars;
+    FieldCache m_fields;  // of m_bars
+    std::map<int, Cache> m_caches;
+    // The other series read during one calculation, by market, code and period code.
+    std::map<std::string, std::vector<HisBar>> m_other;
+    // The array and the indicator of the last records written, and the arrays given to them.
+    const _outputdata* m_lastOutputs { nullptr };
+    int m_lastIndicator { -1 };
+    std::array<RecordRoom, CalcMaxOutputs> m_rooms {};
 };
 
 }  // namespace qrcalc

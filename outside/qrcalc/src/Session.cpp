@@ -1,0 +1,205 @@
+#include "Session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "Catalogue.h"
+#include "Records.h"
+
+namespace qrcalc {
+
+namespace {
+
+constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
+constexpr int DefaultRecordLimit = 30000;
+
+bool SameTime(const HisBar& a, const HisBar& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+}
+
+}  // namespace
+
+int Session::RecordLimit() const
+{
+    const int limit = ProcessCatalogue().Settings().maxRecords;
+    return limit > 0 ? limit : DefaultRecordLimit;
+}
+
+int Session::InputData(std::uint16_t market, const char* code, std::uint16_t period, void* feeder, const HisBar* bars,
+                       int barCount)
+{
+    m_hasInput = false;
+    m_market = market;
+    m_code = code ? code : "";
+    m_period = period;
+    m_feeder = feeder;
+    m_bars.clear();
+    m_fields.fields.clear();
+    const int limit = RecordLimit();
+    if (feeder) {
+        int count = 0;
+        if (!Feeder()->GetHisData(feeder, market, m_code.c_str(), period, 0, nullptr, &count, 0, 0, 0)) return 0;
+        count = std::clamp(count, 0, limit);
+        std::vector<HisBar> read(static_cast<std::size_t>(count));
+        int written = count;
+        if (count > 0 && !Feeder()->GetHisData(feeder, market, m_code.c_str(), period, 0, read.data(), &written, 0, 0, 0))
+            return 0;
+        // A feeder that claims more than the room it was given is read only as far as the room.
+        read.resize(static_cast<std::size_t>(std::clamp(written, 0, count)));
+        m_bars = std::move(read);
+    } else if (bars && barCount > 0) {
+        m_bars.assign(bars, bars + std::min(barCount, limit));
+    } else {
+        return 0;
+    }
+    m_hasInput = true;
+    return 1;
+}
+
+int Session::Calc(int indexId, _outputdata* outputs, bool update)
+{
+    if (!outputs || !m_hasInput) return 0;
+    const std::shared_ptr<const Indicator> indicator = ProcessCatalogue().FindIndicator(indexId);
+    const tag_INDEXINFO* info = ProcessCatalogue().GetIndexInfo(indexId);
+    if (!indicator || !info) return 0;
+
+    std::vector<double> params;
+    for (std::size_t i = 0; i < indicator->params.size(); ++i) {
+        const IndicatorParam& param = indicator->params[i];
+        const tag_PARAMPERIOD stored = ProcessCatalogue().GetParamPeriod(info->paramTable, static_cast<int>(i), m_period);
+        double value = stored.useDefault || !std::isfinite(stored.value) ? param.defaultValue : stored.value;
+        params.push_back(std::clamp(value, param.minValue, param.maxValue));
+    }
+
+    const int count = static_cast<int>(m_bars.size());
+    Cache& cache = m_caches[indexId];
+    if (cache.indicator != indicator) {
+        cache.program = Canonical(indicator->program);
+        cache.count = 0;
+    }
+    const Program& program = cache.program;
+    int from = 0;
+    // The last cached bar is calculated again: it may have changed since.
+    if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period &&
+        cache.market == m_market && cache.code == m_code && cache.count > 0 && count >= cache.count &&
+        SameTime(cache.firstBar, m_bars[0]) && IsIncremental(program))
+        from = cache.count - 1;
+    // A calculation from bar 0 writes every value again; the arrays keep their room.
+    cache.indicator = indicator;
+    cache.params = params;
+    cache.period = m_period;
+    cache.market = m_market;
+    cache.code = m_code;
+    cache.count = 0;
+
+    EvalInput input;
+    input.bars = m_bars.data();
+    input.count = count;
+    input.params = params;
+    input.periodCode = m_period;
+    input.feeder = m_feeder ? this : nullptr;
+    input.fields = &m_fields;
+    m_other.clear();
+    Evaluate(program, input, cache.series, from);
+    m_other.clear();
+
+    const bool sameRecords = m_lastOutputs == outputs && m_lastIndicator == indexId;
+    const int recordFrom = sameRecords ? from : 0;
+    if (!sameRecords) m_rooms.fill(RecordRoom {});
+    const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
+    for (int k = 0; k < lines; ++k)
+        WriteRecord(outputs[k], program, program.outputs[k], cache.series, count, recordFrom, m_rooms[k]);
+    if (!sameRecords) {
+        // Lines an earlier calculation left in the array go, with their names and kinds.
+        for (int k = lines; k < CalcMaxOutputs; ++k) {
+            _outputdata& record = outputs[k];
+            record.ClearValues();
+            std::memset(record.name, 0, sizeof record.name);
+            record.kind = 0;
+            record.colour = -1;
+            record.width = 1;
+            record.halign = 0;
+            record.valign = 1;
+            record.fontSize = 255;
+            record.decimals = 255;
+        }
+    }
+    m_lastOutputs = outputs;
+    m_lastIndicator = indexId;
+
+    cache.count = count;
+    if (count > 0) cache.firstBar = m_bars[0];
+    return 1;
+}
+
+double Session::Realtime(int field)
+{
+    if (field < 0 || field > 7) return Empty;
+    tag_REALTIME record {};
+    if (!Feeder()->GetRealtime(m_feeder, m_market, m_code.c_str(), &record)) return Empty;
+    double value;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(&record) + field * sizeof(double), sizeof value);
+    return std::isfinite(value) ? value : Empty;
+}
+
+double Session::Multiplier()
+{
+    std::int32_t multiplier = 0;
+    Feeder()->Query(m_feeder, 0, 0, m_market, reinterpret_cast<std::intptr_t>(m_code.c_str()),
+                    reinterpret_cast<std::intptr_t>(&multiplier), 0, 0, 0);
+    return multiplier > 0 ? multiplier : Empty;
+}
+
+const std::vector<HisBar>& Session::Aligned(std::uint16_t market, const std::string& code, int periodCode)
+{
+    const std::string key = std::to_string(market) + "|" + std::to_string(periodCode) + "|" + code;
+    if (const auto found = m_other.find(key); found != m_other.end()) return found->second;
+    std::vector<HisBar>& aligned = m_other[key];
+    const int mainCount = static_cast<int>(m_bars.size());
+    int count = 0;
+    if (mainCount == 0 ||
+        !Feeder()->GetHisData(m_feeder, market, code.c_str(), static_cast<std::uint16_t>(periodCode), 0, nullptr, &count, 0, 0, 0))
+        return aligned;
+    count = std::clamp(count, 0, RecordLimit());
+    if (count == 0) return aligned;
+    // The alignment writes as many records as the main series has.
+    std::vector<HisBar> second(static_cast<std::size_t>(std::max(mainCount, count)));
+    int written = count;
+    if (!Feeder()->GetHisData(m_feeder, market, code.c_str(), static_cast<std::uint16_t>(periodCode), 0, second.data(),
+                              &written, 0, 0, 0))
+        return aligned;
+    written = std::clamp(written, 0, count);
+    if (written == 0) return aligned;
+    Feeder()->AlignSeries(m_feeder, m_bars.data(), mainCount, sizeof(HisBar), 0, second.data(), written, sizeof(HisBar), 0, 0);
+    second.resize(static_cast<std::size_t>(mainCount));
+    aligned = std::move(second);
+    return aligned;
+}
+
+std::vector<double> Session::FieldOf(const std::vector<HisBar>& bars, Builtin field) const
+{
+    std::vector<double> values;
+    values.reserve(bars.size());
+    for (const HisBar& bar : bars) values.push_back(BarField(bar, field));
+    return values;
+}
+
+std::vector<double> Session::OtherPeriod(int periodCode, Builtin field)
+{
+    return FieldOf(Aligned(m_market, m_code, periodCode), field);
+}
+
+std::vector<double> Session::OtherStock(const std::string& code, Builtin field)
+{
+    int market = -1;
+    char resolved[32] {};
+    int extra = 0;
+    if (!Feeder()->ResolveCode(m_feeder, code.c_str(), &market, resolved, &extra) || market < 0 || market > 0xFFFF) return {};
+    resolved[30] = '\0';
+    return FieldOf(Aligned(static_cast<std::uint16_t>(market), resolved, m_period), field);
+}
+
+}  // namespace qrcalc
