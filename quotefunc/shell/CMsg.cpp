@@ -93,15 +93,19 @@ void CMsg::ApplyChange(std::int32_t code)
 
 void CMsg::Notify(std::int32_t code)
 {
-    std::lock_guard lock(m_lock);
-    // An entry's window is alive: it leaves the map before it goes. The post takes the
-    // window's attached handle, and finds none once the window's PreDestroy let it go.
-    for (const auto& [window, page] : m_windows) {
-        const Veko::Utility::Handle<Veko::Interface::ContentWindowI> handle(
-            const_cast<Veko::Interface::ContentWindowI*>(window));
-        PostContentWindowMsgEx(page, QuoteNoticeMsg, code, 0, 0, handle);
+    std::vector<std::pair<HWND, Veko::Utility::Handle<Veko::Interface::ContentWindowI>>> windows;
+    std::vector<HWND> dialogs;
+    {
+        // An entry's window is alive while it is in the map: it leaves before it goes. The
+        // posts run outside the lock, since a window let go there may remove itself.
+        std::lock_guard lock(m_lock);
+        for (const auto& [window, page] : m_windows)
+            windows.emplace_back(page, const_cast<Veko::Interface::ContentWindowI*>(window));
+        dialogs.assign(m_dialogs.begin(), m_dialogs.end());
     }
-    for (const HWND dialog : m_dialogs) ::PostMessageW(dialog, QuoteNoticeMsg, static_cast<WPARAM>(code), 0);
+    // Each post takes the window's attached handle and finds none once PreDestroy let it go.
+    for (const auto& [page, window] : windows) PostContentWindowMsgEx(page, QuoteNoticeMsg, code, 0, 0, window);
+    for (const HWND dialog : dialogs) ::PostMessageW(dialog, QuoteNoticeMsg, static_cast<WPARAM>(code), 0);
 }
 
 LRESULT CMsg::HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
