@@ -63,13 +63,12 @@ function(veko_add_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  veko_test_build(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   veko_test_properties(_properties)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ${_properties})
-  # Fixtures kept in the source tree are found through this definition.
-  target_compile_definitions(${name} PRIVATE VEKO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # veko_add_test_folders(<prefix> <folder> LIBS ...): every sub-folder of <folder>/tests

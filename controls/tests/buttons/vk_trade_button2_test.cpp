@@ -5,6 +5,9 @@
 #include "controls/VkTradeButton2.h"
 #include "image_button_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace vk_trade_button2_test {
+
 namespace {
 
 using btntest::FrameColor;
@@ -257,3 +260,5 @@ TEST_F(VkTradeButton2Test, WithoutAClientAreaNeitherStylePaints)
 }
 
 }  // namespace
+
+}  // namespace vk_trade_button2_test

@@ -9,6 +9,8 @@
 #include "platform/gdiplus.h"
 
 namespace combotest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace custom_combo_test {
 namespace {
 
 constexpr UINT Id = 13;
@@ -262,4 +264,5 @@ TEST(CustomComboTest, LooksClosedHoveredAndOpen)
 }
 
 }  // namespace
+}  // namespace custom_combo_test
 }  // namespace combotest

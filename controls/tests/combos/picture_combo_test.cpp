@@ -7,6 +7,8 @@
 #include "platform/afx/afxgdi.h"
 
 namespace combotest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace picture_combo_test {
 namespace {
 
 constexpr UINT Id = 11;
@@ -180,4 +182,5 @@ TEST(PictureComboTest, LooksClosedHoveredAndOpen)
 }
 
 }  // namespace
+}  // namespace picture_combo_test
 }  // namespace combotest

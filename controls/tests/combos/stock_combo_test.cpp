@@ -6,6 +6,8 @@
 #include "controls/VkStockCombox.h"
 
 namespace combotest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace stock_combo_test {
 namespace {
 
 constexpr UINT Id = 7;
@@ -275,4 +277,5 @@ TEST(StockComboTest, LooksClosedHoveredAndOpen)
 }
 
 }  // namespace
+}  // namespace stock_combo_test
 }  // namespace combotest

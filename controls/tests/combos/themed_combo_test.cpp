@@ -4,6 +4,8 @@
 #include "controls/VkComboBox.h"
 
 namespace combotest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace themed_combo_test {
 namespace {
 
 constexpr UINT Id = 9;
@@ -112,4 +114,5 @@ TEST(ThemedComboTest, LooksClosedHoveredAndOpen)
 }
 
 }  // namespace
+}  // namespace themed_combo_test
 }  // namespace combotest

@@ -7,6 +7,9 @@
 #include "dialog_fixture.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace caption_dlg_test {
+
 using namespace captiontest;
 
 namespace {
@@ -167,3 +170,5 @@ TEST(CaptionDlgNoTheme, WithoutThemeEntriesThePlatformsDialogColoursStand)
     EXPECT_EQ(dlg.GetTitleRect(), (RECT { 1, 1, 299, 25 }));
     dlg.DestroyWindow();
 }
+
+}  // namespace caption_dlg_test

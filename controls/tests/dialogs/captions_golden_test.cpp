@@ -5,6 +5,9 @@
 #include "controls/DlgVkMsgBox2.h"
 #include "dialog_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace captions_golden_test {
+
 using namespace captiontest;
 
 namespace {
@@ -42,3 +45,5 @@ TEST(CaptionGolden, MessageBoxesOfTypes0x41And0x24)
         box.DoModal();
     }
 }
+
+}  // namespace captions_golden_test

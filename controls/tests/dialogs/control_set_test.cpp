@@ -5,6 +5,9 @@
 #include "dialog_fixture.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace control_set_test {
+
 using namespace dlgtest;
 
 namespace {
@@ -167,3 +170,5 @@ TEST(ThemeStore2, ImageSizesStayAsDesignedAt96Dpi)
     EXPECT_TRUE(CVKTCtrlConfig2::m_hBrushBackGround);
     CVKTCtrlConfig2::Free();
 }
+
+}  // namespace control_set_test

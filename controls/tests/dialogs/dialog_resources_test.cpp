@@ -8,6 +8,9 @@
 #include "platform/winuser_controls.h"
 #include "sdk/util/DelimitedFields.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace dialog_resources_test {
+
 namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
@@ -147,3 +150,5 @@ TEST(OpenDialogRegistry, OnlyAHeldDialogIsDestroyedAndDeletedAndOnlyOnce)
     EXPECT_FALSE(registry.Close(held)) << "a second hand-over finds nothing";
     EXPECT_EQ(deleted, 1);
 }
+
+}  // namespace dialog_resources_test

@@ -6,6 +6,9 @@
 #include "controls/ShadowDlg.h"
 #include "dialog_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace drager_test {
+
 using namespace dlgtest;
 
 namespace {
@@ -154,3 +157,5 @@ TEST(Drager, NarrowFramesAreAlphaOneThroughout)
     unmade.DoAlphaBlend();  // no window: nothing happens
     EXPECT_EQ(unmade.HitTest(POINT { 0, 0 }), DragerTopLeft) << "an empty frame is all corner";
 }
+
+}  // namespace drager_test

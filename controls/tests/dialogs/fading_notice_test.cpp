@@ -8,6 +8,9 @@
 #include "platform/winuser_dc.h"
 #include "screen_golden.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace fading_notice_test {
+
 using namespace captiontest;
 
 namespace {
@@ -64,3 +67,5 @@ TEST_F(FadingNoticeTest, GoldenAtTheStart)
     dlgtest::ExpectScreenLikeGolden(DIALOGS_GOLDEN_DIR, "fading_notice_0ms", 420, 160);
     Advance(1500);
 }
+
+}  // namespace fading_notice_test

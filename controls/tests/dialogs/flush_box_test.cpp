@@ -7,6 +7,9 @@
 #include "platform/winuser_dc.h"
 #include "screen_golden.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace flush_box_test {
+
 using namespace captiontest;
 
 namespace {
@@ -59,3 +62,5 @@ TEST_F(FlushBoxTest, GoldenAtTheStartAndHalfwayThroughTheFade)
     shot("flush_notice_1500ms");
     Advance(1500);
 }
+
+}  // namespace flush_box_test

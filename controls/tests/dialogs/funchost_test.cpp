@@ -13,6 +13,9 @@
 #include "sdk/ui/FixedMessages.h"
 #include "staged_trade.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace funchost_test {
+
 using namespace captiontest;
 using Veko::Interface::VKTFunctionRecord;
 using Veko::Utility::Handle;
@@ -328,3 +331,5 @@ TEST(FuncHostStaged, TheStagedTradeComponentHearsTheCloseThroughThePlatformsRegi
     EXPECT_EQ(host.DoModal(), IDCANCEL);
     EXPECT_FALSE(::IsWindow(window)) << "the staged service destroyed its window on 1003";
 }
+
+}  // namespace funchost_test

@@ -11,6 +11,9 @@
 #include "platform/winuser_controls.h"
 #include "platform/winuser_dc.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace msg_box2_test {
+
 using namespace captiontest;
 
 namespace {
@@ -238,3 +241,5 @@ TEST_F(MsgBox2Test, BadTextsAndThemesLeaveABoxThatStillAnswers)
     BoxProbe bare(nullptr, CString(L"无主题"), CString(L"提示"), 0, MB_OKCANCEL | MB_ICONERROR);
     EXPECT_EQ(Run(bare, [](BoxProbe& b) { EXPECT_EQ(At(b, 44, 82), RGB(253, 231, 233)) << "no icon drawn"; }), 0);
 }
+
+}  // namespace msg_box2_test

@@ -23,6 +23,9 @@
 #include "sdk/component/UIFrameI.h"
 #include "sdk/ui/ThemeValues.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace msg_box_test {
+
 using namespace captiontest;
 
 namespace {
@@ -482,3 +485,5 @@ TEST_F(MsgBoxTest, GoldensInPlainAndBlockMode)
     block.SetPos(POINT { 40, 300 });
     Run(block, [](BoxProbe& b) { ctltest::ExpectGoldenIn(DIALOGS_GOLDEN_DIR, b, "msg_box_block"); });
 }
+
+}  // namespace msg_box_test

@@ -6,6 +6,9 @@
 #include "dialog_fixture.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace notice_dialog_test {
+
 using namespace captiontest;
 
 namespace {
@@ -256,3 +259,5 @@ TEST_F(NoticeDialogTest, GoldenOfTheList)
         ctltest::ExpectGoldenIn(DIALOGS_GOLDEN_DIR, d, "notice_list");
     });
 }
+
+}  // namespace notice_dialog_test

@@ -10,6 +10,9 @@
 #include "dialog_fixture.h"
 #include "golden_sample.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace shadow_golden_test {
+
 using namespace dlgtest;
 
 namespace {
@@ -59,3 +62,5 @@ TEST(ShadowGolden, ActiveAndInactiveShadowsOfTwoPopups)
     inactive.DestroyWindow();
     backdrop.DestroyWindow();
 }
+
+}  // namespace shadow_golden_test

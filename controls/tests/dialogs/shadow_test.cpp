@@ -4,6 +4,9 @@
 #include "controls/ShadowDlg.h"
 #include "dialog_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace shadow_test {
+
 using namespace dlgtest;
 
 namespace {
@@ -262,3 +265,5 @@ TEST_F(ShadowTest, ClickingTheOwnerOfAModalDialogFlashesItsShadowThenRaisesIt)
     hl::PumpUntilIdle();
     owner.DestroyWindow();
 }
+
+}  // namespace shadow_test

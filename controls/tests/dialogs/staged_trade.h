@@ -23,7 +23,7 @@ public:
     {
         ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+        platform::SetProgramFolderForTesting(vekotest::Widen(VEKO_TEST_PROGRAM_FOLDER));
         platform::headless::SetUnattended(false);
         Json::Value configuration(Json::objectValue);
         configuration[L"ComponentListFile"] = L"TradeTestPlatformList.xml";

@@ -5,6 +5,9 @@
 #include "controls/VkDlg.h"
 #include "dialog_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace vk_dlg_test {
+
 using namespace dlgtest;
 
 namespace {
@@ -228,3 +231,5 @@ TEST(VkDlg2, AWhiteBackgroundFillsAndDestroyingRemovesTheShadowBeforeTheDialog)
     EXPECT_TRUE(shadowGoneFirst);
     EXPECT_FALSE(IsWindow(shadow));
 }
+
+}  // namespace vk_dlg_test

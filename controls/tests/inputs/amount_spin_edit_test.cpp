@@ -4,6 +4,8 @@
 #include "inputs_fixture.h"
 
 namespace inputtest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace amount_spin_edit_test {
 namespace {
 
 template <class Base>
@@ -231,4 +233,5 @@ TEST(AmountSpinEditTest, SpinHalvesStepTheEdit)
 }
 
 }  // namespace
+}  // namespace amount_spin_edit_test
 }  // namespace inputtest

@@ -6,6 +6,8 @@
 #include "inputs_fixture.h"
 
 namespace inputtest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace price_spin_edit1_test {
 namespace {
 
 class Peek : public CVkPriceHSpinEdit {
@@ -225,4 +227,5 @@ TEST_F(PriceFieldOneTest, WheelHandlerStepsFromLastTypedValue)
 }
 
 }  // namespace
+}  // namespace price_spin_edit1_test
 }  // namespace inputtest

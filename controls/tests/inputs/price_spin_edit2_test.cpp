@@ -7,6 +7,8 @@
 #include "inputs_fixture.h"
 
 namespace inputtest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace price_spin_edit2_test {
 namespace {
 
 template <class Base>
@@ -310,9 +312,11 @@ TEST_F(PriceFieldLookTest, Disabled)
 }
 
 }  // namespace
+}  // namespace price_spin_edit2_test
 }  // namespace inputtest
 
 namespace inputtest {
+namespace price_spin_edit2_test {
 namespace {
 
 // The typed number is kept in single precision; the step from a price kind must still reach
@@ -330,4 +334,5 @@ TEST_F(PriceFieldTest, StepFromKindAfterTypedNumberMovesOneTick)
 }
 
 }  // namespace
+}  // namespace price_spin_edit2_test
 }  // namespace inputtest

@@ -6,6 +6,8 @@
 #include "platform/afx/afxwndof.h"
 
 namespace inputtest {
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace price_vspin_code_edit_test {
 namespace {
 
 class VPeek : public CVkPriceVSpinEdit {
@@ -163,4 +165,5 @@ TEST_F(CodeEditTest, ClearEmptiesTheList)
 }
 
 }  // namespace
+}  // namespace price_vspin_code_edit_test
 }  // namespace inputtest

@@ -15,6 +15,9 @@
 #include "platform/afx/afxwin.h"
 #include "platform/commctrl.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace owner_draw_list_view_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -343,3 +346,5 @@ TEST_F(ListViewTest, GoldenLadderWithColouredColumnsAndTheMarker)
 }
 
 }  // namespace
+
+}  // namespace owner_draw_list_view_test

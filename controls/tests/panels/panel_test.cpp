@@ -8,6 +8,9 @@
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace panel_test {
+
 using namespace paneltest;
 
 namespace {
@@ -496,3 +499,5 @@ TEST_F(PanelTest, SetTypeRefusesWhatIsNoSplitAndHoldsPositionsInRange)
     EXPECT_TRUE(panel.SetType(0x15, 3.0)) << "a leaf, whatever else the bits say";
     EXPECT_EQ(panel.GetType(), CVkPanel::KindLeaf);
 }
+
+}  // namespace panel_test

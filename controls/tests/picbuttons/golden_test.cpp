@@ -6,6 +6,9 @@
 #include "controls/VkCheckBox2.h"
 #include "picbuttons_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace golden_test {
+
 namespace {
 
 namespace hl = picbtn::hl;
@@ -105,3 +108,5 @@ TEST_F(PicButtonsGolden, ColourButtonsAndCheckBoxes)
 }
 
 }  // namespace
+
+}  // namespace golden_test

@@ -6,6 +6,9 @@
 #include "inputs/PasswordCheckSteps.h"
 #include "pwdcheck_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace check2_test {
+
 using namespace pwdtest;
 
 namespace {
@@ -213,3 +216,5 @@ TEST(FailureCount, StartsAgainBelowOneAndStopsAtTheLargestCount)
     } cases[] = { { -3, 1 }, { 0, 1 }, { 1, 2 }, { 5, 6 }, { INT_MAX, INT_MAX }, { INT_MIN, 1 } };
     for (const auto& c : cases) EXPECT_EQ(zrctrls::pwdcheck::NextFailureCount(c.stored), c.next) << c.stored;
 }
+
+}  // namespace check2_test

@@ -5,6 +5,9 @@
 #include "platform/wingdi.h"
 #include "pwdcheck_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace edit_pictures_test {
+
 using namespace pwdtest;
 
 namespace {
@@ -82,3 +85,5 @@ TEST_F(EditPictures, TheThreeStatesComeInOrderAndAMissingOneIsNull)
     VKUI_InitEditWithPwdImage(&edit1, L"没有这个");
     for (HBITMAP picture : edit1.Pictures()) EXPECT_FALSE(picture);
 }
+
+}  // namespace edit_pictures_test

@@ -9,6 +9,9 @@
 #include "inputs/KeyDeal.h"
 #include "pwdcheck_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace keyboard_golden_test {
+
 using namespace pwdtest;
 
 namespace {
@@ -131,3 +134,5 @@ TEST_F(DialogKeyBoards, AKeyboardLeftOpenGoesWithItsDialogAndTheTypedPasswordPas
     VKUI_KeyBoardDestroy2();
     host.DestroyWindow();
 }
+
+}  // namespace keyboard_golden_test

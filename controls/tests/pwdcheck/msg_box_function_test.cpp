@@ -7,6 +7,9 @@
 #include "pwdcheck_fixture.h"
 #include "sdk/component/UIFrameI.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace msg_box_function_test {
+
 using namespace pwdtest;
 
 namespace {
@@ -109,3 +112,5 @@ TEST_F(MsgBoxFunction, TheBoxStandsAboveTheFocusedTradeButtonWhenTheConfiguratio
     EXPECT_NE(placeWith(false, trade).bottom, button.top - 5) << "not asked";
     EXPECT_NE(placeWith(true, plain).bottom, button.top - 5) << "not a trade button";
 }
+
+}  // namespace msg_box_function_test

@@ -8,6 +8,9 @@
 #include "sdk/component/VKTEngineI.h"
 #include "staged_trade.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace staged_check_test {
+
 using namespace pwdtest;
 
 namespace {
@@ -97,3 +100,5 @@ TEST(StagedCheck, TheRealInstructionServiceAndTradeComponentCarryTheForcedClose)
     instructions->UnregisterProvider(provider, { { L"AutoUpdate", L"true" } });
     registry->UnregisterAPI(accounts);
 }
+
+}  // namespace staged_check_test

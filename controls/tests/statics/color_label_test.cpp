@@ -6,6 +6,9 @@
 #include "controls/VkColorStatic.h"
 #include "label_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace color_label_test {
+
 namespace {
 
 using namespace labeltest;
@@ -198,3 +201,5 @@ TEST(ColourLabels, GoldenCaptionAndColouredValue)
 }
 
 }  // namespace
+
+}  // namespace color_label_test

@@ -7,6 +7,9 @@
 #include "platform/headless.h"
 #include "window_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace credits_static_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -207,3 +210,5 @@ TEST(CreditsGolden, StillViewOverAGradient)
 }
 
 }  // namespace
+
+}  // namespace credits_static_test

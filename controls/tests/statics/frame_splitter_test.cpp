@@ -7,6 +7,9 @@
 #include "label_fixture.h"
 #include "platform/wincaret.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace frame_splitter_test {
+
 namespace {
 
 using namespace labeltest;
@@ -138,3 +141,5 @@ TEST(Splitter, ABarWithoutAParentIsLeftWhereItIsPut)
 }
 
 }  // namespace
+
+}  // namespace frame_splitter_test

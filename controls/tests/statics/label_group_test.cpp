@@ -5,6 +5,9 @@
 #include "controls/StaticGroup.h"
 #include "label_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace label_group_test {
+
 namespace {
 
 using namespace labeltest;
@@ -157,3 +160,5 @@ TEST(LabelGroups, GoldenShadedGroupWithLines)
 }
 
 }  // namespace
+
+}  // namespace label_group_test

@@ -9,6 +9,9 @@
 #include "controls/VkStatic.h"
 #include "label_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace label_test {
+
 namespace {
 
 using namespace labeltest;
@@ -277,3 +280,5 @@ TEST(Labels, GoldenTransparentLabelOnAColouredParent)
 }
 
 }  // namespace
+
+}  // namespace label_test

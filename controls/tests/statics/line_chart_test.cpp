@@ -12,6 +12,9 @@
 #include "platform/headless.h"
 #include "window_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace line_chart_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -417,3 +420,5 @@ TEST(LineChartGolden, TwoAxesLegendPriceLineAndCross)
 }
 
 }  // namespace
+
+}  // namespace line_chart_test

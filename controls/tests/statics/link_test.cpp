@@ -11,6 +11,9 @@
 #include "platform/process.h"
 #include "platform/wincaret.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace link_test {
+
 namespace {
 
 using namespace labeltest;
@@ -227,3 +230,5 @@ TEST_F(Links, GoldenHoveredAndVisitedLinks)
 }
 
 }  // namespace
+
+}  // namespace link_test

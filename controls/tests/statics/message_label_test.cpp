@@ -11,6 +11,9 @@
 #include "sdk/util/JsonGetters.h"
 #include "window_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace message_label_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -282,3 +285,5 @@ TEST(MessageLabelGolden, MidScroll)
 }
 
 }  // namespace
+
+}  // namespace message_label_test

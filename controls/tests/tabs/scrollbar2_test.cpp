@@ -5,6 +5,9 @@
 #include "controls/CustomScrollBar2.h"
 #include "tabs_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace scrollbar2_test {
+
 namespace {
 
 using tabstest::hl::AdvanceClock;
@@ -305,3 +308,5 @@ TEST_F(ScrollBar2, DrawModeOneTakesTheArrowsFromTheTheme)
 }
 
 }  // namespace
+
+}  // namespace scrollbar2_test

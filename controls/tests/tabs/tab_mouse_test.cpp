@@ -2,6 +2,9 @@
 // told about them.
 #include "tab_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace tab_mouse_test {
+
 namespace {
 
 using tabstest::hl::AdvanceClock;
@@ -258,3 +261,5 @@ TEST_F(TabStrip, ZeroSizeStripsLayOutAndPaintNothing)
 }
 
 }  // namespace
+
+}  // namespace tab_mouse_test

@@ -6,6 +6,9 @@
 #include "platform/commctrl.h"
 #include "trade_tabs_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace vk_tab_ctrl_test {
+
 namespace {
 
 using tabstest::hl::PumpUntilIdle;
@@ -166,3 +169,5 @@ TEST_F(TradeTab, PageRectangleFollowsTheStyle)
 }
 
 }  // namespace
+
+}  // namespace vk_tab_ctrl_test

@@ -7,6 +7,9 @@
 #include "platform/headless.h"
 #include "platform/windlg.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace tooltip_test {
+
 namespace {
 
 // The library measures the screen once, on its first tool-tip: at 144 DPI for all tests here.
@@ -130,3 +133,5 @@ TEST(ToolTip, AFailedCreateTellsTheUserAndAnswersZero)
     EXPECT_EQ(again.Create(RECT {}, nullptr, 0), 1);
     again.DestroyWindow();
 }
+
+}  // namespace tooltip_test

@@ -10,6 +10,9 @@
 #include "sdk/data/JsonDataUnit.h"
 #include "trade_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace content_window_test {
+
 using namespace tradetest;
 using Veko::Interface::TradeLockChangedMsg;
 using Veko::Interface::TradeWindowsHideMsg;
@@ -279,3 +282,5 @@ TEST_F(ContentWindow1Test, TheLastHandleGoingOnAWorkerDestroysTheLockWindowOnIts
 
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(lock); })) << "destroyed here, where it lives";
 }
+
+}  // namespace content_window_test

@@ -11,6 +11,9 @@
 #include "sdk/component/InstructSvcI.h"
 #include "trade_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace lock_window_test {
+
 using namespace tradetest;
 
 namespace {
@@ -249,3 +252,5 @@ TEST(LockWindowStaged, TheLinkRunsTheStagedTradeLoginThroughThePlatformsInstruct
     registry->UnregisterAPI(frame);
     main.DestroyWindow();
 }
+
+}  // namespace lock_window_test

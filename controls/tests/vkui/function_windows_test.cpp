@@ -14,6 +14,9 @@
 #include "platform/windlg.h"
 #include "theme/NumberDialogs.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace function_windows_test {
+
 using namespace vkuitest;
 using Veko::Interface::VKTFunctionRecord;
 
@@ -251,3 +254,5 @@ TEST(FunctionWindowsStaged, TheStagedFunctionServiceMakesAndClosesItsWindowThrou
     EXPECT_FALSE(::IsWindow(made)) << "and destroyed it when it heard the close";
     owner.DestroyWindow();
 }
+
+}  // namespace function_windows_test

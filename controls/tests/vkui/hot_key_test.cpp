@@ -10,6 +10,9 @@
 #include "controls/VKUIFunctions.h"
 #include "platform/afx/afxwnd.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace hot_key_test {
+
 namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
@@ -121,3 +124,5 @@ TEST_F(HotKeyTest, WithoutTheTradeConfigurationTheCallRaises)
     edit.SetWindowText(L"F5");
     EXPECT_THROW(VKUI_OnHotKey(&edit), Veko::Utility::NullHandleException);
 }
+
+}  // namespace hot_key_test

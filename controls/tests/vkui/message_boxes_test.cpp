@@ -16,6 +16,9 @@
 #include "platform/windlg.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace message_boxes_test {
+
 using namespace vkuitest;
 
 namespace {
@@ -172,3 +175,5 @@ TEST_F(MessageBoxTest, TheNoticeDialogShowsOneNoticeOrAList)
     EXPECT_STREQ(content.GetString(), L"今晚升级");
     EXPECT_EQ(listed, 2);
 }
+
+}  // namespace message_boxes_test

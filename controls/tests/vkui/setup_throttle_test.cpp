@@ -18,6 +18,9 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "theme/QueryClock.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace setup_throttle_test {
+
 using namespace vkuitest;
 
 namespace {
@@ -175,3 +178,5 @@ TEST_F(ThrottleTest, ReleaseDestroysTheFirstGenerationKeyboardAndUpdateThemeRelo
     VKUI_UpdateTheme();
     EXPECT_EQ(CVKTCtrlConfig::m_sclrListScrollBarBK, RGB(12, 34, 56));
 }
+
+}  // namespace setup_throttle_test

@@ -15,6 +15,9 @@
 #include "platform/afx/afxstr.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace trade_choices_test {
+
 namespace {
 
 const auto* const g_screen = testing::AddGlobalTestEnvironment(new dlgtest::Screen96);
@@ -360,3 +363,5 @@ TEST_F(ChoicesTest, TheHedgeFlagSelectsItsItemOrElseTheFirst)
     CComboBox unmade;
     VKUI_ChangeHedge(&unmade, 1);
 }
+
+}  // namespace trade_choices_test

@@ -17,6 +17,9 @@
 #include "main/FrameFixture.h"
 #include "platform/windlg.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace frame_window_instructions_test {
+
 namespace {
 
 using frametest::Cell;
@@ -320,3 +323,5 @@ TEST_F(FrameWindowInstructions, WithoutTheConfirmOptionTheExitCloses)
 }
 
 }  // namespace
+
+}  // namespace frame_window_instructions_test

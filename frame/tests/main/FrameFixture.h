@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "RectPrint.h"
 #include "frame/component/ZRFrameCW.h"
 #include "frame/main/DlgFrame.h"
 #include "frame/main/FrameRegistry.h"
@@ -176,5 +177,3 @@ protected:
 };
 
 }  // namespace frametest
-
-inline void PrintTo(const RECT& r, std::ostream* os) { *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")"; }

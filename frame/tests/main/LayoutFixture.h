@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "RectPrint.h"
 #include "frame/main/LayoutTree.h"
 #include "sdk/json/reader.h"
-
-inline void PrintTo(const RECT& r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 namespace layouttest {
 

@@ -7,6 +7,9 @@
 #include "frame/main/FrameRegistry.h"
 #include "pages/HolderFixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace frame_popup_test {
+
 namespace {
 
 using holdertest::CallsOf;
@@ -208,3 +211,5 @@ TEST_F(PopupTest, GoesWithItsContentWindow)
 }
 
 }  // namespace
+
+}  // namespace frame_popup_test

@@ -8,6 +8,9 @@
 #include "platform/afx/afxwin.h"
 #include "platform/headless.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace layout_geometry_test {
+
 namespace {
 
 using layouttest::LayoutTest;
@@ -275,3 +278,5 @@ TEST_F(LayoutTest, FreeingATreeReleasesEveryHolder)
 }
 
 }  // namespace
+
+}  // namespace layout_geometry_test

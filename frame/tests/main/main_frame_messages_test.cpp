@@ -16,6 +16,9 @@
 #include "platform/sound.h"
 #include "sdk/component/LogUISvcI.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace main_frame_messages_test {
+
 namespace {
 
 using holdertest::Parse;
@@ -410,3 +413,5 @@ TEST_F(MainFrameMessages, TheCloseBoxRunsExitWhileCloseWithOneEndsTheLoop)
 }
 
 }  // namespace
+
+}  // namespace main_frame_messages_test

@@ -8,6 +8,9 @@
 #include "frame/theme/TransparentImage.h"
 #include "sdk/json/writer.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace main_frame_operations_test {
+
 namespace {
 
 using frametest::Cell;
@@ -296,3 +299,5 @@ TEST_F(MainFrameOperations, TheFrameEndsCleanlyWithCellsOutAndParked)
 }
 
 }  // namespace
+
+}  // namespace main_frame_operations_test

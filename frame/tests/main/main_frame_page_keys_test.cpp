@@ -5,6 +5,9 @@
 #include "desktop/DesktopFixture.h"
 #include "frame/main/WindowRegistry.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace main_frame_page_keys_test {
+
 namespace {
 
 using desktoptest::Leaf;
@@ -108,3 +111,5 @@ TEST_F(MainFramePageKeys, ActivationGivesTheMainPagesFocusedCellTheFocus)
 }
 
 }  // namespace
+
+}  // namespace main_frame_page_keys_test

@@ -8,6 +8,9 @@
 #include "frame/options/FrameOptions.h"
 #include "frame/theme/TransparentImage.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace main_frame_trade_test {
+
 namespace {
 
 using frametest::Cell;
@@ -113,3 +116,5 @@ TEST_F(MainFrameTrade, TheFrameDrawsAOnePixelBorderWithTheThemesBorderColour)
 }
 
 }  // namespace
+
+}  // namespace main_frame_trade_test

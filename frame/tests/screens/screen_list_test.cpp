@@ -7,6 +7,9 @@
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace screen_list_test {
+
 namespace {
 
 Json::Value Parse(const std::wstring& text)
@@ -63,3 +66,5 @@ TEST(ScreenList, RecordMembersOfAnotherTypeReadAsTheirDefaults)
 }
 
 }  // namespace
+
+}  // namespace screen_list_test

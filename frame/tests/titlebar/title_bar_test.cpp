@@ -26,6 +26,9 @@
 #include "sdk/util/JsonConvert.h"
 #include "support/PanelStage.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace title_bar_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -548,3 +551,5 @@ TEST_F(TitleBar, PaintedBar)
 }
 
 }  // namespace
+
+}  // namespace title_bar_test

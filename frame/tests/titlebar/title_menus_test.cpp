@@ -14,6 +14,9 @@
 #include "sdk/util/JsonConvert.h"
 #include "sdk/window/ContentWindow.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace title_menus_test {
+
 namespace {
 
 using Json::Value;
@@ -273,3 +276,5 @@ TEST_F(CalcAdaptor, ReadsTheFieldsAtTheirOffsetsAndCutsUnterminatedTexts)
 }
 
 }  // namespace
+
+}  // namespace title_menus_test

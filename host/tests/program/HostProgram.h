@@ -62,8 +62,8 @@ protected:
         fs::create_directories(root / "Cfg");
         fs::create_directories(root / "log");
         fs::copy_file(HOST_PROGRAM, root / "bin" / "Veko");
-        if (withZRSvc) fs::create_symlink(HOST_FIXTURES "/libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
-        fs::create_symlink(HOST_FIXTURES "/libHostFixture.so", root / "bin" / "Components" / "libHostFixture.so");
+        if (withZRSvc) fs::create_symlink(std::string(HOST_FIXTURES) + "/libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
+        fs::create_symlink(std::string(HOST_FIXTURES) + "/libHostFixture.so", root / "bin" / "Components" / "libHostFixture.so");
         WriteFile(root / "bin" / "Components" / "ComponentList.xml", FixtureList);
         return root;
     }
@@ -88,7 +88,7 @@ protected:
             "VEKO_HOST_RECORD=" + RecordFile().string(),
             "VEKO_HOST_SCRIPT=" + scriptFile.string(),
             "XDG_RUNTIME_DIR=" + (m_base / "run").string(),
-            "LD_PRELOAD=" HOST_FIXTURES "/libHostTestDriver.so",
+            std::string("LD_PRELOAD=") + HOST_FIXTURES + "/libHostTestDriver.so",
             // The copied program finds the staged libraries there.
             "LD_LIBRARY_PATH=" + fs::path(HOST_PROGRAM).parent_path().string(),
             "HOME=" + m_base.string(),

@@ -20,7 +20,7 @@ class HostDialogTest : public testing::Test {
 protected:
     HostDialogTest()
     {
-        std::filesystem::create_symlink(HOST_FIXTURES "/libZRSvc.so", m_scratch.Root() / "bin" / "Components" / "libZRSvc.so");
+        std::filesystem::create_symlink(std::string(HOST_FIXTURES) + "/libZRSvc.so", m_scratch.Root() / "bin" / "Components" / "libZRSvc.so");
         ::setenv("VEKO_HOST_RECORD", Record().c_str(), 1);
         platform::ClearDialogAnswers();
     }

@@ -286,7 +286,7 @@ private:
 
 TEST_F(Roster, TheStandInFillsEveryPointer)
 {
-    EXPECT_TRUE(Veko::Login::BindSvcRoster(L"" STAGED_SVCROSTER));
+    EXPECT_TRUE(Veko::Login::BindSvcRoster(vekotest::Widen(STAGED_SVCROSTER)));
     EXPECT_EQ(Bound(), 36);
     EXPECT_NE(Veko::Login::SvcRoster().CheckIfGreenWayServerExist, nullptr);
     EXPECT_EQ(Veko::Login::SvcRoster().CheckIfGreenWayServerExist(), 0);
@@ -294,7 +294,7 @@ TEST_F(Roster, TheStandInFillsEveryPointer)
 
 TEST_F(Roster, AnotherVersionLeavesEveryPointerEmptyAndTheServiceStillStarts)
 {
-    Preload(LOGIN_FIXTURES "/version2/libSvcRosterInterface.so");
+    Preload((std::string(LOGIN_FIXTURES) + "/version2/libSvcRosterInterface.so").c_str());
     Handle<ThisComponent> component(new ThisComponent(Handle<Veko::Interface::ContainerI>(container.get())));
     EXPECT_TRUE(component->Start());
     EXPECT_EQ(Bound(), 0);
@@ -304,7 +304,7 @@ TEST_F(Roster, AnotherVersionLeavesEveryPointerEmptyAndTheServiceStillStarts)
 
 TEST_F(Roster, AMissingFunctionLeavesOnlyItsPointerEmpty)
 {
-    Preload(LOGIN_FIXTURES "/partial/libSvcRosterInterface.so");
+    Preload((std::string(LOGIN_FIXTURES) + "/partial/libSvcRosterInterface.so").c_str());
     EXPECT_TRUE(Veko::Login::BindSvcRoster());
     EXPECT_EQ(Bound(), 1);
     EXPECT_NE(Veko::Login::SvcRoster().Initialize, nullptr);
@@ -336,7 +336,7 @@ protected:
 
 TEST_F(Logger, OpensTheSystemLogAndWritesTheLoginsLines)
 {
-    fs::create_symlink(HOST_FIXTURES "/libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
+    fs::create_symlink(std::string(HOST_FIXTURES) + "/libZRSvc.so", root / "bin" / "Components" / "libZRSvc.so");
     Veko::Login::BindLogger();
     ASSERT_NE(Veko::Login::LoggerManager(), nullptr);
     Veko::Login::LogLoginLine(L"行情|测试");

@@ -99,7 +99,7 @@ protected:
     SpeedTest()
     {
         platform::ScriptDialogAnswers({ { IDOK } });
-        EXPECT_TRUE(Veko::Login::BindSvcRoster(L"" STAGED_SVCROSTER));
+        EXPECT_TRUE(Veko::Login::BindSvcRoster(vekotest::Widen(STAGED_SVCROSTER)));
         // A copy, so that it reads this installation's Cfg; the libraries beside it as staged.
         fs::copy_file(STAGED_LINKPROBE, root / "bin" / "LinkProbe");
         fs::create_symlink(fs::path(STAGED_LINKPROBE).parent_path() / "libplatform.so", root / "bin" / "libplatform.so");

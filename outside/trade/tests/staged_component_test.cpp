@@ -24,7 +24,7 @@ protected:
         ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
         ::setenv("VEKO_HEADLESS", "1", 1);
-        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+        platform::SetProgramFolderForTesting(vekotest::Widen(VEKO_TEST_PROGRAM_FOLDER));
     }
     ~StagedTrade() override
     {

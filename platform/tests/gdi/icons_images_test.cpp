@@ -11,6 +11,9 @@
 #include "platform/gdiplus.h"
 #include "platform/image.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace icons_images_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -580,3 +583,5 @@ TEST(GdiPlus, MirroredWrapModeReflectsBeyondThePicture)
     clamped.SetWrapMode(Gdiplus::WrapModeClamp);
     EXPECT_EQ(drawn(&clamped), 0xFF0000FFu);
 }
+
+}  // namespace icons_images_test

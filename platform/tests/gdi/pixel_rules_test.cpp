@@ -5,6 +5,9 @@
 
 #include "gdi_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace pixel_rules_test {
+
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -558,3 +561,5 @@ TEST(PixelRules, StyledPensKeepTheirDashes)
 }
 
 }  // namespace
+
+}  // namespace pixel_rules_test

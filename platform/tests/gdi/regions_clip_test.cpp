@@ -2,6 +2,9 @@
 #include "gdi_fixture.h"
 #include "platform/window_surface.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace regions_clip_test {
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -206,3 +209,5 @@ TEST(WindowDc, UnknownWindowGivesNoDc)
 }
 
 }  // namespace
+
+}  // namespace regions_clip_test

@@ -6,6 +6,9 @@
 #include "platform/headless.h"
 #include "platform/winuser.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace window_dc_user_calls_test {
+
 namespace {
 
 namespace hl = platform::headless;
@@ -257,3 +260,5 @@ TEST(Palette, PaletteIndexReadsTheDefaultPaletteAndPalettesChangeNothing)
 }  // namespace
 
 #endif
+
+}  // namespace window_dc_user_calls_test

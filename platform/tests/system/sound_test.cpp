@@ -13,6 +13,9 @@
 #include "platform/windlg.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace sound_test {
+
 namespace fs = std::filesystem;
 using platform::WaveSound;
 
@@ -187,3 +190,5 @@ TEST_F(SoundTest, BeepsAreRecordedWithTheirType)
     MessageBeep(MB_ICONASTERISK);
     EXPECT_TRUE(platform::TakePlayedSounds().empty());
 }
+
+}  // namespace sound_test

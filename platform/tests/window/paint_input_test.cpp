@@ -10,6 +10,9 @@
 #include "platform/wingdi.h"
 #include "window_fixture.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace paint_input_test {
+
 namespace {
 
 using namespace wintest;
@@ -557,3 +560,5 @@ TEST_F(InputTest, PressOnChildTellsEachAncestorInItsOwnCoordinates)
 }
 
 }  // namespace
+
+}  // namespace paint_input_test

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace zlib_body_inflater_test {
+
 using namespace Veko::QuoteCom;
 
 namespace {
@@ -102,3 +105,5 @@ TEST(ZlibBodyInflater, AnswersAsUncompressForWholeCutCorruptAndOversizedBodies)
         }
     }
 }
+
+}  // namespace zlib_body_inflater_test

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <vector>
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace socket_io_test {
+
 using namespace Veko::QuoteCom;
 
 namespace {
@@ -197,3 +200,5 @@ TEST(ReceiveOnce, DataPeerCloseAndOverflow)
     EXPECT_EQ(lines.Get().back(), L"Socket " + std::to_wstring(client) + L" 优雅关闭。");
     ::close(client);
 }
+
+}  // namespace socket_io_test

@@ -7,6 +7,9 @@
 
 #include "quotecom/notice/notice_frames.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace notice_frames_test {
+
 namespace {
 
 using namespace Veko::QuoteCom;
@@ -192,3 +195,5 @@ TEST(NoticeFrames, RandomBytesNeverReadPastTheBuffer)
 }
 
 }  // namespace
+
+}  // namespace notice_frames_test

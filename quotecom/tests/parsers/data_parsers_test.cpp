@@ -14,6 +14,9 @@
 #include "quotecom/template_parser.h"
 #include "simcodec/template_body_writer.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace data_parsers_test {
+
 using namespace quotetest;
 using namespace Veko::QuoteCom;
 using Veko::MainFundRecord;
@@ -370,3 +373,5 @@ TEST_F(ParserTest, TruncatedAndScrambledRecordsNeverCrash)
     }
     EXPECT_EQ(data->locks, data->unlocks);
 }
+
+}  // namespace data_parsers_test

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace shipped_templates_test {
+
 using namespace Veko::QuoteCom;
 using Veko::QuoteCom::Testing::RecordingParser;
 
@@ -165,3 +168,5 @@ TEST(ShippedTemplates, EightByteIntegersTravelInDoubleElements)
     ASSERT_TRUE(reader.Walk(body.data(), static_cast<int>(body.size()), false));
     EXPECT_EQ(reader.big, 5000000000LL);
 }
+
+}  // namespace shipped_templates_test

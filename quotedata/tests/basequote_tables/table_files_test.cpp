@@ -5,6 +5,9 @@
 #include "basequote/TableFiles.h"
 #include "sdk/json/reader.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace table_files_test {
+
 using namespace Veko;
 using namespace Veko::BaseQuote;
 
@@ -246,3 +249,5 @@ TEST_F(TableFilesTest, DamagedFilesLoadWhatPrecedesTheDamage)
     LoadTables(Parse(LR"({"AllNameTables": true, "AllNameTableResumes": true})"), m_table);
     EXPECT_EQ(Codes(m_table, 1000).size(), 0u);
 }
+
+}  // namespace table_files_test

@@ -78,7 +78,7 @@ protected:
         m_home = std::filesystem::temp_directory_path() / ("zrdata_home_" + std::to_string(::getpid()));
         ::setenv("XDG_DATA_HOME", (m_home / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_home / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+        platform::SetProgramFolderForTesting(vekotest::Widen(VEKO_TEST_PROGRAM_FOLDER));
     }
     ~StagedZRData() override
     {

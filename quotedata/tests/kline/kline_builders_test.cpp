@@ -6,6 +6,9 @@
 #include "KLineFakes.h"
 #include "series/KLineBuilders.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace kline_builders_test {
+
 using namespace klinetest;
 using Veko::DataKey;
 
@@ -395,3 +398,5 @@ TEST_F(FitToSessions, NightSessionsKeepTheirCalendarDates)
 }
 
 }  // namespace
+
+}  // namespace kline_builders_test

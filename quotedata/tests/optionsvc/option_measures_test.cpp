@@ -9,6 +9,9 @@
 #include "centres/CalculatorRegistry.h"
 #include "options/OptionInfo.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace option_measures_test {
+
 using namespace measurestest;
 
 namespace {
@@ -345,3 +348,5 @@ TEST_F(MeasuresTest, OptionMarketsAndMarketsWithSubjects)
     EXPECT_FALSE(calculator->HasSubjectsInMarket(1100));
     EXPECT_FALSE(calculator->HasSubjectsInMarket(2300));
 }
+
+}  // namespace option_measures_test

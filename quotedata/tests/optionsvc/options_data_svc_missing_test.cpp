@@ -12,6 +12,9 @@
 #include "optionsvc/OptionsDataSvc.h"
 #include "sdk/core/Handle.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace options_data_svc_missing_test {
+
 using namespace Veko;
 using Utility::VirDate;
 
@@ -168,3 +171,5 @@ TEST_F(MissingTargetsTest, StockMapOfAMissingSeriesAppendsNothing)
     EXPECT_EQ(rows[0].Key, 5);
     service->BuildOptionStockMap(L"IO", L"IO2403", nullptr);
 }
+
+}  // namespace options_data_svc_missing_test

@@ -9,6 +9,9 @@
 
 #include "SubscribeStage.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace refresh_test {
+
 using namespace subscribetest;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -316,3 +319,5 @@ TEST_F(Refreshes, ASubscriberThatOutlivesAServiceIsStillSeenByTheNextOne)
 }
 
 }  // namespace
+
+}  // namespace refresh_test

@@ -10,6 +10,9 @@
 #include "sdk/core/Handle.h"
 #include "sdk/core/Noncopyable.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace handle_test {
+
 using Veko::Utility::Handle;
 using Veko::Utility::NullHandleException;
 using Veko::Utility::Shared;
@@ -160,3 +163,5 @@ TEST(Handle, EmptyHandleRaisesNullHandleException)
         }
     }
 }
+
+}  // namespace handle_test

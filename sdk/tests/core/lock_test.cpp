@@ -13,6 +13,9 @@
 #include "sdk/core/Mutex.h"
 #include "sdk/core/RecMutex.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace lock_test {
+
 using namespace Veko::Utility;
 using namespace std::chrono_literals;
 
@@ -253,3 +256,5 @@ TEST(MonitorNotifications, WaitKeepsTheHoldersNestingDepth)
     waiter.join();
     EXPECT_TRUE(EndsWith(thirdUnlock, ErrorSuffix(EPERM))) << thirdUnlock;
 }
+
+}  // namespace lock_test

@@ -14,6 +14,9 @@
 #include "sdk/core/Handle.h"
 #include "sdk/core/Thread.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace thread_test {
+
 using namespace Veko::Utility;
 using namespace std::chrono_literals;
 
@@ -186,3 +189,5 @@ TEST(ThreadDeathTest, ExceptionLeavingRunEndsTheProcess)
         },
         "escaped");
 }
+
+}  // namespace thread_test

@@ -6,6 +6,9 @@
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonMerge.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace json_merge_test {
+
 namespace {
 
 Json::Value J(const std::wstring& text) { return ParseJsonText(text); }
@@ -123,3 +126,5 @@ TEST(JsonMerge, MatchesByContainedMembers)
         EXPECT_EQ(matched, c.expected) << c.pattern << " in " << c.value;
     }
 }
+
+}  // namespace json_merge_test

@@ -3,6 +3,9 @@
 #include "LogTestSupport.h"
 #include "log/LoggerMgr.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace xlogger_queue_test {
+
 using namespace logtest;
 using Veko::Log::RecordQueue;
 
@@ -135,3 +138,5 @@ TEST(LoggerMgrLocking, FullQueueOfOneLoggerDoesNotStallAnother)
     manager.CloseLogger(1);
     EXPECT_EQ(LineCount(folder, "Held"), RecordQueue::Capacity + 1);
 }
+
+}  // namespace xlogger_queue_test

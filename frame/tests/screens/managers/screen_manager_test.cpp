@@ -10,6 +10,9 @@
 #include "platform/commctrl_listview.h"
 #include "platform/winuser_controls.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace screen_manager_test {
+
 namespace {
 
 using namespace frametest;
@@ -463,3 +466,5 @@ TEST_F(ScreenManager, WithoutTheOptionServiceTheListIsEmptyAndNothingIsStored)
 }
 
 }  // namespace
+
+}  // namespace screen_manager_test

@@ -6,6 +6,9 @@
 #include "centre_fixtures.h"
 #include "kernel/MsgCenter.h"
 
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace msg_center_test {
+
 using namespace centres;
 using Veko::Interface::MsgHandlerI;
 using Veko::Kernel::MsgCenter;
@@ -204,3 +207,5 @@ TEST(MsgCenter, AMillionPostsWithoutAHandlerLeakNothing)
     EXPECT_LT(HeapInUse(), before + 256 * 1024);
     centre->Stop();
 }
+
+}  // namespace msg_center_test

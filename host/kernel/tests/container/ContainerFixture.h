@@ -19,6 +19,12 @@
 
 namespace containertest {
 
+// A path inside the test tree's component folder.
+inline std::wstring Components(const wchar_t* rest)
+{
+    return std::wstring(vekotest::Widen(VEKO_TEST_COMPONENTS)) + rest;
+}
+
 using Veko::Utility::Handle;
 
 struct Event {
@@ -60,7 +66,7 @@ class ContainerTest : public testing::Test {
 protected:
     ContainerTest()
     {
-        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+        platform::SetProgramFolderForTesting(vekotest::Widen(VEKO_TEST_PROGRAM_FOLDER));
         s_recorder = m_recorder;
         s_progress.clear();
         Veko::Kernel::Testing::SetKernelStartHook(RegisterRecorder);
@@ -119,7 +125,7 @@ protected:
     template <class Fn>
     static Fn FixtureSymbol(const std::wstring& folder, const char* name)
     {
-        const std::wstring path = std::wstring(VEKO_TEST_COMPONENTS L"/") + folder + L"/libFixture.so";
+        const std::wstring path = Components(L"/") + folder + L"/libFixture.so";
         const HMODULE module = GetModuleHandleW(path.c_str());
         return module ? reinterpret_cast<Fn>(GetProcAddress(module, name)) : nullptr;
     }

@@ -121,7 +121,7 @@ TEST_F(ContainerTest, BadEntriesAreSkippedSilentlyAndLaterEntriesStillLoad)
     const auto alive = FixtureSymbol<FixtureAliveFn>(L"KernelTestInitFalse", "FixtureAlive");
     ASSERT_NE(alive, nullptr);
     EXPECT_EQ(alive(), 0) << "an object whose Initialize answered false goes";
-    const HMODULE notComponent = GetModuleHandleW(VEKO_TEST_COMPONENTS L"/KernelTestNotComponent/NotComponent.dll");
+    const HMODULE notComponent = GetModuleHandleW(Components(L"/KernelTestNotComponent/NotComponent.dll").c_str());
     ASSERT_TRUE(notComponent) << "a library that was loaded stays loaded";
     const auto notComponentsAlive = reinterpret_cast<FixtureAliveFn>(GetProcAddress(notComponent, "FixtureAlive"));
     EXPECT_EQ(notComponentsAlive(), 0) << "an object that is not a Component is not kept";
@@ -206,7 +206,7 @@ TEST_F(ContainerTest, LoadAndUnloadSingleComponents)
 
     EXPECT_TRUE(container->UnloadComponent(L"KernelTestGamma"));
     EXPECT_EQ(newEvents(), (Texts { L"10009 Test.Gamma", L"10010 Test.Gamma", L"10011 Test.Gamma", L"10012 Test.Gamma" }));
-    EXPECT_TRUE(GetModuleHandleW(VEKO_TEST_COMPONENTS L"/KernelTestGamma/Fixture.dll")) << "never unmapped";
+    EXPECT_TRUE(GetModuleHandleW(Components(L"/KernelTestGamma/Fixture.dll").c_str())) << "never unmapped";
     EXPECT_FALSE(container->UnloadComponent(L"KernelTestGamma"));
     EXPECT_FALSE(container->UnloadComponent(L"KernelTestStopFalse"));
     EXPECT_TRUE(newEvents().empty());
@@ -256,9 +256,9 @@ TEST_F(ContainerTest, ComponentsMadeInOtherLibrariesCastToComponent)
         EXPECT_TRUE(library) << path;
         return library ? reinterpret_cast<CreateComponentFn>(GetProcAddress(library, "CreateComponent")) : nullptr;
     };
-    const auto createAlpha = create(VEKO_TEST_COMPONENTS L"/KernelTestAlpha/Fixture.dll");
-    const auto createBeta = create(VEKO_TEST_COMPONENTS L"/KernelTestBeta/Fixture.dll");
-    const auto createBare = create(VEKO_TEST_COMPONENTS L"/KernelTestNotComponent/NotComponent.dll");
+    const auto createAlpha = create(Components(L"/KernelTestAlpha/Fixture.dll").c_str());
+    const auto createBeta = create(Components(L"/KernelTestBeta/Fixture.dll").c_str());
+    const auto createBare = create(Components(L"/KernelTestNotComponent/NotComponent.dll").c_str());
     ASSERT_TRUE(createAlpha && createBeta && createBare);
     ASSERT_NE(createAlpha, createBeta) << "two libraries, not one";
 
@@ -287,7 +287,7 @@ TEST_F(ContainerTest, TheComponentFolderIsFoundFromTheProgramNotTheCurrentFolder
 
     Json::Value configuration;
     configuration[L"ComponentListFile"] = L"KernelTestListThree.xml";
-    configuration[L"ComponentLibPath"] = L"" VEKO_TEST_COMPONENTS;
+    configuration[L"ComponentLibPath"] = vekotest::Widen(VEKO_TEST_COMPONENTS);
     platform::SetProgramFolderForTesting(platform::Utf8ToWide(planted.string()));
     Handle<RecordingContainer> absolute(new RecordingContainer(configuration));
     absolute->Start();

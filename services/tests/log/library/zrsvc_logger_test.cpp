@@ -23,7 +23,7 @@ protected:
     {
         setenv("XDG_DATA_HOME", (m_home.Path() / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_home.Path() / "config").c_str(), 1);
-        platform::SetProgramFolderForTesting(L"" VEKO_TEST_PROGRAM_FOLDER);
+        platform::SetProgramFolderForTesting(vekotest::Widen(VEKO_TEST_PROGRAM_FOLDER));
     }
     ~StagedProgram() override { platform::SetProgramFolderForTesting(L""); }
 

@@ -1,0 +1,168 @@
+# What keeps a cold build cheap: sources compiled in batches (one translation unit includes
+# several .cpp files, so shared headers are parsed and shared inline code is generated once a
+# batch), and one precompiled header of the outside headers every test uses.
+#
+# Our batches are written here rather than by CMake's UNITY_BUILD: CMake's batch files include
+# each source by its absolute path, which differs between two clones, so a compiler cache could
+# never serve one clone's batches to another. Ours include the source relative to the batch
+# file, and the batch files sit at the same place in every build folder.
+
+option(VEKO_UNITY "Compile sources in batches (unity builds)" ON)
+set(VEKO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test program")
+set(VEKO_UNITY_LIBRARY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a library")
+option(VEKO_PCH "Compile tests against a precompiled header" ON)
+set(VEKO_TEST_PATH_DIR ${CMAKE_CURRENT_LIST_DIR}/testing)
+option(VEKO_UNITY_LIBRARIES "Compile the libraries' sources in batches too" ON)
+
+# veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
+# order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
+# with the reason beside it) or compile settings of its own.
+function(veko_unity target)
+  cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
+  if(NOT VEKO_UNITY OR (NOT ARG_BATCH AND NOT VEKO_UNITY_LIBRARIES))
+    return()
+  endif()
+  set(batch ${VEKO_UNITY_LIBRARY_BATCH_SIZE})
+  if(ARG_BATCH)
+    set(batch ${ARG_BATCH})
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(kept)
+  set(batched)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND kept ${src})
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${source_dir}/${src})
+    endif()
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    get_source_file_property(defs ${src} COMPILE_DEFINITIONS)
+    get_source_file_property(opts ${src} COMPILE_OPTIONS)
+    get_source_file_property(incs ${src} INCLUDE_DIRECTORIES)
+    get_source_file_property(generated ${src} GENERATED)
+    if(skip OR defs OR opts OR incs OR generated)
+      list(APPEND kept ${src})
+    else()
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batched)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(index 0)
+  set(content "")
+  set(in_batch 0)
+  set(batch_files)
+  foreach(src IN LISTS batched)
+    file(RELATIVE_PATH rel ${dir} ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    if(in_batch EQUAL batch)
+      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+      list(APPEND batch_files ${dir}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(content "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  if(in_batch GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+    list(APPEND batch_files ${dir}/batch_${index}.cpp)
+  endif()
+  # A batch is rebuilt when one of its sources changes: the compiler's dependency file names
+  # every included file.
+  set_property(TARGET ${target} PROPERTY SOURCES ${kept} ${batch_files})
+  # A type from a source's anonymous namespace used by a named class warns only because the
+  # source is now an included file; within one batch it is as sound as it was alone.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# The precompiled header the tests share: outside headers only, named in angle brackets, so
+# that the header CMake writes is the same text in every build folder.
+if(VEKO_PCH)
+  add_executable(veko_test_pch EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/pch/test_pch_main.cpp)
+  target_link_libraries(veko_test_pch PRIVATE GTest::gtest GTest::gmock)
+  # Some tests take -pthread from the pkg-config flags of GTK or Pango, and a header compiled
+  # without its _REENTRANT would be refused there: every test compiles with it.
+  target_compile_options(veko_test_pch PRIVATE -pthread)
+  target_precompile_headers(veko_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <future> <map> <memory> <mutex> <random> <set>
+    <sstream> <string> <thread> <vector> <veko_test_path.h>)
+  target_include_directories(veko_test_pch PRIVATE ${VEKO_TEST_PATH_DIR})
+endif()
+
+# veko_test_build(<target>): a test program's sources in batches, over the shared header.
+function(veko_test_build target)
+  veko_unity(${target} BATCH ${VEKO_UNITY_BATCH_SIZE})
+  target_link_libraries(${target} PRIVATE veko_test_paths)
+  target_compile_definitions(${target} PRIVATE "VEKO_SOURCE_DIR=vekotest::Path(\"\",\"VEKO_SOURCE_DIR\")")
+  if(VEKO_PCH)
+    target_compile_options(${target} PRIVATE -pthread)
+    target_precompile_headers(${target} REUSE_FROM veko_test_pch)
+  else()
+    target_compile_options(${target} PRIVATE -include veko_test_path.h)
+  endif()
+endfunction()
+
+# Paths a test program needs (fixtures, golden pictures, programs of the build) reach it through
+# vekotest::Path, looked up in a table the build writes, not as string literals in its compile
+# commands: literals would differ between two clones and keep a compiler cache from serving one
+# with the other's objects.
+#
+# veko_test_paths(<target> [INTERFACE] NAME VALUE [NAME VALUE ...]): NAME expands to the path
+# (const char*). NAME_W, when VALUE is given as W:VALUE, to the path as a wide text. INTERFACE
+# registers the paths for every program and defines the names for the target's users.
+function(veko_test_paths target)
+  set(args ${ARGN})
+  set(scope PRIVATE)
+  set(program ${target})
+  list(GET args 0 first)
+  if(first STREQUAL "INTERFACE")
+    list(POP_FRONT args)
+    set(scope INTERFACE)
+    set(program "")
+  endif()
+  while(args)
+    list(POP_FRONT args name value)
+    set(getter Path)
+    if(value MATCHES "^W:(.*)$")
+      set(value ${CMAKE_MATCH_1})
+      set(getter WidePath)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_ENTRIES "    { \"${program}\", \"${name}\", \"${value}\" },")
+    target_compile_definitions(${target} ${scope} "${name}=vekotest::${getter}(\"${program}\",\"${name}\")")
+  endwhile()
+endfunction()
+
+set_property(GLOBAL APPEND PROPERTY VEKO_TEST_PATH_ENTRIES
+  "    { \"\", \"VEKO_SOURCE_DIR\", \"${CMAKE_SOURCE_DIR}\" },")
+
+# veko_write_test_paths(): the table of every registered path and its library, which every test
+# program links; called once, after the last test program.
+function(veko_write_test_paths)
+  get_property(entries GLOBAL PROPERTY VEKO_TEST_PATH_ENTRIES)
+  string(JOIN "\n" body ${entries})
+  set(table ${CMAKE_BINARY_DIR}/testing/veko_test_path_table.cpp)
+  file(GENERATE OUTPUT ${table} CONTENT "// Written by the build.
+namespace vekotest {
+struct PathEntry { const char* program; const char* name; const char* value; };
+extern const PathEntry kPathEntries[];
+extern const unsigned kPathEntryCount;
+const PathEntry kPathEntries[] = {
+${body}
+};
+const unsigned kPathEntryCount = sizeof(kPathEntries) / sizeof(kPathEntries[0]);
+}
+")
+  set_source_files_properties(${table} PROPERTIES GENERATED TRUE)
+  add_library(veko_test_paths STATIC ${VEKO_TEST_PATH_DIR}/veko_test_path.cpp ${table})
+  target_include_directories(veko_test_paths PUBLIC ${VEKO_TEST_PATH_DIR})
+endfunction()

@@ -1,0 +1,2 @@
+// Owns the precompiled header the test programs reuse; never run.
+int main() { return 0; }
