@@ -15,7 +15,7 @@
 #include "quotecom/decoder/install_decoders.h"
 #include "quotecom/decoder/veko_decoder.h"
 #include "series/HisDataCache.h"
-#include "series/SeriesRecords.h"
+#include "sdk/quote/SeriesRecords.h"
 #include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
 
