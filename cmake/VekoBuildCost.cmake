@@ -81,6 +81,9 @@ function(veko_unity target)
   # A type from a source's anonymous namespace used by a named class warns only because the
   # source is now an included file; within one batch it is as sound as it was alone.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # A name two sources of a batch both define can send the compiler's recovery from the first
+  # error into a long search: stop at the first few errors, with their messages.
+  target_compile_options(${target} PRIVATE -fmax-errors=10)
 endfunction()
 
 # The precompiled header the tests share: outside headers only, named in angle brackets, so
