@@ -2,6 +2,7 @@
 
 #include "platform/afx/afxwin.h"
 #include "platform/winuser.h"
+#include "sdk/window/HiddenMessageWindow.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ThemeSvcI.h"
 #include "sdk/window/ContentWindowI.h"
@@ -34,16 +35,7 @@ CMsg* CMsg::GetInstance()
 CMsg::CMsg()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    const HINSTANCE instance = AfxGetInstanceHandle();
-    WNDCLASSEXW existing;
-    if (!::GetClassInfoExW(instance, HiddenClassName, &existing)) {
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = &CMsg::HiddenWindowProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = HiddenClassName;
-        ::RegisterClassExW(&wc);
-    }
-    m_hidden = ::CreateWindowExW(0, HiddenClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, HMENU(), instance, nullptr);
+    m_hidden = Veko::Kernel::CreateHiddenMessageWindow(AfxGetInstanceHandle(), HiddenClassName, &CMsg::HiddenWindowProc);
 }
 
 void CMsg::AddWindow(HWND pageWindow, const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window)

@@ -4,6 +4,7 @@
 #include "platform/afx/afxres.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winuser.h"
+#include "sdk/window/HiddenMessageWindow.h"
 #include "sdk/component/MsgCenterAccess.h"
 
 namespace {
@@ -27,16 +28,7 @@ CMsg* CMsg::GetInstance()
 CMsg::CMsg()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    const HINSTANCE instance = AfxGetInstanceHandle();
-    WNDCLASSEXW existing;
-    if (!::GetClassInfoExW(instance, HiddenClassName, &existing)) {
-        WNDCLASSEXW wc;
-        wc.lpfnWndProc = &CMsg::HiddenWindowProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = HiddenClassName;
-        ::RegisterClassExW(&wc);
-    }
-    m_hidden = ::CreateWindowExW(0, HiddenClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, HMENU(), instance, nullptr);
+    m_hidden = Veko::Kernel::CreateHiddenMessageWindow(AfxGetInstanceHandle(), HiddenClassName, &CMsg::HiddenWindowProc);
 }
 
 void CMsg::RegisterAtCentre()
