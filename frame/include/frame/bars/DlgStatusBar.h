@@ -17,6 +17,7 @@
 #include "platform/afx/afxdlgs.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
+#include "frame/bars/StatusBarIds.h"
 #include "sdk/quote/VirDate.h"
 #include "sdk/window/MsgReceiver.h"
 
@@ -27,7 +28,6 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-inline constexpr UINT StatusBarTemplateId = 7000;
 inline constexpr UINT TickerReloadMsg = 1084;
 inline constexpr UINT RestartCheckMsg = 1086;
 inline constexpr UINT AccountsChangedMsg = 5376;
