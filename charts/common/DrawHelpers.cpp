@@ -12,6 +12,9 @@ namespace {
 template <class Handle>
 class HandleCache {
 public:
+    // The platform's object table must be made before the cache, so that it is destroyed after
+    // it: statics end in the reverse order of their making, across libraries too.
+    HandleCache() { ::DeleteObject(::CreatePen(PS_SOLID, 1, 0)); }
     ~HandleCache()
     {
         for (auto& [color, handle] : m_handles) ::DeleteObject(handle);

@@ -19,8 +19,11 @@ struct GdiCacheFontLess {
     }
 };
 
-// Emptied by its destructor, which runs when the library is unloaded.
+// Emptied by its destructor, which runs when the library is unloaded or the program ends.
 struct GdiCacheObjects {
+    // The platform's object table must be made before the cache, so that it is destroyed after
+    // it: statics end in the reverse order of their making, across libraries too.
+    GdiCacheObjects() { ::DeleteObject(::CreatePen(PS_SOLID, 1, 0)); }
     ~GdiCacheObjects()
     {
         for (auto& [color, pen] : pens) DeleteObject(pen);
