@@ -286,7 +286,21 @@ protected:
 
     // The title bar's menu titles of the shipped layout: 系统, 行情, 分析, 工具, 帮助, 44 pixels
     // wide each from the frame's left edge.
-    POINT MenuTitle(int index) const { return POINT { m_frame.rect.left + 22 + 44 * index, m_frame.rect.top + 15 }; }
+    // The titles stand after the main-menu button, a third as wide as its three-state picture
+    // when the installation has one.
+    POINT MenuTitle(int index) const
+    {
+        return POINT { m_frame.rect.left + MainMenuButtonWidth() + 22 + 44 * index, m_frame.rect.top + 15 };
+    }
+
+    static int MainMenuButtonWidth()
+    {
+        std::ifstream png(Stage / "bin" / "Skins" / "Default" / "框架图片资源" / "主菜单.png", std::ios::binary);
+        unsigned char header[24] {};
+        if (!png.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+        const int width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+        return width / 3;
+    }
 
     // The shown windows other than the frame.
     std::vector<XTopLevel> Others() const
