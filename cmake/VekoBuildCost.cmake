@@ -12,10 +12,7 @@ set(VEKO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a test program")
 set(VEKO_UNITY_LIBRARY_BATCH_SIZE 12 CACHE STRING "Sources per batch of a library")
 option(VEKO_PCH "Compile tests against a precompiled header" ON)
 set(VEKO_TEST_PATH_DIR ${CMAKE_CURRENT_LIST_DIR}/testing)
-# Off: batched, the libraries' sources changed what the program does on the desktop (the title
-# bar's menus no longer opened) with every test of the tree passing, so a name one source
-# defines must have reached another's call; until that is found, libraries compile a source a job.
-option(VEKO_UNITY_LIBRARIES "Compile the libraries' sources in batches too" OFF)
+option(VEKO_UNITY_LIBRARIES "Compile the libraries' sources in batches too" ON)
 
 # veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
 # order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
