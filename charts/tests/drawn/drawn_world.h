@@ -1,4 +1,4 @@
-// The world the drawn pieces' tests share: one chart theme with the values these pieces draw
+// The world the drawn elements' tests share: one chart theme with the values these elements draw
 // with, made before the process's UI property manager and kept until the program ends (the
 // manager lives as long as the process), and a memory picture to draw on.
 // Test thread only.

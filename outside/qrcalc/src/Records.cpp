@@ -180,14 +180,14 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
     }
 
     for (int k = 0; k < columns; ++k) {
-        const PerBar& spec = layout.columns[k];
-        if (!spec.Any()) continue;
+        const PerBar& perBar = layout.columns[k];
+        if (!perBar.Any()) continue;
         CalcParam* target = column(record.values, record.further, k, count);
         CalcParam text;
-        if (spec.text >= 0) text = TextParam(program.nodes[spec.text].text);
+        if (perBar.text >= 0) text = TextParam(program.nodes[perBar.text].text);
         // Rows of new arrays are empty; rows kept from before are released as they are written.
-        if (spec.text < 0 && !spec.constant && spec.condition < 0) {
-            const double* v = series[spec.value].values.data();
+        if (perBar.text < 0 && !perBar.constant && perBar.condition < 0) {
+            const double* v = series[perBar.value].values.data();
             for (int r = from; r < count; ++r) {
                 if (target[r].type == CalcParam::Text) CalcParamRelease(target[r]);
                 target[r] = std::isnan(v[r]) ? CalcParam {} : CalcParam::MakeDouble(v[r]);
@@ -196,10 +196,10 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
         }
         for (int r = from; r < count; ++r) {
             CalcParamRelease(target[r]);
-            if (!Holds(series, spec.condition, r)) continue;
-            if (spec.text >= 0) CalcParamCopy(target[r], text);
-            else if (spec.constant) target[r] = CalcParam::MakeDouble(spec.constantValue);
-            else target[r] = NumberParam(series[spec.value].values[r], CellType::Double);
+            if (!Holds(series, perBar.condition, r)) continue;
+            if (perBar.text >= 0) CalcParamCopy(target[r], text);
+            else if (perBar.constant) target[r] = CalcParam::MakeDouble(perBar.constantValue);
+            else target[r] = NumberParam(series[perBar.value].values[r], CellType::Double);
         }
         CalcParamRelease(text);
     }

@@ -168,10 +168,10 @@ std::string Params(int count)
     return text;
 }
 
-std::string Repeat(const std::string& piece, int count)
+std::string Repeat(const std::string& part, int count)
 {
     std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
+    for (int i = 0; i < count; ++i) text += part;
     return text;
 }
 

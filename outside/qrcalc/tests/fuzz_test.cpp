@@ -107,7 +107,7 @@ TEST(FormulaFuzz, MutatedShippedFilesNeverCrashTheCompiler)
 
 TEST(FormulaFuzz, TokenSoupNeverCrashesTheCompiler)
 {
-    static const char* const Pieces[] = { "X", "Y", ":", ":=", ";", ",", "(", ")", "+", "-", "*", "/", "<", ">=", "<>",
+    static const char* const Tokens[] = { "X", "Y", ":", ":=", ";", ",", "(", ")", "+", "-", "*", "/", "<", ">=", "<>",
                                           "=", "!", "#", "#FF0000", "AND", "OR", "NOT", "1", "2.5", "1e3", "\"t\"",
                                           "MA", "REF", "IF", "SMA", "CANDLES", "FILL", "UPARROW", "C", "H", "N",
                                           "color", "width", "style", "dash", "outline", "\n", " ", "//x\n", "/*", "*/" };
@@ -115,7 +115,7 @@ TEST(FormulaFuzz, TokenSoupNeverCrashesTheCompiler)
     for (int round = 0; round < FuzzRounds(3000); ++round) {
         std::string source = "#name T\n#group 1\n#param N 5 1 9\n";
         const int count = static_cast<int>(random() % 60);
-        for (int i = 0; i < count; ++i) source += Pieces[random() % (sizeof Pieces / sizeof *Pieces)];
+        for (int i = 0; i < count; ++i) source += Tokens[random() % (sizeof Tokens / sizeof *Tokens)];
         CheckResult(CompileExact(source), source);
     }
 }

@@ -1,4 +1,4 @@
-// The charts' drawn pieces against what they save in the same run:
+// The charts' drawn elements against what they save in the same run:
 // - a crosshair move (erase and draw again) on a 1920 x 1080 chart against copying the whole
 //   picture from its back buffer once: the move should cost at most 0.05 times the copy;
 // - a paint of a 40-row, 8-column simple list with striped rows and right-aligned texts against
