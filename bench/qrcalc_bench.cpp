@@ -17,22 +17,7 @@ namespace {
 
 std::vector<HisBar> Walk(int count)
 {
-    std::vector<HisBar> bars;
-    bars.reserve(static_cast<std::size_t>(count));
-    std::uint64_t seed = 99;
-    auto next = [&seed] {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
-    double close = 3500;
-    for (int i = 0; i < count; ++i) {
-        const double open = close * (1 + (next() - 0.5) * 0.02);
-        close = open * (1 + (next() - 0.5) * 0.02);
-        const double high = std::max(open, close) * (1 + next() * 0.01);
-        const double low = std::min(open, close) * (1 - next() * 0.01);
-        bars.push_back(qrcalctest::MakeBar(1900 + i / 336, i / 28 % 12 + 1, i % 28 + 1, 0, 0, open, high, low, close, 1000 + 100 * next()));
-    }
-    return bars;
+    return qrcalctest::RandomWalkBars(count, 99, 1900, 0.02, 100);
 }
 
 // The shipped indicators and a one-line MA(C, 20), loaded once with room for 200 000 bars.

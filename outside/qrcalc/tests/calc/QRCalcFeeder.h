@@ -2,7 +2,9 @@
 // records the calls the engine makes.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -42,6 +44,35 @@ inline std::vector<HisBar> BarsOfCloses(const std::vector<double>& closes)
         const int month = static_cast<int>(i / 28) % 12 + 1;
         const int year = 2027 + static_cast<int>(i / (28 * 12));
         bars.push_back(MakeBar(year, month, day, 0, 0, closes[i], closes[i], closes[i], closes[i]));
+    }
+    return bars;
+}
+
+// Daily bars of a random walk from 3500 that the seed repeats, 28 days a month from the first
+// year: an open moves up to 1 % from the last close, the close up to closeStep / 2 from the open;
+// volumes run from 1000 to 1000 + volumeSpread; amounts from amountBase to twice that, or stay
+// MakeBar's default when amountBase is 0 (no draw is made for them then).
+inline std::vector<HisBar> RandomWalkBars(int count, std::uint64_t seed, int firstYear, double closeStep,
+                                          double volumeSpread, double amountBase = 0)
+{
+    std::vector<HisBar> bars;
+    bars.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    double close = 3500;
+    for (int i = 0; i < count; ++i) {
+        const double open = close * (1 + (next() - 0.5) * 0.02);
+        close = open * (1 + (next() - 0.5) * closeStep);
+        const double high = std::max(open, close) * (1 + next() * 0.01);
+        const double low = std::min(open, close) * (1 - next() * 0.01);
+        const double volume = 1000 + volumeSpread * next();
+        if (amountBase > 0)
+            bars.push_back(MakeBar(firstYear + i / 336, i / 28 % 12 + 1, i % 28 + 1, 0, 0, open, high, low, close, volume,
+                                   amountBase * (1 + next())));
+        else
+            bars.push_back(MakeBar(firstYear + i / 336, i / 28 % 12 + 1, i % 28 + 1, 0, 0, open, high, low, close, volume));
     }
     return bars;
 }

@@ -17,22 +17,7 @@ namespace calc_shipped_test {
 // A random walk of daily bars.
 std::vector<HisBar> WalkBars(int count)
 {
-    std::vector<HisBar> bars;
-    std::uint64_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
-    double close = 3500;
-    for (int i = 0; i < count; ++i) {
-        const double open = close * (1 + (next() - 0.5) * 0.02);
-        close = open * (1 + (next() - 0.5) * 0.03);
-        const double high = std::max(open, close) * (1 + next() * 0.01);
-        const double low = std::min(open, close) * (1 - next() * 0.01);
-        bars.push_back(qrcalctest::MakeBar(2025 + i / 336, i / 28 % 12 + 1, i % 28 + 1, 0, 0, open, high, low, close,
-                                           1000 + 5000 * next(), 1e7 * (1 + next())));
-    }
-    return bars;
+    return qrcalctest::RandomWalkBars(count, 12345, 2025, 0.03, 5000, 1e7);
 }
 
 std::vector<std::string> ShippedNames()
