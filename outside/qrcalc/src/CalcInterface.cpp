@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Catalogue.h"
+#include "FormulaDialogs.h"
 #include "Session.h"
 #include "platform/codec.h"
 
@@ -135,10 +136,41 @@ void CalcInterface::DestroyOutObject(_outputdata** outputs)
     *outputs = nullptr;
 }
 
-int CalcInterface::PopupManageDlg() { return 0; }
-int CalcInterface::PopupEditDlg(int) { return 0; }
-int CalcInterface::PopupHelpDlg(int) { return 0; }
-int CalcInterface::PopupParamDlg(int, unsigned short) { return 0; }
+int CalcInterface::PopupManageDlg()
+{
+    try {
+        return qrcalc::dialogs::RunManageDialog();
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CalcInterface::PopupEditDlg(int id)
+{
+    try {
+        return qrcalc::dialogs::RunEditDialog(id);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CalcInterface::PopupHelpDlg(int id)
+{
+    try {
+        return qrcalc::dialogs::RunHelpDialog(id);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CalcInterface::PopupParamDlg(int id, unsigned short periodCode)
+{
+    try {
+        return qrcalc::dialogs::RunParamDialog(id, periodCode);
+    } catch (...) {
+        return 0;
+    }
+}
 
 int CalcInterface::InputData(unsigned short marketId, const char* code, unsigned int, unsigned short period, void* feeder,
                              int, int, HisBar* bars, int barCount, std::uint32_t)

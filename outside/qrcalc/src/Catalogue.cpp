@@ -17,6 +17,7 @@ struct Catalogue::Generation {
     // By number; a record whose id is 0 is a gap.
     std::vector<std::unique_ptr<tag_INDEXINFO>> records;
     std::vector<std::shared_ptr<const Indicator>> indicators;
+    std::vector<IndicatorOrigin> origins;
     std::map<std::wstring, int> byName;
     std::vector<std::string> groups;  // GBK
     std::vector<FileError> errors;
@@ -221,6 +222,7 @@ void Catalogue::Load()
     for (auto& [key, candidate] : system) byKey[key].push_back(candidate);
 
     std::map<std::wstring, std::shared_ptr<const Indicator>> compiled;
+    std::map<std::wstring, IndicatorOrigin> origins;
     for (const auto& [key, candidates] : byKey) {
         // A user file that cannot be used leaves the system file of its name in place.
         for (const Candidate& candidate : candidates) {
@@ -237,6 +239,9 @@ void Catalogue::Load()
                 continue;
             }
             compiled[key] = std::make_shared<const Indicator>(std::move(result.indicator));
+            // The user's candidate, when there is one, comes first.
+            const bool fromUser = user.count(key) != 0 && &candidate == &candidates.front();
+            origins[key] = { candidate.folder, candidate.file, fromUser, fromUser && system.count(key) != 0 };
             break;
         }
     }
@@ -246,6 +251,7 @@ void Catalogue::Load()
         if (!m_numbers.count(key)) m_numbers[key] = m_nextNumber++;
     generation->records.resize(static_cast<std::size_t>(m_nextNumber));
     generation->indicators.resize(static_cast<std::size_t>(m_nextNumber));
+    generation->origins.resize(static_cast<std::size_t>(m_nextNumber));
     for (const auto& [key, indicator] : compiled) {
         const int number = m_numbers[key];
         std::uint32_t table = 0;
@@ -255,6 +261,7 @@ void Catalogue::Load()
         }
         generation->records[number] = MakeRecord(*indicator, number, table);
         generation->indicators[number] = indicator;
+        generation->origins[number] = origins[key];
         generation->byName[key] = number;
         generation->count = std::max(generation->count, number);
     }
@@ -349,6 +356,21 @@ bool Catalogue::UpdateParams(const std::function<void(ParamStore&)>& change)
     if (!updated.Save()) return false;
     m_params = std::move(updated);
     return true;
+}
+
+ParamStore Catalogue::Params() const
+{
+    std::shared_lock guard(m_lock);
+    return m_params;
+}
+
+std::optional<IndicatorOrigin> Catalogue::Origin(int number) const
+{
+    std::shared_lock guard(m_lock);
+    if (m_generations.empty()) return std::nullopt;
+    const Generation& current = *m_generations.back();
+    if (number <= 0 || number > current.count || !current.indicators[number]) return std::nullopt;
+    return current.origins[number];
 }
 
 Catalogue& ProcessCatalogue()

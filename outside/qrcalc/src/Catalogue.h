@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -40,6 +41,15 @@ struct FileError {
     std::wstring message;
 };
 
+// Where an indicator's file lies, for the editor and the manager.
+struct IndicatorOrigin {
+    std::string folder;  // UTF-8
+    std::string file;    // the file's name in the folder
+    bool user { false };
+    // A system file of the same name is there (compiled or not) under a user copy.
+    bool systemFile { false };
+};
+
 class Catalogue {
 public:
     static constexpr std::size_t MaxGroupsFileBytes = 64 * 1024;
@@ -63,6 +73,10 @@ public:
     CatalogueSettings Settings() const;
     // Changes the stored parameter values and writes params.ini; false when it was not written.
     bool UpdateParams(const std::function<void(ParamStore&)>& change);
+    // A copy of the stored parameter values as loaded or last written.
+    ParamStore Params() const;
+    // Nothing for a number without an indicator.
+    std::optional<IndicatorOrigin> Origin(int number) const;
 
 private:
     struct Generation;

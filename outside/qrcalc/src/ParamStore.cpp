@@ -180,6 +180,20 @@ void ParamStore::Set(std::wstring_view indicator, std::wstring_view param, int p
     section.entries.push_back({ key, text });
 }
 
+bool ParamStore::HoldsPeriodValues(std::wstring_view indicator) const
+{
+    const Section* section = FindSection(indicator);
+    if (!section) return false;
+    for (const Entry& entry : section->entries) {
+        const auto dot = entry.key.rfind(L'.');
+        if (dot == std::wstring::npos || dot + 1 == entry.key.size()) continue;
+        bool digits = true;
+        for (std::size_t i = dot + 1; i < entry.key.size(); ++i) digits = digits && entry.key[i] >= L'0' && entry.key[i] <= L'9';
+        if (digits) return true;
+    }
+    return false;
+}
+
 void ParamStore::Remove(std::wstring_view indicator, std::wstring_view param, int periodCode)
 {
     for (Section& section : m_sections) {

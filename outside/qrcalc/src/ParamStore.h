@@ -41,6 +41,9 @@ public:
     void Set(std::wstring_view indicator, std::wstring_view param, int periodCode, double value);
     void Remove(std::wstring_view indicator, std::wstring_view param, int periodCode);
 
+    // Whether the indicator holds a value of its own for any single period code.
+    bool HoldsPeriodValues(std::wstring_view indicator) const;
+
     bool Writable() const { return m_writable; }
 
 private:

@@ -393,7 +393,9 @@ public:
     static _outputdata* CreateOutObject();
     static void DestroyOutObject(_outputdata** outputs);
 
-    // The engine's dialogs; they answer 0 until they exist.
+    // The engine's dialogs, modal and owned by the active window: the indicator manager, the
+    // formula editor, the usage help and the parameters of a period code. Nonzero after OK;
+    // an unknown number opens nothing and answers 0.
     static int PopupManageDlg();
     static int PopupEditDlg(int id);
     static int PopupHelpDlg(int id);
