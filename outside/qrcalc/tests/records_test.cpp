@@ -190,10 +190,11 @@ TEST(StaticCalls, InitTakesAnsiFoldersWithEitherSeparator)
     std::memcpy(&copy, ma, sizeof copy);
     EXPECT_DOUBLE_EQ(CalcInterface::GetParamPeriod(copy.paramTable, 0, 7).value, 9);
 
-    EXPECT_EQ(CalcInterface::PopupManageDlg(), 0);
-    EXPECT_EQ(CalcInterface::PopupEditDlg(1), 0);
-    EXPECT_EQ(CalcInterface::PopupHelpDlg(1), 0);
-    EXPECT_EQ(CalcInterface::PopupParamDlg(1, 7), 0);
+    // The dialogs open nothing for numbers without an indicator (the dialogs' own tests play them).
+    const int unknown = CalcInterface::GetIndexCount() + 1;
+    EXPECT_EQ(CalcInterface::PopupEditDlg(unknown), 0);
+    EXPECT_EQ(CalcInterface::PopupHelpDlg(0), 0);
+    EXPECT_EQ(CalcInterface::PopupParamDlg(unknown, 7), 0);
     CalcInterface engine;
     EXPECT_EQ(engine.InputData(1000, "600000", 0, 7, nullptr, 0, 0, nullptr, 0, 0), 0);
     EXPECT_EQ(engine.Calc(1, nullptr), 0);

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "../../../../login/tests/support/ModalScript.h"
+#include "EditDialog.h"
 #include "FormulaDialogs.h"
+#include "FormulaDraft.h"
 #include "QRCalcFeeder.h"
 #include "QRCalcFormulas.h"
+#include "platform/codec.h"
 #include "platform/headless.h"
 #include "platform/windlg.h"
 
