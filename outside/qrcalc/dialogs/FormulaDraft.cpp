@@ -137,6 +137,7 @@ DraftCheck CheckDraft(const FormulaDraft& draft, const std::vector<std::wstring>
     check.utf8 = platform::WideToUtf8(file.text);
     if (check.utf8.size() > MaxSourceBytes) {
         check.message = L"公式文件超过64 KiB。";
+        check.tooLarge = true;
         return check;
     }
     const CompileResult result = Compile(check.utf8, { formuladraft::OneLine(draft.name), groups });
@@ -157,7 +158,8 @@ std::wstring DescribeCheck(const DraftCheck& check)
 {
     if (check.ok) return L"公式测试通过。";
     if (check.inStatements) return platform::FormatW(L"第%d行第%d列：%s", check.line, check.column, check.message.c_str());
-    return check.message;
+    if (check.tooLarge) return check.message;
+    return L"公式头部：" + check.message;
 }
 
 }  // namespace qrcalc::dialogs

@@ -54,13 +54,14 @@ ComposedFile Compose(const FormulaDraft& draft);
 struct DraftCheck {
     bool ok { false };
     bool inStatements { false };  // the error's place is in the statements, counted from their first line
+    bool tooLarge { false };      // the file would be larger than the catalogue reads
     int line { 0 };
     int column { 0 };
     std::wstring message;
     std::string utf8;  // the file's bytes
 };
 DraftCheck CheckDraft(const FormulaDraft& draft, const std::vector<std::wstring>& groups);
-// "第%d行第%d列：%s" for an error in the statements, else the message alone.
+// "第%d行第%d列：%s" for an error in the statements, the size of the file, or the header's error.
 std::wstring DescribeCheck(const DraftCheck& check);
 
 }  // namespace qrcalc::dialogs

@@ -5,11 +5,11 @@
 
 #include "Catalogue.h"
 
-using namespace qrcalctest;
-using namespace qrcalc::dialogs;
-
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace edit_dialog_test {
+
+using namespace qrcalctest;
+using namespace qrcalc::dialogs;
 
 namespace fs = std::filesystem;
 
@@ -174,6 +174,24 @@ TEST(FormulaDraft, StatementsFollowTheDirectivesTheirCommentsAndBlanks)
         { L"X: C;\n#name A\n", L"X: C;\n#name A\n" },
     };
     for (const auto& c : cases) EXPECT_EQ(StatementsOf(c.file), c.statements) << platform::WideToUtf8(c.file);
+}
+
+TEST(FormulaDraft, ChecksTellWhereTheErrorIs)
+{
+    FormulaDraft draft;
+    draft.name = L"T";
+    draft.group = 1;
+    draft.body = L"A: CLOSE;\n\nB: A +;\n";
+    EXPECT_EQ(DescribeCheck(CheckDraft(draft, {})).rfind(L"第3行第7列：", 0), 0u);
+    draft.body = L"A: CLOSE;\n";
+    EXPECT_EQ(DescribeCheck(CheckDraft(draft, {})), L"公式测试通过。");
+    draft.params.push_back({ L"N", L"5", L"10", L"20", false });
+    const DraftCheck header = CheckDraft(draft, {});
+    EXPECT_FALSE(header.ok);
+    EXPECT_EQ(DescribeCheck(header).rfind(L"公式头部：", 0), 0u) << "the default lies below the minimum";
+    draft.params.clear();
+    draft.body.assign(65 * 1024, L' ');
+    EXPECT_EQ(DescribeCheck(CheckDraft(draft, {})), L"公式文件超过64 KiB。");
 }
 
 TEST(FormulaDraft, AComposedShippedFileCompilesToTheSameIndicator)

@@ -7,11 +7,11 @@
 #include "HelpDialog.h"
 #include "ManageDialog.h"
 
-using namespace qrcalctest;
-using namespace qrcalc::dialogs;
-
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace manage_dialog_test {
+
+using namespace qrcalctest;
+using namespace qrcalc::dialogs;
 
 namespace fs = std::filesystem;
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <filesystem>
 
-using namespace qrcalctest;
-using namespace qrcalc::dialogs;
-
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace param_dialog_test {
+
+using namespace qrcalctest;
+using namespace qrcalc::dialogs;
 
 std::vector<double> Ema(const std::vector<HisBar>& bars, int n, std::size_t count)
 {
@@ -155,6 +155,29 @@ TEST_F(ParamDialog, AFolderThatCannotBeWrittenGivesANoticeAndKeepsTheOldFile)
     }
     ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(folder.User() + "/params.ini"));
+}
+
+TEST_F(ParamDialog, TheActiveWindowOwnsTheDialog)
+{
+    const HWND chart = ::CreateWindowExW(0, L"Static", L"图表", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, HWND(), HMENU(), nullptr, nullptr);
+    ASSERT_TRUE(chart);
+    ::SetActiveWindow(chart);
+    HWND owner {};
+    bool chartDisabled = false;
+    {
+        ScriptFor script(ParamCaption, {
+            Do([&] {
+                owner = ::GetWindow(Dialog(), GW_OWNER);
+                chartDisabled = !::IsWindowEnabled(chart);
+            }),
+            Command(IDCANCEL),
+        });
+        EXPECT_EQ(CalcInterface::PopupParamDlg(Id("MACD"), 7), 0);
+    }
+    EXPECT_EQ(owner, chart);
+    EXPECT_TRUE(chartDisabled) << "modal to its owner";
+    EXPECT_TRUE(::IsWindowEnabled(chart));
+    ::DestroyWindow(chart);
 }
 
 TEST_F(ParamDialog, UnknownNumbersOpenNothing)
