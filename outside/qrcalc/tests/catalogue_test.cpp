@@ -167,6 +167,46 @@ TEST_F(CatalogueFolders, AUserFileOverridesTheSystemFileOfItsName)
     EXPECT_TRUE(HasError(catalogue, L"MACD.vkf", L"unknown name FOO"));
 }
 
+TEST_F(CatalogueFolders, OriginsSayWhichFolderServesEachIndicator)
+{
+    ScratchFolder::Write(user, "ma.vkf", IndicatorFile("ma", "0", "2"));
+    ScratchFolder::Write(user, "MACD.vkf", IndicatorFile("MACD", "1", "1", "", "X: FOO;\n"));
+    ScratchFolder::Write(user, "MINE.vkf", IndicatorFile("MINE", "1", "1"));
+    Catalogue catalogue;
+    catalogue.Init(Settings());
+    auto origin = [&](const wchar_t* name) {
+        const tag_INDEXINFO* info = catalogue.GetIndexInfo(name);
+        return info ? catalogue.Origin(info->id) : std::nullopt;
+    };
+    const struct {
+        const wchar_t* name;
+        std::string folder;
+        std::string file;
+        bool user;
+        bool systemFile;
+    } cases[] = {
+        { L"MA", user, "ma.vkf", true, true },
+        { L"MACD", system, "MACD.vkf", false, false },  // the user's copy did not compile
+        { L"MINE", user, "MINE.vkf", true, false },
+        { L"K", system, "K.vkf", false, false },
+    };
+    for (const auto& c : cases) {
+        const auto found = origin(c.name);
+        ASSERT_TRUE(found) << platform::WideToUtf8(c.name);
+        EXPECT_EQ(found->folder, c.folder) << platform::WideToUtf8(c.name);
+        EXPECT_EQ(found->file, c.file) << platform::WideToUtf8(c.name);
+        EXPECT_EQ(found->user, c.user) << platform::WideToUtf8(c.name);
+        EXPECT_EQ(found->systemFile, c.systemFile) << platform::WideToUtf8(c.name);
+    }
+    EXPECT_FALSE(catalogue.Origin(0));
+    EXPECT_FALSE(catalogue.Origin(catalogue.GetIndexCount() + 1));
+    // A number whose file went has no origin after the reload.
+    const int mine = catalogue.GetIndexInfo(L"MINE")->id;
+    std::filesystem::remove(user + "/MINE.vkf");
+    catalogue.Reload();
+    EXPECT_FALSE(catalogue.Origin(mine));
+}
+
 TEST_F(CatalogueFolders, NamesDifferingOnlyInCaseKeepTheFirstInByteOrder)
 {
     ScratchFolder::Write(system, "ma.vkf", IndicatorFile("ma", "0", "2", "#title lower\n"));

@@ -103,6 +103,26 @@ TEST_F(StoredParams, AFileThatCouldNotBeReadIsNeverOverwritten)
     EXPECT_EQ(Get(0, 7).useDefault, 1) << "the change is not kept either";
 }
 
+TEST(ParamStoreText, PeriodValuesAreKeysWithAPeriodCode)
+{
+    const struct {
+        const char* text;
+        bool holds;
+    } cases[] = {
+        { "[T]\nSHORT=1\n", false },
+        { "[t]\nSHORT.7=1\n", true },
+        { "[T]\nSHORT.=1\nLONG.x=2\nA.B=3\n", false },
+        { "[OTHER]\nSHORT.7=1\n[T]\nSHORT=2\n", false },
+        { "[T]\nSHORT=1\nLONG.19=2\n", true },
+        { "", false },
+    };
+    for (const auto& c : cases) {
+        ParamStore store;
+        store.Parse(c.text);
+        EXPECT_EQ(store.HoldsPeriodValues(L"T"), c.holds) << c.text;
+    }
+}
+
 TEST(ParamStoreText, SerialisedStoresParseBackTheSame)
 {
     ParamStore store;

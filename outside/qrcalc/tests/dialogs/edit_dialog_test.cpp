@@ -111,6 +111,23 @@ TEST_F(EditDialog, SavingTheSystemMaWritesAUserCopyThatTheNextCalculationsUse)
     CalcInterface::DestroyOutObject(&outputs);
 }
 
+TEST_F(EditDialog, ANewNameSavesANewUserFormulaAndKeepsTheOld)
+{
+    const int ma = Id("MA");
+    const int count = CalcInterface::GetIndexCount();
+    {
+        ScriptFor script(EditCaption, { SetText(IDC_EDIT_NAME, L"均线二"), Command(IDOK) });
+        EXPECT_EQ(CalcInterface::PopupEditDlg(ma), 1);
+    }
+    EXPECT_EQ(UserFiles(), std::vector<std::string> { "均线二.vkf" });
+    EXPECT_EQ(Id("MA"), ma);
+    EXPECT_FALSE(qrcalc::ProcessCatalogue().Origin(ma)->user);
+    const tag_INDEXINFO* copy = CalcInterface::GetIndexInfo(platform::WideToGbk(L"均线二").c_str());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->id, count + 1);
+    EXPECT_EQ(copy->paramCount, 4);
+}
+
 TEST_F(EditDialog, RefusedNamesAndSizesWriteNothing)
 {
     const std::wstring longBody = [] {
