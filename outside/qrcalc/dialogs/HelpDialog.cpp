@@ -52,7 +52,9 @@ BOOL CFormulaHelpDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ::SendDlgItemMessageW(GetSafeHwnd(), IDC_HELP_TEXT, EM_SETLIMITTEXT, 0, 0);
     SetControlText(GetSafeHwnd(), IDC_HELP_TEXT, HelpTextOf(*m_indicator));
-    return TRUE;
+    // Focus on the button, so the text is not shown all selected.
+    GotoDlgCtrl(CWnd::FromHandle(::GetDlgItem(GetSafeHwnd(), IDOK)));
+    return FALSE;
 }
 
 int OpenFormulaHelp(int number, CWnd* parent)
