@@ -24,6 +24,8 @@ public:
     std::wstring newsAddress;
     std::wstring newsToken;
     std::map<int, std::wstring> alternativeTitles;
+    // The column configuration: the whole document (null without the file) and two members.
+    Json::Value columnConfig;
     Json::Value defaultColumnWidths;
     Json::Value defaultColumnConfig;
     Json::Value widthRatios;
