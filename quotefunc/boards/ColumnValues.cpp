@@ -200,9 +200,12 @@ double Value(const ColumnServices& s, const QuoteItem& row, int id)
     case 42: return PriceOf(s, row, q.TodayClear);
     case 21:
     case 22: {
-        if (!traded || !s.advance || s.advance->GetRefPriceByKind(row.key, PriceChangeMode) == 0) return NoColumnValue;
+        if (!traded || !s.advance) return NoColumnValue;
         const double change = id == 21 ? s.advance->CalcPriceChange(row.key, row.item, PriceChangeMode)
                                        : s.advance->CalcPriceChangePercent(row.key, row.item, PriceChangeMode);
+        // Only a change of 0 may stand for a missing reference price: ask for it then alone,
+        // so that a sort by the change makes one call per row.
+        if (change == 0 && s.advance->GetRefPriceByKind(row.key, PriceChangeMode) == 0) return NoColumnValue;
         return OrNone(true, change);
     }
     case 23: {
