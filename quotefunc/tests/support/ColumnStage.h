@@ -15,6 +15,7 @@
 #include "boards/QuoteItem.h"
 #include "platform/codec.h"
 #include "shell/ZRFuncApp.h"
+#include "../../quotedata/bonds/BondRecord.h"
 #include "support/NullOptionsData.h"
 #include "support/QuoteDataStage.h"
 #include "tables/MarketTable.h"
@@ -23,11 +24,61 @@ namespace zrfunctest {
 
 using frametest::Handle;
 
-// Implied volatilities and exercise styles by code; everything else answers nothing.
+// Option figures, bond records and treasury futures by code; everything else answers nothing.
+// The bond yield at a price is a thousandth of the price.
 class ColumnOptionsData : public logintest::NullOptionsDataSvc {
 public:
     std::map<std::wstring, double> impliedVolatility;
     std::map<std::wstring, int> exerciseStyle;
+    std::map<std::wstring, double> figures;  // every double read-out of an option
+    std::map<std::wstring, Veko::STKPTR> subjects;
+    std::map<std::wstring, double> accruedInterest;  // the bonds, by code
+    std::map<std::wstring, Veko::STKPTR> treasuryFutures;  // product + month
+    double netBasis { 0 };
+    double impliedRepo { 0 };
+
+    bool Figure(const Veko::STKPTR& option, double& out)
+    {
+        const auto found = figures.find(option.VKCode);
+        if (found == figures.end()) return false;
+        out = found->second;
+        return true;
+    }
+    bool GetIntrinsicValue(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetTimeValue(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetPremiumPercent(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetBaseVolatility(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetVega(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    double GetStrikePrice(const Veko::STKPTR& o) override
+    {
+        double value = 0;
+        return Figure(o, value) ? value : 0;
+    }
+    std::shared_ptr<Veko::STKPTR> GetSubjectStock(const Veko::STKPTR& option) override
+    {
+        const auto found = subjects.find(option.VKCode);
+        return found == subjects.end() ? nullptr : std::make_shared<Veko::STKPTR>(found->second);
+    }
+    std::shared_ptr<Veko::BondRecord> GetBondRecord(const Veko::STKPTR& stock) override
+    {
+        const auto found = accruedInterest.find(stock.VKCode);
+        if (found == accruedInterest.end()) return nullptr;
+        auto record = std::make_shared<Veko::BondRecord>();
+        record->SetAccruedInterest(found->second);
+        return record;
+    }
+    bool HasBondRecord(const Veko::STKPTR& stock) override { return accruedInterest.count(stock.VKCode) > 0; }
+    double CalcYieldToday(const Veko::BondRecord&, double price) override { return price / 1000; }
+    std::shared_ptr<Veko::STKPTR> FindBondFutures(const std::wstring& product, const std::wstring& month) override
+    {
+        const auto found = treasuryFutures.find(product + month);
+        return found == treasuryFutures.end() ? nullptr : std::make_shared<Veko::STKPTR>(found->second);
+    }
+    double CalcNetBasis(const Veko::STKPTR&, const Veko::STKPTR&, std::int32_t, std::int32_t) override { return netBasis; }
+    double CalcImpliedRepo(const Veko::STKPTR&, const Veko::STKPTR&, std::int32_t, std::int32_t) override
+    {
+        return impliedRepo;
+    }
 
     bool GetImpliedVolatility(const Veko::STKPTR& option, double& out) override
     {
