@@ -52,7 +52,7 @@ double LayoutNumber(const Json::Value& element, const wchar_t* name)
     return value.isIntegral() || value.isDouble() ? value.asDouble() : 0;
 }
 
-bool HasMembers(const Json::Value& value) { return (value.isObject() || value.isArray()) && value.size() > 0; }
+bool LayoutHasMembers(const Json::Value& value) { return (value.isObject() || value.isArray()) && value.size() > 0; }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ int UserReportColInfo::Load()
     if (!IsSafeName()) return 0;
     const std::wstring path = LayoutFilePath();
     if (!path.empty()) LoadUserFile();
-    if (!HasMembers(document)) return LoadDefaults();
+    if (!LayoutHasMembers(document)) return LoadDefaults();
 
     widthRatio = ConfigWidthRatio();
     fixCols[titleId] = JsonGetInt(document, L"FixCols", 0);

@@ -32,6 +32,9 @@ struct UserColumnEntry {
     std::wstring name;
 };
 
+// The report's column set and the column manager dialog keep the same record.
+using ReportColumnRecord = UserColumnEntry;
+
 class UserReportColInfo {
 public:
     // Fills the layout for `titleId`: 1 when it came from the default layouts, else 0.

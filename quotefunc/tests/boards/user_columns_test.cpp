@@ -266,6 +266,19 @@ TEST_F(UserColumnsTest, WithoutTheConfigurationThereAreNoDefaults)
     UserReportColInfo layout = Loaded(L"报价", 0);
     EXPECT_TRUE(layout.entries.empty());
     EXPECT_FLOAT_EQ(layout.rowHeight, 1.4f);
+    EXPECT_FLOAT_EQ(layout.widthRatio, 1.0f);
+
+    for (const char* config : { R"({"DefaultColCfg": "报价"})", R"({"DefaultColCfg": 3})", R"({"DefaultColCfg": [5, "x"]})" }) {
+        columns.UseConfig(config);
+        EXPECT_TRUE(Loaded(L"报价", 0).entries.empty()) << config;
+    }
+    // An object of layouts serves as well as an array; a layout without columns is empty.
+    columns.UseConfig(R"({"DefaultColCfg": {"a": {"TitleID": "报价", "FixCols": 1, "Columns": [{"ColumnID": 4}]},
+                                            "b": {"TitleID": "空"}}})");
+    EXPECT_EQ(Loaded(L"报价", 1).GetColumnID(0), 4);
+    UserReportColInfo empty = Loaded(L"空", 1);
+    EXPECT_TRUE(empty.entries.empty());
+    EXPECT_EQ(empty.GetFixCols(L"空"), 0);
 }
 
 TEST_F(UserColumnsTest, SortingThroughTheLayout)
