@@ -1,6 +1,6 @@
 // CZRFuncApp: the library's one application object. It holds what the component's windows
 // share: the news request address and token, the alternative column titles and the values
-// values of the column configuration, all filled by the component's start.
+// of the column configuration, all filled by the component's start.
 //
 // Threads: filled on the start's thread before any window exists, read on the UI thread.
 #pragma once
