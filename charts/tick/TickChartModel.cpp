@@ -43,10 +43,12 @@ int TickClampToInt(std::int64_t value)
                                                      std::numeric_limits<int>::max()));
 }
 
-int TickTruncateToInt(double value)
+// Toward zero, held within int; 0 for NaN.
+inline int TickTruncateToInt(double value)
 {
-    if (!std::isfinite(value)) return 0;
-    return TickClampToInt(static_cast<std::int64_t>(std::clamp(value, -9.2e18, 9.2e18)));
+    if (value > -2147483648.0 && value < 2147483648.0) return static_cast<int>(value);
+    if (value > 0) return std::numeric_limits<int>::max();
+    return value < 0 ? std::numeric_limits<int>::min() : 0;
 }
 
 bool IsTickOpenInterestKind(int kind)
@@ -115,24 +117,27 @@ bool TickChartModel::SetTicks(const Veko::TickRecord* records, int count, const 
     const auto size = static_cast<std::size_t>(count);
     if (!m_tickBuffer.Reserve(size)) return false;
     ticks = m_tickBuffer.array.get();
-    for (std::size_t i = 0; i < size; ++i) {
-        static_cast<Veko::TickRecord&>(ticks[i]) = records[i];
-        ticks[i].AveragePrice = 0;
-    }
-
+    // One pass: the copy, the running average and the tick's own volume. The average's
+    // numerator (average times cumulative volume) is carried along, so that no division
+    // waits for the one before.
+    static_cast<Veko::TickRecord&>(ticks[0]) = records[0];
     ticks[0].AveragePrice = firstAverage;
+    double weighted = firstAverage * records[0].Volume;
     for (std::size_t i = 1; i < size; ++i) {
-        const double volume = ticks[i].Volume;
-        const double before = ticks[i - 1].Volume;
-        // Before the first trade the cumulative volume is 0: the average stays where it was
-        // instead of turning NaN for the rest of the day.
-        ticks[i].AveragePrice = volume > 0
-                                    ? ((volume - before) * ticks[i].Now + ticks[i - 1].AveragePrice * before) / volume
-                                    : ticks[i - 1].AveragePrice;
-    }
-    for (std::size_t i = size - 1; i >= 1; --i) {
-        const double own = ticks[i].Volume - ticks[i - 1].Volume;
-        ticks[i].Volume = own > 0 ? std::trunc(own) : 0.0;
+        TickPoint& tick = ticks[i];
+        static_cast<Veko::TickRecord&>(tick) = records[i];
+        const double volume = records[i].Volume;
+        const double own = volume - records[i - 1].Volume;
+        weighted += own * records[i].Now;
+        if (volume > 0) {
+            tick.AveragePrice = weighted / volume;
+        } else {
+            // Before the first trade the cumulative volume is 0: the average stays where it was
+            // instead of turning NaN for the rest of the day.
+            tick.AveragePrice = ticks[i - 1].AveragePrice;
+            weighted = tick.AveragePrice * volume;
+        }
+        tick.Volume = own > 0 ? std::trunc(own) : 0.0;
     }
 
     std::size_t kept = size;
@@ -153,6 +158,7 @@ bool TickChartModel::SetTicks(const Veko::TickRecord* records, int count, const 
             }
             std::fill_n(buffer->array.get(), kept, ChartPoint {});
         }
+        m_writtenBegin = m_writtenEnd = 0;
         // A buffer that did grow before another failed has moved: the pointers follow it.
         pricePoints = m_priceBuffer.array.get();
         averagePoints = m_averageBuffer.array.get();
@@ -190,10 +196,13 @@ bool TickChartModel::Recalculate(const Veko::STKPTR& stock, bool allowUnitConver
 {
     std::fill(std::begin(priceGrid), std::end(priceGrid), TickGridLine {});
     averagePoints = m_averageBuffer.array.get();
-    if (ticks) {
+    // Only the points of the last calculation can be other than zero.
+    const int dirtyEnd = std::min(m_writtenEnd, tickCount);
+    if (ticks && m_writtenBegin < dirtyEnd) {
         for (ChartPoint* points : { pricePoints, averagePoints, volumePoints, openInterestPoints })
-            if (points) std::fill_n(points, tickCount, ChartPoint {});
+            if (points) std::fill(points + m_writtenBegin, points + dirtyEnd, ChartPoint {});
     }
+    m_writtenBegin = m_writtenEnd = 0;
     priceMax = priceMin = 0;
     maxVolume = 0;
     openInterestMax = openInterestMin = 0;
@@ -227,6 +236,8 @@ bool TickChartModel::Recalculate(const Veko::STKPTR& stock, bool allowUnitConver
         openInterestMax = TickClampToInt(high);
     }
 
+    m_writtenBegin = begin;
+    m_writtenEnd = end;
     if (topMargin + 1 < priceArea.bottom - priceArea.top) BuildPriceAxis(stock, allowUnitConversion);
     if (topMargin + 1 < volumeArea.bottom - volumeArea.top) BuildVolumeAxis();
     return true;
@@ -489,12 +500,17 @@ int TickChartModel::PriceToY(float value, double factor, int step) const
 {
     if (priceLineCount < 1) return -2;
     const int last = priceLineCount - 2;
+    const int lastY = priceGrid[priceLineCount - 1].y1 - 2;
+    if (last < 0) return lastY;
     const double s = step == 0 ? 1 : step;
-    const double top = priceMax * factor / s;
-    const double bottom = priceMin * factor / s;
-    for (int i = 0; i <= last; ++i) {
-        if (value >= top - TickAmountEpsilon) return priceGrid[0].y1 + 1;
-        if (value <= bottom + TickAmountEpsilon) break;
+    if (value >= priceMax * factor / s - TickAmountEpsilon) return priceGrid[0].y1 + 1;
+    if (value <= priceMin * factor / s + TickAmountEpsilon) return lastY;
+    // The lines are equally spaced: the search starts an interval before the one the spacing
+    // points at, and finds the same first interval a walk from the top would.
+    int start = 0;
+    const double spacing = static_cast<double>(priceGrid[0].value) - priceGrid[1].value;
+    if (spacing > 1e-3) start = std::clamp(TickTruncateToInt((priceGrid[0].value - value) / spacing) - 1, 0, last);
+    for (int i = start; i <= last; ++i) {
         const TickGridLine& upper = priceGrid[i];
         const TickGridLine& lower = priceGrid[i + 1];
         if (!(value >= lower.value - 1.2e-7 && value <= upper.value + 1.2e-7)) continue;
@@ -506,7 +522,7 @@ int TickChartModel::PriceToY(float value, double factor, int step) const
         if (off == whole && i == 0) off -= 2;
         return lower.y1 - off - 1;
     }
-    return priceGrid[priceLineCount - 1].y1 - 2;
+    return lastY;
 }
 
 int TickChartModel::OpenInterestToY(std::uint32_t value) const

@@ -156,4 +156,7 @@ private:
     Buffer<ChartPoint> m_volumeBuffer;
     Buffer<ChartPoint> m_openInterestBuffer;
     double m_factor { 1.0 };
+    // The points the last calculation wrote: [begin, end).
+    int m_writtenBegin { 0 };
+    int m_writtenEnd { 0 };
 };
