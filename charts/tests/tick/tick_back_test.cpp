@@ -259,6 +259,21 @@ TEST_F(TickBackTest, LabelsSitBesideTheLineEndsInTheColourOfTheirKind)
     EXPECT_GT(Count(target, { 0, 44, 60, 62 }, tick_world::PriceUp), 0);
     EXPECT_EQ(Count(target, { 0, 74, 200, 92 }, tick_world::PriceDown), 0);
 
+    // The decimals are held to 0..10: more decimals widen the value to the left, none narrow it.
+    for (const int decimals : { 40, -3 }) {
+        graph.info.decimals = decimals;
+        Paint(target);
+        const auto held = Columns(target, { 0, 14, 60, 32 }, tick_world::PriceUp);
+        if (decimals > 2) {
+            EXPECT_LT(held.first, value.first);
+        } else {
+            EXPECT_GT(held.first, value.first);
+        }
+        EXPECT_GE(held.second, 56) << decimals;
+        EXPECT_LE(held.second, 58) << decimals;
+    }
+    graph.info.decimals = 2;
+
     // Without a price scale there is no value label, the percent stays.
     graph.info.priceScale = 0;
     Paint(target);

@@ -248,6 +248,23 @@ TEST_F(TickChartModelTest, LinesSeventeenPixelsApartShowNoLabels)
     }
 }
 
+// A price area lower than its line count has price intervals of 0 pixels: the volume grid
+// then gets 2 intervals.
+TEST_F(TickChartModelTest, APriceAreaLowerThanItsLinesGivesTheSmallestVolumeGrid)
+{
+    advance->refs[1] = 60100;
+    ASSERT_TRUE(Load(AuTicks(300)));
+    ASSERT_TRUE(Calculate(true, 0, 0.015));
+    ASSERT_GT(model.priceLineCount, model.priceArea.bottom - model.priceArea.top);
+    EXPECT_EQ(model.volumeLineCount, 3);
+    EXPECT_EQ(model.volumeGrid[2].y1, model.volumeArea.bottom);
+    EXPECT_GT(model.maxVolume, 0);
+    for (int i = model.firstIndex; i <= model.lastIndex; ++i) {
+        EXPECT_GE(model.volumePoints[i].y, model.volumeArea.top) << i;
+        EXPECT_LE(model.volumePoints[i].y, model.volumeArea.bottom) << i;
+    }
+}
+
 TEST_F(TickChartModelTest, PriceStepFollowsMagnificationAndDecimals)
 {
     const struct {
