@@ -18,9 +18,6 @@
 
 namespace {
 
-using Veko::Interface::AdvanceDataSvcI;
-using Veko::Interface::BaseQuoteDataSvcI;
-
 TickBufferAllocationHook tickBufferAllocationHook = nullptr;
 
 // Amounts at or below this are taken as missing.
@@ -92,7 +89,7 @@ bool TickChartModel::HasOpenInterestKind() const { return IsTickOpenInterestKind
 bool TickChartModel::SetTicks(const Veko::TickRecord* records, int count, const Veko::STKPTR& stock,
                               double firstAverage)
 {
-    const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     item = quotes ? quotes->GetItemData(stock) : nullptr;
     if (!item) return false;
 
@@ -310,7 +307,7 @@ void TickChartModel::TakePriceRange()
 
 int TickChartModel::ReferencePrice(const Veko::STKPTR& stock) const
 {
-    const auto advance = Veko::Kernel::GetNamedService<AdvanceDataSvcI, L"AdvanceDataSvc">();
+    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
     if (!advance) return 0;
     int ref = advance->GetRefPriceByKind(stock, settings.changeMethod);
     if (ref == 0 && settings.changeMethod != 1) ref = advance->GetRefPriceByKind(stock, 1);
@@ -320,7 +317,7 @@ int TickChartModel::ReferencePrice(const Veko::STKPTR& stock) const
 double TickChartModel::ConversionFactor(const Veko::STKPTR& stock, bool allowUnitConversion) const
 {
     if (!allowUnitConversion || !item || (marketKind != 130 && marketKind != 131)) return 1.0;
-    const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes) return 1.0;
     Veko::DataKey key;
     key.Stock = stock;
