@@ -277,6 +277,8 @@ void TickChartModel::ChooseWindow(bool followLatest, UINT key)
         firstIndex = i;
         if (key == static_cast<UINT>(VK_LEFT)) break;
     }
+    // A window kept from a longer day would start past the last tick and show nothing.
+    firstIndex = std::clamp(firstIndex, 0, n - 1);
     const std::int64_t last = static_cast<std::int64_t>(firstIndex) + capacity;
     lastIndex = n <= capacity || last >= n ? n - 1 : static_cast<int>(last);
 }

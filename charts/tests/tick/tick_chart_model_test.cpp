@@ -138,6 +138,13 @@ TEST_F(TickChartModelTest, NotFollowingFindsTheRememberedTime)
     ASSERT_TRUE(Calculate(false, VK_LEFT));
     EXPECT_EQ(model.firstIndex, 500);
     EXPECT_EQ(model.lastIndex, 550);
+
+    // A shorter day without that time: the kept window is brought back to its last tick.
+    ASSERT_TRUE(Load(AuTicks(200)));
+    ASSERT_TRUE(Calculate(false, VK_LEFT));
+    EXPECT_EQ(model.firstIndex, 199);
+    EXPECT_EQ(model.lastIndex, 199);
+    EXPECT_EQ(model.visibleCount, 1);
 }
 
 TEST_F(TickChartModelTest, TheFirstSerialDecidesWhetherTheBaseRecordStays)
