@@ -38,7 +38,8 @@ bool TrendDay::Load(const Veko::STKPTR& stock, const VirDate& date, const std::w
     this->stock = stock;
 
     const bool today = dataType == L"Trend";
-    refPrice = today ? services.advance->GetRefPriceByKind(stock, trend_detail::ChangeMethodSetting())
+    refPrice = today ? trend_detail::CleanReference(
+                           services.advance->GetRefPriceByKind(stock, trend_detail::ChangeMethodSetting()))
                      : trend_detail::HistoryRefPrice(*services.quotes, *services.advance, stock, date);
     const Veko::DataKey key = trend_detail::TrendSeriesKey(stock, today, date);
     const int available = trend_detail::CountTrendSeries(*services.quotes, key);

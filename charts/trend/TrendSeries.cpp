@@ -60,8 +60,8 @@ int HistoryRefPrice(Veko::Interface::BaseQuoteDataSvcI& quotes, Veko::Interface:
     Json::Reader reader;
     if (info.empty() || !reader.parse(info, value, false) || !value.isObject()) return 0;
     const Json::Value& member = value[advance.IsSettlementPriced(stock) ? L"LastClear" : L"LastClose"];
-    if (member.isIntegral()) return member.asInt();
-    if (member.isDouble()) return TruncateInt(member.asDouble());
+    if (member.isIntegral()) return CleanReference(member.asInt());
+    if (member.isDouble()) return CleanReference(TruncateInt(member.asDouble()));
     return 0;
 }
 
@@ -104,7 +104,8 @@ int GetTrendRefPrice(const Veko::STKPTR& stock, const VirDate& date)
     const TrendServices services;
     if (!services.quotes || !services.advance) return 0;
     if (date.IsValid()) return trend_detail::HistoryRefPrice(*services.quotes, *services.advance, stock, date);
-    const int live = services.advance->GetRefPriceByKind(stock, trend_detail::ChangeMethodSetting());
+    const int live = trend_detail::CleanReference(
+        services.advance->GetRefPriceByKind(stock, trend_detail::ChangeMethodSetting()));
     if (live != 0) return live;
     Veko::DynItemData quote;
     trend_detail::CopyQuoteBlock(*services.quotes, stock, quote);

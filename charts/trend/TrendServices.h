@@ -51,6 +51,8 @@ int TrendSlotX(int i, int left, int right, int capacity);
 bool SameStock(const Veko::STKPTR& a, const Veko::STKPTR& b);
 bool SameDay(const Veko::Utility::VirDate& a, const Veko::Utility::VirDate& b);
 
+// The quote data's "no value" marker (the least int) as a reference price means none: 0.
+inline int CleanReference(int price) { return price == -2147483647 - 1 ? 0 : price; }
 // Stored doubles may be NaN; they count as 0.
 inline double FiniteOrZero(double value) { return std::isfinite(value) ? value : 0.0; }
 // The double truncated to an unsigned integer, held in range (NaN and negatives give 0).

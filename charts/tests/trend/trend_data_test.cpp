@@ -67,7 +67,7 @@ TEST_F(TrendDataTest, HistoryWithoutReferenceTakesItsFirstClose)
         const wchar_t* info;
         int reference;
     } cases[] = { { L"", 3500 }, { L"{\"LastClose\": \"3400\"}", 3500 }, { L"not json", 3500 }, { L"{\"LastClose\": 0}", 3500 },
-                  { L"{\"LastClose\": 3490}", 3490 } };
+                  { L"{\"LastClose\": -2147483648}", 3500 }, { L"{\"LastClose\": 3490}", 3490 } };
     for (const auto& c : cases) {
         quotes->Series(quotes->TrendKey(rb, L"20261229"),
                        { TrendMinute(VirDate(2026, 12, 29, 9, 1, 0), 0), TrendMinute(VirDate(2026, 12, 29, 9, 2, 0), 0),
