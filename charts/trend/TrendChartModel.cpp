@@ -4,11 +4,9 @@
 
 #include "TrendServices.h"
 
-using Veko::Utility::VirDate;
-
 TrendChartModel::TrendChartModel(TrendChartI* owner) : owner(owner) {}
 
-std::unique_ptr<TrendDay> TrendChartModel::NewDay(const VirDate& date) const
+std::unique_ptr<TrendDay> TrendChartModel::NewDay(const Veko::Utility::VirDate& date) const
 {
     return std::make_unique<TrendDay>(date, overlays);
 }
@@ -19,15 +17,15 @@ void TrendChartModel::LayoutAndRebuildAxis()
     RebuildTimeAxis(stock);
 }
 
-void TrendChartModel::SetDays(const std::vector<VirDate>& dates)
+void TrendChartModel::SetDays(const std::vector<Veko::Utility::VirDate>& dates)
 {
     days.clear();
-    for (const VirDate& date : dates) days[date] = NewDay(date);
+    for (const Veko::Utility::VirDate& date : dates) days[date] = NewDay(date);
     displayedDates = dates;
     LayoutAndRebuildAxis();
 }
 
-void TrendChartModel::PrependDay(const VirDate& date)
+void TrendChartModel::PrependDay(const Veko::Utility::VirDate& date)
 {
     if (!displayedDates.empty() && displayedDates.front() == date) return;
     displayedDates.insert(displayedDates.begin(), date);
@@ -35,7 +33,7 @@ void TrendChartModel::PrependDay(const VirDate& date)
     LayoutAndRebuildAxis();
 }
 
-void TrendChartModel::RemoveOldestDay(const VirDate& date)
+void TrendChartModel::RemoveOldestDay(const Veko::Utility::VirDate& date)
 {
     if (!displayedDates.empty()) displayedDates.erase(displayedDates.begin());
     // A date still displayed elsewhere keeps its day: every displayed date has one.
@@ -49,19 +47,19 @@ void TrendChartModel::ClearDays()
     displayedDates.clear();
 }
 
-TrendDay* TrendChartModel::FindDay(const VirDate& date) const
+TrendDay* TrendChartModel::FindDay(const Veko::Utility::VirDate& date) const
 {
     const auto found = days.find(date);
     return found == days.end() ? nullptr : found->second.get();
 }
 
-void TrendChartModel::ReloadDay(const Veko::STKPTR& stock, const VirDate& date)
+void TrendChartModel::ReloadDay(const Veko::STKPTR& stock, const Veko::Utility::VirDate& date)
 {
     const trend_detail::TrendServices services;
     if (!services.quotes) return;
     const auto market = services.quotes->GetMarketData(stock.MarketID);
     if (!market) return;
-    today = VirDate(market->MarketTime.Year, market->MarketTime.Month, market->MarketTime.Day);
+    today = Veko::Utility::VirDate(market->MarketTime.Year, market->MarketTime.Month, market->MarketTime.Day);
     if (TrendDay* day = FindDay(date)) day->Load(stock, date, date == today ? L"Trend" : L"HisTrend");
     Layout();
 }
@@ -73,7 +71,7 @@ int TrendChartModel::GetTodayRefPrice() const
     return INT_MIN;
 }
 
-int TrendChartModel::GetDayRefPrice(const VirDate& date) const
+int TrendChartModel::GetDayRefPrice(const Veko::Utility::VirDate& date) const
 {
     const TrendDay* day = FindDay(date);
     return day ? day->refPrice : INT_MIN;

@@ -5,11 +5,7 @@
 #include "sdk/util/ItemData.h"
 #include "TrendServices.h"
 
-using trend_detail::TrendServices;
-using Veko::TrendPoint;
-using Veko::Utility::VirDate;
-
-TrendDay::TrendDay(const VirDate& date, const std::vector<Veko::STKPTR>& overlays) : date(date)
+TrendDay::TrendDay(const Veko::Utility::VirDate& date, const std::vector<Veko::STKPTR>& overlays) : date(date)
 {
     for (const Veko::STKPTR& overlay : overlays) this->overlays[overlay] = std::make_unique<TrendOverlaySeries>();
 }
@@ -27,9 +23,9 @@ void TrendDay::FreeArrays()
     leadingPoints.clear();
 }
 
-bool TrendDay::Load(const Veko::STKPTR& stock, const VirDate& date, const std::wstring& dataType)
+bool TrendDay::Load(const Veko::STKPTR& stock, const Veko::Utility::VirDate& date, const std::wstring& dataType)
 {
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (!services.HasAll()) return false;
     // The time conversion needs the market's zone; without the market there is nothing to show.
     const auto market = services.quotes->GetMarketData(stock.MarketID);
@@ -49,7 +45,7 @@ bool TrendDay::Load(const Veko::STKPTR& stock, const VirDate& date, const std::w
         // Today's array holds every minute slot of the day from the first minute on, so that
         // live updates never reallocate it.
         capacity = today ? std::max(services.time->GetTradingMinutes(stock), 0) + 1 : available;
-        points.assign(static_cast<std::size_t>(capacity), TrendPoint {});
+        points.assign(static_cast<std::size_t>(capacity), Veko::TrendPoint {});
     }
     count = trend_detail::FetchTrendSeries(*services.quotes, key, capacity, points, m_raw);
 
@@ -70,13 +66,13 @@ bool TrendDay::Load(const Veko::STKPTR& stock, const VirDate& date, const std::w
 
 void TrendDay::CleanHistory()
 {
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (refPrice == 0)
         for (int i = 0; i < count && refPrice == 0; ++i) refPrice = points[i].Close;
     std::int32_t close = refPrice, average = refPrice;
     double volume = 0, openInterest = 0;
     for (int i = 0; i < count; ++i) {
-        TrendPoint& point = points[i];
+        Veko::TrendPoint& point = points[i];
         // Stored history volumes are running totals.
         double total = trend_detail::FiniteOrZero(point.Volume);
         if (trend_detail::TruncatesToZero(total)) total = volume;
@@ -97,14 +93,14 @@ void TrendDay::CleanHistory()
 
 void TrendDay::CleanToday()
 {
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (count > 0 && points[0].Close == 0) {
         Veko::DynItemData quote;
         trend_detail::CopyQuoteBlock(*services.quotes, stock, quote);
         points[0].Close = trend_detail::QuoteFallbackPrice(quote);
     }
     for (int i = 0; i < count; ++i) {
-        TrendPoint& point = points[i];
+        Veko::TrendPoint& point = points[i];
         point.Volume = trend_detail::FiniteOrZero(point.Volume);
         point.Amount = trend_detail::FiniteOrZero(point.Amount);
         if (point.Close != 0) point.Close = services.advance->PickValidValue(point.Close, 0);
@@ -126,14 +122,14 @@ void TrendDay::ClearOverlays() { overlays.clear(); }
 
 void TrendDay::ComputeStats()
 {
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (!services.quotes || count < 1 || points.empty()) return;
     const bool leading = services.quotes->IsLeadingIndexStock(stock);
     int high = INT_MIN, low = INT_MAX, highAverage = INT_MIN, lowAverage = INT_MAX;
     unsigned highInterest = 0, lowInterest = UINT_MAX, highVolume = 0;
     for (int i = 0; i < count; ++i) {
         if (points[i].Close == 0) FillZeroClose(i);
-        const TrendPoint& point = points[i];
+        const Veko::TrendPoint& point = points[i];
         high = std::max(high, point.Close);
         low = std::min(low, point.Close);
         highAverage = std::max(highAverage, point.Average);

@@ -6,15 +6,13 @@
 #include "TrendPointSearch.h"
 #include "TrendServices.h"
 
-using trend_detail::TruncateInt;
-
 namespace trend_detail {
 
 int TrendSlotX(int i, int left, int right, int capacity)
 {
     if (capacity < 2) return left;
     const float x = static_cast<float>(i) * static_cast<float>(right - left) / static_cast<float>(capacity - 1);
-    return std::min(TruncateInt(x) + left, right - 1);
+    return std::min(trend_detail::TruncateInt(x) + left, right - 1);
 }
 
 }  // namespace trend_detail
@@ -72,30 +70,30 @@ bool TrendDay::ComputeScreenPoints(double pixelsPerPrice, bool relative)
         price.volume = point.Volume;
         price.openInterest = trend_detail::TruncateUnsigned(point.Amount);
         price.turnover = point.TurnOver;
-        price.x = std::min(TruncateInt(xStep * i + left), right - 1);
-        price.y = TruncateInt(middleY - (static_cast<double>(point.Close) - scaleCentre) * pixelsPerPrice);
+        price.x = std::min(trend_detail::TruncateInt(xStep * i + left), right - 1);
+        price.y = trend_detail::TruncateInt(middleY - (static_cast<double>(point.Close) - scaleCentre) * pixelsPerPrice);
 
         const int slotX = trend_detail::TrendSlotX(i, left, right, capacity);
         if (!averagePoints.empty() && average) {
             TrendScreenPoint& entry = averagePoints[i];
             entry.x = slotX;
-            entry.y = TruncateInt(middleY - (static_cast<double>(point.Average) - scaleCentre) * pixelsPerPrice);
+            entry.y = trend_detail::TruncateInt(middleY - (static_cast<double>(point.Average) - scaleCentre) * pixelsPerPrice);
             entry.value = point.Average;
         }
         const int volumeX = trend_detail::TrendSlotX(i, volumeRect.left, volumeRect.right, capacity);
         if (!volumePoints.empty()) {
             volumePoints[i].x = volumeX;
-            volumePoints[i].y = TruncateInt(volumeBottom - point.Volume * volumePixels);
+            volumePoints[i].y = trend_detail::TruncateInt(volumeBottom - point.Volume * volumePixels);
         }
         if (!openInterestPoints.empty()) {
             openInterestPoints[i].x = volumeX;
-            openInterestPoints[i].y = TruncateInt(interestBase - (point.Amount - openInterestMin) * interestScale);
+            openInterestPoints[i].y = trend_detail::TruncateInt(interestBase - (point.Amount - openInterestMin) * interestScale);
         }
         if (leading && !leadingPoints.empty() && !averagePoints.empty()) {
             const double value = (point.AvgUpIntens - point.AvgFallIntens) * highLowSpan + scaleCentre;
             TrendScreenPoint& entry = leadingPoints[i + 1];
             entry.x = slotX;
-            entry.y = TruncateInt(middleY - (value - scaleCentre) * pixelsPerPrice);
+            entry.y = trend_detail::TruncateInt(middleY - (value - scaleCentre) * pixelsPerPrice);
             entry.value = value;
         }
     }
@@ -105,7 +103,7 @@ bool TrendDay::ComputeScreenPoints(double pixelsPerPrice, bool relative)
     upperHalf.bottom = middleY;
     BuildDeliveryLine(stock, scaleCentre, upperHalf, priceRect, pixelsPerPrice);
 
-    const int refY = TruncateInt(middleY - pixelsPerPrice * (static_cast<double>(refPrice) - scaleCentre));
+    const int refY = trend_detail::TruncateInt(middleY - pixelsPerPrice * (static_cast<double>(refPrice) - scaleCentre));
     for (auto& [overlay, series] : overlays)
         series->ComputeScreenPoints(left, right, refY, refPrice, relative, xStep, pixelsPerPrice);
     return true;
@@ -125,7 +123,7 @@ void TrendDay::BuildDeliveryLine(const Veko::STKPTR& stock, int scaleCentre, con
     // A whole hundred (0 too) is no estimate: an earlier line stays.
     if (price % 100 == 0) return;
     auto line = std::make_unique<TrendDeliveryLine>();
-    line->y1 = line->y2 = TruncateInt(upperHalf.bottom - (static_cast<double>(price) - scaleCentre) * pixelsPerPrice);
+    line->y1 = line->y2 = trend_detail::TruncateInt(upperHalf.bottom - (static_cast<double>(price) - scaleCentre) * pixelsPerPrice);
     line->x1 = priceRect.left;
     line->x2 = priceRect.right;
     line->price = price;

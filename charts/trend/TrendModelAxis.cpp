@@ -6,15 +6,13 @@
 #include "TrendPointSearch.h"
 #include "TrendServices.h"
 
-using trend_detail::TruncateInt;
-
 namespace trend_detail {
 
 // Label k of n across left..right; a single label stands at the left edge.
 int TrendLabelX(int k, int n, int left, int right)
 {
     if (n < 2) return left;
-    return TruncateInt(static_cast<float>(right - left) * k / (n - 1)) + left;
+    return trend_detail::TruncateInt(static_cast<float>(right - left) * k / (n - 1)) + left;
 }
 
 int TrendPriceCount(const TrendDay& day) { return std::min<int>(day.count, day.pricePoints.size()); }
@@ -46,7 +44,7 @@ bool TrendChartModel::BuildDateLabels(std::vector<TrendTimeLabel>& labels, bool 
     for (int i = 0; i < n; ++i) {
         const VirDate& date = displayedDates[i];
         TrendTimeLabel label;
-        label.x = TruncateInt(static_cast<float>(pricePane.right - pricePane.left) * i / n) + pricePane.left;
+        label.x = trend_detail::TruncateInt(static_cast<float>(pricePane.right - pricePane.left) * i / n) + pricePane.left;
         label.time = FinishLabelTime(date, crossesMidnight, fridayExtension);
         label.text = platform::FormatW(L"%02d/%02d", date.Month, date.Day);
         labels.push_back(std::move(label));

@@ -11,8 +11,6 @@
 #include "sdk/util/ItemData.h"
 #include "TrendServices.h"
 
-using trend_detail::TruncateInt;
-
 namespace trend_detail {
 
 // The grid step for a span: the tick, raised to whole ticks so that ten steps cover the span
@@ -95,16 +93,16 @@ void TrendChartModel::ComputePriceScale()
     }
     double overlayHigh = 0, overlayLow = 0;
     if (owner && owner->GetMainOverlayRange(overlayHigh, overlayLow)) {
-        high = std::max(high, TruncateInt(overlayHigh * rate));
-        low = std::min(low, TruncateInt(overlayLow * rate));
+        high = std::max(high, trend_detail::TruncateInt(overlayHigh * rate));
+        low = std::min(low, trend_detail::TruncateInt(overlayLow * rate));
     }
 
     const int ref = GetTodayRefPrice();
     // 0 and the least int both mean the day has no reference price.
     const bool hasRef = ref != 0 && ref != INT_MIN;
     if ((high == INT_MIN || low == INT_MAX) && hasRef) {
-        low = TruncateInt(ref * 0.9);
-        high = TruncateInt(ref * 1.1);
+        low = trend_detail::TruncateInt(ref * 0.9);
+        high = trend_detail::TruncateInt(ref * 1.1);
     }
     // Without data and reference the old scale stays.
     if (high == INT_MIN || low == INT_MAX) return;
@@ -118,7 +116,7 @@ void TrendChartModel::ComputePriceScale()
         lo = std::min(lo, r - 5 * unit);
         hi = std::max(hi, r + 5 * unit);
     }
-    const std::int64_t tick = TruncateInt(rate * movement);
+    const std::int64_t tick = trend_detail::TruncateInt(rate * movement);
     if (centredScale) {
         if (!hasRef) {
             centre = (lo + hi) / 2;
@@ -127,7 +125,7 @@ void TrendChartModel::ComputePriceScale()
             if (hi < r) hi = 2 * r - lo;
             if (lo > r) lo = 2 * r - hi;
         }
-        const std::int64_t half = std::max({ centre - lo, hi - centre, static_cast<std::int64_t>(TruncateInt(rate * movement * 5)) });
+        const std::int64_t half = std::max({ centre - lo, hi - centre, static_cast<std::int64_t>(trend_detail::TruncateInt(rate * movement * 5)) });
         lo = centre - half;
         hi = centre + half;
     } else if (!hasRef || (lo < r && r < hi)) {
@@ -194,11 +192,11 @@ void TrendChartModel::ComputePriceGrid(int refPrice)
         line.x2 = pricePane.right;
         int price = scaleCentre;
         if (i < half)
-            price = TruncateInt(scaleCentre + static_cast<float>(static_cast<std::int64_t>(scaleMax) - scaleCentre) * (half - i) / half);
+            price = trend_detail::TruncateInt(scaleCentre + static_cast<float>(static_cast<std::int64_t>(scaleMax) - scaleCentre) * (half - i) / half);
         else if (i > half)
-            price = TruncateInt(scaleCentre - static_cast<float>(static_cast<std::int64_t>(scaleCentre) - scaleMin) * (i - half) / half);
+            price = trend_detail::TruncateInt(scaleCentre - static_cast<float>(static_cast<std::int64_t>(scaleCentre) - scaleMin) * (i - half) / half);
         line.value = price;
-        line.y1 = line.y2 = i == half ? middleY : TruncateInt((height * 0.5 / half) * (i - half) + middleY);
+        line.y1 = line.y2 = i == half ? middleY : trend_detail::TruncateInt((height * 0.5 / half) * (i - half) + middleY);
         line.colorCode = price > refPrice ? 1 : price == refPrice ? 2 : 3;
         line.percent = scaleCentre != 0 && hasRef
             ? static_cast<float>((static_cast<double>(price) - refPrice) * 100.0 / std::fabs(static_cast<double>(refPrice)))
@@ -262,8 +260,8 @@ void TrendChartModel::ComputeVolumeScale()
         TrendGridLine& line = volumeGrid[i];
         line.x1 = volumePane.left;
         line.x2 = volumePane.right;
-        line.y1 = line.y2 = TruncateInt(static_cast<double>(i) * height / lines + volumePane.top);
-        line.value = TruncateInt(top - i * top / lines);
+        line.y1 = line.y2 = trend_detail::TruncateInt(static_cast<double>(i) * height / lines + volumePane.top);
+        line.value = trend_detail::TruncateInt(top - i * top / lines);
         line.percent = 100.0f - (100.0f / lines) * i;
         const bool labelled = steps < lines ? i <= steps : i < steps;
         line.openInterest = labelled
@@ -308,13 +306,13 @@ int TrendChartModel::PriceAtY(int y, bool mirrored) const
     if (mirrored) y = 2 * middle - y;
     const double halfHeight = (pricePane.bottom - pricePane.top) * 0.5;
     if (y <= middle)
-        return TruncateInt((static_cast<double>(scaleMax) - scaleCentre) / halfHeight * (middle - y) + scaleCentre);
-    return TruncateInt(scaleCentre - (static_cast<double>(scaleCentre) - scaleMin) / halfHeight * (y - middle));
+        return trend_detail::TruncateInt((static_cast<double>(scaleMax) - scaleCentre) / halfHeight * (middle - y) + scaleCentre);
+    return trend_detail::TruncateInt(scaleCentre - (static_cast<double>(scaleCentre) - scaleMin) / halfHeight * (y - middle));
 }
 
 unsigned TrendChartModel::VolumeAtY(int y) const
 {
-    const int margin = TruncateInt(18 * GetDpiScaleX());
+    const int margin = trend_detail::TruncateInt(18 * GetDpiScaleX());
     const int height = volumePane.bottom - volumePane.top;
     double top = 5.0;
     if (volumeMax >= 20) {

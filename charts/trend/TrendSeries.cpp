@@ -95,13 +95,9 @@ bool SameDay(const VirDate& a, const VirDate& b) { return a.Year == b.Year && a.
 
 }  // namespace trend_detail
 
-using trend_detail::TrendServices;
-using Veko::TrendPoint;
-using Veko::Utility::VirDate;
-
-int GetTrendRefPrice(const Veko::STKPTR& stock, const VirDate& date)
+int GetTrendRefPrice(const Veko::STKPTR& stock, const Veko::Utility::VirDate& date)
 {
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (!services.quotes || !services.advance) return 0;
     if (date.IsValid()) return trend_detail::HistoryRefPrice(*services.quotes, *services.advance, stock, date);
     const int live = trend_detail::CleanReference(
@@ -112,11 +108,11 @@ int GetTrendRefPrice(const Veko::STKPTR& stock, const VirDate& date)
     return trend_detail::QuoteFallbackPrice(quote);
 }
 
-std::vector<TrendPoint> LoadTrendDaySeries(const Veko::STKPTR& stock, VirDate& date, bool& today, int& refPrice)
+std::vector<Veko::TrendPoint> LoadTrendDaySeries(const Veko::STKPTR& stock, Veko::Utility::VirDate& date, bool& today, int& refPrice)
 {
     today = false;
     refPrice = 0;
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (!services.HasAll()) return {};
     const auto market = services.quotes->GetMarketData(stock.MarketID);
     if (!market) return {};
@@ -126,7 +122,7 @@ std::vector<TrendPoint> LoadTrendDaySeries(const Veko::STKPTR& stock, VirDate& d
     int count = trend_detail::CountTrendSeries(*services.quotes, key);
     while (count == 0) {
         if (today) return {};
-        const VirDate next = services.time->NextWorkday(stock, date);
+        const Veko::Utility::VirDate next = services.time->NextWorkday(stock, date);
         // Only forward: a calendar that answers an earlier or the same day would never end.
         if (!(date < next)) return {};
         date = next;
@@ -135,13 +131,13 @@ std::vector<TrendPoint> LoadTrendDaySeries(const Veko::STKPTR& stock, VirDate& d
         count = trend_detail::CountTrendSeries(*services.quotes, key);
     }
 
-    std::vector<TrendPoint> points;
+    std::vector<Veko::TrendPoint> points;
     Veko::Bytes raw;
     points.resize(trend_detail::FetchTrendSeries(*services.quotes, key, count, points, raw));
-    refPrice = GetTrendRefPrice(stock, today ? VirDate() : date);
+    refPrice = GetTrendRefPrice(stock, today ? Veko::Utility::VirDate() : date);
     const bool noRefAtStart = refPrice == 0;
     std::int32_t previousClose = refPrice;
-    for (TrendPoint& point : points) {
+    for (Veko::TrendPoint& point : points) {
         point.DateTime = trend_detail::ToZone8(*services.time, stock, point.DateTime, market->TimeZone);
         if (point.Close != 0) point.Close = services.advance->PickValidValue(point.Close, 0);
         if (point.Average != 0) point.Average = services.advance->PickValidValue(point.Average, 0);
@@ -150,38 +146,38 @@ std::vector<TrendPoint> LoadTrendDaySeries(const Veko::STKPTR& stock, VirDate& d
         previousClose = point.Close;
     }
     if (noRefAtStart && !points.empty() && points.front().Close == 0)
-        for (TrendPoint& point : points) {
+        for (Veko::TrendPoint& point : points) {
             if (point.Close != 0) break;
             point.Close = refPrice;
         }
     return points;
 }
 
-std::vector<TrendPoint> AlignTrendSeries(const Veko::STKPTR& stock, const std::vector<VirDate>& times, int& refPrice)
+std::vector<Veko::TrendPoint> AlignTrendSeries(const Veko::STKPTR& stock, const std::vector<Veko::Utility::VirDate>& times, int& refPrice)
 {
     refPrice = 0;
     const std::size_t n = times.size();
     if (n == 0) return {};
-    const TrendServices services;
+    const trend_detail::TrendServices services;
     if (!services.quotes || !services.time || !services.quotes->GetMarketData(stock.MarketID)) return {};
 
-    VirDate date = times.front();
+    Veko::Utility::VirDate date = times.front();
     bool today = false;
     int loadedRef = 0;
-    std::vector<TrendPoint> loaded = LoadTrendDaySeries(stock, date, today, loadedRef);
+    std::vector<Veko::TrendPoint> loaded = LoadTrendDaySeries(stock, date, today, loadedRef);
     if (loaded.empty()) return {};
     if (loaded.size() == n && loaded.front().DateTime == times.front() && loaded.back().DateTime == times.back()) {
         refPrice = loadedRef;
         return loaded;
     }
 
-    std::vector<TrendPoint> out;
+    std::vector<Veko::TrendPoint> out;
     out.reserve(n);
-    TrendPoint carried {};
+    Veko::TrendPoint carried {};
     int fillers = 0;  // -1 once a point has matched
     std::size_t i = 0, j = 0;
-    const auto append = [&](const TrendPoint& point) {
-        if (refPrice == 0) refPrice = GetTrendRefPrice(stock, today ? VirDate() : date);
+    const auto append = [&](const Veko::TrendPoint& point) {
+        if (refPrice == 0) refPrice = GetTrendRefPrice(stock, today ? Veko::Utility::VirDate() : date);
         out.push_back(point);
     };
     for (;;) {
@@ -214,7 +210,7 @@ std::vector<TrendPoint> AlignTrendSeries(const Veko::STKPTR& stock, const std::v
             if (j == loaded.size()) break;
         }
         if (i == n || today) return out;
-        const VirDate next = services.time->NextWorkday(stock, date);
+        const Veko::Utility::VirDate next = services.time->NextWorkday(stock, date);
         if (!(date < next)) return out;
         date = next;
         loaded = LoadTrendDaySeries(stock, date, today, loadedRef);
