@@ -73,6 +73,27 @@ inline ModalStep SetText(int id, std::wstring text)
 {
     return Do([id, text] { ::SetWindowTextW(Item(id), text.c_str()); });
 }
+// The user's input: a click at a control's centre, typing, keys.
+inline ModalStep ClickItem(int id)
+{
+    return logintest::ClickOn([id] { return Item(id); });
+}
+inline ModalStep Type(std::wstring text) { return logintest::Type(std::move(text)); }
+inline ModalStep Press(int key) { return logintest::Press(key); }
+// Clicks into an edit and types its new text over the old.
+inline std::deque<ModalStep> Retype(int id, const std::wstring& text)
+{
+    return { ClickItem(id), Press(VK_END), Do([id] {
+                 const int length = ::GetWindowTextLengthW(Item(id));
+                 for (int i = 0; i < length; ++i) platform::headless::PressKey(VK_BACK);
+             }),
+             Type(text) };
+}
+inline std::deque<ModalStep> Then(std::deque<ModalStep> a, const std::deque<ModalStep>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 inline ModalStep Command(int id)
 {
     return Do([id] { ::PostMessageW(Dialog(), WM_COMMAND, static_cast<WPARAM>(id), 0); });

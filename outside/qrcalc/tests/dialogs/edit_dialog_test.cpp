@@ -39,9 +39,11 @@ TEST_F(EditDialog, AnUnknownNameIsShownByLineAndColumnAndOkKeepsTheDialog)
     bool openAfterOk = false;
     {
         ScriptFor script(EditCaption, {
-            SetText(IDC_EDIT_BODY, L"A: CLOSE;\r\nB: A * 2;\r\nC: A + NOSUCH;\r\n"),
-            Command(IDC_EDIT_TEST),
-            Command(IDOK),
+            SetText(IDC_EDIT_BODY, L""),
+            ClickItem(IDC_EDIT_BODY), Type(L"A: CLOSE;"), Press(VK_RETURN), Type(L"B: A * 2;"), Press(VK_RETURN),
+            Type(L"C: A + NOSUCH;"),
+            ClickItem(IDC_EDIT_TEST),
+            ClickItem(IDOK),
             Do([&] { openAfterOk = ::IsWindowVisible(Dialog()) != FALSE; }),
             Command(IDCANCEL),
         });

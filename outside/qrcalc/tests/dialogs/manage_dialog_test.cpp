@@ -68,14 +68,15 @@ TEST_F(ManageDialog, ASavedSystemMaShowsAsTheUsersAndRestoringRemovesTheCopy)
     RowState system {}, user {}, restored {};
     int result = 0;
     {
-        ScriptFor editor(EditCaption, { SetText(IDC_EDIT_TITLE, L"我的均线"), Command(IDOK) });
+        // Chinese comes from an input method, not the keys: the title is set, the button clicked.
+        ScriptFor editor(EditCaption, { SetText(IDC_EDIT_TITLE, L"我的均线"), ClickItem(IDOK) });
         ScriptFor manager(ManageCaption, {
             Do([&] { groups = ListTexts(IDC_MANAGE_GROUPS); }),
             SelectGroup(0), SelectRow(L"MA  "),
             Do([&] { system = StateOf(L"MA  "); }),
-            Command(IDC_MANAGE_EDIT),
+            ClickItem(IDC_MANAGE_EDIT),
             Do([&] { user = StateOf(L"MA  "); }),
-            Command(IDC_MANAGE_RESTORE),
+            ClickItem(IDC_MANAGE_RESTORE),
             Do([&] { restored = StateOf(L"MA  "); }),
             Command(IDCANCEL),
         });

@@ -54,21 +54,20 @@ TEST_F(ParamDialog, AllPeriodsKeyFromTheTimeSharingCodeReachesCalcAndUpdateCalcO
     ASSERT_TRUE(SameSeries(before, Dif(feeder.bars, 12, feeder.bars.size()), 1e-9));
 
     bool checked = false;
-    std::wstring range;
+    std::wstring range, typed;
     {
-        ScriptFor script(ParamCaption, {
-            Do([&] {
-                checked = ::IsDlgButtonChecked(Dialog(), IDC_PARAM_SAME) == BST_CHECKED;
-                range = ItemText(IDC_PARAM_RANGE0);
-            }),
-            SetText(IDC_PARAM_VALUE0, L"10"),
-            Command(IDOK),
-        });
+        ScriptFor script(ParamCaption, Then(Then({ Do([&] {
+                                                     checked = ::IsDlgButtonChecked(Dialog(), IDC_PARAM_SAME) == BST_CHECKED;
+                                                     range = ItemText(IDC_PARAM_RANGE0);
+                                                 }) },
+                                                Retype(IDC_PARAM_VALUE0, L"10")),
+                                           { Do([&] { typed = ItemText(IDC_PARAM_VALUE0); }), ClickItem(IDOK) }));
         // As a time-sharing pane opens it: period code 0.
         EXPECT_EQ(CalcInterface::PopupParamDlg(Id("MACD"), 0), 1);
     }
     EXPECT_TRUE(checked);
     EXPECT_EQ(range, L"(2 - 200)");
+    EXPECT_EQ(typed, L"10");
     const std::string ini = ParamsIni();
     EXPECT_NE(ini.find("[MACD]\nSHORT=10\n"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("SHORT."), std::string::npos) << ini;
