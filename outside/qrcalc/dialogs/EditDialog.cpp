@@ -221,7 +221,14 @@ bool CFormulaEditDlg::Save(const DraftCheck& check, const std::wstring& name)
             return false;
         }
     }
-    if (!platform::ReplaceFileBytes(editdlg::InFolder(userFolder, file), check.utf8, platform::FileReplacement::Wait::Yes)) {
+    const std::string path = editdlg::InFolder(userFolder, file);
+    // A user file of this name that is not the one edited did not compile: it goes only when the user says so.
+    std::error_code ignored;
+    if (m_origin && !m_origin->user && std::filesystem::exists(path, ignored) &&
+        Notice(self, platform::FormatW(L"用户指标目录中的%s无法编译，用这个公式替换它？", platform::Utf8ToWide(file).c_str()),
+               MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if (!platform::ReplaceFileBytes(path, check.utf8, platform::FileReplacement::Wait::Yes)) {
         Notice(self, L"公式无法保存：用户指标目录不可写。", MB_OK | MB_ICONWARNING);
         return false;
     }

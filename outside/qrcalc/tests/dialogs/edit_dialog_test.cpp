@@ -130,6 +130,28 @@ TEST_F(EditDialog, ANewNameSavesANewUserFormulaAndKeepsTheOld)
     EXPECT_EQ(copy->paramCount, 4);
 }
 
+TEST_F(EditDialog, ABrokenUserCopyIsReplacedOnlyWhenTheUserAgrees)
+{
+    const std::string broken = "#name MACD\n#group 1\nDIF: EMA(CLOSE, 12) -;\n";
+    ScratchFolder::Write(folder.User(), "MACD.vkf", broken);
+    CalcInterface::Init(30000, ShippedIndexFolder().c_str(), folder.User().c_str(), 0, 4);
+    platform::ScriptDialogAnswers({ { IDNO }, { IDYES } });
+    std::string afterNo;
+    {
+        ScriptFor script(EditCaption, {
+            SetText(IDC_EDIT_TITLE, L"改过的"),
+            ClickItem(IDOK),
+            Do([&] { afterNo = ScratchFolder::Read(folder.User() + "/MACD.vkf"); }),
+            ClickItem(IDOK),
+        });
+        EXPECT_EQ(CalcInterface::PopupEditDlg(Id("MACD")), 1);
+    }
+    EXPECT_EQ(afterNo, broken);
+    EXPECT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(platform::GbkToWide(CalcInterface::GetIndexInfo("MACD")->desc), L"改过的");
+    EXPECT_TRUE(qrcalc::ProcessCatalogue().Origin(Id("MACD"))->user);
+}
+
 TEST_F(EditDialog, RefusedNamesAndSizesWriteNothing)
 {
     const std::wstring longBody = [] {
