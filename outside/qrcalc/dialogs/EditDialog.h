@@ -16,7 +16,7 @@ namespace qrcalc::dialogs {
 
 class CFormulaEditDlg : public CDialog {
 public:
-    // `number` 0 makes a new formula in `group`; `fileText` is the indicator's file.
+    // `number` 0 makes a new formula; `origin` is the file the draft was read from, if any.
     CFormulaEditDlg(int number, FormulaDraft draft, std::optional<IndicatorOrigin> origin, CWnd* parent);
     ~CFormulaEditDlg() override;
 

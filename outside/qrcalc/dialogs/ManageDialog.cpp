@@ -247,6 +247,7 @@ BOOL CFormulaManageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_MANAGE_DELETE: RemoveUserFile(false); return TRUE;
     case IDC_MANAGE_RESTORE: RemoveUserFile(true); return TRUE;
     case IDC_MANAGE_PARAM:
+        // No chart, no period: code 0, as the indicator layers open it.
         if (const auto indicator = ProcessCatalogue().FindIndicator(number)) {
             CFormulaParamDlg dialog(indicator, 0, this);
             if (dialog.DoModal() == IDOK) m_changed = true;
