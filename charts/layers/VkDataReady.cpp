@@ -1,0 +1,302 @@
+// The feeder object and its bar callbacks: own bars, other cycles and other contracts.
+#include "charts/layers/VkDataReady.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/layers/EnginePeriods.h"
+#include "platform/crt.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/quote/SeriesRecords.h"
+#include "sdk/quote/UnitConversion.h"
+#include "sdk/util/CodePage.h"
+#include "sdk/util/JsonConvert.h"
+#include "sdk/util/JsonGetters.h"
+
+using Veko::DataKey;
+using Veko::KLineBar;
+using Veko::STKPTR;
+
+namespace {
+
+// Engine texts are fixed fields; one without a NUL this far in is refused.
+constexpr std::size_t FeederCodeRoom = 64;
+// Groups whose contracts quote in units the conversion table knows.
+constexpr int FeederUnitGroupKindA = 130;
+constexpr int FeederUnitGroupKindB = 131;
+
+double FeederPrice(std::int32_t stored, double unit, double rate)
+{
+    if (rate == 0) return std::numeric_limits<double>::quiet_NaN();
+    return stored * unit / rate;
+}
+
+void FeederToHisBar(const KLineBar& bar, const Veko::Utility::VirDate& time, int index, double unit, double rate,
+                    HisBar& out)
+{
+    std::memset(&out, 0, sizeof out);
+    out.year = static_cast<std::uint16_t>(time.Year);
+    out.month = static_cast<std::uint8_t>(time.Month);
+    out.day = static_cast<std::uint8_t>(time.Day);
+    out.hour = static_cast<std::uint8_t>(time.Hour);
+    out.minute = static_cast<std::uint8_t>(time.Minute);
+    out.index = index;
+    out.open = FeederPrice(bar.Open, unit, rate);
+    out.high = FeederPrice(bar.High, unit, rate);
+    out.low = FeederPrice(bar.Low, unit, rate);
+    out.close = FeederPrice(bar.Close, unit, rate);
+    out.volume = bar.Volume;
+    out.amount = bar.Amount;
+    out.turnOver = bar.TurnOver;
+    out.settle = FeederPrice(bar.Clear, unit, rate);
+    out.volSell = bar.VolSell;
+    out.volBuy = bar.Volume - bar.VolSell;
+}
+
+// The product text of a contract for the unit table: its code up to the first digit from the
+// second character on.
+std::wstring FeederProductOfCode(const std::wstring& code)
+{
+    for (std::size_t i = 1; i < code.size(); ++i)
+        if (code[i] >= L'0' && code[i] <= L'9') return code.substr(0, i);
+    return code;
+}
+
+}  // namespace
+
+CVkDataReady::CVkDataReady(const DataKey& key)
+{
+    m_key.Stock = STKPTR(key.Stock.MarketID, L"", -1, -1);
+    m_stock = m_key.Stock;
+    EnsureSubscriber();
+}
+
+CVkDataReady::~CVkDataReady()
+{
+    ReleaseSubscriber();
+}
+
+CVkTrendDataReady::~CVkTrendDataReady() = default;
+
+CVkDataReady& CVkDataReady::Self(void* feeder)
+{
+    if (!feeder) return *this;
+    return *static_cast<CVkDataReady*>(static_cast<CDataReadyBase*>(feeder));
+}
+
+bool CVkDataReady::StockOf(std::uint16_t market, const char* code, STKPTR& stock)
+{
+    if (!code || !std::memchr(code, 0, FeederCodeRoom)) return false;
+    stock = STKPTR(market, AnsiToWide(code));
+    return true;
+}
+
+void CVkDataReady::SetBars(const DataKey& key, int a, int b, const KLineBar* bars, int count, std::uint8_t flag)
+{
+    m_spare = 0;
+    m_key = key;
+    m_anyCount = _wtoi(key.Param.c_str());
+    m_bars = bars;
+    m_libraryA = a;
+    m_libraryB = b;
+    m_count = count;
+    m_unitConversion = flag;
+    m_stock = key.Stock;
+    try {
+        if (const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">()) {
+            m_fridayExtension = time->GetFridayExtension(m_stock);
+            m_crossesMidnight = time->CrossesMidnight(m_stock) ? 1 : 0;
+        }
+        if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()) {
+            if (const auto market = quotes->GetMarketData(key.Stock.MarketID)) m_timeZone = market->TimeZone;
+        }
+    } catch (...) {
+        // The calculation goes on with what was known before.
+    }
+    if (const auto subscriber = GetSubscriber()) {
+        subscriber->ClearStocks();
+        subscriber->ClearRequests();
+    }
+}
+
+bool CVkDataReady::PriceScale(const Veko::BaseItemData& item, double& rate, double& unit)
+{
+    rate = item.PriceRate;
+    unit = 1.0;
+    if (!m_unitConversion) return true;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return true;
+    const Veko::MarketGroup group = quotes->GetGroup(item.MarketID, item.GroupID);
+    if (group.Flag != FeederUnitGroupKindA && group.Flag != FeederUnitGroupKindB) return true;
+    DataKey info;
+    info.Stock = m_stock;
+    info.DataType = L"ProductInfo";
+    std::wstring product = GetField2004Text(quotes->GetExtData(info, true));
+    if (product.empty()) product = FeederProductOfCode(m_stock.VKCode);
+    double factor = 1.0;
+    int decimals = 0;
+    std::wstring local;
+    std::wstring foreign;
+    if (ConvertQuoteUnit(product.c_str(), factor, decimals, local, foreign)) unit = factor;
+    return true;
+}
+
+int CVkDataReady::WriteOwnBars(HisBar* out, int room, double rate, double unit) const
+{
+    const int n = std::min({ room, m_count, GetMaxDataRecords() });
+    for (int i = 0; i < n; ++i) FeederToHisBar(m_bars[i], m_bars[i].DateTime, i, unit, rate, out[i]);
+    return std::max(n, 0);
+}
+
+int CVkDataReady::GetHisData(void* feeder, std::uint16_t market, const char* code, std::uint16_t period, int date,
+                             HisBar* bars, int* count, int, int, int)
+{
+    try {
+        return Self(feeder).HisData(market, code, period, date, bars, count);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t period, int date, HisBar* bars,
+                          int* count)
+{
+    if (!m_bars || m_count <= 0 || !count) return 0;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return 0;
+    STKPTR stock;
+    if (!StockOf(market, code, stock)) return 0;
+    std::shared_ptr<Veko::BaseItemData> item = quotes->GetItemData(stock);
+    if (!item) {
+        int resolvedMarket = -1;
+        char resolved[32] {};
+        if (!ResolveCodeText(code, &resolvedMarket, resolved, nullptr)) return 0;
+        stock = STKPTR(resolvedMarket, AnsiToWide(resolved));
+        item = quotes->GetItemData(stock);
+        if (!item) return 0;
+    }
+    double rate = 1.0;
+    double unit = 1.0;
+    PriceScale(*item, rate, unit);
+
+    DataKey requested;
+    requested.Stock = stock;
+    int kind = 0;
+    int multiplier = 1;
+    FromEnginePeriod(period, m_anyCount, kind, multiplier, requested.DataType);
+    if (IsAnyLengthPeriod(period)) requested.Param = std::to_wstring(m_anyCount);
+
+    const int room = bars ? *count : 0;
+    if (requested == m_key) {
+        if (!bars) {
+            *count = m_count;
+            return 1;
+        }
+        *count = WriteOwnBars(bars, room, rate, unit);
+        return 1;
+    }
+
+    if (const auto subscriber = GetSubscriber()) {
+        if (!subscriber->HasRequest(requested) || !subscriber->IsStockWanted(stock, false)) {
+            subscriber->AddStock(stock);
+            subscriber->AddRequest(requested);
+            subscriber->Refresh();
+        }
+    }
+
+    std::int32_t available = 0;
+    if (quotes->GetSeriesData(requested, nullptr, 0, &available) <= 0 || available <= 0) return 0;
+    available = std::min(available, GetMaxDataRecords());
+    if (available < m_count) {
+        const DataKey base = requested.GetBaseKey();
+        const int wanted = JsonGetInt(ParseJsonText(quotes->GetSeriesInfo(base)), L"HisKLineCount", 0);
+        std::int32_t cached = 0;
+        quotes->GetCachedSeriesData(base, nullptr, 0, &cached);
+        if (cached < wanted) {
+            if (const auto subscriptions =
+                    Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
+                subscriptions->RequestData(requested, Json::Value());
+        }
+    }
+    if (!bars) {
+        *count = available;
+        return 1;
+    }
+
+    // The series may have grown since the engine counted: it gave its room in *count.
+    const int take = std::max(0, std::min(room, available));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(take) * KLineBar::Size);
+    std::int32_t got = take;
+    if (take > 0 && quotes->GetSeriesData(requested, bytes.data(), static_cast<std::int32_t>(bytes.size()), &got) <= 0)
+        got = 0;
+    got = std::clamp(got, 0, take);
+
+    const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+    const bool toZone8 = time && GetUIPropertyMgr()->settings.timeZone != 0;
+    const bool known = IsKnownPeriod(period);
+    const int wantYear = date / 10000;
+    const int wantMonth = date / 100 % 100;
+    const int wantDay = date % 100;
+    int written = 0;
+    for (int i = 0; i < got; ++i) {
+        const KLineBar bar = KLineBar::Decode(bytes.data() + static_cast<std::size_t>(i) * KLineBar::Size);
+        if (!known && (bar.DateTime.Year != wantYear || bar.DateTime.Month != wantMonth || bar.DateTime.Day != wantDay))
+            continue;
+        Veko::Utility::VirDate when = bar.DateTime;
+        if (toZone8) when = time->ConvertMarketTime(stock, when.ToCalendarDay(m_fridayExtension), m_timeZone, 8, false);
+        FeederToHisBar(bar, when, i, unit, rate, bars[written++]);
+    }
+    *count = written;
+    return 1;
+}
+
+int CVkTrendDataReady::GetHisData(void* feeder, std::uint16_t market, const char* code, std::uint16_t, int,
+                                  HisBar* bars, int* count, int, int, int)
+{
+    try {
+        CVkDataReady& self = Self(feeder);
+        if (!self.m_bars || self.m_count <= 0 || !count) return 0;
+        const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+        if (!quotes) return 0;
+        STKPTR stock;
+        if (!StockOf(market, code, stock)) return 0;
+        const auto item = quotes->GetItemData(stock);
+        if (!item) return 0;
+        double rate = 1.0;
+        double unit = 1.0;
+        self.PriceScale(*item, rate, unit);
+        if (!bars) {
+            *count = self.m_count;
+            return 1;
+        }
+        *count = self.WriteOwnBars(bars, *count, rate, unit);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CVkDataReady::GetExtraRecords(void*, int, int, int, int, void* buffer, int* count, int, int)
+{
+    if (!count) return 0;
+    if (buffer && *count > 0) std::memset(buffer, 0, static_cast<std::size_t>(*count) * 172);
+    *count = 0;
+    return 0;
+}
+
+int CVkDataReady::Reserved0(void*) { return 0; }
+int CVkDataReady::Reserved2(void*, int) { return 0; }
+int CVkDataReady::Reserved3(void*, int, int, int) { return 0; }
+int CVkDataReady::Reserved4(void*, int, int) { return -1; }
+int CVkDataReady::Reserved6(void*, int) { return 0; }
+int CVkDataReady::Reserved7(void*, int, int, int) { return 0; }
+int CVkDataReady::Reserved8(void*, int, int, int) { return 0; }
+int CVkDataReady::Reserved17(void*, int, int, int, int) { return 0; }
