@@ -200,7 +200,7 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
             *count = m_count;
             return 1;
         }
-        *count = WriteOwnBars(bars, room, rate, unit);
+        *count = ConvertBars(m_bars, std::min(room, m_count), false, stock, period, date, rate, unit, bars);
         return 1;
     }
 
@@ -238,24 +238,33 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
     if (take > 0 && quotes->GetSeriesData(requested, bytes.data(), static_cast<std::int32_t>(bytes.size()), &got) <= 0)
         got = 0;
     got = std::clamp(got, 0, take);
+    std::vector<KLineBar> copy(static_cast<std::size_t>(got));
+    for (int i = 0; i < got; ++i) copy[i] = KLineBar::Decode(bytes.data() + static_cast<std::size_t>(i) * KLineBar::Size);
+    *count = ConvertBars(copy.data(), got, true, stock, period, date, rate, unit, bars);
+    return 1;
+}
 
-    const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+int CVkDataReady::ConvertBars(const KLineBar* source, int count, bool copied, const STKPTR& stock, int period,
+                              int date, double rate, double unit, HisBar* out) const
+{
+    const auto time = copied ? Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">()
+                             : Veko::Utility::Handle<Veko::Interface::TimeServiceI>();
     const bool toZone8 = time && GetUIPropertyMgr()->settings.timeZone != 0;
     const bool known = IsKnownPeriod(period);
     const int wantYear = date / 10000;
     const int wantMonth = date / 100 % 100;
     const int wantDay = date % 100;
+    const int n = std::min(count, GetMaxDataRecords());
     int written = 0;
-    for (int i = 0; i < got; ++i) {
-        const KLineBar bar = KLineBar::Decode(bytes.data() + static_cast<std::size_t>(i) * KLineBar::Size);
+    for (int i = 0; i < n; ++i) {
+        const KLineBar& bar = source[i];
         if (!known && (bar.DateTime.Year != wantYear || bar.DateTime.Month != wantMonth || bar.DateTime.Day != wantDay))
             continue;
         Veko::Utility::VirDate when = bar.DateTime;
         if (toZone8) when = time->ConvertMarketTime(stock, when.ToCalendarDay(m_fridayExtension), m_timeZone, 8, false);
-        FeederToHisBar(bar, when, i, unit, rate, bars[written++]);
+        FeederToHisBar(bar, when, i, unit, rate, out[written++]);
     }
-    *count = written;
-    return 1;
+    return written;
 }
 
 int CVkTrendDataReady::GetHisData(void* feeder, std::uint16_t market, const char* code, std::uint16_t, int,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../../quotecom/tests/support/service_stage.h"
+#include "agents/DataAgentMgr.h"
 #include "basequote/BaseQuoteDataSvc.h"
 #include "blocks/BlockMgr.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -22,6 +23,7 @@
 #include "qrcalc/CalcInterface.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "series/HisDataCache.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
 
 namespace layerstest {
@@ -93,6 +95,7 @@ protected:
         container->RegisterService(L"Veko.Platform.Service.APIMgr", Handle<Veko::Utility::Shared>(registry.get()));
         registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(base.get()));
         registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(time.get()));
+        registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
         GetUIPropertyMgr()->settings.timeZone = 8;
     }
     void TearDown() override
@@ -105,6 +108,7 @@ protected:
             std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
             Veko::MarketTable::Instance().ClearMarkets();
         }
+        registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
         registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(time.get()));
         registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(base.get()));
         container->UnregisterService(L"Veko.Platform.Service.APIMgr");
@@ -148,11 +152,19 @@ protected:
                               static_cast<std::int32_t>(bars.size()), 0);
     }
 
+    // What an answer's arrival does: the key's agent, when subscribed, reads the cache again.
+    void Arrived(const DataKey& key)
+    {
+        if (const auto agent = Veko::DataAgentMgr::Instance()->GetAgent(key)) agent->OnRequestData(key);
+    }
+
     Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer() };
     componenttest::ContainerGlobalScope scope { container.get() };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
     Handle<Veko::BaseQuote::BaseQuoteDataSvc> base { new Veko::BaseQuote::BaseQuoteDataSvc };
     Handle<ShiftingTime> time { new ShiftingTime };
+    // Series are read through the agents its subscriptions register.
+    Handle<Veko::QuoteSubscribeSvc> subscriptions { new Veko::QuoteSubscribeSvc };
 
 private:
     std::filesystem::path m_root;

@@ -85,6 +85,10 @@ protected:
     bool PriceScale(const Veko::BaseItemData& item, double& rate, double& unit);
     // Own bars into HisBar records: at most `room`, the record limit and the own count.
     int WriteOwnBars(HisBar* out, int room, double rate, double unit) const;
+    // Source bars passed into HisBar records: all of them for a code of the period table, else
+    // those of the day `date`; a copied series moves to zone 8 when the chart option says so.
+    int ConvertBars(const Veko::KLineBar* source, int count, bool copied, const Veko::STKPTR& stock, int period,
+                    int date, double rate, double unit, HisBar* out) const;
 
     std::uint32_t m_reserved { 0 };
     // The multiplier of the "any" cycles: the own Param as a number.
