@@ -33,14 +33,33 @@ constexpr std::size_t FeederCodeRoom = 64;
 constexpr int FeederUnitGroupKindA = 130;
 constexpr int FeederUnitGroupKindB = 131;
 
-double FeederPrice(std::int32_t stored, double unit, double rate)
+// How a contract's stored prices become prices: divided by the rate, first multiplied by a
+// unit factor, or, for a rate of 0, empty (NaN, which the engine reads as no value).
+enum class FeederPriceMode { Divided, Scaled, Empty };
+
+struct FeederScale {
+    FeederScale(double unit, double rate)
+        : unit(unit), rate(rate),
+          mode(rate == 0 ? FeederPriceMode::Empty : unit == 1.0 ? FeederPriceMode::Divided : FeederPriceMode::Scaled)
+    {
+    }
+
+    double unit;
+    double rate;
+    FeederPriceMode mode;
+};
+
+template <FeederPriceMode Mode>
+double FeederPrice(std::int32_t stored, const FeederScale& scale)
 {
-    if (rate == 0) return std::numeric_limits<double>::quiet_NaN();
-    return stored * unit / rate;
+    if constexpr (Mode == FeederPriceMode::Empty) return std::numeric_limits<double>::quiet_NaN();
+    else if constexpr (Mode == FeederPriceMode::Divided) return stored / scale.rate;
+    else return stored * scale.unit / scale.rate;
 }
 
-void FeederToHisBar(const KLineBar& bar, const Veko::Utility::VirDate& time, int index, double unit, double rate,
-                    HisBar& out)
+template <FeederPriceMode Mode>
+void FeederToHisBarAs(const KLineBar& bar, const Veko::Utility::VirDate& time, int index, const FeederScale& scale,
+                      HisBar& out)
 {
     std::memset(&out, 0, sizeof out);
     out.year = static_cast<std::uint16_t>(time.Year);
@@ -49,16 +68,51 @@ void FeederToHisBar(const KLineBar& bar, const Veko::Utility::VirDate& time, int
     out.hour = static_cast<std::uint8_t>(time.Hour);
     out.minute = static_cast<std::uint8_t>(time.Minute);
     out.index = index;
-    out.open = FeederPrice(bar.Open, unit, rate);
-    out.high = FeederPrice(bar.High, unit, rate);
-    out.low = FeederPrice(bar.Low, unit, rate);
-    out.close = FeederPrice(bar.Close, unit, rate);
+    out.open = FeederPrice<Mode>(bar.Open, scale);
+    out.high = FeederPrice<Mode>(bar.High, scale);
+    out.low = FeederPrice<Mode>(bar.Low, scale);
+    out.close = FeederPrice<Mode>(bar.Close, scale);
     out.volume = bar.Volume;
     out.amount = bar.Amount;
     out.turnOver = bar.TurnOver;
-    out.settle = FeederPrice(bar.Clear, unit, rate);
+    out.settle = FeederPrice<Mode>(bar.Clear, scale);
     out.volSell = bar.VolSell;
     out.volBuy = bar.Volume - bar.VolSell;
+}
+
+// The bars that pass (`passes`), each at the time `timeOf` gives; the number written.
+template <FeederPriceMode Mode, class Passes, class TimeOf>
+int FeederConvertAs(const KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
+                    HisBar* out)
+{
+    int written = 0;
+    for (int i = 0; i < n; ++i) {
+        const KLineBar& bar = source[i];
+        if (!passes(bar)) continue;
+        FeederToHisBarAs<Mode>(bar, timeOf(bar), i, scale, out[written++]);
+    }
+    return written;
+}
+
+template <class Passes, class TimeOf>
+int FeederConvert(const KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
+                  HisBar* out)
+{
+    switch (scale.mode) {
+    case FeederPriceMode::Divided: return FeederConvertAs<FeederPriceMode::Divided>(source, n, scale, passes, timeOf, out);
+    case FeederPriceMode::Scaled: return FeederConvertAs<FeederPriceMode::Scaled>(source, n, scale, passes, timeOf, out);
+    default: return FeederConvertAs<FeederPriceMode::Empty>(source, n, scale, passes, timeOf, out);
+    }
+}
+
+const Veko::Utility::VirDate& FeederOwnTime(const KLineBar& bar)
+{
+    return bar.DateTime;
+}
+
+bool FeederPassesAll(const KLineBar&)
+{
+    return true;
 }
 
 // The product text of a contract for the unit table: its code up to the first digit from the
@@ -151,9 +205,8 @@ bool CVkDataReady::PriceScale(const Veko::BaseItemData& item, double& rate, doub
 
 int CVkDataReady::WriteOwnBars(HisBar* out, int room, double rate, double unit) const
 {
-    const int n = std::min({ room, m_count, GetMaxDataRecords() });
-    for (int i = 0; i < n; ++i) FeederToHisBar(m_bars[i], m_bars[i].DateTime, i, unit, rate, out[i]);
-    return std::max(n, 0);
+    const int n = std::max(0, std::min({ room, m_count, GetMaxDataRecords() }));
+    return FeederConvert(m_bars, n, FeederScale(unit, rate), FeederPassesAll, FeederOwnTime, out);
 }
 
 int CVkDataReady::GetHisData(void* feeder, std::uint16_t market, const char* code, std::uint16_t period, int date,
@@ -250,21 +303,21 @@ int CVkDataReady::ConvertBars(const KLineBar* source, int count, bool copied, co
     const auto time = copied ? Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">()
                              : Veko::Utility::Handle<Veko::Interface::TimeServiceI>();
     const bool toZone8 = time && GetUIPropertyMgr()->settings.timeZone != 0;
+    const int n = std::max(0, std::min(count, GetMaxDataRecords()));
+    const FeederScale scale(unit, rate);
+    const auto onDate = [wantYear = date / 10000, wantMonth = date / 100 % 100, wantDay = date % 100](const KLineBar& bar) {
+        return bar.DateTime.Year == wantYear && bar.DateTime.Month == wantMonth && bar.DateTime.Day == wantDay;
+    };
+    const auto inZone8 = [&](const KLineBar& bar) {
+        return time->ConvertMarketTime(stock, bar.DateTime.ToCalendarDay(m_fridayExtension), m_timeZone, 8, false);
+    };
     const bool known = IsKnownPeriod(period);
-    const int wantYear = date / 10000;
-    const int wantMonth = date / 100 % 100;
-    const int wantDay = date % 100;
-    const int n = std::min(count, GetMaxDataRecords());
-    int written = 0;
-    for (int i = 0; i < n; ++i) {
-        const KLineBar& bar = source[i];
-        if (!known && (bar.DateTime.Year != wantYear || bar.DateTime.Month != wantMonth || bar.DateTime.Day != wantDay))
-            continue;
-        Veko::Utility::VirDate when = bar.DateTime;
-        if (toZone8) when = time->ConvertMarketTime(stock, when.ToCalendarDay(m_fridayExtension), m_timeZone, 8, false);
-        FeederToHisBar(bar, when, i, unit, rate, out[written++]);
+    if (toZone8) {
+        return known ? FeederConvert(source, n, scale, FeederPassesAll, inZone8, out)
+                     : FeederConvert(source, n, scale, onDate, inZone8, out);
     }
-    return written;
+    return known ? FeederConvert(source, n, scale, FeederPassesAll, FeederOwnTime, out)
+                 : FeederConvert(source, n, scale, onDate, FeederOwnTime, out);
 }
 
 int CVkTrendDataReady::GetHisData(void* feeder, std::uint16_t market, const char* code, std::uint16_t, int,
