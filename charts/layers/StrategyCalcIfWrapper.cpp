@@ -24,7 +24,7 @@ private:
 
 namespace {
 
-Veko::Utility::Handle<Veko::Interface::StrategyMgrSvcI> StrategyManager()
+Veko::Utility::Handle<Veko::Interface::StrategyMgrSvcI> WrapperStrategyManager()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::StrategyMgrSvcI, L"StrategyMgrSvr">();
 }
@@ -39,7 +39,7 @@ CStrategyCalcIfWrapper::CStrategyCalcIfWrapper()
 CStrategyCalcIfWrapper::~CStrategyCalcIfWrapper()
 {
     try {
-        if (const auto manager = StrategyManager(); manager && !m_name.empty()) {
+        if (const auto manager = WrapperStrategyManager(); manager && !m_name.empty()) {
             manager->StopInstance(m_name, Json::Value());
             manager->RemoveInstance(m_name);
         }
@@ -65,7 +65,7 @@ std::wstring CStrategyCalcIfWrapper::Setup(const Veko::DataKey& key, const std::
 {
     m_key = key;
     m_name = name;
-    const auto manager = StrategyManager();
+    const auto manager = WrapperStrategyManager();
     if (!manager || !manager->GetStrategyList()) return {};
     Json::Value parameters(Json::objectValue);
     if (!oldInstanceId.empty()) parameters[L"StgyInstOldId"] = oldInstanceId;
@@ -77,7 +77,7 @@ std::wstring CStrategyCalcIfWrapper::Setup(const Veko::DataKey& key, const std::
 
 IndexInfoRecord* CStrategyCalcIfWrapper::GetIndexInfo()
 {
-    const auto manager = StrategyManager();
+    const auto manager = WrapperStrategyManager();
     Veko::Strategy::GuiStrategyProxyI* instance = manager ? manager->GetInstance(m_name) : nullptr;
     if (!instance) return nullptr;
     const Veko::Strategy::StrategyIndicatorInfo info = instance->GetIndicatorInfo();
@@ -87,7 +87,7 @@ IndexInfoRecord* CStrategyCalcIfWrapper::GetIndexInfo()
 
 bool CStrategyCalcIfWrapper::FetchLines()
 {
-    const auto manager = StrategyManager();
+    const auto manager = WrapperStrategyManager();
     Veko::Strategy::GuiStrategyProxyI* instance = manager ? manager->GetInstance(m_name) : nullptr;
     if (!instance) return false;
     const int lines = instance->GetOutputCount();
@@ -102,7 +102,7 @@ int CStrategyCalcIfWrapper::GetOutput(_outputdata** out, int line, std::wstring*
 {
     if (!out) return m_count;
     if (name) *name = m_name;
-    const auto manager = StrategyManager();
+    const auto manager = WrapperStrategyManager();
     Veko::Strategy::GuiStrategyProxyI* instance = manager ? manager->GetInstance(m_name) : nullptr;
     if (!instance || !m_linesFetched || line < 0 || line >= instance->GetOutputCount() || line >= MaxLines) return 0;
     *out = m_holders[line]->GetRecord();

@@ -7,6 +7,7 @@
 
 #include "LayersStage.h"
 #include "charts/layers/VkDataReady.h"
+#include "testing/RecordingQuoteSubscribeSvc.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace bar_feeder_test {
@@ -127,6 +128,33 @@ TEST_F(BarFeeder, AnotherCycleIsSubscribedOnceAndAnswersNothingUntilItArrives)
     // A new calculation starts without the requests of the last one.
     feeder->SetBars(ownKey, 0, 0, own.data(), static_cast<int>(own.size()), 0);
     EXPECT_TRUE(feeder->GetSubscriber()->GetRequests().empty());
+}
+
+TEST_F(BarFeeder, AShortSeriesIsAskedForWhileTheCacheHoldsLessThanTheHistoryCount)
+{
+    const DataKey day = Key(2000, L"rb2705", L"KLine_Day");
+    Merge(day, Bars(VirDate(2026, 10, 1), 3, 0));
+    Count("rb2705", 7);
+    Arrived(day);
+    // The agents stay subscribed; the requests go to a service that records them.
+    Handle<chartstest::RecordingQuoteSubscribeSvc> recording { new chartstest::RecordingQuoteSubscribeSvc };
+    registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
+    registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(recording.get()));
+
+    ASSERT_TRUE(base->SetSeriesInfo(day, L"{\"HisKLineCount\":100}"));
+    EXPECT_EQ(Count("rb2705", 7), 3);
+    ASSERT_EQ(recording->Requests().size(), 1u);
+    EXPECT_EQ(recording->Requests()[0].request, day);
+    // A cache that holds the history count, or a series as long as the own, asks nothing.
+    ASSERT_TRUE(base->SetSeriesInfo(day, L"{\"HisKLineCount\":3}"));
+    EXPECT_EQ(Count("rb2705", 7), 3);
+    ASSERT_TRUE(base->SetSeriesInfo(day, L"{\"HisKLineCount\":100}"));
+    feeder->SetBars(ownKey, 0, 0, own.data(), 3, 0);
+    Count("rb2705", 7);
+    EXPECT_EQ(recording->Requests().size(), 1u);
+
+    registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(recording.get()));
+    registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
 }
 
 TEST_F(BarFeeder, TheAnyCyclesAskWithTheOwnCount)

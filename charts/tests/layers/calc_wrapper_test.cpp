@@ -270,24 +270,32 @@ TEST_F(CalcWrapper, AStrategyOf20LinesShowsItsFirst16)
 {
     Strategies();
     strategies->linesOfNew = 20;
-    CStrategyCalcIfWrapper wrapper;
-    wrapper.Setup(minutes, L"多线", L"");
-    EXPECT_FALSE(wrapper.IsCalculated());
-    std::wstring name;
-    _outputdata* out = nullptr;
-    EXPECT_EQ(wrapper.GetOutput(&out, 0, &name), 0) << "no lines fetched yet";
-    EXPECT_EQ(name, L"多线#1") << "the name is copied first";
-    EXPECT_FALSE(wrapper.FetchLines());
-    EXPECT_TRUE(wrapper.IsCalculated());
-    ASSERT_EQ(wrapper.GetOutput(&out, 15, &name), 3);
-    EXPECT_DOUBLE_EQ(CalcParamToDouble(*GetOutputValue(out, 0, 2)), 17);
-    EXPECT_STREQ(out->attr1.TextOrEmpty(), "line");
-    EXPECT_EQ(wrapper.GetOutput(&out, 16, &name), 0);
-    EXPECT_EQ(wrapper.GetOutput(nullptr, 16, nullptr), 3) << "the count of the last line read";
-    EXPECT_EQ(wrapper.GetLineCount(), 20);
-    // Fetching again gives the holders' records and texts back before taking new ones.
-    EXPECT_FALSE(wrapper.FetchLines());
-    ASSERT_EQ(wrapper.GetOutput(&out, 0, &name), 3);
+    CalcParam kept;
+    {
+        CStrategyCalcIfWrapper wrapper;
+        wrapper.Setup(minutes, L"多线", L"");
+        EXPECT_FALSE(wrapper.IsCalculated());
+        std::wstring name;
+        _outputdata* out = nullptr;
+        EXPECT_EQ(wrapper.GetOutput(&out, 0, &name), 0) << "no lines fetched yet";
+        EXPECT_EQ(name, L"多线#1") << "the name is copied first";
+        EXPECT_FALSE(wrapper.FetchLines());
+        EXPECT_TRUE(wrapper.IsCalculated());
+        ASSERT_EQ(wrapper.GetOutput(&out, 15, &name), 3);
+        EXPECT_DOUBLE_EQ(CalcParamToDouble(*GetOutputValue(out, 0, 2)), 17);
+        EXPECT_STREQ(out->attr1.TextOrEmpty(), "line");
+        EXPECT_EQ(wrapper.GetOutput(&out, 16, &name), 0);
+        EXPECT_EQ(wrapper.GetOutput(nullptr, 16, nullptr), 3) << "the count of the last line read";
+        EXPECT_EQ(wrapper.GetLineCount(), 20);
+        // Fetching again gives the holders' records and texts back before taking new ones.
+        EXPECT_FALSE(wrapper.FetchLines());
+        ASSERT_EQ(wrapper.GetOutput(&out, 0, &name), 3);
+        CalcParamCopy(kept, out->attr1);
+        ASSERT_EQ(kept.AsText()->refs.load(), 2);
+    }
+    // The wrapper's end gave up its hold on the shared text.
+    EXPECT_EQ(kept.AsText()->refs.load(), 1);
+    CalcParamRelease(kept);
 }
 
 TEST_F(CalcWrapper, AStrategyNameOver16GbkBytesIsCutInItsDescription)

@@ -340,4 +340,94 @@ TEST_F(SeriesAlignment, WithoutTheTimeServiceTheSecondRecordsAreCleared)
     EXPECT_DOUBLE_EQ(second[0].close, 5);
 }
 
+// Records of 16 bytes: the packed time, then a double at 8.
+struct SmallRecord {
+    std::uint8_t bytes[16] {};
+
+    SmallRecord(VirDate t, double value, std::uint8_t mark = 0)
+    {
+        const std::uint16_t year = static_cast<std::uint16_t>(t.Year);
+        std::memcpy(bytes, &year, 2);
+        bytes[2] = static_cast<std::uint8_t>(t.Month);
+        bytes[3] = static_cast<std::uint8_t>(t.Day);
+        bytes[4] = static_cast<std::uint8_t>(t.Hour);
+        bytes[5] = static_cast<std::uint8_t>(t.Minute);
+        bytes[7] = mark;
+        std::memcpy(bytes + 8, &value, 8);
+    }
+    double Value() const
+    {
+        double v;
+        std::memcpy(&v, bytes + 8, 8);
+        return v;
+    }
+};
+static_assert(sizeof(SmallRecord) == 16);
+
+TEST_F(SeriesAlignment, RecordsOfAnotherSizeAreAlignedWithoutMergingOrMarks)
+{
+    const auto align = [&](const std::vector<SmallRecord>& main, std::vector<SmallRecord> second, int secondCount) {
+        second.resize(std::max(second.size(), main.size()), SmallRecord(VirDate(), 0));
+        feeder->AlignSeries(F(), main.data(), static_cast<int>(main.size()), 16, 0, second.data(), secondCount, 16, 0, 0);
+        second.resize(main.size(), SmallRecord(VirDate(), 0));
+        return second;
+    };
+    const VirDate d1(2026, 11, 2, 0, 0, 0);
+    const VirDate d2(2026, 11, 3, 0, 0, 0);
+    const VirDate d3(2026, 11, 4, 0, 0, 0);
+    // A gap takes the next record's values at its own time; no index is written over them.
+    auto out = align({ SmallRecord(d1, 0), SmallRecord(d2, 0), SmallRecord(d3, 0) }, { SmallRecord(d1, 1), SmallRecord(d3, 3) }, 2);
+    EXPECT_EQ(out[0].Value(), 1);
+    EXPECT_EQ(out[1].Value(), 3);
+    EXPECT_EQ(out[1].bytes[3], 3);
+    EXPECT_EQ(out[2].Value(), 3);
+    // A second record before the main one moves on the second series only.
+    out = align({ SmallRecord(d1, 0), SmallRecord(d3, 0) }, { SmallRecord(d2, 2), SmallRecord(d3, 3) }, 2);
+    EXPECT_EQ(out[1].Value(), 3);
+    // Records before a main record: the last one's values, byte 7 from it, nothing summed.
+    const VirDate close(2026, 11, 4, 15, 30, 0);
+    out = align({ SmallRecord(close, 0) },
+                { SmallRecord(VirDate(2026, 11, 4, 9, 0, 0), 1, 0x33), SmallRecord(VirDate(2026, 11, 4, 10, 0, 0), 2, 0x33) }, 2);
+    EXPECT_EQ(out[0].Value(), 2);
+    EXPECT_EQ(out[0].bytes[7], 0x33);
+    EXPECT_EQ(out[0].bytes[4], 15);
+    // An early end repeats the last record unchanged.
+    out = align({ SmallRecord(d1, 0), SmallRecord(d2, 0), SmallRecord(d3, 0) }, { SmallRecord(d1, 1) }, 1);
+    EXPECT_EQ(out[2].Value(), 1);
+    EXPECT_EQ(out[2].bytes[3], 2);
+}
+
+TEST_F(FeederQueries, WeightsExtraRecordsProductsAndBaseData)
+{
+    int count = 9;
+    EXPECT_EQ(feeder->GetWeightData(F(), 1000, "600000", nullptr, &count), 1);
+    EXPECT_EQ(count, 0) << "no records are passed";
+    count = 9;
+    EXPECT_EQ(feeder->GetWeightData(F(), 2000, "rb2705", nullptr, &count), 0);
+    EXPECT_EQ(count, 0);
+
+    std::vector<std::uint8_t> buffer(2 * 172 + 1, 0xAB);
+    count = 2;
+    EXPECT_EQ(feeder->GetExtraRecords(F(), 0, 0, 0, 0, buffer.data(), &count, 0, 0), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(buffer[343], 0);
+    EXPECT_EQ(buffer[344], 0xAB);
+
+    EXPECT_EQ(feeder->IsOfProduct(F(), 2000, "rb2705", "rb"), 1);
+    EXPECT_EQ(feeder->IsOfProduct(F(), 2000, "nosuch", "rb"), 1);
+
+    Json::Value record(Json::arrayValue);
+    for (int i = 0; i < 80; ++i) record.append(i);
+    Veko::DataKey key = Key(1000, L"600000", L"StockBaseData");
+    base->SetExtDataRecord(key, record, false);
+    std::uint8_t data[64];
+    std::memset(data, 0xEE, sizeof data);
+    ASSERT_EQ(feeder->GetStockBaseData(F(), 1000, "600000", data), 1);
+    EXPECT_EQ(data[0], 32);
+    EXPECT_EQ(data[16], 48);
+    EXPECT_EQ(data[32], 16);
+    EXPECT_EQ(data[63], 79);
+    EXPECT_EQ(feeder->GetStockBaseData(F(), 1000, "600001", data), 0);
+}
+
 }  // namespace feeder_queries_test
