@@ -170,6 +170,23 @@ int AlignYYYYMMDD(const Veko::Utility::VirDate& d)
     return d.Year * 10000 + d.Month * 100 + d.Day;
 }
 
+// The contract month current at `date` of a contract whose second code is letters, digits and
+// a two-digit month: the letters, the date's year past 2000 (one more once the month is past),
+// the month.
+std::wstring AlignContractMonthCode(const std::wstring& code, const Veko::Utility::VirDate& date)
+{
+    std::size_t letters = 0;
+    while (letters < code.size() && !(code[letters] >= L'0' && code[letters] <= L'9')) ++letters;
+    if (letters == 0 || code.size() < letters + 2) return {};
+    const std::wstring month = code.substr(code.size() - 2);
+    if (month[0] < L'0' || month[0] > L'9' || month[1] < L'0' || month[1] > L'9') return {};
+    const int monthNumber = (month[0] - L'0') * 10 + (month[1] - L'0');
+    const int year = date.Year - 2000 + (date.Month > monthNumber ? 1 : 0);
+    if (year < 0 || year > 99) return {};
+    const wchar_t digits[3] = { static_cast<wchar_t>(L'0' + year / 10), static_cast<wchar_t>(L'0' + year % 10), 0 };
+    return code.substr(0, letters) + digits + month;
+}
+
 }  // namespace
 
 void CVkDataReady::AlignSeries(void*, const void* main, int mainCount, std::uint16_t mainSize, int, void* second,
@@ -293,7 +310,26 @@ int CVkDataReady::BondField(int field, const STKPTR& stock, void* out, double*)
     case 11: AlignWrite(out, AlignRead<std::int32_t>(*bond, 116)); return 1;
     case 20: AlignWrite(out, price() + AlignRead<double>(*bond, 144)); return 1;
     case 21: AlignWrite(out, price()); return 1;
+    case 23:
+    case 24: {
+        double duration = 0;
+        double convexity = 0;
+        const bool interbank = quotes->GetGroup(item->MarketID, item->GroupID).Flag == BondInterbankGroupKind;
+        if (!options->CalcDurationConvexity(*bond, price(), interbank, duration, convexity)) return 0;
+        AlignWrite(out, field == 23 ? duration : convexity);
+        return 1;
+    }
     case 25: AlignWrite(out, AlignRead<double>(*bond, 168)); return 1;
+    case 40:
+    case 41:
+    case 42:
+    case 43: {
+        static const wchar_t* const months[] = { L"03", L"06", L"09", L"12" };
+        const auto futures = options->FindBondFutures(L"TF", months[field - 40]);
+        if (!futures) return 0;
+        AlignWrite(out, options->GetConversionFactor(stock, *futures));
+        return 1;
+    }
     case 33: case 34: case 35: AlignWrite(out, AlignRead<double>(*bond, 184 + 8 * static_cast<std::size_t>(field - 33))); return 1;
     default:
         if ((field >= 26 && field <= 32) || (field >= 36 && field <= 39)) {
@@ -304,7 +340,7 @@ int CVkDataReady::BondField(int field, const STKPTR& stock, void* out, double*)
     }
 }
 
-int CVkDataReady::BondDays(int sub, const STKPTR& stock, void* out, int, int*)
+int CVkDataReady::BondDays(int sub, const STKPTR& stock, void* out, int count, int* days)
 {
     const auto quotes = AlignQuotes();
     const auto options = AlignOptions();
@@ -316,17 +352,27 @@ int CVkDataReady::BondDays(int sub, const STKPTR& stock, void* out, int, int*)
         AlignWrite(out, AlignRead<std::int32_t>(*bond, 128));
         return 1;
     }
+    const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     if (sub == 2) {
         if (bond) {
             AlignWrite(out, AlignRead<std::int32_t>(*bond, 72));
             return 1;
         }
-        const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
         if (!time) return 0;
         AlignWrite(out, AlignYYYYMMDD(time->GetTimeOfMinuteIndex(0, stock)));
         return 1;
     }
-    return 0;
+    if ((sub != 3 && sub != 4) || !days || !time || count <= 0) return 0;
+    std::fill(days, days + count, 0);
+    const auto* records = static_cast<const HisBar*>(out);
+    for (int i = 0; i < count; ++i) {
+        const Veko::Utility::VirDate date(records[i].year & 0x0FFF, records[i].month & 0x0F, records[i].day & 0x1F);
+        const std::wstring month = AlignContractMonthCode(item->BRCode, date);
+        if (month.empty()) continue;
+        const Veko::Utility::VirDate delivery = time->GetLastTradingDate(STKPTR(stock.MarketID, month), false);
+        days[i] = sub == 3 ? options->DaysBetweenDates(date, delivery) + 1 : AlignYYYYMMDD(delivery);
+    }
+    return 1;
 }
 
 int CVkDataReady::OptionProperty(int property, const STKPTR& stock, void* out)

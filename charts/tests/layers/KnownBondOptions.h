@@ -85,15 +85,28 @@ public:
     std::vector<STKPTR> GetDeliverableBonds(const STKPTR&) override { return {}; }
     std::vector<STKPTR> GetAllDeliverableBonds() override { return {}; }
     std::vector<STKPTR> GetBondFutures(const STKPTR&) override { return {}; }
-    std::shared_ptr<STKPTR> FindBondFutures(const std::wstring&, const std::wstring&) override { return {}; }
-    double GetConversionFactor(const STKPTR&, const STKPTR&) override { return {}; }
+    std::shared_ptr<STKPTR> FindBondFutures(const std::wstring& product, const std::wstring& month) override
+    {
+        return product == L"TF" && month == L"06" ? std::make_shared<STKPTR>(2300, L"TF2706") : nullptr;
+    }
+    double GetConversionFactor(const STKPTR&, const STKPTR& futures) override { return futures.VKCode == L"TF2706" ? 0.97 : 0; }
     void SetBondRecordBytes(const STKPTR&, const void*, std::int32_t, std::int32_t) override {}
     bool HasBondRecord(const STKPTR&) override { return {}; }
     bool HasDeliverableBonds(const STKPTR&) override { return {}; }
     void CalcBondFields(BondRecord&, const SYSTEMTIME&, bool) override {}
-    std::int32_t DaysBetweenDates(const Veko::Utility::VirDate&, const Veko::Utility::VirDate&) override { return {}; }
+    std::int32_t DaysBetweenDates(const Veko::Utility::VirDate& from, const Veko::Utility::VirDate& to) override
+    {
+        return static_cast<std::int32_t>(Veko::Utility::VirDate::DaysFromCivil(to.Year, to.Month, to.Day) -
+                                         Veko::Utility::VirDate::DaysFromCivil(from.Year, from.Month, from.Day));
+    }
     bool CalcParDuration(const BondRecord&, double&) override { return {}; }
-    bool CalcDurationConvexity(const BondRecord&, double, bool, double&, double&) override { return {}; }
+    // Duration the price, convexity 1 or 2 by the flag.
+    bool CalcDurationConvexity(const BondRecord&, double price, bool notional, double& duration, double& convexity) override
+    {
+        duration = price;
+        convexity = notional ? 2 : 1;
+        return true;
+    }
     std::int32_t GetPrevCouponDate(const BondRecord&, const Veko::Utility::VirDate&, bool) override { return {}; }
     std::int32_t GetNextCouponDate(std::int32_t, const BondRecord&, const Veko::Utility::VirDate&, bool) override { return {}; }
     double CalcYieldToday(const BondRecord&, double) override { return {}; }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -46,6 +47,13 @@ public:
         return t.PlusSeconds(static_cast<std::int64_t>(to - from) * 3600);
     }
     bool IsMarketOpen(std::int32_t, const VirDate&, bool) override { return open; }
+    // By contract code.
+    std::map<std::wstring, VirDate> lastTradingDates;
+    VirDate GetLastTradingDate(const STKPTR& stock, bool) override
+    {
+        const auto found = lastTradingDates.find(stock.VKCode);
+        return found == lastTradingDates.end() ? VirDate() : found->second;
+    }
 };
 
 inline DataKey Key(int market, const std::wstring& code, const std::wstring& type, const std::wstring& param = L"")

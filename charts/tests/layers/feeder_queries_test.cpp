@@ -217,8 +217,8 @@ TEST_F(FeederQueries, ABondRecordCarriesItsGroupFlag)
     registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(options.get()));
     Group(1000, 2, 202);
     Group(1000, 3, 102);
-    const STKPTR exchange = Item(1000, L"019503", 2);
-    const STKPTR interbank = Item(1000, L"019504", 3);
+    const STKPTR exchange = Item(1000, L"019503", 2, 100);
+    const STKPTR interbank = Item(1000, L"019504", 3, 100);
     Veko::BondRecord bond;
     bond.Data()[0] = 0x5A;
     const double term = 7.5;
@@ -251,6 +251,45 @@ TEST_F(FeederQueries, ABondRecordCarriesItsGroupFlag)
     double rate = 0;
     feeder->Query(F(), 4, 0, reinterpret_cast<std::intptr_t>(&rate), 0, 0, 0, 0, 0);
     EXPECT_DOUBLE_EQ(rate, 2.5);
+
+    // The pair calculation at the last price, the interbank kind passed as its flag.
+    QuoteInt(STKPTR(1000, L"019504"), 44, 9950);
+    const auto field = [&](const char* code, int number) {
+        double v = -1;
+        feeder->Query(F(), 1, number, 1000, reinterpret_cast<std::intptr_t>(code), reinterpret_cast<std::intptr_t>(&v), 0, 0, 0);
+        return v;
+    };
+    EXPECT_DOUBLE_EQ(field("019504", 21), 99.5);
+    EXPECT_DOUBLE_EQ(field("019504", 23), 99.5);
+    EXPECT_DOUBLE_EQ(field("019504", 24), 2);
+    EXPECT_DOUBLE_EQ(field("019503", 24), 1);
+    EXPECT_DOUBLE_EQ(field("019503", 41), 0.97) << "the June contract of TF";
+    EXPECT_DOUBLE_EQ(field("019503", 40), -1) << "no March contract: nothing written";
+    EXPECT_DOUBLE_EQ(field("019503", 30), 0);
+    EXPECT_DOUBLE_EQ(field("019503", 99), -1);
+
+    // Day counts to the delivery of the contract month current at each record's date.
+    Veko::BaseItemData futures;
+    futures.MarketID = 1000;
+    futures.VKCode = L"TF2709";
+    futures.BRCode = L"TF2709";
+    futures.GroupID = 1;
+    futures.PriceRate = 1;
+    base->AddItem(futures);
+    time->lastTradingDates[L"TF2609"] = VirDate(2026, 9, 11);
+    time->lastTradingDates[L"TF2709"] = VirDate(2027, 9, 10);
+    std::vector<HisBar> records(2);
+    records[0].year = 2026, records[0].month = 5, records[0].day = 10;
+    records[1].year = 2026, records[1].month = 10, records[1].day = 2;
+    int counts[2] = { -1, -1 };
+    feeder->Query(F(), 2, 3, 1000, reinterpret_cast<std::intptr_t>("TF2709"), reinterpret_cast<std::intptr_t>(records.data()), 2,
+                  reinterpret_cast<std::intptr_t>(counts), 0);
+    EXPECT_EQ(counts[0], 125) << "2026-05-10 to 2026-09-11, plus 1";
+    EXPECT_EQ(counts[1], 344);
+    feeder->Query(F(), 2, 4, 1000, reinterpret_cast<std::intptr_t>("TF2709"), reinterpret_cast<std::intptr_t>(records.data()), 2,
+                  reinterpret_cast<std::intptr_t>(counts), 0);
+    EXPECT_EQ(counts[0], 20260911);
+    EXPECT_EQ(counts[1], 20270910);
     registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(options.get()));
     (void)exchange;
     (void)interbank;
