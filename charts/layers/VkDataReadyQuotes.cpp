@@ -125,12 +125,9 @@ int CVkTrendDataReady::GetRealtime(void*, std::uint16_t market, const char* code
         STKPTR stock;
         if (!record || !StockOf(market, code, stock)) return 1;
         const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-        const auto quotes = FeederQuotes();
-        if (!advance || !quotes) return 1;
-        const auto item = quotes->GetItemData(stock);
+        // The advanced data service answers the reference price in price units already.
         double price = 0;
-        if (!item || !advance->GetPreClosePrice(stock, price)) return 1;
-        record->preSettle = item->PriceRate ? price / item->PriceRate : std::numeric_limits<double>::quiet_NaN();
+        if (advance && advance->GetPreClosePrice(stock, price)) record->preSettle = price;
         return 1;
     } catch (...) {
         return 0;

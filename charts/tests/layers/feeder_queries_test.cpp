@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KnownBondOptions.h"
+#include "advance/AdvanceDataSvc.h"
 #include "LayersStage.h"
 #include "charts/layers/VkDataReady.h"
 #include "sdk/util/ItemData.h"
@@ -94,6 +95,29 @@ TEST_F(FeederQueries, TheRealtimeRecordComesFromTheQuoteBlockWithLevelsForGroupK
 
     EXPECT_EQ(feeder->GetRealtime(F(), 2000, "nosuch", &other), 0);
     EXPECT_EQ(feeder->GetRealtime(F(), 2000, "rb2705", nullptr), 0);
+}
+
+TEST_F(FeederQueries, TheTrendFeedersRealtimeRecordCarriesOnlyTheReferencePrice)
+{
+    const STKPTR stock = Item(2000, L"rb2710", 1, 10);
+    QuoteInt(stock, 0, 3480);
+    QuoteInt(stock, 4, 3490);
+    QuoteInt(stock, 44, 3500);
+    CVkTrendDataReady trend(Key(2000, L"rb2705", L"Trend"));
+    tag_REALTIME record {};
+    record.last = -1;
+    ASSERT_EQ(trend.GetRealtime(trend.EnginePointer(), 2000, "rb2710", &record), 1);
+    EXPECT_EQ(record.preSettle, 0) << "no advanced data service";
+
+    Handle<Veko::AdvanceDataSvc> advance { new Veko::AdvanceDataSvc };
+    registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(advance.get()));
+    double expected = 0;
+    ASSERT_TRUE(advance->GetPreClosePrice(stock, expected));
+    ASSERT_EQ(trend.GetRealtime(trend.EnginePointer(), 2000, "rb2710", &record), 1);
+    EXPECT_DOUBLE_EQ(record.preSettle, expected);
+    EXPECT_TRUE(expected == 348 || expected == 349) << "in price units: " << expected;
+    EXPECT_EQ(record.last, -1) << "nothing else is written";
+    registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(advance.get()));
 }
 
 TEST_F(FeederQueries, NamesAndGroupsCrossInTheAnsiCodePage)
