@@ -118,5 +118,5 @@ int CCalcIfWrapper::GetLineCount()
 std::wstring CCalcIfWrapper::GetTitle()
 {
     const IndexInfoRecord* info = QueryIndexInfo(m_name);
-    return GbkToWide(std::string(info->info.desc, strnlen(info->info.desc, sizeof info->info.desc)).c_str());
+    return AnsiToWide(info->info.desc, static_cast<int>(strnlen(info->info.desc, sizeof info->info.desc)));
 }

@@ -128,7 +128,7 @@ int CStrategyCalcIfWrapper::GetLineCount()
 
 std::wstring CStrategyCalcIfWrapper::GetTitle()
 {
-    return GbkToWide(std::string(m_info.info.desc, strnlen(m_info.info.desc, sizeof m_info.info.desc)).c_str());
+    return AnsiToWide(m_info.info.desc, static_cast<int>(strnlen(m_info.info.desc, sizeof m_info.info.desc)));
 }
 
 bool CStrategyCalcIfWrapper::TakeChartCommand(int, int, int)

@@ -181,26 +181,40 @@ private:
 
 // The test indicators, loaded into the process catalogue before the first calculation.
 inline const char* const LayersIndicators[][2] = {
-    { "TCLOSE", "#name TCLOSE\n#title 收盘测试线\n#group 1\n#place 1\n#param N 3 1 9\nC: CLOSE;\nH: HIGH;\n" },
+    { "TCLOSE", "#name TCLOSE\n#title 收盘测试线\n#group 1\n#place 1\n#param N 3 1 9\n#param M 4 1 9 hidden\nC: CLOSE;\nH: HIGH;\n" },
     { "TNOMIN", "#name TNOMIN\n#group 1\n#place 1\n#noperiod 2\nC: CLOSE;\n" },
     { "TOTHER", "#name TOTHER\n#group 1\n#place 1\nD: OTHERPERIOD(7, \"CLOSE\");\n" },
     { "BOTH", "#name BOTH\n#title 引擎的\n#group 1\n#place 1\nC: CLOSE;\n" },
 };
 
-inline void LoadLayersIndicators()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("charts_layers_index_" + std::to_string(::getpid()));
+// The folder of the test indicators, removed when the program ends.
+struct LayersIndexFolder {
+    LayersIndexFolder()
+        : root(std::filesystem::temp_directory_path() / ("charts_layers_index_" + std::to_string(::getpid())))
+    {
         std::filesystem::create_directories(root / "Cfg" / "Index");
         std::filesystem::create_directories(root / "User" / "Index");
         std::ofstream(root / "Cfg" / "Index" / "groups.txt") << "主图\n副图\n";
+        // A stored value of TCLOSE's N for days only.
+        std::ofstream(root / "User" / "Index" / "params.ini") << "[TCLOSE]\nN.7=5\n";
         for (const auto& [name, text] : LayersIndicators)
             std::ofstream(root / "Cfg" / "Index" / (std::string(name) + ".vkf"), std::ios::binary) << text;
-        CalcInterface::Init(DefaultMaxDataRecords, (root / "Cfg" / "Index").c_str(), (root / "User" / "Index").c_str(),
-                            0, 4);
-    });
+    }
+    ~LayersIndexFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path root;
+};
+
+inline void LoadLayersIndicators()
+{
+    static LayersIndexFolder folder;
+    static const bool loaded = CalcInterface::Init(DefaultMaxDataRecords, (folder.root / "Cfg" / "Index").c_str(),
+                                                   (folder.root / "User" / "Index").c_str(), 0, 4) != 0;
+    ASSERT_TRUE(loaded);
 }
 
 }  // namespace layerstest

@@ -214,13 +214,16 @@ TEST_F(CalcWrapper, DescriptionsComeFromTheEngineFirstAndParametersByPeriod)
     IndexInfoRecord* none = QueryIndexInfo(L"NOSUCH");
     EXPECT_EQ(none->id, 0);
     EXPECT_EQ(none->info.name[0], 0);
-    EXPECT_EQ(QueryIndexInfoById(QueryIndexInfo(L"TCLOSE")->id)->info.paramCount, 1);
+    EXPECT_EQ(QueryIndexInfoById(QueryIndexInfo(L"TCLOSE")->id)->info.paramCount, 2);
     EXPECT_EQ(QueryIndexInfoById(0)->id, 0);
 
-    ASSERT_NE(GetIndexParam(L"TCLOSE", 0), nullptr);
-    EXPECT_EQ(GetIndexParam(L"TCLOSE", 1), nullptr);
-    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 0, 2), 3);
-    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 1, 2), 0);
+    ASSERT_NE(GetIndexParam(L"TCLOSE", 1), nullptr);
+    EXPECT_EQ(GetIndexParam(L"TCLOSE", 2), nullptr);
+    EXPECT_EQ(GetIndexParam(L"NOSUCH", 0), nullptr);
+    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 0, 2), 3) << "the default where nothing is stored";
+    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 0, 7), 5) << "the value stored for days";
+    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 1, 2), 0) << "a hidden parameter";
+    EXPECT_DOUBLE_EQ(GetIndexParamValue(L"TCLOSE", 2, 2), 0);
 }
 
 TEST(OutputReadings, ValuesPastTheCountOrTheFurtherLengthAreEmpty)
