@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,21 @@ using Veko::Utility::VirDate;
 class ShiftingTime : public quotetest::RecordingTimeService {
 public:
     bool open { false };
+    // Zone moves and market hours raise, as a failing service might.
+    bool raises { false };
     int conversions { 0 };
 
     VirDate ConvertMarketTime(const STKPTR&, const VirDate& t, std::int32_t from, std::int32_t to, bool) override
     {
+        if (raises) throw std::runtime_error("time service failure");
         ++conversions;
         return t.PlusSeconds(static_cast<std::int64_t>(to - from) * 3600);
     }
-    bool IsMarketOpen(std::int32_t, const VirDate&, bool) override { return open; }
+    bool IsMarketOpen(std::int32_t, const VirDate&, bool) override
+    {
+        if (raises) throw std::runtime_error("time service failure");
+        return open;
+    }
     // By contract code.
     std::map<std::wstring, VirDate> lastTradingDates;
     VirDate GetLastTradingDate(const STKPTR& stock, bool) override

@@ -189,6 +189,12 @@ TEST_F(BarFeeder, AnotherCyclesTimesMoveToZone8OnlyWithTheOption)
     GetUIPropertyMgr()->settings.timeZone = 0;
     ASSERT_EQ(Read("rb2705", 0, 2, out), 1);
     EXPECT_EQ(out[0].hour, 1);
+
+    // A service that raises makes the callback answer its failure value.
+    GetUIPropertyMgr()->settings.timeZone = 8;
+    time->raises = true;
+    EXPECT_EQ(Read("rb2705", 0, 2, out), 0);
+    time->raises = false;
 }
 
 TEST_F(BarFeeder, ACodeOutsideThePeriodTablePassesOnlyTheDatesBars)

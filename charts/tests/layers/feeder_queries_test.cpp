@@ -196,6 +196,9 @@ TEST_F(FeederQueries, MarketNumbersKindsCategoriesAndTradeStatus)
     time->open = false;
     EXPECT_EQ(feeder->GetTradeStatus(F(), 2000), 1);
     EXPECT_EQ(feeder->GetTradeStatus(F(), 7777), 0);
+    time->raises = true;
+    EXPECT_EQ(feeder->GetTradeStatus(F(), 2000), -1);
+    time->raises = false;
 }
 
 TEST_F(FeederQueries, MarketHoursAndDateTimeArePacked)
@@ -462,6 +465,8 @@ TEST_F(SeriesAlignment, RecordsOfAnotherSizeAreAlignedWithoutMergingOrMarks)
 
 TEST_F(FeederQueries, WeightsExtraRecordsProductsAndBaseData)
 {
+    // Weights that are no array are read all the same and passed as none.
+    base->SetExtDataRecord(Key(1000, L"600000", L"WeightData"), Json::Value(L"no array"), false);
     int count = 9;
     EXPECT_EQ(feeder->GetWeightData(F(), 1000, "600000", nullptr, &count), 1);
     EXPECT_EQ(count, 0) << "no records are passed";
