@@ -14,6 +14,17 @@ option(VEKO_PCH "Compile tests against a precompiled header" ON)
 set(VEKO_TEST_PATH_DIR ${CMAKE_CURRENT_LIST_DIR}/testing)
 option(VEKO_UNITY_LIBRARIES "Compile the libraries' sources in batches too" ON)
 
+# Debug builds keep line tables (backtraces, sanitizer reports, breakpoints by line) but no
+# descriptions of local variables unless asked for: those take a quarter of the compile time and
+# three quarters of the objects, and the machine code is the same either way.
+set(VEKO_DEBUG_INFO "lines" CACHE STRING "Debug information of debug builds: lines or full")
+set_property(CACHE VEKO_DEBUG_INFO PROPERTY STRINGS lines full)
+if(VEKO_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+elseif(NOT VEKO_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "VEKO_DEBUG_INFO is lines or full, not ${VEKO_DEBUG_INFO}")
+endif()
+
 # veko_unity(<target> [BATCH <n>]): the target's C++ sources compile in batches of n, in the
 # order of their paths. A source stays alone when it carries SKIP_UNITY_BUILD_INCLUSION (set
 # with the reason beside it) or compile settings of its own.

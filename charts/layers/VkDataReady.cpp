@@ -21,10 +21,6 @@
 #include "sdk/util/JsonConvert.h"
 #include "sdk/util/JsonGetters.h"
 
-using Veko::DataKey;
-using Veko::KLineBar;
-using Veko::STKPTR;
-
 namespace {
 
 // Engine texts are fixed fields; one without a NUL this far in is refused.
@@ -58,7 +54,7 @@ double FeederPrice(std::int32_t stored, const FeederScale& scale)
 }
 
 template <FeederPriceMode Mode>
-void FeederToHisBarAs(const KLineBar& bar, const Veko::Utility::VirDate& time, int index, const FeederScale& scale,
+void FeederToHisBarAs(const Veko::KLineBar& bar, const Veko::Utility::VirDate& time, int index, const FeederScale& scale,
                       HisBar& out)
 {
     std::memset(&out, 0, sizeof out);
@@ -82,12 +78,12 @@ void FeederToHisBarAs(const KLineBar& bar, const Veko::Utility::VirDate& time, i
 
 // The bars that pass (`passes`), each at the time `timeOf` gives; the number written.
 template <FeederPriceMode Mode, class Passes, class TimeOf>
-int FeederConvertAs(const KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
+int FeederConvertAs(const Veko::KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
                     HisBar* out)
 {
     int written = 0;
     for (int i = 0; i < n; ++i) {
-        const KLineBar& bar = source[i];
+        const Veko::KLineBar& bar = source[i];
         if (!passes(bar)) continue;
         FeederToHisBarAs<Mode>(bar, timeOf(bar), i, scale, out[written++]);
     }
@@ -95,7 +91,7 @@ int FeederConvertAs(const KLineBar* source, int n, const FeederScale& scale, Pas
 }
 
 template <class Passes, class TimeOf>
-int FeederConvert(const KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
+int FeederConvert(const Veko::KLineBar* source, int n, const FeederScale& scale, Passes&& passes, TimeOf&& timeOf,
                   HisBar* out)
 {
     switch (scale.mode) {
@@ -105,12 +101,12 @@ int FeederConvert(const KLineBar* source, int n, const FeederScale& scale, Passe
     }
 }
 
-const Veko::Utility::VirDate& FeederOwnTime(const KLineBar& bar)
+const Veko::Utility::VirDate& FeederOwnTime(const Veko::KLineBar& bar)
 {
     return bar.DateTime;
 }
 
-bool FeederPassesAll(const KLineBar&)
+bool FeederPassesAll(const Veko::KLineBar&)
 {
     return true;
 }
@@ -126,9 +122,9 @@ std::wstring FeederProductOfCode(const std::wstring& code)
 
 }  // namespace
 
-CVkDataReady::CVkDataReady(const DataKey& key)
+CVkDataReady::CVkDataReady(const Veko::DataKey& key)
 {
-    m_key.Stock = STKPTR(key.Stock.MarketID, L"", -1, -1);
+    m_key.Stock = Veko::STKPTR(key.Stock.MarketID, L"", -1, -1);
     m_stock = m_key.Stock;
     EnsureSubscriber();
 }
@@ -146,14 +142,14 @@ CVkDataReady& CVkDataReady::Self(void* feeder)
     return *static_cast<CVkDataReady*>(static_cast<CDataReadyBase*>(feeder));
 }
 
-bool CVkDataReady::StockOf(std::uint16_t market, const char* code, STKPTR& stock)
+bool CVkDataReady::StockOf(std::uint16_t market, const char* code, Veko::STKPTR& stock)
 {
     if (!code || !std::memchr(code, 0, FeederCodeRoom)) return false;
-    stock = STKPTR(market, AnsiToWide(code));
+    stock = Veko::STKPTR(market, AnsiToWide(code));
     return true;
 }
 
-void CVkDataReady::SetBars(const DataKey& key, int a, int b, const KLineBar* bars, int count, std::uint8_t flag)
+void CVkDataReady::SetBars(const Veko::DataKey& key, int a, int b, const Veko::KLineBar* bars, int count, std::uint8_t flag)
 {
     m_spare = 0;
     m_key = key;
@@ -190,7 +186,7 @@ bool CVkDataReady::PriceScale(const Veko::BaseItemData& item, double& rate, doub
     if (!quotes) return true;
     const Veko::MarketGroup group = quotes->GetGroup(item.MarketID, item.GroupID);
     if (group.Flag != FeederUnitGroupKindA && group.Flag != FeederUnitGroupKindB) return true;
-    DataKey info;
+    Veko::DataKey info;
     info.Stock = m_stock;
     info.DataType = L"ProductInfo";
     std::wstring product = GetField2004Text(quotes->GetExtData(info, true));
@@ -225,14 +221,14 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
     if (!m_bars || m_count <= 0 || !count) return 0;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes) return 0;
-    STKPTR stock;
+    Veko::STKPTR stock;
     if (!StockOf(market, code, stock)) return 0;
     std::shared_ptr<Veko::BaseItemData> item = quotes->GetItemData(stock);
     if (!item) {
         int resolvedMarket = -1;
         char resolved[32] {};
         if (!ResolveCodeText(code, &resolvedMarket, resolved, nullptr)) return 0;
-        stock = STKPTR(resolvedMarket, AnsiToWide(resolved));
+        stock = Veko::STKPTR(resolvedMarket, AnsiToWide(resolved));
         item = quotes->GetItemData(stock);
         if (!item) return 0;
     }
@@ -240,7 +236,7 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
     double unit = 1.0;
     PriceScale(*item, rate, unit);
 
-    DataKey requested;
+    Veko::DataKey requested;
     requested.Stock = stock;
     int kind = 0;
     int multiplier = 1;
@@ -269,7 +265,7 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
     if (quotes->GetSeriesData(requested, nullptr, 0, &available) <= 0 || available <= 0) return 0;
     available = std::min(available, GetMaxDataRecords());
     if (available < m_count) {
-        const DataKey base = requested.GetBaseKey();
+        const Veko::DataKey base = requested.GetBaseKey();
         const int wanted = JsonGetInt(ParseJsonText(quotes->GetSeriesInfo(base)), L"HisKLineCount", 0);
         std::int32_t cached = 0;
         quotes->GetCachedSeriesData(base, nullptr, 0, &cached);
@@ -286,18 +282,18 @@ int CVkDataReady::HisData(std::uint16_t market, const char* code, std::uint16_t 
 
     // The series may have grown since the engine counted: it gave its room in *count.
     const int take = std::max(0, std::min(room, available));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(take) * KLineBar::Size);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(take) * Veko::KLineBar::Size);
     std::int32_t got = take;
     if (take > 0 && quotes->GetSeriesData(requested, bytes.data(), static_cast<std::int32_t>(bytes.size()), &got) <= 0)
         got = 0;
     got = std::clamp(got, 0, take);
-    std::vector<KLineBar> copy(static_cast<std::size_t>(got));
-    for (int i = 0; i < got; ++i) copy[i] = KLineBar::Decode(bytes.data() + static_cast<std::size_t>(i) * KLineBar::Size);
+    std::vector<Veko::KLineBar> copy(static_cast<std::size_t>(got));
+    for (int i = 0; i < got; ++i) copy[i] = Veko::KLineBar::Decode(bytes.data() + static_cast<std::size_t>(i) * Veko::KLineBar::Size);
     *count = ConvertBars(copy.data(), got, true, stock, period, date, rate, unit, bars);
     return 1;
 }
 
-int CVkDataReady::ConvertBars(const KLineBar* source, int count, bool copied, const STKPTR& stock, int period,
+int CVkDataReady::ConvertBars(const Veko::KLineBar* source, int count, bool copied, const Veko::STKPTR& stock, int period,
                               int date, double rate, double unit, HisBar* out) const
 {
     const auto time = copied ? Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">()
@@ -305,10 +301,10 @@ int CVkDataReady::ConvertBars(const KLineBar* source, int count, bool copied, co
     const bool toZone8 = time && GetUIPropertyMgr()->settings.timeZone != 0;
     const int n = std::max(0, std::min(count, GetMaxDataRecords()));
     const FeederScale scale(unit, rate);
-    const auto onDate = [wantYear = date / 10000, wantMonth = date / 100 % 100, wantDay = date % 100](const KLineBar& bar) {
+    const auto onDate = [wantYear = date / 10000, wantMonth = date / 100 % 100, wantDay = date % 100](const Veko::KLineBar& bar) {
         return bar.DateTime.Year == wantYear && bar.DateTime.Month == wantMonth && bar.DateTime.Day == wantDay;
     };
-    const auto inZone8 = [&](const KLineBar& bar) {
+    const auto inZone8 = [&](const Veko::KLineBar& bar) {
         return time->ConvertMarketTime(stock, bar.DateTime.ToCalendarDay(m_fridayExtension), m_timeZone, 8, false);
     };
     const bool known = IsKnownPeriod(period);
@@ -328,7 +324,7 @@ int CVkTrendDataReady::GetHisData(void* feeder, std::uint16_t market, const char
         if (!self.m_bars || self.m_count <= 0 || !count) return 0;
         const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
         if (!quotes) return 0;
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!StockOf(market, code, stock)) return 0;
         const auto item = quotes->GetItemData(stock);
         if (!item) return 0;

@@ -17,8 +17,6 @@
 #include "../../quotedata/bonds/BondRecord.h"
 #include "../../quotedata/options/OptionInfo.h"
 
-using Veko::STKPTR;
-
 namespace {
 
 constexpr int AlignTimeBytes = 7;
@@ -211,7 +209,7 @@ int CVkDataReady::GetBondRecord(void*, std::uint16_t market, const char* code, v
     try {
         const auto quotes = AlignQuotes();
         const auto options = AlignOptions();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!record116 || !quotes || !options || !StockOf(market, code, stock)) return 0;
         auto* out = static_cast<tag_BONDRECORD*>(record116);
         std::memset(out, 0, sizeof *out);
@@ -266,7 +264,7 @@ int CVkDataReady::QueryRequest(int request, std::intptr_t p2, std::intptr_t p3, 
         return 1;
     }
     if (request < 0 || request > 5) return 0;
-    STKPTR stock;
+    Veko::STKPTR stock;
     if (!StockOf(static_cast<std::uint16_t>(p3), reinterpret_cast<const char*>(p4), stock)) return 0;
     const int number = static_cast<int>(p2);
     switch (request) {
@@ -283,7 +281,7 @@ int CVkDataReady::QueryRequest(int request, std::intptr_t p2, std::intptr_t p3, 
     }
 }
 
-int CVkDataReady::BondField(int field, const STKPTR& stock, void* out, double*)
+int CVkDataReady::BondField(int field, const Veko::STKPTR& stock, void* out, double*)
 {
     const auto quotes = AlignQuotes();
     const auto options = AlignOptions();
@@ -340,7 +338,7 @@ int CVkDataReady::BondField(int field, const STKPTR& stock, void* out, double*)
     }
 }
 
-int CVkDataReady::BondDays(int sub, const STKPTR& stock, void* out, int count, int* days)
+int CVkDataReady::BondDays(int sub, const Veko::STKPTR& stock, void* out, int count, int* days)
 {
     const auto quotes = AlignQuotes();
     const auto options = AlignOptions();
@@ -369,13 +367,13 @@ int CVkDataReady::BondDays(int sub, const STKPTR& stock, void* out, int count, i
         const Veko::Utility::VirDate date(records[i].year & 0x0FFF, records[i].month & 0x0F, records[i].day & 0x1F);
         const std::wstring month = AlignContractMonthCode(item->BRCode, date);
         if (month.empty()) continue;
-        const Veko::Utility::VirDate delivery = time->GetLastTradingDate(STKPTR(stock.MarketID, month), false);
+        const Veko::Utility::VirDate delivery = time->GetLastTradingDate(Veko::STKPTR(stock.MarketID, month), false);
         days[i] = sub == 3 ? options->DaysBetweenDates(date, delivery) + 1 : AlignYYYYMMDD(delivery);
     }
     return 1;
 }
 
-int CVkDataReady::OptionProperty(int property, const STKPTR& stock, void* out)
+int CVkDataReady::OptionProperty(int property, const Veko::STKPTR& stock, void* out)
 {
     const auto options = AlignOptions();
     if (!out || !options || !options->IsOption(stock)) return 0;

@@ -15,8 +15,6 @@
 #include "sdk/util/ItemData.h"
 #include "sdk/util/TextSplit.h"
 
-using Veko::STKPTR;
-
 namespace {
 
 constexpr std::size_t QuoteBlockBytes = 960;
@@ -85,7 +83,7 @@ int CVkDataReady::GetRealtime(void*, std::uint16_t market, const char* code, tag
 {
     try {
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !record || !StockOf(market, code, stock)) return 0;
         const auto item = quotes->GetItemData(stock);
         if (!item) return 0;
@@ -122,7 +120,7 @@ int CVkDataReady::GetRealtime(void*, std::uint16_t market, const char* code, tag
 int CVkTrendDataReady::GetRealtime(void*, std::uint16_t market, const char* code, tag_REALTIME* record)
 {
     try {
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!record || !StockOf(market, code, stock)) return 1;
         const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
         // The advanced data service answers the reference price in price units already.
@@ -140,7 +138,7 @@ int CVkDataReady::GetStockName(void*, std::uint16_t market, const char* code, ch
         if (!name128) return 0;
         std::memset(name128, 0, FeederStockNameRoom);
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !StockOf(market, code, stock)) return 0;
         const auto item = quotes->GetItemData(stock);
         if (!item) return 0;
@@ -155,7 +153,7 @@ int CVkDataReady::GetGroupInfo(void*, std::uint16_t market, const char* code, ch
 {
     try {
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !StockOf(market, code, stock)) return 0;
         const auto item = quotes->GetItemData(stock);
         if (!item) return 0;
@@ -172,7 +170,7 @@ int CVkDataReady::GetStockBaseData(void*, std::uint16_t market, const char* code
 {
     try {
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !record64 || !StockOf(market, code, stock) || !quotes->GetItemData(stock)) return 0;
         auto* out = static_cast<std::uint8_t*>(record64);
         std::memset(out, 0, 64);
@@ -201,7 +199,7 @@ int CVkDataReady::GetWeightData(void*, std::uint16_t market, const char* code, v
     try {
         if (count) *count = 0;
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !StockOf(market, code, stock)) return 0;
         const auto item = quotes->GetItemData(stock);
         if (!item || quotes->GetGroup(item->MarketID, item->GroupID).Flag != QuoteLevelGroupKind) return 0;
@@ -279,7 +277,7 @@ std::uint16_t CVkDataReady::GetTradingMinuteNow(void* feeder, std::uint16_t mark
         if (!quotes || !time) return 0;
         const auto data = quotes->GetMarketData(market);
         if (!data) return 0;
-        const STKPTR& own = Self(feeder).m_stock;
+        const Veko::STKPTR& own = Self(feeder).m_stock;
         const Veko::Utility::VirDate now = data->MarketTime.ToTradingDayTime(
             time->GetMarketEndMinutes(own), time->CrossesMidnight(own), time->GetFridayExtensionOfMarket(market));
         return static_cast<std::uint16_t>(time->GetMinuteIndex(now, own));
@@ -346,7 +344,7 @@ int CVkDataReady::ResolveCodeText(const char* code, int* market, char* code30, i
     std::vector<std::wstring> parts;
     SplitQuoted(AnsiToWide(code), L".", parts);
     if (parts.empty()) return 0;
-    std::shared_ptr<STKPTR> found;
+    std::shared_ptr<Veko::STKPTR> found;
     if (parts.size() == 1) {
         found = quotes->FindStockAnyMarket(parts[0], Json::Value());
     } else {
@@ -382,7 +380,7 @@ int CVkDataReady::IsOfProduct(void*, std::uint16_t market, const char* code, con
 {
     try {
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (quotes && StockOf(market, code, stock)) quotes->GetItemData(stock);
         return 1;
     } catch (...) {
@@ -394,7 +392,7 @@ int CVkDataReady::GetProductCategory(void*, std::uint16_t market, const char* co
 {
     try {
         const auto quotes = FeederQuotes();
-        STKPTR stock;
+        Veko::STKPTR stock;
         if (!quotes || !StockOf(market, code, stock)) return 255;
         const auto item = quotes->GetItemData(stock);
         const int kind = item ? quotes->GetGroup(item->MarketID, item->GroupID).Flag : EngineMissingContractGroupKind;

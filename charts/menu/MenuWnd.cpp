@@ -17,9 +17,9 @@ void CopyCut(wchar_t (&field)[N], const wchar_t* text)
     if (text) std::wcsncpy(field, text, N - 1);
 }
 
-bool StrictlyInside(const RECT& r, int x, int y) { return x > r.left && x < r.right && y > r.top && y < r.bottom; }
+bool MenuWndStrictlyInside(const RECT& r, int x, int y) { return x > r.left && x < r.right && y > r.top && y < r.bottom; }
 
-bool IsShown(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::IsWindowVisible(wnd->GetSafeHwnd()); }
+bool MenuWndIsShown(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::IsWindowVisible(wnd->GetSafeHwnd()); }
 
 bool IsLive(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && ::IsWindow(wnd->GetSafeHwnd()); }
 
@@ -220,10 +220,10 @@ bool CMenuWnd::ContainsPoint(int x, int y) const
     if (GetSafeHwnd()) {
         RECT r;
         ::GetWindowRect(GetSafeHwnd(), &r);
-        if (StrictlyInside(r, x, y)) return true;
+        if (MenuWndStrictlyInside(r, x, y)) return true;
     }
     for (const Item& item : m_items)
-        if (item.hasSubMenu && IsShown(item.subMenu) && item.subMenu->ContainsPoint(x, y)) return true;
+        if (item.hasSubMenu && MenuWndIsShown(item.subMenu) && item.subMenu->ContainsPoint(x, y)) return true;
     return false;
 }
 
@@ -232,7 +232,7 @@ bool CMenuWnd::IsActive() const
     const HWND hwnd = GetSafeHwnd();
     if (hwnd && (::GetActiveWindow() == hwnd || ::GetFocus() == hwnd)) return true;
     for (const Item& item : m_items)
-        if (item.hasSubMenu && IsShown(item.subMenu) && item.subMenu->IsActive()) return true;
+        if (item.hasSubMenu && MenuWndIsShown(item.subMenu) && item.subMenu->IsActive()) return true;
     return false;
 }
 
@@ -252,7 +252,7 @@ bool CMenuWnd::IsSelectable(size_t index) const
 void CMenuWnd::HideTree()
 {
     for (Item& item : m_items)
-        if (IsShown(item.subMenu)) item.subMenu->HideTree();
+        if (MenuWndIsShown(item.subMenu)) item.subMenu->HideTree();
     if (GetSafeHwnd()) ::ShowWindow(GetSafeHwnd(), SW_HIDE);
     m_hoverIndex = -1;
 }

@@ -16,7 +16,7 @@ COLORREF Mix(COLORREF a, COLORREF b, int percentOfB)
 
 Gdiplus::Color Opaque(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-void Fill(Gdiplus::Bitmap& image, int left, int top, int width, int height, COLORREF color)
+void FillBox(Gdiplus::Bitmap& image, int left, int top, int width, int height, COLORREF color)
 {
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) image.SetPixel(x, y, Opaque(color));
@@ -53,8 +53,8 @@ std::unique_ptr<Gdiplus::Bitmap> CheckMarks(int size)
         const bool ticked = (m >= 3 && m <= 5) || m == 7;
         const bool disabled = m >= 6;
         const COLORREF inside = ticked ? (disabled ? RGB(190, 190, 190) : rims[m]) : (disabled ? RGB(236, 236, 236) : RGB(255, 255, 255));
-        Fill(*image, m * size, 0, size, size, rims[m]);
-        Fill(*image, m * size + 1, 0 + 1, size - 2, size - 2, inside);
+        FillBox(*image, m * size, 0, size, size, rims[m]);
+        FillBox(*image, m * size + 1, 0 + 1, size - 2, size - 2, inside);
         if (!ticked) continue;
         // A tick: down from the left third, then up to the top right.
         for (int x = 3; x < size - 3; ++x) {
@@ -70,7 +70,7 @@ std::unique_ptr<Gdiplus::Bitmap> CheckMarks(int size)
 std::unique_ptr<Gdiplus::Bitmap> DropArrow(int size)
 {
     auto image = std::make_unique<Gdiplus::Bitmap>(size, size);
-    Fill(*image, 0, 0, size, size, RGB(236, 238, 243));
+    FillBox(*image, 0, 0, size, size, RGB(236, 238, 243));
     const int rows = std::max(2, size / 4);
     const int top = (size - rows) / 2;
     for (int r = 0; r < rows; ++r)

@@ -12,7 +12,7 @@ constexpr COLORREF kBoardCaption = RGB(205, 208, 215);
 constexpr COLORREF kBoardUp = RGB(255, 96, 96);
 constexpr COLORREF kBoardDown = RGB(80, 230, 110);
 constexpr COLORREF kBoardVolume = RGB(255, 212, 60);
-constexpr int kMargin = 8;
+constexpr int kQuoteMargin = 8;
 constexpr int kLevelHeight = 19;
 constexpr int kBookTop = 80;  // under the title and the day's figures
 constexpr size_t kPriceChars = 16;
@@ -48,21 +48,21 @@ bool QuotePanel::Make(CWnd* parent, POINT topLeft, int width, CFont& font)
     m_font = &font;
 
     int y = 6;
-    m_title.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin, y, width - kMargin, y + 20), this);
+    m_title.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kQuoteMargin, y, width - kQuoteMargin, y + 20), this);
     m_title.SetFont(&font);
     m_title.SetTextBKColor(Face());
 
     y += 24;
-    m_summary.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin, y, width - kMargin, y + 42), this);
+    m_summary.Create(L"", WS_CHILD | WS_VISIBLE, CRect(kQuoteMargin, y, width - kQuoteMargin, y + 42), this);
     m_summary.SetFont(&font);
     m_summary.SetVerticalLine(kFrame, 30);
 
     y = kBookTop;
-    m_bookFrame = { kMargin, y, width - kMargin, height };
+    m_bookFrame = { kQuoteMargin, y, width - kQuoteMargin, height };
     for (size_t i = 0; i < m_book.size(); ++i) {
         // The bids start below the line that parts them from the asks.
         const int top = y + 4 + static_cast<int>(i) * kLevelHeight + (i >= kLevels ? 2 : 0);
-        m_book[i].Create(L"", WS_CHILD | WS_VISIBLE, CRect(kMargin + 8, top, width - kMargin - 8, top + kLevelHeight - 1),
+        m_book[i].Create(L"", WS_CHILD | WS_VISIBLE, CRect(kQuoteMargin + 8, top, width - kQuoteMargin - 8, top + kLevelHeight - 1),
                          this);
         m_book[i].SetFont(&font);
         m_book[i].SetTextBKColor(RGB(255, 255, 255));

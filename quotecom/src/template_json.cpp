@@ -4,26 +4,26 @@ namespace Veko::QuoteCom {
 
 namespace {
 
-const Json::Value& Member(const Json::Value& object, const wchar_t* key)
+const Json::Value& TemplateJsonMember(const Json::Value& object, const wchar_t* key)
 {
     return object.isObject() ? object[key] : Json::Value::null;
 }
 
 int IntOf(const Json::Value& object, const wchar_t* key)
 {
-    const Json::Value& v = Member(object, key);
+    const Json::Value& v = TemplateJsonMember(object, key);
     return v.isInt() ? v.asInt() : 0;
 }
 
 bool MaskOf(const Json::Value& object)
 {
-    const Json::Value& v = Member(object, L"Mask");
+    const Json::Value& v = TemplateJsonMember(object, L"Mask");
     return v.isBool() ? v.asBool() : true;
 }
 
 std::wstring TextOf(const Json::Value& object, const wchar_t* key)
 {
-    const Json::Value& v = Member(object, key);
+    const Json::Value& v = TemplateJsonMember(object, key);
     return v.isString() ? v.asString() : std::wstring();
 }
 
@@ -71,7 +71,7 @@ PacketTemplate TemplateFromJson(const Json::Value& value)
     t.version = TextOf(value, L"Version");
     t.mask = MaskOf(value);
     t.comment = TextOf(value, L"Comment");
-    const Json::Value& items = Member(value, L"Items");
+    const Json::Value& items = TemplateJsonMember(value, L"Items");
     if (!items.isArray())
         return t;
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
@@ -82,7 +82,7 @@ PacketTemplate TemplateFromJson(const Json::Value& value)
         item.comment = TextOf(entry, L"Comment");
         if (item.IsArray()) {
             item.mask = MaskOf(entry);
-            const Json::Value& fields = Member(entry, L"Items");
+            const Json::Value& fields = TemplateJsonMember(entry, L"Items");
             for (Json::ArrayIndex k = 0; fields.isArray() && k < fields.size(); ++k)
                 item.fields.push_back({ L"", IntOf(fields[k], L"Type"), IntOf(fields[k], L"ID"), TextOf(fields[k], L"Comment") });
         } else {

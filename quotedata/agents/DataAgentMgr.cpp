@@ -15,7 +15,7 @@ namespace Veko {
 
 namespace {
 
-constexpr int AgentLoggerId = 15;
+constexpr int DataAgentMgrAgentLoggerId = 15;
 
 // Agents ask for the instance on every quote; only its creation and end take the lock.
 std::mutex g_instanceLock;
@@ -24,7 +24,7 @@ std::atomic<DataAgentMgr*> g_instance { nullptr };
 void Log(const std::wstring& text)
 {
     if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
-        log->WriteToSystemLog(AgentLoggerId, text, L"", L"DataAgentMgr");
+        log->WriteToSystemLog(DataAgentMgrAgentLoggerId, text, L"", L"DataAgentMgr");
 }
 
 std::wstring StockAndType(const DataKey& key) { return key.Stock.ToText() + L"|" + key.DataType; }

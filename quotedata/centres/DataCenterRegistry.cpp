@@ -14,7 +14,7 @@ namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
 
-LazyInstance<DataCenterRegistry> g_instance;
+LazyInstance<DataCenterRegistry> g_registryInstance;
 // Raised after each change is in place, so a reader that sees the new number finds the new centre.
 std::atomic<std::uint64_t> g_generation { 1 };
 
@@ -26,11 +26,11 @@ DataCenterRegistry::DataCenterRegistry() : DataCenterRegistry(MakeCentre) {}
 
 DataCenterRegistry::DataCenterRegistry(Factory factory) : m_factory(std::move(factory)) {}
 
-DataCenterRegistry& DataCenterRegistry::Instance() { return g_instance.Get(); }
+DataCenterRegistry& DataCenterRegistry::Instance() { return g_registryInstance.Get(); }
 
 void DataCenterRegistry::DestroyInstance()
 {
-    g_instance.Reset();
+    g_registryInstance.Reset();
     NextGeneration();
 }
 

@@ -7,7 +7,7 @@
 namespace Veko {
 namespace {
 
-LazyInstance<QuoteFieldNames> g_instance;
+LazyInstance<QuoteFieldNames> g_fieldNamesInstance;
 
 // In the order Init registers them.
 constexpr std::pair<int, const wchar_t*> FixedFields[] = {
@@ -29,9 +29,9 @@ static_assert(std::size(FixedFields) == 25);
 
 }  // namespace
 
-QuoteFieldNames& QuoteFieldNames::Instance() { return g_instance.Get(); }
+QuoteFieldNames& QuoteFieldNames::Instance() { return g_fieldNamesInstance.Get(); }
 
-void QuoteFieldNames::DestroyInstance() { g_instance.Reset(); }
+void QuoteFieldNames::DestroyInstance() { g_fieldNamesInstance.Reset(); }
 
 void QuoteFieldNames::Init()
 {

@@ -18,9 +18,9 @@ namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
 
-const Utility::JsonFileOptions PlainJson;
+const Utility::JsonFileOptions FuturesInfoPlainJson;
 
-LazyInstance<FuturesInfo> g_instance;
+LazyInstance<FuturesInfo> g_futuresInfoInstance;
 
 void SetSharedValue(const wchar_t* address, const Json::Value& value)
 {
@@ -53,7 +53,7 @@ std::wstring TextMember(const Json::Value& description, const wchar_t* name)
 // of another kind. Names that would leave the folder are dropped here.
 Json::Value ReadGroupList()
 {
-    const Json::Value index = Utility::ReadJsonFile(CfgFilePath(FuturesInfo::IndexFileName), PlainJson);
+    const Json::Value index = Utility::ReadJsonFile(CfgFilePath(FuturesInfo::IndexFileName), FuturesInfoPlainJson);
     const Json::Value listed = JsonGetValue(index, L"GroupInfo2List", Json::Value());
     Json::Value names;
     if (!listed.isArray()) return names;
@@ -70,10 +70,10 @@ FuturesInfo::FuturesInfo(MarketTable& table) : m_table(table) {}
 
 FuturesInfo& FuturesInfo::Instance()
 {
-    return g_instance.Get([] { return std::make_unique<FuturesInfo>(MarketTable::Instance()); });
+    return g_futuresInfoInstance.Get([] { return std::make_unique<FuturesInfo>(MarketTable::Instance()); });
 }
 
-void FuturesInfo::DestroyInstance() { g_instance.Reset(); }
+void FuturesInfo::DestroyInstance() { g_futuresInfoInstance.Reset(); }
 
 void FuturesInfo::Load()
 {
@@ -85,12 +85,12 @@ void FuturesInfo::Load()
     for (const wchar_t* named : { CNFileName, CMEFileName }) {
         if (!CfgFileExists(named)) continue;
         if (!listed.contains(named)) list.append(Json::Value(named));
-        StoreFuturesFile(Utility::ReadJsonFile(CfgFilePath(named), PlainJson), named);
+        StoreFuturesFile(Utility::ReadJsonFile(CfgFilePath(named), FuturesInfoPlainJson), named);
     }
 
     Json::Value combined;
     for (const Json::Value& name : list) {
-        ForEachDescription(Utility::ReadJsonFile(CfgFilePath(name.asString()), PlainJson),
+        ForEachDescription(Utility::ReadJsonFile(CfgFilePath(name.asString()), FuturesInfoPlainJson),
                            [&](const Json::Value& description) { combined.append(description); });
     }
     if (combined.isNull()) return;

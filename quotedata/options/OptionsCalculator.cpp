@@ -22,7 +22,7 @@ constexpr std::size_t LetterFormMaxLength = 17;
 constexpr std::size_t FixedFormLength = 18;
 constexpr std::int32_t MinFixedMonth = 1000;
 
-BaseQuoteHandle BaseQuote() { return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">(); }
+BaseQuoteHandle BaseQuoteService() { return Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">(); }
 
 bool IsCallPutLetter(wchar_t c) { return c == L'C' || c == L'c' || c == L'P' || c == L'p'; }
 
@@ -119,7 +119,7 @@ std::map<std::wstring, OptionsCalculator::VirtualSubject> OptionsCalculator::Get
 
 OptionsCalculator::StockHandle OptionsCalculator::FindUnderlying(const STKPTR& option, std::int32_t& marketId) const
 {
-    const BaseQuoteHandle base = BaseQuote();
+    const BaseQuoteHandle base = BaseQuoteService();
     if (!base) return {};
     const std::wstring code = TradeCodeOf(*base, option);
     if (code.size() < PrefixLength) return {};
@@ -150,7 +150,7 @@ OptionsCalculator::StockHandle OptionsCalculator::FindUnderlying(const STKPTR& o
 
 OptionsCalculator::CodeParts OptionsCalculator::SplitByRule5(const STKPTR& option) const
 {
-    const BaseQuoteHandle base = BaseQuote();
+    const BaseQuoteHandle base = BaseQuoteService();
     if (!base) return {};
     const std::wstring code = TradeCodeOf(*base, option);
     const std::size_t at = FindLetterBetweenDigits(code, IsCallPutLetter);
@@ -182,7 +182,7 @@ OptionsCalculator::CodeParts OptionsCalculator::SplitByRule5(const STKPTR& optio
 void OptionsCalculator::SplitByRule6(const STKPTR& option, CodeParts& parts) const
 {
     parts.clear();
-    const BaseQuoteHandle base = BaseQuote();
+    const BaseQuoteHandle base = BaseQuoteService();
     if (!base) return;
     const std::wstring code = TradeCodeOf(*base, option);
     if (code.size() < FixedFormLength || !IsCallPutLetter(code[6])) return;

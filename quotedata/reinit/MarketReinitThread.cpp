@@ -10,10 +10,10 @@ namespace Veko {
 
 namespace {
 
-constexpr int OptionsCalculator = 1;
-constexpr int BondsCalculator = 3;
-constexpr int BondsDataCenter = 1;
-constexpr int OptionsDataCenter = 2;
+constexpr int kOptionsCalculatorKind = 1;
+constexpr int kBondsCalculatorKind = 3;
+constexpr int kBondsDataCentreKind = 1;
+constexpr int kOptionsDataCentreKind = 2;
 
 constexpr const wchar_t* StockMarketsAddress = L"jpath://KRLP/Veko/Quote/Common/MarketCollections/国内股票";
 constexpr const wchar_t* FuturesMarketsAddress = L"jpath://KRLP/Veko/Quote/Common/MarketCollections/期货";
@@ -128,7 +128,7 @@ bool MarketReinitThread::ReinitMarket(int marketId, RunState& state)
     }
 
     Trace(5);
-    if (m_env->HasCalculator(BondsCalculator) && m_env->IsBondMarket(marketId)) {
+    if (m_env->HasCalculator(kBondsCalculatorKind) && m_env->IsBondMarket(marketId)) {
         if (!RequestBaseData(*session, L"BondInfoData", marketId)) return false;
         if (!RequestBaseData(*session, L"BondValueData", marketId)) return false;
         report += L"|下载国债数据";
@@ -136,7 +136,7 @@ bool MarketReinitThread::ReinitMarket(int marketId, RunState& state)
     }
 
     Trace(6);
-    if (m_env->HasCalculator(OptionsCalculator)) {
+    if (m_env->HasCalculator(kOptionsCalculatorKind)) {
         bool requested = false;
         if (m_env->IsOptionMarket(marketId)) {
             if (!RequestBaseData(*session, L"OptionBaseData", marketId)) return false;
@@ -197,8 +197,8 @@ bool MarketReinitThread::Finish(const RunState& state)
     Trace(9);
     m_env->SystemLog(1, L"行情|板块数据初始化完成");
 
-    return RebuildDataCentre(state.rebuildBonds, BondsDataCenter, L"国债数据中心已更新", 10, L"行情|国债数据初始化完成") &&
-           RebuildDataCentre(state.rebuildOptions, OptionsDataCenter, L"期权数据中心已更新", 11,
+    return RebuildDataCentre(state.rebuildBonds, kBondsDataCentreKind, L"国债数据中心已更新", 10, L"行情|国债数据初始化完成") &&
+           RebuildDataCentre(state.rebuildOptions, kOptionsDataCentreKind, L"期权数据中心已更新", 11,
                              L"行情|期权数据初始化完成");
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using Guard = std::lock_guard<Utility::RecMutex>;
 
-constexpr const wchar_t* ModuleName = L"ReinitTaskMgr";
+constexpr const wchar_t* ReinitTaskMgrModuleName = L"ReinitTaskMgr";
 constexpr int QueueLogLevel = 5;
 constexpr int TimerLogLevel = 1;
 constexpr int TracedDelaySeconds = 5;
@@ -29,7 +29,7 @@ std::shared_ptr<ReinitTaskMgr> g_instance;
 void SystemLog(int level, const std::wstring& text)
 {
     if (const auto log = Kernel::GetNamedService<Interface::LogServiceI, L"Log">())
-        log->WriteToSystemLog(level, text, L"", ModuleName);
+        log->WriteToSystemLog(level, text, L"", ReinitTaskMgrModuleName);
 }
 
 Utility::Handle<MarketReinitThread> MakeServiceThread(const ReinitTaskMgr::MarketSet& markets)

@@ -1,6 +1,6 @@
 // CZRFuncApp: the library's one application object. It holds what the component's windows
-// share: the news request address and token, the alternative column titles and the three
-// values of the column configuration, all filled by the component's start.
+// share: the news request address and token, the alternative column titles and the values
+// of the column configuration, all filled by the component's start.
 //
 // Threads: filled on the start's thread before any window exists, read on the UI thread.
 #pragma once
@@ -24,6 +24,8 @@ public:
     std::wstring newsAddress;
     std::wstring newsToken;
     std::map<int, std::wstring> alternativeTitles;
+    // The column configuration: the whole document (null without the file) and two members.
+    Json::Value columnConfig;
     Json::Value defaultColumnWidths;
     Json::Value defaultColumnConfig;
     Json::Value widthRatios;

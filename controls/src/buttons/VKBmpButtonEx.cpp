@@ -14,7 +14,7 @@ static_assert(CPictureOnlyButton::MaxFrames == zrctrls::MaxStripFrames);
 
 namespace {
 
-constexpr UINT_PTR TipTimer = 1;
+constexpr UINT_PTR VKBmpButtonExTipTimer = 1;
 // The picture holds three frames whatever count the table names.
 constexpr int PictureFrames = 3;
 constexpr int StateInside = 5;
@@ -79,7 +79,7 @@ void CPictureOnlyButton::SetCheck(int)
 
 void CPictureOnlyButton::DestoryToolTip()
 {
-    if (m_hWnd) KillTimer(TipTimer);
+    if (m_hWnd) KillTimer(VKBmpButtonExTipTimer);
 }
 
 void CPictureOnlyButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)

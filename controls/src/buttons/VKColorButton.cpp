@@ -19,7 +19,7 @@ COLORREF Shade(COLORREF color, BYTE (*channel)(BYTE))
     return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
 }
 
-void FillSolid(HDC dc, const RECT& rect, COLORREF color)
+void VKColorButtonFillSolid(HDC dc, const RECT& rect, COLORREF color)
 {
     const HBRUSH brush = ::CreateSolidBrush(color);
     ::FillRect(dc, &rect, brush);
@@ -102,7 +102,7 @@ void CVKColorButton::DrawString(CDC* dc, RECT* rect, const CString& text, int ki
     ::SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ oldFont;
     if (m_pFont && m_pFont->m_hObject) oldFont = ::SelectObject(hdc, m_pFont->m_hObject);
-    if (fill) FillSolid(hdc, *rect, FillOf(kind));
+    if (fill) VKColorButtonFillSolid(hdc, *rect, FillOf(kind));
     if (kind == 3 && m_clrFocusBorder != NoColor) {
         const RECT inner { rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1 };
         const HBRUSH frame = ::CreateSolidBrush(m_clrFocusBorder);
@@ -124,7 +124,7 @@ void CVKColorButton::DrawOrderString(CDC* dc, RECT rect, const CString& title, c
 {
     if (!dc) return;
     const HDC hdc = dc->m_hDC;
-    FillSolid(hdc, rect, FillOf(kind));
+    VKColorButtonFillSolid(hdc, rect, FillOf(kind));
     const int middle = rect.bottom / 2;
     const HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
     const HGDIOBJ oldPen = ::SelectObject(hdc, white);

@@ -18,8 +18,8 @@ using namespace zrctrls;
 
 namespace {
 
-constexpr UINT TipId = 2048;
-constexpr DWORD HoverMs = 500;
+constexpr UINT VkImageButton2TipId = 2048;
+constexpr DWORD VkImageButton2HoverMs = 500;
 
 }  // namespace
 
@@ -290,7 +290,7 @@ void CVkImageButton2::ShowTip()
 {
     if (m_strTip.empty()) return;
     if (!m_pToolTip) m_pToolTip = std::make_unique<CVkToolTip2>();
-    if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, TipId)) return;
+    if (!m_pToolTip->m_hWnd && !m_pToolTip->Create(RECT {}, this, VkImageButton2TipId)) return;
     POINT at {};
     int right = 0;
     if (!TipAboveButton(m_hWnd, m_pToolTip->CalcSize(m_strTip.c_str()).cy, at, right)) return;
@@ -301,7 +301,7 @@ void CVkImageButton2::ShowTip()
 LRESULT CVkImageButton2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_MOUSEMOVE: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, HoverMs); break;
+    case WM_MOUSEMOVE: PictureMouse(m_hWnd, message, m_nType, m_nState, m_bTracking, VkImageButton2HoverMs); break;
     case WM_MOUSEHOVER: ShowTip(); break;
     case WM_MOUSELEAVE:
         m_bTracking = FALSE;

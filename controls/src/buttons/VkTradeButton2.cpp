@@ -15,8 +15,8 @@ using namespace zrctrls;
 
 namespace {
 
-constexpr double NoBand = 0.00001;
-constexpr UINT Centred = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+constexpr double VkTradeButton2NoBand = 0.00001;
+constexpr UINT VkTradeButton2Centred = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
 
 void ReplaceFont(HFONT& slot, const LOGFONTW& font)
 {
@@ -142,14 +142,14 @@ void CVkTradeButton2::OnImagePaint(HDC paint)
         if (m_clrTradeText) ::SetTextColor(dc, m_clrTradeText);
         if (disabled) ::SetTextColor(dc, m_clrTradeDisabled);
         const int band = static_cast<int>(height * m_dPriceRate);
-        const bool priced = m_dPriceRate > NoBand;
+        const bool priced = m_dPriceRate > VkTradeButton2NoBand;
         if (priced) {
-            DrawTextIn(dc, m_strMoney, RECT { 0, 2, width, band }, m_hPriceFont, Centred);
+            DrawTextIn(dc, m_strMoney, RECT { 0, 2, width, band }, m_hPriceFont, VkTradeButton2Centred);
             DrawRule(dc, 12, width - 12, band + 1, m_nState == ImgDisabled ? m_clrTradeDisabled : m_clrLine);
         }
         const int top = priced ? band + 4 : 0;
         const int bottom = static_cast<int>(height * m_dCaptionRate + top);
-        DrawTextIn(dc, m_strImageText, RECT { 0, top, width, bottom }, m_hTextFont, Centred);
+        DrawTextIn(dc, m_strImageText, RECT { 0, top, width, bottom }, m_hTextFont, VkTradeButton2Centred);
         if (!m_strAmount.empty()) {
             ::SetTextColor(dc, m_clrAmount);
             DrawTextIn(dc, m_strAmount, RECT { 0, bottom, width - 10, height }, m_hAmountFont,
@@ -189,8 +189,8 @@ void CVkTradeButton2::OnRoundRectPaint(HDC paint)
     const int rule = client.top + static_cast<int>(height * m_dPriceRate) - 1;
     DrawRule(dc, 7, width - 7, rule + 1, m_nState == ImgDisabled ? RGB(172, 168, 153) : m_clrLine);
     ::SetBkMode(dc, TRANSPARENT);
-    DrawTextIn(dc, m_strMoney, RECT { client.left, client.top, client.right, rule }, m_hPriceFont, Centred);
-    DrawTextIn(dc, ButtonText(m_hWnd, 260), RECT { client.left, rule, client.right, client.bottom }, m_hTextFont, Centred);
+    DrawTextIn(dc, m_strMoney, RECT { client.left, client.top, client.right, rule }, m_hPriceFont, VkTradeButton2Centred);
+    DrawTextIn(dc, ButtonText(m_hWnd, 260), RECT { client.left, rule, client.right, client.bottom }, m_hTextFont, VkTradeButton2Centred);
     ::RestoreDC(dc, saved);
     ::BitBlt(paint, 0, 0, width, height, dc, 0, 0, SRCCOPY);
 }

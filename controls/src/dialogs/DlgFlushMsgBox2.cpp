@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr zrctrls::FadeSchedule Fading { CDlgFlushMsgBox2::FirstAlpha, CDlgFlushMsgBox2::FadeStep, CDlgFlushMsgBox2::LastTimer, CDlgFlushMsgBox2::TimerStepMs,
+constexpr zrctrls::FadeSchedule DlgFlushMsgBox2Fading { CDlgFlushMsgBox2::FirstAlpha, CDlgFlushMsgBox2::FadeStep, CDlgFlushMsgBox2::LastTimer, CDlgFlushMsgBox2::TimerStepMs,
                                          false };
 
 }  // namespace
@@ -40,7 +40,7 @@ CDlgFlushMsgBox2::~CDlgFlushMsgBox2()
 BOOL CDlgFlushMsgBox2::OnInitDialog()
 {
     CShadowDlg::OnInitDialog();
-    zrctrls::OpenNotice(*this, m_caption, Body(), m_hUser32, m_nAlpha, Fading);
+    zrctrls::OpenNotice(*this, m_caption, Body(), m_hUser32, m_nAlpha, DlgFlushMsgBox2Fading);
     return TRUE;
 }
 
@@ -63,7 +63,7 @@ void CDlgFlushMsgBox2::OnPaint()
 
 void CDlgFlushMsgBox2::OnTimer(UINT_PTR id)
 {
-    if (!zrctrls::FadeNoticeStep(*this, id, m_hUser32, m_nAlpha, Fading)) {
+    if (!zrctrls::FadeNoticeStep(*this, id, m_hUser32, m_nAlpha, DlgFlushMsgBox2Fading)) {
         // Destroys and deletes this box when the registry holds it: nothing of it is touched after.
         zrctrls::OpenNotices2().Close(this);
         return;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const wchar_t* GridClass = L"MFCCustomGridCtrl";
+constexpr const wchar_t* CustomGrid2GridClass = L"MFCCustomGridCtrl";
 constexpr int CategoryHeight = 22;
 constexpr int ScrollSpeed = 5;
 
@@ -75,7 +75,7 @@ CCustomGrid2::~CCustomGrid2()
     FreeGdiObjects();
 }
 
-BOOL CCustomGrid2::RegisterWindowClass() { return zrctrls::RegisterControlClass(GridClass); }
+BOOL CCustomGrid2::RegisterWindowClass() { return zrctrls::RegisterControlClass(CustomGrid2GridClass); }
 
 BOOL CCustomGrid2::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                           CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
@@ -95,7 +95,7 @@ BOOL CCustomGrid2::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpsz
 BOOL CCustomGrid2::Create(const wchar_t* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return Create(GridClass, windowName, style | WS_CLIPCHILDREN, rect, parent, id);
+    return Create(CustomGrid2GridClass, windowName, style | WS_CLIPCHILDREN, rect, parent, id);
 }
 
 DWORD CCustomGrid2::GetGestureStatus(CPoint) { return 0; }

@@ -11,7 +11,7 @@ namespace {
 constexpr int MoveLineWidth = 4;
 constexpr COLORREF DragLineColor = RGB(0, 255, 0);
 
-void Line(HDC dc, int x0, int y0, int x1, int y1)
+void CustomGridPaintLine(HDC dc, int x0, int y0, int x1, int y1)
 {
     ::MoveToEx(dc, x0, y0, nullptr);
     ::LineTo(dc, x1, y1);
@@ -193,16 +193,16 @@ void CCustomGrid::DrawGrid(HDC dc)
     PenScope pen(dc, 1, m_gridColor);
     const int y0 = static_cast<int>(m_rowTop[0]);
     if (m_onlyShowOutsideGridLine) {
-        Line(dc, m_colLeft[0], y0, m_cellArea.right - 1, y0);
+        CustomGridPaintLine(dc, m_colLeft[0], y0, m_cellArea.right - 1, y0);
         for (int r = 0; r < std::min(m_fixedRows, nRows); ++r) {
             const int y = bottom(r);
             if (y > m_cellArea.bottom) break;
-            Line(dc, m_colLeft[0], y, m_cellArea.right - 1, y);
+            CustomGridPaintLine(dc, m_colLeft[0], y, m_cellArea.right - 1, y);
         }
         const int w = m_clientRect.right - m_clientRect.left;
         const int h = m_clientRect.bottom - m_clientRect.top;
-        Line(dc, 0, 0, 0, h);
-        Line(dc, w - 1, 0, w - 1, h);
+        CustomGridPaintLine(dc, 0, 0, 0, h);
+        CustomGridPaintLine(dc, w - 1, 0, w - 1, h);
         return;
     }
     const int last = std::clamp(m_beginCol + m_showCols - 1, 0, nCols - 1);
@@ -210,25 +210,25 @@ void CCustomGrid::DrawGrid(HDC dc)
     const int x1 = m_rightBegin ? right(0) : right(last);
     const int re = m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows;
     const int ce = std::min(m_onlyShowWholeCell ? m_beginCol + m_showCols : m_cols, nCols);
-    Line(dc, x0, y0, x1, y0);
+    CustomGridPaintLine(dc, x0, y0, x1, y0);
     int yL = 0;
     for (int r = 0; r < std::min(m_fixedRows, nRows); ++r) {
         const int y = bottom(r);
         if (y > m_cellArea.bottom) break;
-        Line(dc, x0, y, x1, y);
+        CustomGridPaintLine(dc, x0, y, x1, y);
         yL = y;
     }
     for (int r = std::max(m_beginRow, 0); r <= re && r < m_rows && r < nRows; ++r) {
         const int y = bottom(r);
         if (y > m_cellArea.bottom) break;
-        Line(dc, x0, y, x1, y);
+        CustomGridPaintLine(dc, x0, y, x1, y);
         yL = y;
     }
-    Line(dc, x0, y0, x0, yL);
+    CustomGridPaintLine(dc, x0, y0, x0, yL);
     const auto vertical = [&](int c) {
         const int x = right(c);
         if (x > m_cellArea.right) return false;
-        Line(dc, x, y0, x, yL);
+        CustomGridPaintLine(dc, x, y0, x, yL);
         return true;
     };
     for (int c = 0; c < std::min(m_fixedCols, nCols); ++c)
@@ -279,12 +279,12 @@ void CCustomGrid::DrawSelectedRowLines(HDC dc, bool frame)
         const float y = m_rowTop[r];
         const int h = static_cast<int>(y + m_rowHeight[r]);
         if (h < m_cellArea.top || y > m_cellArea.bottom) continue;
-        Line(dc, f, h - 1, g, h - 1);
+        CustomGridPaintLine(dc, f, h - 1, g, h - 1);
         if (!frame) continue;
         const int top = static_cast<int>(y + 1);
-        Line(dc, f, top, g, top);
-        if (m_drawActiveRowGridRight) Line(dc, g - 1, top, g - 1, h);
-        if (m_drawActiveRowGridLeft) Line(dc, f, top, f, h);
+        CustomGridPaintLine(dc, f, top, g, top);
+        if (m_drawActiveRowGridRight) CustomGridPaintLine(dc, g - 1, top, g - 1, h);
+        if (m_drawActiveRowGridLeft) CustomGridPaintLine(dc, f, top, f, h);
     }
 }
 
@@ -316,7 +316,7 @@ void CCustomGrid::DrawMoveColLine(HDC dc)
     if (n == 0) return;
     const int x = m_moveToCol < n ? m_colLeft[m_moveToCol] : m_colLeft[n - 1] + m_colWidth[n - 1];
     PenScope pen(dc, MoveLineWidth, DragLineColor);
-    Line(dc, x, m_cellArea.top, x, m_cellArea.bottom);
+    CustomGridPaintLine(dc, x, m_cellArea.top, x, m_cellArea.bottom);
 }
 
 void CCustomGrid::DrawResizeColLine(HDC dc)
@@ -326,7 +326,7 @@ void CCustomGrid::DrawResizeColLine(HDC dc)
     if (!target) return;
     {
         PenScope pen(target, 1, DragLineColor);
-        Line(target, m_resizeLineX, m_cellArea.top, m_resizeLineX, m_cellArea.bottom);
+        CustomGridPaintLine(target, m_resizeLineX, m_cellArea.top, m_resizeLineX, m_cellArea.bottom);
     }
     if (!dc) ::ReleaseDC(m_hWnd, target);
 }

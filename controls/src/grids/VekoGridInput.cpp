@@ -17,7 +17,7 @@ constexpr UINT SpinEditId = 100;
 constexpr UINT TextEditId = 101;
 constexpr LRESULT HitObject = 19;  // HTOBJECT: the point lies on an open editor
 
-bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+bool VekoGridInputInside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ int CVekoGrid::HitTest(tagLVHITTESTINFO* info)
 int CVekoGrid::HeaderHitTest(const CPoint& point, int& part) const
 {
     part = 0;
-    if (!m_bHeaderVisible || !Inside(m_rcHeader, point)) return -1;
+    if (!m_bHeaderVisible || !VekoGridInputInside(m_rcHeader, point)) return -1;
     const int mid = m_rcHeader.top + m_nHeaderHeight / 2;
     auto test = [&](int col, int x) {
         const int right = x + m_cols[col].nWidth;
@@ -168,12 +168,12 @@ void CVekoGrid::OnLButtonDown(UINT nFlags, CPoint point)
 void CVekoGrid::OnLBD(UINT, CPoint point)
 {
     int part = 0;
-    if (m_bHeaderVisible && Inside(m_rcHeader, point)) {
+    if (m_bHeaderVisible && VekoGridInputInside(m_rcHeader, point)) {
         const int col = HeaderHitTest(point, part);
         if (col >= 0) OnLBD_Header(col, part);
         return;
     }
-    if (m_bBottomVisible && Inside(m_rcBottom, point)) {
+    if (m_bBottomVisible && VekoGridInputInside(m_rcBottom, point)) {
         const int col = BottomHitTest(point);
         if (col < 0) return;
         m_nPressRow = BottomRow;
@@ -181,7 +181,7 @@ void CVekoGrid::OnLBD(UINT, CPoint point)
         OnClickBottom(col);
         return;
     }
-    if (!Inside(m_rcData, point)) return;
+    if (!VekoGridInputInside(m_rcData, point)) return;
 
     LVHITTESTINFO hit {};
     hit.pt = point;
@@ -471,9 +471,9 @@ void CVekoGrid::OnClickCell(int row, int col)
         ::GetCursorPos(&cursor);
         Screen2Mem(cursor);
         const int mid = (cell.top + cell.bottom) / 2;
-        if (Inside(RECT { cell.right - SpinButtonWidth, cell.top, cell.right, mid }, cursor))
+        if (VekoGridInputInside(RECT { cell.right - SpinButtonWidth, cell.top, cell.right, mid }, cursor))
             StepSpin(row, col, true);
-        else if (Inside(RECT { cell.right - SpinButtonWidth, mid, cell.right, cell.bottom }, cursor))
+        else if (VekoGridInputInside(RECT { cell.right - SpinButtonWidth, mid, cell.right, cell.bottom }, cursor))
             StepSpin(row, col, false);
         else
             OpenEditor(row, col, cell);
@@ -504,13 +504,13 @@ void CVekoGrid::OnClickBottom(int col)
 void CVekoGrid::OnLButtonDblClk(UINT, CPoint point)
 {
     int part = 0;
-    if (m_bHeaderVisible && Inside(m_rcHeader, point)) {
+    if (m_bHeaderVisible && VekoGridInputInside(m_rcHeader, point)) {
         const int col = HeaderHitTest(point, part);
         if (col >= 0) Notify(19, col);
-    } else if (m_bBottomVisible && Inside(m_rcBottom, point)) {
+    } else if (m_bBottomVisible && VekoGridInputInside(m_rcBottom, point)) {
         const int col = BottomHitTest(point);
         if (col >= 0 && col == m_nPressCol && m_nPressRow == BottomRow) Notify(10, col);
-    } else if (Inside(m_rcData, point)) {
+    } else if (VekoGridInputInside(m_rcData, point)) {
         LVHITTESTINFO hit {};
         hit.pt = point;
         const int row = HitTest(&hit);
@@ -525,10 +525,10 @@ void CVekoGrid::OnLButtonDblClk(UINT, CPoint point)
 
 void CVekoGrid::OnRButtonDown(UINT, CPoint point)
 {
-    if (m_bHeaderVisible && Inside(m_rcHeader, point)) {
+    if (m_bHeaderVisible && VekoGridInputInside(m_rcHeader, point)) {
         int part = 0;
         Notify(17, HeaderHitTest(point, part));
-    } else if (Inside(m_rcData, point)) {
+    } else if (VekoGridInputInside(m_rcData, point)) {
         POINT screen = point;
         ::ClientToScreen(m_hWnd, &screen);
         Notify(15, static_cast<LPARAM>((static_cast<DWORD>(screen.y) << 16) | (static_cast<DWORD>(screen.x) & 0xFFFF)));
@@ -592,14 +592,14 @@ void CVekoGrid::OpenEditor(int row, int col, const RECT& cell)
     const tagVekoGridCell& data = m_rows[row].cells[col];
     if (ColType(col) == TypeSpin) {
         const RECT zone { cell.left + 1, cell.top + 2, cell.right - 24, cell.bottom - 1 };
-        if (!Inside(zone, local) || !MakeEditor(m_spinEdit, SpinEditId, ES_RIGHT)) return;
+        if (!VekoGridInputInside(zone, local) || !MakeEditor(m_spinEdit, SpinEditId, ES_RIGHT)) return;
         m_spinEdit.Show(zone, data.dValue, row, col, cursor, m_cols[col].nDecimals);
         return;
     }
     const bool password = ColType(col) == TypePassword;
     CVekoGridEdit& editor = password ? m_passEdit : m_textEdit;
     const RECT zone { cell.left + 3, cell.top + 2, cell.right - 3, cell.bottom - 2 };
-    if (!Inside(zone, local) || !MakeEditor(editor, TextEditId, password ? ES_PASSWORD : ES_AUTOHSCROLL)) return;
+    if (!VekoGridInputInside(zone, local) || !MakeEditor(editor, TextEditId, password ? ES_PASSWORD : ES_AUTOHSCROLL)) return;
     editor.SetSecret(password);
     editor.Show(zone, data.szText, row, col, cursor);
 }
@@ -656,7 +656,7 @@ bool CVekoGrid::OverOpenEditor(POINT screenPoint) const
         if (!editor->m_hWnd || !::IsWindowVisible(editor->m_hWnd)) continue;
         RECT r {};
         ::GetWindowRect(editor->m_hWnd, &r);
-        if (Inside(r, screenPoint)) return true;
+        if (VekoGridInputInside(r, screenPoint)) return true;
     }
     return false;
 }

@@ -15,7 +15,7 @@ using C = CVKTCtrlConfig;
 namespace {
 
 constexpr int SpinRoom = 21;  // the spin buttons' part of a spin cell, past the text's margin
-constexpr int MaxDecimals = 15;
+constexpr int VekoGridPaintMaxDecimals = 15;
 constexpr wchar_t Bullet = L'\u25CF';
 
 void Fill(HDC dc, const RECT& r, COLORREF color)
@@ -304,7 +304,7 @@ void CVekoGrid::DrawCellData(const tagCellDispInfo& info)
     case TypeSpin: {
         t.right -= SpinRoom;
         const int decimals = GetCol(info.nCol) ? m_cols[info.nCol].nDecimals : 0;
-        const std::wstring pattern = platform::FormatW(L"%%0.%dlf", std::clamp(decimals, 0, MaxDecimals));
+        const std::wstring pattern = platform::FormatW(L"%%0.%dlf", std::clamp(decimals, 0, VekoGridPaintMaxDecimals));
         Text(dc, platform::FormatW(pattern.c_str(), info.dValue), t, Line | DT_RIGHT, info.clrText);
         break;
     }

@@ -16,7 +16,7 @@ constexpr const wchar_t* PopListClass = L"VekoPopListWnd";
 constexpr int BarWidth = 10;   // the bar's share of the list's width
 constexpr int TextIndent = 5;
 
-void FillSolid(HDC dc, const RECT& r, COLORREF color)
+void VekoPopListFillSolid(HDC dc, const RECT& r, COLORREF color)
 {
     HBRUSH brush = ::CreateSolidBrush(color);
     ::FillRect(dc, &r, brush);
@@ -414,7 +414,7 @@ void CVekoPopList::DrawBG(HDC dc)
 {
     RECT real {};
     GetRealClientRect(&real);
-    FillSolid(dc, real, m_clrBk);
+    VekoPopListFillSolid(dc, real, m_clrBk);
 }
 
 void CVekoPopList::DrawFG(HDC dc)
@@ -438,7 +438,7 @@ void CVekoPopList::DrawFG(HDC dc)
 void CVekoPopList::DrawItem(HDC dc, int index, const RECT& r)
 {
     if (index == m_nHoverItem) {
-        FillSolid(dc, r, m_clrHoverBk);
+        VekoPopListFillSolid(dc, r, m_clrHoverBk);
         ::SetTextColor(dc, m_clrHoverText);
     } else {
         ::SetTextColor(dc, m_clrText);

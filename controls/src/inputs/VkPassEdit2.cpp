@@ -10,7 +10,7 @@
 #include "inputs/PassEditOps.h"
 #include "inputs/PasswordRecord.h"
 
-using Ops = zrctrls::PassEditOps<CVkPassEdit2>;
+using VkPassEdit2Ops = zrctrls::PassEditOps<CVkPassEdit2>;
 
 IMPLEMENT_DYNAMIC(CVkPassEdit2, CEdit)
 
@@ -85,7 +85,7 @@ void CVkPassEdit2::DrawKey()
     for (int i = 0; i < m_nKeyLen; ++i) m_wszKey[i] = kKeyAlphabet[RandomBelow(43)];
 }
 
-void CVkPassEdit2::FreeRecord() { Ops::FreeRecord(*this); }
+void CVkPassEdit2::FreeRecord() { VkPassEdit2Ops::FreeRecord(*this); }
 
 bool CVkPassEdit2::FitsRecord(const wchar_t* text) const { return zrctrls::AnsiLengthWithin(text, MaxAnsiBytes) >= 0; }
 
@@ -107,20 +107,20 @@ void CVkPassEdit2::SetSafeText(const wchar_t* text, int)
         if (m_hWnd) SetWindowText(text);
         return;
     }
-    if (!Ops::StoreRecord(*this, text, L"CVkPassEdit2") || !m_hWnd) return;
+    if (!VkPassEdit2Ops::StoreRecord(*this, text, L"CVkPassEdit2") || !m_hWnd) return;
     const bool placeholders = LOWORD(static_cast<DWORD>(SendMessage(EM_GETPASSWORDCHAR))) != 0;
-    if (placeholders) SetWindowText(Ops::Placeholders(*this).c_str());
+    if (placeholders) SetWindowText(VkPassEdit2Ops::Placeholders(*this).c_str());
     else SetWindowText(m_pRecord ? text : L"");
 }
 
 int CVkPassEdit2::GetSafeText(wchar_t* buffer, int size)
 {
-    if (m_nSafeMode) return Ops::ReadStored(*this, buffer, size);
+    if (m_nSafeMode) return VkPassEdit2Ops::ReadStored(*this, buffer, size);
     if (buffer) GetWindowText(buffer, size);
     return GetWindowTextLength();
 }
 
-int CVkPassEdit2::GetSafeText(CString& text) { return Ops::ReadInto(*this, text); }
+int CVkPassEdit2::GetSafeText(CString& text) { return VkPassEdit2Ops::ReadInto(*this, text); }
 
 int CVkPassEdit2::GetSafeTextLength()
 {
@@ -130,12 +130,12 @@ int CVkPassEdit2::GetSafeTextLength()
 
 void CVkPassEdit2::SetStyle(int contentCheck, int maxLength, int charClass)
 {
-    Ops::SetStyle(*this, contentCheck, maxLength, charClass);
+    VkPassEdit2Ops::SetStyle(*this, contentCheck, maxLength, charClass);
 }
 
-int CVkPassEdit2::IsCharNeed(wchar_t ch, wchar_t& out) { return Ops::IsCharNeed(*this, ch, out); }
+int CVkPassEdit2::IsCharNeed(wchar_t ch, wchar_t& out) { return VkPassEdit2Ops::IsCharNeed(*this, ch, out); }
 
-void CVkPassEdit2::PostCharKey(wchar_t ch) { Ops::PostCharKey(*this, ch); }
+void CVkPassEdit2::PostCharKey(wchar_t ch) { VkPassEdit2Ops::PostCharKey(*this, ch); }
 
 void CVkPassEdit2::ShowCapsLockTip()
 {
@@ -147,59 +147,59 @@ void CVkPassEdit2::ShowCapsLockTip()
     SendMessage(EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
 
-void CVkPassEdit2::GetContent(_VKEncrypt_stru* record) { Ops::GetContent(*this, record); }
+void CVkPassEdit2::GetContent(_VKEncrypt_stru* record) { VkPassEdit2Ops::GetContent(*this, record); }
 
-int CVkPassEdit2::CheckContent(const wchar_t* text) { return Ops::CheckContent(*this, text); }
+int CVkPassEdit2::CheckContent(const wchar_t* text) { return VkPassEdit2Ops::CheckContent(*this, text); }
 
-int CVkPassEdit2::CheckContent(const _VKEncrypt_stru* record) { return Ops::CheckContent(*this, record); }
+int CVkPassEdit2::CheckContent(const _VKEncrypt_stru* record) { return VkPassEdit2Ops::CheckContent(*this, record); }
 
 void CVkPassEdit2::OnSystemNotSafe() { ::PostQuitMessage(-1); }
 
 void CVkPassEdit2::PreSubclassWindow()
 {
     CEdit::PreSubclassWindow();
-    Ops::Attach(*this);
+    VkPassEdit2Ops::Attach(*this);
 }
 
 BOOL CVkPassEdit2::OnCommand(WPARAM wParam, LPARAM lParam) { return CWnd::OnCommand(wParam, lParam); }
 
 BOOL CVkPassEdit2::PreTranslateMessage(MSG* pMsg)
 {
-    if (Ops::DiscardsKeyMessage(*this, pMsg)) return TRUE;
+    if (VkPassEdit2Ops::DiscardsKeyMessage(*this, pMsg)) return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 
 LRESULT CVkPassEdit2::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (m_nSafeMode && Ops::SafeModeMessage(*this, message, result)) return result;
+    if (m_nSafeMode && VkPassEdit2Ops::SafeModeMessage(*this, message, result)) return result;
     return CEdit::DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CVkPassEdit2::OnKbdEventNotify(WPARAM, LPARAM)
 {
-    Ops::DrainQueue(*this);
+    VkPassEdit2Ops::DrainQueue(*this);
     return 0;
 }
 
-void CVkPassEdit2::HandleKbdEvent(tagKBDEVENT* event) { Ops::HandleKbdEvent(*this, event); }
+void CVkPassEdit2::HandleKbdEvent(tagKBDEVENT* event) { VkPassEdit2Ops::HandleKbdEvent(*this, event); }
 
-void CVkPassEdit2::OnContextMenu(CWnd* pWnd, CPoint point) { Ops::ContextMenu(*this, pWnd, point); }
+void CVkPassEdit2::OnContextMenu(CWnd* pWnd, CPoint point) { VkPassEdit2Ops::ContextMenu(*this, pWnd, point); }
 
 void CVkPassEdit2::OnEditPaste() { SendMessage(WM_PASTE); }
 
 void CVkPassEdit2::OnEditClear() { SendMessage(WM_CLEAR); }
 
-void CVkPassEdit2::OnEditClearAll() { Ops::ClearAll(*this); }
+void CVkPassEdit2::OnEditClearAll() { VkPassEdit2Ops::ClearAll(*this); }
 
-void CVkPassEdit2::OnEditSelectAll() { Ops::SelectAllShown(*this); }
+void CVkPassEdit2::OnEditSelectAll() { VkPassEdit2Ops::SelectAllShown(*this); }
 
-void CVkPassEdit2::OnChange() { Ops::NotifyChanged(*this); }
+void CVkPassEdit2::OnChange() { VkPassEdit2Ops::NotifyChanged(*this); }
 
 void CVkPassEdit2::OnSetFocus(CWnd*)
 {
     Default();
-    Ops::Redraw(*this);
+    VkPassEdit2Ops::Redraw(*this);
 }
 
 BOOL CVkPassEdit2::OnEraseBkgnd(CDC*) { return TRUE; }

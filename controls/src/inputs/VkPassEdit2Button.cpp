@@ -4,7 +4,7 @@
 
 #include "inputs/PassEditOps.h"
 
-using Ops = zrctrls::PassEditOps<CVkPassEdit2>;
+using VkPassEdit2ButtonOps = zrctrls::PassEditOps<CVkPassEdit2>;
 
 namespace {
 
@@ -112,7 +112,7 @@ void CVkPassEdit2::OnNcLButtonUp(UINT, CPoint) {}
 LRESULT CVkPassEdit2::OnNcHitTest(CPoint point)
 {
     ScreenToClient(&point);
-    if (Ops::InButton(*this, point)) return HTCAPTION;
+    if (VkPassEdit2ButtonOps::InButton(*this, point)) return HTCAPTION;
     return Default();
 }
 
@@ -188,13 +188,13 @@ void CVkPassEdit2::OnNcPaintIcon(int picture, int force)
     ::ReleaseDC(m_hWnd, dc);
 }
 
-void CVkPassEdit2::OnNcMouseMove(UINT, CPoint point) { Ops::NcMouseMove(*this, point); }
+void CVkPassEdit2::OnNcMouseMove(UINT, CPoint point) { VkPassEdit2ButtonOps::NcMouseMove(*this, point); }
 
-void CVkPassEdit2::OnLButtonDown(UINT, CPoint point) { Ops::LButtonDown(*this, point); }
+void CVkPassEdit2::OnLButtonDown(UINT, CPoint point) { VkPassEdit2ButtonOps::LButtonDown(*this, point); }
 
-void CVkPassEdit2::OnMouseMove(UINT, CPoint point) { Ops::MouseMove(*this, point); }
+void CVkPassEdit2::OnMouseMove(UINT, CPoint point) { VkPassEdit2ButtonOps::MouseMove(*this, point); }
 
-void CVkPassEdit2::OnLButtonUp(UINT, CPoint point) { Ops::LButtonUp(*this, point); }
+void CVkPassEdit2::OnLButtonUp(UINT, CPoint point) { VkPassEdit2ButtonOps::LButtonUp(*this, point); }
 
 void CVkPassEdit2::OnSize(UINT, int, int)
 {

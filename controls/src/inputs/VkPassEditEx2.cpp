@@ -5,7 +5,7 @@
 #include "inputs/PassEditOps.h"
 #include "platform/gdiplus.h"
 
-using Ops = zrctrls::PassEditOps<CVkPassEdit2>;
+using VkPassEditEx2Ops = zrctrls::PassEditOps<CVkPassEdit2>;
 
 IMPLEMENT_DYNAMIC(CVkPassEditEx2, CVkPassEdit2)
 
@@ -202,9 +202,9 @@ void CVkPassEditEx2::OnDrawSoftKeyboardIcon(CDC* pDC, CRect& rect, int frame)
 void CVkPassEditEx2::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CVkPassEdit2::OnLButtonDown(nFlags, point);
-    if (!Ops::InButton(*this, point)) {
+    if (!VkPassEditEx2Ops::InButton(*this, point)) {
         SetFocus();
-        Ops::Redraw(*this);
+        VkPassEditEx2Ops::Redraw(*this);
         return;
     }
     SetFocus();
@@ -212,7 +212,7 @@ void CVkPassEditEx2::OnLButtonDown(UINT nFlags, CPoint point)
     m_bButtonPressed = 1;
     SetCapture();
     m_nKeyboardFrame = 2;
-    Ops::RedrawFrame(*this);
+    VkPassEditEx2Ops::RedrawFrame(*this);
 }
 
 // No default processing: dragging does not extend a selection.
@@ -224,23 +224,23 @@ void CVkPassEditEx2::OnMouseMove(UINT, CPoint point)
     track.dwHoverTime = 1;
     ::TrackMouseEvent(&track);
     if (m_bButtonPressed) {
-        const int hot = Ops::InButton(*this, point) ? 1 : 0;
+        const int hot = VkPassEditEx2Ops::InButton(*this, point) ? 1 : 0;
         if (hot != m_bButtonHot) {
             m_bButtonHot = hot;
-            Ops::RedrawFrame(*this);
+            VkPassEditEx2Ops::RedrawFrame(*this);
         }
         return;
     }
     if (!m_bButtonHover) return;
-    if (Ops::InButton(*this, point)) {
+    if (VkPassEditEx2Ops::InButton(*this, point)) {
         OnNcPaintIcon(1, 0);
     } else {
         m_bButtonHover = 0;
         ::ReleaseCapture();
         m_nKeyboardFrame = 0;
-        Ops::RedrawFrame(*this);
+        VkPassEditEx2Ops::RedrawFrame(*this);
     }
-    if (::GetCapture()) Ops::Redraw(*this);
+    if (::GetCapture()) VkPassEditEx2Ops::Redraw(*this);
 }
 
 void CVkPassEditEx2::OnLButtonUp(UINT, CPoint point)
@@ -250,8 +250,8 @@ void CVkPassEditEx2::OnLButtonUp(UINT, CPoint point)
         m_bButtonHot = 0;
         m_bButtonPressed = 0;
         m_bButtonHover = 0;
-        Ops::RedrawFrame(*this);
-        if (Ops::InButton(*this, point)) {
+        VkPassEditEx2Ops::RedrawFrame(*this);
+        if (VkPassEditEx2Ops::InButton(*this, point)) {
             OnNcPaintIcon(1, 0);
             m_bKeyBoardShown = m_bKeyBoardShown ? 0 : 1;
             if (CWnd* parent = GetParent())
@@ -261,7 +261,7 @@ void CVkPassEditEx2::OnLButtonUp(UINT, CPoint point)
             OnNcPaintIcon(0, 0);
         }
     }
-    Ops::Redraw(*this);
+    VkPassEditEx2Ops::Redraw(*this);
     Default();
 }
 

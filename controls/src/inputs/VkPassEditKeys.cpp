@@ -5,7 +5,7 @@
 #include "inputs/KeyEvents.h"
 #include "inputs/PassEditOps.h"
 
-using Capture = zrctrls::KeyCapture<CVkPassEdit>;
+using VkPassEditKeysCapture = zrctrls::KeyCapture<CVkPassEdit>;
 
 CPtrList CVkPassEdit::m_lstInsts;
 HHOOK CVkPassEdit::m_hHookCallWndProc;
@@ -23,16 +23,16 @@ HHOOK CVkPassEdit::m_hHookSysMsgProc;
 
 ZRCTRLS_DEFINE_KEY_CAPTURE_PROCS(CVkPassEdit)
 
-void CVkPassEdit::InstallHook() { Capture::Install(); }
+void CVkPassEdit::InstallHook() { VkPassEditKeysCapture::Install(); }
 
-void CVkPassEdit::UninstallHook() { Capture::Uninstall(); }
+void CVkPassEdit::UninstallHook() { VkPassEditKeysCapture::Uninstall(); }
 
 void CVkPassEdit::PostKbdEvent(const tagKBDEVENT* event) { zrctrls::PassEditOps<CVkPassEdit>::PostKbdEvent(*this, event); }
 
 int CVkPassEdit::InstallDaemon(HWND hwnd, int force)
 {
     if (m_nSafeMode != 1) return 0;
-    return Capture::InstallDaemon(hwnd, force);
+    return VkPassEditKeysCapture::InstallDaemon(hwnd, force);
 }
 
 void CVkPassEdit::ForceUninstallHook()
@@ -41,7 +41,7 @@ void CVkPassEdit::ForceUninstallHook()
     m_nSafeMode = 0;
 }
 
-void CVkPassEdit::UninstallDaemon(HWND hwnd) { Capture::UninstallDaemon(hwnd); }
+void CVkPassEdit::UninstallDaemon(HWND hwnd) { VkPassEditKeysCapture::UninstallDaemon(hwnd); }
 
 LRESULT CVkPassEdit::OnKeyBoardEvent(WPARAM wParam, LPARAM)
 {

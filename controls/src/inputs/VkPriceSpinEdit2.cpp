@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double NonNumberBelow = 1e-8;
+constexpr double VkPriceSpinEdit2NonNumberBelow = 1e-8;
 constexpr double MinimumSlack = -1e-12;
 
 }  // namespace
@@ -238,7 +238,7 @@ void CVkPriceHSpinEdit2::Step(int direction)
 {
     const std::wstring text = GetValue();
     m_dValue = zrctrls::ReadNumber(text);
-    if (m_dValue < NonNumberBelow && !IsNumberText(text))
+    if (m_dValue < VkPriceSpinEdit2NonNumberBelow && !IsNumberText(text))
         SendMessage(StepFromNonNumberMsg2, static_cast<WPARAM>(direction), static_cast<LPARAM>(m_hWnd.value));
     const double next = m_dValue + direction * m_dIncrease;
     // An increase that is not finite would show "inf" or "nan": such a step does nothing.
@@ -313,7 +313,7 @@ LRESULT CVkPriceHSpinEdit2::OnMsgMsgeditEnChange(WPARAM, LPARAM)
     const std::wstring text = GetValue();
     NotifyParent(PriceTextChangedMsg2, 0);
     const double number = zrctrls::ReadNumber(text);
-    if (!text.empty() && text != L"0" && number < NonNumberBelow) {
+    if (!text.empty() && text != L"0" && number < VkPriceSpinEdit2NonNumberBelow) {
         m_nSelected = m_pPriceList ? m_pPriceList->FindPrice(text) : -1;
         return 0;
     }

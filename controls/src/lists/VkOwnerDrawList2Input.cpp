@@ -14,7 +14,7 @@
 
 namespace {
 
-int Scaled(double value) { return static_cast<int>(std::lround(value * GetDpiScaleX())); }
+int VkOwnerDrawList2InputScaled(double value) { return static_cast<int>(std::lround(value * GetDpiScaleX())); }
 
 // The rest tip is asked this long after the last move.
 constexpr DWORD RestMs = 300;
@@ -350,7 +350,7 @@ void CVkOwnerDrawList2::ScrollBar()
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
     if (client.right <= 0 || client.bottom <= 0) return;
-    const int t = Scaled(14);
+    const int t = VkOwnerDrawList2InputScaled(14);
     const int width = m_pView->TotalWidth();
     const int cw = client.right;
     const int ch = client.bottom;

@@ -35,7 +35,7 @@ namespace {
 
 constexpr std::size_t MaxPath = 259;
 
-int Scaled(double n) { return static_cast<int>(std::lround(n * GetDpiScaleX())); }
+int MenuWnd2LookScaled(double n) { return static_cast<int>(std::lround(n * GetDpiScaleX())); }
 
 // The menu font: made for each use, deleted by the caller.
 HFONT MakeMenuFont(int overrideSize, const wchar_t* face, const LOGFONTW& themeFont)
@@ -138,7 +138,7 @@ SIZE CMenuWnd2::GetMenuItemWidth(const wchar_t* text)
     ::SelectObject(dc, old);
     ::DeleteObject(font);
     ::ReleaseDC(HWND(), dc);
-    size.cx += Scaled(55);
+    size.cx += MenuWnd2LookScaled(55);
     return size;
 }
 
@@ -179,9 +179,9 @@ void CMenuWnd2::PaintMenu(HDC target)
     const HPEN split = ::CreatePen(PS_SOLID, 1, m_clrSpiltLine);
 
     Gdiplus::Graphics g(dc);
-    const int textLeft = Scaled(check ? 30 : 25);
-    const int textRight = Scaled(11);
-    const int imageLeft = Scaled(7);
+    const int textLeft = MenuWnd2LookScaled(check ? 30 : 25);
+    const int textRight = MenuWnd2LookScaled(11);
+    const int imageLeft = MenuWnd2LookScaled(7);
     for (size_t i = 0; i < m_vecItems.size(); ++i) {
         MenuWnd2Item& item = m_vecItems[i];
         const RECT& r = item.rcItem;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const wchar_t* BackColorEntry = L"交易区域背景颜色";
+constexpr const wchar_t* VkStaticBackColorEntry = L"交易区域背景颜色";
 constexpr const wchar_t* TitleFontEntry = L"登录界面选项标题文字字体";
 
 // The window text becomes the label's text once, unless the label was given one before.
@@ -67,7 +67,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CVkStatic2::CVkStatic2() : m_textColor(CVKTCtrlConfig2::m_sclrPopDlgText) { GetThemeColor(m_backColor, BackColorEntry); }
+CVkStatic2::CVkStatic2() : m_textColor(CVKTCtrlConfig2::m_sclrPopDlgText) { GetThemeColor(m_backColor, VkStaticBackColorEntry); }
 
 CVkStatic2::~CVkStatic2() { DeleteFontObject(m_font); }
 
@@ -136,7 +136,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CVkStatic::CVkStatic() { GetThemeColor(m_backColor, BackColorEntry); }
+CVkStatic::CVkStatic() { GetThemeColor(m_backColor, VkStaticBackColorEntry); }
 
 CVkStatic::~CVkStatic() { DeleteFontObject(m_font); }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const wchar_t* ScrollBarClass = L"MFCCustomScrollBar";
+constexpr const wchar_t* CustomScrollBar2ScrollBarClass = L"MFCCustomScrollBar";
 constexpr UINT RepeatMs = 100;
 constexpr int WheelStep = 20;
 
@@ -54,7 +54,7 @@ CCustomScrollBar2::~CCustomScrollBar2()
 
 BOOL CCustomScrollBar2::RegisterWindowClass()
 {
-    return zrctrls::RegisterControlClass(ScrollBarClass);
+    return zrctrls::RegisterControlClass(CustomScrollBar2ScrollBarClass);
 }
 
 BOOL CCustomScrollBar2::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -76,7 +76,7 @@ BOOL CCustomScrollBar2::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR
 BOOL CCustomScrollBar2::Create(LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return Create(ScrollBarClass, lpszWindowName, dwStyle, rect, pParentWnd, nID);
+    return Create(CustomScrollBar2ScrollBarClass, lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
 void CCustomScrollBar2::PreSubclassWindow()

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const wchar_t* TabClass = L"MFCCustomTabCtrl";
+constexpr const wchar_t* CustomTab2TabClass = L"MFCCustomTabCtrl";
 constexpr UINT DefaultFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 LOGFONTW DefaultFont()
@@ -81,7 +81,7 @@ CCustomTab2::~CCustomTab2()
 
 BOOL CCustomTab2::RegisterWindowClass()
 {
-    return zrctrls::RegisterControlClass(TabClass);
+    return zrctrls::RegisterControlClass(CustomTab2TabClass);
 }
 
 BOOL CCustomTab2::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -102,7 +102,7 @@ BOOL CCustomTab2::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszW
 BOOL CCustomTab2::Create(LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return Create(TabClass, lpszWindowName, dwStyle, rect, pParentWnd, nID);
+    return Create(CustomTab2TabClass, lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
 int CCustomTab2::OnCreate(LPCREATESTRUCT)

@@ -14,7 +14,7 @@ constexpr UINT MenuFlags = 0x1E0;
 constexpr int DragStart = 10;
 constexpr DWORD HoverMs = 500;
 
-int TypeOfName(const std::wstring& name)
+int CustomTabMouseTypeOfName(const std::wstring& name)
 {
     if (name.empty()) return 0;
     return name[0] == L'传' ? 1 : name[0] == L'常' ? 2 : name[0] == L'层' ? 3 : 0;
@@ -122,7 +122,7 @@ void CCustomTab::ShowTypeMenu()
 {
     const HMENU menu = ::CreatePopupMenu();
     for (size_t i = 0; i < m_typeNames.size(); ++i) {
-        const UINT checked = TypeOfName(m_typeNames[i]) == m_type ? MF_CHECKED : MF_UNCHECKED;
+        const UINT checked = CustomTabMouseTypeOfName(m_typeNames[i]) == m_type ? MF_CHECKED : MF_UNCHECKED;
         ::AppendMenuW(menu, MF_STRING | checked, static_cast<UINT_PTR>(i + 1), m_typeNames[i].c_str());
     }
     POINT origin { m_client.left, m_client.top };

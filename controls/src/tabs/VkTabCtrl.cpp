@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int CaptionChars = 31;
+constexpr int VkTabCtrlCaptionChars = 31;
 constexpr int MeasuredPadding = 30;
 constexpr COLORREF DefaultAreaBack = 0xF0F0F0;
 
 void CopyCaption(wchar_t (&to)[32], const wchar_t* from)
 {
-    std::wcsncpy(to, from ? from : L"", CaptionChars);
-    to[CaptionChars] = L'\0';
+    std::wcsncpy(to, from ? from : L"", VkTabCtrlCaptionChars);
+    to[VkTabCtrlCaptionChars] = L'\0';
 }
 
 COLORREF TradeAreaBack()

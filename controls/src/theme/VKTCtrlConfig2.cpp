@@ -79,14 +79,14 @@ CSize CVKTCtrlConfig2::m_sizeCheckEx(16, 16);
 
 namespace {
 
-struct ColorEntry {
+struct VKTCtrlConfig2ColorEntry {
     const wchar_t* name;
     COLORREF* member;
 };
 
 using C = CVKTCtrlConfig2;
 
-const ColorEntry g_colors[] = {
+const VKTCtrlConfig2ColorEntry g_colors[] = {
     { L"交易控件文字颜色", &C::m_sclrText },
     { L"交易控件边框颜色", &C::m_sclrBorder },
     { L"树型控件边框颜色", &C::m_sclrBorder2 },
@@ -132,12 +132,12 @@ const ColorEntry g_colors[] = {
     { L"树型控件叶子节点文字颜色", &C::m_sclrPopDlgText },
 };
 
-struct FontEntry {
+struct VKTCtrlConfig2FontEntry {
     const wchar_t* name;
     HFONT* member;
 };
 
-const FontEntry g_fonts[] = {
+const VKTCtrlConfig2FontEntry g_fonts[] = {
     { L"通用按钮文字字体", &C::m_hFontDefault },
     { L"交易缺省粗体", &C::m_hFontDefaultBold },
     { L"树型控件叶子节点字体", &C::m_hFontPopupDlg },

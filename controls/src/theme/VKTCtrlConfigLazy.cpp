@@ -5,7 +5,7 @@
 #include "statics/DrawHelpers.h"
 #include "theme/ThemeStoreLoad.h"
 
-using C = CVKTCtrlConfig;
+using LazyConfig = CVKTCtrlConfig;
 
 namespace {
 
@@ -54,32 +54,32 @@ struct ScrollEntry {
 
 // In load order.
 const ScrollEntry ScrollBitmaps[] = {
-    { L"水平滚动条左键-正常态", &C::m_HScrollBarBmp_L_Nor },
-    { L"水平滚动条右键-正常态", &C::m_HScrollBarBmp_R_Nor },
-    { L"水平滚动条中键-正常态", &C::m_HScrollBarBmp_M_Nor },
-    { L"水平滚动条中键左侧-正常态", &C::m_HScrollBarBmp_ML_Nor },
-    { L"水平滚动条中键中侧-正常态", &C::m_HScrollBarBmp_MR_Nor },
-    { L"水平滚动条中键右侧-正常态", &C::m_HScrollBarBmp_MM_Nor },
-    { L"水平滚动条左键-悬浮态", &C::m_HScrollBarBmp_L_HOVER },
-    { L"水平滚动条右键-悬浮态", &C::m_HScrollBarBmp_R_HOVER },
-    { L"水平滚动条中键-悬浮态", &C::m_HScrollBarBmp_M_HOVER },
-    { L"水平滚动条中键左侧-悬浮态", &C::m_HScrollBarBmp_ML_HOVER },
-    { L"水平滚动条中键中侧-悬浮态", &C::m_HScrollBarBmp_MR_HOVER },
-    { L"水平滚动条中键右侧-悬浮态", &C::m_HScrollBarBmp_MM_HOVER },
-    { L"水平滚动条背景", &C::m_HScrollBarBmp_BK },
-    { L"垂直滚动条上键-正常态", &C::m_VScrollBarBmp_U_Nor },
-    { L"垂直滚动条下键-正常态", &C::m_VScrollBarBmp_D_Nor },
-    { L"垂直滚动条中键-正常态", &C::m_VScrollBarBmp_M_Nor },
-    { L"垂直滚动条中键上侧-正常态", &C::m_VScrollBarBmp_MU_Nor },
-    { L"垂直滚动条中键中侧-正常态", &C::m_VScrollBarBmp_MD_Nor },
-    { L"垂直滚动条中键下侧-正常态", &C::m_VScrollBarBmp_MM_Nor },
-    { L"垂直滚动条上键-悬浮态", &C::m_VScrollBarBmp_U_HOVER },
-    { L"垂直滚动条下键-悬浮态", &C::m_VScrollBarBmp_D_HOVER },
-    { L"垂直滚动条中键-悬浮态", &C::m_VScrollBarBmp_M_HOVER },
-    { L"垂直滚动条中键上侧-悬浮态", &C::m_VScrollBarBmp_MU_HOVER },
-    { L"垂直滚动条中键中侧-悬浮态", &C::m_VScrollBarBmp_MD_HOVER },
-    { L"垂直滚动条中键下侧-悬浮态", &C::m_VScrollBarBmp_MM_HOVER },
-    { L"垂直滚动条背景", &C::m_VScrollBarBmp_BK },
+    { L"水平滚动条左键-正常态", &LazyConfig::m_HScrollBarBmp_L_Nor },
+    { L"水平滚动条右键-正常态", &LazyConfig::m_HScrollBarBmp_R_Nor },
+    { L"水平滚动条中键-正常态", &LazyConfig::m_HScrollBarBmp_M_Nor },
+    { L"水平滚动条中键左侧-正常态", &LazyConfig::m_HScrollBarBmp_ML_Nor },
+    { L"水平滚动条中键中侧-正常态", &LazyConfig::m_HScrollBarBmp_MR_Nor },
+    { L"水平滚动条中键右侧-正常态", &LazyConfig::m_HScrollBarBmp_MM_Nor },
+    { L"水平滚动条左键-悬浮态", &LazyConfig::m_HScrollBarBmp_L_HOVER },
+    { L"水平滚动条右键-悬浮态", &LazyConfig::m_HScrollBarBmp_R_HOVER },
+    { L"水平滚动条中键-悬浮态", &LazyConfig::m_HScrollBarBmp_M_HOVER },
+    { L"水平滚动条中键左侧-悬浮态", &LazyConfig::m_HScrollBarBmp_ML_HOVER },
+    { L"水平滚动条中键中侧-悬浮态", &LazyConfig::m_HScrollBarBmp_MR_HOVER },
+    { L"水平滚动条中键右侧-悬浮态", &LazyConfig::m_HScrollBarBmp_MM_HOVER },
+    { L"水平滚动条背景", &LazyConfig::m_HScrollBarBmp_BK },
+    { L"垂直滚动条上键-正常态", &LazyConfig::m_VScrollBarBmp_U_Nor },
+    { L"垂直滚动条下键-正常态", &LazyConfig::m_VScrollBarBmp_D_Nor },
+    { L"垂直滚动条中键-正常态", &LazyConfig::m_VScrollBarBmp_M_Nor },
+    { L"垂直滚动条中键上侧-正常态", &LazyConfig::m_VScrollBarBmp_MU_Nor },
+    { L"垂直滚动条中键中侧-正常态", &LazyConfig::m_VScrollBarBmp_MD_Nor },
+    { L"垂直滚动条中键下侧-正常态", &LazyConfig::m_VScrollBarBmp_MM_Nor },
+    { L"垂直滚动条上键-悬浮态", &LazyConfig::m_VScrollBarBmp_U_HOVER },
+    { L"垂直滚动条下键-悬浮态", &LazyConfig::m_VScrollBarBmp_D_HOVER },
+    { L"垂直滚动条中键-悬浮态", &LazyConfig::m_VScrollBarBmp_M_HOVER },
+    { L"垂直滚动条中键上侧-悬浮态", &LazyConfig::m_VScrollBarBmp_MU_HOVER },
+    { L"垂直滚动条中键中侧-悬浮态", &LazyConfig::m_VScrollBarBmp_MD_HOVER },
+    { L"垂直滚动条中键下侧-悬浮态", &LazyConfig::m_VScrollBarBmp_MM_HOVER },
+    { L"垂直滚动条背景", &LazyConfig::m_VScrollBarBmp_BK },
 };
 
 // Pieces 1 to 6 of a bar, normal then hover; piece 7 the background.

@@ -47,7 +47,7 @@ ActivityMgr::Acceptor MakeAcceptor(const ActivityMgr::Window& window)
              dynamic_cast<Interface::StockCommunicatorI*>(window.get()) };
 }
 
-bool IsVisiblePage(std::uint32_t container)
+bool ActivityMgrIsVisiblePage(std::uint32_t container)
 {
     return container != Interface::GlobalContainer && ::IsWindowVisible(HWND(container));
 }
@@ -174,7 +174,7 @@ bool ActivityMgr::FindListing(const Window& window, bool visibleOnly, std::uint3
     const auto listing = listings.find(window.get());
     if (listing == listings.end()) return false;
     for (const std::uint32_t page : listing->second) {
-        if (visibleOnly && !IsVisiblePage(page)) continue;
+        if (visibleOnly && !ActivityMgrIsVisiblePage(page)) continue;
         for (const auto& entry : acceptors.at(page)) {
             if (!Holds(entry.second, window)) continue;
             container = page;

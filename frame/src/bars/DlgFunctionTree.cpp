@@ -35,7 +35,7 @@ constexpr const wchar_t* NavFunctionStatusPath = L"jpath://KRLT/Veko/System/Glob
 constexpr const wchar_t* NaviBarStatusPath = L"jpath://KRLT/Veko/System/Global/NavigationBarShowStatus";
 constexpr const wchar_t* FunctionTab = L"功能";
 
-Veko::Utility::Handle<Veko::Interface::InstructSvcI> Instructions()
+Veko::Utility::Handle<Veko::Interface::InstructSvcI> DlgFunctionTreeInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
@@ -270,7 +270,7 @@ void CDlgFunctionTree::OnSelchangeList()
 void CDlgFunctionTree::RunItem(const Json::Value& entry)
 {
     std::wstring call = JsonGetWString(entry, L"Call", L"");
-    const auto instructions = Instructions();
+    const auto instructions = DlgFunctionTreeInstructions();
     if (call.empty() || !instructions) return;
     if (RunWebEntry(entry)) return;
 
@@ -300,7 +300,7 @@ void CDlgFunctionTree::RunItem(const Json::Value& entry)
 
 void CDlgFunctionTree::OnClose()
 {
-    const auto instructions = Instructions();
+    const auto instructions = DlgFunctionTreeInstructions();
     if (!instructions) return;
     instructions->Execute(L"HideFrameCW", { { L"FrameCW", L"NavFunction" } }, {});
     SetJPathInt(NavFunctionStatusPath, 16);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr wchar_t SkinGroup[] = L"框架图片资源";
+constexpr wchar_t DlgTitleBarSkinGroup[] = L"框架图片资源";
 
 // Numbers registered when the bar is made, and those registered when its window is.
 constexpr std::uint32_t ConstructorMsgs[] = { 10000804, MsgTitleQueryStates, MsgTitleOpenToolMenu, MsgToolButtonHover,
@@ -152,9 +152,9 @@ BOOL CDlgTitleBar::OnInitDialog()
     LoadPageCfg();
     const bool textLogo = GetFrameApp() && GetFrameApp()->m_userSettings.ShowName;
     m_btnMainMenu.Create(L"", WS_CHILD | (textLogo ? 0 : WS_VISIBLE) | WS_CLIPCHILDREN | BS_OWNERDRAW, empty, this, 10010);
-    m_imgTabBg = GetSkinImage(SkinGroup, L"页签背景图片");
-    m_imgToolBtnBg = GetSkinImage(SkinGroup, L"标题栏按钮背景");
-    m_imgToolBtnBg2 = GetSkinImage(SkinGroup, L"标题栏按钮背景2");
+    m_imgTabBg = GetSkinImage(DlgTitleBarSkinGroup, L"页签背景图片");
+    m_imgToolBtnBg = GetSkinImage(DlgTitleBarSkinGroup, L"标题栏按钮背景");
+    m_imgToolBtnBg2 = GetSkinImage(DlgTitleBarSkinGroup, L"标题栏按钮背景2");
     ForEachMenuElement(m_jsonSpecialFunc, [this](const Json::Value& element) { DressSpecialButton(element, false); });
     DressCaptionButtons(true);
     m_btnMainMenu.SetBackColor(GetFrameColor(FrameColor::TitleBackground));
@@ -215,7 +215,7 @@ void CDlgTitleBar::CreateSpecialButtons()
 void CDlgTitleBar::DressStateButton(CVKBmpButtonEx& button, ButtonSize& size, const std::wstring& text,
                                     const std::wstring& tip)
 {
-    Gdiplus::Bitmap* image = GetSkinImage(SkinGroup, text);
+    Gdiplus::Bitmap* image = GetSkinImage(DlgTitleBarSkinGroup, text);
     if (!image) return;
     size.cx = ScaledWidth(static_cast<int>(image->GetWidth()) / 3);
     size.cy = ScaledHeight(static_cast<int>(image->GetHeight()));
@@ -237,7 +237,7 @@ void CDlgTitleBar::DressSpecialButton(const Json::Value& element, bool stateTips
         return;
     }
     const std::wstring name = MenuText(element, L"Name");
-    Gdiplus::Bitmap* image = GetSkinImage(SkinGroup, name);
+    Gdiplus::Bitmap* image = GetSkinImage(DlgTitleBarSkinGroup, name);
     if (!image) return;
     size->cx = static_cast<int>(image->GetWidth()) / 3;
     size->cy = static_cast<int>(image->GetHeight());
@@ -261,7 +261,7 @@ void CDlgTitleBar::DressCaptionButtons(bool creation)
     for (const auto& [button, name] : buttons) {
         if (!button->GetSafeHwnd()) continue;
         if (!creation && button == &m_btnMax) continue;
-        Gdiplus::Bitmap* image = GetSkinImage(SkinGroup, name);
+        Gdiplus::Bitmap* image = GetSkinImage(DlgTitleBarSkinGroup, name);
         if (!image) continue;
         if (button == &m_btnClose) {
             m_sizeClose.cx = ScaledWidth(static_cast<int>(image->GetWidth()) / 3);
@@ -276,7 +276,7 @@ void CDlgTitleBar::DressCaptionButtons(bool creation)
 
 void CDlgTitleBar::LoadSkin()
 {
-    m_imgMainMenu = GetSkinImage(SkinGroup, L"主菜单");
+    m_imgMainMenu = GetSkinImage(DlgTitleBarSkinGroup, L"主菜单");
     m_imgTabLogo = GetSkinImage(L"页签", L"页签Logo");
     if (m_menuTool.GetSafeHwnd()) {
         LoadMenuTheme(true);

@@ -35,7 +35,7 @@ constexpr const wchar_t* PopOutCall = L"弹出";
 constexpr const wchar_t* CycleMenuCall = L"周期变换";
 constexpr const wchar_t* UserCycleMenuCall = L"自定义周期";
 
-Handle<Veko::Interface::InstructSvcI> Instructions()
+Handle<Veko::Interface::InstructSvcI> DlgToolBarInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
@@ -569,7 +569,7 @@ InstructParams CDlgToolBar::TextMembers(const Json::Value& object)
 void CDlgToolBar::RunInstruction(const std::wstring& name, const InstructParams& params)
 {
     if (name.empty()) return;
-    if (const auto instructions = Instructions()) instructions->Execute(name, params, {});
+    if (const auto instructions = DlgToolBarInstructions()) instructions->Execute(name, params, {});
 }
 
 void CDlgToolBar::FocusActiveWindow()

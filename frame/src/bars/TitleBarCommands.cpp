@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr wchar_t SkinGroup[] = L"框架图片资源";
+constexpr wchar_t TitleBarCommandsSkinGroup[] = L"框架图片资源";
 
-auto Instructions() { return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">(); }
+auto TitleBarCommandsInstructions() { return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">(); }
 
-void Run(const std::wstring& name, const std::map<std::wstring, std::wstring>& params)
+void TitleBarCommandsRun(const std::wstring& name, const std::map<std::wstring, std::wstring>& params)
 {
-    if (const auto instructions = Instructions()) instructions->Execute(name, params, {});
+    if (const auto instructions = TitleBarCommandsInstructions()) instructions->Execute(name, params, {});
 }
 
 HWND MainWindow()
@@ -80,15 +80,15 @@ BOOL CDlgTitleBar::OnCommand(WPARAM wParam, LPARAM lParam)
         if (const HWND main = MainWindow()) ::ShowWindow(main, SW_MINIMIZE);
         return TRUE;
     case 42: OnMaxRestore(); return TRUE;
-    case 43: Run(L"Exit", {}); return TRUE;
+    case 43: TitleBarCommandsRun(L"Exit", {}); return TRUE;
     case 44: OnSkinMenu(); return TRUE;
     case 45:
     case 47: RunSpecialFunc(static_cast<int>(id)); return TRUE;
-    case 50: Run(L"PopZRCloudDlg", {}); return TRUE;
-    case 51: Run(L"ShowTrade", {}); return TRUE;
+    case 50: TitleBarCommandsRun(L"PopZRCloudDlg", {}); return TRUE;
+    case 51: TitleBarCommandsRun(L"ShowTrade", {}); return TRUE;
     case 52:
     case 53: OpenSpecialUrl(static_cast<int>(id)); return TRUE;
-    case 20201: Run(L"PopupSettingDlg", { { L"MainTab", L"0" }, { L"SubTab", L"1" } }); return TRUE;
+    case 20201: TitleBarCommandsRun(L"PopupSettingDlg", { { L"MainTab", L"0" }, { L"SubTab", L"1" } }); return TRUE;
     default: break;
     }
     if (id >= 20100 && id <= 20200) {
@@ -120,17 +120,17 @@ void CDlgTitleBar::RunSpecialFunc(int ctrlId)
         m_menuSecond.TrackPopup(bar, r.left, r.bottom + 5);
         return;
     }
-    if (!Instructions()) return;
+    if (!TitleBarCommandsInstructions()) return;
     ForEachMenuElement(m_jsonSpecialFunc, [&](const Json::Value& element) {
         if (MenuNumber(element, L"CtrlID") != ctrlId) return;
-        Run(MenuText(element, L"Call"), JsonObjectToStringMap(MenuMember(element, L"Param")));
+        TitleBarCommandsRun(MenuText(element, L"Call"), JsonObjectToStringMap(MenuMember(element, L"Param")));
         if (ctrlId == 45) ctrlId = -1;  // 45 runs its first element only
     });
 }
 
 void CDlgTitleBar::OpenSpecialUrl(int ctrlId)
 {
-    if (!Instructions()) return;
+    if (!TitleBarCommandsInstructions()) return;
     const Json::Value* element = SpecialElement(m_jsonSpecialFunc, ctrlId);
     if (!element) return;
     const std::wstring address = AddressOf(*element);
@@ -251,9 +251,9 @@ void CDlgTitleBar::ExecuteMenuItem(const Json::Value& object, bool templateCfgAs
         platform::OpenDocument(GetModuleDirectory());
         return;
     }
-    if (!Instructions()) return;
+    if (!TitleBarCommandsInstructions()) return;
     if (call == L"AddPage") {
-        Run(L"AddPage", {});
+        TitleBarCommandsRun(L"AddPage", {});
         return;
     }
     Json::Value params = MenuMember(object, L"Param");
@@ -261,7 +261,7 @@ void CDlgTitleBar::ExecuteMenuItem(const Json::Value& object, bool templateCfgAs
     if (templateCfgAsText && params.isMember(L"TemplateCfg")) params[L"TemplateCfg"] = CompactText(params[L"TemplateCfg"]);
     if (call == L"ChangeCycle") params[L"Assigned"] = L"1";
     else if (call == L"ShowChildFrame") params[L"Ext"] = CompactText(params[L"Ext"]);
-    Run(call, JsonObjectToStringMap(params));
+    TitleBarCommandsRun(call, JsonObjectToStringMap(params));
 }
 
 void CDlgTitleBar::OnMaxRestore()
@@ -280,7 +280,7 @@ void CDlgTitleBar::OnMaxRestore()
 void CDlgTitleBar::SetMaxButtonLook(bool maximiseLook)
 {
     const wchar_t* name = maximiseLook ? L"最大化窗口" : L"还原窗口";
-    if (Gdiplus::Bitmap* image = GetSkinImage(SkinGroup, name)) {
+    if (Gdiplus::Bitmap* image = GetSkinImage(TitleBarCommandsSkinGroup, name)) {
         static const int states[] = { 0, 1, 2 };
         m_btnMax.SetBack(image, 3, states, TRUE);
         if (m_btnMax.GetSafeHwnd()) m_btnMax.Invalidate();

@@ -65,7 +65,7 @@ bool IsOneOf(const std::wstring& type, std::initializer_list<const wchar_t*> typ
     return std::any_of(types.begin(), types.end(), [&](const wchar_t* name) { return type == name; });
 }
 
-Veko::Utility::Handle<Veko::Interface::InstructSvcI> Instructions()
+Veko::Utility::Handle<Veko::Interface::InstructSvcI> ContentInstructionsInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
@@ -157,7 +157,7 @@ void ChangeCycle(const InstructParams& params)
         ShowFlushMsgBox(DesktopWindow(), L"当前品种不支持秒周期！");
         return;
     }
-    if (const auto instructions = Instructions()) {
+    if (const auto instructions = ContentInstructionsInstructions()) {
         InstructParams change = params;
         change[L"NewType"] = L"VekoKLine";
         instructions->Execute(L"ChangeCurCW", change, {});
@@ -179,7 +179,7 @@ void ChangeTechIndex(const InstructParams& params)
         return;
     }
     if (!target.empty()) {
-        if (const auto instructions = Instructions()) {
+        if (const auto instructions = ContentInstructionsInstructions()) {
             instructions->Execute(L"ChangeCurCW", { { L"NewType", target } }, {});
             window = ActiveWindow();
             if (!window) return;
@@ -209,7 +209,7 @@ Veko::Utility::Handle<Veko::Interface::VKTEngineI> TradeEngine()
 void CheckTradeLogin()
 {
     const auto engine = TradeEngine();
-    const auto instructions = Instructions();
+    const auto instructions = ContentInstructionsInstructions();
     if (!engine || !instructions) return;
     if (engine->GetLoggedInAccounts().empty()) {
         instructions->Execute(L"VKTIShowLogin", { { L"MainLogin", L"1" }, { L"InvokeType", L"4" } }, {});
@@ -270,7 +270,7 @@ void GotoForum(const InstructParams& params)
 
 void OpenCEFUrl(const InstructParams& params)
 {
-    const auto instructions = Instructions();
+    const auto instructions = ContentInstructionsInstructions();
     if (!instructions) return;
     Json::Value page(Json::objectValue);
     page[L"data"][L"URL"] = InstructParam(params, L"URL");

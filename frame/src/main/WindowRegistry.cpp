@@ -8,7 +8,7 @@
 
 namespace {
 
-using Guard = std::lock_guard<Veko::Utility::RecMutex>;
+using WindowRegistryGuard = std::lock_guard<Veko::Utility::RecMutex>;
 
 template <class Value>
 Value FindIn(const std::map<std::wstring, Value>& map, const std::wstring& key)
@@ -29,32 +29,32 @@ void DestroyOwnedWindow(HWND window)
 
 void WindowRegistry::RegisterNamedWindow(const std::wstring& name, HWND window)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     m_namedWindows[name] = window;
     if (::IsWindow(window)) ::ShowWindow(window, SW_SHOW);
 }
 
 HWND WindowRegistry::FindNamedWindow(const std::wstring& name)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     return FindIn(m_namedWindows, name);
 }
 
 void WindowRegistry::AddPageDesktop(const std::wstring& pageId, HWND window)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     m_pageDesktops.emplace(pageId, window);
 }
 
 HWND WindowRegistry::FindPageDesktop(const std::wstring& pageId)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     return FindIn(m_pageDesktops, pageId);
 }
 
 void WindowRegistry::DestroyPageDesktop(const std::wstring& pageId)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     const auto found = m_pageDesktops.find(pageId);
     if (found == m_pageDesktops.end()) return;
     // Dropped first, so that the window's own destruction never finds itself here.
@@ -67,7 +67,7 @@ void WindowRegistry::DestroyAllPageDesktops()
 {
     std::vector<HWND> windows;
     {
-        Guard guard(m_lock);
+        WindowRegistryGuard guard(m_lock);
         for (const auto& [id, window] : m_pageDesktops) windows.push_back(window);
         m_pageDesktops.clear();
         for (auto& [name, window] : m_namedWindows)
@@ -78,19 +78,19 @@ void WindowRegistry::DestroyAllPageDesktops()
 
 void WindowRegistry::RegisterFocusWindow(const std::wstring& name, ContentWindowHolder* holder)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     m_focusObjects[name] = holder;
 }
 
 ContentWindowHolder* WindowRegistry::FindFocusWindow(const std::wstring& name)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     return FindIn(m_focusObjects, name);
 }
 
 void WindowRegistry::UnregisterFocusWindow(const std::wstring& name)
 {
-    Guard guard(m_lock);
+    WindowRegistryGuard guard(m_lock);
     m_focusObjects.erase(name);
 }
 

@@ -38,7 +38,7 @@ HWND& FullScreenDesktop()
     return window;
 }
 
-Handle<Veko::Interface::InstructSvcI> Instructions()
+Handle<Veko::Interface::InstructSvcI> DesktopOperationsInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
@@ -426,7 +426,7 @@ void CDlgDesktop::ChangeCycle(const TextMap& params)
         ApplyFunction(rootNode.get(), params, L"ChangeCycle");
         return;
     }
-    const auto instructions = Instructions();
+    const auto instructions = DesktopOperationsInstructions();
     if (!instructions) return;
     instructions->Execute(L"ChangeCurCW", { { L"NewType", L"VekoKLine" } }, {});
     if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">())
@@ -443,7 +443,7 @@ void CDlgDesktop::ChangeTechIndex(const TextMap& params)
         ApplyFunction(rootNode.get(), params, L"ChangeTechIndex");
         return;
     }
-    const auto instructions = Instructions();
+    const auto instructions = DesktopOperationsInstructions();
     if (!instructions) return;
     instructions->Execute(L"ChangeCurCW", { { L"NewType", L"VekoKLine" } }, {});
     SendDo(service->GetActiveWindow(), params, L"ChangeTechIndex");

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const wchar_t* QuoteSection = L"行情配置";
+constexpr const wchar_t* DesktopTimersQuoteSection = L"行情配置";
 constexpr const wchar_t* AutoSaveOption = L"框架.页面.自动保存页面配置";
 constexpr const wchar_t* AutoSaveMinutesOption = L"框架.页面.自动保存页面配置时间间隔（分钟）";
 constexpr const wchar_t* CycleOption = L"内容窗口.K线/走势/报价循环报价";
@@ -39,7 +39,7 @@ Json::Value QuoteOptions()
     const auto reference = options->GetOptionDataRef();
     if (!reference) return {};
     const Json::Value* tree = reference->GetValue();
-    return tree ? JsonGetValue(*tree, QuoteSection, Json::Value()) : Json::Value();
+    return tree ? JsonGetValue(*tree, DesktopTimersQuoteSection, Json::Value()) : Json::Value();
 }
 
 UINT AutoSavePeriod(int minutes) { return static_cast<UINT>(minutes) * 60000u; }
@@ -163,8 +163,8 @@ void CDlgDesktop::ToggleAutoSave()
     if (const auto options = Options()) {
         Json::Value all = options->GetOptions();
         if (!all.isObject()) all = Json::Value(Json::objectValue);
-        if (!all[QuoteSection].isObject()) all[QuoteSection] = Json::Value(Json::objectValue);
-        all[QuoteSection][AutoSaveOption] = on;
+        if (!all[DesktopTimersQuoteSection].isObject()) all[DesktopTimersQuoteSection] = Json::Value(Json::objectValue);
+        all[DesktopTimersQuoteSection][AutoSaveOption] = on;
         options->SetOptions(all);
         PostJsonMsg(MsgOptionsChanged, Json::Value());
     }

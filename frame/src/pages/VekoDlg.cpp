@@ -6,7 +6,7 @@
 namespace {
 
 // Window style bit 0x8 that every panel is made with.
-constexpr DWORD PanelStyleBit = 0x8;
+constexpr DWORD VekoDlgPanelStyleBit = 0x8;
 
 bool InBand(POINT p, int left, int top, int right, int bottom) { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
@@ -55,7 +55,7 @@ BOOL CVekoDlg::CreateAsChild(CWnd* parent)
     parentWnd = parent;
     const RECT empty {};
     return Create(AfxDefaultWndClass(), pageRecord.name.c_str(),
-                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | PanelStyleBit, empty, parent,
+                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | VekoDlgPanelStyleBit, empty, parent,
                   VekoDlgControlId);
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int FirstCtrlId = 130;
 constexpr int FirstDrawingToolUid = 500;
 constexpr int LastDrawingToolUid = 999;
-constexpr const wchar_t* FileName = L"Toolbar.json";
+constexpr const wchar_t* ToolbarCfgFileName = L"Toolbar.json";
 constexpr const wchar_t* SelectionKey = L"UserSelectedToolbarFuncs";
 constexpr const wchar_t* OldSelectionKey = L"USelectCommand";
 constexpr const wchar_t* MainScreenKey = L"MainScreen";
@@ -100,7 +100,7 @@ int ToolbarCfg::FindArrayItemByInt(const Json::Value& array, int value, Json::Va
 
 void ToolbarCfg::Load()
 {
-    const Json::Value system = Veko::Utility::ReadJsonFile(platform::JoinPath(GetInstallUICfgFolder(), FileName), {});
+    const Json::Value system = Veko::Utility::ReadJsonFile(platform::JoinPath(GetInstallUICfgFolder(), ToolbarCfgFileName), {});
     const auto member = [&](const wchar_t* key) { return system.isObject() ? system.get(key, Json::Value()) : Json::Value(); };
     m_sysCommandBtn = member(L"SysCommandBtn");
     m_sysCycleList = member(L"SysCycleList");
@@ -109,7 +109,7 @@ void ToolbarCfg::Load()
     m_userSelection = Json::Value();
     const std::wstring userFolder = GetUserUICfgFolder();
     if (!userFolder.empty()) {
-        const Json::Value user = Veko::Utility::ReadJsonFile(platform::JoinPath(userFolder, FileName), {});
+        const Json::Value user = Veko::Utility::ReadJsonFile(platform::JoinPath(userFolder, ToolbarCfgFileName), {});
         const Json::Value chosen = SelectionMember(user, SelectionKey);
         if (!chosen.isNull()) {
             m_userSelection = chosen;
@@ -250,7 +250,7 @@ bool ToolbarCfg::SaveUserSelection()
     if (folder.empty() || !CreateDirectoryPath(folder)) return true;
     Json::Value file(Json::objectValue);
     file[SelectionKey] = m_userSelection;
-    Veko::Utility::WriteJsonFile(platform::JoinPath(folder, FileName), file, {});
+    Veko::Utility::WriteJsonFile(platform::JoinPath(folder, ToolbarCfgFileName), file, {});
     return true;
 }
 

@@ -31,11 +31,11 @@ using Veko::Interface::GlobalOptionSvcI;
 constexpr const wchar_t* Shown = L"显示";
 constexpr const wchar_t* Hidden = L"隐藏";
 constexpr const wchar_t* InitialPageNote = L"初始页面";
-constexpr const wchar_t* Extension = L".zrp";
+constexpr const wchar_t* DlgMngPagesExtension = L".zrp";
 constexpr int DeletePageEvent = 84;
 constexpr int MakeScreenEvent = 85;
 // The page list's shortcut column counts from here: ".31" for the first row.
-constexpr int FirstShortcut = 31;
+constexpr int DlgMngPagesFirstShortcut = 31;
 
 Veko::Utility::Handle<GlobalOptionSvcI> OptionService()
 {
@@ -170,7 +170,7 @@ void CDlgMngPages::FillList(int row)
         const int at = m_listPages.InsertItem(static_cast<int>(i), JsonGetWString(record, L"Spell", L"").c_str());
         m_listPages.SetItemText(at, ColumnName, JsonGetWString(record, L"Name", L"").c_str());
         m_listPages.SetItemText(at, ColumnKind, IsSystemPage(record) ? L"系统" : L"用户");
-        m_listPages.SetItemText(at, ColumnShortcut, platform::FormatW(L".%2d", static_cast<int>(i) + FirstShortcut).c_str());
+        m_listPages.SetItemText(at, ColumnShortcut, platform::FormatW(L".%2d", static_cast<int>(i) + DlgMngPagesFirstShortcut).c_str());
         m_listPages.SetItemText(at, ColumnShown, IsShown(record) ? Shown : Hidden);
         m_listPages.SetItemText(at, ColumnNote, IdOf(record) == initialId ? InitialPageNote : L"");
         m_listPages.SetItemData(at, static_cast<DWORD_PTR>(static_cast<std::uint32_t>(IdOf(record))));
@@ -191,7 +191,7 @@ int CDlgMngPages::SelectedRow()
 void CDlgMngPages::ImportPageFile()
 {
     std::wstring source, fileName;
-    if (!ChooseImportFile(this, L"汀澜页面文件 (*.zrp)|*.zrp||", Extension, L"请选择扩展名为zrp的汀澜页面文件再操作！",
+    if (!ChooseImportFile(this, L"汀澜页面文件 (*.zrp)|*.zrp||", DlgMngPagesExtension, L"请选择扩展名为zrp的汀澜页面文件再操作！",
                           source, fileName))
         return;
     // Numbered as new pages are, so that an import never takes a system page's id.
@@ -200,13 +200,13 @@ void CDlgMngPages::ImportPageFile()
         Box(L"页面编号已用完，无法导入页面！", MB_OK | MB_ICONWARNING);
         return;
     }
-    const std::wstring name = WithoutEvery(fileName, Extension);
+    const std::wstring name = WithoutEvery(fileName, DlgMngPagesExtension);
     const std::wstring spell = GetPinyinInitials(name);
 
     const int row = m_listPages.InsertItem(m_listPages.GetItemCount(), spell.c_str());
     m_listPages.SetItemText(row, ColumnName, name.c_str());
     m_listPages.SetItemText(row, ColumnKind, L"用户");
-    m_listPages.SetItemText(row, ColumnShortcut, platform::FormatW(L".%2d", row + FirstShortcut).c_str());
+    m_listPages.SetItemText(row, ColumnShortcut, platform::FormatW(L".%2d", row + DlgMngPagesFirstShortcut).c_str());
     m_listPages.SetItemText(row, ColumnShown, Shown);
     m_listPages.SetItemData(row, static_cast<DWORD_PTR>(*id));
 
@@ -232,7 +232,7 @@ void CDlgMngPages::ExportPageFile()
     const int row = SelectedRow();
     if (row < 0) return;
     const std::wstring source = PageLayoutFilePath(IsSystemPage(Record(row)), RowId(m_listPages, row));
-    ExportJsonFile(this, L"汀澜页面文件(*.zrp)|*.zrp|All Files (*.*)|*.*||", Extension, source);
+    ExportJsonFile(this, L"汀澜页面文件(*.zrp)|*.zrp|All Files (*.*)|*.*||", DlgMngPagesExtension, source);
 }
 
 void CDlgMngPages::OnDelete()

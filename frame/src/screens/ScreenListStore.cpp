@@ -16,7 +16,7 @@ using Veko::Interface::GlobalOptionSvcI;
 
 constexpr const wchar_t* LastCreatedKey = L"LastCreatedPageID";
 
-Veko::Utility::Handle<GlobalOptionSvcI> OptionService()
+Veko::Utility::Handle<GlobalOptionSvcI> ScreenListStoreOptionService()
 {
     return Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
 }
@@ -35,7 +35,7 @@ Json::Value& ScreenOptionsOf(Json::Value& tree)
 template <class Change>
 bool ChangeScreenOptions(Change change)
 {
-    const auto options = OptionService();
+    const auto options = ScreenListStoreOptionService();
     if (!options) return false;
     Json::Value tree = options->GetOptions(Json::Value());
     change(ScreenOptionsOf(tree));
@@ -47,7 +47,7 @@ bool ChangeScreenOptions(Change change)
 
 Json::Value LoadScreenList()
 {
-    const auto options = OptionService();
+    const auto options = ScreenListStoreOptionService();
     if (!options) return {};
     const auto reference = options->GetOptionDataRef(Json::Value());
     if (!reference || !reference->GetValue()) return {};
@@ -78,7 +78,7 @@ Json::Value AppendScreenRecord(const Json::Value& record, std::optional<int> las
 
 std::optional<int> NextScreenPageIdOfOptions()
 {
-    const auto options = OptionService();
+    const auto options = ScreenListStoreOptionService();
     if (!options) return NextScreenPageId(Json::Value());
     const Json::Value tree = options->GetOptions(Json::Value());
     return NextScreenPageId(JsonGetMember(tree, ScreenListKey));

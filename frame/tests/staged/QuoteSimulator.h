@@ -26,8 +26,9 @@ namespace frametest {
 
 class QuoteSimulator {
 public:
-        // pumpMs: the real-time push period ("0": none).
-    explicit QuoteSimulator(const std::filesystem::path& folder, const std::string& pumpMs = "0")
+        // pumpMs: the real-time push period ("0": none); `extra`: more options (e.g. a manual clock).
+    explicit QuoteSimulator(const std::filesystem::path& folder, const std::string& pumpMs = "0",
+                            const std::vector<std::string>& extra = {})
         : m_port(folder / "quote.port"), m_push(folder / "push.port")
     {
         int fds[2];
@@ -40,6 +41,7 @@ public:
         std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
                                         m_port.string(), "--push-port-file", m_push.string(), "--account", "demo:demo",
                                         "--pump-ms", pumpMs, "--parent-pid", std::to_string(::getpid()) };
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -6,7 +6,7 @@ namespace Veko::Kernel {
 
 namespace {
 
-const std::wstring ComponentPath = L"/Root/VekoComponent";
+const std::wstring ComponentXMLParserComponentPath = L"/Root/VekoComponent";
 
 bool IsTextChild(const std::wstring& name) { return name == L"Name" || name == L"FileName"; }
 
@@ -16,7 +16,7 @@ void ComponentXMLParser::OnStartElement(const std::wstring& name, const Utility:
 {
     if (m_path == L"/Root" && name == L"VekoComponent") {
         m_configuration = attributes.empty() ? Json::Value() : MapToJson(attributes);
-    } else if (m_path == ComponentPath && IsTextChild(name)) {
+    } else if (m_path == ComponentXMLParserComponentPath && IsTextChild(name)) {
         m_text.clear();
     }
     PushElementPath(name);
@@ -25,12 +25,12 @@ void ComponentXMLParser::OnStartElement(const std::wstring& name, const Utility:
 void ComponentXMLParser::OnEndElement(const std::wstring& name, int, int)
 {
     PopElementPath();
-    if (m_path == ComponentPath && IsTextChild(name)) m_configuration[name] = m_text;
+    if (m_path == ComponentXMLParserComponentPath && IsTextChild(name)) m_configuration[name] = m_text;
 }
 
 void ComponentXMLParser::OnCharacterData(const std::wstring& text, int, int)
 {
-    if (m_path == ComponentPath + L"/Name" || m_path == ComponentPath + L"/FileName") m_text += text;
+    if (m_path == ComponentXMLParserComponentPath + L"/Name" || m_path == ComponentXMLParserComponentPath + L"/FileName") m_text += text;
 }
 
 }  // namespace Veko::Kernel

@@ -12,7 +12,7 @@ namespace qrcalc {
 
 namespace {
 
-constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
+constexpr double SessionEmpty = std::numeric_limits<double>::quiet_NaN();
 constexpr int DefaultRecordLimit = 30000;
 
 bool SameTime(const HisBar& a, const HisBar& b)
@@ -137,12 +137,12 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
 
 double Session::Realtime(int field)
 {
-    if (field < 0 || field > 7) return Empty;
+    if (field < 0 || field > 7) return SessionEmpty;
     tag_REALTIME record {};
-    if (!Feeder()->GetRealtime(m_feeder, m_market, m_code.c_str(), &record)) return Empty;
+    if (!Feeder()->GetRealtime(m_feeder, m_market, m_code.c_str(), &record)) return SessionEmpty;
     double value;
     std::memcpy(&value, reinterpret_cast<const unsigned char*>(&record) + field * sizeof(double), sizeof value);
-    return std::isfinite(value) ? value : Empty;
+    return std::isfinite(value) ? value : SessionEmpty;
 }
 
 double Session::Multiplier()
@@ -150,7 +150,7 @@ double Session::Multiplier()
     std::int32_t multiplier = 0;
     Feeder()->Query(m_feeder, 0, 0, m_market, reinterpret_cast<std::intptr_t>(m_code.c_str()),
                     reinterpret_cast<std::intptr_t>(&multiplier), 0, 0, 0);
-    return multiplier > 0 ? multiplier : Empty;
+    return multiplier > 0 ? multiplier : SessionEmpty;
 }
 
 const std::vector<HisBar>& Session::Aligned(std::uint16_t market, const std::string& code, int periodCode)

@@ -7,7 +7,7 @@
 namespace {
 
 template <class T = LRESULT>
-T Send(const CWnd* wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+T ControlsSend(const CWnd* wnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     return static_cast<T>(::SendMessageW(wnd->GetSafeHwnd(), message, wParam, lParam));
 }
@@ -57,13 +57,13 @@ BOOL CStatic::Create(LPCWSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pP
 {
     return CreateControl(this, WC_STATICW, lpszText, dwStyle, rect, pParentWnd, nID);
 }
-HICON CStatic::SetIcon(HICON hIcon) { return HandleFrom<HICON>(Send(this, STM_SETICON, static_cast<WPARAM>(hIcon.value))); }
-HICON CStatic::GetIcon() const { return HandleFrom<HICON>(Send(this, STM_GETICON)); }
+HICON CStatic::SetIcon(HICON hIcon) { return HandleFrom<HICON>(ControlsSend(this, STM_SETICON, static_cast<WPARAM>(hIcon.value))); }
+HICON CStatic::GetIcon() const { return HandleFrom<HICON>(ControlsSend(this, STM_GETICON)); }
 HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
 {
-    return HandleFrom<HBITMAP>(Send(this, STM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(hBitmap.value)));
+    return HandleFrom<HBITMAP>(ControlsSend(this, STM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(hBitmap.value)));
 }
-HBITMAP CStatic::GetBitmap() const { return HandleFrom<HBITMAP>(Send(this, STM_GETIMAGE, IMAGE_BITMAP)); }
+HBITMAP CStatic::GetBitmap() const { return HandleFrom<HBITMAP>(ControlsSend(this, STM_GETIMAGE, IMAGE_BITMAP)); }
 void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -76,19 +76,19 @@ BOOL CButton::Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd*
 {
     return CreateControl(this, WC_BUTTONW, lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
-UINT CButton::GetState() const { return Send<UINT>(this, BM_GETSTATE); }
-void CButton::SetState(BOOL bHighlight) { Send(this, BM_SETSTATE, static_cast<WPARAM>(bHighlight)); }
-int CButton::GetCheck() const { return Send<int>(this, BM_GETCHECK); }
-void CButton::SetCheck(int nCheck) { Send(this, BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
+UINT CButton::GetState() const { return ControlsSend<UINT>(this, BM_GETSTATE); }
+void CButton::SetState(BOOL bHighlight) { ControlsSend(this, BM_SETSTATE, static_cast<WPARAM>(bHighlight)); }
+int CButton::GetCheck() const { return ControlsSend<int>(this, BM_GETCHECK); }
+void CButton::SetCheck(int nCheck) { ControlsSend(this, BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
 UINT CButton::GetButtonStyle() const { return static_cast<UINT>(GetStyle() & 0xFFFF); }
-void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) { Send(this, BM_SETSTYLE, nStyle, bRedraw); }
+void CButton::SetButtonStyle(UINT nStyle, BOOL bRedraw) { ControlsSend(this, BM_SETSTYLE, nStyle, bRedraw); }
 HICON CButton::SetIcon(HICON hIcon)
 {
-    return HandleFrom<HICON>(Send(this, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(hIcon.value)));
+    return HandleFrom<HICON>(ControlsSend(this, BM_SETIMAGE, IMAGE_ICON, static_cast<LPARAM>(hIcon.value)));
 }
 HBITMAP CButton::SetBitmap(HBITMAP hBitmap)
 {
-    return HandleFrom<HBITMAP>(Send(this, BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(hBitmap.value)));
+    return HandleFrom<HBITMAP>(ControlsSend(this, BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(hBitmap.value)));
 }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -102,20 +102,20 @@ BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CreateControl(this, WC_EDITW, L"", dwStyle, rect, pParentWnd, nID);
 }
-BOOL CEdit::CanUndo() const { return Send<BOOL>(this, EM_CANUNDO); }
-BOOL CEdit::Undo() { return Send<BOOL>(this, EM_UNDO); }
-void CEdit::EmptyUndoBuffer() { Send(this, EM_EMPTYUNDOBUFFER); }
-int CEdit::GetLineCount() const { return Send<int>(this, EM_GETLINECOUNT); }
-BOOL CEdit::GetModify() const { return Send<BOOL>(this, EM_GETMODIFY); }
-void CEdit::SetModify(BOOL bModified) { Send(this, EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
-void CEdit::GetRect(LPRECT lpRect) const { Send(this, EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
-void CEdit::SetRect(LPCRECT lpRect) { Send(this, EM_SETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
-void CEdit::SetRectNP(LPCRECT lpRect) { Send(this, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(lpRect)); }
-DWORD CEdit::GetSel() const { return Send<DWORD>(this, EM_GETSEL); }
+BOOL CEdit::CanUndo() const { return ControlsSend<BOOL>(this, EM_CANUNDO); }
+BOOL CEdit::Undo() { return ControlsSend<BOOL>(this, EM_UNDO); }
+void CEdit::EmptyUndoBuffer() { ControlsSend(this, EM_EMPTYUNDOBUFFER); }
+int CEdit::GetLineCount() const { return ControlsSend<int>(this, EM_GETLINECOUNT); }
+BOOL CEdit::GetModify() const { return ControlsSend<BOOL>(this, EM_GETMODIFY); }
+void CEdit::SetModify(BOOL bModified) { ControlsSend(this, EM_SETMODIFY, static_cast<WPARAM>(bModified)); }
+void CEdit::GetRect(LPRECT lpRect) const { ControlsSend(this, EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
+void CEdit::SetRect(LPCRECT lpRect) { ControlsSend(this, EM_SETRECT, 0, reinterpret_cast<LPARAM>(lpRect)); }
+void CEdit::SetRectNP(LPCRECT lpRect) { ControlsSend(this, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(lpRect)); }
+DWORD CEdit::GetSel() const { return ControlsSend<DWORD>(this, EM_GETSEL); }
 void CEdit::GetSel(int& nStartChar, int& nEndChar) const
 {
     DWORD start = 0, end = 0;
-    Send(this, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ControlsSend(this, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     nStartChar = static_cast<int>(start);
     nEndChar = static_cast<int>(end);
 }
@@ -125,82 +125,82 @@ void CEdit::SetSel(DWORD dwSelection, BOOL bNoScroll)
 }
 void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll)
 {
-    Send(this, EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
-    if (!bNoScroll) Send(this, EM_SCROLLCARET);
+    ControlsSend(this, EM_SETSEL, static_cast<WPARAM>(nStartChar), nEndChar);
+    if (!bNoScroll) ControlsSend(this, EM_SCROLLCARET);
 }
 void CEdit::ReplaceSel(LPCWSTR lpszNewText, BOOL bCanUndo)
 {
-    Send(this, EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), TextParam(lpszNewText));
+    ControlsSend(this, EM_REPLACESEL, static_cast<WPARAM>(bCanUndo), TextParam(lpszNewText));
 }
-void CEdit::LimitText(int nChars) { Send(this, EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
-void CEdit::SetLimitText(UINT nMax) { Send(this, EM_SETLIMITTEXT, nMax); }
-UINT CEdit::GetLimitText() const { return Send<UINT>(this, EM_GETLIMITTEXT); }
-int CEdit::LineIndex(int nLine) const { return Send<int>(this, EM_LINEINDEX, static_cast<WPARAM>(nLine)); }
-int CEdit::LineLength(int nLine) const { return Send<int>(this, EM_LINELENGTH, static_cast<WPARAM>(nLine)); }
-int CEdit::LineFromChar(int nIndex) const { return Send<int>(this, EM_LINEFROMCHAR, static_cast<WPARAM>(nIndex)); }
+void CEdit::LimitText(int nChars) { ControlsSend(this, EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
+void CEdit::SetLimitText(UINT nMax) { ControlsSend(this, EM_SETLIMITTEXT, nMax); }
+UINT CEdit::GetLimitText() const { return ControlsSend<UINT>(this, EM_GETLIMITTEXT); }
+int CEdit::LineIndex(int nLine) const { return ControlsSend<int>(this, EM_LINEINDEX, static_cast<WPARAM>(nLine)); }
+int CEdit::LineLength(int nLine) const { return ControlsSend<int>(this, EM_LINELENGTH, static_cast<WPARAM>(nLine)); }
+int CEdit::LineFromChar(int nIndex) const { return ControlsSend<int>(this, EM_LINEFROMCHAR, static_cast<WPARAM>(nIndex)); }
 int CEdit::GetLine(int nIndex, LPWSTR lpszBuffer, int nMaxLength) const
 {
     // EM_GETLINE reads the buffer size from the buffer's first character.
     if (!lpszBuffer || nMaxLength <= 0) return 0;
     lpszBuffer[0] = static_cast<wchar_t>(nMaxLength);
-    return Send<int>(this, EM_GETLINE, static_cast<WPARAM>(nIndex), TextParam(lpszBuffer));
+    return ControlsSend<int>(this, EM_GETLINE, static_cast<WPARAM>(nIndex), TextParam(lpszBuffer));
 }
-void CEdit::LineScroll(int nLines, int nChars) { Send(this, EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
-int CEdit::GetFirstVisibleLine() const { return Send<int>(this, EM_GETFIRSTVISIBLELINE); }
-void CEdit::SetPasswordChar(wchar_t ch) { Send(this, EM_SETPASSWORDCHAR, static_cast<WPARAM>(ch)); }
-wchar_t CEdit::GetPasswordChar() const { return Send<wchar_t>(this, EM_GETPASSWORDCHAR); }
-BOOL CEdit::SetReadOnly(BOOL bReadOnly) { return Send<BOOL>(this, EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)); }
-void CEdit::SetMargins(UINT nLeft, UINT nRight) { Send(this, EM_SETMARGINS, 0x0001 | 0x0002, MAKELONG(nLeft, nRight)); }
+void CEdit::LineScroll(int nLines, int nChars) { ControlsSend(this, EM_LINESCROLL, static_cast<WPARAM>(nChars), nLines); }
+int CEdit::GetFirstVisibleLine() const { return ControlsSend<int>(this, EM_GETFIRSTVISIBLELINE); }
+void CEdit::SetPasswordChar(wchar_t ch) { ControlsSend(this, EM_SETPASSWORDCHAR, static_cast<WPARAM>(ch)); }
+wchar_t CEdit::GetPasswordChar() const { return ControlsSend<wchar_t>(this, EM_GETPASSWORDCHAR); }
+BOOL CEdit::SetReadOnly(BOOL bReadOnly) { return ControlsSend<BOOL>(this, EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)); }
+void CEdit::SetMargins(UINT nLeft, UINT nRight) { ControlsSend(this, EM_SETMARGINS, 0x0001 | 0x0002, MAKELONG(nLeft, nRight)); }
 BOOL CEdit::ShowBalloonTip(LPCWSTR lpszTitle, LPCWSTR lpszText, INT ttiIcon)
 {
     EDITBALLOONTIP tip;
     tip.pszTitle = lpszTitle;
     tip.pszText = lpszText;
     tip.ttiIcon = ttiIcon;
-    return Send<BOOL>(this, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+    return ControlsSend<BOOL>(this, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
-BOOL CEdit::HideBalloonTip() { return Send<BOOL>(this, EM_HIDEBALLOONTIP); }
-void CEdit::Clear() { Send(this, WM_CLEAR); }
-void CEdit::Copy() { Send(this, WM_COPY); }
-void CEdit::Cut() { Send(this, WM_CUT); }
-void CEdit::Paste() { Send(this, WM_PASTE); }
+BOOL CEdit::HideBalloonTip() { return ControlsSend<BOOL>(this, EM_HIDEBALLOONTIP); }
+void CEdit::Clear() { ControlsSend(this, WM_CLEAR); }
+void CEdit::Copy() { ControlsSend(this, WM_COPY); }
+void CEdit::Cut() { ControlsSend(this, WM_CUT); }
+void CEdit::Paste() { ControlsSend(this, WM_PASTE); }
 
 // ---- CListBox ----
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     return CreateControl(this, WC_LISTBOXW, L"", dwStyle, rect, pParentWnd, nID);
 }
-int CListBox::GetCount() const { return Send<int>(this, LB_GETCOUNT); }
-int CListBox::GetCurSel() const { return Send<int>(this, LB_GETCURSEL); }
-int CListBox::SetCurSel(int nSelect) { return Send<int>(this, LB_SETCURSEL, static_cast<WPARAM>(nSelect)); }
-int CListBox::GetSel(int nIndex) const { return Send<int>(this, LB_GETSEL, static_cast<WPARAM>(nIndex)); }
-int CListBox::SetSel(int nIndex, BOOL bSelect) { return Send<int>(this, LB_SETSEL, static_cast<WPARAM>(bSelect), nIndex); }
-int CListBox::GetSelCount() const { return Send<int>(this, LB_GETSELCOUNT); }
+int CListBox::GetCount() const { return ControlsSend<int>(this, LB_GETCOUNT); }
+int CListBox::GetCurSel() const { return ControlsSend<int>(this, LB_GETCURSEL); }
+int CListBox::SetCurSel(int nSelect) { return ControlsSend<int>(this, LB_SETCURSEL, static_cast<WPARAM>(nSelect)); }
+int CListBox::GetSel(int nIndex) const { return ControlsSend<int>(this, LB_GETSEL, static_cast<WPARAM>(nIndex)); }
+int CListBox::SetSel(int nIndex, BOOL bSelect) { return ControlsSend<int>(this, LB_SETSEL, static_cast<WPARAM>(bSelect), nIndex); }
+int CListBox::GetSelCount() const { return ControlsSend<int>(this, LB_GETSELCOUNT); }
 int CListBox::GetSelItems(int nMaxItems, int* rgIndex) const
 {
-    return Send<int>(this, LB_GETSELITEMS, static_cast<WPARAM>(nMaxItems), reinterpret_cast<LPARAM>(rgIndex));
+    return ControlsSend<int>(this, LB_GETSELITEMS, static_cast<WPARAM>(nMaxItems), reinterpret_cast<LPARAM>(rgIndex));
 }
-int CListBox::GetTopIndex() const { return Send<int>(this, LB_GETTOPINDEX); }
-int CListBox::SetTopIndex(int nIndex) { return Send<int>(this, LB_SETTOPINDEX, static_cast<WPARAM>(nIndex)); }
-int CListBox::GetCaretIndex() const { return Send<int>(this, LB_GETCARETINDEX); }
+int CListBox::GetTopIndex() const { return ControlsSend<int>(this, LB_GETTOPINDEX); }
+int CListBox::SetTopIndex(int nIndex) { return ControlsSend<int>(this, LB_SETTOPINDEX, static_cast<WPARAM>(nIndex)); }
+int CListBox::GetCaretIndex() const { return ControlsSend<int>(this, LB_GETCARETINDEX); }
 int CListBox::SetCaretIndex(int nIndex, BOOL bScroll)
 {
-    return Send<int>(this, LB_SETCARETINDEX, static_cast<WPARAM>(nIndex), MAKELONG(bScroll, 0));
+    return ControlsSend<int>(this, LB_SETCARETINDEX, static_cast<WPARAM>(nIndex), MAKELONG(bScroll, 0));
 }
-DWORD_PTR CListBox::GetItemData(int nIndex) const { return Send<DWORD_PTR>(this, LB_GETITEMDATA, static_cast<WPARAM>(nIndex)); }
+DWORD_PTR CListBox::GetItemData(int nIndex) const { return ControlsSend<DWORD_PTR>(this, LB_GETITEMDATA, static_cast<WPARAM>(nIndex)); }
 int CListBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    return Send<int>(this, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData));
+    return ControlsSend<int>(this, LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData));
 }
 void* CListBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
 int CListBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
 int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const
 {
-    return Send<int>(this, LB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect));
+    return ControlsSend<int>(this, LB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect));
 }
 int CListBox::GetText(int nIndex, LPWSTR lpszBuffer) const
 {
-    return Send<int>(this, LB_GETTEXT, static_cast<WPARAM>(nIndex), TextParam(lpszBuffer));
+    return ControlsSend<int>(this, LB_GETTEXT, static_cast<WPARAM>(nIndex), TextParam(lpszBuffer));
 }
 void CListBox::GetText(int nIndex, CString& rString) const
 {
@@ -212,34 +212,34 @@ void CListBox::GetText(int nIndex, CString& rString) const
     GetText(nIndex, rString.GetBuffer(length + 1));
     rString.ReleaseBuffer();
 }
-int CListBox::GetTextLen(int nIndex) const { return Send<int>(this, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex)); }
+int CListBox::GetTextLen(int nIndex) const { return ControlsSend<int>(this, LB_GETTEXTLEN, static_cast<WPARAM>(nIndex)); }
 int CListBox::SetItemHeight(int nIndex, UINT cyItemHeight)
 {
-    return Send<int>(this, LB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), MAKELONG(cyItemHeight, 0));
+    return ControlsSend<int>(this, LB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), MAKELONG(cyItemHeight, 0));
 }
-int CListBox::GetItemHeight(int nIndex) const { return Send<int>(this, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex)); }
+int CListBox::GetItemHeight(int nIndex) const { return ControlsSend<int>(this, LB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex)); }
 int CListBox::FindString(int nStartAfter, LPCWSTR lpszItem) const
 {
-    return Send<int>(this, LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszItem));
+    return ControlsSend<int>(this, LB_FINDSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszItem));
 }
 int CListBox::FindStringExact(int nIndexStart, LPCWSTR lpszFind) const
 {
-    return Send<int>(this, LB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), TextParam(lpszFind));
+    return ControlsSend<int>(this, LB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), TextParam(lpszFind));
 }
 int CListBox::SelectString(int nStartAfter, LPCWSTR lpszItem)
 {
-    return Send<int>(this, LB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszItem));
+    return ControlsSend<int>(this, LB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszItem));
 }
-int CListBox::AddString(LPCWSTR lpszItem) { return Send<int>(this, LB_ADDSTRING, 0, TextParam(lpszItem)); }
-int CListBox::DeleteString(UINT nIndex) { return Send<int>(this, LB_DELETESTRING, nIndex); }
+int CListBox::AddString(LPCWSTR lpszItem) { return ControlsSend<int>(this, LB_ADDSTRING, 0, TextParam(lpszItem)); }
+int CListBox::DeleteString(UINT nIndex) { return ControlsSend<int>(this, LB_DELETESTRING, nIndex); }
 int CListBox::InsertString(int nIndex, LPCWSTR lpszItem)
 {
-    return Send<int>(this, LB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszItem));
+    return ControlsSend<int>(this, LB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszItem));
 }
-void CListBox::ResetContent() { Send(this, LB_RESETCONTENT); }
+void CListBox::ResetContent() { ControlsSend(this, LB_RESETCONTENT); }
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& bOutside) const
 {
-    const DWORD result = Send<DWORD>(this, LB_ITEMFROMPOINT, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    const DWORD result = ControlsSend<DWORD>(this, LB_ITEMFROMPOINT, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
     bOutside = HIWORD(result) != 0;
     return LOWORD(result);
 }
@@ -256,25 +256,25 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 {
     return CreateControl(this, WC_COMBOBOXW, L"", dwStyle, rect, pParentWnd, nID);
 }
-int CComboBox::GetCount() const { return Send<int>(this, CB_GETCOUNT); }
-int CComboBox::GetCurSel() const { return Send<int>(this, CB_GETCURSEL); }
-int CComboBox::SetCurSel(int nSelect) { return Send<int>(this, CB_SETCURSEL, static_cast<WPARAM>(nSelect)); }
-DWORD CComboBox::GetEditSel() const { return Send<DWORD>(this, CB_GETEDITSEL); }
-BOOL CComboBox::LimitText(int nMaxChars) { return Send<BOOL>(this, CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars)); }
+int CComboBox::GetCount() const { return ControlsSend<int>(this, CB_GETCOUNT); }
+int CComboBox::GetCurSel() const { return ControlsSend<int>(this, CB_GETCURSEL); }
+int CComboBox::SetCurSel(int nSelect) { return ControlsSend<int>(this, CB_SETCURSEL, static_cast<WPARAM>(nSelect)); }
+DWORD CComboBox::GetEditSel() const { return ControlsSend<DWORD>(this, CB_GETEDITSEL); }
+BOOL CComboBox::LimitText(int nMaxChars) { return ControlsSend<BOOL>(this, CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars)); }
 BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
 {
-    return Send<BOOL>(this, CB_SETEDITSEL, 0, MAKELONG(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar)));
+    return ControlsSend<BOOL>(this, CB_SETEDITSEL, 0, MAKELONG(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar)));
 }
-DWORD_PTR CComboBox::GetItemData(int nIndex) const { return Send<DWORD_PTR>(this, CB_GETITEMDATA, static_cast<WPARAM>(nIndex)); }
+DWORD_PTR CComboBox::GetItemData(int nIndex) const { return ControlsSend<DWORD_PTR>(this, CB_GETITEMDATA, static_cast<WPARAM>(nIndex)); }
 int CComboBox::SetItemData(int nIndex, DWORD_PTR dwItemData)
 {
-    return Send<int>(this, CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData));
+    return ControlsSend<int>(this, CB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwItemData));
 }
 void* CComboBox::GetItemDataPtr(int nIndex) const { return reinterpret_cast<void*>(GetItemData(nIndex)); }
 int CComboBox::SetItemDataPtr(int nIndex, void* pData) { return SetItemData(nIndex, reinterpret_cast<DWORD_PTR>(pData)); }
 int CComboBox::GetLBText(int nIndex, LPWSTR lpszText) const
 {
-    return Send<int>(this, CB_GETLBTEXT, static_cast<WPARAM>(nIndex), TextParam(lpszText));
+    return ControlsSend<int>(this, CB_GETLBTEXT, static_cast<WPARAM>(nIndex), TextParam(lpszText));
 }
 void CComboBox::GetLBText(int nIndex, CString& rString) const
 {
@@ -286,45 +286,45 @@ void CComboBox::GetLBText(int nIndex, CString& rString) const
     GetLBText(nIndex, rString.GetBuffer(length + 1));
     rString.ReleaseBuffer();
 }
-int CComboBox::GetLBTextLen(int nIndex) const { return Send<int>(this, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)); }
+int CComboBox::GetLBTextLen(int nIndex) const { return ControlsSend<int>(this, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex)); }
 int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
 {
-    return Send<int>(this, CB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(cyItemHeight));
+    return ControlsSend<int>(this, CB_SETITEMHEIGHT, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(cyItemHeight));
 }
-int CComboBox::GetItemHeight(int nIndex) const { return Send<int>(this, CB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex)); }
-void CComboBox::ShowDropDown(BOOL bShowIt) { Send(this, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt)); }
-BOOL CComboBox::GetDroppedState() const { return Send<BOOL>(this, CB_GETDROPPEDSTATE); }
+int CComboBox::GetItemHeight(int nIndex) const { return ControlsSend<int>(this, CB_GETITEMHEIGHT, static_cast<WPARAM>(nIndex)); }
+void CComboBox::ShowDropDown(BOOL bShowIt) { ControlsSend(this, CB_SHOWDROPDOWN, static_cast<WPARAM>(bShowIt)); }
+BOOL CComboBox::GetDroppedState() const { return ControlsSend<BOOL>(this, CB_GETDROPPEDSTATE); }
 void CComboBox::GetDroppedControlRect(LPRECT lprect) const
 {
-    Send(this, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect));
+    ControlsSend(this, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(lprect));
 }
 BOOL CComboBox::GetComboBoxInfo(COMBOBOXINFO* pcbi) const
 {
-    return Send<BOOL>(this, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(pcbi));
+    return ControlsSend<BOOL>(this, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(pcbi));
 }
-int CComboBox::AddString(LPCWSTR lpszString) { return Send<int>(this, CB_ADDSTRING, 0, TextParam(lpszString)); }
-int CComboBox::DeleteString(UINT nIndex) { return Send<int>(this, CB_DELETESTRING, nIndex); }
+int CComboBox::AddString(LPCWSTR lpszString) { return ControlsSend<int>(this, CB_ADDSTRING, 0, TextParam(lpszString)); }
+int CComboBox::DeleteString(UINT nIndex) { return ControlsSend<int>(this, CB_DELETESTRING, nIndex); }
 int CComboBox::InsertString(int nIndex, LPCWSTR lpszString)
 {
-    return Send<int>(this, CB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszString));
+    return ControlsSend<int>(this, CB_INSERTSTRING, static_cast<WPARAM>(nIndex), TextParam(lpszString));
 }
-void CComboBox::ResetContent() { Send(this, CB_RESETCONTENT); }
+void CComboBox::ResetContent() { ControlsSend(this, CB_RESETCONTENT); }
 int CComboBox::FindString(int nStartAfter, LPCWSTR lpszString) const
 {
-    return Send<int>(this, CB_FINDSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszString));
+    return ControlsSend<int>(this, CB_FINDSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszString));
 }
 int CComboBox::FindStringExact(int nIndexStart, LPCWSTR lpszFind) const
 {
-    return Send<int>(this, CB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), TextParam(lpszFind));
+    return ControlsSend<int>(this, CB_FINDSTRINGEXACT, static_cast<WPARAM>(nIndexStart), TextParam(lpszFind));
 }
 int CComboBox::SelectString(int nStartAfter, LPCWSTR lpszString)
 {
-    return Send<int>(this, CB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszString));
+    return ControlsSend<int>(this, CB_SELECTSTRING, static_cast<WPARAM>(nStartAfter), TextParam(lpszString));
 }
-void CComboBox::Clear() { Send(this, WM_CLEAR); }
-void CComboBox::Copy() { Send(this, WM_COPY); }
-void CComboBox::Cut() { Send(this, WM_CUT); }
-void CComboBox::Paste() { Send(this, WM_PASTE); }
+void CComboBox::Clear() { ControlsSend(this, WM_CLEAR); }
+void CComboBox::Copy() { ControlsSend(this, WM_COPY); }
+void CComboBox::Cut() { ControlsSend(this, WM_CUT); }
+void CComboBox::Paste() { ControlsSend(this, WM_PASTE); }
 void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -368,16 +368,16 @@ BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
 {
     return CreateControl(this, UPDOWN_CLASSW, L"", dwStyle, rect, pParentWnd, nID);
 }
-int CSpinButtonCtrl::SetPos(int nPos) { return Send<int>(this, UDM_SETPOS, 0, MAKELONG(static_cast<WORD>(nPos), 0)); }
-int CSpinButtonCtrl::GetPos() const { return Send<int>(this, UDM_GETPOS); }
-int CSpinButtonCtrl::SetPos32(int nPos) { return Send<int>(this, UDM_SETPOS32, 0, nPos); }
-int CSpinButtonCtrl::GetPos32(BOOL* lpbError) const { return Send<int>(this, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(lpbError)); }
+int CSpinButtonCtrl::SetPos(int nPos) { return ControlsSend<int>(this, UDM_SETPOS, 0, MAKELONG(static_cast<WORD>(nPos), 0)); }
+int CSpinButtonCtrl::GetPos() const { return ControlsSend<int>(this, UDM_GETPOS); }
+int CSpinButtonCtrl::SetPos32(int nPos) { return ControlsSend<int>(this, UDM_SETPOS32, 0, nPos); }
+int CSpinButtonCtrl::GetPos32(BOOL* lpbError) const { return ControlsSend<int>(this, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(lpbError)); }
 void CSpinButtonCtrl::SetRange(short nLower, short nUpper)
 {
-    Send(this, UDM_SETRANGE, 0, MAKELONG(static_cast<WORD>(nUpper), static_cast<WORD>(nLower)));
+    ControlsSend(this, UDM_SETRANGE, 0, MAKELONG(static_cast<WORD>(nUpper), static_cast<WORD>(nLower)));
 }
-void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) { Send(this, UDM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
-DWORD CSpinButtonCtrl::GetRange() const { return Send<DWORD>(this, UDM_GETRANGE); }
+void CSpinButtonCtrl::SetRange32(int nLower, int nUpper) { ControlsSend(this, UDM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
+DWORD CSpinButtonCtrl::GetRange() const { return ControlsSend<DWORD>(this, UDM_GETRANGE); }
 void CSpinButtonCtrl::GetRange(int& lower, int& upper) const
 {
     const DWORD range = GetRange();
@@ -386,15 +386,15 @@ void CSpinButtonCtrl::GetRange(int& lower, int& upper) const
 }
 void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const
 {
-    Send(this, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+    ControlsSend(this, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
 }
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* pWndBuddy)
 {
-    return CWnd::FromHandle(HandleFrom<HWND>(Send(this, UDM_SETBUDDY, static_cast<WPARAM>(SafeHwnd(pWndBuddy).value))));
+    return CWnd::FromHandle(HandleFrom<HWND>(ControlsSend(this, UDM_SETBUDDY, static_cast<WPARAM>(SafeHwnd(pWndBuddy).value))));
 }
-CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(HandleFrom<HWND>(Send(this, UDM_GETBUDDY))); }
-int CSpinButtonCtrl::SetBase(int nBase) { return Send<int>(this, UDM_SETBASE, static_cast<WPARAM>(nBase)); }
-UINT CSpinButtonCtrl::GetBase() const { return Send<UINT>(this, UDM_GETBASE); }
+CWnd* CSpinButtonCtrl::GetBuddy() const { return CWnd::FromHandle(HandleFrom<HWND>(ControlsSend(this, UDM_GETBUDDY))); }
+int CSpinButtonCtrl::SetBase(int nBase) { return ControlsSend<int>(this, UDM_SETBASE, static_cast<WPARAM>(nBase)); }
+UINT CSpinButtonCtrl::GetBase() const { return ControlsSend<UINT>(this, UDM_GETBASE); }
 
 // ---- CProgressCtrl ----
 BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -403,20 +403,20 @@ BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 }
 void CProgressCtrl::SetRange(short nLower, short nUpper)
 {
-    Send(this, PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nLower), static_cast<WORD>(nUpper)));
+    ControlsSend(this, PBM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(nLower), static_cast<WORD>(nUpper)));
 }
-void CProgressCtrl::SetRange32(int nLower, int nUpper) { Send(this, PBM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
+void CProgressCtrl::SetRange32(int nLower, int nUpper) { ControlsSend(this, PBM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
 void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
 {
     PBRANGE range;
-    Send(this, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    ControlsSend(this, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     nLower = range.iLow;
     nUpper = range.iHigh;
 }
-int CProgressCtrl::GetPos() const { return Send<int>(this, PBM_GETPOS); }
-int CProgressCtrl::OffsetPos(int nPos) { return Send<int>(this, PBM_DELTAPOS, static_cast<WPARAM>(nPos)); }
-int CProgressCtrl::SetPos(int nPos) { return Send<int>(this, PBM_SETPOS, static_cast<WPARAM>(nPos)); }
-int CProgressCtrl::SetStep(int nStep) { return Send<int>(this, PBM_SETSTEP, static_cast<WPARAM>(nStep)); }
-int CProgressCtrl::StepIt() { return Send<int>(this, PBM_STEPIT); }
-COLORREF CProgressCtrl::SetBarColor(COLORREF clrBar) { return Send<COLORREF>(this, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(clrBar)); }
-COLORREF CProgressCtrl::SetBkColor(COLORREF clrNew) { return Send<COLORREF>(this, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(clrNew)); }
+int CProgressCtrl::GetPos() const { return ControlsSend<int>(this, PBM_GETPOS); }
+int CProgressCtrl::OffsetPos(int nPos) { return ControlsSend<int>(this, PBM_DELTAPOS, static_cast<WPARAM>(nPos)); }
+int CProgressCtrl::SetPos(int nPos) { return ControlsSend<int>(this, PBM_SETPOS, static_cast<WPARAM>(nPos)); }
+int CProgressCtrl::SetStep(int nStep) { return ControlsSend<int>(this, PBM_SETSTEP, static_cast<WPARAM>(nStep)); }
+int CProgressCtrl::StepIt() { return ControlsSend<int>(this, PBM_STEPIT); }
+COLORREF CProgressCtrl::SetBarColor(COLORREF clrBar) { return ControlsSend<COLORREF>(this, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(clrBar)); }
+COLORREF CProgressCtrl::SetBkColor(COLORREF clrNew) { return ControlsSend<COLORREF>(this, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(clrNew)); }

@@ -179,7 +179,7 @@ void FormatPointer(std::wstring& out, const Field& s, va_list& args)
     Emit(out, s, {}, std::wstring_view(body, std::size(body)), false);
 }
 
-locale_t CLocale()
+locale_t FormatCLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     return c;
@@ -206,7 +206,7 @@ void FormatFloat(std::wstring& out, const Field& s, wchar_t conv, va_list& args)
     std::string big;
     const int precision = s.precision < 0 ? (conv == L'a' || conv == L'A' ? -1 : 6) : s.precision;
     // Numbers never follow the user's locale: the C locale is in force for this thread only.
-    const locale_t old = uselocale(CLocale());
+    const locale_t old = uselocale(FormatCLocale());
     int len = 0;
     if (s.size == Size::LongDouble) {
         const long double v = va_arg(args, long double);

@@ -28,7 +28,7 @@ StateTable<Combo> g_combos;
 
 DWORD Kind(HWND hwnd) { return StyleOf(hwnd) & 3; }
 bool HasEdit(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWN || Kind(hwnd) == CBS_SIMPLE; }
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+void ComboboxRedraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
 LRESULT ToList(const Combo& c, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageW(c.list, msg, wp, lp); }
 
@@ -81,7 +81,7 @@ void Drop(HWND hwnd, Combo& c)
     c.dropped = true;
     if (c.selectionBeforeDrop >= 0) ToList(c, LB_SETTOPINDEX, static_cast<WPARAM>(c.selectionBeforeDrop));
     SetCapture(c.list);
-    Redraw(hwnd);
+    ComboboxRedraw(hwnd);
 }
 
 // Closes the list; an accepted choice becomes the selection and is told to the parent.
@@ -93,7 +93,7 @@ void CloseUp(HWND hwnd, Combo& c, bool accept)
     if (GetCapture() == c.list) ReleaseCapture();
     if (!accept) ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.selectionBeforeDrop));
     ShowSelectionInEdit(hwnd, c);
-    Redraw(hwnd);
+    ComboboxRedraw(hwnd);
     NotifyParent(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     NotifyParent(hwnd, CBN_CLOSEUP);
     if (accept) NotifyParent(hwnd, CBN_SELCHANGE);
@@ -110,7 +110,7 @@ void StepSelection(HWND hwnd, Combo& c, int delta)
     ToList(c, LB_SETCURSEL, static_cast<WPARAM>(to));
     if (c.dropped) return;
     ShowSelectionInEdit(hwnd, c);
-    Redraw(hwnd);
+    ComboboxRedraw(hwnd);
     NotifyParent(hwnd, CBN_SELCHANGE);
 }
 
@@ -224,7 +224,7 @@ void FromEdit(HWND hwnd, Combo& c, WORD code)
     }
 }
 
-LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ComboboxHandle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: Create(hwnd, c, *reinterpret_cast<const CREATESTRUCTW*>(lp)); return c.list ? 0 : -1;
@@ -248,7 +248,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
         c.font = HFONT(static_cast<std::uint32_t>(wp));
         if (c.edit) SendMessageW(c.edit, WM_SETFONT, wp, lp);
         ToList(c, WM_SETFONT, wp, lp);
-        if (LOWORD(static_cast<std::uintptr_t>(lp))) Redraw(hwnd);
+        if (LOWORD(static_cast<std::uintptr_t>(lp))) ComboboxRedraw(hwnd);
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(c.font.value);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -258,14 +258,14 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
             return 0;
         }
         c.focused = true;
-        Redraw(hwnd);
+        ComboboxRedraw(hwnd);
         NotifyParent(hwnd, CBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         if (c.edit) return 0;
         c.focused = false;
         CloseUp(hwnd, c, false);
-        Redraw(hwnd);
+        ComboboxRedraw(hwnd);
         NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;
     case WM_COMMAND:
@@ -308,7 +308,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
             const LRESULT found = ToList(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lp);
             if (found == LB_ERR) return CB_ERR;
             ToList(c, LB_SETCURSEL, static_cast<WPARAM>(found));
-            Redraw(hwnd);
+            ComboboxRedraw(hwnd);
             return TRUE;
         }
     case WM_GETTEXT:
@@ -330,14 +330,14 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
     case CB_RESETCONTENT:
         ToList(c, LB_RESETCONTENT);
         ShowSelectionInEdit(hwnd, c);
-        Redraw(hwnd);
+        ComboboxRedraw(hwnd);
         return CB_OKAY;
     case CB_GETCOUNT: return ToList(c, LB_GETCOUNT);
     case CB_GETCURSEL: return ToList(c, LB_GETCURSEL);
     case CB_SETCURSEL: {
         const LRESULT r = ToList(c, LB_SETCURSEL, wp);
         ShowSelectionInEdit(hwnd, c);
-        Redraw(hwnd);
+        ComboboxRedraw(hwnd);
         return r;
     }
     case CB_GETLBTEXT: return ToList(c, LB_GETTEXT, wp, lp);
@@ -348,7 +348,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT msg, WPARAM wp, LPARAM lp)
         const LRESULT r = ToList(c, LB_SELECTSTRING, wp, lp);
         if (r != LB_ERR) {
             ShowSelectionInEdit(hwnd, c);
-            Redraw(hwnd);
+            ComboboxRedraw(hwnd);
         }
         return r;
     }
@@ -424,7 +424,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     Combo* c = g_combos.Find(hwnd);
     if (!c) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *c, msg, wp, lp);
+    return ComboboxHandle(hwnd, *c, msg, wp, lp);
 }
 
 bool ComboParts(HWND hwnd, COMBOBOXINFO& info)

@@ -242,7 +242,7 @@ bool SetTime(HWND hwnd, Picker& p, WPARAM flag, const SYSTEMTIME* st)
     return true;
 }
 
-LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT DatetimeHandle(HWND hwnd, Picker& p, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_CREATE: Refresh(hwnd, p); return 0;
@@ -305,6 +305,6 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_pickers, hwnd, msg, wp, lp, Handle); }
+LRESULT DateTimeProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_pickers, hwnd, msg, wp, lp, DatetimeHandle); }
 
 }  // namespace platform::controls

@@ -240,7 +240,7 @@ void PlaceCaret(HWND hwnd, const Edit& e)
     SetCaretPos(p.x, p.y);
 }
 
-void Redraw(HWND hwnd)
+void EditRedraw(HWND hwnd)
 {
     InvalidateRect(hwnd, nullptr, TRUE);
     if (Edit* e = g_edits.Find(hwnd)) {
@@ -279,7 +279,7 @@ bool ReplaceSelection(HWND hwnd, Edit& e, std::wstring insert, bool limited, boo
     e.modified = true;
     ScrollToCaret(hwnd, e);
     NotifyParent(hwnd, EN_UPDATE);
-    Redraw(hwnd);
+    EditRedraw(hwnd);
     NotifyParent(hwnd, EN_CHANGE);
     if (truncated) NotifyParent(hwnd, EN_MAXTEXT);
     return true;
@@ -290,7 +290,7 @@ void MoveCaret(HWND hwnd, Edit& e, size_t pos, bool extend)
     e.caret = std::min(pos, e.text.size());
     if (!extend) e.anchor = e.caret;
     ScrollToCaret(hwnd, e);
-    Redraw(hwnd);
+    EditRedraw(hwnd);
 }
 
 // The text a paste inserts: a single-line edit takes the first line only.
@@ -339,7 +339,7 @@ void Undo(HWND hwnd, Edit& e)
     e.modified = true;
     ScrollToCaret(hwnd, e);
     NotifyParent(hwnd, EN_UPDATE);
-    Redraw(hwnd);
+    EditRedraw(hwnd);
     NotifyParent(hwnd, EN_CHANGE);
 }
 
@@ -522,7 +522,7 @@ void SetText(HWND hwnd, Edit& e, const wchar_t* text)
     e.scrollX = 0;
     e.canUndo = false;
     e.modified = false;
-    Redraw(hwnd);
+    EditRedraw(hwnd);
     // Windows tells the parent of a text set from outside on single-line edits only.
     if (!Multi(hwnd)) {
         NotifyParent(hwnd, EN_UPDATE);
@@ -544,7 +544,7 @@ void LineScroll(HWND hwnd, Edit& e, int dx, int dy)
     const int lines = static_cast<int>(LineStarts(e.text).size());
     e.firstLine = std::clamp(e.firstLine + dy, 0, std::max(0, lines - 1));
     if (dx) e.scrollX = std::max(0, e.scrollX + dx * CharStep(e));
-    Redraw(hwnd);
+    EditRedraw(hwnd);
 }
 
 // The edit of a drop-down combo box leaves the list keys to its combo box.
@@ -595,7 +595,7 @@ void ShowContextMenu(HWND hwnd, const Edit& e, LPARAM at)
     else SendMessageW(hwnd, command, 0, 0);
 }
 
-LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT EditHandle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_SETTEXT:
@@ -613,12 +613,12 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(e.text.size());
     case WM_SETFONT:
         e.font = HFONT(static_cast<std::uint32_t>(wp));
-        if (LOWORD(static_cast<std::uintptr_t>(lp))) Redraw(hwnd);
+        if (LOWORD(static_cast<std::uintptr_t>(lp))) EditRedraw(hwnd);
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(e.font.value);
     case WM_PAINT: Paint(hwnd, e); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: Redraw(hwnd); return 0;
+    case WM_SIZE: EditRedraw(hwnd); return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         if (!Multi(hwnd)) return code;
@@ -637,13 +637,13 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         CreateCaret(hwnd, HBITMAP(), 1, LineHeight(e));
         PlaceCaret(hwnd, e);
         ShowCaret(hwnd);
-        Redraw(hwnd);
+        EditRedraw(hwnd);
         NotifyParent(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e.focused = false;
         if (platform::CaretWindow() == hwnd) DestroyCaret();
-        Redraw(hwnd);
+        EditRedraw(hwnd);
         NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_CHAR:
@@ -692,7 +692,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         const int x = HorizontalScrollTarget(ViewOf(hwnd, e), LOWORD(wp), HIWORD(wp), CharStep(e));
         if (x == e.scrollX) return 0;
         e.scrollX = x;
-        Redraw(hwnd);
+        EditRedraw(hwnd);
         return 0;
     }
     case WM_CONTEXTMENU: ShowContextMenu(hwnd, e, lp); return 0;
@@ -722,7 +722,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
             e.anchor = std::min(static_cast<size_t>(start), size);
             e.caret = end < 0 ? size : std::min(static_cast<size_t>(end), size);
         }
-        Redraw(hwnd);
+        EditRedraw(hwnd);
         return 0;
     }
     case EM_REPLACESEL: {
@@ -731,7 +731,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         if (!wp) e.canUndo = false;
         return 0;
     }
-    case EM_SCROLLCARET: ScrollToCaret(hwnd, e); Redraw(hwnd); return TRUE;
+    case EM_SCROLLCARET: ScrollToCaret(hwnd, e); EditRedraw(hwnd); return TRUE;
     case EM_LIMITTEXT: {
         const size_t limit = static_cast<size_t>(static_cast<DWORD>(wp));
         e.limit = limit == 0 ? (Multi(hwnd) ? 0xFFFFFFFFu : kLargestLimit) : limit;
@@ -751,7 +751,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
         } else {
             e.formatRectSet = false;
         }
-        if (msg == EM_SETRECT) Redraw(hwnd);
+        if (msg == EM_SETRECT) EditRedraw(hwnd);
         return 0;
     case EM_LINESCROLL:
         if (!Multi(hwnd)) return FALSE;
@@ -760,7 +760,7 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     case EM_SCROLL: {
         if (!Multi(hwnd)) return FALSE;
         const int before = e.firstLine;
-        Handle(hwnd, e, WM_VSCROLL, wp, 0);
+        EditHandle(hwnd, e, WM_VSCROLL, wp, 0);
         return MAKELONG(static_cast<WORD>(e.firstLine - before), TRUE);
     }
     case EM_GETFIRSTVISIBLELINE: return Multi(hwnd) ? e.firstLine : 0;
@@ -796,10 +796,10 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT msg, WPARAM wp, LPARAM lp)
     case EM_SETREADONLY: {
         const DWORD style = StyleOf(hwnd);
         SetWindowLongPtrW(hwnd, GWL_STYLE, wp ? (style | ES_READONLY) : (style & ~ES_READONLY));
-        Redraw(hwnd);
+        EditRedraw(hwnd);
         return TRUE;
     }
-    case EM_SETPASSWORDCHAR: e.passwordChar = static_cast<wchar_t>(wp); Redraw(hwnd); return 0;
+    case EM_SETPASSWORDCHAR: e.passwordChar = static_cast<wchar_t>(wp); EditRedraw(hwnd); return 0;
     case EM_GETPASSWORDCHAR: return e.passwordChar;
     case EM_SETMARGINS: return 0;
     case EM_POSFROMCHAR: {
@@ -846,7 +846,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     Edit* e = g_edits.Find(hwnd);
     if (!e) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *e, msg, wp, lp);
+    return EditHandle(hwnd, *e, msg, wp, lp);
 }
 
 void LeaveEditScrollBar(HWND hwnd)

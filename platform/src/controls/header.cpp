@@ -344,7 +344,7 @@ void ButtonUp(HWND hwnd, Header& h, POINT pt)
     }
 }
 
-LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT HeaderHandle(HWND hwnd, Header& h, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
@@ -422,6 +422,6 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_headers, hwnd, msg, wp, lp, Handle); }
+LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_headers, hwnd, msg, wp, lp, HeaderHandle); }
 
 }  // namespace platform::controls

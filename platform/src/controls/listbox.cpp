@@ -338,7 +338,7 @@ LRESULT KeyDown(HWND hwnd, ListBox& l, WPARAM key)
     return 0;
 }
 
-LRESULT Handle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ListboxHandle(HWND hwnd, ListBox& l, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     switch (msg) {
@@ -550,7 +550,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool inCombo)
         Redraw(hwnd);
         return 0;
     }
-    return Handle(hwnd, *l, msg, wp, lp);
+    return ListboxHandle(hwnd, *l, msg, wp, lp);
 }
 
 }  // namespace

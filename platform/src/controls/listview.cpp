@@ -62,12 +62,12 @@ struct Span {
     int right { 0 };
 };
 
-SharedStateTable<ListView> g_lists;
+SharedStateTable<ListView> g_listViews;
 
 int Count(const ListView& l) { return static_cast<int>(l.rows.size()); }
 bool Valid(const ListView& l, std::intptr_t i) { return i >= 0 && i < Count(l); }
 int Columns(const ListView& l) { return static_cast<int>(l.columnFormats.size()); }
-bool OwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & LVS_OWNERDRAWFIXED) != 0; }
+bool ListviewOwnerDrawn(HWND hwnd) { return (StyleOf(hwnd) & LVS_OWNERDRAWFIXED) != 0; }
 bool SingleSel(HWND hwnd) { return (StyleOf(hwnd) & LVS_SINGLESEL) != 0; }
 bool FullRow(const ListView& l) { return (l.exStyle & LVS_EX_FULLROWSELECT) != 0; }
 bool Checks(const ListView& l) { return (l.exStyle & LVS_EX_CHECKBOXES) != 0; }
@@ -237,7 +237,7 @@ bool SetState(HWND hwnd, ListView& l, int row, UINT state, UINT mask)
     }
     if (next == old) return true;
     if (NotifyItem(hwnd, LVN_ITEMCHANGING, row, 0, next, old, l.rows[static_cast<size_t>(row)].data)) return false;
-    if (!g_lists.Find(hwnd) || !Valid(l, row)) return false;
+    if (!g_listViews.Find(hwnd) || !Valid(l, row)) return false;
     Row& r = l.rows[static_cast<size_t>(row)];
     next = (r.state & ~mask) | (state & mask);
     const UINT was = r.state;
@@ -458,7 +458,7 @@ void PaintRow(HWND hwnd, ListView& l, HDC dc, int row, LRESULT asked)
 {
     const std::vector<Span> spans = Spans(l);
     const RECT r = RowRect(l, row, TotalWidth(l));
-    if (OwnerDrawn(hwnd)) {
+    if (ListviewOwnerDrawn(hwnd)) {
         DrawOwnerRow(hwnd, l, dc, row, r);
         return;
     }
@@ -476,7 +476,7 @@ void PaintRow(HWND hwnd, ListView& l, HDC dc, int row, LRESULT asked)
     LRESULT item = CDRF_DODEFAULT;
     if (asked & CDRF_NOTIFYITEMDRAW) {
         item = SendCustomDraw(hwnd, &cd.nmcd, CDDS_ITEMPREPAINT);
-        if (!g_lists.Find(hwnd) || !Valid(l, row)) return;
+        if (!g_listViews.Find(hwnd) || !Valid(l, row)) return;
     }
     if (!(item & CDRF_SKIPDEFAULT)) {
         base = { cd.clrText, cd.clrTextBk };
@@ -490,12 +490,12 @@ void PaintRow(HWND hwnd, ListView& l, HDC dc, int row, LRESULT asked)
                 cd.clrText = colours.text;
                 cd.clrTextBk = colours.bk;
                 sub = SendCustomDraw(hwnd, &cd.nmcd, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
-                if (!g_lists.Find(hwnd) || !Valid(l, row)) return;
+                if (!g_listViews.Find(hwnd) || !Valid(l, row)) return;
                 colours = { cd.clrText, cd.clrTextBk };
             }
             if (!(sub & CDRF_SKIPDEFAULT)) DrawCell(dc, l, l.rows[static_cast<size_t>(row)], s, cell, colours);
             if (sub & CDRF_NOTIFYPOSTPAINT) SendCustomDraw(hwnd, &cd.nmcd, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
-            if (!g_lists.Find(hwnd) || !Valid(l, row)) return;
+            if (!g_listViews.Find(hwnd) || !Valid(l, row)) return;
         }
         if (l.exStyle & LVS_EX_GRIDLINES) {
             auto old = SelectObject(dc, GetStockObject(DC_PEN));
@@ -533,12 +533,12 @@ void PaintRows(HWND hwnd, ListView& l, HDC dc)
     cd.nmcd.hdc = dc;
     cd.nmcd.rc = c;
     const LRESULT asked = SendCustomDraw(hwnd, &cd.nmcd, CDDS_PREPAINT);
-    if (!g_lists.Find(hwnd)) return;
+    if (!g_listViews.Find(hwnd)) return;
     if (!(asked & CDRF_SKIPDEFAULT)) {
         const int page = PageRows(hwnd, l) + 1;
         for (int row = l.top; row < l.top + page && Valid(l, row); ++row) {
             PaintRow(hwnd, l, dc, row, asked);
-            if (!g_lists.Find(hwnd)) return;
+            if (!g_listViews.Find(hwnd)) return;
         }
     }
     if (asked & CDRF_NOTIFYPOSTPAINT) {
@@ -603,7 +603,7 @@ LRESULT InsertItem(HWND hwnd, ListView& l, const LVITEMW* in)
         if (*index >= at) ++*index;
     Redraw(hwnd, l);
     NotifyItem(hwnd, LVN_INSERTITEM, at);
-    if (state && g_lists.Find(hwnd) && Valid(l, at)) SetState(hwnd, l, at, state, state);
+    if (state && g_listViews.Find(hwnd) && Valid(l, at)) SetState(hwnd, l, at, state, state);
     return at;
 }
 
@@ -621,7 +621,7 @@ bool DeleteItem(HWND hwnd, ListView& l, std::intptr_t index)
     const int at = static_cast<int>(index);
     NotifyItem(hwnd, LVN_DELETEITEM, at, 0, 0, 0, l.rows[static_cast<size_t>(at)].data);
     // The parent may have removed rows itself meanwhile; the one named goes only if still there.
-    if (!g_lists.Find(hwnd) || !Valid(l, at)) return false;
+    if (!g_listViews.Find(hwnd) || !Valid(l, at)) return false;
     l.rows.erase(l.rows.begin() + at);
     Forget(l, at);
     Redraw(hwnd, l);
@@ -631,10 +631,10 @@ bool DeleteItem(HWND hwnd, ListView& l, std::intptr_t index)
 bool DeleteAll(HWND hwnd, ListView& l)
 {
     const bool quiet = NotifyItem(hwnd, LVN_DELETEALLITEMS, -1) != 0;
-    if (!g_lists.Find(hwnd)) return false;
+    if (!g_listViews.Find(hwnd)) return false;
     for (int i = 0; !quiet && i < Count(l); ++i) {
         NotifyItem(hwnd, LVN_DELETEITEM, i, 0, 0, 0, l.rows[static_cast<size_t>(i)].data);
-        if (!g_lists.Find(hwnd)) return false;
+        if (!g_listViews.Find(hwnd)) return false;
     }
     l.rows.clear();
     l.focus = l.mark = -1;
@@ -761,7 +761,7 @@ bool SetColumnWidth(HWND hwnd, ListView& l, std::intptr_t column, int width)
     hd.mask = HDI_WIDTH;
     hd.cxy = std::max(0, width);
     SendMessageW(l.header, HDM_SETITEMW, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hd));
-    if (auto keep = g_lists.Find(hwnd)) Redraw(hwnd, *keep);
+    if (auto keep = g_listViews.Find(hwnd)) Redraw(hwnd, *keep);
     return true;
 }
 
@@ -793,7 +793,7 @@ bool SetColumn(HWND hwnd, ListView& l, std::intptr_t column, const LVCOLUMNW* in
     if (in->mask & LVCF_TEXT) hd.mask |= HDI_TEXT, hd.pszText = in->pszText;
     if (in->mask & LVCF_ORDER) hd.mask |= HDI_ORDER, hd.iOrder = in->iOrder;
     SendMessageW(l.header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&hd));
-    if (auto keep = g_lists.Find(hwnd)) Redraw(hwnd, *keep);
+    if (auto keep = g_listViews.Find(hwnd)) Redraw(hwnd, *keep);
     return true;
 }
 
@@ -820,7 +820,7 @@ void Press(HWND hwnd, ListView& l, POINT pt, bool right)
     const LVHITTESTINFO hit = ItemHit(hwnd, l, pt);
     if (!right && Valid(l, hit.iItem) && (hit.flags & LVHT_ONITEMSTATEICON)) {
         ToggleCheck(hwnd, l, hit.iItem);
-        if (!g_lists.Find(hwnd) || !Valid(l, hit.iItem)) return;
+        if (!g_listViews.Find(hwnd) || !Valid(l, hit.iItem)) return;
     }
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     if (!Valid(l, hit.iItem)) {
@@ -858,7 +858,7 @@ LRESULT KeyDown(HWND hwnd, ListView& l, WPARAM key)
     NMLVKEYDOWN nm;
     nm.wVKey = static_cast<WORD>(key);
     SendNotify(hwnd, LVN_KEYDOWN, &nm.hdr);
-    if (!g_lists.Find(hwnd)) return 0;
+    if (!g_listViews.Find(hwnd)) return 0;
     const int page = std::max(1, PageRows(hwnd, l));
     const int from = Valid(l, l.focus) ? l.focus : -1;
     int to = from;
@@ -883,7 +883,7 @@ LRESULT KeyDown(HWND hwnd, ListView& l, WPARAM key)
     }
     if (!Valid(l, to)) return 0;
     SelectOnly(hwnd, l, to);
-    if (g_lists.Find(hwnd)) EnsureVisible(hwnd, l, to);
+    if (g_listViews.Find(hwnd)) EnsureVisible(hwnd, l, to);
     return 0;
 }
 
@@ -931,7 +931,7 @@ LRESULT HeaderNotify(HWND hwnd, ListView& l, WPARAM wp, LPARAM lp)
 {
     auto* hdr = reinterpret_cast<NMHDR*>(lp);
     const LRESULT answer = SendMessageW(GetParent(hwnd), WM_NOTIFY, wp, lp);
-    if (!g_lists.Find(hwnd)) return answer;
+    if (!g_listViews.Find(hwnd)) return answer;
     const auto* nm = reinterpret_cast<NMHEADERW*>(lp);
     switch (hdr->code) {
     case HDN_ITEMCHANGEDW:
@@ -951,7 +951,7 @@ void Create(HWND hwnd, ListView& l)
     if (!(style & LVS_NOSORTHEADER)) headerStyle |= HDS_BUTTONS;
     if (!(style & LVS_NOCOLUMNHEADER)) headerStyle |= WS_VISIBLE;
     l.header = CreateWindowExW(0, WC_HEADERW, L"", headerStyle, 0, 0, 0, 0, hwnd, HMENU(), HINSTANCE(), nullptr);
-    l.rowHeight = OwnerDrawn(hwnd) ? MeasureRows(hwnd, l) : DefaultRowHeight(l);
+    l.rowHeight = ListviewOwnerDrawn(hwnd) ? MeasureRows(hwnd, l) : DefaultRowHeight(l);
     Layout(hwnd, l);
 }
 
@@ -972,7 +972,7 @@ void SetExStyle(HWND hwnd, ListView& l, DWORD mask, DWORD style)
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-LRESULT Handle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ListviewHandle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
@@ -983,14 +983,14 @@ LRESULT Handle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
     case WM_SIZE: Layout(hwnd, l); return 0;
     case WM_WINDOWPOSCHANGED:
         // Owner-drawn rows are measured again whenever the list is moved or sized.
-        if (OwnerDrawn(hwnd)) l.rowHeight = MeasureRows(hwnd, l);
-        if (g_lists.Find(hwnd)) Layout(hwnd, l);
+        if (ListviewOwnerDrawn(hwnd)) l.rowHeight = MeasureRows(hwnd, l);
+        if (g_listViews.Find(hwnd)) Layout(hwnd, l);
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_STYLECHANGED: Layout(hwnd, l); return 0;
     case WM_SETFONT:
         l.font = HFONT(static_cast<std::uint32_t>(wp));
         if (l.header) SendMessageW(l.header, WM_SETFONT, wp, lp);
-        l.rowHeight = OwnerDrawn(hwnd) ? MeasureRows(hwnd, l) : DefaultRowHeight(l);
+        l.rowHeight = ListviewOwnerDrawn(hwnd) ? MeasureRows(hwnd, l) : DefaultRowHeight(l);
         Layout(hwnd, l);
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(l.font.value);
@@ -1137,7 +1137,7 @@ LRESULT Handle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
         if (wp > LVSIL_STATE) return 0;
         const HIMAGELIST old = l.images[wp];
         l.images[wp] = HIMAGELIST(static_cast<std::uint32_t>(lp));
-        if (!OwnerDrawn(hwnd)) l.rowHeight = DefaultRowHeight(l);
+        if (!ListviewOwnerDrawn(hwnd)) l.rowHeight = DefaultRowHeight(l);
         Redraw(hwnd, l);
         return static_cast<LRESULT>(old.value);
     }
@@ -1154,6 +1154,6 @@ LRESULT Handle(HWND hwnd, ListView& l, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_lists, hwnd, msg, wp, lp, Handle); }
+LRESULT ListViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_listViews, hwnd, msg, wp, lp, ListviewHandle); }
 
 }  // namespace platform::controls

@@ -227,7 +227,7 @@ void KeyDown(HWND hwnd, Calendar& c, WPARAM key)
     }
 }
 
-LRESULT Handle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT MonthcalHandle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* st = reinterpret_cast<SYSTEMTIME*>(lp);
     switch (msg) {
@@ -290,6 +290,6 @@ LRESULT Handle(HWND hwnd, Calendar& c, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_calendars, hwnd, msg, wp, lp, Handle); }
+LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_calendars, hwnd, msg, wp, lp, MonthcalHandle); }
 
 }  // namespace platform::controls

@@ -14,7 +14,7 @@
 namespace platform::controls {
 namespace {
 
-constexpr int kMargin = 1;
+constexpr int kRicheditMargin = 1;
 
 struct Format {
     COLORREF color { 0 };
@@ -166,7 +166,7 @@ RECT TextArea(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    InflateRect(&rc, -kMargin, -kMargin);
+    InflateRect(&rc, -kRicheditMargin, -kRicheditMargin);
     return rc;
 }
 
@@ -463,7 +463,7 @@ LRESULT SetCharFormat(HWND hwnd, Rich& r, WPARAM which, const CHARFORMATW* cf)
     return TRUE;
 }
 
-LRESULT Handle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT RicheditHandle(HWND hwnd, Rich& r, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_PAINT: Paint(hwnd, r); return 0;
@@ -650,7 +650,7 @@ LRESULT RichEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     Rich* r = g_riches.Find(hwnd);
     if (!r) return EditProc(hwnd, msg, wp, lp);
-    return Handle(hwnd, *r, msg, wp, lp);
+    return RicheditHandle(hwnd, *r, msg, wp, lp);
 }
 
 }  // namespace platform::controls

@@ -97,11 +97,11 @@ StateTable<ScrollBar> g_scrollBars;
 
 bool Vertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
 
-struct Layout {
+struct ScrollLayout {
     RECT lineUp, pageUp, thumb, pageDown, lineDown;
 };
 
-Part PartAt(const Layout& l, POINT pt)
+Part PartAt(const ScrollLayout& l, POINT pt)
 {
     if (PtInRect(&l.thumb, pt)) return Part::Thumb;
     if (PtInRect(&l.lineUp, pt)) return Part::LineUp;
@@ -124,7 +124,7 @@ WORD CodeOf(Part part)
 
 Range::Held HeldOf(Part arrow) { return arrow == Part::LineUp ? Range::Held::First : Range::Held::Second; }
 
-Layout LayoutIn(const RECT& area, bool vert, const Range& r)
+ScrollLayout LayoutIn(const RECT& area, bool vert, const Range& r)
 {
     const RECT c { 0, 0, area.right - area.left, area.bottom - area.top };
     const int length = vert ? c.bottom - c.top : c.right - c.left;
@@ -141,13 +141,13 @@ Layout LayoutIn(const RECT& area, bool vert, const Range& r)
     auto band = [&](int from, int to) {
         return vert ? RECT { c.left, from, c.right, to } : RECT { from, c.top, to, c.bottom };
     };
-    Layout l { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbEnd), band(thumbEnd, length - arrow),
+    ScrollLayout l { band(0, arrow), band(arrow, thumbStart), band(thumbStart, thumbEnd), band(thumbEnd, length - arrow),
                band(length - arrow, length) };
     for (RECT* part : { &l.lineUp, &l.pageUp, &l.thumb, &l.pageDown, &l.lineDown }) OffsetRect(part, area.left, area.top);
     return l;
 }
 
-Layout LayoutOf(HWND hwnd, const Range& r)
+ScrollLayout LayoutOf(HWND hwnd, const Range& r)
 {
     RECT c;
     GetClientRect(hwnd, &c);
@@ -161,7 +161,7 @@ void Notify(HWND hwnd, WORD code, int pos = 0)
 }
 
 // The position a thumb whose leading edge stands at `lead` (along the bar) shows.
-int PosAt(const Layout& l, bool vert, const Range& r, int lead)
+int PosAt(const ScrollLayout& l, bool vert, const Range& r, int lead)
 {
     const int trackStart = vert ? l.lineUp.bottom : l.lineUp.right;
     const int trackEnd = vert ? l.lineDown.top : l.lineDown.left;
@@ -200,7 +200,7 @@ void PaintArrow(HDC dc, const RECT& r, ArrowDirection direction, bool pressed, b
 
 // The arrows and the thumb over a track already filled; a disabled control draws like a bar
 // kept with nothing to scroll.
-void PaintParts(HDC dc, Layout l, bool vert, const Range& r, bool controlEnabled)
+void PaintParts(HDC dc, ScrollLayout l, bool vert, const Range& r, bool controlEnabled)
 {
     const bool enabled = controlEnabled && !r.disabled;
     const auto held = [&](Range::Held which) { return r.held == which && r.heldOver; };
@@ -253,9 +253,9 @@ void ReleasePage(HWND hwnd, ScrollBar& s)
 
 Part HeldPart(const Range& r) { return r.held == Range::Held::First ? Part::LineUp : Part::LineDown; }
 
-const RECT& ArrowRect(const Layout& l, Part arrow) { return arrow == Part::LineUp ? l.lineUp : l.lineDown; }
+const RECT& ArrowRect(const ScrollLayout& l, Part arrow) { return arrow == Part::LineUp ? l.lineUp : l.lineDown; }
 
-LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ScrollbarHandle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_PAINT: Paint(hwnd, s); return 0;
@@ -264,7 +264,7 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT msg, WPARAM wp, LPARAM lp)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
-        const Layout l = LayoutOf(hwnd, s.range);
+        const ScrollLayout l = LayoutOf(hwnd, s.range);
         const Part part = PartAt(l, pt);
         if (s.range.disabled || part == Part::None) return 0;
         if (part == Part::Thumb) {
@@ -455,7 +455,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     ScrollBar* s = g_scrollBars.Find(hwnd);
     if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
-    return Handle(hwnd, *s, msg, wp, lp);
+    return ScrollbarHandle(hwnd, *s, msg, wp, lp);
 }
 
 void PaintWindowScrollBars(HWND hwnd)
@@ -466,7 +466,7 @@ void PaintWindowScrollBars(HWND hwnd)
     for (int bar : { SB_VERT, SB_HORZ }) {
         if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) continue;
         const Range range = WindowBar(hwnd, bar);
-        const Layout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
+        const ScrollLayout l = LayoutIn(BarArea(hwnd, bar), bar == SB_VERT, range);
         // The track anew, so that a thumb drawn elsewhere a moment ago leaves no trace.
         for (const RECT* track : { &l.pageUp, &l.thumb, &l.pageDown }) FillRect(dc, track, SysBrush(COLOR_SCROLLBAR));
         PaintParts(dc, l, bar == SB_VERT, range, true);
@@ -521,7 +521,7 @@ public:
           m_at(at)
     {
         const Range range = WindowBar(hwnd, bar);
-        const Layout l = LayoutIn(BarArea(hwnd, bar), m_vert, range);
+        const ScrollLayout l = LayoutIn(BarArea(hwnd, bar), m_vert, range);
         m_offset = Along(at) - (m_vert ? l.thumb.top : l.thumb.left);
         m_startPos = m_trackPos = range.pos;
     }
@@ -559,11 +559,11 @@ public:
 private:
     int Along(POINT pt) const { return m_vert ? pt.y : pt.x; }
     bool IsArrow() const { return m_part == Part::LineUp || m_part == Part::LineDown; }
-    Layout CurrentLayout() const { return LayoutIn(BarArea(m_hwnd, m_bar), m_vert, WindowBar(m_hwnd, m_bar)); }
+    ScrollLayout CurrentLayout() const { return LayoutIn(BarArea(m_hwnd, m_bar), m_vert, WindowBar(m_hwnd, m_bar)); }
     // The pointer is on the pressed part as the bar stands now.
     bool OnPressedPart() const
     {
-        const Layout l = CurrentLayout();
+        const ScrollLayout l = CurrentLayout();
         return IsArrow() ? PtInRect(&ArrowRect(l, m_part), m_at) != FALSE : PartAt(l, m_at) == m_part;
     }
     void Send(WORD code, int pos = 0) { SendMessageW(m_hwnd, m_msg, MAKEWPARAM(code, static_cast<WORD>(pos)), 0); }

@@ -12,7 +12,7 @@ struct Static {
 
 StateTable<Static> g_statics;
 
-void Redraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+void StaticRedraw(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
 
 void DrawImage(HDC dc, const RECT& client, const Static& s, DWORD style)
 {
@@ -101,23 +101,23 @@ void Paint(HWND hwnd, Static& s)
     EndPaint(hwnd, &ps);
 }
 
-LRESULT Handle(HWND hwnd, Static& s, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT StaticHandle(HWND hwnd, Static& s, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: {
         const LRESULT r = DefWindowProcW(hwnd, msg, wp, lp);
-        Redraw(hwnd);
+        StaticRedraw(hwnd);
         return r;
     }
     case WM_ENABLE:
-        Redraw(hwnd);
+        StaticRedraw(hwnd);
         if (StyleOf(hwnd) & SS_NOTIFY) NotifyParent(hwnd, wp ? STN_ENABLE : STN_DISABLE);
         return 0;
     case WM_SETFONT:
         s.font = HFONT(static_cast<std::uint32_t>(wp));
-        if (LOWORD(static_cast<std::uintptr_t>(lp))) Redraw(hwnd);
+        if (LOWORD(static_cast<std::uintptr_t>(lp))) StaticRedraw(hwnd);
         return 0;
     case WM_GETFONT: return static_cast<LRESULT>(s.font.value);
     case WM_GETDLGCODE: return DLGC_STATIC;
@@ -133,16 +133,16 @@ LRESULT Handle(HWND hwnd, Static& s, UINT msg, WPARAM wp, LPARAM lp)
     case STM_SETICON: {
         const HICON old = s.icon;
         s.icon = HICON(static_cast<std::uint32_t>(wp));
-        Redraw(hwnd);
+        StaticRedraw(hwnd);
         return static_cast<LRESULT>(old.value);
     }
     case STM_GETICON: return static_cast<LRESULT>(s.icon.value);
     case STM_SETIMAGE: {
-        if (wp == IMAGE_ICON) return Handle(hwnd, s, STM_SETICON, static_cast<WPARAM>(lp), 0);
+        if (wp == IMAGE_ICON) return StaticHandle(hwnd, s, STM_SETICON, static_cast<WPARAM>(lp), 0);
         if (wp != IMAGE_BITMAP) return 0;
         const HBITMAP old = s.bitmap;
         s.bitmap = HBITMAP(static_cast<std::uint32_t>(lp));
-        Redraw(hwnd);
+        StaticRedraw(hwnd);
         return static_cast<LRESULT>(old.value);
     }
     case STM_GETIMAGE:
@@ -176,7 +176,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     // control's window bytes would.
     Static* s = g_statics.Find(hwnd);
     if (!s) s = g_statics.Create(hwnd);
-    return Handle(hwnd, *s, msg, wp, lp);
+    return StaticHandle(hwnd, *s, msg, wp, lp);
 }
 
 }  // namespace platform::controls

@@ -348,7 +348,7 @@ LRESULT ByCommand(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
     }
 }
 
-LRESULT Handle(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT ToolbarHandle(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
 {
     const auto index = static_cast<std::intptr_t>(static_cast<int>(wp));
     const POINT pt { GET_X_LPARAM(lp), GET_Y_LPARAM(lp) };
@@ -448,6 +448,6 @@ LRESULT Handle(HWND hwnd, Toolbar& b, UINT msg, WPARAM wp, LPARAM lp)
 
 }  // namespace
 
-LRESULT ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_bars, hwnd, msg, wp, lp, Handle); }
+LRESULT ToolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { return DispatchToState(g_bars, hwnd, msg, wp, lp, ToolbarHandle); }
 
 }  // namespace platform::controls

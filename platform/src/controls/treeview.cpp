@@ -106,14 +106,14 @@ int RowHeight(const Tree& t)
     return std::max(FontLineHeight(t.font) + 4, static_cast<int>(ImageListSize(t.images[TVSIL_NORMAL]).cy));
 }
 
-RECT Client(HWND hwnd)
+RECT TreeviewClient(HWND hwnd)
 {
     RECT c;
     GetClientRect(hwnd, &c);
     return c;
 }
 
-int PageRows(HWND hwnd, const Tree& t) { return std::max(0, static_cast<int>(Client(hwnd).bottom) / std::max(1, RowHeight(t))); }
+int PageRows(HWND hwnd, const Tree& t) { return std::max(0, static_cast<int>(TreeviewClient(hwnd).bottom) / std::max(1, RowHeight(t))); }
 
 COLORREF BkColour(const Tree& t) { return t.bk == CLR_NONE ? GetSysColor(COLOR_WINDOW) : t.bk; }
 COLORREF TextColour(const Tree& t) { return t.text == CLR_NONE ? GetSysColor(COLOR_WINDOWTEXT) : t.text; }
@@ -149,7 +149,7 @@ Geometry Measure(HWND hwnd, Tree& t, Id id, int index, HDC dc)
     const Node& n = *Find(t, id);
     const int h = RowHeight(t);
     Geometry g;
-    g.row = RECT { 0, (index - t.top) * h, Client(hwnd).right, (index - t.top + 1) * h };
+    g.row = RECT { 0, (index - t.top) * h, TreeviewClient(hwnd).right, (index - t.top + 1) * h };
     const int rootColumn = (StyleOf(hwnd) & TVS_LINESATROOT) ? 1 : 0;
     const int left = (Level(t, n) + rootColumn) * t.indent;
     g.buttonLeft = left - t.indent;
@@ -178,7 +178,7 @@ TVHITTESTINFO HitTest(HWND hwnd, Tree& t, POINT pt)
 {
     TVHITTESTINFO info;
     info.pt = pt;
-    const RECT c = Client(hwnd);
+    const RECT c = TreeviewClient(hwnd);
     if (pt.x < 0) info.flags |= TVHT_TOLEFT;
     if (pt.x >= c.right) info.flags |= TVHT_TORIGHT;
     if (pt.y < 0) info.flags |= TVHT_ABOVE;
@@ -535,7 +535,7 @@ void Paint(HWND hwnd, Tree& t)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    const RECT c = Client(hwnd);
+    const RECT c = TreeviewClient(hwnd);
     HBRUSH bk = CreateSolidBrush(BkColour(t));
     FillRect(dc, &c, bk);
     DeleteObject(bk);

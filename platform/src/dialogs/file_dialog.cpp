@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr UINT kAnswerMessage = WM_USER + 0x71;
+constexpr UINT kFileDialogAnswerMessage = WM_USER + 0x71;
 
 struct FilterEntry {
     std::wstring description;
@@ -225,10 +225,10 @@ INT_PTR FileDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         if (d->ofn->Flags & OFN_READONLY) CheckDlgButton(dialog, kFileDialogReadOnlyId, BST_CHECKED);
         Fill(dialog, *d);
         SendMessageW(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(dialog, kFileDialogNameId).value), TRUE);
-        if (d->scripted) PostMessageW(dialog, kAnswerMessage, 0, 0);
+        if (d->scripted) PostMessageW(dialog, kFileDialogAnswerMessage, 0, 0);
         return FALSE;
     }
-    case kAnswerMessage:
+    case kFileDialogAnswerMessage:
         if (d->answer.result == IDOK) {
             SetDlgItemTextW(dialog, kFileDialogNameId, d->answer.path.c_str());
             // A scripted answer the dialog refuses ends it as cancelled, so no test waits for input.

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr UINT kAnswerMessage = WM_USER + 0x73;
+constexpr UINT kFolderDialogAnswerMessage = WM_USER + 0x73;
 
 thread_local DWORD t_commonDialogError = 0;
 
@@ -26,14 +26,14 @@ PIDLIST_ABSOLUTE MakeItemList(const std::wstring& path)
     return reinterpret_cast<PIDLIST_ABSOLUTE>(block);
 }
 
-std::wstring Normalised(const std::wstring& path)
+std::wstring FolderDialogNormalised(const std::wstring& path)
 {
     std::wstring out = platform::Utf8ToWide(fs::path(platform::WideToUtf8(path)).lexically_normal().string());
     while (out.size() > 1 && out.back() == L'/') out.pop_back();
     return out.empty() ? L"/" : out;
 }
 
-bool IsFolder(const std::wstring& path)
+bool FolderDialogIsFolder(const std::wstring& path)
 {
     std::error_code error;
     return !path.empty() && fs::is_directory(platform::WideToUtf8(path), error);
@@ -54,7 +54,7 @@ void Notify(HWND dialog, FolderDialog& d, UINT message, LPARAM lParam)
 
 void Select(HWND dialog, FolderDialog& d, const std::wstring& folder)
 {
-    d.folder = Normalised(folder);
+    d.folder = FolderDialogNormalised(folder);
     d.children.clear();
     std::error_code error;
     for (fs::directory_iterator it(platform::WideToUtf8(d.folder), fs::directory_options::skip_permission_denied, error), end;
@@ -81,10 +81,10 @@ INT_PTR FolderDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         d = reinterpret_cast<FolderDialog*>(lParam);
         Select(dialog, *d, d->folder);
         Notify(dialog, *d, BFFM_INITIALIZED, 0);
-        if (d->scripted) PostMessageW(dialog, kAnswerMessage, 0, 0);
+        if (d->scripted) PostMessageW(dialog, kFolderDialogAnswerMessage, 0, 0);
         return TRUE;
-    case kAnswerMessage:
-        if (d->answer.result == IDOK && IsFolder(d->answer.path)) {
+    case kFolderDialogAnswerMessage:
+        if (d->answer.result == IDOK && FolderDialogIsFolder(d->answer.path)) {
             Select(dialog, *d, d->answer.path);
             EndDialog(dialog, IDOK);
         } else {
@@ -94,7 +94,7 @@ INT_PTR FolderDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case BFFM_SETSELECTIONW: {
         // A path when wParam is TRUE, else an item list.
         const auto* path = reinterpret_cast<const wchar_t*>(lParam);
-        if (path && IsFolder(path)) Select(dialog, *d, path);
+        if (path && FolderDialogIsFolder(path)) Select(dialog, *d, path);
         return TRUE;
     }
     case BFFM_SETSTATUSTEXTW:
@@ -108,7 +108,7 @@ INT_PTR FolderDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
             // A folder typed into the edit box wins over the list's.
             wchar_t typed[4096] {};
             GetDlgItemTextW(dialog, kFolderDialogEditId, typed, 4096);
-            if (typed[0] && IsFolder(typed)) d->folder = Normalised(typed);
+            if (typed[0] && FolderDialogIsFolder(typed)) d->folder = FolderDialogNormalised(typed);
             EndDialog(dialog, IDOK);
         } else if (id == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
@@ -155,7 +155,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW bi)
     std::error_code error;
     d.folder = bi->pidlRoot ? reinterpret_cast<const wchar_t*>(bi->pidlRoot)
                             : platform::Utf8ToWide(fs::current_path(error).string());
-    if (!IsFolder(d.folder)) d.folder = L"/";
+    if (!FolderDialogIsFolder(d.folder)) d.folder = L"/";
     d.scripted = platform::dialogs::TakeScriptedAnswer(d.answer);
 
     platform::DialogTemplate t(0, 220, 200, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kAnswerMessage = WM_USER + 0x70;  // posted to itself: end with the scripted answer
+constexpr UINT kMessageBoxAnswerMessage = WM_USER + 0x70;  // posted to itself: end with the scripted answer
 constexpr int kTextId = 0xFFFF;
 constexpr DWORD kBsPushButton = 0x0;
 constexpr DWORD kBsDefPushButton = 0x1;
@@ -82,9 +82,9 @@ INT_PTR MessageBoxProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         data = reinterpret_cast<BoxData*>(lParam);
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        if (data->scripted) PostMessageW(dialog, kAnswerMessage, 0, 0);
+        if (data->scripted) PostMessageW(dialog, kMessageBoxAnswerMessage, 0, 0);
         return TRUE;
-    case kAnswerMessage:
+    case kMessageBoxAnswerMessage:
         EndDialog(dialog, data->answer);
         return TRUE;
     case WM_COMMAND: {

@@ -12,7 +12,7 @@ namespace {
 using platform::dialogs::kPapers;
 using platform::dialogs::PrintChoice;
 
-constexpr UINT kAnswerMessage = WM_USER + 0x73;
+constexpr UINT kPrintDialogAnswerMessage = WM_USER + 0x73;
 
 struct PrintDialog {
     const PRINTDLGW* pd { nullptr };
@@ -77,10 +77,10 @@ INT_PTR PrintDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         CheckDlgButton(dialog, kPrintDialogPortraitId, BST_CHECKED);
         SetDlgItemInt(dialog, kPrintDialogFromId, d->pd->nFromPage, FALSE);
         SetDlgItemInt(dialog, kPrintDialogToId, d->pd->nToPage, FALSE);
-        PostMessageW(dialog, kAnswerMessage, 0, 0);
+        PostMessageW(dialog, kPrintDialogAnswerMessage, 0, 0);
         return TRUE;
     }
-    case kAnswerMessage: {
+    case kPrintDialogAnswerMessage: {
         if (d->answer.result != IDOK) {
             EndDialog(dialog, IDCANCEL);
             return TRUE;

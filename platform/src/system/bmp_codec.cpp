@@ -6,9 +6,9 @@
 namespace platform::detail {
 namespace {
 
-constexpr std::uint32_t BI_RGB = 0;
-constexpr std::uint32_t BI_BITFIELDS = 3;
-constexpr std::uint32_t BI_ALPHABITFIELDS = 6;
+constexpr std::uint32_t kBmpRgb = 0;
+constexpr std::uint32_t kBmpBitfields = 3;
+constexpr std::uint32_t kBmpAlphaBitfields = 6;
 
 std::uint32_t U16(std::string_view b, size_t at)
 {
@@ -39,7 +39,7 @@ struct Dib {
     long long height { 0 };  // positive, rows counted once
     bool topDown { false };
     std::uint32_t bpp { 0 };
-    std::uint32_t compression { BI_RGB };
+    std::uint32_t compression { kBmpRgb };
     std::uint32_t masks[4] { 0, 0, 0, 0 };  // red, green, blue, alpha
     std::vector<std::uint32_t> palette;     // 0xAARRGGBB, opaque
     size_t headerEnd { 0 };                 // where the palette (or masks) end
@@ -69,9 +69,9 @@ bool ReadDibHeader(std::string_view b, size_t at, int rowsFactor, Dib& dib)
     dib.height = (rawHeight < 0 ? -rawHeight : rawHeight) / rowsFactor;
     if (!AcceptableSize(dib.width, dib.height)) return false;
     size_t pos = at + size;
-    if (dib.compression == BI_BITFIELDS || dib.compression == BI_ALPHABITFIELDS) {
+    if (dib.compression == kBmpBitfields || dib.compression == kBmpAlphaBitfields) {
         if (dib.bpp != 16 && dib.bpp != 32) return false;
-        const int count = dib.compression == BI_ALPHABITFIELDS ? 4 : 3;
+        const int count = dib.compression == kBmpAlphaBitfields ? 4 : 3;
         if (size >= 52) {
             for (int i = 0; i < (size >= 56 ? 4 : 3); ++i) dib.masks[i] = U32(b, at + 40 + 4 * i);
         } else {
@@ -79,7 +79,7 @@ bool ReadDibHeader(std::string_view b, size_t at, int rowsFactor, Dib& dib)
             for (int i = 0; i < count; ++i) dib.masks[i] = U32(b, pos + 4 * i);
             pos += 4 * count;
         }
-    } else if (dib.compression == BI_RGB) {
+    } else if (dib.compression == kBmpRgb) {
         if (dib.bpp == 16) {
             dib.masks[0] = 0x7C00, dib.masks[1] = 0x03E0, dib.masks[2] = 0x001F;
         } else if (dib.bpp == 32) {
@@ -172,7 +172,7 @@ PixelBuffer DecodeBmp(std::string_view b)
     // A zero or wrong offset in old files: the rows follow the palette.
     const size_t pixels = offBits >= dib.headerEnd ? offBits : dib.headerEnd;
     PixelBuffer image = ReadRows(b, pixels, dib, true);
-    if (!image.empty() && dib.compression == BI_RGB && dib.bpp == 32) {
+    if (!image.empty() && dib.compression == kBmpRgb && dib.bpp == 32) {
         for (auto& p : image.pixels) p |= 0xFF000000u;  // the fourth byte of plain 32-bit rows is not alpha
     }
     return image;
@@ -261,7 +261,7 @@ std::string EncodeBmp(const PixelBuffer& image)
     Put32(out, static_cast<std::uint32_t>(image.height));  // bottom-up, as most readers expect
     Put16(out, 1);
     Put16(out, bpp);
-    Put32(out, opaque ? BI_RGB : BI_BITFIELDS);
+    Put32(out, opaque ? kBmpRgb : kBmpBitfields);
     Put32(out, static_cast<std::uint32_t>(stride * image.height));
     Put32(out, 2835);  // 72 dots per inch
     Put32(out, 2835);

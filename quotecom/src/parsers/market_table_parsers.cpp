@@ -15,7 +15,7 @@ using Veko::Utility::VirDate;
 
 namespace {
 
-Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> DataService()
+Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> MarketTableParsersDataService()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
 }
@@ -183,7 +183,7 @@ void NameTableDPParser::OnRecordEnd(int, const std::wstring&)
 int NameTableDPParser::Parse(const std::uint8_t* body, int length)
 {
     m_incremental = 0;
-    const auto data = DataService();
+    const auto data = MarketTableParsersDataService();
     if (!data) return 0;
     // A table whose records cannot all be counted would clear the market for nothing.
     if (!Walk(body, length, true) || !m_arrayBegun || !m_arrayEnded) return 0;
@@ -229,7 +229,7 @@ void MarketStatusDataDPParser::OnField(int id, const void* value, int type)
 
 void MarketStatusDataDPParser::OnEnd()
 {
-    const auto data = DataService();
+    const auto data = MarketTableParsersDataService();
     if (!data) return;
     m_fields.SetClock(*data);
     const auto found = data->GetMarketData(m_fields.market);

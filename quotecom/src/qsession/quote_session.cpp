@@ -66,7 +66,7 @@ std::wstring NoticeText(const std::uint8_t* bytes, std::size_t length)
     return platform::Utf16ToWide(units);
 }
 
-Json::Value SessionInfo()
+Json::Value QuoteSessionSessionInfo()
 {
     Json::Value info(Json::objectValue);
     info[L"SessionType"] = L"QuoteSession";
@@ -89,7 +89,7 @@ QuoteAnswerDecoders& InstalledQuoteDecoders()
     return decoders;
 }
 
-QuoteSession::QuoteSession() : Session(SessionInfo())
+QuoteSession::QuoteSession() : Session(QuoteSessionSessionInfo())
 {
     m_decoders = InstalledQuoteDecoders();
 }

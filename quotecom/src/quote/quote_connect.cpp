@@ -22,7 +22,7 @@ using Veko::Utility::RecMutex;
 
 namespace {
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t QuoteConnectU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 template <class Parser>
 std::unique_ptr<DynPackageParser> Make()
@@ -229,7 +229,7 @@ void QuoteConnect::WorkerThread()
     while (m_running) {
         ReadExactlyInto(kHeaderSize, header);
         if (!m_running || header.size() < kHeaderSize) break;
-        const std::uint16_t count = U16(&header[2]), index = U16(&header[4]), length = U16(&header[6]);
+        const std::uint16_t count = QuoteConnectU16(&header[2]), index = QuoteConnectU16(&header[4]), length = QuoteConnectU16(&header[6]);
         if (length != 0) {
             ReadExactlyInto(length, body);
             if (!m_running || body.size() < length) break;
@@ -239,10 +239,10 @@ void QuoteConnect::WorkerThread()
                 const std::optional<std::size_t> decoded =
                     DecodeInto(header.data(), body.data(), body.size(), packet.get() + size, &inflater);
                 if (!decoded) {
-                    LogRepeated(L"undecodable", L"丢弃无法解压的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    LogRepeated(L"undecodable", L"丢弃无法解压的数据包, ID: " + std::to_wstring(QuoteConnectU16(&header[8])));
                     dropped = true;
                 } else if (size + *decoded > m_packetLimit) {
-                    LogRepeated(L"oversized", L"丢弃过大的数据包, ID: " + std::to_wstring(U16(&header[8])));
+                    LogRepeated(L"oversized", L"丢弃过大的数据包, ID: " + std::to_wstring(QuoteConnectU16(&header[8])));
                     dropped = true;
                 } else {
                     size += *decoded;

@@ -44,7 +44,7 @@ bool IsMinutePeriod(const std::wstring& period)
     return std::any_of(std::begin(periods), std::end(periods), [&](const wchar_t* p) { return period == p; });
 }
 
-int IntMember(const Json::Value& v, const wchar_t* name)
+int NetTaskIntMember(const Json::Value& v, const wchar_t* name)
 {
     const Json::Value& m = v.isObject() ? v[name] : Json::Value::null;
     return m.isIntegral() ? m.asInt() : 0;
@@ -180,8 +180,8 @@ std::optional<Json::Value> NextKLinePage(const std::wstring& period, const Json:
                                          const VirDate& last)
 {
     Json::Value next = option.isObject() ? option : Json::Value(Json::objectValue);
-    const bool forward = IntMember(option, L"BeginDate") != 0 && IntMember(option, L"EndDate") == 0;
-    const bool backward = IntMember(option, L"EndDate") != 0 && IntMember(option, L"BeginDate") == 0;
+    const bool forward = NetTaskIntMember(option, L"BeginDate") != 0 && NetTaskIntMember(option, L"EndDate") == 0;
+    const bool backward = NetTaskIntMember(option, L"EndDate") != 0 && NetTaskIntMember(option, L"BeginDate") == 0;
     if (period == L"KLine_Day" || IsMinutePeriod(period)) {
         if (!forward && !backward) return std::nullopt;
         const bool minutes = period != L"KLine_Day";
@@ -246,7 +246,7 @@ void TickDataReqTask::Run(bool go)
         for (std::size_t i = 0; i < positions.size(); ++i)
             std::memcpy(&positions[i], records.data() + i * kTickRecordSize, sizeof(std::int32_t));
         if (!positions.empty()) {
-            const bool backward = IntMember(options, L"Direct") != 0;
+            const bool backward = NetTaskIntMember(options, L"Direct") != 0;
             const Json::Value& asked = options.isObject() ? options[L"StartPos"] : Json::Value::null;
             const int start = asked.isIntegral() ? asked.asInt() : (backward ? -1 : 0);
             const std::optional<int> from = TickStart(positions, backward, start, ServerTickCount(*data, key));

@@ -8,7 +8,7 @@
 
 namespace {
 
-const Json::Value* FindMember(const Json::Value& object, const std::wstring& name)
+const Json::Value* JsonMergeFindMember(const Json::Value& object, const std::wstring& name)
 {
     if (!object.isObject()) return nullptr;
     return object.find(name.data(), name.data() + name.size());
@@ -20,7 +20,7 @@ Json::Value& MemberOf(Json::Value& object, const std::wstring& name)
     return object.resolveReference(name.data(), name.data() + name.size());
 }
 
-bool CanHoldMembers(const Json::Value& value) { return value.isObject() || value.isNull(); }
+bool JsonMergeCanHoldMembers(const Json::Value& value) { return value.isObject() || value.isNull(); }
 
 }  // namespace
 
@@ -29,11 +29,11 @@ Json::Value MergeJsonValues(const Json::Value& overlay, const Json::Value& base)
 {
     if (!overlay.isObject() && !overlay.isArray()) return base;
     // A changed kind in a saved record: the overlay replaces what cannot hold its members.
-    if (!CanHoldMembers(base)) return overlay;
+    if (!JsonMergeCanHoldMembers(base)) return overlay;
     Json::Value result = base;
     for (auto it = overlay.begin(); it != overlay.end(); ++it) {
         const std::wstring name = it.name();
-        const Json::Value* baseMember = FindMember(base, name);
+        const Json::Value* baseMember = JsonMergeFindMember(base, name);
         if (baseMember && it->isObject()) MemberOf(result, name) = MergeJsonValues(*it, *baseMember);
         else MemberOf(result, name) = *it;
     }
@@ -44,7 +44,7 @@ Json::Value MergeJsonWithOptions(const Json::Value& base, const Json::Value& ove
                                  const std::map<std::wstring, std::wstring>& options)
 {
     // A base that cannot hold members keeps what it is.
-    if (overlay.isNull() || !CanHoldMembers(base)) return base;
+    if (overlay.isNull() || !JsonMergeCanHoldMembers(base)) return base;
 
     const bool overWrite = GetMapBool(options, L"OverWrite");
     std::set<std::wstring> replaceable;
@@ -57,7 +57,7 @@ Json::Value MergeJsonWithOptions(const Json::Value& base, const Json::Value& ove
     Json::Value result = base;
     for (auto it = overlay.begin(); it != overlay.end(); ++it) {
         const std::wstring name = it.name();
-        const Json::Value* baseMember = FindMember(base, name);
+        const Json::Value* baseMember = JsonMergeFindMember(base, name);
         if (!baseMember || baseMember->isNull()) {
             MemberOf(result, name) = *it;
         } else if (overWrite && replaceable.count(name)) {
@@ -73,7 +73,7 @@ bool JsonMatches(const Json::Value& pattern, const Json::Value& value)
 {
     for (auto it = pattern.begin(); it != pattern.end(); ++it) {
         // A value that is not an object has none of the pattern's members.
-        const Json::Value* member = FindMember(value, it.name());
+        const Json::Value* member = JsonMergeFindMember(value, it.name());
         if (!member) return false;
         if (it->isObject()) {
             if (!JsonMatches(*it, *member)) return false;

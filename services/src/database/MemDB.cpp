@@ -4,7 +4,7 @@
 
 namespace Veko::Platform {
 
-using Lock = Utility::LockT<Utility::Mutex>;
+using MemDBLock = Utility::LockT<Utility::Mutex>;
 using Utility::Handle;
 
 MemDB::MemDB(const std::wstring& name) : UnitDatabase(L"MemDB", name) {}
@@ -12,7 +12,7 @@ MemDB::MemDB(const std::wstring& name) : UnitDatabase(L"MemDB", name) {}
 Handle<Utility::JsonDataUnit> MemDB::OpenUnit(const std::wstring& name, const Json::Value& options)
 {
     const bool create = UnitOption(options, L"CreateAlways");
-    Lock guard(m_unitLock);
+    MemDBLock guard(m_unitLock);
     if (auto unit = FindUnit(name)) return unit;
     return create ? EnterUnit(name, Json::Value()) : Handle<NamedDataUnit>();
 }
@@ -20,14 +20,14 @@ Handle<Utility::JsonDataUnit> MemDB::OpenUnit(const std::wstring& name, const Js
 void MemDB::RemoveUnit(const std::wstring& name, const Json::Value&)
 {
     Handle<NamedDataUnit> removed;
-    Lock guard(m_unitLock);
+    MemDBLock guard(m_unitLock);
     removed = EraseUnit(name);
 }
 
 void MemDB::Clear(const Json::Value&)
 {
     UnitTable removed;
-    Lock guard(m_unitLock);
+    MemDBLock guard(m_unitLock);
     removed.swap(m_units);
 }
 

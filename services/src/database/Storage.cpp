@@ -12,7 +12,7 @@
 
 namespace Veko::Platform {
 
-using Lock = Utility::LockT<Utility::Mutex>;
+using StorageLock = Utility::LockT<Utility::Mutex>;
 using Utility::Handle;
 
 namespace {
@@ -43,7 +43,7 @@ Storage::~Storage()
 Handle<Utility::JsonDataUnit> Storage::OpenUnit(const std::wstring& name, const Json::Value& options)
 {
     const bool create = UnitOption(options, L"CreateAlways");
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     if (auto unit = FindUnit(name)) return unit;
     if (!create) return {};
     Handle<NamedDataUnit> unit = EnterUnit(name, Json::Value());
@@ -57,7 +57,7 @@ Handle<Utility::JsonDataUnit> Storage::OpenUnit(const std::wstring& name, const 
 void Storage::RemoveUnit(const std::wstring& name, const Json::Value&)
 {
     Handle<NamedDataUnit> removed;
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     removed = EraseUnit(name);
     const std::wstring id = JsonGetWString(m_nameIndex, name, L"");
     if (id.empty()) return;
@@ -70,7 +70,7 @@ void Storage::RemoveUnit(const std::wstring& name, const Json::Value&)
 void Storage::Clear(const Json::Value&)
 {
     UnitTable removed;
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     removed.swap(m_units);
     m_nameIndex = Json::Value();
     m_fileIndex = Json::Value();
@@ -79,7 +79,7 @@ void Storage::Clear(const Json::Value&)
 
 void Storage::SetLocalSecret(const std::wstring& secret)
 {
-    Lock guard(m_secretLock);
+    StorageLock guard(m_secretLock);
     if (secret == m_secret) return;
     m_cipher = MakeStorageCipher(secret);
     m_secret = secret;
@@ -87,7 +87,7 @@ void Storage::SetLocalSecret(const std::wstring& secret)
 
 StorageCipher Storage::Cipher()
 {
-    Lock guard(m_secretLock);
+    StorageLock guard(m_secretLock);
     return m_cipher;
 }
 
@@ -97,10 +97,10 @@ std::wstring Storage::UnitPath(const std::wstring& fileId) const { return m_fold
 
 void Storage::Load()
 {
-    Lock flushGuard(m_flushLock);
+    StorageLock flushGuard(m_flushLock);
     const StorageCipher cipher = Cipher();
     UnitTable dropped;
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     dropped.swap(m_units);
     m_folder.clear();
     m_nameIndex = Json::Value();
@@ -155,26 +155,26 @@ void Storage::LoadUnits(const StorageCipher& cipher)
 
 void Storage::ClearPending()
 {
-    Lock guard(m_pendingLock);
+    StorageLock guard(m_pendingLock);
     m_pending.clear();
 }
 
 void Storage::MarkUnitChanged(const std::wstring& name)
 {
-    Lock guard(m_pendingLock);
+    StorageLock guard(m_pendingLock);
     m_pending.insert(name);
 }
 
 void Storage::Flush()
 {
     {
-        Lock queueGuard(m_queueLock);
+        StorageLock queueGuard(m_queueLock);
         if (m_flushQueued) return;
         m_flushQueued = true;
     }
-    Lock flushGuard(m_flushLock);
+    StorageLock flushGuard(m_flushLock);
     {
-        Lock queueGuard(m_queueLock);
+        StorageLock queueGuard(m_queueLock);
         m_flushQueued = false;
     }
     const StorageCipher cipher = Cipher();
@@ -185,7 +185,7 @@ void Storage::Flush()
 
 void Storage::WriteIndexIfChanged(const StorageCipher& cipher)
 {
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     if (!m_indexChanged || m_folder.empty()) return;
     // An empty index is written as {}, not null.
     const Json::Value index = m_fileIndex.isNull() ? Json::Value(Json::objectValue) : m_fileIndex;
@@ -195,8 +195,8 @@ void Storage::WriteIndexIfChanged(const StorageCipher& cipher)
 std::vector<Storage::TakenUnit> Storage::TakePendingUnits()
 {
     std::vector<TakenUnit> taken;
-    Lock guard(m_unitLock);
-    Lock pendingGuard(m_pendingLock);
+    StorageLock guard(m_unitLock);
+    StorageLock pendingGuard(m_pendingLock);
     for (const std::wstring& name : m_pending) {
         if (auto unit = FindUnit(name)) taken.push_back({ name, std::move(unit), JsonGetWString(m_nameIndex, name, L"") });
     }
@@ -208,7 +208,7 @@ bool Storage::WriteUnit(const TakenUnit& taken, const StorageCipher& cipher)
 {
     if (taken.fileId.empty()) return true;
     const Json::Value value = taken.unit->GetData();
-    Lock guard(m_unitLock);
+    StorageLock guard(m_unitLock);
     if (m_folder.empty()) return true;
     // A unit removed or replaced since it was taken has no file of its own any more.
     if (FindUnit(taken.name).get() != taken.unit.get()) return true;

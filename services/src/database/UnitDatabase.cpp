@@ -6,7 +6,7 @@
 
 namespace Veko::Platform {
 
-using Lock = Utility::LockT<Utility::Mutex>;
+using UnitDatabaseLock = Utility::LockT<Utility::Mutex>;
 using Utility::Handle;
 
 namespace {
@@ -37,7 +37,7 @@ Json::Value UnitDatabase::GetUnits(const Json::Value& options)
     if (hideEmpty && outsideLock) {
         std::vector<Handle<NamedDataUnit>> units;
         {
-            Lock guard(m_unitLock);
+            UnitDatabaseLock guard(m_unitLock);
             units.reserve(m_units.size());
             for (const auto& entry : m_units) units.push_back(entry.second);
         }
@@ -45,7 +45,7 @@ Json::Value UnitDatabase::GetUnits(const Json::Value& options)
             if (!unit->IsEmpty()) names.append(unit->Name());
         return names;
     }
-    Lock guard(m_unitLock);
+    UnitDatabaseLock guard(m_unitLock);
     for (const auto& [name, unit] : m_units)
         if (!hideEmpty || !unit->IsEmpty()) names.append(name);
     return names;

@@ -22,7 +22,7 @@ using Utility::VirDate;
 
 namespace {
 
-constexpr wchar_t Section[] = L"SpeedTest";
+constexpr wchar_t SpeedTestSection[] = L"SpeedTest";
 
 // Only a text of exactly eight characters that makes a valid calendar date counts.
 std::optional<VirDate> ScheduleDate(const std::wstring& text)
@@ -46,20 +46,20 @@ bool ChancePasses(ServerChoice& choice, int percent)
 // Whether a further test runs on a day that already had one.
 bool SameDayTestDue(ClientIniFiles& ini, ServerChoice& choice, const SpeedTestHooks& hooks, const VirDate& now)
 {
-    const std::wstring lastTime = ini.GetString(ClientIniFile::Server, Section, L"LastTime", L"-1");
+    const std::wstring lastTime = ini.GetString(ClientIniFile::Server, SpeedTestSection, L"LastTime", L"-1");
     if (lastTime.size() != 6) return true;
     const int hours = _wtoi(lastTime.substr(0, 2).c_str());
     const int minutes = _wtoi(lastTime.substr(2, 2).c_str());
     const long long elapsed = ((now.Hour - hours) * 60LL + now.Minute - minutes) * 60;
-    const int timeDiff = ini.GetInt(ClientIniFile::SvcRoster, Section, L"TimeDiff", 3600);
+    const int timeDiff = ini.GetInt(ClientIniFile::SvcRoster, SpeedTestSection, L"TimeDiff", 3600);
     if (timeDiff >= elapsed || timeDiff <= 0) return false;
 
     const std::uint32_t tick = hooks.ticks();
     const long long sinceCheck = static_cast<std::uint32_t>(tick - choice.LastSpeedTestCheck.load());
-    const int checkSeconds = ini.GetInt(ClientIniFile::SvcRoster, Section, L"TimeDiffCheck", 1000);
+    const int checkSeconds = ini.GetInt(ClientIniFile::SvcRoster, SpeedTestSection, L"TimeDiffCheck", 1000);
     if (sinceCheck <= checkSeconds * 1000LL) return false;
     choice.LastSpeedTestCheck = tick;
-    return ChancePasses(choice, ini.GetInt(ClientIniFile::SvcRoster, Section, L"TimePro", 50));
+    return ChancePasses(choice, ini.GetInt(ClientIniFile::SvcRoster, SpeedTestSection, L"TimePro", 50));
 }
 
 bool IsExecutable(const std::string& path)
@@ -100,30 +100,30 @@ bool RunSpeedTestSchedule(ClientIniFiles& ini, ServerChoice& choice, const Speed
 {
     const VirDate now = hooks.now();
     const VirDate today(now.Year, now.Month, now.Day);
-    const auto lastDate = ScheduleDate(ini.GetString(ClientIniFile::Server, Section, L"LastDate", L"0"));
-    const auto dateExp = ScheduleDate(ini.GetString(ClientIniFile::Server, Section, L"DateExp", L"0"));
+    const auto lastDate = ScheduleDate(ini.GetString(ClientIniFile::Server, SpeedTestSection, L"LastDate", L"0"));
+    const auto dateExp = ScheduleDate(ini.GetString(ClientIniFile::Server, SpeedTestSection, L"DateExp", L"0"));
     const bool testedToday = lastDate && *lastDate == today;
 
     if (lastDate && !testedToday && dateExp) {
         if (*dateExp > today) return false;
-        if (!ChancePasses(choice, ini.GetInt(ClientIniFile::SvcRoster, Section, L"DayPro", 50))) {
+        if (!ChancePasses(choice, ini.GetInt(ClientIniFile::SvcRoster, SpeedTestSection, L"DayPro", 50))) {
             VirDate tomorrow = today;
             tomorrow.NextDay();
-            ini.SetInt(Section, L"DateExp", PackedDate(tomorrow));
+            ini.SetInt(SpeedTestSection, L"DateExp", PackedDate(tomorrow));
             return false;
         }
     }
 
-    ini.SetInt(Section, L"LastDate", PackedDate(today));
+    ini.SetInt(SpeedTestSection, L"LastDate", PackedDate(today));
     VirDate due = today;
-    const int dayDiff = ini.GetInt(ClientIniFile::SvcRoster, Section, L"DayDiff", 10);
+    const int dayDiff = ini.GetInt(ClientIniFile::SvcRoster, SpeedTestSection, L"DayDiff", 10);
     for (int day = 0; day <= dayDiff; ++day) due.NextDay();
-    ini.SetInt(Section, L"DateExp", PackedDate(due));
+    ini.SetInt(SpeedTestSection, L"DateExp", PackedDate(due));
 
     if (testedToday && !SameDayTestDue(ini, choice, hooks, now)) return false;
 
-    ini.SetString(Section, L"LastTime", platform::FormatW(L"%02d%02d%02d", now.Hour, now.Minute, 0));
-    return hooks.startTester(ini.GetString(ClientIniFile::Server, Section, L"TesterPath", L"LinkProbe.exe"));
+    ini.SetString(SpeedTestSection, L"LastTime", platform::FormatW(L"%02d%02d%02d", now.Hour, now.Minute, 0));
+    return hooks.startTester(ini.GetString(ClientIniFile::Server, SpeedTestSection, L"TesterPath", L"LinkProbe.exe"));
 }
 
 int SpawnTester(const std::wstring& commandLine)

@@ -20,6 +20,7 @@
 #include "charts/menu/MenuWnd.h"
 #include "controls/VKBmpButtonEx.h"
 #include "frame/common/TitleBarMenus.h"
+#include "frame/bars/BarTemplateIds.h"
 #include "platform/afx/afxdlgs.h"
 #include "sdk/json/value.h"
 #include "sdk/window/MsgReceiver.h"
@@ -28,7 +29,6 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-inline constexpr UINT TitleBarTemplateId = 17001;
 // Window messages of the title bar.
 inline constexpr UINT TitleBarHandOffMsg = 11040;     // wParam the mailbox, lParam its number
 inline constexpr UINT TitleBarMenuChosenMsg = 10002;  // wParam the item id

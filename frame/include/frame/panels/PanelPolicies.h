@@ -15,6 +15,7 @@
 // their own message registrations; the title bar DoCommand(name, map), its answer returned.
 #pragma once
 
+#include "frame/bars/BarTemplateIds.h"
 #include "frame/bars/StatusBarIds.h"
 #include "frame/panels/FrameContentWindowImpl.h"
 #include "frame/panels/ScreenCaptureKey.h"
@@ -22,10 +23,6 @@
 #include "sdk/component/MsgHandler.h"
 #include "sdk/window/MsgReceiver.h"
 
-inline constexpr UINT TitleBarTemplateId = 17001;
-inline constexpr UINT ToolBarTemplateId = 6000;
-inline constexpr UINT NavigationBarTemplateId = 2002;
-inline constexpr UINT FunctionTreeTemplateId = 2000;
 inline constexpr std::uint32_t MsgStatusBarState = 10000515;
 inline constexpr std::uint32_t MsgNavigationBarRect = 10000557;
 inline constexpr std::uint32_t MsgToolBarState = 10000562;

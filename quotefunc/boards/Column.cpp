@@ -1,0 +1,255 @@
+#include "boards/Column.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "boards/ColumnValues.h"
+#include "boards/OptionTQuoteRow.h"
+#include "boards/QuoteItem.h"
+#include "platform/codec.h"
+#include "platform/wingdi.h"
+#include "sdk/util/TextFormat.h"
+#include "shell/QuoteOptions.h"
+
+namespace zrfunc {
+
+Column::~Column() { ReleaseImages(); }
+
+void Column::ReleaseImages()
+{
+    for (HBITMAP image : m_images) {
+        if (image) DeleteObject(image);
+    }
+    m_images.clear();
+}
+
+int Column::SetImageFiles(const std::vector<std::wstring>& files)
+{
+    m_imageFiles = files;
+    ReleaseImages();
+    for (const std::wstring& file : m_imageFiles) {
+        const HBITMAP image = LoadImageW(HINSTANCE(), file.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+        m_images.push_back(image);
+    }
+    return static_cast<int>(m_imageFiles.size());
+}
+
+int Column::SetFilter(int op, double low, double high)
+{
+    m_filterOp = op;
+    m_filterLow = low;
+    m_filterHigh = high;
+    return op;
+}
+
+void Column::GetFilter(int& op, double& low, double& high)
+{
+    op = m_filterOp;
+    low = m_filterLow;
+    high = m_filterHigh;
+}
+
+std::wstring Column::TextOf(const ColumnServices& services, int rowIndex, const QuoteItem& row)
+{
+    if (m_id == 0) return IntToWString(rowIndex + 1);
+    if (IsIntegerKind()) {
+        const std::int64_t value = GetColumnIntValue(row, m_id);
+        return value == NoColumnIntValue ? std::wstring(L"--") : std::to_wstring(value);
+    }
+    if (m_valueKind == 1) return FormatColumnNumber(services, row, m_id, GetColumnValue(services, row, m_id));
+    if (m_valueKind == 2) return GetColumnTextValue(services, row, m_id);
+    return {};
+}
+
+void Column::GetText(std::wstring& out, int rowIndex, const QuoteItem& row)
+{
+    out = TextOf(ColumnServices::Find(), rowIndex, row);
+}
+
+void Column::GetPlainText(std::wstring& out, int rowIndex, const Veko::STKPTR& key)
+{
+    out.clear();
+    if (m_id == 0) out = IntToWString(rowIndex + 1);
+    else if (IsIntegerKind()) out = L"0";
+    else if (m_valueKind == 1) out = DoubleToWString(m_decimals, 0);
+    else if (m_valueKind == 2) out = GetKeyText(key, m_id);
+}
+
+template <class RowOf>
+void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
+{
+    if (m_id == 0) {
+        if (!ascending) std::reverse(order.begin(), order.end());
+        return;
+    }
+    // Each key is computed once, then the pairs are sorted; rows without a value go last
+    // whichever the direction.
+    auto sortPairs = [&order, ascending](auto& pairs) {
+        if (ascending) {
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        } else {
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return b.first < a.first; });
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) order[i] = pairs[i].second;
+    };
+    if (m_valueKind == 1) {
+        const ColumnServices services = ColumnServices::Find();
+        std::vector<std::pair<double, int>> pairs;
+        pairs.reserve(order.size());
+        for (int entry : order) {
+            const QuoteItem* row = rowOf(entry);
+            double value = row ? GetColumnValue(services, *row, m_id) : NoColumnValue;
+            if (value == NoColumnValue) value = ascending ? DBL_MAX : -DBL_MAX;
+            pairs.emplace_back(value, entry);
+        }
+        sortPairs(pairs);
+    } else if (m_valueKind == 2) {
+        const ColumnServices services = ColumnServices::Find();
+        std::vector<std::pair<std::string, int>> pairs;
+        pairs.reserve(order.size());
+        for (int entry : order) {
+            const QuoteItem* row = rowOf(entry);
+            pairs.emplace_back(row ? platform::WideToAnsi(GetColumnTextValue(services, *row, m_id)) : std::string(), entry);
+        }
+        sortPairs(pairs);
+    } else if (IsIntegerKind()) {
+        std::vector<std::pair<std::int64_t, int>> pairs;
+        pairs.reserve(order.size());
+        for (int entry : order) {
+            const QuoteItem* row = rowOf(entry);
+            std::int64_t value = row ? GetColumnIntValue(*row, m_id) : NoColumnIntValue;
+            if (value == NoColumnIntValue) {
+                value = ascending ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+            }
+            pairs.emplace_back(value, entry);
+        }
+        sortPairs(pairs);
+    }
+}
+
+void Column::SortRows(const Rows& rows, std::vector<int>& order, bool ascending)
+{
+    if (rows.empty() || rows.size() != order.size()) return;
+    const int count = static_cast<int>(rows.size());
+    // An index outside the rows would read past them.
+    if (std::any_of(order.begin(), order.end(), [count](int index) { return index < 0 || index >= count; })) return;
+    SortByKeys(order, ascending, [&rows](int index) { return &rows[static_cast<std::size_t>(index)]; });
+}
+
+void Column::SortPairedRows(const PairedRows& rows, std::vector<int>& order, bool ascending, int side)
+{
+    if (rows.empty() || rows.size() != order.size()) return;
+    SortByKeys(order, ascending, [&rows, side](int key) -> const QuoteItem* {
+        const auto found = rows.find(key);
+        if (found == rows.end()) return nullptr;
+        const OptionTQuoteRow& pair = found->second;
+        if (side == 0) return pair.hasPut ? &pair.put.row : nullptr;
+        return pair.hasCall ? &pair.call.row : nullptr;
+    });
+}
+
+void Column::SortKeysByText(Keys& keys, bool ascending)
+{
+    if (m_valueKind != 2 || keys.size() < 2) return;
+    std::vector<std::pair<std::wstring, Veko::STKPTR>> pairs;
+    pairs.reserve(keys.size());
+    for (Veko::STKPTR& key : keys) {
+        std::wstring text = GetKeyText(key, m_id);
+        pairs.emplace_back(std::move(text), std::move(key));
+    }
+    const Utf16Less less;
+    std::sort(pairs.begin(), pairs.end(), [&less, ascending](const auto& a, const auto& b) {
+        return ascending ? less(a.first, b.first) : less(b.first, a.first);
+    });
+    for (std::size_t i = 0; i < pairs.size(); ++i) keys[i] = std::move(pairs[i].second);
+}
+
+namespace {
+
+template <class T>
+bool ColumnFilterKeeps(int op, T v, T low, T high)
+{
+    switch (op) {
+    case 1: return v > low;
+    case 2: return v >= low;
+    case 3: return v < low;
+    case 4: return v <= low;
+    case 5: return low < v && v < high;
+    case 6: return low < v && v <= high;
+    case 7: return low <= v && v < high;
+    case 8: return low <= v && v <= high;
+    case 9: return v < low || v > high;
+    case 10: return v < low || v >= high;
+    case 11: return v <= low || v > high;
+    case 12: return v <= low || v >= high;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+void Column::FilterKeys(Keys& keys)
+{
+    if (!m_filterEnabled || (m_valueKind != 0 && m_valueKind != 1)) return;
+    // No quote data is read here: every key compares the value 0, so all stay or all go.
+    bool keeps = true;
+    if (m_valueKind == 0) {
+        auto whole = [](double bound) {
+            if (std::isnan(bound)) return std::int64_t { 0 };
+            return static_cast<std::int64_t>(std::clamp(std::trunc(bound), -9.2e18, 9.2e18));
+        };
+        keeps = ColumnFilterKeeps<std::int64_t>(m_filterOp, 0, whole(m_filterLow), whole(m_filterHigh));
+    } else {
+        keeps = ColumnFilterKeeps<double>(m_filterOp, 0.0, m_filterLow, m_filterHigh);
+    }
+    if (!keeps) keys.clear();
+}
+
+void Column::GetSummaryText(std::wstring& out, const Rows& rows, int mode)
+{
+    out.clear();
+    if ((mode != 0 && mode != 1) || (mode == 1 && rows.empty())) return;
+    if (m_id == 0) {
+        out = mode == 0 ? L"总值" : L"平均";
+        return;
+    }
+    if (m_valueKind == 0) {
+        std::int64_t sum = 0;
+        for (const QuoteItem& row : rows) sum += GetColumnIntValue(row, m_id);
+        if (mode == 1) sum /= static_cast<std::int64_t>(rows.size());
+        out = std::to_wstring(sum);
+        return;
+    }
+    if (m_valueKind != 1) {
+        out = L"--";
+        return;
+    }
+    const ColumnServices services = ColumnServices::Find();
+    double sum = 0;
+    for (const QuoteItem& row : rows) {
+        const double value = GetColumnValue(services, row, m_id);
+        if (value == NoColumnValue) {
+            out = L"--";
+            return;
+        }
+        sum += value;
+    }
+    if (mode == 1) sum /= static_cast<double>(rows.size());
+    out = DoubleToWString(m_decimals, sum);
+}
+
+void Column::GetKeySummaryText(std::wstring& out, const Keys& keys, int mode)
+{
+    out.clear();
+    if ((mode != 0 && mode != 1) || (mode == 1 && keys.empty())) return;
+    if (m_id == 0) out = mode == 0 ? L"总值" : L"平均";
+    else if (m_valueKind == 0) out = L"0";
+    else if (m_valueKind == 1) out = DoubleToWString(m_decimals, 0);
+    else out = L"--";
+}
+
+}  // namespace zrfunc
