@@ -64,6 +64,18 @@ public:
     }
 };
 
+// A container whose shared data tree holds what the test puts in it.
+class TreeContainer : public componenttest::FakeContainer {
+public:
+    std::map<std::wstring, Json::Value> tree;
+
+    Json::Value GetJPathValue(const std::wstring& path, const Json::Value& defaultValue) override
+    {
+        const auto found = tree.find(path);
+        return found == tree.end() ? defaultValue : found->second;
+    }
+};
+
 inline DataKey Key(int market, const std::wstring& code, const std::wstring& type, const std::wstring& param = L"")
 {
     DataKey key;
@@ -174,7 +186,7 @@ protected:
         if (const auto agent = Veko::DataAgentMgr::Instance()->GetAgent(key)) agent->OnRequestData(key);
     }
 
-    Handle<componenttest::FakeContainer> container { new componenttest::FakeContainer() };
+    Handle<TreeContainer> container { new TreeContainer() };
     componenttest::ContainerGlobalScope scope { container.get() };
     Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
     Handle<Veko::BaseQuote::BaseQuoteDataSvc> base { new Veko::BaseQuote::BaseQuoteDataSvc };

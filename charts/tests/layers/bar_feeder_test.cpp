@@ -225,6 +225,27 @@ TEST_F(BarFeeder, PricesAreDividedByTheRateAndARateOf0GivesEmptyPrices)
     EXPECT_DOUBLE_EQ(out[0].volume, 10);
 }
 
+TEST_F(BarFeeder, ContractsOfConvertedGroupsTakeTheUnitFactorWhenTheFlagIsSet)
+{
+    Group(2000, 7, 130);
+    Item(2000, L"HG2705", 7, 100);
+    Json::Value entry(Json::objectValue);
+    entry[L"ConversionRate"] = 0.5;
+    entry[L"ConversionType"] = L"USD";
+    container->tree[L"jpath://KRLT/Veko/System/Quote/UnitConversion"][L"HG"] = entry;
+    container->tree[L"jpath://KRLT/Veko/System/Quote/ForexRate"][L"USD"] = 7.0;
+    const DataKey key = Key(2000, L"HG2705", L"KLine_5Min");
+    feeder->SetBars(key, 0, 0, own.data(), static_cast<int>(own.size()), 0);
+
+    std::vector<HisBar> out;
+    ASSERT_EQ(Read("HG2705", 2, 1, out), 1);
+    EXPECT_DOUBLE_EQ(out[0].close, 1.0) << "no conversion without the flag";
+    feeder->SetUnitConversion(1);
+    ASSERT_EQ(Read("HG2705", 2, 1, out), 1);
+    EXPECT_DOUBLE_EQ(out[0].close, 3.5) << "the product's factor: the code up to its first digit";
+    EXPECT_DOUBLE_EQ(out[0].volume, own[0].Volume) << "only prices";
+}
+
 TEST_F(BarFeeder, BadArgumentsAnswerNotFound)
 {
     char unterminated[80];
