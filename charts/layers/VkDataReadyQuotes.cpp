@@ -279,7 +279,7 @@ std::uint16_t CVkDataReady::GetTradingMinuteNow(void* feeder, std::uint16_t mark
         if (!data) return 0;
         const Veko::STKPTR& own = Self(feeder).m_stock;
         const Veko::Utility::VirDate now = data->MarketTime.ToTradingDayTime(
-            time->GetMarketEndMinutes(own), time->CrossesMidnight(own), time->GetFridayExtensionOfMarket(market));
+            time->GetFridayExtensionOfMarket(market), time->CrossesMidnight(own), time->GetMarketEndMinutes(own));
         return static_cast<std::uint16_t>(time->GetMinuteIndex(now, own));
     } catch (...) {
         return 0;

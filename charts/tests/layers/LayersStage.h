@@ -55,6 +55,14 @@ public:
         if (raises) throw std::runtime_error("time service failure");
         return open;
     }
+    // Every contract's trading day: across midnight or not, ending at this minute.
+    bool night { false };
+    int endMinutes { 0 };
+    bool CrossesMidnight(const STKPTR&) override { return night; }
+    std::int32_t GetMarketEndMinutes(const STKPTR&) override { return endMinutes; }
+    std::int32_t GetTradingMinutes(const STKPTR&) override { return 555; }
+    // The minute of the day, hours past 23 included.
+    std::int32_t GetMinuteIndex(const VirDate& t, const STKPTR&) override { return t.Hour * 60 + t.Minute; }
     // By contract code.
     std::map<std::wstring, VirDate> lastTradingDates;
     VirDate GetLastTradingDate(const STKPTR& stock, bool) override

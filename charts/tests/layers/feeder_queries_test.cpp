@@ -218,6 +218,21 @@ TEST_F(FeederQueries, MarketHoursAndDateTimeArePacked)
     EXPECT_EQ(when.packed, 2026u << 20 | 11u << 16 | 10u << 11 | 14u << 6 | 37u);
 }
 
+TEST_F(FeederQueries, TradingMinutesCountInTheTradingDaysView)
+{
+    auto market = base->GetMarketData(2000);
+    market->MarketTime = VirDate(2026, 11, 11, 1, 30, 0);
+    base->SetMarketData(*market);
+    time->night = true;
+    time->endMinutes = 2700;
+    EXPECT_EQ(feeder->GetTradingMinutes(F(), 0), 555);
+    EXPECT_EQ(feeder->GetTradingMinuteRaw(F(), 2000, 0), 90);
+    EXPECT_EQ(feeder->GetTradingMinuteNow(F(), 2000), 25 * 60 + 30) << "half past one belongs to the day before";
+    time->night = false;
+    EXPECT_EQ(feeder->GetTradingMinuteNow(F(), 2000), 90);
+    EXPECT_EQ(feeder->GetTradingMinuteNow(F(), 7777), 0);
+}
+
 TEST_F(FeederQueries, QueriesAnswerTheMultiplierTheLibraryValuesAndNothingElse)
 {
     std::int32_t multiple = 0;
