@@ -1,0 +1,31 @@
+// The strategy manager service of the strategy platform, "Veko.Platform.Service.StrategyMgrSvr":
+// the chart component creates, starts, stops and removes chart strategy instances through it
+// and reaches each instance's GUI strategy proxy. The catalogue and the proxies stay owned by
+// the manager and the instances. The slot order is shared by every library: never reorder.
+#pragma once
+
+#include <string>
+
+#include "sdk/component/GuiStrategyProxyI.h"
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/json/value.h"
+
+namespace Veko::Strategy {
+class StrategyListI;
+}
+
+namespace Veko::Interface {
+
+class StrategyMgrSvcI : public virtual ServiceInterfaceI {
+public:
+    // The parameter "StgyInstOldId" restores a saved instance; empty when nothing was created.
+    virtual std::wstring CreateInstance(const std::wstring& strategyName, const Json::Value& parameters) = 0;
+    virtual void StartInstance(const std::wstring& stgyId, const Json::Value& parameter) = 0;
+    virtual void StopInstance(const std::wstring& stgyId, const Json::Value& parameter) = 0;
+    virtual void RemoveInstance(const std::wstring& stgyId) = 0;
+    virtual Strategy::StrategyListI* GetStrategyList() = 0;
+    // Null when no instance has the identifier.
+    virtual Strategy::GuiStrategyProxyI* GetInstance(const std::wstring& stgyId) = 0;
+};
+
+}  // namespace Veko::Interface
