@@ -9,7 +9,7 @@
 namespace zrfunc {
 namespace {
 
-constexpr COLORREF ToolTipBackground = RGB(255, 255, 231);
+constexpr COLORREF DlgToolTipBackground = RGB(255, 255, 231);
 
 }  // namespace
 
@@ -131,7 +131,7 @@ void CDlgToolTip::PaintTip()
         if (bitmap && memory) {
             const HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
             ::SetBkMode(memory, TRANSPARENT);
-            HBRUSH fill = ::CreateSolidBrush(ToolTipBackground);
+            HBRUSH fill = ::CreateSolidBrush(DlgToolTipBackground);
             ::FillRect(memory, &client, fill);
             ::DeleteObject(fill);
             HBRUSH frame = ::CreateSolidBrush(RGB(0, 0, 0));
