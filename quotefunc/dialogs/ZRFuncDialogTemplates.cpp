@@ -1,0 +1,103 @@
+#include "dialogs/ZRFuncDialogTemplates.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/afx/afxres.h"
+#include "platform/commctrl.h"
+#include "platform/winuser_controls.h"
+
+namespace zrfunc {
+namespace {
+
+using platform::DialogTemplate;
+
+constexpr wchar_t ZRFuncDialogFont[] = L"宋体";
+constexpr int ZRFuncDialogFontSize = 11;
+constexpr DWORD ZRFuncChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD ZRFuncTabStop = ZRFuncChild | WS_TABSTOP;
+constexpr DWORD ZRFuncModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
+DialogTemplate MakeZRFuncTemplate(int id, short cx, short cy, DWORD style)
+{
+    DialogTemplate t(id, cx, cy, style);
+    t.Font(ZRFuncDialogFont, ZRFuncDialogFontSize);
+    return t;
+}
+
+DialogTemplate ColumnManagerTemplate()
+{
+    constexpr DWORD List = ZRFuncTabStop | WS_BORDER | WS_VSCROLL | LBS_NOTIFY;
+    constexpr DWORD Push = ZRFuncTabStop | BS_PUSHBUTTON;
+    constexpr DWORD Number = ZRFuncTabStop | WS_BORDER | ES_AUTOHSCROLL | ES_NUMBER;
+    constexpr DWORD Arrows = ZRFuncChild | UDS_ARROWKEYS;
+    DialogTemplate t = MakeZRFuncTemplate(4008, 352, 214, ZRFuncModal);
+    t.Caption(L"编辑表头栏目");
+    t.Control(-1, L"Static", L"编辑栏目", WS_CHILD, 7, 4, 60, 10);
+    t.Control(4026, L"ListBox", L"", List, 7, 16, 80, 190);
+    t.Control(4030, L"Static", L"表头栏目设置", ZRFuncChild, 95, 4, 250, 10);
+    t.Control(-1, L"Static", L"已选栏目", ZRFuncChild, 95, 18, 60, 10);
+    t.Control(4024, L"ListBox", L"", List, 95, 30, 100, 140);
+    t.Control(4020, L"Button", L"添加<-", Push, 200, 45, 45, 14);
+    t.Control(4021, L"Button", L"删除->", Push, 200, 65, 45, 14);
+    t.Control(4022, L"Button", L"上移", Push, 200, 100, 45, 14);
+    t.Control(4023, L"Button", L"下移", Push, 200, 120, 45, 14);
+    t.Control(-1, L"Static", L"可选栏目", ZRFuncChild, 250, 18, 60, 10);
+    t.Control(4018, L"ListBox", L"", List, 250, 30, 95, 140);
+    t.Control(-1, L"Static", L"设置栏目列宽:", ZRFuncChild, 95, 178, 55, 10);
+    t.Control(4002, L"Edit", L"", Number, 150, 176, 30, 13);
+    t.Control(4032, UPDOWN_CLASSW, L"", Arrows, 180, 176, 10, 13);
+    t.Control(-1, L"Static", L"固定栏目数量:", ZRFuncChild, 200, 178, 55, 10);
+    t.Control(4003, L"Edit", L"", Number, 255, 176, 30, 13);
+    t.Control(4031, UPDOWN_CLASSW, L"", Arrows, 285, 176, 10, 13);
+    t.Control(4025, L"Button", L"恢复默认", Push, 190, 195, 50, 14);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 244, 195, 48, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", Push, 297, 195, 48, 14);
+    return t;
+}
+
+DialogTemplate TipMessageTemplate()
+{
+    DialogTemplate t = MakeZRFuncTemplate(4012, 213, 66, ZRFuncModal);
+    t.Caption(L"澄远提示");
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 156, 45, 50, 14);
+    t.Control(4033, L"Static", L"账号的登录区域不支持查看此交易所数据。如有问题，\r请联系期货公司。",
+              ZRFuncChild | SS_LEFT, 9, 8, 194, 26);
+    t.Control(4035, L"Button", L"不再提示", ZRFuncTabStop | BS_AUTOCHECKBOX, 10, 47, 99, 10);
+    return t;
+}
+
+DialogTemplate ToolTipTemplate()
+{
+    // Its size is set each time a text is shown.
+    return MakeZRFuncTemplate(4010, 100, 14, WS_CHILD | DS_SETFONT);
+}
+
+std::map<UINT, DialogTemplate>& ZRFuncTemplates()
+{
+    static std::map<UINT, DialogTemplate> templates;
+    return templates;
+}
+
+}  // namespace
+
+void RegisterZRFuncDialogTemplates()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CModuleResources& resources = AfxGetStaticResources();
+        for (const DialogTemplate& t : { ColumnManagerTemplate(), TipMessageTemplate(), ToolTipTemplate() }) {
+            resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
+            ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
+        }
+    });
+}
+
+const platform::DialogTemplate* ZRFuncDialogTemplate(UINT id)
+{
+    RegisterZRFuncDialogTemplates();
+    const auto found = ZRFuncTemplates().find(id);
+    return found == ZRFuncTemplates().end() ? nullptr : &found->second;
+}
+
+}  // namespace zrfunc
