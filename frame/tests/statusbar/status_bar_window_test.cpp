@@ -669,3 +669,53 @@ TEST_F(StatusBarTicker, ThePaintedBar)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows whose texts get shorter leave nothing of their longer texts, in the items of their own
+// and in the item whose texts take turns (while it shows the row): the bar looks as a bar that
+// showed the short texts from the start.
+TEST_F(StatusBarTicker, AShorterTextLeavesNothingOfTheLongerOne)
+{
+    WriteCfg(R"({"LayoutCfg": [], "IndexCfg": [
+            {"marketid": 2000, "code": "rb2705", "markname": "螺纹2705", "combosel": "成交量"},
+            {"marketid": 2100, "code": "i2705", "markname": "铁矿", "combosel": "成交量"},
+            {"marketid": 2300, "code": "IF2706", "markname": "股指", "combosel": "成交量"},
+            {"marketid": 2000, "code": "rb2710", "markname": "螺纹2710", "combosel": "成交量"}]})");
+    table->Add(2000, L"rb2710", 1, 0).quote.Now = 3400;
+    auto& rb = table->entries[{ 2000, L"rb2705" }].quote;
+    auto& index = table->entries[{ 2300, L"IF2706" }].quote;
+    const auto shoot = [&] {
+        bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        hl::PumpUntilIdle();
+        return hl::CaptureWindow(bar->m_hWnd);
+    };
+    rb.Now = 351200;
+    rb.Volume = 762000000;
+    index.Now = 4001200;
+    index.Volume = 2800000000.0;
+    Open();
+    shoot();
+    rb.Now = 3512;
+    rb.Volume = 76200;
+    index.Now = 40012;
+    index.Volume = 12;
+    Veko::QuotePush push;
+    for (const STKPTR& stock : { STKPTR(2000, L"rb2705"), STKPTR(2300, L"IF2706") }) {
+        push.Stock = stock;
+        bar->Subscriber()->OnQuoteUpdate(&push, Json::Value());
+    }
+    hl::PumpUntilIdle();
+    const auto updated = hl::CaptureWindow(bar->m_hWnd);
+    bar.reset();
+    StatebarCfg::Release();
+    Open();
+    const auto fresh = shoot();
+    ASSERT_EQ(updated.width, fresh.width);
+    ASSERT_EQ(updated.height, fresh.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < fresh.pixels.size(); ++i) differing += updated.pixels[i] != fresh.pixels[i];
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
