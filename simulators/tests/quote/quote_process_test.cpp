@@ -343,6 +343,19 @@ TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
     EXPECT_EQ(push.Read(300ms).type, -1);
 }
 
+// Without --account the server takes the account its help names, and only with that password.
+TEST_F(QuoteProcess, WithoutAnAccountTheHelpsDemoAccountLogsIn)
+{
+    const std::string help = root + "/help.txt";
+    ASSERT_EQ(RunToFile({ "quote", "--help" }, help), 0);
+    EXPECT_NE(ReadFile(help).find("demo:demo by default"), std::string::npos);
+    Start({ "--template", TemplatePath(), "--pump-ms", "0" });
+    QuoteClient wrong(port);
+    EXPECT_FALSE(wrong.Login("demo", "123456"));
+    QuoteClient c(port);
+    EXPECT_TRUE(c.Login("demo", "demo"));
+}
+
 TEST_F(QuoteProcess, BadOptionsAreRefused)
 {
     for (const std::vector<std::string>& args :
