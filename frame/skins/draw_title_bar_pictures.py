@@ -1,5 +1,5 @@
 # Draws the title bar's pictures of the default theme (Cfg/UICfg/DefaultTheme.json names them)
-# into the folder given as the argument, in the groups "框架图片资源" and "页签":
+# into the folder given as the argument, in the groups "框架图片资源", "页签" and "切分窗口资源":
 #   python3 draw_title_bar_pictures.py build/stage/bin/Skins/Default
 # Button pictures hold three states side by side (normal, hover, pressed). Shapes are sampled
 # 4 x 4 per pixel; the output is the same on every run.
@@ -106,6 +106,19 @@ def main(root):
         confirm.fill(rounded(x0 + 0.5, 0.5, x0 + 75.5, 25.5, 4), edge, 1.0, (x0, 0, x0 + 76, 26))
         confirm.fill(rounded(x0 + 1.5, 1.5, x0 + 74.5, 24.5, 3), face, 1.0, (x0, 0, x0 + 76, 26))
     save(confirm, os.path.join(frame, '关于窗口确认按钮.png'))
+
+    # The page cells' maximise and restore buttons (one frame each, 14 x 14): grey, lighter in the
+    # active cell; the hover picture is the backdrop under them; the trade windows' fixed ones.
+    cells = os.path.join(root, '切分窗口资源')
+    maximise = box(3, 3, 11, 11)
+    restore = union(box(3, 5, 9, 11), rect(5, 3, 11, 4.5), rect(9.5, 3, 11, 9))
+    for name, glyph, colour in (('最大化', maximise, rgb(150, 155, 165)), ('最小化', restore, rgb(150, 155, 165)),
+                                ('激活最大化', maximise, rgb(225, 230, 240)), ('激活最小化', restore, rgb(225, 230, 240)),
+                                ('固定最大化按钮', maximise, rgb(110, 110, 110)), ('固定还原按钮', restore, rgb(110, 110, 110))):
+        strip(os.path.join(cells, name + '.png'), 14, 14, glyph, colour, HOVER_BACK, states=(NORMAL,))
+    hover = Canvas(14, 14)
+    hover.fill(rect(0, 0, 14, 14), HOVER_BACK, 1.0, (0, 0, 14, 14))
+    save(hover, os.path.join(cells, '悬浮最大最小化.png'))
 
     # The centred logo: three rising bars and an arc.
     logo = Canvas(60, 20)
