@@ -249,7 +249,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             } else if (pos.flags & SWP_SHOWWINDOW) {
                 InvalidateLocked(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             } else if (w->style & WS_VISIBLE) {
-                if (!topLevel && !(pos.flags & SWP_NOMOVE) && parent) InvalidateUncoveredLocked(*parent, oldWindow);
+                if (!topLevel && !(pos.flags & SWP_NOMOVE) && parent) {
+                    InvalidateUncoveredLocked(*parent, oldWindow);
+                } else if (!topLevel && !(pos.flags & SWP_NOSIZE) && parent && !IsDesktop(parent->handle)) {
+                    // Shrunk in place: the strips of the parent it no longer covers show the parent again.
+                    cairo_rectangle_int_t was { oldWindow.left, oldWindow.top, oldWindow.right - oldWindow.left,
+                                                oldWindow.bottom - oldWindow.top };
+                    cairo_rectangle_int_t now { newWindow.left, newWindow.top, newWindow.right - newWindow.left,
+                                                newWindow.bottom - newWindow.top };
+                    cairo_region_t* uncovered = cairo_region_create_rectangle(&was);
+                    cairo_region_subtract_rectangle(uncovered, &now);
+                    if (!cairo_region_is_empty(uncovered))
+                        InvalidateLocked(*parent, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                    cairo_region_destroy(uncovered);
+                }
                 const bool redrawAll = clientMoved || (!topLevel && !(pos.flags & SWP_NOMOVE)) ||
                                        (pos.flags & SWP_FRAMECHANGED) ||
                                        (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW)));
