@@ -123,13 +123,31 @@ struct FontData {
     }
 };
 
+// Pixel memory of bitmaps. A large one (a full-screen back buffer) is asked for in the
+// processor's large pages: a one-pixel column through it touches one row per pixel, and in
+// small pages each of those rows is a page of its own for the processor to look up.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels);
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) { FreePixels(p); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 struct BitmapData {
     cairo_surface_t* surface { nullptr };  // RGB24: GDI bitmaps carry no alpha of their own
     int width { 0 };
     int height { 0 };
     int bitsPixel { 32 };
     bool dibSection { false };
-    std::vector<std::uint32_t> storage;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> storage;
     ~BitmapData()
     {
         if (surface) cairo_surface_destroy(surface);

@@ -354,6 +354,44 @@ TEST(RasterSpans, OnePixelColumnCopiesMoveExactlyTheirPixels)
     }
 }
 
+// Bitmaps big enough for their pixels to be kept in large pages draw, copy and expose their
+// bits to their last pixel as small ones do.
+TEST(RasterSpans, FullScreenBitmapsDrawAndCopyToTheirLastPixel)
+{
+    constexpr int BigW = 2000, BigH = 1100;
+    MemoryDc screen(BigW, BigH, RGB(20, 30, 40)), back(BigW, BigH, RGB(20, 30, 40));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(screen.dc, pen);
+    SetROP2(screen.dc, R2_XORPEN);
+    MoveToEx(screen.dc, 0, BigH - 1, nullptr);
+    LineTo(screen.dc, BigW, BigH - 1);
+    MoveToEx(screen.dc, BigW - 1, 0, nullptr);
+    LineTo(screen.dc, BigW - 1, BigH);
+    const COLORREF inverted = RGB(235, 225, 215);
+    EXPECT_EQ(screen.At(0, BigH - 1), inverted);
+    EXPECT_EQ(screen.At(BigW - 1, 0), inverted);
+    EXPECT_EQ(screen.At(BigW - 2, BigH - 2), RGB(20, 30, 40));
+    EXPECT_EQ(screen.At(BigW - 1, BigH - 1), RGB(20, 30, 40));  // the corner inverted twice
+    SetPixel(back.dc, BigW - 1, BigH - 2, RGB(1, 2, 3));
+    ASSERT_TRUE(BitBlt(screen.dc, BigW - 1, 0, 1, BigH, back.dc, BigW - 1, 0, SRCCOPY));
+    EXPECT_EQ(screen.At(BigW - 1, BigH - 2), RGB(1, 2, 3));
+    EXPECT_EQ(screen.At(BigW - 1, BigH - 1), RGB(20, 30, 40));
+    SelectObject(screen.dc, old);
+    DeleteObject(pen);
+
+    BITMAPINFO info = platform::gdi::TopDownInfo32(BigW, BigH);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib && bits);
+    static_cast<std::uint32_t*>(bits)[static_cast<size_t>(BigW) * BigH - 1] = 0xFF102030u;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldDib = SelectObject(dc, dib);
+    EXPECT_EQ(GetPixel(dc, BigW - 1, BigH - 1), RGB(0x10, 0x20, 0x30));
+    SelectObject(dc, oldDib);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
 }  // namespace
 
 }  // namespace raster_spans_test
