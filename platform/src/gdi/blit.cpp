@@ -300,7 +300,8 @@ bool RopBltSpans(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop, cai
     const cairo_format_t format = cairo_image_surface_get_format(src->surface);
     const bool direct = src->surface != dest.surface && d.w == s->w && d.h == s->h && d.flipX == s->flipX &&
                         d.flipY == s->flipY && cairo_surface_get_type(src->surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-                        (format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32);
+                        (format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32) && src->Width() > 0 &&
+                        src->Height() > 0;
     if (direct) {
         Pixels in(src->surface);
         const int sx = static_cast<int>(s->x) - dx, sy = static_cast<int>(s->y) - dy;
