@@ -199,6 +199,22 @@ bool CopyPixelsDirect(Dc& dest, Dc& src, const Area& d, const Area& s, int x0, i
     if (boxes == 1) {
         // One box, the common case: its rows, the lowest first when they move down in place.
         const bool down = src.surface == dest.surface && dy > 0;
+        if (extents.width == 1) {
+            // A column of single pixels (a cursor line put back) is not worth a call per row; its
+            // rows lie a page or more apart, where the processor does not fetch ahead by itself.
+            constexpr int kAhead = 16;
+            for (int i = 0; i < extents.height; ++i) {
+                const int row = down ? extents.y + extents.height - 1 - i : extents.y + i;
+                if (i + kAhead < extents.height) {
+                    const int next = down ? row - kAhead : row + kAhead;
+                    __builtin_prefetch(&in.at(extents.x - dx, next - dy));
+                    __builtin_prefetch(&out.at(extents.x, next), 1);
+                }
+                out.at(extents.x, row) = in.at(extents.x - dx, row - dy);
+            }
+            dest.Touch(extents.x, extents.y, extents.width, extents.height);
+            return true;
+        }
         for (int i = 0; i < extents.height; ++i)
             copy(extents.x, extents.x + extents.width, down ? extents.y + extents.height - 1 - i : extents.y + i);
     } else {

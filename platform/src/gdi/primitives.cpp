@@ -2,6 +2,7 @@
 //
 // One-pixel (cosmetic) pens are walked pixel by pixel, so a line leaves out its last pixel and
 // styled lines keep Windows' dash lengths; wide pens are stroked by Cairo through pixel centres.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -87,6 +88,21 @@ Box PathBox(Dc& dc, cairo_t* cr, bool stroke)
     return { bx, by, ex - bx, ey - by };
 }
 
+// A raster operation with one pen colour, as a function of the pixel alone: bit by bit it gives
+// what it gives for a 1 where the pixel has a 1 and what it gives for a 0 elsewhere, so
+// f(d) = zero ^ (d & (one ^ zero)), the same for every operation and free of branches.
+struct PenMix {
+    std::uint32_t zero;  // the result over a pixel of 0 bits
+    std::uint32_t flip;  // the bits where a pixel's 1 gives another result than its 0
+    std::uint32_t Apply(std::uint32_t d) const { return 0xFF000000u | ((zero ^ (d & flip)) & 0xFFFFFFu); }
+};
+
+PenMix PenMixOf(int rop, std::uint32_t pen)
+{
+    const std::uint32_t zero = Rop2(rop, pen, 0);
+    return { zero, zero ^ Rop2(rop, pen, 0xFFFFFFFFu) };
+}
+
 }  // namespace
 
 void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule,
@@ -147,12 +163,18 @@ void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, c
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
     int stride = cairo_image_surface_get_stride(dc.surface) / 4;
     std::uint32_t pen = ToPixel(ink.color);
+    const PenMix mix = PenMixOf(rop, pen);
     ForEachClipSpan(dc, box.x, box.y, box.w, box.h, [&](int x0, int x1, int y) {
         const unsigned char* mrow = m + (y - box.y) * mstride;
         std::uint32_t* row = data + static_cast<size_t>(y) * stride;
+        if (!ink.brush) {
+            for (int x = x0; x < x1; ++x)
+                if (mrow[x - box.x] >= 128) row[x] = mix.Apply(row[x]);
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
             if (mrow[x - box.x] < 128) continue;
-            std::uint32_t p = ink.brush ? BrushPixelAt(dc, *ink.brush, x, y) : pen;
+            std::uint32_t p = BrushPixelAt(dc, *ink.brush, x, y);
             row[x] = 0xFF000000u | (Rop2(rop, p, row[x]) & 0xFFFFFF);
         }
     });
@@ -290,10 +312,66 @@ private:
     int m_count { 0 };
 };
 
+// A raster operation over pixel boxes that do not overlap, row by row without a coverage mask:
+// the boxes are the pixels a mask would hold, each once. False when they may overlap (a mask
+// mixes a pixel once however many boxes hold it) or the device has no pixels to read.
+bool MixPenBoxes(Dc& dc, const std::vector<Box>& boxes, COLORREF color)
+{
+    const int rop = dc.state.rop2;
+    constexpr size_t kMostBoxes = 16;
+    if (dc.Printer() || rop == R2_COPYPEN || rop == R2_NOP || boxes.size() > kMostBoxes) return false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        if (a.w <= 0 || a.h <= 0) return false;
+        for (size_t j = 0; j < i; ++j) {
+            const Box& b = boxes[j];
+            if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) return false;
+        }
+    }
+    const cairo_region_t* clip = dc.Clip();
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(clip, &extents);
+    cairo_surface_flush(dc.surface);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
+    const int stride = cairo_image_surface_get_stride(dc.surface) / 4;
+    const PenMix mix = PenMixOf(rop, ToPixel(color));
+    long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
+    for (const Box& b : boxes) {
+        minX = std::min<long>(minX, b.x);
+        minY = std::min<long>(minY, b.y);
+        maxX = std::max<long>(maxX, static_cast<long>(b.x) + b.w);
+        maxY = std::max<long>(maxY, static_cast<long>(b.y) + b.h);
+        const cairo_rectangle_int_t r { b.x, b.y, b.w, b.h };
+        cairo_region_t* part = cairo_region_create_rectangle(&r);
+        cairo_region_intersect(part, clip);
+        const int n = cairo_region_num_rectangles(part);
+        for (int k = 0; k < n; ++k) {
+            cairo_rectangle_int_t c;
+            cairo_region_get_rectangle(part, k, &c);
+            // Rows lie a page or more apart, where the processor does not fetch ahead by itself.
+            constexpr int kAhead = 16;
+            for (int y = c.y; y < c.y + c.height; ++y) {
+                std::uint32_t* row = data + static_cast<size_t>(y) * stride;
+                if (y + kAhead < c.y + c.height) __builtin_prefetch(row + static_cast<size_t>(kAhead) * stride + c.x, 1);
+                for (int x = c.x; x < c.x + c.width; ++x) row[x] = mix.Apply(row[x]);
+            }
+        }
+        cairo_region_destroy(part);
+    }
+    // The same area as the masked path marks: the boxes' bounds cut to the clip's.
+    const long x0 = std::max<long>(minX, extents.x), y0 = std::max<long>(minY, extents.y);
+    const long x1 = std::min<long>(maxX, static_cast<long>(extents.x) + extents.width);
+    const long y1 = std::min<long>(maxY, static_cast<long>(extents.y) + extents.height);
+    if (x1 > x0 && y1 > y0)
+        dc.Touch(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+    return true;
+}
+
 void FillRuns(Dc& dc, const std::vector<Box>& boxes, COLORREF color)
 {
     if (boxes.empty()) return;
     if (dc.state.rop2 == R2_COPYPEN && FillSolidBoxes(dc, boxes.data(), boxes.size(), color)) return;
+    if (MixPenBoxes(dc, boxes, color)) return;
     Ink ink;
     ink.color = color;
     Render(dc, ink, [&](cairo_t* cr) {
