@@ -79,6 +79,7 @@ private:
     int m_nextNumber { 1 };
     std::vector<std::shared_ptr<const Indicator>> m_tables;  // parameter table handle - 1
     ParamStore m_params;
+    // Moved on by every change of what the readings answer: a load, the stored parameters.
     std::atomic<std::uint64_t> m_revision { 0 };
 };
 
