@@ -202,12 +202,15 @@ private:
         double e = from > 0 ? empties[from - 1] : 0.0;
         const double divisor = average ? n : 1;
         for (int i = from; i < m_n; ++i) {
+            // The value in less the value out, then one addition: the sum waits on one step per bar.
+            double change = 0;
             if (IsEmpty(x[i])) e += 1;
-            else s += x[i];
+            else change = x[i];
             if (n > 0 && i - n >= 0) {
                 if (IsEmpty(x[i - n])) e -= 1;
-                else s -= x[i - n];
+                else change -= x[i - n];
             }
+            s += change;
             if (!std::isfinite(s)) {
                 // An overflow would stay in the running sum: add the window up again.
                 s = 0;
