@@ -76,7 +76,10 @@ void CDlgHideContractMgr::SetUpEntryList()
 {
     m_listEntries.ModifyStyle(LVS_TYPEMASK | LVS_SINGLESEL, LVS_LIST);
     m_listEntries.SetTextColor(RGB(0, 0, 0));
-    m_listEntries.SetColumnWidth(0, static_cast<int>(120 * DpiScale().factorX));
+    // The entries' width in list mode is that of the one column.
+    const int width = static_cast<int>(120 * DpiScale().factorX);
+    m_listEntries.InsertColumn(0, L"", LVCFMT_LEFT, width);
+    m_listEntries.SetColumnWidth(0, width);
     m_listEntries.DeleteAllItems();
     if (m_blocks.empty() || m_listBlocks.GetCount() == 0) return;
     m_listBlocks.SetCurSel(0);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HeadlessEnvironment.h"
@@ -237,6 +238,25 @@ TEST_F(HideContractManagerTest, CancelOnTheQuestionKeepsTheDialogAndItsEdits)
     EXPECT_EQ(AnnouncementCount(), 0);
     EXPECT_EQ(store->GetAll().size(), 1u);
     EXPECT_EQ(store->GetHiddenContracts(L"SYSBLK_SHFE").size(), 1u);
+}
+
+TEST_F(HideContractManagerTest, RowsAndColumnGrowWithTheScreensDpi)
+{
+    GetHiddenContractStore()->Hide(L"SYSBLK_SHFE", rb2410);
+    for (const auto& [dpi, height, width] : { std::tuple { 96, 16, 120 }, std::tuple { 144, 24, 180 } }) {
+        hl::SetScreenDpi(dpi);
+        CDlgHideContractMgr scaled;
+        logintest::RunModalScript(scaled, {
+            logintest::WaitFor([&] { return ::IsWindowVisible(scaled.GetSafeHwnd()) != FALSE; }),
+            Do([&, height = height, width = width] {
+                EXPECT_EQ(scaled.BlockList().GetItemHeight(0), height);
+                EXPECT_EQ(scaled.EntryList().GetColumnWidth(0), width);
+                EXPECT_EQ(scaled.EntryList().GetTextColor(), RGB(0, 0, 0));
+            }),
+            Do([&] { ::PostMessageW(scaled.GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0); }),
+        }, std::chrono::seconds(30));
+    }
+    hl::SetScreenDpi(96);
 }
 
 TEST_F(HideContractManagerTest, WithoutTheQuoteDataOkKeepsTheStore)
