@@ -140,6 +140,7 @@ void HiddenContractStore::Save()
 
 void HiddenContractStore::SaveLocked()
 {
+    if (m_bDetached) return;
     const std::wstring path = FilePath();
     if (path.empty()) return;
     Json::Value document(Json::objectValue);
@@ -256,9 +257,10 @@ HiddenContractStore::ProductSet HiddenContractStore::GetAll()
     return m_hiddenProducts;
 }
 
-void HiddenContractStore::Clear()
+void HiddenContractStore::Detach()
 {
     std::lock_guard guard(m_lock);
+    m_bDetached = true;
     m_hiddenContracts.clear();
     m_hiddenProducts.clear();
     m_hiddenProductCodes.clear();
@@ -294,7 +296,7 @@ void DestroyHiddenContractStore()
         std::lock_guard guard(HiddenContractStoreLock());
         store.swap(HiddenContractStorePointer());
     }
-    if (store) store->Clear();
+    if (store) store->Detach();
 }
 
 }  // namespace zrfunc

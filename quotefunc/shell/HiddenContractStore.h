@@ -42,8 +42,9 @@ public:
     ContractMap GetHiddenMap();
     ContractEntries GetHiddenList();
     ProductSet GetAll();
-    // Empties the three collections (the file stays).
-    void Clear();
+    // Empties the three collections and stops writing the file: a holder that outlives the
+    // process's pointer must not overwrite what a newer store keeps.
+    void Detach();
 
     // The file, empty without the user service or folder.
     static std::wstring FilePath();
@@ -58,6 +59,7 @@ private:
     ProductSet m_hiddenProducts;
     ContractMap m_hiddenContracts;
     Json::Value m_document;
+    bool m_bDetached { false };
 };
 
 // The store, made and loaded on the first call. Holders keep it alive past

@@ -138,9 +138,13 @@ TEST_F(HiddenContractStoreTest, EveryChangeIsInTheFileAtOnce)
     store->Unhide(L"SYSBLK_A");
     EXPECT_FALSE(stage.File().isMember(L"SYSBLK_A"));
 
-    // A new store (the next start) reads what the last one held.
+    // A new store (the next start) reads what the last one held; the old one, still held,
+    // is empty and no longer writes the file.
     zrfunc::DestroyHiddenContractStore();
+    EXPECT_TRUE(store->GetAll().empty());
+    store->Hide(L"SYSBLK_LATE", ag2412);
     EXPECT_EQ(GetHiddenContractStore()->GetAll(), (zrfunc::HiddenContractStore::ProductSet { { L"白银", L"ag" } }));
+    EXPECT_FALSE(stage.File().isMember(L"SYSBLK_LATE"));
 }
 
 TEST_F(HiddenContractStoreTest, AnEmptiedCategoryIsWrittenAsNullAndReadBackEmpty)
