@@ -223,7 +223,7 @@ TEST_F(HiddenContractStoreTest, WithoutAUserFolderNothingIsReadOrWritten)
     store->Save();
     stage.columns.stage.registry->RegisterAPI(stage.columns.users);
     stage.columns.users->dataFolder = platform::Utf8ToWide(stage.columns.userFolder.Path().string());
-    // The file as it was.
+    // Held in memory only: the file is as it was.
     EXPECT_EQ(Codes(GetHiddenContractStore()->GetHiddenContracts(L"SYSBLK_B")), std::vector<std::wstring> { L"rb2410" });
     store->Load();
     EXPECT_EQ(store->GetHiddenMap().count(L"SYSBLK_B"), 0u);
