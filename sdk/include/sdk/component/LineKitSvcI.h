@@ -9,6 +9,7 @@
 
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/core/Handle.h"
+#include "sdk/core/Shared.h"
 #include "sdk/json/value.h"
 
 namespace Veko {
@@ -17,8 +18,9 @@ class DataKey;
 
 namespace Veko::Interface {
 
-// A chart pane's view of the drawings; the drawing tools define it.
-class ChartViewI;
+// A chart pane's view of the drawings, shared by the chart and the drawing tools; the drawing
+// tools add its operations.
+class ChartViewI : public virtual Utility::Shared {};
 // An anchor in user coordinates (date-time and price); the drawing tools define it.
 struct UsrPoint;
 
