@@ -84,7 +84,7 @@ std::wstring GraphParam(const ContentWindowParams& params, const wchar_t* key)
 }
 
 // Empty identifiers are not handed on.
-void SetGraphDataIds(Veko::Kernel::ContentWindow& window, const ContentWindowParams& params)
+void SetGraphDataIds(Veko::Interface::ContentWindowI& window, const ContentWindowParams& params)
 {
     if (const std::wstring id = GraphParam(params, L"PersistentDataID"); !id.empty()) window.SetPersistentDataID(id);
     if (const std::wstring id = GraphParam(params, L"TransientDataID"); !id.empty()) window.SetTransientDataID(id);
@@ -145,7 +145,7 @@ ContentWindowHandle CZRGraphCW::CreateContentWindow(const std::wstring& type, Co
     if (!window) window = CreateMultiStockWindow(type, given);
     if (window) {
         window->SetType(type);
-        if (auto* base = dynamic_cast<Veko::Kernel::ContentWindow*>(window.get())) SetGraphDataIds(*base, given);
+        SetGraphDataIds(*window, given);
         return window;
     }
     return CreatePageWindow(type, given);

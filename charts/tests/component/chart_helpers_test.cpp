@@ -295,6 +295,20 @@ TEST_F(ChartHelpers, ShortCutsRunTheirInstructions)
     EXPECT_EQ(activities->calls[0].record[L"Function"].asString(), L"Linkage");
 }
 
+TEST_F(ChartHelpers, TheApplicationObjectReadsTheRelativeWindowSettingsOnce)
+{
+    zrgraph::CZRGraphApp app;
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.RelativeWinCfg().isNull()) << "no file";
+    std::filesystem::create_directories(m_root / "Cfg" / "UICfg");
+    std::ofstream(m_root / "Cfg" / "UICfg" / "RelativeWinCfg.json") << R"({"VekoKLine": {"Menu": []}})";
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.RelativeWinCfg().isMember(L"VekoKLine"));
+    std::ofstream(m_root / "Cfg" / "UICfg" / "RelativeWinCfg.json") << R"({"Other": 1})";
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_TRUE(app.RelativeWinCfg().isMember(L"VekoKLine")) << "read while still null only";
+}
+
 TEST_F(ChartHelpers, PendingCancellationsLiveInTheApplicationObject)
 {
     zrgraph::AddPendingCancel(L"R1");
