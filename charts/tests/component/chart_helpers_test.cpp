@@ -13,6 +13,7 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "TradeStandIn.h"
 #include "charts/component/ChartHelpers.h"
+#include "sdk/component/AlarmMgrI.h"
 #include "platform/paths.h"
 #include "platform/windlg.h"
 #include "sdk/util/ItemData.h"
@@ -51,6 +52,27 @@ BindingCloud& SharedCloud()
 {
     static Handle<BindingCloud> cloud(new BindingCloud);
     return *cloud;
+}
+
+class SwitchAlarms : public Veko::Kernel::ServiceInterface, public Veko::Interface::AlarmMgrI {
+public:
+    SwitchAlarms() : ServiceInterface(L"Veko.Platform.Service.AlarmMgr", 1) {}
+    bool on { true };
+    bool IsAlarmOn() override { return on; }
+    void SetAlarmSwitch(bool value) override { on = value; }
+    Json::Value GetAlarms(int) override { return {}; }
+    int ResumeAlarm(const Json::Value&, int) override { return 0; }
+    void AddAlarm(const Json::Value&, int) override {}
+    int DeleteAlarm(const Json::Value&, int) override { return 0; }
+    int PauseAlarm(const Json::Value&, int) override { return 0; }
+    Json::Value GetAlarm(const Json::Value&, int) override { return {}; }
+};
+
+// Kept once found, as the cloud service.
+SwitchAlarms& SharedAlarms()
+{
+    static Handle<SwitchAlarms> alarms(new SwitchAlarms);
+    return *alarms;
 }
 
 class QuoteTable : public quotetest::NullBaseQuoteDataSvc {
@@ -307,6 +329,24 @@ TEST_F(ChartHelpers, TheApplicationObjectReadsTheRelativeWindowSettingsOnce)
     std::ofstream(m_root / "Cfg" / "UICfg" / "RelativeWinCfg.json") << R"({"Other": 1})";
     EXPECT_TRUE(app.InitInstance());
     EXPECT_TRUE(app.RelativeWinCfg().isMember(L"VekoKLine")) << "read while still null only";
+}
+
+TEST_F(ChartHelpers, AlarmsSwitchedOffAreSwitchedOnOnlyWhenTheUserAgrees)
+{
+    stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(&SharedAlarms()));
+    SharedAlarms().on = true;
+    EXPECT_TRUE(zrgraph::EnsureAlarmEnabled());
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    SharedAlarms().on = false;
+    platform::ScriptDialogAnswers({ { IDNO }, { IDYES } });
+    EXPECT_FALSE(zrgraph::EnsureAlarmEnabled());
+    EXPECT_FALSE(SharedAlarms().on);
+    EXPECT_TRUE(zrgraph::EnsureAlarmEnabled());
+    EXPECT_TRUE(SharedAlarms().on);
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, L"预警功能已禁用，是否启用？");
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].caption, L"确认");
+    stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(&SharedAlarms()));
 }
 
 TEST_F(ChartHelpers, PendingCancellationsLiveInTheApplicationObject)

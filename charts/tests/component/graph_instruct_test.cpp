@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../../controls/tests/account_fakes.h"
+#include "TradeStandIn.h"
+#include "charts/component/ChartWindowMakers.h"
 #include "charts/component/RecordLimit.h"
 #include "charts/component/ZRGraphInstruct.h"
 #include "platform/codec.h"
@@ -49,6 +52,34 @@ public:
         return true;
     }
 };
+
+// The draw-line order dialog as the provider drives it, recording.
+struct DrawOrderRecord {
+    std::vector<std::string> calls;
+    HWND owner;
+    int made { 0 };
+};
+DrawOrderRecord g_drawOrderRecord;
+
+class RecordingDrawOrderDialog : public zrgraph::DrawOrderDialog {
+public:
+    HWND RememberedOwner() override { return g_drawOrderRecord.owner; }
+    void CentreOn(HWND owner) override
+    {
+        g_drawOrderRecord.owner = owner;
+        g_drawOrderRecord.calls.push_back("CentreOn");
+    }
+    void ShowCloseButton(bool show) override { g_drawOrderRecord.calls.push_back(show ? "Close+" : "Close-"); }
+    void ShowReverseButton(bool show) override { g_drawOrderRecord.calls.push_back(show ? "Reverse+" : "Reverse-"); }
+    void SetQuantityText(const std::wstring& text) override { g_drawOrderRecord.calls.push_back("Quantity" + std::to_string(text.size())); }
+    void ShowOnTop() override { g_drawOrderRecord.calls.push_back("ShowOnTop"); }
+};
+
+zrgraph::DrawOrderDialog* MakeRecordingDrawOrderDialog()
+{
+    ++g_drawOrderRecord.made;
+    return new RecordingDrawOrderDialog;
+}
 
 class GraphInstruct : public testing::Test {
 protected:
@@ -289,6 +320,38 @@ TEST_F(GraphInstruct, DrawOrderOutsideTheChartsExplainsAndTheActiveParamsAreRead
     EXPECT_EQ(key.VKCode, L"AU2412");
     EXPECT_EQ(block, L"") << "a block that is no text";
     EXPECT_FALSE(zrgraph::ZRGraphInstruct::CheckTradeLogin(key)) << "no trade-login service";
+}
+
+TEST_F(GraphInstruct, DrawOrderOnAChartShowsTheOrderDialog)
+{
+    g_drawOrderRecord = {};
+    chartstest::MakersScope makers(chartstest::RecordingMakers(), { nullptr, &MakeRecordingDrawOrderDialog, nullptr });
+    Activate(L"VekoKLine");
+    EXPECT_TRUE(Run(L"DrawOrder").isNull());
+    EXPECT_EQ(g_drawOrderRecord.made, 1);
+    EXPECT_EQ(g_drawOrderRecord.calls, (std::vector<std::string> { "Close+", "Reverse+", "Quantity1", "ShowOnTop" }))
+        << "no owner window to centre on; without the cloud the reverse button shows";
+    ASSERT_EQ(instructs->Named(L"ShowUserGuid").size(), 1u);
+    EXPECT_EQ(instructs->Named(L"ShowUserGuid")[0].params,
+              (InstructParams { { L"Name", L"DrawOrder" }, { L"Type", L"NoAnchor" } }));
+    Run(L"DrawOrder");
+    EXPECT_EQ(g_drawOrderRecord.made, 1) << "the dialog is kept for the same owner";
+    EXPECT_TRUE(provider->DrawOrderDlg());
+}
+
+TEST_F(GraphInstruct, DrawOrderWithoutATradeLoginAsksAndStops)
+{
+    g_drawOrderRecord = {};
+    chartstest::MakersScope makers(chartstest::RecordingMakers(), { nullptr, &MakeRecordingDrawOrderDialog, nullptr });
+    stage.Add<Veko::TradeStandIn::TradeEngine>();
+    stage.Add<accounttest::FakeAccountMgr>();
+    Activate(L"VekoTrend");
+    platform::ScriptDialogAnswers({ { IDNO } });
+    Run(L"DrawOrder");
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes()[0].text, L"您还没有登录交易账号。您是否现在登录交易账号？");
+    EXPECT_EQ(g_drawOrderRecord.made, 0);
+    EXPECT_TRUE(instructs->Named(L"ShowUserGuid").empty());
 }
 
 }  // namespace graph_instruct_test
