@@ -66,6 +66,7 @@ public:
         return std::make_shared<std::wstring>();
     }
     Handle<Veko::Utility::JsonDataUnit> GetPersistentDataUnit(std::int32_t) override { return persistent; }
+    HWND GetHandle() const override { return handle; }
 
     std::wstring madeAs;
     ContentWindowParams params;
@@ -75,6 +76,7 @@ public:
     std::vector<ContentWindowParams> paramsSeen;
     std::vector<std::pair<std::wstring, TextMap>> changes;
     Handle<Veko::Utility::JsonDataUnit> persistent;
+    HWND handle;
 };
 
 // A window without the "Function" interface.

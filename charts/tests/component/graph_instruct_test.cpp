@@ -10,6 +10,9 @@
 #include "TradeStandIn.h"
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/component/RecordLimit.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "platform/afx/afxwin.h"
+#include "platform/headless.h"
 #include "charts/component/ZRGraphInstruct.h"
 #include "platform/codec.h"
 #include "platform/paths.h"
@@ -320,6 +323,48 @@ TEST_F(GraphInstruct, DrawOrderOutsideTheChartsExplainsAndTheActiveParamsAreRead
     EXPECT_EQ(key.VKCode, L"AU2412");
     EXPECT_EQ(block, L"") << "a block that is no text";
     EXPECT_FALSE(zrgraph::ZRGraphInstruct::CheckTradeLogin(key)) << "no trade-login service";
+}
+
+TEST_F(GraphInstruct, WindowMessagesAndTheCrossCursorSetting)
+{
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU()));
+    std::vector<platform::headless::SpyRecord> seen;
+    const int spy = platform::headless::AddMessageSpy([&](const platform::headless::SpyRecord& r) {
+        if (r.hwnd == host.GetSafeHwnd() && r.message >= 10021 && r.message <= 10023) seen.push_back(r);
+    });
+    MadeWindow* kline = Activate(L"VekoKLine");
+    kline->handle = host.GetSafeHwnd();
+    Run(L"ChangeViewCombo", { { L"ViewCount", L"abc" } });
+    Run(L"ChangeViewCombo", { { L"ViewCount", L"4" } });
+    Run(L"DelCommodity");
+    platform::headless::PumpUntilIdle();
+    platform::headless::RemoveMessageSpy(spy);
+    host.DestroyWindow();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].message, 10022u);
+    EXPECT_EQ(seen[0].wParam, 0u) << "a count that is no number";
+    EXPECT_EQ(seen[1].wParam, 4u);
+    EXPECT_EQ(seen[2].message, 10023u);
+
+    const bool linked = GetUIPropertyMgr()->settings.crossLinkage;
+    Run(L"EnableCursorLink");
+    EXPECT_EQ(GetUIPropertyMgr()->settings.crossLinkage, !linked);
+    EXPECT_EQ(options->tree[L"行情配置"][L"内容窗口.十字光标联动"].asBool(), !linked);
+    EXPECT_EQ(stage.Posted(10000863).size(), 1u);
+    Run(L"EnableCursorLink");
+    EXPECT_EQ(GetUIPropertyMgr()->settings.crossLinkage, linked);
+
+    // Index management only where a chart or report can show it.
+    const auto behaviour = stage.Add<frametest::RecordingUserBehavior>();
+    Activate(L"VekoItemInfo");
+    Run(L"IndexManage");
+    EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 236 }));
+    kline = Activate(L"VekoReport");
+    Run(L"IndexManage", { { L"Identity", L"MA" } });
+    ASSERT_EQ(kline->paramsSeen.size(), 1u);
+    EXPECT_EQ(kline->messages[0].first, 10099u);
+    EXPECT_EQ(kline->paramsSeen[0].at(L"Identity"), L"MA");
 }
 
 TEST_F(GraphInstruct, DrawOrderOnAChartShowsTheOrderDialog)
