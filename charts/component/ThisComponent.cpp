@@ -70,13 +70,9 @@ void SetCancelAnswerBoxForTesting(std::function<void(const std::wstring&)> box)
 
 ThisComponent::ThisComponent(Handle<Interface::ContainerI> container) : Component(std::move(container)) {}
 
+// The background window stays for the process, as the library stays mapped.
 ThisComponent::~ThisComponent()
 {
-    // Its timer would otherwise call into a library that is gone.
-    if (m_backGround) {
-        delete m_backGround;
-        m_backGround = nullptr;
-    }
     m_instructProvider = {};
     m_contentWindowProvider = {};
 }

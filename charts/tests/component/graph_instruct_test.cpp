@@ -19,6 +19,8 @@
 #include "platform/windlg.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/component/LineKitSvcI.h"
+#include "sdk/component/LoginUIInterface.h"
+#include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "testing/GraphComponentKit.h"
 
@@ -83,6 +85,45 @@ zrgraph::DrawOrderDialog* MakeRecordingDrawOrderDialog()
     ++g_drawOrderRecord.made;
     return new RecordingDrawOrderDialog;
 }
+
+class RecordingTradeLogin : public Veko::Kernel::ServiceInterface, public Veko::Interface::LoginUIInterface {
+public:
+    RecordingTradeLogin() : ServiceInterface(L"Veko.Platform.Service.TradeLogin", 1) {}
+    std::vector<std::vector<Veko::STKPTR>> asked;
+    bool answer { true };
+    void ShowTradeLogin(int, int, const Json::Value&) override {}
+    void Reserved1() override {}
+    void Reserved2() override {}
+    bool IsTradeLoggedIn(const std::vector<Veko::STKPTR>& instruments, int, int) override
+    {
+        asked.push_back(instruments);
+        return answer;
+    }
+};
+
+// "SP" is a spread of two legs.
+class SpreadContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+public:
+    SpreadContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
+    void Reserved0() override {}
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reserved3() override {}
+    bool IsVirtualContract(const Veko::STKPTR& key) override { return key.VKCode == L"SP"; }
+    void Reserved5() override {}
+    std::vector<Veko::Interface::VStockLeg> GetLegs(const Veko::STKPTR&) override
+    {
+        return { { Veko::STKPTR(3, L"A1"), 1, 1 }, { Veko::STKPTR(3, L"B1"), 1, -1 } };
+    }
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void Reserved9() override {}
+    void Reserved10() override {}
+    void Reserved11() override {}
+    void Reserved12() override {}
+    void Reserved13() override {}
+    void GetVStockInfo(Json::Value&, const Veko::STKPTR&) override {}
+};
 
 class GraphInstruct : public testing::Test {
 protected:
@@ -365,6 +406,20 @@ TEST_F(GraphInstruct, WindowMessagesAndTheCrossCursorSetting)
     ASSERT_EQ(kline->paramsSeen.size(), 1u);
     EXPECT_EQ(kline->messages[0].first, 10099u);
     EXPECT_EQ(kline->paramsSeen[0].at(L"Identity"), L"MA");
+}
+
+TEST_F(GraphInstruct, TheTradeLoginIsCheckedForASpreadsLegs)
+{
+    const auto login = stage.Add<RecordingTradeLogin>();
+    EXPECT_TRUE(zrgraph::ZRGraphInstruct::CheckTradeLogin(Veko::STKPTR(3, L"SP")));
+    stage.Add<SpreadContracts>();
+    login->answer = false;
+    EXPECT_FALSE(zrgraph::ZRGraphInstruct::CheckTradeLogin(Veko::STKPTR(3, L"SP")));
+    EXPECT_FALSE(zrgraph::ZRGraphInstruct::CheckTradeLogin(Veko::STKPTR(3, L"A1")));
+    ASSERT_EQ(login->asked.size(), 3u);
+    EXPECT_EQ(login->asked[0], (std::vector<Veko::STKPTR> { Veko::STKPTR(3, L"SP") }));
+    EXPECT_EQ(login->asked[1], (std::vector<Veko::STKPTR> { Veko::STKPTR(3, L"A1"), Veko::STKPTR(3, L"B1") }));
+    EXPECT_EQ(login->asked[2], (std::vector<Veko::STKPTR> { Veko::STKPTR(3, L"A1") }));
 }
 
 TEST_F(GraphInstruct, DrawOrderOnAChartShowsTheOrderDialog)
