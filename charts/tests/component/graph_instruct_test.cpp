@@ -439,6 +439,37 @@ TEST_F(GraphInstruct, DrawOrderOnAChartShowsTheOrderDialog)
     EXPECT_TRUE(provider->DrawOrderDlg());
 }
 
+class ZRCloudPresence : public Veko::Kernel::ServiceInterface {
+public:
+    ZRCloudPresence() : ServiceInterface(L"Veko.Platform.Service.ZRCloud", 1) {}
+};
+
+TEST_F(GraphInstruct, TheOrderDialogIsMadeAgainForAnotherOwnerAndTheCloudMustBeReady)
+{
+    g_drawOrderRecord = {};
+    chartstest::MakersScope makers(chartstest::RecordingMakers(), { nullptr, &MakeRecordingDrawOrderDialog, nullptr });
+    CWnd first, second;
+    ASSERT_TRUE(first.CreateEx(0, nullptr, L"a", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU()));
+    ASSERT_TRUE(second.CreateEx(0, nullptr, L"b", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU()));
+    const auto handleText = [](CWnd& window) { return std::to_wstring(static_cast<std::uint32_t>(window.GetSafeHwnd())); };
+    Activate(L"MultiCycle");
+    Run(L"DrawOrder", { { L"HwndDesktop", handleText(first) } });
+    EXPECT_EQ(g_drawOrderRecord.owner, first.GetSafeHwnd());
+    Run(L"DrawOrder", { { L"HwndDesktop", handleText(first) } });
+    EXPECT_EQ(g_drawOrderRecord.made, 1);
+    Run(L"DrawOrder", { { L"HwndDesktop", handleText(second) } });
+    EXPECT_EQ(g_drawOrderRecord.made, 2) << "another owner window";
+    EXPECT_EQ(g_drawOrderRecord.owner, second.GetSafeHwnd());
+
+    // With the cloud service the account must be ready for it: without a trade engine it is not.
+    stage.Add<ZRCloudPresence>();
+    g_drawOrderRecord.calls.clear();
+    Run(L"DrawOrder", { { L"HwndDesktop", handleText(second) } });
+    EXPECT_TRUE(g_drawOrderRecord.calls.empty());
+    first.DestroyWindow();
+    second.DestroyWindow();
+}
+
 TEST_F(GraphInstruct, DrawOrderWithoutATradeLoginAsksAndStops)
 {
     g_drawOrderRecord = {};
