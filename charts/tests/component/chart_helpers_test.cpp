@@ -13,7 +13,9 @@
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "TradeStandIn.h"
 #include "charts/component/ChartHelpers.h"
+#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/AlarmMgrI.h"
+#include "sdk/quote/Block.h"
 #include "platform/paths.h"
 #include "platform/windlg.h"
 #include "sdk/util/ItemData.h"
@@ -91,6 +93,40 @@ public:
         std::memcpy(dst, &found->second, sizeof(Veko::DynItemData));
         return sizeof(Veko::DynItemData);
     }
+};
+
+class FavouritesTable : public QuoteTable {
+public:
+    Handle<Veko::Block> favourites;
+    BlockHandle GetFavouritesBlock() override { return favourites; }
+};
+
+// Present only: the self-selected block test asks whether it is there.
+class AdvancePresence : public Veko::Kernel::ServiceInterface, public Veko::Interface::AdvanceDataSvcI {
+public:
+    using STKPTR = Veko::STKPTR;
+    AdvancePresence() : ServiceInterface(L"Veko.Platform.Service.AdvanceDataSvc", 1) {}
+    bool IsSettlementPriced(const STKPTR&) override { return false; }
+    std::int32_t GetRefPriceInt(const STKPTR&) override { return 0; }
+    bool GetPreClosePrice(const STKPTR&, double&) override { return false; }
+    std::int32_t GetLastPriceInt(const STKPTR&) override { return 0; }
+    double GetLastPrice(const STKPTR&) override { return 0; }
+    double PickValidPrice(std::int32_t, const STKPTR&, std::int32_t) override { return 0; }
+    std::int32_t PickValidValue(std::int32_t, std::int32_t) override { return 0; }
+    bool IsStockInBlock(const STKPTR&, const std::wstring&) override { return false; }
+    std::wstring GetStockBlockName(const STKPTR&, bool) override { return {}; }
+    std::int8_t GetStockBlockValue(STKPTR&, std::wstring&, bool, std::int32_t) override { return 0; }
+    STKPTR TradeCodeToStock(const Json::Value&) override { return {}; }
+    std::set<STKPTR> FindStocks(const std::wstring&, const std::vector<int>&) override { return {}; }
+    std::wstring GetCodeWithSuffix(const STKPTR&) override { return {}; }
+    STKPTR ParseCodeWithSuffix(const std::wstring&) override { return {}; }
+    bool ParseWeightData(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
+    bool ParseWeightDataEx(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
+    std::int32_t GetRefPriceByKind(const STKPTR&, std::int32_t) override { return 0; }
+    double CalcPriceChange(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
+    double GetPriceChange(const STKPTR&, std::int32_t) override { return 0; }
+    double CalcPriceChangePercent(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
+    double GetPriceChangePercent(const STKPTR&, std::int32_t) override { return 0; }
 };
 
 class ContractAccount : public accounttest::FakeAccount {
@@ -347,6 +383,19 @@ TEST_F(ChartHelpers, AlarmsSwitchedOffAreSwitchedOnOnlyWhenTheUserAgrees)
     EXPECT_EQ(platform::ShownMessageBoxes()[0].text, L"预警功能已禁用，是否启用？");
     EXPECT_EQ(platform::ShownMessageBoxes()[0].caption, L"确认");
     stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(&SharedAlarms()));
+}
+
+TEST_F(ChartHelpers, TheSelfSelectedBlockNeedsBothDataServices)
+{
+    const Veko::STKPTR key(3, L"AU");
+    const auto table = stage.Add<FavouritesTable>();
+    EXPECT_FALSE(zrgraph::IsInSelfStockBlock(key)) << "no advanced data service";
+    stage.Add<AdvancePresence>();
+    EXPECT_FALSE(zrgraph::IsInSelfStockBlock(key)) << "no block";
+    table->favourites = Handle<Veko::Block>(new Veko::Block);
+    EXPECT_FALSE(zrgraph::IsInSelfStockBlock(key));
+    table->favourites->AddStock(key);
+    EXPECT_TRUE(zrgraph::IsInSelfStockBlock(key));
 }
 
 TEST_F(ChartHelpers, PendingCancellationsLiveInTheApplicationObject)
