@@ -15,7 +15,10 @@ TEST_P(HoverOnTheDesktop, AToolbarButtonShowsItsTip)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(LoggedIn());
-    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(m_frame); }, ShowLimit)) << DescribeWindows();
+    // As the frame is now (a window manager may have framed it since it first showed).
+    const auto frame = Find([&](const XTopLevel& w) { return w.xid == m_frame.xid; });
+    ASSERT_TRUE(frame) << DescribeWindows();
+    ASSERT_TRUE(desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*frame); }, ShowLimit)) << DescribeWindows();
     const auto before = Windows();
     // The first button of the toolbar under the title bar (the shipped layout's "back").
     const POINT button { m_frame.rect.left + 19, m_frame.rect.top + 46 };
@@ -26,9 +29,13 @@ TEST_P(HoverOnTheDesktop, AToolbarButtonShowsItsTip)
     const auto isTip = [](const XTopLevel& w) { return w.rect.right - w.rect.left > 16 && w.rect.bottom - w.rect.top > 12; };
     std::optional<XTopLevel> tip;
     desktoptest::WaitUntil([&] {
-        for (const XTopLevel& w : Windows()) {
+        // One look at the screen: the button's own tip may come and go between two.
+        const auto shown = Windows();
+        const auto frameAt = std::find_if(shown.begin(), shown.end(), [&](const XTopLevel& w) { return w.xid == m_frame.xid; });
+        for (auto at = shown.begin(); at != shown.end(); ++at) {
+            const XTopLevel& w = *at;
             if (std::any_of(before.begin(), before.end(), [&](const XTopLevel& b) { return b.xid == w.xid; })) continue;
-            if (StackIndex(w.xid) < StackIndex(m_frame.xid) && fault.empty()) fault = "a hover window below the frame\n" + DescribeWindows();
+            if (at < frameAt && fault.empty()) fault = "a hover window below the frame\n" + DescribeWindows();
             if (m_x->HasKeyboard(w) && fault.empty()) fault = "a hover window took the keyboard\n" + DescribeWindows();
             // Read at once: a tip first mapped black shows black here.
             if (isTip(w) && !tip) {
@@ -43,7 +50,7 @@ TEST_P(HoverOnTheDesktop, AToolbarButtonShowsItsTip)
     EXPECT_LE(std::abs(tip->rect.top - button.y), 60) << DescribeWindows();
     EXPECT_LE(std::abs(tip->rect.left - button.x), 200) << DescribeWindows();
     EXPECT_GT(StackIndex(tip->xid), StackIndex(m_frame.xid)) << DescribeWindows();
-    EXPECT_TRUE(m_x->HasKeyboard(m_frame)) << DescribeWindows();
+    EXPECT_TRUE(m_x->HasKeyboard(*frame)) << DescribeWindows();
     // Drawn as a tip: mostly its light background, with its dark text.
     const auto pixels = m_x->Pixels(tip->rect);
     const auto light = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) {
