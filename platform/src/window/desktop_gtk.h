@@ -71,6 +71,17 @@ struct Desktop {
 
 Desktop& D();
 
+// Held over work that calls into GTK, cairo or Xlib beyond reading events. Neither copes with
+// a connection that dies under it (replies never read, loops that never end), so the display
+// going away inside such work ends the program at once; outside it the loop ends as on WM_QUIT.
+class DisplayWork {
+public:
+    DisplayWork();
+    ~DisplayWork();
+    DisplayWork(const DisplayWork&) = delete;
+    DisplayWork& operator=(const DisplayWork&) = delete;
+};
+
 TopWindow* FindTop(HWND hwnd);
 TopWindow* TopOfWidget(GtkWidget* widget);
 void Push(Event e);
