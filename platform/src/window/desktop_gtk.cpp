@@ -547,6 +547,7 @@ void SyncWindows()
     std::vector<Snapshot> snaps;
     HWND foreground, capture;
     HCURSOR cursor;
+    std::uint32_t restacks = 0;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         auto& s = State();
@@ -585,6 +586,7 @@ void SyncWindows()
             snaps.push_back(snap);
         }
         foreground = s.foreground;
+        restacks = s.topLevelRestacks;
         for (auto& [tid, q] : s.queues)
             if (q->capture && FindLocked(q->capture)) capture = RootLocked(*FindLocked(q->capture));
         cursor = s.currentCursor;
@@ -661,12 +663,15 @@ void SyncWindows()
             }
         }
     }
-    if (order != g_desktop.order) {
-        // Raised from the bottom up, so that the X stacking follows the core's.
+    if (order != g_desktop.order || restacks != g_desktop.restacks) {
+        // Raised from the bottom up, so that the X stacking follows the core's. A window put on
+        // top again is raised again: another client (or a manager that keeps no hints) may have
+        // lowered it meanwhile.
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if (TopWindow* tw = FindTop(*it); tw && gtk_widget_get_window(tw->window))
                 gdk_window_raise(gtk_widget_get_window(tw->window));
         g_desktop.order = order;
+        g_desktop.restacks = restacks;
     }
     if (foreground != g_desktop.foreground) {
         g_desktop.foreground = foreground;

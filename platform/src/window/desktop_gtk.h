@@ -64,6 +64,7 @@ struct Desktop {
     HCURSOR cursor;
     bool cursorStale { false };
     std::vector<HWND> order;  // stacking last applied, topmost first
+    std::uint32_t restacks { 0 };  // the core's count of restacks when it was applied
     std::map<std::uint32_t, std::uint64_t> heldSince;  // new windows waiting for their first paint
     int pointerInside { 0 };
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches

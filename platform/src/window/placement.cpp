@@ -29,6 +29,7 @@ void ReorderLocked(Window& w, HWND after)
     auto bandStart = list.begin();
     auto bandEnd = list.end();
     if (topLevel) {
+        ++State().topLevelRestacks;
         auto firstNormal = std::find_if(list.begin(), list.end(), [&](HWND h) { return !isTopmost(h); });
         if (w.exStyle & WS_EX_TOPMOST) bandEnd = firstNormal;
         else bandStart = firstNormal;
