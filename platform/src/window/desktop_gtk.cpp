@@ -44,7 +44,8 @@ struct Shared {
 
 Desktop g_desktop;
 
-// The X server went away (the display closed): the program ends as on WM_QUIT.
+// The X server went away (the display closed): the program ends as on WM_QUIT, or at once
+// when the connection died in the middle of display work (see DisplayWork).
 std::atomic<bool> g_displayLost { false };
 
 // How deep the UI thread is in work that must not go on with a dead connection.

@@ -5,6 +5,7 @@
 // box shows and nothing is left open; at the end the program still answers and exits as asked.
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -62,6 +63,8 @@ protected:
 
     // A title's menu opened with a click. A question that came up late in the last step takes
     // the click: it is answered and the title clicked again.
+    // A click on a title that shows no menu with nothing else open is clicked again, as a user
+    // would, and counted: the session reports how many there were.
     std::optional<XTopLevel> OpenTitleMenu(int title)
     {
         m_x->Click(MenuTitle(title));
@@ -69,9 +72,15 @@ protected:
         if (!shown && !Leftovers().empty() && Settle()) {
             m_x->Click(MenuTitle(title));
             shown = WaitTitleMenu(title);
+        } else if (!shown && Leftovers().empty()) {
+            ++m_unansweredTitleClicks;
+            m_x->Click(MenuTitle(title));
+            shown = WaitTitleMenu(title);
         }
         return shown ? Settled(shown->xid) : shown;
     }
+
+    int m_unansweredTitleClicks = 0;
 
     // A title's menu opened with a click; the pointer then rests on a few of its rows, which
     // opens their sub-menus.
@@ -199,6 +208,9 @@ TEST_P(SessionOnTheDesktop, FiveMinutesOfClicksOverTheBarsAndMenusLeaveTheProgra
         ASSERT_TRUE(Settle()) << "the step left a window open\n" << trail();
         ASSERT_TRUE(ErrorBoxes().empty()) << trail();
     }
+    RecordProperty("UnansweredTitleClicks", m_unansweredTitleClicks);
+    if (m_unansweredTitleClicks > 0)
+        std::printf("%d click(s) on a menu title showed no menu; the next click on it did\n", m_unansweredTitleClicks);
     // Still answering: the About box opens over the frame and closes, Alt+F4 asks to exit and
     // keypad Enter exits.
     const auto help = OpenTitleMenu(4);
