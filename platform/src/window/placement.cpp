@@ -29,6 +29,7 @@ void ReorderLocked(Window& w, HWND after)
     auto bandStart = list.begin();
     auto bandEnd = list.end();
     if (topLevel) {
+        ++State().topLevelRestacks;
         auto firstNormal = std::find_if(list.begin(), list.end(), [&](HWND h) { return !isTopmost(h); });
         if (w.exStyle & WS_EX_TOPMOST) bandEnd = firstNormal;
         else bandStart = firstNormal;
@@ -295,9 +296,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                    !(w->exStyle & WS_EX_NOACTIVATE);
         deactivate = (pos.flags & SWP_HIDEWINDOW) != 0;
         if (topLevel) {
-            if ((pos.flags & SWP_SHOWWINDOW) && !w->everShown) {
+            // How a window first comes on the screen tells a desktop what it is: shown active (a
+            // frame, a dialog) or without activation (a menu, a tip). Shown at no size it is on
+            // no screen yet, and a tip made visible at no size, then placed, is still a tip.
+            const bool onScreen = (w->style & WS_VISIBLE) && newWindow.right > newWindow.left &&
+                                  newWindow.bottom > newWindow.top;
+            if (onScreen && !w->everShown) {
                 w->everShown = true;
-                w->shownWithoutActivation = !activate;
+                const auto queue = QueueOfLocked(w->tid);
+                w->shownWithoutActivation = !activate && !(queue && queue->active == hwnd);
             }
             NoteTopLevelsChangedLocked();
         }
