@@ -214,7 +214,7 @@ ZRGraphInstruct::~ZRGraphInstruct() = default;
 
 bool ZRGraphInstruct::StartFormulaEngine()
 {
-    const int maxRecords = GetJPathInt(MaxDataRecordsAddress, Veko::DefaultMaxDataRecords);
+    const int maxRecords = GetJPathInt(MaxDataRecordsAddress, ::DefaultMaxDataRecords);
     std::wstring userFolder;
     if (const auto users = GetNamedService<Interface::UserMgrSvcI, L"UserMgrSvc">()) {
         const std::wstring path = users->GetUserDataPathFor(users->GetUserInfo());
@@ -228,7 +228,7 @@ bool ZRGraphInstruct::StartFormulaEngine()
     }
     const std::wstring systemFolder = GetCfgFolder() + L"/Index";
     CalcInterface::Init(maxRecords, platform::WideToGbk(systemFolder).c_str(), platform::WideToGbk(userFolder).c_str(), 0, 4);
-    Veko::SetMaxDataRecords(maxRecords);
+    ::SetMaxDataRecords(maxRecords);
     return true;
 }
 

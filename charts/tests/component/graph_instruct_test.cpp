@@ -142,8 +142,8 @@ protected:
     ~GraphInstruct() override
     {
         platform::ClearDialogAnswers();
-        CalcInterface::Init(Veko::DefaultMaxDataRecords, "", "", 0, 4);
-        Veko::SetMaxDataRecords(Veko::DefaultMaxDataRecords);
+        CalcInterface::Init(::DefaultMaxDataRecords, "", "", 0, 4);
+        ::SetMaxDataRecords(::DefaultMaxDataRecords);
         platform::SetProgramFolderForTesting(L"");
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
@@ -187,7 +187,7 @@ TEST_F(GraphInstruct, TheEngineStartsWithTheSharedLimitAndBothFolders)
     WriteIndicator("HIDE", "隐藏", "#flags 0x10\n");
     WriteIndicator("UNLISTED", "不列", "#listed 0\n");
     provider = Handle<zrgraph::ZRGraphInstruct>(new zrgraph::ZRGraphInstruct);
-    EXPECT_EQ(Veko::GetMaxDataRecords(), 5000);
+    EXPECT_EQ(::GetMaxDataRecords(), 5000);
     EXPECT_TRUE(fs::is_directory(m_root / "user" / "Index"));
     for (const wchar_t* loaded : { L"套利分析", L"HIDE", L"UNLISTED" })
         ASSERT_TRUE(CalcInterface::GetIndexInfo(platform::WideToGbk(loaded).c_str())) << "the engine has it";
@@ -234,10 +234,10 @@ TEST_F(GraphInstruct, AUserFolderBeyond255CharactersLeavesTheEngineAlone)
     stage.container->SetJPathValue(zrgraph::MaxDataRecordsAddress, Json::Value(5000));
     users->userPath = L"/tmp/" + std::wstring(260, L'x');
     EXPECT_FALSE(zrgraph::ZRGraphInstruct::StartFormulaEngine());
-    EXPECT_EQ(Veko::GetMaxDataRecords(), Veko::DefaultMaxDataRecords);
+    EXPECT_EQ(::GetMaxDataRecords(), ::DefaultMaxDataRecords);
     stage.Remove(users);
     EXPECT_TRUE(zrgraph::ZRGraphInstruct::StartFormulaEngine()) << "no user service: an empty user folder";
-    EXPECT_EQ(Veko::GetMaxDataRecords(), 5000);
+    EXPECT_EQ(::GetMaxDataRecords(), 5000);
 }
 
 TEST_F(GraphInstruct, WindowInstructionsFollowTheActiveWindowsType)
