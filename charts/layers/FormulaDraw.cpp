@@ -121,6 +121,9 @@ int FormulaDrawCall::Matcher::At(int i)
             m_firstJ = m_call.FindByTime(m_begin);
             m_looked = true;
         }
+        // Counting on from a first position without a bar would pair later positions with
+        // unrelated bars.
+        if (m_firstJ < 0) return -1;
         j = static_cast<long long>(m_firstJ) + (static_cast<long long>(i) - m_begin);
     }
     return j >= 0 && j < m_call.barCount ? static_cast<int>(j) : -1;

@@ -260,9 +260,11 @@ void FormulaDrawVerticalLines(FormulaDrawCall& call)
     const bool reversed = ctx.reversed == 1;
     const int from = reversed ? plot.top + t : plot.bottom - t;
     const int to = reversed ? plot.top : plot.bottom;
+    // Counted on from the first position's bar; without one no position has a bar.
+    const int firstJ = call.FindByTime(ctx.firstIndex);
+    if (firstJ < 0) return;
     HPEN pen = CreatePen(style, 1, FormulaLinesPenColour(call));
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    const int firstJ = call.FindByTime(ctx.firstIndex);
     const int end = call.DrawEnd();
     for (int i = ctx.firstIndex; i < end; ++i) {
         const long long j = static_cast<long long>(firstJ) + (i - ctx.firstIndex);

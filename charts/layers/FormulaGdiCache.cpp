@@ -36,6 +36,8 @@ public:
         m_index.clear();
     }
     std::size_t Size() const { return m_recency.size(); }
+    // Outside a call nothing handed out is still selected.
+    void TrimOutsideCall() { Trim(0); }
 
 private:
     struct Entry {
@@ -131,4 +133,11 @@ FormulaGdiCallScope::FormulaGdiCallScope()
     if (s.depth++ == 0) s.callNumber = ++s.nextCall;
 }
 
-FormulaGdiCallScope::~FormulaGdiCallScope() { --FormulaGdiCacheGlobal().depth; }
+FormulaGdiCallScope::~FormulaGdiCallScope()
+{
+    // A call may have used more colours than are kept; what it used is free again now.
+    FormulaGdiCacheState& s = FormulaGdiCacheGlobal();
+    if (--s.depth > 0) return;
+    s.pens.TrimOutsideCall();
+    s.brushes.TrimOutsideCall();
+}

@@ -27,7 +27,8 @@ std::size_t FormulaPenCount();
 std::size_t FormulaBrushCount();
 
 // While one lives, the pens and brushes handed out are kept from eviction: a drawing call may
-// still have them selected. Calls nest.
+// still have them selected. Calls nest; when the outermost ends, the maps are trimmed to the
+// limit again.
 class FormulaGdiCallScope {
 public:
     FormulaGdiCallScope();
