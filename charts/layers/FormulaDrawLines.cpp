@@ -57,15 +57,17 @@ void FormulaLinesDrawPair(FormulaDrawCall& call, int mode, POINT p1, POINT p2)
         if (right) rightEnd = FormulaLinesAlong(plot, p2, k, plot.right);
         if (left) leftEnd = start;
     } else {
+        // A vertical pair extends on along its own direction: beyond the second point up when
+        // it lies above the first, beyond the first point the other way.
         if (right) {
             if (vertical)
-                rightEnd = POINT { p2.x, p2.y < p1.y ? plot.bottom : p1.y < p2.y ? plot.top : p2.y };
+                rightEnd = POINT { p2.x, p2.y < p1.y ? plot.top : p1.y < p2.y ? plot.bottom : p2.y };
             else
                 rightEnd = FormulaLinesAlong(plot, p2, k, plot.right);
         }
         if (left) {
             if (vertical)
-                leftEnd = POINT { p2.x, p2.y < p1.y ? plot.top : p1.y < p2.y ? plot.bottom : p2.y };
+                leftEnd = POINT { p2.x, p2.y < p1.y ? plot.bottom : p1.y < p2.y ? plot.top : p2.y };
             else
                 leftEnd = FormulaLinesAlong(plot, p2, k, plot.left);
         }
