@@ -139,6 +139,33 @@ TEST_F(FormulaRenderer, NonFiniteValuesAreEmptyAndHugeOnesSaturate)
     for (int x = 0; x < canvas.width; ++x) EXPECT_EQ(canvas.At(x, 110), Back);
 }
 
+TEST_F(FormulaRenderer, EveryKindCopesWithAOneRowPlotAndSparseColumns)
+{
+    // Some further columns hold values, most rows none; the plot is one row high.
+    const Series series(25, 30);
+    for (int kind = 0; kind < FormulaDrawKindCount; ++kind) {
+        Line line(kind, 25, 3);
+        for (int r = 0; r < 25; r += 2) {
+            line.Set(r, 10.0 * r);
+            line.Set(r, r % 4 ? 0.5 : -2, 1);
+            line.SetInt(r, r % 5, 2);
+            line.SetInt(r, -1, 3);
+        }
+        for (const RECT plot : { RECT { 0, 50, 200, 51 }, PlainPlot }) {
+            Canvas canvas;
+            FormulaDrawContext context = PlainContext(30);
+            context.selected = 1;
+            context.continued = 1;
+            context.firstIndex = 2;
+            context.spanCount = 25;
+            canvas.Draw(&line.record, series, context, Red, 2, plot);
+            // Nothing reaches far outside the plot's columns, except rays: from a value outside
+            // the range that truncates into the plot's row, the range clamp runs them on.
+            if (kind != 20) EXPECT_EQ(canvas.Column(235, 0, 130), std::string(130, '.')) << "kind " << kind;
+        }
+    }
+}
+
 TEST_F(FormulaRenderer, ValuesOfOrBelowZeroHaveNoRowOnTheLogarithmicScale)
 {
     const Series series(10, 10);

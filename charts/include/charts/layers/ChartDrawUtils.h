@@ -20,7 +20,10 @@ void FillNormalizedRect(HDC dc, const RECT& rect, HBRUSH brush);
 void FrameNormalizedRect(HDC dc, const RECT& rect, HBRUSH brush);
 // Vertical and horizontal lines pixel by pixel in the separator colour; others dotted.
 void DrawGridLine(HDC dc, int x1, int y1, int x2, int y2);
+// Deletes every item by position, the last first.
 void ClearMenu(HMENU menu);
+// The name the frame's menu code uses.
+inline void DeleteAllMenuItems(HMENU menu) { ClearMenu(menu); }
 
 void GetCycleDisplayNames(std::vector<std::wstring>& names);
 // Empty when no row has that text.
