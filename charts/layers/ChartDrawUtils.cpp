@@ -7,8 +7,6 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/element/ChartTables.h"
-#include "sdk/component/GlobalOptionSvcI.h"
-#include "sdk/component/ServiceGetter.h"
 #include "sdk/ui/ThemeValues.h"
 
 namespace {
@@ -104,18 +102,8 @@ int GetThemeColorByName(const std::wstring& name)
     return static_cast<int>(colour);
 }
 
-void ResetKLineMouseMove()
-{
-    GetUIPropertyMgr()->settings.mouseMoveKLine = false;
-    const auto options =
-        Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
-    if (!options) return;
-    Json::Value tree = options->GetOptions();
-    if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-    if (!tree[L"行情配置"].isObject()) tree[L"行情配置"] = Json::Value(Json::objectValue);
-    tree[L"行情配置"][L"内容窗口.K线.鼠标移动K线"] = false;
-    options->SetOptions(tree);
-}
+// The process-wide flag that holds the setting; the user's stored option stays as it is.
+void ResetKLineMouseMove() { GetUIPropertyMgr()->settings.mouseMoveKLine = false; }
 
 UINT SetElementTimer(UINT timerId, CBaseUI* element, UINT elapse)
 {
