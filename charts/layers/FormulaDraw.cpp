@@ -97,6 +97,12 @@ bool FormulaDrawCall::XB(double i, int& x) const
                           x);
 }
 
+int FormulaDrawCall::DrawBegin(int after) const
+{
+    const long long begin = static_cast<long long>(context.firstIndex) + after;
+    return static_cast<int>(std::clamp<long long>(begin, 0, static_cast<long long>(axis.size())));
+}
+
 int FormulaDrawCall::DrawEnd() const
 {
     const long long end = static_cast<long long>(context.firstIndex) + context.visibleCount;

@@ -52,7 +52,9 @@ public:
     bool XB(double i, int& x) const;
     bool LeftA(double i, int& x) const;
 
-    // End of the drawn positions.
+    // The drawn positions: from the first index (plus `after`), never before axis position 0,
+    // up to the end.
+    int DrawBegin(int after = 0) const;
     int DrawEnd() const;
     // The calculation index of axis position i: by time, or counted from the first position.
     class Matcher {

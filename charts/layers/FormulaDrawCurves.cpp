@@ -37,9 +37,9 @@ void FormulaCurvePlain(FormulaDrawCall& call, int penStyle)
     HGDIOBJ oldPen = SelectObject(call.dc, GetFormulaPen(call.Colour(), call.width, penStyle));
     const int end = call.DrawEnd();
     std::vector<POINT> run;
-    run.reserve(static_cast<std::size_t>(std::max(0, end - ctx.firstIndex)));
+    run.reserve(static_cast<std::size_t>(std::max(0, end - call.DrawBegin())));
     FormulaDrawCall::Matcher match(call, ctx.firstIndex);
-    for (int i = ctx.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         int x = 0, y = 0;
         if (j < 0 || !call.XA(i, x) || call.ColumnDrawn(x)) continue;
@@ -80,7 +80,7 @@ void FormulaCurveSmooth(FormulaDrawCall& call, int penStyle)
     bool running = false;
     POINT previous {};
     FormulaDrawCall::Matcher match(call, ctx.firstIndex);
-    for (int i = ctx.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         int x = 0, y = 0;
         if (j < 0 || !call.XA(i, x) || call.ColumnDrawn(x)) continue;
@@ -134,7 +134,7 @@ void FormulaDrawDots(FormulaDrawCall& call, int kind)
     HGDIOBJ oldPen = SelectObject(dc, pen);
     const int end = call.DrawEnd();
     FormulaDrawCall::Matcher match(call, call.context.firstIndex);
-    for (int i = call.context.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         double v = 0;
         int x = 0, y = 0;
@@ -179,7 +179,7 @@ void FormulaDrawSticks(FormulaDrawCall& call)
     HGDIOBJ oldPen = SelectObject(dc, call.ui->pens.common);
     const int end = call.DrawEnd();
     FormulaDrawCall::Matcher match(call, call.context.firstIndex);
-    for (int i = call.context.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         double v = 0;
         int x = 0, y = 0;
@@ -226,7 +226,7 @@ void FormulaDrawVolumeSticks(FormulaDrawCall& call)
     HGDIOBJ oldPen = SelectObject(dc, ui->pens.common);
     const int end = call.DrawEnd();
     FormulaDrawCall::Matcher match(call, ctx.firstIndex);
-    int i = ctx.firstIndex;
+    int i = call.DrawBegin();
     while (i < end) {
         const int j = match.At(i);
         int x = 0;
@@ -311,7 +311,7 @@ void FormulaDrawArrows(FormulaDrawCall& call, int kind)
     SelectObject(dc, call.HasColour() ? GetFormulaPen(call.Colour(), call.width, PS_SOLID) : call.ui->pens.common);
     SelectObject(dc, call.HasColour() ? GetFormulaBrush(call.Colour()) : call.ui->brushes.common);
     const int end = call.DrawEnd();
-    for (int i = call.context.firstIndex + 1; i < end; ++i) {
+    for (int i = call.DrawBegin(1); i < end; ++i) {
         const int j = call.FindByTime(i);
         if (j < 0 || j >= call.barCount) continue;
         const CalcParam& p = call.Value(0, j);

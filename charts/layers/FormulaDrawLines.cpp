@@ -145,7 +145,7 @@ void FormulaDrawRays(FormulaDrawCall& call)
     const int end = static_cast<int>(std::clamp<long long>(spanEnd, 0, static_cast<long long>(call.axis.size())));
     const double hi = ctx.maximum, lo = ctx.minimum;
     FormulaDrawCall::Matcher match(call, ctx.firstIndex);
-    for (int i = ctx.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         double v = 0;
         POINT p {};
@@ -193,7 +193,7 @@ void FormulaDrawSegmentColoured(FormulaDrawCall& call)
     COLORREF current = call.Colour();
     const int end = call.DrawEnd();
     FormulaDrawCall::Matcher match(call, call.context.firstIndex);
-    for (int i = call.context.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         if (i == 0 || j <= 0) continue;
         const CalcParam& segment = call.Value(1, j);
@@ -220,7 +220,7 @@ void FormulaDrawClippedLine(FormulaDrawCall& call)
     POINT previous {};
     const int end = call.DrawEnd();
     FormulaDrawCall::Matcher match(call, call.context.firstIndex);
-    for (int i = call.context.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const int j = match.At(i);
         double v = 0;
         POINT p {};
@@ -268,7 +268,7 @@ void FormulaDrawVerticalLines(FormulaDrawCall& call)
     HPEN pen = CreatePen(style, 1, FormulaLinesPenColour(call));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     const int end = call.DrawEnd();
-    for (int i = ctx.firstIndex; i < end; ++i) {
+    for (int i = call.DrawBegin(); i < end; ++i) {
         const long long j = static_cast<long long>(firstJ) + (i - ctx.firstIndex);
         double v = 0;
         int x = 0;

@@ -93,6 +93,7 @@ TEST_F(FormulaRenderer, BadRangesPlotsAndPositionsDrawNothing)
         { "plot 0 rows high", 0, 100, 0, RECT { 0, 50, 200, 50 }, 0 },
         { "plot upside down", 0, 100, 0, RECT { 0, 60, 200, 50 }, 0 },
         { "first index beyond the axis", 0, 100, 0, PlainPlot, 40 },
+        { "first index far before the axis", 0, 100, 0, PlainPlot, std::numeric_limits<int>::min() + 3 },
     };
     for (const Case& c : cases) {
         for (int kind : { 0, 2, 3, 4, 5, 7, 8, 18, 20, 23, 24, 26, 30, 35 }) {
@@ -108,11 +109,26 @@ TEST_F(FormulaRenderer, BadRangesPlotsAndPositionsDrawNothing)
             context.maximum = c.maximum;
             context.scaleKind = c.scaleKind;
             context.firstIndex = c.first;
+            context.originIndex = c.first;
             context.selected = 1;
             canvas.Draw(&line.record, series, context, Red, 1, c.plot);
             EXPECT_EQ(canvas.Inked(), 0) << c.what << ", kind " << kind;
         }
     }
+}
+
+TEST_F(FormulaRenderer, ANegativeFirstIndexDrawsFromAxisPositionZero)
+{
+    const Series series(25, 25);
+    Line line(5, 25);
+    line.Fill(50);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(std::numeric_limits<int>::max());
+    context.firstIndex = -1000000000;
+    context.xOffset = 8.0 * context.firstIndex;  // bring position 0 back to x 6
+    canvas.Draw(&line.record, series, context);
+    EXPECT_EQ(canvas.Count(Red), 25);
+    EXPECT_EQ(canvas.At(6, 50), Red);
 }
 
 TEST_F(FormulaRenderer, NonFiniteValuesAreEmptyAndHugeOnesSaturate)
