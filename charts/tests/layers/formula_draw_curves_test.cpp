@@ -137,6 +137,24 @@ TEST_F(FormulaCurves, AntiAliasedCurveStartsRunsWithAPixelAndLeavesGaps)
     for (int y : { 40, 60 }) EXPECT_EQ(canvas.Row(y, 0, 200), std::string(200, '.'));
 }
 
+TEST_F(FormulaCurves, AntiAliasedCurveDropsPointsOnTheTopRowAndIsClipped)
+{
+    GetUIPropertyMgr()->settings.antiAlias = true;
+    const Series series(5, 5);
+    Line line(0, 5);
+    line.Set(0, 50);
+    line.Set(1, 100);  // row 0
+    line.Set(2, 50);
+    line.Set(3, -60);  // below the plot
+    line.Set(4, 50);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(5);
+    canvas.Draw(&line.record, series, context);
+    EXPECT_NE(canvas.At(X(1), 50), Back);
+    for (int y = 0; y < 45; ++y) EXPECT_EQ(canvas.Row(y, 0, 240), std::string(240, '.')) << y;
+    for (int y = 102; y < 130; ++y) EXPECT_EQ(canvas.Row(y, 0, 240), std::string(240, '.')) << y;
+}
+
 TEST_F(FormulaCurves, DashedCurvesLeaveHoles)
 {
     const Series series(25, 25);
