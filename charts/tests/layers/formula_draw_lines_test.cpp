@@ -67,7 +67,8 @@ TEST_F(FormulaLines, TwoPointLinesExtendByTheirMode)
 
 TEST_F(FormulaLines, TwoPointLinesSurviveVerticalAndSteepPairs)
 {
-    // Pitch 0.01 puts pairs on one column; the extension must not divide by a zero width.
+    // Pitch 1 with x(i) = int(i - 4): the pair at positions 3 and 4 starts one column left of
+    // the plot and climbs 50 rows in one column.
     const Series series(25, 25);
     for (int mode : { 1, 2, 3 }) {
         Line line(18, 25, 1);
@@ -78,11 +79,14 @@ TEST_F(FormulaLines, TwoPointLinesSurviveVerticalAndSteepPairs)
         line.SetInt(0, mode, 1);
         Canvas canvas;
         FormulaDrawContext context = PlainContext();
-        context.gap = 0.005;
-        context.bodyWidth = 0.005;
-        context.xOffset = -10;  // the first point of a pair lies left of the plot
+        context.gap = 0.5;
+        context.bodyWidth = 0.5;
+        context.xOffset = -7.25;
         canvas.Draw(&line.record, series, context, Red, 1, RECT { 0, 0, 200, 100 });
-        SUCCEED();
+        // The extensions end on the plot's edges.
+        EXPECT_EQ(canvas.Row(110, 0, 240), std::string(240, '.')) << mode;
+        EXPECT_EQ(canvas.Column(220, 0, 130), std::string(130, '.')) << mode;
+        EXPECT_GT(canvas.Count(Red), 0) << mode;
     }
     // A vertical pair extends beyond its second point: up from a rising pair, down from a
     // falling one; mode 2 extends beyond the first point the other way.
