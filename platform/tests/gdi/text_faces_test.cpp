@@ -1,11 +1,17 @@
 // Latin text in the CJK faces: bold that never fills a letter in, and times and prices set no
 // wider than a Latin face sets them.
+#include <cstdlib>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <algorithm>
 #include "gdi_fixture.h"
+
+#include <unistd.h>
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace text_faces_test {
@@ -67,6 +73,34 @@ TEST(TextFaces, BoldLatinLettersOfCjkFacesAreLettersNotBlocks)
             EXPECT_LT(ink.pixels, ink.area * 3 / 4) << static_cast<int>(height);
         }
     }
+}
+
+// A machine with only the CJK fonts: the bold letters fall back to what fontconfig has, and
+// still are letters. The test program runs that test again under a font configuration of
+// only the CJK font folders (a font configuration is read once a process).
+TEST(TextFaces, WithOnlyTheCjkFontsInstalledBoldLettersAreStillNotBlocks)
+{
+    if (std::getenv("VEKO_TEXT_FACES_CJK_ONLY")) GTEST_SKIP() << "the run under the CJK fonts only";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("veko-cjk-fonts." + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "cache");
+    {
+        std::ofstream conf(folder / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+             << "  <dir>/usr/share/fonts/truetype/arphic</dir>\n"
+             << "  <dir>/usr/share/fonts/truetype/wqy</dir>\n"
+             << "  <cachedir>" << (folder / "cache").string() << "</cachedir>\n</fontconfig>\n";
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "VEKO_TEXT_FACES_CJK_ONLY=1 FONTCONFIG_FILE='" + (folder / "fonts.conf").string() + "' '" +
+                                self + "' --gtest_filter=TextFaces.BoldLatinLettersOfCjkFacesAreLettersNotBlocks > '" +
+                                (folder / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream out(folder / "out.txt");
+    const std::string said((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("[  PASSED  ] 1 test"), std::string::npos) << said;
 }
 
 // Bold keeps the CJK face's cell, so a bold row is as high as a plain one.
