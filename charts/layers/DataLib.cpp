@@ -1,0 +1,502 @@
+// The library's items, calculations, series, time axis and value ranges.
+#include "charts/layers/DataLib.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iterator>
+#include <tuple>
+
+#include "charts/element/BarSearch.h"
+#include "charts/layers/CalcIfWrapper.h"
+#include "charts/layers/IndexInfo.h"
+#include "charts/layers/StrategyCalcIfWrapper.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/StrategyMgrSvcI.h"
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/quote/MarketData.h"
+
+namespace {
+
+using Veko::Utility::VirDate;
+
+bool DataLibTimeLess(const VirDate& a, const VirDate& b)
+{
+    return std::tie(a.Year, a.Month, a.Day, a.Hour, a.Minute, a.Second, a.Millisecond) <
+           std::tie(b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second, b.Millisecond);
+}
+
+bool DataLibTimeEqual(const VirDate& a, const VirDate& b)
+{
+    return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour && a.Minute == b.Minute &&
+           a.Second == b.Second && a.Millisecond == b.Millisecond;
+}
+
+// Two ascending, duplicate-free runs merged into `out` without duplicates.
+void DataLibMergeTimes(const std::vector<VirDate>& a, const std::vector<VirDate>& b, std::vector<VirDate>& out)
+{
+    out.clear();
+    out.reserve(a.size() + b.size());
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (DataLibTimeLess(*i, *j)) {
+            out.push_back(*i++);
+        } else if (DataLibTimeLess(*j, *i)) {
+            out.push_back(*j++);
+        } else {
+            out.push_back(*i++);
+            ++j;
+        }
+    }
+    out.insert(out.end(), i, a.end());
+    out.insert(out.end(), j, b.end());
+}
+
+// The bars' times ascending without duplicates; a series out of order is sorted first.
+std::vector<VirDate> DataLibSortedTimes(const Veko::KLineBar* bars, int count)
+{
+    std::vector<VirDate> times;
+    times.reserve(static_cast<std::size_t>(count));
+    bool ordered = true;
+    for (int i = 0; i < count; ++i) {
+        if (ordered && !times.empty() && !DataLibTimeLess(times.back(), bars[i].DateTime)) ordered = false;
+        times.push_back(bars[i].DateTime);
+    }
+    if (!ordered) std::sort(times.begin(), times.end(), DataLibTimeLess);
+    times.erase(std::unique(times.begin(), times.end(), DataLibTimeEqual), times.end());
+    return times;
+}
+
+// Runs merged pairwise, level by level: every time is copied about log2(runs) times.
+std::vector<VirDate> DataLibMergeRuns(std::vector<std::vector<VirDate>> runs)
+{
+    if (runs.empty()) return {};
+    std::vector<VirDate> merged;
+    while (runs.size() > 1) {
+        std::vector<std::vector<VirDate>> next;
+        next.reserve((runs.size() + 1) / 2);
+        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
+            DataLibMergeTimes(runs[i], runs[i + 1], merged);
+            next.push_back(std::move(merged));
+            merged = {};
+        }
+        if (runs.size() % 2) next.push_back(std::move(runs.back()));
+        runs = std::move(next);
+    }
+    return std::move(runs.front());
+}
+
+// A value that can enter a range: a finite number.
+bool DataLibValue(const _outputdata* record, int series, int index, double& value)
+{
+    const CalcParam* v = GetOutputValue(record, series, index);
+    if (!CalcParamIsNumber(*v)) return false;
+    value = CalcParamToDouble(*v);
+    return std::isfinite(value);
+}
+
+void DataLibWiden(double value, double& min, double& max)
+{
+    min = std::min(min, value);
+    max = std::max(max, value);
+}
+
+// What the value at `index` of a line of drawing kind `kind` adds to the range; false for none.
+bool DataLibContribute(const _outputdata* record, int kind, int index, double& min, double& max)
+{
+    if (index < 0) return false;
+    double main = 0;
+    double a = 0;
+    double b = 0;
+    double c = 0;
+    switch (kind) {
+    case 3:
+    case 6:
+    case 7:
+        if (!DataLibValue(record, 0, index, main)) return false;
+        DataLibWiden(main, min, max);
+        DataLibWiden(0, min, max);
+        return true;
+    case 12:
+    case 17:
+        if (!DataLibValue(record, 0, index, main) || !DataLibValue(record, 1, index, a) ||
+            !DataLibValue(record, 2, index, b) || !DataLibValue(record, 3, index, c))
+            return false;
+        max = std::max(max, main);
+        min = std::min(min, b);
+        return true;
+    case 22: {
+        if (!DataLibValue(record, 0, index, main)) return false;
+        bool any = false;
+        if (DataLibValue(record, 1, index, a)) {
+            DataLibWiden(a, min, max);
+            any = true;
+        }
+        if (DataLibValue(record, 2, index, b)) {
+            DataLibWiden(b, min, max);
+            any = true;
+        }
+        return any;
+    }
+    case 25:
+        if (!DataLibValue(record, 0, index, main)) return false;
+        DataLibWiden(main, min, max);
+        if (DataLibValue(record, 1, index, a)) DataLibWiden(a, min, max);
+        return true;
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 14:
+    case 16:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 23:
+    case 24:
+        if (!DataLibValue(record, 0, index, main)) return false;
+        DataLibWiden(main, min, max);
+        return true;
+    default: return false;
+    }
+}
+
+bool DataLibPerTimeKind(int kind)
+{
+    return kind == 0 || kind == 12 || kind == 17 || kind == 25;
+}
+
+Veko::Utility::Handle<Veko::Interface::StrategyMgrSvcI> DataLibStrategyManager()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::StrategyMgrSvcI, L"StrategyMgrSvr">();
+}
+
+}  // namespace
+
+CDataLib::CDataLib() = default;
+
+CDataLib::~CDataLib()
+{
+    // The calculations lend the bars; they go first.
+    m_calcs.clear();
+    m_series.clear();
+}
+
+int CDataLib::GetTimeAxis(std::vector<Veko::Utility::VirDate>& out)
+{
+    out = m_timeAxis;
+    return static_cast<int>(m_timeAxis.size());
+}
+
+int CDataLib::GetSeries(const Veko::STKPTR& stock, const Veko::KLineBar*& bars)
+{
+    const auto found = m_series.find(stock);
+    if (found == m_series.end() || !found->second.bars || found->second.count <= 0) return 0;
+    bars = found->second.bars.get();
+    return found->second.count;
+}
+
+SubStockItemSet CDataLib::GetCurrentItems() const
+{
+    SubStockItemSet items;
+    for (const auto& [key, calcs] : m_calcs)
+        for (const auto& [item, calc] : calcs) items.push_back(item);
+    return items;
+}
+
+CCalcIfWrapper* CDataLib::FindCalc(const SubStockItem& item) const
+{
+    const auto key = m_calcs.find(item.key);
+    if (key == m_calcs.end()) return nullptr;
+    const auto found = key->second.find(item);
+    return found == key->second.end() ? nullptr : found->second.get();
+}
+
+void CDataLib::SetItems(SubStockItemSet& requested)
+{
+    SubStockItemSet current = GetCurrentItems();
+    std::sort(current.begin(), current.end());
+    std::vector<Veko::STKPTR> currentStocks;
+    for (const auto& [stock, series] : m_series) currentStocks.push_back(stock);
+
+    SubStockItemSet wanted = requested;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<Veko::STKPTR> wantedStocks;
+    for (const SubStockItem& item : wanted) wantedStocks.push_back(item.key.Stock);
+    std::sort(wantedStocks.begin(), wantedStocks.end());
+    wantedStocks.erase(std::unique(wantedStocks.begin(), wantedStocks.end()), wantedStocks.end());
+
+    SubStockItemSet kept;
+    std::set_intersection(wanted.begin(), wanted.end(), current.begin(), current.end(), std::back_inserter(kept));
+    SubStockItemSet removed;
+    std::set_difference(current.begin(), current.end(), kept.begin(), kept.end(), std::back_inserter(removed));
+    SubStockItemSet added;
+    std::set_difference(wanted.begin(), wanted.end(), kept.begin(), kept.end(), std::back_inserter(added));
+
+    UpdateItems(removed, added);
+    for (const SubStockItem& item : added) {
+        if (item.name.empty()) continue;
+        for (SubStockItem& target : requested) {
+            if (!target.SameRequest(item)) continue;
+            target.resultName = item.resultName;
+            target.indexId = item.indexId;
+        }
+    }
+
+    std::vector<Veko::STKPTR> stillWanted;
+    std::set_intersection(wantedStocks.begin(), wantedStocks.end(), currentStocks.begin(), currentStocks.end(),
+                          std::back_inserter(stillWanted));
+    std::vector<Veko::STKPTR> dropped;
+    std::set_difference(currentStocks.begin(), currentStocks.end(), stillWanted.begin(), stillWanted.end(),
+                        std::back_inserter(dropped));
+    if (!dropped.empty()) RemoveSeriesOf(dropped);
+}
+
+void CDataLib::UpdateItems(const SubStockItemSet& removed, SubStockItemSet& added)
+{
+    if (!removed.empty()) RemoveItems(removed);
+    if (added.empty()) return;
+    SubStockItemSet made = added;
+    AddItems(made);
+    for (const SubStockItem& item : made) {
+        for (SubStockItem& target : added) {
+            if (!target.SameRequest(item)) continue;
+            target.indexId = item.indexId;
+            target.resultName = item.resultName;
+        }
+    }
+}
+
+void CDataLib::AddItems(SubStockItemSet& items)
+{
+    for (SubStockItem& item : items) {
+        if (item.name.empty()) continue;
+        std::unique_ptr<CCalcIfWrapper> calc;
+        if (item.indexId < FirstStrategyIndicatorId) {
+            calc = std::make_unique<CCalcIfWrapper>();
+            if (m_dataKind == 1) calc->SetTimeSharing(1);
+        } else {
+            calc = std::make_unique<CStrategyCalcIfWrapper>();
+        }
+        item.resultName = calc->Setup(item.key, item.name, L"");
+        if (const IndexInfoRecord* info = calc->GetIndexInfo(); info && info->id != 0) item.indexId = info->id;
+        CalcMap& calcs = m_calcs[item.key];
+        // The same request twice keeps the first calculation.
+        if (calcs.find(item) != calcs.end()) continue;
+        calcs.emplace(item, std::move(calc));
+        CalcKey(true, m_feederA, m_feederB, item.key);
+    }
+}
+
+void CDataLib::RemoveItems(const SubStockItemSet& items)
+{
+    for (const SubStockItem& item : items) {
+        const auto key = m_calcs.find(item.key);
+        if (key == m_calcs.end()) continue;
+        key->second.erase(item);
+        if (key->second.empty()) m_calcs.erase(key);
+    }
+}
+
+void CDataLib::LendSeries(const Veko::STKPTR& stock)
+{
+    const auto series = m_series.find(stock);
+    const Veko::KLineBar* bars = series == m_series.end() ? nullptr : series->second.bars.get();
+    const int count = series == m_series.end() || !bars ? 0 : series->second.count;
+    for (auto& [key, calcs] : m_calcs) {
+        if (key.Stock != stock) continue;
+        for (auto& [item, calc] : calcs) calc->SetBars(m_feederA, m_feederB, bars, count);
+    }
+}
+
+void CDataLib::RemoveSeriesOf(const std::vector<Veko::STKPTR>& stocks)
+{
+    for (const Veko::STKPTR& stock : stocks) RemoveSeries(stock);
+}
+
+void CDataLib::RemoveSeries(const Veko::STKPTR& stock)
+{
+    const auto found = m_series.find(stock);
+    if (found == m_series.end()) return;
+    m_series.erase(found);
+    LendSeries(stock);
+}
+
+void CDataLib::RecalcAll()
+{
+    for (auto& [key, calcs] : m_calcs) {
+        const Veko::KLineBar* bars = nullptr;
+        const int count = GetSeries(key.Stock, bars);
+        for (auto& [item, calc] : calcs) {
+            calc->SetBars(m_feederA, m_feederB, count > 0 ? bars : nullptr, count);
+            calc->Calculate(false, m_calcFlag);
+        }
+    }
+}
+
+void CDataLib::RefreshCalcParams()
+{
+    const auto manager = DataLibStrategyManager();
+    if (!manager) return;
+    for (auto& [key, calcs] : m_calcs) {
+        for (auto& [item, calc] : calcs) {
+            if (!calc->IsStrategy()) continue;
+            Veko::Strategy::GuiStrategyProxyI* instance = manager->GetInstance(calc->GetName());
+            if (!instance) continue;
+            instance->SetProxyParam(instance->GetProxyParam());
+            calc->FetchLines();
+        }
+    }
+}
+
+void CDataLib::SetCalcFlag(std::uint8_t flag)
+{
+    m_calcFlag = flag;
+    for (auto& [key, calcs] : m_calcs)
+        for (auto& [item, calc] : calcs) calc->Calculate(true, m_calcFlag);
+}
+
+void CDataLib::CalcKey(bool full, int a, int b, const Veko::DataKey& key)
+{
+    const Veko::KLineBar* bars = nullptr;
+    const int count = GetSeries(key.Stock, bars);
+    if (count <= 0 || !bars) return;
+    const auto found = m_calcs.find(key);
+    if (found == m_calcs.end()) return;
+    for (auto& [item, calc] : found->second) {
+        calc->SetDataKey(key);
+        calc->SetBars(a, b, bars, count);
+        calc->Calculate(full, m_calcFlag);
+    }
+}
+
+void CDataLib::FetchAllLines()
+{
+    for (auto& [key, calcs] : m_calcs)
+        for (auto& [item, calc] : calcs) calc->FetchLines();
+}
+
+int CDataLib::GetOutput(const SubStockItem& item, _outputdata** out, int line, std::wstring* name)
+{
+    CCalcIfWrapper* calc = FindCalc(item);
+    return calc ? calc->GetOutput(out, line, name) : 0;
+}
+
+int CDataLib::GetLineState(const SubStockItem& item, int line) const
+{
+    const auto found = m_lineStates.find(item.name);
+    if (found == m_lineStates.end()) return -1;
+    const auto state = found->second.find(line);
+    return state == found->second.end() ? -1 : state->second;
+}
+
+void CDataLib::SetLineState(const SubStockItem& item, int line, int value)
+{
+    m_lineStates[item.name][line] = value;
+}
+
+void CDataLib::CollectSeriesTimes(const Veko::STKPTR& filter)
+{
+    std::vector<std::vector<VirDate>> runs;
+    for (const auto& [stock, series] : m_series) {
+        if (filter.MarketID >= 0 && !(stock == filter)) continue;
+        if (!series.bars || series.count <= 0) continue;
+        runs.push_back(DataLibSortedTimes(series.bars.get(), series.count));
+    }
+    m_timeAxis = DataLibMergeRuns(std::move(runs));
+}
+
+void CDataLib::BuildDayTimeAxis(const Veko::Utility::VirDate& date, bool convert, const Veko::STKPTR& filter,
+                                const Veko::BaseMarketData* market)
+{
+    m_timeAxis.clear();
+    const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+    if (!time) return;
+    const bool toMarketZone = convert && filter.MarketID >= 0 && market;
+    std::vector<std::vector<VirDate>> runs;
+    try {
+        for (const auto& [stock, series] : m_series) {
+            if (filter.MarketID >= 0 && !(stock == filter)) continue;
+            if (!series.bars || series.count <= 0) continue;
+            const int friday = time->GetFridayExtension(stock);
+            const bool night = time->CrossesMidnight(stock);
+            const int switchMinutes = time->GetMarketEndMinutes(stock);
+            std::vector<Veko::KLineBar> onDay;
+            for (int i = 0; i < series.count; ++i) {
+                const Veko::KLineBar& bar = series.bars[i];
+                VirDate t = bar.DateTime;
+                if (toMarketZone) t = time->ConvertMarketTime(stock, t, 8, market->TimeZone, false);
+                const VirDate day = t.ToTradingDayTime(friday, night, switchMinutes);
+                if (day.Year == date.Year && day.Month == date.Month && day.Day == date.Day) onDay.push_back(bar);
+            }
+            runs.push_back(DataLibSortedTimes(onDay.data(), static_cast<int>(onDay.size())));
+        }
+    } catch (...) {
+        // A failing time service leaves the days found so far.
+    }
+    m_timeAxis = DataLibMergeRuns(std::move(runs));
+}
+
+bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, double& min, double& max, bool perTime)
+{
+    min = DBL_MAX;
+    max = -DBL_MAX;
+    const int size = static_cast<int>(m_timeAxis.size());
+    if (size == 0 || first > size || last < 0) return false;
+    const Veko::KLineBar* bars = nullptr;
+    const int barCount = GetSeries(item.key.Stock, bars);
+    if (barCount <= 0) return false;
+    CCalcIfWrapper* calc = FindCalc(item);
+    if (!calc || !calc->IsCalculated()) return false;
+    first = std::max(first, 0);
+    last = std::min(last, size);
+
+    // The bar index of an axis position; -1 where the item has no bar at that time.
+    const auto barAt = [&](int p) { return p >= 0 && p < size ? FindBarByTime(m_timeAxis[p], bars, barCount) : -1; };
+    const int firstBar = barAt(first);
+    const int lines = calc->GetLineCount();
+    for (int line = 0; line < lines; ++line) {
+        _outputdata* record = nullptr;
+        if (calc->GetOutput(&record, line, nullptr) <= 0 || !record) continue;
+        const int kind = GetOutputKind(record);
+        const bool byTime = perTime && DataLibPerTimeKind(kind);
+        double lineMin = DBL_MAX;
+        double lineMax = -DBL_MAX;
+        bool contributed = false;
+        for (int p = first; p < last; ++p) {
+            const int index = byTime ? barAt(p) : (firstBar < 0 ? -1 : firstBar + (p - first));
+            contributed |= DataLibContribute(record, kind, index, lineMin, lineMax);
+        }
+        if (!contributed && item.rangeFlag) {
+            const int n = static_cast<int>(record->count);
+            for (int index = barAt(first); index >= 0 && !contributed; --index)
+                contributed = DataLibContribute(record, kind, index, lineMin, lineMax);
+            for (int index = barAt(last - 1); index >= 0 && index < n && !contributed; ++index)
+                contributed = DataLibContribute(record, kind, index, lineMin, lineMax);
+        }
+        if (!contributed) continue;
+        min = std::min(min, lineMin);
+        max = std::max(max, lineMax);
+    }
+    return true;
+}
+
+bool CDataLib::GetValueRange(const SubStockItemSet& items, int first, int last, double& min, double& max, bool skipKind2,
+                             bool perTime)
+{
+    min = DBL_MAX;
+    max = -DBL_MAX;
+    for (const SubStockItem& item : items) {
+        if (item.kind == 3 || (skipKind2 && item.kind == 2)) continue;
+        if (QueryIndexInfo(item.resultName)->info.place == 4) continue;
+        double itemMin = DBL_MAX;
+        double itemMax = -DBL_MAX;
+        if (!GetItemRange(item, first, last, itemMin, itemMax, perTime)) continue;
+        min = std::min(min, itemMin);
+        max = std::max(max, itemMax);
+    }
+    return true;
+}
