@@ -458,6 +458,22 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
     const auto barAt = [&](int p) { return p >= 0 && p < size ? FindBarByTime(m_timeAxis[p], bars, barCount) : -1; };
     const int firstBar = barAt(first);
     const int lines = calc->GetLineCount();
+    // The window's bar indexes by time, found in one walk: axis and bars both ascend.
+    std::vector<int> byTimeIndex;
+    const auto indexesByTime = [&]() -> const std::vector<int>& {
+        if (!byTimeIndex.empty() || first >= last) return byTimeIndex;
+        byTimeIndex.assign(static_cast<std::size_t>(last - first), -1);
+        int j = static_cast<int>(std::lower_bound(bars, bars + barCount, m_timeAxis[first],
+                                                  [](const Veko::KLineBar& bar, const VirDate& t) {
+                                                      return DataLibTimeLess(bar.DateTime, t);
+                                                  }) -
+                                 bars);
+        for (int p = first; p < last && j < barCount; ++p) {
+            while (j < barCount && DataLibTimeLess(bars[j].DateTime, m_timeAxis[p])) ++j;
+            if (j < barCount && DataLibTimeEqual(bars[j].DateTime, m_timeAxis[p])) byTimeIndex[p - first] = j;
+        }
+        return byTimeIndex;
+    };
     for (int line = 0; line < lines; ++line) {
         _outputdata* record = nullptr;
         if (calc->GetOutput(&record, line, nullptr) <= 0 || !record) continue;
@@ -466,9 +482,12 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
         double lineMin = DBL_MAX;
         double lineMax = -DBL_MAX;
         bool contributed = false;
-        for (int p = first; p < last; ++p) {
-            const int index = byTime ? barAt(p) : (firstBar < 0 ? -1 : firstBar + (p - first));
-            contributed |= DataLibContribute(record, kind, index, lineMin, lineMax);
+        if (byTime) {
+            const std::vector<int>& indexes = indexesByTime();
+            for (const int index : indexes) contributed |= DataLibContribute(record, kind, index, lineMin, lineMax);
+        } else if (firstBar >= 0) {
+            for (int p = first; p < last; ++p)
+                contributed |= DataLibContribute(record, kind, firstBar + (p - first), lineMin, lineMax);
         }
         if (!contributed && item.rangeFlag) {
             const int n = static_cast<int>(record->count);
