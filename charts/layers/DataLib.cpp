@@ -163,6 +163,47 @@ bool DataLibContribute(const _outputdata* record, int kind, int index, double& m
     }
 }
 
+// Kinds whose range is their main value alone (with 0 for the stick kinds).
+bool DataLibMainValueKind(int kind, bool& withZero)
+{
+    withZero = kind == 3 || kind == 6 || kind == 7;
+    switch (kind) {
+    case 0: case 2: case 3: case 4: case 5: case 6: case 7: case 14: case 16:
+    case 18: case 19: case 20: case 21: case 23: case 24: return true;
+    default: return false;
+    }
+}
+
+// The main-value range over the given indexes, read straight from the main column.
+template <class Indexes>
+bool DataLibMainRange(const _outputdata* record, bool withZero, Indexes&& indexes, double& min, double& max)
+{
+    const CalcParam* values = record->values;
+    const long long n = values ? static_cast<long long>(record->count) : 0;
+    bool any = false;
+    double lo = min;
+    double hi = max;
+    indexes([&](int index) {
+        if (index < 0 || index >= n) return;
+        const CalcParam& v = values[index];
+        double d;
+        if (v.type == CalcParam::Double) d = v.AsDouble();
+        else if (v.type == CalcParam::Int) d = v.AsInt32();
+        else return;
+        if (!std::isfinite(d)) return;
+        lo = d < lo ? d : lo;
+        hi = d > hi ? d : hi;
+        any = true;
+    });
+    if (any && withZero) {
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    }
+    min = lo;
+    max = hi;
+    return any;
+}
+
 bool DataLibPerTimeKind(int kind)
 {
     return kind == 0 || kind == 12 || kind == 17 || kind == 25;
@@ -482,7 +523,18 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
         double lineMin = DBL_MAX;
         double lineMax = -DBL_MAX;
         bool contributed = false;
-        if (byTime) {
+        bool withZero = false;
+        if (DataLibMainValueKind(kind, withZero)) {
+            if (byTime) {
+                const std::vector<int>& indexes = indexesByTime();
+                contributed = DataLibMainRange(record, withZero, [&](auto&& take) { for (const int i : indexes) take(i); },
+                                               lineMin, lineMax);
+            } else if (firstBar >= 0) {
+                contributed = DataLibMainRange(record, withZero, [&](auto&& take) {
+                    for (int p = first; p < last; ++p) take(firstBar + (p - first));
+                }, lineMin, lineMax);
+            }
+        } else if (byTime) {
             const std::vector<int>& indexes = indexesByTime();
             for (const int index : indexes) contributed |= DataLibContribute(record, kind, index, lineMin, lineMax);
         } else if (firstBar >= 0) {
