@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 
@@ -174,27 +175,46 @@ bool DataLibMainValueKind(int kind, bool& withZero)
     }
 }
 
-// The main-value range over the given indexes, read straight from the main column.
-template <class Indexes>
-bool DataLibMainRange(const _outputdata* record, bool withZero, Indexes&& indexes, double& min, double& max)
+// A finite number widens the range.
+inline void DataLibTake(const CalcParam& v, double& lo, double& hi, bool& any)
+{
+    double d;
+    if (v.type == CalcParam::Double) {
+        std::memcpy(&d, v.payload, sizeof d);
+    } else if (v.type == CalcParam::Int) {
+        std::int32_t i;
+        std::memcpy(&i, v.payload, sizeof i);
+        d = i;
+    } else {
+        return;
+    }
+    if (!std::isfinite(d)) return;
+    lo = d < lo ? d : lo;
+    hi = d > hi ? d : hi;
+    any = true;
+}
+
+// The main-value range at `indexes` (or, when null, at the consecutive indexes from `from`),
+// read straight from the main column.
+bool DataLibMainRange(const _outputdata* record, bool withZero, const int* indexes, int from, int positions, double& min,
+                      double& max)
 {
     const CalcParam* values = record->values;
     const long long n = values ? static_cast<long long>(record->count) : 0;
     bool any = false;
     double lo = min;
     double hi = max;
-    indexes([&](int index) {
-        if (index < 0 || index >= n) return;
-        const CalcParam& v = values[index];
-        double d;
-        if (v.type == CalcParam::Double) d = v.AsDouble();
-        else if (v.type == CalcParam::Int) d = v.AsInt32();
-        else return;
-        if (!std::isfinite(d)) return;
-        lo = d < lo ? d : lo;
-        hi = d > hi ? d : hi;
-        any = true;
-    });
+    if (indexes) {
+        for (int k = 0; k < positions; ++k) {
+            const long long index = indexes[k];
+            if (index >= 0 && index < n) DataLibTake(values[index], lo, hi, any);
+        }
+    } else {
+        // Consecutive indexes are cut to the column once.
+        const long long begin = std::max<long long>(from, 0);
+        const long long end = std::min<long long>(static_cast<long long>(from) + positions, n);
+        for (long long index = begin; index < end; ++index) DataLibTake(values[index], lo, hi, any);
+    }
     if (any && withZero) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, 0.0);
@@ -313,6 +333,7 @@ void CDataLib::UpdateItems(const SubStockItemSet& removed, SubStockItemSet& adde
 
 void CDataLib::AddItems(SubStockItemSet& items)
 {
+    m_descriptionKinds.clear();
     for (SubStockItem& item : items) {
         if (item.name.empty()) continue;
         std::unique_ptr<CCalcIfWrapper> calc;
@@ -334,6 +355,7 @@ void CDataLib::AddItems(SubStockItemSet& items)
 
 void CDataLib::RemoveItems(const SubStockItemSet& items)
 {
+    m_descriptionKinds.clear();
     for (const SubStockItem& item : items) {
         const auto key = m_calcs.find(item.key);
         if (key == m_calcs.end()) continue;
@@ -344,6 +366,8 @@ void CDataLib::RemoveItems(const SubStockItemSet& items)
 
 void CDataLib::LendSeries(const Veko::STKPTR& stock)
 {
+    // The instrument's bars changed: its positions on the axis are found again.
+    m_axisIndexes.erase(stock);
     const auto series = m_series.find(stock);
     const Veko::KLineBar* bars = series == m_series.end() ? nullptr : series->second.bars.get();
     const int count = series == m_series.end() || !bars ? 0 : series->second.count;
@@ -368,6 +392,8 @@ void CDataLib::RemoveSeries(const Veko::STKPTR& stock)
 
 void CDataLib::RecalcAll()
 {
+    // Formulas may have been edited since.
+    m_descriptionKinds.clear();
     for (auto& [key, calcs] : m_calcs) {
         const Veko::KLineBar* bars = nullptr;
         const int count = GetSeries(key.Stock, bars);
@@ -380,6 +406,7 @@ void CDataLib::RecalcAll()
 
 void CDataLib::RefreshCalcParams()
 {
+    m_descriptionKinds.clear();
     const auto manager = DataLibStrategyManager();
     if (!manager) return;
     for (auto& [key, calcs] : m_calcs) {
@@ -448,12 +475,14 @@ void CDataLib::CollectSeriesTimes(const Veko::STKPTR& filter)
         runs.push_back(DataLibSortedTimes(series.bars.get(), series.count));
     }
     m_timeAxis = DataLibMergeRuns(std::move(runs));
+    m_axisIndexes.clear();
 }
 
 void CDataLib::BuildDayTimeAxis(const Veko::Utility::VirDate& date, bool convert, const Veko::STKPTR& filter,
                                 const Veko::BaseMarketData* market)
 {
     m_timeAxis.clear();
+    m_axisIndexes.clear();
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     if (!time) return;
     const bool toMarketZone = convert && filter.MarketID >= 0 && market;
@@ -479,6 +508,22 @@ void CDataLib::BuildDayTimeAxis(const Veko::Utility::VirDate& date, bool convert
         // A failing time service leaves the days found so far.
     }
     m_timeAxis = DataLibMergeRuns(std::move(runs));
+    m_axisIndexes.clear();
+}
+
+const std::vector<int>& CDataLib::AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count)
+{
+    auto found = m_axisIndexes.find(stock);
+    if (found != m_axisIndexes.end()) return found->second;
+    std::vector<int> indexes(m_timeAxis.size(), -1);
+    // Axis and bars both ascend: one walk finds every match.
+    int j = 0;
+    for (std::size_t p = 0; p < m_timeAxis.size() && j < count; ++p) {
+        const VirDate& t = m_timeAxis[p];
+        while (j < count && DataLibTimeLess(bars[j].DateTime, t)) ++j;
+        if (j < count && DataLibTimeEqual(bars[j].DateTime, t)) indexes[p] = j;
+    }
+    return m_axisIndexes.emplace(stock, std::move(indexes)).first->second;
 }
 
 bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, double& min, double& max, bool perTime)
@@ -499,20 +544,10 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
     const auto barAt = [&](int p) { return p >= 0 && p < size ? FindBarByTime(m_timeAxis[p], bars, barCount) : -1; };
     const int firstBar = barAt(first);
     const int lines = calc->GetLineCount();
-    // The window's bar indexes by time, found in one walk: axis and bars both ascend.
-    std::vector<int> byTimeIndex;
-    const auto indexesByTime = [&]() -> const std::vector<int>& {
-        if (!byTimeIndex.empty() || first >= last) return byTimeIndex;
-        byTimeIndex.assign(static_cast<std::size_t>(last - first), -1);
-        int j = static_cast<int>(std::lower_bound(bars, bars + barCount, m_timeAxis[first],
-                                                  [](const Veko::KLineBar& bar, const VirDate& t) {
-                                                      return DataLibTimeLess(bar.DateTime, t);
-                                                  }) -
-                                 bars);
-        for (int p = first; p < last && j < barCount; ++p) {
-            while (j < barCount && DataLibTimeLess(bars[j].DateTime, m_timeAxis[p])) ++j;
-            if (j < barCount && DataLibTimeEqual(bars[j].DateTime, m_timeAxis[p])) byTimeIndex[p - first] = j;
-        }
+    // The bar index of every axis position by time, kept until the axis or the bars change.
+    const int* byTimeIndex = nullptr;
+    const auto indexesByTime = [&]() {
+        if (!byTimeIndex) byTimeIndex = AxisIndexes(item.key.Stock, bars, barCount).data() + first;
         return byTimeIndex;
     };
     for (int line = 0; line < lines; ++line) {
@@ -526,17 +561,14 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
         bool withZero = false;
         if (DataLibMainValueKind(kind, withZero)) {
             if (byTime) {
-                const std::vector<int>& indexes = indexesByTime();
-                contributed = DataLibMainRange(record, withZero, [&](auto&& take) { for (const int i : indexes) take(i); },
-                                               lineMin, lineMax);
+                contributed = DataLibMainRange(record, withZero, indexesByTime(), 0, last - first, lineMin, lineMax);
             } else if (firstBar >= 0) {
-                contributed = DataLibMainRange(record, withZero, [&](auto&& take) {
-                    for (int p = first; p < last; ++p) take(firstBar + (p - first));
-                }, lineMin, lineMax);
+                contributed = DataLibMainRange(record, withZero, nullptr, firstBar, last - first, lineMin, lineMax);
             }
         } else if (byTime) {
-            const std::vector<int>& indexes = indexesByTime();
-            for (const int index : indexes) contributed |= DataLibContribute(record, kind, index, lineMin, lineMax);
+            const int* indexes = indexesByTime();
+            for (int k = 0; k < last - first; ++k)
+                contributed |= DataLibContribute(record, kind, indexes[k], lineMin, lineMax);
         } else if (firstBar >= 0) {
             for (int p = first; p < last; ++p)
                 contributed |= DataLibContribute(record, kind, firstBar + (p - first), lineMin, lineMax);
@@ -562,7 +594,12 @@ bool CDataLib::GetValueRange(const SubStockItemSet& items, int first, int last, 
     max = -DBL_MAX;
     for (const SubStockItem& item : items) {
         if (item.kind == 3 || (skipKind2 && item.kind == 2)) continue;
-        if (QueryIndexInfo(item.resultName)->info.place == 4) continue;
+        // An item without a calculation has no range: its description need not be asked for.
+        if (!FindCalc(item)) continue;
+        auto known = m_descriptionKinds.find(item.resultName);
+        if (known == m_descriptionKinds.end())
+            known = m_descriptionKinds.emplace(item.resultName, QueryIndexInfo(item.resultName)->info.place).first;
+        if (known->second == 4) continue;
         double itemMin = DBL_MAX;
         double itemMax = -DBL_MAX;
         if (!GetItemRange(item, first, last, itemMin, itemMax, perTime)) continue;

@@ -136,7 +136,8 @@ private:
                      bool full);
     void ConvertToZone8(const Veko::DataKey& key, Veko::KLineBar* bars, int count) const;
     void ApplyExRights(const Veko::STKPTR& stock, Veko::KLineBar* bars, int count) const;
-    void InsertTimes(const std::vector<const Series*>& series);
+    // For every axis position, the index of the instrument's bar at that time or -1.
+    const std::vector<int>& AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count);
 
     std::int32_t m_dataKind { 0 };
     std::int32_t m_feederA { -1 };
@@ -148,4 +149,7 @@ private:
     std::map<std::wstring, std::map<int, int>> m_lineStates;
     std::uint8_t m_calcFlag { 0 };
     std::wstring m_lastDataType;
+    // The description kind of each result name, asked once between recalculations.
+    std::map<std::wstring, int> m_descriptionKinds;
+    std::map<Veko::STKPTR, std::vector<int>> m_axisIndexes;
 };
