@@ -297,13 +297,15 @@ void CDataLib::SetItems(SubStockItemSet& requested)
     SubStockItemSet added;
     std::set_difference(wanted.begin(), wanted.end(), kept.begin(), kept.end(), std::back_inserter(added));
 
+    // The items as asked for: a kept item of the same key and name keeps its own result name.
+    const SubStockItemSet asked = added;
     UpdateItems(removed, added);
-    for (const SubStockItem& item : added) {
-        if (item.name.empty()) continue;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (added[i].name.empty()) continue;
         for (SubStockItem& target : requested) {
-            if (!target.SameRequest(item)) continue;
-            target.resultName = item.resultName;
-            target.indexId = item.indexId;
+            if (!(target == asked[i])) continue;
+            target.resultName = added[i].resultName;
+            target.indexId = added[i].indexId;
         }
     }
 
@@ -322,12 +324,10 @@ void CDataLib::UpdateItems(const SubStockItemSet& removed, SubStockItemSet& adde
     if (added.empty()) return;
     SubStockItemSet made = added;
     AddItems(made);
-    for (const SubStockItem& item : made) {
-        for (SubStockItem& target : added) {
-            if (!target.SameRequest(item)) continue;
-            target.indexId = item.indexId;
-            target.resultName = item.resultName;
-        }
+    // Made in the caller's order: each item answers for the one it was made from.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        added[i].indexId = made[i].indexId;
+        added[i].resultName = made[i].resultName;
     }
 }
 

@@ -99,6 +99,19 @@ TEST_F(DataLib, TheSameSetTwiceMakesNoSecondCalculationAndStrategiesGetTheirInst
     EXPECT_EQ(strategies->calls.back(), L"Remove 趋势#1");
 }
 
+TEST_F(DataLib, ASecondInstanceOfAStrategyLeavesTheFirstItsResultName)
+{
+    CDataLib lib;
+    SubStockItemSet requested { Request(minutes, L"趋势", 65537) };
+    lib.SetItems(requested);
+    ASSERT_EQ(requested[0].resultName, L"趋势#1");
+    requested.push_back(Request(minutes, L"趋势", 65537));
+    lib.SetItems(requested);
+    EXPECT_EQ(requested[0].resultName, L"趋势#1");
+    EXPECT_EQ(requested[1].resultName, L"趋势#2");
+    EXPECT_EQ(lib.GetCurrentItems().size(), 2u);
+}
+
 TEST_F(DataLib, InstrumentsNoLongerAskedForLoseTheirBarsAndTheirCalculationsLetGo)
 {
     CDataLib lib;
@@ -262,6 +275,34 @@ TEST_F(DataLibRange, PerTimeAPositionMissingFromAnOverlaidInstrumentAddsNothing)
     EXPECT_DOUBLE_EQ(max, 108) << "consecutive bars from the window's first";
     EXPECT_TRUE(lib.GetItemRange(set[0], 2, 3, min, max, true));
     EXPECT_EQ(min, DBL_MAX);
+}
+
+TEST_F(DataLibRange, NewBarsAndANewAxisAreMatchedAgain)
+{
+    SubStockItemSet set { Request(minutes, L"TCLOSE") };
+    lib.SetItems(set);
+    ASSERT_TRUE(lib.GetItemRange(set[0], 0, 1, min, max, true));
+    EXPECT_DOUBLE_EQ(min, 100);
+
+    // The same times with other prices, the axis left as it was.
+    base->ClearSeriesCache(minutes);
+    Load(lib, minutes, Bars(VirDate(2026, 11, 10, 9, 5, 0), 5, 5, 200));
+    ASSERT_TRUE(lib.GetItemRange(set[0], 0, 1, min, max, true));
+    EXPECT_DOUBLE_EQ(min, 200);
+
+    // One bar less at the front: position 0 of the old axis has no bar any more.
+    base->ClearSeriesCache(minutes);
+    Merge(minutes, Bars(VirDate(2026, 11, 10, 9, 10, 0), 4, 5, 300));
+    Arrived(minutes);
+    lib.LoadKLineSeries(minutes, 0);
+    ASSERT_TRUE(lib.GetItemRange(set[0], 0, 2, min, max, true));
+    EXPECT_DOUBLE_EQ(min, 300) << "axis position 1 is the first bar now";
+    lib.CollectSeriesTimes(Veko::STKPTR());
+    std::vector<VirDate> axis;
+    EXPECT_EQ(lib.GetTimeAxis(axis), 4);
+    ASSERT_TRUE(lib.GetItemRange(set[0], 0, 1, min, max, true));
+    EXPECT_DOUBLE_EQ(min, 300);
+    EXPECT_DOUBLE_EQ(max, 305);
 }
 
 TEST_F(DataLibRange, ValueRangesLeaveOutKinds3And2AndDescriptionsOfKind4)

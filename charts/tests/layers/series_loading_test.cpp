@@ -148,6 +148,25 @@ TEST_F(SeriesLoading, AChangedLastBarUpdatesANewBarOrAnotherCycleCalculatesInFul
     EXPECT_DOUBLE_EQ(Column(lib, set[0])[4], 700);
 }
 
+TEST_F(SeriesLoading, AOneBarSeriesAndAShrunkSeriesAreCalculatedOnWhatIsLeft)
+{
+    CDataLib lib;
+    SubStockItemSet set { Request(minutes, L"TCLOSE") };
+    lib.SetItems(set);
+    Load(lib, minutes, Bars(VirDate(2026, 11, 10, 9, 0, 0), 1, 5));
+    EXPECT_EQ(Column(lib, set[0]), (std::vector<double> { 100 }));
+    lib.LoadKLineSeries(minutes, 0);
+    EXPECT_EQ(Column(lib, set[0]), (std::vector<double> { 100 })) << "the same bar again";
+
+    Replace(minutes, Bars(VirDate(2026, 11, 10, 9, 0, 0), 6, 5));
+    lib.LoadKLineSeries(minutes, 0);
+    ASSERT_EQ(Column(lib, set[0]).size(), 6u);
+    Replace(minutes, Bars(VirDate(2026, 11, 10, 9, 0, 0), 3, 5, 50));
+    lib.LoadKLineSeries(minutes, 0);
+    EXPECT_EQ(Column(lib, set[0]), (std::vector<double> { 50, 51, 52 }));
+    EXPECT_EQ(Stored(lib, minutes.Stock).size(), 3u);
+}
+
 TEST_F(SeriesLoading, BarsDifferInAnyFieldTheirCountsOrTheirPresence)
 {
     const std::vector<KLineBar> a = Bars(VirDate(2026, 11, 10, 9, 0, 0), 3, 5);
