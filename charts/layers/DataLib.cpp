@@ -562,14 +562,15 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
         if (DataLibMainValueKind(kind, withZero)) {
             if (byTime) {
                 contributed = DataLibMainRange(record, withZero, indexesByTime(), 0, last - first, lineMin, lineMax);
-            } else if (firstBar >= 0) {
+            } else {
                 contributed = DataLibMainRange(record, withZero, nullptr, firstBar, last - first, lineMin, lineMax);
             }
         } else if (byTime) {
             const int* indexes = indexesByTime();
             for (int k = 0; k < last - first; ++k)
                 contributed |= DataLibContribute(record, kind, indexes[k], lineMin, lineMax);
-        } else if (firstBar >= 0) {
+        } else {
+            // Consecutive from the bar of the window's first time (-1 when it has none).
             for (int p = first; p < last; ++p)
                 contributed |= DataLibContribute(record, kind, firstBar + (p - first), lineMin, lineMax);
         }
