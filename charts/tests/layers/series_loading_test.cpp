@@ -189,6 +189,8 @@ TEST_F(SeriesLoading, BarsDifferInAnyFieldTheirCountsOrTheirPresence)
     }
     for (const wchar_t* name : { L"KLine_Min", L"KLine_10Min", L"KLine_AnyMin", L"KLine_4Hour" }) EXPECT_TRUE(IsMinutePeriod(name));
     for (const wchar_t* name : { L"KLine_Day", L"KLine_Second", L"kline_min", L"Trend" }) EXPECT_FALSE(IsMinutePeriod(name));
+    for (const wchar_t* name : { L"KLine_Second", L"KLine_15Second", L"KLine_AnySecond" }) EXPECT_TRUE(IsSecondPeriod(name));
+    for (const wchar_t* name : { L"KLine_Min", L"KLine_Day", L"KLine_2Second" }) EXPECT_FALSE(IsSecondPeriod(name));
 }
 
 TEST_F(SeriesLoading, MinuteBarsMoveToZone8OnlyWhenTheOptionAsksForIt)
@@ -202,12 +204,25 @@ TEST_F(SeriesLoading, MinuteBarsMoveToZone8OnlyWhenTheOptionAsksForIt)
     GetUIPropertyMgr()->settings.timeZone = 0;
     CDataLib own;
     Load(own, tokyo, bars);
+    ASSERT_EQ(Stored(own, tokyo.Stock).size(), 3u);
     EXPECT_EQ(Stored(own, tokyo.Stock)[0].DateTime, VirDate(2026, 11, 10, 9, 0, 0)) << "the market's own zone";
 
     GetUIPropertyMgr()->settings.timeZone = 8;
     CDataLib zone8;
     zone8.LoadKLineSeries(tokyo, 0);
     EXPECT_EQ(Stored(zone8, tokyo.Stock)[0].DateTime, VirDate(2026, 11, 10, 8, 0, 0));
+
+    // A night session's hours past 23 become the next calendar day first.
+    time->night = true;
+    const DataKey hours = Key(2100, L"nk2712", L"KLine_Hour");
+    std::vector<KLineBar> night = Bars(VirDate(2026, 11, 10, 9, 0, 0), 1, 1);
+    night[0].DateTime = VirDate(2026, 11, 10, 25, 0, 0);
+    CDataLib nightly;
+    Load(nightly, hours, night);
+    const std::vector<KLineBar> moved = Stored(nightly, hours.Stock);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].DateTime, VirDate(2026, 11, 11, 0, 0, 0));
+    time->night = false;
 
     const DataKey tokyoDays = Key(2100, L"nk2712", L"KLine_Day");
     CDataLib daily;
