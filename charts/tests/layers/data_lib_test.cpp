@@ -333,7 +333,7 @@ TEST_F(DataLibRange, EmptyAxesWindowsBeyondAndMissingItemsGiveNoRange)
     for (const auto& c : cases) {
         min = max = 1;
         EXPECT_EQ(lib.GetItemRange(set[0], c.first, c.last, min, max, false), c.answer) << c.first << " " << c.last;
-        if (!c.answer) EXPECT_EQ(min, DBL_MAX);
+        EXPECT_EQ(min, c.answer ? min : DBL_MAX) << "reset even without a range";
     }
     EXPECT_TRUE(lib.GetItemRange(set[0], 4, 50, min, max, false));
     EXPECT_DOUBLE_EQ(max, 109);
