@@ -167,9 +167,11 @@ BENCHMARK(BM_CollectSeriesTimes)->Unit(benchmark::kMillisecond);
 void BM_MergeUniqueBaseline(benchmark::State& state)
 {
     SeriesBenchWorld& world = SeriesBench();
+    // The buffers keep their room from one round to the next, as the library's do.
+    std::vector<VirDate> merged;
+    std::vector<VirDate> next;
     for (auto _ : state) {
-        std::vector<VirDate> merged;
-        std::vector<VirDate> next;
+        merged.clear();
         for (const auto& series : world.times) {
             next.resize(merged.size() + series.size());
             std::merge(merged.begin(), merged.end(), series.begin(), series.end(), next.begin());

@@ -33,59 +33,122 @@ bool DataLibTimeEqual(const VirDate& a, const VirDate& b)
            a.Second == b.Second && a.Millisecond == b.Millisecond;
 }
 
-// Two ascending, duplicate-free runs merged into `out` without duplicates.
-void DataLibMergeTimes(const std::vector<VirDate>& a, const std::vector<VirDate>& b, std::vector<VirDate>& out)
+// -1, 0 or 1 over all seven fields, year first.
+int DataLibTimeCompare(const VirDate& a, const VirDate& b)
+{
+    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
+    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
+    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
+    if (a.Hour != b.Hour) return a.Hour < b.Hour ? -1 : 1;
+    if (a.Minute != b.Minute) return a.Minute < b.Minute ? -1 : 1;
+    if (a.Second != b.Second) return a.Second < b.Second ? -1 : 1;
+    if (a.Millisecond != b.Millisecond) return a.Millisecond < b.Millisecond ? -1 : 1;
+    return 0;
+}
+
+// The times of an ascending run: read in the bars themselves or in a list of times.
+struct DataLibBarTimes {
+    const Veko::KLineBar* bars;
+    const VirDate& operator[](std::size_t i) const { return bars[i].DateTime; }
+};
+struct DataLibListTimes {
+    const VirDate* times;
+    const VirDate& operator[](std::size_t i) const { return times[i]; }
+};
+
+// Two ascending, duplicate-free runs merged into `out` without duplicates. With `Check`, false
+// when the result does not ascend strictly: one of the runs was out of order after all.
+template <bool Check, class A, class B>
+bool DataLibMergeTimesOf(const A& a, std::size_t na, const B& b, std::size_t nb, std::vector<VirDate>& out)
 {
     out.clear();
-    out.reserve(a.size() + b.size());
-    auto i = a.begin();
-    auto j = b.begin();
-    while (i != a.end() && j != b.end()) {
-        if (DataLibTimeLess(*i, *j)) {
-            out.push_back(*i++);
-        } else if (DataLibTimeLess(*j, *i)) {
-            out.push_back(*j++);
+    out.reserve(na + nb);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    bool ascending = true;
+    const auto put = [&](const VirDate& t) {
+        if constexpr (Check) {
+            if (ascending && !out.empty() && DataLibTimeCompare(out.back(), t) >= 0) ascending = false;
+        }
+        out.push_back(t);
+    };
+    while (i < na && j < nb) {
+        const int order = DataLibTimeCompare(a[i], b[j]);
+        if (order < 0) {
+            put(a[i++]);
+        } else if (order > 0) {
+            put(b[j++]);
         } else {
-            out.push_back(*i++);
+            put(a[i++]);
             ++j;
         }
     }
-    out.insert(out.end(), i, a.end());
-    out.insert(out.end(), j, b.end());
+    for (; i < na; ++i) put(a[i]);
+    for (; j < nb; ++j) put(b[j]);
+    return ascending;
 }
 
-// The bars' times ascending without duplicates; a series out of order is sorted first.
-std::vector<VirDate> DataLibSortedTimes(const Veko::KLineBar* bars, int count)
+void DataLibMergeTimes(const std::vector<VirDate>& a, const std::vector<VirDate>& b, std::vector<VirDate>& out)
 {
-    std::vector<VirDate> times;
+    DataLibMergeTimesOf<false>(DataLibListTimes { a.data() }, a.size(), DataLibListTimes { b.data() }, b.size(), out);
+}
+
+// One series' times for the merge: its own bars, or a sorted duplicate-free list of them.
+struct DataLibTimeSource {
+    const Veko::KLineBar* bars { nullptr };
+    int barCount { 0 };
+    const VirDate* list { nullptr };
+    std::size_t count { 0 };
+};
+
+// Merges two sources; false when one of them turned out to be out of order.
+bool DataLibMergeSources(const DataLibTimeSource& a, const DataLibTimeSource& b, std::vector<VirDate>& out)
+{
+    if (a.bars && b.bars)
+        return DataLibMergeTimesOf<true>(DataLibBarTimes { a.bars }, a.count, DataLibBarTimes { b.bars }, b.count, out);
+    if (a.bars)
+        return DataLibMergeTimesOf<true>(DataLibBarTimes { a.bars }, a.count, DataLibListTimes { b.list }, b.count, out);
+    if (b.bars)
+        return DataLibMergeTimesOf<true>(DataLibListTimes { a.list }, a.count, DataLibBarTimes { b.bars }, b.count, out);
+    return DataLibMergeTimesOf<true>(DataLibListTimes { a.list }, a.count, DataLibListTimes { b.list }, b.count, out);
+}
+
+// The bars' times ascending without duplicates into `times` (its room is reused); a series out
+// of order is sorted first.
+void DataLibSortedTimes(const Veko::KLineBar* bars, int count, std::vector<VirDate>& times)
+{
+    times.clear();
     times.reserve(static_cast<std::size_t>(count));
     bool ordered = true;
     for (int i = 0; i < count; ++i) {
         if (ordered && !times.empty() && !DataLibTimeLess(times.back(), bars[i].DateTime)) ordered = false;
         times.push_back(bars[i].DateTime);
     }
-    if (!ordered) std::sort(times.begin(), times.end(), DataLibTimeLess);
+    if (ordered) return;
+    std::sort(times.begin(), times.end(), DataLibTimeLess);
     times.erase(std::unique(times.begin(), times.end(), DataLibTimeEqual), times.end());
-    return times;
 }
 
-// Runs merged pairwise, level by level: every time is copied about log2(runs) times.
-std::vector<VirDate> DataLibMergeRuns(std::vector<std::vector<VirDate>> runs)
+// The first `count` runs merged pairwise, level by level (every time is copied about
+// log2(count) times), into `out`. The buffers trade places instead of being made anew, so a
+// library that rebuilds its axis reuses their room.
+void DataLibMergeRuns(std::vector<std::vector<VirDate>>& runs, std::size_t count, std::vector<VirDate>& scratch,
+                      std::vector<VirDate>& out)
 {
-    if (runs.empty()) return {};
-    std::vector<VirDate> merged;
-    while (runs.size() > 1) {
-        std::vector<std::vector<VirDate>> next;
-        next.reserve((runs.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-            DataLibMergeTimes(runs[i], runs[i + 1], merged);
-            next.push_back(std::move(merged));
-            merged = {};
-        }
-        if (runs.size() % 2) next.push_back(std::move(runs.back()));
-        runs = std::move(next);
+    if (count == 0) {
+        out.clear();
+        return;
     }
-    return std::move(runs.front());
+    while (count > 1) {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i + 1 < count; i += 2) {
+            DataLibMergeTimes(runs[i], runs[i + 1], scratch);
+            runs[written++].swap(scratch);
+        }
+        if (count % 2) runs[written++].swap(runs[count - 1]);
+        count = written;
+    }
+    out.swap(runs[0]);
 }
 
 // A value that can enter a range: a finite number.
@@ -194,10 +257,25 @@ inline void DataLibTake(const CalcParam& v, double& lo, double& hi, bool& any)
     any = true;
 }
 
+// The range of the main column from `begin` to `end`, cut to the column's `n` values.
+void DataLibSpan(const CalcParam* values, long long n, long long begin, long long end, double& min, double& max,
+                 bool& any)
+{
+    begin = std::max<long long>(begin, 0);
+    end = std::min(end, n);
+    double lo = min;
+    double hi = max;
+    bool found = false;
+    for (long long index = begin; index < end; ++index) DataLibTake(values[index], lo, hi, found);
+    min = lo;
+    max = hi;
+    any = any || found;
+}
+
 // The main-value range at `indexes` (or, when null, at the consecutive indexes from `from`),
 // read straight from the main column.
-bool DataLibMainRange(const _outputdata* record, bool withZero, const int* indexes, int from, int positions, double& min,
-                      double& max)
+bool DataLibMainRange(const _outputdata* record, bool withZero, const int* indexes, const int* runEnds, int base,
+                      int from, int positions, double& min, double& max)
 {
     const CalcParam* values = record->values;
     const long long n = values ? static_cast<long long>(record->count) : 0;
@@ -205,15 +283,16 @@ bool DataLibMainRange(const _outputdata* record, bool withZero, const int* index
     double lo = min;
     double hi = max;
     if (indexes) {
-        for (int k = 0; k < positions; ++k) {
-            const long long index = indexes[k];
-            if (index >= 0 && index < n) DataLibTake(values[index], lo, hi, any);
+        // Run by run: positions whose bars follow one another are read as one span, positions
+        // without a bar are passed over together.
+        for (int k = 0; k < positions;) {
+            const int start = indexes[k];
+            const int end = std::min(runEnds[k] - base, positions);
+            if (start >= 0) DataLibSpan(values, n, start, static_cast<long long>(start) + (end - k), lo, hi, any);
+            k = end;
         }
     } else {
-        // Consecutive indexes are cut to the column once.
-        const long long begin = std::max<long long>(from, 0);
-        const long long end = std::min<long long>(static_cast<long long>(from) + positions, n);
-        for (long long index = begin; index < end; ++index) DataLibTake(values[index], lo, hi, any);
+        DataLibSpan(values, n, from, static_cast<long long>(from) + positions, lo, hi, any);
     }
     if (any && withZero) {
         lo = std::min(lo, 0.0);
@@ -468,13 +547,45 @@ void CDataLib::SetLineState(const SubStockItem& item, int line, int value)
 
 void CDataLib::CollectSeriesTimes(const Veko::STKPTR& filter)
 {
-    std::vector<std::vector<VirDate>> runs;
+    // The first level merges the series pairwise straight from their bars; a pair whose result
+    // does not ascend had a series out of order, which is sorted into a list and merged again.
+    std::vector<DataLibTimeSource> sources;
     for (const auto& [stock, series] : m_series) {
         if (filter.MarketID >= 0 && !(stock == filter)) continue;
         if (!series.bars || series.count <= 0) continue;
-        runs.push_back(DataLibSortedTimes(series.bars.get(), series.count));
+        DataLibTimeSource source;
+        source.bars = series.bars.get();
+        source.barCount = series.count;
+        source.count = static_cast<std::size_t>(series.count);
+        sources.push_back(source);
     }
-    m_timeAxis = DataLibMergeRuns(std::move(runs));
+    if (m_sortedTimes.size() < sources.size()) m_sortedTimes.resize(sources.size());
+    const auto sortedSource = [&](std::size_t k) {
+        DataLibTimeSource& source = sources[k];
+        std::vector<VirDate>& list = m_sortedTimes[k];
+        DataLibSortedTimes(source.bars, source.barCount, list);
+        source.bars = nullptr;
+        source.list = list.data();
+        source.count = list.size();
+    };
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < sources.size(); i += 2) {
+        if (m_mergeRuns.size() <= runs) m_mergeRuns.emplace_back();
+        std::vector<VirDate>& out = m_mergeRuns[runs++];
+        if (i + 1 < sources.size()) {
+            if (DataLibMergeSources(sources[i], sources[i + 1], out)) continue;
+            sortedSource(i);
+            sortedSource(i + 1);
+            DataLibMergeSources(sources[i], sources[i + 1], out);
+        } else {
+            DataLibTimeSource none;
+            none.list = nullptr;
+            if (DataLibMergeSources(sources[i], none, out)) continue;
+            sortedSource(i);
+            DataLibMergeSources(sources[i], none, out);
+        }
+    }
+    DataLibMergeRuns(m_mergeRuns, runs, m_mergeScratch, m_timeAxis);
     m_axisIndexes.clear();
 }
 
@@ -486,7 +597,7 @@ void CDataLib::BuildDayTimeAxis(const Veko::Utility::VirDate& date, bool convert
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     if (!time) return;
     const bool toMarketZone = convert && filter.MarketID >= 0 && market;
-    std::vector<std::vector<VirDate>> runs;
+    std::size_t runs = 0;
     try {
         for (const auto& [stock, series] : m_series) {
             if (filter.MarketID >= 0 && !(stock == filter)) continue;
@@ -502,20 +613,23 @@ void CDataLib::BuildDayTimeAxis(const Veko::Utility::VirDate& date, bool convert
                 const VirDate day = t.ToTradingDayTime(friday, night, switchMinutes);
                 if (day.Year == date.Year && day.Month == date.Month && day.Day == date.Day) onDay.push_back(bar);
             }
-            runs.push_back(DataLibSortedTimes(onDay.data(), static_cast<int>(onDay.size())));
+            if (m_mergeRuns.size() <= runs) m_mergeRuns.emplace_back();
+            DataLibSortedTimes(onDay.data(), static_cast<int>(onDay.size()), m_mergeRuns[runs++]);
         }
     } catch (...) {
         // A failing time service leaves the days found so far.
     }
-    m_timeAxis = DataLibMergeRuns(std::move(runs));
+    DataLibMergeRuns(m_mergeRuns, runs, m_mergeScratch, m_timeAxis);
     m_axisIndexes.clear();
 }
 
-const std::vector<int>& CDataLib::AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count)
+const CDataLib::AxisMatch& CDataLib::AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count)
 {
     auto found = m_axisIndexes.find(stock);
     if (found != m_axisIndexes.end()) return found->second;
-    std::vector<int> indexes(m_timeAxis.size(), -1);
+    AxisMatch match;
+    std::vector<int>& indexes = match.index;
+    indexes.assign(m_timeAxis.size(), -1);
     // Axis and bars both ascend: one walk finds every match.
     int j = 0;
     for (std::size_t p = 0; p < m_timeAxis.size() && j < count; ++p) {
@@ -523,10 +637,23 @@ const std::vector<int>& CDataLib::AxisIndexes(const Veko::STKPTR& stock, const V
         while (j < count && DataLibTimeLess(bars[j].DateTime, t)) ++j;
         if (j < count && DataLibTimeEqual(bars[j].DateTime, t)) indexes[p] = j;
     }
-    return m_axisIndexes.emplace(stock, std::move(indexes)).first->second;
+    // Where each run ends: bars one after another, or positions without a bar.
+    const int size = static_cast<int>(indexes.size());
+    match.runEnd.assign(indexes.size(), size);
+    for (int p = size - 2; p >= 0; --p) {
+        const bool together = indexes[p] < 0 ? indexes[p + 1] < 0 : indexes[p + 1] == indexes[p] + 1;
+        match.runEnd[p] = together ? match.runEnd[p + 1] : p + 1;
+    }
+    return m_axisIndexes.emplace(stock, std::move(match)).first->second;
 }
 
 bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, double& min, double& max, bool perTime)
+{
+    return ItemRange(item, FindCalc(item), first, last, min, max, perTime);
+}
+
+bool CDataLib::ItemRange(const SubStockItem& item, CCalcIfWrapper* calc, int first, int last, double& min, double& max,
+                         bool perTime)
 {
     min = DBL_MAX;
     max = -DBL_MAX;
@@ -535,7 +662,6 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
     const Veko::KLineBar* bars = nullptr;
     const int barCount = GetSeries(item.key.Stock, bars);
     if (barCount <= 0) return false;
-    CCalcIfWrapper* calc = FindCalc(item);
     if (!calc || !calc->IsCalculated()) return false;
     first = std::max(first, 0);
     last = std::min(last, size);
@@ -545,10 +671,10 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
     const int firstBar = barAt(first);
     const int lines = calc->GetLineCount();
     // The bar index of every axis position by time, kept until the axis or the bars change.
-    const int* byTimeIndex = nullptr;
-    const auto indexesByTime = [&]() {
-        if (!byTimeIndex) byTimeIndex = AxisIndexes(item.key.Stock, bars, barCount).data() + first;
-        return byTimeIndex;
+    const AxisMatch* match = nullptr;
+    const auto matchByTime = [&]() -> const AxisMatch& {
+        if (!match) match = &AxisIndexes(item.key.Stock, bars, barCount);
+        return *match;
     };
     for (int line = 0; line < lines; ++line) {
         _outputdata* record = nullptr;
@@ -561,12 +687,15 @@ bool CDataLib::GetItemRange(const SubStockItem& item, int first, int last, doubl
         bool withZero = false;
         if (DataLibMainValueKind(kind, withZero)) {
             if (byTime) {
-                contributed = DataLibMainRange(record, withZero, indexesByTime(), 0, last - first, lineMin, lineMax);
+                const AxisMatch& byTime = matchByTime();
+                contributed = DataLibMainRange(record, withZero, byTime.index.data() + first, byTime.runEnd.data() + first,
+                                               first, 0, last - first, lineMin, lineMax);
             } else {
-                contributed = DataLibMainRange(record, withZero, nullptr, firstBar, last - first, lineMin, lineMax);
+                contributed = DataLibMainRange(record, withZero, nullptr, nullptr, first, firstBar, last - first, lineMin,
+                                               lineMax);
             }
         } else if (byTime) {
-            const int* indexes = indexesByTime();
+            const int* indexes = matchByTime().index.data() + first;
             for (int k = 0; k < last - first; ++k)
                 contributed |= DataLibContribute(record, kind, indexes[k], lineMin, lineMax);
         } else {
@@ -596,14 +725,15 @@ bool CDataLib::GetValueRange(const SubStockItemSet& items, int first, int last, 
     for (const SubStockItem& item : items) {
         if (item.kind == 3 || (skipKind2 && item.kind == 2)) continue;
         // An item without a calculation has no range: its description need not be asked for.
-        if (!FindCalc(item)) continue;
+        CCalcIfWrapper* calc = FindCalc(item);
+        if (!calc) continue;
         auto known = m_descriptionKinds.find(item.resultName);
         if (known == m_descriptionKinds.end())
             known = m_descriptionKinds.emplace(item.resultName, QueryIndexInfo(item.resultName)->info.place).first;
         if (known->second == 4) continue;
         double itemMin = DBL_MAX;
         double itemMax = -DBL_MAX;
-        if (!GetItemRange(item, first, last, itemMin, itemMax, perTime)) continue;
+        if (!ItemRange(item, calc, first, last, itemMin, itemMax, perTime)) continue;
         min = std::min(min, itemMin);
         max = std::max(max, itemMax);
     }

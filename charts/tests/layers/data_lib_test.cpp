@@ -386,6 +386,47 @@ TEST_F(DataLib, TheTimeAxisIsTheMergedDuplicateFreeTimesOfTheSeries)
     EXPECT_EQ(lib.GetTimeAxis(axis), 0);
 }
 
+TEST_F(DataLib, SeriesOutOfTimeOrderAreSortedIntoTheAxis)
+{
+    // Points go into the library as given: nothing on the way sorts them.
+    const auto points = [](std::initializer_list<int> minutes) {
+        std::vector<Veko::TrendPoint> out;
+        for (const int m : minutes) {
+            Veko::TrendPoint p;
+            p.DateTime = VirDate(2026, 11, 10, 9, m, 0);
+            p.Close = 100 + m;
+            out.push_back(p);
+        }
+        return out;
+    };
+    const std::vector<Veko::TrendPoint> ordered = points({ 1, 3, 5, 7 });
+    const std::vector<Veko::TrendPoint> shuffled = points({ 6, 2, 4, 2, 9 });
+    const std::vector<Veko::TrendPoint> third = points({ 0, 8 });
+    const DataKey keys[] = { Key(2000, L"rb2705", L"Trend"), Key(2000, L"rb2710", L"Trend"), Key(2000, L"rb2799", L"Trend") };
+    const std::vector<Veko::TrendPoint>* series[] = { &ordered, &shuffled, &third };
+    const struct {
+        std::vector<int> loaded;
+        std::vector<int> minutes;
+    } cases[] = {
+        { { 1 }, { 2, 4, 6, 9 } },
+        { { 0, 1 }, { 1, 2, 3, 4, 5, 6, 7, 9 } },
+        { { 1, 0 }, { 1, 2, 3, 4, 5, 6, 7, 9 } },
+        { { 0, 1, 2 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { { 0, 2, 1 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+    };
+    for (const auto& c : cases) {
+        CDataLib lib;
+        for (const int k : c.loaded)
+            lib.LoadTrendSeries({ series[k]->data() }, { static_cast<int>(series[k]->size()) }, keys[k], 0);
+        lib.CollectSeriesTimes(Veko::STKPTR());
+        std::vector<VirDate> axis;
+        lib.GetTimeAxis(axis);
+        std::vector<int> minutes;
+        for (const VirDate& t : axis) minutes.push_back(t.Minute);
+        EXPECT_EQ(minutes, c.minutes) << c.loaded.size();
+    }
+}
+
 TEST_F(DataLib, TheDayAxisTakesTheBarsOfOneTradingDay)
 {
     CDataLib lib;

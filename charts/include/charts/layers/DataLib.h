@@ -128,6 +128,12 @@ private:
         int capacity { 0 };
     };
     using CalcMap = std::map<SubStockItem, std::unique_ptr<CCalcIfWrapper>>;
+    // For every axis position, the index of the instrument's bar at that time or -1, and the
+    // position where its run (bars one after another, or no bars) ends.
+    struct AxisMatch {
+        std::vector<int> index;
+        std::vector<int> runEnd;
+    };
 
     // Points every calculation on the instrument at its current bars (none after a removal).
     void LendSeries(const Veko::STKPTR& stock);
@@ -136,8 +142,9 @@ private:
                      bool full);
     void ConvertToZone8(const Veko::DataKey& key, Veko::KLineBar* bars, int count) const;
     void ApplyExRights(const Veko::STKPTR& stock, Veko::KLineBar* bars, int count) const;
-    // For every axis position, the index of the instrument's bar at that time or -1.
-    const std::vector<int>& AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count);
+    bool ItemRange(const SubStockItem& item, CCalcIfWrapper* calc, int first, int last, double& min, double& max,
+                   bool perTime);
+    const AxisMatch& AxisIndexes(const Veko::STKPTR& stock, const Veko::KLineBar* bars, int count);
 
     std::int32_t m_dataKind { 0 };
     std::int32_t m_feederA { -1 };
@@ -151,5 +158,9 @@ private:
     std::wstring m_lastDataType;
     // The description kind of each result name, asked once between recalculations.
     std::map<std::wstring, int> m_descriptionKinds;
-    std::map<Veko::STKPTR, std::vector<int>> m_axisIndexes;
+    std::map<Veko::STKPTR, AxisMatch> m_axisIndexes;
+    // Room the axis merge reuses from one rebuild to the next.
+    std::vector<std::vector<Veko::Utility::VirDate>> m_mergeRuns;
+    std::vector<Veko::Utility::VirDate> m_mergeScratch;
+    std::vector<std::vector<Veko::Utility::VirDate>> m_sortedTimes;
 };
