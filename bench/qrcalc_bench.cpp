@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -148,7 +149,9 @@ BENCHMARK(BM_PlainMa20)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainMacd)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainKdj)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// UpdateCalc after one new bar: each round calculates n - 1 bars untimed, then reads n.
+// UpdateCalc after one new bar: each round calculates n - 1 bars and reads n untimed, then
+// times the UpdateCalc alone by hand: pausing the framework's clocks reads the CPU time inside
+// the timed span, which costs more than the call itself.
 void UpdateOf(benchmark::State& state, const char* name)
 {
     const int id = TheEngine().Id(name);
@@ -157,14 +160,14 @@ void UpdateOf(benchmark::State& state, const char* name)
     CalcInterface engine;
     _outputdata* outputs = CalcInterface::CreateOutObject();
     for (auto _ : state) {
-        state.PauseTiming();
         feeder.bars.assign(all.begin(), all.end() - 1);
         engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
         engine.Calc(id, outputs);
         feeder.bars = all;
         engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(engine.UpdateCalc(id, outputs));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     CalcInterface::DestroyOutObject(&outputs);
 }
@@ -173,7 +176,7 @@ void UpdateOf(benchmark::State& state, const char* name)
     void BM_Calc_##NAME(benchmark::State& state) { CalcOf(state, #NAME); }             \
     void BM_UpdateCalc_##NAME(benchmark::State& state) { UpdateOf(state, #NAME); }     \
     BENCHMARK(BM_Calc_##NAME)->Arg(10000)->Unit(benchmark::kMicrosecond);              \
-    BENCHMARK(BM_UpdateCalc_##NAME)->Arg(10000)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_UpdateCalc_##NAME)->Arg(10000)->UseManualTime()->MinTime(0.02)->Unit(benchmark::kMicrosecond);
 QRCALC_BENCH_INDICATOR(K)
 QRCALC_BENCH_INDICATOR(MA)
 QRCALC_BENCH_INDICATOR(VOL)

@@ -90,7 +90,7 @@ public:
         if (!sim.Start(0, 0))
             return;
         m_main = Connect(sim.Port());
-        const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("123456"), 6);
+        const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("demo"), 4);
         Send(m_main, 180, "1=0|2=demo|3=" + digest + "|9=1|10=1511|11=0|14=1|13 =");
         const std::string login = ReadSome(m_main);
         std::uint32_t token = 0;

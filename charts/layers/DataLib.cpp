@@ -690,7 +690,7 @@ bool CDataLib::ItemRange(const SubStockItem& item, CCalcIfWrapper* calc, int fir
                 const AxisMatch& byTime = matchByTime();
                 contributed = DataLibMainRange(record, withZero, byTime.index.data() + first, byTime.runEnd.data() + first,
                                                first, 0, last - first, lineMin, lineMax);
-            } else {
+            } else if (firstBar >= 0) {
                 contributed = DataLibMainRange(record, withZero, nullptr, nullptr, first, firstBar, last - first, lineMin,
                                                lineMax);
             }
@@ -698,8 +698,9 @@ bool CDataLib::ItemRange(const SubStockItem& item, CCalcIfWrapper* calc, int fir
             const int* indexes = matchByTime().index.data() + first;
             for (int k = 0; k < last - first; ++k)
                 contributed |= DataLibContribute(record, kind, indexes[k], lineMin, lineMax);
-        } else {
-            // Consecutive from the bar of the window's first time (-1 when it has none).
+        } else if (firstBar >= 0) {
+            // Consecutive from the bar of the window's first time; without one, as the renderer
+            // draws nothing, there is no range.
             for (int p = first; p < last; ++p)
                 contributed |= DataLibContribute(record, kind, firstBar + (p - first), lineMin, lineMax);
         }

@@ -1,5 +1,5 @@
 # Draws the title bar's pictures of the default theme (Cfg/UICfg/DefaultTheme.json names them)
-# into the folder given as the argument, in the groups "框架图片资源" and "页签":
+# into the folder given as the argument, in the groups "框架图片资源", "页签" and "切分窗口资源":
 #   python3 draw_title_bar_pictures.py build/stage/bin/Skins/Default
 # Button pictures hold three states side by side (normal, hover, pressed). Shapes are sampled
 # 4 x 4 per pixel; the output is the same on every run.
@@ -7,7 +7,7 @@ import os, sys
 
 # The default theme's drawing kit: canvas, PNG writer and shapes.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'services', 'skins'))
-from draw_default_skin import Canvas, circle as disc, rect, rgb, segment  # noqa: E402
+from draw_default_skin import Canvas, circle as disc, rect, rgb, rounded, segment  # noqa: E402
 
 NORMAL, HOVER, PRESSED = 0.0, 1.0, 0.8  # the backdrop's alpha in each state
 
@@ -86,6 +86,39 @@ def main(root):
     tab_back = Canvas(8, 24)
     tab_back.fill(rect(0, 0, 8, 24), rgb(40, 40, 46), 1.0, (0, 0, tab_back.width, tab_back.height))
     save(tab_back, os.path.join(frame, '页签背景图片.png'))
+
+    # The about box (its background is the theme's white): a banner under its title, a close
+    # button whose backdrop shows on hover and press, and a confirm button whose face the
+    # button's own caption is written on.
+    banner = Canvas(360, 72)
+    banner.shade(lambda x, y: rgb(42 + 30 * x / 360, 90 + 40 * x / 360, 154 + 50 * x / 360))
+    for i, top in enumerate((40, 28, 16)):
+        banner.fill(rect(24 + i * 18, top, 36 + i * 18, 58), rgb(235, 240, 250), 1.0, (0, 0, banner.width, banner.height))
+    banner.fill(segment(84, 52, 136, 20, 4.0), rgb(240, 190, 70), 1.0, (0, 0, banner.width, banner.height))
+    save(banner, os.path.join(frame, '关于.png'))
+    strip(os.path.join(frame, '关于窗口关闭按钮.png'), 20, 20, union(segment(6, 6, 14, 14, 1.5), segment(14, 6, 6, 14, 1.5)),
+          rgb(110, 110, 110), rgb(220, 225, 235))
+    faces = ((rgb(232, 240, 252), rgb(42, 90, 154)), (rgb(214, 228, 250), rgb(42, 90, 154)),
+             (rgb(196, 214, 244), rgb(30, 70, 130)))
+    confirm = Canvas(3 * 76, 26)
+    for i, (face, edge) in enumerate(faces):
+        x0 = i * 76
+        confirm.fill(rounded(x0 + 0.5, 0.5, x0 + 75.5, 25.5, 4), edge, 1.0, (x0, 0, x0 + 76, 26))
+        confirm.fill(rounded(x0 + 1.5, 1.5, x0 + 74.5, 24.5, 3), face, 1.0, (x0, 0, x0 + 76, 26))
+    save(confirm, os.path.join(frame, '关于窗口确认按钮.png'))
+
+    # The page cells' maximise and restore buttons (one frame each, 14 x 14): grey, lighter in the
+    # active cell; the hover picture is the backdrop under them; the trade windows' fixed ones.
+    cells = os.path.join(root, '切分窗口资源')
+    maximise = box(3, 3, 11, 11)
+    restore = union(box(3, 5, 9, 11), rect(5, 3, 11, 4.5), rect(9.5, 3, 11, 9))
+    for name, glyph, colour in (('最大化', maximise, rgb(150, 155, 165)), ('最小化', restore, rgb(150, 155, 165)),
+                                ('激活最大化', maximise, rgb(225, 230, 240)), ('激活最小化', restore, rgb(225, 230, 240)),
+                                ('固定最大化按钮', maximise, rgb(110, 110, 110)), ('固定还原按钮', restore, rgb(110, 110, 110))):
+        strip(os.path.join(cells, name + '.png'), 14, 14, glyph, colour, HOVER_BACK, states=(NORMAL,))
+    hover = Canvas(14, 14)
+    hover.fill(rect(0, 0, 14, 14), HOVER_BACK, 1.0, (0, 0, 14, 14))
+    save(hover, os.path.join(cells, '悬浮最大最小化.png'))
 
     # The centred logo: three rising bars and an arc.
     logo = Canvas(60, 20)

@@ -291,8 +291,10 @@ void CDlgTestSpeed::StartTest()
     const SvcRosterFunctions& roster = SvcRoster();
     if (roster.ClearSpeedReport) roster.ClearSpeedReport(0);
     RefreshStatus();
+    // The configuration folder is named: a program folder of links (a test or demo tree made
+    // over the staged one) would have LinkProbe find the folder its link points into.
     const std::string program = platform::WideToUtf8(platform::GetProgramFolder() + L"/LinkProbe");
-    const int pid = platform::SpawnProcess(program, { program });
+    const int pid = platform::SpawnProcess(program, { program, platform::WideToUtf8(platform::GetCfgFolder()) });
     m_probe = pid > 0 ? pid : 0;
 }
 

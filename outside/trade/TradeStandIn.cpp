@@ -67,6 +67,18 @@ Json::Value TradeEngine::GetLoggedInAccounts()
     return accounts;
 }
 
+bool TradeEngine::IsCloudBound(std::uint32_t)
+{
+    Guard guard(m_lock);
+    return m_cloudBound;
+}
+
+void TradeEngine::SetCloudBound(bool bound)
+{
+    Guard guard(m_lock);
+    m_cloudBound = bound;
+}
+
 int TradeEngine::GetSetting(const std::wstring& section, const std::wstring& key, int defaultValue, int, int)
 {
     Guard guard(m_lock);

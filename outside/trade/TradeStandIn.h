@@ -71,12 +71,15 @@ public:
     bool IsTradeConnected(const Json::Value& account, std::uint32_t window) override;
     // The active account is the one logged-in account; none while it is null.
     Json::Value GetLoggedInAccounts() override;
+    // True unless a test set it otherwise.
+    bool IsCloudBound(std::uint32_t window) override;
 
     using VKTEngineI::GetActiveAccount;
     using VKTEngineI::GetProperty;
 
     // The stand-in's own controls.
     void SetActiveAccount(const Json::Value& account);
+    void SetCloudBound(bool bound);
     void SetSetting(const std::wstring& section, const std::wstring& key, int value);
     // The clock UpdateLastQueryTime reads; the system's calendar time when not set.
     void SetQueryClock(std::int64_t (*clock)());
@@ -92,6 +95,7 @@ private:
     std::int64_t m_lastQuery { 0 };
     std::int64_t (*m_clock)() { nullptr };
     int m_userActivity { 0 };
+    bool m_cloudBound { true };
     std::vector<Json::Value> m_messages;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afxres.h"
 #include "platform/commctrl.h"
+#include "platform/commctrl_listview.h"
 #include "platform/winuser_controls.h"
 
 namespace zrfunc {
@@ -56,6 +57,24 @@ DialogTemplate ColumnManagerTemplate()
     return t;
 }
 
+DialogTemplate HideContractManagerTemplate()
+{
+    constexpr DWORD Push = ZRFuncTabStop | BS_PUSHBUTTON;
+    DialogTemplate t = MakeZRFuncTemplate(4000, 352, 214, ZRFuncModal);
+    t.Caption(L"隐藏品种管理");
+    t.Control(12039, L"Static", L"隐藏品种所属板块列表：", ZRFuncChild, 7, 7, 120, 10);
+    t.Control(4018, L"ListBox", L"", ZRFuncTabStop | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 7, 20, 120, 168);
+    t.Control(12040, L"Static", L"板块内的隐藏合约列表：", ZRFuncChild, 135, 7, 200, 10);
+    t.Control(3004, WC_LISTVIEWW, L"", ZRFuncTabStop | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 135,
+              20, 210, 150);
+    t.Control(4017, L"Button", L"删除选中隐藏品种", Push, 135, 175, 80, 14);
+    t.Control(4016, L"Button", L"删除当前板块全部隐藏品种", Push, 220, 175, 125, 14);
+    t.Control(4015, L"Button", L"删除所有隐藏品种", Push, 7, 193, 80, 14);
+    t.Control(IDOK, L"Button", L"确定", ZRFuncTabStop | BS_DEFPUSHBUTTON, 244, 193, 48, 14);
+    t.Control(IDCANCEL, L"Button", L"取消", Push, 297, 193, 48, 14);
+    return t;
+}
+
 DialogTemplate TipMessageTemplate()
 {
     DialogTemplate t = MakeZRFuncTemplate(4012, 213, 66, ZRFuncModal);
@@ -86,7 +105,8 @@ void RegisterZRFuncDialogTemplates()
     static std::once_flag once;
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
-        for (const DialogTemplate& t : { ColumnManagerTemplate(), TipMessageTemplate(), ToolTipTemplate() }) {
+        for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
+                                         ToolTipTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/codec.h"
+#include "platform/ini.h"
 
 namespace sim::quote {
 
@@ -83,6 +84,25 @@ bool KeepReplaced(const std::string& path, const std::string& bytes, std::string
     if (error)
         *error = "cannot keep " + path + " as " + backup;
     return false;
+}
+
+// The installation's Server.ini pointed at `identity`: an existing file keeps its other keys
+// (the remembered account, the preferred server, the options) and only [Quote] CurSvr changes.
+std::string ServerIni(const std::string& path, const std::string& identity)
+{
+    const std::string fresh = "[Quote]\r\nCurSvr=" + identity + "\r\n";
+    const auto old = ReadExisting(path);
+    if (!old || old->empty())
+        return fresh;
+    const std::string scratch = path + ".merging";
+    std::string ignored;
+    if (!WriteFile(scratch, *old, &ignored))
+        return fresh;
+    const std::wstring file = platform::Utf8ToWide(scratch);
+    const BOOL written = WritePrivateProfileStringW(L"Quote", L"CurSvr", platform::Utf8ToWide(identity).c_str(), file.c_str());
+    const auto merged = ReadExisting(scratch);
+    std::remove(scratch.c_str());
+    return written && merged ? *merged : fresh;
 }
 
 std::string Ansi(const std::string& utf8)
@@ -297,7 +317,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
     const std::string brokerList = "[MBSYSCFG]\r\n\r\n[MBDATAFILE]\r\n";
     const std::pair<std::string, std::string> files[] = {
         { cfg + "/PublicCRTDS.xml", ServerList(o) },
-        { cfg + "/Server.ini", "[Quote]\r\nCurSvr=" + identity + "\r\n" },
+        { cfg + "/Server.ini", ServerIni(cfg + "/Server.ini", identity) },
         { cfg + "/vktransclnt.xml", *templates },
         { cfg + "/holidayX.ini", Ansi(Holidays(u)) },
         { cfg + "/exwkdayx.ini", "" },

@@ -42,7 +42,7 @@ struct Account {
 };
 
 struct QuoteSimOptions {
-    std::vector<Account> accounts { { "demo", "123456" } };
+    std::vector<Account> accounts { { "demo", "demo" } };
     std::string templatePath;  // the template file; empty: the staged one
     // Served files: "<filesRoot>/public" and "<filesRoot>/broker/<id>".
     std::string filesRoot;

@@ -275,6 +275,11 @@ TEST_F(DataLibRange, PerTimeAPositionMissingFromAnOverlaidInstrumentAddsNothing)
     EXPECT_DOUBLE_EQ(max, 108) << "consecutive bars from the window's first";
     EXPECT_TRUE(lib.GetItemRange(set[0], 2, 3, min, max, true));
     EXPECT_EQ(min, DBL_MAX);
+    // Consecutive from a first position without a bar: nothing, as nothing is drawn there.
+    EXPECT_TRUE(lib.GetItemRange(set[0], 2, 4, min, max, false));
+    EXPECT_EQ(min, DBL_MAX);
+    EXPECT_TRUE(lib.GetItemRange(set[0], 2, 4, min, max, true));
+    EXPECT_DOUBLE_EQ(min, 103) << "per time, the bar at position 3";
 }
 
 TEST_F(DataLibRange, NewBarsAndANewAxisAreMatchedAgain)

@@ -85,6 +85,9 @@ void CStatusBarStatic::SetMessage(int index, const std::wstring& message)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < m_messages.size()) {
         m_messages[static_cast<std::size_t>(index)] = message;
+        // The shown message changed: the item shows and measures the new text, so that the
+        // width its parent gives it from that text holds what it draws.
+        if (index == m_shownIndex && !m_currentText.empty()) m_currentText = message;
     } else {
         m_messages.push_back(message);
         m_nextIndex = static_cast<int>(m_messages.size()) - 1;

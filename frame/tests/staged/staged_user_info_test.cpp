@@ -103,7 +103,7 @@ TEST_F(StagedUserInfo, ShowsTheDefaultQuoteSessionsServerAfterALoginAndNothingBe
     settings[L"Port"] = sim->Port();
     settings[L"PushPort"] = sim->PushPort();
     settings[L"Username"] = L"demo";
-    settings[L"Password"] = L"123456";
+    settings[L"Password"] = L"demo";
     session->Login(settings);
     const auto until = std::chrono::steady_clock::now() + 20s;
     while (session->GetStatus() != 5 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);

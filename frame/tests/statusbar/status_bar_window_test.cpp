@@ -669,3 +669,90 @@ TEST_F(StatusBarTicker, ThePaintedBar)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows whose texts get shorter leave nothing of their longer texts, in the items of their own
+// and in the item whose texts take turns (while it shows the row): the bar looks as a bar that
+// showed the short texts from the start.
+TEST_F(StatusBarTicker, AShorterTextLeavesNothingOfTheLongerOne)
+{
+    WriteCfg(R"({"LayoutCfg": [], "IndexCfg": [
+            {"marketid": 2000, "code": "rb2705", "markname": "螺纹2705", "combosel": "成交量"},
+            {"marketid": 2100, "code": "i2705", "markname": "铁矿", "combosel": "成交量"},
+            {"marketid": 2300, "code": "IF2706", "markname": "股指", "combosel": "成交量"},
+            {"marketid": 2000, "code": "rb2710", "markname": "螺纹2710", "combosel": "成交量"}]})");
+    table->Add(2000, L"rb2710", 1, 0).quote.Now = 3400;
+    auto& rb = table->entries[{ 2000, L"rb2705" }].quote;
+    auto& index = table->entries[{ 2300, L"IF2706" }].quote;
+    const auto shoot = [&] {
+        bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        hl::PumpUntilIdle();
+        return hl::CaptureWindow(bar->m_hWnd);
+    };
+    rb.Now = 351200;
+    rb.Volume = 762000000;
+    index.Now = 4001200;
+    index.Volume = 2800000000.0;
+    Open();
+    shoot();
+    rb.Now = 3512;
+    rb.Volume = 76200;
+    index.Now = 40012;
+    index.Volume = 12;
+    Veko::QuotePush push;
+    for (const STKPTR& stock : { STKPTR(2000, L"rb2705"), STKPTR(2300, L"IF2706") }) {
+        push.Stock = stock;
+        bar->Subscriber()->OnQuoteUpdate(&push, Json::Value());
+    }
+    hl::PumpUntilIdle();
+    const auto updated = hl::CaptureWindow(bar->m_hWnd);
+    bar.reset();
+    StatebarCfg::Release();
+    Open();
+    const auto fresh = shoot();
+    ASSERT_EQ(updated.width, fresh.width);
+    ASSERT_EQ(updated.height, fresh.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < fresh.pixels.size(); ++i) differing += updated.pixels[i] != fresh.pixels[i];
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The item whose texts take turns, switching from a long text to a short one, leaves the bar's
+// background where the long text stood.
+TEST_F(StatusBarTicker, TheTakingTurnsItemSwitchingToAShorterTextLeavesTheBackground)
+{
+    WriteCfg(R"({"LayoutCfg": [], "IndexCfg": [
+            {"marketid": 2000, "code": "rb2705", "markname": "螺纹2705", "combosel": "成交量"},
+            {"marketid": 2100, "code": "i2705", "markname": "铁矿", "combosel": "成交量"},
+            {"marketid": 2300, "code": "IF2706", "markname": "股指", "combosel": "成交量"},
+            {"marketid": 2000, "code": "rb2710", "markname": "螺", "combosel": "成交量"}]})");
+    table->Add(2000, L"rb2710", 1, 0).quote.Now = 1;
+    auto& index = table->entries[{ 2300, L"IF2706" }].quote;
+    index.Now = 4001200;
+    index.Volume = 2800000000.0;
+    CDlgStatusBar& b = Open();
+    CStatusBarStatic* item = b.GetItem(CDlgStatusBar::Index2);
+    ASSERT_EQ(item->Messages().size(), 2u);
+    b.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    hl::PumpUntilIdle();
+    const RECT wide = Place(item);
+    item->SendMessage(WM_TIMER, CStatusBarStatic::MoveOutTimer);
+    hl::PumpUntilIdle();
+    ASSERT_EQ(item->ShownIndex(), 1);
+    const RECT narrow = Place(item);
+    ASSERT_LT(narrow.right, wide.right);
+    const auto shot = hl::CaptureWindow(b.m_hWnd);
+    // The bar's own background, right of where the item stood.
+    const std::uint32_t background = shot.pixels[static_cast<std::size_t>(wide.top + 1) * shot.width + wide.right + 8];
+    int ink = 0;
+    for (int y = wide.top; y < wide.bottom; ++y)
+        for (int x = narrow.right; x < wide.right; ++x) ink += shot.pixels[static_cast<std::size_t>(y) * shot.width + x] != background;
+    EXPECT_EQ(ink, 0) << narrow.right << ".." << wide.right;
+}
+
+}  // namespace

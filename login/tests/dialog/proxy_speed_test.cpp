@@ -100,8 +100,9 @@ protected:
     {
         platform::ScriptDialogAnswers({ { IDOK } });
         EXPECT_TRUE(Veko::Login::BindSvcRoster(vekotest::Widen(STAGED_SVCROSTER)));
-        // A copy, so that it reads this installation's Cfg; the libraries beside it as staged.
-        fs::copy_file(STAGED_LINKPROBE, root / "bin" / "LinkProbe");
+        // A link to the staged program, as in a tree made over the staged one: it still reads
+        // this installation's Cfg, which the dialog names. The libraries beside it as staged.
+        fs::create_symlink(STAGED_LINKPROBE, root / "bin" / "LinkProbe");
         fs::create_symlink(fs::path(STAGED_LINKPROBE).parent_path() / "libplatform.so", root / "bin" / "libplatform.so");
     }
     ~SpeedTest() override

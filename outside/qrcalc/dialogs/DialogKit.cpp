@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "FormulaDialogs.h"
+#include "Text.h"
 #include "platform/afx/afxwin.h"
 #include "platform/windlg.h"
 
@@ -37,17 +38,7 @@ std::optional<double> ParseTypedNumber(std::wstring_view text)
 {
     while (!text.empty() && (text.front() == L' ' || text.front() == L'\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == L' ' || text.back() == L'\t')) text.remove_suffix(1);
-    std::string ascii;
-    for (const wchar_t c : text) {
-        if (c > 0x7F) return std::nullopt;
-        ascii.push_back(static_cast<char>(c));
-    }
-    if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
-    if (ascii.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return ParseNumber(text);
 }
 
 std::wstring NumberText(double value)

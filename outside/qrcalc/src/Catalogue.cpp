@@ -268,6 +268,7 @@ void Catalogue::Load()
     if (!m_settings.userFolder.empty()) m_params.Load(Join(m_settings.userFolder, ParamsFile));
     else m_params = ParamStore();
     m_generations.push_back(std::move(generation));
+    m_revision.fetch_add(1, std::memory_order_release);
 }
 
 int Catalogue::GetIndexCount() const
@@ -355,6 +356,7 @@ bool Catalogue::UpdateParams(const std::function<void(ParamStore&)>& change)
     change(updated);
     if (!updated.Save()) return false;
     m_params = std::move(updated);
+    m_revision.fetch_add(1, std::memory_order_release);
     return true;
 }
 

@@ -10,6 +10,7 @@
 // the readings, exclusive for loads and parameter changes).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,9 @@ public:
     std::shared_ptr<const Indicator> FindIndicator(int number) const;
     std::vector<FileError> Errors() const;
     CatalogueSettings Settings() const;
+    // Changes with every load and every change of the stored parameters, so that what was read
+    // from the catalogue holds while it stays the same.
+    std::uint64_t Revision() const { return m_revision.load(std::memory_order_acquire); }
     // Changes the stored parameter values and writes params.ini; false when it was not written.
     bool UpdateParams(const std::function<void(ParamStore&)>& change);
     // A copy of the stored parameter values as loaded or last written.
@@ -89,6 +93,8 @@ private:
     int m_nextNumber { 1 };
     std::vector<std::shared_ptr<const Indicator>> m_tables;  // parameter table handle - 1
     ParamStore m_params;
+    // Moved on by every change of what the readings answer: a load, the stored parameters.
+    std::atomic<std::uint64_t> m_revision { 0 };
 };
 
 // The one catalogue of the process, behind `CalcInterface`'s static operations.

@@ -40,21 +40,6 @@ bool IsIdentChar(wchar_t c) { return IsIdentStart(c) || (c >= L'0' && c <= L'9')
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r'; }
 
-std::optional<double> ParseNumber(std::wstring_view text)
-{
-    std::string ascii;
-    for (const wchar_t c : text) {
-        if (c > 0x7F) return std::nullopt;
-        ascii.push_back(static_cast<char>(c));
-    }
-    if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
-    if (ascii.empty()) return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 // Decimal or 0x hexadecimal, 0 to `max`.
 std::optional<long> ParseWhole(std::wstring_view text, long max)
 {

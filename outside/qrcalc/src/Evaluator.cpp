@@ -43,7 +43,7 @@ public:
         const qrcalc::Node& node = m_program.nodes[index];
         NodeSeries& out = m_series[index];
         if (node.kind == NodeKind::String) return;
-        out.values.resize(m_n, Empty);
+        Fit(out.values, Empty);
         double* v = out.values.data();
         switch (node.kind) {
         case NodeKind::Number:
@@ -68,6 +68,13 @@ public:
     }
 
 private:
+    // Grows a series to the bars with room for more, so that the next bars do not copy it.
+    void Fit(std::vector<double>& series, double fill) const
+    {
+        if (series.capacity() < static_cast<std::size_t>(m_n)) series.reserve(static_cast<std::size_t>(m_n) + m_n / 8 + 64);
+        series.resize(static_cast<std::size_t>(m_n), fill);
+    }
+
     const double* Operand(const qrcalc::Node& node, int i) const
     {
         return m_series[m_program.OperandIndex(node, i)].values.data();
@@ -75,7 +82,7 @@ private:
 
     double ParamValue(int index) const
     {
-        return index >= 0 && index < static_cast<int>(m_input.params.size()) ? m_input.params[index] : 0.0;
+        return index >= 0 && index < m_input.paramCount && m_input.params ? m_input.params[index] : 0.0;
     }
 
     // A window operand: a number or a parameter, whole, from `least`.
@@ -186,8 +193,8 @@ private:
     // second state, the number of empty ones. `n` 0 sums from bar 0.
     void MovingSum(const double* x, NodeSeries& out, int from, int n, bool average)
     {
-        out.state.resize(m_n, 0.0);
-        out.state2.resize(m_n, 0.0);
+        Fit(out.state, 0.0);
+        Fit(out.state2, 0.0);
         double* sum = out.state.data();
         double* empties = out.state2.data();
         double* v = out.values.data();
@@ -195,12 +202,15 @@ private:
         double e = from > 0 ? empties[from - 1] : 0.0;
         const double divisor = average ? n : 1;
         for (int i = from; i < m_n; ++i) {
+            // The value in less the value out, then one addition: the sum waits on one step per bar.
+            double change = 0;
             if (IsEmpty(x[i])) e += 1;
-            else s += x[i];
+            else change = x[i];
             if (n > 0 && i - n >= 0) {
                 if (IsEmpty(x[i - n])) e -= 1;
-                else s -= x[i - n];
+                else change -= x[i - n];
             }
+            s += change;
             if (!std::isfinite(s)) {
                 // An overflow would stay in the running sum: add the window up again.
                 s = 0;
@@ -234,7 +244,7 @@ private:
     template <typename W>
     void Recursive(const double* x, NodeSeries& out, int from, W weight)
     {
-        out.state.resize(m_n, Empty);
+        Fit(out.state, Empty);
         double* y = out.state.data();
         double* v = out.values.data();
         double previous = from > 0 ? y[from - 1] : Empty;
@@ -368,7 +378,7 @@ private:
             const int n = Window(node, 1, 1);
             const int m = Window(node, 2, 1);
             // (m·x + (n − m)·Y′) / n as written, not through a rounded weight m / n.
-            out.state.resize(m_n, Empty);
+            Fit(out.state, Empty);
             double* y = out.state.data();
             const double* x = Operand(node, 0);
             double previous = from > 0 ? y[from - 1] : Empty;
@@ -402,7 +412,7 @@ private:
         case Builtin::BarsLast: {
             // The state counts the bars since the condition last held, empty bars included.
             const double* c = Operand(node, 0);
-            out.state.resize(m_n, Empty);
+            Fit(out.state, Empty);
             double* since = out.state.data();
             for (int i = from; i < m_n; ++i) {
                 const double previous = i > 0 ? since[i - 1] : Empty;
@@ -415,7 +425,7 @@ private:
         case Builtin::ValueWhen: {
             const double* c = Operand(node, 0);
             const double* x = Operand(node, 1);
-            out.state.resize(m_n, Empty);
+            Fit(out.state, Empty);
             double* last = out.state.data();
             for (int i = from; i < m_n; ++i) {
                 const double previous = i > 0 ? last[i - 1] : Empty;
@@ -548,11 +558,9 @@ Program Canonical(const Program& program)
     return canonical;
 }
 
-void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from)
+std::vector<int> ReachedNodes(const Program& program)
 {
     const int nodes = static_cast<int>(program.nodes.size());
-    series.resize(nodes);
-    // Only the nodes the outputs reach are calculated.
     std::vector<char> used(nodes, 0);
     for (const Output& output : program.outputs)
         if (output.node >= 0 && output.node < nodes) used[output.node] = 1;
@@ -566,10 +574,19 @@ void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSe
             used[program.OperandIndex(node, k)] = 1;
         }
     }
+    std::vector<int> reached;
+    for (int i = 0; i < nodes; ++i)
+        if (used[i] && program.nodes[i].kind != NodeKind::String) reached.push_back(i);
+    return reached;
+}
+
+void Evaluate(const Program& program, const std::vector<int>& reached, const EvalInput& input,
+              std::vector<NodeSeries>& series, int from)
+{
+    series.resize(program.nodes.size());
     Run run(program, input, series);
     from = std::clamp(from, 0, std::max(input.count, 0));
-    for (int i = 0; i < nodes; ++i)
-        if (used[i]) run.Node(i, from);
+    for (const int node : reached) run.Node(node, from);
 }
 
 }  // namespace qrcalc

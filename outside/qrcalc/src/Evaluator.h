@@ -45,7 +45,9 @@ struct FieldCache {
 struct EvalInput {
     const HisBar* bars { nullptr };
     int count { 0 };
-    std::vector<double> params;  // the parameter values of the period being calculated
+    // The parameter values of the period being calculated.
+    const double* params { nullptr };
+    int paramCount { 0 };
     int periodCode { 0 };
     FeederReads* feeder { nullptr };
     FieldCache* fields { nullptr };  // of these bars, or null
@@ -59,10 +61,14 @@ bool IsIncremental(const Program& program);
 // users and the outputs refer to the earlier node.
 Program Canonical(const Program& program);
 
-// Computes the series of every node an output reaches for bars `from` to `input.count - 1`;
-// `series` holds one entry per node, with the earlier bars already computed. `from` is 0 or the
-// last bar of the calculation that left `series`.
-void Evaluate(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series, int from);
+// The nodes whose series an output reaches, in evaluation order.
+std::vector<int> ReachedNodes(const Program& program);
+
+// Computes the series of the `reached` nodes (ReachedNodes of the program) for bars `from` to
+// `input.count - 1`; `series` holds one entry per node, with the earlier bars already computed.
+// `from` is 0 or the last bar of the calculation that left `series`.
+void Evaluate(const Program& program, const std::vector<int>& reached, const EvalInput& input,
+              std::vector<NodeSeries>& series, int from);
 
 // The bar field of a built-in variable.
 double BarField(const HisBar& bar, Builtin field);

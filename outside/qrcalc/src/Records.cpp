@@ -1,9 +1,11 @@
 #include "Records.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "qrcalc/CalcInterface.h"
 
@@ -33,9 +35,29 @@ struct ParamCell {
     int node;
 };
 
+// A short list kept in place: a layout is built on every calculation.
+template <typename T, std::size_t Capacity>
+class LayoutList {
+public:
+    LayoutList() = default;
+    LayoutList(std::initializer_list<T> items)
+    {
+        for (const T& item : items)
+            if (m_size < Capacity) m_items[m_size++] = item;
+    }
+    std::size_t size() const { return m_size; }
+    const T& operator[](std::size_t i) const { return m_items[i]; }
+    const T* begin() const { return m_items.data(); }
+    const T* end() const { return m_items.data() + m_size; }
+
+private:
+    std::array<T, Capacity> m_items {};
+    std::size_t m_size { 0 };
+};
+
 struct Layout {
-    std::vector<PerBar> columns;
-    std::vector<ParamCell> params;
+    LayoutList<PerBar, 4> columns;
+    LayoutList<ParamCell, 5> params;
 };
 
 PerBar Value(int node) { return PerBar { node, -1, false, 0, -1 }; }
@@ -145,7 +167,8 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
                 CalcParam* old = column(record.values, record.further, k, oldCount);
                 for (int r = layout.columns[k].Any() ? keep : 0; r < oldCount; ++r) CalcParamRelease(old[r]);
             }
-            for (int k = columns - 1; k >= 1 && keep > 0; --k)
+            // The first further column stays where it is.
+            for (int k = columns - 1; k >= 2 && keep > 0; --k)
                 if (layout.columns[k].Any())
                     std::memmove(static_cast<void*>(column(record.values, record.further, k, count)),
                                  column(record.values, record.further, k, oldCount), keep * sizeof(CalcParam));

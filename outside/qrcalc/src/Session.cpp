@@ -59,12 +59,18 @@ int Session::InputData(std::uint16_t market, const char* code, std::uint16_t per
     return 1;
 }
 
-int Session::Calc(int indexId, _outputdata* outputs, bool update)
+Session::Cache* Session::Prepare(int indexId, bool& sameInputs)
 {
-    if (!outputs || !m_hasInput) return 0;
+    // The catalogue is read again only after it changed.
+    const std::uint64_t revision = ProcessCatalogue().Revision();
+    if (const auto found = m_caches.find(indexId); found != m_caches.end()) {
+        Cache& cache = found->second;
+        sameInputs = cache.indicator && cache.revision == revision && cache.period == m_period;
+        if (sameInputs) return &cache;
+    }
     const std::shared_ptr<const Indicator> indicator = ProcessCatalogue().FindIndicator(indexId);
     const tag_INDEXINFO* info = ProcessCatalogue().GetIndexInfo(indexId);
-    if (!indicator || !info) return 0;
+    if (!indicator || !info) return nullptr;
 
     std::vector<double> params;
     for (std::size_t i = 0; i < indicator->params.size(); ++i) {
@@ -74,36 +80,51 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
         params.push_back(std::clamp(value, param.minValue, param.maxValue));
     }
 
-    const int count = static_cast<int>(m_bars.size());
     Cache& cache = m_caches[indexId];
+    sameInputs = cache.indicator == indicator && cache.params == params && cache.period == m_period;
     if (cache.indicator != indicator) {
         cache.program = Canonical(indicator->program);
+        cache.reached = ReachedNodes(cache.program);
+        cache.incremental = IsIncremental(cache.program);
         cache.count = 0;
     }
+    cache.indicator = indicator;
+    cache.params = std::move(params);
+    cache.period = m_period;
+    cache.revision = revision;
+    return &cache;
+}
+
+int Session::Calc(int indexId, _outputdata* outputs, bool update)
+{
+    if (!outputs || !m_hasInput) return 0;
+    bool sameInputs = false;
+    Cache* prepared = Prepare(indexId, sameInputs);
+    if (!prepared) return 0;
+    Cache& cache = *prepared;
+
+    const int count = static_cast<int>(m_bars.size());
     const Program& program = cache.program;
     int from = 0;
     // The last cached bar is calculated again: it may have changed since.
-    if (update && cache.indicator == indicator && cache.params == params && cache.period == m_period &&
-        cache.market == m_market && cache.code == m_code && cache.count > 0 && count >= cache.count &&
-        SameTime(cache.firstBar, m_bars[0]) && IsIncremental(program))
+    if (update && sameInputs && cache.market == m_market && cache.code == m_code && cache.count > 0 &&
+        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && cache.incremental)
         from = cache.count - 1;
     // A calculation from bar 0 writes every value again; the arrays keep their room.
-    cache.indicator = indicator;
-    cache.params = params;
-    cache.period = m_period;
     cache.market = m_market;
-    cache.code = m_code;
+    if (cache.code != m_code) cache.code = m_code;
     cache.count = 0;
 
     EvalInput input;
     input.bars = m_bars.data();
     input.count = count;
-    input.params = params;
+    input.params = cache.params.data();
+    input.paramCount = static_cast<int>(cache.params.size());
     input.periodCode = m_period;
     input.feeder = m_feeder ? this : nullptr;
     input.fields = &m_fields;
     m_other.clear();
-    Evaluate(program, input, cache.series, from);
+    Evaluate(program, cache.reached, input, cache.series, from);
     m_other.clear();
 
     const bool sameRecords = m_lastOutputs == outputs && m_lastIndicator == indexId;

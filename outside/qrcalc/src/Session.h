@@ -32,8 +32,11 @@ private:
     struct Cache {
         std::shared_ptr<const Indicator> indicator;
         Program program;  // the indicator's, each value computed once
+        std::vector<int> reached;  // the program's nodes the outputs need
+        bool incremental { false };
         std::vector<double> params;
         int period { -1 };
+        std::uint64_t revision { 0 };  // of the catalogue the indicator and `params` were read from
         std::uint16_t market { 0 };
         std::string code;
         int count { 0 };
@@ -42,6 +45,9 @@ private:
     };
 
     int RecordLimit() const;
+    // The cache of the indicator with its program and its parameter values for the period; null
+    // for an unknown indicator. `sameInputs` tells whether they are those of the cached series.
+    Cache* Prepare(int indexId, bool& sameInputs);
     CDataReadyBase* Feeder() const { return static_cast<CDataReadyBase*>(m_feeder); }
     // Another series through the feeder, aligned to the own bars; empty when it is not there.
     const std::vector<HisBar>& Aligned(std::uint16_t market, const std::string& code, int periodCode);

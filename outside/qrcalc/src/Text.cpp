@@ -1,5 +1,8 @@
 #include "Text.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "platform/codec.h"
 
 namespace qrcalc {
@@ -74,6 +77,21 @@ DecodedText DecodeUtf8(std::string_view bytes)
         i += static_cast<std::size_t>(extra) + 1;
     }
     return out;
+}
+
+std::optional<double> ParseNumber(std::wstring_view text)
+{
+    std::string ascii;
+    for (const wchar_t c : text) {
+        if (c > 0x7F) return std::nullopt;
+        ascii.push_back(static_cast<char>(c));
+    }
+    if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
+    if (ascii.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace qrcalc

@@ -22,4 +22,7 @@ struct DecodedText {
 };
 DecodedText DecodeUtf8(std::string_view bytes);
 
+// A number written in ASCII (a leading '+' allowed), finite, nothing else around it.
+std::optional<double> ParseNumber(std::wstring_view text);
+
 }  // namespace qrcalc

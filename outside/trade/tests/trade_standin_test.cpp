@@ -156,3 +156,11 @@ TEST(TradeShowLogin, TheInstructionIsOfferedAndCounted)
     provider.ExecuteJson(L"Other", Json::Value(), extra);
     EXPECT_EQ(provider.Runs(), 1);
 }
+
+TEST(TradeEngineCloud, TheCloudIsBoundUnlessATestSaysOtherwise)
+{
+    const Handle<TradeEngine> engine(new TradeEngine());
+    EXPECT_TRUE(engine->IsCloudBound(0));
+    engine->SetCloudBound(false);
+    EXPECT_FALSE(engine->IsCloudBound(7));
+}

@@ -199,8 +199,19 @@ bool CopyPixelsDirect(Dc& dest, Dc& src, const Area& d, const Area& s, int x0, i
     if (boxes == 1) {
         // One box, the common case: its rows, the lowest first when they move down in place.
         const bool down = src.surface == dest.surface && dy > 0;
-        for (int i = 0; i < extents.height; ++i)
-            copy(extents.x, extents.x + extents.width, down ? extents.y + extents.height - 1 - i : extents.y + i);
+        if (extents.width == 1) {
+            // A one-pixel column (a crosshair's erased line): pixel by pixel down the rows,
+            // with no call per row.
+            const std::ptrdiff_t step = down ? -static_cast<std::ptrdiff_t>(out.stride) : out.stride;
+            const std::ptrdiff_t from = down ? -static_cast<std::ptrdiff_t>(in.stride) : in.stride;
+            const int first = down ? extents.y + extents.height - 1 : extents.y;
+            std::uint32_t* to = &out.at(extents.x, first);
+            const std::uint32_t* at = &in.at(extents.x - dx, first - dy);
+            for (int i = 0; i < extents.height; ++i, to += step, at += from) *to = *at;
+        } else {
+            for (int i = 0; i < extents.height; ++i)
+                copy(extents.x, extents.x + extents.width, down ? extents.y + extents.height - 1 - i : extents.y + i);
+        }
     } else {
         if (src.surface == dest.surface)
             std::sort(spans.begin(), spans.end(), [&](const Span& a, const Span& b) {
@@ -261,15 +272,74 @@ bool CopyBlt(Dc& dest, Dc& src, const Area& d, const Area& s)
     return true;
 }
 
+// A transfer by whole pixels with one solid pattern pixel (or none), onto an image surface:
+// each clipped span is mixed in one loop with the operation worked out once. A source neither
+// scaled nor mirrored, on another surface, is read where it lies, its edge pixels standing for
+// what lies beyond it as the scaled copy's padding gives; otherwise `scaled` holds the source.
+// False leaves the work to the general path.
+bool RopBltSpans(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop, cairo_surface_t*& scaled)
+{
+    if (dest.Printer() || !RasterSpans()) return false;
+    const BrushData* brush = dest.state.brush ? dest.state.brush->brush() : nullptr;
+    const bool usePattern = UsesPattern(rop) && brush && brush->style != BS_NULL;
+    if (usePattern && brush->style != BS_SOLID) return false;
+    const std::uint32_t pattern = usePattern ? ToPixel(BrushColor(dest, *brush)) : 0;
+    const int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    Pixels out(dest.surface);
+    if (!src) {
+        const PixelMix mix = MixOfRop3(rop, pattern);
+        ForEachClipBox(dest, dx, dy, w, h, [&](const cairo_rectangle_int_t& c) {
+            for (int y = c.y; y < c.y + c.height; ++y) {
+                std::uint32_t* row = &out.at(c.x, y);
+                for (int i = 0; i < c.width; ++i) row[i] = mix(row[i]);
+            }
+        });
+        return true;
+    }
+    const SourceMix mix = MixOfRop3WithSource(rop, pattern);
+    const cairo_format_t format = cairo_image_surface_get_format(src->surface);
+    const bool direct = src->surface != dest.surface && d.w == s->w && d.h == s->h && d.flipX == s->flipX &&
+                        d.flipY == s->flipY && cairo_surface_get_type(src->surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                        (format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32) && src->Width() > 0 &&
+                        src->Height() > 0;
+    if (direct) {
+        Pixels in(src->surface);
+        const int sx = static_cast<int>(s->x) - dx, sy = static_cast<int>(s->y) - dy;
+        ForEachClipBox(dest, dx, dy, w, h, [&](const cairo_rectangle_int_t& c) {
+            for (int y = c.y; y < c.y + c.height; ++y) {
+                const int fy = std::clamp(y + sy, 0, in.height - 1);
+                std::uint32_t* row = &out.at(0, y);
+                const std::uint32_t* from = &in.at(0, fy);
+                for (int x = c.x; x < c.x + c.width; ++x) row[x] = mix(from[std::clamp(x + sx, 0, in.width - 1)], row[x]);
+            }
+        });
+        return true;
+    }
+    scaled = ScaledSource(*src, d, *s, dest.state.stretchMode);
+    const auto* sdata = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(scaled));
+    const int sstride = cairo_image_surface_get_stride(scaled) / 4;
+    ForEachClipBox(dest, dx, dy, w, h, [&](const cairo_rectangle_int_t& c) {
+        for (int y = c.y; y < c.y + c.height; ++y) {
+            std::uint32_t* row = &out.at(c.x, y);
+            const std::uint32_t* from = sdata + static_cast<size_t>(y - dy) * sstride + (c.x - dx);
+            for (int i = 0; i < c.width; ++i) row[i] = mix(from[i], row[i]);
+        }
+    });
+    return true;
+}
+
 bool RopBlt(Dc& dest, Dc* src, const Area& d, const Area* s, DWORD rop)
 {
     int dx = static_cast<int>(d.x), dy = static_cast<int>(d.y), w = static_cast<int>(d.w), h = static_cast<int>(d.h);
     const BrushData* brush = dest.state.brush ? dest.state.brush->brush() : nullptr;
     cairo_surface_t* scaled = nullptr;
-    if (src) {
-        if (static_cast<long long>(w) * h > kMaxPixels) return false;
-        scaled = ScaledSource(*src, d, *s, dest.state.stretchMode);
+    if (src && static_cast<long long>(w) * h > kMaxPixels) return false;
+    if (RopBltSpans(dest, src, d, s, rop, scaled)) {
+        dest.Touch(dx, dy, w, h);
+        if (scaled) cairo_surface_destroy(scaled);
+        return true;
     }
+    if (src) scaled = ScaledSource(*src, d, *s, dest.state.stretchMode);
     std::uint32_t* sdata = scaled ? reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(scaled)) : nullptr;
     int sstride = scaled ? cairo_image_surface_get_stride(scaled) / 4 : 0;
     bool usePattern = UsesPattern(rop) && brush && brush->style != BS_NULL;

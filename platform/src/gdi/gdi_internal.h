@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -122,13 +123,31 @@ struct FontData {
     }
 };
 
+// Pixel memory of bitmaps. A large one (a full-screen back buffer) is asked for in the
+// processor's large pages: a one-pixel column through it touches one row per pixel, and in
+// small pages each of those rows is a page of its own for the processor to look up.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* pixels);
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&)
+    {
+    }
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) { FreePixels(p); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
+
 struct BitmapData {
     cairo_surface_t* surface { nullptr };  // RGB24: GDI bitmaps carry no alpha of their own
     int width { 0 };
     int height { 0 };
     int bitsPixel { 32 };
     bool dibSection { false };
-    std::vector<std::uint32_t> storage;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> storage;
     ~BitmapData()
     {
         if (surface) cairo_surface_destroy(surface);
@@ -313,6 +332,54 @@ inline std::uint32_t Rop3(std::uint32_t code, std::uint32_t p, std::uint32_t s, 
     return r;
 }
 
+// A raster operation with its pen or brush pixel fixed does one of four things to each
+// destination bit (keep, invert, clear, set), so one AND and one XOR do all the bits at once.
+// The result is opaque, as the layer writes every mixed pixel.
+struct PixelMix {
+    std::uint32_t keep { 0xFFFFFFFFu };
+    std::uint32_t flip { 0 };
+    std::uint32_t operator()(std::uint32_t d) const { return (d & keep) ^ flip; }
+};
+inline PixelMix MixFromResults(std::uint32_t overZero, std::uint32_t overOnes)
+{
+    return { (overZero ^ overOnes) & 0xFFFFFFu, (overZero & 0xFFFFFFu) | 0xFF000000u };
+}
+inline PixelMix MixOfRop2(int rop, std::uint32_t pen)
+{
+    return MixFromResults(Rop2(rop, pen, 0), Rop2(rop, pen, 0xFFFFFFFFu));
+}
+// The same for a block transfer's code with its pattern pixel fixed and no source read.
+inline PixelMix MixOfRop3(std::uint32_t code, std::uint32_t pattern)
+{
+    return MixFromResults(Rop3(code, pattern, 0, 0), Rop3(code, pattern, 0, 0xFFFFFFFFu));
+}
+
+// A block transfer's code with its pattern pixel fixed, over source and destination: any
+// function of two bits is a XOR of the terms 1, s, d and s AND d, each present or not.
+struct SourceMix {
+    std::uint32_t base { 0 };
+    std::uint32_t bySource { 0 };
+    std::uint32_t byDest { 0 };
+    std::uint32_t byBoth { 0 };
+    std::uint32_t operator()(std::uint32_t s, std::uint32_t d) const
+    {
+        return base ^ (s & bySource) ^ (d & byDest) ^ (s & d & byBoth);
+    }
+};
+inline SourceMix MixOfRop3WithSource(std::uint32_t code, std::uint32_t pattern)
+{
+    constexpr std::uint32_t kOnes = 0xFFFFFFFFu, kColour = 0xFFFFFFu;
+    const std::uint32_t m00 = Rop3(code, pattern, 0, 0), m10 = Rop3(code, pattern, kOnes, 0);
+    const std::uint32_t m01 = Rop3(code, pattern, 0, kOnes), m11 = Rop3(code, pattern, kOnes, kOnes);
+    return { (m00 & kColour) | 0xFF000000u, (m00 ^ m10) & kColour, (m00 ^ m01) & kColour,
+             (m00 ^ m01 ^ m10 ^ m11) & kColour };
+}
+
+// Raster operations over solid inks run span by span over the surface's rows; tests switch
+// that off to compare with the general per-pixel path.
+void UseRasterSpans(bool on);
+bool RasterSpans();
+
 // A system colour (COLOR_*), from the window core when it is linked in.
 COLORREF SystemColor(int index);
 // The virtual screen's size, from the window core when it is linked in.
@@ -332,6 +399,40 @@ struct Ink {
 };
 void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, cairo_fill_rule_t rule,
             const std::function<void(cairo_t*)>& stroke = nullptr);
+
+// Runs `fn(box)` over the clip's rectangles inside the surface rectangle (x, y, w, h), in the
+// region's order (top to bottom, left to right). A clip of one rectangle, the common case, is cut
+// without building a region.
+template <class Fn>
+void ForEachClipBox(Dc& dc, int x, int y, int w, int h, Fn&& fn)
+{
+    if (w <= 0 || h <= 0) return;
+    const cairo_region_t* clip = dc.Clip();
+    const int n = cairo_region_num_rectangles(clip);
+    if (n == 1) {
+        cairo_rectangle_int_t c;
+        cairo_region_get_rectangle(clip, 0, &c);
+        const long long x0 = std::max<long long>(x, c.x), y0 = std::max<long long>(y, c.y);
+        const long long x1 = std::min<long long>(static_cast<long long>(x) + w, static_cast<long long>(c.x) + c.width);
+        const long long y1 = std::min<long long>(static_cast<long long>(y) + h, static_cast<long long>(c.y) + c.height);
+        if (x1 <= x0 || y1 <= y0) return;
+        const cairo_rectangle_int_t box { static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                          static_cast<int>(y1 - y0) };
+        fn(box);
+        return;
+    }
+    if (n == 0) return;
+    cairo_region_t* area = cairo_region_copy(clip);
+    const cairo_rectangle_int_t r { x, y, w, h };
+    cairo_region_intersect_rectangle(area, &r);
+    const int boxes = cairo_region_num_rectangles(area);
+    for (int i = 0; i < boxes; ++i) {
+        cairo_rectangle_int_t c;
+        cairo_region_get_rectangle(area, i, &c);
+        fn(static_cast<const cairo_rectangle_int_t&>(c));
+    }
+    cairo_region_destroy(area);
+}
 
 // Runs `fn(x0, x1, y)` over every clip span inside the surface rectangle.
 void ForEachClipSpan(Dc& dc, int x, int y, int w, int h, const std::function<void(int, int, int)>& fn);

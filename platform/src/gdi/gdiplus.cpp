@@ -69,6 +69,9 @@ PangoFontDescription* Describe(const std::wstring& family, REAL pixels, INT styl
     PangoFontDescription* desc = pango_font_description_new();
     std::string mapped = platform::gdi::MapFaceName(family);
     if (mapped != "AR PL UMing CN") mapped += ",AR PL UMing CN";
+    // Bold Latin letters of the CJK faces from a face with a bold of its own, as GDI text takes them.
+    if ((style & FontStyleBold) && (mapped == "AR PL UMing CN" || mapped == "WenQuanYi Zen Hei,AR PL UMing CN"))
+        mapped = "Liberation Sans," + mapped;
     pango_font_description_set_family(desc, mapped.c_str());
     pango_font_description_set_weight(desc, (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc, (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

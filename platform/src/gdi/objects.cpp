@@ -1,5 +1,9 @@
 // Pens, brushes, fonts and the object table they share with bitmaps and regions.
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "gdi_internal.h"
 
@@ -123,6 +127,27 @@ ObjectPtr StockObject(int index)
     if (index == -1) return Stock().defaultBitmap;
     if (index < 0 || index > DC_PEN) return nullptr;
     return Stock().objects[index];
+}
+
+void* AllocatePixels(std::size_t bytes)
+{
+    constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    void* pixels = nullptr;
+    if (bytes < 2 * kLargePage) {
+        pixels = std::malloc(bytes ? bytes : 1);
+    } else if (posix_memalign(&pixels, kLargePage, bytes) == 0) {
+        // Only a hint: where the system keeps large pages off, the memory stays as it is.
+        madvise(pixels, bytes, MADV_HUGEPAGE);
+    } else {
+        pixels = nullptr;
+    }
+    if (!pixels) throw std::bad_alloc();
+    return pixels;
+}
+
+void FreePixels(void* pixels)
+{
+    std::free(pixels);
 }
 
 ObjectPtr NewBitmap(int width, int height)

@@ -2,6 +2,7 @@
 //
 // One-pixel (cosmetic) pens are walked pixel by pixel, so a line leaves out its last pixel and
 // styled lines keep Windows' dash lengths; wide pens are stroked by Cairo through pixel centres.
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -12,17 +13,25 @@ namespace platform::gdi {
 
 void ForEachClipSpan(Dc& dc, int x, int y, int w, int h, const std::function<void(int, int, int)>& fn)
 {
-    if (w <= 0 || h <= 0) return;
-    cairo_region_t* area = cairo_region_copy(dc.Clip());
-    cairo_rectangle_int_t r { x, y, w, h };
-    cairo_region_intersect_rectangle(area, &r);
-    int n = cairo_region_num_rectangles(area);
-    for (int i = 0; i < n; ++i) {
-        cairo_rectangle_int_t c;
-        cairo_region_get_rectangle(area, i, &c);
+    ForEachClipBox(dc, x, y, w, h, [&](const cairo_rectangle_int_t& c) {
         for (int row = c.y; row < c.y + c.height; ++row) fn(c.x, c.x + c.width, row);
-    }
-    cairo_region_destroy(area);
+    });
+}
+
+namespace {
+
+std::atomic<bool> g_rasterSpans { true };
+
+}  // namespace
+
+void UseRasterSpans(bool on)
+{
+    g_rasterSpans.store(on, std::memory_order_relaxed);
+}
+
+bool RasterSpans()
+{
+    return g_rasterSpans.load(std::memory_order_relaxed);
 }
 
 namespace {
@@ -65,6 +74,58 @@ bool FillSolidBoxes(Dc& dc, const Box* boxes, size_t count, COLORREF color)
         minY = std::min<int>(minY, y0);
         maxX = std::max<int>(maxX, x1);
         maxY = std::max<int>(maxY, y1);
+    }
+    if (maxX > minX && maxY > minY) dc.Touch(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
+// Mixes one box of pixels, already inside the surface and the clip. A one-pixel column (a
+// crosshair's vertical line) is walked down the rows in one loop, each step a stride.
+void MixPixelBox(std::uint32_t* data, int stride, const cairo_rectangle_int_t& r, PixelMix mix)
+{
+    std::uint32_t* row = data + static_cast<size_t>(r.y) * stride + r.x;
+    if (r.width == 1) {
+        for (int i = 0; i < r.height; ++i, row += stride) *row = mix(*row);
+        return;
+    }
+    for (int i = 0; i < r.height; ++i, row += stride)
+        for (int x = 0; x < r.width; ++x) row[x] = mix(row[x]);
+}
+
+// Pixel boxes mixed with one solid pen or brush pixel under the clip; false leaves the work to
+// the general path (a printer's page has no pixels to read back). Boxes that overlap, as a
+// polyline crossing itself gives, mix each pixel once, as one path over them would.
+bool MixSolidBoxes(Dc& dc, const Box* boxes, size_t count, PixelMix mix)
+{
+    if (dc.Printer() || !RasterSpans()) return false;
+    if (count == 0) return true;
+    cairo_surface_flush(dc.surface);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
+    const int stride = cairo_image_surface_get_stride(dc.surface) / 4;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    auto apply = [&](const cairo_rectangle_int_t& r) {
+        MixPixelBox(data, stride, r, mix);
+        minX = std::min(minX, r.x);
+        minY = std::min(minY, r.y);
+        maxX = std::max(maxX, r.x + r.width);
+        maxY = std::max(maxY, r.y + r.height);
+    };
+    if (count == 1) {
+        ForEachClipBox(dc, boxes[0].x, boxes[0].y, boxes[0].w, boxes[0].h, apply);
+    } else {
+        std::vector<cairo_rectangle_int_t> rects;
+        rects.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            if (boxes[i].w > 0 && boxes[i].h > 0) rects.push_back({ boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h });
+        cairo_region_t* area = cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
+        cairo_region_intersect(area, dc.Clip());
+        const int n = cairo_region_num_rectangles(area);
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(area, i, &r);
+            apply(r);
+        }
+        cairo_region_destroy(area);
     }
     if (maxX > minX && maxY > minY) dc.Touch(minX, minY, maxX - minX, maxY - minY);
     return true;
@@ -147,15 +208,29 @@ void Render(Dc& dc, const Ink& ink, const std::function<void(cairo_t*)>& path, c
     auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
     int stride = cairo_image_surface_get_stride(dc.surface) / 4;
     std::uint32_t pen = ToPixel(ink.color);
-    ForEachClipSpan(dc, box.x, box.y, box.w, box.h, [&](int x0, int x1, int y) {
-        const unsigned char* mrow = m + (y - box.y) * mstride;
-        std::uint32_t* row = data + static_cast<size_t>(y) * stride;
-        for (int x = x0; x < x1; ++x) {
-            if (mrow[x - box.x] < 128) continue;
-            std::uint32_t p = ink.brush ? BrushPixelAt(dc, *ink.brush, x, y) : pen;
-            row[x] = 0xFF000000u | (Rop2(rop, p, row[x]) & 0xFFFFFF);
-        }
-    });
+    const bool solid = !ink.brush || ink.brush->style == BS_SOLID;
+    if (solid && RasterSpans()) {
+        // One ink pixel for the whole shape: its mix is worked out once.
+        const PixelMix mix = MixOfRop2(rop, ink.brush ? BrushPixelAt(dc, *ink.brush, 0, 0) : pen);
+        ForEachClipBox(dc, box.x, box.y, box.w, box.h, [&](const cairo_rectangle_int_t& c) {
+            for (int y = c.y; y < c.y + c.height; ++y) {
+                const unsigned char* mrow = m + (y - box.y) * mstride;
+                std::uint32_t* row = data + static_cast<size_t>(y) * stride;
+                for (int x = c.x; x < c.x + c.width; ++x)
+                    if (mrow[x - box.x] >= 128) row[x] = mix(row[x]);
+            }
+        });
+    } else {
+        ForEachClipSpan(dc, box.x, box.y, box.w, box.h, [&](int x0, int x1, int y) {
+            const unsigned char* mrow = m + (y - box.y) * mstride;
+            std::uint32_t* row = data + static_cast<size_t>(y) * stride;
+            for (int x = x0; x < x1; ++x) {
+                if (mrow[x - box.x] < 128) continue;
+                std::uint32_t p = ink.brush ? BrushPixelAt(dc, *ink.brush, x, y) : pen;
+                row[x] = 0xFF000000u | (Rop2(rop, p, row[x]) & 0xFFFFFF);
+            }
+        });
+    }
     dc.Touch(box.x, box.y, box.w, box.h);
     cairo_surface_destroy(mask);
 }
@@ -293,7 +368,10 @@ private:
 void FillRuns(Dc& dc, const std::vector<Box>& boxes, COLORREF color)
 {
     if (boxes.empty()) return;
-    if (dc.state.rop2 == R2_COPYPEN && FillSolidBoxes(dc, boxes.data(), boxes.size(), color)) return;
+    const int rop = dc.state.rop2;
+    if (rop == R2_NOP) return;
+    if (rop == R2_COPYPEN && FillSolidBoxes(dc, boxes.data(), boxes.size(), color)) return;
+    if (rop != R2_COPYPEN && MixSolidBoxes(dc, boxes.data(), boxes.size(), MixOfRop2(rop, ToPixel(color)))) return;
     Ink ink;
     ink.color = color;
     Render(dc, ink, [&](cairo_t* cr) {
@@ -507,6 +585,37 @@ void XorPixels(Dc& dc, const std::function<bool(int, int)>& pick, int x, int y, 
     dc.Touch(x, y, w, h);
 }
 
+// The focus frame's dots (edge pixels whose coordinates add up to an even number) inverted
+// along the four edges only, each pixel once, so the inside costs nothing.
+void InvertFocusFrame(Dc& dc, int x, int y, int w, int h)
+{
+    if (dc.Printer()) return;
+    cairo_surface_flush(dc.surface);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dc.surface));
+    const int stride = cairo_image_surface_get_stride(dc.surface) / 4;
+    const int right = x + w - 1, bottom = y + h - 1;
+    const auto invert = [&](int px, int py) { data[static_cast<size_t>(py) * stride + px] ^= 0x00FFFFFFu; };
+    ForEachClipBox(dc, x, y, w, h, [&](const cairo_rectangle_int_t& c) {
+        const int cx1 = c.x + c.width, cy1 = c.y + c.height;
+        // Top and bottom rows (one row when the frame is one high): every other pixel across.
+        const int rows[2] = { y, bottom };
+        for (int i = 0; i < (bottom == y ? 1 : 2); ++i) {
+            const int py = rows[i];
+            if (py < c.y || py >= cy1) continue;
+            for (int px = c.x + ((c.x + py) & 1); px < cx1; px += 2) invert(px, py);
+        }
+        // Left and right columns between them.
+        const int columns[2] = { x, right };
+        for (int i = 0; i < (right == x ? 1 : 2); ++i) {
+            const int px = columns[i];
+            if (px < c.x || px >= cx1) continue;
+            const int from = std::max(c.y, y + 1), to = std::min(cy1, bottom);
+            for (int py = from + ((from + px) & 1); py < to; py += 2) invert(px, py);
+        }
+    });
+    dc.Touch(x, y, w, h);
+}
+
 // Surface rectangle of a logical RECT, cut to a range Cairo and int arithmetic handle.
 bool SurfaceRect(Dc& dc, const RECT& r, int& x, int& y, int& w, int& h)
 {
@@ -582,6 +691,11 @@ BOOL InvertRect(HDC hdc, const RECT* rect)
     if (!dc || !rect) return FALSE;
     int x, y, w, h;
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return TRUE;
+    if (RasterSpans() && !dc->Printer()) {
+        const Box box { x, y, w, h };
+        MixSolidBoxes(*dc, &box, 1, PixelMix { 0xFFFFFFFFu, 0x00FFFFFFu });
+        return TRUE;
+    }
     XorPixels(*dc, [](int, int) { return true; }, x, y, w, h);
     return TRUE;
 }
@@ -594,6 +708,10 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     if (!SurfaceRect(*dc, *rect, x, y, w, h)) return TRUE;
     // A dotted frame inverted pixel by pixel, so drawing it again removes it.
     int right = x + w - 1, bottom = y + h - 1;
+    if (RasterSpans()) {
+        InvertFocusFrame(*dc, x, y, w, h);
+        return TRUE;
+    }
     XorPixels(*dc, [=](int px, int py) {
         bool edge = px == x || px == right || py == y || py == bottom;
         return edge && ((px + py) % 2 == 0);

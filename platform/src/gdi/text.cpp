@@ -2,6 +2,8 @@
 //
 // Windows face names map to the fonts the setup installs, so metrics match on every machine.
 // Characters a face lacks fall back to the CJK serif, as Chinese Windows falls back to 宋体.
+// The CJK faces have no bold: their Latin letters take a Latin face's bold (emboldening their
+// small bitmap strikes fills letters such as "m" into blocks), their Han is emboldened.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -93,6 +95,9 @@ namespace {
 
 constexpr const char* kCjkSerif = "AR PL UMing CN";
 constexpr const char* kCjkSans = "WenQuanYi Zen Hei";
+// Bold Latin letters of the CJK faces: a face with a bold of its own, as wide as 宋体's
+// simulated bold (half an em and a pixel).
+constexpr const char* kCjkBoldLatin = "Liberation Sans";
 
 std::wstring Lower(std::wstring s)
 {
@@ -149,10 +154,16 @@ const TEXTMETRICW& Metrics(FontData& font)
     static std::mutex mutex;
     std::lock_guard guard(mutex);
     if (font.metricsReady) return font.metrics;
+    // A bold CJK face measures as the face itself: its cell and average width stay the face's.
+    PangoFontDescription* measure = pango_font_description_copy(font.desc);
+    const std::string families = pango_font_description_get_family(measure) ? pango_font_description_get_family(measure) : "";
+    const std::string latin = std::string(kCjkBoldLatin) + ",";
+    if (families.rfind(latin, 0) == 0 && (families.substr(latin.size()) == kCjkSerif || families.substr(latin.size()) == kCjkSans))
+        pango_font_description_set_family(measure, families.substr(latin.size()).c_str());
     int ascent = 0, descent = 0;
-    CellHeight(font.desc, ascent, descent);
+    CellHeight(measure, ascent, descent);
     TEXTMETRICW& tm = font.metrics;
-    double em = pango_font_description_get_size(font.desc) / double(PANGO_SCALE);
+    double em = pango_font_description_get_size(measure) / double(PANGO_SCALE);
     tm.tmAscent = ascent;
     tm.tmDescent = descent;
     tm.tmHeight = ascent + descent;
@@ -161,11 +172,12 @@ const TEXTMETRICW& Metrics(FontData& font)
     {
         MeasureContext& m = Measure();
         std::lock_guard lock(m.mutex);
-        PangoFontMetrics* metrics = pango_context_get_metrics(m.context, font.desc, pango_language_from_string("en"));
+        PangoFontMetrics* metrics = pango_context_get_metrics(m.context, measure, pango_language_from_string("en"));
         tm.tmAveCharWidth = static_cast<LONG>(
             std::lround(pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE)));
         pango_font_metrics_unref(metrics);
     }
+    pango_font_description_free(measure);
     tm.tmMaxCharWidth = std::max<LONG>(static_cast<LONG>(std::lround(em)), tm.tmAveCharWidth);
     tm.tmWeight = font.logFont.lfWeight ? font.logFont.lfWeight : FW_NORMAL;
     tm.tmItalic = font.logFont.lfItalic;
@@ -1015,6 +1027,8 @@ PangoFontDescription* FontDescription(const LOGFONTW& lf)
         if (ascent + descent > 0)
             pango_font_description_set_absolute_size(desc, std::max(1.0, em * em / (ascent + descent)) * PANGO_SCALE);
     }
+    if (weight >= FW_SEMIBOLD && (family == kCjkSerif || family == kCjkSans))
+        pango_font_description_set_family(desc, (std::string(kCjkBoldLatin) + "," + family).c_str());
     return desc;
 }
 

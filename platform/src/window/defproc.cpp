@@ -139,8 +139,19 @@ void PaintFrame(HWND hwnd)
         cairo_fill(c);
         const int button = (w->style & WS_SYSMENU) ? in.top - in.left : 0;
         const RECT bar { in.left + button + 4, in.left, width - in.right - button - 4, in.top };
-        PaintCaptionText(c, w->text, bar, (w->exStyle & WS_EX_TOOLWINDOW) != 0,
-                         GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        const COLORREF text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+        PaintCaptionText(c, w->text, bar, (w->exStyle & WS_EX_TOOLWINDOW) != 0, text);
+        if (button > 0) {
+            // The close button where the hit test finds it: a cross in the caption's last square.
+            const double x0 = width - in.right - button, y0 = in.left, inset = button * 0.3;
+            SetSource(c, text);
+            cairo_set_line_width(c, 1.5);
+            cairo_move_to(c, x0 + inset, y0 + inset);
+            cairo_line_to(c, x0 + button - inset, y0 + button - inset);
+            cairo_move_to(c, x0 + button - inset, y0 + inset);
+            cairo_line_to(c, x0 + inset, y0 + button - inset);
+            cairo_stroke(c);
+        }
     }
     if (w->style & WS_VSCROLL) {
         SetSource(c, GetSysColor(COLOR_SCROLLBAR));

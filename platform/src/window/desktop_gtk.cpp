@@ -17,7 +17,14 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <mutex>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "desktop_gtk.h"
 
@@ -37,8 +44,22 @@ struct Shared {
 
 Desktop g_desktop;
 
-// The X server went away (the display closed): the program ends as on WM_QUIT.
+// The X server went away (the display closed): the program ends as on WM_QUIT, or at once
+// when the connection died in the middle of display work (see DisplayWork).
 std::atomic<bool> g_displayLost { false };
+
+// How deep the UI thread is in work that must not go on with a dead connection.
+int g_displayWork = 0;
+
+void ReportDisplayLost()
+{
+    static std::atomic<bool> reported { false };
+    if (reported.exchange(true)) return;
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: the X display %s closed: the program ends\n", program_invocation_short_name,
+                 name ? name : "");
+    std::fflush(stderr);
+}
 
 int OnIoError(Display*)
 {
@@ -46,7 +67,47 @@ int OnIoError(Display*)
     return 0;
 }
 
-void OnIoErrorExit(Display*, void*) { g_displayLost = true; }
+// GTK painting a window: from its frame clock's "before-paint" to its "after-paint".
+bool g_painting = false;
+
+void OnIoErrorExit(Display*, void*)
+{
+    g_displayLost = true;
+    if (g_displayWork == 0 && !g_painting) return;
+    // Back in GTK, cairo or Xlib the dead connection would hang or crash the program.
+    ReportDisplayLost();
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+// Whether the server has ended the connection (its socket reads as closed) though Xlib has not
+// read that far yet: what would ask it something now is better left undone.
+bool DisplayGone()
+{
+    if (g_displayLost) return true;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+    pollfd p { ConnectionNumber(gdk_x11_display_get_xdisplay(display)), POLLIN, 0 };
+    if (::poll(&p, 1, 0) <= 0) return false;
+    char c;
+    if ((p.revents & (POLLHUP | POLLERR)) || ::recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) g_displayLost = true;
+    return g_displayLost;
+}
+
+// Once the connection is dead, GTK's handlers of the events still queued would ask the X
+// server again and read replies that never came: those events are dropped.
+void OnGdkEvent(GdkEvent* event, gpointer)
+{
+    if (DisplayGone()) return;
+    DisplayWork work;
+    gtk_main_do_event(event);
+}
+
+// Runs the main context's ready sources, at most `limit` of them, until the display is lost.
+void IterateReady(int limit)
+{
+    for (int i = 0; i < limit && !g_displayLost && g_main_context_iteration(nullptr, FALSE); ++i) {}
+}
 
 void LoseDisplay();
 
@@ -95,7 +156,7 @@ void Wait(int timeoutMs)
             return G_SOURCE_REMOVE;
         }, &timer);
     g_main_context_iteration(nullptr, timeoutMs != 0 && g_desktop.events.empty());
-    for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {}
+    IterateReady(64);
     if (timer) g_source_remove(timer);
     if (g_displayLost) {
         LoseDisplay();
@@ -152,6 +213,7 @@ void CaptureFirstWindow()
 
 gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer)
 {
+    DisplayWork work;
     TopWindow* tw = TopOfWidget(widget);
     if (!tw) return TRUE;
     tw->drawPending = false;
@@ -182,7 +244,8 @@ gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer)
 bool DrawNow(TopWindow& tw, const cairo_region_t* region)
 {
     GdkWindow* gw = tw.mapped && tw.area ? gtk_widget_get_window(tw.area) : nullptr;
-    if (!gw || !region || tw.rgba) return false;
+    if (!gw || !region || tw.rgba || DisplayGone()) return false;
+    DisplayWork work;
     GdkDrawingContext* context = gdk_window_begin_draw_frame(gw, region);
     if (!context) return false;
     OnDraw(tw.area, gdk_drawing_context_get_cairo_context(context), nullptr);
@@ -195,7 +258,8 @@ bool DrawNow(TopWindow& tw, const cairo_region_t* region)
 void DrawWhole(TopWindow& tw)
 {
     GdkWindow* gw = tw.window ? gtk_widget_get_window(tw.window) : nullptr;
-    if (!gw || tw.rgba || !GDK_IS_X11_WINDOW(gw)) return;
+    if (!gw || tw.rgba || !GDK_IS_X11_WINDOW(gw) || DisplayGone()) return;
+    DisplayWork work;
     const int width = gdk_window_get_width(gw), height = gdk_window_get_height(gw);
     if (width <= 0 || height <= 0) return;
     cairo_surface_t* target = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw),
@@ -330,6 +394,18 @@ gboolean OnMapEvent(GtkWidget* widget, GdkEvent*, gpointer)
     return FALSE;
 }
 
+void OnBeforePaint(GdkFrameClock*, gpointer) { g_painting = true; }
+void OnAfterPaint(GdkFrameClock*, gpointer) { g_painting = false; }
+
+void OnRealize(GtkWidget* widget, gpointer)
+{
+    GdkWindow* gw = gtk_widget_get_window(widget);
+    if (GdkFrameClock* clock = gw ? gdk_window_get_frame_clock(gw) : nullptr) {
+        g_signal_connect(clock, "before-paint", G_CALLBACK(OnBeforePaint), nullptr);
+        g_signal_connect(clock, "after-paint", G_CALLBACK(OnAfterPaint), nullptr);
+    }
+}
+
 gboolean OnUnmapEvent(GtkWidget* widget, GdkEvent*, gpointer)
 {
     if (TopWindow* tw = TopOfWidget(widget)) tw->mapped = false;
@@ -377,6 +453,7 @@ TopWindow& MakeTop(const Snapshot& s)
     g_signal_connect(tw.area, "draw", G_CALLBACK(OnDraw), nullptr);
     g_signal_connect(tw.window, "map-event", G_CALLBACK(OnMapEvent), nullptr);
     g_signal_connect(tw.window, "unmap-event", G_CALLBACK(OnUnmapEvent), nullptr);
+    g_signal_connect(tw.window, "realize", G_CALLBACK(OnRealize), nullptr);
     gtk_widget_add_events(tw.window, GDK_STRUCTURE_MASK);
     ConnectInput(tw);
     gtk_widget_show_all(tw.overlay);
@@ -471,6 +548,7 @@ void SyncWindows()
     std::vector<Snapshot> snaps;
     HWND foreground, capture;
     HCURSOR cursor;
+    std::uint32_t restacks = 0;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         auto& s = State();
@@ -509,6 +587,7 @@ void SyncWindows()
             snaps.push_back(snap);
         }
         foreground = s.foreground;
+        restacks = s.topLevelRestacks;
         for (auto& [tid, q] : s.queues)
             if (q->capture && FindLocked(q->capture)) capture = RootLocked(*FindLocked(q->capture));
         cursor = s.currentCursor;
@@ -585,12 +664,15 @@ void SyncWindows()
             }
         }
     }
-    if (order != g_desktop.order) {
-        // Raised from the bottom up, so that the X stacking follows the core's.
+    if (order != g_desktop.order || restacks != g_desktop.restacks) {
+        // Raised from the bottom up, so that the X stacking follows the core's. A window put on
+        // top again is raised again: another client (or a manager that keeps no hints) may have
+        // lowered it meanwhile.
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if (TopWindow* tw = FindTop(*it); tw && gtk_widget_get_window(tw->window))
                 gdk_window_raise(gtk_widget_get_window(tw->window));
         g_desktop.order = order;
+        g_desktop.restacks = restacks;
     }
     if (foreground != g_desktop.foreground) {
         g_desktop.foreground = foreground;
@@ -647,6 +729,9 @@ void OnMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer) { Push(Event(Event::M
 
 }  // namespace
 
+DisplayWork::DisplayWork() { ++g_displayWork; }
+DisplayWork::~DisplayWork() { --g_displayWork; }
+
 Desktop& D() { return g_desktop; }
 
 TopWindow* FindTop(HWND hwnd)
@@ -681,6 +766,7 @@ bool StartBackend()
     g_desktop.composited = gdk_screen_is_composited(screen);
     XSetIOErrorHandler(OnIoError);
     XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(display), OnIoErrorExit, nullptr);
+    gdk_event_handler_set(OnGdkEvent, nullptr, nullptr);
     g_desktop.thread = CurrentThreadId();
     g_desktop.running = true;
     g_signal_connect(screen, "size-changed", G_CALLBACK(OnScreenChanged), nullptr);
@@ -738,6 +824,7 @@ void LoseDisplay()
 {
     // Nothing more may be asked of the dead connection: the windows are simply forgotten.
     if (!g_desktop.running) return;
+    ReportDisplayLost();
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         platform::user::g_backend.store(nullptr, std::memory_order_release);
@@ -763,16 +850,20 @@ void FlushBackend()
     for (;;) {
         SyncWindows();
         FlushDamage();
-        while (g_main_context_iteration(nullptr, FALSE)) {}
-        if (settled() && !g_shared.changed && !g_shared.damaged) break;
+        IterateReady(INT_MAX);
+        if (g_displayLost || (settled() && !g_shared.changed && !g_shared.damaged)) break;
         // Not yet mapped or drawn: the X server's answers are awaited.
         gdk_display_sync(gdk_display_get_default());
-        while (g_main_context_iteration(nullptr, FALSE)) {}
-        if ((settled() && !g_shared.changed && !g_shared.damaged) || NowMs() >= deadline) break;
+        IterateReady(INT_MAX);
+        if (g_displayLost || (settled() && !g_shared.changed && !g_shared.damaged) || NowMs() >= deadline) break;
         g_usleep(2000);
     }
+    if (g_displayLost) {
+        LoseDisplay();
+        return;
+    }
     DrainEvents();
-    gdk_display_sync(gdk_display_get_default());
+    if (g_desktop.running) gdk_display_sync(gdk_display_get_default());
 }
 
 }  // namespace platform::desktop::gtk
@@ -798,6 +889,7 @@ PixelBuffer CaptureDisplay(const RECT* area)
     r.right = std::min<LONG>(r.right, rootW);
     r.bottom = std::min<LONG>(r.bottom, rootH);
     if (r.right <= r.left || r.bottom <= r.top) return out;
+    DisplayWork work;
     GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(root, r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (!pixbuf) return out;
     const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);

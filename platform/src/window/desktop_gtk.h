@@ -64,12 +64,24 @@ struct Desktop {
     HCURSOR cursor;
     bool cursorStale { false };
     std::vector<HWND> order;  // stacking last applied, topmost first
+    std::uint32_t restacks { 0 };  // the core's count of restacks when it was applied
     std::map<std::uint32_t, std::uint64_t> heldSince;  // new windows waiting for their first paint
     int pointerInside { 0 };
     double wheelAcc[2] {};  // smooth scrolling, summed up to whole notches
 };
 
 Desktop& D();
+
+// Held over work that calls into GTK, cairo or Xlib beyond reading events. Neither copes with
+// a connection that dies under it (replies never read, loops that never end), so the display
+// going away inside such work ends the program at once; outside it the loop ends as on WM_QUIT.
+class DisplayWork {
+public:
+    DisplayWork();
+    ~DisplayWork();
+    DisplayWork(const DisplayWork&) = delete;
+    DisplayWork& operator=(const DisplayWork&) = delete;
+};
 
 TopWindow* FindTop(HWND hwnd);
 TopWindow* TopOfWidget(GtkWidget* widget);

@@ -143,11 +143,21 @@ bool ForeignClipboard()
     return !known || gdk_window_get_window_type(known) == GDK_WINDOW_FOREIGN;
 }
 
-bool ForeignHasText() { return ForeignClipboard() && gtk_clipboard_wait_is_text_available(Clipboard()); }
-bool ForeignHasImage() { return ForeignClipboard() && gtk_clipboard_wait_is_image_available(Clipboard()); }
+bool ForeignHasText()
+{
+    DisplayWork work;
+    return ForeignClipboard() && gtk_clipboard_wait_is_text_available(Clipboard());
+}
+
+bool ForeignHasImage()
+{
+    DisplayWork work;
+    return ForeignClipboard() && gtk_clipboard_wait_is_image_available(Clipboard());
+}
 
 bool ReadForeignText(std::wstring& out)
 {
+    DisplayWork work;
     if (!ForeignClipboard()) return false;
     gchar* text = gtk_clipboard_wait_for_text(Clipboard());
     if (!text) return false;
@@ -158,6 +168,7 @@ bool ReadForeignText(std::wstring& out)
 
 bool ReadForeignImage(PixelBuffer& out)
 {
+    DisplayWork work;
     if (!ForeignClipboard()) return false;
     GdkPixbuf* pixbuf = gtk_clipboard_wait_for_image(Clipboard());
     if (!pixbuf) return false;

@@ -260,19 +260,31 @@ void Activate(HWND hwnd)
 {
     DWORD tid = 0;
     bool activatable = false;
+    HWND giveBack;
     {
         std::lock_guard<std::mutex> guard(State().mutex);
         Window* w = FindLocked(hwnd);
         if (!w || State().foreground == hwnd) return;
         // The keyboard reaching the owner of our active window (a menu, a dialog) is the X
         // server's late report of an earlier state: the owned window keeps the activation.
+        // An owner disabled by its modal dialog never takes the keyboard: a window manager
+        // that gave it (on a click) has the dialog's X window given it back.
         const Window* active = FindLocked(State().foreground);
         for (int depth = 0; active && depth < 16; ++depth) {
-            if (active->owner == hwnd) return;
+            if (active->owner == hwnd) {
+                if (w->style & WS_DISABLED) giveBack = State().foreground;
+                break;
+            }
             active = FindLocked(active->owner);
         }
+        if (active && active->owner == hwnd && !giveBack) return;
         tid = w->tid;
         activatable = !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED);
+    }
+    if (giveBack) {
+        if (TopWindow* tw = FindTop(giveBack); tw && tw->shown && tw->mapped && !tw->popup)
+            gtk_window_present(GTK_WINDOW(tw->window));
+        return;
     }
     if (!activatable) return;
     if (tid == CurrentThreadId()) SetActiveInternal(hwnd, WA_ACTIVE);

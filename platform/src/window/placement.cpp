@@ -29,6 +29,7 @@ void ReorderLocked(Window& w, HWND after)
     auto bandStart = list.begin();
     auto bandEnd = list.end();
     if (topLevel) {
+        ++State().topLevelRestacks;
         auto firstNormal = std::find_if(list.begin(), list.end(), [&](HWND h) { return !isTopmost(h); });
         if (w.exStyle & WS_EX_TOPMOST) bandEnd = firstNormal;
         else bandStart = firstNormal;
@@ -249,7 +250,20 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             } else if (pos.flags & SWP_SHOWWINDOW) {
                 InvalidateLocked(*w, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
             } else if (w->style & WS_VISIBLE) {
-                if (!topLevel && !(pos.flags & SWP_NOMOVE) && parent) InvalidateUncoveredLocked(*parent, oldWindow);
+                if (!topLevel && !(pos.flags & SWP_NOMOVE) && parent) {
+                    InvalidateUncoveredLocked(*parent, oldWindow);
+                } else if (!topLevel && !(pos.flags & SWP_NOSIZE) && parent && !IsDesktop(parent->handle)) {
+                    // Shrunk in place: the strips of the parent it no longer covers show the parent again.
+                    cairo_rectangle_int_t was { oldWindow.left, oldWindow.top, oldWindow.right - oldWindow.left,
+                                                oldWindow.bottom - oldWindow.top };
+                    cairo_rectangle_int_t now { newWindow.left, newWindow.top, newWindow.right - newWindow.left,
+                                                newWindow.bottom - newWindow.top };
+                    cairo_region_t* uncovered = cairo_region_create_rectangle(&was);
+                    cairo_region_subtract_rectangle(uncovered, &now);
+                    if (!cairo_region_is_empty(uncovered))
+                        InvalidateLocked(*parent, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                    cairo_region_destroy(uncovered);
+                }
                 const bool redrawAll = clientMoved || (!topLevel && !(pos.flags & SWP_NOMOVE)) ||
                                        (pos.flags & SWP_FRAMECHANGED) ||
                                        (clientSized && (w->cls->style & (CS_HREDRAW | CS_VREDRAW)));
@@ -282,9 +296,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                    !(w->exStyle & WS_EX_NOACTIVATE);
         deactivate = (pos.flags & SWP_HIDEWINDOW) != 0;
         if (topLevel) {
-            if ((pos.flags & SWP_SHOWWINDOW) && !w->everShown) {
+            // How a window first comes on the screen tells a desktop what it is: shown active (a
+            // frame, a dialog) or without activation (a menu, a tip). Shown at no size it is on
+            // no screen yet, and a tip made visible at no size, then placed, is still a tip.
+            const bool onScreen = (w->style & WS_VISIBLE) && newWindow.right > newWindow.left &&
+                                  newWindow.bottom > newWindow.top;
+            if (onScreen && !w->everShown) {
                 w->everShown = true;
-                w->shownWithoutActivation = !activate;
+                const auto queue = QueueOfLocked(w->tid);
+                w->shownWithoutActivation = !activate && !(queue && queue->active == hwnd);
             }
             NoteTopLevelsChangedLocked();
         }

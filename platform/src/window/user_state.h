@@ -268,6 +268,9 @@ struct UserState {
     int nextSpy { 1 };
 
     HWND foreground;
+    // Top-level windows restacked so far: a desktop restacks its windows again on each, since
+    // another client may have moved them since the last.
+    std::uint32_t topLevelRestacks { 0 };
     POINT cursor;
     RECT cursorClip;
     bool cursorClipped { false };

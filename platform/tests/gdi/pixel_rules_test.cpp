@@ -1,4 +1,5 @@
 // Windows' pixel rules: exclusive right/bottom edges, LineTo's missing last pixel, fill rules.
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -146,6 +147,79 @@ TEST(PixelRules, RasterOperationsDrawnTwiceRestore)
         EXPECT_EQ(m.Snapshot(), before) << rop;
         SelectObject(m.dc, GetStockObject(BLACK_PEN));
         DeleteObject(pen);
+    }
+}
+
+TEST(PixelRules, EachRasterOperationMixesThePenWithEveryPixelOnce)
+{
+    // Windows' sixteen mixes of a pen bit p and a pixel bit d, from R2_BLACK to R2_WHITE.
+    using Mix = std::function<std::uint32_t(std::uint32_t, std::uint32_t)>;
+    const std::vector<std::pair<int, Mix>> mixes {
+        { R2_BLACK, [](std::uint32_t, std::uint32_t) { return 0u; } },
+        { R2_NOTMERGEPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p | d); } },
+        { R2_MASKNOTPEN, [](std::uint32_t p, std::uint32_t d) { return ~p & d; } },
+        { R2_NOTCOPYPEN, [](std::uint32_t p, std::uint32_t) { return ~p; } },
+        { R2_MASKPENNOT, [](std::uint32_t p, std::uint32_t d) { return p & ~d; } },
+        { R2_NOT, [](std::uint32_t, std::uint32_t d) { return ~d; } },
+        { R2_XORPEN, [](std::uint32_t p, std::uint32_t d) { return p ^ d; } },
+        { R2_NOTMASKPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p & d); } },
+        { R2_MASKPEN, [](std::uint32_t p, std::uint32_t d) { return p & d; } },
+        { R2_NOTXORPEN, [](std::uint32_t p, std::uint32_t d) { return ~(p ^ d); } },
+        { R2_NOP, [](std::uint32_t, std::uint32_t d) { return d; } },
+        { R2_MERGENOTPEN, [](std::uint32_t p, std::uint32_t d) { return ~p | d; } },
+        { R2_COPYPEN, [](std::uint32_t p, std::uint32_t) { return p; } },
+        { R2_MERGEPENNOT, [](std::uint32_t p, std::uint32_t d) { return p | ~d; } },
+        { R2_MERGEPEN, [](std::uint32_t p, std::uint32_t d) { return p | d; } },
+        { R2_WHITE, [](std::uint32_t, std::uint32_t) { return 0xFFFFFFu; } },
+    };
+    const COLORREF penColour = RGB(0x5A, 0xC3, 0x11);
+    for (const auto& [rop, mix] : mixes) {
+        SCOPED_TRACE(rop);
+        MemoryDc m(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) SetPixel(m.dc, x, y, RGB(x * 6, y * 8, (x + y) * 3));
+        const std::vector<COLORREF> before = m.Snapshot();
+        HPEN pen = CreatePen(PS_SOLID, 1, penColour);
+        SelectObject(m.dc, pen);
+        SelectObject(m.dc, GetStockObject(NULL_BRUSH));
+        // Two clip boxes cut the horizontal line; the vertical one crosses it outside them.
+        HRGN clip = CreateRectRgn(0, 0, 12, 30);
+        HRGN right = CreateRectRgn(20, 0, 40, 30);
+        CombineRgn(clip, clip, right, RGN_OR);
+        SelectClipRgn(m.dc, clip);
+        SetROP2(m.dc, rop);
+        MoveToEx(m.dc, 2, 4, nullptr);
+        LineTo(m.dc, 37, 4);
+        MoveToEx(m.dc, 30, 1, nullptr);
+        LineTo(m.dc, 30, 15);
+        // A wide line's pixels go through the coverage of the whole stroke instead.
+        HPEN wide = CreatePen(PS_SOLID, 3, penColour);
+        SelectObject(m.dc, wide);
+        MoveToEx(m.dc, 0, 20, nullptr);
+        LineTo(m.dc, 40, 20);
+        SelectClipRgn(m.dc, nullptr);
+        const std::vector<COLORREF> after = m.Snapshot();
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const COLORREF was = before[y * 40 + x];
+                const COLORREF mixed = mix(penColour, was) & 0xFFFFFFu;
+                const bool visible = x < 12 || x >= 20;
+                const bool across = y == 4 && x >= 2 && x < 37 && visible;
+                const bool down = x == 30 && y >= 1 && y < 15;
+                const COLORREF now = after[y * 40 + x];
+                // Where the two lines meet, each of them mixed the pixel.
+                if (across && down) EXPECT_EQ(now, mix(penColour, mixed) & 0xFFFFFFu);
+                else if (across || down) EXPECT_EQ(now, mixed) << x << "," << y;
+                else if (y == 20 && x >= 4 && x < 36 && visible) EXPECT_EQ(now, mixed) << x << "," << y;
+                else if (y >= 18 && y <= 22 && visible) EXPECT_TRUE(now == was || now == mixed) << x << "," << y;
+                else EXPECT_EQ(now, was) << x << "," << y;
+            }
+        }
+        SelectObject(m.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(wide);
+        DeleteObject(pen);
+        DeleteObject(clip);
+        DeleteObject(right);
     }
 }
 

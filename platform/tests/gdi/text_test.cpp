@@ -387,7 +387,8 @@ TEST(Text, LinesPutTogetherFromCharactersLookAsShapedWhole)
         bool together;  // whether its lines may be put together
     };
     const Face faces[] = {
-        { L"宋体", -12, FW_NORMAL, true },     { L"宋体", -13, FW_NORMAL, true }, { L"宋体", -14, FW_BOLD, true },
+        { L"宋体", -12, FW_NORMAL, true },     { L"宋体", -13, FW_NORMAL, true },
+        { L"宋体", -14, FW_BOLD, false },  // its Latin letters come from a face that kerns
         { L"宋体", 16, FW_NORMAL, true },      { L"微软雅黑", -14, FW_NORMAL, true },
         { L"Tahoma", -13, FW_NORMAL, false },  // a kerning table: lines are shaped whole
         { L"Arial", -12, FW_NORMAL, false },

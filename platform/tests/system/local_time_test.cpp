@@ -12,9 +12,13 @@ TEST(LocalTime, GivesTheLocalCalendarFieldsOfNowAndIgnoresTheVirtualClock)
     platform::UseVirtualClock(true, 0);
     platform::AdvanceVirtualClock(86'400'000);
     SYSTEMTIME got;
-    const time_t before = ::time(nullptr);
+    // time() reads a coarse clock that may still show the last second: read the fine one.
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t before = now.tv_sec;
     GetLocalTime(&got);
-    const time_t after = ::time(nullptr);
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t after = now.tv_sec;
     platform::UseVirtualClock(false);
 
     // One of the two seconds around the call, field by field.

@@ -1,5 +1,5 @@
 // A captioned window shows its text on the caption bar, drawn at once when the text changes,
-// and kept clear of the system menu's and the close box's places.
+// and kept clear of the system menu's and the close box's places; the close box shows a cross.
 #include <gtest/gtest.h>
 
 #include "window_fixture.h"
@@ -33,17 +33,20 @@ TEST_F(CaptionTest, TheWindowTextIsDrawnOnTheCaptionBar)
     SetActiveWindow(h);
     hl::PumpUntilIdle();
     const int button = GetSystemMetrics(SM_CYCAPTION);
-    EXPECT_EQ(DarkPixels(hl::CaptureWindow(h), 8, 320 - 8), 0) << "no text, no marks";
+    const platform::PixelBuffer untitled = hl::CaptureWindow(h);
+    EXPECT_EQ(DarkPixels(untitled, 8, 320 - button), 0) << "no text, no marks";
+    EXPECT_GT(DarkPixels(untitled, 320 - button + 2, 320 - 4), 6) << "the close box shows its cross";
 
     SetWindowTextW(h, L"测试面板");  // no pumping: the caption shows it at once
     const platform::PixelBuffer titled = hl::CaptureWindow(h);
     EXPECT_GT(DarkPixels(titled, button, 320 / 2), 20);
-    EXPECT_EQ(DarkPixels(titled, 320 / 2, 320 - 8), 0) << "a short text stays on the left";
+    EXPECT_EQ(DarkPixels(titled, 320 / 2, 320 - button), 0) << "a short text stays on the left";
 
     SetWindowTextW(h, std::wstring(200, L'宽').c_str());
     const platform::PixelBuffer cut = hl::CaptureWindow(h);
     EXPECT_GT(DarkPixels(cut, 320 / 2, 320 - button - 4), 20);
-    EXPECT_EQ(DarkPixels(cut, 320 - button + 2, 320 - 4), 0) << "the close box's place stays clear";
+    // The close box shows its cross and nothing of the text.
+    EXPECT_EQ(DarkPixels(cut, 320 - button + 2, 320 - 4), DarkPixels(untitled, 320 - button + 2, 320 - 4));
     EXPECT_EQ(DarkPixels(cut, 4, button - 2), 0) << "the system menu's place stays clear";
 }
 

@@ -54,6 +54,39 @@ TEST_F(PlacementTest, DeferredPositionsApplyTogether)
     EXPECT_FALSE(DeferWindowPos(BeginDeferWindowPos(1), gone, HWND(), 0, 0, 0, 0, 0));
 }
 
+// A child made smaller where it stands, or moved, gives back to its parent what it no longer
+// covers; one made larger, or not resized, asks nothing of the parent.
+TEST_F(PlacementTest, AChildShrunkInPlaceInvalidatesTheParentStripsItUncovers)
+{
+    HWND p = Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 100);
+    HWND c = Make(WS_CHILD | WS_VISIBLE, 10, 10, 200, 30, p);
+    hl::PumpUntilIdle();
+    RECT update {};
+    ASSERT_FALSE(GetUpdateRect(p, &update, FALSE));
+    struct Case {
+        int width;
+        int height;
+        RECT uncovered;  // empty: the parent has nothing to paint
+    };
+    const Case cases[] = {
+        { 110, 30, { 120, 10, 210, 40 } },  // narrower
+        { 110, 10, { 10, 20, 120, 40 } },   // lower
+        { 240, 10, {} },                    // wider
+        { 240, 10, {} },                    // the same
+    };
+    for (const Case& k : cases) {
+        MoveWindow(c, 10, 10, k.width, k.height, TRUE);
+        const BOOL any = GetUpdateRect(p, &update, FALSE);
+        if (k.uncovered.right > k.uncovered.left) {
+            EXPECT_TRUE(any) << k.width << "x" << k.height;
+            EXPECT_EQ(update, k.uncovered) << k.width << "x" << k.height;
+        } else {
+            EXPECT_FALSE(any) << k.width << "x" << k.height;
+        }
+        hl::PumpUntilIdle();
+    }
+}
+
 TEST_F(PlacementTest, MaximizeFillsTheWorkAreaAndRestoreReturns)
 {
     HWND w = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);

@@ -131,6 +131,7 @@ TEST(TradeServices, OperationsKeepTheirSlots)
     const auto login0 = TradeServicesSlotOf(&LoginUIInterface::ShowTradeLogin);
     EXPECT_EQ(TradeServicesSlotOf(&LoginUIInterface::IsTradeLoggedIn), login0 + 3);
     const auto tool0 = TradeServicesSlotOf(&VKTLoginToolI::Reserved0);
+    EXPECT_EQ(TradeServicesSlotOf(&VKTLoginToolI::CheckLogin), tool0 + 1);
     EXPECT_EQ(TradeServicesSlotOf(&VKTLoginToolI::RequestLogin), tool0 + 4);
     EXPECT_EQ(TradeServicesSlotOf(&VKTI::PreTranslateMessage), TradeServicesSlotOf(&VKTI::InvokeFunction) + 1);
     using Veko::Interface::VStockMgrSvc2I;

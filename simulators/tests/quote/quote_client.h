@@ -120,7 +120,7 @@ public:
         return Read();
     }
 
-    bool Login(const std::string& user = "demo", const std::string& password = "123456")
+    bool Login(const std::string& user = "demo", const std::string& password = "demo")
     {
         const std::string digest =
             Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>(password.data()), password.size());

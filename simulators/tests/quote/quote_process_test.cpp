@@ -219,7 +219,8 @@ TEST_F(QuoteProcess, ABadControlLineIsAnErrorNeverDone)
 TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
 {
     ASSERT_EQ(::mkdir((root + "/Cfg").c_str(), 0755), 0);
-    std::ofstream(root + "/Cfg/Server.ini") << "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n";
+    const std::string ini = "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n[LoginInfo]\r\nUsername=u1\r\n";
+    std::ofstream(root + "/Cfg/Server.ini") << ini;
     std::ofstream(root + "/Cfg/Business.json") << "{\"mine\": 1}";
     auto listing = [this] {
         std::string all;
@@ -233,9 +234,12 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     EXPECT_EQ(listing(), before);
 
     Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
-    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
+    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), ini);
     EXPECT_EQ(ReadFile(root + "/Cfg/Business.json.bak"), "{\"mine\": 1}");
     EXPECT_NE(ReadFile(root + "/Cfg/Server.ini").find("CurSvr=127.0.0.1:" + std::to_string(port)), std::string::npos);
+    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini").find("10.0.0.1"), std::string::npos);
+    // The rest of the installation's settings stay: the remembered account among them.
+    EXPECT_NE(ReadFile(root + "/Cfg/Server.ini").find("Username=u1"), std::string::npos);
     EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml").c_str(), F_OK), -1);
     EXPECT_NE(::access((root + "/Cfg/PublicCRTDS.xml.bak").c_str(), F_OK), 0);  // nothing was there
     Control("stop");
@@ -247,8 +251,9 @@ TEST_F(QuoteProcess, InstallRootOverAnInstallationNeedsForceAndKeepsTheOldFiles)
     ::close(out[0]);
     in[1] = out[0] = -1;
     Start({ "--install-root", root, "--force", "--template", TemplatePath(), "--pump-ms", "0" });
-    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), "[Quote]\r\nCurSvr=10.0.0.1:7709\r\n");
+    EXPECT_EQ(ReadFile(root + "/Cfg/Server.ini.bak"), ini);
     EXPECT_NE(ReadFile(root + "/Cfg/Server.ini.bak.1").find("CurSvr=127.0.0.1:"), std::string::npos);
+    EXPECT_NE(ReadFile(root + "/Cfg/Server.ini").find("Username=u1"), std::string::npos);
 }
 
 TEST_F(QuoteProcess, GeneratedUniverseServesEveryContractWithItsName)
@@ -341,6 +346,19 @@ TEST_F(QuoteProcess, FixedPricesClockLinesAndPumpsDriveThePushes)
         type = push.Read().type;
     EXPECT_EQ(type, 1);
     EXPECT_EQ(push.Read(300ms).type, -1);
+}
+
+// Without --account the server takes the account its help names, and only with that password.
+TEST_F(QuoteProcess, WithoutAnAccountTheHelpsDemoAccountLogsIn)
+{
+    const std::string help = root + "/help.txt";
+    ASSERT_EQ(RunToFile({ "quote", "--help" }, help), 0);
+    EXPECT_NE(ReadFile(help).find("demo:demo by default"), std::string::npos);
+    Start({ "--template", TemplatePath(), "--pump-ms", "0" });
+    QuoteClient wrong(port);
+    EXPECT_FALSE(wrong.Login("demo", "123456"));
+    QuoteClient c(port);
+    EXPECT_TRUE(c.Login("demo", "demo"));
 }
 
 TEST_F(QuoteProcess, BadOptionsAreRefused)

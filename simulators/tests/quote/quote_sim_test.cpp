@@ -101,7 +101,7 @@ TEST_F(QuoteSimTest, LoginAnswerLayout)
     EXPECT_EQ(wrong.type, 203);
     EXPECT_GE(wrong.Length(), 136u);
 
-    const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("123456"), 6);
+    const std::string digest = Veko::Utility::Md5Hex(reinterpret_cast<const std::uint8_t*>("demo"), 4);
     const Packet p = c.Ask(180, "1=0|2=demo|3=" + digest + "|9=1|10=1511|11=0|14=1|13 =");
     ASSERT_EQ(p.type, 180);
     ASSERT_EQ(p.Length(), 503u);
@@ -126,13 +126,14 @@ TEST_F(QuoteSimTest, TokenLoginAndSmallRequests)
     EXPECT_EQ(push->Ask(1, "").type, 1);
 
     // Change of password: a bare answer, a 203 for a wrong old password; never logged in clear.
-    Packet changed = c->Ask(189, "1=0|2=demo|3=123456|4=654321");
+    Packet changed = c->Ask(189, "1=0|2=demo|3=demo|4=731950");
     EXPECT_EQ(changed.type, 189);
     EXPECT_TRUE(changed.body.empty());
-    EXPECT_EQ(c->Ask(189, "1=0|2=demo|3=123456|4=x").type, 203);
+    EXPECT_EQ(c->Ask(189, "1=0|2=demo|3=731950|4=654321").type, 189);
+    EXPECT_EQ(c->Ask(189, "1=0|2=demo|3=731950|4=x").type, 203);
     for (const auto& entry : sim->Log()->Snapshot())
         for (const auto& [number, value] : entry.fields)
-            EXPECT_TRUE(value.find("123456") == std::string::npos && value.find("654321") == std::string::npos);
+            EXPECT_TRUE(value.find("731950") == std::string::npos && value.find("654321") == std::string::npos);
 
     Packet logged = c->Ask(194, "1=1|2=text");
     EXPECT_EQ(logged.type, 194);

@@ -2,6 +2,8 @@
 // records the calls the engine makes.
 #pragma once
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -97,6 +99,8 @@ public:
     std::vector<std::string> calls;
     std::vector<int> capacities;     // *count on the way in of the filling calls
     std::vector<int> alignCounts;      // main count, second count
+    // The records the second array of each alignment holds: the usable size of its allocation.
+    std::vector<std::size_t> alignRooms;
 
     int Reserved0(void*) override { return 0; }
     int GetMarketHours(void*, std::uint16_t, tag_MARKETHOURS*) override { return 0; }
@@ -162,6 +166,8 @@ public:
         calls.push_back("align");
         alignCounts.push_back(mainCount);
         alignCounts.push_back(secondCount);
+        const std::size_t room = second ? ::malloc_usable_size(second) / sizeof(HisBar) : 0;
+        alignRooms.push_back(room);
         if (mainSize != sizeof(HisBar) || secondSize != sizeof(HisBar)) return;
         const auto* mains = static_cast<const HisBar*>(main);
         auto* seconds = static_cast<HisBar*>(second);
@@ -173,6 +179,9 @@ public:
             else out[i].close = std::nan("");
             std::memcpy(&out[i], &mains[i], 7);
         }
+        // An aligner may use all the room it was promised, max(main, second) records; this one
+        // stops at the room it has, so that a short array shows in `alignRooms`, not as a crash.
+        out.resize(std::min(static_cast<std::size_t>(std::max(mainCount, secondCount)), room));
         std::memcpy(second, out.data(), out.size() * sizeof(HisBar));
     }
 

@@ -1,5 +1,6 @@
 // Reads through the feeder (bars, other periods and instruments, quotes, the multiplier) and
 // bad input: the engine answers its failure value or empties, and never reads past the room.
+#include "Catalogue.h"
 #include "QRCalcFeeder.h"
 #include "QRCalcFormulas.h"
 
@@ -69,6 +70,35 @@ TEST_F(FeederReads, OtherPeriodIsAlignedAndAppearsOnceLoaded)
     EXPECT_EQ(feeder.calls, expected);
     EXPECT_EQ(feeder.capacities, (std::vector<int> { 4, 2 }));
     EXPECT_EQ(feeder.alignCounts, (std::vector<int> { 4, 2 }));
+}
+
+TEST_F(FeederReads, AlignmentGetsRoomForTheLongerSeries)
+{
+    // Fewer other bars than own bars, and more: the second array holds max(main, second)
+    // records however many the feeder filled, and the lines read the aligned values.
+    struct Case {
+        int own;
+        int other;
+    };
+    for (const Case c : { Case { 40, 3 }, Case { 3, 40 }, Case { 25, 25 } }) {
+        SCOPED_TRACE(std::to_string(c.own) + " own bars, " + std::to_string(c.other) + " other bars");
+        std::vector<double> closes(static_cast<std::size_t>(c.own));
+        for (int i = 0; i < c.own; ++i) closes[i] = i + 1;
+        feeder.bars = BarsOfCloses(closes);
+        std::vector<double> otherCloses(static_cast<std::size_t>(c.other));
+        for (int i = 0; i < c.other; ++i) otherCloses[i] = 100 + i;
+        feeder.other[{ 1000, "rb2705", 8 }] = BarsOfCloses(otherCloses);
+        feeder.alignCounts.clear();
+        feeder.alignRooms.clear();
+        ASSERT_TRUE(Calculate("OP"));
+        EXPECT_EQ(feeder.alignCounts, (std::vector<int> { c.own, c.other }));
+        ASSERT_EQ(feeder.alignRooms.size(), 1u);
+        EXPECT_GE(feeder.alignRooms[0], static_cast<std::size_t>(std::max(c.own, c.other)));
+        // Both series are daily from the same day: bar i takes the other series' bar i.
+        const std::vector<double> line = Line(0);
+        ASSERT_EQ(line.size(), static_cast<std::size_t>(c.own));
+        for (int i = 0; i < c.own; ++i) EXPECT_EQ(line[i], 100 + std::min(i, c.other - 1)) << i;
+    }
 }
 
 TEST_F(FeederReads, OtherStockIsResolvedFirst)
@@ -147,6 +177,39 @@ TEST_F(FeederReads, UpdateCalcOnAnotherInstrumentStartsAgain)
     ASSERT_TRUE(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
     ASSERT_TRUE(engine.UpdateCalc(FormulaFolder::Id("MA3"), outputs));
     EXPECT_TRUE(qrcalctest::SameSeries(Line(0), { E, E, 20, 30, 40 })) << qrcalctest::Show(Line(0));
+}
+
+TEST(ReloadedFormulas, AContinuedCalculationUsesTheFileReadAgain)
+{
+    qrcalctest::ScratchFolder scratch;
+    const std::string system = scratch.Folder("Cfg/Index");
+    const std::string user = scratch.Folder("User/Index");
+    qrcalctest::ScratchFolder::Write(system, "groups.txt", "主图\n");
+    qrcalctest::ScratchFolder::Write(system, "R.vkf", qrcalctest::IndicatorFile("R", "0", "1", "", "X: MA(C, 2);\n"));
+    ASSERT_TRUE(CalcInterface::Init(30000, system.c_str(), user.c_str(), 0, 4));
+    const int id = FormulaFolder::Id("R");
+    TestFeeder feeder;
+    feeder.bars = BarsOfCloses({ 1, 2, 3, 4 });
+    CalcInterface engine;
+    _outputdata* outputs = CalcInterface::CreateOutObject();
+    ASSERT_TRUE(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+    ASSERT_TRUE(engine.Calc(id, outputs));
+    EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), { E, 1.5, 2.5, 3.5 }));
+
+    // The same name keeps its number; the next calculation, continued or not, runs the new file.
+    qrcalctest::ScratchFolder::Write(system, "R.vkf", qrcalctest::IndicatorFile("R", "0", "1", "", "X: MA(C, 3);\n"));
+    qrcalc::ProcessCatalogue().Reload();
+    ASSERT_EQ(FormulaFolder::Id("R"), id);
+    feeder.bars = BarsOfCloses({ 1, 2, 3, 4, 5 });
+    ASSERT_TRUE(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+    ASSERT_TRUE(engine.UpdateCalc(id, outputs));
+    EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), { E, E, 2, 3, 4 })) << qrcalctest::Show(ColumnValues(outputs[0], 0));
+
+    qrcalctest::ScratchFolder::Write(system, "R.vkf", qrcalctest::IndicatorFile("R", "0", "1", "", "X: SUM(C, 0);\n"));
+    qrcalc::ProcessCatalogue().Reload();
+    ASSERT_TRUE(engine.Calc(id, outputs));
+    EXPECT_TRUE(qrcalctest::SameSeries(ColumnValues(outputs[0], 0), { 1, 3, 6, 10, 15 }));
+    CalcInterface::DestroyOutObject(&outputs);
 }
 
 TEST(RecordLimit, BarsBeyondTheLimitAreNotRead)

@@ -267,6 +267,20 @@ void XServer::Button(unsigned int button, bool down)
     XSync(Dpy(m_display), False);
 }
 
+void XServer::Lower(unsigned long xid)
+{
+    XErrorsIgnored ignored(Dpy(m_display));
+    XLowerWindow(Dpy(m_display), xid);
+    XSync(Dpy(m_display), False);
+}
+
+void XServer::MoveWindow(unsigned long xid, int x, int y)
+{
+    XErrorsIgnored ignored(Dpy(m_display));
+    XMoveWindow(Dpy(m_display), xid, x, y);
+    XSync(Dpy(m_display), False);
+}
+
 void XServer::Click(POINT at, unsigned int button)
 {
     Move(at.x, at.y);

@@ -70,6 +70,11 @@ public:
     // A drag in small steps, as a hand makes it.
     void Drag(POINT from, int dx, int dy);
 
+    // What another client (or a window manager that keeps no hints) may do to a window behind
+    // its program's back: put it under its siblings, or somewhere else.
+    void Lower(unsigned long xid);
+    void MoveWindow(unsigned long xid, int x, int y);
+
 private:
     void* m_display { nullptr };
 };

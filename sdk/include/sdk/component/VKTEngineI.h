@@ -77,6 +77,9 @@ public:
     virtual bool IsTradeConnected(const Json::Value& account, std::uint32_t window) = 0;
     // The trade accounts logged in now, an array (empty when none).
     virtual Json::Value GetLoggedInAccounts() = 0;
+    // False when the cloud functions may not be used over this window's trading (the charts
+    // then ask nothing about the cloud account).
+    virtual bool IsCloudBound(std::uint32_t window) = 0;
 
     // The call forms without an out parameter.
     int GetProperty(const std::wstring& name)

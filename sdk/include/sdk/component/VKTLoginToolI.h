@@ -16,7 +16,8 @@ inline constexpr const wchar_t* VKTLoginToolName = L"Veko.TradeTool.LoginTool";
 class VKTLoginToolI : public virtual ServiceInterfaceI {
 public:
     virtual void Reserved0() = 0;
-    virtual void Reserved1() = 0;
+    // Whether every instrument can be traded now by a logged-in account. Callers pass two zeros.
+    virtual bool CheckLogin(const std::vector<STKPTR>& instruments, int flags, int options) = 0;
     virtual void Reserved2() = 0;
     virtual void Reserved3() = 0;
     // Asks the user to log in for those of the instruments that no account trades yet.

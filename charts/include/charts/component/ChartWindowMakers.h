@@ -1,0 +1,78 @@
+// The makers through which the chart windows and parts of other parts of the library come into
+// the component: each window class, and each service or dialog the component hands out, puts
+// its maker here when it is linked in. A maker left empty makes nothing: the provider then gives
+// no window of its types, and the start-up skips the step that needs it.
+//
+// Threads: the makers are set while the library starts (before the component runs) and read on
+// any thread; the tables are copied under a lock.
+#pragma once
+
+#include <string>
+
+#include "platform/wintypes.h"
+#include "sdk/component/ContentWindowProviderI.h"
+#include "sdk/core/Handle.h"
+
+namespace Veko::Kernel {
+class ContentWindow;
+}
+namespace Veko::Interface {
+class ServiceInterfaceI;
+}
+
+namespace zrgraph {
+
+// One window of a class from the page's parameters; null when it cannot be made.
+using ChartWindowMaker = Veko::Kernel::ContentWindow* (*)(const Veko::Interface::ContentWindowParams& params);
+// The K-line window also takes the type it was asked for.
+using KLineWindowMaker = Veko::Kernel::ContentWindow* (*)(const Veko::Interface::ContentWindowParams& params,
+                                                          const std::wstring& type);
+
+struct ChartWindowMakers {
+    ChartWindowMaker tick { nullptr };         // CWTick, "TickWindow"
+    ChartWindowMaker trend { nullptr };        // CWTrend, "TrendChart"
+    KLineWindowMaker kline { nullptr };        // CWKLineSingle, "KLineChart"
+    ChartWindowMaker itemInfo { nullptr };     // CWItemInfo, "ItemInfo"
+    ChartWindowMaker panKouInfo { nullptr };   // CWItemPanKouInfo, "ItemPanKouInfo"
+    ChartWindowMaker tradeDetail { nullptr };  // CWItemTradeDetailInfo, "ItemTradeDetail"
+    ChartWindowMaker multiStock { nullptr };   // CWMultiStockCombo, the multi-stock types
+    ChartWindowMaker pageCombo { nullptr };    // CWWndCombo, the page types
+};
+
+// The draw-line order dialog as the instruction provider drives it (a modeless dialog made from
+// its template as a child of nothing, owned by the provider).
+class DrawOrderDialog {
+public:
+    virtual ~DrawOrderDialog() = default;
+    // The owner window it was told to remember; null when none.
+    virtual HWND RememberedOwner() = 0;
+    // Centres the dialog on the owner and remembers it.
+    virtual void CentreOn(HWND owner) = 0;
+    virtual void ShowCloseButton(bool show) = 0;    // "平"
+    virtual void ShowReverseButton(bool show) = 0;  // "反"
+    virtual void SetQuantityText(const std::wstring& text) = 0;
+    // Shows it and brings it to the top.
+    virtual void ShowOnTop() = 0;
+};
+
+// The history-trend dialog of the time-sharing chart, as a window of the caller.
+class HisTrendDialog {
+public:
+    virtual ~HisTrendDialog() = default;
+};
+
+struct ChartPartMakers {
+    // DrawOrderImp: the draw-line order service, "Veko.VekoTools.DrawOrder".
+    Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI> (*drawOrderService)() { nullptr };
+    // CDlgDrawOrder: a new dialog, not yet made a window; null when it cannot be made.
+    DrawOrderDialog* (*drawOrderDialog)() { nullptr };
+    // CDlgHisTrend, for the time-sharing chart's parent window.
+    HisTrendDialog* (*hisTrendDialog)(HWND parent) { nullptr };
+};
+
+ChartWindowMakers GetChartWindowMakers();
+void SetChartWindowMakers(const ChartWindowMakers& makers);
+ChartPartMakers GetChartPartMakers();
+void SetChartPartMakers(const ChartPartMakers& makers);
+
+}  // namespace zrgraph

@@ -1,0 +1,125 @@
+#include "boards/TradeAddinRequests.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/VKTI.h"
+#include "sdk/component/VKTLoginToolI.h"
+#include "sdk/component/VStockMgrSvc2I.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/util/TextFormat.h"
+
+namespace zrfunc {
+
+// Where the add-ins read the request's fields.
+static_assert(offsetof(Veko::Interface::VKTFunctionRecord, window) == 0);
+static_assert(offsetof(Veko::Interface::VKTFunctionRecord, command) == 4);
+static_assert(Veko::Interface::VKTRecordSubCommandOffset == 8);
+static_assert(Veko::Interface::VKTRecordCallerOffset == 272);
+static_assert(Veko::Interface::VKTRecordCallerUnits == 128, "127 characters and the terminator");
+static_assert(offsetof(Veko::Interface::VKTFunctionRecord, name) + 2 * 64 == Veko::Interface::VKTRecordCallerOffset);
+static_assert(sizeof(Veko::Interface::VKTFunctionRecord) == 1040);
+
+static constexpr std::int32_t TradeAddinRecordMark = 100;
+
+std::wstring GetTradeAddinName(const std::wstring& category)
+{
+    if (category == L"外盘") return L"VKTAddinForeign";
+    if (category == L"期货") return L"VKTAddinFuture";
+    return {};
+}
+
+int GetTradeAddinId(const std::wstring& category)
+{
+    if (category == L"外盘") return 2206;
+    if (category == L"期货") return 1534;
+    return 0;
+}
+
+int AddinIdOfName(const std::wstring& addinName)
+{
+    if (addinName == L"VKTAddinForeign") return 2206;
+    if (addinName == L"VKTAddinFuture") return 1534;
+    return 0;
+}
+
+std::vector<Veko::STKPTR> TradeLoginInstruments(const Veko::STKPTR& instrument)
+{
+    const auto spreads = Veko::Kernel::GetNamedService<Veko::Interface::VStockMgrSvc2I, L"VStockMgrSvc2">();
+    if (!spreads || !spreads->IsVirtualContract(instrument)) return { instrument };
+    std::vector<Veko::STKPTR> legs;
+    for (const Veko::Interface::VStockLeg& leg : spreads->GetLegs(instrument)) legs.push_back(leg.key);
+    return legs;
+}
+
+static Veko::Utility::Handle<Veko::Interface::VKTLoginToolI> TradeAddinLoginTool()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Utility::Handle<Veko::Interface::VKTLoginToolI>::DynamicCast(registry->GetAPI(Veko::Interface::VKTLoginToolName));
+}
+
+bool CheckTradeLogin(const Veko::STKPTR& instrument)
+{
+    const std::vector<Veko::STKPTR> instruments = TradeLoginInstruments(instrument);
+    const auto tool = TradeAddinLoginTool();
+    return tool && tool->CheckLogin(instruments, 0, 0);
+}
+
+void PromptTradeLogin(const Veko::STKPTR& instrument)
+{
+    if (const auto tool = TradeAddinLoginTool()) tool->RequestLogin({ instrument }, 0);
+}
+
+void FillTradeAddinRecord(Veko::Interface::VKTFunctionRecord& record, std::uint32_t window, std::int32_t command,
+                          int functionId)
+{
+    record = Veko::Interface::VKTFunctionRecord();
+    record.window = window;
+    record.command = command;
+    std::memcpy(reinterpret_cast<unsigned char*>(&record) + Veko::Interface::VKTRecordSubCommandOffset,
+                &TradeAddinRecordMark, sizeof TradeAddinRecordMark);
+    const std::wstring tag = FormatText(L"-%d%s", functionId, L"-@");
+    Veko::Interface::WriteRecordText(record, Veko::Interface::VKTRecordCallerOffset,
+                                     Veko::Interface::VKTRecordCallerUnits, tag.c_str());
+}
+
+static Veko::Utility::Handle<Veko::Interface::VKTI> TradeAddinService(const std::wstring& addinName)
+{
+    if (addinName.empty()) return {};
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Utility::Handle<Veko::Interface::VKTI>::DynamicCast(
+        registry->GetAPI(std::wstring(Veko::Kernel::ServiceNamePrefix) + addinName, 1));
+}
+
+std::int32_t RequestAddinOrder(HWND owner, int functionId, const Veko::STKPTR& instrument,
+                               const std::wstring& addinName, const std::wstring& priceText)
+{
+    if (addinName.empty() || functionId == 0) return 0;
+    const auto addin = TradeAddinService(addinName);
+    if (!addin) return 0;
+    Veko::Interface::VKTFunctionRecord record;
+    FillTradeAddinRecord(record, static_cast<std::uint32_t>(owner), TradeAddinOpenOrder, functionId);
+    Json::Value parameters(Json::objectValue);
+    parameters[L"stk"] = instrument.ToJson();
+    parameters[L"InitPrice"] = priceText;
+    Json::Value result;
+    Json::Value extra;
+    return addin->InvokeFunction(&record, parameters, result, extra);
+}
+
+std::int32_t RequestTradeAddin(std::int32_t window, int functionId, const std::wstring& addinName)
+{
+    const auto addin = TradeAddinService(addinName);
+    if (!addin) return 0;
+    Veko::Interface::VKTFunctionRecord record;
+    FillTradeAddinRecord(record, static_cast<std::uint32_t>(window), TradeAddinHideWindow, functionId);
+    Json::Value result;
+    Json::Value extra;
+    return addin->InvokeFunction(&record, Json::Value(), result, extra);
+}
+
+}  // namespace zrfunc

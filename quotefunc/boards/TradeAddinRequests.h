@@ -1,0 +1,55 @@
+// The quote lists' side of the trade add-ins: which add-in and function number serve a market
+// category, whether the user can trade an instrument now (a virtual contract by its legs), and
+// the two requests of the 1040-byte record: 1001 opens an order window for an instrument at a
+// price, 1002 hides a window an earlier 1001 opened.
+//
+// The add-ins are the services "Veko.Platform.Service." + add-in name (VKTI, version 1) of the
+// API registry. Nothing is kept; any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace Veko {
+class STKPTR;
+}
+namespace Veko::Interface {
+struct VKTFunctionRecord;
+}
+
+namespace zrfunc {
+
+inline constexpr std::int32_t TradeAddinOpenOrder = 1001;
+inline constexpr std::int32_t TradeAddinHideWindow = 1002;
+
+// "外盘" -> "VKTAddinForeign", "期货" -> "VKTAddinFuture", anything else empty (exact match).
+std::wstring GetTradeAddinName(const std::wstring& category);
+// "外盘" -> 2206, "期货" -> 1534, anything else 0.
+int GetTradeAddinId(const std::wstring& category);
+// "VKTAddinForeign" -> 2206, "VKTAddinFuture" -> 1534, anything else 0.
+int AddinIdOfName(const std::wstring& addinName);
+
+// The instruments a login check covers: a virtual contract's legs in their order, or the
+// instrument alone (also without the virtual-contract service).
+std::vector<Veko::STKPTR> TradeLoginInstruments(const Veko::STKPTR& instrument);
+// The login tool's check of TradeLoginInstruments; false without the tool.
+bool CheckTradeLogin(const Veko::STKPTR& instrument);
+// The login tool's prompt for the instrument; nothing without the tool.
+void PromptTradeLogin(const Veko::STKPTR& instrument);
+
+// The record of a request: window, command, 100 at byte 8 and "-<function number>-@" from
+// byte 272, the rest zero.
+void FillTradeAddinRecord(Veko::Interface::VKTFunctionRecord& record, std::uint32_t window, std::int32_t command,
+                          int functionId);
+
+// Opens the add-in's order window for the instrument at the price text: the add-in's window
+// number, 0 when nothing was sent or the add-in opened none.
+std::int32_t RequestAddinOrder(HWND owner, int functionId, const Veko::STKPTR& instrument,
+                               const std::wstring& addinName, const std::wstring& priceText);
+// Hides the add-in window `window`; the add-in's answer, 0 when nothing was sent.
+std::int32_t RequestTradeAddin(std::int32_t window, int functionId, const std::wstring& addinName);
+
+}  // namespace zrfunc

@@ -1,0 +1,46 @@
+// The drawing tools' service, "Veko.Platform.Service.LineKitSvr": chart keys, one chart view per
+// chart pane, the view the mouse works in, and the drawing operator. The chart context is an
+// opaque pointer the service only stores and compares. The slot order is shared by every
+// library: extend only at the end, never reorder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sdk/component/ServiceInterface.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/Shared.h"
+#include "sdk/json/value.h"
+
+namespace Veko {
+class DataKey;
+}
+
+namespace Veko::Interface {
+
+// A chart pane's view of the drawings, shared by the chart and the drawing tools; the drawing
+// tools add its operations.
+class ChartViewI : public virtual Utility::Shared {};
+// An anchor in user coordinates (date-time and price); the drawing tools define it.
+struct UsrPoint;
+
+class LineKitSvcI : public virtual ServiceInterfaceI {
+public:
+    // Fills `key` with the chart key of what the pane shows and answers it.
+    virtual std::wstring GetChartKey(std::wstring& key, const DataKey& data, const std::wstring& kind) = 0;
+    virtual Utility::Handle<ChartViewI> CreateChartView(Utility::Handle<ChartViewI>& view, void* context,
+                                                        const std::wstring& chartKey) = 0;
+    // True when a view was given.
+    virtual bool ReleaseChartView(Utility::Handle<ChartViewI> view) = 0;
+    // An empty handle clears the current view.
+    virtual void SetCurrentChartView(Utility::Handle<ChartViewI> view) = 0;
+    virtual Utility::Handle<ChartViewI> GetCurrentChartView(Utility::Handle<ChartViewI>& view) = 0;
+    // The new drawing's identity, or an empty text.
+    virtual std::wstring RunEntityScript(std::wstring& identity, const std::wstring& type, int anchorCount,
+                                         const UsrPoint* anchors, int parameterCount, const Json::Value* parameters,
+                                         bool locked) = 0;
+    virtual int RemoveEntity(const std::wstring& identity) = 0;
+    virtual bool SetOperator(const std::wstring& name) = 0;
+};
+
+}  // namespace Veko::Interface
