@@ -213,6 +213,7 @@ inline const char* const LayersIndicators[][2] = {
     { "TNOMIN", "#name TNOMIN\n#group 1\n#place 1\n#noperiod 2\nC: CLOSE;\n" },
     { "TOTHER", "#name TOTHER\n#group 1\n#place 1\nD: OTHERPERIOD(7, \"CLOSE\");\n" },
     { "BOTH", "#name BOTH\n#title 引擎的\n#group 1\n#place 1\nC: CLOSE;\n" },
+    { "TDESC4", "#name TDESC4\n#group 1\n#place 4\nC: CLOSE;\n" },
 };
 
 // The folder of the test indicators, removed when the program ends.
