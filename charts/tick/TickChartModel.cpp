@@ -395,7 +395,7 @@ void TickChartModel::BuildPriceAxis(const Veko::STKPTR& stock, bool allowUnitCon
         line.x1 = priceArea.left + leftMargin;
         line.x2 = priceArea.right - rightMargin;
         line.y1 = line.y2 = static_cast<int>(static_cast<std::int64_t>(i) * h / k) + priceArea.top + topMargin;
-        line.value = static_cast<float>((priceMax - static_cast<double>(priceMax - priceMin) * i / k) * m / s);
+        line.value = static_cast<float>((priceMax - (static_cast<double>(priceMax) - priceMin) * i / k) * m / s);
         line.kind = line.value < refv ? 3 : 1;
         line.percent = ref == 0 ? 0.0f : static_cast<float>((line.value - refv) * 100.0 * s / (ref * m));
         line.showLabels = 1;

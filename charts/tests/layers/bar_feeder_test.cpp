@@ -1,5 +1,6 @@
 // The bar feeder over the real base quote data service with series merged into its stores.
 #include <gtest/gtest.h>
+#include "veko_test_values.h"
 
 #include <cmath>
 #include <cstring>
@@ -66,14 +67,14 @@ TEST_F(BarFeeder, ANullArrayCountsAndAFillWritesAtMostRoomCountAndLimit)
     std::vector<HisBar> out;
     ASSERT_EQ(Read("rb2705", 7, 5, out), 1);
     EXPECT_EQ(written, 5);
-    EXPECT_EQ(out[4].index, 4);
-    EXPECT_EQ(out[5].index, -7) << "past the room";
+    EXPECT_EQ(vekotest::ByValue(out[4].index), 4);
+    EXPECT_EQ(vekotest::ByValue(out[5].index), -7) << "past the room";
 
     SetMaxDataRecords(8);
     EXPECT_EQ(Count("rb2705", 7), 8);
     ASSERT_EQ(Read("rb2705", 7, 12, out), 1);
     EXPECT_EQ(written, 8);
-    EXPECT_EQ(out[8].index, -7);
+    EXPECT_EQ(vekotest::ByValue(out[8].index), -7);
 }
 
 TEST_F(BarFeeder, ASeriesThatGrowsBetweenCountAndFillStaysWithinTheEnginesRoom)
@@ -86,7 +87,7 @@ TEST_F(BarFeeder, ASeriesThatGrowsBetweenCountAndFillStaysWithinTheEnginesRoom)
     std::vector<HisBar> out;
     ASSERT_EQ(Read("rb2705", 7, 12, out), 1);
     EXPECT_EQ(written, 12);
-    EXPECT_EQ(out[12].index, -7);
+    EXPECT_EQ(vekotest::ByValue(out[12].index), -7);
     // One that shrinks writes only what it has.
     ASSERT_EQ(Read("rb2705", 7, 40, out), 1);
     EXPECT_EQ(written, 20);
@@ -98,15 +99,15 @@ TEST_F(BarFeeder, TheOwnKeyInAnotherCaseUsesTheOwnBarsUnconverted)
     std::vector<HisBar> out;
     ASSERT_EQ(Read("RB2705", 2, 10, out), 1);
     ASSERT_EQ(written, 10);
-    EXPECT_EQ(time->conversions, 0);
+    EXPECT_EQ(vekotest::ByValue(time->conversions), 0);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(out[i].hour, own[i].DateTime.Hour);
-        EXPECT_EQ(out[i].minute, own[i].DateTime.Minute);
-        EXPECT_EQ(out[i].index, i);
-        EXPECT_EQ(out[i].close, own[i].Close);
-        EXPECT_EQ(out[i].volBuy, own[i].Volume - own[i].VolSell);
-        EXPECT_EQ(out[i].second, 0);
-        EXPECT_EQ(out[i].flag, 0);
+        EXPECT_EQ(vekotest::ByValue(out[i].hour), vekotest::ByValue(own[i].DateTime.Hour));
+        EXPECT_EQ(vekotest::ByValue(out[i].minute), vekotest::ByValue(own[i].DateTime.Minute));
+        EXPECT_EQ(vekotest::ByValue(out[i].index), i);
+        EXPECT_EQ(vekotest::ByValue(out[i].close), vekotest::ByValue(own[i].Close));
+        EXPECT_EQ(vekotest::ByValue(out[i].volBuy), own[i].Volume - own[i].VolSell);
+        EXPECT_EQ(vekotest::ByValue(out[i].second), 0);
+        EXPECT_EQ(vekotest::ByValue(out[i].flag), 0);
     }
     // The own series is read from the wrapper's bars, never asked for again.
     EXPECT_TRUE(feeder->GetSubscriber()->GetRequests().empty());
@@ -183,12 +184,12 @@ TEST_F(BarFeeder, AnotherCyclesTimesMoveToZone8OnlyWithTheOption)
     GetUIPropertyMgr()->settings.timeZone = 8;
     ASSERT_EQ(Read("rb2705", 0, 2, out), 1);
     ASSERT_EQ(written, 2);
-    EXPECT_EQ(out[0].hour, 9);
-    EXPECT_EQ(out[1].minute, 1);
+    EXPECT_EQ(vekotest::ByValue(out[0].hour), 9);
+    EXPECT_EQ(vekotest::ByValue(out[1].minute), 1);
 
     GetUIPropertyMgr()->settings.timeZone = 0;
     ASSERT_EQ(Read("rb2705", 0, 2, out), 1);
-    EXPECT_EQ(out[0].hour, 1);
+    EXPECT_EQ(vekotest::ByValue(out[0].hour), 1);
 
     // A service that raises makes the callback answer its failure value.
     GetUIPropertyMgr()->settings.timeZone = 8;
@@ -205,8 +206,8 @@ TEST_F(BarFeeder, ACodeOutsideThePeriodTablePassesOnlyTheDatesBars)
     std::vector<HisBar> out;
     ASSERT_EQ(Read("rb2705", 25, 6, out, 20261110), 1);
     ASSERT_EQ(written, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i].day, 10) << i;
-    EXPECT_EQ(out[0].index, 2) << "the index of the source bar";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(vekotest::ByValue(out[i].day), 10) << i;
+    EXPECT_EQ(vekotest::ByValue(out[0].index), 2) << "the index of the source bar";
 }
 
 TEST_F(BarFeeder, PricesAreDividedByTheRateAndARateOf0GivesEmptyPrices)
@@ -217,12 +218,12 @@ TEST_F(BarFeeder, PricesAreDividedByTheRateAndARateOf0GivesEmptyPrices)
     Merge(Key(2000, L"ag2702", L"KLine_Day"), Bars(VirDate(2026, 10, 1), 2, 0, 250));
     std::vector<HisBar> out;
     ASSERT_EQ(Read("au2702", 7, 2, out), 1);
-    EXPECT_DOUBLE_EQ(out[0].close, 2.5);
-    EXPECT_DOUBLE_EQ(out[1].settle, 2.51);
-    EXPECT_DOUBLE_EQ(out[0].volume, 10);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].close), 2.5);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[1].settle), 2.51);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].volume), 10);
     ASSERT_EQ(Read("ag2702", 7, 2, out), 1);
     EXPECT_TRUE(std::isnan(out[0].close));
-    EXPECT_DOUBLE_EQ(out[0].volume, 10);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].volume), 10);
 }
 
 TEST_F(BarFeeder, ContractsOfConvertedGroupsTakeTheUnitFactorWhenTheFlagIsSet)
@@ -239,11 +240,11 @@ TEST_F(BarFeeder, ContractsOfConvertedGroupsTakeTheUnitFactorWhenTheFlagIsSet)
 
     std::vector<HisBar> out;
     ASSERT_EQ(Read("HG2705", 2, 1, out), 1);
-    EXPECT_DOUBLE_EQ(out[0].close, 1.0) << "no conversion without the flag";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].close), 1.0) << "no conversion without the flag";
     feeder->SetUnitConversion(1);
     ASSERT_EQ(Read("HG2705", 2, 1, out), 1);
-    EXPECT_DOUBLE_EQ(out[0].close, 3.5) << "the product's factor: the code up to its first digit";
-    EXPECT_DOUBLE_EQ(out[0].volume, own[0].Volume) << "only prices";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].close), 3.5) << "the product's factor: the code up to its first digit";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(out[0].volume), vekotest::ByValue(own[0].Volume)) << "only prices";
 }
 
 TEST_F(BarFeeder, BadArgumentsAnswerNotFound)
@@ -279,7 +280,7 @@ TEST_F(BarFeeder, TheTrendFeederAnswersItsOwnPointsToAnyKey)
         count = 4;
         ASSERT_EQ(trend.GetHisData(trend.EnginePointer(), 2000, "rb2710", period, 0, out.data(), &count, 0, 0, 0), 1);
         EXPECT_EQ(count, 4);
-        EXPECT_EQ(out[3].close, own[3].Close);
+        EXPECT_EQ(vekotest::ByValue(out[3].close), vekotest::ByValue(own[3].Close));
     }
     int count = 0;
     EXPECT_EQ(trend.GetHisData(trend.EnginePointer(), 2000, "nosuch", 0, 0, nullptr, &count, 0, 0, 0), 0);

@@ -1,6 +1,7 @@
 // The calculation wrappers over the formula engine and the feeder on the real quote stores; the
 // strategy wrapper over a strategy manager that records what it is asked.
 #include <gtest/gtest.h>
+#include "veko_test_values.h"
 
 #include <map>
 #include <string>
@@ -212,8 +213,8 @@ TEST_F(CalcWrapper, DescriptionsComeFromTheEngineFirstAndParametersByPeriod)
     EXPECT_EQ(QueryIndexInfo(L"BOTH#1")->id, 65538) << "a strategy instance the engine does not know";
 
     IndexInfoRecord* none = QueryIndexInfo(L"NOSUCH");
-    EXPECT_EQ(none->id, 0);
-    EXPECT_EQ(none->info.name[0], 0);
+    EXPECT_EQ(vekotest::ByValue(none->id), 0);
+    EXPECT_EQ(vekotest::ByValue(none->info.name[0]), 0);
     EXPECT_EQ(QueryIndexInfoById(QueryIndexInfo(L"TCLOSE")->id)->info.paramCount, 2);
     EXPECT_EQ(QueryIndexInfoById(0)->id, 0);
 
@@ -244,9 +245,9 @@ TEST(OutputReadings, ValuesPastTheCountOrTheFurtherLengthAreEmpty)
     for (const auto& c : cases) {
         const CalcParam* value = GetOutputValue(&record, c.series, c.index);
         if (c.value < 0)
-            EXPECT_EQ(value->type, CalcParam::Empty) << c.series << " " << c.index;
+            EXPECT_EQ(vekotest::ByValue(value->type), CalcParam::Empty) << c.series << " " << c.index;
         else
-            EXPECT_EQ(CalcParamAsInt(*value), c.value) << c.series << " " << c.index;
+            EXPECT_EQ(CalcParamAsInt(*value), vekotest::ByValue(c.value)) << c.series << " " << c.index;
     }
     EXPECT_EQ(GetOutputValue(nullptr, 0, 0)->type, CalcParam::Empty);
 }
@@ -258,14 +259,14 @@ TEST_F(CalcWrapper, AStrategyIsCreatedStartedAndOnItsEndStoppedAndRemoved)
         CStrategyCalcIfWrapper wrapper;
         EXPECT_EQ(wrapper.Setup(minutes, L"趋势", L""), L"趋势#1");
         EXPECT_EQ(wrapper.GetName(), L"趋势#1");
-        EXPECT_EQ(strategies->instances[L"趋势#1"].key, minutes);
+        EXPECT_EQ(vekotest::ByValue(strategies->instances[L"趋势#1"].key), minutes);
         EXPECT_FALSE(wrapper.Calculate(true, 0)) << "a strategy has no feeder";
     }
     {
         CStrategyCalcIfWrapper restored;
         EXPECT_EQ(restored.Setup(minutes, L"趋势", L"趋势#7"), L"趋势#7");
     }
-    EXPECT_EQ(strategies->calls, (std::vector<std::wstring> { L"Create 趋势", L"Start 趋势#1", L"Stop 趋势#1", L"Remove 趋势#1",
+    EXPECT_EQ(vekotest::ByValue(strategies->calls), (std::vector<std::wstring> { L"Create 趋势", L"Start 趋势#1", L"Stop 趋势#1", L"Remove 趋势#1",
                                                              L"Create 趋势 趋势#7", L"Stop 趋势#7", L"Remove 趋势#7" }));
 }
 
@@ -308,8 +309,8 @@ TEST_F(CalcWrapper, AStrategyNameOver16GbkBytesIsCutInItsDescription)
     wrapper.Setup(minutes, L"一二三四五六七八九", L"");
     const IndexInfoRecord* info = wrapper.GetIndexInfo();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->info.place, 1);
-    EXPECT_EQ(info->info.lineCount, 2);
+    EXPECT_EQ(vekotest::ByValue(info->info.place), 1);
+    EXPECT_EQ(vekotest::ByValue(info->info.lineCount), 2);
     EXPECT_EQ(std::string(info->info.name, 17), platform::WideToGbk(L"一二三四五六七八") + std::string(1, '\0'));
     EXPECT_EQ(wrapper.GetTitle(), L"一二三四五六七八九的说明");
     EXPECT_TRUE(wrapper.IsStrategy());

@@ -1,5 +1,6 @@
 // The feeder's quote, name, market, code and bond callbacks and its series alignment.
 #include <gtest/gtest.h>
+#include "veko_test_values.h"
 
 #include <cmath>
 #include <cstring>
@@ -71,18 +72,18 @@ TEST_F(FeederQueries, TheRealtimeRecordComesFromTheQuoteBlockWithLevelsForGroupK
     tag_REALTIME record {};
     record.bidPrice[1] = 77;
     ASSERT_EQ(feeder->GetRealtime(F(), 1000, "600000", &record), 1);
-    EXPECT_DOUBLE_EQ(record.preClose, 10.0);
-    EXPECT_DOUBLE_EQ(record.last, 10.5);
-    EXPECT_DOUBLE_EQ(record.volume, 90);
-    EXPECT_DOUBLE_EQ(record.openInterest, 7);
-    EXPECT_DOUBLE_EQ(record.field72, 7) << "kind 20 takes the double at 64";
-    EXPECT_DOUBLE_EQ(record.volumeLessSell, 60);
-    EXPECT_DOUBLE_EQ(record.field112, 3.0);
-    EXPECT_FLOAT_EQ(record.bidPrice[0], 10.49f);
-    EXPECT_EQ(record.bidVolume[0], 12);
-    EXPECT_FLOAT_EQ(record.askPrice[0], 10.51f);
-    EXPECT_EQ(record.askVolume[0], 3);
-    EXPECT_EQ(record.bidPrice[1], 77) << "only the first level is written";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.preClose), 10.0);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.last), 10.5);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.volume), 90);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.openInterest), 7);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.field72), 7) << "kind 20 takes the double at 64";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.volumeLessSell), 60);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.field112), 3.0);
+    EXPECT_FLOAT_EQ(vekotest::ByValue(record.bidPrice[0]), 10.49f);
+    EXPECT_EQ(vekotest::ByValue(record.bidVolume[0]), 12);
+    EXPECT_FLOAT_EQ(vekotest::ByValue(record.askPrice[0]), 10.51f);
+    EXPECT_EQ(vekotest::ByValue(record.askVolume[0]), 3);
+    EXPECT_EQ(vekotest::ByValue(record.bidPrice[1]), 77) << "only the first level is written";
 
     const STKPTR future(2000, L"rb2705");
     QuoteDouble(future, 64, 7);
@@ -90,8 +91,8 @@ TEST_F(FeederQueries, TheRealtimeRecordComesFromTheQuoteBlockWithLevelsForGroupK
     QuoteInt(future, 160, 1049);
     tag_REALTIME other {};
     ASSERT_EQ(feeder->GetRealtime(F(), 2000, "rb2705", &other), 1);
-    EXPECT_DOUBLE_EQ(other.field72, 8);
-    EXPECT_EQ(other.bidPrice[0], 0);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(other.field72), 8);
+    EXPECT_EQ(vekotest::ByValue(other.bidPrice[0]), 0);
 
     EXPECT_EQ(feeder->GetRealtime(F(), 2000, "nosuch", &other), 0);
     EXPECT_EQ(feeder->GetRealtime(F(), 2000, "rb2705", nullptr), 0);
@@ -107,16 +108,16 @@ TEST_F(FeederQueries, TheTrendFeedersRealtimeRecordCarriesOnlyTheReferencePrice)
     tag_REALTIME record {};
     record.last = -1;
     ASSERT_EQ(trend.GetRealtime(trend.EnginePointer(), 2000, "rb2710", &record), 1);
-    EXPECT_EQ(record.preSettle, 0) << "no advanced data service";
+    EXPECT_EQ(vekotest::ByValue(record.preSettle), 0) << "no advanced data service";
 
     Handle<Veko::AdvanceDataSvc> advance { new Veko::AdvanceDataSvc };
     registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(advance.get()));
     double expected = 0;
     ASSERT_TRUE(advance->GetPreClosePrice(stock, expected));
     ASSERT_EQ(trend.GetRealtime(trend.EnginePointer(), 2000, "rb2710", &record), 1);
-    EXPECT_DOUBLE_EQ(record.preSettle, expected);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(record.preSettle), expected);
     EXPECT_TRUE(expected == 348 || expected == 349) << "in price units: " << expected;
-    EXPECT_EQ(record.last, -1) << "nothing else is written";
+    EXPECT_EQ(vekotest::ByValue(record.last), -1) << "nothing else is written";
     registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(advance.get()));
 }
 
@@ -152,8 +153,8 @@ TEST_F(FeederQueries, ResolveCodeFindsBySuffixAndLeavesRoomForTheNul)
     for (const auto& c : cases) {
         int market = -1;
         char code[30] {};
-        EXPECT_EQ(feeder->ResolveCode(F(), c.text, &market, code, nullptr), c.found) << c.text;
-        EXPECT_EQ(market, c.market) << c.text;
+        EXPECT_EQ(feeder->ResolveCode(F(), c.text, &market, code, nullptr), vekotest::ByValue(c.found)) << c.text;
+        EXPECT_EQ(market, vekotest::ByValue(c.market)) << c.text;
         EXPECT_STREQ(code, c.code) << c.text;
     }
     EXPECT_EQ(feeder->ResolveCode(F(), "600000.SH", nullptr, nullptr, nullptr), 0);
@@ -210,12 +211,12 @@ TEST_F(FeederQueries, MarketHoursAndDateTimeArePacked)
     base->SetMarketData(*market);
     tag_MARKETHOURS hours {};
     ASSERT_EQ(feeder->GetMarketHours(F(), 2000, &hours), 1);
-    EXPECT_EQ(hours.openMinute, 21 * 60);
-    EXPECT_EQ(hours.closeMinute, 15 * 60);
+    EXPECT_EQ(vekotest::ByValue(hours.openMinute), 21 * 60);
+    EXPECT_EQ(vekotest::ByValue(hours.closeMinute), 15 * 60);
     EXPECT_EQ(feeder->GetMarketHours(F(), 7777, &hours), 0);
     tag_MARKETDATETIME when {};
     ASSERT_EQ(feeder->GetMarketDateTime(F(), 2000, &when), 1);
-    EXPECT_EQ(when.packed, 2026u << 20 | 11u << 16 | 10u << 11 | 14u << 6 | 37u);
+    EXPECT_EQ(vekotest::ByValue(when.packed), 2026u << 20 | 11u << 16 | 10u << 11 | 14u << 6 | 37u);
 }
 
 TEST_F(FeederQueries, TradingMinutesCountInTheTradingDaysView)
@@ -274,18 +275,18 @@ TEST_F(FeederQueries, ABondRecordCarriesItsGroupFlag)
     tag_BONDRECORD record;
     std::memset(&record, 0xEE, sizeof record);
     ASSERT_EQ(feeder->GetBondRecord(F(), 1000, "019503", &record), 1);
-    EXPECT_EQ(record.interbank, 0);
-    EXPECT_EQ(record.market, 1000);
+    EXPECT_EQ(vekotest::ByValue(record.interbank), 0);
+    EXPECT_EQ(vekotest::ByValue(record.market), 1000);
     EXPECT_EQ(std::string(record.code, 6), "019503");
-    EXPECT_EQ(record.data[0], 0x5A);
-    EXPECT_FLOAT_EQ(record.value80, 7.5f);
-    EXPECT_EQ(record.word128, 321u);
+    EXPECT_EQ(vekotest::ByValue(record.data[0]), 0x5A);
+    EXPECT_FLOAT_EQ(vekotest::ByValue(record.value80), 7.5f);
+    EXPECT_EQ(vekotest::ByValue(record.word128), 321u);
     ASSERT_EQ(feeder->GetBondRecord(F(), 1000, "019504", &record), 1);
-    EXPECT_EQ(record.interbank, 1);
+    EXPECT_EQ(vekotest::ByValue(record.interbank), 1);
     // Any other group kind gets no record, only the zeroing.
     std::memset(&record, 0xEE, sizeof record);
     EXPECT_EQ(feeder->GetBondRecord(F(), 1000, "600000", &record), 0);
-    EXPECT_EQ(record.data[0], 0);
+    EXPECT_EQ(vekotest::ByValue(record.data[0]), 0);
 
     double value = 0;
     feeder->Query(F(), 1, 5, 1000, reinterpret_cast<std::intptr_t>("019503"), reinterpret_cast<std::intptr_t>(&value), 0, 0, 0);
@@ -366,14 +367,14 @@ TEST_F(SeriesAlignment, ADaysFiveMinuteRecordsMergeIntoItsRecord)
         second.push_back(Record(t, 10 + (i == 17 ? 50 : i % 5), 5 - (i == 30 ? 3 : i % 2), 1.5, 100 + i));
     feeder->AlignSeries(F(), main.data(), 1, sizeof(HisBar), 0, second.data(), 48, sizeof(HisBar), 0, 0);
     const HisBar& day = second[0];
-    EXPECT_DOUBLE_EQ(day.high, 60);
-    EXPECT_DOUBLE_EQ(day.low, 2) << "the lowest low, not the empty record's 0";
-    EXPECT_DOUBLE_EQ(day.amount, 72);
-    EXPECT_DOUBLE_EQ(day.close, 147) << "the last record's";
-    EXPECT_EQ(day.hour, 15);
-    EXPECT_EQ(day.minute, 30);
-    EXPECT_EQ(day.index, 0);
-    EXPECT_EQ(day.flag, 1);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(day.high), 60);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(day.low), 2) << "the lowest low, not the empty record's 0";
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(day.amount), 72);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(day.close), 147) << "the last record's";
+    EXPECT_EQ(vekotest::ByValue(day.hour), 15);
+    EXPECT_EQ(vekotest::ByValue(day.minute), 30);
+    EXPECT_EQ(vekotest::ByValue(day.index), 0);
+    EXPECT_EQ(vekotest::ByValue(day.flag), 1);
 }
 
 TEST_F(SeriesAlignment, ASecondSeriesThatEndsEarlyRepeatsItsLastRecord)
@@ -383,11 +384,11 @@ TEST_F(SeriesAlignment, ASecondSeriesThatEndsEarlyRepeatsItsLastRecord)
     for (int d = 0; d < 5; ++d) main.push_back(Record(VirDate(2026, 11, 2 + d, 0, 0, 0), 0, 0, 0, 0));
     for (int d = 0; d < 3; ++d) second[d] = Record(VirDate(2026, 11, 2 + d, 0, 0, 0), 9, 1, 1, 200 + d);
     feeder->AlignSeries(F(), main.data(), 5, sizeof(HisBar), 0, second.data(), 3, sizeof(HisBar), 0, 0);
-    for (int d = 0; d < 3; ++d) EXPECT_DOUBLE_EQ(second[d].close, 200 + d);
+    for (int d = 0; d < 3; ++d) EXPECT_DOUBLE_EQ(vekotest::ByValue(second[d].close), 200 + d);
     for (int d = 3; d < 5; ++d) {
-        EXPECT_DOUBLE_EQ(second[d].close, 202) << d;
-        EXPECT_EQ(second[d].index, d);
-        EXPECT_EQ(second[d].day, 4) << "the repeated record's time";
+        EXPECT_DOUBLE_EQ(vekotest::ByValue(second[d].close), 202) << d;
+        EXPECT_EQ(vekotest::ByValue(second[d].index), d);
+        EXPECT_EQ(vekotest::ByValue(second[d].day), 4) << "the repeated record's time";
     }
 }
 
@@ -399,10 +400,10 @@ TEST_F(SeriesAlignment, MainRecordsWithoutASecondRecordTakeTheNextOnesValuesAtTh
     std::vector<HisBar> second(4);
     for (int d = 0; d < 3; ++d) second[d] = Record(VirDate(2026, 11, 3 + d, 0, 0, 0), 9, 1, 1, 300 + d);
     feeder->AlignSeries(F(), main.data(), 4, sizeof(HisBar), 0, second.data(), 3, sizeof(HisBar), 0, 0);
-    EXPECT_DOUBLE_EQ(second[0].close, 0) << "nothing before the second series";
-    EXPECT_EQ(second[0].flag, 1);
-    EXPECT_DOUBLE_EQ(second[1].close, 300);
-    EXPECT_DOUBLE_EQ(second[3].close, 302);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(second[0].close), 0) << "nothing before the second series";
+    EXPECT_EQ(vekotest::ByValue(second[0].flag), 1);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(second[1].close), 300);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(second[3].close), 302);
 }
 
 TEST_F(SeriesAlignment, WithoutTheTimeServiceTheSecondRecordsAreCleared)
@@ -411,14 +412,14 @@ TEST_F(SeriesAlignment, WithoutTheTimeServiceTheSecondRecordsAreCleared)
     const std::vector<HisBar> main = { Record(VirDate(2026, 11, 2, 0, 0, 0), 0, 0, 0, 0) };
     std::vector<HisBar> second = { Record(VirDate(2026, 11, 2, 0, 0, 0), 9, 1, 1, 5) };
     feeder->AlignSeries(F(), main.data(), 1, sizeof(HisBar), 0, second.data(), 1, sizeof(HisBar), 0, 0);
-    EXPECT_DOUBLE_EQ(second[0].close, 0);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(second[0].close), 0);
     registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(time.get()));
     // Bad sizes and pointers change nothing.
     second[0].close = 5;
     feeder->AlignSeries(F(), main.data(), 1, 4, 0, second.data(), 1, sizeof(HisBar), 0, 0);
     feeder->AlignSeries(F(), nullptr, 1, sizeof(HisBar), 0, second.data(), 1, sizeof(HisBar), 0, 0);
     feeder->AlignSeries(F(), main.data(), -3, sizeof(HisBar), 0, second.data(), 1, sizeof(HisBar), 0, 0);
-    EXPECT_DOUBLE_EQ(second[0].close, 5);
+    EXPECT_DOUBLE_EQ(vekotest::ByValue(second[0].close), 5);
 }
 
 // Records of 16 bytes: the packed time, then a double at 8.
@@ -460,7 +461,7 @@ TEST_F(SeriesAlignment, RecordsOfAnotherSizeAreAlignedWithoutMergingOrMarks)
     auto out = align({ SmallRecord(d1, 0), SmallRecord(d2, 0), SmallRecord(d3, 0) }, { SmallRecord(d1, 1), SmallRecord(d3, 3) }, 2);
     EXPECT_EQ(out[0].Value(), 1);
     EXPECT_EQ(out[1].Value(), 3);
-    EXPECT_EQ(out[1].bytes[3], 3);
+    EXPECT_EQ(vekotest::ByValue(out[1].bytes[3]), 3);
     EXPECT_EQ(out[2].Value(), 3);
     // A second record before the main one moves on the second series only.
     out = align({ SmallRecord(d1, 0), SmallRecord(d3, 0) }, { SmallRecord(d2, 2), SmallRecord(d3, 3) }, 2);
@@ -470,12 +471,12 @@ TEST_F(SeriesAlignment, RecordsOfAnotherSizeAreAlignedWithoutMergingOrMarks)
     out = align({ SmallRecord(close, 0) },
                 { SmallRecord(VirDate(2026, 11, 4, 9, 0, 0), 1, 0x33), SmallRecord(VirDate(2026, 11, 4, 10, 0, 0), 2, 0x33) }, 2);
     EXPECT_EQ(out[0].Value(), 2);
-    EXPECT_EQ(out[0].bytes[7], 0x33);
-    EXPECT_EQ(out[0].bytes[4], 15);
+    EXPECT_EQ(vekotest::ByValue(out[0].bytes[7]), 0x33);
+    EXPECT_EQ(vekotest::ByValue(out[0].bytes[4]), 15);
     // An early end repeats the last record unchanged.
     out = align({ SmallRecord(d1, 0), SmallRecord(d2, 0), SmallRecord(d3, 0) }, { SmallRecord(d1, 1) }, 1);
     EXPECT_EQ(out[2].Value(), 1);
-    EXPECT_EQ(out[2].bytes[3], 2);
+    EXPECT_EQ(vekotest::ByValue(out[2].bytes[3]), 2);
 }
 
 TEST_F(FeederQueries, WeightsExtraRecordsProductsAndBaseData)

@@ -1,5 +1,6 @@
 // The formula editor: the compile check, saving a user copy, and the input it refuses.
 #include "QRCalcDialogStage.h"
+#include "veko_test_values.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ protected:
     {
         std::vector<std::wstring> texts;
         for (const auto& box : platform::ShownMessageBoxes()) {
-            EXPECT_EQ(box.caption, L"提示");
+            EXPECT_EQ(vekotest::ByValue(box.caption), L"提示");
             texts.push_back(box.text);
         }
         return texts;
@@ -102,8 +103,8 @@ TEST_F(EditDialog, SavingTheSystemMaWritesAUserCopyThatTheNextCalculationsUse)
     const tag_INDEXINFO* info = CalcInterface::GetIndexInfo("MA");
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(platform::GbkToWide(info->desc), L"我的均线");
-    EXPECT_EQ(info->paramCount, 4);
-    EXPECT_EQ(info->place, 2);
+    EXPECT_EQ(vekotest::ByValue(info->paramCount), 4);
+    EXPECT_EQ(vekotest::ByValue(info->place), 2);
     ASSERT_TRUE(qrcalc::ProcessCatalogue().Origin(ma));
     EXPECT_TRUE(qrcalc::ProcessCatalogue().Origin(ma)->user);
 
@@ -126,8 +127,8 @@ TEST_F(EditDialog, ANewNameSavesANewUserFormulaAndKeepsTheOld)
     EXPECT_FALSE(qrcalc::ProcessCatalogue().Origin(ma)->user);
     const tag_INDEXINFO* copy = CalcInterface::GetIndexInfo(platform::WideToGbk(L"均线二").c_str());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->id, count + 1);
-    EXPECT_EQ(copy->paramCount, 4);
+    EXPECT_EQ(vekotest::ByValue(copy->id), count + 1);
+    EXPECT_EQ(vekotest::ByValue(copy->paramCount), 4);
 }
 
 TEST_F(EditDialog, ABrokenUserCopyIsReplacedOnlyWhenTheUserAgrees)
@@ -214,7 +215,7 @@ TEST(FormulaDraft, StatementsFollowTheDirectivesTheirCommentsAndBlanks)
         { L"#name A", L"" },
         { L"X: C;\n#name A\n", L"X: C;\n#name A\n" },
     };
-    for (const auto& c : cases) EXPECT_EQ(StatementsOf(c.file), c.statements) << platform::WideToUtf8(c.file);
+    for (const auto& c : cases) EXPECT_EQ(StatementsOf(c.file), vekotest::ByValue(c.statements)) << platform::WideToUtf8(c.file);
 }
 
 TEST(FormulaDraft, ChecksTellWhereTheErrorIs)
@@ -247,7 +248,7 @@ TEST(FormulaDraft, AComposedShippedFileCompilesToTheSameIndicator)
         const DraftCheck check = CheckDraft(draft, CatalogueGroupNames());
         ASSERT_TRUE(check.ok) << name << ": " << platform::WideToUtf8(DescribeCheck(check));
         const FormulaDraft again = DraftOf(*indicator, platform::Utf8ToWide(check.utf8));
-        EXPECT_EQ(again.body, draft.body) << name;
+        EXPECT_EQ(vekotest::ByValue(again.body), vekotest::ByValue(draft.body)) << name;
         EXPECT_EQ(Compose(again).text, Compose(draft).text) << name;
     }
 }
