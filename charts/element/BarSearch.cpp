@@ -1,23 +1,6 @@
 #include "charts/element/BarSearch.h"
 
-namespace {
-
 using Veko::Utility::VirDate;
-
-// Inlined here: the searches spend their time in it.
-inline int CompareBarTime(const VirDate& a, const VirDate& b)
-{
-    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
-    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
-    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
-    if (a.Hour != b.Hour) return a.Hour < b.Hour ? -1 : 1;
-    if (a.Minute != b.Minute) return a.Minute < b.Minute ? -1 : 1;
-    if (a.Second != b.Second) return a.Second < b.Second ? -1 : 1;
-    if (a.Millisecond != b.Millisecond) return a.Millisecond < b.Millisecond ? -1 : 1;
-    return 0;
-}
-
-}  // namespace
 
 // A time between two bars needs no look at the neighbours: in sorted bars the halving ends
 // without a match all the same, so it reads one bar a step.

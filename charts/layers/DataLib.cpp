@@ -21,30 +21,8 @@ namespace {
 
 using Veko::Utility::VirDate;
 
-bool DataLibTimeLess(const VirDate& a, const VirDate& b)
-{
-    return std::tie(a.Year, a.Month, a.Day, a.Hour, a.Minute, a.Second, a.Millisecond) <
-           std::tie(b.Year, b.Month, b.Day, b.Hour, b.Minute, b.Second, b.Millisecond);
-}
-
-bool DataLibTimeEqual(const VirDate& a, const VirDate& b)
-{
-    return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour && a.Minute == b.Minute &&
-           a.Second == b.Second && a.Millisecond == b.Millisecond;
-}
-
-// -1, 0 or 1 over all seven fields, year first.
-int DataLibTimeCompare(const VirDate& a, const VirDate& b)
-{
-    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
-    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
-    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
-    if (a.Hour != b.Hour) return a.Hour < b.Hour ? -1 : 1;
-    if (a.Minute != b.Minute) return a.Minute < b.Minute ? -1 : 1;
-    if (a.Second != b.Second) return a.Second < b.Second ? -1 : 1;
-    if (a.Millisecond != b.Millisecond) return a.Millisecond < b.Millisecond ? -1 : 1;
-    return 0;
-}
+bool DataLibTimeLess(const VirDate& a, const VirDate& b) { return CompareBarTime(a, b) < 0; }
+bool DataLibTimeEqual(const VirDate& a, const VirDate& b) { return CompareBarTime(a, b) == 0; }
 
 // The times of an ascending run: read in the bars themselves or in a list of times.
 struct DataLibBarTimes {
@@ -68,12 +46,12 @@ bool DataLibMergeTimesOf(const A& a, std::size_t na, const B& b, std::size_t nb,
     bool ascending = true;
     const auto put = [&](const VirDate& t) {
         if constexpr (Check) {
-            if (ascending && !out.empty() && DataLibTimeCompare(out.back(), t) >= 0) ascending = false;
+            if (ascending && !out.empty() && CompareBarTime(out.back(), t) >= 0) ascending = false;
         }
         out.push_back(t);
     };
     while (i < na && j < nb) {
-        const int order = DataLibTimeCompare(a[i], b[j]);
+        const int order = CompareBarTime(a[i], b[j]);
         if (order < 0) {
             put(a[i++]);
         } else if (order > 0) {
@@ -635,7 +613,7 @@ const CDataLib::AxisMatch& CDataLib::AxisIndexes(const Veko::STKPTR& stock, cons
     for (std::size_t p = 0; p < m_timeAxis.size() && j < count; ++p) {
         const VirDate& t = m_timeAxis[p];
         while (j < count && DataLibTimeLess(bars[j].DateTime, t)) ++j;
-        if (j < count && DataLibTimeEqual(bars[j].DateTime, t)) indexes[p] = j;
+        if (j < count && CompareBarTime(bars[j].DateTime, t) == 0) indexes[p] = j;
     }
     // Where each run ends: bars one after another, or positions without a bar.
     const int size = static_cast<int>(indexes.size());
