@@ -742,8 +742,11 @@ void FormulaDrawVolumeByPrice(FormulaDrawCall& call)
                                           static_cast<float>(plot.right - plot.left - 2) * sum / largest);
         const int top = ctx.reversed == 1 ? plot.bottom - 15 * (m - k) - 1 : plot.top + 15 * (m - k) - 9;
         const int w = std::min(right - left, surfaceWidth);
-        if (w < 1) continue;
-        AlphaBlend(dc, left, top, w, 10, memory, 0, 0, w, 10, blend);
+        // A band never reaches beyond the plot's rows, however low the plot.
+        const int from = std::max(top, static_cast<int>(plot.top));
+        const int rows = std::min(top + 10, static_cast<int>(plot.bottom) + 1) - from;
+        if (w < 1 || rows < 1) continue;
+        AlphaBlend(dc, left, from, w, rows, memory, 0, 0, w, rows, blend);
     }
     SelectObject(memory, oldBitmap);
     DeleteObject(bitmap);
