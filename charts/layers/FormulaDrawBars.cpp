@@ -205,7 +205,9 @@ private:
 bool FormulaBarsLeftB(const FormulaDrawCall& call, int i, int& x)
 {
     const FormulaDrawContext& ctx = call.context;
-    return FormulaToPixel(call.plot.left + ctx.xOffset + (i - ctx.firstIndex) * call.Pitch() + 3, x);
+    int t = 0;
+    if (!FormulaToPixel((i - ctx.firstIndex) * call.Pitch() + 3, t)) return false;
+    return FormulaToPixel(call.plot.left + ctx.xOffset + t, x);
 }
 
 }  // namespace
