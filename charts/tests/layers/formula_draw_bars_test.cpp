@@ -242,6 +242,70 @@ TEST_F(FormulaBars, DisplayTypeOneLabelsTheHighestAndALowestThatDiffers)
     }
 }
 
+TEST_F(FormulaBars, CandleLabelsGoRightWithoutRoomOnTheLeft)
+{
+    GetUIPropertyMgr()->settings.highLowMarkType = 1;
+    const Series series(1, 1);
+    FourLine line(17, 1);
+    line.Bar(0, 30, 30, 30, 30);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(1);
+    context.extremesLabels = 1;
+    canvas.Draw(&line.record, series, context, static_cast<COLORREF>(-1));
+    // Centre 6, row 70: the stroke at 7 upward from row 69, the diagonal out to (16, 61).
+    EXPECT_EQ(canvas.Column(7, 64, 70), ".#####");
+    EXPECT_EQ(canvas.Row(69, 8, 12), "####");
+    EXPECT_EQ(canvas.At(16, 61), Common);
+    EXPECT_EQ(canvas.Count(Common), 17);
+    EXPECT_GT(InkedIn(canvas, 21, 40, 200, 70), 0);
+    EXPECT_EQ(InkedIn(canvas, 0, 0, 3, 130), 0);
+}
+
+// The topmost inked row of the text left of a candle at centre 86 labelled at row 70.
+int LabelTextTop(int fontSize)
+{
+    GetUIPropertyMgr()->settings.highLowMarkType = 1;
+    const Series series(11, 11);
+    FourLine line(17, 11);
+    line.record.fontSize = static_cast<std::uint8_t>(fontSize);
+    line.Bar(10, 30, 30, 30, 30);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(1);
+    context.firstIndex = 10;
+    context.extremesLabels = 1;
+    const HFONT before = GetCurrentObject(canvas.dc, OBJ_FONT);
+    canvas.Draw(&line.record, series, context, static_cast<COLORREF>(-1));
+    EXPECT_TRUE(HFONT(GetCurrentObject(canvas.dc, OBJ_FONT)) == before);
+    for (int y = 0; y < 70; ++y)
+        if (InkedIn(canvas, 0, y, 72, y + 1) > 0) return y;
+    return 70;
+}
+
+TEST_F(FormulaBars, CandleLabelsUseTheSharedFontOrOneOfTheLinesSize)
+{
+    const int shared = LabelTextTop(255);
+    const int large = LabelTextTop(24);
+    // The shared font is 12 pixels high; 24 points at 96 dpi are 32.
+    EXPECT_LT(shared, 68);
+    EXPECT_GT(shared, 45);
+    EXPECT_LT(large, shared - 10);
+}
+
+TEST_F(FormulaBars, ReversedCandleHangsItsBodyAndWicksFromTheTop)
+{
+    const Series series(1, 1);
+    FourLine line(17, 1);
+    line.Bar(0, 80, 40, 10, 70);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(1);
+    context.reversed = 1;
+    canvas.Draw(&line.record, series, context, static_cast<COLORREF>(-1));
+    // Rows y(v) = int(v): body rows 39 to 69, wicks from row 10 and from row 80.
+    EXPECT_EQ(canvas.Column(6, 0, 100), std::string(10, '.') + std::string(71, '#') + std::string(19, '.'));
+    EXPECT_EQ(canvas.Column(3, 0, 100), std::string(39, '.') + std::string(31, '#') + std::string(30, '.'));
+    EXPECT_EQ(canvas.Count(Rising), canvas.Inked());
+}
+
 TEST_F(FormulaBars, BandMarksAreLabelledWithTheirOwnValues)
 {
     // A peak in the middle of a rise and fall, found by the window's own finder.
@@ -381,6 +445,28 @@ TEST_F(FormulaBars, LoneFilledPositionWithoutNeighboursStaysInItsColumn)
     canvas.Draw(&line.record, series, context);
     EXPECT_EQ(canvas.At(22, 50), Red);
     EXPECT_EQ(canvas.Inked(), CountIn(canvas, Red, 22, 0, 23, 130));
+}
+
+TEST_F(FormulaBars, FillsOfHugeOrNonFiniteValuesStayBoundedAndDoNotCrash)
+{
+    const double values[] = { 1e300, -1e300, 1e-300, NAN, INFINITY, 99.999999 };
+    for (const double a : values)
+        for (const double b : values) {
+            SCOPED_TRACE(testing::Message() << a << " " << b);
+            const Series series(6, 6);
+            Line line(22, 6, 2);
+            for (int j = 0; j < 6; ++j) {
+                line.SetInt(j, -1, 0);
+                line.Set(j, j % 2 ? a : 50, 1);
+                line.Set(j, j % 2 ? 50 : b, 2);
+            }
+            Canvas canvas;
+            FormulaDrawContext context = PlainContext(6);
+            canvas.Draw(&line.record, series, context);
+            // Positions 1 to 5 lie between the columns 6 and 46.
+            EXPECT_EQ(InkedIn(canvas, 0, 0, 6, 130), 0);
+            EXPECT_EQ(InkedIn(canvas, 47, 0, 240, 130), 0);
+        }
 }
 
 TEST_F(FormulaBars, BackgroundColumnsTakeTheirColourFromTheCondition)
