@@ -306,6 +306,22 @@ TEST_F(FormulaBars, ReversedCandleHangsItsBodyAndWicksFromTheTop)
     EXPECT_EQ(canvas.Count(Rising), canvas.Inked());
 }
 
+TEST_F(FormulaBars, SelectedCandlesAreMarkedAtMostEverySeventyPixelsOfTheirRightEdge)
+{
+    const Series series(25, 25);
+    FourLine line(17, 25);
+    for (int i = 0; i < 25; ++i) line.Bar(i, 50, 50, 50, 50);
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext(25);
+    context.selected = 1;
+    canvas.Draw(&line.record, series, context);
+    // Right edges 8 i + 9: marks at i = 0, 9 and 18, centred on 6, 78 and 150.
+    std::string expected(200, '.');
+    for (const int cx : { 6, 78, 150 })
+        for (int x = cx - 2; x <= cx + 2; ++x) expected[static_cast<std::size_t>(x)] = '#';
+    EXPECT_EQ(canvas.Row(48, 0, 200), expected);
+}
+
 TEST_F(FormulaBars, BandMarksAreLabelledWithTheirOwnValues)
 {
     // A peak in the middle of a rise and fall, found by the window's own finder.
