@@ -3,9 +3,13 @@
 // - the plain path against Cairo with antialiasing off (as cairo_reference.h sets it): at
 //   most 1.5 times;
 // - the anti-aliased path against Cairo with antialiasing on: at most 1.5 times.
+// And one kind-17 candle line and one kind-12 bar line over the same 2,000 bars, against the
+// same rectangles and lines drawn with Cairo directly: at most 1.5 times.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -173,9 +177,98 @@ void BenchCairo(benchmark::State& state, bool antiAlias)
 void BM_CairoPolylines(benchmark::State& state) { BenchCairo(state, false); }
 void BM_CairoPolylinesAntiAliased(benchmark::State& state) { BenchCairo(state, true); }
 
+// High, open, low and close of a random walk, as a candle line and a bar line.
+struct BenchBarScene {
+    BenchBarScene()
+    {
+        std::srand(11);
+        double close = 500;
+        for (int i = 0; i < BarCount; ++i) {
+            const double open = close;
+            close = std::fmax(50, std::fmin(950, open + std::rand() % 41 - 20));
+            const double high = std::fmax(open, close) + std::rand() % 15;
+            const double low = std::fmin(open, close) - std::rand() % 15;
+            values.push_back({ high, open, low, close });
+        }
+        for (const int kind : { 17, 12 }) {
+            auto* line = new _outputdata;
+            line->kind = static_cast<std::uint8_t>(kind);
+            line->count = BarCount;
+            line->values = new CalcParam[BarCount];
+            line->furtherLength = 3 * BarCount;
+            line->further = new CalcParam[line->furtherLength];
+            for (int i = 0; i < BarCount; ++i) {
+                line->values[i] = CalcParam::MakeDouble(values[i][0]);
+                for (int c = 1; c < 4; ++c) line->further[(c - 1) * BarCount + i] = CalcParam::MakeDouble(values[i][c]);
+            }
+            lines.push_back(line);
+        }
+    }
+    ~BenchBarScene()
+    {
+        for (_outputdata* line : lines) delete line;
+    }
+    std::vector<std::array<double, 4>> values;
+    std::vector<_outputdata*> lines;
+};
+
+BenchBarScene& BarScene()
+{
+    static BenchBarScene scene;
+    return scene;
+}
+
+void BM_FormulaRenderBars(benchmark::State& state)
+{
+    BenchScene& scene = Scene();
+    BenchBarScene& bars = BarScene();
+    BenchSurface surface;
+    const RECT plot { 0, 0, ChartWidth, ChartHeight };
+    const Veko::BaseItemData item;
+    for (auto _ : state) {
+        for (const _outputdata* line : bars.lines) {
+            FormulaDrawContext context = scene.context;
+            FormulaOutputRenderer(surface.dc, -1, 1, line, scene.bars.data(), BarCount, scene.axis, item, context,
+                                  plot);
+        }
+        benchmark::DoNotOptimize(GetPixel(surface.dc, 5, 5));
+    }
+}
+
+// One high-to-low stroke per bar (the bodies are narrower than a pixel) for each of the two
+// lines, coloured by rise or fall.
+void BM_CairoBars(benchmark::State& state)
+{
+    BenchBarScene& bars = BarScene();
+    CairoTextSurface surface(ChartWidth, ChartHeight);
+    cairo_t* cr = surface.cr;
+    const double pitch = BenchGap + BenchBody;
+    const double s = ChartHeight / (BenchMaximum - BenchMinimum);
+    const auto row = [s](double v) { return ChartHeight - static_cast<int>((v - BenchMinimum) * s); };
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            int lastX = -1;
+            for (int i = 0; i < BarCount; ++i) {
+                const int x = static_cast<int>(i * pitch + 3);
+                if (x == lastX) continue;
+                lastX = x;
+                const std::array<double, 4>& v = bars.values[i];
+                const bool falling = v[3] < v[1];
+                cairo_set_source_rgb(cr, falling ? 0 : 1, falling ? 1 : 0, 0);
+                const int top = row(v[0]);
+                cairo_rectangle(cr, x, top, 1, row(v[2]) - top + 1);
+                cairo_fill(cr);
+            }
+        }
+        surface.Done();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FormulaRenderPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoPolylines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaRenderAntiAliased)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoPolylinesAntiAliased)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormulaRenderBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoBars)->Unit(benchmark::kMicrosecond);

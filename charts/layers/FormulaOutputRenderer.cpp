@@ -1,6 +1,7 @@
 #include "charts/layers/FormulaOutputRenderer.h"
 
 #include "FormulaDraw.h"
+#include "FormulaDrawBars.h"
 #include "charts/layers/FormulaGdiCache.h"
 
 void FormulaOutputRenderer(HDC dc, int colour, int width, const _outputdata* line, const Veko::KLineBar* bars,
@@ -39,6 +40,13 @@ void FormulaOutputRenderer(HDC dc, int colour, int width, const _outputdata* lin
     case 23: FormulaDrawSegmentColoured(call); break;
     case 24: FormulaDrawClippedLine(call); break;
     case 26: FormulaDrawVerticalLines(call); break;
+    case 12: FormulaDrawBars(call); break;
+    case 17: FormulaDrawCandles(call); break;
+    case 25: FormulaDrawStickLines(call); break;
+    case 22: FormulaDrawFill(call); break;
+    case 28: FormulaDrawBackgroundColumns(call); break;
+    case 15: FormulaDrawGradient(call); break;
+    case 31: FormulaDrawVolumeByPrice(call); break;
     // Bars, candles, fills, the histogram, texts, icons, bitmaps and alerts have their own
     // handlers, not yet part of the renderer.
     default: break;
