@@ -39,6 +39,14 @@ void FormulaOutputRenderer(HDC dc, int colour, int width, const _outputdata* lin
     case 23: FormulaDrawSegmentColoured(call); break;
     case 24: FormulaDrawClippedLine(call); break;
     case 26: FormulaDrawVerticalLines(call); break;
+    case 13:
+    case 14:
+    case 16:
+    case 19:
+    case 21: FormulaDrawPlaced(call, kind); break;
+    case 27: FormulaDrawFixedText(call); break;
+    case 32: FormulaPlayAlertSound(call); break;
+    case 36: FormulaDrawAlertText(call); break;
     // Bars, candles, fills, the histogram, texts, icons, bitmaps and alerts have their own
     // handlers, not yet part of the renderer.
     default: break;
