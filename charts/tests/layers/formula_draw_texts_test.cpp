@@ -282,6 +282,28 @@ TEST_F(FormulaTexts, NumbersWithDecimals255TakeTheInstrumentsDecimals)
     EXPECT_LT(twoDrawn.Inked(), drawn.Inked()) << "fewer digits";
 }
 
+TEST_F(FormulaTexts, FontSizesInPointsScaleWithTheDevicesResolution)
+{
+    const Series series(25, 25);
+    std::vector<int> heights;
+    for (const int points : { 9, 24 }) {
+        Line line(21, 25, 2);
+        line.Set(5, 50);
+        line.record.fontSize = static_cast<std::uint8_t>(points);
+        line.At(1, 5) = Text("HH");
+        Canvas canvas;
+        const HFONT before = GetCurrentObject(canvas.dc, OBJ_FONT);
+        FormulaDrawContext context = PlainContext();
+        canvas.Draw(&line.record, series, context);
+        const RECT ink = Ink(canvas);
+        ASSERT_LE(ink.left, ink.right) << points;
+        heights.push_back(ink.bottom - ink.top + 1);
+        EXPECT_TRUE(HFONT(GetCurrentObject(canvas.dc, OBJ_FONT)) == before) << "the font made for the text is put back";
+    }
+    // 9 points are 12 pixels at 96 dpi, 24 points 32.
+    EXPECT_GE(heights[1] * 10, heights[0] * 18) << heights[0] << " " << heights[1];
+}
+
 TEST_F(FormulaTexts, EmptyTextDrawsASquareAboveThePointByTheOffset)
 {
     const Series series(25, 25);
