@@ -53,11 +53,11 @@ void WriteBitmap(const fs::path& path, int w, int h, COLORREF colour)
     std::ofstream(path, std::ios::binary) << s;
 }
 
-// A short silent PCM wave.
-void WriteWave(const fs::path& path)
+// A silent PCM wave of `samples` at 8 kHz.
+void WriteWave(const fs::path& path, std::uint32_t samples = 800)
 {
     std::string s = "RIFF";
-    PutLE(s, 36 + 800, 4);
+    PutLE(s, 36 + samples, 4);
     s += "WAVEfmt ";
     PutLE(s, 16, 4);
     PutLE(s, 1, 2);
@@ -67,8 +67,8 @@ void WriteWave(const fs::path& path)
     PutLE(s, 1, 2);
     PutLE(s, 8, 2);
     s += "data";
-    PutLE(s, 800, 4);
-    s.append(800, static_cast<char>(0x80));
+    PutLE(s, samples, 4);
+    s.append(samples, static_cast<char>(0x80));
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << s;
 }
@@ -88,6 +88,7 @@ protected:
         WriteBitmap(root / "Cfg" / "Bmp" / ".hidden.bmp", 10, 6, RGB(250, 250, 0));
         std::ofstream(root / "Cfg" / "Bmp" / "broken.bmp", std::ios::binary) << "BM not a bitmap";
         WriteWave(root / "bin" / "sound" / "ding.wav");
+        WriteWave(root / "bin" / "sound" / "long.wav", 8000 * 20);
         WriteWave(root / "bin" / "sound" / ".ding.wav");
         WriteWave(root / "outside.wav");
         platform::SetProgramFolderForTesting((root / "bin").wstring());
@@ -407,6 +408,35 @@ TEST_F(FormulaTexts, AlertSoundPlaysOnlyFromTheProgramsSoundFolder)
         EXPECT_EQ(canvas.Inked(), 0);
     }
     platform::UseRecordingSoundSink(false);
+}
+
+TEST_F(FormulaTexts, AlertSoundReplacesASoundStillPlayingAndTheMailKindDrawsNothing)
+{
+    platform::UseRecordingSoundSink(true);
+    const Series series(25, 25);
+    for (const char* name : { "long.wav", "ding.wav" }) {
+        Line line(32, 5, 1);
+        line.SetInt(0, 1, 1);
+        line.At(1, 1) = Text(name);
+        Canvas canvas;
+        FormulaDrawContext context = PlainContext();
+        canvas.Draw(&line.record, series, context);
+    }
+    PlaySoundW(nullptr, nullptr, 0);
+    const auto played = platform::TakePlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_FALSE(played[0].completed) << "the long sound was cut by the next";
+    EXPECT_EQ(played[1].path, platform::JoinPath(platform::GetProgramFolder(), L"sound/ding.wav"));
+    platform::UseRecordingSoundSink(false);
+
+    Line mail(37, 5, 3);
+    mail.SetInt(0, 1, 1);
+    mail.At(1, 1) = Text("subject");
+    mail.At(1, 2) = Text("body");
+    Canvas canvas;
+    FormulaDrawContext context = PlainContext();
+    canvas.Draw(&mail.record, series, context);
+    EXPECT_EQ(canvas.Inked(), 0);
 }
 
 }  // namespace formula_draw_texts_test
