@@ -608,6 +608,7 @@ void CUIPropertyMgr::ReadQuoteSettings()
     s.alertMail.account = JsonGetWString(mail, L"电邮登录账号", L"");
     s.alertMail.password = JsonGetWString(mail, L"电邮账号密码", L"");
     s.alertMail.recipient = JsonGetWString(mail, L"收件人邮箱", L"");
+    s.alertMail.allowPlainLogin = JsonGetBool(mail, L"允许明文登录", false);
 
     RebuildLevel1Font();
 }

@@ -134,3 +134,9 @@ void FormulaDrawRays(FormulaDrawCall& call);
 void FormulaDrawSegmentColoured(FormulaDrawCall& call);
 void FormulaDrawClippedLine(FormulaDrawCall& call);
 void FormulaDrawVerticalLines(FormulaDrawCall& call);
+// Texts, numbers, icons and bitmaps at bars (13, 14, 16, 19, 21), the fixed text (27), the
+// alert sound (32) and the alert text (36).
+void FormulaDrawPlaced(FormulaDrawCall& call, int kind);
+void FormulaDrawFixedText(FormulaDrawCall& call);
+void FormulaPlayAlertSound(FormulaDrawCall& call);
+void FormulaDrawAlertText(FormulaDrawCall& call);

@@ -47,8 +47,15 @@ void FormulaOutputRenderer(HDC dc, int colour, int width, const _outputdata* lin
     case 28: FormulaDrawBackgroundColumns(call); break;
     case 15: FormulaDrawGradient(call); break;
     case 31: FormulaDrawVolumeByPrice(call); break;
-    // Bars, candles, fills, the histogram, texts, icons, bitmaps and alerts have their own
-    // handlers, not yet part of the renderer.
+    case 13:
+    case 14:
+    case 16:
+    case 19:
+    case 21: FormulaDrawPlaced(call, kind); break;
+    case 27: FormulaDrawFixedText(call); break;
+    case 32: FormulaPlayAlertSound(call); break;
+    case 36: FormulaDrawAlertText(call); break;
+    // Kind 37, the alert mail, is sent by the chart and draws nothing.
     default: break;
     }
 }

@@ -77,7 +77,7 @@ struct SmtpServer::Session {
     }
     bool Pending() const { return !buffer.empty() || (ssl && SSL_pending(ssl) > 0); }
 
-    Read ReadLine(std::string& line, const std::atomic<bool>& stop)
+    Read ReadLine(std::string& line, const std::atomic<bool>& stop, std::size_t limit = kMaxLine)
     {
         for (;;) {
             const std::size_t end = buffer.find('\n');
@@ -86,9 +86,9 @@ struct SmtpServer::Session {
                 buffer.erase(0, end + 1);
                 if (!line.empty() && line.back() == '\r')
                     line.pop_back();
-                return line.size() > kMaxLine ? Read::TooLong : Read::Line;
+                return line.size() > limit ? Read::TooLong : Read::Line;
             }
-            if (buffer.size() > kMaxLine)
+            if (buffer.size() > limit)
                 return Read::TooLong;
             if (stop)
                 return Read::Closed;
@@ -451,7 +451,7 @@ void SmtpServer::Serve(int fd, int id)
                 continue;
             bool whole = false;
             for (;;) {
-                const Session::Read d = s.ReadLine(line, m_stop);
+                const Session::Read d = s.ReadLine(line, m_stop, kMaxDataLine);
                 if (d == Session::Read::Closed) {
                     Log(id, s.ssl != nullptr, "refused", text("the client left inside DATA"));
                     open = false;

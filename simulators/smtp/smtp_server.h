@@ -8,7 +8,7 @@
 // 550 and the password with 535 on their own. The log has one JSON line per command and DATA
 // line, marked inside TLS or not; the AUTH lines keep only their lengths.
 //
-// Refused: lines over 4096 bytes (500, the connection closed), commands sent before the reply
+// Refused: lines over 4096 bytes, 16 384 inside DATA (500, the connection closed), commands sent before the reply
 // to the one before (503: no PIPELINING), commands out of order (503).
 //
 // Threads: one accepts, one per connection; any thread may call the switches.
@@ -40,6 +40,8 @@ struct SmtpOptions {
 class SmtpServer {
 public:
     static constexpr std::size_t kMaxLine = 4096;
+    // Lines inside DATA: the terminal's attachments come as Base64 lines of 8 000 characters.
+    static constexpr std::size_t kMaxDataLine = 16384;
     static const std::set<std::string>& Steps();
 
     explicit SmtpServer(SmtpOptions options = {});

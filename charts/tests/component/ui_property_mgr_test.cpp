@@ -194,6 +194,26 @@ TEST_F(UIPropertyMgrTest, AxisRuleAndChartSettingTexts)
     EXPECT_EQ(ProfitLossAvgPriceField, L"136");
 }
 
+TEST_F(UIPropertyMgrTest, AlertMailSettingsWithThePlainLoginOffUnlessSet)
+{
+    Json::Value mail(Json::objectValue);
+    mail[L"SMTP服务器地址"] = L"127.0.0.1";
+    mail[L"电邮登录账号"] = L"a.b@x.cn";
+    world.Quote(L"指标电邮设置", mail);
+    CUIPropertyMgr& m = Make();
+    EXPECT_EQ(m.settings.alertMail.smtpServer, L"127.0.0.1");
+    EXPECT_EQ(m.settings.alertMail.smtpPort, L"25");
+    EXPECT_FALSE(m.settings.alertMail.allowPlainLogin);
+    mail[L"允许明文登录"] = true;
+    world.Quote(L"指标电邮设置", mail);
+    m.ReadQuoteSettings();
+    EXPECT_TRUE(m.settings.alertMail.allowPlainLogin);
+    mail[L"允许明文登录"] = L"yes";
+    world.Quote(L"指标电邮设置", mail);
+    m.ReadQuoteSettings();
+    EXPECT_FALSE(m.settings.alertMail.allowPlainLogin) << "another type reads as the default";
+}
+
 TEST_F(UIPropertyMgrTest, WithoutTheOptionServiceTheBuiltInValuesHold)
 {
     world.stage.registry->UnregisterAPI(world.options);

@@ -182,6 +182,8 @@ struct AlertMailSettings {
     std::wstring account;          // "电邮登录账号"
     std::wstring password;         // "电邮账号密码", a user secret: never logged
     std::wstring recipient;        // "收件人邮箱"
+    // "允许明文登录": log in without TLS to a server that is not on this machine.
+    bool allowPlainLogin { false };
 };
 
 // The values before any read are these initialisers; ReadQuoteSettings takes each key's own
