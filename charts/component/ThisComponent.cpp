@@ -161,10 +161,9 @@ void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
     }
     if (function != 6022) return;
     const std::wstring key = AnswerField(record, L"5");
-    if (!IsPendingCancel(key)) return;
+    if (!TakePendingCancel(key)) return;
     const std::wstring answer = AnswerField(record, L"2");
     if (!answer.empty()) ShowAnswerOnUIThread(answer);
-    RemovePendingCancel(key);
 }
 
 void ThisComponent::ShowAnswerOnUIThread(const std::wstring& text)

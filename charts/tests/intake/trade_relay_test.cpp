@@ -147,6 +147,21 @@ TEST_F(TradeRelay, APendingOrdersAnswerShowsOneBoxOnTheInterfaceThread)
     }
 }
 
+TEST_F(TradeRelay, AnswersHandledAtOnceShowTheBoxOnce)
+{
+    for (int round = 0; round < 100; ++round) {
+        boxes.clear();
+        stage.app.AddPendingCancel(L"R9");
+        const Json::Value answer = RelayAnswer(L"6022", L"R9", L"已撤单", round % 2 == 0);
+        std::vector<std::thread> workers;
+        for (int i = 0; i < 4; ++i)
+            workers.emplace_back([&] { component->OnVekoNotify(58007020, answer, Json::Value()); });
+        for (std::thread& worker : workers) worker.join();
+        hl::PumpUntilIdle();
+        EXPECT_EQ(boxes.size(), 1u) << round;
+    }
+}
+
 TEST_F(TradeRelay, AfterStopNoneOfTheFiveNoticesArrives)
 {
     ASSERT_EQ(Relayed(58007057, Json::Value()), 1);
