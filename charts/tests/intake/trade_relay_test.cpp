@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "charts/component/ThisComponent.h"
+#include "controls/DlgVkMsgBox.h"
 #include "kernel/MsgCenter.h"
 #include "platform/headless.h"
 #include "platform/sync.h"
@@ -160,6 +161,41 @@ TEST_F(TradeRelay, AnswersHandledAtOnceShowTheBoxOnce)
         hl::PumpUntilIdle();
         EXPECT_EQ(boxes.size(), 1u) << round;
     }
+}
+
+// The control library's own box, answered at its first idle as a user would.
+TEST_F(TradeRelay, TheAnswerIsTheControlLibrarysInformationBoxWithoutOwner)
+{
+    zrgraph::SetCancelAnswerBoxForTesting(nullptr);
+    hl::SetUnattended(false);
+    struct Seen {
+        std::wstring text, caption;
+        UINT type;
+        HWND owner;
+        DWORD thread;
+    };
+    std::vector<Seen> seen;
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.message != WM_KICKIDLE || r.lParam != 0) return;
+        auto* box = dynamic_cast<CDlgVkMsgBox*>(CWnd::FromHandlePermanent(r.hwnd));
+        if (!box) return;
+        CString caption;
+        box->GetWindowText(caption);
+        seen.push_back({ box->GetText().GetString(), caption.GetString(), box->GetType(),
+                         ::GetWindow(box->m_hWnd, GW_OWNER), GetCurrentThreadId() });
+        box->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgVkMsgBox::IdOk, BN_CLICKED), 0);
+    });
+    stage.app.AddPendingCancel(L"R5");
+    Relayed(58007020, RelayAnswer(L"6022", L"R5", L"委托已撤", true));
+    RelayWaitFor([&] { return !seen.empty(); });
+    hl::RemoveMessageSpy(spy);
+    hl::SetUnattended(true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"委托已撤");
+    EXPECT_EQ(seen[0].caption, L"提示");
+    EXPECT_EQ(seen[0].type, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(seen[0].owner, HWND());
+    EXPECT_EQ(seen[0].thread, GetCurrentThreadId());
 }
 
 TEST_F(TradeRelay, AfterStopNoneOfTheFiveNoticesArrives)
