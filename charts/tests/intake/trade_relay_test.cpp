@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "charts/component/ThisComponent.h"
+#include "charts/component/WndBackGround.h"
 #include "controls/DlgVkMsgBox.h"
 #include "kernel/MsgCenter.h"
 #include "platform/headless.h"
@@ -83,6 +84,9 @@ protected:
     ~TradeRelay() override
     {
         component->Stop();
+        // A loaded library keeps its background window for the process; each test's goes here.
+        delete component->BackGroundWindow();
+        component = {};
         watch->RemoveMsg(zrgraph::MsgTradeStateChanged);
         centre->Stop();
         zrgraph::SetCancelAnswerBoxForTesting(nullptr);
