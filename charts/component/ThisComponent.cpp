@@ -75,6 +75,7 @@ ThisComponent::~ThisComponent()
 {
     m_instructProvider = {};
     m_contentWindowProvider = {};
+    m_drawOrderService = {};
 }
 
 bool ThisComponent::Start()
@@ -87,7 +88,10 @@ bool ThisComponent::Start()
     if (const auto registry = GetAPIMgr()) {
         const ChartPartMakers parts = GetChartPartMakers();
         if (parts.drawOrderService) {
-            if (Handle<Interface::ServiceInterfaceI> service = parts.drawOrderService()) registry->RegisterAPI(service);
+            if (Handle<Interface::ServiceInterfaceI> service = parts.drawOrderService()) {
+                registry->RegisterAPI(service);
+                m_drawOrderService = service;
+            }
         }
     }
     if (const auto instructions = GraphInstructService()) {
@@ -117,8 +121,9 @@ bool ThisComponent::Stop()
 {
     for (const std::uint32_t id : TradeNoticeIds) RemoveMsg(id);
     if (const auto registry = GetAPIMgr()) {
-        if (const auto service = registry->GetAPI(DrawOrderServiceName, 1)) registry->UnregisterAPI(service);
+        if (m_drawOrderService) registry->UnregisterAPI(m_drawOrderService);
     }
+    m_drawOrderService = {};
     if (const auto contentWindows = GraphContentWindowService(); contentWindows && m_contentWindowProvider) {
         contentWindows->UnregisterProvider(Handle<Interface::ContentWindowProviderI>(m_contentWindowProvider));
         m_contentWindowProvider = {};
@@ -156,10 +161,9 @@ void ThisComponent::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
     }
     if (function != 6022) return;
     const std::wstring key = AnswerField(record, L"5");
-    if (!IsPendingCancel(key)) return;
+    if (!TakePendingCancel(key)) return;
     const std::wstring answer = AnswerField(record, L"2");
     if (!answer.empty()) ShowAnswerOnUIThread(answer);
-    RemovePendingCancel(key);
 }
 
 void ThisComponent::ShowAnswerOnUIThread(const std::wstring& text)

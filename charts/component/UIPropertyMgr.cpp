@@ -1,5 +1,6 @@
 #include "charts/component/UIPropertyMgr.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -468,6 +469,7 @@ void CUIPropertyMgr::SetBuiltInSettings()
     s.showPositionLines = s.showOrderLines = s.alarmLines = s.positionProfitLoss = s.drawLineDetails = s.anchorSnap = true;
     s.incrementalBars = 1;
     s.dataQueueControl = false;
+    SetDataQueueControl(false);
 }
 
 void CUIPropertyMgr::ApplyTimeZone(int value)
@@ -540,6 +542,7 @@ void CUIPropertyMgr::ReadQuoteSettings()
     s.viewRatios = ReadList(config, L"内容窗口.K线.视图比例", L"", L"");
     ReadShownFields(JsonGetValue(config, L"内容窗口.信息窗口.显示字段信息", Json::Value()));
     s.dataQueueControl = flag(L"内容窗口.数据队列控制", true);
+    SetDataQueueControl(s.dataQueueControl);
     s.doubleClickCross = flag(L"内容窗口.双击出十字光标", false);
     s.mouseMoveKLine = flag(L"内容窗口.K线.鼠标移动K线", false);
     s.enterCycles = flag(L"内容窗口.按下回车键时在走势K线报价循环", false);
@@ -612,6 +615,15 @@ void CUIPropertyMgr::ReadQuoteSettings()
 
     RebuildLevel1Font();
 }
+
+namespace {
+// Read by the subscribers without a lock while the manager rereads its settings.
+std::atomic<bool> g_uiPropertyDataQueueControl { true };
+}  // namespace
+
+bool DataQueueControl() { return g_uiPropertyDataQueueControl.load(std::memory_order_relaxed); }
+
+void SetDataQueueControl(bool on) { g_uiPropertyDataQueueControl.store(on, std::memory_order_relaxed); }
 
 CUIPropertyMgr* GetUIPropertyMgr()
 {

@@ -37,6 +37,12 @@ void CZRGraphApp::RemovePendingCancel(const std::wstring& key)
     m_pendingCancels.erase(key);
 }
 
+bool CZRGraphApp::TakePendingCancel(const std::wstring& key)
+{
+    std::lock_guard guard(m_pendingLock);
+    return m_pendingCancels.erase(key) != 0;
+}
+
 void AddPendingCancel(const std::wstring& key)
 {
     if (CZRGraphApp* app = CZRGraphApp::Instance()) app->AddPendingCancel(key);
@@ -51,6 +57,12 @@ bool IsPendingCancel(const std::wstring& key)
 void RemovePendingCancel(const std::wstring& key)
 {
     if (CZRGraphApp* app = CZRGraphApp::Instance()) app->RemovePendingCancel(key);
+}
+
+bool TakePendingCancel(const std::wstring& key)
+{
+    CZRGraphApp* app = CZRGraphApp::Instance();
+    return app && app->TakePendingCancel(key);
 }
 
 }  // namespace zrgraph

@@ -228,6 +228,33 @@ TEST_F(GraphComponent, StopWithdrawsWhatStartRegistered)
               (std::vector<std::uint32_t> { 58007055, 58007056, 58007001, 58007057, 58007020 }));
 }
 
+// A registry that tells which services it was asked to withdraw.
+class WithdrawalAPIMgr : public componenttest::CountingAPIMgr {
+public:
+    using CountingAPIMgr::CountingAPIMgr;
+    std::vector<Veko::Interface::ServiceInterfaceI*> withdrawn;
+    void UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI> service) override
+    {
+        withdrawn.push_back(service.get());
+        CountingAPIMgr::UnregisterAPI(service);
+    }
+};
+
+TEST_F(GraphComponent, StopWithdrawsTheOrderServiceItRegisteredAndOnlyOnce)
+{
+    const Handle<WithdrawalAPIMgr> registry(new WithdrawalAPIMgr(*stage.container));
+    stage.container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
+    StartWithServices();
+    const auto ours = registry->GetAPI(zrgraph::DrawOrderServiceName, 1);
+    ASSERT_TRUE(ours);
+    // Another service under the same name meanwhile is not the one withdrawn.
+    const Handle<Veko::Interface::ServiceInterfaceI> another = MakeDrawOrderStandIn();
+    registry->RegisterAPI(another);
+    ASSERT_TRUE(component->Stop());
+    ASSERT_TRUE(component->Stop());
+    EXPECT_EQ(registry->withdrawn, (std::vector<Veko::Interface::ServiceInterfaceI*> { ours.get() }));
+}
+
 TEST_F(GraphComponent, TheBackgroundWindowTakesTheCloudStateToItsThread)
 {
     StartWithServices();

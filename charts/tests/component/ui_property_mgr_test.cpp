@@ -214,6 +214,23 @@ TEST_F(UIPropertyMgrTest, AlertMailSettingsWithThePlainLoginOffUnlessSet)
     EXPECT_FALSE(m.settings.alertMail.allowPlainLogin) << "another type reads as the default";
 }
 
+TEST_F(UIPropertyMgrTest, TheDataQueueControlIsPublishedToTheSubscribersAtEachRead)
+{
+    CUIPropertyMgr& m = Make();
+    EXPECT_TRUE(m.settings.dataQueueControl) << "on when the key is absent";
+    EXPECT_TRUE(DataQueueControl());
+    world.Quote(L"内容窗口.数据队列控制", false);
+    m.ReadQuoteSettings();
+    EXPECT_FALSE(DataQueueControl());
+    world.Quote(L"内容窗口.数据队列控制", true);
+    m.ReadQuoteSettings();
+    EXPECT_TRUE(DataQueueControl());
+    world.stage.registry->UnregisterAPI(world.options);
+    m.ReadQuoteSettings();
+    EXPECT_FALSE(DataQueueControl()) << "the built-in value";
+    SetDataQueueControl(true);
+}
+
 TEST_F(UIPropertyMgrTest, WithoutTheOptionServiceTheBuiltInValuesHold)
 {
     world.stage.registry->UnregisterAPI(world.options);

@@ -16,6 +16,10 @@
 #include "sdk/component/Component.h"
 #include "sdk/core/Handle.h"
 
+namespace Veko::Interface {
+class ServiceInterfaceI;
+}
+
 namespace zrgraph {
 
 class CWndBackGround;
@@ -50,6 +54,8 @@ private:
 
     Veko::Utility::Handle<CZRGraphCW> m_contentWindowProvider;
     Veko::Utility::Handle<ZRGraphInstruct> m_instructProvider;
+    // The draw-line order service as registered, so that Stop withdraws that one.
+    Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI> m_drawOrderService;
     CWndBackGround* m_backGround { nullptr };
 };
 

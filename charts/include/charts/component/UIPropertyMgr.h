@@ -312,3 +312,9 @@ private:
 
 // The process's manager, made on first use (on the user-interface thread).
 CUIPropertyMgr* GetUIPropertyMgr();
+
+// "内容窗口.数据队列控制" as the manager last read it (on before any read), for the quote
+// subscribers on the centre's workers; any thread, the manager need not exist.
+bool DataQueueControl();
+// The manager publishes each read here; tests set it directly.
+void SetDataQueueControl(bool on);

@@ -34,6 +34,9 @@ public:
     void AddPendingCancel(const std::wstring& key);
     bool IsPendingCancel(const std::wstring& key);
     void RemovePendingCancel(const std::wstring& key);
+    // Removes the key and answers whether it was there, in one step, so that two answers
+    // handled at once do not both find it.
+    bool TakePendingCancel(const std::wstring& key);
 
 private:
     Json::Value m_relativeWinCfg;
@@ -45,5 +48,6 @@ private:
 void AddPendingCancel(const std::wstring& key);
 bool IsPendingCancel(const std::wstring& key);
 void RemovePendingCancel(const std::wstring& key);
+bool TakePendingCancel(const std::wstring& key);
 
 }  // namespace zrgraph

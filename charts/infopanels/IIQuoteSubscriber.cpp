@@ -1,0 +1,127 @@
+#include "charts/infopanels/IIQuoteSubscriber.h"
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/element/BaseUI.h"
+#include "sdk/core/Lock.h"
+#include "sdk/kernel/ContainerAccess.h"
+
+namespace {
+using IIOwnerLock = Veko::Utility::LockT<Veko::Utility::RecMutex>;
+}  // namespace
+
+void IIQuoteSubscriber::SetOwner(CBaseUI* owner)
+{
+    IIOwnerLock guard(m_ownerLock);
+    m_owner = owner;
+}
+
+void IIQuoteSubscriber::DetachOwner()
+{
+    IIOwnerLock guard(m_ownerLock);
+    m_owner = nullptr;
+}
+
+void IIQuoteSubscriber::AwaitText(const std::wstring& text)
+{
+    std::lock_guard guard(m_queueLock);
+    m_awaited.insert(text);
+}
+
+void IIQuoteSubscriber::AddPending(std::int32_t kind)
+{
+    std::lock_guard guard(m_queueLock);
+    ++m_pending[kind];
+}
+
+std::int32_t IIQuoteSubscriber::GetPending(std::int32_t kind)
+{
+    std::lock_guard guard(m_queueLock);
+    const auto it = m_pending.find(kind);
+    return it == m_pending.end() ? 0 : it->second;
+}
+
+void IIQuoteSubscriber::ResetPending(std::int32_t kind)
+{
+    std::lock_guard guard(m_queueLock);
+    if (const auto it = m_pending.find(kind); it != m_pending.end()) it->second = 0;
+}
+
+void IIQuoteSubscriber::ClearPending()
+{
+    std::lock_guard guard(m_queueLock);
+    m_pending.clear();
+}
+
+bool IIQuoteSubscriber::IsBusy(std::int32_t kind)
+{
+    std::lock_guard guard(m_queueLock);
+    const auto it = m_busy.find(kind);
+    return it != m_busy.end() && it->second;
+}
+
+void IIQuoteSubscriber::SetBusy(std::int32_t kind, bool busy)
+{
+    std::lock_guard guard(m_queueLock);
+    m_busy[kind] = busy;
+}
+
+bool IIQuoteSubscriber::PassesQueue(std::int32_t kind)
+{
+    if (!DataQueueControl()) return true;
+    std::lock_guard guard(m_queueLock);
+    ++m_pending[kind];
+    const auto it = m_busy.find(kind);
+    return it == m_busy.end() || !it->second;
+}
+
+void IIQuoteSubscriber::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&)
+{
+    IIOwnerLock guard(m_ownerLock);
+    if (!m_owner || !push) return;
+    // Only the wanted stocks: an instrument named only by a data request gets no quote.
+    if (!IsStockWanted(push->Stock, false)) return;
+    if (!PassesQueue(IIQuoteUpdateKind)) return;
+    const auto container = GetContainer();
+    if (!container) return;
+    const std::int32_t id = container->AddString(push->Stock.ToText());
+    m_owner->PostMsg(IIQuoteUpdateMsg, 0, id);
+}
+
+void IIQuoteSubscriber::OnSeriesData(const Veko::DataKey* request, const Json::Value&)
+{
+    if (!request) return;
+    const WPARAM kind = SeriesParamOf(request->DataType);
+    IIOwnerLock guard(m_ownerLock);
+    if (!m_owner) return;
+    if (!IsStockWanted(request->Stock, false) || !HasRequest(*request)) return;
+    if (!PassesQueue(IISeriesDataKind)) return;
+    m_owner->PostMsg(IISeriesDataMsg, kind, 0);
+}
+
+void IIQuoteSubscriber::OnText(const std::wstring* text, const Json::Value&)
+{
+    if (!text) return;
+    IIOwnerLock guard(m_ownerLock);
+    std::lock_guard queue(m_queueLock);
+    // Delivered at most once per AwaitText, owner or not.
+    if (m_awaited.erase(*text) == 0) return;
+    if (!m_owner) return;
+    m_owner->PostMsg(IITextAnswerMsg, reinterpret_cast<WPARAM>(new std::wstring(*text)), 0);
+}
+
+WPARAM IIQuoteSubscriber::SeriesParamOf(const std::wstring& dataType)
+{
+    if (dataType == L"Tick") return 1;
+    if (dataType == L"PartTick") return 0;
+    return static_cast<WPARAM>(-1);
+}
+
+CallPayload IIQuoteSubscriber::PayloadOf(UINT message)
+{
+    switch (message) {
+    case IIQuoteUpdateMsg: return CallPayload::StringTableText;
+    case IITextAnswerMsg: return CallPayload::HeapText;
+    default: return CallPayload::None;
+    }
+}
