@@ -270,6 +270,8 @@ void CDCReport::ConfigureGrid()
 {
     if (!GridReady()) return;
     grid->SetDrawCellCallback(1);
+    // The report moves the active row itself on the key notification.
+    grid->SetKeyMsgDisposeFlag(0);
     grid->ShowGrid(ShowGridLines ? 1 : 0);
     grid->ShowTabCtrl(1);
     grid->SetMoveColEnable(1);
