@@ -199,7 +199,10 @@ int CDCReport::Create()
     }();
     (void)registered;
     commandWnd = ::CreateWindowExW(0, DCReportCommandClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (commandWnd) ::SetWindowLongPtrW(commandWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (commandWnd) {
+        ::SetWindowLongPtrW(commandWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::SetPurgedMessageCleanup(commandWnd, &CDCReport::FreePurgedCommand);
+    }
 
     if (GridReady()) {
         daysCombo = std::make_unique<CComboBox>();
@@ -264,6 +267,12 @@ LRESULT CDCReport::CommandWindowProc(HWND window, UINT message, WPARAM wParam, L
     if (!self || !command) return ::DefWindowProcW(window, message, wParam, lParam);
     self->OnPostedCommand(static_cast<int>(message), lParam, reinterpret_cast<Json::Value*>(wParam), 0);
     return 0;
+}
+
+// A change of stock still queued when the window goes takes its object with it.
+void CDCReport::FreePurgedCommand(const MSG& message)
+{
+    if (message.message == ReportCmdChangeStock) delete reinterpret_cast<Json::Value*>(message.wParam);
 }
 
 void CDCReport::ConfigureGrid()

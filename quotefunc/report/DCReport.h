@@ -105,6 +105,8 @@ public:
     static void ResetMarketGroupsForTesting();
 
     CPostPool<std::wstring>& TextPool() { return m_textPool; }
+    // The hidden window that brings posted commands to OnPostedCommand: wParam an owned
+    // Json::Value* (2019) or 0, lParam the command's parameter.
     HWND CommandWindow() const { return commandWnd; }
 
     // ---- State (see the class comment) ----
@@ -170,6 +172,7 @@ public:
 private:
     static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT DaysComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void FreePurgedCommand(const MSG& message);
     static LRESULT CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void OnGridNotify(UINT code, void* record);

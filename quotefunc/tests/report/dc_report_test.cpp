@@ -327,6 +327,37 @@ TEST_F(DCReportTest, HistoryDayItems)
     EXPECT_EQ(report->daysCombo->GetCount(), 9);
     EXPECT_EQ(report->daysCombo->GetCurSel(), 0);
     EXPECT_FALSE(report->daysCombo->IsWindowVisible());
+
+    // A pick in the combo's list reaches the report as command 1036.
+    MSG queued {};
+    ::SendMessageW(report->daysCombo->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE), 0);
+    EXPECT_TRUE(::PeekMessageW(&queued, report->CommandWindow(), zrfunc::ReportCmdDaysChosen,
+                               zrfunc::ReportCmdDaysChosen, PM_NOREMOVE));
+    ::SendMessageW(report->daysCombo->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(1001, LBN_SELCHANGE), 0);
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(::PeekMessageW(&queued, report->CommandWindow(), zrfunc::ReportCmdDaysChosen,
+                                zrfunc::ReportCmdDaysChosen, PM_NOREMOVE));
+}
+
+TEST_F(DCReportTest, CommandsPostedToTheReportRunAndAQueuedChangeOfStockIsFreedAtTeardown)
+{
+    MakeBlock(L"B40", Range(40));
+    report->ShowBlockRows(L"B40");
+    ::PostMessageW(report->CommandWindow(), zrfunc::ReportCmdDaysFlag, 0, 0);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(report->daysFlag);
+    auto* change = new Json::Value(Json::objectValue);
+    (*change)[L"Stock"] = L"(1,C105)";
+    ASSERT_TRUE(::PostMessageW(report->CommandWindow(), zrfunc::ReportCmdChangeStock, reinterpret_cast<WPARAM>(change), 0));
+    // Freed by the purge (the leak checker watches); teardown again is harmless.
+    report->Teardown();
+    report->Teardown();
+    EXPECT_EQ(report->grid, nullptr);
+    activities->calls.clear();
+    report->Move(0, 0, 300, 200);
+    report->ShowBlockRows(L"B40");
+    report->AnnounceActiveRow(true);
+    EXPECT_TRUE(Linkages().empty());
 }
 
 TEST_F(DCReportTest, MovesCommandsAndKeys)
