@@ -510,11 +510,13 @@ void CDCReport::ShowBlockRows(const std::wstring& blockId)
     RequestVisibleRows(false, false, false);
 }
 
+// Item 799 of the trade configuration ("Quote", "799"): whether the account's login area may
+// see Hong Kong derivatives.
 void CDCReport::ShowHongKongPrompt()
 {
     Json::Value answer;
     const auto config = Veko::Kernel::GetNamedService<Veko::Interface::VKTConfigI, L"VKTConfig">();
-    if (!config || !config->GetConfigValue(L"QuoteRights", L"799", answer)) return;
+    if (!config || !config->GetConfigValue(L"Quote", L"799", answer)) return;
     const bool allowed = answer.isIntegral() ? answer.asInt64() != 0 : (answer.isBool() && answer.asBool());
     if (allowed || HKDerivativesNoPrompt != 0) return;
     if (!hkTipDlg) {

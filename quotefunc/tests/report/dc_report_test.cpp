@@ -2,7 +2,9 @@
 // block, the visible page subscribed, quote updates and the linkage of the active row.
 #include <algorithm>
 
+#include "TradeStandIn.h"
 #include "controls/CustomGrid.h"
+#include "dialogs/DlgTipMsg.h"
 #include "platform/afx/afxctrls.h"
 #include "report/DCReport.h"
 #include "shell/QuoteOptions.h"
@@ -296,6 +298,45 @@ TEST_F(DCReportTest, DeletingSelectedRowsRemovesTheirInstrumentsFromTheBlock)
     for (const auto& stock : columns.quotes.service->FindBlock(L"CUSTOM_BLOCK_ID_3")->GetStocks())
         codes.push_back(stock.VKCode);
     EXPECT_EQ(codes, (std::vector<std::wstring> { Code(1), Code(3) }));
+}
+
+TEST_F(DCReportTest, TheHongKongPromptComesOnceWhenTheLoginAreaLacksTheRight)
+{
+    MakeBlock(L"M_HKYSP_1", { 0, 1 });
+    struct Case {
+        const char* config;
+        int noPrompt;
+        bool shown;
+    };
+    const Case cases[] = {
+        { R"({"Quote": {"799": 0}})", 0, true },
+        { R"({"Quote": {"799": 0}})", 1, false },
+        { R"({"Quote": {"799": 1}})", 0, false },
+        { R"({})", 0, false },
+    };
+    for (const auto& c : cases) {
+        Json::Value document;
+        Json::Reader().parseUtf8(c.config, document);
+        Handle<Veko::TradeStandIn::TradeConfig> config { new Veko::TradeStandIn::TradeConfig(document) };
+        columns.stage.registry->RegisterAPI(config);
+        zrfunc::HKDerivativesNoPrompt = c.noPrompt;
+        report->hkTipDlg.reset();
+        report->ShowBlockRows(L"M_HKYSP_1");
+        EXPECT_EQ(report->hkTipDlg && report->hkTipDlg->IsWindowVisible(), c.shown) << c.config;
+        EXPECT_EQ(report->rows.size(), 2u);
+        if (c.shown) {
+            EXPECT_EQ(report->hkTipDlg->m_strText, zrfunc::HKDerivativesPromptText);
+            // Hidden by the user, shown again by the next visit: the same dialog.
+            auto* first = report->hkTipDlg.get();
+            first->ShowWindow(SW_HIDE);
+            report->ShowBlockRows(L"M_HKYSP_1");
+            EXPECT_EQ(report->hkTipDlg.get(), first);
+            EXPECT_TRUE(first->IsWindowVisible());
+            report->hkTipDlg->DestroyWindow();
+        }
+        columns.stage.registry->UnregisterAPI(config);
+    }
+    zrfunc::HKDerivativesNoPrompt = 0;
 }
 
 TEST_F(DCReportTest, HistoryDayItems)
