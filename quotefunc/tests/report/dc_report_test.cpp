@@ -10,6 +10,7 @@
 #include "shell/QuoteOptions.h"
 #include "support/ColumnStage.h"
 #include "support/ZRFuncStage.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "sdk/json/reader.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -37,6 +38,7 @@ protected:
         for (int i = 0; i < 40; ++i) columns.quotes.AddInstrument(1, Code(i), QuoteAt(100 + i));
         columns.stage.registry->RegisterAPI(activities);
         columns.stage.registry->RegisterAPI(uiFrame);
+        columns.stage.registry->RegisterAPI(subscriptions);
         window->SetType(L"ReportChart");
         window->Attach();
         report = std::make_unique<CDCReport>(Handle<Veko::Interface::ContentWindowI>(window.get()), frame.GetSafeHwnd(), true);
@@ -49,6 +51,7 @@ protected:
         report->Teardown();
         report.reset();
         window->Detach();
+        columns.stage.registry->UnregisterAPI(subscriptions);
         columns.stage.registry->UnregisterAPI(uiFrame);
         columns.stage.registry->UnregisterAPI(activities);
         zrfunc::MaxLinkageGroups = 0;
@@ -112,6 +115,7 @@ protected:
     CWnd frame;
     Handle<frametest::RecordingActivityMgr> activities { new frametest::RecordingActivityMgr };
     Handle<frametest::FakeUIFrame> uiFrame { new frametest::FakeUIFrame };
+    Handle<Veko::QuoteSubscribeSvc> subscriptions { new Veko::QuoteSubscribeSvc };
     Handle<zrfunctest::RecordingContentWindow> window { new zrfunctest::RecordingContentWindow };
     std::unique_ptr<CDCReport> report;
 };
@@ -204,6 +208,10 @@ TEST_F(DCReportTest, OnlyTheVisiblePageIsSubscribedAndAOneRowScrollSwapsOneInstr
     // A page down renews the whole set.
     report->grid->SetBeginRow(1 + page);
     EXPECT_EQ(Subscribed(), CodesOfRows(page, std::min(2 * page, 40)));
+
+    // The subscription service sees the same page.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(subscriptions->IsStockSubscribed(Veko::STKPTR(1, Code(i))), i >= page && i < 2 * page) << i;
 }
 
 TEST_F(DCReportTest, DuplicateInstrumentsStaySubscribedWhileOneIsShown)
