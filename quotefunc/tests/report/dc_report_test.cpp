@@ -147,6 +147,31 @@ TEST_F(DCReportTest, RecentViewShowsNewestFirstAndAnEmptyBlockOnlyTheHeader)
     EXPECT_EQ(report->grid->GetRows(), 1);
 }
 
+TEST_F(DCReportTest, LoadedRowsTakeTheirQuotesAndTheFirstRowIsAnnounced)
+{
+    MakeBlock(L"B40", Range(40));
+    report->ShowBlockRows(L"B40");
+    report->grid->SetBeginRow(10);
+    for (auto& row : report->rows) row.quote = Veko::DynItemData {};
+    // Only while rows are loading.
+    report->OnRowsLoaded();
+    EXPECT_EQ(report->rows[39].quote.Now, 0);
+
+    report->loadingRows = 1;
+    activities->calls.clear();
+    report->OnRowsLoaded();
+    EXPECT_EQ(report->loadingRows, 0);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(report->rows[i].quote.Now, 100 + i) << i;
+    EXPECT_EQ(ShownCodes()[0], Code(0));
+    EXPECT_EQ(report->grid->GetBeginRow(), 1);
+    int row = 0, col = 0;
+    report->grid->GetActiveCell(row, col);
+    EXPECT_EQ(row, 1);
+    ASSERT_FALSE(Linkages().empty());
+    EXPECT_EQ(Linkages().back().record[L"ActivityParam"][L"Stock"].asString(), Veko::STKPTR(1, Code(0)).ToText());
+    EXPECT_EQ(Subscribed(), CodesOfRows(0, report->grid->GetShowRows()));
+}
+
 TEST_F(DCReportTest, AQuoteUpdatesOnlyRowsOnThePageOrJustBelow)
 {
     MakeBlock(L"B40", Range(40));
