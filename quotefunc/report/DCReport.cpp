@@ -30,6 +30,7 @@
 #include "shell/CMsg.h"
 #include "shell/HiddenContractStore.h"
 #include "shell/QuoteOptions.h"
+#include "shell/QuoteTheme.h"
 #include "shell/ShellServices.h"
 #include "shell/WindowPosts.h"
 
@@ -298,11 +299,45 @@ void CDCReport::ConfigureGrid()
     grid->TabCtrlSetUDDelta(ScaleX(12));
     grid->TabCtrlSetTabSheetPartition(ScaleX(2));
     grid->TabCtrlEnableMoveTabSheet(0);
+    if (grid->GetTab()) grid->GetTab()->SetSheetType(sheetType);
     grid->Redraw(1);
 }
 
-// The theme values come with the cell drawing; until then the grid keeps its own.
-void CDCReport::ApplyGridColours() {}
+// The theme's values as the global quote options hold them; also after a theme change (2020).
+void CDCReport::ApplyGridColours()
+{
+    if (!GridReady()) return;
+    const QuoteThemeValues& theme = QuoteTheme;
+    grid->SetBackColor(theme.background);
+    grid->SetCellDefaultBKColor(theme.background);
+    grid->SetGridColor(theme.grid);
+    grid->TabCtrlAddButtonClr(theme.blockTabBackground, theme.blockTabText);
+    grid->TabCtrlSetBKColor(theme.blockBarBackground);
+    grid->TabCtrlSetActiveColor(theme.blockTabActiveBackground);
+    grid->TabCtrlSetFreeColor(theme.blockTabBackground);
+    grid->TabCtrlSetMouseHoverColor(theme.blockTabHoverBackground);
+    grid->TabCtrlSetActiveTextColor(theme.blockTabSelectedText);
+    grid->TabCtrlSetBorder(theme.blockTabBorder);
+    grid->TabCtrlSetSplitColor(theme.blockTabDivider);
+    grid->TabCtrlSetLeftTextColor(theme.blockTabLeftText);
+    grid->TabCtrlSetLayerTextColor(theme.blockTabText);
+    grid->TabCtrlSetFocusBKColor(theme.blockTabHoverBackground);
+    grid->TabCtrlSetFocusTextColor(theme.blockTabHoverText);
+    grid->TabCtrlSetFreeTextColor(theme.blockTabText);
+    grid->TabCtrlSetMouseHoverTextColor(theme.blockTabHoverText);
+    grid->TabCtrlSetArrowLowColor(theme.scrollThumb);
+    grid->TabCtrlSetArrowHighColor(theme.scrollThumbHighlight);
+    grid->TabCtrlSetArrowUnableColor(theme.scrollThumbDisabled);
+    grid->TabCtrlSetPartitionColor(theme.blockTabDivider);
+    grid->SetScrollBarBKColor(theme.background);
+    grid->SetScrollBarBlockLowColor(theme.scrollThumb);
+    grid->SetScrollBarBlockHighColor(theme.scrollThumbHighlight);
+    grid->SetScrollBarArrowLowColor(theme.scrollThumb);
+    grid->SetScrollBarArrowHighColor(theme.scrollThumbHighlight);
+    grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
+    grid->SetActiveRowBKColor(theme.selectedRowBackground);
+    grid->SetActiveRowGridColor(theme.selectedRowFrame);
+}
 
 // ---- Layout, messages and commands ----
 

@@ -8,6 +8,7 @@
 #include "platform/afx/afxctrls.h"
 #include "report/DCReport.h"
 #include "shell/QuoteOptions.h"
+#include "shell/QuoteTheme.h"
 #include "support/ColumnStage.h"
 #include "support/ZRFuncStage.h"
 #include "subscribe/QuoteSubscribeSvc.h"
@@ -469,6 +470,13 @@ TEST_F(DCReportTest, MovesCommandsAndKeys)
     EXPECT_EQ(report->OnPostedCommand(zrfunc::ReportCmdChangeStock, 0, change, 0), 0);
     EXPECT_TRUE(Linkages().empty());
     EXPECT_EQ(report->activeBlockId, L"B40");
+    // 2020 takes the theme's colours again.
+    const auto previous = zrfunc::QuoteTheme.selectedRowBackground;
+    zrfunc::QuoteTheme.selectedRowBackground = RGB(1, 2, 3);
+    report->OnPostedCommand(zrfunc::ReportCmdThemeChanged, 0, nullptr, 0);
+    EXPECT_EQ(report->grid->GetActiveRowBKColor(), RGB(1, 2, 3));
+    zrfunc::QuoteTheme.selectedRowBackground = previous;
+
     report->OnPostedCommand(zrfunc::ReportCmdRedrawRow, 0, nullptr, 0);
     report->OnPostedCommand(zrfunc::ReportCmdRedrawRow, 40, nullptr, 0);
     report->OnPostedCommand(zrfunc::ReportCmdRedrawRow, -3, nullptr, 0);
