@@ -4,6 +4,8 @@
 
 #include "TradeStandIn.h"
 #include "controls/CustomGrid.h"
+#include "frame/pages/DlgDesktop.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "dialogs/DlgTipMsg.h"
 #include "platform/afx/afxctrls.h"
 #include "report/DCReport.h"
@@ -42,7 +44,11 @@ protected:
         columns.stage.registry->RegisterAPI(subscriptions);
         window->SetType(L"ReportChart");
         window->Attach();
-        report = std::make_unique<CDCReport>(Handle<Veko::Interface::ContentWindowI>(window.get()), frame.GetSafeHwnd(), true);
+        window->SetPersistentDataID(SaveJsonDataUnit(Json::Value(Json::objectValue)));
+        desktop = std::make_unique<CDlgDesktop>();
+        EXPECT_TRUE(desktop->CreateAsChild(&frame));
+        desktop->MoveWindow(0, 0, 620, 500);
+        report = std::make_unique<CDCReport>(Handle<Veko::Interface::ContentWindowI>(window.get()), desktop->GetSafeHwnd(), true);
         report->Create();
         report->Move(0, 0, 600, 470);
         hl::PumpUntilIdle();
@@ -52,6 +58,7 @@ protected:
         report->Teardown();
         report.reset();
         window->Detach();
+        desktop.reset();
         columns.stage.registry->UnregisterAPI(subscriptions);
         columns.stage.registry->UnregisterAPI(uiFrame);
         columns.stage.registry->UnregisterAPI(activities);
@@ -114,6 +121,7 @@ protected:
 
     zrfunctest::ColumnStage columns;
     CWnd frame;
+    std::unique_ptr<CDlgDesktop> desktop;
     Handle<frametest::RecordingActivityMgr> activities { new frametest::RecordingActivityMgr };
     Handle<frametest::FakeUIFrame> uiFrame { new frametest::FakeUIFrame };
     Handle<Veko::QuoteSubscribeSvc> subscriptions { new Veko::QuoteSubscribeSvc };
@@ -273,6 +281,12 @@ TEST_F(DCReportTest, TheActiveRowIsSavedAndLinkedWithItsFollowers)
     EXPECT_EQ(parameter[L"FollowStocks"][0].asString(), Veko::STKPTR(1, Code(4)).ToText());
     EXPECT_EQ(parameter[L"FollowStocks"][19].asString(), Veko::STKPTR(1, Code(23)).ToText());
     EXPECT_TRUE(calls[0].window.get() == window.get());
+    // The state the page saves with the report.
+    const Json::Value saved = window->GetPersistentDataUnit(0)->GetData();
+    EXPECT_EQ(saved[L"ActiveStock"].asString(), Veko::STKPTR(1, Code(4)).ToText());
+    EXPECT_EQ(saved[L"ActiveBlock"].asString(), L"B30");
+    EXPECT_TRUE(saved.isMember(L"ActiveBlockIDMain"));
+    EXPECT_TRUE(saved.isMember(L"ActiveBlockNameMain"));
 
     // Once a state is applied the same instrument is not announced again, unless forced.
     report->stateApplied = 1;
@@ -449,6 +463,16 @@ TEST_F(DCReportTest, MovesCommandsAndKeys)
     report->Move(0, 0, 0, 470);
     EXPECT_NE(report->GetSubscriber()->Revision(), zeroWidth);
     report->Move(0, 0, 600, 470);
+
+    // A click asks the page to make the report's window active (11028); a window the page
+    // holds no cell of leaves the page itself focused.
+    ::SetFocus(report->grid->GetSafeHwnd());
+    MSG click { report->grid->GetSafeHwnd(), WM_LBUTTONUP, 0, 0 };
+    EXPECT_FALSE(report->PreTranslateMessage(&click));
+    MSG queued {};
+    EXPECT_TRUE(::PeekMessageW(&queued, desktop->GetSafeHwnd(), DesktopFocusWindowMsg, DesktopFocusWindowMsg, PM_NOREMOVE));
+    hl::PumpUntilIdle();
+    EXPECT_EQ(::GetFocus(), desktop->GetSafeHwnd());
 
     // Escape never reaches the grid; the arrows do.
     MSG escape { report->grid->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0 };
