@@ -387,6 +387,29 @@ TEST_F(DCReportTest, TheHongKongPromptComesOnceWhenTheLoginAreaLacksTheRight)
     zrfunc::HKDerivativesNoPrompt = 0;
 }
 
+TEST_F(DCReportTest, MarketGroupsComeFromOneWalkOfTheUserMarket)
+{
+    auto leaf = [](const std::wstring& identity, const std::wstring& menuName) {
+        return L"<Node Category=\"Leaf\"><MenuName>" + menuName + L"</MenuName><Block Identity=\"" + identity +
+               L"\" Title=\"T\"><Name>" + menuName + L"块</Name></Block><Rules><Rule Category=\"Market\" MarketID=\"1\"/>"
+               L"</Rules></Node>";
+    };
+    frametest::ScratchFolder folder { "zrfunc_report_groups" };
+    ASSERT_TRUE(columns.quotes.LoadUserMarket(folder, L"<Node Category=\"Branch\"><MenuName>国内期货</MenuName><Nodes>" +
+                                                          leaf(L"ALL_CN", L"所有品种") + leaf(L"CFFEX", L"中金") +
+                                                          L"</Nodes></Node>"
+                                                          L"<Node Category=\"Branch\"><MenuName>外盘</MenuName><Nodes>" +
+                                                          leaf(L"CME", L"芝商") + L"</Nodes></Node>"));
+    // The fixture's report walked an empty tree; the next report walks again.
+    EXPECT_TRUE(report->groupBlocks.empty());
+    CDCReport second(Handle<Veko::Interface::ContentWindowI>(window.get()), frame.GetSafeHwnd(), false);
+    EXPECT_EQ(second.groupBlocks[L"所有品种块"], (std::vector<std::wstring> { L"ALL_CN", L"CFFEX" }));
+    EXPECT_EQ(second.groupBlocks[L"外盘"], (std::vector<std::wstring> { L"CME" }));
+    EXPECT_EQ(second.blockGroup[L"CFFEX"], L"所有品种块");
+    EXPECT_EQ(second.blockGroup[L"CME"], L"外盘");
+    second.Teardown();
+}
+
 TEST_F(DCReportTest, HistoryDayItems)
 {
     struct Case {
