@@ -1,6 +1,7 @@
 #include "report/DCReport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
