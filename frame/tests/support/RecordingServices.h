@@ -85,6 +85,7 @@ public:
     HWND activeFrameWnd;  // null answers the main window
     HWND currentDesktopWnd;
     int screenCount { 1 };
+    int linkageState { 0 };
     std::vector<std::uint32_t> deferredCalls;
 
     void RunMainFrame(const std::map<std::wstring, std::wstring>&) override {}
@@ -93,6 +94,7 @@ public:
     int GetScreenCount(bool) override { return screenCount; }
     HWND GetActiveFrameWnd() override { return activeFrameWnd ? activeFrameWnd : mainWnd; }
     HWND GetCurrentDesktopWnd() override { return currentDesktopWnd; }
+    int GetLinkageState(HWND) override { return linkageState; }
 };
 
 struct ActivityCall {

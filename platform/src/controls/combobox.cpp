@@ -196,6 +196,8 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCTW& cs)
     if (style & CBS_DISABLENOSCROLL) listStyle |= LBS_DISABLENOSCROLL;
     c.list = CreateWindowExW(WS_EX_TOOLWINDOW, L"ComboLBox", L"", listStyle, 0, 0, cs.cx, std::max(c.dropHeight, 1), hwnd,
                              HMENU(), cs.hInstance, reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(hwnd.value)));
+    // The id a combo box's list has on Windows, which replaced combo procedures look for.
+    if (c.list) SetWindowLongPtrW(c.list, GWLP_ID, 1000);
     if (!HasEdit(hwnd)) return;
     RECT item, button;
     Layout(hwnd, item, button);

@@ -273,8 +273,12 @@ void Choose(HWND hwnd, ListBox& l, int index, bool toggle)
 
 void CloseFromList(HWND hwnd, const ListBox& l, bool accept)
 {
-    (void)hwnd;
-    if (l.combo) SendMessageW(l.combo, kComboListDone, accept ? 1 : 0, 0);
+    if (!l.combo) return;
+    // As on Windows, the combo box hears of the pick from its list (id 1000) first.
+    if (accept)
+        SendMessageW(l.combo, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetWindowLongPtrW(hwnd, GWLP_ID)), LBN_SELCHANGE),
+                     static_cast<LPARAM>(hwnd.value));
+    SendMessageW(l.combo, kComboListDone, accept ? 1 : 0, 0);
 }
 
 LRESULT MouseInCombo(HWND hwnd, ListBox& l, UINT msg, LPARAM lp)

@@ -385,4 +385,41 @@ TEST_F(ListComboTest, ASizeChangeSetsTheListHeightAndKeepsTheField)
     SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
 }
 
+// A replaced combo procedure, as the quote report's day chooser has: it hears the list's pick.
+struct ListComboPickCommands {
+    static inline WNDPROC original = nullptr;
+    static inline std::vector<WPARAM> commands;
+    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+    {
+        if (msg == WM_COMMAND) commands.push_back(wp);
+        return CallWindowProcW(original, hwnd, msg, wp, lp);
+    }
+};
+
+TEST_F(ListComboTest, APickedItemReachesTheComboAsACommandFromList1000)
+{
+    HWND combo = Make(L"ComboBox", CBS_DROPDOWNLIST | CBS_HASSTRINGS, 81, 10, 10, 150, 200);
+    Add(combo, CB_ADDSTRING, { L"5", L"10", L"20" });
+    COMBOBOXINFO info;
+    ASSERT_TRUE(SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(GetWindowLongPtrW(info.hwndList, GWLP_ID), 1000);
+    ListComboPickCommands::commands.clear();
+    ListComboPickCommands::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListComboPickCommands::Proc)));
+
+    ClickCentre(combo);
+    RECT item {};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    ClickAt(info.hwndList, item.left + 5, (item.top + item.bottom) / 2);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(ListComboPickCommands::commands, (std::vector<WPARAM> { MAKEWPARAM(1000, LBN_SELCHANGE) }));
+
+    // Closed without a pick: no command.
+    ListComboPickCommands::commands.clear();
+    ClickCentre(combo);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(ListComboPickCommands::commands.empty());
+    SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListComboPickCommands::original));
+}
+
 }  // namespace ctltest

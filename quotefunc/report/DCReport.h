@@ -1,0 +1,199 @@
+// CDCReport: the display object of the quote report. It owns the report grid (one data row per
+// instrument of the shown block, one column per column of the user's layout), keeps the rows
+// and their display order, subscribes only the visible page, refreshes rows from the quote
+// data and tells linked windows about the active row.
+//
+// Threads: everything here runs on the user-interface thread except the two receiver
+// callbacks, which arrive on the centres' workers and only hand work on through the pools.
+// Teardown detaches both receivers (waiting for a running delivery) before the members that
+// the callbacks read go.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boards/QuoteItem.h"
+#include "boards/UserReportColInfo.h"
+#include "platform/wintypes.h"
+#include "sdk/core/Handle.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/window/MsgReceiver.h"
+#include "sdk/window/QuoteSubscriber.h"
+
+class CCustomGrid;
+class CComboBox;
+class CWnd;
+struct MSG;
+
+namespace Veko::Interface {
+class ContentWindowI;
+}
+namespace Veko::Utility {
+class JsonDataUnit;
+}
+namespace Veko {
+class Block;
+}
+
+namespace zrfunc {
+
+class CDlgTipMsg;
+class CDlgToolTip;
+struct ReportMarketNode;
+
+// Posted commands of the report (OnPostedCommand).
+inline constexpr int ReportCmdDaysFlag = 1033;
+inline constexpr int ReportCmdResortUp = 1034;
+inline constexpr int ReportCmdResortDown = 1035;
+inline constexpr int ReportCmdDaysChosen = 1036;
+inline constexpr int ReportCmdChangeStock = 2019;
+inline constexpr int ReportCmdThemeChanged = 2020;
+inline constexpr int ReportCmdRedraw = 2022;
+inline constexpr int ReportCmdRedrawRow = 2023;
+
+inline constexpr UINT ReportGridId = 900;
+inline constexpr UINT ReportDaysComboId = 4034;
+inline constexpr UINT ReportActivateMsg = 11028;
+
+class CDCReport : public Veko::Kernel::MsgReceiver, public Veko::Kernel::QuoteReceiver {
+public:
+    using OwnerHandle = Veko::Utility::Handle<Veko::Interface::ContentWindowI>;
+
+    CDCReport(const OwnerHandle& owner, HWND parentWnd, bool inChildFrame);
+    ~CDCReport() override;
+
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // Non-zero when the message was consumed.
+    virtual BOOL PreTranslateMessage(MSG* message);
+    // `json` (owned, freed here) carries the command's object for 2019; returns 0.
+    virtual int OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM extra);
+
+    void OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value& flags) override;
+    void OnText(const std::wstring* text, const Json::Value& extra) override;
+
+    // Grid, timers, tool tip and days combo; 1.
+    int Create();
+    void Move(int left, int top, int width, int height);
+    // Before the window goes; the object may only be destroyed afterwards.
+    void Teardown();
+
+    // ---- Rows ----
+    void ShowBlockRows(const std::wstring& blockId);
+    void OnRowsLoaded();
+    // `textNumber` names the instrument's text in m_textPool.
+    void OnStockQuote(std::int32_t textNumber);
+    // `up` is set for a scroll up; `oneRow` for a scroll by one row.
+    void SubscribeVisibleRows(bool up, bool oneRow);
+    void RequestVisibleRows(bool up, bool oneRow, bool redraw);
+    void RefreshRow(int index);
+    void AnnounceActiveRow(bool force);
+    // 1-based positions of the self-chosen block; to 0 places the row first.
+    void MoveBlockRow(int from, int to);
+    // Grid rows of the selection, `offset` the grid's fixed rows.
+    void RemoveRows(const std::set<int>& selection, int offset);
+
+    // The items of the days combo from the history-day file's content; `ok` false for an
+    // unreadable file.
+    static std::vector<std::wstring> HistoryDayItems(const Json::Value& file, bool ok);
+    // The process-wide market groups; the next report walks the tree again.
+    static void ResetMarketGroupsForTesting();
+
+    CPostPool<std::wstring>& TextPool() { return m_textPool; }
+    // The hidden window that brings posted commands to OnPostedCommand: wParam an owned
+    // Json::Value* (2019) or 0, lParam the command's parameter.
+    HWND CommandWindow() const { return commandWnd; }
+
+    // ---- State (see the class comment) ----
+    Veko::Interface::ContentWindowI* owner { nullptr };
+    HWND parentWnd { nullptr };
+    CWnd* parentCWnd { nullptr };
+    HDC parentDC { nullptr };
+    RECT rect {};
+    std::uint8_t inChildFrame { 0 };
+    Json::Value fastTimer;
+    Json::Value slowTimer;
+    Json::Value idleTimer;
+    OwnerHandle ownerHandle;
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> persistentUnit;
+    std::unique_ptr<CDlgToolTip> toolTip;
+    CCustomGrid* grid { nullptr };
+    UserReportColInfo columnLayout;
+    std::vector<Veko::Utility::Handle<Veko::Block>> marketBlocks;
+    std::vector<Veko::Utility::Handle<Veko::Block>> subBlocks;
+    int activeMarketTab { -1 };
+    std::vector<QuoteItem> rows;
+    std::vector<int> rowOrder;
+    int updateStamp { 0 };
+    int clickedRow { -1 };
+    int clickedCol { -1 };
+    int menuTab { -1 };
+    int tabMenuPending { -1 };
+    int sortColumnId { 0 };
+    int sortUp { 0 };
+    int loadingRows { 0 };
+    int unitWidth { 10 };
+    int unitHeight { 10 };
+    int fontExpandTimes { 0 };
+    int hoverPriceRow { 0 };
+    int hoverPriceCol { 0 };
+    Veko::STKPTR activeStock { -1, L"", -1, -1 };
+    Veko::STKPTR restoreStock { -1, L"", -1, -1 };
+    std::wstring activeBlockId;
+    std::wstring activeBlockIdMain;
+    std::wstring activeBlockNameMain;
+    std::uint8_t positionMsgsRegistered { 0 };
+    std::wstring tabTypeNames;
+    int sheetType { 1 };
+    int hoverRow { -1 };
+    int hoverCol { -1 };
+    std::unique_ptr<CComboBox> daysCombo;
+    int addinWindowId { 0 };
+    std::map<int, std::wstring> addinWindows;
+    std::unique_ptr<CDlgTipMsg> hkTipDlg;
+    std::map<std::wstring, std::vector<std::wstring>> groupTitles;
+    std::map<std::wstring, std::vector<std::wstring>> groupBlocks;
+    std::map<std::wstring, std::wstring> blockGroup;
+    Json::Value groupSubIndex;
+    int activeSubIndex { 0 };
+    std::uint8_t tabSelectNotify { 1 };
+    Json::Value customTabs;
+    int lastTabClick[3] { -1, -1, -1 };
+    std::uint8_t stateApplied { 0 };
+    SIZE mainMarkSize {};
+    // The days chooser's flag of 1033.
+    bool daysFlag { false };
+
+private:
+    static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT DaysComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void FreePurgedCommand(const MSG& message);
+    static LRESULT CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void OnGridNotify(UINT code, void* record);
+    void OnGridKey(int key);
+    void OnGridWheel(int delta);
+    void ConfigureGrid();
+    void ApplyGridColours();
+    void SetupGridRows();
+    void FillDaysCombo();
+    void ShowHongKongPrompt();
+    void FillExtra(QuoteItem& row);
+    bool GridReady() const;
+    // First shown display row and the page length, both 0 without a grid.
+    int FirstShownRow() const;
+    int PageRows() const;
+    QuoteItem* DisplayRow(int display);
+    void TakeMarketGroups();
+
+    HWND commandWnd { nullptr };
+    WNDPROC comboPrevProc { nullptr };
+    bool tornDown { false };
+};
+
+}  // namespace zrfunc
