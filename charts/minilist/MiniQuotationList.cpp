@@ -263,10 +263,8 @@ bool CMiniQuotationList::FillRows()
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         QLRow* row = m_rows[i];
         const int index = m_firstVisible + static_cast<int>(i);
-        if (index >= count) {
-            row->Clear();
-            continue;
-        }
+        row->Clear();
+        if (index >= count) continue;
         if (!row->SetStock(m_stocks[static_cast<std::size_t>(index)])) complete = false;
     }
     if (!complete) return false;
