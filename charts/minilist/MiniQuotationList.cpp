@@ -1,16 +1,21 @@
 #include "charts/minilist/MiniQuotationList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
 #include "platform/clock.h"
+#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ReportContractSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/JPath.h"
 #include "sdk/quote/Block.h"
+#include "sdk/util/CodePage.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/ItemData.h"
 
@@ -203,6 +208,7 @@ int CMiniQuotationList::SetSourceIfChanged(const std::wstring& sourceId)
 {
     if (sourceId == m_sourceId) return 0;
     SetSource(sourceId);
+    if (m_sortColumn >= 0) Sort(m_ascending);
     return 1;
 }
 
@@ -224,6 +230,7 @@ void CMiniQuotationList::OnSelectorChoice(int menuId)
     std::wstring target = m_selector.m_pendingBlockId;
     if (menuId != 0) target = m_selector.MenuBlockId(menuId);
     if (target != m_sourceId) SetSource(target);
+    if (m_sortColumn >= 0) Sort(m_ascending);
 }
 
 void CMiniQuotationList::LoadFuturesMarkets()
@@ -280,10 +287,81 @@ void CMiniQuotationList::SetFirstVisible(int index)
     FillRows();
 }
 
-void CMiniQuotationList::SetStocks(std::vector<Veko::STKPTR> stocks)
+int SortKeyToColumn(const std::wstring& key)
 {
-    m_stocks = std::move(stocks);
+    if (key == L"ST_CODE") return 0;
+    if (key == L"ST_NOWPRICE") return 1;
+    if (key == L"ST_RISEFALLRATE") return 2;
+    return 3;
+}
+
+void CMiniQuotationList::SortByName()
+{
+    m_sortColumn = 0;
+    m_ascending = m_ascending ? 0 : 1;
+    if (auto quotes = MiniListQuotes()) {
+        std::vector<std::pair<std::optional<std::string>, Veko::STKPTR>> keyed;
+        keyed.reserve(m_stocks.size());
+        for (const Veko::STKPTR& stock : m_stocks) {
+            auto item = quotes->GetItemData(stock);
+            keyed.emplace_back(item ? std::optional<std::string>(WideToAnsi(item->Name.c_str())) : std::nullopt, stock);
+        }
+        const bool ascending = m_ascending != 0;
+        std::sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+            if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
+            // Byte by byte as unsigned: GBK lead bytes are above 0x7F.
+            const int order = std::memcmp(a.first->data(), b.first->data(), std::min(a.first->size(), b.first->size()));
+            const bool less = order != 0 ? order < 0 : a.first->size() < b.first->size();
+            const bool greater = order != 0 ? order > 0 : a.first->size() > b.first->size();
+            return ascending ? less : greater;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i) m_stocks[i] = keyed[i].second;
+    }
     FillRows();
+    m_title.m_arrowColumn = 0;
+    m_title.m_arrowUp = m_ascending == 1;
+}
+
+void CMiniQuotationList::Sort(int ascending)
+{
+    m_ascending = ascending;
+    if (m_sortColumn != 1 && m_sortColumn != 2) return;
+    if (auto quotes = MiniListQuotes()) {
+        auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+        const auto valid = [&](std::int32_t value) {
+            if (advance) return advance->PickValidValue(value, 0);
+            return value == static_cast<std::int32_t>(0x80000000u) ? 0 : value;
+        };
+        std::vector<std::pair<std::optional<double>, Veko::STKPTR>> valued;
+        valued.reserve(m_stocks.size());
+        for (const Veko::STKPTR& stock : m_stocks) {
+            std::optional<double> value;
+            Veko::DynItemData quote {};
+            if (m_sortColumn == 1) {
+                auto item = quotes->GetItemData(stock);
+                if (quotes->CopyQuote(stock, &quote, sizeof quote) > 0 && quote.Now != 0 && item && item->PriceRate > 0)
+                    value = static_cast<double>(valid(quote.Now)) / item->PriceRate;
+            } else {
+                const std::int32_t ref =
+                    advance ? valid(advance->GetRefPriceByKind(stock, GetUIPropertyMgr()->settings.changeMethod)) : 0;
+                if (ref != 0 && quotes->CopyQuote(stock, &quote, sizeof quote) > 0) {
+                    const std::int32_t now = valid(quote.Now);
+                    // In double: the difference times 100 overflows 32 bits for large prices.
+                    if (now != 0) value = 100.0 * (static_cast<double>(now) - ref) / ref;
+                }
+            }
+            valued.emplace_back(value, stock);
+        }
+        const bool up = ascending != 0;
+        std::sort(valued.begin(), valued.end(), [up](const auto& a, const auto& b) {
+            if (!a.first || !b.first) return a.first.has_value() && !b.first.has_value();
+            return up ? *a.first < *b.first : *a.first > *b.first;
+        });
+        for (std::size_t i = 0; i < valued.size(); ++i) m_stocks[i] = valued[i].second;
+    }
+    FillRows();
+    m_title.m_arrowColumn = m_sortColumn;
+    m_title.m_arrowUp = m_ascending == 1;
 }
 
 int CMiniQuotationList::FindStock(const Veko::STKPTR& stock) const

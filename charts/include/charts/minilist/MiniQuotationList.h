@@ -14,6 +14,9 @@
 #include "charts/minilist/QLSelector.h"
 
 // The ordering of the list's instrument set: market id, then code ignoring case.
+// "ST_CODE" 0, "ST_NOWPRICE" 1, "ST_RISEFALLRATE" 2, anything else 3 (no sort).
+int SortKeyToColumn(const std::wstring& key);
+
 struct QLStockLess {
     bool operator()(const Veko::STKPTR& a, const Veko::STKPTR& b) const;
 };
@@ -53,8 +56,11 @@ public:
     void RepaintStockRow(const Veko::STKPTR& stock);
     void ExpireFlashes();
     void MeasureMarker();
-    // Sorting hooks of the wrapper: the order is set from outside, the rows refilled here.
-    void SetStocks(std::vector<Veko::STKPTR> stocks);
+    // Toggles the direction and orders by the names' ANSI (GBK) bytes; unnamed ones last.
+    void SortByName();
+    // Orders by the last price (column 1) or the change rate (column 2); other columns only
+    // take the direction. Instruments without a value stay last both ways.
+    void Sort(int ascending);
 
     const std::vector<QLRow*>& Rows() const { return m_rows; }
     const std::vector<Veko::STKPTR>& Stocks() const { return m_stocks; }
