@@ -5,17 +5,21 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
+#include "kernel/HPMsgCenter.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "subscribe/QuoteSubscribeSvc.h"
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "sdk/quote/Block.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
-#include "testing/RecordingContentWindow.h"
+#include "sdk/window/ContentWindow.h"
 #include "testing/TrendServiceFakes.h"
 
 namespace minilist_world {
@@ -97,6 +101,27 @@ public:
     BlockHandle favourites;
 };
 
+// The real subscription service whose field requests answer with an id at once (the quote
+// sessions that would carry them are not part of this world) and are recorded.
+class FieldAnsweringSubscriptions : public Veko::QuoteSubscribeSvc {
+public:
+    std::wstring QueryStocksInfo(const std::wstring& blockId, const FieldNames& fields, const Json::Value&) override
+    {
+        std::lock_guard guard(lock);
+        requests.push_back(L"block " + blockId + L" " + std::to_wstring(fields.size()));
+        return L"Q" + std::to_wstring(requests.size());
+    }
+    std::wstring GetQuoteFields(const std::set<Veko::STKPTR>& stocks, const FieldNames& fields, const Json::Value&) override
+    {
+        std::lock_guard guard(lock);
+        requests.push_back(L"stocks " + std::to_wstring(stocks.size()) + L" " + std::to_wstring(fields.size()));
+        return L"Q" + std::to_wstring(requests.size());
+    }
+
+    std::mutex lock;
+    std::vector<std::wstring> requests;
+};
+
 struct World {
     World()
     {
@@ -124,6 +149,10 @@ struct World {
             stage.Font(font, L"DejaVu Sans", 12);
         stage.stage.registry->RegisterAPI(quotes);
         stage.stage.registry->RegisterAPI(advance);
+        // The real subscription service over a running high-performance centre.
+        hp->Start();
+        stage.stage.container->RegisterService(HPMsgCenterName, hp);
+        stage.stage.registry->RegisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
         GetWndMsgAgent();
         GetUIPropertyMgr()->settings.changeMethod = 1;
     }
@@ -131,6 +160,8 @@ struct World {
     chartstest::ChartStage stage;
     Veko::Utility::Handle<MiniQuotes> quotes { new MiniQuotes };
     Veko::Utility::Handle<chartstest::TrendAdvance> advance { new chartstest::TrendAdvance };
+    Veko::Utility::Handle<Veko::Kernel::HPMsgCenter> hp { new Veko::Kernel::HPMsgCenter };
+    Veko::Utility::Handle<FieldAnsweringSubscriptions> subscriptions { new FieldAnsweringSubscriptions };
 };
 
 // Made once: the UI property manager lives as long as the process.
@@ -139,6 +170,19 @@ inline World& TheWorld()
     static World* world = new World;
     return *world;
 }
+
+// The combined window's side of element messages: each is recorded and offered to the wrapper.
+class ForwardingWindow : public Veko::Kernel::ContentWindow {
+public:
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back(message);
+        return wrap ? wrap->OnMsg(message, nullptr, wParam, lParam) : 0;
+    }
+
+    CMiniQuotationListWrap* wrap {};
+    std::vector<UINT> messages;
+};
 
 class RecordingOwner : public MiniListOwnerI, public Veko::Interface::Do2I {
 public:
@@ -149,12 +193,14 @@ public:
     Json::Value Do(const Json::Value& input) override
     {
         commands.push_back(input);
+        // As the combined window does: the instrument becomes its current one.
+        if (input[L"Function"].asString() == L"ChangeStock") current = Veko::STKPTR::FromText(input[L"Stock"].asString().c_str());
         return Json::Value();
     }
 
     Veko::STKPTR current;
     std::vector<Json::Value> commands;
-    Veko::Utility::Handle<chartstest::RecordingContentWindow> target { new chartstest::RecordingContentWindow };
+    Veko::Utility::Handle<ForwardingWindow> target { new ForwardingWindow };
 };
 
 // A visible top-level window for the wrapper to paint on.
