@@ -146,7 +146,8 @@ void BM_MiniListPushWorker(benchmark::State& state)
     const Json::Value flags;
     int count = 0;
     for (auto _ : state) {
-        push.Stock = bench.Tick();
+        // The service hands over the push of the next instrument.
+        push.Stock = bench.stocks[static_cast<std::size_t>(count % MiniBenchCount)];
         bench.wrap.OnQuoteUpdate(&push, flags);
         if (++count % 1000 == 0) {
             state.PauseTiming();
