@@ -4,6 +4,7 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "controls/CustomScrollBar.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/ui/ThemeValues.h"
@@ -39,6 +40,16 @@ Veko::Utility::Handle<Veko::Interface::QuoteSubscribeSvcI> MiniWrapSubscriptions
     return Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
 }
 
+void MiniWrapOnScroll(void* owner, CCustomScrollBar*, int, int position)
+{
+    static_cast<CMiniQuotationListWrap*>(owner)->OnScrollPos(position);
+}
+
+void MiniWrapOnClick(void* owner, CCustomScrollBar*, int, int phase)
+{
+    static_cast<CMiniQuotationListWrap*>(owner)->OnScrollEnd(phase);
+}
+
 }  // namespace
 
 void LoadComboTabColour(COLORREF& target) { GetThemeColor(target, L"组合内容窗口Tab普通"); }
@@ -59,6 +70,11 @@ CMiniQuotationListWrap::~CMiniQuotationListWrap()
     DetachHandler();
     ReleaseSubscriber();
     GetWndMsgAgent()->RemoveElement(this);
+    if (m_scrollBar) {
+        m_scrollBar->DestroyWindow();
+        delete m_scrollBar;
+        m_scrollBar = nullptr;
+    }
     ReleaseHostDC();
 }
 
@@ -78,6 +94,23 @@ void CMiniQuotationListWrap::Attach(HWND hostWindow)
     m_host.hwnd = hostWindow;
     m_host.dc = hostWindow ? GetDC(hostWindow) : HDC();
     m_host.wrap = this;
+    if (!m_scrollBar && hostWindow) {
+        CCustomScrollBar::RegisterWindowClass();
+        m_scrollBar = new CCustomScrollBar(1);
+        if (m_scrollBar->Create(L"", WS_CHILD | WS_VISIBLE, m_scrollBarRect, CWnd::FromHandle(hostWindow), 1111)) {
+            UpdateScrollBarColours();
+        } else {
+            delete m_scrollBar;
+            m_scrollBar = nullptr;
+        }
+    }
+    if (m_scrollBar) {
+        SCROLLBARCALLBACK callbacks;
+        callbacks.pfnScroll = &MiniWrapOnScroll;
+        callbacks.pfnClick = &MiniWrapOnClick;
+        callbacks.pOwner = this;
+        m_scrollBar->SetCallbackFun(callbacks);
+    }
     if (!GetTimerIds().count(QLFlashTimer)) SetTimer(QLFlashTimer, MiniWrapFlashPeriod);
 }
 
@@ -116,7 +149,7 @@ void CMiniQuotationListWrap::SetPos(int x, int y, int width, int height)
     m_rect = { x, y, x + width, y + height };
     if (width < 1 || height < 1) {
         m_list.SetPos(x, y, 0, 0);
-        m_scrollBarRect = {};
+        if (m_scrollBar) m_scrollBar->MoveWindow(0, 0, 0, 0);
         return;
     }
     const bool visible = IsVisible();
@@ -128,6 +161,15 @@ void CMiniQuotationListWrap::SetPos(int x, int y, int width, int height)
     m_scrollBarRect.top = y + 2 * m_list.m_headerHeight;
     m_scrollBarRect.bottom = y + height;
     m_scrollBarShown = ScrollBarInUse();
+    if (m_scrollBar) {
+        if (m_scrollBarShown) {
+            m_scrollBar->MoveWindow(&m_scrollBarRect);
+            m_scrollBar->ShowWindow(SW_SHOW);
+            m_scrollBar->Invalidate();
+        } else {
+            m_scrollBar->ShowWindow(SW_HIDE);
+        }
+    }
     SetVisible(visible);
 }
 
@@ -135,6 +177,7 @@ void CMiniQuotationListWrap::SetVisible(bool visible)
 {
     m_visible = visible;
     m_list.SetVisible(visible);
+    if (m_scrollBar) m_scrollBar->ShowWindow(visible && ScrollBarInUse() ? SW_SHOW : SW_HIDE);
     if (visible) Paint(m_host.dc, nullptr);
 }
 
@@ -143,15 +186,42 @@ bool CMiniQuotationListWrap::ScrollBarInUse() const
     return m_list.m_visibleRows < static_cast<int>(m_list.Stocks().size());
 }
 
-void CMiniQuotationListWrap::ShowScrollBar(bool shown) { m_scrollBarShown = shown; }
+void CMiniQuotationListWrap::UpdateScrollBarColours()
+{
+    if (!m_scrollBar) return;
+    const ChartColors& colors = GetUIPropertyMgr()->colors;
+    m_scrollBar->SetScrollBarBKColor(colors.background);
+    m_scrollBar->SetScrollBarBlockLowColor(colors.scrollThumb);
+    m_scrollBar->SetScrollBarBlockHighColor(colors.scrollThumbHot);
+    m_scrollBar->SetScrollBarArrowLowColor(colors.scrollThumb);
+    m_scrollBar->SetScrollBarArrowHighColor(colors.scrollThumbHot);
+    m_scrollBar->SetScrollBarArrowUnableColor(colors.scrollThumbDisabled);
+}
+
+void CMiniQuotationListWrap::ShowScrollBar(bool shown)
+{
+    m_scrollBarShown = shown;
+    if (!m_scrollBar) return;
+    if (shown) {
+        m_scrollBar->MoveWindow(&m_scrollBarRect);
+        m_scrollBar->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+    } else {
+        m_scrollBar->ShowWindow(SW_HIDE);
+    }
+}
 
 void CMiniQuotationListWrap::SetScrollRange(int count, int page)
 {
     m_scrollCount = count;
     m_scrollPage = page;
+    if (m_scrollBar) m_scrollBar->SetScrollInfo(count, page);
 }
 
-void CMiniQuotationListWrap::SetScrollPos(int pos) { m_scrollPos = pos; }
+void CMiniQuotationListWrap::SetScrollPos(int pos)
+{
+    m_scrollPos = pos;
+    if (m_scrollBar) m_scrollBar->SetScrollPos(pos);
+}
 
 void CMiniQuotationListWrap::OnScrollPos(int pos)
 {
@@ -283,10 +353,15 @@ int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
             SetVisible(true);
             if (auto subscriber = GetSubscriber()) subscriber->Subscribe();
             m_scrollBarShown = ScrollBarInUse();
+            if (m_scrollBarShown && m_scrollBar && m_host.hwnd) {
+                m_scrollBar->SetParent(CWnd::FromHandle(m_host.hwnd));
+                m_scrollBar->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+            }
             if (m_periodicSort && !GetTimerIds().count(QLResortTimer)) SetTimer(QLResortTimer, MiniWrapResortPeriod);
         } else {
             SetVisible(false);
             if (auto subscriber = GetSubscriber()) subscriber->Unsubscribe();
+            if (m_scrollBar) m_scrollBar->ShowWindow(SW_HIDE);
             if (m_periodicSort) KillTimer(QLResortTimer);
         }
         return 1;

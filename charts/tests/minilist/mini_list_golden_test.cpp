@@ -44,6 +44,7 @@ protected:
 
 TEST_F(MiniGoldenTest, ListWithArrowFlashSelectionAndScrollBarLooksAsKept)
 {
+    wrap.Attach(page.hwnd);
     wrap.SetPos(0, 0, 240, 320);
     CMiniQuotationList& list = wrap.List();
     list.SetSource(L"B1");
@@ -57,6 +58,7 @@ TEST_F(MiniGoldenTest, ListWithArrowFlashSelectionAndScrollBarLooksAsKept)
     TheWorld().quotes->Price(list.Rows()[0]->GetStock(), 36100);
     list.RepaintRow(list.Rows()[0]);
     ASSERT_TRUE(list.Rows()[0]->m_flashing);
+    platform::headless::PumpUntilIdle();
 
     const platform::PixelBuffer shot = platform::headless::CaptureWindow(page.hwnd);
     const std::string name = "mini_quote_list.png";

@@ -77,6 +77,11 @@ TEST_F(MiniWrapTest, SubscribesTheVisibleRowsAndRepaintsThePushedRow)
     list().SetSource(L"B1");
     wrap.Resubscribe();
     ASSERT_EQ(list().m_visibleRows, 10);
+    // The scroll bar window shows the range at the list's right edge.
+    ASSERT_NE(wrap.m_scrollBar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(wrap.m_scrollBar->GetSafeHwnd()));
+    EXPECT_EQ(wrap.m_scrollBar->GetTotal(), 30);
+    EXPECT_EQ(wrap.m_scrollBar->GetOnePageCount(), 10);
     auto subscriber = wrap.GetSubscriber();
     ASSERT_TRUE(subscriber);
     const std::set<STKPTR> first(stocks.begin(), stocks.begin() + 10);
@@ -88,9 +93,12 @@ TEST_F(MiniWrapTest, SubscribesTheVisibleRowsAndRepaintsThePushedRow)
     ASSERT_EQ(list().GetSelectedRowIndex(), 9);
     EXPECT_EQ(wrap.OnKeyDown(VK_DOWN, 1, 0), 1);
     EXPECT_EQ(list().m_firstVisible, 1);
+    EXPECT_EQ(wrap.m_scrollBar->GetPos(), 1);
     EXPECT_EQ(subscriber->GetStocks(), std::set<STKPTR>(stocks.begin() + 1, stocks.begin() + 11));
     EXPECT_EQ(list().GetSelectedStock(), stocks[10]);
 
+    // The scroll bar window paints itself first.
+    platform::headless::PumpUntilIdle();
     ASSERT_TRUE(list().PaintAll());
     const platform::PixelBuffer before = platform::headless::CaptureWindow(page.hwnd);
     Veko::DynItemData quote {};

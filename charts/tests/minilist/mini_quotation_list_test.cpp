@@ -87,10 +87,19 @@ TEST_F(MiniListTest, PoolHoldsTheRowsBelowSelectorAndHeader)
     EXPECT_GT(CountColor(RECT { 0, 0, 239, 44 }, Background), 0);
     EXPECT_EQ(CountColor(RECT { 0, 43, 239, 44 }, Boundary), 239);
 
+    // A zero size parks the scroll bar window at (0, 0, 0, 0) of the page.
+    wrap.Attach(page.hwnd);
+    ASSERT_NE(wrap.m_scrollBar, nullptr);
     wrap.SetPos(5, 5, 0, 0);
-    EXPECT_TRUE(IsRectEmpty(&wrap.ScrollBarRect()));
-    EXPECT_EQ(wrap.ScrollBarRect().left, 0);
-    EXPECT_EQ(wrap.ScrollBarRect().bottom, 0);
+    RECT bar {};
+    GetWindowRect(wrap.m_scrollBar->GetSafeHwnd(), &bar);
+    POINT corner { bar.left, bar.top };
+    ScreenToClient(page.hwnd, &corner);
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+    EXPECT_EQ(bar.right - bar.left, 0);
+    EXPECT_EQ(bar.bottom - bar.top, 0);
+    wrap.OnDestroyElement();
 }
 
 TEST_F(MiniListTest, AllMarketListsFuturesMarketsByMarketThenCodeWithoutCombinations)

@@ -11,6 +11,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
+#include "controls/CustomScrollBar.h"
 #include "kernel/HPMsgCenter.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "subscribe/QuoteSubscribeSvc.h"

@@ -35,6 +35,8 @@ inline constexpr UINT Nothing = 1925;
 inline constexpr UINT ChooseBlock = 1926;
 }  // namespace QLMsg
 
+class CCustomScrollBar;
+
 // Element timers.
 inline constexpr UINT QLFlashTimer = 100;
 inline constexpr UINT QLFirstRowTimer = 101;
@@ -72,6 +74,8 @@ public:
     void Attach(HWND hostWindow);
     void Resubscribe();
     void StartFirstRowTimer(int milliseconds);
+    // The theme's scroll bar colours, in the bar's order (after a theme change).
+    void UpdateScrollBarColours();
 
     void SetOwner(MiniListOwnerI* owner) { m_combo = owner; }
     MiniListOwnerI* GetOwner() const { return m_combo; }
@@ -89,12 +93,15 @@ public:
     bool IsScrollBarShown() const { return m_scrollBarShown; }
     int ScrollBarWidth() const { return m_scrollBarWidth; }
     int ScrollPos() const { return m_scrollPos; }
+    int ScrollCount() const { return m_scrollCount; }
     const RECT& ScrollBarRect() const { return m_scrollBarRect; }
 
     QLHost m_host;
     std::wstring m_sortRequestId;
     CMiniQuotationList m_list;
     MiniListOwnerI* m_combo {};
+    // Created by Attach, child 1111 of the host window.
+    CCustomScrollBar* m_scrollBar {};
     RECT m_scrollBarRect {};
     bool m_scrollBarShown { false };
     int m_scrollBarWidth { 16 };
