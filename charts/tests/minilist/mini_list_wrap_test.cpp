@@ -297,3 +297,85 @@ TEST_F(MiniWrapTest, WheelMovesTheSelectionAndScrollsAtTheEdges)
 }
 
 }  // namespace mini_list_wrap_test
+
+namespace mini_list_wrap_test {
+
+TEST_F(MiniWrapTest, FirstRowTimerSelectsOnceThenTheListResortsEveryTenSecondsWhileShown)
+{
+    const std::vector<STKPTR> stocks = Block(3);
+    quotes().Price(stocks[0], 3300);
+    quotes().Price(stocks[2], 3900);
+    wrap.SetPos(0, 0, 240, 300);
+    list().SetSource(L"B1");
+    list().m_sortColumn = 1;
+    wrap.StartFirstRowTimer(500);
+    EXPECT_TRUE(wrap.GetTimerIds().count(QLFirstRowTimer));
+    wrap.OnTimer(QLFirstRowTimer);
+    EXPECT_FALSE(wrap.GetTimerIds().count(QLFirstRowTimer));
+    EXPECT_EQ(list().GetSelectedRowIndex(), 0);
+    ASSERT_EQ(owner.commands.size(), 1u);
+    EXPECT_TRUE(wrap.GetTimerIds().count(QLResortTimer));
+    // A second run of the first-row timer selects nothing more.
+    wrap.OnTimer(QLFirstRowTimer);
+    EXPECT_EQ(owner.commands.size(), 1u);
+
+    // The periodic re-sort is ascending by price and keeps the selected instrument in view.
+    wrap.OnTimer(QLResortTimer);
+    std::vector<std::wstring> order;
+    for (const STKPTR& stock : list().Stocks()) order.push_back(stock.VKCode);
+    EXPECT_EQ(order, (std::vector<std::wstring> { L"rb2700", L"rb2701", L"rb2702" }));
+    EXPECT_EQ(list().m_ascending, 1);
+
+    // Hidden, the re-sort pauses; shown again, it runs once more (not twice).
+    wrap.OnMsg(QLMsg::ShowHide, nullptr, 0, 0);
+    EXPECT_FALSE(wrap.IsVisible());
+    EXPECT_FALSE(wrap.GetTimerIds().count(QLResortTimer));
+    wrap.OnMsg(QLMsg::ShowHide, nullptr, 1, 0);
+    wrap.OnMsg(QLMsg::ShowHide, nullptr, 1, 0);
+    EXPECT_TRUE(wrap.IsVisible());
+    EXPECT_EQ(wrap.GetTimerIds().count(QLResortTimer), 1u);
+}
+
+TEST_F(MiniWrapTest, ScrollBarPositionRefillsAndItsEndResubscribes)
+{
+    const std::vector<STKPTR> stocks = Block(12);
+    wrap.SetPos(0, 0, 240, 300);
+    list().SetSource(L"B1");
+    wrap.Resubscribe();
+    auto subscriber = wrap.GetSubscriber();
+    wrap.OnScrollPos(4);
+    EXPECT_EQ(list().m_firstVisible, 4);
+    EXPECT_EQ(list().Rows()[0]->GetStock(), stocks[4]);
+    // Only the end of the scroll changes the subscription.
+    EXPECT_EQ(subscriber->GetStocks(), std::set<STKPTR>(stocks.begin(), stocks.begin() + 5));
+    wrap.OnScrollEnd(0);
+    EXPECT_EQ(subscriber->GetStocks(), std::set<STKPTR>(stocks.begin(), stocks.begin() + 5));
+    wrap.OnScrollEnd(1);
+    EXPECT_EQ(subscriber->GetStocks(), std::set<STKPTR>(stocks.begin() + 4, stocks.begin() + 9));
+}
+
+TEST_F(MiniWrapTest, HiddenListPaintsNothingAndTheRecentBlockMessageSwitchesOnce)
+{
+    const std::vector<STKPTR> stocks = Block(2);
+    quotes().AddBlock(L"CUSTOM_BLOCK_RECENT_VIEW", L"最近浏览", { stocks[1] });
+    wrap.SetPos(0, 0, 240, 300);
+    list().SetSource(L"B1");
+    wrap.OnMsg(QLMsg::RecentBlock, nullptr, 0, 0);
+    EXPECT_EQ(list().SourceId(), L"CUSTOM_BLOCK_RECENT_VIEW");
+    EXPECT_EQ(list().m_selector.CurrentKey(), L"recent");
+    EXPECT_EQ(list().Stocks().size(), 1u);
+    // Already shown: the block is not loaded again.
+    quotes().AddBlock(L"CUSTOM_BLOCK_RECENT_VIEW", L"最近浏览", stocks);
+    wrap.OnMsg(QLMsg::RecentBlock, nullptr, 0, 0);
+    EXPECT_EQ(list().Stocks().size(), 1u);
+    // The custom-blocks notice reloads it.
+    wrap.OnMsg(QLMsg::CustomBlocksChanged, nullptr, 0, 0);
+    EXPECT_EQ(list().Stocks().size(), 2u);
+    EXPECT_TRUE(list().m_selector.m_blockMenuDirty);
+
+    wrap.OnMsg(QLMsg::ShowHide, nullptr, 0, 0);
+    EXPECT_FALSE(list().Rows()[0]->Paint(list().MemDC(), nullptr));
+    EXPECT_EQ(wrap.OnMsg(9999, nullptr, 0, 0), 0);
+}
+
+}  // namespace mini_list_wrap_test
