@@ -379,3 +379,19 @@ TEST_F(MiniWrapTest, HiddenListPaintsNothingAndTheRecentBlockMessageSwitchesOnce
 }
 
 }  // namespace mini_list_wrap_test
+
+namespace mini_list_wrap_test {
+
+TEST_F(MiniWrapTest, ComboTabColourComesFromTheThemeAndStaysWithoutIt)
+{
+    TheWorld().stage.Color(L"组合内容窗口Tab普通", RGB(1, 2, 3));
+    COLORREF colour = RGB(9, 9, 9);
+    LoadComboTabColour(colour);
+    EXPECT_EQ(colour, RGB(1, 2, 3));
+    TheWorld().stage.RemoveColor(L"组合内容窗口Tab普通");
+    colour = RGB(9, 9, 9);
+    LoadComboTabColour(colour);
+    EXPECT_EQ(colour, RGB(9, 9, 9));
+}
+
+}  // namespace mini_list_wrap_test
