@@ -395,3 +395,23 @@ TEST_F(MiniWrapTest, ComboTabColourComesFromTheThemeAndStaysWithoutIt)
 }
 
 }  // namespace mini_list_wrap_test
+
+namespace mini_list_wrap_test {
+
+TEST_F(MiniWrapTest, HeaderClickTravelsThroughTheOwnerAndSortsByName)
+{
+    const STKPTR gold(2000, L"au2706"), copper(2000, L"cu2701");
+    quotes().Instrument(gold, L"黄金2706");
+    quotes().Instrument(copper, L"铜2701");
+    quotes().AddBlock(L"B1", L"黑色", { copper, gold });
+    wrap.SetPos(0, 0, 240, 300);
+    list().SetSource(L"B1");
+    // A click on the name caption, in page coordinates: the header lies below the selector.
+    EXPECT_EQ(wrap.OnLButtonDown(0, POINT { 20, 30 }), 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(QLMsg::SortColumn) == 1; }));
+    EXPECT_EQ(Codes(), (std::vector<std::wstring> { L"au2706", L"cu2701" }));
+    // A click below the last instrument's row is handled by nobody.
+    EXPECT_EQ(wrap.OnLButtonDown(0, POINT { 20, 290 }), 0);
+}
+
+}  // namespace mini_list_wrap_test
