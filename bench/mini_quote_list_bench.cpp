@@ -1,0 +1,178 @@
+// The mini quote list under a stream of quote changes: a 240 x 8,844 list at 96 dpi (a pool of
+// 200 rows) over 200 instruments, each change one tick of the next instrument, round-robin.
+// - the UI side of one change (the changed row drawn into the bitmap and copied to the window)
+//   against a whole PaintAll per change: at most 1/50 of it;
+// - the same row drawn with Cairo and Pango directly and copied: within 1.5 times of it;
+// - the worker side (the subscriber's callback: wanted test, text mailbox, element message
+//   posted through the message agent) against a bare PostMessageW: within 3 times.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "cairo_reference.h"
+#include "tests/minilist/minilist_world.h"
+
+namespace {
+
+using namespace minilist_world;
+using Veko::STKPTR;
+
+constexpr int MiniBenchWidth = 240;
+constexpr int MiniBenchHeight = 8844;
+constexpr int MiniBenchCount = 200;
+
+struct MiniBenchList {
+    MiniBenchList() : page(MiniBenchWidth, MiniBenchHeight), wrap(page.hwnd)
+    {
+        MiniQuotes& quotes = *TheWorld().quotes;
+        quotes.Reset();
+        for (int i = 0; i < MiniBenchCount; ++i) {
+            const STKPTR stock(2000, L"rb" + std::to_wstring(2000 + i));
+            quotes.Instrument(stock, L"螺纹" + std::to_wstring(i), 1, 0, i % 7 == 0 ? 1 : 0);
+            quotes.Price(stock, 3600 + i);
+            TheWorld().advance->refPrices[stock] = 3500;
+            stocks.push_back(stock);
+        }
+        quotes.AddBlock(L"B1", L"黑色", stocks);
+        wrap.SetOwner(&owner);
+        owner.target->wrap = &wrap;
+        wrap.Attach(page.hwnd);
+        wrap.SetPos(0, 0, MiniBenchWidth, MiniBenchHeight);
+        wrap.List().SetSource(L"B1");
+        wrap.Resubscribe();
+        wrap.List().PaintAll();
+    }
+    ~MiniBenchList() { wrap.OnDestroyElement(); }
+
+    // The next instrument moves by one tick.
+    const STKPTR& Tick()
+    {
+        const STKPTR& stock = stocks[static_cast<std::size_t>(next % MiniBenchCount)];
+        MiniQuotes& quotes = *TheWorld().quotes;
+        quotes.quotes[stock].Now += (next / MiniBenchCount) % 2 ? -1 : 1;
+        ++next;
+        return stock;
+    }
+
+    World& world = TheWorld();
+    PageWindow page;
+    RecordingOwner owner;
+    CMiniQuotationListWrap wrap;
+    std::vector<STKPTR> stocks;
+    int next { 0 };
+};
+
+void BM_MiniListPushRow(benchmark::State& state)
+{
+    MiniBenchList bench;
+    if (bench.wrap.List().m_visibleRows != MiniBenchCount) state.SkipWithError("the pool is not 200 rows");
+    for (auto _ : state) bench.wrap.List().RepaintStockRow(bench.Tick());
+}
+BENCHMARK(BM_MiniListPushRow);
+
+void BM_MiniListPushFullPaint(benchmark::State& state)
+{
+    MiniBenchList bench;
+    for (auto _ : state) {
+        bench.Tick();
+        bench.wrap.List().PaintAll();
+    }
+}
+BENCHMARK(BM_MiniListPushFullPaint);
+
+// One row as the list draws it (background, name over code, price, change over rate, bottom
+// line) with Cairo and Pango, then copied to a second surface as the row's BitBlt.
+void MiniBenchCairoText(CairoTextSurface& scene, const char* text, double left, double right, double top,
+                        double bottom, bool alignRight)
+{
+    pango_layout_set_text(scene.layout, text, -1);
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(scene.layout, nullptr, &logical);
+    const double x = alignRight ? right - logical.width : left;
+    cairo_move_to(scene.cr, x, top + (bottom - top - logical.height) / 2);
+    pango_cairo_show_layout(scene.cr, scene.layout);
+}
+
+void BM_CairoMiniListRow(benchmark::State& state)
+{
+    const int rowHeight = 44;
+    CairoTextSurface scene(MiniBenchWidth, MiniBenchHeight);
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, MiniBenchWidth, MiniBenchHeight);
+    cairo_t* windowCr = cairo_create(window);
+    char name[32], code[32], price[32], change[32], rate[32];
+    int tick = 0;
+    for (auto _ : state) {
+        const int row = tick % MiniBenchCount;
+        const int now = 3600 + row + ((tick / MiniBenchCount) % 2 ? 0 : 1);
+        ++tick;
+        const double top = 44 + row * rowHeight, bottom = top + rowHeight, middle = top + rowHeight / 2;
+        cairo_t* cr = scene.cr;
+        cairo_set_source_rgb(cr, 10 / 255.0, 20 / 255.0, 30 / 255.0);
+        cairo_rectangle(cr, 0, top, MiniBenchWidth - 1, rowHeight);
+        cairo_fill(cr);
+        std::snprintf(name, sizeof name, "螺纹%d", row);
+        std::snprintf(code, sizeof code, "rb%d", 2000 + row);
+        std::snprintf(price, sizeof price, "%d", now);
+        std::snprintf(change, sizeof change, "%d", now - 3500);
+        std::snprintf(rate, sizeof rate, "%.2f%%", (now - 3500) * 100.0 / 3500);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        MiniBenchCairoText(scene, name, 4, 79, top + 3, middle, false);
+        MiniBenchCairoText(scene, code, 4, 79, middle, bottom - 3, false);
+        cairo_set_source_rgb(cr, 1, 0, 1);
+        MiniBenchCairoText(scene, price, 81, 160, top, bottom, true);
+        MiniBenchCairoText(scene, change, 160, 220, top + 3, middle, true);
+        MiniBenchCairoText(scene, rate, 160, 220, middle, bottom - 3, true);
+        cairo_set_source_rgb(cr, 120 / 255.0, 0, 0);
+        cairo_move_to(cr, 0, bottom - 0.5);
+        cairo_line_to(cr, MiniBenchWidth - 1, bottom - 0.5);
+        cairo_stroke(cr);
+        cairo_surface_flush(scene.surface);
+        cairo_set_source_surface(windowCr, scene.surface, 0, 0);
+        cairo_rectangle(windowCr, 0, top, MiniBenchWidth - 1, rowHeight);
+        cairo_fill(windowCr);
+    }
+    scene.Done();
+    cairo_destroy(windowCr);
+    cairo_surface_destroy(window);
+}
+BENCHMARK(BM_CairoMiniListRow);
+
+// The worker side: what the subscription service's callback does for each push. The queue is
+// emptied every 1,000 pushes outside the timing, as the user-interface thread would.
+void BM_MiniListPushWorker(benchmark::State& state)
+{
+    MiniBenchList bench;
+    Veko::QuotePush push;
+    const Json::Value flags;
+    int count = 0;
+    for (auto _ : state) {
+        // The service hands over the push of the next instrument.
+        push.Stock = bench.stocks[static_cast<std::size_t>(count % MiniBenchCount)];
+        bench.wrap.OnQuoteUpdate(&push, flags);
+        if (++count % 1000 == 0) {
+            state.PauseTiming();
+            platform::headless::PumpUntilIdle();
+            state.ResumeTiming();
+        }
+    }
+    platform::headless::PumpUntilIdle();
+}
+BENCHMARK(BM_MiniListPushWorker);
+
+void BM_BarePostMessage(benchmark::State& state)
+{
+    PageWindow window(10, 10);
+    int count = 0;
+    for (auto _ : state) {
+        PostMessageW(window.hwnd, WM_APP + 1, static_cast<WPARAM>(count), 0);
+        if (++count % 1000 == 0) {
+            state.PauseTiming();
+            platform::headless::PumpUntilIdle();
+            state.ResumeTiming();
+        }
+    }
+    platform::headless::PumpUntilIdle();
+}
+BENCHMARK(BM_BarePostMessage);
+
+}  // namespace

@@ -1,0 +1,532 @@
+#include "charts/minilist/MiniQuotationListWrap.h"
+
+#include <set>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "controls/CustomScrollBar.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/ui/ThemeValues.h"
+
+namespace {
+
+constexpr UINT MiniWrapResortPeriod = 10000;
+constexpr UINT MiniWrapFlashPeriod = 200;
+
+// "(market,code)" as STKPTR::ToText writes it, without a formatted print: it runs per push.
+std::wstring MiniWrapStockText(const Veko::STKPTR& stock)
+{
+    wchar_t digits[16];
+    int length = 0;
+    unsigned value = stock.MarketID < 0 ? 0u - static_cast<unsigned>(stock.MarketID) : static_cast<unsigned>(stock.MarketID);
+    do {
+        digits[length++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value);
+    std::wstring text;
+    text.reserve(static_cast<std::size_t>(length) + stock.VKCode.size() + 4);
+    text += L'(';
+    if (stock.MarketID < 0) text += L'-';
+    while (length) text += digits[--length];
+    text += L',';
+    text += stock.VKCode;
+    text += L')';
+    return text;
+}
+
+Veko::Utility::Handle<Veko::Interface::QuoteSubscribeSvcI> MiniWrapSubscriptions()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
+}
+
+void MiniWrapOnScroll(void* owner, CCustomScrollBar*, int, int position)
+{
+    static_cast<CMiniQuotationListWrap*>(owner)->OnScrollPos(position);
+}
+
+void MiniWrapOnClick(void* owner, CCustomScrollBar*, int, int phase)
+{
+    static_cast<CMiniQuotationListWrap*>(owner)->OnScrollEnd(phase);
+}
+
+}  // namespace
+
+void LoadComboTabColour(COLORREF& target) { GetThemeColor(target, L"组合内容窗口Tab普通"); }
+
+CMiniQuotationListWrap::CMiniQuotationListWrap(HWND hostWindow) : CBaseUI(&m_host, nullptr), m_list(&m_host, this)
+{
+    EnsureSubscriber();
+    m_host.hwnd = hostWindow;
+    m_host.dc = hostWindow ? GetDC(hostWindow) : HDC();
+    m_host.wrap = this;
+    // The list measured its marker before the host record had its window.
+    m_list.MeasureMarker();
+}
+
+CMiniQuotationListWrap::~CMiniQuotationListWrap()
+{
+    // No callback may reach the members once they start to go.
+    DetachHandler();
+    ReleaseSubscriber();
+    GetWndMsgAgent()->RemoveElement(this);
+    if (m_scrollBar) {
+        m_scrollBar->DestroyWindow();
+        delete m_scrollBar;
+        m_scrollBar = nullptr;
+    }
+    ReleaseHostDC();
+}
+
+void CMiniQuotationListWrap::ReleaseHostDC()
+{
+    if (m_host.dc && m_host.hwnd) ReleaseDC(m_host.hwnd, m_host.dc);
+    m_host.dc = HDC();
+}
+
+void CMiniQuotationListWrap::Attach(HWND hostWindow)
+{
+    if (m_msgHandler) {
+        for (std::uint32_t id : { 10000804u, 10000704u, 10000705u, 10000887u }) m_msgHandler->AddMsg(id);
+        m_msgHandler->AddHPMsg(30007);
+    }
+    ReleaseHostDC();
+    m_host.hwnd = hostWindow;
+    m_host.dc = hostWindow ? GetDC(hostWindow) : HDC();
+    m_host.wrap = this;
+    if (!m_scrollBar && hostWindow) {
+        CCustomScrollBar::RegisterWindowClass();
+        m_scrollBar = new CCustomScrollBar(1);
+        if (m_scrollBar->Create(L"", WS_CHILD | WS_VISIBLE, m_scrollBarRect, CWnd::FromHandle(hostWindow), 1111)) {
+            UpdateScrollBarColours();
+        } else {
+            delete m_scrollBar;
+            m_scrollBar = nullptr;
+        }
+    }
+    if (m_scrollBar) {
+        SCROLLBARCALLBACK callbacks;
+        callbacks.pfnScroll = &MiniWrapOnScroll;
+        callbacks.pfnClick = &MiniWrapOnClick;
+        callbacks.pOwner = this;
+        m_scrollBar->SetCallbackFun(callbacks);
+    }
+    if (!GetTimerIds().count(QLFlashTimer)) SetTimer(QLFlashTimer, MiniWrapFlashPeriod);
+}
+
+int CMiniQuotationListWrap::OnDestroyElement()
+{
+    if (auto subscriber = GetSubscriber()) subscriber->Unsubscribe();
+    ReleaseHostDC();
+    return 0;
+}
+
+int CMiniQuotationListWrap::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_combo) GetWndMsgAgent()->PostCall(message, m_combo->GetMsgTarget(), wParam, lParam);
+    return 1;
+}
+
+int CMiniQuotationListWrap::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostMsg(message, wParam, lParam);
+}
+
+bool CMiniQuotationListWrap::Paint(HDC, const RECT*)
+{
+    if (!IsVisible() || GetWidth() <= 0) return false;
+    m_list.PaintAll();
+    if (m_scrollBarShown && m_host.dc) {
+        HBRUSH brush = CreateSolidBrush(GetUIPropertyMgr()->colors.background);
+        FillRect(m_host.dc, &m_scrollBarRect, brush);
+        DeleteObject(brush);
+    }
+    return false;
+}
+
+void CMiniQuotationListWrap::SetPos(int x, int y, int width, int height)
+{
+    m_rect = { x, y, x + width, y + height };
+    if (width < 1 || height < 1) {
+        m_list.SetPos(x, y, 0, 0);
+        if (m_scrollBar) m_scrollBar->MoveWindow(0, 0, 0, 0);
+        return;
+    }
+    const bool visible = IsVisible();
+    SetVisible(false);
+    m_list.SetPos(x, y, width, height);
+    Resubscribe();
+    m_scrollBarRect.right = x + width - m_list.m_rightMargin;
+    m_scrollBarRect.left = m_scrollBarRect.right - m_scrollBarWidth;
+    m_scrollBarRect.top = y + 2 * m_list.m_headerHeight;
+    m_scrollBarRect.bottom = y + height;
+    m_scrollBarShown = ScrollBarInUse();
+    if (m_scrollBar) {
+        if (m_scrollBarShown) {
+            m_scrollBar->MoveWindow(&m_scrollBarRect);
+            m_scrollBar->ShowWindow(SW_SHOW);
+            m_scrollBar->Invalidate();
+        } else {
+            m_scrollBar->ShowWindow(SW_HIDE);
+        }
+    }
+    SetVisible(visible);
+}
+
+void CMiniQuotationListWrap::SetVisible(bool visible)
+{
+    m_visible = visible;
+    m_list.SetVisible(visible);
+    if (m_scrollBar) m_scrollBar->ShowWindow(visible && ScrollBarInUse() ? SW_SHOW : SW_HIDE);
+    if (visible) Paint(m_host.dc, nullptr);
+}
+
+bool CMiniQuotationListWrap::ScrollBarInUse() const
+{
+    return m_list.m_visibleRows < static_cast<int>(m_list.Stocks().size());
+}
+
+void CMiniQuotationListWrap::UpdateScrollBarColours()
+{
+    if (!m_scrollBar) return;
+    const ChartColors& colors = GetUIPropertyMgr()->colors;
+    m_scrollBar->SetScrollBarBKColor(colors.background);
+    m_scrollBar->SetScrollBarBlockLowColor(colors.scrollThumb);
+    m_scrollBar->SetScrollBarBlockHighColor(colors.scrollThumbHot);
+    m_scrollBar->SetScrollBarArrowLowColor(colors.scrollThumb);
+    m_scrollBar->SetScrollBarArrowHighColor(colors.scrollThumbHot);
+    m_scrollBar->SetScrollBarArrowUnableColor(colors.scrollThumbDisabled);
+}
+
+void CMiniQuotationListWrap::ShowScrollBar(bool shown)
+{
+    m_scrollBarShown = shown;
+    if (!m_scrollBar) return;
+    if (shown) {
+        m_scrollBar->MoveWindow(&m_scrollBarRect);
+        m_scrollBar->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+    } else {
+        m_scrollBar->ShowWindow(SW_HIDE);
+    }
+}
+
+void CMiniQuotationListWrap::SetScrollRange(int count, int page)
+{
+    m_scrollCount = count;
+    m_scrollPage = page;
+    if (m_scrollBar) m_scrollBar->SetScrollInfo(count, page);
+}
+
+void CMiniQuotationListWrap::SetScrollPos(int pos)
+{
+    m_scrollPos = pos;
+    if (m_scrollBar) m_scrollBar->SetScrollPos(pos);
+}
+
+void CMiniQuotationListWrap::OnScrollPos(int pos)
+{
+    if (pos != m_list.m_firstVisible) {
+        m_list.m_firstVisible = pos;
+        m_list.FillRows();
+    }
+    m_scrollPos = pos;
+    Paint(m_host.dc, nullptr);
+}
+
+void CMiniQuotationListWrap::OnScrollEnd(int code)
+{
+    if (code == 1) Resubscribe();
+}
+
+void CMiniQuotationListWrap::Resubscribe()
+{
+    auto subscriber = GetSubscriber();
+    if (!subscriber) return;
+    std::set<Veko::STKPTR> stocks;
+    for (QLRow* row : m_list.Rows())
+        if (row->m_stock.MarketID >= 0) stocks.insert(row->m_stock);
+    subscriber->SetStocks(std::move(stocks));
+    if (auto service = MiniWrapSubscriptions()) service->RefreshSubscriptions(Json::Value());
+}
+
+void CMiniQuotationListWrap::StartFirstRowTimer(int milliseconds)
+{
+    m_periodicSort = true;
+    m_firstRowPending = milliseconds;
+    if (!GetTimerIds().count(QLFirstRowTimer)) SetTimer(QLFirstRowTimer, static_cast<UINT>(milliseconds));
+}
+
+// ---- worker threads
+
+void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&)
+{
+    auto subscriber = GetSubscriber();
+    if (!push || !subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
+    CPostPool<std::wstring>::Posting posting(m_textPool, MiniWrapStockText(push->Stock));
+    PostMsg(QLMsg::QuoteRow, static_cast<WPARAM>(posting.Number()), 0);
+}
+
+void CMiniQuotationListWrap::OnText(const std::wstring* text, const Json::Value&)
+{
+    if (!text) return;
+    CPostPool<std::wstring>::Posting posting(m_textPool, *text);
+    PostMsg(QLMsg::SortAnswer, static_cast<WPARAM>(posting.Number()), 0);
+}
+
+void CMiniQuotationListWrap::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
+{
+    switch (msgId) {
+    case 10000704: PostMsg(QLMsg::RepaintAll, 0, 0); break;
+    case 10000705: PostMsg(QLMsg::ThemeChanged, 0, 0); break;
+    case 10000804: PostMsg(QLMsg::CustomBlocksChanged, 0, 0); break;
+    case 10000887: PostMsg(QLMsg::ReloadSource, 0, 0); break;
+    default: break;
+    }
+}
+
+void CMiniQuotationListWrap::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
+{
+    if (msgId != 30007) return;
+    Json::Value markets(Json::arrayValue);
+    if (data)
+        for (int market : *static_cast<const std::set<int>*>(data)) markets.append(market);
+    CPostPool<Json::Value>::Posting posting(m_jsonPool, markets);
+    PostMsg(QLMsg::MarketsReinitialised, static_cast<WPARAM>(posting.Number()), 0);
+}
+
+// ---- user-interface thread
+
+void CMiniQuotationListWrap::RequestSort(int column)
+{
+    if (column == 0) {
+        m_list.SortByName();
+    } else if (column == 1 || column == 2) {
+        m_list.m_sortColumn = column;
+        Veko::Interface::QuoteSubscribeSvcI::FieldNames fields { L"Field.BaseQuote.Now" };
+        if (column == 2) {
+            fields.push_back(L"Field.BaseQuote.LastClose");
+            fields.push_back(L"Field.BaseQuote.LastClear");
+        }
+        if (auto service = MiniWrapSubscriptions()) {
+            const Json::Value none(Json::objectValue);
+            if (m_list.m_selector.m_type == 1) {
+                const std::set<Veko::STKPTR> stocks(m_list.Stocks().begin(), m_list.Stocks().end());
+                m_sortRequestId = service->GetQuoteFields(stocks, fields, none);
+            } else {
+                m_sortRequestId = service->QueryStocksInfo(m_list.SourceId(), fields, none);
+            }
+        }
+    }
+    SetScrollPos(0);
+    if (m_list.m_firstVisible != 0) {
+        m_list.m_firstVisible = 0;
+        m_list.FillRows();
+    }
+    Resubscribe();
+    Paint(m_host.dc, nullptr);
+}
+
+void CMiniQuotationListWrap::OnSortAnswer(std::int32_t number)
+{
+    std::wstring text;
+    if (!m_textPool.Take(number, text) || text.empty() || text != m_sortRequestId) return;
+    if (!m_firstRowPending) {
+        m_list.Sort(m_list.m_ascending ? 0 : 1);
+    } else {
+        m_firstRowPending = 0;
+        KillTimer(QLFirstRowTimer);
+        m_list.Sort(1);
+        if (!m_list.Rows().empty()) m_list.Rows().front()->Select();
+        if (m_periodicSort) {
+            KillTimer(QLResortTimer);
+            SetTimer(QLResortTimer, MiniWrapResortPeriod);
+        }
+    }
+    Paint(m_host.dc, nullptr);
+}
+
+int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
+{
+    switch (command) {
+    case QLMsg::ShowHide:
+        if (wParam) {
+            SetVisible(true);
+            if (auto subscriber = GetSubscriber()) subscriber->Subscribe();
+            m_scrollBarShown = ScrollBarInUse();
+            if (m_scrollBarShown && m_scrollBar && m_host.hwnd) {
+                m_scrollBar->SetParent(CWnd::FromHandle(m_host.hwnd));
+                m_scrollBar->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+            }
+            if (m_periodicSort && !GetTimerIds().count(QLResortTimer)) SetTimer(QLResortTimer, MiniWrapResortPeriod);
+        } else {
+            SetVisible(false);
+            if (auto subscriber = GetSubscriber()) subscriber->Unsubscribe();
+            if (m_scrollBar) m_scrollBar->ShowWindow(SW_HIDE);
+            if (m_periodicSort) KillTimer(QLResortTimer);
+        }
+        return 1;
+    case QLMsg::Nothing: return 1;
+    case QLMsg::SortColumn: RequestSort(static_cast<int>(wParam)); return 1;
+    case QLMsg::QuoteRow: {
+        std::wstring text;
+        // A number no longer held yields nothing to repaint.
+        if (m_textPool.Take(static_cast<std::int32_t>(wParam), text) && !text.empty())
+            m_list.RepaintStockRow(Veko::STKPTR::FromText(text.c_str()));
+        return 1;
+    }
+    case QLMsg::SortAnswer: OnSortAnswer(static_cast<std::int32_t>(wParam)); return 1;
+    case QLMsg::CustomBlocksChanged: {
+        const bool before = ScrollBarInUse();
+        m_list.ReloadCustomList();
+        if (IsVisible() && before != ScrollBarInUse()) {
+            const RECT rect = *m_list.GetRect();
+            m_list.Layout(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
+        }
+        m_list.m_selector.m_blockMenuDirty = true;
+        Resubscribe();
+        Paint(m_host.dc, nullptr);
+        return 1;
+    }
+    case QLMsg::RepaintAll: Paint(m_host.dc, nullptr); return 1;
+    case QLMsg::ThemeChanged: m_list.MeasureMarker(); return 1;
+    case QLMsg::ReloadSource: m_list.SetSource(m_list.SourceId()); return 1;
+    case QLMsg::Resort:
+        m_list.Sort(m_list.m_ascending);
+        Paint(m_host.dc, nullptr);
+        return 1;
+    case QLMsg::MarketsReinitialised: {
+        Json::Value markets;
+        if (!m_jsonPool.Take(static_cast<std::int32_t>(wParam), markets)) return 1;
+        const Veko::STKPTR selected = m_list.GetSelectedStock();
+        bool hit = selected.MarketID < 0;
+        for (Json::ArrayIndex i = 0; !hit && markets.isArray() && i < markets.size(); ++i)
+            hit = markets[i].isIntegral() && markets[i].asInt() == selected.MarketID;
+        if (!hit) return 1;
+        m_list.SetSource(m_list.SourceId());
+        if (selected.MarketID >= 0) {
+            m_list.Sort(m_list.m_ascending);
+            Paint(m_host.dc, nullptr);
+        }
+        return 1;
+    }
+    case QLMsg::RecentBlock:
+        if (m_list.SourceId() != L"CUSTOM_BLOCK_RECENT_VIEW") {
+            m_list.SetSource(L"CUSTOM_BLOCK_RECENT_VIEW");
+            if (m_list.m_sortColumn >= 0) m_list.Sort(m_list.m_ascending);
+        }
+        Resubscribe();
+        Paint(m_host.dc, nullptr);
+        return 1;
+    case QLMsg::ChooseBlock:
+        m_list.OnSelectorChoice(static_cast<int>(wParam));
+        Resubscribe();
+        Paint(m_host.dc, nullptr);
+        return 1;
+    default: return 0;
+    }
+}
+
+void CMiniQuotationListWrap::OnTimer(UINT elementTimerId)
+{
+    switch (elementTimerId) {
+    case QLFlashTimer: m_list.ExpireFlashes(); break;
+    case QLFirstRowTimer:
+        KillTimer(QLFirstRowTimer);
+        if (m_firstRowPending) {
+            m_firstRowPending = 0;
+            if (!m_list.Rows().empty()) m_list.Rows().front()->Select();
+            if (m_periodicSort) {
+                KillTimer(QLResortTimer);
+                SetTimer(QLResortTimer, MiniWrapResortPeriod);
+            }
+        }
+        break;
+    case QLResortTimer: {
+        const Veko::STKPTR selected = m_list.GetSelectedStock();
+        m_list.Sort(1);
+        if (selected.MarketID >= 0) m_list.ScrollToStock(selected);
+        Paint(m_host.dc, nullptr);
+        break;
+    }
+    default: CBaseUI::OnTimer(elementTimerId); break;
+    }
+}
+
+void CMiniQuotationListWrap::ScrollOne(int delta)
+{
+    const int pos = m_scrollPos + delta;
+    SetScrollPos(pos);
+    m_list.SetFirstVisible(pos);
+    Resubscribe();
+    Paint(m_host.dc, nullptr);
+}
+
+int CMiniQuotationListWrap::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (key != VK_UP && key != VK_DOWN) return 0;
+    if (ScrollBarInUse()) {
+        const int row = m_list.GetSelectedRowIndex();
+        const int page = m_list.m_visibleRows;
+        const int total = static_cast<int>(m_list.Stocks().size());
+        if (key == VK_UP && row == 0 && m_scrollPos > 0) {
+            ScrollOne(-1);
+            m_list.SelectPrevious();
+            return 1;
+        }
+        if (key == VK_DOWN && row + 1 == page) {
+            if (m_scrollPos < total - page) ScrollOne(1);
+            m_list.SelectNext();
+            return 1;
+        }
+    }
+    if (key == VK_UP) m_list.SelectPrevious();
+    else m_list.SelectNext();
+    return 1;
+}
+
+int CMiniQuotationListWrap::OnMouseWheel(UINT, short delta, int, int)
+{
+    if (ScrollBarInUse()) {
+        const int row = m_list.GetSelectedRowIndex();
+        const int page = m_list.m_visibleRows;
+        const int total = static_cast<int>(m_list.Stocks().size());
+        if (row == 0 && delta > 0 && m_scrollPos > 0) ScrollOne(-1);
+        else if (row + 1 == page && delta < 0 && m_scrollPos < total - page) ScrollOne(1);
+    }
+    if (delta <= 0) m_list.SelectNext();
+    else m_list.SelectPrevious();
+    return 1;
+}
+
+int CMiniQuotationListWrap::OnLButtonDown(UINT, POINT point)
+{
+    if (m_host.hwnd) SendMessageW(m_host.hwnd, 10000, 0, 0);
+    m_list.PointToLocal(&point);
+    bool handled = false;
+    m_list.OnClickAt(point, handled);
+    return handled ? 1 : 0;
+}
+
+int CMiniQuotationListWrap::OnRButtonDown(UINT, POINT point)
+{
+    m_list.PointToLocal(&point);
+    bool handled = false;
+    m_list.OnClickAt(point, handled);
+    return handled ? 1 : 0;
+}
+
+int CMiniQuotationListWrap::OnLButtonDblClk(UINT, POINT point)
+{
+    m_list.PointToLocal(&point);
+    bool handled = false;
+    m_list.OnDblClickAt(point, handled);
+    return handled ? 1 : 0;
+}
+
+int CMiniQuotationListWrap::OnMouseMove(UINT, POINT point)
+{
+    m_list.PointToLocal(&point);
+    bool handled = false;
+    m_list.OnHoverAt(point, handled);
+    return handled ? 1 : 0;
+}
