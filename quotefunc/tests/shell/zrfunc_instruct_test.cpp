@@ -4,6 +4,7 @@
 // and the point-order entry while trading is locked.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "TradeStandIn.h"
@@ -11,6 +12,8 @@
 #include "platform/headless.h"
 #include "sdk/component/Do2I.h"
 #include "sdk/component/VKTI.h"
+#include "sdk/component/VKTLoginToolI.h"
+#include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/window/ContentWindow.h"
 #include "shell/QuoteOptions.h"
@@ -62,13 +65,68 @@ class PlainWindow : public Veko::Kernel::ContentWindow {};
 class RecordingAddin : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTI {
 public:
     explicit RecordingAddin(const std::wstring& name) : ServiceInterface(L"Veko.Platform.Service." + name, 1) {}
-    int InvokeFunction(Veko::Interface::VKTFunctionRecord*, const Json::Value&, Json::Value&, Json::Value&) override
+    int InvokeFunction(Veko::Interface::VKTFunctionRecord* record, const Json::Value& parameters, Json::Value& result,
+                       Json::Value& extra) override
     {
         ++calls;
+        records.push_back(*record);
+        EXPECT_TRUE(parameters.isNull());
+        EXPECT_TRUE(result.isNull());
+        EXPECT_TRUE(extra.isNull());
         return 0;
     }
     int calls { 0 };
+    std::vector<Veko::Interface::VKTFunctionRecord> records;
 };
+
+class InstructLoginTool : public Veko::Kernel::ServiceInterface, public Veko::Interface::VKTLoginToolI {
+public:
+    InstructLoginTool() : ServiceInterface(Veko::Interface::VKTLoginToolName, 1) {}
+
+    std::vector<std::vector<STKPTR>> prompts;
+    bool loggedIn { true };
+
+    void Reserved0() override {}
+    bool CheckLogin(const std::vector<STKPTR>&, int, int) override { return loggedIn; }
+    void Reserved2() override {}
+    void Reserved3() override {}
+    void RequestLogin(const std::vector<STKPTR>& instruments, int flags) override
+    {
+        EXPECT_EQ(flags, 0);
+        prompts.push_back(instruments);
+    }
+};
+
+// Calls one instrument a virtual contract, its legs the instrument itself.
+class InstructSpreads : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
+public:
+    InstructSpreads() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
+
+    STKPTR spread;
+
+    void Reserved0() override {}
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reserved3() override {}
+    bool IsVirtualContract(const STKPTR& key) override { return key == spread; }
+    void Reserved5() override {}
+    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override { return { { key, 1, 1.0 } }; }
+    void Reserved7() override {}
+    void Reserved8() override {}
+    void Reserved9() override {}
+    void Reserved10() override {}
+    void Reserved11() override {}
+    void Reserved12() override {}
+    void Reserved13() override {}
+    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
+};
+
+std::int32_t InstructRecordWord(const Veko::Interface::VKTFunctionRecord& record, std::size_t offset)
+{
+    std::int32_t word = 0;
+    std::memcpy(&word, reinterpret_cast<const unsigned char*>(&record) + offset, sizeof word);
+    return word;
+}
 
 class ZRFuncInstructTest : public testing::Test {
 protected:
@@ -412,6 +470,71 @@ TEST_F(ZRFuncInstructTest, PointTradeWhileLockedShowsOneBoxAndCallsNoAddin)
     columns.stage.registry->UnregisterAPI(foreign);
     columns.stage.registry->UnregisterAPI(future);
     columns.stage.registry->UnregisterAPI(engine);
+}
+
+// A futures contract of a logged-in account goes to the futures add-in with the order record;
+// a virtual one first opens the arbitrage order; without a login the tool asks for one.
+TEST_F(ZRFuncInstructTest, PointTradeReachesTheAddinOfTheContractsKind)
+{
+    const auto& quotes = columns.quotes.service;
+    Veko::MarketGroup futures;
+    futures.Flag = 100;
+    ASSERT_TRUE(quotes->AssignGroup(10, 7, futures));
+    Veko::BaseItemData item;
+    item.MarketID = 10;
+    item.VKCode = L"rb2410";
+    item.Name = L"rb2410";
+    item.GroupID = 7;
+    STKPTR key = rb;
+    quotes->SetItemData(key, item);
+    ASSERT_EQ(zrfunc::GetMarketCategoryName(rb), L"期货");
+
+    Handle<Veko::TradeStandIn::TradeEngine> engine(new Veko::TradeStandIn::TradeEngine);
+    Handle<RecordingAddin> future(new RecordingAddin(L"VKTAddinFuture"));
+    Handle<RecordingAddin> foreign(new RecordingAddin(L"VKTAddinForeign"));
+    Handle<InstructLoginTool> login(new InstructLoginTool);
+    Handle<InstructSpreads> spreads(new InstructSpreads);
+    for (const Handle<Veko::Kernel::ServiceInterface>& service :
+         { Handle<Veko::Kernel::ServiceInterface>(engine), Handle<Veko::Kernel::ServiceInterface>(future),
+           Handle<Veko::Kernel::ServiceInterface>(foreign), Handle<Veko::Kernel::ServiceInterface>(login),
+           Handle<Veko::Kernel::ServiceInterface>(spreads) })
+        columns.stage.registry->RegisterAPI(service);
+    engine->SetProperty(L"Lock", 0);
+    Activate(L"VekoReport")->savedStock = L"(10,rb2410)";
+
+    Run(L"ShowPointTrade");
+    ASSERT_EQ(future->records.size(), 1u);
+    EXPECT_EQ(foreign->calls, 0);
+    const auto& record = future->records[0];
+    EXPECT_EQ(record.window, static_cast<std::uint32_t>(main.m_hWnd));
+    EXPECT_EQ(InstructRecordWord(record, 4), 1001);
+    EXPECT_EQ(InstructRecordWord(record, 8), 100);
+    EXPECT_EQ(Veko::Interface::ReadRecordText(record, 272, 128), L"-1534-@");
+    EXPECT_TRUE(instructions->Named(L"ShowArbitrageOrderDlg").empty());
+    EXPECT_TRUE(login->prompts.empty());
+
+    spreads->spread = rb;
+    Run(L"ShowPointTrade");
+    const auto arbitrage = instructions->Named(L"ShowArbitrageOrderDlg");
+    ASSERT_EQ(arbitrage.size(), 1u);
+    EXPECT_EQ(arbitrage[0].params, (InstructParams { { L"STKPTR", L"(10,rb2410)" }, { L"Direct", L"0" }, { L"OC", L"0" } }));
+    EXPECT_EQ(future->calls, 2);
+
+    login->loggedIn = false;
+    Run(L"ShowPointTrade");
+    EXPECT_EQ(future->calls, 2);
+    ASSERT_EQ(login->prompts.size(), 1u);
+    EXPECT_EQ(login->prompts[0], std::vector<STKPTR> { rb });
+
+    // A contract of no trade kind opens nothing and asks for no login.
+    Activate(L"VekoReport")->savedStock = L"(10,ag2412)";
+    Run(L"ShowPointTrade");
+    EXPECT_EQ(login->prompts.size(), 1u);
+    for (const Handle<Veko::Kernel::ServiceInterface>& service :
+         { Handle<Veko::Kernel::ServiceInterface>(engine), Handle<Veko::Kernel::ServiceInterface>(future),
+           Handle<Veko::Kernel::ServiceInterface>(foreign), Handle<Veko::Kernel::ServiceInterface>(login),
+           Handle<Veko::Kernel::ServiceInterface>(spreads) })
+        columns.stage.registry->UnregisterAPI(service);
 }
 
 }  // namespace zrfunc_instruct_test
