@@ -324,4 +324,21 @@ Json::Value ZRFuncInstruct::Execute(const std::wstring& name, const InstructPara
     return {};
 }
 
+Veko::Utility::Handle<ZRFuncInstruct> RegisterZRFuncInstruct()
+{
+    const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+    if (!instructions) return {};
+    // AutoUpdate: the service lists the names at once, and drops them again at the removal.
+    Veko::Utility::Handle<ZRFuncInstruct> provider(new ZRFuncInstruct);
+    instructions->RegisterProvider(provider, { { L"AutoUpdate", L"true" } });
+    return provider;
+}
+
+void UnregisterZRFuncInstruct(const Veko::Utility::Handle<ZRFuncInstruct>& provider)
+{
+    if (!provider) return;
+    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+        instructions->UnregisterProvider(provider, { { L"AutoUpdate", L"true" } });
+}
+
 }  // namespace zrfunc

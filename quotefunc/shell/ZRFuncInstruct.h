@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sdk/component/InstructProviderI.h"
+#include "sdk/core/Handle.h"
 
 namespace Veko {
 class STKPTR;
@@ -31,5 +32,10 @@ public:
     void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override;
     Json::Value Execute(const std::wstring& name, const InstructParams& params, const InstructParams& extra) override;
 };
+
+// The start's registration with the instruction service ({"AutoUpdate": "true"}); null
+// without the service. The stop hands the answer back to UnregisterZRFuncInstruct.
+Veko::Utility::Handle<ZRFuncInstruct> RegisterZRFuncInstruct();
+void UnregisterZRFuncInstruct(const Veko::Utility::Handle<ZRFuncInstruct>& provider);
 
 }  // namespace zrfunc

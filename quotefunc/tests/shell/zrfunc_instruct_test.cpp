@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "TradeStandIn.h"
+#include "instruct/InstructService.h"
 #include "controls/DlgVkMsgBox.h"
 #include "platform/headless.h"
 #include "sdk/component/Do2I.h"
@@ -391,6 +392,13 @@ TEST_F(ZRFuncInstructTest, RemoveTakesTheNamedStockFromTheNamedBlockWhileAReport
     Run(L"RemoveCustomStock", { { L"Stock", L"(10,rb2410)" }, { L"BlockID", L"CUSTOM_BLOCK_5" } });
     EXPECT_EQ(Notices().size(), 1u);
     EXPECT_EQ(BlockMessages().size(), 1u);
+
+    // No block, or one that is no custom block: the user's own.
+    columns.quotes.service->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_3")->SetStocks({ rb, ag });
+    Run(L"RemoveCustomStock", { { L"Stock", L"(10,rb2410)" } });
+    Run(L"RemoveCustomStock", { { L"Stock", L"(10,ag2412)" }, { L"BlockID", L"MY_BLOCK" } });
+    EXPECT_TRUE(Stocks(L"CUSTOM_BLOCK_ID_3").empty());
+    EXPECT_EQ(Stocks(L"CUSTOM_BLOCK_5"), std::vector<STKPTR> { ag });
 }
 
 TEST_F(ZRFuncInstructTest, RemoveWithoutAStockDeletesTheListsSelectedRow)
@@ -535,6 +543,26 @@ TEST_F(ZRFuncInstructTest, PointTradeReachesTheAddinOfTheContractsKind)
            Handle<Veko::Kernel::ServiceInterface>(foreign), Handle<Veko::Kernel::ServiceInterface>(login),
            Handle<Veko::Kernel::ServiceInterface>(spreads) })
         columns.stage.registry->UnregisterAPI(service);
+}
+
+// The start's registration with the platform's instruction service: the names it routes and
+// a call that reaches the provider; the stop's removal.
+TEST_F(ZRFuncInstructTest, TheRegisteredProviderServesThePlatformsInstructionService)
+{
+    columns.stage.Remove(instructions);
+    EXPECT_FALSE(zrfunc::RegisterZRFuncInstruct()) << "no service";
+    Handle<Veko::Platform::InstructService> service(new Veko::Platform::InstructService);
+    columns.stage.registry->RegisterAPI(service);
+    const auto registered = zrfunc::RegisterZRFuncInstruct();
+    ASSERT_TRUE(registered);
+    for (const wchar_t* name : { L"HotSort", L"ClearBlock", L"CloseReportBlock" })
+        EXPECT_TRUE(service->HasInstruct(name)) << platform::WideToUtf8(name);
+    columns.quotes.service->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_3")->SetStocks({ rb });
+    EXPECT_TRUE(service->Execute(L"ClearBlock", {}, {}).isNull());
+    EXPECT_TRUE(Stocks(L"CUSTOM_BLOCK_ID_3").empty());
+    zrfunc::UnregisterZRFuncInstruct(registered);
+    EXPECT_FALSE(service->HasInstruct(L"ClearBlock"));
+    columns.stage.registry->UnregisterAPI(service);
 }
 
 }  // namespace zrfunc_instruct_test
