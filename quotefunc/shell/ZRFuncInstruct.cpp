@@ -167,7 +167,8 @@ static void ZRFuncInstructEditBlock(Veko::STKPTR key, const std::wstring& blockI
         block->SetProperty(L"板块分类", L"自定义板块");
         block->SetName(L"我的版块");
     }
-    if (block->Contains(key) != !add) return;
+    // Nothing to do: no notice, no save, no message.
+    if (block->Contains(key) == add) return;
     if (add) {
         block->AddStock(key);
         ZRFuncInstructFlushNotice(L"加入自选成功");
