@@ -12,6 +12,84 @@ constexpr double KLineViewportPixelLimit = 1e9;
 
 bool KLineViewportIsEmpty(double v) { return std::isnan(v); }
 
+// The value-to-pixel rule with its range prepared once for a row of anchors.
+class KLineViewportPixelMap {
+public:
+    KLineViewportPixelMap(double minValue, double maxValue, int top, int bottom, bool logarithmic, bool reverse)
+        : m_top(top), m_bottom(bottom), m_log(logarithmic), m_reverse(reverse)
+    {
+        if (logarithmic) {
+            minValue = minValue > 0 ? std::log10(minValue) : NAN;
+            maxValue = maxValue > 0 ? std::log10(maxValue) : NAN;
+        }
+        const double span = maxValue - minValue;
+        // A flat range, or the no-data sentinels of an empty layer, has no usable scale.
+        m_usable = std::isfinite(span) && span > 0;
+        m_min = minValue;
+        m_scale = m_usable ? (bottom - top) / span : 0;
+    }
+
+    int operator()(double value) const { return m_log ? LogPixel(value) : Linear(value); }
+
+private:
+    int Linear(double value) const
+    {
+        const double offset = (value - m_min) * m_scale;
+        if (!m_usable || !(offset == offset)) return m_top + (m_bottom - m_top) / 2;
+        const double bounded = offset < -KLineViewportPixelLimit ? -KLineViewportPixelLimit
+            : offset > KLineViewportPixelLimit                   ? KLineViewportPixelLimit
+                                                                 : offset;
+        return m_reverse ? m_top + static_cast<int>(bounded) : m_bottom - static_cast<int>(bounded);
+    }
+
+    int LogPixel(double value) const { return value > 0 ? Linear(std::log10(value)) : m_bottom; }
+
+    int m_top;
+    int m_bottom;
+    bool m_log;
+    bool m_reverse;
+    bool m_usable { false };
+    double m_min { 0 };
+    double m_scale { 0 };
+};
+
+inline double KLineViewportBarValue(const KLineAnchorSource& source, int k, int i, bool& has)
+{
+    has = false;
+    const int m = source.valueCount;
+    // A first bar missing from the window's own series gives k = -1: its values are not there,
+    // so it is placed by the nearest bar like the bars beyond the output.
+    if (k >= 0 && k < m && source.firstValues) {
+        const double first = source.firstValues[k];
+        switch (source.outputKind) {
+        case 0:
+            has = true;
+            return KLineViewportIsEmpty(first) ? 0 : first;
+        case 24:
+            has = !KLineViewportIsEmpty(first);
+            return first;
+        case 12:
+        case 17: {
+            const long long at = 2LL * m + k;
+            if (!source.secondValues || at >= source.secondCount) return 0;
+            const double v = source.secondValues[at];
+            has = !KLineViewportIsEmpty(v);
+            return v;
+        }
+        default:
+            return 0;
+        }
+    }
+    if (k >= m || k < 0) {
+        if (!source.timeAxis || i >= source.timeCount) return 0;
+        const int c = FindNearestBar(source.timeAxis[i], source.bars, source.barCount);
+        if (c < 0 || !(source.priceRate != 0)) return 0;
+        has = true;
+        return source.bars[c].Close / source.priceRate;
+    }
+    return 0;
+}
+
 } // namespace
 
 int KLineViewport::ZoomInStep(int count)
@@ -46,18 +124,7 @@ int KLineViewport::ZoomOutStep(int count)
 int KLineViewport::ValuePixel(double value, double minValue, double maxValue, int top, int bottom, bool logarithmic,
                               bool reverse)
 {
-    if (logarithmic) {
-        if (!(value > 0)) return bottom;
-        value = std::log10(value);
-        minValue = minValue > 0 ? std::log10(minValue) : NAN;
-        maxValue = maxValue > 0 ? std::log10(maxValue) : NAN;
-    }
-    const double span = maxValue - minValue;
-    // A flat range, or the no-data sentinels of an empty layer, has no usable scale.
-    if (!std::isfinite(span) || !(span > 0) || !std::isfinite(value)) return top + (bottom - top) / 2;
-    const double scale = (bottom - top) / span;
-    const double offset = std::clamp((value - minValue) * scale, -KLineViewportPixelLimit, KLineViewportPixelLimit);
-    return reverse ? top + static_cast<int>(offset) : bottom - static_cast<int>(offset);
+    return KLineViewportPixelMap(minValue, maxValue, top, bottom, logarithmic, reverse)(value);
 }
 
 int KLineViewport::GetBarAreaWidth() const
@@ -270,43 +337,6 @@ bool KLineViewport::UpdateBarRange(int totalBars, int foundFirst)
     return changed;
 }
 
-double KLineViewport::BarValue(const KLineAnchorSource& source, int k, int i, bool& has) const
-{
-    has = false;
-    const int m = source.valueCount;
-    // A first bar missing from the window's own series gives k = -1: its values are not there,
-    // so it is placed by the nearest bar like the bars beyond the output.
-    if (k >= 0 && k < m && source.firstValues) {
-        const double first = source.firstValues[k];
-        switch (source.outputKind) {
-        case 0:
-            has = true;
-            return KLineViewportIsEmpty(first) ? 0 : first;
-        case 24:
-            has = !KLineViewportIsEmpty(first);
-            return first;
-        case 12:
-        case 17: {
-            const long long at = 2LL * m + k;
-            if (!source.secondValues || at >= source.secondCount) return 0;
-            const double v = source.secondValues[at];
-            has = !KLineViewportIsEmpty(v);
-            return v;
-        }
-        default:
-            return 0;
-        }
-    }
-    if (k >= m || k < 0) {
-        if (!source.timeAxis || i >= source.timeCount) return 0;
-        const int c = FindNearestBar(source.timeAxis[i], source.bars, source.barCount);
-        if (c < 0 || !(source.priceRate != 0)) return 0;
-        has = true;
-        return source.bars[c].Close / source.priceRate;
-    }
-    return 0;
-}
-
 void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
 {
     const KLineBarAnchor* previous = GetCursorBar();
@@ -333,10 +363,8 @@ void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
     // Without a value the first anchor sits on the plot's bottom edge; later ones keep the
     // previous anchor's height.
     int y = source.plotBottom;
-    auto pixel = [&](double v) {
-        return ValuePixel(v, source.minValue, source.maxValue, source.plotTop, source.plotBottom, source.logarithmic,
-                          source.reverse);
-    };
+    const KLineViewportPixelMap pixel(source.minValue, source.maxValue, source.plotTop, source.plotBottom,
+                                      source.logarithmic, source.reverse);
     for (int i = m_firstBar; i < end; ++i, k = k < 0 ? k : k + 1) {
         const double slot = (w + g) * (i - m_firstBar);
         const int left = static_cast<int>(slot + 3) + source.plotLeft;
@@ -355,7 +383,7 @@ void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
             }
         } else {
             bool has = false;
-            const double v = BarValue(source, k, i, has);
+            const double v = KLineViewportBarValue(source, k, i, has);
             if (has) y = pixel(v);
         }
         m_visibleBars.push_back(KLineBarAnchor { x, y, left, 0, right, 0, k, i });

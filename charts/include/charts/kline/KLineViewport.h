@@ -140,8 +140,6 @@ public:
     std::set<int> m_zoomStops;
 
 private:
-    double BarValue(const KLineAnchorSource& source, int k, int i, bool& has) const;
-
     std::vector<KLineBarAnchor> m_visibleBars;
     int m_cursorBar { -1 };
     int m_lastAppliedFirst { -1 };
