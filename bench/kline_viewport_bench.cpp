@@ -1,6 +1,6 @@
 // The K-line viewport over 30,000 one-minute bars with 2,000 shown: a series change
 // (UpdateBarRange) and the anchors of the shown bars (ComputeBarAnchors) against a plain loop
-// that computes the same anchors from the same arrays in the same run. Each reports µs per
+// that computes the same anchors from the same arrays in the same run. The Time column is one
 // round; a round should take at most 5 ms and at most 1.5 times the plain loop's.
 #include <benchmark/benchmark.h>
 
@@ -63,12 +63,6 @@ KLineAnchorSource BenchSource()
     return src;
 }
 
-void ViewportBenchReport(benchmark::State& state)
-{
-    state.counters["us_per_round"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_ViewportRangeAndAnchors(benchmark::State& state)
 {
     KLineViewport v;
@@ -84,7 +78,6 @@ void BM_ViewportRangeAndAnchors(benchmark::State& state)
         v.ComputeBarAnchors(src);
         benchmark::DoNotOptimize(v.Anchors().data());
     }
-    ViewportBenchReport(state);
 }
 BENCHMARK(BM_ViewportRangeAndAnchors);
 
@@ -94,7 +87,10 @@ void BM_PlainAnchorLoop(benchmark::State& state)
     const KLineAnchorSource src = BenchSource();
     std::vector<KLineBarAnchor> anchors;
     anchors.reserve(ViewportBenchShown + 1);
-    const double w = 3, g = 1;
+    // Read at run time like the viewport's, so that the compiler cannot fold the geometry.
+    double w = 3, g = 1;
+    benchmark::DoNotOptimize(w);
+    benchmark::DoNotOptimize(g);
     for (auto _ : state) {
         anchors.clear();
         const int first = ViewportBenchBars - ViewportBenchShown;
@@ -108,7 +104,6 @@ void BM_PlainAnchorLoop(benchmark::State& state)
         }
         benchmark::DoNotOptimize(anchors.data());
     }
-    ViewportBenchReport(state);
 }
 BENCHMARK(BM_PlainAnchorLoop);
 

@@ -12,6 +12,18 @@ constexpr double KLineViewportPixelLimit = 1e9;
 
 bool KLineViewportIsEmpty(double v) { return std::isnan(v); }
 
+// By value, so that the anchor loop keeps the range in registers.
+inline int KLineViewportLinearPixel(double value, double minValue, double scale, int top, int bottom, bool usable,
+                                    bool reverse)
+{
+    const double offset = (value - minValue) * scale;
+    if (!usable || !(offset == offset)) return top + (bottom - top) / 2;
+    const double bounded = offset < -KLineViewportPixelLimit ? -KLineViewportPixelLimit
+        : offset > KLineViewportPixelLimit                   ? KLineViewportPixelLimit
+                                                             : offset;
+    return reverse ? top + static_cast<int>(bounded) : bottom - static_cast<int>(bounded);
+}
+
 // The value-to-pixel rule with its range prepared once for a row of anchors.
 class KLineViewportPixelMap {
 public:
@@ -29,21 +41,16 @@ public:
         m_scale = m_usable ? (bottom - top) / span : 0;
     }
 
-    int operator()(double value) const { return m_log ? LogPixel(value) : Linear(value); }
-
-private:
-    int Linear(double value) const
+    int operator()(double value) const
     {
-        const double offset = (value - m_min) * m_scale;
-        if (!m_usable || !(offset == offset)) return m_top + (m_bottom - m_top) / 2;
-        const double bounded = offset < -KLineViewportPixelLimit ? -KLineViewportPixelLimit
-            : offset > KLineViewportPixelLimit                   ? KLineViewportPixelLimit
-                                                                 : offset;
-        return m_reverse ? m_top + static_cast<int>(bounded) : m_bottom - static_cast<int>(bounded);
+        if (m_log) {
+            if (!(value > 0)) return m_bottom;
+            value = std::log10(value);
+        }
+        return KLineViewportLinearPixel(value, m_min, m_scale, m_top, m_bottom, m_usable, m_reverse);
     }
 
-    int LogPixel(double value) const { return value > 0 ? Linear(std::log10(value)) : m_bottom; }
-
+private:
     int m_top;
     int m_bottom;
     bool m_log;
@@ -356,26 +363,42 @@ void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
         m_visibleBars.reserve(room);
     }
 
+    // Locals, so that the anchor stores need not reload the source.
     const double w = m_barWidth;
     const double g = m_barGap;
     const int m = source.valueCount;
-    int k = FindBarByTime(source.timeAxis[m_firstBar], source.bars, source.barCount);
+    const int kind = source.outputKind;
+    const int plotLeft = source.plotLeft;
+    const int firstBar = m_firstBar;
+    const double* const values = source.firstValues;
+    // Kinds 0 and 24 read their first list directly; the others go through the general rule.
+    const bool plainKind = values && (kind == 0 || kind == 24);
+    int k = FindBarByTime(source.timeAxis[firstBar], source.bars, source.barCount);
     // Without a value the first anchor sits on the plot's bottom edge; later ones keep the
     // previous anchor's height.
     int y = source.plotBottom;
     const KLineViewportPixelMap pixel(source.minValue, source.maxValue, source.plotTop, source.plotBottom,
                                       source.logarithmic, source.reverse);
-    for (int i = m_firstBar; i < end; ++i, k = k < 0 ? k : k + 1) {
-        const double slot = (w + g) * (i - m_firstBar);
-        const int left = static_cast<int>(slot + 3) + source.plotLeft;
+    m_visibleBars.resize(static_cast<std::size_t>(end - firstBar));
+    KLineBarAnchor* out = m_visibleBars.data();
+    for (int i = firstBar; i < end; ++i, k = k < 0 ? k : k + 1, ++out) {
+        const double slot = (w + g) * (i - firstBar);
+        const int left = static_cast<int>(slot + 3) + plotLeft;
         const int right = left + static_cast<int>(w);
         int x = (left + right) / 2;
-        if (source.outputKind == 25 && k >= 0 && k < m && source.firstValues) {
-            const double a = source.firstValues[k];
+        const bool ownValue = k >= 0 && k < m;
+        if (plainKind && ownValue) {
+            const double v = values[k];
+            if (!KLineViewportIsEmpty(v))
+                y = pixel(v);
+            else if (kind == 0)
+                y = pixel(0);
+        } else if (kind == 25 && ownValue && values) {
+            const double a = values[k];
             if (!KLineViewportIsEmpty(a)) {
                 const double p = source.outputParam1;
                 const int q = std::clamp(source.outputParam2 / 10, -100, 100);
-                const int xa = source.plotLeft + static_cast<int>((1 - 0.1 * p) * w * 0.5 + slot + 3);
+                const int xa = plotLeft + static_cast<int>((1 - 0.1 * p) * w * 0.5 + slot + 3);
                 const int xb = xa + static_cast<int>(0.1 * p * w);
                 x = q == 0 ? (xa + xb) / 2 : (xa + xb + 2 * static_cast<int>((xb - xa) * q / 100)) / 2;
                 const double b = source.secondValues && k < source.secondCount ? source.secondValues[k] : NAN;
@@ -386,7 +409,7 @@ void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
             const double v = KLineViewportBarValue(source, k, i, has);
             if (has) y = pixel(v);
         }
-        m_visibleBars.push_back(KLineBarAnchor { x, y, left, 0, right, 0, k, i });
+        *out = KLineBarAnchor { x, y, left, 0, right, 0, k, i };
     }
 
     if (hadCursor) {
