@@ -183,6 +183,7 @@ void KLineViewport::ResetView()
     m_viewMoved = false;
     m_visibleBars.clear();
     m_visibleBars.shrink_to_fit();
+    m_firstBarRecord.Clear();
     m_cursorBar = -1;
 }
 
@@ -342,6 +343,34 @@ bool KLineViewport::UpdateBarRange(int totalBars, int foundFirst)
     m_firstBar = first;
     ApplyVisibleRange();
     return changed;
+}
+
+Veko::Utility::VirDate KLineViewport::GetBarRecord(const Veko::Utility::VirDate* timeAxis, int count, int index)
+{
+    if (!timeAxis || index < 0 || index >= count) return {};
+    return timeAxis[index];
+}
+
+void KLineViewport::RememberFirstBarRecord(const Veko::Utility::VirDate* timeAxis, int count)
+{
+    m_firstBarRecord = GetBarRecord(timeAxis, count, m_firstBar);
+}
+
+int KLineViewport::FindCursorBarIndex(const Veko::Utility::VirDate* timeAxis, int count) const
+{
+    static const Veko::Utility::VirDate unset;
+    if (!timeAxis || count <= 0 || CompareBarTime(m_firstBarRecord, unset) == 0) return -1;
+    int low = 0, high = count - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        const int order = CompareBarTime(timeAxis[mid], m_firstBarRecord);
+        if (order == 0) return mid;
+        if (order < 0)
+            low = mid + 1;
+        else
+            high = mid - 1;
+    }
+    return -1;
 }
 
 void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)

@@ -611,3 +611,43 @@ TEST(KLineViewportAnchors, ManyBarsAndExtremePrices)
 }
 
 } // namespace kline_viewport_test
+
+namespace kline_viewport_test {
+
+TEST(KLineViewportRange, FirstBarRecordIsFoundAgainOnAChangedAxis)
+{
+    const Series s = MakeSeries(50);
+    KLineViewport v = Viewport(703, 20);
+    v.m_firstBar = 30;
+    v.RememberFirstBarRecord(s.times.data(), 50);
+    EXPECT_EQ(CompareBarTime(v.FirstBarRecord(), s.times[30]), 0);
+
+    // Ten older bars loaded in front: the same bar now sits at 40.
+    std::vector<VirDate> grown;
+    for (int i = 0; i < 10; ++i) grown.push_back(VirDate(2024, 2, 1, 0, i, 0));
+    grown.insert(grown.end(), s.times.begin(), s.times.end());
+    std::vector<VirDate> missing = s.times;
+    missing.erase(missing.begin() + 30);
+    struct Case {
+        const std::vector<VirDate>* axis;
+        int expect;
+    };
+    const std::vector<VirDate> empty;
+    const Case cases[] = { { &s.times, 30 }, { &grown, 40 }, { &missing, -1 }, { &empty, -1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(v.FindCursorBarIndex(c.axis->data(), static_cast<int>(c.axis->size())), c.expect);
+
+    // Outside the axis the record is all zero, and a zero record is never searched for.
+    v.m_firstBar = 50;
+    v.RememberFirstBarRecord(s.times.data(), 50);
+    EXPECT_EQ(CompareBarTime(v.FirstBarRecord(), VirDate()), 0);
+    EXPECT_EQ(v.FindCursorBarIndex(s.times.data(), 50), -1);
+    v.m_firstBar = 5;
+    v.RememberFirstBarRecord(s.times.data(), 50);
+    v.ResetView();
+    EXPECT_EQ(v.FindCursorBarIndex(s.times.data(), 50), -1);
+    EXPECT_EQ(CompareBarTime(KLineViewport::GetBarRecord(s.times.data(), 50, -1), VirDate()), 0);
+    EXPECT_EQ(CompareBarTime(KLineViewport::GetBarRecord(nullptr, 0, 0), VirDate()), 0);
+}
+
+} // namespace kline_viewport_test

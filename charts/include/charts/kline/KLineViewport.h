@@ -11,11 +11,10 @@
 #include <set>
 #include <vector>
 
+#include "sdk/quote/VirDate.h"
+
 namespace Veko {
 struct KLineBar;
-namespace Utility {
-class VirDate;
-}
 }
 
 // One shown bar: centre x, y of its value, left x, a zero word, right x, a zero word, its
@@ -100,6 +99,14 @@ public:
     // After the series changed: totalBars bars, foundFirst the index of the remembered first
     // bar on the new time axis or -1. True when the first bar changed.
     bool UpdateBarRange(int totalBars, int foundFirst);
+    // The time record of bar index on the time axis; all zero outside it.
+    static Veko::Utility::VirDate GetBarRecord(const Veko::Utility::VirDate* timeAxis, int count, int index);
+    // Keeps the first shown bar's record so that the view can be found again after the series
+    // changed; FindCursorBarIndex finds it on the (time-ordered) axis, -1 when it is gone or
+    // none is kept.
+    void RememberFirstBarRecord(const Veko::Utility::VirDate* timeAxis, int count);
+    int FindCursorBarIndex(const Veko::Utility::VirDate* timeAxis, int count) const;
+    const Veko::Utility::VirDate& FirstBarRecord() const { return m_firstBarRecord; }
 
     // Anchors and the cursor bar.
     void ComputeBarAnchors(const KLineAnchorSource& source);
@@ -141,6 +148,7 @@ public:
 
 private:
     std::vector<KLineBarAnchor> m_visibleBars;
+    Veko::Utility::VirDate m_firstBarRecord;
     int m_cursorBar { -1 };
     int m_lastAppliedFirst { -1 };
     int m_lastAppliedShown { -1 };
