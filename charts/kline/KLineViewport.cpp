@@ -505,3 +505,42 @@ const KLineBarAnchor* KLineViewport::SetCursorBarAtX(int x)
     }
     return GetCursorBar();
 }
+
+KLineCursorStep KLineViewport::StepCursorBar(int direction, int mouseX, int mouseY)
+{
+    KLineCursorStep step;
+    step.x = mouseX;
+    step.y = mouseY;
+    auto pointAt = [&step](const KLineBarAnchor* anchor) {
+        if (!anchor) return;
+        step.x = anchor->x;
+        step.y = anchor->y;
+    };
+    const KLineBarAnchor* cursor = GetCursorBar();
+    if (direction == 1) {
+        step.acted = true;
+        if (cursor && cursor == &m_visibleBars.front()) {
+            MoveBars(-1);
+            pointAt(GetCursorBar());
+            step.invalidate = true;
+        } else {
+            pointAt(GetPrevCursorBar());
+            step.redrawCursorLayers = true;
+        }
+        return step;
+    }
+    if (direction != 2 || !cursor) return step;
+    step.acted = true;
+    if (cursor->index == m_totalBars - 1) {
+        MoveBars(m_barSlots);
+        step.invalidate = true;
+    } else if (cursor == &m_visibleBars.back()) {
+        MoveBars(1);
+        pointAt(GetCursorBar());
+        step.redrawCursorLayers = true;
+    } else {
+        pointAt(GetNextCursorBar());
+        step.redrawCursorLayers = true;
+    }
+    return step;
+}

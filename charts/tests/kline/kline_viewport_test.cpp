@@ -651,3 +651,71 @@ TEST(KLineViewportRange, FirstBarRecordIsFoundAgainOnAChangedAxis)
 }
 
 } // namespace kline_viewport_test
+
+namespace kline_viewport_test {
+
+// 30 bars, 10 shown from bar 10; the anchors follow every applied range like the window's.
+struct StepFixture {
+    Series s = MakeSeries(30);
+    KLineViewport v = Viewport(703, 10);
+    KLineAnchorSource src = Source(s);
+
+    explicit StepFixture(int mouseX)
+    {
+        src.mouseX = mouseX;
+        v.m_totalBars = 30;
+        v.m_firstBar = 10;
+        v.m_shownBarCount = 10;
+        v.m_viewMoved = true;
+        v.hooks.visibleRangeApplied = [this](bool) { v.ComputeBarAnchors(src); };
+        v.ComputeBarAnchors(src);
+    }
+};
+
+TEST(KLineViewportCursor, StepsMoveTheCursorBarAndScrollAtTheEdges)
+{
+    struct Case {
+        int mouseX;
+        int direction;
+        bool acted;
+        bool invalidate;
+        int expectFirst;
+        int expectCursorIndex;
+    };
+    // Centres at 55 + 7a: bar 10 at 55, bar 14 at 83, bar 19 at 118.
+    const Case cases[] = {
+        { 83, 1, true, false, 10, 13 },
+        { 83, 2, true, false, 10, 15 },
+        { 55, 1, true, true, 9, 9 },   // first shown bar: one bar back
+        { 118, 2, true, false, 11, 20 }, // last shown bar: one bar forward
+        { 83, 3, false, false, 10, 14 },
+        { 500, 2, false, false, 10, -1 }, // no cursor bar
+    };
+    for (const auto& c : cases) {
+        StepFixture f(c.mouseX);
+        const KLineCursorStep step = f.v.StepCursorBar(c.direction, c.mouseX, 40);
+        EXPECT_EQ(step.acted, c.acted) << c.mouseX << " dir " << c.direction;
+        EXPECT_EQ(step.invalidate, c.invalidate) << c.mouseX << " dir " << c.direction;
+        EXPECT_EQ(f.v.m_firstBar, c.expectFirst) << c.mouseX << " dir " << c.direction;
+        const KLineBarAnchor* cursor = f.v.GetCursorBar();
+        EXPECT_EQ(cursor ? cursor->index : -1, c.expectCursorIndex) << c.mouseX << " dir " << c.direction;
+        if (cursor && c.acted) {
+            EXPECT_EQ(step.x, cursor->x);
+            EXPECT_EQ(step.y, cursor->y);
+        }
+    }
+}
+
+TEST(KLineViewportCursor, ForwardFromTheNewestBarJumpsAPage)
+{
+    StepFixture f(118);
+    f.v.m_firstBar = 20;
+    f.v.ComputeBarAnchors(f.src);
+    ASSERT_EQ(f.v.GetCursorBar()->index, 29);
+    const KLineCursorStep step = f.v.StepCursorBar(2, 118, 40);
+    EXPECT_TRUE(step.invalidate);
+    EXPECT_EQ(step.x, 118);
+    EXPECT_EQ(f.v.m_firstBar, 20);
+}
+
+} // namespace kline_viewport_test

@@ -58,6 +58,16 @@ struct KLineAnchorSource {
     int mouseX { 0 };
 };
 
+// What a keyboard cursor step asks of the window: repaint the cursor layers at the point or
+// invalidate, then move the mouse cursor to the point.
+struct KLineCursorStep {
+    bool acted { false };
+    bool invalidate { false };
+    bool redrawCursorLayers { false };
+    int x { 0 };
+    int y { 0 };
+};
+
 class KLineViewport {
 public:
     // The window's answers to what the viewport decides.
@@ -118,6 +128,9 @@ public:
     const KLineBarAnchor* GetNextCursorBar();
     const KLineBarAnchor* SetCursorBarAtX(int x);
     void ClearCursorBar() { m_cursorBar = -1; }
+    // Direction 1 one bar back, 2 one bar forward, scrolling when the cursor bar is at an edge
+    // of the view. The hooks must recompute the anchors when the range is applied.
+    KLineCursorStep StepCursorBar(int direction, int mouseX, int mouseY);
 
     Hooks hooks;
 
