@@ -452,6 +452,15 @@ void KLineViewport::ComputeBarAnchors(const KLineAnchorSource& source)
     SetCursorBarAtX(source.mouseX);
 }
 
+bool KLineViewport::UpdateValueRange(const KLineAnchorSource& source)
+{
+    const bool widened = source.minValue < m_rangeMin || source.maxValue > m_rangeMax;
+    m_rangeMin = source.minValue;
+    m_rangeMax = std::max(source.maxValue, 0.0);
+    ComputeBarAnchors(source);
+    return widened;
+}
+
 const KLineBarAnchor* KLineViewport::GetCursorBar() const
 {
     if (m_cursorBar < 0 || m_cursorBar >= static_cast<int>(m_visibleBars.size())) return nullptr;

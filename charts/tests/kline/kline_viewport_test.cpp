@@ -719,3 +719,34 @@ TEST(KLineViewportCursor, ForwardFromTheNewestBarJumpsAPage)
 }
 
 } // namespace kline_viewport_test
+
+namespace kline_viewport_test {
+
+TEST(KLineViewportAnchors, ValueRangeTellsWhenItWidens)
+{
+    const Series s = MakeSeries(10);
+    KLineViewport v = Shown(0, 10);
+    struct Case {
+        double minValue, maxValue;
+        bool widened;
+    };
+    const Case cases[] = {
+        { 100, 200, true },   // first range
+        { 110, 190, false },  // inside
+        { 105, 195, true },   // beyond the last one, though inside the first
+        { 90, 150, true },    // lower
+        { 95, 160, true },    // higher
+        { -50, -10, true },   // below zero: the maximum is kept at 0
+        { -40, -5, false },
+        { -40, 1, true },
+    };
+    for (const auto& c : cases) {
+        KLineAnchorSource src = Source(s);
+        src.minValue = c.minValue;
+        src.maxValue = c.maxValue;
+        EXPECT_EQ(v.UpdateValueRange(src), c.widened) << c.minValue << ".." << c.maxValue;
+        EXPECT_EQ(v.Anchors().size(), 10u);
+    }
+}
+
+} // namespace kline_viewport_test

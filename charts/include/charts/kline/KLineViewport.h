@@ -120,6 +120,9 @@ public:
 
     // Anchors and the cursor bar.
     void ComputeBarAnchors(const KLineAnchorSource& source);
+    // Remembers the main plot's range and computes the anchors over it. True when the range
+    // reaches beyond the remembered one (the window then suppresses the next recalculation).
+    bool UpdateValueRange(const KLineAnchorSource& source);
     const std::vector<KLineBarAnchor>& Anchors() const { return m_visibleBars; }
     const KLineBarAnchor* GetCursorBar() const;
     const KLineBarAnchor* GetVisibleBar(int index) const;
@@ -165,4 +168,7 @@ private:
     int m_cursorBar { -1 };
     int m_lastAppliedFirst { -1 };
     int m_lastAppliedShown { -1 };
+    // The no-data range of an empty layer until a range is seen.
+    double m_rangeMin { 1.7976931348623157e308 };
+    double m_rangeMax { -1.7976931348623157e308 };
 };
