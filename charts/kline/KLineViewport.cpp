@@ -151,7 +151,9 @@ void KLineViewport::UpdateRightMargin()
         m_rightMarginBars = 0;
         return;
     }
-    m_rightMarginBars = static_cast<int>(GetBarAreaWidth() * m_rightMarginRatio / pitch);
+    // A stored ratio may be anything; the int cast must stay defined.
+    const double bars = GetBarAreaWidth() * m_rightMarginRatio / pitch;
+    m_rightMarginBars = std::isfinite(bars) ? static_cast<int>(std::clamp(bars, -KLineViewportPixelLimit, KLineViewportPixelLimit)) : 0;
 }
 
 void KLineViewport::FitBarWidth()

@@ -224,6 +224,10 @@ TEST(KLineViewportGeometry, BarAreaLessShownAxesAndRightMargin)
     m.m_rightMarginRatio = 0.1;
     m.UpdateRightMargin();
     EXPECT_EQ(m.m_rightMarginBars, 10);
+    m.m_rightMarginRatio = NAN;
+    m.UpdateRightMargin();
+    EXPECT_EQ(m.m_rightMarginBars, 0);
+    m.m_rightMarginRatio = 0.1;
     m.m_barWidth = 0;
     m.m_barGap = 0;
     m.UpdateRightMargin();
