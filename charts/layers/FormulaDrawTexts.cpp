@@ -6,6 +6,7 @@
 
 #include "FormulaDraw.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/layers/FormulaGdiCache.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "sdk/util/CodePage.h"
