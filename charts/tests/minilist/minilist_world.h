@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "sdk/quote/Block.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
 #include "sdk/window/ContentWindow.h"
@@ -29,6 +30,9 @@ inline constexpr COLORREF Background = RGB(10, 20, 30);
 inline constexpr COLORREF ActiveRow = RGB(60, 60, 0);
 inline constexpr COLORREF Boundary = RGB(120, 0, 0);
 inline constexpr COLORREF TabText = RGB(200, 200, 200);
+inline constexpr COLORREF StripBack = RGB(30, 40, 50);
+inline constexpr COLORREF SelectedText = RGB(0, 200, 0);
+inline constexpr COLORREF HoverText = RGB(200, 0, 200);
 inline constexpr COLORREF PriceUp = RGB(255, 0, 255);
 inline constexpr COLORREF PriceDown = RGB(0, 255, 255);
 inline constexpr COLORREF PriceFlat = RGB(0, 0, 255);
@@ -135,6 +139,9 @@ struct World {
         stage.Color(L"激活行背景色", ActiveRow);
         stage.Color(L"分界线颜色", Boundary);
         stage.Color(L"内容窗口页签普通文字色", TabText);
+        stage.Color(L"复式行情页签背景色", StripBack);
+        stage.Color(L"内容窗口页签选中文字色", SelectedText);
+        stage.Color(L"内容窗口页签悬停文字色", HoverText);
         stage.Color(L"价格涨颜色", PriceUp);
         stage.Color(L"价格跌颜色", PriceDown);
         stage.Color(L"价格平颜色", PriceFlat);
@@ -184,6 +191,24 @@ public:
     CMiniQuotationListWrap* wrap {};
     std::vector<UINT> messages;
 };
+
+// The combined window as the selector reads it: its persistent data.
+class PersistentWindow : public Veko::Kernel::ContentWindow {
+public:
+    explicit PersistentWindow(const Json::Value& data) : unit(new Veko::Utility::JsonDataUnit(data)) {}
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> GetPersistentDataUnit(std::int32_t) override { return unit; }
+
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> unit;
+};
+
+// A market selector: its persistent data names the market type.
+inline void MakeMarketSelector(CQLSelector& selector)
+{
+    Json::Value data(Json::objectValue);
+    data[L"QLSelectorType"] = L"SelectorMarket";
+    Veko::Utility::Handle<PersistentWindow> window(new PersistentWindow(data));
+    selector.Init(window.get());
+}
 
 class RecordingOwner : public MiniListOwnerI, public Veko::Interface::Do2I {
 public:
