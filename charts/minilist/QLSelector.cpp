@@ -2,10 +2,13 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/quote/Block.h"
+#include "sdk/ui/MarketTree.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/window/ContentWindowI.h"
 
@@ -122,8 +125,65 @@ void CQLSelector::OnClickAt(POINT point, bool& handled)
     }
 }
 
-// The custom blocks' menu is not built yet: nothing to show.
-void CQLSelector::ShowCustomList() {}
+void CQLSelector::ShowCustomList()
+{
+    if (m_customMenu.isNull()) m_customMenu = BuildBlockList(L"板块分类", L"自定义板块", L"自定义板块");
+    const Json::Value& menu = m_customMenu[L"Menu"];
+    if (!menu.isArray()) return;
+    for (Json::ArrayIndex i = 0; i < menu.size(); ++i) {
+        if (!menu[i].isObject() || menu[i][L"Name"].asString() != L"我的自选") continue;
+        const int id = std::wcstol(menu[i][L"id"].asString().c_str(), nullptr, 10);
+        if (m_parent) m_parent->PostMsg(QLMsg::ChooseBlock, static_cast<WPARAM>(id), 0);
+    }
+}
+
+Json::Value CQLSelector::MakeMenuItem(const std::wstring& name, const std::wstring& blockId)
+{
+    Json::Value entry(Json::objectValue);
+    entry[L"Name"] = name;
+    if (name == L"Splitter" || name == L"--") {
+        entry[L"Type"] = L"Splitter";
+        return entry;
+    }
+    const std::wstring id = std::to_wstring(++m_nextMenuId);
+    entry[L"Call"] = L"ChangeBlock";
+    entry[L"id"] = id;
+    m_menuBlockIds[id] = blockId;
+    return entry;
+}
+
+Json::Value CQLSelector::BuildBlockList(const std::wstring& key, const std::wstring& value, const std::wstring& caption)
+{
+    Json::Value list(Json::objectValue);
+    list[L"Name"] = caption;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (caption == L"系统板块") {
+        Json::Value menu(Json::arrayValue);
+        if (quotes) {
+            Veko::Utility::Handle<MarketTree> tree(new MarketTree);
+            tree->Clear();
+            quotes->SetUserMarketListener(tree);
+            for (const MarketTreeNode& root : tree->roots) {
+                Json::Value entry = MakeMenuItem(root.name, root.blockId);
+                for (const MarketTreeNode& child : root.children) entry[L"Menu"].append(MakeMenuItem(child.name, child.blockId));
+                menu.append(entry);
+            }
+        }
+        list[L"Menu"] = menu;
+        return list;
+    }
+    // The caption's own id stands for no block.
+    list[L"Call"] = L"ChangeBlock";
+    list[L"id"] = std::to_wstring(++m_nextMenuId);
+    if (!quotes) return list;
+    for (const std::wstring& id : quotes->FindBlocks({ { key, value } })) {
+        const auto block = quotes->FindBlock(id);
+        if (!block) continue;
+        if (block->GetStocks().empty() && id.find(L"Special") != std::wstring::npos) continue;
+        list[L"Menu"].append(MakeMenuItem(block->GetName(), block->GetIdentity()));
+    }
+    return list;
+}
 
 void CQLSelector::ShowBlockMenu() {}
 

@@ -64,6 +64,14 @@ public:
         return found == blocks.end() ? BlockHandle() : found->second;
     }
     BlockHandle GetFavouritesBlock() override { return favourites; }
+    // The block ids listed for the filter's "板块分类" value, in the order kept.
+    std::vector<std::wstring> FindBlocks(const TextMap& filter) override
+    {
+        const auto category = filter.find(L"板块分类");
+        if (category == filter.end()) return {};
+        const auto found = categories.find(category->second);
+        return found == categories.end() ? std::vector<std::wstring>() : found->second;
+    }
 
     // An instrument with an item record: name, price divisor, decimals, main-contract mark.
     void Instrument(const Veko::STKPTR& stock, const std::wstring& name, int divisor = 1, int decimals = 0, int mark = 0)
@@ -98,11 +106,13 @@ public:
         quotes.clear();
         marketStocks.clear();
         blocks.clear();
+        categories.clear();
         favourites = BlockHandle();
     }
 
     std::map<int, StockList> marketStocks;
     std::map<std::wstring, BlockHandle> blocks;
+    std::map<std::wstring, std::vector<std::wstring>> categories;
     BlockHandle favourites;
 };
 

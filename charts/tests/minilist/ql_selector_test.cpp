@@ -310,4 +310,72 @@ TEST_F(QLSelectorTest, HoverMarksTheItemAndRedrawsItOnTheHostWindow)
     ReleaseDC(host, dc);
 }
 
+TEST_F(QLSelectorTest, CustomShowsMyFavouritesThroughTheCustomBlockList)
+{
+    selector().Init(nullptr);
+    quotes().AddBlock(L"CUSTOM_BLOCK_ID_3", L"我的自选", { STKPTR(2000, L"rb2701") });
+    quotes().AddBlock(L"CUSTOM_BLOCK_RECENT_VIEW", L"最近浏览", { STKPTR(2000, L"rb2700") });
+    quotes().AddBlock(L"CUSTOM_Special_1", L"特别", {});
+    quotes().AddBlock(L"CUSTOM_BLOCK_ID_4", L"空板块", {});
+    quotes().categories[L"自定义板块"] = { L"CUSTOM_BLOCK_RECENT_VIEW", L"CUSTOM_Special_1", L"CUSTOM_BLOCK_ID_4",
+                                         L"CUSTOM_BLOCK_ID_3", L"NO_SUCH_BLOCK" };
+    list().SetSource(L"B1");
+    Show();
+    ClickAt(Centre(Item(L"custom").rect));
+    EXPECT_EQ(list().SourceId(), L"CUSTOM_BLOCK_ID_3");
+    EXPECT_EQ(selector().CurrentKey(), L"custom");
+    ASSERT_EQ(list().Stocks().size(), 1u);
+
+    // The list: its caption's id binds no block, the empty "Special" block and a missing one are
+    // left out, the empty plain one is kept.
+    const Json::Value& menu = selector().m_customMenu;
+    EXPECT_EQ(menu[L"Name"].asString(), L"自定义板块");
+    EXPECT_EQ(menu[L"id"].asString(), L"20001");
+    EXPECT_EQ(selector().MenuBlockId(20001), L"");
+    std::vector<std::wstring> entries;
+    for (const Json::Value& entry : menu[L"Menu"])
+        entries.push_back(entry[L"Name"].asString() + L"@" + entry[L"id"].asString() + L"=" +
+                          selector().MenuBlockId(std::stoi(entry[L"id"].asString())));
+    EXPECT_EQ(entries, (std::vector<std::wstring> { L"最近浏览@20002=CUSTOM_BLOCK_RECENT_VIEW",
+                                                    L"空板块@20003=CUSTOM_BLOCK_ID_4", L"我的自选@20004=CUSTOM_BLOCK_ID_3" }));
+
+    // Built once: another click hands out no new ids.
+    list().SetSource(L"B1");
+    ClickAt(Centre(Item(L"custom").rect));
+    EXPECT_EQ(list().SourceId(), L"CUSTOM_BLOCK_ID_3");
+    EXPECT_EQ(selector().m_nextMenuId, 20004);
+}
+
+TEST_F(QLSelectorTest, CustomWithoutMyFavouritesDoesNothing)
+{
+    selector().Init(nullptr);
+    quotes().AddBlock(L"CUSTOM_BLOCK_ID_4", L"其他", { STKPTR(2000, L"rb2700") });
+    quotes().categories[L"自定义板块"] = { L"CUSTOM_BLOCK_ID_4" };
+    list().SetSource(L"B1");
+    Show();
+    owner.target->messages.clear();
+    ClickAt(Centre(Item(L"custom").rect));
+    EXPECT_EQ(list().SourceId(), L"B1");
+    EXPECT_TRUE(owner.target->messages.empty());
+}
+
+TEST_F(QLSelectorTest, MenuItemsSeparatorsTakeNoIdAndBlocksAreRemembered)
+{
+    selector().Init(nullptr);
+    const Json::Value first = selector().MakeMenuItem(L"黑色", L"B1");
+    const Json::Value splitter = selector().MakeMenuItem(L"Splitter", L"X");
+    const Json::Value dashes = selector().MakeMenuItem(L"--", L"Y");
+    const Json::Value second = selector().MakeMenuItem(L"有色", L"B2");
+    EXPECT_EQ(first[L"id"].asString(), L"20001");
+    EXPECT_EQ(first[L"Call"].asString(), L"ChangeBlock");
+    EXPECT_EQ(second[L"id"].asString(), L"20002");
+    for (const Json::Value* separator : { &splitter, &dashes }) {
+        EXPECT_EQ((*separator)[L"Type"].asString(), L"Splitter");
+        EXPECT_FALSE(separator->isMember(L"id"));
+    }
+    EXPECT_EQ(selector().MenuBlockId(20001), L"B1");
+    EXPECT_EQ(selector().MenuBlockId(20002), L"B2");
+    EXPECT_EQ(selector().m_menuBlockIds.size(), 2u);
+}
+
 }  // namespace ql_selector_test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "charts/element/SelectorStrip.h"
+#include "sdk/json/value.h"
 #include "charts/minilist/QLRow.h"
 
 namespace Veko::Interface {
@@ -35,6 +36,10 @@ public:
     // Shows the custom block 我的自选.
     void ShowCustomList();
     void ShowBlockMenu();
+    // A menu entry for the block; separators ("Splitter", "--") take no menu id.
+    Json::Value MakeMenuItem(const std::wstring& name, const std::wstring& blockId);
+    // The sub-menu of the blocks whose property has the value ("系统板块": the market tree's).
+    Json::Value BuildBlockList(const std::wstring& key, const std::wstring& value, const std::wstring& caption);
 
     // Index of the item with the key ("market", "custom", "block", "recent"), else -1.
     int FindItem(const std::wstring& key) const { return m_strip.FindItem(key); }
@@ -49,6 +54,7 @@ public:
 
     std::map<std::wstring, std::wstring> m_menuBlockIds;
     std::int32_t m_nextMenuId { 20000 };
+    Json::Value m_customMenu;
     std::wstring m_pendingBlockId;
     std::int32_t m_type { 0 };
     SelectorStrip m_strip;
