@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "sdk/quote/Block.h"
+#include "sdk/component/DoI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
@@ -64,6 +65,16 @@ public:
         return found == blocks.end() ? BlockHandle() : found->second;
     }
     BlockHandle GetFavouritesBlock() override { return favourites; }
+    // Plays the user market's walk events to the listener, as the quote data service does.
+    void SetUserMarketListener(Veko::Utility::Handle<Veko::Utility::Shared> listener) override
+    {
+        auto* walker = dynamic_cast<Veko::Interface::DoI*>(listener.get());
+        if (!walker) return;
+        for (const auto& event : marketWalk) {
+            Json::Value result;
+            walker->Do(result, event);
+        }
+    }
     // The block ids listed for the filter's "板块分类" value, in the order kept.
     std::vector<std::wstring> FindBlocks(const TextMap& filter) override
     {
@@ -107,12 +118,14 @@ public:
         marketStocks.clear();
         blocks.clear();
         categories.clear();
+        marketWalk.clear();
         favourites = BlockHandle();
     }
 
     std::map<int, StockList> marketStocks;
     std::map<std::wstring, BlockHandle> blocks;
     std::map<std::wstring, std::vector<std::wstring>> categories;
+    std::vector<std::map<std::wstring, std::wstring>> marketWalk;
     BlockHandle favourites;
 };
 

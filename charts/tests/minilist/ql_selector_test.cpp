@@ -378,4 +378,32 @@ TEST_F(QLSelectorTest, MenuItemsSeparatorsTakeNoIdAndBlocksAreRemembered)
     EXPECT_EQ(selector().m_menuBlockIds.size(), 2u);
 }
 
+TEST_F(QLSelectorTest, SystemBlockListTakesTheMarketTreesTwoLevels)
+{
+    selector().Init(nullptr);
+    using Event = std::map<std::wstring, std::wstring>;
+    quotes().marketWalk = {
+        Event { { L"Function", L"OnBranchNode" }, { L"JsonData", L"{\"Name\": \"期货\"}" } },
+        Event { { L"Function", L"OnDownLevel" } },
+        Event { { L"Function", L"OnLeafNode" }, { L"JsonData", L"{\"Name\": \"黑色\", \"BlockID\": \"B1\"}" } },
+        Event { { L"Function", L"OnSplitterNode" } },
+        Event { { L"Function", L"OnLeafNode" }, { L"JsonData", L"not json" } },
+        Event { { L"Function", L"OnUpLevel" } },
+        Event { { L"Function", L"OnLeafNode" }, { L"JsonData", L"{\"Name\": \"--\"}" } },
+        Event { { L"Function", L"OnLeafNode" }, { L"JsonData", L"{\"Name\": \"有色\", \"BlockID\": \"B2\"}" } },
+    };
+    const Json::Value list = selector().BuildBlockList(L"", L"", L"系统板块");
+    EXPECT_EQ(list[L"Name"].asString(), L"系统板块");
+    EXPECT_FALSE(list.isMember(L"id"));
+    const auto describe = [this](const Json::Value& entry) {
+        const std::wstring id = entry[L"id"].asString();
+        return entry[L"Name"].asString() + L"@" + id + L"=" + (id.empty() ? L"" : selector().MenuBlockId(std::stoi(id)));
+    };
+    std::vector<std::wstring> top, children;
+    for (const Json::Value& entry : list[L"Menu"]) top.push_back(describe(entry));
+    for (const Json::Value& entry : list[L"Menu"][0][L"Menu"]) children.push_back(describe(entry));
+    EXPECT_EQ(top, (std::vector<std::wstring> { L"期货@20001=", L"--@=", L"有色@20004=B2" }));
+    EXPECT_EQ(children, (std::vector<std::wstring> { L"黑色@20002=B1", L"Splitter@=", L"@20003=" }));
+}
+
 }  // namespace ql_selector_test
