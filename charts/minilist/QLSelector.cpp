@@ -1,5 +1,7 @@
 #include "charts/minilist/QLSelector.h"
 
+#include <cwchar>
+
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
