@@ -35,6 +35,7 @@ struct MiniBenchList {
         }
         quotes.AddBlock(L"B1", L"黑色", stocks);
         wrap.SetOwner(&owner);
+        wrap.List().m_selector.Init(nullptr);
         owner.target->wrap = &wrap;
         wrap.Attach(page.hwnd);
         wrap.SetPos(0, 0, MiniBenchWidth, MiniBenchHeight);

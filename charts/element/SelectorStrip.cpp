@@ -96,6 +96,7 @@ void SelectorStrip::DrawItem(HDC dc, int index)
     const int textRight = std::min(text.left + static_cast<int>(drawn.right - drawn.left), text.right);
     Gdiplus::Graphics graphics(dc);
     const int top = item.rect.top + (item.rect.bottom - item.rect.top - pictureHeight) / 2;
+    item.pictureLeft = textRight + 2;
     graphics.DrawImage(item.picture, static_cast<Gdiplus::REAL>(textRight + 2), static_cast<Gdiplus::REAL>(top),
                        static_cast<Gdiplus::REAL>(pictureWidth), static_cast<Gdiplus::REAL>(pictureHeight));
 }
@@ -117,9 +118,13 @@ void SelectorStrip::RedrawItem(int index)
     DeleteObject(back);
     // The item is drawn where the host shows it.
     const RECT local = item.rect;
+    const RECT localText = item.textRect;
+    const int localPicture = item.pictureLeft;
     m_owner->RectToHost(&item.rect);
     DrawItem(dc, index);
     item.rect = local;
+    item.textRect = localText;
+    item.pictureLeft = localPicture;
     if (oldFont) SelectObject(dc, oldFont);
     ReleaseDC(hwnd, dc);
 }

@@ -3,7 +3,8 @@
 #   python3 draw_chart_pictures.py <skin folder>/框架图片资源
 # The function bar's buttons (normal, hover, and the second state of the two-state ones), the
 # quote-list button, the price query window's close and mode buttons and the indicator
-# switches. Each is a symbol on a 12x10 grid, centred on a transparent picture.
+# switches, each a symbol on a 12x10 grid centred on a transparent picture; and the mini quote
+# list's drop-down triangle, drawn at its own size.
 import os, struct, sys, zlib
 
 
@@ -66,3 +67,8 @@ picture(d + '/复式报表2.png', '复式报表', ON, BW, BH)
 picture(d + '/复式报表-悬浮2.png', '复式报表', ON_HOVER, BW, BH, frame=True)
 for name in ('查价窗口关闭', '简洁模式', '完整模式', '指标循环切换', '下拉显示指标'):
     picture(d + '/' + name + '.png', name, NORMAL, 12, 12)
+# The drop-down triangle of the mini quote list's block item: 9 x 6, no margin to the left, so a
+# click on it is a click right of the picture's left edge.
+TRIANGLE = ['.........', '#######..', '.#####...', '..###....', '...#.....', '.........']
+png(d + '/复式报表三角形.png', 9, 6,
+    lambda x, y: NORMAL + (255,) if TRIANGLE[y][x] == '#' else (0, 0, 0, 0))

@@ -32,6 +32,7 @@ protected:
         quotes.AddBlock(L"B1", L"黑色", stocks);
         quotes.favourites = quotes.AddBlock(L"CUSTOM_BLOCK_ID_3", L"我的自选", { stocks[2] });
         wrap.SetOwner(&owner);
+        wrap.List().m_selector.Init(nullptr);
         owner.target->wrap = &wrap;
     }
     void TearDown() override { wrap.OnDestroyElement(); }

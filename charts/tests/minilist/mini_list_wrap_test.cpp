@@ -19,6 +19,7 @@ protected:
         quotes().Reset();
         TheWorld().advance->refPrices.clear();
         wrap.SetOwner(&owner);
+        wrap.List().m_selector.Init(nullptr);
         owner.target->wrap = &wrap;
         wrap.Attach(page.hwnd);
     }

@@ -17,6 +17,7 @@ protected:
         quotes().Reset();
         TheWorld().advance->refPrices.clear();
         wrap.SetOwner(&owner);
+        wrap.List().m_selector.Init(nullptr);
     }
 
     static MiniQuotes& quotes() { return *TheWorld().quotes; }
@@ -112,6 +113,7 @@ TEST_F(MiniListTest, AllMarketListsFuturesMarketsByMarketThenCodeWithoutCombinat
     for (const auto& [market, stocks] : quotes().marketStocks)
         for (const STKPTR& stock : stocks)
             if (stock.VKCode != L"noitem") quotes().Instrument(stock, stock.VKCode);
+    MakeMarketSelector(list().m_selector);
     wrap.SetPos(0, 0, 240, 300);
     list().SetSource(L"ALL_Market");
 

@@ -18,6 +18,8 @@
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "sdk/quote/Block.h"
+#include "sdk/component/DoI.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
 #include "testing/ChartTheme.h"
 #include "sdk/window/ContentWindow.h"
@@ -29,6 +31,9 @@ inline constexpr COLORREF Background = RGB(10, 20, 30);
 inline constexpr COLORREF ActiveRow = RGB(60, 60, 0);
 inline constexpr COLORREF Boundary = RGB(120, 0, 0);
 inline constexpr COLORREF TabText = RGB(200, 200, 200);
+inline constexpr COLORREF StripBack = RGB(30, 40, 50);
+inline constexpr COLORREF SelectedText = RGB(0, 200, 0);
+inline constexpr COLORREF HoverText = RGB(200, 0, 200);
 inline constexpr COLORREF PriceUp = RGB(255, 0, 255);
 inline constexpr COLORREF PriceDown = RGB(0, 255, 255);
 inline constexpr COLORREF PriceFlat = RGB(0, 0, 255);
@@ -60,6 +65,24 @@ public:
         return found == blocks.end() ? BlockHandle() : found->second;
     }
     BlockHandle GetFavouritesBlock() override { return favourites; }
+    // Plays the user market's walk events to the listener, as the quote data service does.
+    void SetUserMarketListener(Veko::Utility::Handle<Veko::Utility::Shared> listener) override
+    {
+        auto* walker = dynamic_cast<Veko::Interface::DoI*>(listener.get());
+        if (!walker) return;
+        for (const auto& event : marketWalk) {
+            Json::Value result;
+            walker->Do(result, event);
+        }
+    }
+    // The block ids listed for the filter's "板块分类" value, in the order kept.
+    std::vector<std::wstring> FindBlocks(const TextMap& filter) override
+    {
+        const auto category = filter.find(L"板块分类");
+        if (category == filter.end()) return {};
+        const auto found = categories.find(category->second);
+        return found == categories.end() ? std::vector<std::wstring>() : found->second;
+    }
 
     // An instrument with an item record: name, price divisor, decimals, main-contract mark.
     void Instrument(const Veko::STKPTR& stock, const std::wstring& name, int divisor = 1, int decimals = 0, int mark = 0)
@@ -94,11 +117,15 @@ public:
         quotes.clear();
         marketStocks.clear();
         blocks.clear();
+        categories.clear();
+        marketWalk.clear();
         favourites = BlockHandle();
     }
 
     std::map<int, StockList> marketStocks;
     std::map<std::wstring, BlockHandle> blocks;
+    std::map<std::wstring, std::vector<std::wstring>> categories;
+    std::vector<std::map<std::wstring, std::wstring>> marketWalk;
     BlockHandle favourites;
 };
 
@@ -135,6 +162,9 @@ struct World {
         stage.Color(L"激活行背景色", ActiveRow);
         stage.Color(L"分界线颜色", Boundary);
         stage.Color(L"内容窗口页签普通文字色", TabText);
+        stage.Color(L"复式行情页签背景色", StripBack);
+        stage.Color(L"内容窗口页签选中文字色", SelectedText);
+        stage.Color(L"内容窗口页签悬停文字色", HoverText);
         stage.Color(L"价格涨颜色", PriceUp);
         stage.Color(L"价格跌颜色", PriceDown);
         stage.Color(L"价格平颜色", PriceFlat);
@@ -184,6 +214,24 @@ public:
     CMiniQuotationListWrap* wrap {};
     std::vector<UINT> messages;
 };
+
+// The combined window as the selector reads it: its persistent data.
+class PersistentWindow : public Veko::Kernel::ContentWindow {
+public:
+    explicit PersistentWindow(const Json::Value& data) : unit(new Veko::Utility::JsonDataUnit(data)) {}
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> GetPersistentDataUnit(std::int32_t) override { return unit; }
+
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> unit;
+};
+
+// A market selector: its persistent data names the market type.
+inline void MakeMarketSelector(CQLSelector& selector)
+{
+    Json::Value data(Json::objectValue);
+    data[L"QLSelectorType"] = L"SelectorMarket";
+    Veko::Utility::Handle<PersistentWindow> window(new PersistentWindow(data));
+    selector.Init(window.get());
+}
 
 class RecordingOwner : public MiniListOwnerI, public Veko::Interface::Do2I {
 public:

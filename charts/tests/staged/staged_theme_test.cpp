@@ -86,6 +86,11 @@ TEST_F(StagedChartTheme, DefaultThemeHoldsTheChartsPictures)
         EXPECT_EQ(image->GetWidth(), 20u);
         EXPECT_EQ(image->GetHeight(), 16u);
     }
+    // The mini quote list's drop-down triangle.
+    Gdiplus::Bitmap* triangle = GetSkinImage(L"框架图片资源", L"复式报表三角形");
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_EQ(triangle->GetWidth(), 9u);
+    EXPECT_EQ(triangle->GetHeight(), 6u);
 }
 
 }  // namespace staged_theme_test

@@ -24,6 +24,8 @@ struct SelectorStripItem {
     RECT textRect {};
     // Not owned.
     Gdiplus::Bitmap* picture { nullptr };
+    // Where the picture was last drawn, in the owner's local coordinates; -1 before.
+    int pictureLeft { -1 };
 };
 
 class SelectorStrip {

@@ -1,13 +1,19 @@
-// The strip above the mini quote list's header that chooses what the list shows. This holds
-// what the list uses: the item strip, the current item, the block item's caption and the block
-// that the next choice without a menu id selects. User-interface thread.
+// The strip above the mini quote list's header that chooses what the list shows: "展开" turns
+// the cell into a quote report, "自选" shows the custom list, the block item (with a triangle
+// that opens the block menu) or a market selector's market item switch the list's source.
+// The element is embedded in the list, its parent. User-interface thread.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "charts/element/SelectorStrip.h"
+#include "sdk/json/value.h"
 #include "charts/minilist/QLRow.h"
+
+namespace Veko::Interface {
+class ContentWindowI;
+}
 
 class CQLSelector : public CBaseUI {
 public:
@@ -16,8 +22,24 @@ public:
 
     bool Paint(HDC dc, const RECT* clip) override;
     void SetPos(int x, int y, int width, int height) override;
+    // The strip's items are placed in the list's coordinates: the conversions are the list's.
+    void RectToLocal(RECT* rect) override;
+    void PointToLocal(POINT* point) override;
+    void RectToHost(RECT* rect) override;
+    void PointToHost(POINT* point) override;
     virtual void OnClickAt(POINT point, bool& handled);
     virtual void OnHoverAt(POINT point, bool& handled);
+
+    // Reads the selector type from the combined window's persistent data and creates the
+    // items; a null window gives an ordinary selector.
+    void Init(Veko::Interface::ContentWindowI* window);
+    // Shows the custom block 我的自选.
+    void ShowCustomList();
+    void ShowBlockMenu();
+    // A menu entry for the block; separators ("Splitter", "--") take no menu id.
+    Json::Value MakeMenuItem(const std::wstring& name, const std::wstring& blockId);
+    // The sub-menu of the blocks whose property has the value ("系统板块": the market tree's).
+    Json::Value BuildBlockList(const std::wstring& key, const std::wstring& value, const std::wstring& caption);
 
     // Index of the item with the key ("market", "custom", "block", "recent"), else -1.
     int FindItem(const std::wstring& key) const { return m_strip.FindItem(key); }
@@ -31,8 +53,13 @@ public:
     std::wstring MenuBlockId(int menuId) const;
 
     std::map<std::wstring, std::wstring> m_menuBlockIds;
+    std::int32_t m_nextMenuId { 20000 };
+    Json::Value m_customMenu;
     std::wstring m_pendingBlockId;
     std::int32_t m_type { 0 };
     SelectorStrip m_strip;
     bool m_blockMenuDirty { false };
+
+private:
+    QLHost* QLHostOf() const { return static_cast<QLHost*>(m_host); }
 };
