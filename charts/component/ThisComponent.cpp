@@ -1,5 +1,7 @@
 #include "charts/component/ThisComponent.h"
 
+#include <vector>
+
 #include <mutex>
 
 #include "charts/component/ChartWindowMakers.h"
@@ -70,7 +72,14 @@ void SetCancelAnswerBoxForTesting(std::function<void(const std::wstring&)> box)
 
 ThisComponent::ThisComponent(Handle<Interface::ContainerI> container) : Component(std::move(container)) {}
 
-// The background window stays for the process, as the library stays mapped.
+// The background windows stay for the process, as the library stays mapped: kept here, they
+// are still reachable once their component object is gone.
+static std::vector<CWndBackGround*>& ThisComponentBackGroundWindows()
+{
+    static std::vector<CWndBackGround*> windows;
+    return windows;
+}
+
 ThisComponent::~ThisComponent()
 {
     m_instructProvider = {};
@@ -111,6 +120,8 @@ bool ThisComponent::Start()
         if (!m_backGround->Make()) {
             delete m_backGround;
             m_backGround = nullptr;
+        } else {
+            ThisComponentBackGroundWindows().push_back(m_backGround);
         }
     }
     for (const std::uint32_t id : TradeNoticeIds) AddMsg(id);

@@ -707,8 +707,11 @@ bool CDataLib::GetValueRange(const SubStockItemSet& items, int first, int last, 
         CCalcIfWrapper* calc = FindCalc(item);
         if (!calc) continue;
         auto known = m_descriptionKinds.find(item.resultName);
-        if (known == m_descriptionKinds.end())
-            known = m_descriptionKinds.emplace(item.resultName, QueryIndexInfo(item.resultName)->info.place).first;
+        if (known == m_descriptionKinds.end()) {
+            // By value: the record is packed, a reference to its field would be misaligned.
+            const int place = QueryIndexInfo(item.resultName)->info.place;
+            known = m_descriptionKinds.emplace(item.resultName, place).first;
+        }
         if (known->second == 4) continue;
         double itemMin = DBL_MAX;
         double itemMax = -DBL_MAX;

@@ -56,17 +56,12 @@ Json::Value MenuOf(std::initializer_list<const wchar_t*> hotKeys)
 
 class AnyCycleDialog : public testing::Test {
 protected:
-    ~AnyCycleDialog() override
-    {
-        for (CDialog* dialog : open)
-            if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
-        hl::PumpUntilIdle();
-    }
+    // The dialogs live in the tests' bodies and destroy their windows as they go.
+    ~AnyCycleDialog() override { hl::PumpUntilIdle(); }
     // Made modeless, so that the test plays the user.
     void Open(CDialog& dialog)
     {
         ASSERT_TRUE(dialog.CreateIndirect(dialog.m_lpDialogTemplate, nullptr));
-        open.push_back(&dialog);
     }
     std::wstring Text(CDialog& dialog, int id)
     {
@@ -87,7 +82,6 @@ protected:
 
     chartstest::GraphStage stage;
     Handle<frametest::RecordingOptionSvc> options { stage.Add<frametest::RecordingOptionSvc>() };
-    std::vector<CDialog*> open;
 };
 
 TEST_F(AnyCycleDialog, TheNextHotKeyFollowsTheLargestInTheMenu)

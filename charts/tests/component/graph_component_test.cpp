@@ -74,6 +74,8 @@ protected:
     {
         zrgraph::SetCancelAnswerBoxForTesting(nullptr);
         if (component) component->Stop();
+        // A loaded library keeps its background window for the process; each test's goes here.
+        if (component) delete component->BackGroundWindow();
         component = {};
         hl::PumpUntilIdle();
     }
