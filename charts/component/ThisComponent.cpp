@@ -76,8 +76,9 @@ ThisComponent::ThisComponent(Handle<Interface::ContainerI> container) : Componen
 // are still reachable once their component object is gone.
 static std::vector<CWndBackGround*>& ThisComponentBackGroundWindows()
 {
-    static std::vector<CWndBackGround*> windows;
-    return windows;
+    // Never destroyed: the windows outlive the process's exit handlers too.
+    static auto* windows = new std::vector<CWndBackGround*>();
+    return *windows;
 }
 
 ThisComponent::~ThisComponent()
