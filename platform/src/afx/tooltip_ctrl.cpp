@@ -6,7 +6,7 @@ IMPLEMENT_DYNAMIC(CToolTipCtrl, CWnd)
 
 namespace {
 
-LRESULT Send(const CWnd* wnd, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
+LRESULT TooltipCtrlSend(const CWnd* wnd, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
 {
     return ::SendMessageW(wnd->GetSafeHwnd(), msg, wp, lp);
 }
@@ -47,7 +47,7 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, LPCWSTR lpszText, LPCRECT lpRectTool, UIN
     if (lpRectTool) info.rect = *lpRectTool;
     info.uFlags |= TTF_SUBCLASS;
     info.lpszText = const_cast<LPWSTR>(lpszText);
-    return Send(this, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) ? TRUE : FALSE;
+    return TooltipCtrlSend(this, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) ? TRUE : FALSE;
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PTR nIDTool)
@@ -59,18 +59,18 @@ BOOL CToolTipCtrl::AddTool(CWnd* pWnd, UINT nIDText, LPCRECT lpRectTool, UINT_PT
 void CToolTipCtrl::DelTool(CWnd* pWnd, UINT_PTR nIDTool)
 {
     TTTOOLINFOW info = ToolFor(pWnd, nIDTool);
-    Send(this, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    TooltipCtrlSend(this, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-void CToolTipCtrl::Activate(BOOL bActivate) { Send(this, TTM_ACTIVATE, static_cast<WPARAM>(bActivate)); }
+void CToolTipCtrl::Activate(BOOL bActivate) { TooltipCtrlSend(this, TTM_ACTIVATE, static_cast<WPARAM>(bActivate)); }
 
-void CToolTipCtrl::RelayEvent(LPMSG lpMsg) { Send(this, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(lpMsg)); }
+void CToolTipCtrl::RelayEvent(LPMSG lpMsg) { TooltipCtrlSend(this, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(lpMsg)); }
 
 void CToolTipCtrl::UpdateTipText(LPCWSTR lpszText, CWnd* pWnd, UINT_PTR nIDTool)
 {
     TTTOOLINFOW info = ToolFor(pWnd, nIDTool);
     info.lpszText = const_cast<LPWSTR>(lpszText);
-    Send(this, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    TooltipCtrlSend(this, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void CToolTipCtrl::UpdateTipText(UINT nIDText, CWnd* pWnd, UINT_PTR nIDTool)
@@ -84,14 +84,14 @@ void CToolTipCtrl::GetText(CString& str, CWnd* pWnd, UINT_PTR nIDTool) const
     TTTOOLINFOW info = ToolFor(pWnd, nIDTool);
     wchar_t buffer[1024] {};
     info.lpszText = buffer;
-    Send(this, TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&info));
+    TooltipCtrlSend(this, TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&info));
     str = buffer;
 }
 
 BOOL CToolTipCtrl::GetToolInfo(TTTOOLINFOW& toolInfo, CWnd* pWnd, UINT_PTR nIDTool) const
 {
     toolInfo = ToolFor(pWnd, nIDTool);
-    return Send(this, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolInfo)) ? TRUE : FALSE;
+    return TooltipCtrlSend(this, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&toolInfo)) ? TRUE : FALSE;
 }
 
 void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
@@ -99,19 +99,19 @@ void CToolTipCtrl::SetToolRect(CWnd* pWnd, UINT_PTR nIDTool, LPCRECT lpRect)
     if (!lpRect) return;
     TTTOOLINFOW info = ToolFor(pWnd, nIDTool);
     info.rect = *lpRect;
-    Send(this, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
+    TooltipCtrlSend(this, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
-int CToolTipCtrl::GetToolCount() const { return static_cast<int>(Send(this, TTM_GETTOOLCOUNT)); }
-void CToolTipCtrl::SetDelayTime(UINT nDelay) { Send(this, TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(nDelay)); }
+int CToolTipCtrl::GetToolCount() const { return static_cast<int>(TooltipCtrlSend(this, TTM_GETTOOLCOUNT)); }
+void CToolTipCtrl::SetDelayTime(UINT nDelay) { TooltipCtrlSend(this, TTM_SETDELAYTIME, TTDT_AUTOMATIC, static_cast<LPARAM>(nDelay)); }
 void CToolTipCtrl::SetDelayTime(DWORD dwDuration, int iTime)
 {
-    Send(this, TTM_SETDELAYTIME, dwDuration, MAKELPARAM(static_cast<WORD>(iTime), 0));
+    TooltipCtrlSend(this, TTM_SETDELAYTIME, dwDuration, MAKELPARAM(static_cast<WORD>(iTime), 0));
 }
-int CToolTipCtrl::GetDelayTime(DWORD dwDuration) const { return static_cast<int>(Send(this, TTM_GETDELAYTIME, dwDuration)); }
-int CToolTipCtrl::SetMaxTipWidth(int iWidth) { return static_cast<int>(Send(this, TTM_SETMAXTIPWIDTH, 0, iWidth)); }
-int CToolTipCtrl::GetMaxTipWidth() const { return static_cast<int>(Send(this, TTM_GETMAXTIPWIDTH)); }
-void CToolTipCtrl::SetTipBkColor(COLORREF clr) { Send(this, TTM_SETTIPBKCOLOR, clr); }
-void CToolTipCtrl::SetTipTextColor(COLORREF clr) { Send(this, TTM_SETTIPTEXTCOLOR, clr); }
-void CToolTipCtrl::Pop() { Send(this, TTM_POP); }
-void CToolTipCtrl::Update() { Send(this, TTM_UPDATE); }
+int CToolTipCtrl::GetDelayTime(DWORD dwDuration) const { return static_cast<int>(TooltipCtrlSend(this, TTM_GETDELAYTIME, dwDuration)); }
+int CToolTipCtrl::SetMaxTipWidth(int iWidth) { return static_cast<int>(TooltipCtrlSend(this, TTM_SETMAXTIPWIDTH, 0, iWidth)); }
+int CToolTipCtrl::GetMaxTipWidth() const { return static_cast<int>(TooltipCtrlSend(this, TTM_GETMAXTIPWIDTH)); }
+void CToolTipCtrl::SetTipBkColor(COLORREF clr) { TooltipCtrlSend(this, TTM_SETTIPBKCOLOR, clr); }
+void CToolTipCtrl::SetTipTextColor(COLORREF clr) { TooltipCtrlSend(this, TTM_SETTIPTEXTCOLOR, clr); }
+void CToolTipCtrl::Pop() { TooltipCtrlSend(this, TTM_POP); }
+void CToolTipCtrl::Update() { TooltipCtrlSend(this, TTM_UPDATE); }

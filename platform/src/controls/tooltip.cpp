@@ -285,7 +285,7 @@ void Load(const Tool& tool, TTTOOLINFOW& info)
 
 bool Valid(const TTTOOLINFOW* info) { return info && info->cbSize >= sizeof(UINT) * 2 + sizeof(HWND); }
 
-LRESULT Handle(HWND hwnd, ToolTip& t, UINT msg, WPARAM wp, LPARAM lp)
+LRESULT TooltipHandle(HWND hwnd, ToolTip& t, UINT msg, WPARAM wp, LPARAM lp)
 {
     auto* info = reinterpret_cast<TTTOOLINFOW*>(lp);
     switch (msg) {
@@ -413,7 +413,7 @@ LRESULT ToolTipProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             std::erase(t_subclassTips, hwnd);
         }
     }
-    return DispatchToState(g_tips, hwnd, msg, wp, lp, Handle);
+    return DispatchToState(g_tips, hwnd, msg, wp, lp, TooltipHandle);
 }
 
 }  // namespace platform::controls
