@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/NullAdvanceData.h"
 #include "../../quotecom/tests/support/base_data_service.h"
 #include "RecordingServices.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -143,10 +144,8 @@ public:
     int conversions { 0 };
 };
 
-class TrendAdvance : public Veko::Kernel::ServiceInterface, public Veko::Interface::AdvanceDataSvcI {
+class TrendAdvance : public chartstest::NullAdvanceData {
 public:
-    using STKPTR = Veko::STKPTR;
-    TrendAdvance() : ServiceInterface(L"Veko.Platform.Service.AdvanceDataSvc", 1) {}
     // The first unless 0, the quote data's "no value" marker read as 0.
     std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
     {
@@ -160,24 +159,6 @@ public:
         const auto found = refPrices.find(stock);
         return found == refPrices.end() ? 0 : found->second;
     }
-    std::int32_t GetRefPriceInt(const STKPTR&) override { return 0; }
-    bool GetPreClosePrice(const STKPTR&, double&) override { return false; }
-    std::int32_t GetLastPriceInt(const STKPTR&) override { return 0; }
-    double GetLastPrice(const STKPTR&) override { return 0; }
-    double PickValidPrice(std::int32_t, const STKPTR&, std::int32_t) override { return 0; }
-    bool IsStockInBlock(const STKPTR&, const std::wstring&) override { return false; }
-    std::wstring GetStockBlockName(const STKPTR&, bool) override { return {}; }
-    std::int8_t GetStockBlockValue(STKPTR&, std::wstring&, bool, std::int32_t) override { return 0; }
-    STKPTR TradeCodeToStock(const Json::Value&) override { return {}; }
-    std::set<STKPTR> FindStocks(const std::wstring&, const std::vector<int>&) override { return {}; }
-    std::wstring GetCodeWithSuffix(const STKPTR&) override { return {}; }
-    STKPTR ParseCodeWithSuffix(const std::wstring&) override { return {}; }
-    bool ParseWeightData(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
-    bool ParseWeightDataEx(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
-    double CalcPriceChange(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
-    double GetPriceChange(const STKPTR&, std::int32_t) override { return 0; }
-    double CalcPriceChangePercent(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
-    double GetPriceChangePercent(const STKPTR&, std::int32_t) override { return 0; }
 
     std::map<STKPTR, int> refPrices;
     std::set<STKPTR> settled;

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "testing/NullAdvanceData.h"
 #include "../../../quotecom/tests/support/base_data_service.h"
 #include "charts/common/InstrumentTests.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -44,35 +45,14 @@ public:
 
 // The advanced data service's choice of a valid value: the first unless 0, then the marker
 // read as 0.
-class PickingAdvance : public Veko::Kernel::ServiceInterface, public Veko::Interface::AdvanceDataSvcI {
+class PickingAdvance : public chartstest::NullAdvanceData {
 public:
-    PickingAdvance() : ServiceInterface(L"Veko.Platform.Service.AdvanceDataSvc", 1) {}
     std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
     {
         ++calls;
         const std::int32_t value = first != 0 ? first : second;
         return value == static_cast<std::int32_t>(0x80000000u) ? 0 : value;
     }
-    bool IsSettlementPriced(const STKPTR&) override { return false; }
-    std::int32_t GetRefPriceInt(const STKPTR&) override { return 0; }
-    bool GetPreClosePrice(const STKPTR&, double&) override { return false; }
-    std::int32_t GetLastPriceInt(const STKPTR&) override { return 0; }
-    double GetLastPrice(const STKPTR&) override { return 0; }
-    double PickValidPrice(std::int32_t, const STKPTR&, std::int32_t) override { return 0; }
-    bool IsStockInBlock(const STKPTR&, const std::wstring&) override { return false; }
-    std::wstring GetStockBlockName(const STKPTR&, bool) override { return {}; }
-    std::int8_t GetStockBlockValue(STKPTR&, std::wstring&, bool, std::int32_t) override { return 0; }
-    STKPTR TradeCodeToStock(const Json::Value&) override { return {}; }
-    std::set<STKPTR> FindStocks(const std::wstring&, const std::vector<int>&) override { return {}; }
-    std::wstring GetCodeWithSuffix(const STKPTR&) override { return {}; }
-    STKPTR ParseCodeWithSuffix(const std::wstring&) override { return {}; }
-    bool ParseWeightData(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
-    bool ParseWeightDataEx(Veko::KLineBar*, std::int32_t, const Json::Value&) override { return false; }
-    std::int32_t GetRefPriceByKind(const STKPTR&, std::int32_t) override { return 0; }
-    double CalcPriceChange(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
-    double GetPriceChange(const STKPTR&, std::int32_t) override { return 0; }
-    double CalcPriceChangePercent(const STKPTR&, const Veko::BaseItemData&, std::int32_t) override { return 0; }
-    double GetPriceChangePercent(const STKPTR&, std::int32_t) override { return 0; }
 
     int calls { 0 };
 };
