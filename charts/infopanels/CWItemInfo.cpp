@@ -2,6 +2,7 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemInfoGraph.h"
 #include "platform/crt.h"
 #include "platform/format.h"
@@ -162,7 +163,7 @@ void CWItemInfo::DoChangeStock(const Json::Value& input)
 void CWItemInfo::ChangeStock(const Json::Value& input)
 {
     STKPTR instrument;
-    instrument.FromText(JsonGetWString(input, L"Stock", std::wstring()));
+    instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
     std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
     if (linkageGroup == 1001) {
         if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::OptionsDataSvcI, L"OptionsDataSvc">()) {
@@ -186,7 +187,7 @@ void CWItemInfo::Linkage(const Json::Value& input)
 {
     Json::Value activity = JsonGetValue(input, L"ActivityParam", Json::Value());
     STKPTR instrument;
-    instrument.FromText(JsonGetWString(activity, L"Stock", std::wstring()));
+    instrument = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
     const std::wstring blockText = JsonGetWString(activity, L"Block", std::wstring());
     const UnitHandle unit = PersistentUnit();
     if (instrument == stock) return;

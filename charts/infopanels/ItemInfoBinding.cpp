@@ -4,6 +4,7 @@
 #include "charts/infopanels/ItemInfoGraph.h"
 
 #include "charts/infopanels/IIQuoteSubscriber.h"
+#include "charts/infopanels/InstrumentText.h"
 #include "controls/CustomTab.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -69,7 +70,7 @@ void CItemInfoGraph::SetStock(const Json::Value& activity)
 {
     if (!IsVisible()) return;
     STKPTR key;
-    key.FromText(JsonGetWString(activity, L"Stock", std::wstring()));
+    key = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
     if (key.MarketID < 0 || !subscriber || ItemInfoSameInstrument(key, item)) return;
     const auto quotes = ItemInfoBindingQuotes();
     if (!quotes) return;
@@ -85,7 +86,7 @@ void CItemInfoGraph::FollowActiveStock(bool force)
     const UnitHandle unit = PersistentUnit();
     if (!unit) return;
     STKPTR key;
-    key.FromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring()));
+    key = InstrumentFromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring()));
     SetStockKey(key, force);
 }
 
@@ -102,12 +103,15 @@ void CItemInfoGraph::SyncWithWindowData(int skipPersistent, int skipTransient)
             if (!ownInstrument) {
                 key = STKPTR();
                 const Json::Value active = JsonGetValue(data, L"ActiveStock", Json::Value());
-                if (active.isString()) key.FromText(active.asString());
+                if (active.isString()) key = InstrumentFromText(active.asString());
             }
-            const auto record = quotes ? quotes->GetItemData(key) : nullptr;
-            if (!record) return;
-            ApplyItemData(*record);
-            Invalidate();
+            // Without the quote data service only a cell stops here.
+            if (quotes || ownInstrument) {
+                const auto record = quotes ? quotes->GetItemData(key) : nullptr;
+                if (!record) return;
+                ApplyItemData(*record);
+                Invalidate();
+            }
         }
     }
     if (skipTransient != 0) return;
@@ -127,7 +131,7 @@ void CItemInfoGraph::StartMainContractSearch(const std::wstring& block, const st
         const std::wstring text = JsonGetWString(entry, L"stk", std::wstring());
         if (JsonGetWString(entry, L"Date", std::wstring()) == ItemInfoToday() && !text.empty()) {
             STKPTR remembered;
-            remembered.FromText(text);
+            remembered = InstrumentFromText(text);
             const auto found = quotes->FindBlock(block);
             if (found && found->Contains(remembered)) {
                 ItemInfoWriteActiveStock(PersistentUnit(), remembered.ToText());
