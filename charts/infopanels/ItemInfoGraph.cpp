@@ -14,6 +14,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/LogServiceI.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -24,6 +25,7 @@
 using Veko::Interface::BaseQuoteDataSvcI;
 using Veko::Interface::GlobalOptionSvcI;
 using Veko::Interface::LogServiceI;
+using Veko::Interface::QuoteSubscribeSvcI;
 
 const std::uint32_t CItemInfoGraph::RelayedNotices[8] = { 10000804, 10000704, 10000866, 58007055,
                                                           58007057, 58007056, 58007009, 58007008 };
@@ -504,7 +506,19 @@ void CItemInfoGraph::SetPos(int x, int y, int width, int height)
 
 void CItemInfoGraph::ApplyListTheme() {}
 std::wstring CItemInfoGraph::FormatPrice(int) { return L"---"; }
-void CItemInfoGraph::RequestSeries(const std::wstring&) {}
+// The trade list's one series request; the service learns of the changed wants here.
+void CItemInfoGraph::RequestSeries(const std::wstring& dataType)
+{
+    if (!subscriber) return;
+    subscriber->ClearPending();
+    subscriber->ClearRequests();
+    Veko::DataKey key;
+    key.Stock = stock;
+    key.DataType = dataType;
+    subscriber->AddRequest(key);
+    if (const auto service = Veko::Kernel::GetNamedService<QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
+        service->RefreshSubscriptions(Json::Value());
+}
 void CItemInfoGraph::ScrollList(int value, bool) { followValue = value; }
 void CItemInfoGraph::OnListScrolled(int) {}
 void CItemInfoGraph::MeasureRows() {}

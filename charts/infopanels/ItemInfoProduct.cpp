@@ -47,6 +47,7 @@ void CItemInfoGraph::BuildPriceFormat(int decimals)
 
 void CItemInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
 {
+    ++itemApplications;
     if (record.MarketID != item.MarketID || record.VKCode != item.VKCode) LoadBigDealStandard();
     const auto takeRecord = [this](const Veko::BaseItemData& from) {
         item = from;

@@ -224,8 +224,9 @@ public:
     std::wstring localUnit;
     std::wstring foreignUnit;
 
-    // How often the quote refresh ran; the sections' paint counts the same way.
+    // How often the quote refresh ran and an item record was applied.
     int quoteRefreshes { 0 };
+    int itemApplications { 0 };
 
 private:
     void ReadQuoteOptions(bool atConstruction);
