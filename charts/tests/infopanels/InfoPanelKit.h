@@ -132,6 +132,10 @@ public:
 struct PanelStage {
     PanelStage()
     {
+        // Made before the centres: the process's manager registers nothing on them, so what
+        // they record is the panels' own.
+        GetWndMsgAgent();
+        GetUIPropertyMgr();
         container->RegisterService(L"Veko.Platform.Service.APIMgr", registry);
         container->RegisterService(NormalMsgCenterName, normal);
         container->RegisterService(HPMsgCenterName, highPerformance);
