@@ -6,6 +6,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/Block.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -76,8 +77,18 @@ HWND CWInfoPanelBase::GetHandle() const
 
 int CWInfoPanelBase::OnMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CBaseUI* panel = Panel();
-    return panel ? panel->OnMsg(message, nullptr, wParam, lParam) : 0;
+    if (CBaseUI* panel = Panel()) return panel->OnMsg(message, nullptr, wParam, lParam);
+    // A call that was on its way when the panel went: what it carries is freed here, as the
+    // panel would have.
+    switch (message) {
+    case 1025:
+        if (const auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(lParam));
+        break;
+    case 1029: delete reinterpret_cast<std::wstring*>(wParam); break;
+    case 5121: delete reinterpret_cast<Json::Value*>(lParam); break;
+    default: break;
+    }
+    return 0;
 }
 
 void CWInfoPanelBase::Subclass() {}

@@ -261,17 +261,90 @@ TEST_F(CWItemInfoTest, AnUnusablePageHandleIsInertUntilSetParent)
     EXPECT_EQ(window.GetRect().bottom, 300);
 }
 
-TEST_F(CWItemInfoTest, WheelMessagesReachThePanelFromAnyWindow)
+TEST_F(CWItemInfoTest, OnlyTheHostsMessagesAndTheWheelReachThePanel)
 {
     CWItemInfo& window = Make(Params());
-    MSG wheel = stage.host.Message(WM_MOUSEWHEEL, { 5, 5 });
-    wheel.hwnd = HWND();
-    MSG other = stage.host.Message(WM_KEYDOWN, { 5, 5 });
-    other.hwnd = HWND();
+    window.Show(true);
     window.Move(0, 0, 100, 100);
-    EXPECT_EQ(window.PreTranslateMessage(&other), 0);
-    window.PreTranslateMessage(&wheel);  // handed to the panel's routing
+    int notices = 0;
+    const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& record) {
+        if (record.message == 10000 && record.hwnd == stage.host.hwnd) ++notices;
+    });
+    MSG click = stage.host.Message(WM_LBUTTONDOWN, { 5, 5 });
+    window.PreTranslateMessage(&click);
+    click.hwnd = GetWndMsgAgent()->GetCallWnd();
+    window.PreTranslateMessage(&click);
+    hl::PumpUntilIdle();
+    hl::RemoveMessageSpy(spy);
+    EXPECT_EQ(notices, 1) << "a click aimed at another window does not reach the panel";
+
+    MSG wheel = stage.host.Message(WM_MOUSEWHEEL, { 5, 5 });
+    wheel.hwnd = GetWndMsgAgent()->GetCallWnd();
+    window.PreTranslateMessage(&wheel);  // handed to the panel's routing, whoever it was for
     EXPECT_EQ(window.PreTranslateMessage(nullptr), 0);
+}
+
+TEST_F(CWItemInfoTest, ACellTakesItsTabFromItemInfoWndType)
+{
+    struct Case {
+        Json::Value value;
+        const wchar_t* tab;
+    };
+    const Case cases[] = {
+        { Json::Value(1), L"委" }, { Json::Value(2), L"资" }, { Json::Value(0), L"笔" },
+        { Json::Value(7), L"笔" }, { Json::Value(-1), L"笔" }, { Json::Value(L"1"), L"笔" },
+    };
+    for (const Case& c : cases) {
+        Json::Value data(Json::objectValue);
+        data[L"ItemInfoWndType"] = c.value;
+        SetPersistent(data);
+        CWItemInfo& cell = Make(Params(L"MultiStock"));
+        cell.SetParent(stage.host.hwnd);
+        EXPECT_EQ(cell.ItemPanel()->bottomTab, c.tab) << c.value.toStyledString();
+        EXPECT_FALSE(cell.ItemPanel()->tab->GetSafeHwnd()) << "a cell has no tab window";
+    }
+}
+
+// Records the calls the message agent runs on it.
+class RecordingItemInfo : public CWItemInfo {
+public:
+    using CWItemInfo::CWItemInfo;
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        messages.push_back(message);
+        return CWItemInfo::OnMsg(message, wParam, lParam);
+    }
+    std::vector<UINT> messages;
+};
+
+TEST_F(CWItemInfoTest, ChartParameterNoticesPostOneMessageEach)
+{
+    const Handle<RecordingItemInfo> window(new RecordingItemInfo(Params()));
+    const auto notify = [&](std::uint32_t id, const wchar_t* change) {
+        window->messages.clear();
+        Json::Value body(Json::objectValue);
+        body[L"ChangeParam"] = change;
+        window->OnVekoNotify(id, body, Json::Value());
+        hl::PumpUntilIdle();
+        return window->messages;
+    };
+    using Messages = std::vector<UINT>;
+    EXPECT_EQ(notify(10000882, L"Scale"), Messages { 10046 });
+    EXPECT_EQ(notify(10000882, L"MinMax"), Messages { 10047 });
+    EXPECT_EQ(notify(10000881, L"Scale"), Messages { 10046 });
+    EXPECT_EQ(notify(10000881, L"MinMax"), Messages {});
+    EXPECT_EQ(notify(10000882, L"Other"), Messages {});
+    EXPECT_EQ(notify(10000704, L""), Messages { QuoteSettingsReadMsg });
+    window->PreDestroy({});
+    EXPECT_EQ(notify(10000882, L"Scale"), Messages { 10046 }) << "delivered, and ignored without a panel";
+
+    // Calls already on their way when the panel went free what they carry.
+    auto* array = new Json::Value(Json::arrayValue);
+    window->OnMsg(ItemInfoCentreNoticeMsg, 10000804, reinterpret_cast<LPARAM>(array));
+    window->OnMsg(IITextAnswerMsg, reinterpret_cast<WPARAM>(new std::wstring(L"x")), 0);
+    const std::int32_t id = stage.container->AddString(std::wstring(L"(2000,rb2701)"));
+    window->OnMsg(IIQuoteUpdateMsg, 0, id);
+    EXPECT_EQ(stage.container->GetString(id), L"");
 }
 
 }  // namespace cw_item_info_test
