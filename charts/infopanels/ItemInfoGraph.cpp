@@ -44,6 +44,8 @@ std::wstring ItemInfoToday()
 CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
     : CBaseUI(host, nullptr), windowKind(kind), windowType(std::move(type))
 {
+    // Made here, on the user-interface thread, before any relay posts through it.
+    GetWndMsgAgent();
     tab = std::make_unique<CCustomTab>();
     subscriber = Veko::Utility::Handle<IIQuoteSubscriber>(new IIQuoteSubscriber);
     subscriber->SetOwner(this);
@@ -70,12 +72,13 @@ CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
 
 CItemInfoGraph::~CItemInfoGraph()
 {
-    // No callback of the subscriber reaches this element once the owner is cleared.
+    // The centres' relays read members: they end first. No callback of the subscriber reaches
+    // this element once the owner is cleared.
+    DetachHandler();
     if (subscriber) {
         subscriber->DetachOwner();
         subscriber->Unsubscribe();
     }
-    DetachHandler();
     unitBoxCache.reset();
     if (lockNotice) {
         lockNotice->DetachFromParent();
@@ -178,10 +181,7 @@ void CItemInfoGraph::ReloadSettings()
 void CItemInfoGraph::LoadBigDealStandard()
 {
     const auto options = Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
-    if (!options) {
-        bigDealStandard = 0;
-        return;
-    }
+    if (!options) return;
     const Json::Value section = JsonGetValue(options->GetOptions(), L"大单提取配置", Json::Value());
     bigDealStandard = JsonGetInt(section, L"大单提取.标准", 0);
 }
@@ -216,6 +216,10 @@ void CItemInfoGraph::SetOwner(OwnerHandle window) { owner = std::move(window); }
 
 void CItemInfoGraph::ReleaseOwner()
 {
+    // The relays of the centres and the subscriber post to the owner from their threads: they
+    // are cut off (waiting for one that runs) before the owner goes.
+    DetachHandler();
+    if (subscriber) subscriber->DetachOwner();
     owner = {};
     m_persistentUnit = {};
     m_transientUnit = {};
@@ -422,7 +426,7 @@ void CItemInfoGraph::OnCentreNotice(std::uint32_t msgId, Json::Value* array)
         Invalidate();
         if (bottomTab == L"委") {
             const std::wstring kind = GetProductKindText(stock);
-            if (kind == L"外盘" || kind == L"期货") HideEmbeddedOrderArea();
+            if (kind == L"外盘" || kind == L"期货") HideTradeWindow();
             ShowLockNotice(L"交易已锁定，请点此解锁", 1);
         }
         break;
@@ -536,6 +540,7 @@ void CItemInfoGraph::SyncEmbeddedOrderStock() {}
 void CItemInfoGraph::CloseAddinWindow(int, const wchar_t*) {}
 bool CItemInfoGraph::ForwardWheelToForeignAddin(const MSG*) { return false; }
 void CItemInfoGraph::OnPromptClick() {}
+void CItemInfoGraph::HideTradeWindow() {}
 
 void CItemInfoGraph::ShowLockNotice(const std::wstring& text, int)
 {

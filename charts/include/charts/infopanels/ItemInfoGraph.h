@@ -133,6 +133,7 @@ public:
     virtual void CloseAddinWindow(int id, const wchar_t* addin);
     virtual bool ForwardWheelToForeignAddin(const MSG* message);
     virtual void OnPromptClick();
+    virtual void HideTradeWindow();
     virtual void ShowLockNotice(const std::wstring& text, int mode);
 
     // CBaseUI.
@@ -153,6 +154,7 @@ public:
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
     void SetOwner(OwnerHandle owner);
+    // The end of the panel's life: nothing posts to the owner afterwards.
     void ReleaseOwner();
     // The persistent and transient data units of the owner, fetched once.
     UnitHandle PersistentUnit();
