@@ -4,6 +4,7 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "platform/afx/afxwin.h"
 #include "platform/crt.h"
 #include "platform/format.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -59,6 +60,7 @@ void CWItemInfo::InitializePanel()
 
 BOOL CWItemInfo::PreTranslateMessage(MSG* msg)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!panel || !msg) return 0;
     if (msg->message == WM_MOUSEWHEEL || msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
     return 0;
@@ -66,6 +68,7 @@ BOOL CWItemInfo::PreTranslateMessage(MSG* msg)
 
 void CWItemInfo::PreDestroy(const TextMap&)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     RemoveAllMsgs();
     if (!panel) return;
     if (CUIPropertyMgr* properties = GetUIPropertyMgr()) properties->RemoveListener(panel);
@@ -86,6 +89,7 @@ bool CWItemInfo::GetParam(Json::Value& param)
 
 std::shared_ptr<std::wstring> CWItemInfo::DoCommand(const std::wstring& command, const TextMap& params)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!panel) return {};
     if (command == L"NewParam") {
         OnNewParam(params);
@@ -133,6 +137,7 @@ void CWItemInfo::TabChange(const TextMap& params)
 
 Json::Value CWItemInfo::Do(const Json::Value& input)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!panel) return {};
     const std::wstring function = JsonGetWString(input, L"Function", std::wstring());
     if (function == L"ChangeStock") DoChangeStock(input);
@@ -221,6 +226,7 @@ void CWItemInfo::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, c
         break;
     case 10000883:
         GetWndMsgAgent()->PostTask([self] {
+            AFX_MANAGE_STATE(AfxGetStaticModuleState());
             if (!self->panel) return;
             self->panel->LoadBigDealStandard();
             self->panel->ReloadList(0);

@@ -43,6 +43,7 @@ CWInfoPanelBase::~CWInfoPanelBase()
 
 void CWInfoPanelBase::SetParent(HWND parent)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     InfoPanelTakeHost(host, parent);
     pageWnd = parent && IsWindow(parent) ? CWnd::FromHandle(parent) : nullptr;
     if (Panel()) InitializePanel();
@@ -52,11 +53,13 @@ HWND CWInfoPanelBase::GetParent(std::int32_t) { return host.hwnd; }
 
 void CWInfoPanelBase::Redraw()
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (CBaseUI* panel = Panel()) panel->Repaint();
 }
 
 void CWInfoPanelBase::Show(bool show)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     ContentWindow::Show(show);
     CBaseUI* panel = Panel();
     if (!panel) return;
@@ -66,6 +69,7 @@ void CWInfoPanelBase::Show(bool show)
 
 void CWInfoPanelBase::Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (CBaseUI* panel = Panel()) panel->SetPos(x, y, width, height);
 }
 
@@ -77,6 +81,7 @@ HWND CWInfoPanelBase::GetHandle() const
 
 int CWInfoPanelBase::OnMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (CBaseUI* panel = Panel()) return panel->OnMsg(message, nullptr, wParam, lParam);
     // A call that was on its way when the panel went: what it carries is freed here, as the
     // panel would have.
