@@ -123,6 +123,14 @@ protected:
         }
         return done();
     }
+    // What is on its way arrives, without the market moving.
+    void Settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(20ms);
+            hl::PumpUntilIdle();
+        }
+    }
     std::vector<std::wstring> Tabs() const
     {
         std::vector<std::wstring> names;
@@ -155,6 +163,29 @@ TEST_F(StagedItemInfo, AFuturesContractGetsItsTabsQuotesAndReinitialisation)
 
     const int refreshes = panel->quoteRefreshes;
     ASSERT_TRUE(RunUntil([&] { return panel->quoteRefreshes > refreshes; })) << "no quote reached the panel";
+    // One trade later and one pump: one 1025, one refresh (without the queue control, whose
+    // timer would refresh once more for the counted update).
+    SetDataQueueControl(false);
+    Settle();
+    const int settled = panel->quoteRefreshes;
+    std::int64_t next = -1;
+    for (const sim::market::Tick& tick : model->Ticks("rb2701", 20261229)) {
+        if (tick.timeMs > clock->NowMs()) {
+            next = tick.timeMs;
+            break;
+        }
+    }
+    ASSERT_GT(next, 0) << "rb2701 trades again today";
+    clock->Advance(next - clock->NowMs());
+    sim->PumpOnce();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (panel->quoteRefreshes == settled && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(10ms);
+        hl::PumpUntilIdle();
+    }
+    Settle();
+    EXPECT_EQ(panel->quoteRefreshes, settled + 1);
+    SetDataQueueControl(true);
 
     // The markets' re-initialisation as the data component announces it when it is done, on
     // the kernel's high-performance centre, with a copy of the market set.
