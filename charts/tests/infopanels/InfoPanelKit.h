@@ -193,8 +193,14 @@ public:
         CItemInfoGraph::ReloadList(value);
     }
     void RequestSeries(const std::wstring& dataType) override { seriesRequests.push_back(dataType); }
+    void SortRows() override { ++sorts; }
+    void MeasureRows() override { ++measures; }
+    void UpdateEmbeddedOrderArea() override { ++orderAreaUpdates; }
     int paints { 0 };
     int reloads { 0 };
+    int sorts { 0 };
+    int measures { 0 };
+    int orderAreaUpdates { 0 };
     std::vector<std::wstring> seriesRequests;
 };
 

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "charts/element/TextGraph.h"
+
 #include "InfoPanelKit.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -154,6 +156,59 @@ TEST_F(ItemInfoMessages, ClickNoticeGoesToTheHostOrTheAgentsWindow)
     EXPECT_EQ(notices[1].first, GetWndMsgAgent()->GetCustomerWnd());
     EXPECT_EQ(notices[1].second, cell.panel->GetElementId());
     EXPECT_EQ(notices[2].first, stage.host.hwnd) << "a panel of its own window always tells its host";
+}
+
+TEST_F(ItemInfoMessages, SettingsReloadTouchesTheListOnlyForAChange)
+{
+    panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
+    EXPECT_EQ(panel->sorts, 0);
+    EXPECT_EQ(panel->measures, 0);
+
+    stage.options->SetQuoteOption(L"内容窗口.信息窗口.成交明细由下至上显示", true);
+    panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
+    EXPECT_TRUE(panel->bottomUp);
+    EXPECT_EQ(panel->sorts, 1);
+    EXPECT_EQ(panel->measures, 0);
+
+    stage.options->SetQuoteOption(L"系统.系统时区", 0);
+    panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
+    EXPECT_FALSE(panel->timeZoneFlag);
+    EXPECT_EQ(panel->sorts, 1);
+    EXPECT_EQ(panel->measures, 1);
+    panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
+    EXPECT_EQ(panel->measures, 1);
+}
+
+TEST_F(ItemInfoMessages, TradeNoticesMoveTheListAndShowTheLockPrompt)
+{
+    panel->noticeBottom = 125;
+    panel->orderAreaBottom = 280;
+    panel->bottomTab = L"委";
+    const auto notice = [&](std::uint32_t id) { panel->OnCentreNotice(id, new Json::Value(Json::arrayValue)); };
+
+    notice(58007008);
+    EXPECT_EQ(panel->listTop, 125);
+    ASSERT_NE(panel->lockNotice, nullptr);
+    EXPECT_TRUE(panel->lockNotice->IsVisible());
+    EXPECT_EQ(panel->lockNotice->m_text, L"交易已锁定，请点此解锁");
+
+    notice(58007009);
+    EXPECT_EQ(panel->listTop, 280);
+    EXPECT_EQ(panel->orderAreaUpdates, 1);
+
+    panel->listTop = 0;
+    notice(58007056);
+    EXPECT_EQ(panel->listTop, 0) << "only 58007055 moves the list";
+    notice(58007055);
+    EXPECT_EQ(panel->listTop, 280);
+    EXPECT_EQ(panel->orderAreaUpdates, 3);
+
+    // Hidden: the list top still follows, nothing else happens.
+    panel->SetVisible(false);
+    notice(58007008);
+    EXPECT_EQ(panel->listTop, 125);
+    notice(58007057);
+    EXPECT_EQ(panel->orderAreaUpdates, 3);
 }
 
 }  // namespace item_info_messages_test
