@@ -2,6 +2,7 @@
 // owner-drawn popup it opens at the cursor, and the choices that reach the list.
 #include <gtest/gtest.h>
 
+#include "charts/menu/MenuKeyboard.h"
 #include "charts/menu/MenuWnd.h"
 #include "menu/MenuShared.h"
 #include "minilist_world.h"
@@ -321,6 +322,21 @@ TEST_F(QLBlockMenuTest, AThemeChangeReloadsTheMenuThemeAndRepaintsAShownMenu)
     EXPECT_EQ(GetMenuTheme().background, RGB(1, 2, 3));
     EXPECT_GT(paints, 0);
     TheWorld().stage.Color(L"Wnd自绘菜单背景色1", RGB(250, 250, 250));
+}
+
+TEST_F(QLBlockMenuTest, EscapeClosesTheMenuWithoutAChoice)
+{
+    SetMenuKeyboardPolicy({});
+    list().SetSource(L"B1");
+    list().SetSource(L"CUSTOM_BLOCK_ID_3");
+    OpenMenu();
+    EXPECT_TRUE(GetMenuKeyboardPolicy().passes) << "the chart library's own policy, set before the menu shows";
+    owner.target->messages.clear();
+    hl::PressKey(VK_ESCAPE);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), nullptr);
+    EXPECT_TRUE(owner.target->messages.empty());
+    EXPECT_EQ(list().SourceId(), L"CUSTOM_BLOCK_ID_3");
 }
 
 }  // namespace ql_block_menu_test
