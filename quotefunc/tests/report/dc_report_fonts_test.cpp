@@ -12,6 +12,7 @@ namespace dcreportfontstest {
 
 using zrfunc::CDCReport;
 using zrfunc::QuoteTheme;
+namespace hl = platform::headless;
 
 LOGFONTW PinnedFont(const wchar_t* face, LONG height)
 {
@@ -261,6 +262,21 @@ TEST_F(DCReportFonts, WithoutTheWindowObjectTheCellStaysTenByTen)
     report->MeasureCharCell();
     report->parentWnd = window;
     EXPECT_EQ(report->unitWidth, 23);
+}
+
+// The cell is measured in fonts scaled for the screen already: no second factor for the DPI.
+TEST_F(DCReportFonts, AtAnyDpiAColumnIsTheCellTimesItsWidth)
+{
+    ShowBlock(L"B40", 40);
+    UseColumns({ { 0, 4 }, { 1, 8.5 }, { 5, 8.5 } });
+    hl::SetScreenDpi(144);
+    report->ApplyFontZoom(0);
+    const int cell = report->unitWidth;
+    const int active = report->activeRowCell.cx;
+    hl::SetScreenDpi(96);
+    EXPECT_EQ(ColWidth(0), 4 * cell);
+    EXPECT_EQ(ColWidth(1), static_cast<int>(8.5f * static_cast<float>(cell)));
+    EXPECT_EQ(ColWidth(2), 8 * active);
 }
 
 TEST_F(DCReportFonts, AutoFitGivesEachColumnItsWidestTextPlus25)

@@ -92,6 +92,20 @@ TEST_F(DCReportSort, ColumnsTwentyFourAndSixtyOneSortLocallyTheBlockOrderReloads
     report->activeBlockId = L"NO_SUCH_BLOCK";
     report->ApplySort(0, 29);
     EXPECT_EQ(subscriptions->queries.size(), 3u);
+
+    // A local column the layout lacks leaves the rows as they are.
+    report->activeBlockId = L"B40";
+    UseColumns({ { 0, 4 }, { 1, 8 } });
+    report->ApplySort(1, 24);
+    EXPECT_EQ(ShownCodes(), CodesOf(Descending(40)));
+    EXPECT_EQ(subscriptions->queries.size(), 3u);
+
+    // Without the subscription service the query is skipped and the last key stays.
+    columns.stage.registry->UnregisterAPI(subscriptions);
+    report->ApplySort(1, 29);
+    EXPECT_EQ(report->sortColumnId, 29);
+    EXPECT_EQ(report->PendingSortKey(), L"SORT-3");
+    columns.stage.registry->RegisterAPI(subscriptions);
 }
 
 // A header click on an ordinary column: the answer sorts the rows shown, the selection stays.
