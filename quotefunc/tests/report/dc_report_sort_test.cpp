@@ -150,6 +150,17 @@ TEST_F(DCReportSort, TheAnswerOfASortQueryReSortsTheShownRowsAndOnlyANewBlockIsR
     EXPECT_EQ(ActiveRow(), 1);
     ASSERT_FALSE(Linkages().empty());
     EXPECT_EQ(Linkages().back().record[L"ActivityParam"][L"Stock"].asString(), Veko::STKPTR(1, Code(0)).ToText());
+
+    // A stock remembered by the tab change is selected in the new order, not the first row.
+    report->ApplySort(0, 29);
+    DeliverText(L"SORT-3");
+    report->loadingRows = 1;
+    report->restoreStock = Veko::STKPTR(1, Code(25));
+    report->OnRowsLoaded();
+    EXPECT_EQ(ShownCodes(), CodesOf(Descending(40)));
+    EXPECT_EQ(ActiveRow(), 15);
+    EXPECT_EQ(report->restoreStock.MarketID, -1);
+    EXPECT_EQ(Linkages().back().record[L"ActivityParam"][L"Stock"].asString(), Veko::STKPTR(1, Code(25)).ToText());
 }
 
 TEST_F(DCReportSort, ARefusedQueryLeavesNoKeyThatAnEmptyTextCouldAnswer)
