@@ -6,7 +6,8 @@
 // Threads: everything here runs on the user-interface thread except the two receiver
 // callbacks, which arrive on the centres' workers and only hand work on through the pools.
 // Teardown detaches both receivers (waiting for a running delivery) before the members that
-// the callbacks read go.
+// the callbacks read go. sortKeyLock guards the pending sort key and its answered flag, which
+// the text callback compares and sets on a worker.
 #pragma once
 
 #include <cstdint>

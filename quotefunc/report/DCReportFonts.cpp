@@ -1,7 +1,6 @@
 // The report's fonts and zoom, its character cell and the column widths and row heights that
 // follow from it.
 #include <algorithm>
-#include <cstdlib>
 
 #include "controls/CustomGrid.h"
 #include "platform/afx/afxwin.h"
