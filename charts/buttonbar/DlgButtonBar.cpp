@@ -180,7 +180,9 @@ void CDlgButtonBar::OnSize(UINT, int, int)
     RECT client {};
     ::GetClientRect(m_hWnd, &client);
     CUIPropertyMgr* ui = ButtonBarUI();
-    int x = client.right - m_buttonsWidth - ScaleX(12);
+    // Right-aligned; a window narrower than the group starts it at the left edge, so that the
+    // buttons that do not fit are the last ones, hidden, rather than the first ones, out of reach.
+    int x = std::max<int>(client.left, client.right - m_buttonsWidth - ScaleX(12));
     for (BarButton& button : m_buttons) {
         if (x > client.right) {
             button.flags |= BarButton::Hidden;
@@ -205,13 +207,8 @@ void CDlgButtonBar::OnPaint()
     HGDIOBJ oldFont = ui->fonts.commonSmallText.font ? ::SelectObject(dc, ui->fonts.commonSmallText.font) : nullptr;
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     if (m_owner && m_owner->HasWindow()) {
-        if (const std::optional<ButtonBarPages> pages = m_owner->GetPageInfo()) {
+        if (const std::wstring hint = PageHint(); !hint.empty()) {
             ::SetTextColor(dc, ui->colors.text);
-            const std::wstring hint =
-                m_owner->GetBarKind() == 1
-                    ? std::wstring(L" 周期同列 Home 首页、End 末页、PageUp 上翻、PageDown 下翻 ")
-                    : platform::FormatW(L" 品种同列 Home 首页、End 末页、PageUp 上翻、PageDown 下翻 第%d页/共%d页",
-                                        pages->index + 1, pages->count);
             RECT box = client;
             ::DrawTextW(dc, hint.c_str(), static_cast<int>(hint.size()), &box, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         }
@@ -238,6 +235,16 @@ void CDlgButtonBar::OnPaint()
     if (oldFont) ::SelectObject(dc, oldFont);
     ::SetBkMode(dc, oldMode);
     ::EndPaint(m_hWnd, &paint);
+}
+
+std::wstring CDlgButtonBar::PageHint() const
+{
+    if (!m_owner || !m_owner->HasWindow()) return {};
+    const std::optional<ButtonBarPages> pages = m_owner->GetPageInfo();
+    if (!pages) return {};
+    if (m_owner->GetBarKind() == 1) return L" 周期同列 Home 首页、End 末页、PageUp 上翻、PageDown 下翻 ";
+    return platform::FormatW(L" 品种同列 Home 首页、End 末页、PageUp 上翻、PageDown 下翻 第%d页/共%d页", pages->index + 1,
+                             pages->count);
 }
 
 void CDlgButtonBar::OnMouseMove(UINT, CPoint point)

@@ -67,6 +67,9 @@ public:
     Json::Value MakeBlockMenuItem(const std::wstring& name, const std::wstring& blockId);
     void AppendMenuItems(int parentId, const Json::Value& item, int depth = 0);
 
+    // The paging hint drawn at the left; empty without the owner's window or its pages.
+    std::wstring PageHint() const;
+
     const std::vector<BarButton>& GetButtons() const { return m_buttons; }
     int GetButtonsWidth() const { return m_buttonsWidth; }
     CMenuWnd& GetCommandMenu() { return m_commandMenu; }
