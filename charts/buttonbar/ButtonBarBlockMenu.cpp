@@ -53,12 +53,8 @@ bool BlockMenuHasItems(const Json::Value& item)
 LRESULT CDlgButtonBar::OnShowBlockMenu(WPARAM wParam, LPARAM lParam)
 {
     RegisterMenuWndClass();
-    m_blockMenu.SetCallbacks([](int, int, bool* close) { *close = true; },
-                             [this](int id, int, HWND) {
-                                 // Told 0 when the menu closed without a choice.
-                                 if (GetSafeHwnd()) ::PostMessageW(m_hWnd, ButtonBarBlockChosenMsg, WPARAM(id), 0);
-                             },
-                             [](int, int, int, bool*) {});
+    m_blockMenu.SetCallbacks(&CDlgButtonBar::MenuCloseOnClick,
+                             [this](int id, int, HWND) { BlockMenuChosen(id, this); }, [](int, int, int, bool*) {});
     m_blockMenu.SetStyle(0);
     // Once stale, the description is built again at every opening.
     if (m_blockMenuDesc.isNull() || m_blockMenuStale) {
@@ -75,6 +71,12 @@ LRESULT CDlgButtonBar::OnShowBlockMenu(WPARAM wParam, LPARAM lParam)
     m_blockMenu.TrackPopup(m_hWnd, static_cast<int>(static_cast<std::int32_t>(wParam)),
                            static_cast<int>(static_cast<std::int32_t>(lParam)));
     return 0;
+}
+
+void CDlgButtonBar::BlockMenuChosen(int id, CDlgButtonBar* bar)
+{
+    // Runs after the menu has closed, on the bar's own turn; id 0 finds no block there.
+    if (bar && bar->GetSafeHwnd()) ::PostMessageW(bar->m_hWnd, ButtonBarBlockChosenMsg, WPARAM(id), 0);
 }
 
 LRESULT CDlgButtonBar::OnBlockItemChosen(WPARAM wParam, LPARAM)

@@ -286,8 +286,8 @@ void CDlgButtonBar::OnLButtonUp(UINT, CPoint point)
 void CDlgButtonBar::OpenDropDown(const BarButton& button)
 {
     RegisterMenuWndClass();
-    m_commandMenu.SetCallbacks([](int, int, bool* close) { *close = true; },
-                               [this](int id, int, HWND) { DropDownMenuChosen(id); }, [](int, int, int, bool*) {});
+    m_commandMenu.SetCallbacks(&CDlgButtonBar::MenuCloseOnClick,
+                               [this](int id, int, HWND) { DropDownMenuChosen(id, this); }, [](int, int, int, bool*) {});
     const int itemHeight = ButtonBarUI()->metrics.buttonWidth;
     if (button.text == L"切换周期") {
         for (size_t i = 0; i < CycleMenuTableSize; ++i)
@@ -306,22 +306,25 @@ void CDlgButtonBar::OpenDropDown(const BarButton& button)
     m_commandMenu.TrackPopup(m_hWnd, corner.x, corner.y);
 }
 
-void CDlgButtonBar::DropDownMenuChosen(int id)
+void CDlgButtonBar::MenuCloseOnClick(int, int, bool* close) { *close = true; }
+
+void CDlgButtonBar::DropDownMenuChosen(int id, CDlgButtonBar* bar)
 {
-    if (!m_owner) return;
-    const int layoutCount = static_cast<int>(m_owner->GetViewLayouts().size());
+    ButtonBarOwner* const owner = bar ? bar->m_owner : nullptr;
+    if (!owner) return;
+    const int layoutCount = static_cast<int>(owner->GetViewLayouts().size());
     if (id >= 1001 && id < 1001 + static_cast<int>(CycleMenuTableSize)) {
         Json::Value input(Json::objectValue);
         input[L"Function"] = L"ChangeCycle2";
         input[L"Cycle"] = CycleMenuTable[id - 1001].cycle;
-        m_owner->Do(input);
+        owner->Do(input);
     } else if (id >= 1 && id <= layoutCount) {
         Json::Value input(Json::objectValue);
         input[L"Function"] = L"ChangeViewLayout";
-        input[L"ViewNumber"] = static_cast<int>(m_owner->GetViewLayouts()[static_cast<size_t>(id - 1)].code);
-        m_owner->Do(input);
+        input[L"ViewNumber"] = static_cast<int>(owner->GetViewLayouts()[static_cast<size_t>(id - 1)].code);
+        owner->Do(input);
     }
-    if (HWND window = m_owner->GetWindowHandle()) ::SetFocus(window);
+    if (HWND window = owner->GetWindowHandle()) ::SetFocus(window);
 }
 
 bool CDlgButtonBar::RunAction(const BarButton& button)

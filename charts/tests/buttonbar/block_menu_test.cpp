@@ -148,6 +148,22 @@ TEST_F(BlockMenuTest, TitlesFoldersAndClosingWithoutAChoiceRunNothing)
     EXPECT_EQ(Executed(), (std::vector<std::wstring> { L"ChangeBlock" }));
 }
 
+TEST_F(BlockMenuTest, ABlockWithoutNameOrIdentityIsListedEmptyAndRunsNothing)
+{
+    data->blocks[L"Bare"] = BlockDataFake::BlockHandle(new Veko::Block);
+    data->columns[L"行业"] = { L"Bare" };
+    Open();
+    const Json::Value& industry = bar->GetBlockMenuDescription()[L"Menu"][3];
+    ASSERT_EQ(industry[L"Name"].asString(), L"行业板块");
+    ASSERT_EQ(industry[L"Menu"].size(), 1u);
+    EXPECT_EQ(industry[L"Menu"][0][L"Name"].asString(), L"");
+    const std::wstring id = industry[L"Menu"][0][L"id"].asString();
+    EXPECT_EQ(bar->GetBlockIds().at(id), L"");
+    CMenuWnd::CloseActiveMenu();
+    ::SendMessageW(bar->GetSafeHwnd(), zrgraph::ButtonBarBlockChosenMsg, std::stoi(id), 0);
+    EXPECT_TRUE(instructs->executed.empty());
+}
+
 TEST_F(BlockMenuTest, TheDescriptionIsKeptUntilStaleThenEveryOpeningNumbersOn)
 {
     Open();

@@ -67,6 +67,13 @@ public:
     Json::Value MakeBlockMenuItem(const std::wstring& name, const std::wstring& blockId);
     void AppendMenuItems(int parentId, const Json::Value& item, int depth = 0);
 
+    // The menus' callbacks: every click closes the menu; a chosen drop-down item runs on the
+    // owner's window, a chosen block item is posted to the bar. Both are told id 0 when the
+    // menu closed without a choice.
+    static void MenuCloseOnClick(int id, int data, bool* close);
+    static void DropDownMenuChosen(int id, CDlgButtonBar* bar);
+    static void BlockMenuChosen(int id, CDlgButtonBar* bar);
+
     // The paging hint drawn at the left; empty without the owner's window or its pages.
     std::wstring PageHint() const;
 
@@ -97,7 +104,6 @@ private:
     // The strip from the client's left to the last button's right edge, bar height high.
     void InvalidateStrip();
     void OpenDropDown(const BarButton& button);
-    void DropDownMenuChosen(int id);
     // False after "UndoCW": the bar is not touched again.
     bool RunAction(const BarButton& button);
     void SetLayoutButtonText(size_t index);
