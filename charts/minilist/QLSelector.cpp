@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "charts/component/ChartMenuKeyboard.h"
+#include "charts/component/GraphMenuKeyboard.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/menu/MenuWnd.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
@@ -297,10 +297,9 @@ void CQLSelector::AddMenuItemFromDesc(int parentId, const Json::Value& entry)
 void CQLSelector::ShowBlockMenu()
 {
     RegisterMenuWndClass();
-    InstallChartMenuKeyboard();
     // A menu that could not be shown last time still holds its entries.
     if (!m_popup->GetItems().empty()) m_popup = std::make_unique<CMenuWnd>();
-    m_popup->SetKeyFilter(&ChartMenuClosesOnKey);
+    m_popup->SetKeyFilter(&GraphMenuClosesOnKey);
     m_popup->SetCallbacks([](int, int, bool* close) { *close = true; },
                           [this](int id, int, HWND) {
                               // A close without a choice reports id 0: nothing to select then.

@@ -6,18 +6,21 @@
 // Threads: everything here runs on the user-interface thread except the two receiver
 // callbacks, which arrive on the centres' workers and only hand work on through the pools.
 // Teardown detaches both receivers (waiting for a running delivery) before the members that
-// the callbacks read go.
+// the callbacks read go. sortKeyLock guards the pending sort key and its answered flag, which
+// the text callback compares and sets on a worker.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "boards/QuoteItem.h"
 #include "boards/UserReportColInfo.h"
+#include "platform/wingdi.h"
 #include "platform/wintypes.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
@@ -169,6 +172,55 @@ public:
     // The days chooser's flag of 1033.
     bool daysFlag { false };
 
+    // ---- Sorting, timers, fonts and widths ----
+    // Ids 24 and 61 sort here; the others ask the quote subscription service, whose answer
+    // comes back as kind 4 of 11027 (OnRowsLoaded). 0 to 2 first restore the block's order.
+    void ApplySort(int direction, int columnId);
+    // Brings the instrument's row into view and makes it active; without it the first row.
+    bool SelectStockRow(const Veko::STKPTR& stock);
+    // 1 while the row's highlight is younger than 8 flash ticks; else clears its bits, 0.
+    int IsRowFlashing(QuoteItem& row);
+    // The time service's tick, {"TimerID"}.
+    void OnTimer(const Json::Value& body);
+    // The linkage activity of the active row, sent again.
+    void StartLinkage();
+    // The key of the last server-side sort. Set on this thread, compared by the quote
+    // callbacks on the workers, hence the lock.
+    std::wstring PendingSortKey() const;
+    void SetPendingSortKey(const std::wstring& key);
+    // On a worker: true when `text` answers the pending sort, which then counts as answered
+    // until the next OnRowsLoaded.
+    bool AnswerPendingSort(const std::wstring& text);
+
+    // Report fonts 0 to 4 from the theme for a zoom level; cell, widths and heights follow.
+    void ApplyFontZoom(int level);
+    void StepFontZoom(bool enlarge);
+    // Widens `cell` by the font's "Km" (half), "W", "w" and "8".
+    static void MeasureFontCell(HDC dc, HFONT font, SIZE& cell);
+    void MeasureCharCell();
+    void UpdateActiveRowAndFixedWidths();
+    void AutoFitColumnWidths();
+    void SetGridParent(HWND window);
+    // A column of `width` characters; the cell is measured in fonts already scaled for the
+    // screen, so no DPI factor enters.
+    static int ColumnPixels(double width, int cellWidth);
+    // The bid and ask columns: whole characters of the active row's cell.
+    static int FixedColumnPixels(double width, int cellWidth);
+
+    // The fonts the report made; deleted when replaced and with the report.
+    struct ReportFontSet {
+        HFONT font[5] {};
+        ReportFontSet() = default;
+        ReportFontSet(const ReportFontSet&) = delete;
+        ReportFontSet& operator=(const ReportFontSet&) = delete;
+        ~ReportFontSet();
+        void Replace(const LOGFONTW (&descs)[5]);
+    };
+    // 0 "通用汉字", 1 "通用数字", 2 "表头字体", 3 "报表页签字体", 4 "报表选中行字体".
+    LOGFONTW reportFontDescs[5] {};
+    ReportFontSet reportFonts;
+    SIZE activeRowCell { 10, 10 };
+
 private:
     static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT DaysComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -194,6 +246,17 @@ private:
     HWND commandWnd { nullptr };
     WNDPROC comboPrevProc { nullptr };
     bool tornDown { false };
+
+    // ---- Sorting, timers, fonts and widths ----
+    // Column widths and the row height from the character cell.
+    void ApplyCellSizes();
+    // The three fonts of the character cell or of the active row at the current zoom level.
+    void CellFonts(bool activeRow, HFONT (&fonts)[3]) const;
+    void ReloadShownBlock();
+
+    mutable std::mutex sortKeyLock;
+    std::wstring pendingSortKey;
+    bool sortAnswered { false };
 };
 
 }  // namespace zrfunc

@@ -2,6 +2,7 @@
 // owner-drawn popup it opens at the cursor, and the choices that reach the list.
 #include <gtest/gtest.h>
 
+#include "charts/component/GraphMenuKeyboard.h"
 #include "charts/menu/MenuKeyboard.h"
 #include "charts/menu/MenuWnd.h"
 #include "menu/MenuShared.h"
@@ -326,17 +327,18 @@ TEST_F(QLBlockMenuTest, AThemeChangeReloadsTheMenuThemeAndRepaintsAShownMenu)
 
 TEST_F(QLBlockMenuTest, EscapeClosesTheMenuWithoutAChoice)
 {
-    SetMenuKeyboardPolicy({});
+    // As the library's application object installs it.
+    InstallGraphMenuKeyboard();
     list().SetSource(L"B1");
     list().SetSource(L"CUSTOM_BLOCK_ID_3");
     OpenMenu();
-    EXPECT_TRUE(GetMenuKeyboardPolicy().passes) << "the chart library's own policy, set before the menu shows";
     owner.target->messages.clear();
     hl::PressKey(VK_ESCAPE);
     hl::PumpUntilIdle();
     EXPECT_EQ(CMenuWnd::GetActiveMenu(), nullptr);
     EXPECT_TRUE(owner.target->messages.empty());
     EXPECT_EQ(list().SourceId(), L"CUSTOM_BLOCK_ID_3");
+    SetMenuKeyboardPolicy({});
 }
 
 }  // namespace ql_block_menu_test
