@@ -1,6 +1,7 @@
 #include "charts/minilist/QLSelector.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "charts/component/GraphMenuKeyboard.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -15,6 +16,21 @@
 #include "sdk/ui/MarketTree.h"
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/window/ContentWindowI.h"
+
+namespace {
+
+// The user market's top-level nodes with their children; none without the quote service.
+std::vector<MarketTreeNode> QLSelectorMarketRoots()
+{
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return {};
+    Veko::Utility::Handle<MarketTree> tree(new MarketTree);
+    tree->Clear();
+    quotes->SetUserMarketListener(tree);
+    return std::move(tree->roots);
+}
+
+}  // namespace
 
 CQLSelector::CQLSelector(QLHost* host, CBaseUI* parent)
     : CBaseUI(host, parent), m_popup(std::make_unique<CMenuWnd>()), m_strip(this)
@@ -166,15 +182,10 @@ Json::Value CQLSelector::BuildBlockList(const std::wstring& key, const std::wstr
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (caption == L"系统板块") {
         Json::Value menu(Json::arrayValue);
-        if (quotes) {
-            Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-            tree->Clear();
-            quotes->SetUserMarketListener(tree);
-            for (const MarketTreeNode& root : tree->roots) {
-                Json::Value entry = MakeMenuItem(root.name, root.blockId);
-                for (const MarketTreeNode& child : root.children) entry[L"Menu"].append(MakeMenuItem(child.name, child.blockId));
-                menu.append(entry);
-            }
+        for (const MarketTreeNode& root : QLSelectorMarketRoots()) {
+            Json::Value entry = MakeMenuItem(root.name, root.blockId);
+            for (const MarketTreeNode& child : root.children) entry[L"Menu"].append(MakeMenuItem(child.name, child.blockId));
+            menu.append(entry);
         }
         list[L"Menu"] = menu;
         return list;
@@ -204,12 +215,7 @@ void CQLSelector::BuildBlockMenu(Json::Value& description)
     if (!description.isObject()) return;
     if (description[L"Call"].isString() && description[L"Call"].asString() == L"CreateBlockMenu") {
         Json::Value menu(Json::arrayValue);
-        if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()) {
-            Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-            tree->Clear();
-            quotes->SetUserMarketListener(tree);
-            for (const MarketTreeNode& root : tree->roots) menu.append(MakeMenu(root));
-        }
+        for (const MarketTreeNode& root : QLSelectorMarketRoots()) menu.append(MakeMenu(root));
         Json::Value splitter(Json::objectValue);
         splitter[L"Name"] = L"Splitter";
         menu.append(splitter);
@@ -322,13 +328,9 @@ void CQLSelector::ShowBlockMenu()
 
 std::pair<std::wstring, std::wstring> CQLSelector::GetDefaultBlock()
 {
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!quotes) return {};
-    Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-    tree->Clear();
-    quotes->SetUserMarketListener(tree);
-    if (tree->roots.empty()) return {};
-    const MarketTreeNode& first = tree->roots.front();
+    const std::vector<MarketTreeNode> roots = QLSelectorMarketRoots();
+    if (roots.empty()) return {};
+    const MarketTreeNode& first = roots.front();
     std::wstring blockId = first.blockId;
     if (blockId.empty() && !first.children.empty()) blockId = first.children.front().blockId;
     return { blockId, first.name };
