@@ -339,7 +339,7 @@ bool CGraphIndex::HitTest(POINT point, ChartSelection& selection)
             selection.indicator = item->indexId;
             selection.graphIndex = m_graphNumber;
             selection.name = item->resultName;
-            selection.text = name;
+            selection.text = OutputLineName(*record);
             selection.outputLine = j;
             return true;
         }

@@ -185,8 +185,9 @@ void CGraphIndex2::DrawLabels(HDC dc, const RECT& rect, int& width)
     for (int j = 0; j < info.info.lineCount; ++j) {
         IndicatorLabelLine line;
         _outputdata* record = nullptr;
-        lib->GetOutput(m_item, &record, j, &line.name);
+        lib->GetOutput(m_item, &record, j, nullptr);
         line.record = record;
+        if (record) line.name = OutputLineName(*record);
         lines.push_back(std::move(line));
     }
 

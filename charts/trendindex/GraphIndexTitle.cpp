@@ -92,8 +92,9 @@ void CGraphIndex::DrawTitle(HDC dc, int, int)
         for (int j = 0; j < info.info.lineCount; ++j) {
             IndicatorLabelLine line;
             _outputdata* record = nullptr;
-            lib->GetOutput(*item, &record, j, &line.name);
+            lib->GetOutput(*item, &record, j, nullptr);
             line.record = record;
+            if (record) line.name = OutputLineName(*record);
             lines.push_back(std::move(line));
         }
         int out = 0;

@@ -27,6 +27,8 @@ std::wstring IndicatorLabelsField(const char* gbk, std::size_t room)
 
 }  // namespace
 
+std::wstring OutputLineName(const _outputdata& line) { return IndicatorLabelsField(line.name, sizeof line.name); }
+
 std::wstring IndicatorTitleText(const IndexInfoRecord& info, int periodCode)
 {
     const std::wstring name = IndicatorLabelsField(info.info.name, sizeof info.info.name);

@@ -278,6 +278,13 @@ public:
             for (int x = in.left; x < in.right; ++x) n += At(x, y) == ink;
         return n;
     }
+    int InkedIn(const RECT& in) const
+    {
+        int n = 0;
+        for (int y = in.top; y < in.bottom; ++y)
+            for (int x = in.left; x < in.right; ++x) n += At(x, y) != blank;
+        return n;
+    }
     int Inked() const
     {
         int n = 0;

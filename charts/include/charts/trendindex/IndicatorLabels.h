@@ -12,12 +12,14 @@
 class _outputdata;
 struct IndexInfoRecord;
 
-// One output line as the library hands it: its record (null when it has none) and its name.
+// One output line as the library hands it: its record (null when it has none) and its own name.
 struct IndicatorLabelLine {
     const _outputdata* record { nullptr };
     std::wstring name;
 };
 
+// The output line's own name (the record's GBK field).
+std::wstring OutputLineName(const _outputdata& line);
 // "NAME(v1,v2,...)" with the values of the shown parameters for the period code; the name alone
 // without parameters.
 std::wstring IndicatorTitleText(const IndexInfoRecord& info, int periodCode);
