@@ -129,6 +129,7 @@ inline chartstest::ChartStage& Stage()
         made->Color(L"坐标字色", AxisText);
         made->Color(L"通用默认颜色", Common);
         made->Color(L"K线线条颜色1", Palette1);
+        for (int k = 2; k <= 8; ++k) made->Color(L"K线线条颜色" + std::to_wstring(k), RGB(255, 255, 254 - 10 * k));
         made->Font(L"坐标数字字体", L"DejaVu Sans", 12);
         made->Font(L"主副图指标字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
