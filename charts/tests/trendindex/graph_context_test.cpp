@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/afx/afxwnd.h"
+#include "platform/windlg.h"
+#include "platform/headless.h"
 #include "platform/winmenu.h"
 #include "trendindex_world.h"
 
@@ -223,6 +226,59 @@ TEST_F(GraphContext, EarlierDaysAreShadedAndSeparated)
     EXPECT_EQ(picture.At(39, 10), HistoryBack);
     const RECT today = pane.GetContext()->GetCurrentDayRect();
     EXPECT_EQ(today.right - today.left, (chart.model.pricePane.right - chart.model.pricePane.left) / 3);
+}
+
+// Reads the first value box of the engine's parameter dialog when it opens, then cancels it.
+class ParamDialogReader {
+public:
+    ParamDialogReader() : m_unattended(platform::headless::IsUnattended())
+    {
+        platform::headless::SetUnattended(false);
+        m_spy = platform::headless::AddMessageSpy([this](const platform::headless::SpyRecord& r) {
+            if (r.message != WM_KICKIDLE || done) return;
+            wchar_t caption[64] {};
+            GetWindowTextW(r.hwnd, caption, 64);
+            if (std::wstring(caption) != L"指标参数") return;
+            wchar_t value[64] {};
+            GetWindowTextW(GetDlgItem(r.hwnd, 1030), value, 64);
+            shown = value;
+            done = true;
+            PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
+        });
+    }
+    ~ParamDialogReader()
+    {
+        platform::headless::RemoveMessageSpy(m_spy);
+        platform::headless::SetUnattended(m_unattended);
+    }
+    ParamDialogReader(const ParamDialogReader&) = delete;
+    ParamDialogReader& operator=(const ParamDialogReader&) = delete;
+
+    bool done { false };
+    std::wstring shown;
+
+private:
+    bool m_unattended;
+    int m_spy { 0 };
+};
+
+TEST_F(GraphContext, TheParameterDialogOpensOnThePeriodThePaneCalculatesOn)
+{
+    Load({ L"TMAN" }, Minutes(30, [](int i) { return 3000 + i; }));
+    CGraphIndex& pane = chart.AddPane(0);
+    pane.m_indicatorName = L"TMAN";
+    {
+        ParamDialogReader reader;
+        pane.GetContext()->ShowParamDialog();
+        EXPECT_TRUE(reader.done);
+        EXPECT_EQ(reader.shown, L"8") << "the value stored for days, which the title shows";
+    }
+    EXPECT_EQ(chart.repaints, 1) << "recalculated and repainted";
+    {
+        ParamDialogReader reader;
+        EXPECT_TRUE(pane.GetContext()->OnIndicatorCommand(L"指标参数"));
+        EXPECT_EQ(reader.shown, L"8");
+    }
 }
 
 }  // namespace graph_context_test

@@ -4,6 +4,9 @@
 
 #include "charts/layers/IndexInfo.h"
 #include "charts/trendindex/GraphIndex2.h"
+#include "platform/afx/afxwnd.h"
+#include "platform/windlg.h"
+#include "platform/headless.h"
 #include "trendindex_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -173,6 +176,34 @@ TEST_F(GraphIndex2, OtherCommandsAnswerByTheirText)
     EXPECT_TRUE(overlay.OnMenuCommand(L"指标参数"));
     EXPECT_FALSE(overlay.OnMenuCommand(L"未知"));
     EXPECT_EQ(chart.repaints, 0);
+}
+
+TEST_F(GraphIndex2, ItsParameterDialogOpensOnThePeriodItsCalculationUses)
+{
+    Show(L"TMAN");
+    bool done = false;
+    std::wstring shown;
+    const bool unattended = platform::headless::IsUnattended();
+    platform::headless::SetUnattended(false);
+    const int spy = platform::headless::AddMessageSpy([&](const platform::headless::SpyRecord& r) {
+        if (r.message != WM_KICKIDLE || done) return;
+        wchar_t caption[64] {};
+        GetWindowTextW(r.hwnd, caption, 64);
+        if (std::wstring(caption) != L"指标参数") return;
+        wchar_t value[64] {};
+        GetWindowTextW(GetDlgItem(r.hwnd, 1030), value, 64);
+        shown = value;
+        done = true;
+        PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_TRUE(overlay.OnMenuCommand(L"指标参数"));
+    platform::headless::RemoveMessageSpy(spy);
+    platform::headless::SetUnattended(unattended);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(shown, L"8");
+    EXPECT_EQ(chart.mainRecalcs, 1);
+    EXPECT_EQ(chart.priceRefreshes, 1);
+    EXPECT_EQ(chart.repaints, 1);
 }
 
 TEST_F(GraphIndex2, DestroyingTheElementFreesTheContext)

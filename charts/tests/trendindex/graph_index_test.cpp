@@ -6,6 +6,8 @@
 #include "charts/trendindex/IndicatorLabels.h"
 #include "platform/gdiplus.h"
 #include "platform/sound.h"
+#include "sdk/component/LineKitSvcI.h"
+#include "sdk/component/ServiceInterface.h"
 #include "trendindex_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -321,6 +323,121 @@ TEST_F(GraphIndex, TheTitleLabelsTheLinesAtTheCursor)
     EXPECT_GT(pane.m_titleItems[0].rect.right, 10) << "the label's width";
     EXPECT_GT(picture.Count(Palette1, { 41, 1, 299, 19 }), 0) << "the label in the line's palette colour";
     EXPECT_EQ(picture.Count(Common, { 41, 1, 299, 19 }), 0) << "no title: the label names the parameter";
+}
+
+}  // namespace graph_index_test
+
+namespace graph_index_test {
+
+TEST_F(GraphIndex, VolumeLikeValuesShowTheUnitBoxBesideTheScale)
+{
+    Load({ L"VOL" }, [] {
+        std::vector<TrendPoint> points;
+        VirDate time(2026, 12, 30, 9, 0, 0);
+        for (int i = 0; i < 60; ++i) {
+            points.push_back(chartstest::TrendMinute(time, 3000 + i, 1e10 + 4e8 * i, 0, 3000));
+            time.NextMinute();
+        }
+        return points;
+    }());
+    CGraphIndex& pane = chart.AddPane(0);
+    pane.m_indicatorName = L"VOL";
+    Picture picture(300, 150);
+    Paint(pane, picture.dc, { 0, 0, 300, 150 });
+    ASSERT_GT(pane.m_maximum, 3e10);
+    // The box ends 2 pixels left of the area and above its bottom; its frame is one further out.
+    EXPECT_EQ(picture.At(38, 140), AxisText) << "the frame's right edge";
+    EXPECT_EQ(picture.At(30, 148), AxisText) << "the frame's bottom edge";
+}
+
+TEST_F(GraphIndex, ALabelCloserThanATextHeightToTheOneBeforeIsNotDrawn)
+{
+    const auto scaleInk = [&](const wchar_t* name) {
+        SubStockItemSet none;
+        chart.lib.SetItems(none);
+        CGraphIndex& pane = PaneOf(name, 120, Rising());
+        Picture picture(300, 150);
+        Paint(pane, picture.dc, { 0, 0, 300, 150 });
+        return picture.InkedIn({ 0, 20, 33, 150 });
+    };
+    const int one = scaleInk(L"TONE");
+    ASSERT_GT(one, 0);
+    EXPECT_EQ(scaleInk(L"TNEAR"), one) << "51 lies a row above 50";
+}
+
+// Records what the panes ask of the drawing tools.
+class RecordingLineKit : public Veko::Kernel::ServiceInterface, public Veko::Interface::LineKitSvcI {
+public:
+    RecordingLineKit() : ServiceInterface(L"Veko.Platform.Service.LineKitSvr", 1) {}
+
+    std::wstring GetChartKey(std::wstring& key, const DataKey& data, const std::wstring& kind) override
+    {
+        key = data.DataType + L"|" + kind;
+        calls.push_back(L"Key " + key);
+        return key;
+    }
+    Veko::Utility::Handle<Veko::Interface::ChartViewI> CreateChartView(Veko::Utility::Handle<Veko::Interface::ChartViewI>& view,
+                                                                       void* context, const std::wstring& chartKey) override
+    {
+        calls.push_back(L"Create " + chartKey);
+        contexts.push_back(context);
+        view = Veko::Utility::Handle<Veko::Interface::ChartViewI>(new View);
+        return view;
+    }
+    bool ReleaseChartView(Veko::Utility::Handle<Veko::Interface::ChartViewI> view) override
+    {
+        calls.push_back(L"Release");
+        return static_cast<bool>(view);
+    }
+    void SetCurrentChartView(Veko::Utility::Handle<Veko::Interface::ChartViewI> view) override
+    {
+        calls.push_back(L"Current");
+        current = view;
+    }
+    Veko::Utility::Handle<Veko::Interface::ChartViewI> GetCurrentChartView(Veko::Utility::Handle<Veko::Interface::ChartViewI>& view) override
+    {
+        view = current;
+        return current;
+    }
+    std::wstring RunEntityScript(std::wstring&, const std::wstring&, int, const Veko::Interface::UsrPoint*, int,
+                                 const Json::Value*, bool) override
+    {
+        return {};
+    }
+    int RemoveEntity(const std::wstring&) override { return 0; }
+    bool SetOperator(const std::wstring&) override { return false; }
+
+    class View : public Veko::Interface::ChartViewI {};
+    std::vector<std::wstring> calls;
+    std::vector<void*> contexts;
+    Veko::Utility::Handle<Veko::Interface::ChartViewI> current;
+};
+
+TEST_F(GraphIndex, TheDrawingViewFollowsTheDataKeyAndTheIndicator)
+{
+    Veko::Utility::Handle<RecordingLineKit> lineKit { new RecordingLineKit };
+    Stage().stage.registry->RegisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(lineKit.get()));
+    {
+        Load({ L"MACD", L"KDJ" }, Minutes(60, Rising()));
+        CGraphIndex& pane = chart.AddPane(0);
+        pane.m_indicatorName = L"MACD";
+        Picture picture(300, 150);
+        Paint(pane, picture.dc, { 0, 0, 300, 150 });
+        Paint(pane, picture.dc, { 0, 0, 300, 150 });
+        EXPECT_EQ(lineKit->calls, (std::vector<std::wstring> { L"Key 20261230|MACD", L"Create 20261230|MACD", L"Current" }))
+            << "made once while key and indicator stay";
+        EXPECT_EQ(lineKit->contexts.back(), pane.GetContext());
+        pane.m_indicatorName = L"KDJ";
+        Paint(pane, picture.dc, { 0, 0, 300, 150 });
+        EXPECT_EQ(lineKit->calls.size(), 6u);
+        EXPECT_EQ(lineKit->calls[3], L"Release");
+        EXPECT_EQ(lineKit->calls[4], L"Key 20261230|KDJ");
+        // The current view exists now: the new one is not made current.
+        EXPECT_EQ(lineKit->calls[5], L"Create 20261230|KDJ");
+        chart.panes.clear();
+        EXPECT_EQ(lineKit->calls.back(), L"Release") << "the destructor gives the view back";
+    }
+    Stage().stage.registry->UnregisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(lineKit.get()));
 }
 
 }  // namespace graph_index_test

@@ -59,6 +59,8 @@ inline const char* const TestFormulas[][2] = {
       "#name TLAB\n#group 1\n#place 1\n#param P 7 1 9\n#param Q 3 1 9 hidden\n!HID: CLOSE;\n#VAL: 0.123, decimals 3;\n"
       "DIF: 0.123, decimals 3;\n" },
     { "TSND", "#name TSND\n#group 1\n#place 1\nSOUND(CLOSE > 100, \"ding.wav\");\nL: CLOSE;\n" },
+    { "TNEAR", "#name TNEAR\n#group 1\n#place 1\n#refline 50 51\nV: MOD(BARPOS - 1, 101);\n" },
+    { "TONE", "#name TONE\n#group 1\n#place 1\n#refline 50\nV: MOD(BARPOS - 1, 101);\n" },
     { "TBG", "#name TBG\n#group 1\n#place 1\nL: CLOSE, color #FF0000;\nBGCOLUMNS(1, #0000FF, #0000FF);\n" },
 };
 
