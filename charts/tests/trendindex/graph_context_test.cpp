@@ -264,6 +264,8 @@ private:
 
 TEST_F(GraphContext, TheParameterDialogOpensOnThePeriodThePaneCalculatesOn)
 {
+    Veko::Utility::Handle<frametest::RecordingUserBehavior> behaviour { new frametest::RecordingUserBehavior };
+    Stage().stage.registry->RegisterAPI(behaviour);
     Load({ L"TMAN" }, Minutes(30, [](int i) { return 3000 + i; }));
     CGraphIndex& pane = chart.AddPane(0);
     pane.m_indicatorName = L"TMAN";
@@ -279,6 +281,20 @@ TEST_F(GraphContext, TheParameterDialogOpensOnThePeriodThePaneCalculatesOn)
         EXPECT_TRUE(pane.GetContext()->OnIndicatorCommand(L"指标参数"));
         EXPECT_EQ(reader.shown, L"8");
     }
+    EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 237, 237 }));
+    Stage().stage.registry->UnregisterAPI(behaviour);
+}
+
+TEST_F(GraphContext, TheCommonIndicatorSettingIsAnInstruction)
+{
+    Veko::Utility::Handle<frametest::RecordingInstructSvc> instructs { new frametest::RecordingInstructSvc };
+    Stage().stage.registry->RegisterAPI(instructs);
+    CGraphIndex& pane = chart.AddPane(0);
+    EXPECT_TRUE(pane.GetContext()->OnIndicatorCommand(L"设置常用指标"));
+    ASSERT_EQ(instructs->executed.size(), 1u);
+    EXPECT_EQ(instructs->executed[0].name, L"PopupSettingDlg");
+    EXPECT_TRUE(instructs->executed[0].params.empty());
+    Stage().stage.registry->UnregisterAPI(instructs);
 }
 
 }  // namespace graph_context_test

@@ -329,6 +329,22 @@ TEST_F(GraphIndex, TheTitleLabelsTheLinesAtTheCursor)
 
 namespace graph_index_test {
 
+TEST_F(GraphIndex, AChangedValueGetsItsArrowWhenTheOptionIsOn)
+{
+    CGraphIndex& pane = PaneOf(L"TMAN", 60, Rising());
+    const auto titleInk = [&](bool arrows) {
+        GetUIPropertyMgr()->settings.indexTitleArrow = arrows;
+        Picture picture(300, 150);
+        Paint(pane, picture.dc, { 0, 0, 300, 150 });
+        return std::make_pair(picture.Count(Palette1, { 41, 1, 299, 19 }), pane.m_titleItems.at(0).rect.right);
+    };
+    const auto plain = titleInk(false);
+    const auto arrowed = titleInk(true);
+    GetUIPropertyMgr()->settings.indexTitleArrow = true;
+    EXPECT_GT(arrowed.first, plain.first) << "the arrow in the label's colour";
+    EXPECT_EQ(arrowed.second, plain.second + 3) << "the arrow widens the item";
+}
+
 TEST_F(GraphIndex, VolumeLikeValuesShowTheUnitBoxBesideTheScale)
 {
     Load({ L"VOL" }, [] {
