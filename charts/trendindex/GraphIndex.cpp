@@ -270,12 +270,10 @@ int CGraphIndex::OnClick(int, POINT point)
     return TitleButtonTook;
 }
 
-bool CGraphIndex::BuildMenu(HMENU menu, UINT firstId, std::vector<Json::Value>& items)
+bool CGraphIndex::BuildMenu(HMENU menu, UINT, std::vector<Json::Value>&)
 {
-    // The drawing view offers its entries through operations it does not have here.
-    (void)firstId;
-    (void)items;
     if (!menu || !m_drawingView) return false;
+    // The drawing view offers no menu entries of its own yet: none are added or held.
     m_menuEntries.clear();
     return false;
 }
@@ -328,8 +326,7 @@ bool CGraphIndex::HitTest(POINT point, ChartSelection& selection)
         const int lines = static_cast<int>(QueryIndexInfo(item->resultName)->info.lineCount);
         for (int j = 0; j < lines; ++j) {
             _outputdata* record = nullptr;
-            std::wstring name;
-            lib->GetOutput(*item, &record, j, &name);
+            lib->GetOutput(*item, &record, j, nullptr);
             if (!record) continue;
             if (!HitTestOutputLine(point, m_plotRect, m_firstIndex, m_positionCount, 1, axis, bars, barCount, record,
                                    static_cast<int>(record->count), false, m_barWidth, m_barGap, m_minimum, m_maximum))

@@ -6,7 +6,6 @@
 // calls on the user-interface thread.
 #pragma once
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
