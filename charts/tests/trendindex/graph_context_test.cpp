@@ -285,6 +285,20 @@ TEST_F(GraphContext, TheParameterDialogOpensOnThePeriodThePaneCalculatesOn)
     Stage().stage.registry->UnregisterAPI(behaviour);
 }
 
+TEST_F(GraphContext, EditingTheFormulaCountsItsEventRecalculatesAndRepaints)
+{
+    Veko::Utility::Handle<frametest::RecordingUserBehavior> behaviour { new frametest::RecordingUserBehavior };
+    Stage().stage.registry->RegisterAPI(behaviour);
+    Load({ L"MACD" }, Minutes(30, [](int i) { return 3000 + i; }));
+    CGraphIndex& pane = chart.AddPane(1);
+    // Unattended, the editor closes with its default answer.
+    ASSERT_TRUE(platform::headless::IsUnattended());
+    EXPECT_TRUE(pane.GetContext()->OnIndicatorCommand(L"修改公式"));
+    EXPECT_EQ(behaviour->events, (std::vector<std::int32_t> { 238 }));
+    EXPECT_EQ(chart.repaints, 1);
+    Stage().stage.registry->UnregisterAPI(behaviour);
+}
+
 TEST_F(GraphContext, TheCommonIndicatorSettingIsAnInstruction)
 {
     Veko::Utility::Handle<frametest::RecordingInstructSvc> instructs { new frametest::RecordingInstructSvc };
