@@ -4,6 +4,7 @@
 #include "platform/windlg.h"
 #include "platform/headless.h"
 #include "platform/winmenu.h"
+#include "testing/GraphComponentKit.h"
 #include "trendindex_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -78,6 +79,10 @@ TEST_F(GraphContext, PanesTakeTheSavedChoiceTheDefaultListOrTheBuiltInOrder)
                           Case { 5, L"MACD" }, Case { -1, L"MACD" }, Case { 100000, L"MACD" } })
         EXPECT_EQ(chart.AddPane(c.pane).m_indicatorName, c.name) << c.pane;
 
+    Options(Json::Value(), L"");
+    EXPECT_EQ(chart.AddPane(0).m_indicatorName, L"MACD") << "an empty default list: the built-in order";
+    EXPECT_EQ(chart.AddPane(2).m_indicatorName, L"DMI");
+    Options(Json::Value(), L"KDJ,MACD");
     chart.persistent[L"UserData"][L"Trend"][L"SubIndexString"] = L"VOL,RSI";
     EXPECT_EQ(chart.AddPane(1).m_indicatorName, L"RSI") << "the chart's saved choice";
     chart.persistent[L"UserData"][L"Trend"][L"SubIndexString"] = 7;
@@ -86,6 +91,22 @@ TEST_F(GraphContext, PanesTakeTheSavedChoiceTheDefaultListOrTheBuiltInOrder)
     for (int i = 0; i < 300; ++i) many += L"N" + std::to_wstring(i) + L",";
     chart.persistent[L"UserData"][L"Trend"][L"SubIndexString"] = many;
     EXPECT_EQ(chart.AddPane(250).m_indicatorName, L"N250");
+}
+
+TEST_F(GraphContext, TheActiveWindowsSavedChoiceYieldsToTheChartsOwnUserData)
+{
+    Options(Json::Value(), L"KDJ,MACD");
+    Veko::Utility::Handle<frametest::RecordingContentWindowSvc> windows { new frametest::RecordingContentWindowSvc };
+    Veko::Utility::Handle<chartstest::MadeWindow> active { new chartstest::MadeWindow(L"CWTrend", {}) };
+    Json::Value data;
+    data[L"Trend"][L"SubIndexString"] = L"BOLL,CCI";
+    active->persistent = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>(new Veko::Utility::JsonDataUnit(data));
+    windows->active = active;
+    Stage().stage.registry->RegisterAPI(windows);
+    EXPECT_EQ(chart.AddPane(1).m_indicatorName, L"CCI") << "the active window's choice";
+    chart.persistent[L"UserData"][L"Other"] = 1;
+    EXPECT_EQ(chart.AddPane(1).m_indicatorName, L"MACD") << "the chart's own data without a choice: the default list";
+    Stage().stage.registry->UnregisterAPI(windows);
 }
 
 TEST_F(GraphContext, TheDataKeyIsTheStockAndTheLastShownDay)

@@ -91,6 +91,13 @@ TEST_F(GraphIndex2, ThePriceScaleOfTheModelWidensByTheOverlay)
     ASSERT_TRUE(chart.GetMainOverlayRange(highest, lowest));
     EXPECT_NEAR(highest, 3117, 1e-9);
     EXPECT_NEAR(lowest, 3002, 1e-9);
+    // The model without days of its own takes the overlay's range for its scale.
+    chart.model.scaleMin = INT_MAX;
+    chart.model.scaleMax = INT_MIN;
+    chart.model.ComputePriceScale();
+    EXPECT_LE(chart.model.scaleMin, 3002);
+    EXPECT_GE(chart.model.scaleMax, 3117);
+    EXPECT_LT(chart.model.scaleMax - chart.model.scaleMin, 400);
 }
 
 TEST_F(GraphIndex2, PaintDrawsTheLinesInThePriceScaleAndNeedsANameAndARecord)
