@@ -37,16 +37,7 @@ bool GraphIndexSameStock(const Veko::STKPTR& a, const Veko::STKPTR& b)
     return true;
 }
 
-// Kinds a line of width 0 hides.
-bool GraphIndexHiddenAtWidthZero(int kind)
-{
-    return kind == 0 || kind == 20 || kind == 23 || kind == 24 || kind == 26 || kind == 30 || kind == 33 ||
-           kind == 34 || kind == 35;
-}
-
 bool GraphIndexIsBackground(int kind) { return kind == 13 || kind == 15 || kind == 28; }
-
-bool GraphIndexIsAlert(int kind) { return kind == 32 || kind == 36 || kind == 37; }
 
 auto GraphIndexLineKit() { return Veko::Kernel::GetNamedService<Veko::Interface::LineKitSvcI, L"LineKitSvr">(); }
 
@@ -407,16 +398,8 @@ void CGraphIndex::DrawLines(HDC dc)
                 if ((pass == 0) != GraphIndexIsBackground(kind)) continue;
                 int colour = record->colour;
                 if (pass == 1) {
-                    if (record->width == 0 && GraphIndexHiddenAtWidthZero(kind)) continue;
-                    if (GraphIndexIsAlert(kind)) {
-                        const CalcParam* condition = GetOutputValue(record, 1, 0);
-                        if (condition && CalcParamIsPresent(*condition)) {
-                            const bool on = CalcParamIsTrue(*condition);
-                            // One sounding per rising edge.
-                            if (on && lib->GetLineState(*item, j) == 1) continue;
-                            lib->SetLineState(*item, j, on ? 1 : 0);
-                        }
-                    }
+                    if (record->width == 0 && HiddenAtWidthZero(kind)) continue;
+                    if (!PassesAlertEdge(*lib, *item, j, *record)) continue;
                     if ((TakesLinePaletteColour(kind) && colour == -1) || item->rangeFlag ||
                         (item->kind == 2 && colour == -1 && kind != 12 && kind != 17))
                         colour = PaletteColour(turn++);

@@ -21,12 +21,6 @@
 
 namespace {
 
-bool GraphIndex2HiddenAtWidthZero(int kind)
-{
-    return kind == 0 || kind == 20 || kind == 23 || kind == 24 || kind == 26 || kind == 30 || kind == 33 ||
-           kind == 34 || kind == 35;
-}
-
 void GraphIndex2CountEvent(int id)
 {
     if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
@@ -127,15 +121,8 @@ void CGraphIndex2::DrawLines(HDC dc)
         lib->GetOutput(m_item, &record, j, nullptr);
         if (!record) continue;
         const int kind = record->kind;
-        if (record->width == 0 && GraphIndex2HiddenAtWidthZero(kind)) continue;
-        if (kind == 32 || kind == 36 || kind == 37) {
-            const CalcParam* condition = GetOutputValue(record, 1, 0);
-            if (condition && CalcParamIsPresent(*condition)) {
-                const bool on = CalcParamIsTrue(*condition);
-                if (on && lib->GetLineState(m_item, j) == 1) continue;
-                lib->SetLineState(m_item, j, on ? 1 : 0);
-            }
-        }
+        if (record->width == 0 && HiddenAtWidthZero(kind)) continue;
+        if (!PassesAlertEdge(*lib, m_item, j, *record)) continue;
         int colour = record->colour;
         if ((TakesLinePaletteColour(kind) && colour == -1) || m_item.rangeFlag ||
             (m_item.kind == 2 && colour == -1 && kind != 12 && kind != 17))

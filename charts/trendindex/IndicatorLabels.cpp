@@ -5,6 +5,7 @@
 
 #include "charts/element/ChartTables.h"
 #include "charts/layers/ChartDrawUtils.h"
+#include "charts/layers/DataLib.h"
 #include "charts/layers/IndexInfo.h"
 #include "platform/codec.h"
 #include "platform/format.h"
@@ -102,6 +103,23 @@ int LineDecimals(const _outputdata& line, const IndexInfoRecord& info, int itemD
 {
     if (line.decimals != 255) return std::min<int>(line.decimals, 10);
     return info.info.place == 1 ? 4 : std::clamp(itemDecimals, 0, 10);
+}
+
+bool HiddenAtWidthZero(int kind)
+{
+    return kind == 0 || kind == 20 || kind == 23 || kind == 24 || kind == 26 || kind == 30 || kind == 33 ||
+           kind == 34 || kind == 35;
+}
+
+bool PassesAlertEdge(CDataLib& lib, const SubStockItem& item, int line, const _outputdata& record)
+{
+    if (record.kind != 32 && record.kind != 36 && record.kind != 37) return true;
+    const CalcParam* condition = GetOutputValue(&record, 1, 0);
+    if (!condition || !CalcParamIsPresent(*condition)) return true;
+    const bool on = CalcParamIsTrue(*condition);
+    if (on && lib.GetLineState(item, line) == 1) return false;
+    lib.SetLineState(item, line, on ? 1 : 0);
+    return true;
 }
 
 void DrawValueArrow(HDC dc, int x, int centreY, bool up, COLORREF colour)

@@ -42,7 +42,7 @@ public:
     // while there is none) and reversal.
     virtual RECT GetPlotRect() { return {}; }
     virtual int GetTitleHeight() { return 0; }
-    virtual bool GetPriceRange(int& lowest, int& highest) { return false; }
+    virtual bool GetPriceRange(int& /*lowest*/, int& /*highest*/) { return false; }
     virtual bool IsReversed() { return false; }
 
     // Panes: the selected one (Home and End keys), the maximised one, the view count (main,

@@ -1,7 +1,8 @@
 // The texts of an indicator's title and value labels, shared by the indicator panes' title strip
 // and the main-chart overlay's labels: the title with its parameter values, whether a line's
-// name stands in for the title, a line's label and which lines take the next palette colour.
-// Pure functions over the engine's records; the parameter values come from the catalogue.
+// name stands in for the title, a line's label and which lines take the next palette colour;
+// and the rules both apply before they hand a line to the renderer. Functions over the engine's
+// records; the parameter values come from the catalogue, the alert edges from the library.
 #pragma once
 
 #include <string>
@@ -9,8 +10,10 @@
 
 #include "platform/wingdi.h"
 
+class CDataLib;
 class _outputdata;
 struct IndexInfoRecord;
+struct SubStockItem;
 
 // One output line as the library hands it: its record (null when it has none) and its own name.
 struct IndicatorLabelLine {
@@ -39,5 +42,11 @@ int PaletteColour(int turn);
 // The decimals of a line's values: its own, else 4 for a sub-graph description, else the
 // instrument's.
 int LineDecimals(const _outputdata& line, const IndexInfoRecord& info, int itemDecimals);
+// Lines of these kinds are hidden at width 0.
+bool HiddenAtWidthZero(int kind);
+// An alert line (sound, alert, mail) with a condition is drawn once per rising edge of it: false
+// while the condition stays true after the drawing that found it true. The edge is kept in the
+// library's line state of the item and line.
+bool PassesAlertEdge(CDataLib& lib, const SubStockItem& item, int line, const _outputdata& record);
 // A small arrow after a value label, up for a rising value.
 void DrawValueArrow(HDC dc, int x, int centreY, bool up, COLORREF colour);
