@@ -466,6 +466,10 @@ void CDCReport::OnGridNotify(UINT code, void* record)
         MoveBlockRow(pair->first, pair->second);
         break;
     }
+    case CGN_TABSHEETMOVED:
+    case CGN_TABSHEETSELECTED:
+    case CGN_TABSHEETRCLICK:
+    case CGN_TABADDSHEET: OnBlockTabNotify(code, record); break;
     default: break;
     }
 }
