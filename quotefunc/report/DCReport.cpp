@@ -176,6 +176,7 @@ int CDCReport::Create()
     const RECT empty {};
     grid->Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, empty, parentCWnd, ReportGridId);
     grid->SetTabCtrlWidth(ScaleY(20));
+    MeasureMainMark();
     ConfigureGrid();
     ApplyGridColours();
 
@@ -338,6 +339,7 @@ void CDCReport::ApplyGridColours()
     grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
     grid->SetActiveRowBKColor(theme.selectedRowBackground);
     grid->SetActiveRowGridColor(theme.selectedRowFrame);
+    ApplyTabFontsAndImages();
 }
 
 // ---- Layout, messages and commands ----
@@ -391,6 +393,7 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         break;
     }
     case ReportCmdThemeChanged:
+        MeasureMainMark();
         ApplyGridColours();
         if (GridReady()) {
             grid->TabCtrlReDraw(1);

@@ -147,6 +147,11 @@ public:
     int RememberedSubIndex(const std::wstring& group) const;
     // The sort of the new tab; filled with the report window.
     void RestoreSortOnTabChange();
+    // The tab strip's fonts and images and the grid's text font from the theme; at the grid
+    // configuration and on a theme change.
+    void ApplyTabFontsAndImages();
+    // mainMarkSize: the text "主" in the mark font.
+    void MeasureMainMark();
 
     CPostPool<std::wstring>& TextPool() { return m_textPool; }
     // The hidden window that brings posted commands to OnPostedCommand: wParam an owned
