@@ -139,6 +139,7 @@ public:
     // Activates a tab with tabSelectNotify cleared.
     void ActivateTab(int index);
     std::wstring TabText(int index) const;
+    int TabCount() const;
     // The entries of customTabs in order (an array, or an object's members); false when it is
     // neither (null reads as empty).
     bool CustomTabEntries(std::vector<Json::Value>& entries) const;

@@ -56,6 +56,8 @@ bool CDCReport::CustomTabEntries(std::vector<Json::Value>& entries) const
     return true;
 }
 
+int CDCReport::TabCount() const { return GridReady() && grid->GetTab() ? grid->GetTab()->GetTabSheetCount() : 0; }
+
 std::wstring CDCReport::TabText(int index) const
 {
     std::wstring name;
@@ -315,6 +317,9 @@ void CDCReport::SelectTab(int tab, int type, int sub)
 {
     std::vector<Json::Value> entries;
     if (type < 1 || type > 3 || (type != 1 && !CustomTabEntries(entries))) return;
+    // Only the layered type names a chosen sub-tab -1; a tab past the end is none.
+    const int tabs = type == 1 ? static_cast<int>(marketBlocks.size()) : TabCount();
+    if (tab >= tabs || (tab < 0 && type != 3)) return;
     if (restoreStock.MarketID == -1) restoreStock = activeStock;
     // A chosen sub-tab (-1) leaves the main tab as it is.
     if (tab >= 0) activeMarketTab = tab;
@@ -397,6 +402,7 @@ void CDCReport::BuildSubTabs(int tab, int sub, const std::wstring& blockId)
             ShowBlockRows(subBlocks[sub]->GetIdentity());
         return;
     }
+    if (tab >= TabCount()) return;
     subBlocks.clear();
     const std::wstring group = TabText(tab);
     std::vector<std::wstring> titles;
@@ -434,7 +440,7 @@ void CDCReport::BuildSubTabs(int tab, int sub, const std::wstring& blockId)
 
 void CDCReport::ShowGroupMenu(int tab)
 {
-    if (!GridReady() || !grid->GetTab()) return;
+    if (!GridReady() || !grid->GetTab() || tab < 0 || tab >= TabCount()) return;
     const std::wstring group = TabText(tab);
     const RECT place = grid->GetTab()->GetTabSheetRect(tab);
     if (tab != activeMarketTab) {

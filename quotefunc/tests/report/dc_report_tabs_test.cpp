@@ -538,6 +538,34 @@ TEST_F(DCReportTabsTest, CustomTabsOfTheWrongShapeChangeNothing)
     }
 }
 
+TEST_F(DCReportTabsTest, TabsOutsideTheStripChangeNothing)
+{
+    OpenFiveMarketTabs(2);
+    for (const int tab : { -1, 5, 40 }) report->SelectTab(tab, 1, 0);
+    EXPECT_EQ(report->activeMarketTab, 2);
+    EXPECT_EQ(report->activeBlockId, L"B2");
+
+    MakeGroup();
+    MakeBlock(L"PARENT", L"父块", { 3 })->SetChildBlockIds({ L"B4" });
+    for (const int type : { 2, 3 }) {
+        UseSheetType(type);
+        SetCustomTabs({ { L"B1", L"板块1" }, { L"", L"国内期货" } });
+        report->LocateStock(NoStock, L"B1");
+        const auto groups = report->groupBlocks;
+        const auto subBlocks = report->subBlocks;
+        report->SelectTab(2, type, 0);
+        report->SelectTab(-1, 2, 0);
+        report->BuildSubTabs(2, 0, L"PARENT");
+        report->ShowGroupMenu(2);
+        report->ShowGroupMenu(-1);
+        EXPECT_TRUE(platform::ShownMenus().empty()) << type;
+        EXPECT_EQ(report->groupBlocks, groups) << type;
+        EXPECT_EQ(report->subBlocks, subBlocks) << type;
+        EXPECT_EQ(report->activeMarketTab, 0) << type;
+        EXPECT_EQ(report->activeBlockId, L"B1") << type;
+    }
+}
+
 TEST_F(DCReportTabsTest, ClearingTabsEmptiesTheGridAndTheTabBlocks)
 {
     OpenFiveMarketTabs(2);
