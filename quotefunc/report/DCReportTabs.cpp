@@ -292,21 +292,20 @@ void CDCReport::OnTabAddButton(int x, int y)
 {
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return;
-    // The block choices come with the block classification; an empty menu opens nothing.
-    if (::GetMenuItemCount(menu) > 0) {
-        const UINT command = static_cast<UINT>(
-            ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL, x, y, parentWnd, nullptr));
-        (void)command;
-    }
+    // The block choices and their execution (a chosen command other than 1, less one) come
+    // with the block classification; until then the menu is empty and opens nothing.
+    if (::GetMenuItemCount(menu) > 0)
+        ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL, x, y, parentWnd, nullptr);
     ::DestroyMenu(menu);
 }
 
 void CDCReport::ActivateTab(int index)
 {
     if (!GridReady()) return;
+    const std::uint8_t notify = tabSelectNotify;
     tabSelectNotify = 0;
     grid->TabCtrlSetActiveTabSheet(index);
-    tabSelectNotify = 1;
+    tabSelectNotify = notify;
 }
 
 void CDCReport::RestoreSortOnTabChange() {}
@@ -350,7 +349,6 @@ void CDCReport::SelectTab(int tab, int type, int sub)
             } else if (const std::wstring text = TabText(tab); !text.empty()) {
                 activeSubIndex = RememberedSubIndex(text);
                 subBlocks.clear();
-                std::wstring shownId;
                 const auto members = GroupBlocks(text);
                 for (const auto& [id, block] : members) subBlocks.push_back(block);
                 if (activeSubIndex < static_cast<int>(members.size())) {
