@@ -144,7 +144,8 @@ public:
     // neither (null reads as empty).
     bool CustomTabEntries(std::vector<Json::Value>& entries) const;
     // The known blocks of a group (id and block), in the group's order.
-    std::vector<std::pair<std::wstring, Veko::Utility::Handle<Veko::Block>>> GroupBlocks(const std::wstring& group) const;
+    std::vector<std::pair<std::wstring, Veko::Utility::Handle<Veko::Block>>> GroupBlocks(
+        const std::wstring& group) const;
     int RememberedSubIndex(const std::wstring& group) const;
     // The sort of the new tab; filled with the report window.
     void RestoreSortOnTabChange();

@@ -144,7 +144,9 @@ std::wstring CDCReport::OpenCustomTab(const std::wstring& blockId, bool exact, b
         }
         if (exact) continue;
         const auto group = groupBlocks.find(DCReportTabsText(entries[i], L"BlockName"));
-        if (group != groupBlocks.end() && std::find(group->second.begin(), group->second.end(), blockId) != group->second.end()) {
+        const bool member = group != groupBlocks.end() &&
+                            std::find(group->second.begin(), group->second.end(), blockId) != group->second.end();
+        if (member) {
             if (activate) ActivateTab(i);
             return blockId;
         }
@@ -259,7 +261,8 @@ void CDCReport::OnTabMoved(int from, int to)
     const int count = static_cast<int>(marketBlocks.size());
     if (from < 0 || from >= count || to < 0 || to > count || from == to || to == from + 1) return;
     // The shown block keeps its place as the active one.
-    const DCReportTabsBlock active = activeMarketTab >= 0 && activeMarketTab < count ? marketBlocks[activeMarketTab] : DCReportTabsBlock();
+    const DCReportTabsBlock active =
+        activeMarketTab >= 0 && activeMarketTab < count ? marketBlocks[activeMarketTab] : DCReportTabsBlock();
     DCReportTabsBlock moving = marketBlocks[from];
     marketBlocks.erase(marketBlocks.begin() + from);
     marketBlocks.insert(marketBlocks.begin() + (to > from ? to - 1 : to), moving);
@@ -451,12 +454,14 @@ void CDCReport::ShowGroupMenu(int tab)
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return;
     for (std::size_t i = 0; i < members.size(); ++i) {
-        const std::wstring title = i == 0 && !titled ? std::wstring(DCReportTabsAllTitle) : members[i].second->GetName();
+        const std::wstring title =
+            i == 0 && !titled ? std::wstring(DCReportTabsAllTitle) : members[i].second->GetName();
         const UINT flags = MF_STRING | (members[i].first == activeBlockId ? MF_CHECKED : 0);
         ::AppendMenuW(menu, flags, i + 1, title.c_str());
     }
-    const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(
-        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL | TPM_BOTTOMALIGN, place.left, place.top, parentWnd, nullptr));
+    const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL | TPM_BOTTOMALIGN;
+    const UINT chosen =
+        static_cast<UINT>(::TrackPopupMenuEx(menu, flags, place.left, place.top, parentWnd, nullptr));
     ::DestroyMenu(menu);
     if (chosen == 0 || chosen > members.size()) return;
     const int index = static_cast<int>(chosen) - 1;

@@ -501,7 +501,9 @@ TEST_F(DCReportTabsTest, AnInstrumentIsLocatedInTheGroupBlockThatHoldsIt)
         EXPECT_EQ(Tab()->GetActiveTabSheet(), 1) << type;
         EXPECT_EQ(report->activeBlockId, L"CFFEX") << type;
         EXPECT_EQ(ActiveBlockIdentity(), L"CFFEX") << type;
-        if (type == 3) EXPECT_EQ(Tab()->GetActiveTabSheet2(), 1);
+        if (type == 3) {
+            EXPECT_EQ(Tab()->GetActiveTabSheet2(), 1);
+        }
 
         // A block that lacks the instrument, or one no tab shows, is not located.
         report->LocateStock(NoStock, L"B1");
