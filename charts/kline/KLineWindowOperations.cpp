@@ -9,7 +9,9 @@
 #include "charts/common/MemDC.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineCursors.h"
 #include "charts/kline/KLineGraphLayer.h"
+#include "charts/layers/FormulaGdiCache.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
@@ -220,7 +222,8 @@ int CKLineWindowSingleGraph::DrawDividerLine(HDC dc, POINT point, bool keepPrevi
 {
     if (!dc) return 0;
     const int oldMode = SetROP2(dc, R2_NOTXORPEN);
-    HGDIOBJ oldPen = m_crossPen ? SelectObject(dc, m_crossPen) : SelectObject(dc, GetStockObject(WHITE_PEN));
+    // Without the theme's pen a black one, which the mode turns into an inversion.
+    HGDIOBJ oldPen = m_crossPen ? SelectObject(dc, m_crossPen) : SelectObject(dc, GetStockObject(BLACK_PEN));
     const auto line = [&](int y) {
         MoveToEx(dc, m_rcClient.left, y, nullptr);
         LineTo(dc, m_rcClient.right, y);
@@ -358,6 +361,12 @@ int CKLineWindowSingleGraph::ReloadUIProperties(WPARAM, LPARAM)
 {
     ReleaseGdiResources();
     CreateGdiResources();
+    // Other charts still hold the old font: the renderer's cached fonts and pens go, and the
+    // shared font is made again at the present DPI.
+    if (SharedFontUsers() > 1) {
+        FreeFormulaGdiCache();
+        RemakeSharedFont();
+    }
     MoveBars(0);
     Invalidate();
     return 1;
@@ -591,6 +600,51 @@ void CKLineWindowSingleGraph::UpdateHotGraph()
         Invalidate();
         return;
     }
+}
+
+int CKLineWindowSingleGraph::UpdateCursorShape()
+{
+    const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    // No draw-line order service is registered yet, so no order is ever pending.
+    const bool orderPending = false;
+    const int kind = m_cursorKind;
+    const auto set = [](HCURSOR cursor) {
+        if (cursor) SetCursor(cursor);
+    };
+    const auto system = [&set](LPCWSTR id) { set(LoadCursorW(HINSTANCE(), id)); };
+    const auto own = [&set](UINT id) { set(LoadKLineCursor(id)); };
+    const bool panelKeepsKind = kind == 2 || kind == 3 || kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 10;
+    if (m_drawPanelShown && !panelKeepsKind) {
+        if (kind == 0 || kind == 1) own(leftDown ? KLineClosedHandCursorId : KLineOpenHandCursorId);
+        else own(KLineDrawCursorId);
+        return 1;
+    }
+    switch (kind) {
+    case 0:
+    case 1: own(leftDown ? KLineClosedHandCursorId : KLineOpenHandCursorId); break;
+    case 2:
+    case 3:
+    case 8:
+    case 14: system(IDC_HAND); break;
+    case 4:
+    case 7:
+    case 15:
+        if (!leftDown) set(m_cursor);
+        break;
+    case 5:
+    case 6: system(IDC_SIZENS); break;
+    case 9:
+        if (!leftDown || m_leftDown) system(IDC_SIZEWE);
+        break;
+    case 10: system(IDC_SIZEWE); break;
+    case 11:
+    case 13: own(orderPending ? KLineOrderPlaceCursorId : KLineDrawCursorId); break;
+    case 12:
+        if (orderPending) own(KLineOrderPriceCursorId);
+        break;
+    default: break;
+    }
+    return 1;
 }
 
 void CKLineWindowSingleGraph::ResetView() { m_view.ResetView(); }

@@ -103,6 +103,3 @@ int CKLineWindowSingleGraph::SetCursorPoint(POINT point)
 int CKLineWindowSingleGraph::GetCursorBarItems() { return 0; }
 void CKLineWindowSingleGraph::LayoutQueryWindow() {}
 int CKLineWindowSingleGraph::UpdateQueryWindow(POINT) { return 1; }
-
-// The cursor shapes come with the chart's own cursors.
-int CKLineWindowSingleGraph::UpdateCursorShape() { return 1; }

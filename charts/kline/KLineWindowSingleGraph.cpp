@@ -189,6 +189,13 @@ HFONT CKLineWindowSingleGraph::SharedFont() { return g_klineSharedFont; }
 
 int CKLineWindowSingleGraph::SharedFontUsers() { return g_klineSharedFontUsers; }
 
+void CKLineWindowSingleGraph::RemakeSharedFont()
+{
+    if (g_klineSharedFontUsers <= 0) return;
+    if (g_klineSharedFont) DeleteObject(g_klineSharedFont);
+    g_klineSharedFont = KLineWindowMakeSharedFont();
+}
+
 void CKLineWindowSingleGraph::OnCrossCursorShown(bool shown)
 {
     if (!shown) ClearCursorBar();

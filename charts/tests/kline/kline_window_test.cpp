@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "charts/common/MemDC.h"
+#include "charts/dialogs/DlgKData.h"
+#include "charts/kline/KLineCursors.h"
 #include "charts/layers/DataLib.h"
 #include "RecordingServices.h"
 #include "kline_world.h"
@@ -972,6 +974,188 @@ TEST_F(KLineWindowTest, MessagesTravelThroughTheAgentToTheContentWindow)
     EXPECT_EQ(window.PostMsg(1236, 0, 0), 1);
     platform::headless::PumpUntilIdle();
     EXPECT_EQ(content->messages.size(), 2u);
+}
+
+}  // namespace kline_window_test
+
+namespace kline_window_test {
+
+// The query window's owner; the window under test only shows and hides it.
+class QueryOwner : public KDataQueryOwner {
+public:
+    Veko::STKPTR GetDataKey() override { return {}; }
+    void GetCursorBarItems(bool, int, int, Veko::STKPTR, std::vector<CursorBarItem>&) override {}
+    void LayoutQueryWindow() override {}
+    bool IsDayCycle() override { return true; }
+    CrossCursor* GetCrossCursor() override { return nullptr; }
+    void Repaint() override {}
+};
+
+TEST_F(KLineWindowTest, QueryWindowFollowsTheCrosshairUnlessHiddenBySetting)
+{
+    QueryOwner owner;
+    CDlgKData dialog(&owner);
+    ASSERT_TRUE(dialog.Create(host.hwnd));
+    auto window = PlacedWindow();
+    window->m_queryWindow = &dialog;
+    struct Case {
+        bool shown;
+        bool hideSetting;
+        bool visible;
+    };
+    const Case cases[] = { { true, false, true }, { true, true, false }, { false, false, false } };
+    for (const Case& c : cases) {
+        properties->settings.hideQueryWindow = c.hideSetting;
+        window->OnCrossCursorShown(c.shown);
+        EXPECT_EQ(IsWindowVisible(dialog.GetSafeHwnd()) != 0, c.visible) << c.shown << c.hideSetting;
+    }
+    properties->settings.hideQueryWindow = false;
+    window->OnCrossCursorShown(true);
+    ASSERT_TRUE(IsWindowVisible(dialog.GetSafeHwnd()));
+    // A size without width hides it and lays nothing out.
+    window->SetPos(0, 0, 0, 300);
+    EXPECT_FALSE(IsWindowVisible(dialog.GetSafeHwnd()));
+    window->SetPos(0, 0, 400, 300);
+    window->OnCrossCursorShown(true);
+    window->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(dialog.GetSafeHwnd()));
+    window->m_queryWindow = nullptr;
+    dialog.DestroyWindow();
+}
+
+TEST_F(KLineWindowTest, ValueLabelWaitsWhileATradeLineIsDragged)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    FakeTradeLines& lines = *FakeTradeLines::alive();
+    struct Case {
+        bool dragging;
+        int lineKind;  // 0: none
+        bool expect;
+    };
+    for (const Case c : { Case { false, 3, true }, Case { true, 0, true }, Case { true, 8, true }, Case { true, 3, false } }) {
+        lines.dragging = c.dragging;
+        lines.current = c.lineKind ? std::make_unique<FakeTradeLine>(c.lineKind) : nullptr;
+        EXPECT_EQ(window->CanShowValueLabel(), c.expect) << c.dragging << c.lineKind;
+    }
+}
+
+TEST_F(KLineWindowTest, TradeLinesGetTheMainRangeInRawPrices)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    FakeTradeLines& lines = *FakeTradeLines::alive();
+    window->DrawTradeLines(window->m_overlayDC->GetDC());
+    EXPECT_TRUE(lines.drawnRanges.empty());
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 10;
+    Layer(0)->maxValue = 20;
+    window->m_priceFactor = 1.0;
+    window->DrawTradeLines(window->m_overlayDC->GetDC());
+    window->m_priceFactor = 0.5;
+    window->DrawTradeLines(window->m_overlayDC->GetDC());
+    ASSERT_EQ(lines.drawnRanges.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[0].second, 20);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[1].first, 20);
+    EXPECT_DOUBLE_EQ(lines.drawnRanges[1].second, 40);
+    // The empty range of a layer without data draws no lines.
+    Layer(0)->minValue = 1.7976931348623157e308;
+    Layer(0)->maxValue = -1.7976931348623157e308;
+    window->DrawTradeLines(window->m_overlayDC->GetDC());
+    EXPECT_EQ(lines.drawnRanges.size(), 2u);
+}
+
+TEST_F(KLineWindowTest, DividerLineIsDrawnAndErasedInPlace)
+{
+    auto window = PlacedWindow();
+    HDC picture = window->m_overlayDC->GetDC();
+    RECT all { 0, 0, 400, 300 };
+    FillRect(picture, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    window->m_crossPen = HPEN();
+    window->m_dragDivider = 1;
+    window->DrawDividerLine(picture, { 50, 100 }, true);
+    EXPECT_NE(GetPixel(picture, 200, 100), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(picture, 200, 99), RGB(0, 0, 0));
+    // The next point erases the last line first.
+    window->DrawDividerLine(picture, { 50, 120 }, false);
+    EXPECT_EQ(GetPixel(picture, 200, 100), RGB(0, 0, 0));
+    EXPECT_NE(GetPixel(picture, 200, 120), RGB(0, 0, 0));
+    // The drag over: the line goes.
+    window->m_dragDivider = -1;
+    window->DrawDividerLine(picture, { 50, 120 }, false);
+    EXPECT_EQ(GetPixel(picture, 200, 120), RGB(0, 0, 0));
+}
+
+TEST_F(KLineWindowTest, CursorShapeByKind)
+{
+    auto window = PlacedWindow();
+    const HCURSOR hand = LoadCursorW(HINSTANCE(), IDC_HAND);
+    const HCURSOR sizeNS = LoadCursorW(HINSTANCE(), IDC_SIZENS);
+    const HCURSOR sizeWE = LoadCursorW(HINSTANCE(), IDC_SIZEWE);
+    const HCURSOR open = LoadKLineCursor(KLineOpenHandCursorId);
+    const HCURSOR draw = LoadKLineCursor(KLineDrawCursorId);
+    ASSERT_NE(open, HCURSOR());
+    ASSERT_NE(draw, HCURSOR());
+    EXPECT_NE(open, draw);
+    EXPECT_NE(LoadKLineCursor(KLineClosedHandCursorId), HCURSOR());
+    EXPECT_NE(LoadKLineCursor(KLineOrderPriceCursorId), HCURSOR());
+    EXPECT_NE(LoadKLineCursor(KLineOrderPlaceCursorId), HCURSOR());
+    EXPECT_EQ(LoadKLineCursor(4121), HCURSOR());
+    struct Case {
+        int kind;
+        bool panel;
+        HCURSOR expect;
+    };
+    const Case cases[] = { { 0, false, open },  { 1, false, open },   { 2, false, hand },  { 14, false, hand },
+                           { 5, false, sizeNS }, { 9, false, sizeWE }, { 10, false, sizeWE }, { 11, false, draw },
+                           { 0, true, open },   { 4, true, draw },    { 5, true, sizeNS },  { 8, true, hand } };
+    for (const Case& c : cases) {
+        SetCursor(HCURSOR());
+        window->m_cursorKind = c.kind;
+        window->m_drawPanelShown = c.panel;
+        EXPECT_EQ(window->UpdateCursorShape(), 1);
+        EXPECT_EQ(GetCursor(), c.expect) << c.kind << c.panel;
+    }
+    // Kinds that set nothing leave the cursor.
+    for (const int kind : { 12, 16, 40 }) {
+        SetCursor(hand);
+        window->m_cursorKind = kind;
+        window->m_drawPanelShown = false;
+        window->UpdateCursorShape();
+        EXPECT_EQ(GetCursor(), hand) << kind;
+    }
+}
+
+TEST_F(KLineWindowTest, UIPropertyReloadRemakesTheFontOthersShare)
+{
+    auto first = PlacedWindow();
+    auto second = PlacedWindow();
+    first->CreateGdiResources();
+    second->CreateGdiResources();
+    ASSERT_EQ(CKLineWindowSingleGraph::SharedFontUsers(), 2);
+    kline_world::PinDpi(144);
+    first->OnMsg(21000, nullptr, 0, 0);
+    LOGFONTW described {};
+    ASSERT_NE(GetObjectW(CKLineWindowSingleGraph::SharedFont(), sizeof(described), &described), 0);
+    EXPECT_EQ(described.lfHeight, -18);
+    EXPECT_EQ(CKLineWindowSingleGraph::SharedFontUsers(), 2);
+    kline_world::PinDpi(96);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(CKLineWindowSingleGraph::SharedFontUsers(), 0);
+}
+
+TEST_F(KLineWindowTest, RectanglesToTheScreen)
+{
+    TestWindow window(&host.record);
+    window.SetPos(10, 20, 200, 100);
+    RECT rect { 0, 0, 50, 40 };
+    window.RectToScreen(&rect);
+    const RECT expect { 110, 120, 160, 160 };
+    EXPECT_TRUE(EqualRect(&rect, &expect));
+    ASSERT_NE(window.GetHostWnd(), nullptr);
+    EXPECT_EQ(window.GetHostWnd()->GetSafeHwnd(), host.hwnd);
+    EXPECT_EQ(window.GetHostDC(), host.record.dc);
 }
 
 }  // namespace kline_window_test

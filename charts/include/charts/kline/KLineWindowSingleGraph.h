@@ -280,6 +280,8 @@ public:
     // The shared "Arial" font and how many windows hold it.
     static HFONT SharedFont();
     static int SharedFontUsers();
+    // The shared font again at the present DPI, for the windows that hold it.
+    static void RemakeSharedFont();
 
     // The instrument's price tick; the contract information unless replaced.
     std::function<double(const Veko::STKPTR&)> m_priceTickOf;
