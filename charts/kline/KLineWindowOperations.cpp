@@ -9,6 +9,7 @@
 #include "charts/common/MemDC.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/element/ImageGraph.h"
 #include "charts/kline/KLineCursors.h"
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/layers/FormulaGdiCache.h"
@@ -263,6 +264,7 @@ void CKLineWindowSingleGraph::PaintNow(HDC dc, POINT point)
     DrawTradeLines(picture);
     DrawManualDrawings(picture, point);
     DrawCursorInfo(picture, point, true);
+    if (m_imageButtons) m_imageButtons->Paint(picture);
     if (dc && dc != picture) m_overlayDC->BlitTo(dc, m_rect.left, m_rect.top);
     if (dc && (!m_tradeLines || m_tradeLines->GetCurrentLineId().empty())) m_crossCursor.MoveTo(dc, &m_plotRectHost, this);
 }

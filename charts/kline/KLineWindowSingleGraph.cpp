@@ -162,10 +162,12 @@ void CKLineWindowSingleGraph::CreateGdiResources()
     m_memDC->Resize(hostDC, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
     CUIPropertyMgr* properties = GetUIPropertyMgr();
     m_crossPen = properties->settings.dashedCross ? properties->pens.crossDashed : properties->pens.cross;
-    if (m_fillBrush) DeleteObject(m_fillBrush);
+    // A window counts once however often it makes its resources again.
+    const bool held = m_fillBrush != HBRUSH();
+    if (held) DeleteObject(m_fillBrush);
     m_fillBrush = CreateSolidBrush(properties->colors.historyBack);
     if (!g_klineSharedFont) g_klineSharedFont = KLineWindowMakeSharedFont();
-    ++g_klineSharedFontUsers;
+    if (!held) ++g_klineSharedFontUsers;
     if (m_magnifier) m_magnifier->RecreateFont();
     if (m_tradeLines) m_tradeLines->ReloadSettings();
 }

@@ -1159,3 +1159,80 @@ TEST_F(KLineWindowTest, RectanglesToTheScreen)
 }
 
 }  // namespace kline_window_test
+
+namespace kline_window_test {
+
+TEST_F(KLineWindowTest, MakingResourcesAgainCountsTheWindowOnce)
+{
+    auto window = PlacedWindow();
+    window->CreateGdiResources();
+    window->CreateGdiResources();
+    EXPECT_EQ(CKLineWindowSingleGraph::SharedFontUsers(), 1);
+    window.reset();
+    EXPECT_EQ(CKLineWindowSingleGraph::SharedFontUsers(), 0);
+    EXPECT_EQ(CKLineWindowSingleGraph::SharedFont(), HFONT());
+}
+
+TEST_F(KLineWindowTest, TradeLinePriceLabelsAreDrawnClippedToTheValueLabel)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->CreateGdiResources();
+    FakeTradeLines& lines = *FakeTradeLines::alive();
+    RECT label { 0, 100, 60, 116 };
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 3;
+    Layer(0)->maxValue = 6;
+    window->OnValueAxisDraw(&label);
+    EXPECT_TRUE(lines.labelRanges.empty());
+    lines.hasLines = true;
+    window->m_priceFactor = 3;
+    window->OnValueAxisDraw(&label);
+    ASSERT_EQ(lines.labelRanges.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines.labelRanges[0].first, 1);
+    EXPECT_DOUBLE_EQ(lines.labelRanges[0].second, 2);
+    EXPECT_TRUE(lines.labelClipped[0]);
+    // The clip goes again afterwards.
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(window->m_memDC->GetDC(), clip), 0);
+    DeleteObject(clip);
+    // The empty range of a layer without data draws no labels.
+    Layer(0)->minValue = 1.7976931348623157e308;
+    window->OnValueAxisDraw(&label);
+    EXPECT_EQ(lines.labelRanges.size(), 1u);
+}
+
+TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts)
+{
+    auto window = PlacedWindow();
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Layer(0)->colour = RGB(200, 0, 0);
+    window->Render(0);
+    const int cursorDraws = Layer(0)->cursorDraws;
+    const int manualDraws = Layer(0)->manualDraws;
+    RECT all { 0, 0, 400, 300 };
+    FillRect(host.record.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    window->PaintNow(host.record.dc, { 150, 60 });
+    const RECT& main = window->m_panes[0].rect;
+    EXPECT_EQ(GetPixel(host.record.dc, 200, (main.top + main.bottom) / 2), RGB(200, 0, 0));
+    EXPECT_EQ(Layer(0)->cursorDraws, cursorDraws + 1);
+    EXPECT_EQ(Layer(0)->manualDraws, manualDraws + 1);
+    EXPECT_EQ(window->m_cursorPoint.x, 150);
+    EXPECT_TRUE(Layer(0)->draws.size() == 1u);
+    window->m_hideDrawings = true;
+    window->PaintNow(host.record.dc, { 150, 60 });
+    EXPECT_EQ(Layer(0)->manualDraws, manualDraws + 1);
+}
+
+TEST_F(KLineWindowTest, DragModeIsSharedByAllWindows)
+{
+    auto first = PlacedWindow();
+    auto second = PlacedWindow();
+    const bool before = KLineWindowMouseDragMode();
+    first->OnMsg(10033, nullptr, 0, 0);
+    EXPECT_NE(KLineWindowMouseDragMode(), before);
+    second->ToggleDragMode();
+    EXPECT_EQ(KLineWindowMouseDragMode(), before);
+}
+
+}  // namespace kline_window_test

@@ -117,7 +117,7 @@ public:
     std::wstring GetCurrentLineId() override { return current ? currentId : std::wstring(); }
     CTradeLineI* GetCurrentLineEntry() override { return current.get(); }
     bool IsDragging() override { return dragging; }
-    bool HasLines() override { return false; }
+    bool HasLines() override { return hasLines; }
     int OnLButtonDown(UINT, int, int) override { return 0; }
     int OnLButtonUp(UINT, int, int) override { return 0; }
     int OnMouseMove(UINT, int&, int, int) override { return 0; }
@@ -130,7 +130,13 @@ public:
     {
         drawnRanges.push_back({ low, high });
     }
-    void DrawPriceLabels(HDC, const RECT&, int, double, double) override {}
+    void DrawPriceLabels(HDC dc, const RECT&, int, double low, double high) override
+    {
+        labelRanges.push_back({ low, high });
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        labelClipped.push_back(GetClipRgn(dc, clip) == 1);
+        DeleteObject(clip);
+    }
     std::wstring AddTempAlarmLine() override { return {}; }
     void ReloadSettings() override { ++reloads; }
     void ResetSettingsFlag() override {}
@@ -140,6 +146,9 @@ public:
     bool dragging { false };
     int reloads { 0 };
     std::vector<std::pair<double, double>> drawnRanges;
+    bool hasLines { false };
+    std::vector<std::pair<double, double>> labelRanges;
+    std::vector<bool> labelClipped;
 };
 
 inline TradeLineMgrI* MakeFakeTradeLines(CKLineWindowBaseGraph*)

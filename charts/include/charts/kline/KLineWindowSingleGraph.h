@@ -74,6 +74,9 @@ struct IndexNamePair {
 inline bool IsOverlayEntry(const GraphIndexEntry& entry) { return entry.rangeFlag != 0; }
 inline void SetOverlayEntry(GraphIndexEntry& entry, bool overlay) { entry.rangeFlag = overlay ? 1 : 0; }
 
+// The mouse drag mode all K-line windows share (inverted by element message 10033).
+bool KLineWindowMouseDragMode();
+
 // The element timers.
 inline constexpr UINT KLineCountdownTimer = 2222;
 inline constexpr UINT KLinePollTimer = 2223;
