@@ -442,9 +442,7 @@ void CKLineWindowSingleGraph::Render(int flag)
     if (m_imageButtons) m_imageButtons->Paint(picture);
     DrawTradeLines(picture);
     DrawManualDrawings(picture, m_mousePoint);
-    if (m_showCountdown) {
-        // The countdown box comes with the cycles.
-    }
+    // The countdown box (m_showCountdown) is drawn here once the cycles draw it.
     DrawCursorInfo(picture, m_mousePoint, true);
     DrawDividerLine(picture, m_mousePoint, true);
     if (!m_magnifier || !m_magnifier->IsActive()) {

@@ -250,7 +250,10 @@ void CKLineWindowSingleGraph::DrawCursorInfo(HDC dc, POINT point, bool)
     for (KLineGraphLayerI* layer : m_graphs)
         if (layer) layer->DrawCursorPart(dc, m_cursorPoint);
     RefreshCursorPrice(point);
-    OnCrossCursorMoved(point);
+    // The labels stand in host coordinates.
+    POINT onHost = point;
+    PointToHost(&onHost);
+    OnCrossCursorMoved(onHost);
     UpdateTimeCursorLabel();
     UpdateQueryWindow(point);
 }

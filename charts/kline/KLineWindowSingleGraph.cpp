@@ -16,6 +16,7 @@
 #include "charts/layers/IndexInfo.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "controls/ToolTip.h"
 #include "platform/afx/afxwnd.h"
 #include "platform/winuser.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -119,8 +120,11 @@ CKLineWindowSingleGraph::~CKLineWindowSingleGraph()
     ClipCursor(nullptr);
     m_view.ClearCursorBar();
     ReleaseGdiResources();
-    // The tool tip's window goes with the object.
-    m_toolTip = nullptr;
+    if (m_toolTip) {
+        if (m_toolTip->GetSafeHwnd()) m_toolTip->DestroyWindow();
+        delete m_toolTip;
+        m_toolTip = nullptr;
+    }
     delete m_tradeLines;
     m_tradeLines = nullptr;
     delete m_magnifier;

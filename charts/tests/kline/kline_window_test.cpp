@@ -1236,3 +1236,37 @@ TEST_F(KLineWindowTest, DragModeIsSharedByAllWindows)
 }
 
 }  // namespace kline_window_test
+
+namespace kline_window_test {
+
+TEST_F(KLineWindowTest, ValueLabelDrawnOnTheHostSurvivesThePictureCopy)
+{
+    auto window = PlacedWindow();
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Layer(0)->colour = RGB(200, 0, 0);
+    // Away from the host's corner, so that chart and host coordinates differ.
+    window->SetPos(20, 10, 300, 250);
+    // The label stands where the crosshair is.
+    window->m_valueAxis.followMode = 0;
+    window->m_mousePoint = { 200, 100 };
+    window->m_valueAxis.value = 3000.5;
+    window->m_valueAxis.decimals = 1;
+    window->Render(0);
+    const RECT label = window->m_valueAxis.LabelRect();
+    ASSERT_FALSE(IsRectEmpty(&label));
+    EXPECT_EQ(window->m_valueAxis.fixedPoint.x, 220);
+    EXPECT_EQ(window->m_valueAxis.fixedPoint.y, 110);
+    EXPECT_GE(label.left, window->m_plotRectHost.left);
+    EXPECT_LE(label.right, window->m_plotRectHost.right);
+    // The picture lies at the element's place.
+    EXPECT_EQ(GetPixel(host.record.dc, 25, 15), RGB(200, 0, 0));
+    // The label's fill, inside its frame; around it the copied picture.
+    EXPECT_EQ(GetPixel(host.record.dc, label.left + 1, label.top + 1), kline_world::Background);
+    EXPECT_EQ(GetPixel(host.record.dc, label.left - 3, label.top + 1), RGB(200, 0, 0));
+    // The host's clip is removed after the paint.
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(host.record.dc, clip), 0);
+    DeleteObject(clip);
+}
+
+}  // namespace kline_window_test
