@@ -136,6 +136,9 @@ void CKLineWindowSingleGraph::OnSize(UINT, int width, int height)
         const int h = current.bottom - current.top;
         RECT placed { m_plotRect.left + 4, 2, m_plotRect.left + w + 4, h + 2 };
         m_quoteListButton->SetRect(placed);
+        RECT screen = placed;
+        RectToScreen(&screen);
+        m_quoteListButton->SetScreenRect(screen);
     }
 }
 

@@ -8,11 +8,14 @@
 
 #include "charts/common/MemDC.h"
 #include "charts/dialogs/DlgKData.h"
+#include "charts/element/ImageGraph.h"
 #include "charts/kline/KLineCursors.h"
 #include "charts/layers/DataLib.h"
 #include "RecordingServices.h"
 #include "kline_world.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/ItemData.h"
+#include "testing/FakeKLineWindow.h"
 #include "testing/GraphComponentKit.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -1267,6 +1270,95 @@ TEST_F(KLineWindowTest, ValueLabelDrawnOnTheHostSurvivesThePictureCopy)
     HRGN clip = CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(GetClipRgn(host.record.dc, clip), 0);
     DeleteObject(clip);
+}
+
+}  // namespace kline_window_test
+
+namespace kline_window_test {
+
+TEST_F(KLineWindowTest, ImageButtonsSitAtTheTopRightByAxisAndInfoPanel)
+{
+    struct Case {
+        int leftAxis;
+        int rightAxis;
+        Json::Value state;  // null: no persistent data
+        int right;
+    };
+    const Case cases[] = {
+        { 1, 0, Json::Value(), 395 },
+        { 1, 0, Json::Value(Json::objectValue), 395 },
+        { 0, 0, [] {
+             Json::Value v(Json::objectValue);
+             v[L"ItemInfoVisible"] = false;
+             return v;
+         }(), 380 },
+        { 1, 1, Json::Value(Json::objectValue), 395 },
+        { 0, 1, Json::Value(Json::objectValue), 335 },
+    };
+    for (const Case& c : cases) {
+        TestWindow window(&host.record);
+        window.m_showLeftAxis = c.leftAxis;
+        window.m_showRightAxis = c.rightAxis;
+        if (!c.state.isNull()) window.m_persistentData = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>(
+                                   new Veko::Utility::JsonDataUnit(c.state));
+        window.m_imageButtons = std::make_unique<CPImageGraphGroup>(&window);
+        window.SetPos(0, 0, 400, 300);
+        const RECT expect { c.right - 80, 2, c.right, 20 };
+        const RECT placed = window.m_imageButtons->GetRect();
+        EXPECT_TRUE(EqualRect(&placed, &expect)) << c.leftAxis << c.rightAxis << placed.right;
+    }
+}
+
+TEST_F(KLineWindowTest, QuoteListButtonSitsAtTheStartOfTheMainTitle)
+{
+    auto window = std::make_unique<TestWindow>(&host.record);
+    auto* button = new CPShowQutationList(window.get());
+    button->SetRect({ 0, 0, 24, 16 });
+    window->m_quoteListButton = button;
+    window->ApplyDefaults();
+    window->CreateGraphs();
+    EXPECT_EQ(Layer(0)->quoteList, button);
+    EXPECT_EQ(Layer(0)->titleOffset, 28);
+    EXPECT_EQ(Layer(1)->quoteList, nullptr);
+    window->SetPos(0, 0, 400, 300);
+    const RECT expect { 64, 2, 88, 18 };
+    const RECT placed = button->GetRect();
+    EXPECT_TRUE(EqualRect(&placed, &expect));
+}
+
+}  // namespace kline_window_test
+
+namespace kline_window_test {
+
+// The window and the test kit's fake answer the accessor interface alike, so that the layers'
+// tests over the fake stand for the window.
+TEST_F(KLineWindowTest, WindowAndFakeAnswerTheAccessorInterfaceAlike)
+{
+    auto window = PlacedWindow();
+    window->m_dataKey.Stock = Veko::STKPTR(1, L"IF2406");
+    window->m_panes[0].entries[0].resultName = L"K#1";
+    window->m_overlayStocks = { Veko::STKPTR(1, L"IH2406") };
+    window->SetPos(10, 20, 300, 200);
+    chartstest::FakeKLineWindow fake;
+    fake.dataKey = window->m_dataKey;
+    fake.paneMainNames = { L"K#1" };
+    fake.overlayStocks = window->m_overlayStocks;
+    fake.screenOrigin = { 110, 120 };
+    for (CKLineWindowBaseGraph* graph : { static_cast<CKLineWindowBaseGraph*>(window.get()),
+                                          static_cast<CKLineWindowBaseGraph*>(&fake) }) {
+        EXPECT_EQ(graph->GetDataKey().Stock.VKCode, L"IF2406");
+        EXPECT_EQ(graph->GetPaneMainIndexName(0), L"K#1");
+        EXPECT_EQ(graph->GetPaneMainIndexName(7), L"");
+        EXPECT_EQ(graph->GetOverlayStockCount(), 1);
+        EXPECT_TRUE(graph->IsDayCycle());
+        EXPECT_EQ(graph->GetCoordSystem(), 1);
+        EXPECT_EQ(graph->Reserved22(), 0);
+        RECT rect { 0, 0, 10, 10 };
+        graph->RectToScreen(&rect);
+        EXPECT_EQ(rect.left, 110);
+        EXPECT_EQ(rect.top, 120);
+        EXPECT_EQ(graph->GetVisibleBar(100000), nullptr);
+    }
 }
 
 }  // namespace kline_window_test
