@@ -166,6 +166,8 @@ void CKLineWindowSingleGraph::CreateGdiResources()
     m_memDC->Resize(hostDC, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
     CUIPropertyMgr* properties = GetUIPropertyMgr();
     m_crossPen = properties->settings.dashedCross ? properties->pens.crossDashed : properties->pens.cross;
+    m_crossCursor.m_pen = m_crossPen ? &m_crossPen : nullptr;
+    m_crossCursor.m_hwnd = m_host ? m_host->hwnd : HWND();
     // A window counts once however often it makes its resources again.
     const bool held = m_fillBrush != HBRUSH();
     if (held) DeleteObject(m_fillBrush);
@@ -180,6 +182,8 @@ void CKLineWindowSingleGraph::ReleaseGdiResources()
 {
     const bool held = m_fillBrush != HBRUSH();
     m_memDC = std::make_unique<MemDC>();
+    // The pen belongs to the UI properties; the crosshair draws nothing until it has one again.
+    m_crossCursor.m_pen = nullptr;
     if (m_fillBrush) DeleteObject(m_fillBrush);
     m_fillBrush = HBRUSH();
     // Only a window that created its resources holds the font.

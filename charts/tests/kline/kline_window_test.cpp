@@ -1362,3 +1362,32 @@ TEST_F(KLineWindowTest, WindowAndFakeAnswerTheAccessorInterfaceAlike)
 }
 
 }  // namespace kline_window_test
+
+namespace kline_window_test {
+
+TEST_F(KLineWindowTest, CrosshairIsDrawnOnTheHostAndLeavesThePictureClean)
+{
+    kline_world::PartsScope withLines(true);
+    auto window = PlacedWindow();
+    window->SetPos(20, 10, 300, 250);
+    window->CreateGdiResources();
+    ASSERT_NE(window->m_crossCursor.m_pen, nullptr);
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Layer(0)->colour = RGB(200, 0, 0);
+    window->m_crossCursor.SetMode(0);
+    window->m_crossCursor.m_set = { 120, 60 };
+    window->m_crossCursor.Show(true);
+    window->Render(0);
+    // Through the point, across the plot in host coordinates.
+    EXPECT_NE(GetPixel(host.record.dc, 120, 40), RGB(200, 0, 0));
+    EXPECT_NE(GetPixel(host.record.dc, 200, 60), RGB(200, 0, 0));
+    EXPECT_EQ(GetPixel(host.record.dc, 121, 40), RGB(200, 0, 0));
+    // The window picture keeps no lines, so the next copy shows none where the point left.
+    EXPECT_EQ(GetPixel(window->m_overlayDC->GetDC(), 100, 30), RGB(200, 0, 0));
+    // While a trade line is the current one no crosshair is drawn.
+    FakeTradeLines::alive()->current = std::make_unique<FakeTradeLine>(2);
+    window->Render(0);
+    EXPECT_EQ(GetPixel(host.record.dc, 120, 40), RGB(200, 0, 0));
+}
+
+}  // namespace kline_window_test
