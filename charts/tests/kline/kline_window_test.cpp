@@ -1391,3 +1391,49 @@ TEST_F(KLineWindowTest, CrosshairIsDrawnOnTheHostAndLeavesThePictureClean)
 }
 
 }  // namespace kline_window_test
+
+namespace kline_window_test {
+
+using kline_world::FakeMagnifier;
+
+TEST_F(KLineWindowTest, MagnifierPriceIsTheRoundedPriceAtItsPoint)
+{
+    kline_world::PartsScope withMagnifier(false, true);
+    auto window = PlacedWindow();
+    FakeMagnifier& magnifier = *FakeMagnifier::alive();
+    window->m_priceTickOf = [](const Veko::STKPTR&) { return 0.5; };
+    Layer(0)->hasRange = true;
+    Layer(0)->minValue = 100;
+    Layer(0)->maxValue = 101.3;
+    magnifier.point = { 200, Layer(0)->rect.top };
+    EXPECT_DOUBLE_EQ(window->GetMagnifierPrice(), 101.5);
+    // Outside every graph the price is 0.
+    magnifier.point = { 200, 295 };
+    EXPECT_DOUBLE_EQ(window->GetMagnifierPrice(), 0);
+}
+
+TEST_F(KLineWindowTest, AnActiveMagnifierHidesTheCursorInformation)
+{
+    kline_world::PartsScope withMagnifier(false, true);
+    auto window = PlacedWindow();
+    window->CreateGdiResources();
+    FakeMagnifier& magnifier = *FakeMagnifier::alive();
+    EXPECT_EQ(magnifier.fontsMade, 1);
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    window->m_valueAxis.followMode = 0;
+    window->m_mousePoint = { 200, 100 };
+    window->m_valueAxis.value = 5;
+    magnifier.active = true;
+    window->Render(0);
+    EXPECT_EQ(Layer(0)->cursorDraws, 0);
+    EXPECT_TRUE(IsRectEmpty(&window->m_valueAxis.LabelRect()));
+    EXPECT_EQ(magnifier.draws, 1);
+    magnifier.active = false;
+    window->Render(0);
+    EXPECT_EQ(Layer(0)->cursorDraws, 1);
+    EXPECT_FALSE(IsRectEmpty(&window->m_valueAxis.LabelRect()));
+    window->ReleaseGdiResources();
+    EXPECT_EQ(magnifier.fontsDeleted, 1);
+}
+
+}  // namespace kline_window_test

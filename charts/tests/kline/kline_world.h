@@ -14,6 +14,7 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/headless.h"
 #include "sdk/util/DpiScale.h"
@@ -158,15 +159,48 @@ inline TradeLineMgrI* MakeFakeTradeLines(CKLineWindowBaseGraph*)
     return lines;
 }
 
+// A magnifier a test switches on and points.
+class FakeMagnifier : public CMagnifierI {
+public:
+    ~FakeMagnifier() override { alive() = nullptr; }
+    static FakeMagnifier*& alive()
+    {
+        static FakeMagnifier* current = nullptr;
+        return current;
+    }
+    bool IsActive() override { return active; }
+    POINT GetPoint() override { return point; }
+    int OnLButtonDown(UINT, int, int) override { return active ? 1 : 0; }
+    int OnRButton(UINT, int, int) override { return 0; }
+    int OnMouseMove(UINT, int, int) override { return active ? 1 : 0; }
+    int OnKey(UINT) override { return 0; }
+    void Draw(HDC) override { ++draws; }
+    void RecreateFont() override { ++fontsMade; }
+    void DeleteFont() override { ++fontsDeleted; }
+
+    bool active { false };
+    POINT point { 0, 0 };
+    int draws { 0 };
+    int fontsMade { 0 };
+    int fontsDeleted { 0 };
+};
+
+inline CMagnifierI* MakeFakeMagnifier(CKLineWindowBaseGraph*)
+{
+    auto* magnifier = new FakeMagnifier;
+    FakeMagnifier::alive() = magnifier;
+    return magnifier;
+}
+
 // The part makers for the time of a test: fake layers, and fake trade lines when asked.
 class PartsScope {
 public:
-    explicit PartsScope(bool tradeLines = false) : m_saved(zrgraph::GetChartPartMakers())
+    explicit PartsScope(bool tradeLines = false, bool magnifier = false) : m_saved(zrgraph::GetChartPartMakers())
     {
         zrgraph::ChartPartMakers parts = m_saved;
         parts.klineGraphLayer = &chartstest::FakeGraphLayerMaker;
         parts.klineTradeLines = tradeLines ? &MakeFakeTradeLines : nullptr;
-        parts.klineMagnifier = nullptr;
+        parts.klineMagnifier = magnifier ? &MakeFakeMagnifier : nullptr;
         zrgraph::SetChartPartMakers(parts);
     }
     ~PartsScope() { zrgraph::SetChartPartMakers(m_saved); }
