@@ -513,6 +513,15 @@ bool CKLineWindowSingleGraph::UpdateBarRange()
     const int total = m_dataLib->GetSeries(m_dataKey.Stock, bars);
     const bool changed = m_view.UpdateBarRange(total, found);
     if (changed) m_suppressRecalc = true;
+    // A new newest bar (or a changed one) asks for a fresh picture.
+    if (total >= 1 && bars) {
+        const Veko::Utility::VirDate& last = bars[total - 1].DateTime;
+        if (!(last == m_lastBarRecord)) {
+            m_lastBarRecord = last;
+            m_suppressRecalc = true;
+            Invalidate();
+        }
+    }
     return changed;
 }
 

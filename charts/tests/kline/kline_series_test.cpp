@@ -135,6 +135,30 @@ TEST_F(KLineSeriesTest, AnchorsFollowTheSeriesAndTheMainLayersRange)
     EXPECT_EQ(main->rangeShown, 62);
 }
 
+TEST_F(KLineSeriesTest, ANewNewestBarAsksForAFreshPicture)
+{
+    auto window = Window();
+    Load(*window->GetDataLib(), minutes, bars);
+    window->m_view.m_barWidth = 4;
+    window->m_view.m_barGap = 1;
+    window->SetPos(0, 0, 400, 300);
+    window->UpdateBarRange();
+    EXPECT_TRUE(window->m_suppressRecalc);
+    window->m_suppressRecalc = false;
+    window->ClearRepaintPending();
+    // The same series again changes nothing.
+    window->UpdateBarRange();
+    EXPECT_FALSE(window->m_suppressRecalc);
+    EXPECT_FALSE(window->IsRepaintPending());
+    // One more bar: the newest bar stays at the margin and a repaint is asked for.
+    Load(*window->GetDataLib(), minutes, Bars(VirDate(2024, 3, 1, 9, 0, 0), 201, 5));
+    window->UpdateBarRange();
+    EXPECT_EQ(window->m_view.m_totalBars, 201);
+    EXPECT_EQ(window->m_view.m_firstBar, 139);
+    EXPECT_TRUE(window->m_suppressRecalc);
+    EXPECT_TRUE(window->IsRepaintPending());
+}
+
 TEST_F(KLineSeriesTest, PaintingTheSeriesDrawsEachLayerOverTheShownBars)
 {
     auto window = Window();

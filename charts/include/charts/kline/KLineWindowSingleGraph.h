@@ -430,4 +430,6 @@ private:
     std::vector<double> m_anchorSecond;
     std::vector<Veko::KLineBar> m_anchorBarsScratch;
     std::vector<Veko::Utility::VirDate> m_timeAxisScratch;
+    // The time of the newest bar when the bar range was last updated.
+    Veko::Utility::VirDate m_lastBarRecord;
 };
