@@ -1437,3 +1437,17 @@ TEST_F(KLineWindowTest, AnActiveMagnifierHidesTheCursorInformation)
 }
 
 }  // namespace kline_window_test
+
+namespace kline_window_test {
+
+TEST_F(KLineWindowTest, QuoteUpdateTakesItsTextFromTheStringTable)
+{
+    auto window = PlacedWindow();
+    const auto container = kline_world::Stage()->stage.container;
+    const std::int32_t id = container->AddString(L"{\"Stock\":\"(1,IF2406)\"}");
+    ASSERT_EQ(container->GetString(id), L"{\"Stock\":\"(1,IF2406)\"}");
+    EXPECT_EQ(window->OnMsg(1025, nullptr, 0, id), 1);
+    EXPECT_EQ(container->GetString(id), L"");
+}
+
+}  // namespace kline_window_test
