@@ -1,11 +1,17 @@
 #include "charts/component/ZRGraphApp.h"
 
+#include "charts/component/GraphMenuKeyboard.h"
+
 #include "sdk/files/JsonFile.h"
 #include "sdk/kernel/ContainerAccess.h"
 
 namespace zrgraph {
 
-CZRGraphApp::CZRGraphApp() = default;
+CZRGraphApp::CZRGraphApp()
+{
+    // Keys go to an open menu's window only, from the first menu on.
+    InstallGraphMenuKeyboard();
+}
 
 CZRGraphApp::~CZRGraphApp() = default;
 

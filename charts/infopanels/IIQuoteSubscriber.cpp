@@ -24,56 +24,23 @@ void IIQuoteSubscriber::DetachOwner()
 
 void IIQuoteSubscriber::AwaitText(const std::wstring& text)
 {
-    std::lock_guard guard(m_queueLock);
+    std::lock_guard guard(m_awaitedLock);
     m_awaited.insert(text);
 }
 
-void IIQuoteSubscriber::AddPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_queueLock);
-    ++m_pending[kind];
-}
+void IIQuoteSubscriber::AddPending(std::int32_t kind) { m_queue.Add(kind); }
 
-std::int32_t IIQuoteSubscriber::GetPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_queueLock);
-    const auto it = m_pending.find(kind);
-    return it == m_pending.end() ? 0 : it->second;
-}
+std::int32_t IIQuoteSubscriber::GetPending(std::int32_t kind) { return m_queue.Get(kind); }
 
-void IIQuoteSubscriber::ResetPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_queueLock);
-    if (const auto it = m_pending.find(kind); it != m_pending.end()) it->second = 0;
-}
+void IIQuoteSubscriber::ResetPending(std::int32_t kind) { m_queue.Reset(kind); }
 
-void IIQuoteSubscriber::ClearPending()
-{
-    std::lock_guard guard(m_queueLock);
-    m_pending.clear();
-}
+void IIQuoteSubscriber::ClearPending() { m_queue.Clear(); }
 
-bool IIQuoteSubscriber::IsBusy(std::int32_t kind)
-{
-    std::lock_guard guard(m_queueLock);
-    const auto it = m_busy.find(kind);
-    return it != m_busy.end() && it->second;
-}
+bool IIQuoteSubscriber::IsBusy(std::int32_t kind) { return m_queue.IsBusy(kind); }
 
-void IIQuoteSubscriber::SetBusy(std::int32_t kind, bool busy)
-{
-    std::lock_guard guard(m_queueLock);
-    m_busy[kind] = busy;
-}
+void IIQuoteSubscriber::SetBusy(std::int32_t kind, bool busy) { m_queue.SetBusy(kind, busy); }
 
-bool IIQuoteSubscriber::PassesQueue(std::int32_t kind)
-{
-    if (!DataQueueControl()) return true;
-    std::lock_guard guard(m_queueLock);
-    ++m_pending[kind];
-    const auto it = m_busy.find(kind);
-    return it == m_busy.end() || !it->second;
-}
+bool IIQuoteSubscriber::PassesQueue(std::int32_t kind) { return !DataQueueControl() || m_queue.CountAndPass(kind); }
 
 void IIQuoteSubscriber::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&)
 {
@@ -103,7 +70,7 @@ void IIQuoteSubscriber::OnText(const std::wstring* text, const Json::Value&)
 {
     if (!text) return;
     IIOwnerLock guard(m_ownerLock);
-    std::lock_guard queue(m_queueLock);
+    std::lock_guard awaited(m_awaitedLock);
     // Delivered at most once per AwaitText, owner or not.
     if (m_awaited.erase(*text) == 0) return;
     if (!m_owner) return;

@@ -139,4 +139,6 @@ void FormulaDrawVerticalLines(FormulaDrawCall& call);
 void FormulaDrawPlaced(FormulaDrawCall& call, int kind);
 void FormulaDrawFixedText(FormulaDrawCall& call);
 void FormulaPlayAlertSound(FormulaDrawCall& call);
+// Kind 37: mails the alert; draws nothing.
+void FormulaSendAlertMail(FormulaDrawCall& call);
 void FormulaDrawAlertText(FormulaDrawCall& call);

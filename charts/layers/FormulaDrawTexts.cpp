@@ -1,10 +1,11 @@
-// Texts, numbers, icons and bitmaps placed at bars, the fixed text, and the alert sound and
+// Texts, numbers, icons and bitmaps placed at bars, the fixed text, and the alert sound, mail and
 // alert text of the formula output renderer.
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 #include "FormulaDraw.h"
+#include "charts/component/AlertMail.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/layers/FormulaGdiCache.h"
 #include "platform/paths.h"
@@ -250,6 +251,13 @@ void FormulaPlayAlertSound(FormulaDrawCall& call)
     if (!FormulaTextsSafeName(name)) return;
     const std::wstring path = platform::JoinPath(GetModuleDirectory(), L"sound/" + name);
     PlaySoundW(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
+}
+
+void FormulaSendAlertMail(FormulaDrawCall& call)
+{
+    if (!call.line || !call.line->further || call.line->furtherLength == 0 || !call.ui) return;
+    if (!CalcParamIsTrue(FormulaTextsParameter(call, 0))) return;
+    zrgraph::SendAlertMail(FormulaTextsParameter(call, 1).TextOrEmpty(), FormulaTextsParameter(call, 2).TextOrEmpty());
 }
 
 void FormulaDrawAlertText(FormulaDrawCall& call)

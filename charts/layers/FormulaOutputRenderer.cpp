@@ -55,7 +55,7 @@ void FormulaOutputRenderer(HDC dc, int colour, int width, const _outputdata* lin
     case 27: FormulaDrawFixedText(call); break;
     case 32: FormulaPlayAlertSound(call); break;
     case 36: FormulaDrawAlertText(call); break;
-    // Kind 37, the alert mail, is sent by the chart and draws nothing.
+    case 37: FormulaSendAlertMail(call); break;
     default: break;
     }
 }

@@ -201,6 +201,14 @@ void CMiniQuotationList::SetSource(const std::wstring& sourceId)
         m_selector.SetBlockCaption(name);
         m_selector.m_pendingBlockId = block->GetIdentity();
     }
+    // A block item still without a caption shows the market tree's first block.
+    if (m_selector.FindItem(L"block") >= 0 && m_selector.BlockCaption().empty()) {
+        const auto [defaultId, defaultName] = m_selector.GetDefaultBlock();
+        if (!defaultId.empty() || !defaultName.empty()) {
+            m_selector.SetBlockCaption(defaultName);
+            m_selector.m_pendingBlockId = defaultId;
+        }
+    }
     AfterSourceChange();
 }
 

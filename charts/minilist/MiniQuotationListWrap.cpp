@@ -2,38 +2,23 @@
 
 #include <set>
 
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "controls/CustomScrollBar.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/InstructSvcI.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/json/writer.h"
+#include "sdk/quote/Block.h"
 #include "sdk/ui/ThemeValues.h"
 
 namespace {
 
 constexpr UINT MiniWrapResortPeriod = 10000;
 constexpr UINT MiniWrapFlashPeriod = 200;
-
-// "(market,code)" as STKPTR::ToText writes it, without a formatted print: it runs per push.
-std::wstring MiniWrapStockText(const Veko::STKPTR& stock)
-{
-    wchar_t digits[16];
-    int length = 0;
-    unsigned value = stock.MarketID < 0 ? 0u - static_cast<unsigned>(stock.MarketID) : static_cast<unsigned>(stock.MarketID);
-    do {
-        digits[length++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value);
-    std::wstring text;
-    text.reserve(static_cast<std::size_t>(length) + stock.VKCode.size() + 4);
-    text += L'(';
-    if (stock.MarketID < 0) text += L'-';
-    while (length) text += digits[--length];
-    text += L',';
-    text += stock.VKCode;
-    text += L')';
-    return text;
-}
 
 Veko::Utility::Handle<Veko::Interface::QuoteSubscribeSvcI> MiniWrapSubscriptions()
 {
@@ -262,7 +247,7 @@ void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Js
 {
     auto subscriber = GetSubscriber();
     if (!push || !subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
-    CPostPool<std::wstring>::Posting posting(m_textPool, MiniWrapStockText(push->Stock));
+    CPostPool<std::wstring>::Posting posting(m_textPool, push->Stock.ToText());
     PostMsg(QLMsg::QuoteRow, static_cast<WPARAM>(posting.Number()), 0);
 }
 
@@ -388,7 +373,10 @@ int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
         return 1;
     }
     case QLMsg::RepaintAll: Paint(m_host.dc, nullptr); return 1;
-    case QLMsg::ThemeChanged: m_list.MeasureMarker(); return 1;
+    case QLMsg::ThemeChanged:
+        m_list.MeasureMarker();
+        m_list.m_selector.ReloadMenuTheme();
+        return 1;
     case QLMsg::ReloadSource: m_list.SetSource(m_list.SourceId()); return 1;
     case QLMsg::Resort:
         m_list.Sort(m_list.m_ascending);
@@ -529,4 +517,163 @@ int CMiniQuotationListWrap::OnMouseMove(UINT, POINT point)
     bool handled = false;
     m_list.OnHoverAt(point, handled);
     return handled ? 1 : 0;
+}
+
+// ---- context menu and its commands (user-interface thread)
+
+namespace {
+
+constexpr std::uint32_t MiniWrapBlocksChangedMsg = 10000804;
+
+Veko::Utility::Handle<Veko::Interface::InstructSvcI> MiniWrapInstructions()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
+}
+
+Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> MiniWrapQuotes()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+}
+
+// One line of JSON text, as the instructions' parameters carry objects.
+std::wstring MiniWrapCompact(const Json::Value& value)
+{
+    Json::FastWriter writer;
+    std::wstring text = writer.write(value);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
+void MiniWrapInsertItem(HMENU menu, UINT position, const wchar_t* text, UINT id, ULONG_PTR data)
+{
+    MENUITEMINFOW info;
+    info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_DATA | MIIM_ID | MIIM_STATE;
+    info.fType = text ? MFT_STRING : MFT_SEPARATOR;
+    info.fState = 0;
+    info.wID = id;
+    info.dwItemData = data;
+    std::wstring caption = text ? text : L"";
+    info.dwTypeData = caption.data();
+    info.cch = static_cast<UINT>(caption.size());
+    InsertMenuItemW(menu, position, TRUE, &info);
+}
+
+struct MiniWrapMenuEntry {
+    const wchar_t* caption;
+    const wchar_t* identity;
+};
+
+}  // namespace
+
+int CMiniQuotationListWrap::BuildMenu(HMENU menu, int firstId, int x, int y, std::vector<MenuRow>& rows)
+{
+    RECT area = m_rect;
+    RectToHost(&area);
+    if (m_host.hwnd) {
+        POINT corners[2] { { area.left, area.top }, { area.right, area.bottom } };
+        for (POINT& corner : corners) ClientToScreen(m_host.hwnd, &corner);
+        area = { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    }
+    if (!PtInRect(&area, POINT { x, y })) return 0;
+    const Veko::STKPTR selected = m_list.GetSelectedStock();
+    const auto next = [&] { return static_cast<int>(rows.size()); };
+    if (zrgraph::CanOptionEnquiry(selected)) {
+        MiniWrapInsertItem(menu, 0, nullptr, 0, 0);
+        MiniWrapInsertItem(menu, 0, L"期权询价", static_cast<UINT>(firstId + next()), static_cast<ULONG_PTR>(next()));
+        rows.push_back({ { L"Identity", L"期权询价" } });
+    }
+    MiniWrapInsertItem(menu, static_cast<UINT>(GetMenuItemCount(menu)), nullptr, 0, 0);
+    static const MiniWrapMenuEntry addSelf { L"加入自选", L"Qlist_AddToSelfStock" };
+    static const MiniWrapMenuEntry addBlock { L"加入板块", L"Qlist_AddToSelfBlock" };
+    static const MiniWrapMenuEntry addAlert { L"加入预警", L"Qlist_加入预警" };
+    static const MiniWrapMenuEntry remove { L"删除", L"Qlist_删除" };
+    const std::wstring current = m_list.m_selector.CurrentKey();
+    std::vector<MiniWrapMenuEntry> entries;
+    if (current == L"recent") entries = { addSelf, addBlock, addAlert, remove };
+    else if (current == L"custom") entries = { addBlock, addAlert, remove };
+    else if (current == L"block" || current == L"market") entries = { addSelf, addBlock, addAlert };
+    for (const MiniWrapMenuEntry& entry : entries) {
+        MiniWrapInsertItem(menu, static_cast<UINT>(GetMenuItemCount(menu)), entry.caption,
+                           static_cast<UINT>(firstId + next()), static_cast<ULONG_PTR>(next()));
+        rows.push_back({ { L"Identity", entry.identity } });
+    }
+    return 1;
+}
+
+void CMiniQuotationListWrap::InsertCustomStock(const std::wstring& blockId, const Veko::STKPTR& stock)
+{
+    if (const auto instructions = MiniWrapInstructions())
+        instructions->Execute(L"InsertCustomStock", { { L"Stock", MiniWrapCompact(stock.ToJson()) }, { L"BlockID", blockId } }, {});
+}
+
+bool CMiniQuotationListWrap::OnMenuCommand(const MenuRow& row)
+{
+    const auto found = row.find(L"Identity");
+    const std::wstring identity = found == row.end() ? std::wstring() : found->second;
+    const Veko::STKPTR selected = m_list.GetSelectedStock();
+    const bool hasSelection = selected.MarketID >= 0;
+    if (identity == L"Qlist_AddToSelfStock") {
+        const auto quotes = MiniWrapQuotes();
+        const auto block = quotes ? quotes->GetOrCreateBlock(L"CUSTOM_BLOCK_ID_3") : nullptr;
+        if (block) {
+            block->SetCustomTitle();
+            block->SetProperty(L"板块分类", L"自定义板块");
+            block->SetName(L"我的自选");
+            if (hasSelection) InsertCustomStock(block->GetIdentity(), selected);
+        }
+        return true;
+    }
+    if (identity == L"Qlist_AddToSelfBlock") {
+        const auto instructions = MiniWrapInstructions();
+        if (hasSelection && instructions) {
+            Json::Value stocks(Json::arrayValue);
+            stocks.append(selected.ToJson());
+            instructions->Execute(L"AddToSelfBlock", { { L"Stocks", MiniWrapCompact(stocks) } }, {});
+        }
+        return true;
+    }
+    if (identity == L"Qlist_BatchOperation") {
+        const auto instructions = MiniWrapInstructions();
+        if (!instructions) return true;
+        Json::Value screen(Json::arrayValue), all(Json::arrayValue);
+        for (const QLRow* row : m_list.Rows()) {
+            if (row->m_stock.MarketID < 0) break;
+            screen.append(row->m_stock.ToJson());
+        }
+        for (const Veko::STKPTR& stock : m_list.Stocks()) all.append(stock.ToJson());
+        instructions->Execute(L"BatchOperation",
+                              { { L"NowScreenStocks", MiniWrapCompact(screen) },
+                                { L"NowReportAllStocks", MiniWrapCompact(all) },
+                                { L"BlockID", m_list.SourceId() } },
+                              {});
+        return true;
+    }
+    if (identity == L"Qlist_加入预警") {
+        const auto instructions = MiniWrapInstructions();
+        if (hasSelection && instructions) {
+            Json::Value data(Json::objectValue);
+            data[L"Stock"] = selected.ToJson();
+            instructions->Execute(L"AddAlert", { { L"Data", MiniWrapCompact(data) } }, {});
+        }
+        return true;
+    }
+    if (identity == L"Qlist_删除") {
+        const auto quotes = MiniWrapQuotes();
+        const auto block = quotes ? quotes->FindBlock(m_list.SourceId()) : nullptr;
+        if (!block || !hasSelection) return true;
+        block->RemoveStock(selected);
+        quotes->SaveCustomBlocks();
+        if (const auto centre = GetNormalMsgCenter()) {
+            Json::Value payload(Json::objectValue);
+            payload[L"BlockID"] = block->GetIdentity();
+            centre->Send(MiniWrapBlocksChangedMsg, payload, nullptr);
+        }
+        zrgraph::ShowFlushMsgBox(L"从板块中删除成功。");
+        return true;
+    }
+    if (identity == L"期权询价") {
+        if (hasSelection) zrgraph::ShowOptionEnquiry(selected);
+        return true;
+    }
+    return false;
 }

@@ -1,8 +1,11 @@
 #include "charts/minilist/QLSelector.h"
 
 #include <cwchar>
+#include <vector>
 
+#include "charts/component/GraphMenuKeyboard.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/menu/MenuWnd.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -14,7 +17,25 @@
 #include "sdk/ui/ThemeValues.h"
 #include "sdk/window/ContentWindowI.h"
 
-CQLSelector::CQLSelector(QLHost* host, CBaseUI* parent) : CBaseUI(host, parent), m_strip(this) {}
+namespace {
+
+// The user market's top-level nodes with their children; none without the quote service.
+std::vector<MarketTreeNode> QLSelectorMarketRoots()
+{
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!quotes) return {};
+    Veko::Utility::Handle<MarketTree> tree(new MarketTree);
+    tree->Clear();
+    quotes->SetUserMarketListener(tree);
+    return std::move(tree->roots);
+}
+
+}  // namespace
+
+CQLSelector::CQLSelector(QLHost* host, CBaseUI* parent)
+    : CBaseUI(host, parent), m_popup(std::make_unique<CMenuWnd>()), m_strip(this)
+{
+}
 
 CQLSelector::~CQLSelector() = default;
 
@@ -161,15 +182,10 @@ Json::Value CQLSelector::BuildBlockList(const std::wstring& key, const std::wstr
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (caption == L"系统板块") {
         Json::Value menu(Json::arrayValue);
-        if (quotes) {
-            Veko::Utility::Handle<MarketTree> tree(new MarketTree);
-            tree->Clear();
-            quotes->SetUserMarketListener(tree);
-            for (const MarketTreeNode& root : tree->roots) {
-                Json::Value entry = MakeMenuItem(root.name, root.blockId);
-                for (const MarketTreeNode& child : root.children) entry[L"Menu"].append(MakeMenuItem(child.name, child.blockId));
-                menu.append(entry);
-            }
+        for (const MarketTreeNode& root : QLSelectorMarketRoots()) {
+            Json::Value entry = MakeMenuItem(root.name, root.blockId);
+            for (const MarketTreeNode& child : root.children) entry[L"Menu"].append(MakeMenuItem(child.name, child.blockId));
+            menu.append(entry);
         }
         list[L"Menu"] = menu;
         return list;
@@ -187,7 +203,145 @@ Json::Value CQLSelector::BuildBlockList(const std::wstring& key, const std::wstr
     return list;
 }
 
-void CQLSelector::ShowBlockMenu() {}
+Json::Value CQLSelector::MakeMenu(const MarketTreeNode& node)
+{
+    Json::Value entry = MakeMenuItem(node.name, node.blockId);
+    for (const MarketTreeNode& child : node.children) entry[L"Menu"].append(MakeMenu(child));
+    return entry;
+}
+
+void CQLSelector::BuildBlockMenu(Json::Value& description)
+{
+    if (!description.isObject()) return;
+    if (description[L"Call"].isString() && description[L"Call"].asString() == L"CreateBlockMenu") {
+        Json::Value menu(Json::arrayValue);
+        for (const MarketTreeNode& root : QLSelectorMarketRoots()) menu.append(MakeMenu(root));
+        Json::Value splitter(Json::objectValue);
+        splitter[L"Name"] = L"Splitter";
+        menu.append(splitter);
+        Json::Value custom = BuildBlockList(L"板块分类", L"自定义板块", L"自定义板块");
+        if (custom[L"Menu"].isArray()) {
+            Json::Value kept(Json::arrayValue);
+            for (const Json::Value& entry : custom[L"Menu"])
+                if (!(entry[L"Name"].isString() && entry[L"Name"].asString() == L"最近浏览")) kept.append(entry);
+            custom[L"Menu"] = kept;
+        }
+        menu.append(custom);
+        description[L"Menu"] = menu;
+    }
+    Json::Value& menu = description[L"Menu"];
+    if (!menu.isArray()) return;
+    for (Json::ArrayIndex i = 0; i < menu.size(); ++i) BuildBlockMenu(menu[i]);
+}
+
+namespace {
+
+// A string member, empty when missing or of another type.
+std::wstring QLSelectorText(const Json::Value& entry, const wchar_t* key)
+{
+    const Json::Value& value = entry[key];
+    return value.isString() ? value.asString() : std::wstring();
+}
+
+// The decimal "id" of an entry; 0 when missing or not a number.
+int QLSelectorMenuId(const Json::Value& entry)
+{
+    const std::wstring text = QLSelectorText(entry, L"id");
+    if (text.empty()) return entry[L"id"].isIntegral() ? entry[L"id"].asInt() : 0;
+    wchar_t* end = nullptr;
+    const long id = std::wcstol(text.c_str(), &end, 10);
+    return end && *end == L'\0' && id > 0 && id <= 0x7FFFFFFF ? static_cast<int>(id) : 0;
+}
+
+// The caption through "TextInfo": the description of the state it is in, else the name.
+std::wstring QLSelectorCaption(const Json::Value& entry)
+{
+    std::wstring caption = QLSelectorText(entry, L"Name");
+    const Json::Value& info = entry[L"TextInfo"];
+    if (!info.isObject()) return caption;
+    const std::wstring state = QLSelectorText(info, L"TextState");
+    const Json::Value& defined = info[L"DefinedTextDesc"];
+    if (state.empty() || !(defined.isArray() || defined.isObject())) return caption;
+    for (const Json::Value& member : defined)
+        if (member.isObject() && QLSelectorText(member, L"DefinedState") == state) return QLSelectorText(member, L"DefinedDesc");
+    return caption;
+}
+
+// The list keeps no named states: only a "CheckState" equal to its defined state checks.
+bool QLSelectorChecked(const Json::Value& entry)
+{
+    const Json::Value& info = entry[L"CheckInfo"];
+    if (!info.isObject()) return false;
+    const std::wstring state = QLSelectorText(info, L"CheckState");
+    return !state.empty() && state == QLSelectorText(info, L"DefinedCheckState");
+}
+
+}  // namespace
+
+void CQLSelector::AddMenuItemFromDesc(int parentId, const Json::Value& entry)
+{
+    if (!entry.isObject()) return;
+    const int id = QLSelectorMenuId(entry);
+    const bool separator = QLSelectorText(entry, L"Type") == L"Splitter" || QLSelectorText(entry, L"Name") == L"Splitter";
+    const Json::Value& children = entry[L"Menu"];
+    // Sub-entries are found by their parent's id: an entry without one can hold none.
+    const bool hasChildren = !separator && id != 0 && children.isArray() && children.size() > 0;
+    if (separator) {
+        m_popup->AppendItem(parentId, L"", 0, 0, false, MenuItemSeparator, 0, 0, 0, 0, nullptr, nullptr);
+        return;
+    }
+    const std::wstring caption = QLSelectorCaption(entry);
+    const std::wstring shortcut = QLSelectorText(entry, L"HotKeyDesc");
+    const std::wstring image = QLSelectorText(entry, L"Image");
+    if (!m_popup->AppendItem(parentId, caption.c_str(), id, id, hasChildren, 0, 0, 0, QLSelectorChecked(entry) ? 1 : 0, 0,
+                             image.empty() ? nullptr : image.c_str(), shortcut.empty() ? nullptr : shortcut.c_str()))
+        return;
+    if (!hasChildren) return;
+    for (const Json::Value& child : children) AddMenuItemFromDesc(id, child);
+}
+
+void CQLSelector::ShowBlockMenu()
+{
+    RegisterMenuWndClass();
+    // A menu that could not be shown last time still holds its entries.
+    if (!m_popup->GetItems().empty()) m_popup = std::make_unique<CMenuWnd>();
+    m_popup->SetKeyFilter(&GraphMenuClosesOnKey);
+    m_popup->SetCallbacks([](int, int, bool* close) { *close = true; },
+                          [this](int id, int, HWND) {
+                              // A close without a choice reports id 0: nothing to select then.
+                              if (id != 0 && m_parent) m_parent->PostMsg(QLMsg::ChooseBlock, static_cast<WPARAM>(id), 0);
+                          },
+                          [](int, int, int, bool*) {});
+    if (m_blockMenu.isNull() || m_blockMenuDirty) {
+        m_blockMenu = Json::Value(Json::objectValue);
+        m_blockMenu[L"Call"] = L"CreateBlockMenu";
+        BuildBlockMenu(m_blockMenu);
+        m_blockMenuDirty = false;
+    }
+    if (m_blockMenu[L"Menu"].isArray())
+        for (const Json::Value& entry : m_blockMenu[L"Menu"]) AddMenuItemFromDesc(0, entry);
+    POINT cursor {};
+    GetCursorPos(&cursor);
+    QLHost* host = QLHostOf();
+    m_popup->TrackPopup(host ? host->hwnd : HWND(), cursor.x, cursor.y);
+}
+
+std::pair<std::wstring, std::wstring> CQLSelector::GetDefaultBlock()
+{
+    const std::vector<MarketTreeNode> roots = QLSelectorMarketRoots();
+    if (roots.empty()) return {};
+    const MarketTreeNode& first = roots.front();
+    std::wstring blockId = first.blockId;
+    if (blockId.empty() && !first.children.empty()) blockId = first.children.front().blockId;
+    return { blockId, first.name };
+}
+
+void CQLSelector::ReloadMenuTheme()
+{
+    LoadMenuTheme(true);
+    if (const HWND popup = m_popup->GetSafeHwnd())
+        RedrawWindow(popup, nullptr, HRGN(), RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
 
 bool CQLSelector::SetCurrent(const std::wstring& key)
 {

@@ -3,24 +3,11 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/BaseUI.h"
 
-void TickQuoteSubscriber::AddPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_pendingLock);
-    ++m_pending[kind];
-}
+void TickQuoteSubscriber::AddPending(std::int32_t kind) { m_pending.Add(kind); }
 
-std::int32_t TickQuoteSubscriber::GetPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_pendingLock);
-    const auto it = m_pending.find(kind);
-    return it == m_pending.end() ? 0 : it->second;
-}
+std::int32_t TickQuoteSubscriber::GetPending(std::int32_t kind) { return m_pending.Get(kind); }
 
-void TickQuoteSubscriber::ResetPending(std::int32_t kind)
-{
-    std::lock_guard guard(m_pendingLock);
-    if (const auto it = m_pending.find(kind); it != m_pending.end()) it->second = 0;
-}
+void TickQuoteSubscriber::ResetPending(std::int32_t kind) { m_pending.Reset(kind); }
 
 void TickQuoteSubscriber::OnSeriesData(const Veko::DataKey* request, const Json::Value&)
 {

@@ -163,7 +163,6 @@ void CDCReport::Teardown()
 void CDCReport::OnHPMsg(std::uint32_t, void*, const Json::Value&) {}
 void CDCReport::OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) {}
 void CDCReport::OnQuoteUpdate(const Veko::QuotePush*, const Json::Value&) {}
-void CDCReport::OnText(const std::wstring*, const Json::Value&) {}
 
 // ---- Creation ----
 
@@ -176,6 +175,7 @@ int CDCReport::Create()
     const RECT empty {};
     grid->Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, empty, parentCWnd, ReportGridId);
     grid->SetTabCtrlWidth(ScaleY(20));
+    MeasureMainMark();
     ConfigureGrid();
     ApplyGridColours();
 
@@ -338,6 +338,7 @@ void CDCReport::ApplyGridColours()
     grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
     grid->SetActiveRowBKColor(theme.selectedRowBackground);
     grid->SetActiveRowGridColor(theme.selectedRowFrame);
+    ApplyTabFontsAndImages();
 }
 
 // ---- Layout, messages and commands ----
@@ -391,6 +392,7 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         break;
     }
     case ReportCmdThemeChanged:
+        MeasureMainMark();
         ApplyGridColours();
         if (GridReady()) {
             grid->TabCtrlReDraw(1);
@@ -466,6 +468,10 @@ void CDCReport::OnGridNotify(UINT code, void* record)
         MoveBlockRow(pair->first, pair->second);
         break;
     }
+    case CGN_TABSHEETMOVED:
+    case CGN_TABSHEETSELECTED:
+    case CGN_TABSHEETRCLICK:
+    case CGN_TABADDSHEET: OnBlockTabNotify(code, record); break;
     default: break;
     }
 }
@@ -575,12 +581,16 @@ void CDCReport::SetupGridRows()
     grid->SetRows(static_cast<int>(rows.size()) + 1, 1);
     grid->SetFixedRows(1);
     grid->SetRowHeight(static_cast<float>(static_cast<int>(unitHeight * columnLayout.rowHeight)));
-    // Selecting the restored stock comes with sorting; the first row otherwise.
-    grid->SetBeginRow(1);
-    if (!rows.empty())
-        grid->SetActiveCell(1, 0);
-    else
-        grid->CancelActiveRow();
+    if (restoreStock.MarketID != -1) {
+        SelectStockRow(restoreStock);
+    } else {
+        grid->SetBeginRow(1);
+        if (!rows.empty())
+            grid->SetActiveCell(1, 0);
+        else
+            grid->CancelActiveRow();
+    }
+    UpdateActiveRowAndFixedWidths();
     grid->GetScrollBarParam(1);
     restoreStock = Veko::STKPTR(-1, L"", -1, -1);
 }
@@ -598,20 +608,32 @@ void CDCReport::FillExtra(QuoteItem& row)
     if (quotes->GetExtDataValue(key, value, false)) row.stockBaseData = value;
 }
 
+// Kind 4 of 11027: the rows of a new block are there, or the server answered a sort.
 void CDCReport::OnRowsLoaded()
 {
-    if (!loadingRows) return;
+    bool answered = false;
+    {
+        std::lock_guard guard(sortKeyLock);
+        answered = sortAnswered;
+        sortAnswered = false;
+    }
+    if (!loadingRows && !answered) return;
     if (const auto quotes = DCReportQuotes()) {
         for (auto& row : rows) quotes->CopyQuote(row.key, &row.quote, sizeof(row.quote));
     }
     const int position = columnLayout.FindColumn(sortColumnId);
     columnLayout.SortRowsAtPosition(position, rows, rowOrder, sortUp != 0);
-    if (restoreStock.MarketID != -1) SetupGridRows();
-    if (GridReady()) {
-        grid->ToFirstPage();
-        if (!rowOrder.empty()) grid->SetActiveCell(grid->GetFixedRows(), 0);
+    // A sort of the rows already shown keeps the selection and the page.
+    if (loadingRows) {
+        // The restored stock is selected in the new order; the first row otherwise.
+        if (restoreStock.MarketID != -1) {
+            SetupGridRows();
+        } else if (GridReady()) {
+            grid->ToFirstPage();
+            if (!rowOrder.empty()) grid->SetActiveCell(grid->GetFixedRows(), 0);
+        }
+        AnnounceActiveRow(false);
     }
-    AnnounceActiveRow(false);
     SubscribeVisibleRows(false, false);
     if (GridReady()) grid->Redraw(1);
     loadingRows = 0;

@@ -6,18 +6,22 @@
 // Threads: everything here runs on the user-interface thread except the two receiver
 // callbacks, which arrive on the centres' workers and only hand work on through the pools.
 // Teardown detaches both receivers (waiting for a running delivery) before the members that
-// the callbacks read go.
+// the callbacks read go. sortKeyLock guards the pending sort key and its answered flag, which
+// the text callback compares and sets on a worker.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boards/QuoteItem.h"
 #include "boards/UserReportColInfo.h"
+#include "platform/wingdi.h"
 #include "platform/wintypes.h"
 #include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
@@ -104,6 +108,56 @@ public:
     // The process-wide market groups; the next report walks the tree again.
     static void ResetMarketGroupsForTesting();
 
+    // Block tabs
+    // The tab strip under the grid lists the blocks the report can show, in one of
+    // three sheet types (1 one tab per block, 2 groups chosen from a tab's drop-down menu,
+    // 3 groups as a second row of sub-tabs). The report's own tab changes run with
+    // tabSelectNotify cleared, so the tab strip's notification does not select twice.
+    // The block shown; empty when the index is outside its list.
+    Veko::Utility::Handle<Veko::Block> GetActiveBlock() const;
+    // Runs the tools' "AddBlock" and opens the block it answers as a tab.
+    void AddBlockTab();
+    // Appends a type-1 tab for the block; returns the id. Activation is the caller's.
+    std::wstring OpenMarketTab(const std::wstring& blockId, const std::wstring& name);
+    // Types 2 and 3: finds or makes the tab that shows the block; returns the id.
+    std::wstring OpenCustomTab(const std::wstring& blockId, bool exact, bool activate);
+    // Closes menuTab, or the active tab when it is negative.
+    void CloseActiveTab();
+    void CloseMarketTab(int index);
+    void CloseCustomTab(int index);
+    // All tabs, grid rows and columns.
+    void ClearTabs();
+    void OnTabMoved(int from, int to);
+    void OnTabSelected(int tab, int type, int sub);
+    void SelectTab(int tab, int type, int sub);
+    void OnTabRightClick(int tab);
+    void OnTabAddButton(int x, int y);
+    // Selects the tab that shows the block (holding `stock` unless its MarketID is -1);
+    // whether one was found.
+    bool LocateStock(const Veko::STKPTR& stock, const std::wstring& blockId);
+    void BuildSubTabs(int tab, int sub, const std::wstring& blockId);
+    void ShowGroupMenu(int tab);
+    // Helpers of the tabs.
+    void OnBlockTabNotify(UINT code, void* record);
+    // Activates a tab with tabSelectNotify cleared.
+    void ActivateTab(int index);
+    std::wstring TabText(int index) const;
+    int TabCount() const;
+    // The entries of customTabs in order (an array, or an object's members); false when it is
+    // neither (null reads as empty).
+    bool CustomTabEntries(std::vector<Json::Value>& entries) const;
+    // The known blocks of a group (id and block), in the group's order.
+    std::vector<std::pair<std::wstring, Veko::Utility::Handle<Veko::Block>>> GroupBlocks(
+        const std::wstring& group) const;
+    int RememberedSubIndex(const std::wstring& group) const;
+    // The sort of the new tab; filled with the report window.
+    void RestoreSortOnTabChange();
+    // The tab strip's fonts and images and the grid's text font from the theme; at the grid
+    // configuration and on a theme change.
+    void ApplyTabFontsAndImages();
+    // mainMarkSize: the text "主" in the mark font.
+    void MeasureMainMark();
+
     CPostPool<std::wstring>& TextPool() { return m_textPool; }
     // The hidden window that brings posted commands to OnPostedCommand: wParam an owned
     // Json::Value* (2019) or 0, lParam the command's parameter.
@@ -169,6 +223,55 @@ public:
     // The days chooser's flag of 1033.
     bool daysFlag { false };
 
+    // ---- Sorting, timers, fonts and widths ----
+    // Ids 24 and 61 sort here; the others ask the quote subscription service, whose answer
+    // comes back as kind 4 of 11027 (OnRowsLoaded). 0 to 2 first restore the block's order.
+    void ApplySort(int direction, int columnId);
+    // Brings the instrument's row into view and makes it active; without it the first row.
+    bool SelectStockRow(const Veko::STKPTR& stock);
+    // 1 while the row's highlight is younger than 8 flash ticks; else clears its bits, 0.
+    int IsRowFlashing(QuoteItem& row);
+    // The time service's tick, {"TimerID"}.
+    void OnTimer(const Json::Value& body);
+    // The linkage activity of the active row, sent again.
+    void StartLinkage();
+    // The key of the last server-side sort. Set on this thread, compared by the quote
+    // callbacks on the workers, hence the lock.
+    std::wstring PendingSortKey() const;
+    void SetPendingSortKey(const std::wstring& key);
+    // On a worker: true when `text` answers the pending sort, which then counts as answered
+    // until the next OnRowsLoaded.
+    bool AnswerPendingSort(const std::wstring& text);
+
+    // Report fonts 0 to 4 from the theme for a zoom level; cell, widths and heights follow.
+    void ApplyFontZoom(int level);
+    void StepFontZoom(bool enlarge);
+    // Widens `cell` by the font's "Km" (half), "W", "w" and "8".
+    static void MeasureFontCell(HDC dc, HFONT font, SIZE& cell);
+    void MeasureCharCell();
+    void UpdateActiveRowAndFixedWidths();
+    void AutoFitColumnWidths();
+    void SetGridParent(HWND window);
+    // A column of `width` characters; the cell is measured in fonts already scaled for the
+    // screen, so no DPI factor enters.
+    static int ColumnPixels(double width, int cellWidth);
+    // The bid and ask columns: whole characters of the active row's cell.
+    static int FixedColumnPixels(double width, int cellWidth);
+
+    // The fonts the report made; deleted when replaced and with the report.
+    struct ReportFontSet {
+        HFONT font[5] {};
+        ReportFontSet() = default;
+        ReportFontSet(const ReportFontSet&) = delete;
+        ReportFontSet& operator=(const ReportFontSet&) = delete;
+        ~ReportFontSet();
+        void Replace(const LOGFONTW (&descs)[5]);
+    };
+    // 0 "通用汉字", 1 "通用数字", 2 "表头字体", 3 "报表页签字体", 4 "报表选中行字体".
+    LOGFONTW reportFontDescs[5] {};
+    ReportFontSet reportFonts;
+    SIZE activeRowCell { 10, 10 };
+
 private:
     static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT DaysComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -194,6 +297,17 @@ private:
     HWND commandWnd { nullptr };
     WNDPROC comboPrevProc { nullptr };
     bool tornDown { false };
+
+    // ---- Sorting, timers, fonts and widths ----
+    // Column widths and the row height from the character cell.
+    void ApplyCellSizes();
+    // The three fonts of the character cell or of the active row at the current zoom level.
+    void CellFonts(bool activeRow, HFONT (&fonts)[3]) const;
+    void ReloadShownBlock();
+
+    mutable std::mutex sortKeyLock;
+    std::wstring pendingSortKey;
+    bool sortAnswered { false };
 };
 
 }  // namespace zrfunc

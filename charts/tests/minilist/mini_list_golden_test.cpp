@@ -4,6 +4,8 @@
 
 #include "golden_sample.h"
 #include "minilist_world.h"
+#include "platform/codec.h"
+#include "platform/gdiplus.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace mini_list_golden_test {
@@ -31,11 +33,22 @@ protected:
         }
         quotes.AddBlock(L"B1", L"黑色", stocks);
         quotes.favourites = quotes.AddBlock(L"CUSTOM_BLOCK_ID_3", L"我的自选", { stocks[2] });
+        // The default skin's drop-down triangle of the block item.
+        auto& theme = *TheWorld().stage.stage.theme;
+        theme.skins[L"框架图片资源"][L"复式报表三角形"] = L"框架图片资源\\复式报表三角形.png";
+        theme.bitmaps[L"框架图片资源\\复式报表三角形.png"].reset(
+            Gdiplus::Bitmap::FromFile(platform::Utf8ToWide(std::string(MINILIST_SKIN_DIR) + "/复式报表三角形.png").c_str()));
         wrap.SetOwner(&owner);
         wrap.List().m_selector.Init(nullptr);
         owner.target->wrap = &wrap;
     }
-    void TearDown() override { wrap.OnDestroyElement(); }
+    void TearDown() override
+    {
+        wrap.OnDestroyElement();
+        auto& theme = *TheWorld().stage.stage.theme;
+        theme.skins.erase(L"框架图片资源");
+        theme.bitmaps.erase(L"框架图片资源\\复式报表三角形.png");
+    }
 
     World& world = TheWorld();
     PageWindow page { 240, 320 };
@@ -49,6 +62,7 @@ TEST_F(MiniGoldenTest, ListWithArrowFlashSelectionAndScrollBarLooksAsKept)
     wrap.SetPos(0, 0, 240, 320);
     CMiniQuotationList& list = wrap.List();
     list.SetSource(L"B1");
+    ASSERT_TRUE(list.m_selector.m_strip.m_items[static_cast<std::size_t>(list.m_selector.FindItem(L"block"))]->picture);
     ASSERT_EQ(list.m_visibleRows, 6);
     ASSERT_TRUE(wrap.IsScrollBarShown());
     list.m_title.m_arrowColumn = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "charts/menu/MenuWnd.h"
 #include "minilist_world.h"
 #include "platform/gdiplus.h"
 
@@ -259,6 +260,10 @@ TEST_F(QLSelectorTest, TheBlockCaptionReselectsThePendingBlockAndTheTriangleDoes
     ClickAt({ block.pictureLeft + 3, Centre(block.rect).y });
     EXPECT_EQ(list().SourceId(), L"ALL_Market");
     EXPECT_TRUE(owner.target->messages.empty());
+    EXPECT_EQ(CMenuWnd::GetActiveMenu(), &selector().Popup()) << "the triangle opens the block menu";
+    CMenuWnd::CloseActiveMenu();
+    platform::headless::PumpUntilIdle();
+    EXPECT_TRUE(owner.target->messages.empty()) << "closed without a choice";
     ClickAt({ block.pictureLeft - 3, Centre(block.rect).y });
     EXPECT_EQ(list().SourceId(), L"B2");
     selector().m_strip.m_items[static_cast<std::size_t>(selector().FindItem(L"block"))]->picture = nullptr;

@@ -31,8 +31,8 @@ bool DataKey::operator<(const DataKey& other) const
 {
     if (Stock.MarketID != other.Stock.MarketID) return Stock.MarketID < other.Stock.MarketID;
     if (const int code = CompareStockCode(Stock.VKCode, other.Stock.VKCode); code != 0) return code < 0;
-    if (DataType != other.DataType) return DataType < other.DataType;
-    if (Param != other.Param) return Param < other.Param;
+    if (const int type = DataType.compare(other.DataType); type != 0) return type < 0;
+    if (const int param = Param.compare(other.Param); param != 0) return param < 0;
     return Date < other.Date;
 }
 

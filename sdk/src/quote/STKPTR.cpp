@@ -1,15 +1,38 @@
 #include "sdk/quote/STKPTR.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/crt.h"
-#include "platform/format.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/util/TextSplit.h"
 
 namespace Veko {
 
-int CompareStockCode(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()); }
+namespace {
+
+wchar_t FoldStockCodeLetter(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+}  // namespace
+
+// _wcsicmp's order, in place: every quote lookup compares codes, so equal letters skip the fold
+// and the call stays in this library.
+int CompareStockCode(const std::wstring& a, const std::wstring& b)
+{
+    const wchar_t* left = a.c_str();
+    const wchar_t* right = b.c_str();
+    for (;; ++left, ++right) {
+        wchar_t l = *left;
+        wchar_t r = *right;
+        if (l != r) {
+            l = FoldStockCodeLetter(l);
+            r = FoldStockCodeLetter(r);
+            if (l != r) return l < r ? -1 : 1;
+        }
+        if (l == 0) return 0;
+    }
+}
 
 bool STKPTR::operator==(const STKPTR& other) const
 {
@@ -22,7 +45,29 @@ bool STKPTR::operator<(const STKPTR& other) const
     return CompareStockCode(VKCode, other.VKCode) < 0;
 }
 
-std::wstring STKPTR::ToText() const { return platform::FormatW(L"(%d,%s)", MarketID, VKCode.c_str()); }
+// Built by hand: quote workers make one for every pushed instrument a panel wants.
+std::wstring STKPTR::ToText() const
+{
+    wchar_t digits[12];
+    wchar_t* start = digits + 12;
+    // In unsigned arithmetic, so that the smallest market number has a magnitude.
+    std::uint32_t magnitude = MarketID < 0 ? 0u - static_cast<std::uint32_t>(MarketID) : static_cast<std::uint32_t>(MarketID);
+    do {
+        *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (MarketID < 0) *--start = L'-';
+    // As "%s" would: the code up to a NUL it may hold.
+    const std::wstring_view code(VKCode.c_str());
+    std::wstring text;
+    text.reserve(static_cast<size_t>(digits + 12 - start) + code.size() + 3);
+    text += L'(';
+    text.append(start, digits + 12);
+    text += L',';
+    text += code;
+    text += L')';
+    return text;
+}
 
 void STKPTR::FromText(const std::wstring& text)
 {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 
+#include "platform/crt.h"
 #include "sdk/json/reader.h"
 #include "sdk/quote/STKPTR.h"
 
@@ -46,6 +48,19 @@ TEST(STKPTR, ToTextAndBack)
     EXPECT_EQ(STKPTR().ToText(), L"(-1,)");
     EXPECT_EQ(STKPTR(12, L"AB12").ToText(), L"(12,AB12)");
     EXPECT_EQ(STKPTR::FromText(STKPTR(-7, L"rb2410").ToText().c_str()), STKPTR(-7, L"rb2410"));
+    const struct {
+        std::int32_t market;
+        std::wstring code;
+        const wchar_t* text;
+    } cases[] = {
+        { 0, L"", L"(0,)" },
+        { 2000, L"rb2701", L"(2000,rb2701)" },
+        { INT_MAX, L"\u8c46\u7c95", L"(2147483647,\u8c46\u7c95)" },
+        { INT_MIN, L"A", L"(-2147483648,A)" },
+        // A code holding a NUL shows up to it, as text formatting does.
+        { 5, std::wstring(L"ab\0cd", 5), L"(5,ab)" },
+    };
+    for (const auto& c : cases) EXPECT_EQ(STKPTR(c.market, c.code).ToText(), c.text) << c.market;
 }
 
 TEST(STKPTR, IdentityIgnoresCodeCaseAndCaches)
@@ -71,6 +86,18 @@ TEST(STKPTR, CodesFoldOnlyAsciiLettersToLowerCase)
     // Letters outside ASCII are compared as they stand.
     EXPECT_NE(STKPTR(1, L"\u00C4"), STKPTR(1, L"\u00E4"));
     EXPECT_EQ(Veko::CompareStockCode(L"IF2409", L"if2409"), 0);
+    // The same order as the C runtime's case-blind comparison, prefixes and signs included.
+    const wchar_t* const codes[] = { L"", L"a", L"A", L"ab", L"aB_", L"_", L"Z", L"z1", L"\u00C4", L"rb2701", L"RB2702", L"@" };
+    for (const wchar_t* a : codes)
+        for (const wchar_t* b : codes) {
+            const int ours = Veko::CompareStockCode(a, b);
+            const int runtime = _wcsicmp(a, b);
+            EXPECT_EQ((ours > 0) - (ours < 0), (runtime > 0) - (runtime < 0)) << "'" << a << "' '" << b << "'";
+        }
+    // Codes holding a NUL compare up to it, as the C comparison does.
+    EXPECT_EQ(Veko::CompareStockCode(std::wstring(L"abc\0x", 5), std::wstring(L"ABC\0y", 5)), 0);
+    EXPECT_EQ(Veko::CompareStockCode(std::wstring(L"ab\0x", 4), std::wstring(L"ab\0y", 4)), 0);
+    EXPECT_LT(Veko::CompareStockCode(std::wstring(L"ab\0x", 4), L"abc"), 0);
 
     std::set<STKPTR> index { STKPTR(1, L"b"), STKPTR(1, L"A"), STKPTR(1, L"a"), STKPTR(0, L"z") };
     ASSERT_EQ(index.size(), 3u);

@@ -9,17 +9,18 @@
 //
 // Threads: the callbacks run on the high-performance centre's workers, several at once, each
 // under the owner lock from start to end, post included; DetachOwner takes the same lock, so no
-// post addresses the panel once it returned. The queue lock guards busy, pending and awaited and
-// is only ever taken after the owner lock, never before it. The panel's calls run on the
+// post addresses the panel once it returned. The busy flags and counts of the queue control take
+// no lock of the subscriber's; the awaited-text lock is only ever taken after the owner lock,
+// never before it. The panel's calls run on the
 // user-interface thread without the owner lock.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "charts/common/QueueCounters.h"
 #include "platform/wintypes.h"
 #include "sdk/core/RecMutex.h"
 #include "sdk/window/QuoteSubscriber.h"
@@ -73,8 +74,7 @@ private:
 
     CBaseUI* m_owner { nullptr };
     Veko::Utility::RecMutex m_ownerLock;
-    std::map<std::int32_t, bool> m_busy;
-    std::map<std::int32_t, std::int32_t> m_pending;
+    QueueCounters m_queue;
     std::set<std::wstring> m_awaited;
-    std::mutex m_queueLock;
+    std::mutex m_awaitedLock;
 };

@@ -9,7 +9,9 @@
 // through the owner. Everything else runs on the user-interface thread.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "charts/minilist/MiniListOwner.h"
 #include "charts/minilist/MiniQuotationList.h"
@@ -76,6 +78,17 @@ public:
     void StartFirstRowTimer(int milliseconds);
     // The theme's scroll bar colours, in the bar's order (after a theme change).
     void UpdateScrollBarColours();
+
+    // The context menu over the list: (x, y) on the screen outside the wrapper gives 0 and
+    // changes nothing; else the option enquiry (when possible) and the entries of the current
+    // selector item are added, command ids from `firstId` on by row index, and 1 is returned.
+    using MenuRow = std::map<std::wstring, std::wstring>;
+    int BuildMenu(HMENU menu, int firstId, int x, int y, std::vector<MenuRow>& rows);
+    // Carries out the row's "Identity"; true for every command of the list, also when nothing
+    // could be done, false for any other.
+    bool OnMenuCommand(const MenuRow& row);
+    // The instruction "InsertCustomStock" for the instrument and block.
+    void InsertCustomStock(const std::wstring& blockId, const Veko::STKPTR& stock);
 
     void SetOwner(MiniListOwnerI* owner) { m_combo = owner; }
     MiniListOwnerI* GetOwner() const { return m_combo; }

@@ -3,16 +3,15 @@
 // each such change is counted under kind 2 and, while the chart is busy refreshing, not posted.
 //
 // Threads: OnSeriesData runs on the high-performance centre's workers and touches only the
-// counters (under m_pendingLock), the busy flag (atomic) and the element's PostMsg, never the
+// counters (atomic for the kinds used), the busy flag (atomic) and the element's PostMsg, never the
 // chart's data. The tick graph sets the target and the busy flag on the user-interface thread;
 // it clears the target (SetTargetElement(nullptr)) and unsubscribes before it goes.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <map>
-#include <mutex>
 
+#include "charts/common/QueueCounters.h"
 #include "platform/wintypes.h"
 #include "sdk/window/QuoteSubscriber.h"
 
@@ -42,6 +41,5 @@ public:
 private:
     std::atomic<CBaseUI*> m_targetElement { nullptr };
     std::atomic<bool> m_busy { false };
-    std::map<std::int32_t, std::int32_t> m_pending;
-    std::mutex m_pendingLock;
+    QueueCounters m_pending;
 };
