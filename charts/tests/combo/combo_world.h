@@ -58,6 +58,12 @@ inline chartstest::ChartStage& Stage()
     return *stage;
 }
 
+inline COLORREF PixelAt(const platform::PixelBuffer& picture, int x, int y)
+{
+    const std::uint32_t p = picture.pixels.at(static_cast<size_t>(y * picture.width + x));
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
 // {key: value}.
 inline Json::Value Member(const std::wstring& key, const Json::Value& value)
 {
