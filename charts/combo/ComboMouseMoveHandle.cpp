@@ -19,9 +19,10 @@ void ComboMouseMoveHandle::LeaveHovered()
     const auto& cells = m_owner->m_cells;
     // The grid may have shrunk since: a stale index is dropped without a message.
     if (m_hoverIndex < 0 || m_hoverIndex >= static_cast<int>(cells.size())) return;
+    if (m_hoverPart == NoPart) return;
     const CellWindows& cell = cells[static_cast<size_t>(m_hoverIndex)];
-    const auto& window = m_hoverPart == ChartPart ? cell.chart : m_hoverPart == InfoPart ? cell.info : cell.chart;
-    if (m_hoverPart == NoPart || !window) return;
+    const auto& window = m_hoverPart == InfoPart ? cell.info : cell.chart;
+    if (!window) return;
     MSG leave {};
     leave.message = WM_MOUSELEAVE;
     leave.hwnd = window->GetHandle();
