@@ -125,7 +125,9 @@ TEST_F(ComboTest, OnlyTheFirstFourCellsGetPanelsWithoutTheFourKScreen)
     // No panel is placed: the charts take their whole cells.
     const long widths[] = { 264, 265, 267, 264, 265, 267 };
     for (size_t i = 0; i < 6; ++i) {
-        if (made.m_cells[i].info) EXPECT_TRUE(CallsOf(made.m_cells[i].info, L"Move").empty());
+        if (made.m_cells[i].info) {
+            EXPECT_TRUE(CallsOf(made.m_cells[i].info, L"Move").empty());
+        }
         EXPECT_EQ(LastMove(made.m_cells[i].chart).at(2), widths[i]) << i;
     }
     made.PreDestroy({});
