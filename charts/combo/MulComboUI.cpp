@@ -17,8 +17,6 @@ CMulComboUI::~CMulComboUI()
 {
     if (WndMsgAgent* agent = GetWndMsgAgent()) agent->RemoveReceiver(this);
     ::ReleaseCapture();
-    m_mapA.clear();
-    m_mapB.clear();
     m_owner = {};
 }
 

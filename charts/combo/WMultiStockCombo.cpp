@@ -1,7 +1,7 @@
 #include "charts/combo/WMultiStockCombo.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cwchar>
 #include <new>
 
 #include "charts/buttonbar/DlgButtonBar.h"

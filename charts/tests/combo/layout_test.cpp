@@ -269,6 +269,15 @@ TEST_F(ComboTest, AMoveWithoutWidthOrHeightOrToTheSameRectangleLaysOutNothing)
     EXPECT_EQ(CallsOf(made.m_cells[0].chart, L"Move").size(), 1u);
     made.Move(1, 0, 800, 618);
     EXPECT_EQ(CallsOf(made.m_cells[0].chart, L"Move").size(), 2u);
+    made.PreDestroy({});
+
+    // Seven cells have no row in the table: none gets a place.
+    Options(Member(L"MultiVekoTrend", 7));
+    auto& seven = MakeWithCells({ { L"Type", L"MultiVekoTrend" } });
+    ASSERT_EQ(seven.m_cells.size(), 7u);
+    seven.Move(0, 0, 800, 618);
+    EXPECT_TRUE(seven.m_pUI->m_cellRects.empty());
+    for (const auto& cell : seven.m_cells) EXPECT_TRUE(CallsOf(cell.chart, L"Move").empty());
 }
 
 TEST_F(ComboTest, CellsWithoutAStockAreHiddenAndTheirPanelsSilent)

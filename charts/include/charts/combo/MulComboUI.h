@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,8 +91,6 @@ private:
     void SyncCharts(LPARAM record);
     static void RunQueued(CWMultiStockCombo* owner, MultiStockNotifyRecord* record);
 
-    std::map<int, int> m_mapA;
-    std::map<int, int> m_mapB;
     std::vector<ViewLayoutEntry> m_viewList;
 };
 
