@@ -78,6 +78,9 @@ struct WindowScript {
     // {"Identity": text}, and answers the rows; without items it answers none.
     std::vector<std::wstring> menuItems;
     int menuAnswer { 0 };            // OnMenuCommand's answer
+    bool rectFromMove { false };     // GetRect answers the last Move's rectangle
+    // OnMsg 10057 writes it into the std::wstring that wParam points to, when not empty.
+    std::wstring stockText;
 };
 
 class TestWindowKitI : public virtual Veko::Utility::Shared {

@@ -158,6 +158,7 @@ public:
     void Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override
     {
         Record({ m_name, L"Move", {}, {}, {}, { x, y, width, height } });
+        m_rect = RECT { x, y, x + width, y + height };
         if (::IsWindow(m_own)) ::MoveWindow(m_own, x, y, width, height, TRUE);
     }
     BOOL PreTranslateMessage(MSG* msg) override
@@ -166,6 +167,7 @@ public:
         return m_script.preTranslateAnswer;
     }
     HWND GetHandle() const override { return m_own; }
+    RECT GetRect() override { return m_script.rectFromMove ? m_rect : ContentWindow::GetRect(); }
     void PreDestroy(const TextMap& params) override { Record({ m_name, L"PreDestroy", {}, params, {}, {} }); }
     void Subclass() override { Record({ m_name, L"Subclass", {}, {}, {}, {} }); }
     bool CycleWindow(TextMap& params) override
@@ -224,6 +226,8 @@ public:
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         Record({ m_name, L"OnMsg", {}, {}, {}, { static_cast<long>(message), static_cast<long>(wParam != 0), static_cast<long>(lParam != 0) } });
+        if (message == 10057 && wParam && !m_script.stockText.empty())
+            *reinterpret_cast<std::wstring*>(wParam) = m_script.stockText;
         return 1;
     }
     bool GetParam(Json::Value& param) override
@@ -262,6 +266,7 @@ private:
     const TextMap m_params;
     HWND m_own;
     HWND m_edit;
+    RECT m_rect {};
 };
 
 class CommandWindow : public RecordingWindow, public Veko::Interface::Do2I {

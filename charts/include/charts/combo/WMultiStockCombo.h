@@ -1,0 +1,162 @@
+// The multi-stock window: a grid of cells below a button bar, each cell a chart window
+// ("TrendChart" or "KLineChart") with an optional item information panel ("ItemInfo") beside
+// it, showing either the stocks of a block, one a cell, or one stock in several cycles
+// ("MultiCycle"). The cells are windows of the content-window service, children of the host
+// window the frame gives with SetParent; the window's own window is the button bar's.
+//
+// Its companions: the UI customer (m_pUI), which keeps the host rectangle and the shown flag
+// and paints the cell frames, and the hover tracker (m_mouseMoveHandle). The fields are public
+// because both read them.
+//
+// Threads: construction, destruction and every operation on the user-interface thread; the
+// numbered messages it registers arrive on the normal centre's workers. m_lock guards only the
+// rebuilding of the stock list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "charts/combo/ComboMouseMoveHandle.h"
+#include "charts/element/BaseUI.h"
+#include "charts/element/DlgTemplate.h"
+#include "sdk/component/ContentWindowProviderI.h"
+#include "sdk/component/Do2I.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/core/Handle.h"
+#include "sdk/core/RecMutex.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/window/ContentWindow.h"
+
+namespace zrgraph {
+
+class CDlgButtonBar;
+class CMulComboUI;
+
+using TextParams = std::map<std::wstring, std::wstring>;
+
+struct CellWindows {
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> chart;
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> info;  // empty when the cell has none
+};
+
+// The normal-centre messages the window registers, in order.
+inline constexpr std::uint32_t MultiStockMsgIds[] = { 10000876, 10000854, 10000704, 10000804, 10000008, 10000858 };
+// The panels' state and the grid message of the cells.
+inline constexpr UINT MultiStockShowInfoAddressMsg = 10042;
+inline constexpr UINT MultiStockStockTextMsg = 10057;
+// The default grid, also what a code that gives no cells or too many becomes.
+inline constexpr std::uint16_t DefaultLayoutCode = 0x0202;
+// The widest grid the table offers is 4 x 8.
+inline constexpr int MaxLayoutSide = 8;
+
+class CWMultiStockCombo : public Veko::Kernel::ContentWindow,
+                          public Veko::Interface::Do2I,
+                          public Veko::Kernel::MsgHandler,
+                          public CellItemList {
+public:
+    explicit CWMultiStockCombo(const TextParams& params);
+    ~CWMultiStockCombo() override;
+    CWMultiStockCombo(const CWMultiStockCombo&) = delete;
+    CWMultiStockCombo& operator=(const CWMultiStockCombo&) = delete;
+
+    // Rows and columns of a cell count by the grid table (unchanged for a count without a
+    // row), and the layout code from them.
+    void SetViewLayout(std::uint16_t count);
+    // A code above 255 is rows (low byte) by columns (high byte), else a cell count; a code
+    // that gives no cells or more than 8 rows or columns becomes 0x0202.
+    void ApplyLayoutCode(std::uint32_t code);
+    void InitParams(const TextParams& params);
+
+    // Cells and layout.
+    bool CreateCells(const TextParams& params);
+    void ChangeCellCycle(int index, const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
+    void RecalcLayout();
+    void UpdateCellVisibility();
+
+    // Window operations.
+    void SetParent(HWND parent) override;
+    void Redraw() override;
+    void Show(bool show) override;
+    void Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    HWND GetHandle() const override;
+    void PreDestroy(const TextMap& params) override;
+    virtual BOOL ForwardToActiveCell(MSG* msg);
+
+    // The window's functions; they come with the Function commands.
+    Json::Value Do(const Json::Value& input) override;
+
+    // Operations of the view builder, the commands, the keys and the notifications, which come
+    // later: until then they change nothing.
+    bool BuildLayout(const TextParams& params, const std::wstring& type);
+    virtual void SetActiveCell(int index);
+    bool OnKeyDown(UINT key);
+    bool OnPageKeyUp(UINT key);
+    int OnWheel(short delta, POINT point);
+    virtual void OnQueuedMsg(int number, const Json::Value& value);
+
+    // Pages of the stock list; false without stocks.
+    bool GetPageInfo(int& page, int& pages) const;
+
+    // The frames blank the cells that show no stock.
+    int GetItemCount() const override { return static_cast<int>(m_shownStocks.size()); }
+
+    // The window's state.
+    CDlgButtonBar* m_pButtonBar { nullptr };
+    std::vector<Veko::STKPTR> m_shownStocks;
+    CMulComboUI* m_pUI { nullptr };
+    std::vector<CellWindows> m_cells;
+    std::wstring m_viewType;
+    std::vector<CDlgTemplate*> m_cellFrames;
+    bool m_notInChildFrame { false };
+    Veko::Utility::RecMutex m_lock;
+    std::vector<std::wstring> m_undoViews, m_redoViews;
+    std::vector<std::wstring> m_customBlockIds;
+    bool m_infoLeft { false };
+    int m_quoteLevel { 0 };
+    bool m_showInfo { false };
+    bool m_specialMax { false };
+    int m_activeCell { -1 };
+    int m_rows { 0 }, m_cols { 0 };
+    std::vector<Veko::STKPTR> m_stocks;
+    std::vector<Veko::STKPTR> m_navStocks;
+    Veko::STKPTR m_activeStock;
+    std::uint16_t m_cellCount { 4 };
+    std::uint16_t m_layoutCode { DefaultLayoutCode };
+    int m_firstIndex { -1 };
+    bool m_atLastPage { false };
+    bool m_atFirstPage { true };
+    std::wstring m_klineCycle;
+    std::wstring m_currIndex;
+    std::wstring m_activeBlock;
+    int m_klineInterval { 0 };
+    int m_wheelMode { 1 };
+    std::wstring m_pageId;
+    bool m_forwardCommands { true };
+    ComboMouseMoveHandle m_mouseMoveHandle { this };
+    std::map<std::uint16_t, std::vector<std::wstring>> m_multiCycleIndex;
+
+private:
+    void ReadOptions(const TextParams& params);
+    void ReadMultiCycleIndex(const Json::Value& table);
+    // The cycle list of the current page size; null when there is none.
+    const std::vector<std::wstring>* CycleList() const;
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> MakeCellWindow(const std::wstring& type, TextParams& params);
+    void SendWindowMgr(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
+    void ReadSavedLayout();
+    void PlaceCell(int index, const RECT& cell, int panelWidth);
+
+    // The host record of the cell frames.
+    ElementHost m_frameHost;
+};
+
+// The index-tree dialog's target: the multi-stock window that last opened it.
+CWMultiStockCombo* GetIndexTreeTarget();
+void SetIndexTreeTarget(CWMultiStockCombo* window);
+
+// The provider's maker of the six multi-stock types.
+Veko::Kernel::ContentWindow* MakeMultiStockCombo(const Veko::Interface::ContentWindowParams& params);
+
+}  // namespace zrgraph
