@@ -52,4 +52,18 @@ TEST_F(ComboTest, TheComponentsProviderMakesTheWindowAndItsCellsThroughTheMakers
     windows->providers.erase(windows->providers.begin());
 }
 
+TEST_F(ComboTest, TheLibrarysOwnMakersGiveTheMultiStockWindow)
+{
+    const Veko::Utility::Handle<Veko::Interface::ContentWindowProviderI> provider(new zrgraph::CZRGraphCW);
+    windows->providers.insert(windows->providers.begin(), provider);
+    Options(Member(L"MultiVekoTrend", 0x0201));
+    Veko::Interface::ContentWindowParams params { { L"PageID", L"1001" } };
+    const WindowHandle window = windows->CreateContentWindow(L"MultiVekoTrend", params);
+    auto* made = dynamic_cast<zrgraph::CWMultiStockCombo*>(window.get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_cellCount, 2);
+    window->PreDestroy({});
+    windows->providers.erase(windows->providers.begin());
+}
+
 }  // namespace graph_provider_combo_test
