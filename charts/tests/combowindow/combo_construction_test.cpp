@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/component/ChartWindowMakers.h"
+#include "charts/component/ZRGraphCW.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace combo_construction_test {
@@ -165,6 +166,28 @@ TEST_F(ComboConstructionTest, TheLibraryMakesItForThePageTypes)
     const ContentWindowHandle made(makers.pageCombo(Params()));
     ASSERT_NE(dynamic_cast<CWWndCombo*>(made.get()), nullptr);
     made->PreDestroy({});
+}
+
+// The chart component's provider makes the page types, once the content-window service lists
+// their inner types (the kit's).
+TEST_F(ComboConstructionTest, ThePageTypesComeThroughTheChartProvider)
+{
+    Units(L"{}");
+    const Veko::Utility::Handle<Veko::Interface::ContentWindowProviderI> provider(new zrgraph::CZRGraphCW);
+    TextMap params = Params(L"MiniQuotatioList");
+    const ContentWindowHandle list = provider->CreateContentWindow(L"MiniQuotatioList", params);
+    params = Params(L"VekoKLine");
+    const ContentWindowHandle kline = provider->CreateContentWindow(L"VekoKLine", params);
+    auto* listWindow = dynamic_cast<CWWndCombo*>(list.get());
+    auto* klineWindow = dynamic_cast<CWWndCombo*>(kline.get());
+    ASSERT_TRUE(listWindow && klineWindow);
+    EXPECT_EQ(list->GetType(), L"MiniQuotatioList");
+    EXPECT_NE(listWindow->m_pQuotationList, nullptr);
+    EXPECT_EQ(kline->GetPersistentDataID(0), persistentId);
+    EXPECT_EQ(klineWindow->m_pageHwnd, page.GetSafeHwnd());
+    EXPECT_EQ(persistent->GetData()[L"LinkageGroup"].asInt(), 1002);
+    list->PreDestroy({});
+    kline->PreDestroy({});
 }
 
 }  // namespace combo_construction_test

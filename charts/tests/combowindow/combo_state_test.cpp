@@ -175,6 +175,33 @@ TEST_F(ComboStateTest, CompanionMessages)
     EXPECT_EQ(world.stage.options->tree[L"行情配置"][L"显示左侧行情列表"], Json::Value(false));
 }
 
+TEST_F(ComboStateTest, ThemeChangeReloadsTheListAndDrawsTheDividers)
+{
+    world.stage.Color(L"组合内容窗口Tab普通", TabColour);
+    Units(L"{}");
+    CWWndCombo& window = MakeFull();
+    window.m_showQuotationList = true;
+    window.Show(true);
+    ToCompanion(window, ComboMsg::EnableDividers, 0);
+    window.Move(0, 0, 1000, 600);
+    ToCompanion(window, ComboMsg::EnableDividers, 1);
+    ToCompanion(window, WM_AGENT_THEME_CHANGED, 0);
+    EXPECT_EQ(window.m_pUI->m_tabColour, TabColour);
+    EXPECT_EQ(PixelAt(759, 300), Rgb(Divider));
+
+    // Without its owner the companion still draws.
+    CWWndCombo& other = MakeFull();
+    other.Show(true);
+    other.m_pUI->m_linesEnabled = false;
+    other.Move(0, 0, 900, 500);
+    other.m_pUI->m_linesEnabled = true;
+    EXPECT_NE(PixelAt(659, 450), Rgb(Divider));
+    other.PreDestroy({});
+    ToCompanion(other, WM_AGENT_THEME_CHANGED, 0);
+    EXPECT_EQ(PixelAt(659, 450), Rgb(Divider));
+    EXPECT_NE(PixelAt(659, 550), Rgb(Divider)) << "below its line";
+}
+
 TEST_F(ComboStateTest, MessagesAfterTheOwnerWasReleasedRunNothing)
 {
     Units(L"{}");

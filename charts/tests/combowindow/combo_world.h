@@ -37,6 +37,7 @@ using Unit = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>;
 
 inline constexpr COLORREF Divider = RGB(200, 30, 40);
 inline constexpr COLORREF Background = RGB(10, 20, 30);
+inline constexpr COLORREF TabColour = RGB(1, 2, 3);
 
 inline Json::Value Parse(const std::wstring& text)
 {
