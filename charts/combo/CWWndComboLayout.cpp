@@ -102,7 +102,7 @@ bool CWWndCombo::SetInnerWindows(const TextMap& params)
             m_leftTopWindow = made;
             SendMsgAgent(m_leftTopWindow);
         }
-        if (m_leftTopWindow) AddLinkageAcceptor(m_linkageGroup, m_leftTopWindow);
+        AddLinkageAcceptor(m_linkageGroup, m_leftTopWindow);
     } else {
         RemoveLinkageAcceptor(m_leftTopWindow);
         if (m_leftTopWindow) DropInnerWindow(m_leftTopWindow, true);
@@ -125,7 +125,7 @@ bool CWWndCombo::SetInnerWindows(const TextMap& params)
             m_rightWindow = made;
             SendMsgAgent(m_rightWindow);
         }
-        if (m_rightWindow) AddLinkageAcceptor(m_linkageGroup, m_rightWindow);
+        AddLinkageAcceptor(m_linkageGroup, m_rightWindow);
     } else {
         RemoveLinkageAcceptor(m_rightWindow);
         if (m_rightWindow) DropInnerWindow(m_rightWindow, true);

@@ -50,7 +50,7 @@ void CComboUI::OnAgentMsg(UINT message, LPARAM lParam)
     case ComboMsg::ToggleQuoteList: window->ToggleQuoteList(); break;
     // The combination reports no parent to activate.
     case ComboMsg::ActivateWindow: break;
-    default: window->OnMsg(message, 0, lParam); break;
+    default: window->OnMsg(message, static_cast<WPARAM>(lParam), 0); break;
     }
 }
 

@@ -169,6 +169,16 @@ TEST_F(ComboStateTest, CompanionMessages)
     EXPECT_EQ(LastMove(window.m_rightWindow), (std::vector<long> { 660, 0, 240, 600 }));
     CComboUI::PostRelayout(nullptr);
 
+    // Other messages reach the window's parts with the parameter first; the first that takes
+    // one ends it.
+    ToCompanion(window, 5000, 9);
+    const auto messages = CallsOf(CallsOfWindow(window.m_leftTopWindow), L"OnMsg");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].numbers, (std::vector<long> { 5000, 1, 0 }));
+    EXPECT_TRUE(CallsOf(CallsOfWindow(window.m_rightWindow), L"OnMsg").empty());
+    ToCompanion(window, ComboMsg::ActivateWindow, 9);
+    EXPECT_EQ(CallsOf(CallsOfWindow(window.m_leftTopWindow), L"OnMsg").size(), 1u) << "10000 does nothing";
+
     // 31000 toggles the list and stores the choice in the options.
     ToCompanion(window, ComboMsg::ToggleQuoteList, 0);
     EXPECT_FALSE(window.m_showQuotationList);
