@@ -2,6 +2,8 @@
 // the handle test.
 #include "combo_world.h"
 
+#include "controls/CustomScrollBar.h"
+
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace combo_inner_windows_test {
 
@@ -127,18 +129,45 @@ TEST_F(ComboInnerWindowsTest, HandleTestAnswersForTheInnerWindowsOnly)
 
 TEST_F(ComboInnerWindowsTest, WindowQueriesReadTheInnerWindowsParameters)
 {
+    // The kit's windows answer their type as "WindowType".
+    world.library->Kit().SetScript(L"Graph", {});
+    frametest::WindowScript dbop;
+    dbop.param = Parse(L"{\"DBOP\": 1}");
+    world.library->Kit().SetScript(L"DbopPanel", dbop);
     Units(L"{}");
-    frametest::WindowScript graph;
-    graph.param = Parse(L"{\"DBOP\": 1}");
-    world.library->Kit().SetScript(L"KLineChart", graph);
+    CWWndCombo& listOnly = Make(Params());
+    EXPECT_TRUE(listOnly.IsGraphWindow()) << "only the mini quote list";
+    EXPECT_FALSE(listOnly.HasDbopWindow());
+    CWWndCombo& report = Make(Params(L"VekoReport"));
+    EXPECT_FALSE(report.IsGraphWindow()) << "nothing at all";
+
     CWWndCombo& window = Make(Params());
-    EXPECT_TRUE(window.IsGraphWindow()) << "only the mini quote list";
+    window.SetInnerWindows({ { L"LeftTop", L"Graph" }, { L"Right", L"ItemInfo" } });
+    EXPECT_TRUE(window.IsGraphWindow());
     EXPECT_FALSE(window.HasDbopWindow());
+    window.SetInnerWindows({ { L"LeftTop", L"KLineChart" }, { L"Right", L"DbopPanel" } });
+    EXPECT_FALSE(window.IsGraphWindow());
+    EXPECT_TRUE(window.HasDbopWindow()) << "the right window's answer counts too";
+    window.SetInnerWindows({ { L"Right", L"Graph" } });
+    EXPECT_FALSE(window.IsGraphWindow()) << "only the main window's type counts";
+}
+
+TEST_F(ComboInnerWindowsTest, ParentReachesEveryPart)
+{
+    Units(L"{}");
+    CWWndCombo& window = Make(Params());
     window.SetInnerWindows({ { L"LeftTop", L"KLineChart" }, { L"Right", L"ItemInfo" } });
-    Json::Value param;
-    window.m_leftTopWindow->GetParam(param);
-    EXPECT_EQ(window.IsGraphWindow(), param[L"WindowType"].isString() && param[L"WindowType"].asString() == L"Graph");
-    EXPECT_TRUE(window.HasDbopWindow());
+    const HWND parent = page.GetSafeHwnd();
+    window.SetParent(parent);
+    EXPECT_EQ(window.m_pUI->m_hwnd, parent);
+    EXPECT_EQ(window.m_pQuotationList->m_host.hwnd, parent);
+    ASSERT_TRUE(window.m_pQuotationList->m_scrollBar);
+    EXPECT_EQ(GetParent(window.m_pQuotationList->m_scrollBar->GetSafeHwnd()), parent);
+    for (const ContentWindowHandle& inner : { window.m_rightWindow, window.m_leftTopWindow }) {
+        const auto parents = CallsOf(CallsOfWindow(inner), L"SetParent");
+        ASSERT_EQ(parents.size(), 1u);
+        EXPECT_EQ(parents[0].numbers, std::vector<long> { static_cast<long>(parent.value) });
+    }
 }
 
 TEST_F(ComboInnerWindowsTest, WithoutTheServiceNothingIsMade)
