@@ -2,12 +2,22 @@
 
 #include <mutex>
 
+#include "charts/infopanels/CWItemInfo.h"
+
 namespace zrgraph {
 
 namespace {
 
 std::mutex g_chartMakersLock;
-ChartWindowMakers g_chartWindowMakers;
+// The windows of this library that exist start in the table.
+ChartWindowMakers LibraryWindowMakers()
+{
+    ChartWindowMakers makers;
+    makers.itemInfo = &MakeItemInfoWindow;
+    return makers;
+}
+
+ChartWindowMakers g_chartWindowMakers = LibraryWindowMakers();
 ChartPartMakers g_chartPartMakers;
 
 }  // namespace

@@ -324,6 +324,14 @@ SubStockItemSet CDataLib::GetCurrentItems() const
     return items;
 }
 
+std::vector<const SubStockItem*> CDataLib::GetCurrentItemRefs() const
+{
+    std::vector<const SubStockItem*> items;
+    for (const auto& [key, calcs] : m_calcs)
+        for (const auto& [item, calc] : calcs) items.push_back(&item);
+    return items;
+}
+
 CCalcIfWrapper* CDataLib::FindCalc(const SubStockItem& item) const
 {
     const auto key = m_calcs.find(item.key);

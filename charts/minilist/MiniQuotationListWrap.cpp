@@ -20,27 +20,6 @@ namespace {
 constexpr UINT MiniWrapResortPeriod = 10000;
 constexpr UINT MiniWrapFlashPeriod = 200;
 
-// "(market,code)" as STKPTR::ToText writes it, without a formatted print: it runs per push.
-std::wstring MiniWrapStockText(const Veko::STKPTR& stock)
-{
-    wchar_t digits[16];
-    int length = 0;
-    unsigned value = stock.MarketID < 0 ? 0u - static_cast<unsigned>(stock.MarketID) : static_cast<unsigned>(stock.MarketID);
-    do {
-        digits[length++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value);
-    std::wstring text;
-    text.reserve(static_cast<std::size_t>(length) + stock.VKCode.size() + 4);
-    text += L'(';
-    if (stock.MarketID < 0) text += L'-';
-    while (length) text += digits[--length];
-    text += L',';
-    text += stock.VKCode;
-    text += L')';
-    return text;
-}
-
 Veko::Utility::Handle<Veko::Interface::QuoteSubscribeSvcI> MiniWrapSubscriptions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
@@ -268,7 +247,7 @@ void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Js
 {
     auto subscriber = GetSubscriber();
     if (!push || !subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
-    CPostPool<std::wstring>::Posting posting(m_textPool, MiniWrapStockText(push->Stock));
+    CPostPool<std::wstring>::Posting posting(m_textPool, push->Stock.ToText());
     PostMsg(QLMsg::QuoteRow, static_cast<WPARAM>(posting.Number()), 0);
 }
 

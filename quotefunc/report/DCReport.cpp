@@ -175,6 +175,7 @@ int CDCReport::Create()
     const RECT empty {};
     grid->Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, empty, parentCWnd, ReportGridId);
     grid->SetTabCtrlWidth(ScaleY(20));
+    MeasureMainMark();
     ConfigureGrid();
     ApplyGridColours();
 
@@ -337,6 +338,7 @@ void CDCReport::ApplyGridColours()
     grid->SetScrollBarArrowUnableColor(theme.scrollThumbDisabled);
     grid->SetActiveRowBKColor(theme.selectedRowBackground);
     grid->SetActiveRowGridColor(theme.selectedRowFrame);
+    ApplyTabFontsAndImages();
 }
 
 // ---- Layout, messages and commands ----
@@ -390,6 +392,7 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         break;
     }
     case ReportCmdThemeChanged:
+        MeasureMainMark();
         ApplyGridColours();
         if (GridReady()) {
             grid->TabCtrlReDraw(1);
@@ -465,6 +468,10 @@ void CDCReport::OnGridNotify(UINT code, void* record)
         MoveBlockRow(pair->first, pair->second);
         break;
     }
+    case CGN_TABSHEETMOVED:
+    case CGN_TABSHEETSELECTED:
+    case CGN_TABSHEETRCLICK:
+    case CGN_TABADDSHEET: OnBlockTabNotify(code, record); break;
     default: break;
     }
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boards/QuoteItem.h"
@@ -106,6 +107,56 @@ public:
     static std::vector<std::wstring> HistoryDayItems(const Json::Value& file, bool ok);
     // The process-wide market groups; the next report walks the tree again.
     static void ResetMarketGroupsForTesting();
+
+    // Block tabs
+    // The tab strip under the grid lists the blocks the report can show, in one of
+    // three sheet types (1 one tab per block, 2 groups chosen from a tab's drop-down menu,
+    // 3 groups as a second row of sub-tabs). The report's own tab changes run with
+    // tabSelectNotify cleared, so the tab strip's notification does not select twice.
+    // The block shown; empty when the index is outside its list.
+    Veko::Utility::Handle<Veko::Block> GetActiveBlock() const;
+    // Runs the tools' "AddBlock" and opens the block it answers as a tab.
+    void AddBlockTab();
+    // Appends a type-1 tab for the block; returns the id. Activation is the caller's.
+    std::wstring OpenMarketTab(const std::wstring& blockId, const std::wstring& name);
+    // Types 2 and 3: finds or makes the tab that shows the block; returns the id.
+    std::wstring OpenCustomTab(const std::wstring& blockId, bool exact, bool activate);
+    // Closes menuTab, or the active tab when it is negative.
+    void CloseActiveTab();
+    void CloseMarketTab(int index);
+    void CloseCustomTab(int index);
+    // All tabs, grid rows and columns.
+    void ClearTabs();
+    void OnTabMoved(int from, int to);
+    void OnTabSelected(int tab, int type, int sub);
+    void SelectTab(int tab, int type, int sub);
+    void OnTabRightClick(int tab);
+    void OnTabAddButton(int x, int y);
+    // Selects the tab that shows the block (holding `stock` unless its MarketID is -1);
+    // whether one was found.
+    bool LocateStock(const Veko::STKPTR& stock, const std::wstring& blockId);
+    void BuildSubTabs(int tab, int sub, const std::wstring& blockId);
+    void ShowGroupMenu(int tab);
+    // Helpers of the tabs.
+    void OnBlockTabNotify(UINT code, void* record);
+    // Activates a tab with tabSelectNotify cleared.
+    void ActivateTab(int index);
+    std::wstring TabText(int index) const;
+    int TabCount() const;
+    // The entries of customTabs in order (an array, or an object's members); false when it is
+    // neither (null reads as empty).
+    bool CustomTabEntries(std::vector<Json::Value>& entries) const;
+    // The known blocks of a group (id and block), in the group's order.
+    std::vector<std::pair<std::wstring, Veko::Utility::Handle<Veko::Block>>> GroupBlocks(
+        const std::wstring& group) const;
+    int RememberedSubIndex(const std::wstring& group) const;
+    // The sort of the new tab; filled with the report window.
+    void RestoreSortOnTabChange();
+    // The tab strip's fonts and images and the grid's text font from the theme; at the grid
+    // configuration and on a theme change.
+    void ApplyTabFontsAndImages();
+    // mainMarkSize: the text "主" in the mark font.
+    void MeasureMainMark();
 
     CPostPool<std::wstring>& TextPool() { return m_textPool; }
     // The hidden window that brings posted commands to OnPostedCommand: wParam an owned

@@ -179,6 +179,8 @@ void CCustomGrid::Init()
             bar->SetCallbackFun(callbacks);
         }
         if (!m_tab) {
+            // The strip's class is not among those registered at load.
+            CCustomTab::RegisterWindowClass();
             m_tab = new CCustomTab(false);
             m_tab->m_SubRowHeight = m_tabBandHeight;
             m_tab->SetHost(this);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "../kernel/FakeContainer.h"
 #include "sdk/kernel/ContainerAccess.h"
@@ -130,4 +132,43 @@ TEST(Field2004, OnlyAStringMemberCounts)
     EXPECT_EQ(GetField2004Text(record), L"");
     EXPECT_EQ(GetField2004Text(Json::Value()), L"");
     EXPECT_EQ(GetField2004Text(Json::Value(Json::arrayValue)), L"");
+}
+
+TEST_F(UnitConversion, UnusableRatesCountAsNoEntry)
+{
+    struct Case {
+        const char* name;
+        double rate;
+        double forex;  // 0: no currency
+    };
+    const Case cases[] = {
+        { "zero", 0.0, 0 },
+        { "negative", -2.0, 0 },
+        { "infinite", std::numeric_limits<double>::infinity(), 0 },
+        { "not a number", std::numeric_limits<double>::quiet_NaN(), 0 },
+        { "currency rate zero", 0.5, -1 },
+        { "currency rate overflows", 1e300, 1e300 },
+    };
+    for (const Case& c : cases) {
+        Json::Value entry = CopperEntry();
+        entry[L"ConversionRate"] = c.rate;
+        if (c.forex == 0) entry.removeMember(L"ConversionType");
+        SetEntry(L"HG", entry);
+        SetRate(L"USD", c.forex < 0 ? 0.0 : c.forex);
+        const Result r = Convert(L"HG");
+        EXPECT_FALSE(r.found) << c.name;
+        EXPECT_EQ(r.rate, 1.0) << c.name;
+        EXPECT_EQ(r.decimals, 1) << c.name;
+        EXPECT_EQ(r.local, L"") << c.name;
+        EXPECT_EQ(r.foreign, L"") << c.name;
+    }
+}
+
+TEST(VarietyFromCode, PartBeforeTheFirstDigitAfterTheFirstCharacter)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        { L"rb2105", L"rb" }, { L"CL2405", L"CL" }, { L"SR509", L"SR" }, { L"a2501", L"a" },
+        { L"9A12", L"9A" },   { L"XAUUSD", L"" },   { L"", L"" },        { L"1", L"" },
+    };
+    for (const auto& [code, variety] : cases) EXPECT_EQ(GetVarietyFromCode(code), variety) << code;
 }

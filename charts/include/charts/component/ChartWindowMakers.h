@@ -19,6 +19,10 @@ class ContentWindow;
 namespace Veko::Interface {
 class ServiceInterfaceI;
 }
+class CKLineWindowBaseGraph;
+class KLineGraphLayerI;
+class TradeLineMgrI;
+class CMagnifierI;
 
 namespace zrgraph {
 
@@ -68,6 +72,12 @@ struct ChartPartMakers {
     DrawOrderDialog* (*drawOrderDialog)() { nullptr };
     // CDlgHisTrend, for the time-sharing chart's parent window.
     HisTrendDialog* (*hisTrendDialog)(HWND parent) { nullptr };
+    // CKGraphIndex: a graph layer of a K-line window, for graph number `graph` (0 the main one).
+    KLineGraphLayerI* (*klineGraphLayer)(CKLineWindowBaseGraph* window, int graph) { nullptr };
+    // TradeLineMgr over the K-line adapter that refers to the window.
+    TradeLineMgrI* (*klineTradeLines)(CKLineWindowBaseGraph* window) { nullptr };
+    // CMagnifier over the K-line adapter that refers to the window.
+    CMagnifierI* (*klineMagnifier)(CKLineWindowBaseGraph* window) { nullptr };
 };
 
 ChartWindowMakers GetChartWindowMakers();

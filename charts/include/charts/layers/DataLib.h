@@ -120,6 +120,8 @@ public:
     CCalcIfWrapper* FindCalc(const SubStockItem& item) const;
     // Every item that has a calculation, in order.
     SubStockItemSet GetCurrentItems() const;
+    // The same items in the library itself, valid until the items change.
+    std::vector<const SubStockItem*> GetCurrentItemRefs() const;
 
 private:
     struct Series {

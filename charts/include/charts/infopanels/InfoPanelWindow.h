@@ -1,0 +1,70 @@
+// CWInfoPanelBase: what the info-panel content windows ("ItemInfo", "ItemPanKouInfo",
+// "ItemTradeDetail") share: the page window and its element host, the panel's instrument and
+// block kept in the window's persistent data, the message-centre registration, the page's
+// "NewParam", the default instrument and the window operations that reach the panel. Each
+// window owns its panel element and deletes it in PreDestroy; afterwards every operation finds
+// no panel and does nothing.
+//
+// Threads: the window operations, DoCommand and Do run on the user-interface thread;
+// OnVekoNotify runs on a worker of the normal centre and only posts to the panel through the
+// message agent. The persistent data unit changes only between its Lock and Unlock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "charts/element/BaseUI.h"
+#include "sdk/component/ContentWindowProviderI.h"
+#include "sdk/component/Do2I.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/window/ContentWindow.h"
+
+class CWnd;
+
+class CWInfoPanelBase : public Veko::Kernel::ContentWindow,
+                        public Veko::Interface::Do2I,
+                        public Veko::Kernel::MsgHandler {
+public:
+    using UnitHandle = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>;
+
+    // Takes "PageHwnd" (decimal text) as the page window and an element host on it.
+    explicit CWInfoPanelBase(const Veko::Interface::ContentWindowParams& params);
+    ~CWInfoPanelBase() override;
+
+    void SetParent(HWND parent) override;
+    HWND GetParent(std::int32_t unused) override;
+    void Redraw() override;
+    void Show(bool show) override;
+    void Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    // The panel's element id.
+    HWND GetHandle() const override;
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Subclass() override;
+    RECT GetRect() override;
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+
+    // "NewParam": the instrument back from the persistent data, then 1027 to the panel.
+    void OnNewParam(const TextMap& params);
+    virtual void ChangeStock(const Json::Value& input) = 0;
+    // The configured default block's first stock, else the advanced data service's choice.
+    void ChooseDefaultStock(Veko::STKPTR& instrument, std::wstring& blockText);
+    // Fetched once.
+    UnitHandle PersistentUnit();
+    // Under the unit's lock.
+    void WriteStockAndBlock(const UnitHandle& unit);
+
+    // Null once PreDestroy ran.
+    virtual CBaseUI* Panel() const = 0;
+    // The panel's own start once the window has a parent.
+    virtual void InitializePanel() = 0;
+
+    ElementHost host;
+    CWnd* pageWnd { nullptr };
+    std::wstring pageHwndText;
+    Veko::STKPTR stock { -1, L"", -1, -1 };
+    int linkageGroup { 0 };
+    std::wstring blockName;
+
+protected:
+    UnitHandle persistentUnit;
+};

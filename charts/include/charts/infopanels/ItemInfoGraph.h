@@ -1,0 +1,243 @@
+// CItemInfoGraph: the drawn element of the item information window ("ItemInfo"): one
+// contract's quote, and a bottom area with the tabs "笔" (trade details), "委" (the embedded
+// order area) and "资" (option or bond information). This class is the frame: construction,
+// settings, message dispatch, the coalescing of quote updates, the stock binding and what an
+// item record gives the sections (decimals, unit conversion, group flag, reference indices,
+// tabs). The sections, the trade list, the bottom-area layout and the order area hook in at the
+// seams below, which do nothing until they are filled.
+//
+// Threads: everything runs on the user-interface thread except OnHPMsg and OnVekoNotify (the
+// message centres' workers), which only copy and post through the message agent, and the
+// subscriber's callbacks (quote threads), which only count and post. The busy flags and pending
+// counts live in the subscriber under its queue lock; its owner is cleared under its owner lock
+// before this element goes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/element/BaseUI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/util/ItemData.h"
+#include "sdk/window/MsgReceiver.h"
+
+class CCustomTab;
+class CTextGraph;
+class IIQuoteSubscriber;
+class UnitStrip;
+
+namespace Veko::Interface {
+class ContentWindowI;
+}
+namespace Veko::Utility {
+class JsonDataUnit;
+}
+
+// Element timers and messages of the panel.
+inline constexpr UINT ItemInfoFlushTimer = 2223;
+inline constexpr UINT ItemInfoFlushPeriod = 25;
+inline constexpr UINT ItemInfoMainContractTimer = 2224;
+inline constexpr UINT ItemInfoMainContractPeriod = 2000;
+inline constexpr UINT ItemInfoCentreNoticeMsg = 5121;
+inline constexpr UINT ItemInfoMarketReinitMsg = 1030;
+inline constexpr UINT ItemInfoQuoteFlushMsg = 10050;
+inline constexpr UINT ItemInfoSeriesFlushMsg = 10051;
+
+// One leg of a virtual contract.
+struct ItemInfoLeg {
+    Veko::STKPTR stock;
+    int count { 0 };
+    double ratio { 0 };
+};
+
+class CItemInfoGraph : public CBaseUI, public Veko::Kernel::MsgReceiver {
+public:
+    using OwnerHandle = Veko::Utility::Handle<Veko::Interface::ContentWindowI>;
+    using UnitHandle = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>;
+
+    // The high-performance centre's market re-initialisation and the normal centre's notices.
+    static constexpr std::uint32_t MarketsReinitialised = 30007;
+    static const std::uint32_t RelayedNotices[8];
+    // The reference indices of an index's rows, all of market 1000, in this order.
+    static const wchar_t* const ReferenceIndexCodes[9];
+
+    CItemInfoGraph(ElementHost* host, int windowKind, std::wstring windowType);
+    ~CItemInfoGraph() override;
+
+    // Once, on the first show.
+    void Initialize();
+    // Message 10044.
+    void ReloadSettings();
+    // "大单提取.标准" of "大单提取配置".
+    void LoadBigDealStandard();
+    void SetBigDealStandard(int standard);
+    void ReloadThemeMetrics();
+    void RegisterMessages();
+    void UnregisterMessages();
+
+    // Stock binding.
+    void SetStock(const Json::Value& activity);
+    void SetStockKey(const Veko::STKPTR& key, bool force);
+    void FollowActiveStock(bool force);
+    void SyncWithWindowData(int skipPersistent, int skipTransient);
+    void StartMainContractSearch(const std::wstring& block, const std::wstring& prefix);
+    // Takes over the text.
+    void OnMainContractReply(std::wstring* text);
+    void OnMarketReinit(int marketId);
+    void ResetForMarket();
+    void Resubscribe();
+    void ShowPanel(int show);
+
+    // What an item record gives the panel.
+    void ApplyItemData(const Veko::BaseItemData& record);
+    void LoadGroupFlag();
+    void LoadReferenceIndices();
+    void SubscribeRelatedStocks();
+    void RebuildBottomTabs();
+
+    // Quote updates and their coalescing.
+    void OnQuoteUpdate(std::int32_t stringId);
+    void RefreshQuote();
+    void FlushPending(std::int32_t kind, UINT message);
+    void OnQuoteFlush();
+    void OnSeriesFlush();
+    // Takes over the array.
+    void OnCentreNotice(std::uint32_t msgId, Json::Value* array);
+    void RefreshData();
+
+    // The trade list's parent face: the trade-list work fills these.
+    virtual void ApplyListTheme();
+    virtual std::wstring FormatPrice(int price);
+    virtual void RequestSeries(const std::wstring& dataType);
+    virtual void ScrollList(int value, bool repaintNow);
+    virtual void OnListScrolled(int position);
+    virtual void MeasureRows();
+    virtual void ReloadList(int value);
+    virtual void SortRows();
+    // The DataType of the trade list's series.
+    virtual std::wstring ListDataType();
+    virtual void LayoutListColumns();
+
+    // The sections, the bottom area and the order area fill these.
+    virtual void RedrawPanel();
+    virtual void RedrawContent();
+    virtual void Relayout(int width, int height);
+    virtual void SelectBottomTab(int index);
+    virtual void UpdateEmbeddedOrderArea();
+    virtual void HideEmbeddedOrderArea();
+    virtual void SyncEmbeddedOrderStock();
+    virtual void CloseAddinWindow(int id, const wchar_t* addin);
+    virtual bool ForwardWheelToForeignAddin(const MSG* message);
+    virtual void OnPromptClick();
+    virtual void HideTradeWindow();
+    virtual void ShowLockNotice(const std::wstring& text, int mode);
+
+    // CBaseUI.
+    int OnDestroyElement() override;
+    int OnLButtonDown(UINT flags, POINT point) override;
+    int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int OnMouseMove(UINT flags, POINT point) override;
+    int OnMsg(UINT command, void* data, WPARAM wParam, LPARAM lParam) override;
+    int HandleMessage(const MSG* message) override;
+    bool Paint(HDC dc, const RECT* clip) override;
+    void SetPos(int x, int y, int width, int height) override;
+    void SetVisible(bool visible) override;
+    void OnTimer(UINT elementTimerId) override;
+
+    // MsgReceiver.
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+    void SetOwner(OwnerHandle owner);
+    // The end of the panel's life: nothing posts to the owner afterwards.
+    void ReleaseOwner();
+    // The persistent and transient data units of the owner, fetched once.
+    UnitHandle PersistentUnit();
+    UnitHandle TransientUnit();
+
+    const int windowKind;
+    const std::wstring windowType;
+    OwnerHandle owner;
+    Veko::Utility::Handle<IIQuoteSubscriber> subscriber;
+    std::unique_ptr<CCustomTab> tab;
+    std::wstring bottomTab { L"笔" };
+    // The trade list, a child element: the trade-list work makes it a list of trades.
+    CChildUI* listChild { nullptr };
+    CTextGraph* lockNotice { nullptr };
+    std::unique_ptr<UnitStrip> unitBoxCache;
+    std::map<std::wstring, RECT> hotAreas;
+    std::wstring hoverName;
+
+    // The trade list's parent state.
+    bool timeZoneFlag { false };
+    bool bottomUp { false };
+    int rowHeight { 0 };
+    int followValue { 0 };
+    int bigDealStandard { 0 };
+
+    int quoteLevelSetting { 0 };
+    int levelCount { 0 };
+    bool clickOrderEnabled { true };
+    bool showBidAskBar { true };
+    int windowMgrId { 0 };
+    bool initialized { false };
+    int virtualContract { 0 };
+    std::int32_t quoteSnapshot { 0 };
+    std::int32_t seriesSnapshot { 0 };
+    int quoteTicks { 0 };
+    int seriesTicks { 0 };
+    int listTop { 0 };
+    int orderAreaBottom { 0 };
+    int noticeBottom { 0 };
+
+    bool mainContractTimer { false };
+    std::wstring mainContractBlock;
+    std::wstring mainContractPrefix;
+    std::map<Veko::STKPTR, int> mainContractCandidates;
+    bool mainContractDone { false };
+
+    SIZE labelSize {};
+    SIZE numberSize {};
+    SIZE levelNumberSize {};
+    int labelWidth { 0 };
+    Veko::DynItemData quote {};
+    RECT unitBoxRect {};
+    std::vector<ItemInfoLeg> legs;
+    RECT drawRect {};
+
+    // The instrument and what its record gives.
+    Veko::STKPTR stock;
+    Veko::BaseItemData item;
+    int category { 0 };
+    int groupFlag { 0 };
+    std::vector<Veko::BaseItemData> referenceIndices;
+    std::wstring priceFormat { L"%.0f" };
+    int priceDecimals { 0 };
+    double priceFactor { 1.0 };
+    bool unitConversion { false };
+    bool productInfoApplied { false };
+    double conversionRate { 1.0 };
+    int conversionDecimals { 1 };
+    std::wstring localUnit;
+    std::wstring foreignUnit;
+
+    // How often the quote refresh ran and an item record was applied.
+    int quoteRefreshes { 0 };
+    int itemApplications { 0 };
+
+private:
+    void ReadQuoteOptions(bool atConstruction);
+    void RefreshListAfterSettings();
+    void BuildPriceFormat(int decimals);
+
+    UnitHandle m_persistentUnit;
+    UnitHandle m_transientUnit;
+};
+
+// The local day as eight digits, the form "品种主力" keeps.
+std::wstring ItemInfoToday();

@@ -1,0 +1,109 @@
+#include "charts/kline/KLineCursors.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/afx/afxres.h"
+#include "platform/image.h"
+#include "platform/winuser.h"
+
+namespace {
+
+constexpr int KLineCursorSize = 32;
+constexpr std::uint32_t KLineCursorBlack = 0xFF000000;
+constexpr std::uint32_t KLineCursorWhite = 0xFFFFFFFF;
+
+platform::PixelBuffer KLineCursorBlank()
+{
+    platform::PixelBuffer picture;
+    picture.width = KLineCursorSize;
+    picture.height = KLineCursorSize;
+    picture.pixels.assign(static_cast<std::size_t>(KLineCursorSize * KLineCursorSize), 0);
+    return picture;
+}
+
+void KLineCursorPut(platform::PixelBuffer& p, int x, int y, std::uint32_t colour)
+{
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+    p.pixels[static_cast<std::size_t>(y * p.width + x)] = colour;
+}
+
+// A filled shape with a black rim one pixel wide around its white inside.
+template <class Inside>
+void KLineCursorShape(platform::PixelBuffer& p, Inside inside)
+{
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (!inside(x, y)) continue;
+            const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            KLineCursorPut(p, x, y, rim ? KLineCursorBlack : KLineCursorWhite);
+        }
+}
+
+// A hand: the palm with four fingers, long when open, folded when closed.
+platform::PixelBuffer KLineCursorHand(bool open)
+{
+    platform::PixelBuffer p = KLineCursorBlank();
+    const int fingerTop = open ? 4 : 11;
+    KLineCursorShape(p, [open, fingerTop](int x, int y) {
+        const bool palm = x >= 8 && x <= 23 && y >= 14 && y <= 27;
+        const bool finger = y >= fingerTop && y <= 16 && (x - 8) % 4 != 3 && x >= 8 && x <= 23;
+        const bool thumb = open ? (x >= 3 && x <= 8 && y >= 15 && y <= 20) : (x >= 6 && x <= 8 && y >= 15 && y <= 22);
+        return palm || finger || thumb;
+    });
+    return p;
+}
+
+// A thin cross through the middle, black with a white rim.
+platform::PixelBuffer KLineCursorCross(bool withTag, bool withPlus)
+{
+    platform::PixelBuffer p = KLineCursorBlank();
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint32_t colour = pass == 0 ? KLineCursorWhite : KLineCursorBlack;
+        const int grow = pass == 0 ? 1 : 0;
+        for (int along = 2 - grow; along <= 29 + grow; ++along)
+            for (int side = -grow; side <= grow; ++side) {
+                KLineCursorPut(p, along, 15 + side, colour);
+                KLineCursorPut(p, 15 + side, along, colour);
+            }
+    }
+    // The price tag: a small box at the lower right; an order adds a plus inside it.
+    if (withTag)
+        for (int y = 20; y <= 28; ++y)
+            for (int x = 20; x <= 30; ++x) {
+                const bool rim = y == 20 || y == 28 || x == 20 || x == 30;
+                const bool plus = withPlus && ((y == 24 && x >= 22 && x <= 28) || (x == 25 && y >= 22 && y <= 26));
+                KLineCursorPut(p, x, y, rim || plus ? KLineCursorBlack : KLineCursorWhite);
+            }
+    return p;
+}
+
+}  // namespace
+
+void RegisterKLineCursors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        CModuleResources& resources = AfxGetStaticResources();
+        resources.AddCursor(KLineOpenHandCursorId, KLineCursorHand(true));
+        resources.AddCursor(KLineClosedHandCursorId, KLineCursorHand(false));
+        resources.AddCursor(KLineDrawCursorId, KLineCursorCross(false, false));
+        resources.AddCursor(KLineOrderPriceCursorId, KLineCursorCross(true, false));
+        resources.AddCursor(KLineOrderPlaceCursorId, KLineCursorCross(true, true));
+    });
+}
+
+HCURSOR LoadKLineCursor(UINT id)
+{
+    switch (id) {
+    case KLineOpenHandCursorId:
+    case KLineClosedHandCursorId:
+    case KLineDrawCursorId:
+    case KLineOrderPriceCursorId:
+    case KLineOrderPlaceCursorId: break;
+    default: return HCURSOR();
+    }
+    RegisterKLineCursors();
+    return ::LoadCursorW(AfxGetStaticModuleState()->m_hCurrentInstanceHandle, MAKEINTRESOURCEW(id));
+}

@@ -1,0 +1,105 @@
+// The K-line window's operations whose behaviour comes with the window's later parts (mouse
+// and keyboard handling, data loading, cycles, indicators, cursor data, overlays, coordinate
+// systems, strategies, interval statistics, state saving and menus). Until then each keeps
+// the element base's answer or does nothing, so the table is whole and callers link.
+#include "charts/kline/KLineWindowSingleGraph.h"
+
+// Mouse and keyboard handling.
+int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point) { return CBaseUI::OnLButtonDown(flags, point); }
+int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point) { return CBaseUI::OnLButtonUp(flags, point); }
+int CKLineWindowSingleGraph::OnRButtonDown(UINT flags, POINT point) { return CBaseUI::OnRButtonDown(flags, point); }
+int CKLineWindowSingleGraph::OnRButtonUp(UINT flags, POINT point) { return CBaseUI::OnRButtonUp(flags, point); }
+int CKLineWindowSingleGraph::OnLButtonDblClk(UINT flags, POINT point) { return CBaseUI::OnLButtonDblClk(flags, point); }
+int CKLineWindowSingleGraph::OnKeyDown(UINT key, UINT repeat, UINT flags) { return CBaseUI::OnKeyDown(key, repeat, flags); }
+int CKLineWindowSingleGraph::OnKeyUp(UINT key, UINT repeat, UINT flags) { return CBaseUI::OnKeyUp(key, repeat, flags); }
+int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
+{
+    m_mousePoint = point;
+    return CBaseUI::OnMouseMove(flags, point);
+}
+void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
+
+// State saving and restoring.
+int CKLineWindowSingleGraph::Initialize()
+{
+    m_initialised = true;
+    return 1;
+}
+int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
+void CKLineWindowSingleGraph::PublishViewState() {}
+
+// Data loading, stock change and main contract.
+int CKLineWindowSingleGraph::OnSeriesDataMsg(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::OnSeriesRebuiltMsg(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::Activate(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::OnMarketReinit(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR&) { return 1; }
+int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
+int CKLineWindowSingleGraph::ResubscribeData() { return 1; }
+void CKLineWindowSingleGraph::ReloadAllSeries() {}
+void CKLineWindowSingleGraph::RequestHistory() {}
+bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
+
+// Cycles.
+int CKLineWindowSingleGraph::ApplyCycleFromData(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::CirculateKLineCycle(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::SetCycle(const std::wstring& cycle, const std::wstring& param)
+{
+    m_cycle = cycle;
+    m_cycleParam = param;
+    return 1;
+}
+int CKLineWindowSingleGraph::ShowCycleMenu() { return 0; }
+
+// Indicators and their menus.
+int CKLineWindowSingleGraph::ChangeTechIndex(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::DeleteIndex(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::EditFormula(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ShowIndexHelp(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::EditIndexParam(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::PrevIndex(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::NextIndex(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ShowMainOverlayMenu(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ClearAllOverlayIndexes(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::SwitchIndex(int, int) { return 0; }
+int CKLineWindowSingleGraph::ShowSubGraphIndexMenu(int) { return 0; }
+int CKLineWindowSingleGraph::ShowMainIndexMenu() { return 0; }
+int CKLineWindowSingleGraph::CycleMainIndex() { return 0; }
+
+// Overlaid instruments.
+int CKLineWindowSingleGraph::AddOverlayStocks(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::SetRelativeCoord(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ShowQuickOverlayMenu(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::DeleteOverlayStocks(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ClearOverlayStocks() { return 1; }
+
+// Coordinate systems.
+int CKLineWindowSingleGraph::ReverseCoord(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ChangeCoordSystem(WPARAM, LPARAM) { return 1; }
+
+// Interval zoom and statistics.
+int CKLineWindowSingleGraph::SetMarkedInterval(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::ShowIntervalStatistics(WPARAM, LPARAM) { return 1; }
+void CKLineWindowSingleGraph::DrawIntervalBand(HDC) {}
+void CKLineWindowSingleGraph::DrawIntervalFrame(bool) {}
+
+// Strategies on the chart.
+int CKLineWindowSingleGraph::OnStrategyUpdated(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::OnStrategyStopped(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::OnStrategyStarted(WPARAM, LPARAM) { return 1; }
+bool CKLineWindowSingleGraph::ExecuteStrategyCommand(const Json::Value&) { return false; }
+
+// Cursor data and the price query window.
+int CKLineWindowSingleGraph::ToggleItemInfo(WPARAM, LPARAM) { return 1; }
+int CKLineWindowSingleGraph::UpdateTimeCursorLabel() { return 1; }
+int CKLineWindowSingleGraph::SetCursorPoint(POINT point)
+{
+    m_cursorPoint = point;
+    return 1;
+}
+int CKLineWindowSingleGraph::GetCursorBarItems() { return 0; }
+void CKLineWindowSingleGraph::LayoutQueryWindow() {}
+int CKLineWindowSingleGraph::UpdateQueryWindow(POINT) { return 1; }
