@@ -4,7 +4,6 @@
 
 #include "charts/combo/ComboUI.h"
 #include "WndComboData.h"
-#include "charts/component/ChartWindowMakers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/ZRGraphApp.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
@@ -233,21 +232,11 @@ void CWWndCombo::ToggleQuoteList()
     options->SetOptions(tree, Json::Value());
 }
 
-namespace {
+namespace zrgraph {
 
 Veko::Kernel::ContentWindow* MakeWndComboWindow(const Veko::Interface::ContentWindowParams& params)
 {
     return new CWWndCombo(params);
 }
 
-}  // namespace
-
-void RegisterWndComboMaker()
-{
-    zrgraph::ChartWindowMakers makers = zrgraph::GetChartWindowMakers();
-    makers.pageCombo = &MakeWndComboWindow;
-    zrgraph::SetChartWindowMakers(makers);
-}
-
-// Linked into the library, the combined window is what the page types make.
-const bool g_wndComboMakerRegistered = (RegisterWndComboMaker(), true);
+}  // namespace zrgraph

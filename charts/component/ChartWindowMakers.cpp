@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "charts/combo/CWWndCombo.h"
 #include "charts/infopanels/CWItemInfo.h"
 
 namespace zrgraph {
@@ -14,6 +15,7 @@ ChartWindowMakers LibraryWindowMakers()
 {
     ChartWindowMakers makers;
     makers.itemInfo = &MakeItemInfoWindow;
+    makers.pageCombo = &MakeWndComboWindow;
     return makers;
 }
 

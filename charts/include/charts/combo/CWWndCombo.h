@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "charts/minilist/MiniListOwner.h"
+#include "sdk/component/ContentWindowProviderI.h"
 #include "sdk/component/Do2I.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/json/value.h"
@@ -153,5 +154,7 @@ private:
     void OnMaximizeEvent(const TextMap& params);
 };
 
-// Puts the combined window's maker into the chart library's window makers.
-void RegisterWndComboMaker();
+namespace zrgraph {
+// The maker the chart component's provider uses for the page types.
+Veko::Kernel::ContentWindow* MakeWndComboWindow(const Veko::Interface::ContentWindowParams& params);
+}  // namespace zrgraph
