@@ -34,6 +34,27 @@ TEST_F(ComboStateTest, UndoAndRedoListsReadBackInOrder)
     EXPECT_TRUE(transient->GetData()[L"RedoCWList"].isNull());
 }
 
+TEST_F(ComboStateTest, NewParamReadsTheGroupAndTheListsDelay)
+{
+    Units(L"{}");
+    CWWndCombo& window = MakeFull();
+    persistent->SetData(Parse(L"{\"LinkageGroup\": 1001, \"ActiveFirstIndexTimer\": 300}"));
+    window.DoCommand(L"NewParam", {});
+    EXPECT_EQ(window.m_linkageGroup, 1001);
+    EXPECT_EQ(window.m_pQuotationList->m_firstRowPending, 300);
+    persistent->SetData(Parse(L"{\"LinkageGroup\": \"1001\"}"));
+    window.DoCommand(L"NewParam", {});
+    EXPECT_EQ(window.m_linkageGroup, 1002) << "no int: the default";
+
+    // Without data units only the forwarding is left.
+    world.stage.stage.container->UnregisterService(persistentId);
+    world.stage.stage.container->UnregisterService(transientId);
+    CWWndCombo& bare = MakeFull();
+    bare.DoCommand(L"NewParam", {});
+    bare.DoCommand(L"SaveParam", {});
+    EXPECT_EQ(CallsOf(CallsOfWindow(bare.m_leftTopWindow), L"DoCommand", L"SaveParam").size(), 1u);
+}
+
 TEST_F(ComboStateTest, SaveParamBeforeAnyStock)
 {
     Units(L"{}");
