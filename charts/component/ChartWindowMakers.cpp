@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "charts/combo/CWWndCombo.h"
 #include "charts/combo/WMultiStockCombo.h"
 #include "charts/infopanels/CWItemInfo.h"
 
@@ -16,6 +17,7 @@ ChartWindowMakers LibraryWindowMakers()
     ChartWindowMakers makers;
     makers.itemInfo = &MakeItemInfoWindow;
     makers.multiStock = &MakeMultiStockCombo;
+    makers.pageCombo = &MakeWndComboWindow;
     return makers;
 }
 

@@ -1,0 +1,160 @@
+// CWWndCombo: the content window of a chart page cell. It puts up to three parts into one
+// rectangle: the mini quote list on the left, the left-top content window (the page's main
+// view, made by type through the content-window service) and the right window (normally the
+// item information panel). It keeps its state in the cell's persistent and transient data
+// units, which its inner windows share, and takes the page's commands for all its parts.
+//
+// Lifetime: the content window, Do2I and message-handler bases share one count. The companion
+// (m_pUI) and the normal centre's registrations hold counted references until PreDestroy,
+// which the page calls before it drops its handle. User-interface thread, except the
+// message-centre deliveries (OnVekoNotify), which only post.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/minilist/MiniListOwner.h"
+#include "sdk/component/ContentWindowProviderI.h"
+#include "sdk/component/Do2I.h"
+#include "sdk/component/MsgHandler.h"
+#include "sdk/json/value.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/window/ContentWindow.h"
+
+class CWnd;
+class CComboUI;
+class CMiniQuotationListWrap;
+
+namespace Veko::Utility {
+class JsonDataUnit;
+}
+
+class CWWndCombo : public Veko::Kernel::ContentWindow,
+                   public Veko::Interface::Do2I,
+                   public Veko::Kernel::MsgHandler,
+                   public MiniListOwnerI {
+public:
+    using TextMap = Veko::Interface::ContentWindowI::TextMap;
+    using ContentWindowHandle = Veko::Utility::Handle<Veko::Interface::ContentWindowI>;
+
+    explicit CWWndCombo(const TextMap& params);
+    ~CWWndCombo() override;
+    CWWndCombo(const CWWndCombo&) = delete;
+    CWWndCombo& operator=(const CWWndCombo&) = delete;
+
+    // The second half of construction: data ids, linkage group, companion, persistent data.
+    void InitFromParams(const TextMap& params);
+    void ReadUserData(const Json::Value& persistent);
+
+    // ContentWindowI.
+    void Reserved0() override {}
+    void SetParent(HWND parent) override;
+    void Redraw() override;
+    void Show(bool show) override;
+    void Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    HWND GetHandle() const override;
+    void PreDestroy(const TextMap& params) override;
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Subclass() override {}
+    std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    // The handle test: true for the left-top and the right window.
+    bool Contains(ContentWindowHandle other) override;
+    bool HasInnerWindow(ContentWindowHandle other) { return Contains(std::move(other)); }
+
+    // Do2I: the Function commands.
+    Json::Value Do(const Json::Value& input) override;
+    // MsgHandlerI: the high-performance centre brings nothing here.
+    void OnHPMsg(std::uint32_t, void*, const Json::Value&) override {}
+
+    // MiniListOwnerI.
+    Veko::STKPTR GetCurrentStock() override { return m_activeStock; }
+    std::wstring GetActiveBlockText() override { return m_activeBlock; }
+    Veko::Interface::Do2I* GetDo2() override { return this; }
+    ContentWindowHandle GetMsgTarget() override { return ContentWindowHandle(this); }
+
+    // Inner windows and layout.
+    void CreateQuotationList(const std::wstring& pageType);
+    // Keys "LeftTop" and "Right" name the window types; the rest is passed on to the windows
+    // made. False without the content-window service.
+    bool SetInnerWindows(const TextMap& params);
+    void AddLinkageAcceptor(std::int32_t group, ContentWindowHandle window);
+    void RemoveLinkageAcceptor(ContentWindowHandle window);
+    void Relayout();
+    bool IsGraphWindow();
+    bool HasDbopWindow();
+    void ToggleQuoteList();
+
+    // Commands and saved state.
+    void OnNewParam();
+    void OnSaveParam();
+    void OnUpdateParam();
+    void WriteUserData(Json::Value& saved);
+    void SaveUndoRedoLists();
+
+    // Page types and stock operations, which the page layouts and the stock list bring;
+    // here they change nothing.
+    void SwitchLayout(const std::wstring& pageType, const TextMap& params);
+    void ApplyPageType(const std::wstring& pageType, const TextMap& params);
+    void ApplyStockChange(const Json::Value& command);
+
+    CWnd* m_pageWnd { nullptr };
+    std::wstring m_pageHwndText;
+    bool m_inChildFrame { false };
+    bool m_showQuotationList { false };
+    std::int32_t m_quotationListWidth { 0 };
+    std::int32_t m_focusPart { 1 };
+    CMiniQuotationListWrap* m_pQuotationList { nullptr };
+    bool m_quotationListAllowed { true };
+    ContentWindowHandle m_leftTopWindow;
+    ContentWindowHandle m_rightWindow;
+    CComboUI* m_pUI { nullptr };
+    HWND m_pageHwnd;
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> m_persistentUnit;
+    Json::Value m_persistentSnapshot;
+    std::vector<Veko::STKPTR> m_stockList;
+    std::wstring m_pageType;
+    Veko::STKPTR m_activeStock;
+    std::wstring m_activeBlock;
+    std::int32_t m_activeStockIndex { 0 };
+    bool m_subscribeNow { true };
+    bool m_addInfoMenuItems { true };
+    std::int32_t m_wheelMode { 0 };
+    std::int32_t m_linkageGroup { 1002 };
+    bool m_changeStockEnabled { true };
+    std::vector<std::wstring> m_undoList;
+    std::vector<std::wstring> m_redoList;
+    std::wstring m_lastReportType;
+    std::map<std::wstring, std::int32_t> m_cwLevels;
+    bool m_infoOnLeft { false };
+    bool m_trendFirst { true };
+    bool m_tickFirst { false };
+    bool m_simple { false };
+    bool m_specialMax { false };
+    bool m_enableChangeCW { true };
+    bool m_savedEnableChangeCW { false };
+    bool m_maximized { false };
+    bool m_hasUserData { false };
+    std::wstring m_pageId;
+
+    // The stock list this window handed to the transient data's "Stocks", and its number
+    // there; only that one is freed here.
+    std::unique_ptr<std::vector<Veko::STKPTR>> m_ownStocks;
+    std::int64_t m_ownStocksNumber { 0 };
+
+private:
+    // The persistent data's "ItemInfoVisible": true when absent or null, and without a unit.
+    bool ItemInfoVisible();
+    void SendMsgAgent(const ContentWindowHandle& window);
+    // "SaveParam", PreDestroy and release of an inner window that goes.
+    void DropInnerWindow(ContentWindowHandle& window, bool saveFirst);
+    void ForwardCommand(const std::wstring& command, const TextMap& params);
+    void OnMaximizeEvent(const TextMap& params);
+};
+
+namespace zrgraph {
+// The maker the chart component's provider uses for the page types.
+Veko::Kernel::ContentWindow* MakeWndComboWindow(const Veko::Interface::ContentWindowParams& params);
+}  // namespace zrgraph
