@@ -61,7 +61,10 @@ void CCustomGrid::OnPaint()
     if (m_clientRect.right > m_clientRect.left && m_clientRect.bottom > m_clientRect.top) {
         if (m_showVBar) DrawScrollBK(dc, 1);
         if (m_showHBar && !m_showTab) DrawScrollBK(dc, 0);
+        // Only the cells inside the update region are drawn; the clip keeps the rest as it is.
+        m_paintDc = dc;
         DrawView(dc);
+        m_paintDc = HDC();
         const RECT band { m_clientRect.left, m_cellArea.bottom, m_clientRect.right, m_clientRect.bottom };
         if (band.bottom > band.top) Fill(dc, band, m_scrollBKColor);
     }
@@ -98,7 +101,13 @@ void CCustomGrid::DrawView(HDC dc)
     const HDC mem = ::CreateCompatibleDC(dc);
     const HGDIOBJ old = ::SelectObject(mem, m_viewBitmap);
     ::SetBkMode(mem, TRANSPARENT);
-    if (m_backBrush) ::FillRect(mem, &m_cellArea, m_backBrush);
+    RECT area = m_cellArea;
+    if (m_paintDc) {
+        RECT box {};
+        const int kind = ::GetClipBox(m_paintDc, &box);
+        if (kind == NULLREGION || (kind != ERROR && !::IntersectRect(&area, &area, &box))) area = RECT {};
+    }
+    if (m_backBrush) ::FillRect(mem, &area, m_backBrush);
     DrawGrid(mem);
     const int re = m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows;
     const int ce = m_onlyShowWholeCell ? m_beginCol + m_showCols : m_cols;
@@ -120,8 +129,9 @@ void CCustomGrid::DrawView(HDC dc)
     DrawActiveRowGrid(mem);
     DrawActiveRowUnderLine(mem);
     DrawActiveRowBKEx(mem);
-    ::BitBlt(dc, m_cellArea.left, m_cellArea.top, m_cellArea.right - m_cellArea.left,
-             m_cellArea.bottom - m_cellArea.top, mem, m_cellArea.left, m_cellArea.top, SRCCOPY);
+    if (area.right > area.left && area.bottom > area.top)
+        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem, area.left, area.top,
+                 SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
 }
@@ -143,6 +153,8 @@ int CCustomGrid::DrawCell(HDC dc, int row, int col)
         inner.bottom <= m_cellArea.top)
         return 0;
     if (m_onlyShowOutsideGridLine && inner.bottom >= m_cellArea.bottom) return 0;
+    // Outside the region being painted: skipped, but the run goes on.
+    if (m_paintDc && !::RectVisible(m_paintDc, &inner)) return 1;
     if (m_drawCellCallback) {
         if (m_drawCellFun) m_drawCellFun(m_drawCellUser, this, dc, row, col, inner.left, inner.top, inner.right, inner.bottom);
     } else if (const stu_CustomCell* cell = CellAt(row, col)) {
