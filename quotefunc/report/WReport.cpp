@@ -111,7 +111,7 @@ void CWReport::PreDestroy(const TextMap&)
 
 int CWReport::OnMsg(UINT message, WPARAM, LPARAM lParam)
 {
-    if (!report) return 1;
+    if (!report) return 0;
     switch (message) {
     case WReportKLineMsg: report->SwitchToKLineWithIndicators(); break;
     case WReportNoticeMsg: report->OnNoticeMsg(lParam); break;
