@@ -46,6 +46,7 @@ class Block;
 namespace zrfunc {
 
 class CDlgTipMsg;
+struct ColumnServices;
 class CDlgToolTip;
 struct ReportMarketNode;
 
@@ -243,8 +244,9 @@ public:
     void InstallCellPainter();
     // The size of "主" in the mark font; at creation and after a theme change.
     void MeasureMainMark();
-    // The look of grid cell (row, col) now; false outside the rows and columns.
-    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look);
+    // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
+    // when given, are the column services found once for many cells.
+    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
     COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
     bool IsFlashing(int columnId, QuoteItem& row);
     // Sets the bits of the watched fields that differ between the row's quote and `quote`.

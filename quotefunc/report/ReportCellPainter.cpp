@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "boards/ColumnValues.h"
 #include "controls/CustomGrid.h"
 #include "report/DCReport.h"
 #include "sdk/component/AdvanceDataSvcI.h"
@@ -124,7 +125,9 @@ bool CDCReport::IsFlashing(int columnId, QuoteItem& row)
 COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstring& text)
 {
     const QuoteThemeValues& theme = QuoteTheme;
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto quotes = [] {
+        return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    };
     const auto compare = [&](std::int32_t price, bool flashing) {
         if (row.display.referencePrice == 0) {
             if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">())
@@ -137,8 +140,9 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
     };
     if (columnId == 0) return theme.indexColumnText;
     if (columnId == 1) {
-        if (activeBlockId == ReportPainterSelfBlock || !quotes) return theme.nameText;
-        const auto self = quotes->FindBlock(ReportPainterSelfBlock);
+        const auto service = quotes();
+        if (activeBlockId == ReportPainterSelfBlock || !service) return theme.nameText;
+        const auto self = service->FindBlock(ReportPainterSelfBlock);
         return self && self->Contains(row.key) ? theme.ownStockName : theme.nameText;
     }
     if (columnId == 2) return theme.codeText;
@@ -149,7 +153,8 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
     if (columnId >= 12 && columnId <= 16) return compare(row.quote.Snapshots[columnId - 12].Now, false);
     if (columnId == 24) {
         std::uint8_t block[ReportPainterExtensionSize] {};
-        if (quotes && quotes->CopyItemDataByKind(2, row.key, block, sizeof(block)) > 0) {
+        const auto service = quotes();
+        if (service && service->CopyItemDataByKind(2, row.key, block, sizeof(block)) > 0) {
             std::int32_t raw = 0;
             std::memcpy(&raw, block + ReportPainterQuickChangeOffset, sizeof(raw));
             const double value = raw;
@@ -172,7 +177,7 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
 
 // ---- What a cell shows ----
 
-bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look)
+bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services)
 {
     if (!grid || gridRow < 0 || gridCol < 0) return false;
     const int columnId = columnLayout.GetColumnID(gridCol);
@@ -199,7 +204,8 @@ bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look)
         grid->GetSelectRow(selected);
         if (selected.count(gridRow)) look.background = theme.selectedRowBrush;
     }
-    columnLayout.GetCellText(look.text, display, columnId, *row);
+    if (services) columnLayout.GetCellText(look.text, display, columnId, *row, *services);
+    else columnLayout.GetCellText(look.text, display, columnId, *row);
     look.textColour = CellTextColour(columnId, *row, look.text);
     if (columnId == 4 && FlashOnChange && IsFlashing(4, *row)) {
         look.overlay = theme.flashCellBrush;
@@ -337,12 +343,13 @@ int CDCReport::RedrawChangedCells(int gridRow)
 {
     if (!GridReady()) return 0;
     int changed = 0;
+    const ColumnServices services = ColumnServices::Find();
     const int fixedCols = grid->GetFixedCols();
     const int first = grid->GetBeginCol();
     const int cols = grid->GetCols();
     const auto check = [&](int col) {
         CellLook now;
-        if (!ComputeCellLook(gridRow, col, now)) return;
+        if (!ComputeCellLook(gridRow, col, now, &services)) return;
         const auto found = paintedCells.find(ReportPainterKey(gridRow, col));
         if (found != paintedCells.end() && found->second == now) return;
         grid->RedrawCell(gridRow, col, FALSE);
