@@ -9,6 +9,10 @@
 #include "shell/ZRFuncCW.h"
 #include "support/DCReportStage.h"
 
+// The second library's two functions.
+extern "C" bool Do2IProbeOffers(Veko::Interface::ContentWindowI* window);
+extern "C" bool Do2IProbeRun(Veko::Interface::ContentWindowI* window, const wchar_t* function);
+
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace reportwindowtest {
 
@@ -208,6 +212,26 @@ TEST_F(ReportWindow, FunctionCommandsReachTheGridAndTheDisplayObject)
     EXPECT_EQ(activeRow(), 1);
     EXPECT_EQ(report.grid->GetBeginRow(), begin);
     EXPECT_EQ(report.fontExpandTimes, 0);
+}
+
+TEST_F(ReportWindow, ASecondLibraryFindsTheFunctionInterfaceByDynamicCast)
+{
+    CWReport* made = MakeReport({ { L"PageHwnd", PageText() } });
+    ASSERT_TRUE(made);
+    zrfunc::CDCReport& report = *made->Report();
+    made->Move(0, 0, 600, 400);
+    std::vector<Veko::STKPTR> stocks;
+    for (int i = 0; i < 10; ++i) stocks.emplace_back(1, Code(i));
+    columns.quotes.service->GetOrCreateBlock(L"X10")->SetStocks(stocks);
+    report.ShowBlockRows(L"X10");
+    Veko::Interface::ContentWindowI* window = made;
+    ASSERT_TRUE(Do2IProbeOffers(window));
+    EXPECT_TRUE(Do2IProbeRun(window, L"NextStock"));
+    int row = 0, col = 0;
+    report.grid->GetActiveCell(row, col);
+    EXPECT_EQ(row, 2);
+    // A window without the interface is told apart.
+    EXPECT_FALSE(Do2IProbeOffers(this->window.get()));
 }
 
 TEST_F(ReportWindow, MessagesOfQuotesAndSortAnswers)
