@@ -300,7 +300,10 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
     const int position = col;
     if (self->columnLayout.IsValueKind3(position)) {
         std::vector<HBITMAP>* images = self->columnLayout.GetColumnImages(position);
-        const int index = look.text.empty() ? -1 : std::wcstol(look.text.c_str(), nullptr, 10);
+        // A text that is no number ("--") names no picture.
+        wchar_t* end = nullptr;
+        const long parsed = std::wcstol(look.text.c_str(), &end, 10);
+        const int index = end && end != look.text.c_str() ? static_cast<int>(parsed) : -1;
         if (images && index >= 0 && index < static_cast<int>(images->size()) && (*images)[index]) {
             const HBITMAP image = (*images)[index];
             BITMAP info {};

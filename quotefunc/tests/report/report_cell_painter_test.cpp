@@ -382,7 +382,51 @@ TEST_F(ReportPaint, CellLooksOfHeaderLimitsAndFlash)
     EXPECT_FALSE(report->ComputeCellLook(-1, 0, look));
 }
 
-TEST_F(ReportPaint, ImagesOfAPictureColumnAndAnIndexOutsideTheListDrawNoText)
+TEST_F(ReportPaint, APictureColumnShowsTheImageOfItsIndexAndNoText)
+{
+    // 成交量 as a picture column: its value 0 names the first picture.
+    const auto column = columns.columns->GetColumn(29);
+    ASSERT_TRUE(column);
+    const int kind = column->GetValueKind();
+    column->SetValueKind(3);
+    const HDC screen = ::GetDC(HWND());
+    const HBITMAP picture = ::CreateCompatibleBitmap(screen, 6, 6);
+    ::ReleaseDC(HWND(), screen);
+    {
+        const HDC dc = ::CreateCompatibleDC(nullptr);
+        const HGDIOBJ old = ::SelectObject(dc, picture);
+        const RECT all { 0, 0, 6, 6 };
+        const HBRUSH red = ::CreateSolidBrush(RGB(250, 0, 0));
+        ::FillRect(dc, &all, red);
+        ::DeleteObject(red);
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+    }
+    std::vector<HBITMAP>& images = column->GetImages();
+    const std::vector<HBITMAP> before = images;
+    images = { picture };
+    report->grid->Redraw(1);
+    hl::PumpUntilIdle();
+    const CRect cell = report->grid->GetCellRect(2, 10);
+    platform::PixelBuffer shot = hl::CaptureWindow(GridWindow());
+    EXPECT_EQ(Pixel(shot, cell.left + 2, cell.top + 2), 0xFA0000u);
+    // Nothing but the cell brush beside it: no text.
+    for (int x = cell.left + 8; x < cell.right; ++x)
+        for (int y = cell.top + 8; y < cell.bottom; ++y) ASSERT_EQ(Pixel(shot, x, y), 0x0A0A14u) << x << "," << y;
+
+    // An index outside the list shows neither picture nor text.
+    images.clear();
+    report->grid->Redraw(1);
+    hl::PumpUntilIdle();
+    shot = hl::CaptureWindow(GridWindow());
+    for (int x = cell.left + 1; x < cell.right; ++x)
+        for (int y = cell.top + 1; y < cell.bottom; ++y) ASSERT_EQ(Pixel(shot, x, y), 0x0A0A14u) << x << "," << y;
+    images = before;
+    column->SetValueKind(kind);
+    ::DeleteObject(picture);
+}
+
+TEST_F(ReportPaint, ThePainterRefusesOddCalls)
 {
     // The painter is called with a cell of a picture-less column and with odd indexes: no crash.
     const HDC dc = ::CreateCompatibleDC(nullptr);
