@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "golden_sample.h"
+#include "sdk/util/DpiScale.h"
 #include "shell/QuoteOptions.h"
 #include "shell/QuoteTheme.h"
 #include "support/DCReportStage.h"
@@ -21,9 +22,13 @@ using zrfunc::QuoteTheme;
 using zrfunctest::Handle;
 namespace hl = platform::headless;
 
-// Set before the stage makes its windows.
+// Set before the stage makes its windows; the scale measured before is forgotten.
 struct ScreenAt {
-    explicit ScreenAt(int dpi) { hl::SetScreenDpi(dpi); }
+    explicit ScreenAt(int dpi)
+    {
+        hl::SetScreenDpi(dpi);
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+    }
 };
 
 struct RowSpec {
@@ -88,6 +93,7 @@ protected:
         zrfunc::FillSelectedRow = savedOptions[2];
         zrfunc::EnablePointOrder = savedOptions[3];
         hl::SetScreenDpi(96);
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
     }
 
     int Scaled(int pixels) const { return pixels * dpi / 96; }
