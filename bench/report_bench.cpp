@@ -2,7 +2,17 @@
 // data and advanced data services: by the latest price (a key from the row's own quote), by
 // the change in percent (a service call per row) and by the name (GBK bytes), each against
 // std::sort of the same keys prepared beforehand in the same run.
+//
+// Painting quote pushes in a report of the same 5,000 instruments with 30 columns, a
+// 1,600 x 960 grid at 96 dpi (45 rows): one second of pushes at 2,000 a second, all on the
+// visible rows, handed to OnStockQuote, which repaints only the cells that changed; against the
+// same pushes repainting the whole row, and (the ceiling) the whole page. Target: the changed
+// cells at most 0.35 of the row repaint.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
 
 #include <algorithm>
 #include <mutex>
@@ -18,7 +28,14 @@
 #include "boards/ColumnValues.h"
 #include "boards/QuoteItem.h"
 #include "boards/UserReportColInfo.h"
+#include "controls/CustomGrid.h"
+#include "platform/afx/afxwin.h"
 #include "platform/codec.h"
+#include "platform/headless.h"
+#include "report/DCReport.h"
+#include "sdk/quote/Block.h"
+#include "sdk/window/ContentWindowI.h"
+#include "shell/QuoteTheme.h"
 #include "tables/MarketTable.h"
 
 namespace {
@@ -61,6 +78,8 @@ public:
         std::iota(order.begin(), order.end(), 0);
         return order;
     }
+
+    Veko::BaseQuote::BaseQuoteDataSvc* Base() { return base.get(); }
 
     std::vector<zrfunc::QuoteItem> rows;
     zrfunc::UserReportColInfo layout;
@@ -162,6 +181,187 @@ void BM_StdSortByName(benchmark::State& state)
 {
     SortWithStd<std::string>(state, [](const zrfunc::QuoteItem& row) { return platform::WideToAnsi(row.item.Name); });
 }
+
+// ---- Painting pushes ----
+
+constexpr int PaintColumns[] = { 0, 1, 2, 4, 5, 6, 27, 28, 26, 29, 32, 33, 40, 21, 22,
+                                 23, 7, 8, 3, 19, 20, 42, 9, 10, 11, 30, 34, 38, 61, 24 };
+constexpr int PushesPerSecond = 2000;
+constexpr int PaintRowHeight = 21;
+
+class ReportPaintStage {
+public:
+    ReportPaintStage()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        platform::headless::SetScreenDpi(96);
+        PinTheme();
+        host.CreateEx(0, AfxDefaultWndClass(), L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 1600, 960, HWND(), HMENU());
+        std::vector<Veko::STKPTR> stocks;
+        for (const zrfunc::QuoteItem& row : data.rows) stocks.push_back(row.key);
+        base()->GetOrCreateBlock(L"BENCH")->SetStocks(stocks);
+        report = std::make_unique<zrfunc::CDCReport>(zrfunc::CDCReport::OwnerHandle(), host.GetSafeHwnd(), false);
+        report->Create();
+        for (const int id : PaintColumns) {
+            zrfunc::UserColumnEntry entry;
+            entry.id = id;
+            entry.width = 5;
+            report->columnLayout.entries.push_back(entry);
+        }
+        report->grid->SetCols(static_cast<int>(std::size(PaintColumns)), 1);
+        report->ShowBlockRows(L"BENCH");
+        report->grid->SetRowHeight(static_cast<float>(PaintRowHeight));
+        report->Move(0, 0, 1600, 960);
+        for (int col = 0; col < report->grid->GetCols(); ++col) report->grid->SetColWidth(col, 1560 / 30);
+        report->grid->Redraw(1);
+        platform::headless::PumpUntilIdle();
+        shownRows = std::min(report->grid->GetShowRows(), static_cast<int>(report->rowOrder.size()));
+    }
+    ~ReportPaintStage()
+    {
+        report->Teardown();
+        report.reset();
+        host.DestroyWindow();
+        platform::headless::PumpUntilIdle();
+        for (const HBRUSH brush : brushes) ::DeleteObject(brush);
+        for (const HFONT font : fonts) ::DeleteObject(font);
+    }
+
+    // The next push's instrument, changed in the quote store as a tick changes it.
+    zrfunc::QuoteItem& NextPush(int n)
+    {
+        const int display = (n * 7) % shownRows;
+        zrfunc::QuoteItem& row = report->rows[report->rowOrder[display]];
+        std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
+        Veko::MarketRecord* market = Veko::MarketTable::Instance().FindMarket(MarketId);
+        Veko::DynItemData& quote = market->GetItem(market->FindItemIndex(row.key.VKCode))->Quote;
+        quote.Now += n % 2 ? 1 : -1;
+        quote.CurrentVolume = n % 5 + 1;
+        quote.Volume += quote.CurrentVolume;
+        quote.Turnover += quote.CurrentVolume * quote.Now;
+        return row;
+    }
+    // The push's text handed over as the quote callback hands it.
+    std::int32_t Post(const zrfunc::QuoteItem& row)
+    {
+        CPostPool<std::wstring>::Posting posting(report->TextPool(), row.key.ToText());
+        return posting.Number();
+    }
+    // The row updated as OnStockQuote updates it, without its painting.
+    void UpdateRow(zrfunc::QuoteItem& row)
+    {
+        Veko::DynItemData quote;
+        base()->CopyQuote(row.key, &quote, sizeof(quote));
+        zrfunc::CDCReport::ComputeFlashFlags(row, quote);
+        row.quote = quote;
+        row.display.updateStamp = report->updateStamp;
+    }
+    int GridRowOf(const zrfunc::QuoteItem& row) const
+    {
+        const int index = static_cast<int>(&row - report->rows.data());
+        for (int display = 0; display < shownRows; ++display)
+            if (report->rowOrder[display] == index) return display + report->grid->GetFixedRows();
+        return -1;
+    }
+
+    Veko::BaseQuote::BaseQuoteDataSvc* base() { return data.Base(); }
+
+    ReportSortStage data;
+    CWnd host;
+    std::unique_ptr<zrfunc::CDCReport> report;
+    int shownRows { 0 };
+
+private:
+    void PinTheme()
+    {
+        zrfunc::QuoteThemeValues& t = zrfunc::QuoteTheme;
+        const auto brush = [this](COLORREF colour) {
+            brushes.push_back(::CreateSolidBrush(colour));
+            return brushes.back();
+        };
+        const auto font = [this](LONG height) {
+            LOGFONTW desc {};
+            desc.lfHeight = -height;
+            std::wcsncpy(desc.lfFaceName, L"WenQuanYi Zen Hei", LF_FACESIZE - 1);
+            fonts.push_back(::CreateFontIndirectW(&desc));
+            return fonts.back();
+        };
+        t.backgroundBrush = brush(RGB(10, 10, 20));
+        t.headerBrush = brush(RGB(40, 40, 60));
+        t.selectedRowBrush = brush(RGB(30, 50, 90));
+        t.flashCellBrush = brush(RGB(200, 200, 0));
+        t.tQuoteLimitUpBrush = brush(RGB(220, 0, 0));
+        t.tQuoteLimitDownBrush = brush(RGB(0, 160, 0));
+        t.priceRise = RGB(255, 60, 60);
+        t.priceFall = RGB(60, 255, 60);
+        t.priceFlat = RGB(220, 220, 220);
+        t.commonFont = font(13);
+        t.numberFont = font(14);
+        t.headerFont = font(13);
+        t.smallerFont = font(10);
+        t.selectedRowFont = font(16);
+    }
+
+    std::vector<HBRUSH> brushes;
+    std::vector<HFONT> fonts;
+};
+
+// One report for the three, made once and kept: the services' getters keep what they found
+// for the life of the process.
+ReportPaintStage& PaintStage()
+{
+    static ReportPaintStage* stage = new ReportPaintStage;
+    return *stage;
+}
+
+// What OnStockQuote does: only the cells whose look changed are repainted.
+void BM_PushRepaintsChangedCells(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < PushesPerSecond; ++i) {
+            const zrfunc::QuoteItem& row = stage.NextPush(n++);
+            stage.report->OnStockQuote(stage.Post(row));
+            ::UpdateWindow(stage.report->grid->GetSafeHwnd());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * PushesPerSecond);
+}
+
+void BM_PushRepaintsTheRow(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < PushesPerSecond; ++i) {
+            zrfunc::QuoteItem& row = stage.NextPush(n++);
+            stage.UpdateRow(row);
+            stage.report->grid->ReDrawRow(stage.GridRowOf(row));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * PushesPerSecond);
+}
+
+// The ceiling.
+void BM_PushRepaintsThePage(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < PushesPerSecond; ++i) {
+            zrfunc::QuoteItem& row = stage.NextPush(n++);
+            stage.UpdateRow(row);
+            stage.report->grid->Redraw(1);
+            ::UpdateWindow(stage.report->grid->GetSafeHwnd());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * PushesPerSecond);
+}
+
+BENCHMARK(BM_PushRepaintsChangedCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushRepaintsTheRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushRepaintsThePage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LayoutSortByLatest);
 BENCHMARK(BM_StdSortByLatest);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "boards/Column.h"
 #include "boards/ColumnConfig.h"
 #include "boards/ColumnI.h"
 #include "boards/OptionTQuoteRow.h"
@@ -238,6 +239,16 @@ void UserReportColInfo::GetCellText(std::wstring& out, int rowIndex, int columnI
     if (entries.empty()) return;
     const auto column = LayoutColumn(columnId);
     if (column) column->GetText(out, rowIndex, row);
+}
+
+void UserReportColInfo::GetCellText(std::wstring& out, int rowIndex, int columnId, const QuoteItem& row,
+                                    const ColumnServices& services) const
+{
+    out.clear();
+    if (entries.empty()) return;
+    const auto column = LayoutColumn(columnId);
+    if (auto* known = dynamic_cast<Column*>(column.get())) out = known->TextOf(services, rowIndex, row);
+    else if (column) column->GetText(out, rowIndex, row);
 }
 
 void UserReportColInfo::SortRowsAtPosition(int position, const std::vector<QuoteItem>& rows, std::vector<int>& order,

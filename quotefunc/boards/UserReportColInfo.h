@@ -20,6 +20,7 @@
 namespace zrfunc {
 
 struct QuoteItem;
+struct ColumnServices;
 struct OptionTQuoteRow;
 
 // One column of a layout. The same record serves the column manager dialog.
@@ -55,6 +56,9 @@ public:
     // The entry at `from` goes before the one at `to`, or to the end when `to` is the count.
     void MoveColumn(int from, int to);
     void GetCellText(std::wstring& out, int rowIndex, int columnId, const QuoteItem& row) const;
+    // The same with the services found once for many cells.
+    void GetCellText(std::wstring& out, int rowIndex, int columnId, const QuoteItem& row,
+                     const ColumnServices& services) const;
     void SortRowsAtPosition(int position, const std::vector<QuoteItem>& rows, std::vector<int>& order, bool ascending);
     // Position -1 sorts `order` by the keys themselves.
     void SortPairedRowsAtPosition(int position, const std::map<int, OptionTQuoteRow>& rows, std::vector<int>& order,

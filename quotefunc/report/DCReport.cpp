@@ -178,6 +178,7 @@ int CDCReport::Create()
     MeasureMainMark();
     ConfigureGrid();
     ApplyGridColours();
+    InstallCellPainter();
 
     fastTimer = CreateRepeatingTimer(100);
     slowTimer = CreateRepeatingTimer(2000);
@@ -391,9 +392,12 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         // Showing the stock in its block comes with the block tabs.
         break;
     }
+    case ReportCmdResortUp:
+    case ReportCmdResortDown: Resort(); break;
     case ReportCmdThemeChanged:
         MeasureMainMark();
         ApplyGridColours();
+        MeasureMainMark();
         if (GridReady()) {
             grid->TabCtrlReDraw(1);
             grid->Invalidate();
@@ -447,9 +451,7 @@ void CDCReport::OnGridNotify(UINT code, void* record)
     }
     case CGN_CELLLBUTTONUP: {
         auto* click = static_cast<NMCGCLICK*>(record);
-        if (daysCombo && daysCombo->GetSafeHwnd()) daysCombo->ShowWindow(SW_HIDE);
-        clickedRow = click->row;
-        clickedCol = click->col;
+        OnHeaderClick(click->button, click->doubleClick, click->row, click->col);
         break;
     }
     case CGN_COLRESIZED: {
@@ -655,11 +657,12 @@ void CDCReport::OnStockQuote(std::int32_t textNumber)
     for (int display = first; display <= last; ++display) {
         QuoteItem* row = DisplayRow(display);
         if (!row || !DCReportSameStock(row->key, stock)) continue;
-        // The flash marks come with the cell drawing.
+        ComputeFlashFlags(*row, quote);
         row->quote = quote;
         row->display.updateStamp = updateStamp;
         FillExtra(*row);
-        if (GridReady()) grid->ReDrawRow(display + grid->GetFixedRows());
+        // Only the cells that now look different.
+        if (GridReady()) RedrawChangedCells(display + grid->GetFixedRows());
         if (!positions) break;
     }
     if (const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">()) log->AddOrderTraceNode(0, 0, 2);

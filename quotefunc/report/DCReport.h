@@ -47,6 +47,7 @@ class Block;
 namespace zrfunc {
 
 class CDlgTipMsg;
+struct ColumnServices;
 class CDlgToolTip;
 struct ReportMarketNode;
 
@@ -271,6 +272,72 @@ public:
     LOGFONTW reportFontDescs[5] {};
     ReportFontSet reportFonts;
     SIZE activeRowCell { 10, 10 };
+
+    // ---- Cell painting, header sorting and column layouts ----
+    // The grid's draw-cell callback; `user` is the report.
+    static void PaintCellCallback(void* user, CCustomGrid* grid, HDC dc, int row, int col, int left, int top,
+                                  int right, int bottom);
+    // What a cell shows: its text, the text colour and the fills behind it: the row's brush
+    // and, over it, the flash (inset) or a limit highlight (the whole cell).
+    struct CellLook {
+        std::wstring text;
+        COLORREF textColour { 0 };
+        HBRUSH background {};
+        HBRUSH overlay {};
+        bool overlayInset { false };
+        bool operator==(const CellLook& other) const
+        {
+            return text == other.text && textColour == other.textColour && background == other.background &&
+                overlay == other.overlay && overlayInset == other.overlayInset;
+        }
+    };
+    // The grid's cell callback and the size of "主"; at creation.
+    void InstallCellPainter();
+    // The size of "主" in the mark font; at creation and after a theme change.
+    void MeasureMainMark();
+    // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
+    // when given, are the column services found once for many cells.
+    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
+    COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
+    bool IsFlashing(int columnId, QuoteItem& row);
+    // Sets the bits of the watched fields that differ between the row's quote and `quote`.
+    static void ComputeFlashFlags(QuoteItem& row, const Veko::DynItemData& quote);
+    // The flash bit of a column; 0 for unwatched columns.
+    static std::int32_t FlashBitOfColumn(int columnId);
+    // The grid row's cells whose look differs from what was last painted are invalidated.
+    // Returns how many.
+    int RedrawChangedCells(int gridRow);
+
+    // Grid notification 3011.
+    void OnHeaderClick(int button, int clickKind, int row, int col);
+    // The last step of a tab selection; `tabStock` is the instrument the tab change remembered.
+    void RestoreSortOnTabChange(const Veko::STKPTR& tabStock);
+    // Commands 1034 and 1035.
+    void Resort();
+    void ApplyColumnLayout(bool redraw);
+    void PopupColumnManager();
+    // The block whose layout applies; empty without one.
+    Veko::Utility::Handle<Veko::Block> ShownBlock() const;
+
+    // Forwards of the content window; their handling comes with the saved state, the
+    // notifications, the menus and the block changes, and does nothing until then.
+    void OnNewParam();
+    void OnSaveParam();
+    void OnUpdateState(bool active);
+    void DeleteSelectedRow();
+    void DeleteSelectedRows();
+    void ChangeBlock(const Json::Value& command);
+    void OnBatchOperation();
+    void OnNoticeMsg(LPARAM notice);
+    void SwitchToKLineWithIndicators();
+    std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> BuildMenu(
+        HMENU menu, std::int32_t a, std::int32_t b, std::int32_t c,
+        const std::vector<std::map<std::wstring, std::wstring>>& rows);
+    int OnMenuCommand(const std::map<std::wstring, std::wstring>& row, std::int32_t value);
+
+    // What each grid cell was last painted with, by row * PaintedColumnsStride + column.
+    static constexpr int PaintedColumnsStride = 4096;
+    std::map<long long, CellLook> paintedCells;
 
 private:
     static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);

@@ -533,6 +533,9 @@ protected:
 
     // GDI.
     HBITMAP m_viewBitmap { nullptr };
+    // While a WM_PAINT draws: its device context, whose clip tells which cells need drawing.
+    HDC m_paintDc {};
+    RECT m_paintBox {};
     HBRUSH m_backBrush { nullptr };
     HDC m_rowDC { nullptr };
     HBITMAP m_rowBitmap { nullptr };

@@ -59,9 +59,12 @@ void CCustomGrid::OnPaint()
     PAINTSTRUCT ps;
     const HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (m_clientRect.right > m_clientRect.left && m_clientRect.bottom > m_clientRect.top) {
+        // Only what lies inside the update region is drawn; the clip keeps the rest as it is.
+        m_paintDc = dc;
         if (m_showVBar) DrawScrollBK(dc, 1);
         if (m_showHBar && !m_showTab) DrawScrollBK(dc, 0);
         DrawView(dc);
+        m_paintDc = HDC();
         const RECT band { m_clientRect.left, m_cellArea.bottom, m_clientRect.right, m_clientRect.bottom };
         if (band.bottom > band.top) Fill(dc, band, m_scrollBKColor);
     }
@@ -81,6 +84,8 @@ void CCustomGrid::DrawScrollBK(HDC dc, int vertical)
     const int w = strip.right - strip.left;
     const int h = strip.bottom - strip.top;
     if (w <= 0 || h <= 0) return;
+    // A paint of some cells leaves the strip as it is.
+    if (m_paintDc && !::RectVisible(dc, &strip)) return;
     const HDC mem = ::CreateCompatibleDC(dc);
     const HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
     const HGDIOBJ old = ::SelectObject(mem, bitmap);
@@ -98,7 +103,14 @@ void CCustomGrid::DrawView(HDC dc)
     const HDC mem = ::CreateCompatibleDC(dc);
     const HGDIOBJ old = ::SelectObject(mem, m_viewBitmap);
     ::SetBkMode(mem, TRANSPARENT);
-    if (m_backBrush) ::FillRect(mem, &m_cellArea, m_backBrush);
+    RECT area = m_cellArea;
+    if (m_paintDc) {
+        RECT box {};
+        const int kind = ::GetClipBox(m_paintDc, &box);
+        if (kind == NULLREGION || (kind != ERROR && !::IntersectRect(&area, &area, &box))) area = RECT {};
+    }
+    m_paintBox = area;
+    if (m_backBrush) ::FillRect(mem, &area, m_backBrush);
     DrawGrid(mem);
     const int re = m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows;
     const int ce = m_onlyShowWholeCell ? m_beginCol + m_showCols : m_cols;
@@ -108,20 +120,30 @@ void CCustomGrid::DrawView(HDC dc)
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
     }
+    // Rows wholly outside the region being painted are passed over.
+    const auto outside = [&](int r) {
+        if (!m_paintDc || r < 0 || r >= static_cast<int>(m_rowTop.size())) return false;
+        return m_rowTop[r] >= static_cast<float>(area.bottom) || m_rowTop[r] + m_rowHeight[r] < static_cast<float>(area.top);
+    };
     for (int c = 0; c < m_fixedCols; ++c)
-        for (int r = m_beginRow; r < re; ++r)
+        for (int r = m_beginRow; r < re; ++r) {
+            if (outside(r)) continue;
             if (!DrawCell(mem, r, c)) break;
-    for (int r = m_beginRow; r < re; ++r)
+        }
+    for (int r = m_beginRow; r < re; ++r) {
+        if (outside(r)) continue;
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
+    }
     DrawMoveColLine(mem);
     DrawResizeColLine(mem);
     if (m_onlyShowOutsideGridLine) DrawGrid(mem);
     DrawActiveRowGrid(mem);
     DrawActiveRowUnderLine(mem);
     DrawActiveRowBKEx(mem);
-    ::BitBlt(dc, m_cellArea.left, m_cellArea.top, m_cellArea.right - m_cellArea.left,
-             m_cellArea.bottom - m_cellArea.top, mem, m_cellArea.left, m_cellArea.top, SRCCOPY);
+    if (area.right > area.left && area.bottom > area.top)
+        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem, area.left, area.top,
+                 SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
 }
@@ -143,6 +165,11 @@ int CCustomGrid::DrawCell(HDC dc, int row, int col)
         inner.bottom <= m_cellArea.top)
         return 0;
     if (m_onlyShowOutsideGridLine && inner.bottom >= m_cellArea.bottom) return 0;
+    // Outside the region being painted: skipped, but the run goes on.
+    if (m_paintDc) {
+        RECT both {};
+        if (!::IntersectRect(&both, &inner, &m_paintBox) || !::RectVisible(m_paintDc, &inner)) return 1;
+    }
     if (m_drawCellCallback) {
         if (m_drawCellFun) m_drawCellFun(m_drawCellUser, this, dc, row, col, inner.left, inner.top, inner.right, inner.bottom);
     } else if (const stu_CustomCell* cell = CellAt(row, col)) {

@@ -58,6 +58,36 @@ TEST_F(GridPaint, OwnerDrawReachesOnlyWhollyVisibleRowsAndColumnsInsideTheArea)
     EXPECT_EQ(drawn.rects.front().top, static_cast<int>(grid.m_rowTop[0]));
 }
 
+// Invalidated cells are all a paint draws; the rest of the window keeps its pixels.
+TEST_F(GridPaint, APaintOfInvalidatedCellsDrawsOnlyThem)
+{
+    Drawn drawn;
+    grid.SetDrawCellCallback(1);
+    grid.SetDrawCellCallbackFun(&drawn, &Record);
+    CreateGrid(7, 320, 200);
+    Fill(100, 6, 1);
+    grid.Redraw(0);
+    hl::PumpUntilIdle();
+    ASSERT_GT(drawn.cells.size(), 20u);
+
+    drawn.cells.clear();
+    grid.RedrawCell(3, 1, FALSE);
+    grid.RedrawCell(3, 4, FALSE);
+    grid.RedrawCell(5, 2, FALSE);
+    hl::PumpUntilIdle();
+    const std::set<std::pair<int, int>> painted(drawn.cells.begin(), drawn.cells.end());
+    EXPECT_EQ(painted, (std::set<std::pair<int, int>> { { 3, 1 }, { 3, 4 }, { 5, 2 } }));
+
+    // A cell off the view paints nothing; the whole view paints every cell again.
+    drawn.cells.clear();
+    grid.RedrawCell(90, 1, FALSE);
+    hl::PumpUntilIdle();
+    EXPECT_TRUE(drawn.cells.empty());
+    grid.Redraw(0);
+    hl::PumpUntilIdle();
+    EXPECT_EQ(drawn.cells.size(), static_cast<std::size_t>((1 + grid.GetShowRows()) * 6));
+}
+
 TEST_F(GridPaint, TooWideTextIsMaskedUnlessShownWhole)
 {
     CreateGrid(7, 200, 100);
