@@ -389,7 +389,7 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         Veko::STKPTR stock;
         if (text.isString()) stock.FromText(text.asString());
         if (DCReportSameStock(stock, activeStock)) break;
-        // Showing the stock in its block comes with the block tabs.
+        // Showing the stock in its block comes with the block classification.
         break;
     }
     case ReportCmdResortUp:
@@ -397,7 +397,6 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
     case ReportCmdThemeChanged:
         MeasureMainMark();
         ApplyGridColours();
-        MeasureMainMark();
         if (GridReady()) {
             grid->TabCtrlReDraw(1);
             grid->Invalidate();

@@ -291,10 +291,8 @@ public:
                 overlay == other.overlay && overlayInset == other.overlayInset;
         }
     };
-    // The grid's cell callback and the size of "主"; at creation.
+    // The grid's cell callback; at creation.
     void InstallCellPainter();
-    // The size of "主" in the mark font; at creation and after a theme change.
-    void MeasureMainMark();
     // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
     // when given, are the column services found once for many cells.
     bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);

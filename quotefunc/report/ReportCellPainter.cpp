@@ -369,21 +369,8 @@ int CDCReport::RedrawChangedCells(int gridRow)
     return changed;
 }
 
-void CDCReport::MeasureMainMark()
-{
-    mainMarkSize = SIZE {};
-    const HDC dc = ::CreateCompatibleDC(nullptr);
-    if (!dc) return;
-    {
-        ReportPainterFont scope(dc, QuoteTheme.smallerFont);
-        ::GetTextExtentPoint32W(dc, L"主", 1, &mainMarkSize);
-    }
-    ::DeleteDC(dc);
-}
-
 void CDCReport::InstallCellPainter()
 {
-    MeasureMainMark();
     if (GridReady()) grid->SetDrawCellCallbackFun(this, &CDCReport::PaintCellCallback);
 }
 
