@@ -202,8 +202,11 @@ Json::Value CWReport::Do(const Json::Value& input)
         report->OnBatchOperation();
     } else if (name == L"ChangeSort") {
         report->ApplySort(report->sortUp ? 0 : 1, report->sortColumnId);
+    } else if (name == L"AddReportBlock") {
+        report->AddBlockTab();
+    } else if (name == L"CloseReportBlock") {
+        report->CloseActiveTab();
     }
-    // "AddReportBlock" and "CloseReportBlock" belong to the block tabs.
     return {};
 }
 

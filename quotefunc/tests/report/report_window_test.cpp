@@ -197,6 +197,18 @@ TEST_F(ReportWindow, FunctionCommandsReachTheGridAndTheDisplayObject)
     EXPECT_EQ(report.sortUp, 1);
     EXPECT_EQ(report.sortColumnId, 24);
 
+    // The block tabs' two commands: without the instruction service no tab is added; the tab
+    // a right click chose closes.
+    report.ClearTabs();
+    report.sheetType = 1;
+    report.OpenMarketTab(L"W40", L"");
+    report.menuTab = 0;
+    run(named(L"AddReportBlock"));
+    ASSERT_EQ(report.grid->GetTab()->GetTabSheetCount(), 1);
+    run(named(L"CloseReportBlock"));
+    EXPECT_EQ(report.grid->GetTab()->GetTabSheetCount(), 0);
+    report.ShowBlockRows(L"W40");
+
     // The command's stock is taken and its copy freed.
     Json::Value change = named(L"ChangeStock");
     change[L"Stock"] = Veko::STKPTR(1, Code(3)).ToText();
