@@ -2,13 +2,22 @@
 
 #include <mutex>
 
+#include "charts/kline/KGraphIndex.h"
+
 namespace zrgraph {
 
 namespace {
 
 std::mutex g_chartMakersLock;
 ChartWindowMakers g_chartWindowMakers;
-ChartPartMakers g_chartPartMakers;
+// The parts this library has itself; the others come from the libraries that make them.
+ChartPartMakers InitialChartPartMakers()
+{
+    ChartPartMakers makers;
+    makers.klineGraphLayer = &MakeKLineGraphLayer;
+    return makers;
+}
+ChartPartMakers g_chartPartMakers = InitialChartPartMakers();
 
 }  // namespace
 
