@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
+#include "golden_sample.h"
 #include "klinelayers_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -269,6 +272,33 @@ TEST_F(LayerScale, TheDaySeparatorNeedsATimeZone)
         main->DrawScale(picture.dc);
         EXPECT_EQ(picture.Count(DayDivider, area), 0) << "day bars have no separator";
     }
+}
+
+// A sub-graph's frame, scale and line against a kept picture (VEKO_UPDATE_GOLDEN=1 keeps it
+// anew); the axis font is DejaVu Sans 12 at 96 DPI.
+TEST_F(LayerScale, ASubGraphLooksAsKept)
+{
+    Load(days, DayBars(60, [](int i) { return 100 + i; }));
+    Indicators({ {}, { L"KHUND" } });
+    auto layer = Layer(1, { 0, 0, 320, 180 }, 0, 60);
+    Picture picture(320, 181, Background);
+    layer->Paint(picture.dc, { 0, 60 }, false);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            pixels.push_back(0xFF000000u | (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) |
+                             GetBValue(c));
+        }
+    const std::string golden = std::string(vekotest::Path("charts_klinelayers_tests", "KLINELAYERS_GOLDEN_DIR")) + "/sub_graph.png";
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                       CAIRO_FORMAT_RGB24, picture.width, picture.height,
+                                                                       picture.width * 4);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    gditest::ExpectLikeGolden(pixels, picture.width, picture.height, golden);
 }
 
 }  // namespace layer_scale_test
