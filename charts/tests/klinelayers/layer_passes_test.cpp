@@ -56,7 +56,8 @@ TEST_F(LayerPasses, WidthZeroHidesOnlyTheHideableKinds)
 
 TEST_F(LayerPasses, WithOverlaysOnlyTheMainIndicatorIsDrawn)
 {
-    Load(days, DayBars(40, [](int i) { return 100 + i; }));
+    // Zigzag closes: the averages run between the candles, far from them.
+    Load(days, DayBars(40, [](int i) { return 100 + (i % 2) * 40; }));
     Load(other, DayBars(40, [](int i) { return 100 + i; }));
     Indicators({ { L"K", L"MA" } });
     auto layer = Layer(0, { 0, 0, 300, 300 }, 0, 40);
@@ -68,7 +69,21 @@ TEST_F(LayerPasses, WithOverlaysOnlyTheMainIndicatorIsDrawn)
         return n;
     };
     EXPECT_GT(paletteInk(), 0) << "the moving averages";
+    // A point on the first moving average hits it, unless instruments are overlaid.
+    POINT onLine { -1, -1 };
+    {
+        Picture picture(300, 300);
+        layer->Paint(picture.dc, { 0, 40 }, false);
+        const int x = layer->m_dataArea.left + 3 + 5 * 30 + 2;
+        for (int y = layer->m_dataArea.top; y < layer->m_dataArea.bottom && onLine.y < 0; ++y)
+            if (picture.At(x, y) == Palette(1)) onLine = { x, y };
+    }
+    ASSERT_GE(onLine.y, 0);
+    ChartSelection hit;
+    EXPECT_TRUE(layer->HitTest(onLine, hit));
+    EXPECT_EQ(hit.name, window.paneRequests[0][1].resultName);
     window.overlayStocks = { other.Stock };
+    EXPECT_FALSE(layer->HitTest(onLine, hit)) << "not the main indicator";
     layer->CalcRange();
     EXPECT_EQ(paletteInk(), 0) << "overlaid: the price series only";
     window.overlayStocks.clear();
@@ -101,6 +116,31 @@ void WriteTestWave(const std::filesystem::path& path)
     s.append(samples, static_cast<char>(0x80));
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << s;
+}
+
+TEST_F(LayerPasses, OverlaidInstrumentsTakeThePaletteFromTheSecondColour)
+{
+    Load(days, DayBars(40, [](int i) { return 100 + i; }));
+    Indicators({ { L"K", L"MA" } });
+    SubStockItemSet all = window.paneRequests[0];
+    SubStockItem overlay = all[0];
+    overlay.key = other;
+    all.insert(all.begin(), overlay);
+    lib.SetItems(all);
+    Load(other, DayBars(40, [](int i) { return 100 + 2 * i; }));
+    all[0].rangeFlag = 1;
+    window.paneRequests[0] = all;
+    window.paneMainNames[0] = all[1].resultName;
+    window.overlayStocks = { other.Stock };
+    window.relativeCoord = 0;
+    auto layer = Layer(0, { 0, 0, 300, 300 }, 0, 40);
+    Picture picture(300, 300);
+    layer->Paint(picture.dc, { 0, 40 }, false);
+    // The overlay is entry 1 of the counter starting at 1: the second colour.
+    EXPECT_GT(picture.Count(Palette(2), layer->m_dataArea), 20);
+    EXPECT_EQ(picture.Count(Palette(1), layer->m_dataArea), 0);
+    EXPECT_GT(picture.Count(BarUp, layer->m_dataArea) + picture.Count(BarFlat, layer->m_dataArea), 20)
+        << "the chart's own candles";
 }
 
 TEST_F(LayerPasses, AnAlertSoundsOncePerRisingEdge)
