@@ -3,7 +3,6 @@
 // the frame of the active sub-graph's axis and the day separator of the main graph.
 #include <algorithm>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 
 #include "charts/component/UIPropertyMgr.h"
@@ -24,11 +23,12 @@ namespace {
 // Every tick series stops after this many ticks.
 constexpr int KScaleMaxTicks = 1000;
 
-// Pixels of a span, truncated toward zero and held within int (NaN gives INT_MIN).
+// Pixels of a span, truncated toward zero and held to a million either way (NaN gives the
+// lower end), so that rows computed from them stay within int.
 int KScalePixels(double span)
 {
-    if (!(span > -2147483647.0)) return INT_MIN;
-    if (!(span < 2147483647.0)) return INT_MAX;
+    if (!(span > -1e6)) return -1000000;
+    if (!(span < 1e6)) return 1000000;
     return static_cast<int>(span);
 }
 
@@ -129,7 +129,7 @@ KLineScale ComputeKLineScale(const KLineScaleInput& in)
         // longer move on the drawing area.
         std::vector<ScaleLabel> below;
         v = b;
-        int lastRow = INT_MIN;
+        int lastRow = 0;
         for (int k = 0; v >= bottom && k < KScaleMaxTicks; ++k, v /= 1.1) {
             const double p = position(v);
             const int row = KScalePixels(p * h);

@@ -153,6 +153,22 @@ TEST_F(LayerRange, NoInstrumentNoIndicatorsOrNoValuesLeaveNoRange)
     EXPECT_TRUE(layer->HasRange());
     Picture again(300, 130);
     layer->Paint(again.dc, { 0, 5000 }, false);
+    layer->Paint(again.dc, { 0, 5000 }, true);
+
+    // A layer never placed or shown, one without width, one without height: nothing drawn.
+    for (const RECT rect : { RECT {}, RECT { 10, 10, 10, 100 }, RECT { 10, 10, 200, 10 } }) {
+        CKGraphIndex bare(&window, 1);
+        bare.SetPos(rect);
+        Picture blank(300, 130);
+        bare.Paint(blank.dc, { -1, 0 }, true);
+        bare.PaintTop(blank.dc, 0, 0, RECT {});
+        EXPECT_EQ(blank.InkedExcept({ 0, 0, 300, 130 }), 0);
+    }
+    CKGraphIndex unshown(&window, 1);
+    unshown.SetPos({ 0, 0, 300, 123 });
+    Picture frame(300, 130);
+    unshown.Paint(frame.dc, { -1, 0 }, false);
+    EXPECT_EQ(frame.InkedExcept({ 0, 0, 300, 130 }, { Separator }), 0) << "the frame only";
 }
 
 TEST_F(LayerRange, TheMainGraphsOverlayModes)
