@@ -197,6 +197,14 @@ struct KLayersBenchSurface {
         const RECT all { 0, 0, ChartWidth, ChartHeight };
         FillRect(dc, &all, brush);
     }
+    // Drawn pixels, every fourth column and row: shows that the paint drew the chart.
+    int Inked() const
+    {
+        int n = 0;
+        for (int y = 0; y < ChartHeight; y += 4)
+            for (int x = 0; x < ChartWidth; x += 4) n += GetPixel(dc, x, y) != RGB(0, 0, 0);
+        return n;
+    }
     HDC dc;
     HBITMAP bitmap;
     HGDIOBJ old;
@@ -217,6 +225,7 @@ void BM_KLineLayersFullPaint(benchmark::State& state)
         benchmark::DoNotOptimize(GetPixel(surface.dc, 5, 5));
     }
     state.counters["bars"] = world.barCount;
+    state.counters["inked"] = surface.Inked();
 }
 BENCHMARK(BM_KLineLayersFullPaint)->Unit(benchmark::kMillisecond);
 
@@ -235,6 +244,7 @@ void BM_KLineLayersIncrementalPaint(benchmark::State& state)
         }
         benchmark::DoNotOptimize(GetPixel(surface.dc, 5, 5));
     }
+    state.counters["inked"] = surface.Inked();
     world.View(0, world.barCount);
 }
 BENCHMARK(BM_KLineLayersIncrementalPaint)->Unit(benchmark::kMillisecond);
