@@ -57,6 +57,7 @@ inline const char* const TestFormulas[][2] = {
     { "KREF", "#name KREF\n#group 1\n#place 1\n#refline 20 80\nV: 35 + MOD(BARPOS, 26);\n" },
     { "KNEAR", "#name KNEAR\n#group 1\n#place 1\n#refline 50 51\nV: MOD(BARPOS - 1, 101);\n" },
     { "KONE", "#name KONE\n#group 1\n#place 1\n#refline 50\nV: MOD(BARPOS - 1, 101);\n" },
+    { "KVP", "#name KVP\n#group 0\n#place 2\nVOLPROFILE(CLOSE);\n" },
     { "KHUND", "#name KHUND\n#group 1\n#place 1\nV: MOD(BARPOS - 1, 101);\n" },
     { "KRED", "#name KRED\n#group 1\n#place 1\nL: CLOSE, color #FF0000;\n" },
     { "KW0", "#name KW0\n#group 1\n#place 1\nA: CLOSE, style cross, width 0, color #00FF00;\n"

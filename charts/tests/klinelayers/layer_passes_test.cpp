@@ -143,6 +143,27 @@ TEST_F(LayerPasses, OverlaidInstrumentsTakeThePaletteFromTheSecondColour)
         << "the chart's own candles";
 }
 
+TEST_F(LayerPasses, TheVolumeProfileIsDrawnOverTheTitleRowOfTheMainGraphOnly)
+{
+    Load(days, DayBars(40, [](int i) { return 100 + i % 7; }));
+    Indicators({ { L"K", L"KVP" }, { L"KVP" } });
+    for (const int index : { 0, 1 }) {
+        auto layer = Layer(index, { 0, 0, 300, 300 }, 0, 40);
+        Picture painted(300, 300);
+        layer->Paint(painted.dc, { 0, 40 }, false);
+        Picture topped(300, 300);
+        layer->Paint(topped.dc, { 0, 40 }, false);
+        EXPECT_TRUE(topped.SameColumns(painted, 0, 300, 0, 300)) << "not drawn by the paint";
+        layer->PaintTop(topped.dc, 0, 0, RECT {});
+        if (index == 0) {
+            EXPECT_TRUE(layer->m_kind31);
+            EXPECT_FALSE(topped.SameColumns(painted, 0, 300, 0, 300)) << "drawn after the title";
+        } else {
+            EXPECT_TRUE(topped.SameColumns(painted, 0, 300, 0, 300)) << "sub-graphs draw no third pass";
+        }
+    }
+}
+
 TEST_F(LayerPasses, AnAlertSoundsOncePerRisingEdge)
 {
     WriteTestWave(std::filesystem::path(GetModuleDirectory()) / "sound" / "ding.wav");
