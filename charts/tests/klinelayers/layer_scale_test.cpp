@@ -215,6 +215,40 @@ TEST_F(LayerScale, AnOverlappingLabelIsSkippedButItsGridLineAndMarkStay)
     EXPECT_FALSE(both.SameColumns(Picture(300, 130), 0, 60 - 7, 0, 130)) << "the label of 50";
 }
 
+TEST_F(LayerScale, TheMainGraphsPercentAndTenPercentAxesStartAtTheFirstShownBar)
+{
+    Load(days, DayBars(40, [](int i) { return 100 + i; }));
+    Indicators({ { L"K" } });
+    auto main = Layer(0, { 0, 0, 400, 339 }, 10, 30);
+    const double bottom = main->m_scaleBottom;
+    const double top = main->m_scaleTop;
+    ASSERT_LT(bottom, 110);
+    ASSERT_GT(top, 110);
+    // The first shown bar opens at 110: 0 % stands at its price.
+    window.coordType = 2;
+    KLineScale percent;
+    ASSERT_TRUE(main->BuildScale(percent));
+    const auto zero = std::find_if(percent.ticks.begin(), percent.ticks.end(), [](const ScaleLabel& t) { return t.value == 0; });
+    ASSERT_NE(zero, percent.ticks.end());
+    EXPECT_NEAR(zero->fraction, (110 - bottom) / (top - bottom), 1e-12);
+    // The 10 % steps from the first shown close, 110, listed upwards.
+    window.coordType = 4;
+    KLineScale ten;
+    ASSERT_TRUE(main->BuildScale(ten));
+    std::vector<double> values = Values(ten);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 110.0), 2) << "the base twice";
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    // A logarithmic main graph over positive prices keeps its type and its positions.
+    window.coordType = 3;
+    window.coordSystem = 2;
+    KLineScale quarters;
+    ASSERT_TRUE(main->BuildScale(quarters));
+    EXPECT_EQ(window.coordSystem, 2);
+    ASSERT_EQ(quarters.ticks.size(), 4u);
+    EXPECT_DOUBLE_EQ(quarters.ticks[0].fraction, 0);
+    EXPECT_GT(quarters.ticks[2].fraction, 0.5) << "the middle value stands above the middle";
+}
+
 TEST_F(LayerScale, TheActiveSubGraphsAxisIsFramedAndLogarithmicOverZeroTurnsLinear)
 {
     Load(days, DayBars(40, [](int i) { return 100 + i; }));
