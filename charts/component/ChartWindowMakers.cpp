@@ -5,6 +5,7 @@
 #include "charts/combo/CWWndCombo.h"
 #include "charts/combo/WMultiStockCombo.h"
 #include "charts/infopanels/CWItemInfo.h"
+#include "charts/kline/KGraphIndex.h"
 
 namespace zrgraph {
 
@@ -20,9 +21,16 @@ ChartWindowMakers LibraryWindowMakers()
     makers.pageCombo = &MakeWndComboWindow;
     return makers;
 }
+// The parts this library has itself; the others come from the libraries that make them.
+ChartPartMakers LibraryPartMakers()
+{
+    ChartPartMakers makers;
+    makers.klineGraphLayer = &MakeKLineGraphLayer;
+    return makers;
+}
 
 ChartWindowMakers g_chartWindowMakers = LibraryWindowMakers();
-ChartPartMakers g_chartPartMakers;
+ChartPartMakers g_chartPartMakers = LibraryPartMakers();
 
 }  // namespace
 

@@ -1,0 +1,133 @@
+// One graph layer of the K-line window with its indicators: the range over the visible bars
+// (with the main graph's overlay modes and the indicators' reference lines), the vertical scale,
+// the indicators' output lines drawn in three passes through the formula output renderer, the
+// incremental paint over a cached picture of the older bars, and the hit tests of its title
+// items and lines. The window makes one per graph through the part maker `klineGraphLayer`.
+//
+// User-interface thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/kline/KGraph.h"
+#include "charts/layers/FormulaOutputRenderer.h"
+#include "charts/layers/SubStockItem.h"
+#include "charts/trendindex/GraphIndex.h"
+#include "sdk/util/ItemData.h"
+
+class CDataLib;
+class _outputdata;
+
+namespace Veko::Interface {
+class ChartViewI;
+}
+
+// The scale of a layer as computed before drawing: the ticks (position from the drawing area's
+// bottom as a fraction of its height, and the value shown), the label format, the unit and its
+// divisor, and the pixels of the grown step (0 when there was no step).
+struct KLineScale {
+    int axisKind { 1 };
+    std::vector<ScaleLabel> ticks;
+    std::wstring format;
+    std::wstring unit;
+    double divisor { 1 };
+    int decimals { 0 };
+    double stepPixels { 0 };
+};
+
+// What the step ticks need: axis kind 1 to 5, scale type (2 logarithmic), the scale, the drawing
+// area's height, the percent axis's base price and the 10 % axis's base, the item's decimals.
+struct KLineScaleInput {
+    int axisKind { 1 };
+    int scaleType { 1 };
+    double top { 0 };
+    double bottom { 0 };
+    int height { 0 };
+    double percentBase { 0 };
+    double tenBase { 0 };
+    int itemDecimals { 0 };
+};
+
+// The finite reference lines of an indicator's description (at most 11 are read); none for
+// strategies and unknown ids.
+int KLineReferenceLines(int indexId, double* values);
+// The step ticks of an axis kind with its label format and unit. Every series is bounded: the
+// 10 % and percent series start only from a base above 0 and stop at the drawing area's edges
+// or after 1 000 ticks.
+KLineScale ComputeKLineScale(const KLineScaleInput& input);
+// The label format and unit of a tick list for an axis kind; the values are divided by the
+// unit's divisor. `decimals` is the format's decimal count for kinds other than 2.
+void ApplyKLineScaleFormat(KLineScale& scale, int axisKind, int decimals);
+// A tick's label text: the value in the format, and on a sub-graph "万" for a trailing "0000".
+std::wstring KLineScaleLabelText(const KLineScale& scale, int axisKind, double value, int layer);
+
+class CKGraphIndex : public CKGraph {
+public:
+    CKGraphIndex(CKLineWindowBaseGraph* owner, int layer);
+    ~CKGraphIndex() override;
+
+    bool DrawBackground(HDC dc, int flags) override;
+    void Paint(HDC dc, POINT position, bool incremental) override;
+    void PaintTop(HDC dc, int x, int y, const RECT& rect) override;
+    bool CalcRange() override;
+    bool SetView(int first, int capacity, int shown, double barWidth, double barGap) override;
+    bool HitTest(POINT point, ChartSelection& selection) override;
+    bool HitTitle(POINT point, ChartSelection& selection) override;
+    void SetRect(int left, int top, int right, int bottom) override;
+
+    // The vertical scale of the layer (drawn after the frame, before the indicators).
+    void DrawScale(HDC dc);
+    // The ticks, format and unit the scale draws; false when the layer draws no ticks (no
+    // instrument, no range, no indicators, no item data, a logarithmic type switched).
+    bool BuildScale(KLineScale& scale);
+    // Passes 1 and 2 for the bars [first, first + count).
+    void DrawIndicators(HDC dc, int first, int count, bool incremental, bool cachePass);
+    // Pass 3: the kind-31 outputs over the title row.
+    void DrawTopIndicators(HDC dc, int first, int count);
+    // Whether an output line of the layer's entries draws under everything else.
+    bool HasBackgroundKinds();
+
+    // Members, in this order.
+    std::vector<TitleItem> m_titleItems;
+    std::vector<SubStockItem> m_entries;
+    Veko::BaseItemData m_item;
+    std::shared_ptr<Veko::BaseItemData> m_itemRef;
+    std::wstring m_chartKey;
+    Veko::Utility::Handle<Veko::Interface::ChartViewI> m_drawingView;
+    POINT m_lastMouse { -1, -1 };
+    std::vector<Json::Value> m_viewMenuItems;
+    FormulaDrawContext m_context;
+    HDC m_titleDC {};
+    HBITMAP m_titleBitmap {};
+    RECT m_fullTitle {};
+    RECT m_cycleButton {};
+    RECT m_listButton {};
+    RECT m_mainListButton {};
+    int m_cacheValid { 0 };
+    HDC m_cacheDC {};
+    HBITMAP m_cacheBitmap {};
+    bool m_kind31 { false };
+    bool m_noIncrement { false };
+
+private:
+    // The data key and the main indicator name from the window; true when either changed.
+    bool RefreshBinding();
+    // The entry passes the filter of the passes (overlays and the main-only flag).
+    bool PassesFilter(const SubStockItem& entry);
+    bool IsSelected(const SubStockItem& entry);
+    // Passes 2 and 3: `topPass` draws only kind 31.
+    void DrawLinePass(HDC dc, int first, int count, bool& incremental, bool cachePass, bool topPass);
+    void DrawBackgroundPass(HDC dc, int first, int count, bool& incremental, bool cachePass);
+    void FillContext(int first, int count, double minimum, double maximum, double xOffset, bool selected, bool main,
+                     bool cachePass, bool incremental);
+    void DrawDaySeparator(HDC dc);
+    void DrawScaleTicks(HDC dc, const KLineScale& scale, int axisKind);
+    void FreeTitleSurface();
+    void FreeCacheSurface();
+    std::vector<Veko::Utility::VirDate> m_axis;
+};
+
+// The part maker the chart component registers for the K-line window.
+KLineGraphLayerI* MakeKLineGraphLayer(CKLineWindowBaseGraph* window, int graph);
