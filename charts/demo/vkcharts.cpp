@@ -1,0 +1,310 @@
+// vkcharts: the chart library's newest pieces on the desktop, for scripts/demo, over the real
+// services of charts_world.h: the K-line window over two hundred daily bars of rb2705 with its
+// crosshair, the chart button bar, the mini quote list and the quote report with one tab per
+// block, in one window. Keeps the window in charts.png, then with the button bar's layout
+// drop-down open in charts-menu.png and with the mini list's block menu open in
+// charts-blocks.png, and ends.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "charts/buttonbar/DlgButtonBar.h"
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/layers/DataLib.h"
+#include "charts/menu/MenuWnd.h"
+#include "charts/minilist/MiniQuotationListWrap.h"
+#include "charts_world.h"
+#include "platform/afx/afxwin.h"
+#include "platform/desktop.h"
+#include "platform/module.h"
+#include "platform/winuser.h"
+#include "report/DCReport.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/window/ContentWindow.h"
+
+namespace {
+
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 820;
+constexpr int BarHeight = 28;
+constexpr int ListWidth = 300;
+constexpr int ChartHeight = 500;
+
+// Runs the thread's messages for `ms` milliseconds.
+void RunMessages(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const UINT_PTR tick = ::SetTimer(nullptr, 0, 20, nullptr);
+    MSG msg;
+    while (std::chrono::steady_clock::now() < until && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    ::KillTimer(nullptr, tick);
+}
+
+// A child window whose painting is an element's: the element draws on the window's own DC.
+std::map<HWND, std::function<void()>>& PanePainters()
+{
+    static std::map<HWND, std::function<void()>> painters;
+    return painters;
+}
+
+LRESULT PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        ::BeginPaint(hwnd, &ps);
+        ::EndPaint(hwnd, &ps);
+        const auto found = PanePainters().find(hwnd);
+        if (found != PanePainters().end() && found->second) found->second();
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakePane(HWND parent, int x, int y, int width, int height)
+{
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing;
+    if (!::GetClassInfoExW(instance, L"VkChartsPane", &existing)) {
+        WNDCLASSEXW wc {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = PaneProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = L"VkChartsPane";
+        ::RegisterClassExW(&wc);
+    }
+    return ::CreateWindowExW(0, L"VkChartsPane", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y, width, height, parent,
+                             HMENU(), instance, nullptr);
+}
+
+// The window that would hold the report: it carries the report's persistent data and holds a
+// handle to itself, as the component's windows do.
+class ReportHolder : public Veko::Kernel::ContentWindow {
+public:
+    void Attach() { SetAttachedHandle(Veko::Utility::Handle<Veko::Utility::Shared>(this)); }
+    void Detach() { SetAttachedHandle({}); }
+};
+
+// The combined window around the mini list: element messages go back to the list, and a
+// chosen instrument becomes the current one.
+class ListTarget : public Veko::Kernel::ContentWindow {
+public:
+    int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return wrap ? wrap->OnMsg(message, nullptr, wParam, lParam) : 0;
+    }
+    CMiniQuotationListWrap* wrap {};
+};
+
+class ListOwner : public MiniListOwnerI, public Veko::Interface::Do2I {
+public:
+    Veko::STKPTR GetCurrentStock() override { return current; }
+    std::wstring GetActiveBlockText() override { return {}; }
+    Veko::Interface::Do2I* GetDo2() override { return this; }
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> GetMsgTarget() override { return target; }
+    Json::Value Do(const Json::Value& input) override
+    {
+        if (input[L"Function"].asString() == L"ChangeStock") current = Veko::STKPTR::FromText(input[L"Stock"].asString().c_str());
+        return Json::Value();
+    }
+
+    Veko::STKPTR current { vkcharts::ChartsWorld::ChartStock() };
+    Veko::Utility::Handle<ListTarget> target { new ListTarget };
+};
+
+// The multi-chart window the bar would sit on: K-line charts of several instruments, six of them.
+class BarOwner : public zrgraph::ButtonBarOwner {
+public:
+    int GetBarKind() const override { return 0; }
+    std::vector<zrgraph::ViewLayoutEntry>& GetViewLayouts() override { return layouts; }
+    bool HasWindow() const override { return true; }
+    std::uint16_t GetCurrentLayout() override { return 770; }
+    std::optional<zrgraph::ButtonBarPages> GetPageInfo() override { return zrgraph::ButtonBarPages { 0, 3 }; }
+    std::wstring GetWindowType() override { return L"MultiVekoKLine"; }
+    Json::Value Do(const Json::Value&) override { return {}; }
+    HWND GetWindowHandle() override { return window; }
+
+    std::vector<zrgraph::ViewLayoutEntry> layouts;
+    HWND window {};
+};
+
+bool Keep(const std::string& path, HWND window, const RECT* extra = nullptr)
+{
+    platform::desktop::Flush();
+    RECT area {};
+    ::GetWindowRect(window, &area);
+    if (extra) ::UnionRect(&area, &area, extra);
+    const bool kept = platform::desktop::CaptureDisplayToPng(path, &area);
+    if (!kept) std::fprintf(stderr, "vkcharts: no picture for %s\n", path.c_str());
+    return kept;
+}
+
+// A press and release at a client point of the window, as the mouse gives them.
+void ClickAt(HWND window, POINT point)
+{
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    ::SendMessageW(window, WM_MOUSEMOVE, 0, at);
+    ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+RECT ActiveMenuRect()
+{
+    RECT shown {};
+    if (CMenuWnd* menu = CMenuWnd::GetActiveMenu()) ::GetWindowRect(menu->GetSafeHwnd(), &shown);
+    return shown;
+}
+
+int Show(const std::string& out)
+{
+    using vkcharts::ChartsWorld;
+    CWnd frame;
+    frame.CreateEx(0, AfxDefaultWndClass(), L"vkcharts", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, WindowWidth,
+                   WindowHeight, HWND(), HMENU());
+    const HWND top = frame.GetSafeHwnd();
+    const int chartWidth = WindowWidth - ListWidth;
+
+    // The button bar across the top, over the chart it serves.
+    const HWND chartPane = MakePane(top, 0, BarHeight, chartWidth, ChartHeight);
+    BarOwner barOwner;
+    barOwner.window = chartPane;
+    zrgraph::CDlgButtonBar bar;
+    bar.SetOwner(&barOwner);
+    if (!bar.Create(&frame)) {
+        std::fprintf(stderr, "vkcharts: the button bar was not made\n");
+        return 1;
+    }
+    ::MoveWindow(bar.GetSafeHwnd(), 0, 0, WindowWidth, BarHeight, TRUE);
+    ::ShowWindow(bar.GetSafeHwnd(), SW_SHOW);
+
+    // The K-line window over the stored bars, on the chart pane.
+    ElementHost chartHost(chartPane);
+    CKLineWindowSingleGraph chart(&chartHost);
+    chart.m_dataKey = ChartsWorld::ChartKey();
+    chart.ApplyDefaults();
+    chart.CreateGraphs();
+    chart.GetDataLib()->LoadKLineSeries(chart.m_dataKey, 0);
+    chart.UpdateIndexRequests();
+    chart.GetDataLib()->CollectSeriesTimes(Veko::STKPTR(-1, L""));
+    chart.GetDataLib()->RecalcAll();
+    if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
+        chart.m_itemData = quotes->GetItemData(ChartsWorld::ChartStock());
+    chart.SetPos(0, 0, chartWidth, ChartHeight);
+    chart.UpdateBarRange();
+    chart.UpdateValueRange();
+    PanePainters()[chartPane] = [&chart] { chart.Render(0); };
+
+    // The mini quote list at the right, on the first block.
+    const HWND listPane = MakePane(top, chartWidth, BarHeight, ListWidth, ChartHeight);
+    ListOwner listOwner;
+    CMiniQuotationListWrap list(listPane);
+    list.SetOwner(&listOwner);
+    listOwner.target->wrap = &list;
+    list.List().m_selector.Init(nullptr);
+    list.Attach(listPane);
+    list.SetPos(0, 0, ListWidth, ChartHeight);
+    list.List().SetSource(ChartsWorld::BlockIds()[0]);
+    list.Resubscribe();
+    PanePainters()[listPane] = [&list] { list.Paint(HDC(), nullptr); };
+
+    // The quote report below, one tab per block, the first shown.
+    Veko::Utility::Handle<ReportHolder> holder(new ReportHolder);
+    holder->SetType(L"ReportChart");
+    holder->Attach();
+    holder->SetPersistentDataID(SaveJsonDataUnit(Json::Value(Json::objectValue)));
+    auto report = std::make_unique<zrfunc::CDCReport>(Veko::Utility::Handle<Veko::Interface::ContentWindowI>(holder.get()),
+                                                      top, false);
+    report->Create();
+    report->Move(0, BarHeight + ChartHeight, WindowWidth, WindowHeight - BarHeight - ChartHeight);
+    for (const std::wstring& id : ChartsWorld::BlockIds()) report->OpenMarketTab(id, L"");
+    report->LocateStock(Veko::STKPTR(-1, L"", -1, -1), ChartsWorld::BlockIds()[0]);
+
+    RunMessages(1500);
+    // The crosshair on a bar in the middle of the chart.
+    chart.OnMouseMove(0, POINT { chartWidth / 2, ChartHeight / 3 });
+    chart.Render(0);
+    list.Paint(HDC(), nullptr);
+    RunMessages(500);
+    bool kept = Keep(out + "/charts.png", top);
+
+    // The layout drop-down of the bar: its fourth button, "6图".
+    if (bar.GetButtons().size() > 3) {
+        const RECT& button = bar.GetButtons()[3].rect;
+        ClickAt(bar.GetSafeHwnd(), POINT { (button.left + button.right) / 2, (button.top + button.bottom) / 2 });
+    }
+    RunMessages(800);
+    const RECT layoutMenu = ActiveMenuRect();
+    if (!CMenuWnd::GetActiveMenu()) std::fprintf(stderr, "vkcharts: the layout drop-down did not open\n");
+    kept = Keep(out + "/charts-menu.png", top, &layoutMenu) && CMenuWnd::GetActiveMenu() && kept;
+    CMenuWnd::CloseActiveMenu();
+    RunMessages(300);
+
+    // The mini list's block menu, from the triangle of its block item.
+    const int blockItem = list.List().m_selector.FindItem(L"block");
+    if (blockItem >= 0) {
+        const SelectorStripItem& item = *list.List().m_selector.m_strip.m_items[static_cast<std::size_t>(blockItem)];
+        POINT at { item.pictureLeft + 3, (item.rect.top + item.rect.bottom) / 2 };
+        list.List().PointToHost(&at);
+        list.OnLButtonDown(0, at);
+    }
+    RunMessages(800);
+    const RECT blockMenu = ActiveMenuRect();
+    if (!CMenuWnd::GetActiveMenu()) std::fprintf(stderr, "vkcharts: the block menu did not open\n");
+    kept = Keep(out + "/charts-blocks.png", top, &blockMenu) && CMenuWnd::GetActiveMenu() && kept;
+    CMenuWnd::CloseActiveMenu();
+    RunMessages(300);
+
+    report->Teardown();
+    report.reset();
+    holder->Detach();
+    list.OnDestroyElement();
+    chart.OnDestroyElement();
+    PanePainters().clear();
+    bar.DestroyWindow();
+    frame.DestroyWindow();
+    RunMessages(200);
+    return kept ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string index;
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--index") == 0 && i + 1 < argc) index = argv[++i];
+        else if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: vkcharts --index FOLDER --out FOLDER\n");
+            return 2;
+        }
+    }
+    if (index.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: vkcharts --index FOLDER --out FOLDER\n");
+        return 2;
+    }
+    if (!platform::desktop::Start()) {
+        std::fprintf(stderr, "vkcharts: no display\n");
+        return 1;
+    }
+    int code = 1;
+    {
+        vkcharts::ChartsWorld world(index);
+        if (world.Ready())
+            code = Show(out);
+        else
+            std::fprintf(stderr, "vkcharts: %s\n", world.Problem().c_str());
+    }
+    platform::desktop::Stop();
+    return code;
+}
