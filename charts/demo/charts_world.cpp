@@ -26,6 +26,8 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "sdk/window/QuoteSubscriber.h"
+#include "shell/QuoteOptions.h"
+#include "shell/QuoteTheme.h"
 #include "shell/ZRFuncApp.h"
 #include "subscribe/QuoteSubscribeSvc.h"
 #include "tables/MarketTable.h"
@@ -134,6 +136,9 @@ ChartsWorld::ChartsWorld(const std::string& indexFolder) : m_parts(std::make_uni
     p.time->OnStart();
     p.registry->RegisterAPI(p.time);
     zrfunc::LoadColumnConfig(p.funcApp);
+    // What the quote functions' start reads: their options and their theme values.
+    zrfunc::LoadQuoteOptions();
+    zrfunc::LoadThemeValues();
     p.columns = Handle<zrfunc::ColumnSvc>(new zrfunc::ColumnSvc);
     p.registry->RegisterAPI(p.columns);
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "charts/buttonbar/DlgButtonBar.h"
@@ -20,8 +21,10 @@
 #include "charts_world.h"
 #include "platform/afx/afxwin.h"
 #include "platform/desktop.h"
+#include "platform/image.h"
 #include "platform/module.h"
 #include "platform/winuser.h"
+#include "controls/CustomGrid.h"
 #include "report/DCReport.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -77,6 +80,8 @@ HWND MakePane(HWND parent, int x, int y, int width, int height)
     if (!::GetClassInfoExW(instance, L"VkChartsPane", &existing)) {
         WNDCLASSEXW wc {};
         wc.cbSize = sizeof(wc);
+        // The elements keep the window's DC and draw on it outside WM_PAINT too.
+        wc.style = CS_OWNDC;
         wc.lpfnWndProc = PaneProc;
         wc.hInstance = instance;
         wc.lpszClassName = L"VkChartsPane";
@@ -137,31 +142,101 @@ public:
     HWND window {};
 };
 
-bool Keep(const std::string& path, HWND window, const RECT* extra = nullptr)
+// A kept picture as read back from its file, and the screen area it shows.
+struct Kept {
+    platform::PixelBuffer image;
+    RECT area {};
+
+    // The pixel at a screen point, 0 outside the picture.
+    std::uint32_t At(POINT screen) const
+    {
+        const int x = screen.x - area.left, y = screen.y - area.top;
+        if (image.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+        return image.at(x, y) & 0xFFFFFF;
+    }
+    // How many colours a screen rectangle shows, counted up to `enough`.
+    int Colours(RECT screen, std::size_t enough = 16) const
+    {
+        std::set<std::uint32_t> seen;
+        for (int y = screen.top; y < screen.bottom && seen.size() < enough; y += 2)
+            for (int x = screen.left; x < screen.right && seen.size() < enough; x += 2) seen.insert(At(POINT { x, y }));
+        return static_cast<int>(seen.size());
+    }
+};
+
+// What the X server shows of the window (and of `extra`) into a PNG, read back from the file.
+Kept Keep(const std::string& path, HWND window, const RECT* extra = nullptr)
 {
     platform::desktop::Flush();
-    RECT area {};
-    ::GetWindowRect(window, &area);
-    if (extra) ::UnionRect(&area, &area, extra);
-    const bool kept = platform::desktop::CaptureDisplayToPng(path, &area);
-    if (!kept) std::fprintf(stderr, "vkcharts: no picture for %s\n", path.c_str());
+    Kept kept;
+    ::GetWindowRect(window, &kept.area);
+    if (extra && !::IsRectEmpty(extra)) ::UnionRect(&kept.area, &kept.area, extra);
+    if (platform::desktop::CaptureDisplayToPng(path, &kept.area)) kept.image = platform::LoadImageFile(path);
+    if (kept.image.empty()) std::fprintf(stderr, "vkcharts: no picture in %s\n", path.c_str());
     return kept;
 }
 
-// A press and release at a client point of the window, as the mouse gives them.
+// A probe of a picture; says what failed.
+bool Probe(bool holds, const std::string& path, const char* what)
+{
+    if (!holds) std::fprintf(stderr, "vkcharts: %s: %s\n", path.c_str(), what);
+    return holds;
+}
+
+POINT ScreenPoint(HWND window, POINT client)
+{
+    ::ClientToScreen(window, &client);
+    return client;
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT r {};
+    ::GetWindowRect(window, &r);
+    return r;
+}
+
+// The pointer to a client point of the window, and a press and release there, as the mouse
+// gives them.
 void ClickAt(HWND window, POINT point)
 {
+    POINT screen = point;
+    ::ClientToScreen(window, &screen);
+    ::SetCursorPos(screen.x, screen.y);
     const LPARAM at = MAKELPARAM(point.x, point.y);
     ::SendMessageW(window, WM_MOUSEMOVE, 0, at);
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+// The pointer over an item of the open menu, which opens the item's sub-menu.
+void HoverMenuItem(std::size_t index)
+{
+    CMenuWnd* menu = CMenuWnd::GetActiveMenu();
+    if (!menu || index >= menu->GetItems().size()) return;
+    const RECT& r = menu->GetItems()[index].rect;
+    POINT at { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    POINT screen = at;
+    ::ClientToScreen(menu->GetSafeHwnd(), &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::SendMessageW(menu->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+}
+
+// What the open menu and its shown sub-menus cover on the screen.
+void AddMenuTree(CMenuWnd* menu, RECT& area)
+{
+    if (!menu || !menu->GetSafeHwnd() || !::IsWindowVisible(menu->GetSafeHwnd())) return;
+    RECT shown {};
+    ::GetWindowRect(menu->GetSafeHwnd(), &shown);
+    ::UnionRect(&area, &area, &shown);
+    for (const CMenuWnd::Item& item : menu->GetItems()) AddMenuTree(item.subMenu, area);
+}
+
 RECT ActiveMenuRect()
 {
-    RECT shown {};
-    if (CMenuWnd* menu = CMenuWnd::GetActiveMenu()) ::GetWindowRect(menu->GetSafeHwnd(), &shown);
-    return shown;
+    RECT area {};
+    AddMenuTree(CMenuWnd::GetActiveMenu(), area);
+    return area;
 }
 
 int Show(const std::string& out)
@@ -225,16 +300,38 @@ int Show(const std::string& out)
                                                       top, false);
     report->Create();
     report->Move(0, BarHeight + ChartHeight, WindowWidth, WindowHeight - BarHeight - ChartHeight);
+    // The futures layout of the column configuration, as the report window sets it up.
+    report->columnLayout.titleId = L"期货";
+    report->columnLayout.Load();
+    report->grid->SetCols(static_cast<int>(report->columnLayout.entries.size()), 1);
+    report->grid->SetFixedCols(report->columnLayout.GetFixCols(L"期货"));
     for (const std::wstring& id : ChartsWorld::BlockIds()) report->OpenMarketTab(id, L"");
     report->LocateStock(Veko::STKPTR(-1, L"", -1, -1), ChartsWorld::BlockIds()[0]);
+    report->AutoFitColumnWidths();
 
     RunMessages(1500);
-    // The crosshair on a bar in the middle of the chart.
-    chart.OnMouseMove(0, POINT { chartWidth / 2, ChartHeight / 3 });
+    // The crosshair in the middle of the chart, with the price at its height on the value axis.
+    const POINT cross { chartWidth / 2, ChartHeight / 3 };
+    if (!chart.m_crossCursor.m_pen) chart.CreateGdiResources();
+    chart.OnMouseMove(0, cross);
+    chart.SetCursorPoint(cross);
+    chart.RefreshCursorPrice(cross);
+    chart.m_crossCursor.SetMode(0);
+    chart.m_crossCursor.m_set = cross;
+    chart.m_crossCursor.Show(true);
     chart.Render(0);
     list.Paint(HDC(), nullptr);
     RunMessages(500);
-    bool kept = Keep(out + "/charts.png", top);
+    const std::string chartsPath = out + "/charts.png";
+    const Kept charts = Keep(chartsPath, top);
+    const POINT crossOnScreen = ScreenPoint(chartPane, cross);
+    bool good = Probe(!charts.image.empty() && charts.Colours(charts.area) >= 8, chartsPath, "blank") &&
+                // On the horizontal line, away from the crossing (where the two inverting lines cancel).
+                Probe(charts.At(POINT { crossOnScreen.x + 40, crossOnScreen.y }) !=
+                          charts.At(POINT { crossOnScreen.x + 40, crossOnScreen.y + 15 }),
+                      chartsPath, "no crosshair through the chart's cursor point") &&
+                Probe(charts.Colours(ScreenRect(listPane)) >= 6, chartsPath, "the mini list shows no rows") &&
+                Probe(charts.Colours(ScreenRect(bar.GetSafeHwnd())) >= 3, chartsPath, "the button bar shows no buttons");
 
     // The layout drop-down of the bar: its fourth button, "6图".
     if (bar.GetButtons().size() > 3) {
@@ -243,8 +340,11 @@ int Show(const std::string& out)
     }
     RunMessages(800);
     const RECT layoutMenu = ActiveMenuRect();
-    if (!CMenuWnd::GetActiveMenu()) std::fprintf(stderr, "vkcharts: the layout drop-down did not open\n");
-    kept = Keep(out + "/charts-menu.png", top, &layoutMenu) && CMenuWnd::GetActiveMenu() && kept;
+    const std::string layoutPath = out + "/charts-menu.png";
+    const Kept layout = Keep(layoutPath, top, &layoutMenu);
+    good = Probe(CMenuWnd::GetActiveMenu() != nullptr, layoutPath, "the layout drop-down did not open") &&
+           Probe(!layout.image.empty() && layout.Colours(layoutMenu) >= 3, layoutPath, "the layout drop-down shows nothing") &&
+           Probe(layout.Colours(layout.area) >= 8, layoutPath, "blank") && good;
     CMenuWnd::CloseActiveMenu();
     RunMessages(300);
 
@@ -254,12 +354,25 @@ int Show(const std::string& out)
         const SelectorStripItem& item = *list.List().m_selector.m_strip.m_items[static_cast<std::size_t>(blockItem)];
         POINT at { item.pictureLeft + 3, (item.rect.top + item.rect.bottom) / 2 };
         list.List().PointToHost(&at);
+        // The menu opens at the pointer.
+        POINT screen = at;
+        ::ClientToScreen(listPane, &screen);
+        ::SetCursorPos(screen.x, screen.y);
         list.OnLButtonDown(0, at);
     }
+    RunMessages(500);
+    // The first branch, "国内期货", opened: one block per exchange.
+    HoverMenuItem(0);
     RunMessages(800);
     const RECT blockMenu = ActiveMenuRect();
-    if (!CMenuWnd::GetActiveMenu()) std::fprintf(stderr, "vkcharts: the block menu did not open\n");
-    kept = Keep(out + "/charts-blocks.png", top, &blockMenu) && CMenuWnd::GetActiveMenu() && kept;
+    const std::string blocksPath = out + "/charts-blocks.png";
+    const Kept blocks = Keep(blocksPath, top, &blockMenu);
+    const RECT listRect = ScreenRect(listPane);
+    good = Probe(CMenuWnd::GetActiveMenu() != nullptr, blocksPath, "the block menu did not open") &&
+           Probe(!blocks.image.empty() && blocks.Colours(blockMenu) >= 3, blocksPath, "the block menu shows nothing") &&
+           // The sub-menu of the exchanges reaches beyond the list.
+           Probe(blockMenu.right > listRect.right, blocksPath, "the block menu's exchanges did not open") &&
+           Probe(blocks.Colours(blocks.area) >= 8, blocksPath, "blank") && good;
     CMenuWnd::CloseActiveMenu();
     RunMessages(300);
 
@@ -272,7 +385,7 @@ int Show(const std::string& out)
     bar.DestroyWindow();
     frame.DestroyWindow();
     RunMessages(200);
-    return kept ? 0 : 1;
+    return good ? 0 : 1;
 }
 
 }  // namespace
