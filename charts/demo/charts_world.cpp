@@ -1,5 +1,6 @@
 #include "charts_world.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "../../quotedata/tests/support/TreeContainer.h"
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgentMgr.h"
 #include "basequote/BaseQuoteDataSvc.h"
@@ -18,12 +18,13 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphApp.h"
-#include "kernel/HPMsgCenter.h"
-#include "kernel/MsgCenter.h"
+#include "api/APIMgrSvc.h"
+#include "kernel/Container.h"
 #include "options/GlobalOptionSvc.h"
 #include "platform/codec.h"
+#include "platform/paths.h"
 #include "qrcalc/CalcInterface.h"
-#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/SeriesRecords.h"
 #include "sdk/window/QuoteSubscriber.h"
 #include "shell/QuoteOptions.h"
@@ -83,11 +84,10 @@ const wchar_t* const DemoMarkets[][2] = { { L"SHFE", L"上期所" }, { L"DCE", L
 }  // namespace
 
 struct ChartsWorld::Parts {
-    Handle<datatest::TreeContainer> container { new datatest::TreeContainer };
-    componenttest::ContainerGlobalScope scope { container.get() };
-    Handle<componenttest::CountingAPIMgr> registry { new componenttest::CountingAPIMgr(*container) };
-    Handle<Veko::Kernel::MsgCenter> normal { new Veko::Kernel::MsgCenter };
-    Handle<Veko::Kernel::HPMsgCenter> highPerformance { new Veko::Kernel::HPMsgCenter };
+    std::filesystem::path scratch;
+    Handle<Veko::Kernel::Container> container;
+    Veko::Interface::ContainerI* previous { nullptr };
+    Handle<Veko::Platform::APIMgrSvc> registry { new Veko::Platform::APIMgrSvc };
     Handle<Veko::Platform::ThemeService> theme { new Veko::Platform::ThemeService(NoUserFolder) };
     Handle<Veko::Platform::GlobalOptionSvc> options { new Veko::Platform::GlobalOptionSvc(NoUserFolder) };
     Handle<Veko::Platform::TimeService> time { new Veko::Platform::TimeService };
@@ -98,7 +98,6 @@ struct ChartsWorld::Parts {
     zrfunc::CZRFuncApp funcApp;
     Handle<zrfunc::ColumnSvc> columns;
     std::unique_ptr<ChartSeriesWatch> watch;
-    std::filesystem::path scratch;
 };
 
 Veko::STKPTR ChartsWorld::ChartStock() { return Veko::STKPTR(2000, L"rb2705"); }
@@ -116,16 +115,33 @@ std::vector<std::wstring> ChartsWorld::BlockIds() { return { L"DEMO_SHFE", L"DEM
 ChartsWorld::ChartsWorld(const std::string& indexFolder) : m_parts(std::make_unique<Parts>())
 {
     Parts& p = *m_parts;
+    namespace fs = std::filesystem;
     std::error_code error;
-    p.scratch = std::filesystem::temp_directory_path(error) / ("vkcharts." + std::to_string(::getpid()));
-    std::filesystem::create_directories(p.scratch / "User", error);
+    p.scratch = fs::temp_directory_path(error) / ("vkcharts." + std::to_string(::getpid()));
+    // An installation of its own, made of the staged configuration and skins: whatever the
+    // quote data keeps (the history cache in "Data") and the user's folders stay in it.
+    const fs::path bin(platform::GetProgramFolder());
+    fs::create_directories(p.scratch / "bin" / "Components", error);
+    fs::create_directories(p.scratch / "User", error);
+    fs::copy(bin.parent_path() / "Cfg", p.scratch / "Cfg", fs::copy_options::recursive, error);
+    fs::copy(bin / "Skins", p.scratch / "bin" / "Skins", fs::copy_options::recursive, error);
+    if (error) {
+        m_problem = "the staged configuration beside " + bin.string() + " cannot be copied";
+        return;
+    }
+    setenv("XDG_DATA_HOME", (p.scratch / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (p.scratch / "config").c_str(), 1);
+    platform::SetProgramFolderForTesting((p.scratch / "bin").wstring());
 
-    p.container->running = true;
-    p.container->RegisterService(L"Veko.Platform.Service.APIMgr", Handle<Veko::Utility::Shared>(p.registry.get()));
-    p.normal->Start();
-    p.highPerformance->Start();
-    p.container->RegisterService(NormalMsgCenterName, p.normal);
-    p.container->RegisterService(HPMsgCenterName, p.highPerformance);
+    // The kernel's container with its message centres, over a component list of its own that
+    // loads nothing: the services below are this program's.
+    std::ofstream(p.scratch / "bin" / "Components" / "ComponentList.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root version=\"2\"><VekoComponents></VekoComponents></Root>\n";
+    Json::Value configuration(Json::objectValue);
+    p.container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
+    p.previous = Veko::Kernel::g_container.exchange(p.container.get());
+    p.container->Start();
+    p.container->RegisterService(L"Veko.Platform.Service.APIMgr", p.registry);
     p.theme->LoadThemeManager();
     p.registry->RegisterAPI(p.theme);
     p.options->OnStart();
@@ -160,17 +176,20 @@ ChartsWorld::ChartsWorld(const std::string& indexFolder) : m_parts(std::make_uni
 ChartsWorld::~ChartsWorld()
 {
     Parts& p = *m_parts;
-    p.watch.reset();
-    p.registry->UnregisterAPI(p.columns);
-    p.registry->UnregisterAPI(p.time);
-    p.registry->UnregisterAPI(p.subscriptions);
-    p.registry->UnregisterAPI(p.advance);
-    p.registry->UnregisterAPI(p.base);
-    p.registry->UnregisterAPI(p.options);
-    p.registry->UnregisterAPI(p.theme);
-    p.highPerformance->Stop();
-    p.normal->Stop();
-    p.container->running = false;
+    if (p.container) {
+        p.watch.reset();
+        p.registry->UnregisterAPI(p.columns);
+        p.registry->UnregisterAPI(p.time);
+        p.registry->UnregisterAPI(p.subscriptions);
+        p.registry->UnregisterAPI(p.advance);
+        p.registry->UnregisterAPI(p.base);
+        p.registry->UnregisterAPI(p.options);
+        p.registry->UnregisterAPI(p.theme);
+        p.container->UnregisterService(L"Veko.Platform.Service.APIMgr");
+        p.container->Stop();
+        Veko::Kernel::g_container = p.previous;
+    }
+    platform::SetProgramFolderForTesting(L"");
     std::error_code error;
     std::filesystem::remove_all(p.scratch, error);
 }

@@ -1,7 +1,7 @@
-// The services the chart demo runs over, in this process: the real message centres, theme,
-// options and time services over the staged configuration, the real base quote data, advanced
-// data and quote subscription services, the column service, and the shipped indicators in the
-// formula engine. The quotes are fixed: three futures markets with a few contracts each, a
+// The services the chart demo runs over, all real and in this process: the kernel's container
+// and message centres, the platform's API registry, theme, option and time services over the
+// staged configuration, the base quote data, advanced data and quote subscription services,
+// the column service, and the shipped indicators in the formula engine. The quotes are fixed: three futures markets with a few contracts each, a
 // user market tree with one block per market and two hundred daily bars of "rb2705".
 #pragma once
 
