@@ -1,9 +1,11 @@
-// vkcharts: the chart library's newest pieces on the desktop, for scripts/demo, over the real
-// services of charts_world.h: the K-line window over two hundred daily bars of rb2705 with its
-// crosshair, the chart button bar, the mini quote list and the quote report with one tab per
-// block, in one window. Keeps the window in charts.png, then with the button bar's layout
-// drop-down open in charts-menu.png and with the mini list's block menu open in
-// charts-blocks.png, and ends.
+// vkcharts: the newest chart and quote-list pieces on the desktop, for scripts/demo, over the
+// real services of charts_world.h, in one window: the chart button bar across the top, the
+// K-line window over two hundred daily bars of rb2705 with its crosshair, the mini quote list
+// at its right and the quote report below, with one block tab per exchange. Their content
+// windows come later, so this program stands in for them. Keeps the window in charts.png, then
+// with the bar's layout drop-down open in charts-menu.png and with the mini list's block menu
+// and its exchanges open in charts-blocks.png; each picture is read back and probed, and the
+// exit code says whether all of them showed what they should.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,12 +21,12 @@
 #include "charts/menu/MenuWnd.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
 #include "charts_world.h"
+#include "controls/CustomGrid.h"
 #include "platform/afx/afxwin.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
 #include "platform/module.h"
 #include "platform/winuser.h"
-#include "controls/CustomGrid.h"
 #include "report/DCReport.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -99,8 +101,8 @@ public:
     void Detach() { SetAttachedHandle({}); }
 };
 
-// The combined window around the mini list: element messages go back to the list, and a
-// chosen instrument becomes the current one.
+// The combined window around the mini list, as the list's element messages reach it: they go
+// back to the list.
 class ListTarget : public Veko::Kernel::ContentWindow {
 public:
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -110,6 +112,7 @@ public:
     CMiniQuotationListWrap* wrap {};
 };
 
+// The combined window as the list's owner: a chosen instrument becomes its current one.
 class ListOwner : public MiniListOwnerI, public Veko::Interface::Do2I {
 public:
     Veko::STKPTR GetCurrentStock() override { return current; }
@@ -331,7 +334,9 @@ int Show(const std::string& out)
                           charts.At(POINT { crossOnScreen.x + 40, crossOnScreen.y + 15 }),
                       chartsPath, "no crosshair through the chart's cursor point") &&
                 Probe(charts.Colours(ScreenRect(listPane)) >= 6, chartsPath, "the mini list shows no rows") &&
-                Probe(charts.Colours(ScreenRect(bar.GetSafeHwnd())) >= 3, chartsPath, "the button bar shows no buttons");
+                Probe(charts.Colours(ScreenRect(bar.GetSafeHwnd())) >= 3, chartsPath, "the button bar shows no buttons") &&
+                Probe(report->TabCount() == 3 && report->rows.size() == 6, chartsPath,
+                      "the report has not its three block tabs and the six rows of the first");
 
     // The layout drop-down of the bar: its fourth button, "6图".
     if (bar.GetButtons().size() > 3) {
