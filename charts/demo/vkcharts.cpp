@@ -313,7 +313,8 @@ int Show(const std::string& out)
     report->AutoFitColumnWidths();
 
     RunMessages(1500);
-    // The crosshair in the middle of the chart, with the price at its height on the value axis.
+    // The crosshair at a set point in the middle of the chart (the window's mouse handling and
+    // the graph layers that give the value axis its range come later).
     const POINT cross { chartWidth / 2, ChartHeight / 3 };
     if (!chart.m_crossCursor.m_pen) chart.CreateGdiResources();
     chart.OnMouseMove(0, cross);
@@ -386,6 +387,7 @@ int Show(const std::string& out)
     holder->Detach();
     list.OnDestroyElement();
     chart.OnDestroyElement();
+    chartHost.ReleaseDC();
     PanePainters().clear();
     bar.DestroyWindow();
     frame.DestroyWindow();
