@@ -10,6 +10,7 @@
 
 #include "advance/AdvanceDataSvc.h"
 #include "agents/DataAgentMgr.h"
+#include "api/APIMgrSvc.h"
 #include "basequote/BaseQuoteDataSvc.h"
 #include "blocks/BlockMgr.h"
 #include "blocks/UserMarketMgr.h"
@@ -18,7 +19,6 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphApp.h"
-#include "api/APIMgrSvc.h"
 #include "kernel/Container.h"
 #include "options/GlobalOptionSvc.h"
 #include "platform/codec.h"
@@ -137,8 +137,7 @@ ChartsWorld::ChartsWorld(const std::string& indexFolder) : m_parts(std::make_uni
     // loads nothing: the services below are this program's.
     std::ofstream(p.scratch / "bin" / "Components" / "ComponentList.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Root version=\"2\"><VekoComponents></VekoComponents></Root>\n";
-    Json::Value configuration(Json::objectValue);
-    p.container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container(configuration));
+    p.container = Handle<Veko::Kernel::Container>(new Veko::Kernel::Container);
     p.previous = Veko::Kernel::g_container.exchange(p.container.get());
     p.container->Start();
     p.container->RegisterService(L"Veko.Platform.Service.APIMgr", p.registry);
