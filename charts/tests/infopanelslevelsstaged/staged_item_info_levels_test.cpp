@@ -15,8 +15,7 @@ using namespace std::chrono_literals;
 namespace hl = platform::headless;
 
 // The quotes of 10:00 arrive without the clock moving, so the book is the same on every run.
-bool AwaitBook(sim::quote::QuoteSim& sim, const Veko::STKPTR& key, int levels,
-                      Veko::DynItemData& block)
+bool AwaitBook(sim::quote::QuoteSim& sim, const Veko::STKPTR& key, int levels, Veko::DynItemData& block)
 {
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes) return false;
