@@ -204,19 +204,26 @@ TEST_F(ItemInfoTitle, LegsFormulaAndRatios)
     stage.quotes->quotes[near].Now = 35050;
     stage.advance->refs[near] = 35000;
     stage.advance->changes[near] = 0.142857;
+    // A leg record without a price rate shows no price.
+    const STKPTR rateless(2000, L"rb2709");
+    stage.quotes->Add(rateless, 100);
+    stage.quotes->items[rateless].PriceRate = 0;
+    stage.quotes->quotes[rateless].Now = 35000;
+    stage.advance->changes[rateless] = -1.5;
+    stage.advance->refs[rateless] = 35000;
     Json::Value info(Json::objectValue);
     info[L"Express"] = L"V_FOREX_rb2705-V_FOREX_rb2710";
-    SpreadLegs({ { near, 1, 1.0 }, { unknown, 1, 3.0 }, { far, 1, 2.5 } }, info);
+    SpreadLegs({ { near, 1, 1.0 }, { unknown, 1, 3.0 }, { far, 1, 2.5 }, { rateless, 1, 1.0 } }, info);
 
     const int h = LineHeight();
     const int top = 50;
     const int end = Legs(top);
-    // Header, two rows (the unknown leg has none), separator, formula, ratios, s.
-    const int rowsEnd = top + 3 * (s() + h);
+    // Header, three rows (the unknown leg has none), separator, formula, ratios, s.
+    const int rowsEnd = top + 4 * (s() + h);
     EXPECT_EQ(end, rowsEnd + 1 + s() + 2 * (s() + h) + s());
     EXPECT_EQ(stage.virtuals->legKeys.back().Market, -1);
     EXPECT_EQ(stage.virtuals->legKeys.back().Serial, -1);
-    ASSERT_EQ(panel().legs.size(), 3u);
+    ASSERT_EQ(panel().legs.size(), 4u);
     EXPECT_EQ(shot.RowsAt(0, Boundary), std::vector<int> { rowsEnd + 1 });
 
     const int w = Width - 4;
@@ -233,10 +240,13 @@ TEST_F(ItemInfoTitle, LegsFormulaAndRatios)
     const int row2 = row1 + s() + h;
     EXPECT_TRUE(ShowsText(shot, { 1 + w / 2, row2, 1 + w / 2 + w / 4, row2 + h }, number, Flat, Flags | DT_RIGHT, L"---"));
     EXPECT_TRUE(ShowsText(shot, { 1 + w / 2 + w / 4, row2, 1 + w, row2 + h }, number, Flat, Flags | DT_RIGHT, L"---"));
+    const int row3 = row2 + s() + h;
+    EXPECT_TRUE(ShowsText(shot, { 1 + w / 2, row3, 1 + w / 2 + w / 4, row3 + h }, number, Flat, Flags | DT_RIGHT, L"---"));
+    EXPECT_TRUE(ShowsText(shot, { 1 + w / 2 + w / 4, row3, 1 + w, row3 + h }, number, Flat, Flags | DT_RIGHT, L"-1.50%"));
 
     const int formula = rowsEnd + 1 + s();
     EXPECT_TRUE(ShowsText(shot, ValueBox(L"价差公式", formula), number, Text, Flags | DT_RIGHT, L"rb2705-V_FOREX_rb2710"));
-    EXPECT_TRUE(ShowsText(shot, ValueBox(L"配比", formula + s() + h), number, Text, Flags | DT_RIGHT, L"1:3:2"));
+    EXPECT_TRUE(ShowsText(shot, ValueBox(L"配比", formula + s() + h), number, Text, Flags | DT_RIGHT, L"1:3:2:1"));
 }
 
 // No legs: the header only. Odd formulas and ratios: an empty formula, 0 for NaN, the int
