@@ -74,9 +74,11 @@ public:
         return key.DataType == L"ProductInfo" && found != productInfo.end() ? found->second : Json::Value();
     }
     STKPTR ValidStockOrFirst(const STKPTR& key) override { return key; }
+    BlockHandle GetFavouritesBlock() override { return favourites; }
     void DropSeries(const Veko::DataKey& key) override { dropped.push_back(key.ToText()); }
 
     std::map<std::wstring, BlockHandle> blocks;
+    BlockHandle favourites;
     std::map<std::wstring, Json::Value> productInfo;
     std::map<std::wstring, int> lookups;
     std::vector<std::wstring> dropped;
@@ -92,6 +94,25 @@ public:
         block = defaultBlock;
         return 1;
     }
+    // The marker is no value.
+    std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
+    {
+        return first == static_cast<std::int32_t>(0x80000000) ? second : first;
+    }
+    std::int32_t GetRefPriceByKind(const STKPTR& key, std::int32_t kind) override
+    {
+        refKinds.push_back(kind);
+        const auto found = refs.find(key);
+        return found == refs.end() ? 0 : found->second;
+    }
+    double GetPriceChangePercent(const STKPTR& key, std::int32_t) override
+    {
+        const auto found = changes.find(key);
+        return found == changes.end() ? 0 : found->second;
+    }
+    std::map<STKPTR, std::int32_t> refs;
+    std::map<STKPTR, double> changes;
+    std::vector<std::int32_t> refKinds;
     STKPTR defaultStock { 2000, L"au2702" };
     std::wstring defaultBlock { L"MARKET_2000" };
     int defaultsAsked { 0 };
@@ -106,7 +127,12 @@ public:
     void Reserved3() override {}
     bool IsVirtualContract(const STKPTR& key) override { return contracts.count(key) != 0; }
     void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR&) override { return {}; }
+    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
+    {
+        legKeys.push_back(key);
+        const auto found = legs.find(STKPTR(key.MarketID, key.VKCode));
+        return found == legs.end() ? std::vector<Veko::Interface::VStockLeg>() : found->second;
+    }
     void Reserved7() override {}
     void Reserved8() override {}
     void Reserved9() override {}
@@ -114,8 +140,15 @@ public:
     void Reserved11() override {}
     void Reserved12() override {}
     void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
+    void GetVStockInfo(Json::Value& info, const STKPTR& key) override
+    {
+        const auto found = infos.find(STKPTR(key.MarketID, key.VKCode));
+        if (found != infos.end()) info = found->second;
+    }
     std::set<STKPTR> contracts;
+    std::map<STKPTR, std::vector<Veko::Interface::VStockLeg>> legs;
+    std::map<STKPTR, Json::Value> infos;
+    std::vector<STKPTR> legKeys;
 };
 
 // Answers each quote-field request with a text of its own and keeps what was asked.

@@ -47,6 +47,10 @@ inline constexpr UINT ItemInfoMarketReinitMsg = 1030;
 inline constexpr UINT ItemInfoQuoteFlushMsg = 10050;
 inline constexpr UINT ItemInfoSeriesFlushMsg = 10051;
 
+// Which panel a section draws for: the order-book panel records no level prices, lays its
+// levels rectangle over its own drawing area and always shows its quote fields.
+enum class SectionVariant { ItemPanel, OrderBook };
+
 // One leg of a virtual contract.
 struct ItemInfoLeg {
     Veko::STKPTR stock;
@@ -136,6 +140,24 @@ public:
     virtual void HideTradeWindow();
     virtual void ShowLockNotice(const std::wstring& text, int mode);
 
+    // The section stack above the bottom area, drawn from `y` downwards; `y` ends at the next
+    // free line.
+    void PaintSections(HDC dc, int& y, SectionVariant variant = SectionVariant::ItemPanel);
+    void DrawTitle(HDC dc, int& y);
+    void DrawVirtualLegs(HDC dc, int& y);
+    void DrawLevels(HDC dc, int& y, const Veko::DynItemData& block, SectionVariant variant = SectionVariant::ItemPanel);
+    // The quote field rows and the option or bond information: their own work fills these.
+    virtual void DrawQuoteFields(HDC dc, int& y, SectionVariant variant);
+    virtual void DrawInstrumentInfo(HDC dc, int& y);
+    // 1 + s pixels: a line of "分界线颜色" one pixel below `y` across the drawing area.
+    void DrawSeparator(HDC dc, int& y);
+    // The tab strip's client height; 0 without it.
+    int GetTabHeight();
+    // "---" for 0 or without a usable PriceRate; else the price, converted, in the decimals.
+    std::wstring FormatPanelPrice(std::int32_t price);
+    // The ids of the info-window fields shown for the display category.
+    std::vector<int> LevelRowList();
+
     // CBaseUI.
     int OnDestroyElement() override;
     int OnLButtonDown(UINT flags, POINT point) override;
@@ -209,6 +231,14 @@ public:
     RECT unitBoxRect {};
     std::vector<ItemInfoLeg> legs;
     RECT drawRect {};
+    // What the sections leave: the price changes are measured against, the levels' rectangle
+    // (host coordinates; the order-book panel's own) and the one below it, and the prices of
+    // the level rows drawn last, by key ("Sell 1", "Buy 1" ...).
+    std::int32_t referencePrice { 0 };
+    RECT levelsArea {};
+    RECT belowLevelsArea {};
+    std::map<std::wstring, double> sellLevelPrices;
+    std::map<std::wstring, double> buyLevelPrices;
 
     // The instrument and what its record gives.
     Veko::STKPTR stock;
@@ -238,6 +268,14 @@ private:
     UnitHandle m_persistentUnit;
     UnitHandle m_transientUnit;
 };
+
+// The price colour: flat for 0 or the reference, rise above it, fall below, both values cleaned
+// of the invalid marker first. Sets the DC's text colour and/or stores it.
+void PickPriceColor(std::int32_t value, std::int32_t reference, HDC dc, COLORREF* colour);
+
+// The levels' horizontal margin is the panels' spacing as first seen in the process; tests that
+// draw at another scale forget it here.
+void ResetLevelMarginForTesting();
 
 // The local day as eight digits, the form "品种主力" keeps.
 std::wstring ItemInfoToday();
