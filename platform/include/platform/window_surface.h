@@ -37,9 +37,10 @@ std::uint64_t WindowLayoutEpoch();
 // Drawing layer: a device context over `target` for `hwnd`; takes ownership of target.clip.
 // Released with ReleaseDC (or EndPaint). Null when the target has no surface.
 HDC CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target);
-// Drawing layer: reports what windows' own (CS_OWNDC, CS_CLASSDC) DCs drew since it was last
-// shown; the window core calls it before the UI thread waits for the display.
-void ReportKeptDcDamage();
+// Drawing layer: reports what window DCs still out (never released, or windows' own CS_OWNDC,
+// CS_CLASSDC DCs) drew since it was last shown; the window core calls it before the UI thread
+// waits for the display.
+void ReportHeldDcDamage();
 
 // Window core: the DPI of the (virtual) screen, 96 unless a test or the desktop backend sets
 // it. The drawing layer answers GetDeviceCaps(LOGPIXELSX/LOGPIXELSY) with it.

@@ -22,6 +22,20 @@ HandleTable<Dc>& Dcs()
 
 cairo_region_t* CopyRegion(const cairo_region_t* r) { return r ? cairo_region_copy(r) : nullptr; }
 
+// Window DCs still out. Programs keep them across messages and never release some (a window's
+// own DC, a DC kept for drawing a crosshair): what they draw is told to the display when the UI
+// thread goes idle, as Windows shows it at once, rather than once per drawing call.
+struct HeldDcs {
+    std::mutex mutex;
+    std::map<const Dc*, std::weak_ptr<Dc>> out;
+};
+
+HeldDcs& HeldWindowDcs()
+{
+    static HeldDcs* held = new HeldDcs;  // DCs of static objects may go after it otherwise
+    return *held;
+}
+
 }  // namespace
 
 DcState::DcState(const DcState& other) { *this = other; }
@@ -60,6 +74,11 @@ DcState::~DcState()
 
 Dc::~Dc()
 {
+    if (held) {
+        auto& list = HeldWindowDcs();
+        std::lock_guard lock(list.mutex);
+        list.out.erase(this);
+    }
     if (m_layout) g_object_unref(m_layout);
     if (m_cr) cairo_destroy(m_cr);
     if (m_clip) cairo_region_destroy(m_clip);
@@ -70,8 +89,8 @@ Dc::~Dc()
 
 const cairo_region_t* Dc::Clip()
 {
-    // Every drawing operation asks for the clip: a kept DC remembers that it may have drawn.
-    if (classOwned) drewSinceShown.store(true, std::memory_order_relaxed);
+    // Every drawing operation asks for the clip: a window DC remembers that it may have drawn.
+    if (held && !drewSinceShown.load(std::memory_order_relaxed)) drewSinceShown.store(true, std::memory_order_relaxed);
     if (!m_clipDirty && m_clip) return m_clip;
     if (m_clip) cairo_region_destroy(m_clip);
     cairo_rectangle_int_t whole { 0, 0, Width(), Height() };
@@ -204,6 +223,12 @@ void InitState(DcState& st)
 HDC AddDc(DcPtr dc)
 {
     InitState(dc->state);
+    if (dc->hwnd && !dc->memory && !dc->screen && !dc->job) {
+        auto& list = HeldWindowDcs();
+        std::lock_guard lock(list.mutex);
+        list.out.emplace(dc.get(), dc);
+        dc->held = true;
+    }
     return HDC(Dcs().Add(std::move(dc)));
 }
 
@@ -274,20 +299,18 @@ HDC KeptDc(HWND hwnd, UINT classStyle)
     return slot;
 }
 
-// A window's own DC is often never released: what it drew is shown before the UI thread
-// sleeps, as Windows shows it at once.
-void ReportKeptDamage()
+// Tells the display what window DCs drew since it was last told: the UI thread calls it before
+// it sleeps, so that drawing through a DC that is never released still shows.
+void ReportHeldDamage()
 {
     std::vector<DcPtr> drew;
     {
-        auto& kept = KeptDcs();
-        std::lock_guard lock(kept.mutex);
-        auto take = [&](HDC hdc) {
-            DcPtr dc = Dcs().Get(hdc.value);
+        auto& list = HeldWindowDcs();
+        std::lock_guard lock(list.mutex);
+        for (const auto& entry : list.out) {
+            DcPtr dc = entry.second.lock();
             if (dc && dc->drewSinceShown.exchange(false, std::memory_order_relaxed)) drew.push_back(std::move(dc));
-        };
-        for (const auto& entry : kept.byWindow) take(entry.second);
-        for (const auto& entry : kept.byClass) take(entry.second);
+        }
     }
     for (const DcPtr& dc : drew)
         if (dc->hwnd) platform::ReportWindowDamage(dc->hwnd, dc->visible);
@@ -353,7 +376,7 @@ HDC platform::CreateDCOnTarget(HWND hwnd, WindowDrawTarget& target)
 }
 
 HDC GetDC(HWND hwnd) { return WindowDc(hwnd, false); }
-void platform::ReportKeptDcDamage() { ReportKeptDamage(); }
+void platform::ReportHeldDcDamage() { ReportHeldDamage(); }
 HDC GetWindowDC(HWND hwnd) { return WindowDc(hwnd, true); }
 
 int ReleaseDC(HWND, HDC hdc)

@@ -229,7 +229,8 @@ struct Dc {
     bool follows { false };
     bool wholeWindow { false };
     bool classOwned { false };      // a CS_OWNDC or CS_CLASSDC DC: ReleaseDC leaves it
-    std::atomic<bool> drewSinceShown { false };  // a kept DC drew and the display was not told yet
+    bool held { false };            // a window DC in the held list, told to the display when idle
+    std::atomic<bool> drewSinceShown { false };  // a window DC drew and the display was not told yet
     std::uint64_t layoutEpoch { 0 };  // WindowLayoutEpoch when the target was last taken
     cairo_surface_t* surface { nullptr };  // drawn surface; owned only through `ownSurface`
     cairo_surface_t* ownSurface { nullptr };

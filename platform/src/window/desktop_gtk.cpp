@@ -10,6 +10,7 @@
 #include "platform/headless.h"
 #include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
+#include "platform/window_surface.h"
 #include "user_state.h"
 
 #if defined(VEKO_HAVE_GTK3)
@@ -841,6 +842,8 @@ void LoseDisplay()
 void FlushBackend()
 {
     if (!g_desktop.running || CurrentThreadId() != g_desktop.thread) return;
+    // What DCs still out drew is shown too, as the thread's next wait would show it.
+    platform::ReportHeldDcDamage();
     const std::uint64_t deadline = NowMs() + 2000;
     auto settled = [] {
         for (auto& [key, tw] : g_desktop.windows)

@@ -106,7 +106,7 @@ void WaitForDisplayLocked(ThreadQueue& q, std::unique_lock<std::mutex>& lock, co
     q.waiting++;
     q.displayWait = true;
     lock.unlock();
-    ReportKeptDcDamage();
+    ReportHeldDcDamage();
     backend.wait(timeoutMs);
     lock.lock();
     q.displayWait = false;

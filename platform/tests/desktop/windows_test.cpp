@@ -1,5 +1,6 @@
 // Top-level windows become X windows at their rectangles; child windows stay drawn into them;
 // menus and other windows shown without activation are override-redirect.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -274,6 +275,54 @@ TEST_F(DesktopWindowTest, AChildMadeTopLevelGetsItsOwnWindowAndLosesItWhenPutBac
     EXPECT_TRUE(PumpUntil([&] { return !m_x.Viewable(xid); })) << "its own window went";
     EXPECT_TRUE(IsWindowVisible(child));
     DestroyWindow(parent);
+}
+
+int g_heldDcPaints = 0;
+
+LRESULT CountPaintsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_PAINT) ++g_heldDcPaints;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Programs keep a window's plain DC across messages (a crosshair drawn as the mouse moves):
+// what it draws reaches the screen once the UI thread goes idle, with no ReleaseDC and no repaint.
+TEST_F(DesktopWindowTest, DrawingThroughAHeldDcOfAPlainWindowIsShownWhenThePumpGoesIdle)
+{
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = CountPaintsProc;
+    wc.lpszClassName = L"DesktopTestHeldDc";
+    wc.hbrBackground = HBRUSH(static_cast<std::uint32_t>(COLOR_WINDOW + 1));
+    RegisterClassExW(&wc);
+    HWND w = MakeTop(WS_POPUP | WS_VISIBLE, 140, 130, 120, 90, L"DesktopTestHeldDc");
+    ASSERT_TRUE(WaitShownAtItsRectangle(w));
+    platform::headless::PumpUntilIdle();
+    platform::desktop::Flush();
+    // Client row 40 is screen row 170; the line runs from client x 10 to 99.
+    const RECT row { 150, 170, 240, 171 };
+    auto rowIs = [&](std::uint32_t rgb) {
+        const auto px = m_x.Pixels(row);
+        return !px.empty() && std::all_of(px.begin(), px.end(), [&](std::uint32_t p) { return (p & 0xFFFFFF) == rgb; });
+    };
+    ASSERT_FALSE(rowIs(0xFF0000u));
+    const int paintsBefore = g_heldDcPaints;
+
+    HDC dc = GetDC(w);
+    auto line = [&](COLORREF colour) {
+        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, 10, 40, nullptr);
+        LineTo(dc, 100, 40);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
+    line(RGB(255, 0, 0));
+    EXPECT_TRUE(PumpUntil([&] { return rowIs(0xFF0000u); }));
+    // The same DC, still held, draws again: shown again.
+    line(RGB(0, 0, 255));
+    EXPECT_TRUE(PumpUntil([&] { return rowIs(0x0000FFu); }));
+    EXPECT_EQ(g_heldDcPaints, paintsBefore) << "shown without a repaint";
+    ReleaseDC(w, dc);
 }
 
 }  // namespace

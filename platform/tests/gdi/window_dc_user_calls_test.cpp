@@ -4,6 +4,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/headless.h"
+#include "platform/window_surface.h"
 #include "platform/winuser.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -109,6 +110,33 @@ TEST_F(KeptDc, OwnDcIsOneDcForTheWindowsLife)
     FillRed(second, 10, 10);  // the window is gone: nothing to draw on, no crash
     HWND other = Make(L"KeptDcOwn", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
     EXPECT_TRUE(GetDC(other));
+}
+
+// A plain window's DC that is held, never released, draws straight onto the window's surface
+// across pumps; telling the display about it leaves DCs of windows that have gone alone.
+TEST_F(KeptDc, HeldPlainDcDrawsAcrossPumpsAndOutlivesItsWindow)
+{
+    HWND top = Make(L"KeptDcPlain", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40);
+    HWND gone = Make(L"KeptDcPlain", WS_POPUP | WS_VISIBLE, 100, 10, 30, 30);
+    HDC held = GetDC(top);
+    HDC orphan = GetDC(gone);
+    for (int round = 0; round < 3; ++round) {
+        HBRUSH brush = CreateSolidBrush(round % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        const RECT r { round * 10, 0, round * 10 + 10, 10 };
+        FillRect(held, &r, brush);
+        DeleteObject(brush);
+        hl::PumpUntilIdle();
+        platform::ReportHeldDcDamage();
+        EXPECT_EQ(hl::CaptureWindow(top).at(round * 10 + 5, 5), round % 2 ? 0xFF0000FFu : kRed) << round;
+    }
+    FillRed(orphan, 30, 30);
+    DestroyWindow(gone);
+    FillRed(orphan, 30, 30);  // nothing to draw on: no crash
+    platform::ReportHeldDcDamage();
+    EXPECT_EQ(ReleaseDC(gone, orphan), 1);
+    EXPECT_EQ(ReleaseDC(top, held), 1);
+    platform::ReportHeldDcDamage();
+    EXPECT_EQ(ReleaseDC(top, held), 0) << "released once";
 }
 
 // A 40 x 40 premultiplied DIB: an opaque green centre in a ring of alpha 0x40 white.
