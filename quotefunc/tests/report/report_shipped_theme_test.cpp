@@ -1,0 +1,135 @@
+// The staged default theme, read by the real theme service, against the colours the report
+// draws its grid, rows and block tabs with: a colour the theme lacks stays black, so a missing
+// one leaves black tabs or black text on the dark background.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/codec.h"
+#include "platform/paths.h"
+#include "sdk/ui/ThemeValues.h"
+#include "sdk/util/DpiScale.h"
+#include "shell/QuoteTheme.h"
+#include "support/ZRFuncStage.h"
+#include "theme/ThemeService.h"
+#include "veko_test_path.h"
+
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace report_shipped_theme_test {
+
+using zrfunctest::Handle;
+
+// Every colour the report reads, by the part that draws with it.
+constexpr const wchar_t* ReportColours[] = {
+    // header, grid and cells
+    L"表头背景色", L"表头文字色", L"网格颜色", L"特殊单元背景色", L"特殊单元文字色", L"序号列文字色",
+    L"激活表头文字色", L"数量金额文字颜色", L"激活行边框色", L"激活行背景色", L"闪烁单元格背景色",
+    L"闪烁单元格文字色", L"量比涨速颜色", L"价列文字颜色", L"量列特殊单元文字颜色",
+    L"T型报价表格单元格涨停背景颜色", L"T型报价表格单元格跌停背景颜色",
+    // block tab strip
+    L"板块栏背景", L"板块栏页签背景色", L"板块栏激活页签背景色", L"板块栏鼠标悬停页签背景色",
+    L"板块栏页签文字颜色", L"板块栏页签选中文字颜色", L"板块栏页签悬浮文字颜色", L"板块栏页签边框颜色",
+    L"板块栏页签分割线颜色", L"板块栏页签左边文字颜色",
+    // general
+    L"背景色", L"价格涨颜色", L"价格平颜色", L"价格跌颜色", L"名称", L"代码", L"自选股名称颜色",
+    L"上涨闪烁文字颜色", L"下跌闪烁文字颜色", L"平盘闪烁文字颜色", L"主力文字颜色", L"次主力文字颜色",
+    L"滚动条滑块颜色", L"滚动条滑块高亮颜色", L"滚动条滑块无效颜色",
+};
+
+// Text and the background it is drawn on.
+struct TextOnBackground {
+    const wchar_t* text;
+    const wchar_t* background;
+};
+
+constexpr TextOnBackground ReportTexts[] = {
+    { L"表头文字色", L"表头背景色" },
+    { L"激活表头文字色", L"表头背景色" },
+    { L"价列文字颜色", L"背景色" },
+    { L"序号列文字色", L"背景色" },
+    { L"数量金额文字颜色", L"背景色" },
+    { L"量比涨速颜色", L"背景色" },
+    { L"特殊单元文字色", L"背景色" },
+    { L"量列特殊单元文字颜色", L"背景色" },
+    { L"价列文字颜色", L"激活行背景色" },
+    { L"闪烁单元格文字色", L"闪烁单元格背景色" },
+    { L"板块栏页签文字颜色", L"板块栏页签背景色" },
+    { L"板块栏页签选中文字颜色", L"板块栏激活页签背景色" },
+    { L"板块栏页签悬浮文字颜色", L"板块栏鼠标悬停页签背景色" },
+    { L"板块栏页签左边文字颜色", L"板块栏背景" },
+};
+
+double Luminance(COLORREF c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+// The usual contrast ratio of two colours, 1 (the same) to 21 (black and white).
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class ReportShippedTheme : public zrfunctest::ZRFuncStage {
+protected:
+    ReportShippedTheme()
+    {
+        platform::SetProgramFolderForTesting(std::filesystem::path(VEKO_STAGE_BIN_DIR).wstring());
+        Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+            x = y = 96;
+            return true;
+        });
+        zrfunc::ResetThemeValuesForTesting();
+        theme = Handle<Veko::Platform::ThemeService>(new Veko::Platform::ThemeService([] { return std::wstring(); }));
+        theme->LoadThemeManager();
+        stage.registry->RegisterAPI(theme);
+    }
+    ~ReportShippedTheme() override
+    {
+        zrfunc::ResetThemeValuesForTesting();
+        stage.registry->UnregisterAPI(theme);
+        Veko::Utility::SetScreenDpiReaderForTesting(nullptr);
+        platform::SetProgramFolderForTesting(L"");
+    }
+
+    static COLORREF Colour(const wchar_t* name)
+    {
+        COLORREF c = 0;
+        EXPECT_TRUE(GetThemeColor(c, name)) << "the default theme lacks " << platform::WideToUtf8(name);
+        return c;
+    }
+
+    Handle<Veko::Platform::ThemeService> theme;
+};
+
+TEST_F(ReportShippedTheme, HasEveryColourTheReportReads)
+{
+    for (const wchar_t* name : ReportColours) Colour(name);
+}
+
+TEST_F(ReportShippedTheme, ReportTextsAreReadableOnTheirBackgrounds)
+{
+    for (const auto& pair : ReportTexts)
+        EXPECT_GE(Contrast(Colour(pair.text), Colour(pair.background)), 4.5)
+            << platform::WideToUtf8(pair.text) << " on " << platform::WideToUtf8(pair.background);
+}
+
+// The values the report's grid takes: the tab strip is no longer black on black.
+TEST_F(ReportShippedTheme, TabStripColoursReachTheReportsThemeValues)
+{
+    zrfunc::LoadThemeValues();
+    const zrfunc::QuoteThemeValues& t = zrfunc::QuoteTheme;
+    EXPECT_EQ(t.background, Colour(L"背景色"));
+    EXPECT_EQ(t.blockTabText, Colour(L"板块栏页签文字颜色"));
+    EXPECT_EQ(t.blockBarBackground, Colour(L"板块栏背景"));
+    EXPECT_GE(Contrast(t.blockTabText, t.blockTabBackground), 4.5);
+    EXPECT_GE(Contrast(t.headerText, t.headerBackground), 4.5);
+    EXPECT_NE(t.grid, t.background) << "grid lines show";
+}
+
+}  // namespace report_shipped_theme_test
