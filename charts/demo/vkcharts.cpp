@@ -54,7 +54,7 @@ void RunMessages(int ms)
     ::KillTimer(nullptr, tick);
 }
 
-// A child window whose painting is an element's: the element draws on the window's own DC.
+// A child window whose painting is an element's: the element draws on the DC it keeps.
 std::map<HWND, std::function<void()>>& PanePainters()
 {
     static std::map<HWND, std::function<void()>> painters;
@@ -82,8 +82,8 @@ HWND MakePane(HWND parent, int x, int y, int width, int height)
     if (!::GetClassInfoExW(instance, L"VkChartsPane", &existing)) {
         WNDCLASSEXW wc {};
         wc.cbSize = sizeof(wc);
-        // The elements keep the window's DC and draw on it outside WM_PAINT too.
-        wc.style = CS_OWNDC;
+        // A plain class, as the content windows have: the elements keep the window's DC from
+        // GetDC and draw on it outside WM_PAINT too.
         wc.lpfnWndProc = PaneProc;
         wc.hInstance = instance;
         wc.lpszClassName = L"VkChartsPane";

@@ -303,17 +303,19 @@ HDC KeptDc(HWND hwnd, UINT classStyle)
 // it sleeps, so that drawing through a DC that is never released still shows.
 void ReportHeldDamage()
 {
-    std::vector<DcPtr> drew;
+    // Held outside the lock: a DC released meanwhile on another thread is destroyed here, and
+    // its destructor takes the lock.
+    std::vector<DcPtr> out;
     {
         auto& list = HeldWindowDcs();
         std::lock_guard lock(list.mutex);
-        for (const auto& entry : list.out) {
-            DcPtr dc = entry.second.lock();
-            if (dc && dc->drewSinceShown.exchange(false, std::memory_order_relaxed)) drew.push_back(std::move(dc));
-        }
+        out.reserve(list.out.size());
+        for (const auto& entry : list.out)
+            if (DcPtr dc = entry.second.lock()) out.push_back(std::move(dc));
     }
-    for (const DcPtr& dc : drew)
-        if (dc->hwnd) platform::ReportWindowDamage(dc->hwnd, dc->visible);
+    for (const DcPtr& dc : out)
+        if (dc->drewSinceShown.exchange(false, std::memory_order_relaxed) && dc->hwnd)
+            platform::ReportWindowDamage(dc->hwnd, dc->visible);
 }
 
 HDC WindowDc(HWND hwnd, bool wholeWindow)

@@ -2,6 +2,9 @@
 // windows; UpdateLayeredWindow from a memory DC; ScrollDC; palettes in true colour.
 #if __has_include("platform/headless.h")
 
+#include <atomic>
+#include <thread>
+
 #include "gdi_fixture.h"
 #include "platform/headless.h"
 #include "platform/window_surface.h"
@@ -137,6 +140,25 @@ TEST_F(KeptDc, HeldPlainDcDrawsAcrossPumpsAndOutlivesItsWindow)
     EXPECT_EQ(ReleaseDC(top, held), 1);
     platform::ReportHeldDcDamage();
     EXPECT_EQ(ReleaseDC(top, held), 0) << "released once";
+}
+
+// Another thread takes and releases DCs of the window while the UI thread tells the display
+// what held DCs drew: a DC released meanwhile goes without a hang.
+TEST_F(KeptDc, DcsReleasedOnAnotherThreadWhileHeldDamageIsToldGoCleanly)
+{
+    HWND top = Make(L"KeptDcPlain", WS_POPUP | WS_VISIBLE, 10, 10, 40, 40);
+    std::atomic<bool> done { false };
+    std::thread drawer([&] {
+        for (int i = 0; i < 3000; ++i) {
+            HDC dc = GetDC(top);
+            FillRed(dc, 4, 4);
+            ReleaseDC(top, dc);
+        }
+        done = true;
+    });
+    while (!done) platform::ReportHeldDcDamage();
+    drawer.join();
+    EXPECT_EQ(hl::CaptureWindow(top).at(1, 1), kRed);
 }
 
 // A 40 x 40 premultiplied DIB: an opaque green centre in a ring of alpha 0x40 white.
