@@ -109,8 +109,10 @@ void CWMultiStockCombo::BuildStockList(bool notify, bool useSaved)
         m_navStocks = m_stocks;
     }
 
-    // So that ShowPage with the saved index as its step starts exactly there.
-    if (saved > 0) m_firstIndex = 0;
+    // So that ShowPage with the start as its step starts exactly there. A rebuild that shows
+    // no page (an Active state) keeps the page the cells show.
+    const bool shows = notify || useSaved;
+    if (saved > 0 && shows) m_firstIndex = 0;
     const int total = static_cast<int>(m_stocks.size());
     if (m_activeStock.MarketID < 0 && saved < total) {
         m_activeStock = m_stocks[static_cast<size_t>(saved)];
@@ -126,14 +128,14 @@ void CWMultiStockCombo::BuildStockList(bool notify, bool useSaved)
             for (int i = 0; i < m_cellCount && page + i < total; ++i) {
                 if (m_stocks[static_cast<size_t>(page + i)] != m_activeStock) continue;
                 start = page;
-                m_firstIndex = 0;
+                if (shows) m_firstIndex = 0;
                 matched = true;
                 break;
             }
         }
         if (!matched) start = saved;
     }
-    if (notify || useSaved) ShowPage(MultiCycleView() ? 0 : start, true);
+    if (shows) ShowPage(MultiCycleView() ? 0 : start, true);
 }
 
 void CWMultiStockCombo::ShowPage(int delta, bool subscribeNow)

@@ -235,6 +235,21 @@ TEST_F(BlocksTest, SavedPagesAndStocksThatDoNotFitFallBackToTheListsStart)
     }
 }
 
+TEST_F(BlocksTest, AnActiveStateRebuildsTheListButKeepsThePageTheCellsShow)
+{
+    Block(L"B1", Stocks(10));
+    Json::Value data = Member(L"ActiveBlock", L"B1");
+    data[L"VIEW_PAGE"] = 4;
+    auto& made = Window(L"MultiVekoTrend", data);
+    made.DoCommand(L"NewParam", {});
+    ASSERT_EQ(made.m_firstIndex, 4);
+    made.DoCommand(L"UpdateState", { { L"State", L"Active" } });
+    EXPECT_EQ(made.m_firstIndex, 4);
+    made.ShowPage(made.m_cellCount, true);
+    EXPECT_EQ(made.m_firstIndex, 8);
+    EXPECT_EQ(made.m_shownStocks.size(), 2u);
+}
+
 TEST_F(BlocksTest, SteppingThroughTheStocksWrapsAtBothEndsAndAnUnknownStockStartsAtTheFirst)
 {
     auto& made = Window(L"MultiVekoTrend", Json::Value(Json::objectValue));
