@@ -4,6 +4,8 @@
 // saved state that does not fit.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "combo_blocks.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -298,7 +300,11 @@ TEST_F(BlocksTest, ChoosingABlockSavesItAndShowsItsFirstPage)
     made.DoCommand(L"NewParam", {});
     made.ShowPage(4, true);
     ASSERT_EQ(made.m_firstIndex, 4);
-    made.SetActiveBlock(L"B2");
+    {
+        // A cell calling back into the window while the list is rebuilt holds the lock already.
+        const std::lock_guard guard(made.m_lock);
+        made.SetActiveBlock(L"B2");
+    }
     EXPECT_EQ(UnitData(L"P")[L"ActiveBlock"], L"B2");
     EXPECT_EQ(made.m_activeBlock, L"B2");
     EXPECT_EQ(made.m_stocks.size(), 9u);
