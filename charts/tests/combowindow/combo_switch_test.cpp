@@ -193,6 +193,24 @@ TEST_F(ComboSwitchTest, EscapeInAMaximisedSimpleCellRestoresIt)
     EXPECT_TRUE(holder.restores.empty());
 }
 
+TEST_F(ComboSwitchTest, MaximisingASimpleCellRebuildsItsPage)
+{
+    CWWndCombo& window = Page(L"VekoKLine", L"{\"Simple\": true}");
+    const std::size_t made = world.windows->creations.size();
+    window.DoCommand(L"MaximizeEvent", { { L"State", L"MAX" } });
+    EXPECT_TRUE(window.m_maximized);
+    ASSERT_GT(world.windows->creations.size(), made);
+    EXPECT_EQ(world.windows->creations.back().params.at(L"EnableSimple"), L"false");
+    EXPECT_EQ(world.windows->creations.back().params.count(L"Simple"), 0u) << "maximised: the full windows";
+    EXPECT_TRUE(window.m_enableChangeCW);
+
+    const std::size_t maximised = world.windows->creations.size();
+    window.DoCommand(L"MaximizeEvent", { { L"State", L"Normal" } });
+    EXPECT_FALSE(window.m_maximized);
+    ASSERT_GT(world.windows->creations.size(), maximised);
+    EXPECT_EQ(world.windows->creations.back().params.at(L"Simple"), L"true");
+}
+
 TEST_F(ComboSwitchTest, EscapeInAMaximisedPageOfItsOwnOnlyRestores)
 {
     Units(L"{}");
