@@ -28,7 +28,7 @@ protected:
     POINT Neutral() const { return POINT { m_frame.rect.left + 990, m_frame.rect.top + 440 }; }
 
     // The windows the last step left open, other than the frame and tips that close by
-    // themselves.
+    // themselves (menus are typed as menus: one left open takes the next click).
     std::vector<XTopLevel> Leftovers() const
     {
         std::vector<XTopLevel> left;
