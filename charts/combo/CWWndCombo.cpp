@@ -15,6 +15,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/data/StockListUnit.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -144,7 +145,7 @@ void CWWndCombo::InitFromParams(const TextMap& params)
         combodata::SetMember(m_persistentUnit, L"LinkageGroup", Json::Value(m_linkageGroup));
     }
     if (Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">())
-        SwitchLayout(combodata::Param(params, L"Type"), params);
+        SwitchLayout(params, combodata::Param(params, L"Type"));
 }
 
 void CWWndCombo::ReadUserData(const Json::Value& persistent)
@@ -164,19 +165,19 @@ void CWWndCombo::PreDestroy(const TextMap& params)
     if (const auto transient = GetTransientDataUnit(0)) {
         Json::Value* data = transient->Lock();
         if (data && data->isObject() && data->isMember(L"Stocks")) {
-            const Json::Value& stocks = (*data)[L"Stocks"];
-            const std::int64_t number = stocks.isIntegral() ? stocks.asInt64() : 0;
-            if (number != 0) {
-                // Only a list this window handed out is its to free.
-                if (number == m_ownStocksNumber) {
-                    m_ownStocks.reset();
-                    m_ownStocksNumber = 0;
-                }
+            const Json::Value stocks = (*data)[L"Stocks"];
+            // A list's key: the list goes with the cell's windows. Other numbers are only
+            // cleared; other texts are nobody's list here and stay.
+            if (IsStockListUnit(stocks)) {
+                DropStockListUnit(stocks);
+                (*data)[L"Stocks"] = 0;
+            } else if (stocks.isIntegral() && stocks.asInt64() != 0) {
                 (*data)[L"Stocks"] = 0;
             }
         }
         transient->Unlock();
     }
+    m_ownStocksKey.clear();
     if (m_pUI) m_pUI->m_owner = ContentWindowHandle();
     RemoveLinkageAcceptor(m_leftTopWindow);
     RemoveLinkageAcceptor(m_rightWindow);

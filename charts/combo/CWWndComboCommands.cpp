@@ -78,7 +78,7 @@ void CWWndCombo::OnMaximizeEvent(const TextMap& params)
     const bool enableChange = m_enableChangeCW;
     m_enableChangeCW = true;
     if (state == L"MAX" || state == L"Normal")
-        ApplyPageType(GetType(), { { L"EnableSimple", state == L"MAX" ? L"false" : L"true" } });
+        ApplyPageType({ { L"EnableSimple", state == L"MAX" ? L"false" : L"true" } }, GetType());
     m_enableChangeCW = enableChange;
 }
 
@@ -185,9 +185,3 @@ void CWWndCombo::SaveUndoRedoLists()
     }
     transient->Unlock();
 }
-
-void CWWndCombo::SwitchLayout(const std::wstring&, const TextMap&) {}
-
-void CWWndCombo::ApplyPageType(const std::wstring&, const TextMap&) {}
-
-void CWWndCombo::ApplyStockChange(const Json::Value&) {}

@@ -196,17 +196,6 @@ void CWMultiStockCombo::InitParams(const TextParams& params)
     }
 }
 
-bool CWMultiStockCombo::GetPageInfo(int& page, int& pages) const
-{
-    if (m_stocks.empty() || m_cellCount == 0) return false;
-    const std::vector<std::wstring>* cycles = m_pUI && m_pUI->m_multiCycle ? CycleList() : nullptr;
-    const int total = m_pUI && m_pUI->m_multiCycle ? (cycles ? static_cast<int>(cycles->size()) : 0)
-                                                   : static_cast<int>(m_stocks.size());
-    pages = (total - 1 + m_cellCount) / m_cellCount;
-    page = m_firstIndex / m_cellCount;
-    return true;
-}
-
 const std::vector<std::wstring>* CWMultiStockCombo::CycleList() const
 {
     const auto found = m_multiCycleIndex.find(m_cellCount);
@@ -215,12 +204,12 @@ const std::vector<std::wstring>* CWMultiStockCombo::CycleList() const
 
 Json::Value CWMultiStockCombo::Do(const Json::Value&) { return Json::Value(); }
 
-bool CWMultiStockCombo::BuildLayout(const TextParams&, const std::wstring&) { return false; }
-void CWMultiStockCombo::SetActiveCell(int) {}
 bool CWMultiStockCombo::OnKeyDown(UINT) { return false; }
 bool CWMultiStockCombo::OnPageKeyUp(UINT) { return false; }
 int CWMultiStockCombo::OnWheel(short, POINT) { return 0; }
 void CWMultiStockCombo::OnQueuedMsg(int, const Json::Value&) {}
+void CWMultiStockCombo::ChangeViewCycle(const Json::Value&) {}
+bool CWMultiStockCombo::UndoView(TextMap&) { return false; }
 
 Veko::Kernel::ContentWindow* MakeMultiStockCombo(const Veko::Interface::ContentWindowParams& params)
 {

@@ -8,7 +8,6 @@
 #include "charts/element/TextGraph.h"
 #include "charts/element/UnitStrip.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
-#include "charts/infopanels/ProductKindText.h"
 #include "controls/CustomTab.h"
 #include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -21,6 +20,7 @@
 #include "sdk/quote/DataKey.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
+#include "sdk/quote/MarketCategory.h"
 
 using Veko::Interface::BaseQuoteDataSvcI;
 using Veko::Interface::GlobalOptionSvcI;
@@ -425,7 +425,7 @@ void CItemInfoGraph::OnCentreNotice(std::uint32_t msgId, Json::Value* array)
         RedrawPanel();
         Invalidate();
         if (bottomTab == L"委") {
-            const std::wstring kind = GetProductKindText(stock);
+            const std::wstring kind = Veko::GetMarketCategoryName(stock);
             if (kind == L"外盘" || kind == L"期货") HideTradeWindow();
             ShowLockNotice(L"交易已锁定，请点此解锁", 1);
         }

@@ -14,20 +14,7 @@ constexpr int KLineCursorSize = 32;
 constexpr std::uint32_t KLineCursorBlack = 0xFF000000;
 constexpr std::uint32_t KLineCursorWhite = 0xFFFFFFFF;
 
-platform::PixelBuffer KLineCursorBlank()
-{
-    platform::PixelBuffer picture;
-    picture.width = KLineCursorSize;
-    picture.height = KLineCursorSize;
-    picture.pixels.assign(static_cast<std::size_t>(KLineCursorSize * KLineCursorSize), 0);
-    return picture;
-}
-
-void KLineCursorPut(platform::PixelBuffer& p, int x, int y, std::uint32_t colour)
-{
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-    p.pixels[static_cast<std::size_t>(y * p.width + x)] = colour;
-}
+platform::PixelBuffer KLineCursorBlank() { return platform::PixelBuffer::Transparent(KLineCursorSize, KLineCursorSize); }
 
 // A filled shape with a black rim one pixel wide around its white inside.
 template <class Inside>
@@ -37,7 +24,7 @@ void KLineCursorShape(platform::PixelBuffer& p, Inside inside)
         for (int x = 0; x < p.width; ++x) {
             if (!inside(x, y)) continue;
             const bool rim = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            KLineCursorPut(p, x, y, rim ? KLineCursorBlack : KLineCursorWhite);
+            p.set(x, y, rim ? KLineCursorBlack : KLineCursorWhite);
         }
 }
 
@@ -64,8 +51,8 @@ platform::PixelBuffer KLineCursorCross(bool withTag, bool withPlus)
         const int grow = pass == 0 ? 1 : 0;
         for (int along = 2 - grow; along <= 29 + grow; ++along)
             for (int side = -grow; side <= grow; ++side) {
-                KLineCursorPut(p, along, 15 + side, colour);
-                KLineCursorPut(p, 15 + side, along, colour);
+                p.set(along, 15 + side, colour);
+                p.set(15 + side, along, colour);
             }
     }
     // The price tag: a small box at the lower right; an order adds a plus inside it.
@@ -74,7 +61,7 @@ platform::PixelBuffer KLineCursorCross(bool withTag, bool withPlus)
             for (int x = 20; x <= 30; ++x) {
                 const bool rim = y == 20 || y == 28 || x == 20 || x == 30;
                 const bool plus = withPlus && ((y == 24 && x >= 22 && x <= 28) || (x == 25 && y >= 22 && y <= 26));
-                KLineCursorPut(p, x, y, rim || plus ? KLineCursorBlack : KLineCursorWhite);
+                p.set(x, y, rim || plus ? KLineCursorBlack : KLineCursorWhite);
             }
     return p;
 }

@@ -75,7 +75,5 @@ std::wstring GetProductCode(const Veko::Utility::Handle<Veko::Interface::BaseQuo
                             const Veko::STKPTR& contract);
 // The text without its trailing decimal digits ("螺纹钢2110" -> "螺纹钢").
 std::wstring StripTrailingDigits(const std::wstring& text);
-// "证券", "期货", "个股期权", "外盘" or "黄金" by the contract's market group; empty when none fits.
-std::wstring GetMarketCategoryName(const Veko::STKPTR& contract);
 
 }  // namespace zrfunc

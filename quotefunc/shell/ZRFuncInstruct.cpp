@@ -23,6 +23,7 @@
 #include "sdk/quote/STKPTR.h"
 #include "sdk/util/JsonConvert.h"
 #include "sdk/window/ContentWindowI.h"
+#include "sdk/quote/MarketCategory.h"
 #include "shell/HiddenContractStore.h"
 #include "shell/QuoteOptions.h"
 
@@ -271,7 +272,7 @@ static void ZRFuncInstructPointTrade()
             return;
         }
     }
-    const std::wstring category = GetMarketCategoryName(key);
+    const std::wstring category = Veko::GetMarketCategoryName(key);
     if (category.empty()) return;
     if (!CheckTradeLogin(key)) {
         PromptTradeLogin(key);

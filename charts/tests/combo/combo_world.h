@@ -91,9 +91,28 @@ public:
     using CWMultiStockCombo::CWMultiStockCombo;
     std::vector<int> activated;
     std::vector<std::pair<int, Json::Value>> queued;
+    std::vector<Json::Value> done, cycleChanges;
+    int undos { 0 };
+    // The window's own SetActiveCell runs too.
+    bool activeCellThrough { false };
 
-    void SetActiveCell(int index) override { activated.push_back(index); }
+    void SetActiveCell(int index) override
+    {
+        activated.push_back(index);
+        if (activeCellThrough) CWMultiStockCombo::SetActiveCell(index);
+    }
     void OnQueuedMsg(int number, const Json::Value& value) override { queued.emplace_back(number, value); }
+    Json::Value Do(const Json::Value& input) override
+    {
+        done.push_back(input);
+        return Json::Value();
+    }
+    void ChangeViewCycle(const Json::Value& command) override { cycleChanges.push_back(command); }
+    bool UndoView(TextMap&) override
+    {
+        ++undos;
+        return true;
+    }
 };
 
 class ComboTest : public testing::Test {

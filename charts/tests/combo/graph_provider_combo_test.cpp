@@ -32,7 +32,7 @@ TEST_F(ComboTest, TheComponentsProviderMakesTheWindowAndItsCellsThroughTheMakers
     EXPECT_EQ(made->m_cellCount, 2);
     EXPECT_TRUE(made->m_showInfo);
 
-    ASSERT_TRUE(made->CreateCells({ { L"Left", L"TrendChart" }, { L"Right", L"ItemInfo" } }));
+    // Construction built the view's cells.
     ASSERT_EQ(made->m_cells.size(), 2u);
     for (const auto& cell : made->m_cells) {
         auto* chart = dynamic_cast<MadeWindow*>(cell.chart.get());

@@ -148,8 +148,12 @@ TEST_F(ComboTest, AMultiCycleWindowMakesItsChartTypesByTheCycleListAndSetsTheCyc
     ASSERT_EQ(made.m_cells.size(), 4u);
     const std::vector<std::wstring> types { L"TrendChart", L"KLineChart", L"TrendChart", L"TrendChart" };
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(made.m_cells[i].chart->GetType(), types[i]) << i;
-    // The cycle command comes with the view type the builder sets.
-    EXPECT_TRUE(CallsOf(made.m_cells[1].chart, L"Do").empty());
+    // The view builder of construction set the cycle of the K-line cell, and of it only.
+    const auto built = CallsOf(made.m_cells[1].chart, L"Do");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].json[L"Cycle2"], L"KLine_Day");
+    for (size_t i : { 0, 2, 3 }) EXPECT_TRUE(CallsOf(made.m_cells[i].chart, L"Do").empty()) << i;
+    Kit().ClearCalls();
 
     made.ChangeCellCycle(1, made.m_cells[1].chart);
     const auto commands = CallsOf(made.m_cells[1].chart, L"Do");

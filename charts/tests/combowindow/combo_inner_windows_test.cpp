@@ -20,7 +20,8 @@ protected:
 TEST_F(ComboInnerWindowsTest, MakesBothWindowsWithTheCellsData)
 {
     Units(L"{}");
-    TextMap params = Params();
+    // The kit has no "TrendChart": the page type itself makes nothing.
+    TextMap params = Params(L"VekoTrend");
     params[L"InChildFrame"] = L"2";
     CWWndCombo& window = Make(params);
     window.SetLinkGroup(3);
@@ -51,7 +52,8 @@ TEST_F(ComboInnerWindowsTest, MakesBothWindowsWithTheCellsData)
 TEST_F(ComboInnerWindowsTest, SimpleModeMakesTheMainWindowAnewAndKeepsThePanel)
 {
     Units(L"{\"Simple\": true}");
-    CWWndCombo& window = Make(Params());
+    // The kit has no "TrendChart": the page type itself makes nothing.
+    CWWndCombo& window = Make(Params(L"VekoTrend"));
     ASSERT_TRUE(window.SetInnerWindows({ { L"LeftTop", L"KLineChart" }, { L"Right", L"ItemInfo" } }));
     EXPECT_EQ(world.windows->creations[0].params.at(L"Simple"), L"true");
     const ContentWindowHandle oldLeft = window.m_leftTopWindow;
@@ -135,13 +137,14 @@ TEST_F(ComboInnerWindowsTest, WindowQueriesReadTheInnerWindowsParameters)
     dbop.param = Parse(L"{\"DBOP\": 1}");
     world.library->Kit().SetScript(L"DbopPanel", dbop);
     Units(L"{}");
-    CWWndCombo& listOnly = Make(Params());
+    CWWndCombo& listOnly = Make(Params(L"VekoTrend"));
     EXPECT_TRUE(listOnly.IsGraphWindow()) << "only the mini quote list";
     EXPECT_FALSE(listOnly.HasDbopWindow());
     CWWndCombo& report = Make(Params(L"VekoReport"));
     EXPECT_FALSE(report.IsGraphWindow()) << "nothing at all";
 
-    CWWndCombo& window = Make(Params());
+    // The kit has no "TrendChart": the page type itself makes nothing.
+    CWWndCombo& window = Make(Params(L"VekoTrend"));
     window.SetInnerWindows({ { L"LeftTop", L"Graph" }, { L"Right", L"ItemInfo" } });
     EXPECT_TRUE(window.IsGraphWindow());
     EXPECT_FALSE(window.HasDbopWindow());
@@ -173,7 +176,8 @@ TEST_F(ComboInnerWindowsTest, ParentReachesEveryPart)
 TEST_F(ComboInnerWindowsTest, WithoutTheServiceNothingIsMade)
 {
     Units(L"{}");
-    CWWndCombo& window = Make(Params());
+    // The kit has no "TrendChart": the page type itself makes nothing.
+    CWWndCombo& window = Make(Params(L"VekoTrend"));
     world.stage.stage.registry->UnregisterAPI(world.windows);
     EXPECT_FALSE(window.SetInnerWindows({ { L"LeftTop", L"KLineChart" } }));
     world.stage.stage.registry->RegisterAPI(world.windows);

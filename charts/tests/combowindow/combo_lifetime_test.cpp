@@ -1,5 +1,6 @@
 // Tear-down of the combined window: what PreDestroy leaves, and freeing once the page lets go.
 #include "combo_world.h"
+#include "sdk/data/StockListUnit.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace combo_lifetime_test {
@@ -88,16 +89,22 @@ TEST_F(ComboLifetimeTest, StockListNumberInTheTransientData)
     }
 }
 
-TEST_F(ComboLifetimeTest, OwnStockListIsFreed)
+TEST_F(ComboLifetimeTest, SharedStockListGoesWithTheWindow)
 {
-    Units(L"{}", L"{\"Stocks\": 99}");
+    const std::wstring key = SaveStockListUnit({ Veko::STKPTR(1, L"A"), Veko::STKPTR(1, L"B") });
+    Units(L"{}", L"{\"Stocks\": \"" + key + L"\"}");
     Window window(new CWWndCombo(Params()));
-    window->m_ownStocks = std::make_unique<std::vector<Veko::STKPTR>>(3);
-    window->m_ownStocksNumber = 99;
+    window->m_ownStocksKey = key;
     window->PreDestroy({});
-    EXPECT_EQ(window->m_ownStocks, nullptr);
-    EXPECT_EQ(window->m_ownStocksNumber, 0);
+    EXPECT_TRUE(window->m_ownStocksKey.empty());
     EXPECT_EQ(transient->GetData()[L"Stocks"], Json::Value(0));
+    EXPECT_FALSE(world.stage.stage.container->GetService(key)) << "the list is unregistered";
+    // A key of the cell's own data is no list: it stays, and so does the unit.
+    Units(L"{}", L"{\"Stocks\": \"" + persistentId + L"\"}");
+    Window other(new CWWndCombo(Params()));
+    other->PreDestroy({});
+    EXPECT_EQ(transient->GetData()[L"Stocks"].asString(), persistentId);
+    EXPECT_TRUE(world.stage.stage.container->GetService(persistentId));
 }
 
 }  // namespace combo_lifetime_test

@@ -26,6 +26,8 @@
 #include "sdk/util/DpiScale.h"
 #include "RecordingServices.h"
 #include "testing/ChartTheme.h"
+#include "testing/TrendServiceFakes.h"
+#include "../layers/KnownBondOptions.h"
 
 namespace combo_world {
 
@@ -58,6 +60,68 @@ inline void SetDpi(int dpi)
     });
 }
 
+// Blocks by identity.
+class ComboQuotes : public chartstest::TrendQuotes {
+public:
+    BlockHandle FindBlock(std::wstring blockId) override
+    {
+        const auto found = blocks.find(blockId);
+        return found == blocks.end() ? BlockHandle() : found->second;
+    }
+    void AddBlock(const std::wstring& id, const std::vector<Veko::STKPTR>& stocks)
+    {
+        BlockHandle block(new Veko::Block);
+        block->SetIdentity(id);
+        block->SetStocks(stocks);
+        blocks[id] = block;
+    }
+    std::map<std::wstring, BlockHandle> blocks;
+};
+
+// A stock's own block by kind (system blocks only, any block); the default-stock resolution
+// records its calls and answers `resolved` and `resolvedBlock` when set.
+class ComboAdvance : public chartstest::NullAdvanceData {
+public:
+    std::wstring GetStockBlockName(const STKPTR& stock, bool systemOnly) override
+    {
+        const auto& names = systemOnly ? systemBlocks : anyBlocks;
+        const auto found = names.find(stock);
+        return found == names.end() ? std::wstring() : found->second;
+    }
+    std::int8_t GetStockBlockValue(STKPTR& stock, std::wstring& blockId, bool, std::int32_t) override
+    {
+        ++resolutions;
+        if (resolved.MarketID >= 0) stock = resolved;
+        if (!resolvedBlock.empty()) blockId = resolvedBlock;
+        return 1;
+    }
+    void Reset()
+    {
+        systemBlocks.clear();
+        anyBlocks.clear();
+        resolved = STKPTR();
+        resolvedBlock.clear();
+        resolutions = 0;
+    }
+    std::map<STKPTR, std::wstring> systemBlocks;
+    std::map<STKPTR, std::wstring> anyBlocks;
+    STKPTR resolved;
+    std::wstring resolvedBlock;
+    int resolutions { 0 };
+};
+
+// Options and their underlyings.
+class ComboOptions : public layerstest::KnownBondOptions {
+public:
+    bool IsOption(const STKPTR& stock) override { return subjects.count(stock) != 0; }
+    std::shared_ptr<STKPTR> GetSubjectStock(const STKPTR& option) override
+    {
+        const auto found = subjects.find(option);
+        return found == subjects.end() ? nullptr : std::make_shared<STKPTR>(found->second);
+    }
+    std::map<STKPTR, STKPTR> subjects;
+};
+
 struct World {
     World()
     {
@@ -68,7 +132,7 @@ struct World {
         for (const wchar_t* font : { L"Mini行情列表名称", L"Mini行情列表数字", L"表头字体", L"通用更小汉字", L"报表页签字体" })
             stage.Font(font, L"DejaVu Sans", 12);
         for (const auto& service : std::initializer_list<Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>> {
-                 windows, activities, instructions })
+                 windows, activities, instructions, quotes, advance, options, frame })
             stage.stage.registry->RegisterAPI(service);
         GetWndMsgAgent();
         GetUIPropertyMgr();
@@ -79,6 +143,10 @@ struct World {
     Veko::Utility::Handle<frametest::RecordingContentWindowSvc> windows { new frametest::RecordingContentWindowSvc };
     Veko::Utility::Handle<frametest::RecordingActivityMgr> activities { new frametest::RecordingActivityMgr };
     Veko::Utility::Handle<frametest::RecordingInstructSvc> instructions { new frametest::RecordingInstructSvc };
+    Veko::Utility::Handle<ComboQuotes> quotes { new ComboQuotes };
+    Veko::Utility::Handle<ComboAdvance> advance { new ComboAdvance };
+    Veko::Utility::Handle<ComboOptions> options { new ComboOptions };
+    Veko::Utility::Handle<frametest::FakeUIFrame> frame { new frametest::FakeUIFrame };
     std::unique_ptr<frametest::TestWindowsLibrary> library;
 };
 
@@ -123,6 +191,9 @@ protected:
         world.library->Kit().Reset();
         for (const wchar_t* type : { L"KLineChart", L"ItemInfo", L"ReportChart" }) world.library->Kit().SetScript(type, {});
         world.instructions->executed.clear();
+        world.quotes->blocks.clear();
+        world.advance->Reset();
+        world.options->subjects.clear();
         world.stage.stage.centre->calls.clear();
         world.stage.options->tree = Parse(L"{\"行情配置\": {}}");
         GetUIPropertyMgr()->settings.infoWindowLeft = false;
@@ -209,6 +280,22 @@ protected:
         return (std::uint32_t(GetRValue(colour)) << 16) | (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
     }
     std::vector<Json::Value> Posts(std::uint32_t msgId) { return world.stage.Posts(msgId); }
+    // The texts of the notices shown ("FlushMSGBox"), in order.
+    std::vector<std::wstring> Notices()
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& executed : world.instructions->executed)
+            if (executed.name == L"FlushMSGBox") texts.push_back(executed.params.at(L"内容"));
+        return texts;
+    }
+    // The linkage activities handed to the activity manager.
+    std::vector<Json::Value> Activities()
+    {
+        std::vector<Json::Value> records;
+        for (const auto& call : world.activities->calls)
+            if (call.operation == "DoActivity") records.push_back(call.record);
+        return records;
+    }
     // Delivers a message to the window's companion as the agent's customer window does.
     void ToCompanion(CWWndCombo& window, UINT message, LPARAM lParam)
     {

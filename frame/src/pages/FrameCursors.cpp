@@ -13,20 +13,7 @@ constexpr int Size = 32;
 constexpr std::uint32_t Black = 0xFF000000;
 constexpr std::uint32_t White = 0xFFFFFFFF;
 
-platform::PixelBuffer Blank()
-{
-    platform::PixelBuffer picture;
-    picture.width = Size;
-    picture.height = Size;
-    picture.pixels.assign(static_cast<std::size_t>(Size * Size), 0);
-    return picture;
-}
-
-void Put(platform::PixelBuffer& p, int x, int y, std::uint32_t colour)
-{
-    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
-    p.pixels[static_cast<std::size_t>(y * p.width + x)] = colour;
-}
+platform::PixelBuffer Blank() { return platform::PixelBuffer::Transparent(Size, Size); }
 
 // A double-headed arrow through the middle with a bar across it, black with a white rim;
 // `upDown` false points left and right (over a vertical bar), true up and down.
@@ -35,9 +22,9 @@ platform::PixelBuffer BarCursor(bool upDown)
     platform::PixelBuffer p = Blank();
     const auto put = [&](int along, int side, std::uint32_t colour) {
         if (upDown)
-            Put(p, 16 + side, along, colour);
+            p.set(16 + side, along, colour);
         else
-            Put(p, along, 16 + side, colour);
+            p.set(along, 16 + side, colour);
     };
     for (int pass = 0; pass < 2; ++pass) {
         const std::uint32_t colour = pass == 0 ? White : Black;
@@ -60,9 +47,9 @@ platform::PixelBuffer DragCursor()
 {
     platform::PixelBuffer p = Blank();
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x <= y / 2 + 1 && x < 10; ++x) Put(p, x, y, x == 0 || x == y / 2 + 1 || y == 15 ? Black : White);
+        for (int x = 0; x <= y / 2 + 1 && x < 10; ++x) p.set(x, y, x == 0 || x == y / 2 + 1 || y == 15 ? Black : White);
     for (int y = 18; y < 30; ++y)
-        for (int x = 8; x < 24; ++x) Put(p, x, y, y == 18 || y == 29 || x == 8 || x == 23 ? Black : White);
+        for (int x = 8; x < 24; ++x) p.set(x, y, y == 18 || y == 29 || x == 8 || x == 23 ? Black : White);
     return p;
 }
 

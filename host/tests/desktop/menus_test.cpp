@@ -73,7 +73,8 @@ TEST_P(MenusOnTheDesktop, EscapeClosesASlidMenuAndLeavesNothingBehind)
     EXPECT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(2).has_value(); })) << DescribeWindows();
 }
 
-// A page cell's context menu and its sub-menu show their items the moment they are mapped.
+// A page cell's context menu and its sub-menu show their items the moment they are mapped, and
+// the desktop is told they are menus (not tips, which close by themselves).
 TEST_P(MenusOnTheDesktop, ContextMenusArePaintedWhenTheyShow)
 {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -83,6 +84,7 @@ TEST_P(MenusOnTheDesktop, ContextMenusArePaintedWhenTheyShow)
     const auto shown = WaitNew(before);
     ASSERT_TRUE(shown) << DescribeWindows();
     EXPECT_LT(BlackShare(shown->rect), 0.5) << DescribeWindows();
+    EXPECT_EQ(shown->type, "_NET_WM_WINDOW_TYPE_POPUP_MENU") << DescribeWindows();
     const auto menu = Settled(shown->xid);
     ASSERT_TRUE(menu) << DescribeWindows();
     // The first item opens its sub-menu.
@@ -91,6 +93,7 @@ TEST_P(MenusOnTheDesktop, ContextMenusArePaintedWhenTheyShow)
     const auto sub = WaitNew(withMenu);
     ASSERT_TRUE(sub) << DescribeWindows();
     EXPECT_LT(BlackShare(sub->rect), 0.5) << DescribeWindows();
+    EXPECT_EQ(sub->type, "_NET_WM_WINDOW_TYPE_POPUP_MENU") << DescribeWindows();
     // Escape closes one level at a time.
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == sub->xid; })) << DescribeWindows();

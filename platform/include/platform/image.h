@@ -17,6 +17,20 @@ struct PixelBuffer {
 
     bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Pictures drawn in code (cursors): a point outside the picture is left out.
+    void set(int x, int y, std::uint32_t colour)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<size_t>(y) * width + x] = colour;
+    }
+    // Every pixel transparent.
+    static PixelBuffer Transparent(int w, int h)
+    {
+        PixelBuffer picture;
+        picture.width = w;
+        picture.height = h;
+        picture.pixels.assign(static_cast<size_t>(w > 0 && h > 0 ? w * h : 0), 0);
+        return picture;
+    }
 };
 
 enum class ImageFormat { Png, Bmp, Jpeg };

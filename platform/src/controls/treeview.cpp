@@ -123,6 +123,9 @@ void Update(HWND hwnd, Tree& t)
 {
     const int count = static_cast<int>(VisibleItems(t).size());
     const bool scrolls = !(StyleOf(hwnd) & TVS_NOSCROLL);
+    // Rows are never scrolled sideways: a horizontal bar that the creation style asked for is
+    // hidden, as Windows hides it while the rows fit, rather than shown with nothing to move.
+    if (StyleOf(hwnd) & WS_HSCROLL) ShowScrollBar(hwnd, SB_HORZ, FALSE);
     ShowScrollBar(hwnd, SB_VERT, scrolls && count > PageRows(hwnd, t));
     const int page = std::max(1, PageRows(hwnd, t));
     t.top = std::clamp(t.top, 0, std::max(0, count - page));

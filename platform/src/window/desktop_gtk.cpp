@@ -11,6 +11,7 @@
 #include "platform/bitmap_pixels.h"
 #include "platform/wingdi.h"
 #include "platform/window_surface.h"
+#include "platform/winmenu.h"
 #include "user_state.h"
 
 #if defined(VEKO_HAVE_GTK3)
@@ -345,6 +346,7 @@ struct Snapshot {
     DWORD exStyle { 0 };
     bool show { false };
     bool popup { false };
+    bool menu { false };        // a tracked pop-up menu's window
     bool pixelShape { false };  // shape from the pixels (layered, no compositor)
     double opacity { 1.0 };     // LWA_ALPHA, through the compositor
     cairo_region_t* shape { nullptr };
@@ -432,8 +434,10 @@ TopWindow& MakeTop(const Snapshot& s)
     }
     gtk_widget_set_app_paintable(tw.window, TRUE);
     if (s.popup) {
-        gtk_window_set_type_hint(GTK_WINDOW(tw.window), (s.exStyle & WS_EX_TOOLWINDOW) ? GDK_WINDOW_TYPE_HINT_TOOLTIP
-                                                                                      : GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+        // A menu's window is a tool window on Windows too; it is still a menu to the desktop
+        // (and to anyone asking what is open).
+        const bool tip = (s.exStyle & WS_EX_TOOLWINDOW) && !s.menu;
+        gtk_window_set_type_hint(GTK_WINDOW(tw.window), tip ? GDK_WINDOW_TYPE_HINT_TOOLTIP : GDK_WINDOW_TYPE_HINT_POPUP_MENU);
     } else {
         const bool dialog = (s.style & WS_POPUP) && s.owner;
         gtk_window_set_type_hint(GTK_WINDOW(tw.window), dialog ? GDK_WINDOW_TYPE_HINT_DIALOG : GDK_WINDOW_TYPE_HINT_NORMAL);
@@ -567,6 +571,7 @@ void SyncWindows()
             snap.show = (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && w->rcWindow.right > w->rcWindow.left &&
                         w->rcWindow.bottom > w->rcWindow.top;
             snap.popup = w->shownWithoutActivation || (w->exStyle & WS_EX_NOACTIVATE);
+            snap.menu = w->cls && w->cls->name == WC_MENU_POPUP;
             if (w->shape) snap.shape = cairo_region_copy(w->shape);
             // A layered image (UpdateLayeredWindow) carries per-pixel alpha; without a
             // compositor that and the colour key only shape the window.

@@ -370,8 +370,11 @@ void DrainEvents()
         d.events.pop_front();
         // As on Windows, input is taken one press at a time: the keys after a click go to the
         // window the click focused, so the rest waits until the thread has handled this one.
-        const bool press = e.kind == Event::KeyInput || e.kind == Event::ImeCommit ||
-                           (e.kind == Event::MouseInput && e.mouseKind != kMove);
+        // The window core aims mouse input when it is handed over, Windows when the thread
+        // takes it: a move is handled before what follows it is handed over, or a press right
+        // after it would go to a capture that the move's handling lets go (a status-bar item
+        // holds the pointer only while it is over it).
+        const bool press = e.kind == Event::KeyInput || e.kind == Event::ImeCommit || e.kind == Event::MouseInput;
         switch (e.kind) {
         case Event::MouseInput: InjectMouse(e.pt, e.mouseKind, e.button, e.wheel); break;
         case Event::KeyInput: HandleKey(e); break;

@@ -281,6 +281,36 @@ TEST_F(TreeViewTest, BadInputGetsWindowsAnswers)
     hl::PumpUntilIdle();
 }
 
+// Created with both bars, as dialogs often ask: the vertical one shows only while the rows
+// overflow the page, the horizontal one never (rows are not scrolled sideways).
+TEST_F(TreeViewTest, BarsFromTheCreationStyleShowOnlyWhileTheRowsOverflow)
+{
+    HWND dlg = Dialog(WC_TREEVIEWW, WS_HSCROLL | WS_VSCROLL, 200, 160);
+    ASSERT_TRUE(dlg);
+    HWND tree = GetDlgItem(dlg, 100);
+    const auto insert = [&] {
+        TVINSERTSTRUCTW in;
+        in.hParent = TVI_ROOT;
+        in.hInsertAfter = TVI_LAST;
+        in.item.mask = TVIF_TEXT;
+        in.item.pszText = const_cast<LPWSTR>(L"国内期货");
+        SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in));
+    };
+    const auto style = [&] { return static_cast<DWORD>(GetWindowLongPtrW(tree, GWL_STYLE)); };
+    insert();
+    hl::PumpUntilIdle();
+    EXPECT_FALSE(style() & WS_HSCROLL);
+    EXPECT_FALSE(style() & WS_VSCROLL);
+    RECT client {}, window {};
+    GetClientRect(tree, &client);
+    GetWindowRect(tree, &window);
+    // The rows have the whole height: no bar takes a strip of it.
+    EXPECT_EQ(client.bottom, window.bottom - window.top);
+    for (int i = 0; i < 40; ++i) insert();
+    EXPECT_TRUE(style() & WS_VSCROLL);
+    EXPECT_FALSE(style() & WS_HSCROLL);
+}
+
 TEST_F(TreeViewTest, NoScrollStyleNeverShowsABar)
 {
     HWND dlg = Dialog(WC_TREEVIEWW, TVS_NOSCROLL, 60, 30);

@@ -8,6 +8,7 @@
 
 #include "sdk/component/ReportContractSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/quote/MarketCategory.h"
 #include "shell/ReportContractSvc.h"
 #include "support/HiddenContractStage.h"
 
@@ -285,11 +286,11 @@ TEST_F(HiddenContractStoreTest, MarketCategoryByGroupFlag)
         ASSERT_TRUE(quotes->AssignGroup(20, group, record));
         STKPTR key(20, item.VKCode);
         quotes->SetItemData(key, item);
-        EXPECT_EQ(zrfunc::GetMarketCategoryName(key), name) << flag;
+        EXPECT_EQ(Veko::GetMarketCategoryName(key), name) << flag;
         ++group;
     }
-    EXPECT_EQ(zrfunc::GetMarketCategoryName(STKPTR(3000, L"Au(T+D)")), L"黄金");
-    EXPECT_EQ(zrfunc::GetMarketCategoryName(STKPTR(2000, L"XAU")), L"");
+    EXPECT_EQ(Veko::GetMarketCategoryName(STKPTR(3000, L"Au(T+D)")), L"黄金");
+    EXPECT_EQ(Veko::GetMarketCategoryName(STKPTR(2000, L"XAU")), L"");
 }
 
 TEST_F(HiddenContractStoreTest, TheServiceForwardsToTheStore)

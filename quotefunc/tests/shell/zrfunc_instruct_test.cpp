@@ -17,6 +17,7 @@
 #include "sdk/component/VStockMgrSvc2I.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/window/ContentWindow.h"
+#include "sdk/quote/MarketCategory.h"
 #include "shell/QuoteOptions.h"
 #include "shell/ZRFuncInstruct.h"
 #include "support/ColumnStage.h"
@@ -495,7 +496,7 @@ TEST_F(ZRFuncInstructTest, PointTradeReachesTheAddinOfTheContractsKind)
     item.GroupID = 7;
     STKPTR key = rb;
     quotes->SetItemData(key, item);
-    ASSERT_EQ(zrfunc::GetMarketCategoryName(rb), L"期货");
+    ASSERT_EQ(Veko::GetMarketCategoryName(rb), L"期货");
 
     Handle<Veko::TradeStandIn::TradeEngine> engine(new Veko::TradeStandIn::TradeEngine);
     Handle<RecordingAddin> future(new RecordingAddin(L"VKTAddinFuture"));

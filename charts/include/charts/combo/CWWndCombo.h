@@ -94,11 +94,41 @@ public:
     void WriteUserData(Json::Value& saved);
     void SaveUndoRedoLists();
 
-    // Page types and stock operations, which the page layouts and the stock list bring;
-    // here they change nothing.
-    void SwitchLayout(const std::wstring& pageType, const TextMap& params);
-    void ApplyPageType(const std::wstring& pageType, const TextMap& params);
+    // ContentWindowI: the accepted page types and the page moves (report and chart in turn,
+    // a given type, back, forward).
+    bool IsType(const std::wstring& type) override;
+    bool CycleWindow(TextMap& params) override;
+    bool ChangeWindow(std::wstring type, TextMap* params) override;
+    bool UndoWindow(TextMap& params) override;
+    bool RedoWindow(TextMap& params) override;
+
+    // Page types. SwitchLayout builds the inner windows of a type (false, nothing changed, for
+    // a type without a layout or with an inner type nobody registered); ApplyPageType is the
+    // whole change, with the page parameters and the new windows' linkage.
+    bool SwitchLayout(const TextMap& params, std::wstring type);
+    bool ApplyPageType(const TextMap& params, std::wstring type);
+    void RefreshAfterSwitch();
+    // The level of a type: the configured one, else the table's; the persistent "CWLevel" wins.
+    std::int32_t PageLevel(const std::wstring& type);
+    // The page parameters of a change, written into the locked persistent data.
+    void ApplyPageParams(Json::Value& persistent, const TextMap& params);
+    // The parameters of a change to the current type, then "NewParam".
+    void ReapplyParams(const Json::Value& params);
+    void SwitchPage(const TextMap& params, const std::wstring& type);
+    void UndoSwitch(const std::wstring& type, const TextMap& params);
+    void AddUndo(const std::wstring& type);
+    void AddRedo(const std::wstring& type);
+    bool CycleKLineTrend();
+    bool NextStockByPageKey();
+
+    // The active stock.
     void ApplyStockChange(const Json::Value& command);
+    void GetInitialStock(Veko::STKPTR& stock, std::wstring& block);
+    void ChangeStock(const Json::Value& command, bool fromLinkage);
+    void ForwardCycleChange(const Json::Value& params);
+    void GoPrevNextStock(bool next);
+    void StepStock(int step);
+    void PostLinkageActivity(const Json::Value& activity);
 
     CWnd* m_pageWnd { nullptr };
     std::wstring m_pageHwndText;
@@ -139,10 +169,8 @@ public:
     bool m_hasUserData { false };
     std::wstring m_pageId;
 
-    // The stock list this window handed to the transient data's "Stocks", and its number
-    // there; only that one is freed here.
-    std::unique_ptr<std::vector<Veko::STKPTR>> m_ownStocks;
-    std::int64_t m_ownStocksNumber { 0 };
+    // The key of the stock list this window last put into the transient data's "Stocks".
+    std::wstring m_ownStocksKey;
 
 private:
     // The persistent data's "ItemInfoVisible": true when absent or null, and without a unit.
@@ -152,6 +180,13 @@ private:
     void DropInnerWindow(ContentWindowHandle& window, bool saveFirst);
     void ForwardCommand(const std::wstring& command, const TextMap& params);
     void OnMaximizeEvent(const TextMap& params);
+    // The inner windows and the window itself out of their groups and into `group`.
+    void RelinkInnerWindows() { RelinkAll(m_linkageGroup); }
+    void RelinkAll(std::int32_t group);
+    // 30112 and 30111 to the host window.
+    bool HostMaximised();
+    void RestoreHost();
+    void FocusHost();
 };
 
 namespace zrgraph {

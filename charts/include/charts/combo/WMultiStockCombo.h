@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,17 +89,48 @@ public:
     // The window's functions; they come with the Function commands.
     Json::Value Do(const Json::Value& input) override;
 
-    // Operations of the view builder, the commands, the keys and the notifications, which come
-    // later: until then they change nothing.
-    bool BuildLayout(const TextParams& params, const std::wstring& type);
+    // The stock list and its pages. BuildStockList holds m_lock throughout, its ShowPage too,
+    // whose cells may call back into the window.
+    void SetActiveBlock(const std::wstring& name);
+    void BuildStockList(bool notify, bool useSaved);
+    // Appends the stocks of an array, or of an object's member values; members that are no
+    // texts are skipped, any other value adds nothing.
+    static void JsonToStockList(const Json::Value& value, std::vector<Veko::STKPTR>& stocks);
+    void ShowPage(int delta, bool subscribeNow);
+    void ChangeCellStocks(const Json::Value& command);
+    void ToFirstStock();
+    void ToLastStock();
+    void StepStock(bool forward);
+
+    // The frame's commands, the saved view state, the active cell and its linkage.
+    std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    void UpdateState(const TextMap& params);
+    void SaveViewState();
     virtual void SetActiveCell(int index);
+    void RefreshCustomBlockIds();
+    bool IsQuoteLevelApplicable();
+    void SetQuoteLevel(int level);
+
+    // The views: building one from its type, switching between the two multi-stock types,
+    // another grid, and what the bar and the saved state ask.
+    bool BuildLayout(const TextParams& params, const std::wstring& type);
+    bool SwitchViewType(const TextParams& params, const std::wstring& type);
+    void ChangeViewLayout(std::uint16_t code);
+    void ActivateCurrentCell();
+    // Pages of the stock list; false without stocks.
+    bool GetPageInfo(int& page, int& pages) const;
+    int GetPageCellCount() const;
+    std::wstring GetViewCountKey() const;
+    std::wstring GetViewPageKey() const;
+
+    // Operations of the keys, the Function commands, the view history and the notifications,
+    // which come later: until then they change nothing.
     bool OnKeyDown(UINT key);
     bool OnPageKeyUp(UINT key);
     int OnWheel(short delta, POINT point);
     virtual void OnQueuedMsg(int number, const Json::Value& value);
-
-    // Pages of the stock list; false without stocks.
-    bool GetPageInfo(int& page, int& pages) const;
+    virtual void ChangeViewCycle(const Json::Value& command);
+    virtual bool UndoView(TextMap& params);
 
     // The frames blank the cells that show no stock.
     int GetItemCount() const override { return static_cast<int>(m_shownStocks.size()); }
@@ -147,6 +179,11 @@ private:
     void SendWindowMgr(const Veko::Utility::Handle<Veko::Interface::ContentWindowI>& window);
     void ReadSavedLayout();
     void PlaceCell(int index, const RECT& cell, int panelWidth);
+    bool MultiCycleView() const;
+    // The stock of the first active cell that shows one; the empty key otherwise.
+    Veko::STKPTR ActiveCellStock() const;
+    void WriteActiveStock(const Veko::STKPTR& stock);
+    void ClearCells();
 
     // The host record of the cell frames.
     ElementHost m_frameHost;

@@ -1,8 +1,8 @@
 // A user's session of five minutes on the desktop: scripted clicks and pointer moves over the
 // frame's title bar and its menus, the toolbar and its tips, the navigation bar, the page
-// cells and their context menus, and the dialogs some of them open (the status bar's ticker,
-// which holds the pointer while it is over it, is left out). After every step no error
-// box shows and nothing is left open; at the end the program still answers and exits as asked.
+// cells and their context menus, the status bar's ticker, and the dialogs some of them open.
+// After every step no error box shows and nothing is left open; at the end the program still
+// answers and exits as asked.
 #include <X11/keysym.h>
 
 #include <cstdio>
@@ -28,7 +28,7 @@ protected:
     POINT Neutral() const { return POINT { m_frame.rect.left + 990, m_frame.rect.top + 440 }; }
 
     // The windows the last step left open, other than the frame and tips that close by
-    // themselves.
+    // themselves (menus are typed as menus: one left open takes the next click).
     std::vector<XTopLevel> Leftovers() const
     {
         std::vector<XTopLevel> left;
@@ -74,6 +74,7 @@ protected:
             shown = WaitTitleMenu(title);
         } else if (!shown && Leftovers().empty()) {
             ++m_unansweredTitleClicks;
+            m_unanswered += "  title " + std::to_string(title) + " at " + std::to_string(Elapsed()) + " s, after: " + m_lastSteps + "\n";
             m_x->Click(MenuTitle(title));
             shown = WaitTitleMenu(title);
         }
@@ -81,6 +82,14 @@ protected:
     }
 
     int m_unansweredTitleClicks = 0;
+    std::string m_unanswered;  // when and after which steps
+    std::string m_lastSteps;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+
+    long Elapsed() const
+    {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_start).count());
+    }
 
     // A title's menu opened with a click; the pointer then rests on a few of its rows, which
     // opens their sub-menus.
@@ -146,6 +155,16 @@ protected:
         return pick;
     }
 
+    // A click on one of the ticker's items in the status bar (each holds the pointer while it
+    // is over it); the next step's click lands where it is aimed.
+    int ClickTicker(std::mt19937& random)
+    {
+        std::uniform_int_distribution<int> x(m_frame.rect.left + 40, m_frame.rect.left + 680);
+        const int at = x(random);
+        m_x->Click(POINT { at, m_frame.rect.bottom - 12 });
+        return at - m_frame.rect.left;
+    }
+
     // A click on one of the navigation bar's first three entries, or on a page cell.
     int ClickBars(std::mt19937& random)
     {
@@ -166,12 +185,13 @@ TEST_P(SessionOnTheDesktop, FiveMinutesOfClicksOverTheBarsAndMenusLeaveTheProgra
     const auto trail = [&] {
         std::string text;
         for (size_t i = steps.size() > 40 ? steps.size() - 40 : 0; i < steps.size(); ++i) text += "  " + steps[i] + "\n";
-        return "last steps:\n" + text + DescribeWindows();
+        return "at " + std::to_string(Elapsed()) + " s, last steps:\n" + text + DescribeWindows();
     };
     // The items chosen: 系统 ▸ 新建页面, 行情 ▸ K线走势切换, 工具 ▸ 窗口列表 and 周期管理, 帮助 ▸ 关于.
     const std::pair<int, bool> items[] = { { 0, false }, { 1, true }, { 3, false }, { 3, true }, { 4, true } };
-    const auto end = std::chrono::steady_clock::now() + Length();
-    std::uniform_int_distribution<int> kind(0, 6), title(0, 4), item(0, static_cast<int>(std::size(items)) - 1);
+    m_start = std::chrono::steady_clock::now();
+    const auto end = m_start + Length();
+    std::uniform_int_distribution<int> kind(0, 7), title(0, 4), item(0, static_cast<int>(std::size(items)) - 1);
     while (std::chrono::steady_clock::now() < end) {
         bool done = true;
         switch (kind(random)) {
@@ -198,6 +218,9 @@ TEST_P(SessionOnTheDesktop, FiveMinutesOfClicksOverTheBarsAndMenusLeaveTheProgra
         case 4:
             steps.push_back("toolbar button " + std::to_string(ClickToolbar(random)));
             break;
+        case 5:
+            steps.push_back("ticker click at " + std::to_string(ClickTicker(random)));
+            break;
         default:
             steps.push_back("bars click " + std::to_string(ClickBars(random)));
             break;
@@ -207,10 +230,13 @@ TEST_P(SessionOnTheDesktop, FiveMinutesOfClicksOverTheBarsAndMenusLeaveTheProgra
         ASSERT_TRUE(ErrorBoxes().empty()) << trail();
         ASSERT_TRUE(Settle()) << "the step left a window open\n" << trail();
         ASSERT_TRUE(ErrorBoxes().empty()) << trail();
+        m_lastSteps.clear();
+        for (size_t i = steps.size() > 3 ? steps.size() - 3 : 0; i < steps.size(); ++i) m_lastSteps += steps[i] + "; ";
     }
     RecordProperty("UnansweredTitleClicks", m_unansweredTitleClicks);
     if (m_unansweredTitleClicks > 0)
-        std::printf("%d click(s) on a menu title showed no menu; the next click on it did\n", m_unansweredTitleClicks);
+        std::printf("%d click(s) on a menu title showed no menu; the next click on it did:\n%s", m_unansweredTitleClicks,
+                    m_unanswered.c_str());
     // Still answering: the About box opens over the frame and closes, Alt+F4 asks to exit and
     // keypad Enter exits.
     const auto help = OpenTitleMenu(4);

@@ -1,11 +1,12 @@
-#include "charts/infopanels/ProductKindText.h"
+#include "sdk/quote/MarketCategory.h"
 
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/quote/STKPTR.h"
-#include "sdk/util/ItemData.h"
 
-std::wstring ProductKindOfGroupKind(int groupKind, int marketId)
+namespace Veko {
+
+std::wstring MarketCategoryOfGroupKind(int groupKind, int marketId)
 {
     switch (groupKind) {
     case 20: case 30: case 31: case 32: case 33: case 50: case 202: case 203: case 205:
@@ -21,11 +22,12 @@ std::wstring ProductKindOfGroupKind(int groupKind, int marketId)
     }
 }
 
-std::wstring GetProductKindText(const Veko::STKPTR& contract)
+std::wstring GetMarketCategoryName(const STKPTR& contract)
 {
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto quotes = Kernel::GetNamedService<Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     const auto item = quotes ? quotes->GetItemData(contract) : nullptr;
-    // Without the record or its group only the gold market has a name.
-    if (!item) return ProductKindOfGroupKind(0, contract.MarketID);
-    return ProductKindOfGroupKind(quotes->GetGroup(contract.MarketID, item->GroupID).Flag, contract.MarketID);
+    if (!item) return MarketCategoryOfGroupKind(0, contract.MarketID);
+    return MarketCategoryOfGroupKind(quotes->GetGroup(contract.MarketID, item->GroupID).Flag, contract.MarketID);
 }
+
+}  // namespace Veko
