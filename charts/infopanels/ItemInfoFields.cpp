@@ -65,6 +65,7 @@ void CItemInfoGraph::DrawFieldRow(HDC dc, int top, int index, COLORREF colour, c
                                   const std::wstring& value, int columns, RECT* valueRect)
 {
     CUIPropertyMgr* properties = GetUIPropertyMgr();
+    SetBkMode(dc, TRANSPARENT);
     const int m = ScaleByDpi(7);
     const int c = (drawRect.left + drawRect.right) / 2;
     const int row = columns == 2 ? index / 2 : index;

@@ -68,6 +68,7 @@ void DrawInfoCell(HDC dc, const InfoCellColumn* columns, const RECT* rows, int i
 {
     if (index < 1) return;
     CUIPropertyMgr* properties = GetUIPropertyMgr();
+    SetBkMode(dc, TRANSPARENT);
     const InfoCellColumn& column = columns[columnCount == 2 && index % 2 == 0 ? 1 : 0];
     const RECT& row = rows[(index - 1) / std::max(1, columnCount)];
     const RECT labelBox { column.label.left, row.top, column.label.right, row.bottom };
