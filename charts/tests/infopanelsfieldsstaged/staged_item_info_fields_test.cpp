@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#include "sdk/component/OptionsDataSvcI.h"
+#include "../../../quotedata/bonds/BondRecord.h"
+#include "../../../quotedata/options/OptionInfo.h"
+
 #include "SectionsKit.h"
 #include "StagedItemInfoStage.h"
 #include "infopanels/ItemInfoDraw.h"
@@ -117,6 +121,26 @@ TEST_F(StagedItemInfoFields, FuturesIndexAndForeignVarietyRows)
     panel->PaintSections(shot.dc(), y);
     EXPECT_EQ(panel->unitBoxRect.bottom - panel->unitBoxRect.top, panel->rowHeight + 8);
     shot.ExpectLikeGolden(std::string(INFOPANELS_GOLDEN_DIR) + "/staged_cl2702_fields.png");
+
+    // A bond and an option of the simulator: the data component holds no bond or option records
+    // for them here, so the real options service answers none and the rows say so.
+    const auto options = Veko::Kernel::GetNamedService<Veko::Interface::OptionsDataSvcI, L"OptionsDataSvc">();
+    ASSERT_TRUE(options);
+    panel->SetStockKey(STKPTR(1000, L"019547"), false);
+    ASSERT_EQ(panel->category, 13);
+    ASSERT_EQ(options->GetBondRecord(panel->stock), nullptr);
+    ASSERT_TRUE(AwaitQuotes({ panel->stock }, [](const Veko::DynItemData& b) { return b.Now != 0; })) << "no 019547";
+    y = 0;
+    panel->PaintSections(shot.dc(), y);
+    EXPECT_EQ(Cell(22), panel->FormatPanelPrice(panel->quote.Now));
+    for (const int id : { 53, 54, 55, 68, 77, 79 }) EXPECT_EQ(Cell(id), L"---") << id;
+    panel->SetStockKey(STKPTR(2000, L"au2704C600"), false);
+    ASSERT_EQ(panel->category, 4);
+    ASSERT_TRUE(options->GetOptionInfo(panel->stock).UnderlyingCode.empty());
+    panel->bottomTab = L"资";
+    y = 0;
+    panel->PaintSections(shot.dc(), y);
+    for (const int id : { 80, 82, 86, 90 }) EXPECT_EQ(Cell(id), L"---") << id;
 }
 
 }  // namespace staged_item_info_fields_test
