@@ -132,7 +132,9 @@ FieldCell CItemInfoGraph::MakeFieldCell(int id, const Veko::DynItemData& block, 
     case 24:
     case 44:
         if (moved) {
-            cell.value = iteminfodraw::Figure(L"%.2f%%", change / std::abs(static_cast<double>(reference)) * 100);
+            // The index's change keeps the sign of its reference.
+            const double base = id == 24 ? std::abs(static_cast<double>(reference)) : static_cast<double>(reference);
+            cell.value = iteminfodraw::Figure(L"%.2f%%", change / base * 100);
             cell.colour = colourOf(block.Now);
         }
         break;

@@ -127,6 +127,11 @@ TEST_F(ItemInfoFields, ConversionAndVolumeUnits)
     EXPECT_EQ(Values({ 28, 32, 33, 37, 36 }), (std::vector<std::wstring> { L"12", L"7", L"5", L"5000", L"200" }));
     panel().item.VolShowUnit = 0;
     EXPECT_EQ(Values({ 28, 29, 32, 33, 45 }), std::vector<std::wstring>(5, L"---"));
+    // A negative reference: 幅度 against its size, 指数涨幅 against the value itself.
+    panel().priceFactor = 1;
+    panel().referencePrice = -100;
+    block.Now = 100;
+    EXPECT_EQ(Values({ 24, 44 }), (std::vector<std::wstring> { L"200.00%", L"-200.00%" }));
     block.Turnover = 9876;
     EXPECT_EQ(Cell(46).value, L"9876.00");
     block.Turnover = 123456;

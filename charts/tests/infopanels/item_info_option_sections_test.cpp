@@ -133,10 +133,12 @@ TEST_F(ItemInfoOptionSections, EdgeCasesOfTheCells)
     EXPECT_TRUE(Shows(Value(phaseTop, 2, 1, 2, 1), Text, L"---"));
     EXPECT_TRUE(Shows(Value(phaseTop, 2, 1, 2, 2), Text, L"---"));
 
-    // No price rate: no break-even point.
+    // No price rate: no break-even point, no price of the underlying.
     f.panel->item.PriceRate = 0;
+    f.quotes->items[underlying].PriceRate = 0;
     Extras();
     EXPECT_TRUE(Shows(Value(figuresTop, 2, 2, 3, 1), Red, L"---"));
+    EXPECT_TRUE(Shows(Value(5, 1, 2, 4, 1), Flat, L"---"));
 }
 
 // An unknown underlying skips its block, the figures still start with a separator; the item
@@ -316,6 +318,11 @@ TEST_F(ItemInfoInstrumentInfo, BondRows)
     f.options->bonds[bond] = record;
     Info();
     EXPECT_TRUE(Empty(InfoValue(10)));
+
+    // A record without a price rate gives no price to measure the risk at.
+    f.quotes->items[key].PriceRate = 0;
+    Info();
+    EXPECT_EQ(EmptyRows(1, 3), (std::vector<int> { 1, 2 }));
 }
 
 }  // namespace item_info_option_sections_test
