@@ -55,9 +55,6 @@ int CItemInfoGraph::GetTabHeight()
     return client.bottom - client.top;
 }
 
-void CItemInfoGraph::DrawQuoteFields(HDC, int&, SectionVariant) {}
-void CItemInfoGraph::DrawInstrumentInfo(HDC, int&) {}
-
 void CItemInfoGraph::PaintSections(HDC dc, int& y, SectionVariant variant)
 {
     CUIPropertyMgr* properties = GetUIPropertyMgr();

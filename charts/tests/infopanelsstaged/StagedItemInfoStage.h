@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
         using namespace sim::market;
-        model = std::make_shared<MarketModel>(DefaultUniverse(), 7);
+        model = std::make_shared<MarketModel>(MakeUniverse(), 7);
         clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(20261229, 10 * 60));
         sim::quote::QuoteSimOptions options;
         options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
@@ -64,7 +64,7 @@ protected:
         Json::Value sync(Json::objectValue);
         sync[L"Sync"] = true;
         ASSERT_TRUE(session->RequestNameTables(sync));
-        ASSERT_TRUE(session->CheckNameTable(2000, sync));
+        for (const int market : NameTableMarkets()) ASSERT_TRUE(session->CheckNameTable(market, sync)) << market;
         GetWndMsgAgent();
         GetUIPropertyMgr();
         SetDataQueueControl(true);
@@ -80,6 +80,10 @@ protected:
         }
         if (sim) sim->Stop();
     }
+
+    // What the simulator trades and which markets' names are loaded before the test.
+    virtual sim::market::Universe MakeUniverse() { return sim::market::DefaultUniverse(); }
+    virtual std::vector<int> NameTableMarkets() { return { 2000 }; }
 
     // Opens "ItemInfo" as a page does, with its data units, on the host.
     void OpenWindow(const std::wstring& activeStock)

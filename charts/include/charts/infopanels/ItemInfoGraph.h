@@ -51,6 +51,28 @@ inline constexpr UINT ItemInfoSeriesFlushMsg = 10051;
 // levels rectangle over its own drawing area and always shows its quote fields.
 enum class SectionVariant { ItemPanel, OrderBook };
 
+// A column of the small cell grids (option extras, option and bond information).
+struct InfoCellColumn {
+    RECT label {};
+    RECT value {};
+};
+
+// The option and bond information's grid: one column of 20 rows.
+struct InfoLayout {
+    static constexpr int RowCount = 20;
+    InfoCellColumn column;
+    RECT rows[RowCount] {};
+};
+
+// What one quote field row shows: nothing (`drawn` false: the cell stays empty) or a value in a
+// colour; `hotKey` names the value's clickable rectangle.
+struct FieldCell {
+    bool drawn { true };
+    std::wstring value { L"---" };
+    COLORREF colour { 0 };
+    const wchar_t* hotKey { nullptr };
+};
+
 // One leg of a virtual contract.
 struct ItemInfoLeg {
     Veko::STKPTR stock;
@@ -149,6 +171,27 @@ public:
     // The quote field rows and the option or bond information: their own work fills these.
     virtual void DrawQuoteFields(HDC dc, int& y, SectionVariant variant);
     virtual void DrawInstrumentInfo(HDC dc, int& y);
+    // The quote field rows: the ids in one or two columns from `y`, which moves down by the rows
+    // taken. Nothing without ids or a usable PriceRate.
+    void DrawFieldRows(HDC dc, int& y, const Veko::DynItemData& block, const std::vector<int>& rows, int columns,
+                       SectionVariant variant = SectionVariant::ItemPanel);
+    // Row `index` of the list; `valueRect` receives the rectangle the value text covers.
+    void DrawFieldRow(HDC dc, int top, int index, COLORREF colour, const std::wstring& label, const std::wstring& value,
+                      int columns, RECT* valueRect);
+    // The value and colour of field `id`.
+    FieldCell MakeFieldCell(int id, const Veko::DynItemData& block, SectionVariant variant = SectionVariant::ItemPanel);
+    // The bond rows' texts ("---" without the record) and the option rows' (empty without the
+    // options service, "---" for a record that is not valid).
+    std::wstring BondFieldText(int id, const Veko::DynItemData& block);
+    std::wstring OptionFieldText(int id);
+    // An index's rows of its reference indices other than itself.
+    void DrawRelatedIndexRows(HDC dc, int& y);
+    // The label width of the rows: `characters` times the width of "最".
+    void SetLabelMetrics(HDC dc, int characters);
+    // The underlying, the four option figures and, where it applies, the trading phase.
+    void DrawOptionExtras(HDC dc, int& y, SectionVariant variant = SectionVariant::ItemPanel);
+    void LayoutCellGrid(HDC dc, int y, InfoCellColumn* columns, RECT* rows, int rowCount, int columnCount, int labelChars);
+    void LayoutInfoRows(HDC dc, int y, InfoLayout& grid);
     // 1 + s pixels: a line of "分界线颜色" one pixel below `y` across the drawing area.
     void DrawSeparator(HDC dc, int& y);
     // The tab strip's client height; 0 without it.
@@ -272,6 +315,10 @@ private:
 // The price colour: flat for 0 or the reference, rise above it, fall below, both values cleaned
 // of the invalid marker first. Sets the DC's text colour and/or stores it.
 void PickPriceColor(std::int32_t value, std::int32_t reference, HDC dc, COLORREF* colour);
+
+// Cell `index` (from 1) of a grid made by LayoutCellGrid or LayoutInfoRows.
+void DrawInfoCell(HDC dc, const InfoCellColumn* columns, const RECT* rows, int index, COLORREF colour,
+                  const std::wstring& label, const std::wstring& value, int columnCount);
 
 // The levels' horizontal margin is the panels' spacing as first seen in the process; tests that
 // draw at another scale forget it here.
