@@ -1,160 +1,14 @@
 // The report's block menus over the real quote data of the process, the real user market walk
 // and the real grid and tab strip: the tab area's menu, the block classification pop-up with
 // its command ranges and column breaks, and the block shown for an instrument.
-#include "support/RecordingServices.h"
-#include "controls/CustomGrid.h"
-#include "controls/CustomTab.h"
-#include "frame/pages/DlgDesktop.h"
-#include "platform/winmenu.h"
-#include "report/DCReport.h"
-#include "shell/QuoteOptions.h"
-#include "sdk/data/JsonDataUnit.h"
-#include "sdk/quote/Block.h"
-#include "subscribe/QuoteSubscribeSvc.h"
-#include "support/ColumnStage.h"
-#include "support/ZRFuncStage.h"
+#include "support/DCReportBlockStage.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace dcreportblockmenustest {
 
 using zrfunc::CDCReport;
 using zrfunctest::Handle;
-namespace hl = platform::headless;
-
-const Veko::STKPTR NoStock(-1, L"", -1, -1);
-
-class DCReportBlockMenusTest : public testing::Test {
-protected:
-    DCReportBlockMenusTest()
-    {
-        frame.CreateEx(0, AfxDefaultWndClass(), L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 520, HWND(),
-                       HMENU());
-        CDCReport::ResetMarketGroupsForTesting();
-        columns.quotes.AddMarket(1, L"m1");
-        for (int i = 0; i < 60; ++i) columns.quotes.AddInstrument(1, Code(i), Veko::DynItemData {});
-        columns.stage.registry->RegisterAPI(activities);
-        columns.stage.registry->RegisterAPI(uiFrame);
-        columns.stage.registry->RegisterAPI(subscriptions);
-        columns.stage.registry->RegisterAPI(behaviour);
-        window->SetType(L"ReportChart");
-        window->Attach();
-        window->SetPersistentDataID(SaveJsonDataUnit(Json::Value(Json::objectValue)));
-        desktop = std::make_unique<CDlgDesktop>();
-        EXPECT_TRUE(desktop->CreateAsChild(&frame));
-        desktop->MoveWindow(0, 0, 620, 500);
-        zrfunc::LastTabType = 1;
-        report = std::make_unique<CDCReport>(Handle<Veko::Interface::ContentWindowI>(window.get()), desktop->GetSafeHwnd(), true);
-        report->Create();
-        report->Move(0, 0, 600, 470);
-        hl::PumpUntilIdle();
-        platform::ClearMenuChoices();
-    }
-    ~DCReportBlockMenusTest() override
-    {
-        platform::ClearMenuChoices();
-        report->Teardown();
-        report.reset();
-        zrfunc::LastTabType = 0;
-        window->Detach();
-        desktop.reset();
-        columns.stage.registry->UnregisterAPI(behaviour);
-        columns.stage.registry->UnregisterAPI(subscriptions);
-        columns.stage.registry->UnregisterAPI(uiFrame);
-        columns.stage.registry->UnregisterAPI(activities);
-        CDCReport::ResetMarketGroupsForTesting();
-        frame.DestroyWindow();
-        hl::PumpUntilIdle();
-    }
-
-    static std::wstring Code(int i) { return L"C" + std::to_wstring(100 + i); }
-    static Veko::STKPTR Stock(int i) { return Veko::STKPTR(1, Code(i)); }
-
-    // Every block gets a category and a title: the service's filters on one also list the
-    // blocks that lack the other.
-    Handle<Veko::Block> MakeBlock(const std::wstring& id, const std::wstring& name, const std::vector<int>& indexes,
-                                  const std::wstring& category = L"系统板块", const std::wstring& title = L"")
-    {
-        std::vector<Veko::STKPTR> stocks;
-        for (const int i : indexes) stocks.push_back(Stock(i));
-        auto block = columns.quotes.service->GetOrCreateBlock(id);
-        block->SetName(name);
-        block->SetStocks(stocks);
-        block->SetProperty(L"板块分类", category);
-        block->SetTitle(title.empty() ? category : title);
-        return block;
-    }
-    static std::wstring Leaf(const std::wstring& identity)
-    {
-        return L"<Node Category=\"Leaf\"><MenuName>" + identity + L"</MenuName><Block Identity=\"" + identity +
-               L"\" Title=\"T\"><Name>" + identity + L"块</Name></Block><Rules><Rule Category=\"Market\" "
-               L"MarketID=\"1\"/></Rules></Node>";
-    }
-    // Ids 0 branch A, 1 to 10 its leaves T1 to T10, 11 a splitter, 12 branch B, 13 to 20 its
-    // leaves T13 to T20: the last node has id 20.
-    void LoadTwentyNodeTree()
-    {
-        std::wstring nodes = L"<Node Category=\"Branch\"><MenuName>A</MenuName><Nodes>";
-        for (int i = 1; i <= 10; ++i) nodes += Leaf(L"T" + std::to_wstring(i));
-        nodes += L"</Nodes></Node><Node Category=\"Splitter\"/><Node Category=\"Branch\"><MenuName>B</MenuName><Nodes>";
-        for (int i = 13; i <= 20; ++i) nodes += Leaf(L"T" + std::to_wstring(i));
-        nodes += L"</Nodes></Node>";
-        ASSERT_TRUE(columns.quotes.LoadUserMarket(folder, nodes));
-        // The tree's blocks are the system's own.
-        for (const auto& id : columns.quotes.service->FindBlocks({}))
-            if (auto block = columns.quotes.service->FindBlock(id); block && block->GetProperty(L"板块分类").empty())
-                block->SetProperty(L"板块分类", L"系统板块");
-    }
-    // The pop-up as shown, after the add button with `choice` scripted.
-    platform::ShownMenu PressAddButton(UINT choice)
-    {
-        platform::ClearMenuChoices();
-        platform::ScriptMenuChoices({ choice });
-        report->OnTabAddButton(10, 10);
-        const auto menus = platform::ShownMenus();
-        return menus.empty() ? platform::ShownMenu {} : menus.back();
-    }
-    static const platform::ShownMenuItem* ItemWithId(const std::vector<platform::ShownMenuItem>& items, UINT id)
-    {
-        for (const auto& item : items) {
-            if (item.id == id && item.children.empty()) return &item;
-            if (const auto* inner = ItemWithId(item.children, id)) return inner;
-        }
-        return nullptr;
-    }
-    static const platform::ShownMenuItem* Category(const platform::ShownMenu& menu, const std::wstring& text)
-    {
-        for (const auto& item : menu.items)
-            if (item.text == text) return &item;
-        return nullptr;
-    }
-    CCustomTab* Tab() { return report->grid->GetTab(); }
-    std::vector<std::wstring> MarketIds()
-    {
-        std::vector<std::wstring> ids;
-        for (const auto& block : report->marketBlocks) ids.push_back(block->GetIdentity());
-        return ids;
-    }
-    std::wstring ActiveRowCode()
-    {
-        int gridRow = -1;
-        int gridCol = -1;
-        report->grid->GetActiveCell(gridRow, gridCol);
-        const int row = gridRow - report->grid->GetFixedRows();
-        if (row < 0 || row >= static_cast<int>(report->rowOrder.size())) return L"(none)";
-        return report->rows[report->rowOrder[row]].key.VKCode;
-    }
-
-    zrfunctest::ColumnStage columns;
-    frametest::ScratchFolder folder { "zrfunc_block_menus" };
-    CWnd frame;
-    std::unique_ptr<CDlgDesktop> desktop;
-    Handle<frametest::RecordingActivityMgr> activities { new frametest::RecordingActivityMgr };
-    Handle<frametest::FakeUIFrame> uiFrame { new frametest::FakeUIFrame };
-    Handle<Veko::QuoteSubscribeSvc> subscriptions { new Veko::QuoteSubscribeSvc };
-    Handle<frametest::RecordingUserBehavior> behaviour { new frametest::RecordingUserBehavior };
-    Handle<zrfunctest::RecordingContentWindow> window { new zrfunctest::RecordingContentWindow };
-    std::unique_ptr<CDCReport> report;
-};
+using DCReportBlockMenusTest = zrfunctest::DCReportBlockStage;
 
 TEST_F(DCReportBlockMenusTest, TheTabMenuListsTheTabItemsOnlyForAClickedTab)
 {
@@ -354,7 +208,7 @@ TEST_F(DCReportBlockMenusTest, ThePositionsBlockStaysWhileItHoldsTheInstrument)
     MakeBlock(L"CUSTOM_BLOCK_DEF_POSITION", L"持仓", { 3 }, L"自定义板块");
     report->OpenMarketTab(L"SYSBLK_X", L"");
     report->OpenMarketTab(L"CUSTOM_BLOCK_DEF_POSITION", L"");
-    ASSERT_TRUE(report->SwitchToBlock(L"CUSTOM_BLOCK_DEF_POSITION", NoStock));
+    ASSERT_TRUE(report->SwitchToBlock(L"CUSTOM_BLOCK_DEF_POSITION", zrfunctest::ReportNoStock));
     EXPECT_EQ(report->ShowStockBlock(L"NO_SUCH", Stock(3)), L"CUSTOM_BLOCK_DEF_POSITION");
     EXPECT_EQ(report->activeBlockId, L"CUSTOM_BLOCK_DEF_POSITION");
     // Once it no longer holds it, the system tab block that does is shown.
