@@ -156,6 +156,31 @@ TEST_F(DCReportBlockLookupsTest, RebuildingTheTabsFollowsTheStripsSheetType)
     EXPECT_EQ(TabNames(Tab()), (std::vector<std::wstring> { L"一", L"二" }));
 }
 
+TEST_F(DCReportBlockLookupsTest, RebuiltLayeredTabsOpenTheActiveBlockOrAddItsTab)
+{
+    MakeBlock(L"B1", L"一", { 1 });
+    MakeBlock(L"B2", L"二", { 2 });
+    MakeBlock(L"B4", L"四", { 4 });
+    Tab()->SetSheetType(3);
+    report->customTabs = Entries({ Entry(L"B1", L"一"), Entry(L"", L"组") });
+    report->groupBlocks[L"组"] = { L"B2" };
+    // The active block is found in the group of the second tab.
+    report->RebuildTabs(L"B2", L"", L"组");
+    EXPECT_EQ(report->sheetType, 3);
+    EXPECT_EQ(TabNames(Tab()), (std::vector<std::wstring> { L"一", L"组" }));
+    EXPECT_EQ(Tab()->GetActiveTabSheet(), 1);
+    EXPECT_EQ(report->activeBlockId, L"B2");
+    // A block no tab shows gets a tab of its own, with its sub-tab 0.
+    report->RebuildTabs(L"B4", L"", L"");
+    EXPECT_EQ(TabNames(Tab()), (std::vector<std::wstring> { L"一", L"组", L"四" }));
+    EXPECT_EQ(Tab()->GetActiveTabSheet(), 2);
+    EXPECT_EQ(Tab()->GetActiveTabSheet2(), 0);
+    EXPECT_EQ(report->activeBlockId, L"B4");
+    ASSERT_EQ(report->customTabs.size(), 3u);
+    EXPECT_EQ(report->customTabs[2][L"BlockID"].asString(), L"B4");
+    EXPECT_EQ(report->tabSelectNotify, 1);
+}
+
 TEST_F(DCReportBlockLookupsTest, TheStripAsksWhetherANameGroupsBlocks)
 {
     report->groupBlocks[L"组"] = { L"X" };
