@@ -41,7 +41,10 @@ int DCReportLookupsInt(const Json::Value& params, const wchar_t* key)
     return value.isIntegral() ? static_cast<int>(value.asInt64()) : 0;
 }
 
-bool DCReportLookupsIsCustom(const std::wstring& blockId) { return blockId.find(L"CUSTOM_BLOCK_") != std::wstring::npos; }
+bool DCReportLookupsIsCustom(const std::wstring& blockId)
+{
+    return blockId.find(L"CUSTOM_BLOCK_") != std::wstring::npos;
+}
 
 }  // namespace
 
@@ -72,7 +75,8 @@ void CDCReport::ChangeBlockFromParams(const Json::Value& params)
         OpenCustomTab(id, false, true);
     SwitchToBlock(id, Veko::STKPTR(-1, L"", -1, -1));
     const Json::Value sort = params.isObject() ? params.get(L"Sort", Json::Value()) : Json::Value();
-    if (sort.isBool() && sort.asBool()) ApplySort(DCReportLookupsInt(params, L"SortDirection"), DCReportLookupsInt(params, L"SortCol"));
+    if (sort.isBool() && sort.asBool())
+        ApplySort(DCReportLookupsInt(params, L"SortDirection"), DCReportLookupsInt(params, L"SortCol"));
     if (!persistentUnit && ownerHandle) persistentUnit = ownerHandle->GetPersistentDataUnit(0);
     if (persistentUnit) {
         if (Json::Value* data = persistentUnit->Lock()) {
@@ -277,7 +281,8 @@ void CDCReport::OnCustomBlocksChanged(int refresh)
             } else {
                 // An object keeps its member names.
                 std::size_t i = 0;
-                for (auto it = customTabs.begin(); it != customTabs.end() && i < entries.size(); ++it) *it = entries[i++];
+                for (auto it = customTabs.begin(); it != customTabs.end() && i < entries.size(); ++it)
+                    *it = entries[i++];
             }
             if (currentListed && DCReportLookupsIsCustom(activeBlockId))
                 SwitchToBlock(activeBlockId, Veko::STKPTR(-1, L"", -1, -1));

@@ -202,6 +202,33 @@ TEST_F(DCReportBlockMenusTest, AChangeStockShowsTheInstrumentInTheBestBlock)
     EXPECT_EQ(report->activeBlockId, L"SYSBLK_LONE");
 }
 
+TEST_F(DCReportBlockMenusTest, OnCustomTabsTheInstrumentsBlockIsFoundOrGetsATab)
+{
+    MakeBlock(L"SYSBLK_ONE", L"一", { 20 });
+    MakeBlock(L"SYSBLK_MANY", L"多", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
+    MakeBlock(L"SYSBLK_NEW", L"新", { 30, 31, 32 });
+    report->sheetType = 2;
+    Tab()->SetSheetType(2);
+    report->customTabs = Json::Value(Json::arrayValue);
+    for (const auto& [id, name] : { std::pair { L"SYSBLK_ONE", L"一" }, std::pair { L"SYSBLK_MANY", L"多" } }) {
+        Json::Value entry(Json::objectValue);
+        entry[L"BlockID"] = id;
+        entry[L"BlockName"] = name;
+        report->customTabs.append(entry);
+        report->grid->TabCtrlAddTabSheet(name, id);
+    }
+    EXPECT_EQ(report->ShowStockBlock(L"SYSBLK_MANY", Stock(6)), L"SYSBLK_MANY");
+    EXPECT_EQ(Tab()->GetActiveTabSheet(), 1);
+    EXPECT_EQ(report->activeBlockId, L"SYSBLK_MANY");
+    EXPECT_EQ(ActiveRowCode(), Code(6));
+    // A block no entry shows gets its tab.
+    EXPECT_EQ(report->ShowStockBlock(L"SYSBLK_NEW", Stock(31)), L"SYSBLK_NEW");
+    EXPECT_EQ(report->customTabs.size(), 3u);
+    EXPECT_EQ(Tab()->GetActiveTabSheet(), 2);
+    EXPECT_EQ(report->activeBlockId, L"SYSBLK_NEW");
+    EXPECT_EQ(ActiveRowCode(), Code(31));
+}
+
 TEST_F(DCReportBlockMenusTest, ThePositionsBlockStaysWhileItHoldsTheInstrument)
 {
     MakeBlock(L"SYSBLK_X", L"系统", { 3 });
