@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "controls/CustomGrid.h"
+#include "controls/CustomTab.h"
 #include "dialogs/DlgTipMsg.h"
 #include "dialogs/DlgToolTip.h"
 #include "platform/afx/afxctrls.h"
@@ -389,7 +390,8 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
         Veko::STKPTR stock;
         if (text.isString()) stock.FromText(text.asString());
         if (DCReportSameStock(stock, activeStock)) break;
-        // Showing the stock in its block comes with the block classification.
+        const Json::Value block = object->get(L"Block", Json::Value());
+        ShowStockBlock(block.isString() ? block.asString() : std::wstring(), stock);
         break;
     }
     case ReportCmdResortUp:
@@ -414,9 +416,13 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
     return 0;
 }
 
-void CDCReport::GridCallback(void* user, UINT, UINT message, WPARAM, LPARAM lParam)
+void CDCReport::GridCallback(void* user, UINT, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = static_cast<CDCReport*>(user);
+    if (self && (message == CCustomTab::CTN_HASSUBTAB || message == CCustomTab::CTN_TYPECHANGED)) {
+        self->OnTabStripMessage(message, wParam, lParam);
+        return;
+    }
     if (!self || message != 78 || !lParam) return;
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     self->OnGridNotify(header->code, header);

@@ -21,6 +21,7 @@
 
 #include "boards/QuoteItem.h"
 #include "boards/UserReportColInfo.h"
+#include "report/MarketTree.h"
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
 #include "sdk/core/Handle.h"
@@ -158,6 +159,53 @@ public:
     void ApplyTabFontsAndImages();
     // mainMarkSize: the text "主" in the mark font.
     void MeasureMainMark();
+
+    // Block classification and tab menus
+    // The tab area's menu, the pop-up that lists every block by category behind the add
+    // button, the block shown for an instrument another window asks for, and the tab
+    // rebuilds, lookups and custom-block changes. Tabs selected here go through ActivateTab.
+    using MenuRows = std::vector<std::map<std::wstring, std::wstring>>;
+    // A copy of `rows`, with the tab items when a tab was clicked and always a last
+    // {"Identity": "NoDefaultMenu"}; `menu` (emptied first) gets the items.
+    std::shared_ptr<MenuRows> BuildTabMenu(std::shared_ptr<MenuRows> result, HMENU menu, int firstId, int tab,
+                                           const MenuRows& rows);
+    void RefreshCustomBlockIds();
+    // Fills the empty pop-up: system tree, custom, region, industry and theme blocks; 1.
+    int BuildBlockClassMenu(HMENU menu);
+    // Tree nodes as items with command id firstId + node id; the node count.
+    int AddMenuTreeItems(HMENU menu, const std::vector<ReportMarketNode>& nodes, int firstId);
+    // The id of the last node in walk order; `start` for no nodes.
+    static int LastTreeNodeId(int start, const std::vector<ReportMarketNode>& nodes);
+    // `value` is the chosen command id less 1.
+    void OnBlockClassCommand(int value);
+    // The block switched to for the instrument (empty when none).
+    std::wstring ShowStockBlock(const std::wstring& blockId, const Veko::STKPTR& stock);
+    void RebuildTabs(const std::wstring& activeId, const std::wstring& mainId, const std::wstring& mainName);
+    bool FindTabIndex(int& index, const std::wstring& blockId, const std::wstring& blockName) const;
+    // False with the existing tab's index, or false and `index` unchanged for an unknown block.
+    bool AddBlockTab(int& index, const std::wstring& blockId);
+    // Sheet type 1 honours `category` ("板块分类"); the others ignore it.
+    std::wstring FindTabBlockOfStock(const Veko::STKPTR& stock, const std::wstring& category) const;
+    void OnCustomBlocksChanged(int refresh);
+    // {"BlockID", "Sort", "SortDirection", "SortCol"}.
+    void ChangeBlockFromParams(const Json::Value& params);
+    void HasNamedTabBlocks(const std::wstring& name, int& flag) const;
+    // Shows the block's tab (and rows) with `stock` to select unless its MarketID is -1;
+    // whether a tab shows it.
+    bool SwitchToBlock(const std::wstring& blockId, const Veko::STKPTR& stock);
+    // The grid's tab notifications outside WM_NOTIFY: 3045 (wParam a name, lParam an int*)
+    // and 3048.
+    void OnTabStripMessage(UINT code, WPARAM wParam, LPARAM lParam);
+
+    std::vector<std::wstring> customBlockIds;
+    std::vector<std::wstring> systemBlockIds;
+    std::vector<std::wstring> regionBlockIds;
+    std::vector<std::wstring> industryBlockIds;
+    std::vector<std::wstring> themeBlockIds;
+    std::vector<ReportMarketNode> systemBlockTree;
+    Veko::Utility::Handle<MarketTree> marketTree;
+    // Cleared while the report switches blocks for an instrument another window asked for.
+    std::uint8_t stockSwitchFlag { 1 };
 
     CPostPool<std::wstring>& TextPool() { return m_textPool; }
     // The hidden window that brings posted commands to OnPostedCommand: wParam an owned

@@ -126,7 +126,6 @@ void CDCReport::OnSaveParam() {}
 void CDCReport::OnUpdateState(bool) {}
 void CDCReport::DeleteSelectedRow() {}
 void CDCReport::DeleteSelectedRows() {}
-void CDCReport::ChangeBlock(const Json::Value&) {}
 void CDCReport::OnBatchOperation() {}
 void CDCReport::OnNoticeMsg(LPARAM) {}
 void CDCReport::SwitchToKLineWithIndicators() {}

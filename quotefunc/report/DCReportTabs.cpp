@@ -291,17 +291,6 @@ void CDCReport::OnTabRightClick(int tab)
     if (ownerHandle) PostContentWindowMsg(parentWnd, ReportActivateMsg, 0, 0, ownerHandle);
 }
 
-void CDCReport::OnTabAddButton(int x, int y)
-{
-    HMENU menu = ::CreatePopupMenu();
-    if (!menu) return;
-    // The block choices and their execution (a chosen command other than 1, less one) come
-    // with the block classification; until then the menu is empty and opens nothing.
-    if (::GetMenuItemCount(menu) > 0)
-        ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_VERTICAL, x, y, parentWnd, nullptr);
-    ::DestroyMenu(menu);
-}
-
 void CDCReport::ActivateTab(int index)
 {
     if (!GridReady()) return;

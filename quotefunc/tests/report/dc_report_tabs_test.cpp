@@ -309,9 +309,12 @@ TEST_F(DCReportTabsTest, ARightClickMarksTheTabAndAsksThePageToActivateTheReport
     EXPECT_EQ(MarketIds(), (std::vector<std::wstring> { L"B0", L"B1", L"B3", L"B4" }));
     EXPECT_EQ(report->activeBlockId, L"B0");
 
-    // The add button's choices come with the block classification: no menu yet.
+    // The add button opens the block classification pop-up; dismissed, it changes nothing.
+    platform::ScriptMenuChoices({ platform::MenuDismissed });
     SendTabNotify(CCustomTab::CTN_ADDSHEET, 10, 10);
-    EXPECT_TRUE(platform::ShownMenus().empty());
+    EXPECT_EQ(platform::ShownMenus().size(), 1u);
+    EXPECT_EQ(MarketIds(), (std::vector<std::wstring> { L"B0", L"B1", L"B3", L"B4" }));
+    EXPECT_EQ(report->activeBlockId, L"B0");
 }
 
 TEST_F(DCReportTabsTest, AddingABlockOpensTheAnsweredBlockAsATab)
