@@ -79,6 +79,9 @@ public:
     bool HitTitle(POINT point, ChartSelection& selection) override;
     void SetRect(int left, int top, int right, int bottom) override;
     void PaintDrawings(HDC dc) override;
+    // The title row: buttons, instrument, indicator values or overlays, and the quote summary,
+    // drawn on the title surface and copied to `dc`.
+    void DrawTitle(HDC dc, const RECT& rect) override;
     int OnLButtonDblClk(UINT flags, POINT point) override;
     int OnLButtonDown(UINT flags, POINT point) override;
     int OnLButtonUp(UINT flags, POINT point) override;
@@ -96,6 +99,14 @@ public:
     void AttachDrawingView();
     // The title buttons' tip and the hand cursor over them.
     void UpdateToolTip(POINT point);
+
+    // Layer 0's instrument and period; `width` is what it took.
+    void DrawInstrumentTitle(int x, const RECT& row, int& width, const Veko::BaseItemData& item);
+    // Layer 0's overlaid instruments with their price difference at the reference date.
+    void DrawOverlayTitle(int x, const RECT& row, int& width, int periodSlot, const Veko::Utility::VirDate* reference);
+    // The indicators' names, parameters and values at the reference date, each a title item.
+    void DrawIndicatorValues(int x, const RECT& row, int periodSlot, const Veko::Utility::VirDate* reference,
+                             int& width);
 
     // The vertical scale of the layer (drawn after the frame, before the indicators).
     void DrawScale(HDC dc);
@@ -156,6 +167,9 @@ private:
     void MakeViewCurrent();
     std::vector<Veko::Utility::VirDate> m_axis;
 };
+
+// A small arrow just right of a text: up for direction 1, down otherwise.
+void DrawTrendArrow(int direction, HDC dc, const RECT& text);
 
 // The part maker the chart component registers for the K-line window.
 KLineGraphLayerI* MakeKLineGraphLayer(CKLineWindowBaseGraph* window, int graph);
