@@ -106,6 +106,7 @@ void CKGraphIndex::DrawTitle(HDC dc, const RECT&)
     m_itemRef = quotes->GetItemData(key.Stock);
     if (!m_itemRef) return;
     m_item = *m_itemRef;
+    m_mainName = m_owner->GetPaneMainIndexName(m_layer);
     CUIPropertyMgr* ui = GetUIPropertyMgr();
 
     const int oldMode = SetBkMode(m_titleDC, TRANSPARENT);
