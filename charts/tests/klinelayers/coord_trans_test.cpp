@@ -2,6 +2,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "charts/common/LineKitMouseCapture.h"
 #include "klinelayers_world.h"
 #include "platform/winuser.h"
+#include "sdk/component/ChartViewI.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace coord_trans_test {
@@ -245,6 +247,35 @@ TEST_F(CoordTrans, ScriptsGetBarsAndRangesAsPythonObjects)
     ASSERT_TRUE(PyList_Check(list));
     EXPECT_DOUBLE_EQ(PyFloat_AsDouble(PyList_GetItem(list, 0)), 1.5);
     Py_DECREF(made);
+}
+
+// Components load with RTLD_LOCAL and their own hidden SDK copies: the chart's transform must
+// cast to the drawing tools' interface inside another library, and a view made there to the
+// chart's view interface here.
+TEST(CoordTransAcrossLibraries, TheTransformAndTheViewCastBothWays)
+{
+    void* library = dlopen(vekotest::Path("charts_klinelayers_tests", "KLINELAYERS_VIEW_LIB"), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    using MakeFn = Veko::Utility::Shared* (*)();
+    using CastFn = double (*)(Veko::Utility::Shared*);
+    auto make = reinterpret_cast<MakeFn>(dlsym(library, "MakeLibraryView"));
+    auto canvasX = reinterpret_cast<CastFn>(dlsym(library, "CanvasXThroughCast"));
+    ASSERT_TRUE(make && canvasX);
+    {
+        Handle<CCoordTrans> trans(new CCoordTrans);
+        trans->m_spacing = 1;
+        trans->m_barWidth = 4;
+        EXPECT_EQ(canvasX(trans.get()), 2 * 5 + 2 + 3);
+        Veko::Utility::Shared* made = make();
+        Handle<Veko::Utility::Shared> object(made);
+        made->DecRef();
+        const auto view = Handle<Veko::Interface::ChartViewI>::DynamicCast(object);
+        ASSERT_TRUE(view);
+        view->SetCoordTrans(trans);
+        EXPECT_EQ(view->GetCoordTrans().get(), static_cast<Veko::LineKit::CoordTransI*>(trans.get()));
+        EXPECT_FALSE(Handle<Veko::LineKit::CoordTransI>::DynamicCast(object)) << "a view is no transform";
+    }
+    dlclose(library);
 }
 
 TEST(LineKitMouseCapture, ConfinesTheCursorToItsRectangleAndFreesIt)
