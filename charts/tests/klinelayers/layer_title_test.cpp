@@ -325,4 +325,47 @@ TEST_F(LayerTitle, TheSummaryFollowsUnlessTheItemPanelShowsAndTheBackgroundFollo
     EXPECT_EQ(back.Count(HistoryBack, far), 4 * 16) << "scrolled back";
 }
 
+TEST_F(LayerTitle, TheTwoLineTitlePutsTheValuesOnTheLowerHalf)
+{
+    Load(days, DayBars(40, [](int) { return 3520; }));
+    Indicators({ { L"K", L"KONEP" } });
+    auto layer = Layer(0, { 0, 0, 600, 200 }, 0, 40);
+    layer->SetTitleHeight(40, true);
+    layer->SetPos(RECT { 0, 0, 600, 200 });
+    Picture picture(600, 200);
+    layer->PaintTop(picture.dc, 0, 0, RECT {});
+    const RECT& t = layer->m_titleArea;
+    ASSERT_EQ(t.bottom - t.top, 40);
+    ASSERT_FALSE(layer->m_titleItems.empty());
+    for (const TitleItem& item : layer->m_titleItems) EXPECT_EQ(item.rect.top, 20) << "the lower half";
+    EXPECT_EQ(layer->m_titleItems[0].rect.left, 0) << "from the row's start";
+    EXPECT_GT(picture.InkedExcept(RECT { t.left, t.top, t.right, t.top + 20 }, { Background }), 0) << "the instrument";
+    EXPECT_GT(picture.InkedExcept(RECT { t.left, t.top + 20, t.right, t.bottom }, { Background }), 0) << "the values";
+}
+
+TEST_F(LayerTitle, AHighlightedTitleStandsOnTheTitleBackground)
+{
+    Load(days, DayBars(40, [](int) { return 3520; }));
+    Indicators({ { L"K" } });
+    const COLORREF titleBack = RGB(90, 20, 120);
+    HBRUSH brush = CreateSolidBrush(titleBack);
+    HBRUSH old = ui->brushes.titleBack;
+    ui->brushes.titleBack = brush;
+    auto layer = Layer(0, { 0, 0, 600, 200 }, 0, 40);
+    Picture plain(600, 200);
+    layer->PaintTop(plain.dc, 0, 0, RECT {});
+    window.m_activeWnd = true;
+    Picture lit(600, 200);
+    layer->PaintTop(lit.dc, 0, 0, RECT {});
+    window.m_activeWnd = false;
+    ui->brushes.titleBack = old;
+    DeleteObject(brush);
+    EXPECT_EQ(plain.Count(titleBack, layer->m_titleArea), 0);
+    const int width = Width(L"(rb2705)<" + CycleTypeToDisplayName(L"KLine_Day") + L">", TitleFont());
+    // One pixel off the row at top and bottom; the copy starts a row down.
+    const RECT box { layer->m_titleArea.left + 1, 2, layer->m_titleArea.left + 1 + width, 19 };
+    EXPECT_GT(lit.Count(titleBack, box), width * 17 / 2) << "under the instrument's text";
+    EXPECT_EQ(lit.Count(titleBack, RECT { box.right + 2, 0, 600, 20 }), 0);
+}
+
 }  // namespace layer_title_test
