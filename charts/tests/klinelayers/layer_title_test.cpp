@@ -368,4 +368,37 @@ TEST_F(LayerTitle, AHighlightedTitleStandsOnTheTitleBackground)
     EXPECT_EQ(lit.Count(titleBack, RECT { box.right + 2, 0, 600, 20 }), 0);
 }
 
+TEST_F(LayerTitle, ADominantContractShowsItsMarkBetweenNameAndCode)
+{
+    Veko::BaseItemData main;
+    main.MarketID = 2000;
+    main.VKCode = L"rb2799";
+    main.Name = L"螺纹主";
+    main.GroupID = 1;
+    main.PriceRate = 1;
+    main.MainContractMark = 1;
+    base->AddItem(main);
+    const DataKey key = layerstest::Key(2000, L"rb2799", L"KLine_Day");
+    Load(key, DayBars(40, [](int) { return 3520; }));
+    window.dataKey = key;
+    Indicators({ { L"K" } }, key);
+    ui->colors.mainContractText = RGB(255, 200, 0);
+    auto layer = Layer(0, { 0, 0, 600, 200 }, 0, 40);
+    Picture picture(600, 200);
+    layer->PaintTop(picture.dc, 0, 0, RECT {});
+    const std::wstring tail = L"(rb2799)<" + CycleTypeToDisplayName(L"KLine_Day") + L">";
+    EXPECT_TRUE(Shows(picture, *layer, L"螺纹主", 0, Text, TitleFont()));
+    // The mark in the dominant colour right after the name, then the code and the period.
+    const int name = Width(L"螺纹主", TitleFont());
+    int marked = 0;
+    for (int x = layer->m_titleArea.left + 1 + name; x < layer->m_titleArea.left + 1 + name + 16; ++x)
+        for (int y = 1; y < 20; ++y) {
+            const COLORREF c = picture.At(x, y);
+            marked += GetRValue(c) > 120 && GetGValue(c) > 90 && GetBValue(c) < 40;
+        }
+    EXPECT_GT(marked, 5);
+    ASSERT_FALSE(layer->m_titleItems.empty());
+    EXPECT_GT(layer->m_titleItems[0].rect.left, name + Width(tail, TitleFont())) << "the values after the whole title";
+}
+
 }  // namespace layer_title_test
