@@ -77,23 +77,3 @@ void QuoteSummaryLine::Draw(HDC dc, const RECT& rect, UINT format)
     }
     SetTextColor(dc, previous);
 }
-
-std::wstring GetMarketCategoryName(const Veko::STKPTR& stock)
-{
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (const auto item = quotes ? quotes->GetItemData(stock) : nullptr) {
-        switch (quotes->GetGroup(stock.MarketID, item->GroupID).Flag) {
-        case 20: case 30: case 31: case 32: case 33: case 50: case 202: case 203: case 205:
-            return L"证券";
-        case 100: case 101: case 102: case 110: case 112: case 211:
-            return L"期货";
-        case 111:
-            return L"个股期权";
-        case 130: case 131: case 150: case 151: case 152:
-            return L"外盘";
-        default:
-            break;
-        }
-    }
-    return stock.MarketID == 3000 ? L"黄金" : L"";
-}

@@ -2,6 +2,7 @@
 
 #include "charts/common/QuoteSummaryLine.h"
 #include "klinelayers_world.h"
+#include "sdk/quote/MarketCategory.h"
 #include "sdk/util/ItemData.h"
 #include "testing/NullAdvanceData.h"
 
@@ -150,11 +151,11 @@ TEST_F(QuoteSummary, MarketCategoriesFollowTheGroupFlag)
         Group(c.market, group, c.flag);
         const std::wstring code = L"c" + std::to_wstring(group);
         const STKPTR stock = Item(c.market, code, group);
-        EXPECT_EQ(GetMarketCategoryName(stock), c.name) << c.market << " " << c.flag;
+        EXPECT_EQ(Veko::GetMarketCategoryName(stock), c.name) << c.market << " " << c.flag;
         ++group;
     }
-    EXPECT_EQ(GetMarketCategoryName(STKPTR(3000, L"none")), L"黄金") << "no item";
-    EXPECT_EQ(GetMarketCategoryName(STKPTR(2000, L"none")), L"");
+    EXPECT_EQ(Veko::GetMarketCategoryName(STKPTR(3000, L"none")), L"黄金") << "no item";
+    EXPECT_EQ(Veko::GetMarketCategoryName(STKPTR(2000, L"none")), L"");
 }
 
 }  // namespace quote_summary_test

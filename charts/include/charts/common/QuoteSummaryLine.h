@@ -36,6 +36,3 @@ public:
     Veko::STKPTR m_stock;
     RECT m_rect {};
 };
-
-// "证券", "期货", "个股期权", "外盘" by the group's flag; "黄金" for market 3000 otherwise; else empty.
-std::wstring GetMarketCategoryName(const Veko::STKPTR& stock);
