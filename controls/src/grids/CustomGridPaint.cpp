@@ -112,7 +112,8 @@ void CCustomGrid::DrawView(HDC dc)
     m_paintBox = area;
     if (m_backBrush) ::FillRect(mem, &area, m_backBrush);
     DrawGrid(mem);
-    const int re = m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows;
+    // Rows past the shown ones are never drawn (DrawCell refuses them): the loops stop there.
+    const int re = std::min(m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows, m_beginRow + m_showRows);
     const int ce = m_onlyShowWholeCell ? m_beginCol + m_showCols : m_cols;
     for (int r = 0; r < m_fixedRows; ++r) {
         for (int c = 0; c < m_fixedCols; ++c)
@@ -120,17 +121,23 @@ void CCustomGrid::DrawView(HDC dc)
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
     }
-    // Rows wholly outside the region being painted are passed over.
+    // Rows wholly outside the region being painted are passed over; the scrolled rows run
+    // downwards, so the first one below the region ends the run.
     const auto outside = [&](int r) {
         if (!m_paintDc || r < 0 || r >= static_cast<int>(m_rowTop.size())) return false;
         return m_rowTop[r] >= static_cast<float>(area.bottom) || m_rowTop[r] + m_rowHeight[r] < static_cast<float>(area.top);
     };
+    const auto below = [&](int r) {
+        return m_paintDc && r >= 0 && r < static_cast<int>(m_rowTop.size()) && m_rowTop[r] >= static_cast<float>(area.bottom);
+    };
     for (int c = 0; c < m_fixedCols; ++c)
         for (int r = m_beginRow; r < re; ++r) {
+            if (below(r)) break;
             if (outside(r)) continue;
             if (!DrawCell(mem, r, c)) break;
         }
     for (int r = m_beginRow; r < re; ++r) {
+        if (below(r)) break;
         if (outside(r)) continue;
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
