@@ -285,6 +285,8 @@ public:
         HBRUSH background {};
         HBRUSH overlay {};
         bool overlayInset { false };
+        // What the text was made from; no part of the look.
+        UserReportColInfo::CellTextSource textSource;
         bool operator==(const CellLook& other) const
         {
             return text == other.text && textColour == other.textColour && background == other.background &&
@@ -294,7 +296,8 @@ public:
     // The grid's cell callback; at creation.
     void InstallCellPainter();
     // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
-    // when given, are the column services found once for many cells.
+    // when given, are the column services found once for many cells; then a number column's
+    // text painted last is taken again while the number it was made from stays the same.
     bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
     COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
     bool IsFlashing(int columnId, QuoteItem& row);

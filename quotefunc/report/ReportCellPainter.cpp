@@ -204,8 +204,16 @@ bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look, const 
         grid->GetSelectRow(selected);
         if (selected.count(gridRow)) look.background = theme.selectedRowBrush;
     }
-    if (services) columnLayout.GetCellText(look.text, display, columnId, *row, *services);
-    else columnLayout.GetCellText(look.text, display, columnId, *row);
+    if (services) {
+        const auto before = paintedCells.find(ReportPainterKey(gridRow, gridCol));
+        const bool known = before != paintedCells.end();
+        columnLayout.GetCellText(look.text, look.textSource, display, columnId, *row, *services,
+                                 known ? &before->second.textSource : nullptr, known ? &before->second.text : nullptr);
+    } else {
+        // A paint writes every text anew.
+        columnLayout.GetCellText(look.text, look.textSource, display, columnId, *row, ColumnServices::Find(), nullptr,
+                                 nullptr);
+    }
     look.textColour = CellTextColour(columnId, *row, look.text);
     if (columnId == 4 && FlashOnChange && IsFlashing(4, *row)) {
         look.overlay = theme.flashCellBrush;
