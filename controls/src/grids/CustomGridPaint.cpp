@@ -110,7 +110,15 @@ void CCustomGrid::DrawView(HDC dc)
         if (kind == NULLREGION || (kind != ERROR && !::IntersectRect(&area, &area, &box))) area = RECT {};
     }
     m_paintBox = area;
-    if (m_backBrush) ::FillRect(mem, &area, m_backBrush);
+    // A paint of a few cells fills and copies those cells alone rather than the box around them.
+    std::vector<RECT> cells;
+    const bool byCells = m_paintDc && PaintedCellRects(area, cells);
+    if (m_backBrush) {
+        if (byCells)
+            for (const RECT& cell : cells) ::FillRect(mem, &cell, m_backBrush);
+        else
+            ::FillRect(mem, &area, m_backBrush);
+    }
     DrawGrid(mem);
     // Rows past the shown ones are never drawn (DrawCell refuses them): the loops stop there.
     const int re = std::min(m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows, m_beginRow + m_showRows);
@@ -148,11 +156,73 @@ void CCustomGrid::DrawView(HDC dc)
     DrawActiveRowGrid(mem);
     DrawActiveRowUnderLine(mem);
     DrawActiveRowBKEx(mem);
-    if (area.right > area.left && area.bottom > area.top)
+    if (byCells) {
+        for (const RECT& cell : cells)
+            ::BitBlt(dc, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, mem, cell.left, cell.top,
+                     SRCCOPY);
+    } else if (area.right > area.left && area.bottom > area.top) {
         ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem, area.left, area.top,
                  SRCCOPY);
+    }
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
+}
+
+bool CCustomGrid::PaintedCellRects(const RECT& area, std::vector<RECT>& cells) const
+{
+    cells.clear();
+    if (!m_paintDc || area.right <= area.left || area.bottom <= area.top) return false;
+    struct Span {
+        int from;
+        int to;
+    };
+    std::vector<Span> rows;
+    std::vector<Span> cols;
+    const auto addRow = [&](int r) {
+        if (r < 0 || r >= static_cast<int>(m_rowTop.size()) || r >= static_cast<int>(m_rowHeight.size())) return;
+        const int top = std::max<int>(static_cast<int>(m_rowTop[r]), area.top);
+        const int bottom = std::min<int>(static_cast<int>(m_rowTop[r] + m_rowHeight[r]), area.bottom);
+        if (bottom > top) rows.push_back({ top, bottom });
+    };
+    const auto addCol = [&](int c) {
+        if (c < 0 || c >= static_cast<int>(m_colLeft.size()) || c >= static_cast<int>(m_colWidth.size())) return;
+        const int left = std::max<int>(m_colLeft[c], area.left);
+        const int right = std::min<int>(m_colLeft[c] + m_colWidth[c], area.right);
+        if (right > left) cols.push_back({ left, right });
+    };
+    for (int r = 0; r < m_fixedRows; ++r) addRow(r);
+    for (int r = std::max(m_beginRow, m_fixedRows); r < m_beginRow + m_showRows; ++r) {
+        if (r >= 0 && r < static_cast<int>(m_rowTop.size()) && m_rowTop[r] >= static_cast<float>(area.bottom)) break;
+        addRow(r);
+    }
+    for (int c = 0; c < m_fixedCols; ++c) addCol(c);
+    for (int c = std::max(m_beginCol, m_fixedCols); c < m_cols; ++c) addCol(c);
+    // The spans must lie edge to edge over the whole box, or some pixel of it is no cell's.
+    const auto tile = [](std::vector<Span>& spans, int from, int to) {
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        int at = from;
+        for (const Span& span : spans) {
+            if (span.from != at) return false;
+            at = span.to;
+        }
+        return at == to;
+    };
+    if (!tile(rows, area.top, area.bottom) || !tile(cols, area.left, area.right)) return false;
+    // Neighbouring cells of a row go as one run: each fill and copy has its own cost.
+    for (const Span& row : rows) {
+        bool open = false;
+        for (const Span& col : cols) {
+            const RECT cell { col.from, row.from, col.to, row.to };
+            if (!::RectVisible(m_paintDc, &cell)) {
+                open = false;
+                continue;
+            }
+            if (open) cells.back().right = col.to;
+            else cells.push_back(cell);
+            open = true;
+        }
+    }
+    return true;
 }
 
 int CCustomGrid::DrawCell(HDC dc, int row, int col)
