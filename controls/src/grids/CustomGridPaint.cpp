@@ -110,7 +110,7 @@ void CCustomGrid::DrawView(HDC dc)
         if (kind == NULLREGION || (kind != ERROR && !::IntersectRect(&area, &area, &box))) area = RECT {};
     }
     m_paintBox = area;
-    // A paint of a few cells fills and copies those cells alone rather than the box around them.
+    // A paint of a few cells fills those cells alone rather than the box around them.
     std::vector<RECT> cells;
     const bool byCells = m_paintDc && PaintedCellRects(area, cells);
     if (m_backBrush) {
@@ -156,14 +156,11 @@ void CCustomGrid::DrawView(HDC dc)
     DrawActiveRowGrid(mem);
     DrawActiveRowUnderLine(mem);
     DrawActiveRowBKEx(mem);
-    if (byCells) {
-        for (const RECT& cell : cells)
-            ::BitBlt(dc, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, mem, cell.left, cell.top,
-                     SRCCOPY);
-    } else if (area.right > area.left && area.bottom > area.top) {
+    // One copy of the box: the region being painted clips it to the cells filled above, and
+    // each copy has its own cost.
+    if (area.right > area.left && area.bottom > area.top)
         ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem, area.left, area.top,
                  SRCCOPY);
-    }
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
 }
@@ -208,7 +205,7 @@ bool CCustomGrid::PaintedCellRects(const RECT& area, std::vector<RECT>& cells) c
         return at == to;
     };
     if (!tile(rows, area.top, area.bottom) || !tile(cols, area.left, area.right)) return false;
-    // Neighbouring cells of a row go as one run: each fill and copy has its own cost.
+    // Neighbouring cells of a row go as one run: each fill has its own cost.
     for (const Span& row : rows) {
         bool open = false;
         for (const Span& col : cols) {
