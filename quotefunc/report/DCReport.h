@@ -297,8 +297,10 @@ public:
     void InstallCellPainter();
     // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
     // when given, are the column services found once for many cells; then a number column's
-    // text painted last is taken again while the number it was made from stays the same.
-    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
+    // text in `before` (what the cell was painted with) is taken again while the number it was
+    // made from stays the same.
+    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr,
+                         const CellLook* before = nullptr);
     COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
     bool IsFlashing(int columnId, QuoteItem& row);
     // Sets the bits of the watched fields that differ between the row's quote and `quote`.
