@@ -333,6 +333,8 @@ public:
         HBRUSH background {};
         HBRUSH overlay {};
         bool overlayInset { false };
+        // What the text was made from; no part of the look.
+        UserReportColInfo::CellTextSource textSource;
         bool operator==(const CellLook& other) const
         {
             return text == other.text && textColour == other.textColour && background == other.background &&
@@ -342,8 +344,11 @@ public:
     // The grid's cell callback; at creation.
     void InstallCellPainter();
     // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
-    // when given, are the column services found once for many cells.
-    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
+    // when given, are the column services found once for many cells; then a number column's
+    // text in `before` (what the cell was painted with) is taken again while the number it was
+    // made from stays the same.
+    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr,
+                         const CellLook* before = nullptr);
     COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
     bool IsFlashing(int columnId, QuoteItem& row);
     // Sets the bits of the watched fields that differ between the row's quote and `quote`.
