@@ -256,16 +256,11 @@ void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Js
         // A repaint of the instrument's row is on its way already and reads the newest quote:
         // at a few thousand pushes a second this is most pushes, and they cost one look-up.
         std::lock_guard lock(m_queuedRowsLock);
-        if (m_queuedRows.count(push->Stock)) return;
-    }
-    auto subscriber = GetSubscriber();
-    if (!subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
-    {
-        std::lock_guard lock(m_queuedRowsLock);
         if (!m_queuedRows.insert(push->Stock).second) return;
     }
     bool posted = false;
-    {
+    auto subscriber = GetSubscriber();
+    if (subscriber && subscriber->IsStockWanted(push->Stock, false)) {
         CPostPool<std::wstring>::Posting posting(m_textPool, push->Stock.ToText());
         posted = m_combo &&
                  GetWndMsgAgent()->PostCall(QLMsg::QuoteRow, m_combo->GetMsgTarget(), static_cast<WPARAM>(posting.Number()), 0);
