@@ -213,9 +213,10 @@ int CDCReport::RestoreState()
             OpenDefaultBlocks();
         }
         if (sheetType == 3 && subTab >= 0 && GridReady() && grid->GetTab()) grid->GetTab()->SetActiveTabSheet2(subTab);
-        // The saved block is shown (its tab, else the first), holding the saved instrument.
+        // The saved block is shown (its tab, else the first); a sorted report starts at its
+        // first row, an unsorted one at the saved instrument.
         if (sheetType == 1 && activeMarketTab < 0 && !marketBlocks.empty()) {
-            if (stock.MarketID >= 0) restoreStock = stock;
+            if (sortColumnId > 0) activeStock = Veko::STKPTR(-1, L"", -1, -1);
             LocateStock(Veko::STKPTR(-1, L"", -1, -1), activeBlock);
         }
         if (sortColumnId > 0)
