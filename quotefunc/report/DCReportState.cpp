@@ -178,6 +178,8 @@ int CDCReport::RestoreState()
         }
     } else {
         for (const auto& part : DCReportStateSplit(tabTypeNames)) {
+            // An empty option names no tab type.
+            if (part.empty()) continue;
             tabNames.push_back(part);
             tabTypes.push_back(part == L"传统" ? 1 : part == L"常规" ? 2 : 3);
         }
@@ -217,7 +219,7 @@ int CDCReport::RestoreState()
         // first row, an unsorted one at the saved instrument.
         if (sheetType == 1 && activeMarketTab < 0 && !marketBlocks.empty()) {
             if (sortColumnId > 0) activeStock = Veko::STKPTR(-1, L"", -1, -1);
-            LocateStock(Veko::STKPTR(-1, L"", -1, -1), activeBlock);
+            if (!LocateStock(Veko::STKPTR(-1, L"", -1, -1), activeBlock) && activeMarketTab < 0) ActivateTab(0);
         }
         if (sortColumnId > 0)
             ApplySort(sortUp, sortColumnId);
