@@ -8,6 +8,9 @@
 // visible rows, handed to OnStockQuote, which repaints only the cells that changed; against the
 // same pushes repainting the whole row, and (the ceiling) the whole page. Target: the changed
 // cells at most 0.35 of the row repaint.
+//
+// A push of an instrument off the page costs the quote callback's worker its wanted check:
+// at most 1.2 times a bare QuoteSubscriber::IsStockWanted.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -358,6 +361,31 @@ void BM_PushRepaintsThePage(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * PushesPerSecond);
 }
+
+// A push of an instrument off the page, as the quote callback gets it on a worker: the
+// report's wanted check and nothing more. Target: at most 1.2 times the bare check.
+void BM_OffPagePushOnTheWorker(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    Veko::QuotePush push;
+    push.Stock = stage.report->rows[stage.report->rowOrder.back()].key;
+    push.IsNewQuote = true;
+    const Json::Value flags;
+    for (auto _ : state) stage.report->OnQuoteUpdate(&push, flags);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BareIsStockWanted(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    const auto subscriber = stage.report->GetSubscriber();
+    const Veko::STKPTR stock = stage.report->rows[stage.report->rowOrder.back()].key;
+    for (auto _ : state) benchmark::DoNotOptimize(subscriber->IsStockWanted(stock, false));
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_OffPagePushOnTheWorker);
+BENCHMARK(BM_BareIsStockWanted);
 
 BENCHMARK(BM_PushRepaintsChangedCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushRepaintsTheRow)->Unit(benchmark::kMillisecond);
