@@ -397,4 +397,18 @@ TEST_F(DCReportNotify, TheDaysChoiceResortsByTheLayoutsSortColumn)
     EXPECT_EQ(report->sortColumnId, -1);
 }
 
+TEST_F(DCReportNotify, PositionsRefreshAndTheTabTypeSaveArePostsWithANullPayload)
+{
+    auto& centre = *columns.stage.kit.normal;
+    centre.log.clear();
+    report->RequestPositionsRefresh();
+    report->sheetType = 3;
+    report->SaveLastTabType();
+    EXPECT_EQ(zrfunc::LastTabType, 3);
+    EXPECT_EQ(centre.Ids("Post"), (std::vector<std::uint32_t> { 10000567, 10000704 }));
+    for (const auto& message : centre.log)
+        if (message.operation == "Post") EXPECT_TRUE(message.payload.isNull()) << message.msgId;
+    EXPECT_TRUE(centre.Ids("Send").empty()) << "queued, not sent";
+}
+
 }  // namespace dcreportnotifytest
