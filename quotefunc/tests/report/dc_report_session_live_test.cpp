@@ -166,8 +166,13 @@ TEST_F(DCReportSessionLive, AFixedPriceReachesItsRowThroughThePage)
     ASSERT_TRUE(PumpUntil([&] { return report->GetSubscriber() && report->GetSubscriber()->IsStockWanted(all[0], false); }));
 
     ASSERT_NE(LastPriceOf(all[0]), 3600);
-    simulator->Say("price rb2701 3600");
-    EXPECT_TRUE(PumpUntil([&] { return LastPriceOf(all[0]) == 3600; })) << "the pushed price reaches the row";
+    // The price goes out once, to the push subscriptions the simulator holds by then; the
+    // report's may still be on its way, so the line is repeated until one arrives.
+    int rounds = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (rounds++ % 50 == 0) simulator->Say("price rb2701 3600");
+        return LastPriceOf(all[0]) == 3600;
+    })) << "the pushed price reaches the row";
 }
 
 TEST_F(DCReportSessionLive, ClosingWhilePricesStreamInLeavesNothingBehind)
