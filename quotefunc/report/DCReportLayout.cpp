@@ -121,13 +121,9 @@ void CDCReport::PopupColumnManager()
 
 // ---- Forwards ----
 
-void CDCReport::OnNewParam() {}
-void CDCReport::OnSaveParam() {}
-void CDCReport::OnUpdateState(bool) {}
 void CDCReport::DeleteSelectedRow() {}
 void CDCReport::DeleteSelectedRows() {}
 void CDCReport::OnBatchOperation() {}
-void CDCReport::OnNoticeMsg(LPARAM) {}
 void CDCReport::SwitchToKLineWithIndicators() {}
 
 std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> CDCReport::BuildMenu(
