@@ -545,6 +545,8 @@ void CDCReport::ShowBlockRows(const std::wstring& blockId)
     rows.assign(stocks.size(), QuoteItem());
     rowOrder.assign(stocks.size(), 0);
     activeBlockId = blockId;
+    // The block's "Title" names its columns: without the layout the grid has none.
+    ApplyColumnLayout(false);
     if (blockId != DCReportPositionBlock) {
         if (blockId.find(L"_HKYSP_") != std::wstring::npos) ShowHongKongPrompt();
         for (std::size_t i = 0; i < stocks.size(); ++i) {
