@@ -141,7 +141,7 @@ int CDCReport::OnReportNotice(const ReportNotice* notice)
         OnPostedCommand(ReportCmdThemeChanged, 0, nullptr, 0);
         break;
     case 6: LocateStock(restoreStock, activeBlockId); break;
-    // Kind 7 belongs to the custom-block changes of the block tabs.
+    case 7: OnCustomBlocksChanged(notice->data != 0 ? 1 : 0); break;
     case 8: RefreshPositionsBlock(); break;
     case 9:
         if (GridReady()) grid->Redraw(1);

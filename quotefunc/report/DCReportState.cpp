@@ -197,7 +197,7 @@ int CDCReport::RestoreState()
                 strip->SetSheetType(sheetType);
             }
         }
-        // The tab strip of sheet types 2 and 3 is rebuilt with the block tabs' own code.
+        if (sheetType != 1) RebuildTabs(activeBlock, activeBlockIdMain, activeBlockNameMain);
     }
 
     if (reInitialised) {
