@@ -5,6 +5,12 @@
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/kernel/ContainerAccess.h"
 
+void KQuoteSubscriber::SetTargetElement(CBaseUI* element)
+{
+    std::lock_guard guard(m_lock);
+    m_element.store(element);
+}
+
 void KQuoteSubscriber::ClearPendingCounters()
 {
     std::lock_guard guard(m_lock);

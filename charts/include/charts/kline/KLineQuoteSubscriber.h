@@ -25,7 +25,8 @@ class KQuoteSubscriber : public Veko::Kernel::QuoteSubscriber, public KLineSubsc
 public:
     KQuoteSubscriber() = default;
 
-    void SetTargetElement(CBaseUI* element) { m_element.store(element); }
+    // Under the lock: once it returns no callback posts to the old target any more.
+    void SetTargetElement(CBaseUI* element);
     CBaseUI* GetTargetElement() const { return m_element.load(); }
 
     void Subscribe() override { QuoteSubscriber::Subscribe(); }
