@@ -237,6 +237,8 @@ Json::Value CWKLineSingle::Do(const Json::Value& input)
         Veko::STKPTR stock;
         if (given.isString()) stock.FromText(given.asString());
         else if (given.isObject()) stock.FromJson(given);
+        // "(1,)" names a market and no instrument.
+        if (stock.VKCode.empty()) stock = Veko::STKPTR();
         const Json::Value& block = input[L"Block"];
         if (block.isString() && !block.asString().empty()) m_chart->m_activeBlock = block.asString();
         m_chart->SetStock(stock);
