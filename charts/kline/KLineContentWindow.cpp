@@ -1,6 +1,7 @@
 #include "charts/kline/KLineContentWindow.h"
 
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "platform/afx/afxwin.h"
@@ -201,6 +202,10 @@ std::shared_ptr<std::wstring> CWKLineSingle::DoCommand(const std::wstring& comma
             }
             unit->Unlock();
             m_chart->PostMsg(10000, 1, 0);
+        } else if (unit && data.starts_with(L"MAX")) {
+            std::wstring block;
+            std::wstring prefix;
+            if (SplitKLineMainContractText(data, block, prefix)) RequestKLineMainContract(*m_chart, block, prefix);
         }
     } else if (command == L"UIEvent") {
         m_chart->m_activeWnd = param(L"ActiveWnd") == L"1";

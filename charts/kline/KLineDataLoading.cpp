@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <cwctype>
+#include <memory>
 
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
+#include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/GlobalOptionSvcI.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/quote/Block.h"
+#include "sdk/window/ContentWindowI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/ItemData.h"
@@ -63,7 +70,121 @@ void KLineLoadingFillBars(CKLineWindowSingleGraph& window)
     library->RecalcAll();
 }
 
+Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineLoadingPersistent(CKLineWindowSingleGraph& window)
+{
+    if (!window.m_persistentData && window.m_contentWindow)
+        window.m_persistentData = window.m_contentWindow->GetPersistentDataUnit(0);
+    return window.m_persistentData;
+}
+
+void KLineLoadingWriteActiveStock(CKLineWindowSingleGraph& window, const std::wstring& text)
+{
+    const auto unit = KLineLoadingPersistent(window);
+    if (!unit) return;
+    Json::Value* data = unit->Lock();
+    if (data) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        (*data)[L"ActiveStock"] = text;
+    }
+    unit->Unlock();
+}
+
 }  // namespace
+
+std::wstring KLineLocalToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return platform::FormatW(L"%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool SplitKLineMainContractText(const std::wstring& text, std::wstring& block, std::wstring& prefix)
+{
+    if (!text.starts_with(L"MAX(") || text.size() < 6 || text.back() != L')') return false;
+    const std::size_t comma = text.find(L',', 4);
+    if (comma == std::wstring::npos) return false;
+    block = text.substr(4, comma - 4);
+    prefix = text.substr(comma + 1, text.size() - comma - 2);
+    return !block.empty();
+}
+
+void RequestKLineMainContract(CKLineWindowSingleGraph& window, const std::wstring& block, const std::wstring& prefix)
+{
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return;
+    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
+        const Json::Value chosen = JsonGetValue(options->GetOptions(), L"品种主力", Json::Value());
+        const Json::Value entry = JsonGetValue(chosen, block + L"|" + prefix, Json::Value());
+        const std::wstring text = JsonGetWString(entry, L"stk", std::wstring());
+        if (JsonGetWString(entry, L"Date", std::wstring()) == KLineLocalToday() && !text.empty()) {
+            Veko::STKPTR remembered;
+            remembered.FromText(text);
+            const auto found = quotes->FindBlock(block);
+            if (remembered.MarketID >= 0 && found && found->Contains(remembered)) {
+                KLineLoadingWriteActiveStock(window, remembered.ToText());
+                window.SetStock(remembered);
+                return;
+            }
+        }
+    }
+    if (!window.m_mainContractFound && window.m_mainContractTimer == 0) {
+        window.SetTimer(KLineMainContractTimer, 2000);
+        window.m_mainContractTimer = KLineMainContractTimer;
+    }
+    window.m_mainContractBlock = block;
+    window.m_mainContractPrefix = prefix;
+    window.m_varietyContracts.clear();
+    const auto found = quotes->FindBlock(block);
+    if (!found) return;
+    for (const Veko::STKPTR& member : found->GetStocks())
+        if (member.VKCode.starts_with(prefix))
+            window.m_varietyContracts.insert(Veko::STKPTR(member.MarketID, member.VKCode));
+    const auto subscriptions = KLineLoadingSubscriptions();
+    if (!subscriptions || window.m_varietyContracts.empty()) return;
+    const std::wstring awaited = subscriptions->GetQuoteFields(
+        window.m_varietyContracts, { L"Field.BaseQuote.Amount", L"Field.BaseQuote.Volume" }, Json::Value());
+    if (KQuoteSubscriber* subscriber = KLineLoadingSubscriber(window)) subscriber->AwaitText(awaited);
+}
+
+int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM wParam, LPARAM)
+{
+    // The answer's text belongs to the receiver.
+    const std::unique_ptr<std::wstring> held(reinterpret_cast<std::wstring*>(wParam));
+    m_mainContractFound = true;
+    if (m_mainContractTimer) {
+        KillTimer(KLineMainContractTimer);
+        m_mainContractTimer = 0;
+    }
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return 0;
+    Veko::STKPTR best;
+    double bestValue = 0;
+    for (const Veko::STKPTR& candidate : m_varietyContracts) {
+        Veko::DynItemData quote {};
+        if (quotes->CopyQuote(candidate, &quote, sizeof quote) <= 0) continue;
+        const double value = quote.Volume + quote.Amount;
+        if (value > bestValue) {
+            bestValue = value;
+            best = candidate;
+        }
+    }
+    KLineLoadingWriteActiveStock(*this, best.ToText());
+    if (best.MarketID < 0) return 0;
+    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
+        Json::Value all = options->GetOptions();
+        if (!all.isObject()) all = Json::Value(Json::objectValue);
+        Json::Value& chosen = all[L"品种主力"];
+        if (!chosen.isObject()) chosen = Json::Value(Json::objectValue);
+        Json::Value entry(Json::objectValue);
+        entry[L"stk"] = best.ToText();
+        entry[L"Date"] = KLineLocalToday();
+        chosen[m_mainContractBlock + L"|" + m_mainContractPrefix] = entry;
+        options->SetOptions(all);
+    }
+    SetStock(best);
+    return 1;
+}
 
 bool IsIntradayCycle(const std::wstring& cycle)
 {

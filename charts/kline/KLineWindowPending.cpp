@@ -26,12 +26,6 @@ int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
 void CKLineWindowSingleGraph::PublishViewState() {}
 
 // Data loading, stock change and main contract.
-int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM wParam, LPARAM)
-{
-    // The answer's text belongs to the receiver.
-    delete reinterpret_cast<std::wstring*>(wParam);
-    return 1;
-}
 int CKLineWindowSingleGraph::Activate(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::OnMarketReinit(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
