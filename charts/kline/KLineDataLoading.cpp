@@ -186,6 +186,67 @@ int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM wParam, LPARAM)
     return 1;
 }
 
+void ApplyKLineActiveStock(CKLineWindowSingleGraph& window)
+{
+    const auto unit = KLineLoadingPersistent(window);
+    if (!unit) return;
+    const Json::Value data = unit->GetData();
+    window.m_activeBlock = JsonGetWString(data, L"ActiveBlock", std::wstring());
+    Veko::STKPTR active;
+    active.FromText(JsonGetWString(data, L"ActiveStock", std::wstring()));
+    const std::wstring view = JsonGetWString(data, L"CurrView", std::wstring());
+    if ((view == L"MultiVekoKLine" || view == L"MultiVekoTrend") && window.m_dataKey.Stock.MarketID >= 0)
+        window.SetStock(Veko::STKPTR(window.m_dataKey.Stock));
+    else if (active.MarketID >= 0 && !active.VKCode.empty())
+        window.SetStock(active);
+}
+
+int CKLineWindowSingleGraph::Activate(WPARAM wParam, LPARAM)
+{
+    if (m_view.m_viewMoved) {
+        if (const auto unit = KLineLoadingPersistent(*this)) {
+            Veko::STKPTR active;
+            active.FromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring()));
+            Veko::DataKey activeKey;
+            activeKey.Stock = active;
+            Veko::DataKey ownKey;
+            ownKey.Stock = m_dataKey.Stock;
+            if (KLineLoadingSameKey(activeKey, ownKey)) return 1;
+        }
+    }
+    const bool wasInactive = m_inactive;
+    m_inactive = wParam == 0;
+    if (m_subscriber) {
+        m_subscriber->ClearPendingCounters();
+        if (KQuoteSubscriber* subscriber = KLineLoadingSubscriber(*this)) {
+            subscriber->ClearRequests();
+            subscriber->ClearStocks();
+        }
+        if (const auto subscriptions = KLineLoadingSubscriptions()) subscriptions->RefreshSubscriptions(Json::Value());
+    }
+    if (m_inactive && !wasInactive) RepaintAll();
+    if (wParam != 0) ApplyKLineActiveStock(*this);
+    return 1;
+}
+
+int CKLineWindowSingleGraph::OnMarketReinit(WPARAM wParam, LPARAM)
+{
+    const int market = static_cast<int>(wParam);
+    const bool ours = market == m_dataKey.Stock.MarketID ||
+        std::any_of(m_overlayStocks.begin(), m_overlayStocks.end(),
+                    [market](const Veko::STKPTR& overlay) { return overlay.MarketID == market; });
+    if (!ours) return 0;
+    if (const auto quotes = KLineLoadingQuotes()) {
+        std::vector<Veko::STKPTR> kept;
+        for (const Veko::STKPTR& overlay : m_overlayStocks) {
+            const Veko::STKPTR valid = quotes->ValidStockOrFirst(overlay);
+            if (valid.MarketID >= 0) kept.push_back(valid);
+        }
+        m_overlayStocks = kept;
+    }
+    return 1;
+}
+
 bool IsIntradayCycle(const std::wstring& cycle)
 {
     static const std::array<const wchar_t*, 15> intraday = {

@@ -62,6 +62,10 @@ int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lP
     case 1026: return OnSeriesDataMsg(wParam, lParam);
     case 1029: return OnMainContractAnswer(wParam, lParam);
     case 1036: return OnSeriesRebuiltMsg(wParam, lParam);
+    case 1027: return NewParam(wParam, lParam);
+    case 1028: return SaveParam(wParam, lParam);
+    case 10000: return Activate(wParam, lParam);
+    case 30001: return OnMarketReinit(wParam, lParam);
     case 10060:
         if (m_subscriber && m_subscriber->IsBusy()) return 1;
         LoadKLineWindowSeries(*this, m_dataKey);

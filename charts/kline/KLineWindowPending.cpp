@@ -26,8 +26,6 @@ int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
 void CKLineWindowSingleGraph::PublishViewState() {}
 
 // Data loading, stock change and main contract.
-int CKLineWindowSingleGraph::Activate(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::OnMarketReinit(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
 bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
 

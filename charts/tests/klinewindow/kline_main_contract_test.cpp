@@ -103,3 +103,33 @@ TEST_F(KLineMainContract, TextsThatNameNoVarietyDoNothing)
 }
 
 }  // namespace kline_main_contract_test
+
+namespace kline_main_contract_test {
+
+TEST_F(KLineMainContract, AnInstrumentTabIsFollowedAndAHiddenChartWantsNothing)
+{
+    TabChange(L"(2000,rb2701)");
+    EXPECT_EQ(ActiveStock(), L"(2000,rb2701)");
+    platform::headless::PumpUntilIdle();
+    CKLineWindowSingleGraph& chart = *window->m_chart;
+    EXPECT_EQ(chart.m_dataKey.Stock, rb01) << "10000 (1) applied the page's instrument";
+    EXPECT_FALSE(chart.m_inactive);
+    auto* subscriber = dynamic_cast<Veko::Kernel::QuoteSubscriber*>(chart.m_subscriber.get());
+    ASSERT_NE(subscriber, nullptr);
+    EXPECT_EQ(subscriber->GetRequests().size(), 1u);
+
+    chart.OnMsg(10000, nullptr, 0, 0);
+    EXPECT_TRUE(chart.m_inactive);
+    EXPECT_TRUE(subscriber->GetRequests().empty());
+    EXPECT_TRUE(subscriber->GetStocks().empty());
+    chart.OnMsg(10000, nullptr, 1, 0);
+    EXPECT_EQ(subscriber->GetRequests().size(), 1u) << "shown again, subscribed again";
+
+    // The user moved the view and the page still names the chart's instrument: kept as it is.
+    chart.m_view.m_viewMoved = true;
+    chart.OnMsg(10000, nullptr, 0, 0);
+    EXPECT_FALSE(chart.m_inactive);
+    EXPECT_EQ(subscriber->GetRequests().size(), 1u);
+}
+
+}  // namespace kline_main_contract_test
