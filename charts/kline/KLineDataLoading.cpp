@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
@@ -300,6 +301,8 @@ int CKLineWindowSingleGraph::Initialize()
         m_subscriber = std::shared_ptr<KLineSubscriberI>(subscriber.get(),
                                                          [held = subscriber](KLineSubscriberI*) mutable { held = {}; });
         subscriber->Subscribe();
+        // Series counted during a paint are flushed by this timer.
+        if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
     }
     m_initialised = true;
     return 1;

@@ -9,6 +9,9 @@
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "platform/headless.h"
+#include "testing/RecordingContentWindow.h"
 #include "platform/codec.h"
 #include "sdk/json/json_helpers.h"
 #include "sdk/window/QuoteSubscriber.h"
@@ -193,6 +196,47 @@ TEST_F(KLineContentWindowTest, SecondBarsAskForTwiceTheSlotsAndAtLeastThreeHundr
     EXPECT_TRUE(IsIntradayCycle(L"KLine_5Second"));
     EXPECT_FALSE(IsIntradayCycle(L"KLine_10Second"));
     EXPECT_FALSE(IsIntradayCycle(L"KLine_Day"));
+}
+
+TEST_F(KLineContentWindowTest, SeriesDuringAPaintAreFlushedOnceTwoTicksLater)
+{
+    SetDataQueueControl(true);
+    CKLineWindowSingleGraph& chart = Started(L"KLine_Day");
+    chart.SetPos(0, 0, 400, 300);
+    const Handle<chartstest::RecordingContentWindow> recorder(new chartstest::RecordingContentWindow);
+    chart.m_contentWindow = Handle<Veko::Interface::ContentWindowI>(recorder.get());
+    const std::int32_t probe = stage.container->AddString(L"probe");
+    const auto messages = [&](UINT message) {
+        platform::headless::PumpUntilIdle();
+        int n = 0;
+        for (const chartstest::ContentWindowCall& call : recorder->Calls()) n += call.message == message;
+        return n;
+    };
+
+    chart.m_subscriber->SetBusy(true);
+    for (int i = 0; i < 10; ++i) stage.service->PushSeries(KeyOf(Rb, L"KLine_Day"));
+    EXPECT_EQ(messages(1026), 0);
+    EXPECT_EQ(stage.container->AddString(L"probe"), probe + 1) << "no text stored";
+    EXPECT_EQ(chart.m_subscriber->GetPending(2), 10);
+    chart.OnTimer(KLinePollTimer);
+    EXPECT_EQ(messages(10060), 0) << "one tick";
+    chart.OnTimer(KLinePollTimer);
+    EXPECT_EQ(messages(10060), 1) << "two ticks";
+    EXPECT_FALSE(chart.m_subscriber->IsBusy());
+    EXPECT_EQ(chart.m_subscriber->GetPending(2), 0);
+    chart.OnTimer(KLinePollTimer);
+    chart.OnTimer(KLinePollTimer);
+    EXPECT_EQ(messages(10060), 1) << "nothing more to flush";
+
+    // Without the queue control each is posted and nothing is counted.
+    SetDataQueueControl(false);
+    for (int i = 0; i < 3; ++i) stage.service->PushSeries(KeyOf(Rb, L"KLine_Day"));
+    EXPECT_EQ(messages(1026), 3);
+    EXPECT_EQ(chart.m_subscriber->GetPending(2), 0);
+    for (const chartstest::ContentWindowCall& call : recorder->Calls())
+        if (call.message == 1026) stage.container->RemoveString(static_cast<std::int32_t>(call.lParam));
+    chart.m_contentWindow = Handle<Veko::Interface::ContentWindowI>(window.get());
+    SetDataQueueControl(true);
 }
 
 }  // namespace kline_content_window_test
