@@ -1,5 +1,7 @@
 #include "charts/kline/KLineContentWindow.h"
 
+#include <set>
+
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
@@ -92,10 +94,13 @@ CWKLineSingle::CWKLineSingle(const Veko::Interface::ContentWindowParams& params,
             unit->Unlock();
         }
     GetUIPropertyMgr()->AddListener(m_chart);
+    AttachHandler();
+    m_msgHandler->AddHPMsg(30007);
 }
 
 CWKLineSingle::~CWKLineSingle()
 {
+    DetachHandler();
     delete m_chart;
     m_chart = nullptr;
     if (m_hostRecord) m_hostRecord->ReleaseDC();
@@ -145,6 +150,7 @@ HWND CWKLineSingle::GetHandle() const
 void CWKLineSingle::PreDestroy(const TextMap&)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    DetachHandler();
     if (!m_chart) return;
     GetUIPropertyMgr()->RemoveListener(m_chart);
     // No notification in flight reaches the chart once it goes.
@@ -253,6 +259,14 @@ Json::Value CWKLineSingle::Do(const Json::Value& input)
         m_chart->PostMsg(10035, 0, 0);
     }
     return Json::Value();
+}
+
+void CWKLineSingle::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
+{
+    if (msgId != 30007 || !data || !m_chart) return;
+    // A set is ordered: the markets go out ascending.
+    for (const std::int32_t market : *static_cast<const std::set<std::int32_t>*>(data))
+        m_chart->PostMsg(30001, static_cast<WPARAM>(market), 0);
 }
 
 namespace zrgraph {

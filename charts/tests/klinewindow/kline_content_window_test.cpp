@@ -239,4 +239,26 @@ TEST_F(KLineContentWindowTest, SeriesDuringAPaintAreFlushedOnceTwoTicksLater)
     SetDataQueueControl(true);
 }
 
+TEST_F(KLineContentWindowTest, ReinitialisedMarketsReachTheChartOneByOneAscending)
+{
+    CKLineWindowSingleGraph& chart = Started(L"KLine_Day");
+    const Handle<chartstest::RecordingContentWindow> recorder(new chartstest::RecordingContentWindow);
+    chart.m_contentWindow = Handle<Veko::Interface::ContentWindowI>(recorder.get());
+    std::set<std::int32_t> markets { 3, 1 };
+    window->OnHPMsg(30007, &markets, Json::Value());
+    window->OnHPMsg(30008, &markets, Json::Value());
+    window->OnHPMsg(30007, nullptr, Json::Value());
+    platform::headless::PumpUntilIdle();
+    const auto calls = recorder->Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].message, 30001u);
+    EXPECT_EQ(calls[0].wParam, 1u);
+    EXPECT_EQ(calls[1].message, 30001u);
+    EXPECT_EQ(calls[1].wParam, 3u);
+    chart.m_contentWindow = Handle<Veko::Interface::ContentWindowI>(window.get());
+    // Gone, the window passes nothing on.
+    window->PreDestroy({});
+    window->OnHPMsg(30007, &markets, Json::Value());
+}
+
 }  // namespace kline_content_window_test

@@ -2,7 +2,8 @@
 // chart element, passes placement, visibility and messages on to it, applies the page's
 // parameters once, and runs the page's named commands and the function commands.
 //
-// Threads: the user-interface thread; OnMsg is reached through the message agent.
+// Threads: the user-interface thread; OnMsg is reached through the message agent, OnHPMsg
+// comes on a worker of the high-performance centre and only posts.
 #pragma once
 
 #include <memory>
@@ -12,10 +13,15 @@
 #include "sdk/component/ContentWindowProviderI.h"
 #include "sdk/component/Do2I.h"
 #include "sdk/window/ContentWindow.h"
+#include "sdk/window/MsgReceiver.h"
 
 class CKLineWindowSingleGraph;
 
-class CWKLineSingle : public Veko::Kernel::ContentWindow, public Veko::Interface::Do2I {
+// The centres hold a nested handler, not the window: PreDestroy detaches it (waiting for a
+// delivery that is running) before the chart goes.
+class CWKLineSingle : public Veko::Kernel::ContentWindow,
+                      public Veko::Interface::Do2I,
+                      public Veko::Kernel::MsgReceiver {
 public:
     CWKLineSingle(const Veko::Interface::ContentWindowParams& params, const std::wstring& type);
     ~CWKLineSingle() override;
@@ -33,6 +39,8 @@ public:
     bool GetParam(Json::Value& param) override;
     RECT GetRect() override;
     Json::Value Do(const Json::Value& input) override;
+    // 30007 (a set of re-initialised market ids): 30001 to the chart per market, ascending.
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
 
     // Null once PreDestroy ran.
     CKLineWindowSingleGraph* m_chart { nullptr };
