@@ -20,6 +20,8 @@
 #include "sdk/window/ContentWindowI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/util/ItemData.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/util/JsonConvert.h"
@@ -314,10 +316,19 @@ int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR& stock)
         RepaintAll();
         return 0;
     }
+    const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
+    if (behaviour && m_dataKey.Stock.MarketID >= 0) behaviour->RecordFirstTime(18, m_dataKey.Stock.ToText(), true);
     m_dataKey = Veko::DataKey();
     m_dataKey.Stock = stock;
     m_dataKey.DataType = m_cycle;
+    if (behaviour) {
+        behaviour->RecordValue(17, stock.ToText());
+        behaviour->CountText(19, stock.ToText());
+        behaviour->RecordFirstTime(18, stock.ToText(), false);
+    }
     if (IsAnyKLineCycle(m_cycle)) m_dataKey.Param = m_cycleParam;
+    if (const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">())
+        m_tradingDate = time->GetTimeOfMinuteIndex(0, stock);
     m_unitConversion = false;
     m_priceFactor = 1.0;
     m_priceDecimals = 0;
