@@ -77,9 +77,9 @@ std::shared_ptr<MenuRows> CDCReport::BuildMenu(HMENU menu, std::int32_t firstId,
     menuArea = tabMenuPending == 1 ? 1 : 0;
     tabMenuPending = 0;
     if (menuArea == 1) return BuildTabMenu(nullptr, menu, firstId, menuTab, rows);
-    auto result = std::make_shared<MenuRows>();
-    if (!menu) return result;
-    *result = rows;
+    // No menu, no rows: the caller adds none.
+    if (!menu) return {};
+    auto result = std::make_shared<MenuRows>(rows);
     if (clickedRow != 0) BuildRowMenu(result, menu, firstId, clickedRow, clickedCol);
     else BuildTitleMenu(result, menu, firstId);
     return result;
