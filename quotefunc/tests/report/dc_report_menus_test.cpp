@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "platform/windlg.h"
 #include "sdk/json/reader.h"
+#include "futures/FuturesInfo.h"
 #include "sdk/quote/DataKey.h"
 #include "shell/HiddenContractStore.h"
 #include "support/DCReportBlockStage.h"
@@ -37,6 +38,7 @@ protected:
     {
         columns.stage.registry->UnregisterAPI(instructions);
         for (const auto& key : productKeys) columns.quotes.service->RemoveExtData(key);
+        Veko::FuturesInfo::DestroyInstance();
         for (const auto& id : columns.quotes.service->FindBlocks({})) columns.quotes.service->RemoveBlock(id);
         zrfunc::ShowAddAlarmMenu = true;
         zrfunc::DestroyHiddenContractStore();
@@ -162,6 +164,11 @@ protected:
         base[L"2004"] = product;
         columns.quotes.service->SetExtDataRecord(key, base, false);
         productKeys.push_back(key);
+        Json::Value description(Json::objectValue);
+        description[L"12"] = L"m1";  // the market code
+        description[L"2004"] = product;
+        descriptions.append(description);
+        Veko::FuturesInfo::Instance().BuildGroupInfo(descriptions);
     }
     static Json::Value Parse(const std::wstring& text)
     {
@@ -173,6 +180,7 @@ protected:
 
     Handle<frametest::RecordingInstructSvc> instructions { new frametest::RecordingInstructSvc };
     std::vector<Veko::DataKey> productKeys;
+    Json::Value descriptions { Json::arrayValue };
 };
 
 const std::vector<std::wstring> DCReportMenusHead { L"基本资料", L"品种同列", L"周期同列", L"热点排名", L"-" };
@@ -354,9 +362,10 @@ TEST_F(DCReportMenusTest, HidingVarietiesAndContractsAndShowingThemAgain)
     EXPECT_EQ(Command(L"隐藏品种"), 0);
     EXPECT_EQ(RowCodes(), (std::vector<std::wstring> { L"C101", L"C103" }));
     EXPECT_EQ(report->grid->GetRows(), 3);
-    const auto hidden = zrfunc::GetHiddenContractStore()->GetHiddenContracts(L"Special_1000");
+    // The store keeps the chosen contract's variety, once; the other contract of it is not stored.
+    const auto hidden = zrfunc::GetHiddenContractStore()->GetAll();
     ASSERT_EQ(hidden.size(), 1u);
-    EXPECT_EQ(hidden[0].VKCode, L"C100");
+    EXPECT_EQ(hidden.begin()->second, L"rb");
 
     // Three rows of a system block: exactly those, the selection cancelled, row 1 active.
     MakeBlock(L"SYSBLK_A", L"甲", { 10, 11, 12, 13, 14 });
@@ -368,7 +377,8 @@ TEST_F(DCReportMenusTest, HidingVarietiesAndContractsAndShowingThemAgain)
     columns.stage.kit.normal->log.clear();
     EXPECT_EQ(Command(L"隐藏合约"), 0);
     EXPECT_EQ(RowCodes(), (std::vector<std::wstring> { L"C110", L"C113" }));
-    EXPECT_TRUE(Selection().empty());
+    // The multi-row selection went; only the new active row is selected.
+    EXPECT_EQ(Selection(), std::set<int> { 1 });
     int row = -1;
     int col = -1;
     report->grid->GetActiveCell(row, col);
@@ -552,13 +562,13 @@ TEST_F(DCReportMenusTest, StockActionsGoThroughTheirInstructions)
     EXPECT_EQ(boxes[0].type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_TRUE(instructions->Named(L"AddAlert").empty());
     // One row: the alert for the active stock, with event 217.
-    ClickRow(2, false);
+    ClickRow(1, false);
     behaviour->events.clear();
     EXPECT_EQ(Command(L"加入预警"), 0);
     const auto alerts = instructions->Named(L"AddAlert");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(Parse(alerts[0].params.at(L"Data"))[L"Stock"], report->activeStock.ToJson());
-    EXPECT_EQ(report->activeStock.VKCode, L"C101");
+    EXPECT_EQ(report->activeStock.VKCode, L"C100");
     EXPECT_EQ(behaviour->events, std::vector<std::int32_t> { 217 });
 }
 
