@@ -290,6 +290,10 @@ TEST_F(DCReportMenusTest, FromTheTabAreaOnlyTheTabCommandsWork)
     EXPECT_EQ(report->OnMenuCommand({ { L"Other", L"删除" } }, 0), 0);
     EXPECT_EQ(Command(L"过滤条件"), 0);
     EXPECT_EQ(Command(L"AddToSelfBlock"), 1);
+    // The positions refresh is posted for the positions service.
+    columns.stage.kit.normal->log.clear();
+    EXPECT_EQ(Command(L"持仓_刷新"), 1);
+    EXPECT_EQ(Messages(10000567, "Post").size(), 1u);
 }
 
 TEST_F(DCReportMenusTest, RemovingTheActiveRowOfACustomBlock)
