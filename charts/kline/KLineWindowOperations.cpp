@@ -26,6 +26,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
 #include "sdk/util/ItemData.h"

@@ -121,10 +121,6 @@ void CDCReport::PopupColumnManager()
 
 // ---- Forwards ----
 
-void CDCReport::OnNewParam() {}
-void CDCReport::OnSaveParam() {}
-void CDCReport::OnUpdateState(bool) {}
-void CDCReport::OnNoticeMsg(LPARAM) {}
 void CDCReport::SwitchToKLineWithIndicators() {}
 
 }  // namespace zrfunc
