@@ -375,16 +375,44 @@ public:
     void OnNewParam();
     void OnSaveParam();
     void OnUpdateState(bool active);
-    void DeleteSelectedRow();
-    void DeleteSelectedRows();
     void ChangeBlock(const Json::Value& command);
-    void OnBatchOperation();
     void OnNoticeMsg(LPARAM notice);
     void SwitchToKLineWithIndicators();
-    std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> BuildMenu(
-        HMENU menu, std::int32_t a, std::int32_t b, std::int32_t c,
-        const std::vector<std::map<std::wstring, std::wstring>>& rows);
+
+    // Context menus, membership and stock actions
+    // The grid's and the tab area's context menus and their commands: custom-block
+    // membership, hiding, and the actions that hand the report's instruments to other windows.
+    // The grid's menu (0) or the tab area's (1), as the last right-click was.
+    int menuArea { 0 };
+    // `firstId` is the first command id; `x`, `y` the screen point.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows);
+    void BuildTitleMenu(const std::shared_ptr<MenuRows>& result, HMENU menu, int firstId);
+    void BuildRowMenu(const std::shared_ptr<MenuRows>& result, HMENU menu, int firstId, int row, int col);
+    // Non-zero as the command's result.
     int OnMenuCommand(const std::map<std::wstring, std::wstring>& row, std::int32_t value);
+    int SelectedRowCount() const;
+    // The instruments of the selected grid rows, in row order.
+    std::vector<Veko::STKPTR> SelectedStocks() const;
+    void DeleteActiveRow();
+    void DeleteSelectedRows();
+    void HideSelectedRows();
+    void UnhideRows();
+    void ManageHiddenContracts();
+    void AddSelectionToBlock(const std::wstring& blockId, bool ownStocks);
+    void AddSelectionToChosenBlock();
+    // True when it refused a multiple selection.
+    bool AddAlert();
+    void OpenMultiStockTrend();
+    void BatchOperation();
+    void ListStockTexts(Json::Value& texts) const;
+    // Takes display position `display` out of the rows and the order; its key.
+    Veko::STKPTR EraseDisplayRow(int display);
+    // Adds the known instruments missing from the custom block (the own stocks unless the id
+    // names a custom block); a tip, a save and 10000804 when any was added.
+    static void AddStocksToCustomBlock(const std::vector<Veko::STKPTR>& stocks, const std::wstring& blockId);
+    // "FlushMSGBox" over the main window; nothing without the instruction or frame service.
+    static void ShowFlushTip(const wchar_t* content);
 
     // ---- Saved state, notifications and trade add-ins ----
     // The record of 11026 (and, with kinds of its own, 11027): three words {Kind, Data, Extra}.

@@ -121,17 +121,6 @@ void CDCReport::PopupColumnManager()
 
 // ---- Forwards ----
 
-void CDCReport::DeleteSelectedRow() {}
-void CDCReport::DeleteSelectedRows() {}
-void CDCReport::OnBatchOperation() {}
 void CDCReport::SwitchToKLineWithIndicators() {}
-
-std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> CDCReport::BuildMenu(
-    HMENU, std::int32_t, std::int32_t, std::int32_t, const std::vector<std::map<std::wstring, std::wstring>>&)
-{
-    return {};
-}
-
-int CDCReport::OnMenuCommand(const std::map<std::wstring, std::wstring>&, std::int32_t) { return 0; }
 
 }  // namespace zrfunc
