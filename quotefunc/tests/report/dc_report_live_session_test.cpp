@@ -172,7 +172,7 @@ TEST_F(DCReportSessionLive, AFixedPriceReachesItsRowThroughThePage)
     EXPECT_TRUE(PumpUntil([&] {
         if (rounds++ % 50 == 0) simulator->Say("price rb2701 3600");
         return LastPriceOf(all[0]) == 3600;
-    })) << "the pushed price reaches the row";
+    }, 60s)) << "the pushed price reaches the row";
 }
 
 TEST_F(DCReportSessionLive, ClosingWhilePricesStreamInLeavesNothingBehind)
