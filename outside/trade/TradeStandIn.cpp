@@ -181,8 +181,15 @@ bool TradeEngine::QueryOrders(Json::Value& out, const Json::Value&, const Json::
 
 bool TradeEngine::GetContractPositions(Json::Value& out, const Json::Value&, const Json::Value&)
 {
-    out = Json::Value(Json::arrayValue);
-    return false;
+    Guard guard(m_lock);
+    out = m_contractPositions;
+    return out.size() > 0;
+}
+
+void TradeEngine::SetContractPositions(const Json::Value& positions)
+{
+    Guard guard(m_lock);
+    m_contractPositions = positions.isArray() ? positions : Json::Value(Json::arrayValue);
 }
 
 bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)

@@ -79,6 +79,8 @@ public:
 
     // The stand-in's own controls.
     void SetActiveAccount(const Json::Value& account);
+    // What GetContractPositions answers from now on (an array).
+    void SetContractPositions(const Json::Value& positions);
     void SetCloudBound(bool bound);
     void SetSetting(const std::wstring& section, const std::wstring& key, int value);
     // The clock UpdateLastQueryTime reads; the system's calendar time when not set.
@@ -92,6 +94,7 @@ private:
     std::map<std::wstring, std::wstring> m_positions;
     std::map<std::pair<std::wstring, std::wstring>, int> m_settings;
     Json::Value m_account;
+    Json::Value m_contractPositions { Json::arrayValue };
     std::int64_t m_lastQuery { 0 };
     std::int64_t (*m_clock)() { nullptr };
     int m_userActivity { 0 };

@@ -552,8 +552,9 @@ void CDCReport::ShowBlockRows(const std::wstring& blockId)
                 if (const auto item = quotes->GetItemData(row.key)) row.item = *item;
             }
         }
+    } else {
+        ShowPositionRows();
     }
-    // The position rows come with the position block.
     SetupGridRows();
     SubscribeVisibleRows(false, false);
     RequestVisibleRows(false, false, false);

@@ -381,6 +381,18 @@ public:
         const std::vector<std::map<std::wstring, std::wstring>>& rows);
     int OnMenuCommand(const std::map<std::wstring, std::wstring>& row, std::int32_t value);
 
+    // Point orders, positions and hover hints
+    // The position block's rows come from the active trade account; 3002 and 3003 summarise
+    // the stop conditions set on each position as "price/volume".
+    // Position key (the entity account's "GetPositionKey", without "742") to its stop entry
+    // {"StopLossPrice", "StopLossVolume", "3002", "StopProfitPrice", "StopProfitVolume", "3003"}.
+    using StopMap = std::map<Json::Value, Json::Value>;
+    void ShowPositionRows();
+    // The account's positions with "3002" and "3003" filled; null without an account or while
+    // trading is locked.
+    Json::Value GetPositions();
+    StopMap BuildStopMap(const Json::Value& account);
+
     // What each grid cell was last painted with, by row * PaintedColumnsStride + column.
     static constexpr int PaintedColumnsStride = 4096;
     std::map<long long, CellLook> paintedCells;
