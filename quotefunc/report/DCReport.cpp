@@ -454,6 +454,23 @@ void CDCReport::OnGridNotify(UINT code, void* record)
         if (quad->fourth == 1 || quad->first == VK_PRIOR || quad->first == VK_NEXT) RequestVisibleRows(false, false, true);
         break;
     }
+    case CGN_CELLCLICK: {
+        auto* click = static_cast<NMCGCLICK*>(record);
+        const RECT cell { click->left, click->top, click->left + click->width, click->top + click->height };
+        OnCellMouseDown(click->button, click->doubleClick, click->row, click->col, cell);
+        break;
+    }
+    case CGN_MOUSEHOVER: {
+        auto* hover = static_cast<NMCGHOVER*>(record);
+        OnGridHover(hover->row, hover->col, hover->left, hover->top, hover->width, hover->height);
+        break;
+    }
+    case CGN_MOUSEMOVE: {
+        auto* move = static_cast<NMCGMOVE*>(record);
+        const RECT cell { move->left, move->top, move->left + move->width, move->top + move->height };
+        OnCellMouseMove(move->row, move->col, move->x, move->y, cell);
+        break;
+    }
     case CGN_CELLLBUTTONUP: {
         auto* click = static_cast<NMCGCLICK*>(record);
         OnHeaderClick(click->button, click->doubleClick, click->row, click->col);

@@ -128,7 +128,6 @@ void CDCReport::DeleteSelectedRow() {}
 void CDCReport::DeleteSelectedRows() {}
 void CDCReport::OnBatchOperation() {}
 void CDCReport::OnNoticeMsg(LPARAM) {}
-void CDCReport::SwitchToKLineWithIndicators() {}
 
 std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> CDCReport::BuildMenu(
     HMENU, std::int32_t, std::int32_t, std::int32_t, const std::vector<std::map<std::wstring, std::wstring>>&)
