@@ -131,7 +131,7 @@ struct StopSpec {
     bool triggered { false };
     bool valid { true };
     const wchar_t* accountId { L"E1" };
-    std::optional<double> currentLoss;
+    std::optional<double> currentLoss {};
 };
 
 Json::Value Stop(const StopSpec& spec)
