@@ -516,6 +516,12 @@ void CDCReport::OnGridKey(int key)
         break;
     case VK_UP: grid->ChangeActiveRowOneRow(1); break;
     case VK_DOWN: grid->ChangeActiveRowOneRow(0); break;
+    case VK_RETURN: {
+        int row = -1, col = 0;
+        grid->GetActiveCell(row, col);
+        if (row >= grid->GetFixedRows() && row < grid->GetRows()) OpenChartOfActiveRow();
+        return;
+    }
     default: return;
     }
     AnnounceActiveRow(false);

@@ -327,20 +327,36 @@ TEST_F(DCReportTrading, ChartActionsFollowTheMonitorFlagAndTheLinkageGroup)
     ASSERT_EQ(instructions->Named(L"CycleCW").size(), 1u);
     EXPECT_EQ(instructions->Named(L"CycleCW")[0].extra, (Veko::Interface::InstructParams { { L"CallLater", L"true" } }));
 
+    const auto pressEnter = [&] {
+        MSG enter {};
+        enter.hwnd = report->grid->GetSafeHwnd();
+        enter.message = WM_KEYDOWN;
+        enter.wParam = VK_RETURN;
+        report->PreTranslateMessage(&enter);
+        hl::PumpUntilIdle();
+    };
+    report->grid->SetActiveCell(1, 0);
+    pressEnter();
+    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 2u) << "Enter on a data row";
+    report->grid->CancelActiveRow();
+    pressEnter();
+    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 2u) << "Enter without a data row";
+
     group->members = 2;
     report->OpenChartOfActiveRow();
-    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 1u);
+    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 2u);
     group->members = 1;
     columns.stage.kit.container->SetJPathValue(L"jpath://KRLT/Veko/Global/ZRAmsMonitor", Json::Value(true));
     report->OpenChartOfActiveRow();
-    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 1u);
+    report->OnCellMouseDown(0, 1, 1, 1, Cell(1, 1));
+    EXPECT_EQ(instructions->Named(L"CycleCW").size(), 2u);
     columns.stage.kit.container->SetJPathValue(L"jpath://KRLT/Veko/Global/ZRAmsMonitor", Json::Value(false));
 
     report->SwitchToKLineWithIndicators();
     std::vector<std::wstring> names;
     for (const auto& call : instructions->executed)
         if (call.name != L"ShowUserGuid") names.push_back(call.name);
-    EXPECT_EQ(names, (std::vector<std::wstring> { L"CycleCW", L"ChangeCurCW", L"PopIndexMngDlg" }));
+    EXPECT_EQ(names, (std::vector<std::wstring> { L"CycleCW", L"CycleCW", L"ChangeCurCW", L"PopIndexMngDlg" }));
     EXPECT_EQ(instructions->Named(L"PopIndexMngDlg")[0].params,
               (Veko::Interface::InstructParams { { L"NewType", L"VekoKLine" } }));
 
