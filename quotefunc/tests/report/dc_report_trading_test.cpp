@@ -297,8 +297,18 @@ TEST_F(DCReportTrading, HoverHintsNameTheGuideEntryAndShowTruncatedText)
 
     report->OnCellMouseMove(1, 1, 0, 0, Cell(1, 1));
     EXPECT_TRUE(report->toolTip->m_bShown) << "the same cell keeps the tip";
+    EXPECT_EQ(std::pair(report->hoverPriceRow, report->hoverPriceCol), std::pair(1, 1));
     report->OnCellMouseMove(1, 2, 0, 0, Cell(1, 2));
     EXPECT_FALSE(report->toolTip->m_bShown);
+    EXPECT_EQ(std::pair(report->hoverPriceRow, report->hoverPriceCol), std::pair(1, 2));
+    // The hand over the price text at the cell's right, the arrow left of it.
+    const RECT ask = Cell(1, 2);
+    report->OnCellMouseMove(1, 2, ask.right - 2, ask.top + 2, ask);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+    report->OnCellMouseMove(1, 2, ask.left + 2, ask.top + 2, ask);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+    report->OnCellMouseMove(1, 0, 0, 0, Cell(1, 0));
+    EXPECT_EQ(std::pair(report->hoverPriceRow, report->hoverPriceCol), std::pair(1, 2)) << "not a price cell";
     EXPECT_FALSE(report->toolTip->IsWindowVisible());
     EXPECT_TRUE(report->toolTip->m_strText.empty());
 
