@@ -1,5 +1,7 @@
 // Point orders from the bid and ask cells, the chart of the active row on Enter or a double
 // click, and the switch of the window to a K-line chart with its indicator manager.
+#include <algorithm>
+
 #include "boards/TradeAddinRequests.h"
 #include "controls/CustomGrid.h"
 #include "controls/VKUIFunctions.h"
