@@ -254,6 +254,16 @@ TEST_F(DCReportTrading, LockLoginAndOptionStopTheOrder)
     EXPECT_TRUE(report->addinWindows.empty());
     columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(future.get()));
 
+    // No login tool counts as not logged in; no engine as not locked.
+    columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(login.get()));
+    ClickBid(1);
+    EXPECT_TRUE(future->calls.empty());
+    columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(login.get()));
+    columns.stage.registry->UnregisterAPI(Handle<Veko::Kernel::ServiceInterface>(engine.get()));
+    ClickBid(1);
+    EXPECT_EQ(future->calls.size(), 1u);
+    columns.stage.registry->RegisterAPI(Handle<Veko::Kernel::ServiceInterface>(engine.get()));
+
     report->tabMenuPending = 1;
     report->OnCellMouseDown(1, 0, 1, 1, Cell(1, 1));
     EXPECT_EQ(report->tabMenuPending, 0);
