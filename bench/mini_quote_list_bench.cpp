@@ -4,10 +4,17 @@
 //   against a whole PaintAll per change: at most 1/50 of it;
 // - the same row drawn with Cairo and Pango directly and copied: within 1.5 times of it;
 // - the worker side (the subscriber's callback: wanted test, text mailbox, element message
-//   posted through the message agent) against a bare PostMessageW: within 3 times.
+//   posted through the message agent) against a bare cross-thread PostMessageW: within 3
+//   times, both on a worker thread, the user-interface thread taking the queue every 1,000
+//   pushes; every 200 (no push finds its row's repaint still queued) is shown beside it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "cairo_reference.h"
 #include "tests/minilist/minilist_world.h"
@@ -138,42 +145,94 @@ void BM_CairoMiniListRow(benchmark::State& state)
 }
 BENCHMARK(BM_CairoMiniListRow);
 
-// The worker side: what the subscription service's callback does for each push. The queue is
-// emptied every 1,000 pushes outside the timing, as the user-interface thread would.
+// A quote worker of its own, which runs one batch of pushes at a time while the benchmark's
+// thread, the user-interface thread, waits; the batch is timed on the worker, so its caches are
+// its own, as a centre worker's are beside the painting thread.
+class MiniBenchWorker {
+public:
+    MiniBenchWorker() : m_thread([this] { Run(); }) {}
+    ~MiniBenchWorker()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    // Runs `batch` times `push` on the worker; the seconds it took.
+    double Batch(int batch, const std::function<void()>& push)
+    {
+        std::unique_lock lock(m_lock);
+        m_batch = batch;
+        m_push = &push;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return m_push == nullptr; });
+        return m_seconds;
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_push; });
+            if (m_stop) return;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < m_batch; ++i) (*m_push)();
+            m_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            m_push = nullptr;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    const std::function<void()>* m_push { nullptr };
+    int m_batch { 0 };
+    double m_seconds { 0 };
+    bool m_stop { false };
+    std::thread m_thread;
+};
+
+// Batches of `batch` pushes on the worker, the queue emptied between them: the time of a batch,
+// and in the counter "per_push" the time of one push.
+void MiniBenchPushBatches(benchmark::State& state, int batch, const std::function<void()>& push)
+{
+    MiniBenchWorker worker;
+    for (auto _ : state) {
+        state.SetIterationTime(worker.Batch(batch, push));
+        platform::headless::PumpUntilIdle();
+    }
+    state.counters["per_push"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * batch, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The worker side: what the subscription service's callback does for each push, on a worker
+// thread. The user-interface thread empties the queue every `range(0)` pushes: every 1,000, so
+// that most pushes find their row's repaint still queued (five rounds of the 200 instruments),
+// and every 200, so that every push finds it taken and posts anew.
 void BM_MiniListPushWorker(benchmark::State& state)
 {
     MiniBenchList bench;
     Veko::QuotePush push;
     const Json::Value flags;
     int count = 0;
-    for (auto _ : state) {
+    MiniBenchPushBatches(state, static_cast<int>(state.range(0)), [&] {
         // The service hands over the push of the next instrument.
-        push.Stock = bench.stocks[static_cast<std::size_t>(count % MiniBenchCount)];
+        push.Stock = bench.stocks[static_cast<std::size_t>(count++ % MiniBenchCount)];
         bench.wrap.OnQuoteUpdate(&push, flags);
-        if (++count % 1000 == 0) {
-            state.PauseTiming();
-            platform::headless::PumpUntilIdle();
-            state.ResumeTiming();
-        }
-    }
-    platform::headless::PumpUntilIdle();
+    });
 }
-BENCHMARK(BM_MiniListPushWorker);
+BENCHMARK(BM_MiniListPushWorker)->Arg(1000)->Arg(MiniBenchCount)->UseManualTime();
 
+// A bare PostMessageW from the worker to a window of the user-interface thread.
 void BM_BarePostMessage(benchmark::State& state)
 {
     PageWindow window(10, 10);
     int count = 0;
-    for (auto _ : state) {
-        PostMessageW(window.hwnd, WM_APP + 1, static_cast<WPARAM>(count), 0);
-        if (++count % 1000 == 0) {
-            state.PauseTiming();
-            platform::headless::PumpUntilIdle();
-            state.ResumeTiming();
-        }
-    }
-    platform::headless::PumpUntilIdle();
+    MiniBenchPushBatches(state, 1000, [&] { PostMessageW(window.hwnd, WM_APP + 1, static_cast<WPARAM>(count++), 0); });
 }
-BENCHMARK(BM_BarePostMessage);
+BENCHMARK(BM_BarePostMessage)->UseManualTime();
 
 }  // namespace

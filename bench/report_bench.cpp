@@ -8,6 +8,9 @@
 // visible rows, handed to OnStockQuote, which repaints only the cells that changed; against the
 // same pushes repainting the whole row, and (the ceiling) the whole page. Target: the changed
 // cells at most 0.35 of the row repaint.
+//
+// A push of an instrument off the page costs the quote callback's worker its wanted check:
+// at most 1.2 times a bare QuoteSubscriber::IsStockWanted.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -34,6 +37,8 @@
 #include "platform/headless.h"
 #include "report/DCReport.h"
 #include "sdk/quote/Block.h"
+#include "sdk/window/ContentWindow.h"
+#include "sdk/window/ContentWindowHandOff.h"
 #include "sdk/window/ContentWindowI.h"
 #include "shell/QuoteTheme.h"
 #include "tables/MarketTable.h"
@@ -358,6 +363,93 @@ void BM_PushRepaintsThePage(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * PushesPerSecond);
 }
+
+// The report's own road for a push: the quote callback's wanted check and its text in the
+// report's pool, 11027 through a page that hands it to the content window, OnStockQuote.
+// Target: at most 1.3 times handing the text to OnStockQuote directly.
+class BenchReportPage : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != 11027 || !wParam) return CWnd::WindowProc(message, wParam, lParam);
+        std::unique_ptr<ContentWindowHandOff> handOff(reinterpret_cast<ContentWindowHandOff*>(wParam));
+        if (handOff->window) handOff->window->OnMsg(message, 0, lParam);
+        std::free(reinterpret_cast<void*>(lParam));
+        return 0;
+    }
+};
+
+class BenchReportWindow : public Veko::Kernel::ContentWindow {
+public:
+    void Attach() { SetAttachedHandle(Handle<Veko::Utility::Shared>(this)); }
+    void Detach() { SetAttachedHandle({}); }
+    int OnMsg(UINT, WPARAM, LPARAM lParam) override
+    {
+        const auto* words = reinterpret_cast<const std::int32_t*>(lParam);
+        if (report && words && words[0] == 1) report->OnStockQuote(words[1]);
+        return 1;
+    }
+    zrfunc::CDCReport* report { nullptr };
+};
+
+void BM_PushThroughTheQuoteCallback(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    BenchReportPage page;
+    page.CreateEx(0, AfxDefaultWndClass(), L"page", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU());
+    Handle<BenchReportWindow> window(new BenchReportWindow);
+    window->report = stage.report.get();
+    window->Attach();
+    const HWND parent = stage.report->parentWnd;
+    stage.report->ownerHandle = Handle<Veko::Interface::ContentWindowI>(window.get());
+    stage.report->parentWnd = page.GetSafeHwnd();
+    Veko::QuotePush push;
+    push.IsNewQuote = true;
+    const Json::Value flags;
+    int n = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < PushesPerSecond; ++i) {
+            push.Stock = stage.NextPush(n++).key;
+            stage.report->OnQuoteUpdate(&push, flags);
+            // The page's one message, as its thread's loop takes it.
+            MSG message {};
+            while (::PeekMessageW(&message, page.GetSafeHwnd(), 11027, 11027, PM_REMOVE)) ::DispatchMessageW(&message);
+            ::UpdateWindow(stage.report->grid->GetSafeHwnd());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * PushesPerSecond);
+    stage.report->ownerHandle = {};
+    stage.report->parentWnd = parent;
+    window->Detach();
+    page.DestroyWindow();
+    platform::headless::PumpUntilIdle();
+}
+
+// A push of an instrument off the page, as the quote callback gets it on a worker: the
+// report's wanted check and nothing more. Target: at most 1.2 times the bare check.
+void BM_OffPagePushOnTheWorker(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    Veko::QuotePush push;
+    push.Stock = stage.report->rows[stage.report->rowOrder.back()].key;
+    push.IsNewQuote = true;
+    const Json::Value flags;
+    for (auto _ : state) stage.report->OnQuoteUpdate(&push, flags);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BareIsStockWanted(benchmark::State& state)
+{
+    ReportPaintStage& stage = PaintStage();
+    const auto subscriber = stage.report->GetSubscriber();
+    const Veko::STKPTR stock = stage.report->rows[stage.report->rowOrder.back()].key;
+    for (auto _ : state) benchmark::DoNotOptimize(subscriber->IsStockWanted(stock, false));
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_PushThroughTheQuoteCallback)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffPagePushOnTheWorker);
+BENCHMARK(BM_BareIsStockWanted);
 
 BENCHMARK(BM_PushRepaintsChangedCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushRepaintsTheRow)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "charts/combo/WMultiStockCombo.h"
 #include "charts/infopanels/CWItemInfo.h"
 #include "charts/kline/KGraphIndex.h"
+#include "charts/kline/KLineContentWindow.h"
 
 namespace zrgraph {
 
@@ -16,6 +17,7 @@ std::mutex g_chartMakersLock;
 ChartWindowMakers LibraryWindowMakers()
 {
     ChartWindowMakers makers;
+    makers.kline = &MakeKLineContentWindow;
     makers.itemInfo = &MakeItemInfoWindow;
     makers.multiStock = &MakeMultiStockCombo;
     makers.pageCombo = &MakeWndComboWindow;

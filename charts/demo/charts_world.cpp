@@ -81,6 +81,19 @@ const DemoContract DemoContracts[] = {
 
 const wchar_t* const DemoMarkets[][2] = { { L"SHFE", L"上期所" }, { L"DCE", L"大商所" }, { L"CZCE", L"郑商所" } };
 
+constexpr int DemoBarCount = 200;
+
+// The trading days of the stored bars, from Monday 2 March 2026, weekdays only; the day after
+// them is the markets' trade date.
+std::vector<Veko::Utility::VirDate> DemoBarDays()
+{
+    std::vector<Veko::Utility::VirDate> days;
+    Veko::Utility::VirDate day(2026, 3, 2, 0, 0, 0);
+    for (int weekday = 0; static_cast<int>(days.size()) <= DemoBarCount; ++weekday, day.NextDay())
+        if (weekday % 7 < 5) days.push_back(day);
+    return days;
+}
+
 }  // namespace
 
 struct ChartsWorld::Parts {
@@ -203,6 +216,8 @@ void ChartsWorld::AddQuotes()
             data->TimeZone = 8;
             data->Code = DemoMarkets[m][0];
             data->Name = DemoMarkets[m][1];
+            // The quote's own day: the daily series gets it as its newest bar, after the stored ones.
+            data->TradeDate = DemoBarDays().back();
             p.base->SetMarketData(*data);
         }
         Veko::MarketGroup group;
@@ -263,15 +278,12 @@ void ChartsWorld::StoreBars()
     Parts& p = *m_parts;
     // Two hundred trading days of a fixed walk around 3500.00.
     std::vector<Veko::KLineBar> bars;
-    // From Monday 2 March 2026, weekdays only.
-    Veko::Utility::VirDate day(2026, 3, 2, 0, 0, 0);
-    int weekday = 0;
-    int close = 341000;
-    for (int i = 0; i < 200; ++i) {
-        for (; weekday % 7 >= 5; ++weekday) day.NextDay();
+    const std::vector<Veko::Utility::VirDate> days = DemoBarDays();
+    int close = 349900;
+    for (int i = 0; i < DemoBarCount; ++i) {
         const int step = ((i * 37) % 23 - 11) * 150 + ((i / 20) % 2 == 0 ? 120 : -100);
         Veko::KLineBar bar;
-        bar.DateTime = day;
+        bar.DateTime = days[static_cast<std::size_t>(i)];
         bar.Open = close;
         close += step;
         bar.Close = close;
@@ -282,8 +294,6 @@ void ChartsWorld::StoreBars()
         bar.Amount = bar.Volume * bar.Close / 10.0;
         bar.Clear = close;
         bars.push_back(bar);
-        day.NextDay();
-        ++weekday;
     }
     const Veko::DataKey key = ChartKey();
     p.watch = std::make_unique<ChartSeriesWatch>(key);

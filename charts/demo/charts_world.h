@@ -2,7 +2,8 @@
 // and message centres, the platform's API registry, theme, option and time services over the
 // staged configuration, the base quote data, advanced data and quote subscription services,
 // the column service, and the shipped indicators in the formula engine. The quotes are fixed: three futures markets with a few contracts each, a
-// user market tree with one block per market and two hundred daily bars of "rb2705".
+// user market tree with one block per market and two hundred daily bars of "rb2705"; the
+// markets' trade date is the weekday after them, so the quote makes the series' newest bar.
 #pragma once
 
 #include <memory>

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "charts/buttonbar/DlgButtonBar.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
 #include "charts/menu/MenuWnd.h"
@@ -157,6 +159,15 @@ struct Kept {
         if (image.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
         return image.at(x, y) & 0xFFFFFF;
     }
+    // How many pixels of a screen rectangle show the colour.
+    int Count(RECT screen, COLORREF colour) const
+    {
+        const std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        int n = 0;
+        for (int y = screen.top; y < screen.bottom; ++y)
+            for (int x = screen.left; x < screen.right; ++x) n += At(POINT { x, y }) == wanted;
+        return n;
+    }
     // How many colours a screen rectangle shows, counted up to `enough`.
     int Colours(RECT screen, std::size_t enough = 16) const
     {
@@ -276,6 +287,11 @@ int Show(const std::string& out)
     chart.GetDataLib()->RecalcAll();
     if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
         chart.m_itemData = quotes->GetItemData(ChartsWorld::ChartStock());
+    // The bar geometry the window restores from its saved parameters or the settings when it
+    // opens, which this program does not go through: without it every bar has width 0 and all
+    // stand at the left edge.
+    chart.m_view.m_barWidth = 4;
+    chart.m_view.m_barGap = 1;
     chart.SetPos(0, 0, chartWidth, ChartHeight);
     chart.UpdateBarRange();
     chart.UpdateValueRange();
@@ -329,11 +345,17 @@ int Show(const std::string& out)
     const std::string chartsPath = out + "/charts.png";
     const Kept charts = Keep(chartsPath, top);
     const POINT crossOnScreen = ScreenPoint(chartPane, cross);
+    // The main graph's plot area on the screen.
+    RECT mainPlot = chart.m_graphs.empty() ? RECT {} : chart.m_graphs.front()->GetDrawRect();
+    ::MapWindowPoints(chartPane, HWND(), reinterpret_cast<POINT*>(&mainPlot), 2);
     bool good = Probe(!charts.image.empty() && charts.Colours(charts.area) >= 8, chartsPath, "blank") &&
                 // On the horizontal line, away from the crossing (where the two inverting lines cancel).
                 Probe(charts.At(POINT { crossOnScreen.x + 40, crossOnScreen.y }) !=
                           charts.At(POINT { crossOnScreen.x + 40, crossOnScreen.y + 15 }),
                       chartsPath, "no crosshair through the chart's cursor point") &&
+                Probe(charts.Count(mainPlot, GetUIPropertyMgr()->colors.kLineUp) >= 200 &&
+                          charts.Count(mainPlot, GetUIPropertyMgr()->colors.kLineDown) >= 200,
+                      chartsPath, "no candles in the bars' colours in the main graph") &&
                 Probe(charts.Colours(ScreenRect(listPane)) >= 6, chartsPath, "the mini list shows no rows") &&
                 Probe(charts.Colours(ScreenRect(bar.GetSafeHwnd())) >= 3, chartsPath, "the button bar shows no buttons") &&
                 Probe(report->TabCount() == 3 && report->rows.size() == 6, chartsPath,

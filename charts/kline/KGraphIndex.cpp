@@ -12,6 +12,7 @@
 #include "charts/layers/IndexInfo.h"
 #include "charts/trendindex/IndicatorLabels.h"
 #include "qrcalc/CalcInterface.h"
+#include "sdk/component/ChartViewI.h"
 #include "sdk/component/LineKitSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/DpiScale.h"
@@ -73,7 +74,7 @@ bool CKGraphIndex::RefreshBinding()
     const std::wstring name = m_owner->GetPaneMainIndexName(m_layer);
     if (m_dataKey == previous && name == m_mainName) return false;
     m_mainName = name;
-    // The drawing view is attached with the title row's drawing tools.
+    AttachDrawingView();
     return true;
 }
 
@@ -157,18 +158,35 @@ bool CKGraphIndex::CalcRange()
         m_maximum = m_minimum + step;
     }
     StretchRange();
+    if (m_coordTrans) m_coordTrans->SetRange(m_firstBar, m_capacity, m_scaleBottom, m_scaleTop);
     return true;
 }
 
 bool CKGraphIndex::SetView(int first, int capacity, int shown, double barWidth, double barGap)
 {
-    // The drawing tools' transform comes with their view; without one the range is all.
-    return CKGraph::SetView(first, capacity, shown, barWidth, barGap);
+    const bool result = CKGraph::SetView(first, capacity, shown, barWidth, barGap);
+    if (m_coordTrans && m_owner) {
+        m_coordTrans->SetRange(m_firstBar, m_capacity, m_scaleBottom, m_scaleTop);
+        m_coordTrans->m_spacing = m_barGap;
+        m_coordTrans->m_barWidth = m_barWidth;
+        m_coordTrans->SetRange(m_firstBar, m_capacity, m_scaleBottom, m_scaleTop);
+        m_coordTrans->m_dataKey = m_owner->GetDataKey();
+        m_coordTrans->m_items.clear();
+        m_owner->GetPaneIndexRequests(m_layer, m_coordTrans->m_items);
+    }
+    return result;
 }
 
 void CKGraphIndex::SetRect(int left, int top, int right, int bottom)
 {
     CKGraph::SetRect(left, top, right, bottom);
+    const int areaWidth = m_drawArea.right - m_drawArea.left;
+    const int areaHeight = m_drawArea.bottom - m_drawArea.top;
+    if (m_coordTrans) {
+        m_coordTrans->m_width = static_cast<unsigned>(std::max(areaWidth, 0));
+        m_coordTrans->m_height = static_cast<unsigned>(std::max(areaHeight, 0));
+        m_coordTrans->RecalcScale();
+    }
     FreeTitleSurface();
     const int width = m_titleArea.right - m_titleArea.left;
     const int height = m_titleArea.bottom - m_titleArea.top;
@@ -183,6 +201,11 @@ void CKGraphIndex::SetRect(int left, int top, int right, int bottom)
     }
     m_fullTitle = m_titleArea;
     if (m_layer == 0) m_titleArea.right -= m_titleReserve;
+    if (m_drawingView) m_drawingView->SetRect(m_drawArea.left, m_drawArea.top, areaWidth, areaHeight);
+    if (m_mouseCapture) {
+        const POINT corner = DrawAreaOnScreen();
+        m_mouseCapture->m_rect = RECT { corner.x, corner.y, corner.x + areaWidth, corner.y + areaHeight };
+    }
 }
 
 void CKGraphIndex::Paint(HDC dc, POINT position, bool incremental)

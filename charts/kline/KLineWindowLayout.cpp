@@ -11,6 +11,7 @@
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/kline/KLineDataLoading.h"
 #include "charts/layers/DataLib.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
@@ -524,7 +525,8 @@ void CKLineWindowSingleGraph::OnTimer(UINT elementTimerId)
         }
         break;
     case KLineMainContractTimer:
-        // The main-contract request comes with the data loading.
+        if (!m_varietyContracts.empty() && !m_mainContractFound)
+            RequestKLineMainContract(*this, m_mainContractBlock, m_mainContractPrefix);
         break;
     default:
         break;

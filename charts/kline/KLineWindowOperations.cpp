@@ -15,6 +15,7 @@
 #include "charts/layers/FormulaGdiCache.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/kline/KLineDataLoading.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/IndexInfo.h"
 #include "charts/tradelines/CMagnifierI.h"
@@ -26,6 +27,7 @@
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/data/JsonDataUnit.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
 #include "sdk/util/ItemData.h"
@@ -57,6 +59,17 @@ int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lP
 {
     switch (command) {
     case 1025: return RefreshCountdown(wParam, lParam);
+    case 1026: return OnSeriesDataMsg(wParam, lParam);
+    case 1029: return OnMainContractAnswer(wParam, lParam);
+    case 1036: return OnSeriesRebuiltMsg(wParam, lParam);
+    case 1027: return NewParam(wParam, lParam);
+    case 1028: return SaveParam(wParam, lParam);
+    case 10000: return Activate(wParam, lParam);
+    case 30001: return OnMarketReinit(wParam, lParam);
+    case 10060:
+        if (m_subscriber && m_subscriber->IsBusy()) return 1;
+        LoadKLineWindowSeries(*this, m_dataKey);
+        return 1;
     case 10022: return SetViewCount(static_cast<int>(wParam), static_cast<int>(lParam));
     case 10033: return ToggleDragMode(wParam, lParam);
     case 10035: return ZoomBars(wParam, lParam);

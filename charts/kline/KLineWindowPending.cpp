@@ -20,27 +20,13 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
 void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
 
 // State saving and restoring.
-int CKLineWindowSingleGraph::Initialize()
-{
-    m_initialised = true;
-    return 1;
-}
 int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
 void CKLineWindowSingleGraph::PublishViewState() {}
 
 // Data loading, stock change and main contract.
-int CKLineWindowSingleGraph::OnSeriesDataMsg(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::OnSeriesRebuiltMsg(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::Activate(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::OnMarketReinit(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR&) { return 1; }
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
-int CKLineWindowSingleGraph::ResubscribeData() { return 1; }
-void CKLineWindowSingleGraph::ReloadAllSeries() {}
-void CKLineWindowSingleGraph::RequestHistory() {}
 bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
 
 // Cycles.

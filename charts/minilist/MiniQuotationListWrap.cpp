@@ -225,6 +225,12 @@ void CMiniQuotationListWrap::OnScrollEnd(int code)
 
 void CMiniQuotationListWrap::Resubscribe()
 {
+    {
+        // A row message that was lost would hold its instrument here for good; one that is
+        // still queued only brings a second repaint.
+        std::lock_guard lock(m_queuedRowsLock);
+        m_queuedRows.clear();
+    }
     auto subscriber = GetSubscriber();
     if (!subscriber) return;
     std::set<Veko::STKPTR> stocks;
@@ -245,10 +251,24 @@ void CMiniQuotationListWrap::StartFirstRowTimer(int milliseconds)
 
 void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Value&)
 {
+    if (!push) return;
+    {
+        // A repaint of the instrument's row is on its way already and reads the newest quote:
+        // at a few thousand pushes a second this is most pushes, and they cost one look-up.
+        std::lock_guard lock(m_queuedRowsLock);
+        if (!m_queuedRows.insert(push->Stock).second) return;
+    }
+    bool posted = false;
     auto subscriber = GetSubscriber();
-    if (!push || !subscriber || !subscriber->IsStockWanted(push->Stock, false)) return;
-    CPostPool<std::wstring>::Posting posting(m_textPool, push->Stock.ToText());
-    PostMsg(QLMsg::QuoteRow, static_cast<WPARAM>(posting.Number()), 0);
+    if (subscriber && subscriber->IsStockWanted(push->Stock, false)) {
+        CPostPool<std::wstring>::Posting posting(m_textPool, push->Stock.ToText());
+        posted = m_combo &&
+                 GetWndMsgAgent()->PostCall(QLMsg::QuoteRow, m_combo->GetMsgTarget(), static_cast<WPARAM>(posting.Number()), 0);
+    }
+    if (!posted) {
+        std::lock_guard lock(m_queuedRowsLock);
+        m_queuedRows.erase(push->Stock);
+    }
 }
 
 void CMiniQuotationListWrap::OnText(const std::wstring* text, const Json::Value&)
@@ -355,8 +375,15 @@ int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
     case QLMsg::QuoteRow: {
         std::wstring text;
         // A number no longer held yields nothing to repaint.
-        if (m_textPool.Take(static_cast<std::int32_t>(wParam), text) && !text.empty())
-            m_list.RepaintStockRow(Veko::STKPTR::FromText(text.c_str()));
+        if (m_textPool.Take(static_cast<std::int32_t>(wParam), text) && !text.empty()) {
+            const Veko::STKPTR stock = Veko::STKPTR::FromText(text.c_str());
+            {
+                // Before the repaint: a push from now on asks for another one.
+                std::lock_guard lock(m_queuedRowsLock);
+                m_queuedRows.erase(stock);
+            }
+            m_list.RepaintStockRow(stock);
+        }
         return 1;
     }
     case QLMsg::SortAnswer: OnSortAnswer(static_cast<std::int32_t>(wParam)); return 1;

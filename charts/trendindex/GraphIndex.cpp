@@ -18,7 +18,11 @@
 #include "qrcalc/CalcInterface.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/ChartViewI.h"
 #include "sdk/component/LineKitSvcI.h"
+#include "sdk/util/CodePage.h"
+#include "platform/winmenu.h"
+#include "charts/layers/ChartDrawUtils.h"
 #include "sdk/component/ServiceGetter.h"
 
 namespace {
@@ -183,9 +187,17 @@ void CGraphIndex::Draw(HDC dc, void* chartState, int flags)
     DrawTitle(dc, 0, 0);
 }
 
-void CGraphIndex::DrawDrawings(HDC, int)
+void CGraphIndex::DrawDrawings(HDC dc, int)
 {
-    // The drawing view has no operations of its own here: nothing to draw.
+    if (!m_drawingView) return;
+    if (m_coordTrans) {
+        if (m_coordTrans->m_scaleType != 1) {
+            m_coordTrans->m_scaleType = 1;
+            m_coordTrans->RecalcScale();
+        }
+        m_coordTrans->m_inverted = false;
+    }
+    m_drawingView->Draw(dc);
 }
 
 bool CGraphIndex::CalcRange()
@@ -234,6 +246,7 @@ bool CGraphIndex::CalcRange()
         m_topValue = m_maximum + unit * m_topMargin;
         m_bottomValue = m_minimum - unit * m_bottomMargin;
     }
+    if (m_coordTrans) m_coordTrans->SetRange(m_firstIndex, m_positionCount, m_bottomValue, m_topValue);
     return true;
 }
 
@@ -261,12 +274,34 @@ int CGraphIndex::OnClick(int, POINT point)
     return TitleButtonTook;
 }
 
-bool CGraphIndex::BuildMenu(HMENU menu, UINT, std::vector<Json::Value>&)
+bool CGraphIndex::BuildMenu(HMENU menu, UINT firstId, std::vector<Json::Value>& items)
 {
     if (!menu || !m_drawingView) return false;
-    // The drawing view offers no menu entries of its own yet: none are added or held.
     m_menuEntries.clear();
-    return false;
+    POINT cursor {};
+    GetCursorPos(&cursor);
+    const HWND host = m_context->chart ? m_context->chart->GetHostWindow() : HWND();
+    if (host) ScreenToClient(host, &cursor);
+    Veko::LineKit::gePoint bar(cursor.x - m_areaRect.left, cursor.y - m_areaRect.top);
+    if (m_coordTrans) m_coordTrans->Scs2Bar(Veko::LineKit::gePoint(bar.x, bar.y), bar);
+    m_drawingView->BuildContextMenu(bar, m_menuEntries);
+    for (const Json::Value& entry : m_menuEntries) {
+        const UINT index = static_cast<UINT>(items.size());
+        Json::Value identity(Json::objectValue);
+        identity[L"Identity"] = entry.get(L"Instruct", Json::Value());
+        items.push_back(identity);
+        const std::wstring text = entry.get(L"Desc", Json::Value()).asString();
+        MENUITEMINFOW info {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_DATA | MIIM_STRING | MIIM_FTYPE | MIIM_STATE;
+        info.fType = MFT_STRING;
+        info.wID = firstId + index;
+        info.dwItemData = index;
+        info.dwTypeData = const_cast<wchar_t*>(text.c_str());
+        info.cch = static_cast<UINT>(text.size());
+        InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
+    }
+    return !m_menuEntries.empty();
 }
 
 bool CGraphIndex::OnMenuCommand(const Json::Value& item, int)
@@ -292,7 +327,44 @@ bool CGraphIndex::OnMenuCommand(const Json::Value& item, int)
 
 bool CGraphIndex::SetRange(int firstIndex, int positionCount, int visibleCount, double barWidth, double barGap)
 {
-    return CGraph::SetRange(firstIndex, positionCount, visibleCount, barWidth, barGap);
+    const bool result = CGraph::SetRange(firstIndex, positionCount, visibleCount, barWidth, barGap);
+    if (m_coordTrans) {
+        m_coordTrans->SetRange(m_firstIndex, m_positionCount, m_bottomValue, m_topValue);
+        m_coordTrans->m_spacing = m_barGap;
+        m_coordTrans->m_barWidth = m_barWidth;
+        m_coordTrans->m_dataKey = m_context->GetDataKey();
+        m_coordTrans->m_items.clear();
+        m_context->CollectEntries(m_coordTrans->m_items);
+    }
+    return result;
+}
+
+void CGraphIndex::LayOutDrawingTools()
+{
+    const int width = m_areaRect.right - m_areaRect.left;
+    const int height = m_areaRect.bottom - m_areaRect.top;
+    if (m_coordTrans) {
+        m_coordTrans->m_width = static_cast<unsigned>(std::max(width, 0));
+        m_coordTrans->m_height = static_cast<unsigned>(std::max(height, 0));
+        m_coordTrans->RecalcScale();
+    }
+    if (m_drawingView) m_drawingView->SetRect(m_areaRect.left, m_areaRect.top, width, height);
+    if (m_mouseCapture) {
+        POINT corner { m_areaRect.left, m_areaRect.top };
+        if (const HWND host = m_context->chart ? m_context->chart->GetHostWindow() : HWND()) ClientToScreen(host, &corner);
+        m_mouseCapture->m_rect = RECT { corner.x, corner.y, corner.x + width, corner.y + height };
+    }
+}
+
+void CGraphIndex::FeedTransform()
+{
+    m_coordTrans->SetRange(m_firstIndex, m_positionCount, m_minimum, m_maximum);
+    m_coordTrans->m_dataKey = m_dataKey;
+    m_coordTrans->m_items.clear();
+    m_context->CollectEntries(m_coordTrans->m_items);
+    m_coordTrans->m_lib = m_context->chart ? m_context->chart->GetSubIndexDataLib() : nullptr;
+    m_coordTrans->m_spacing = m_barGap;
+    m_coordTrans->m_barWidth = m_barWidth;
 }
 
 bool CGraphIndex::HitTest(POINT point, ChartSelection& selection)
@@ -338,6 +410,7 @@ bool CGraphIndex::HitTest(POINT point, ChartSelection& selection)
 void CGraphIndex::SetRect(int left, int top, int right, int bottom)
 {
     CGraph::SetRect(left, top, right, bottom);
+    LayOutDrawingTools();
     FreeTitleSurface();
     const int width = m_titleRect.right - m_titleRect.left;
     const int height = m_titleRect.bottom - m_titleRect.top;
@@ -359,8 +432,27 @@ void CGraphIndex::SetupDrawingTools()
     if (!lineKit) return;
     lineKit->GetChartKey(m_drawingKey, m_dataKey, m_chartKey);
     Veko::Utility::Handle<Veko::Interface::ChartViewI> view;
+    if (!m_coordTrans) m_coordTrans = Veko::Utility::Handle<CCoordTrans>(new CCoordTrans);
+    if (!m_mouseCapture) m_mouseCapture = Veko::Utility::Handle<CLineKitMouseCaptrue>(new CLineKitMouseCaptrue(RECT {}));
+    FeedTransform();
+    LayOutDrawingTools();
     m_drawingView = lineKit->CreateChartView(view, m_context.get(), m_drawingKey);
     if (!m_drawingView) return;
+    LayOutDrawingTools();
+    m_drawingView->SetCoordTrans(m_coordTrans);
+    Veko::LineKit::StockRecord record;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (const auto item = quotes ? quotes->GetItemData(m_dataKey.Stock) : nullptr) {
+        record.Code = item->VKCode;
+        record.Name = item->Name;
+        record.Precision = item->Deci;
+    }
+    std::wstring cycle = CycleTypeToDisplayName(m_dataKey.DataType);
+    if (const IndexInfoRecord* info = QueryIndexInfo(m_chartKey))
+        cycle += AnsiToWide(info->info.desc, static_cast<int>(strnlen(info->info.desc, sizeof info->info.desc)));
+    if (!cycle.empty()) record.IndexPeriod = cycle;
+    m_drawingView->SetStockRecord(record);
+    m_drawingView->SetMouseCaptureHandler(m_mouseCapture);
     Veko::Utility::Handle<Veko::Interface::ChartViewI> current;
     if (!lineKit->GetCurrentChartView(current) && m_graphNumber == 0) lineKit->SetCurrentChartView(m_drawingView);
 }

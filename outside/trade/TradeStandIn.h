@@ -18,6 +18,7 @@
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTI.h"
 
@@ -100,6 +101,19 @@ private:
     int m_userActivity { 0 };
     bool m_cloudBound { true };
     std::vector<Json::Value> m_messages;
+};
+
+// The trade contract service: a contract of an exchange the test named is the instrument of
+// that exchange's market with the contract's code; any other contract has none.
+class TradeContracts : public Kernel::ServiceInterface, public Interface::VKTContractI {
+public:
+    TradeContracts();
+    STKPTR ContractToStock(const Json::Value& account, const Json::Value& contract) override;
+    void SetMarket(const std::wstring& exchange, int marketId);
+
+private:
+    std::mutex m_lock;
+    std::map<std::wstring, int> m_markets;
 };
 
 class TradeConfig : public Kernel::ServiceInterface, public Interface::VKTConfigI {

@@ -225,8 +225,9 @@ void KLineDataAgent::RebuildDayOrLonger()
     AgentEnv& env = AgentEnv::Current();
     if (!env.HasService(Service::BaseQuoteData)) return;
     VirDate tradeDate;
-    // Without a market record the quote cannot be dated, so nothing is applied.
-    if (!env.TradeDateTime(key.Stock.MarketID, tradeDate)) return;
+    // Without a market record the quote cannot be dated, so nothing is applied; nor while the
+    // market's trade date is not known yet: a bar dated nowhere would break the series' order.
+    if (!env.TradeDateTime(key.Stock.MarketID, tradeDate) || !IsCalendarDate(tradeDate)) return;
     if (IsNewPeriod(tradeDate)) {
         KLineBar bar;
         if (NewBarFromQuote(tradeDate, bar)) bars.push_back(bar);

@@ -65,6 +65,15 @@ std::wstring Column::TextOf(const ColumnServices& services, int rowIndex, const 
     return {};
 }
 
+bool Column::TextNumberOf(const ColumnServices& services, const QuoteItem& row, double& value, int& decimals)
+{
+    // Column 71 is written with the decimals of the option's subject, looked up each time.
+    if (m_id == 0 || m_id == 71 || IsIntegerKind() || m_valueKind != 1) return false;
+    value = GetColumnValue(services, row, m_id);
+    decimals = row.item.Deci;
+    return true;
+}
+
 void Column::GetText(std::wstring& out, int rowIndex, const QuoteItem& row)
 {
     out = TextOf(ColumnServices::Find(), rowIndex, row);

@@ -52,6 +52,9 @@ public:
 
     // The cell text with services already looked up.
     std::wstring TextOf(const ColumnServices& services, int rowIndex, const QuoteItem& row);
+    // The number a cell's text is made from alone, with the decimals it is written with; false
+    // for the columns whose text is made otherwise. The same number and decimals give the same text.
+    bool TextNumberOf(const ColumnServices& services, const QuoteItem& row, double& value, int& decimals);
 
 private:
     bool IsIntegerKind() const { return m_valueKind == 0 || m_valueKind == 3; }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "boards/Column.h"
 #include "boards/ColumnConfig.h"
+#include "boards/ColumnValues.h"
 #include "boards/ColumnI.h"
 #include "boards/OptionTQuoteRow.h"
 #include "boards/QuoteItem.h"
@@ -249,6 +251,38 @@ void UserReportColInfo::GetCellText(std::wstring& out, int rowIndex, int columnI
     const auto column = LayoutColumn(columnId);
     if (auto* known = dynamic_cast<Column*>(column.get())) out = known->TextOf(services, rowIndex, row);
     else if (column) column->GetText(out, rowIndex, row);
+}
+
+bool UserReportColInfo::CellTextSource::operator==(const CellTextSource& other) const
+{
+    return known && other.known && columnId == other.columnId && decimals == other.decimals &&
+        std::memcmp(&value, &other.value, sizeof(value)) == 0;
+}
+
+void UserReportColInfo::GetCellText(std::wstring& out, CellTextSource& source, int rowIndex, int columnId,
+                                    const QuoteItem& row, const ColumnServices& services, const CellTextSource* before,
+                                    const std::wstring* beforeText) const
+{
+    out.clear();
+    source = CellTextSource();
+    if (entries.empty()) return;
+    const auto column = LayoutColumn(columnId);
+    auto* known = dynamic_cast<Column*>(column.get());
+    if (!known) {
+        if (column) column->GetText(out, rowIndex, row);
+        return;
+    }
+    if (known->TextNumberOf(services, row, source.value, source.decimals)) {
+        source.known = true;
+        source.columnId = columnId;
+        if (before && beforeText && source == *before) {
+            out = *beforeText;
+            return;
+        }
+        out = FormatColumnNumber(services, row, columnId, source.value);
+        return;
+    }
+    out = known->TextOf(services, rowIndex, row);
 }
 
 void UserReportColInfo::SortRowsAtPosition(int position, const std::vector<QuoteItem>& rows, std::vector<int>& order,

@@ -59,6 +59,19 @@ public:
     // The same with the services found once for many cells.
     void GetCellText(std::wstring& out, int rowIndex, int columnId, const QuoteItem& row,
                      const ColumnServices& services) const;
+    // The number a cell's text was made from, to know the text again without writing it anew.
+    struct CellTextSource {
+        bool known { false };
+        int columnId { -1 };
+        double value { 0 };
+        int decimals { 0 };
+        // Bit for bit: 0 and -0 may be written apart.
+        bool operator==(const CellTextSource& other) const;
+    };
+    // The same, noting in `source` what the text was made from; when `before` was made from the
+    // same number, its text `beforeText` is taken as it is.
+    void GetCellText(std::wstring& out, CellTextSource& source, int rowIndex, int columnId, const QuoteItem& row,
+                     const ColumnServices& services, const CellTextSource* before, const std::wstring* beforeText) const;
     void SortRowsAtPosition(int position, const std::vector<QuoteItem>& rows, std::vector<int>& order, bool ascending);
     // Position -1 sorts `order` by the keys themselves.
     void SortPairedRowsAtPosition(int position, const std::map<int, OptionTQuoteRow>& rows, std::vector<int>& order,

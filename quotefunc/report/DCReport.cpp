@@ -22,6 +22,7 @@
 #include "sdk/component/UIFrameI.h"
 #include "sdk/component/VKTConfigI.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/data/StockListUnit.h"
 #include "sdk/files/JsonFile.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/MsgCenterI.h"
@@ -122,6 +123,7 @@ CDCReport::~CDCReport()
     DetachHandler();
     ReleaseSubscriber();
     if (!tornDown && ownerHandle) CMsg::GetInstance()->RemoveWindow(ownerHandle);
+    if (!publishedStockList.empty()) DropStockListUnit(Json::Value(publishedStockList));
     if (parentDC) ::ReleaseDC(parentWnd, parentDC);
     parentDC = nullptr;
     if (grid) {
@@ -159,11 +161,11 @@ void CDCReport::Teardown()
     commandWnd = nullptr;
     ownerHandle = {};
     persistentUnit = {};
+    // The last published instrument list goes with the report.
+    DropStockListUnit(Json::Value(publishedStockList));
+    publishedStockList.clear();
 }
 
-void CDCReport::OnHPMsg(std::uint32_t, void*, const Json::Value&) {}
-void CDCReport::OnVekoNotify(std::uint32_t, const Json::Value&, const Json::Value&) {}
-void CDCReport::OnQuoteUpdate(const Veko::QuotePush*, const Json::Value&) {}
 
 // ---- Creation ----
 
@@ -396,6 +398,7 @@ int CDCReport::OnPostedCommand(int code, LPARAM param, Json::Value* json, LPARAM
     }
     case ReportCmdResortUp:
     case ReportCmdResortDown: Resort(); break;
+    case ReportCmdDaysChosen: OnBlockComboClosed(); break;
     case ReportCmdThemeChanged:
         MeasureMainMark();
         ApplyGridColours();
@@ -565,6 +568,8 @@ void CDCReport::ShowBlockRows(const std::wstring& blockId)
     rows.assign(stocks.size(), QuoteItem());
     rowOrder.assign(stocks.size(), 0);
     activeBlockId = blockId;
+    // The block's "Title" names its columns: without the layout the grid has none.
+    ApplyColumnLayout(false);
     if (blockId != DCReportPositionBlock) {
         if (blockId.find(L"_HKYSP_") != std::wstring::npos) ShowHongKongPrompt();
         for (std::size_t i = 0; i < stocks.size(); ++i) {

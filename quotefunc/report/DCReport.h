@@ -333,6 +333,8 @@ public:
         HBRUSH background {};
         HBRUSH overlay {};
         bool overlayInset { false };
+        // What the text was made from; no part of the look.
+        UserReportColInfo::CellTextSource textSource;
         bool operator==(const CellLook& other) const
         {
             return text == other.text && textColour == other.textColour && background == other.background &&
@@ -342,8 +344,11 @@ public:
     // The grid's cell callback; at creation.
     void InstallCellPainter();
     // The look of grid cell (row, col) now; false outside the rows and columns. `services`,
-    // when given, are the column services found once for many cells.
-    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr);
+    // when given, are the column services found once for many cells; then a number column's
+    // text in `before` (what the cell was painted with) is taken again while the number it was
+    // made from stays the same.
+    bool ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services = nullptr,
+                         const CellLook* before = nullptr);
     COLORREF CellTextColour(int columnId, QuoteItem& row, const std::wstring& text);
     bool IsFlashing(int columnId, QuoteItem& row);
     // Sets the bits of the watched fields that differ between the row's quote and `quote`.
@@ -370,16 +375,93 @@ public:
     void OnNewParam();
     void OnSaveParam();
     void OnUpdateState(bool active);
-    void DeleteSelectedRow();
-    void DeleteSelectedRows();
     void ChangeBlock(const Json::Value& command);
-    void OnBatchOperation();
     void OnNoticeMsg(LPARAM notice);
     void SwitchToKLineWithIndicators();
-    std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> BuildMenu(
-        HMENU menu, std::int32_t a, std::int32_t b, std::int32_t c,
-        const std::vector<std::map<std::wstring, std::wstring>>& rows);
+
+    // Context menus, membership and stock actions
+    // The grid's and the tab area's context menus and their commands: custom-block
+    // membership, hiding, and the actions that hand the report's instruments to other windows.
+    // The grid's menu (0) or the tab area's (1), as the last right-click was.
+    int menuArea { 0 };
+    // `firstId` is the first command id; `x`, `y` the screen point.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows);
+    void BuildTitleMenu(const std::shared_ptr<MenuRows>& result, HMENU menu, int firstId);
+    void BuildRowMenu(const std::shared_ptr<MenuRows>& result, HMENU menu, int firstId, int row, int col);
+    // Non-zero as the command's result.
     int OnMenuCommand(const std::map<std::wstring, std::wstring>& row, std::int32_t value);
+    int SelectedRowCount() const;
+    // The instruments of the selected grid rows, in row order.
+    std::vector<Veko::STKPTR> SelectedStocks() const;
+    void DeleteActiveRow();
+    void DeleteSelectedRows();
+    void HideSelectedRows();
+    void UnhideRows();
+    void ManageHiddenContracts();
+    void AddSelectionToBlock(const std::wstring& blockId, bool ownStocks);
+    void AddSelectionToChosenBlock();
+    // True when it refused a multiple selection.
+    bool AddAlert();
+    void OpenMultiStockTrend();
+    void BatchOperation();
+    void ListStockTexts(Json::Value& texts) const;
+    // Takes display position `display` out of the rows and the order; its key.
+    Veko::STKPTR EraseDisplayRow(int display);
+    // Adds the known instruments missing from the custom block (the own stocks unless the id
+    // names a custom block); a tip, a save and 10000804 when any was added.
+    static void AddStocksToCustomBlock(const std::vector<Veko::STKPTR>& stocks, const std::wstring& blockId);
+    // "FlushMSGBox" over the main window; nothing without the instruction or frame service.
+    static void ShowFlushTip(const wchar_t* content);
+
+    // ---- Saved state, notifications and trade add-ins ----
+    // The record of 11026 (and, with kinds of its own, 11027): three words {Kind, Data, Extra}.
+    // Kind 1 carries the number of the instrument's text in m_textPool, kind 10 the number of
+    // the timer payload in m_jsonPool: a number fits the 32-bit Data word where an address
+    // would not, and a lost notice leaves its item to the pool's next Take.
+    struct ReportNotice {
+        std::int32_t kind;
+        std::int32_t data;
+        std::int32_t extra;
+    };
+    // "NewParam" and notice kind 11; 0.
+    int RestoreState();
+    // "SaveParam"; 0.
+    int SaveState();
+    void OpenDefaultBlocks();
+    // Registers the rows' instruments in display order as a stock-list unit, whose key goes
+    // into the transient unit's "Stocks"; the list it replaces is unregistered.
+    void PublishStockList();
+    // "UpdateState"; 1.
+    int SetActive(bool active);
+    // 0 for a null notice, else 1.
+    int OnReportNotice(const ReportNotice* notice);
+    // Notice kind 3.
+    void ApplyQuoteOptions();
+    // Notice kind 8.
+    void RefreshPositionsBlock();
+    // Command 1036.
+    void OnBlockComboClosed();
+    void SaveLastTabType();
+    // Re-opens the tab selection and reloads the shown block's rows in the block's own order.
+    void ReloadBlock(int tab, int type, int sub);
+    // The map of trade add-in windows, under sortKeyLock: filled on this thread, walked and
+    // cleared by the trade messages on workers.
+    void AddTradeAddinWindow(int window, const std::wstring& addinName);
+    std::map<int, std::wstring> TradeAddinWindows() const;
+    void ClearTradeAddinWindows();
+    // On the worker of 58007008: the hide request for every add-in window, in window order.
+    void HideTradeAddinWindows();
+    // The context menu's "持仓_刷新": 10000567 with a null payload.
+    void RequestPositionsRefresh();
+    // Posts a notice {kind, data, 0} with 11026; whether it went.
+    bool PostReportNotice(std::int32_t kind, std::int32_t data);
+
+    bool specialMax { false };
+    // The saved "TabInfo", null when none.
+    Json::Value tabInfo;
+    // The key of the list PublishStockList registered last, empty when none.
+    std::wstring publishedStockList;
 
     // Point orders, positions and hover hints
     // The position block's rows come from the active trade account; 3002 and 3003 summarise

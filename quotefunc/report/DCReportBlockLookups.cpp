@@ -222,6 +222,9 @@ void CDCReport::OnTabStripMessage(UINT code, WPARAM wParam, LPARAM lParam)
         if (name && flag) HasNamedTabBlocks(name, *flag);
     } else if (code == CCustomTab::CTN_TYPECHANGED) {
         RebuildTabs(activeBlockId, activeBlockIdMain, activeBlockNameMain);
+        // The strip's new type is the one the options keep, so that their next reading does
+        // not switch it back.
+        SaveLastTabType();
     }
 }
 

@@ -119,22 +119,4 @@ void CDCReport::PopupColumnManager()
     if (dialog.DoModal() == IDOK) ApplyColumnLayout(true);
 }
 
-// ---- Forwards ----
-
-void CDCReport::OnNewParam() {}
-void CDCReport::OnSaveParam() {}
-void CDCReport::OnUpdateState(bool) {}
-void CDCReport::DeleteSelectedRow() {}
-void CDCReport::DeleteSelectedRows() {}
-void CDCReport::OnBatchOperation() {}
-void CDCReport::OnNoticeMsg(LPARAM) {}
-
-std::shared_ptr<std::vector<std::map<std::wstring, std::wstring>>> CDCReport::BuildMenu(
-    HMENU, std::int32_t, std::int32_t, std::int32_t, const std::vector<std::map<std::wstring, std::wstring>>&)
-{
-    return {};
-}
-
-int CDCReport::OnMenuCommand(const std::map<std::wstring, std::wstring>&, std::int32_t) { return 0; }
-
 }  // namespace zrfunc

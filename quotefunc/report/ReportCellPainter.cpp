@@ -177,7 +177,8 @@ COLORREF CDCReport::CellTextColour(int columnId, QuoteItem& row, const std::wstr
 
 // ---- What a cell shows ----
 
-bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services)
+bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look, const ColumnServices* services,
+                                const CellLook* before)
 {
     if (!grid || gridRow < 0 || gridCol < 0) return false;
     const int columnId = columnLayout.GetColumnID(gridCol);
@@ -204,8 +205,14 @@ bool CDCReport::ComputeCellLook(int gridRow, int gridCol, CellLook& look, const 
         grid->GetSelectRow(selected);
         if (selected.count(gridRow)) look.background = theme.selectedRowBrush;
     }
-    if (services) columnLayout.GetCellText(look.text, display, columnId, *row, *services);
-    else columnLayout.GetCellText(look.text, display, columnId, *row);
+    if (services) {
+        columnLayout.GetCellText(look.text, look.textSource, display, columnId, *row, *services,
+                                 before ? &before->textSource : nullptr, before ? &before->text : nullptr);
+    } else {
+        // A paint writes every text anew.
+        columnLayout.GetCellText(look.text, look.textSource, display, columnId, *row, ColumnServices::Find(), nullptr,
+                                 nullptr);
+    }
     look.textColour = CellTextColour(columnId, *row, look.text);
     if (columnId == 4 && FlashOnChange && IsFlashing(4, *row)) {
         look.overlay = theme.flashCellBrush;
@@ -351,10 +358,11 @@ int CDCReport::RedrawChangedCells(int gridRow)
     const int first = grid->GetBeginCol();
     const int cols = grid->GetCols();
     const auto check = [&](int col) {
-        CellLook now;
-        if (!ComputeCellLook(gridRow, col, now, &services)) return;
         const auto found = paintedCells.find(ReportPainterKey(gridRow, col));
-        if (found != paintedCells.end() && found->second == now) return;
+        const CellLook* before = found != paintedCells.end() ? &found->second : nullptr;
+        CellLook now;
+        if (!ComputeCellLook(gridRow, col, now, &services, before)) return;
+        if (before && *before == now) return;
         grid->RedrawCell(gridRow, col, FALSE);
         ++changed;
     };

@@ -146,7 +146,7 @@ std::shared_ptr<std::wstring> CWReport::DoCommand(const std::wstring& command, c
     } else if (command == L"DeleteItem") {
         std::set<int> selected;
         if (report->grid) report->grid->GetSelectRow(selected);
-        if (selected.size() < 2) report->DeleteSelectedRow();
+        if (selected.size() < 2) report->DeleteActiveRow();
         else report->DeleteSelectedRows();
     }
     return {};
@@ -199,7 +199,7 @@ Json::Value CWReport::Do(const Json::Value& input)
     } else if (name == L"CycleReport") {
         if (grid) grid->ChangePage(0, true);
     } else if (name == L"BatchOperation") {
-        report->OnBatchOperation();
+        report->BatchOperation();
     } else if (name == L"ChangeSort") {
         report->ApplySort(report->sortUp ? 0 : 1, report->sortColumnId);
     } else if (name == L"AddReportBlock") {

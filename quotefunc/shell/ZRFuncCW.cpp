@@ -4,6 +4,7 @@
 
 #include "platform/afx/afxwin.h"
 #include "report/WReport.h"
+#include "shell/WTReport.h"
 
 namespace zrfunc {
 
@@ -64,6 +65,7 @@ Veko::Utility::Handle<Veko::Interface::ContentWindowI> ZRFuncCW::CreateContentWi
     try {
         // The other types' windows come with their own parts of the library.
         if (type == L"ReportChart") made = new CWReport(params);
+        else if (type == L"OptionTReportChart") made = new CWTReport(params);
     } catch (const std::bad_alloc&) {
         made = nullptr;
     }

@@ -66,6 +66,11 @@ inline const char* const TestFormulas[][2] = {
               "L8: 80;\nL9: 90;\n" },
     { "KSND", "#name KSND\n#group 1\n#place 1\nSOUND(CLOSE > 100, \"ding.wav\");\nL: CLOSE;\n" },
     { "KBG", "#name KBG\n#group 1\n#place 1\nL: CLOSE, color #FF0000;\nBGCOLUMNS(1, #0000FF, #0000FF);\n" },
+    { "KPARAM", "#name KPARAM\n#group 1\n#place 1\n#param M1 5 1 300\n#param M2 10 1 300 hidden\n#param M3 20 1 300\n"
+                "V: CLOSE, decimals 0;\n" },
+    { "KONEP", "#name KONEP\n#group 1\n#place 1\n#param N 7 1 300\nV: CLOSE + N, decimals 0;\n" },
+    { "KLAB", "#name KLAB\n#group 1\n#place 1\n#param P1 5 1 300\nMA_P1_: CLOSE, decimals 0;\n"
+              "#H: CLOSE * 2, decimals 0;\n!X: CLOSE * 3, decimals 0;\n" },
 };
 
 // The user folder of the test formulas, removed when the program ends.

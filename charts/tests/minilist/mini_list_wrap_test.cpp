@@ -416,3 +416,49 @@ TEST_F(MiniWrapTest, HeaderClickTravelsThroughTheOwnerAndSortsByName)
 }
 
 }  // namespace mini_list_wrap_test
+
+namespace mini_list_wrap_test {
+
+// Pushes for an instrument whose row message still waits post nothing more; once the row is
+// repainted the next push posts again, and a lost message holds nothing after a resubscription.
+TEST_F(MiniWrapTest, PushesForAQueuedRowPostNoSecondMessage)
+{
+    const std::vector<STKPTR> stocks = Block(3);
+    wrap.SetPos(0, 0, 240, 300);
+    list().SetSource(L"B1");
+    wrap.Resubscribe();
+    platform::headless::PumpUntilIdle();
+    owner.target->messages.clear();
+    Veko::QuotePush push;
+    push.Stock = STKPTR(2000, L"RB2700");  // the first instrument, its code in other case
+    const Json::Value flags;
+    // As the subscriber calls it, on the test thread.
+    for (int i = 0; i < 3; ++i) wrap.OnQuoteUpdate(&push, flags);
+    push.Stock = stocks[1];
+    wrap.OnQuoteUpdate(&push, flags);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(Count(QLMsg::QuoteRow), 2) << "one for each instrument";
+
+    quotes().Price(stocks[1], 3700);
+    wrap.OnQuoteUpdate(&push, flags);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(Count(QLMsg::QuoteRow), 3) << "the row was repainted: a new push posts again";
+    EXPECT_TRUE(list().Rows()[1]->m_flashing);
+
+    // Posted, then lost before the wrapper took it: nothing more is posted for the instrument
+    // until the resubscription.
+    owner.target->wrap = nullptr;
+    wrap.OnQuoteUpdate(&push, flags);
+    platform::headless::PumpUntilIdle();
+    owner.target->wrap = &wrap;
+    owner.target->messages.clear();
+    wrap.OnQuoteUpdate(&push, flags);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(Count(QLMsg::QuoteRow), 0);
+    wrap.Resubscribe();
+    wrap.OnQuoteUpdate(&push, flags);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(Count(QLMsg::QuoteRow), 1);
+}
+
+}  // namespace mini_list_wrap_test

@@ -6,6 +6,8 @@
 #include "charts/trendindex/IndicatorLabels.h"
 #include "platform/gdiplus.h"
 #include "platform/sound.h"
+#include "platform/winmenu.h"
+#include "sdk/component/ChartViewI.h"
 #include "sdk/component/LineKitSvcI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "trendindex_world.h"
@@ -397,7 +399,8 @@ public:
     {
         calls.push_back(L"Create " + chartKey);
         contexts.push_back(context);
-        view = Veko::Utility::Handle<Veko::Interface::ChartViewI>(new View);
+        made = Veko::Utility::Handle<View>(new View);
+        view = Veko::Utility::Handle<Veko::Interface::ChartViewI>(made.get());
         return view;
     }
     bool ReleaseChartView(Veko::Utility::Handle<Veko::Interface::ChartViewI> view) override
@@ -423,7 +426,29 @@ public:
     int RemoveEntity(const std::wstring&) override { return 0; }
     bool SetOperator(const std::wstring&) override { return false; }
 
-    class View : public Veko::Interface::ChartViewI {};
+    // Records the area, transform and description it is given, its paints and offers one
+    // menu entry.
+    class View : public Veko::Interface::ChartViewI {
+    public:
+        void SetRect(int x, int y, int w, int h) override { rect = RECT { x, y, x + w, y + h }; }
+        void SetCoordTrans(Veko::Utility::Handle<Veko::LineKit::CoordTransI> t) override { trans = t; }
+        void SetStockRecord(const Veko::LineKit::StockRecord& r) override { record = r; }
+        void SetMouseCaptureHandler(Veko::Utility::Handle<Veko::LineKit::MouseCaptureI> c) override { capture = c; }
+        bool Draw(HDC) override { return ++draws > 0; }
+        void BuildContextMenu(const Veko::LineKit::gePoint&, std::vector<Json::Value>& items) override
+        {
+            Json::Value entry(Json::objectValue);
+            entry[L"Instruct"] = L"LineKitDelete";
+            entry[L"Desc"] = L"删除画线";
+            items.push_back(entry);
+        }
+        RECT rect {};
+        Veko::Utility::Handle<Veko::LineKit::CoordTransI> trans;
+        Veko::LineKit::StockRecord record;
+        Veko::Utility::Handle<Veko::LineKit::MouseCaptureI> capture;
+        int draws { 0 };
+    };
+    Veko::Utility::Handle<View> made;
     std::vector<std::wstring> calls;
     std::vector<void*> contexts;
     Veko::Utility::Handle<Veko::Interface::ChartViewI> current;
@@ -443,6 +468,30 @@ TEST_F(GraphIndex, TheDrawingViewFollowsTheDataKeyAndTheIndicator)
         EXPECT_EQ(lineKit->calls, (std::vector<std::wstring> { L"Key 20261230|MACD", L"Create 20261230|MACD", L"Current" }))
             << "made once while key and indicator stay";
         EXPECT_EQ(lineKit->contexts.back(), pane.GetContext());
+        // The view gets the pane's area, a transform over it, the capture and the description.
+        RecordingLineKit::View& view = *lineKit->made;
+        EXPECT_EQ(view.rect.left, pane.m_areaRect.left);
+        EXPECT_EQ(view.rect.bottom, pane.m_areaRect.bottom);
+        ASSERT_TRUE(view.trans);
+        EXPECT_EQ(view.trans.get(), static_cast<Veko::LineKit::CoordTransI*>(pane.m_coordTrans.get()));
+        EXPECT_TRUE(view.capture);
+        EXPECT_NE(view.record.Code, L"000000") << "from the item record";
+        EXPECT_EQ(view.record.Precision, 0) << "the item's decimals";
+        EXPECT_NE(view.record.IndexPeriod.find(L"平滑异同移动平均线"), std::wstring::npos) << "with the indicator's title";
+        unsigned w = 0, h = 0;
+        pane.m_coordTrans->GetDimension(w, h);
+        EXPECT_EQ(static_cast<int>(w), pane.m_areaRect.right - pane.m_areaRect.left);
+        EXPECT_EQ(pane.m_coordTrans->m_minimum, pane.m_bottomValue) << "the range follows the pane";
+        EXPECT_EQ(pane.m_coordTrans->m_maximum, pane.m_topValue);
+        pane.DrawDrawings(picture.dc, 0);
+        EXPECT_EQ(view.draws, 1);
+        HMENU menu = CreatePopupMenu();
+        std::vector<Json::Value> items;
+        EXPECT_TRUE(pane.BuildMenu(menu, 700, items));
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0][L"Identity"].asString(), L"LineKitDelete");
+        EXPECT_EQ(GetMenuItemCount(menu), 1);
+        DestroyMenu(menu);
         pane.m_indicatorName = L"KDJ";
         Paint(pane, picture.dc, { 0, 0, 300, 150 });
         EXPECT_EQ(lineKit->calls.size(), 6u);

@@ -395,6 +395,9 @@ protected:
     void DrawScrollBK(HDC dc, int vertical);
     void DrawRowCells(HDC dc, int row);
     bool ShownColumnsSpan(int& left, int& right) const;
+    // The whole cells, clipped to `area`, that hold a pixel of the region being painted, joined in
+    // runs along their rows, when the shown cells cover `area` wholly; false otherwise.
+    bool PaintedCellRects(const RECT& area, std::vector<RECT>& cells) const;
     void RepaintRowBand(int first, int last, int left, int right, bool fill, bool frame);
     bool ActiveRowSpan(int& f, int& g) const;
 

@@ -110,9 +110,18 @@ void CCustomGrid::DrawView(HDC dc)
         if (kind == NULLREGION || (kind != ERROR && !::IntersectRect(&area, &area, &box))) area = RECT {};
     }
     m_paintBox = area;
-    if (m_backBrush) ::FillRect(mem, &area, m_backBrush);
+    // A paint of a few cells fills those cells alone rather than the box around them.
+    std::vector<RECT> cells;
+    const bool byCells = m_paintDc && PaintedCellRects(area, cells);
+    if (m_backBrush) {
+        if (byCells)
+            for (const RECT& cell : cells) ::FillRect(mem, &cell, m_backBrush);
+        else
+            ::FillRect(mem, &area, m_backBrush);
+    }
     DrawGrid(mem);
-    const int re = m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows;
+    // Rows past the shown ones are never drawn (DrawCell refuses them): the loops stop there.
+    const int re = std::min(m_onlyShowWholeCell ? m_beginRow + m_showRows : m_rows, m_beginRow + m_showRows);
     const int ce = m_onlyShowWholeCell ? m_beginCol + m_showCols : m_cols;
     for (int r = 0; r < m_fixedRows; ++r) {
         for (int c = 0; c < m_fixedCols; ++c)
@@ -120,17 +129,23 @@ void CCustomGrid::DrawView(HDC dc)
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
     }
-    // Rows wholly outside the region being painted are passed over.
+    // Rows wholly outside the region being painted are passed over; the scrolled rows run
+    // downwards, so the first one below the region ends the run.
     const auto outside = [&](int r) {
         if (!m_paintDc || r < 0 || r >= static_cast<int>(m_rowTop.size())) return false;
         return m_rowTop[r] >= static_cast<float>(area.bottom) || m_rowTop[r] + m_rowHeight[r] < static_cast<float>(area.top);
     };
+    const auto below = [&](int r) {
+        return m_paintDc && r >= 0 && r < static_cast<int>(m_rowTop.size()) && m_rowTop[r] >= static_cast<float>(area.bottom);
+    };
     for (int c = 0; c < m_fixedCols; ++c)
         for (int r = m_beginRow; r < re; ++r) {
+            if (below(r)) break;
             if (outside(r)) continue;
             if (!DrawCell(mem, r, c)) break;
         }
     for (int r = m_beginRow; r < re; ++r) {
+        if (below(r)) break;
         if (outside(r)) continue;
         for (int c = m_beginCol; c < ce; ++c)
             if (!DrawCell(mem, r, c)) break;
@@ -141,11 +156,70 @@ void CCustomGrid::DrawView(HDC dc)
     DrawActiveRowGrid(mem);
     DrawActiveRowUnderLine(mem);
     DrawActiveRowBKEx(mem);
+    // One copy of the box: the region being painted clips it to the cells filled above, and
+    // each copy has its own cost.
     if (area.right > area.left && area.bottom > area.top)
         ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem, area.left, area.top,
                  SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
+}
+
+bool CCustomGrid::PaintedCellRects(const RECT& area, std::vector<RECT>& cells) const
+{
+    cells.clear();
+    if (!m_paintDc || area.right <= area.left || area.bottom <= area.top) return false;
+    struct Span {
+        int from;
+        int to;
+    };
+    std::vector<Span> rows;
+    std::vector<Span> cols;
+    const auto addRow = [&](int r) {
+        if (r < 0 || r >= static_cast<int>(m_rowTop.size()) || r >= static_cast<int>(m_rowHeight.size())) return;
+        const int top = std::max<int>(static_cast<int>(m_rowTop[r]), area.top);
+        const int bottom = std::min<int>(static_cast<int>(m_rowTop[r] + m_rowHeight[r]), area.bottom);
+        if (bottom > top) rows.push_back({ top, bottom });
+    };
+    const auto addCol = [&](int c) {
+        if (c < 0 || c >= static_cast<int>(m_colLeft.size()) || c >= static_cast<int>(m_colWidth.size())) return;
+        const int left = std::max<int>(m_colLeft[c], area.left);
+        const int right = std::min<int>(m_colLeft[c] + m_colWidth[c], area.right);
+        if (right > left) cols.push_back({ left, right });
+    };
+    for (int r = 0; r < m_fixedRows; ++r) addRow(r);
+    for (int r = std::max(m_beginRow, m_fixedRows); r < m_beginRow + m_showRows; ++r) {
+        if (r >= 0 && r < static_cast<int>(m_rowTop.size()) && m_rowTop[r] >= static_cast<float>(area.bottom)) break;
+        addRow(r);
+    }
+    for (int c = 0; c < m_fixedCols; ++c) addCol(c);
+    for (int c = std::max(m_beginCol, m_fixedCols); c < m_cols; ++c) addCol(c);
+    // The spans must lie edge to edge over the whole box, or some pixel of it is no cell's.
+    const auto tile = [](std::vector<Span>& spans, int from, int to) {
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        int at = from;
+        for (const Span& span : spans) {
+            if (span.from != at) return false;
+            at = span.to;
+        }
+        return at == to;
+    };
+    if (!tile(rows, area.top, area.bottom) || !tile(cols, area.left, area.right)) return false;
+    // Neighbouring cells of a row go as one run: each fill has its own cost.
+    for (const Span& row : rows) {
+        bool open = false;
+        for (const Span& col : cols) {
+            const RECT cell { col.from, row.from, col.to, row.to };
+            if (!::RectVisible(m_paintDc, &cell)) {
+                open = false;
+                continue;
+            }
+            if (open) cells.back().right = col.to;
+            else cells.push_back(cell);
+            open = true;
+        }
+    }
+    return true;
 }
 
 int CCustomGrid::DrawCell(HDC dc, int row, int col)

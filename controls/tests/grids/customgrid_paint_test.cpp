@@ -1,5 +1,6 @@
 // The first-generation grid's painting: the owner-draw contract, the text mask, immediate row
 // repaints and one golden picture of a quote table.
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -86,6 +87,70 @@ TEST_F(GridPaint, APaintOfInvalidatedCellsDrawsOnlyThem)
     grid.Redraw(0);
     hl::PumpUntilIdle();
     EXPECT_EQ(drawn.cells.size(), static_cast<std::size_t>((1 + grid.GetShowRows()) * 6));
+}
+
+// Owner drawing that fills the whole cell (kind 0) or only its left half (kind 1), so that a
+// cell whose fill was missed shows what the buffer held before.
+void HalfCells(void* user, CCustomGrid*, HDC dc, int row, int col, int left, int top, int right, int bottom)
+{
+    const int kind = *static_cast<int*>(user);
+    const RECT box { left, top, kind == 0 ? right : (left + right) / 2, bottom };
+    const HBRUSH brush = ::CreateSolidBrush(kind == 0 ? RGB(0, 200, 0) : RGB(row * 20 % 256, 0, 40 + col * 40));
+    ::FillRect(dc, &box, brush);
+    ::DeleteObject(brush);
+}
+
+// A paint of some cells, with and without grid lines, and with a strip past the last column that
+// no cell covers, leaves the same pixels in the painted places as a paint of the whole view.
+TEST_F(GridPaint, APaintOfSomeCellsMatchesTheWholeViewWhereItPaints)
+{
+    int kind = 0;
+    grid.SetDrawCellCallback(1);
+    grid.SetDrawCellCallbackFun(&kind, &HalfCells);
+    CreateGrid(7, 320, 200);
+    Fill(100, 5, 1);
+    const RECT strip { 251, 0, 300, 200 };  // the five columns end at 250
+    struct Case {
+        bool lines;
+        bool strip;
+    };
+    for (const Case& test : { Case { true, false }, Case { false, false }, Case { true, true }, Case { false, true } }) {
+        SCOPED_TRACE(testing::Message() << "lines " << test.lines << " strip " << test.strip);
+        grid.ShowGrid(test.lines ? 1 : 0);
+        kind = 0;
+        grid.Redraw(0);
+        hl::PumpUntilIdle();
+        kind = 1;
+        const HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all { 0, 0, 320, 200 };
+        ::FillRect(grid.m_windowDC, &all, red);
+        ::DeleteObject(red);
+        std::vector<RECT> painted;
+        for (const auto [row, col] : { std::pair { 3, 1 }, { 3, 2 }, { 3, 4 }, { 5, 0 }, { 0, 3 } }) {
+            grid.RedrawCell(row, col, FALSE);
+            painted.push_back(grid.GetCellRect(row, col));
+        }
+        if (test.strip) {
+            ::InvalidateRect(grid.m_hWnd, &strip, FALSE);
+            painted.push_back(strip);
+        }
+        const platform::PixelBuffer part = Shot();
+        grid.Redraw(0);
+        const platform::PixelBuffer whole = Shot();
+        int compared = 0;
+        for (int y = grid.m_cellArea.top; y < grid.m_cellArea.bottom; ++y)
+            for (int x = grid.m_cellArea.left; x < grid.m_cellArea.right; ++x) {
+                const POINT at { x, y };
+                const bool inside = std::any_of(painted.begin(), painted.end(), [&](const RECT& r) { return ::PtInRect(&r, at); });
+                if (inside) {
+                    ++compared;
+                    ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+                } else {
+                    ASSERT_EQ(ToColor(part.at(x, y)), RGB(255, 0, 0)) << x << "," << y;
+                }
+            }
+        EXPECT_GT(compared, 5 * 40 * 15);
+    }
 }
 
 TEST_F(GridPaint, TooWideTextIsMaskedUnlessShownWhole)

@@ -206,6 +206,7 @@ protected:
         fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
+        fs::create_symlink(components / "ZRFunc", bin / "Components" / "ZRFunc");
         fs::create_symlink(components / "ZRGraph", bin / "Components" / "ZRGraph");
         fs::create_symlink(ASSEMBLED_PROBE, bin / "Components" / "AssembledProbe" / "libAssembledProbe.so");
         fs::create_symlink(components / "ZRFrame", bin / "Components" / "ZRFrame");
@@ -658,7 +659,8 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
 
 // The demo's user (simulators/demo/demo_driver.cpp), preloaded into the staged host on the
 // desktop backend under Xvfb: it logs in to the simulator, finds the frame connected with
-// ticker prices, keeps both pictures and ends the program through the frame's "Exit".
+// ticker prices, opens the futures page, sees the report's rows and a pushed price reach them,
+// keeps the three pictures and ends the program through the frame's "Exit".
 TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
 {
     if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "no xvfb-run";
@@ -674,18 +676,32 @@ TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
                                    (Root() / "bin" / "Veko").string(), "--List=AssembledList.xml" },
         environment, m_base / "host.txt");
     ASSERT_TRUE(m_host->Running());
+    // The manual clock moves no price: the push comes from here, once the report shows rows,
+    // and the report may say it saw one only after that.
+    ASSERT_TRUE(Eventually([&] {
+        const std::string said = m_host->Output();
+        return said.find("driver: the quote report sh") != std::string::npos ||
+               said.find("driver: the quote report's rows") != std::string::npos;
+    }, 240s)) << m_host->Output();
+    ASSERT_NE(m_host->Output().find("driver: the quote report shows "), std::string::npos) << m_host->Output();
+    EXPECT_EQ(m_host->Output().find("driver: a pushed price reached the report"), std::string::npos) << m_host->Output();
+    // Inside the day's limits of rb2705 (about 2985 to 3433 on this day).
+    m_quote->Say("price rb2705 3300");
     const auto code = m_host->Wait(240s);
     ASSERT_TRUE(code.has_value()) << m_host->Output();
     EXPECT_EQ(*code, 1) << m_host->Output();
     const std::string said = m_host->Output();
     for (const char* line : { "driver: logging in", "driver: the status bar says 正常", "driver: the ticker shows prices",
-                              "driver: exit confirmed" })
+                              "driver: a pushed price reached the report", "driver: exit confirmed" })
         EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
     const platform::PixelBuffer login = platform::LoadImageFile((m_base / "login.png").string());
     EXPECT_EQ(login.height, 322);
     const platform::PixelBuffer frame = platform::LoadImageFile((m_base / "frame.png").string());
     EXPECT_EQ(frame.width, 1600);
     EXPECT_EQ(frame.height, 900);
+    const platform::PixelBuffer report = platform::LoadImageFile((m_base / "report.png").string());
+    EXPECT_EQ(report.width, 1600);
+    EXPECT_EQ(report.height, 900);
 }
 
 // The login component's instructions in the running terminal: a login while the quote session

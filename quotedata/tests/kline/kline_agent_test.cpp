@@ -163,15 +163,21 @@ TEST_F(KLineAgentTest, QuotesCompleteDayAndLongerBars)
 TEST_F(KLineAgentTest, WithoutServiceRecordOrQuoteThePublishedLayerIsTheStoredOne)
 {
     ks.env.SetBars(KeyOf(L"KLine_Day"), DaysFrom(12, 5));
-    for (int step = 0; step < 3; ++step) {
+    // Step 3: a market record whose trade date is not known yet.
+    for (int step = 0; step < 4; ++step) {
         ks.env.missing.clear();
         ks.env.hasTradeDate = step != 1;
         ks.env.hasQuote = step != 2;
+        ks.env.tradeDate = step == 3 ? VirDate() : At(2026, 12, 17);
         if (step == 0) ks.env.missing.insert(Service::BaseQuoteData);
-        const auto agent = Make(KeyOf(L"KLine_Day"));
-        agent->LoadHistory();
-        agent->OnQuote(&ks.env.quote);
-        EXPECT_TRUE(SameBars(agent->Bars(), agent->StoredBars())) << step;
+        for (const std::wstring type : { L"KLine_Day", L"KLine_Week" }) {
+            // Without a quote a week bar from yesterday still takes today's date as its label.
+            if (step == 2 && type == L"KLine_Week") continue;
+            const auto agent = Make(KeyOf(type));
+            agent->LoadHistory();
+            agent->OnQuote(&ks.env.quote);
+            EXPECT_TRUE(SameBars(agent->Bars(), agent->StoredBars())) << step << " " << std::string(type.begin(), type.end());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "boards/ColumnValues.h"
 #include "boards/UserReportColInfo.h"
 #include "sdk/files/JsonFile.h"
 #include "platform/headless.h"
@@ -279,6 +280,52 @@ TEST_F(UserColumnsTest, WithoutTheConfigurationThereAreNoDefaults)
     UserReportColInfo empty = Loaded(L"空", 1);
     EXPECT_TRUE(empty.entries.empty());
     EXPECT_EQ(empty.GetFixCols(L"空"), 0);
+}
+
+// A cell's text is taken again only while the number it is written from, and its decimals,
+// stay the same; texts not written from one number are always written anew.
+TEST_F(UserColumnsTest, ACellTextIsTakenAgainOnlyWhileItsNumberStays)
+{
+    Veko::DynItemData quote;
+    quote.Now = 30;
+    zrfunc::QuoteItem row = columns.Row(2000, L"R30", quote);
+    UserReportColInfo layout;
+    layout.AddColumn(1);
+    layout.AddColumn(4);
+    const zrfunc::ColumnServices services = zrfunc::ColumnServices::Find();
+    const std::wstring mark = L"mark";
+    UserReportColInfo::CellTextSource first;
+    UserReportColInfo::CellTextSource again;
+    std::wstring text;
+    layout.GetCellText(text, first, 0, 4, row, services, nullptr, nullptr);
+    EXPECT_EQ(text, L"0.30");
+    ASSERT_TRUE(first.known);
+    layout.GetCellText(text, again, 0, 4, row, services, &first, &mark);
+    EXPECT_EQ(text, mark);
+
+    zrfunc::QuoteItem moved = row;
+    moved.quote.Now = 31;
+    layout.GetCellText(text, again, 0, 4, moved, services, &first, &mark);
+    EXPECT_EQ(text, L"0.31");
+    zrfunc::QuoteItem finer = row;
+    finer.item.Deci = row.item.Deci + 1;
+    layout.GetCellText(text, again, 0, 4, finer, services, &first, &mark);
+    EXPECT_NE(text, mark);
+
+    // The name column is no number: its text is written each time.
+    UserReportColInfo::CellTextSource name;
+    layout.GetCellText(text, name, 0, 1, row, services, nullptr, nullptr);
+    EXPECT_FALSE(name.known);
+    layout.GetCellText(text, again, 0, 1, row, services, &name, &mark);
+    EXPECT_NE(text, mark);
+
+    // 0 and -0 may be written apart.
+    UserReportColInfo::CellTextSource zero = first;
+    UserReportColInfo::CellTextSource negative = first;
+    zero.value = 0.0;
+    negative.value = -0.0;
+    EXPECT_TRUE(zero == zero);
+    EXPECT_FALSE(zero == negative);
 }
 
 TEST_F(UserColumnsTest, SortingThroughTheLayout)

@@ -181,7 +181,7 @@ protected:
 TEST_F(DCReportRows500, AnInstrumentsRowComesIntoViewWithoutScrollingPastTheEnd)
 {
     ShowBlock(L"B500", 500);
-    for (int height = 560; height < 800 && report->grid->GetShowRows() != 30; ++height) report->Move(0, 0, 600, height);
+    for (int height = 200; height < 800 && report->grid->GetShowRows() != 30; ++height) report->Move(0, 0, 600, height);
     ASSERT_EQ(report->grid->GetShowRows(), 30);
     ASSERT_EQ(report->grid->GetRows(), 501);
     ASSERT_EQ(report->grid->GetFixedRows(), 1);

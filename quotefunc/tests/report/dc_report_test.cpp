@@ -251,6 +251,8 @@ TEST_F(DCReportTest, OnlyTheVisiblePageIsSubscribedAndAOneRowScrollSwapsOneInstr
 TEST_F(DCReportTest, DuplicateInstrumentsStaySubscribedWhileOneIsShown)
 {
     MakeBlock(L"DUP", { 5, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 5 });
+    // Short enough that the last row, the second 5, is off the first page.
+    report->Move(0, 0, 600, 200);
     report->ShowBlockRows(L"DUP");
     const int page = report->grid->GetShowRows();
     ASSERT_LT(page, 24);

@@ -150,9 +150,10 @@ protected:
         quotes->GetOrCreateBlock(L"FUT")->SetStocks({ STKPTR(2, L"F1"), STKPTR(2, L"SP1") });
         for (const Handle<Veko::Kernel::ServiceInterface>& service : Services())
             columns.stage.registry->RegisterAPI(service);
+        report->ShowBlockRows(L"FUT");
+        // After the block, whose title chose its own layout.
         UseColumns({ { 1, 6 }, { 5, 30 }, { 6, 10 } });
         for (const auto& [col, width] : { std::pair { 0, 60 }, { 1, 300 }, { 2, 100 } }) report->grid->SetColWidth(col, width);
-        report->ShowBlockRows(L"FUT");
         hl::PumpUntilIdle();
     }
     ~DCReportTrading() override

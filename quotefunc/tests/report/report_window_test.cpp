@@ -77,7 +77,7 @@ TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)
     for (const wchar_t* type : { L"reportchart", L"REPORTCHART", L"ReportChart ", L"", L"Unknown" })
         EXPECT_FALSE(Make(type, {})) << type;
     // The other types' windows come with their parts of the library.
-    for (const wchar_t* type : { L"OptionTReportChart", L"TransactionDetail", L"QuoteBoard", L"OptionStrategy" })
+    for (const wchar_t* type : { L"TransactionDetail", L"QuoteBoard", L"OptionStrategy" })
         EXPECT_FALSE(Make(type, {})) << type;
 
     const auto window = Make(L"ReportChart", { { L"PageHwnd", PageText() } });

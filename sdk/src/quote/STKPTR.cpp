@@ -45,6 +45,19 @@ bool STKPTR::operator<(const STKPTR& other) const
     return CompareStockCode(VKCode, other.VKCode) < 0;
 }
 
+std::size_t StockKeyHash::operator()(const STKPTR& stock) const noexcept
+{
+    // FNV-1a over the market and the code's letters folded as CompareStockCode folds them.
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint32_t>(stock.MarketID));
+    for (const wchar_t* c = stock.VKCode.c_str(); *c; ++c) mix(static_cast<std::uint32_t>(FoldStockCodeLetter(*c)));
+    return static_cast<std::size_t>(hash);
+}
+
 // Built by hand: quote workers make one for every pushed instrument a panel wants.
 std::wstring STKPTR::ToText() const
 {

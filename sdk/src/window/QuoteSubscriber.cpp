@@ -103,13 +103,16 @@ void QuoteSubscriber::SetStocks(std::set<STKPTR> stocks)
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.swap(stocks);
+    m_wantedStocks.clear();
+    m_wantedStocks.insert(m_stocks.begin(), m_stocks.end());
 }
 
 void QuoteSubscriber::AddStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
     Edited();
-    m_stocks.insert(std::move(stock));
+    // Kept only when new, as the ordered set keeps the first of two codes that differ in case.
+    if (m_stocks.insert(stock).second) m_wantedStocks.insert(std::move(stock));
 }
 
 void QuoteSubscriber::RemoveStock(STKPTR stock)
@@ -117,6 +120,7 @@ void QuoteSubscriber::RemoveStock(STKPTR stock)
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.erase(stock);
+    m_wantedStocks.erase(stock);
 }
 
 void QuoteSubscriber::ClearStocks()
@@ -124,6 +128,7 @@ void QuoteSubscriber::ClearStocks()
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.clear();
+    m_wantedStocks.clear();
 }
 
 bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
@@ -137,7 +142,7 @@ bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
         const auto found = m_requests.lower_bound(first);
         if (found != m_requests.end() && found->Stock == stock) return true;
     }
-    return m_stocks.count(stock) != 0;
+    return m_wantedStocks.count(stock) != 0;
 }
 
 void QuoteSubscriber::SetRequests(std::set<DataKey> requests)

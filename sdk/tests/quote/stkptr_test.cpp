@@ -104,6 +104,34 @@ TEST(STKPTR, CodesFoldOnlyAsciiLettersToLowerCase)
     EXPECT_EQ(index.begin()->VKCode, L"z");
 }
 
+// The hashed sets of instruments hold the same keys as the ordered ones.
+TEST(STKPTR, HashedKeysAgreeWithTheOrder)
+{
+    const Veko::StockKeyHash hash;
+    const Veko::StockKeyEqual equal;
+    struct Case {
+        STKPTR a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        { STKPTR(12, L"AB12", 1, 2), STKPTR(12, L"ab12", 3, 4), true },
+        { STKPTR(12, std::wstring(L"rb\0x", 4)), STKPTR(12, std::wstring(L"RB\0y", 4)), true },
+        { STKPTR(12, L"AB12"), STKPTR(13, L"AB12"), false },
+        { STKPTR(12, L"AB12"), STKPTR(12, L"AB13"), false },
+        { STKPTR(1, L"\u00C4"), STKPTR(1, L"\u00E4"), false },
+        { STKPTR(1, L"a_"), STKPTR(1, L"A_"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.MarketID << " " << c.b.MarketID);
+        const bool ordered = !(c.a < c.b) && !(c.b < c.a);
+        EXPECT_EQ(ordered, c.same);
+        EXPECT_EQ(equal(c.a, c.b), c.same);
+        if (c.same) {
+            EXPECT_EQ(hash(c.a), hash(c.b));
+        }
+    }
+}
+
 TEST(STKPTR, MoveLeavesTheSourceWithAnEmptyCode)
 {
     STKPTR source(3, L"CU2501", 4, 5);

@@ -191,6 +191,35 @@ TEST(QuoteSubscriber, WantedStocksIgnoreCaseAndTheLookUpCaches)
     EXPECT_TRUE(subscriber->GetStocks().empty());
 }
 
+// The wanted test agrees with the stocks kept after every kind of edit: case of the letters
+// ignored, a code cut at a NUL it holds, the market told apart.
+TEST(QuoteSubscriber, TheWantedTestFollowsEveryEditOfTheStocks)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    const auto wanted = [&](int market, const std::wstring& code) { return subscriber->IsStockWanted(STKPTR(market, code), false); };
+    subscriber->SetStocks({ STKPTR(2000, L"rb2705"), STKPTR(2000, L"AU2706"), STKPTR(2100, L"m2705") });
+    EXPECT_TRUE(wanted(2000, L"RB2705"));
+    EXPECT_TRUE(wanted(2000, L"au2706"));
+    EXPECT_TRUE(wanted(2000, std::wstring(L"rb2705\0x", 8)));
+    EXPECT_FALSE(wanted(2100, L"rb2705"));
+    EXPECT_FALSE(wanted(2000, L"rb270"));
+    EXPECT_FALSE(wanted(2000, L"rb27055"));
+
+    subscriber->RemoveStock(STKPTR(2000, L"Rb2705"));
+    EXPECT_FALSE(wanted(2000, L"rb2705"));
+    subscriber->AddStock(STKPTR(2000, L"Au2706"));  // kept already
+    subscriber->RemoveStock(STKPTR(2000, L"au2706"));
+    EXPECT_FALSE(wanted(2000, L"AU2706")) << "one removal takes the stock however often it was added";
+    subscriber->AddStock(STKPTR(2300, L"IF2612"));
+    EXPECT_TRUE(wanted(2300, L"if2612"));
+    subscriber->SetStocks({ STKPTR(2400, L"sc2702") });
+    EXPECT_FALSE(wanted(2300, L"IF2612"));
+    EXPECT_FALSE(wanted(2100, L"m2705"));
+    EXPECT_TRUE(wanted(2400, L"SC2702"));
+    subscriber->ClearStocks();
+    EXPECT_FALSE(wanted(2400, L"sc2702"));
+}
+
 TEST(QuoteSubscriber, AStockNamedOnlyByARequestIsWantedOnlyWithRequests)
 {
     Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);

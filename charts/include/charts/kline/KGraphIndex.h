@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "charts/common/CoordTrans.h"
+#include "charts/common/LineKitMouseCapture.h"
 #include "charts/kline/KGraph.h"
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "charts/layers/SubStockItem.h"
@@ -76,6 +78,35 @@ public:
     bool HitTest(POINT point, ChartSelection& selection) override;
     bool HitTitle(POINT point, ChartSelection& selection) override;
     void SetRect(int left, int top, int right, int bottom) override;
+    void PaintDrawings(HDC dc) override;
+    // The title row: buttons, instrument, indicator values or overlays, and the quote summary,
+    // drawn on the title surface and copied to `dc`.
+    void DrawTitle(HDC dc, const RECT& rect) override;
+    int OnLButtonDblClk(UINT flags, POINT point) override;
+    int OnLButtonDown(UINT flags, POINT point) override;
+    int OnLButtonUp(UINT flags, POINT point) override;
+    int OnRButtonDown(UINT flags, POINT point) override;
+    int OnRButtonUp(UINT flags, POINT point) override;
+    int OnMouseMove(UINT flags, POINT point) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    // Appends the drawing view's entries for the cursor's point; 1 when there were any.
+    int BuildContextMenu(HMENU menu, UINT firstId, std::vector<Json::Value>& items) override;
+    // Runs the stored entry whose instruction is the item's "Identity"; 1 when one ran.
+    int OnMenuCommand(const Json::Value& item, int value) override;
+
+    // (Re)creates the drawing tools' view of the layer; nothing without their service.
+    void AttachDrawingView();
+    // The title buttons' tip and the hand cursor over them.
+    void UpdateToolTip(POINT point);
+
+    // Layer 0's instrument and period; `width` is what it took.
+    void DrawInstrumentTitle(int x, const RECT& row, int& width, const Veko::BaseItemData& item);
+    // Layer 0's overlaid instruments with their price difference at the reference date.
+    void DrawOverlayTitle(int x, const RECT& row, int& width, int periodSlot, const Veko::Utility::VirDate* reference);
+    // The indicators' names, parameters and values at the reference date, each a title item.
+    void DrawIndicatorValues(int x, const RECT& row, int periodSlot, const Veko::Utility::VirDate* reference,
+                             int& width);
 
     // The vertical scale of the layer (drawn after the frame, before the indicators).
     void DrawScale(HDC dc);
@@ -96,6 +127,8 @@ public:
     std::shared_ptr<Veko::BaseItemData> m_itemRef;
     std::wstring m_chartKey;
     Veko::Utility::Handle<Veko::Interface::ChartViewI> m_drawingView;
+    Veko::Utility::Handle<CCoordTrans> m_coordTrans;
+    Veko::Utility::Handle<CLineKitMouseCaptrue> m_mouseCapture;
     POINT m_lastMouse { -1, -1 };
     std::vector<Json::Value> m_viewMenuItems;
     FormulaDrawContext m_context;
@@ -126,8 +159,17 @@ private:
     void DrawScaleTicks(HDC dc, const KLineScale& scale, int axisKind);
     void FreeTitleSurface();
     void FreeCacheSurface();
+    // The drawing area's top-left corner in screen coordinates.
+    POINT DrawAreaOnScreen();
+    // A client point as the view's bar point.
+    Veko::LineKit::gePoint ToBarPoint(POINT point);
+    // The drawing tools' view becomes their current one.
+    void MakeViewCurrent();
     std::vector<Veko::Utility::VirDate> m_axis;
 };
+
+// A small arrow just right of a text: up for direction 1, down otherwise.
+void DrawTrendArrow(int direction, HDC dc, const RECT& text);
 
 // The part maker the chart component registers for the K-line window.
 KLineGraphLayerI* MakeKLineGraphLayer(CKLineWindowBaseGraph* window, int graph);

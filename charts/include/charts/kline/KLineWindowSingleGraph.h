@@ -399,6 +399,10 @@ public:
     bool m_showGuideOnPress { false };
     TradeLineMgrI* m_tradeLines { nullptr };
     CMagnifierI* m_magnifier { nullptr };
+    // A dragged trade line or a draw-line order waits for its price in the magnifier.
+    bool m_magnifierPending { false };
+    // The main layer's prices are divided by this for the orders (1: none).
+    double m_mainUnitFactor { 1.0 };
     std::unique_ptr<CPImageGraphGroup> m_imageButtons;
     bool m_itemInfoButtonHidden { false };
     CPShowQutationList* m_quoteListButton { nullptr };

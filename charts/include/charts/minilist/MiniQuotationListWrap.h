@@ -6,11 +6,14 @@
 // Threads: the quote and text callbacks and the notifications arrive on worker threads; they
 // only put a text or a value into one of the receiver's mailboxes (freed with the wrapper, so
 // nothing waits for good when the list goes with pushes queued) and post an element message
-// through the owner. Everything else runs on the user-interface thread.
+// through the owner. A push for an instrument whose row message is still queued posts nothing:
+// that repaint shows the newest quote. Everything else runs on the user-interface thread.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "charts/minilist/MiniListOwner.h"
@@ -130,6 +133,11 @@ private:
     void ScrollOne(int delta);
     bool ScrollBarInUse() const;
     void ReleaseHostDC();
+
+    // The instruments whose row message is posted and not yet taken: a push for one of them
+    // posts nothing more. Written by the quote workers and the user-interface thread.
+    std::mutex m_queuedRowsLock;
+    std::unordered_set<Veko::STKPTR, Veko::StockKeyHash, Veko::StockKeyEqual> m_queuedRows;
 };
 
 // Loads the theme colour "组合内容窗口Tab普通" into `target`; unchanged without it.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "charts/common/CoordTrans.h"
+#include "charts/common/LineKitMouseCapture.h"
 #include "charts/common/ChartRecords.h"
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "charts/layers/SubStockItem.h"
@@ -126,6 +128,8 @@ public:
     std::shared_ptr<Veko::BaseItemData> m_itemData;
     std::wstring m_drawingKey;
     Veko::Utility::Handle<Veko::Interface::ChartViewI> m_drawingView;
+    Veko::Utility::Handle<CCoordTrans> m_coordTrans;
+    Veko::Utility::Handle<CLineKitMouseCaptrue> m_mouseCapture;
     int m_spareA { -1 };
     int m_spareB { -1 };
     std::vector<Json::Value> m_menuEntries;
@@ -145,6 +149,10 @@ private:
     void DrawLines(HDC dc);
     void FreeTitleSurface();
     void FreeLineSurface();
+    // The transform's size and scale from the area; the view's area and the capture's.
+    void LayOutDrawingTools();
+    // The transform's range, bars and items from the pane.
+    void FeedTransform();
 };
 
 // One value label of the scale: its height above the area's bottom as a fraction of the area's

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/component/ChartViewI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/Shared.h"
@@ -18,11 +19,6 @@ class DataKey;
 
 namespace Veko::Interface {
 
-// A chart pane's view of the drawings, shared by the chart and the drawing tools; the drawing
-// tools add its operations.
-class ChartViewI : public virtual Utility::Shared {};
-// An anchor in user coordinates (date-time and price); the drawing tools define it.
-struct UsrPoint;
 
 class LineKitSvcI : public virtual ServiceInterfaceI {
 public:

@@ -56,4 +56,16 @@ public:
     std::int32_t Serial { -1 };
 };
 
+// Hashing and equality that agree with STKPTR's order (the market, and the code up to a NUL
+// it holds, its letters' case ignored), for hashed sets of instruments.
+struct StockKeyHash {
+    std::size_t operator()(const STKPTR& stock) const noexcept;
+};
+struct StockKeyEqual {
+    bool operator()(const STKPTR& a, const STKPTR& b) const noexcept
+    {
+        return a.MarketID == b.MarketID && CompareStockCode(a.VKCode, b.VKCode) == 0;
+    }
+};
+
 }  // namespace Veko

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_set>
 
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
@@ -97,6 +98,8 @@ private:
     void Edited();
 
     std::set<STKPTR> m_stocks;
+    // The same stocks hashed, so that the workers' wanted test costs one bucket.
+    std::unordered_set<STKPTR, StockKeyHash, StockKeyEqual> m_wantedStocks;
     std::set<DataKey> m_requests;
     std::uint64_t m_revision { 0 };
     SubscriberEdits* m_watch { nullptr };

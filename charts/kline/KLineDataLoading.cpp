@@ -1,0 +1,434 @@
+// The K-line window's data: the subscriber's creation, the instrument change, the requests,
+// the arriving series and the history requests.
+#include "charts/kline/KLineDataLoading.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <cwctype>
+#include <memory>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineQuoteSubscriber.h"
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/layers/DataLib.h"
+#include "platform/format.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/GlobalOptionSvcI.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/quote/Block.h"
+#include "sdk/window/ContentWindowI.h"
+#include "sdk/component/QuoteSubscribeSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
+#include "sdk/component/UserBehaviorSvcI.h"
+#include "sdk/util/ItemData.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/util/JsonConvert.h"
+#include "sdk/util/JsonGetters.h"
+
+namespace {
+
+Veko::Utility::Handle<Veko::Interface::QuoteSubscribeSvcI> KLineLoadingSubscriptions()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">();
+}
+
+Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> KLineLoadingQuotes()
+{
+    return Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+}
+
+KQuoteSubscriber* KLineLoadingSubscriber(CKLineWindowSingleGraph& window)
+{
+    return dynamic_cast<KQuoteSubscriber*>(window.m_subscriber.get());
+}
+
+bool KLineLoadingSameKey(const Veko::DataKey& a, const Veko::DataKey& b)
+{
+    if (a.Stock.MarketID != b.Stock.MarketID || a.DataType != b.DataType || a.Param != b.Param || a.Date != b.Date)
+        return false;
+    return std::equal(a.Stock.VKCode.begin(), a.Stock.VKCode.end(), b.Stock.VKCode.begin(), b.Stock.VKCode.end(),
+                      [](wchar_t x, wchar_t y) { return std::towlower(x) == std::towlower(y); });
+}
+
+// The series notification's key from the string table; the text is removed in any case.
+bool KLineLoadingTakeKey(LPARAM id, Veko::DataKey& key)
+{
+    if (id == 0) return false;
+    const auto container = GetContainer();
+    if (!container) return false;
+    const std::wstring text = container->GetString(static_cast<std::int32_t>(id));
+    container->RemoveString(static_cast<std::int32_t>(id));
+    key.FromText(text);
+    return key.Stock.MarketID >= 0;
+}
+
+// The window's bar list from the loaded series.
+void KLineLoadingFillBars(CKLineWindowSingleGraph& window)
+{
+    CDataLib* library = window.GetDataLib();
+    if (!library) return;
+    library->CollectSeriesTimes(Veko::STKPTR(-1, L""));
+    library->RecalcAll();
+}
+
+Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineLoadingPersistent(CKLineWindowSingleGraph& window)
+{
+    if (!window.m_persistentData && window.m_contentWindow)
+        window.m_persistentData = window.m_contentWindow->GetPersistentDataUnit(0);
+    return window.m_persistentData;
+}
+
+void KLineLoadingWriteActiveStock(CKLineWindowSingleGraph& window, const std::wstring& text)
+{
+    const auto unit = KLineLoadingPersistent(window);
+    if (!unit) return;
+    Json::Value* data = unit->Lock();
+    if (data) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        (*data)[L"ActiveStock"] = text;
+    }
+    unit->Unlock();
+}
+
+}  // namespace
+
+std::wstring KLineLocalToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return platform::FormatW(L"%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool SplitKLineMainContractText(const std::wstring& text, std::wstring& block, std::wstring& prefix)
+{
+    if (!text.starts_with(L"MAX(") || text.size() < 6 || text.back() != L')') return false;
+    const std::size_t comma = text.find(L',', 4);
+    if (comma == std::wstring::npos) return false;
+    block = text.substr(4, comma - 4);
+    prefix = text.substr(comma + 1, text.size() - comma - 2);
+    return !block.empty();
+}
+
+void RequestKLineMainContract(CKLineWindowSingleGraph& window, const std::wstring& block, const std::wstring& prefix)
+{
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return;
+    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
+        const Json::Value chosen = JsonGetValue(options->GetOptions(), L"品种主力", Json::Value());
+        const Json::Value entry = JsonGetValue(chosen, block + L"|" + prefix, Json::Value());
+        const std::wstring text = JsonGetWString(entry, L"stk", std::wstring());
+        if (JsonGetWString(entry, L"Date", std::wstring()) == KLineLocalToday() && !text.empty()) {
+            Veko::STKPTR remembered;
+            remembered.FromText(text);
+            const auto found = quotes->FindBlock(block);
+            if (remembered.MarketID >= 0 && found && found->Contains(remembered)) {
+                KLineLoadingWriteActiveStock(window, remembered.ToText());
+                window.SetStock(remembered);
+                return;
+            }
+        }
+    }
+    if (!window.m_mainContractFound && window.m_mainContractTimer == 0) {
+        window.SetTimer(KLineMainContractTimer, 2000);
+        window.m_mainContractTimer = KLineMainContractTimer;
+    }
+    window.m_mainContractBlock = block;
+    window.m_mainContractPrefix = prefix;
+    window.m_varietyContracts.clear();
+    const auto found = quotes->FindBlock(block);
+    if (!found) return;
+    for (const Veko::STKPTR& member : found->GetStocks())
+        if (member.VKCode.starts_with(prefix))
+            window.m_varietyContracts.insert(Veko::STKPTR(member.MarketID, member.VKCode));
+    const auto subscriptions = KLineLoadingSubscriptions();
+    if (!subscriptions || window.m_varietyContracts.empty()) return;
+    const std::wstring awaited = subscriptions->GetQuoteFields(
+        window.m_varietyContracts, { L"Field.BaseQuote.Amount", L"Field.BaseQuote.Volume" }, Json::Value());
+    if (KQuoteSubscriber* subscriber = KLineLoadingSubscriber(window)) subscriber->AwaitText(awaited);
+}
+
+int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM wParam, LPARAM)
+{
+    // The answer's text belongs to the receiver.
+    const std::unique_ptr<std::wstring> held(reinterpret_cast<std::wstring*>(wParam));
+    m_mainContractFound = true;
+    if (m_mainContractTimer) {
+        KillTimer(KLineMainContractTimer);
+        m_mainContractTimer = 0;
+    }
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return 0;
+    Veko::STKPTR best;
+    double bestValue = 0;
+    for (const Veko::STKPTR& candidate : m_varietyContracts) {
+        Veko::DynItemData quote {};
+        if (quotes->CopyQuote(candidate, &quote, sizeof quote) <= 0) continue;
+        const double value = quote.Volume + quote.Amount;
+        if (value > bestValue) {
+            bestValue = value;
+            best = candidate;
+        }
+    }
+    KLineLoadingWriteActiveStock(*this, best.ToText());
+    if (best.MarketID < 0) return 0;
+    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
+        Json::Value all = options->GetOptions();
+        if (!all.isObject()) all = Json::Value(Json::objectValue);
+        Json::Value& chosen = all[L"品种主力"];
+        if (!chosen.isObject()) chosen = Json::Value(Json::objectValue);
+        Json::Value entry(Json::objectValue);
+        entry[L"stk"] = best.ToText();
+        entry[L"Date"] = KLineLocalToday();
+        chosen[m_mainContractBlock + L"|" + m_mainContractPrefix] = entry;
+        options->SetOptions(all);
+    }
+    SetStock(best);
+    return 1;
+}
+
+void ApplyKLineActiveStock(CKLineWindowSingleGraph& window)
+{
+    const auto unit = KLineLoadingPersistent(window);
+    if (!unit) return;
+    const Json::Value data = unit->GetData();
+    window.m_activeBlock = JsonGetWString(data, L"ActiveBlock", std::wstring());
+    Veko::STKPTR active;
+    active.FromText(JsonGetWString(data, L"ActiveStock", std::wstring()));
+    const std::wstring view = JsonGetWString(data, L"CurrView", std::wstring());
+    if ((view == L"MultiVekoKLine" || view == L"MultiVekoTrend") && window.m_dataKey.Stock.MarketID >= 0)
+        window.SetStock(Veko::STKPTR(window.m_dataKey.Stock));
+    else if (active.MarketID >= 0 && !active.VKCode.empty())
+        window.SetStock(active);
+}
+
+int CKLineWindowSingleGraph::Activate(WPARAM wParam, LPARAM)
+{
+    if (m_view.m_viewMoved) {
+        if (const auto unit = KLineLoadingPersistent(*this)) {
+            Veko::STKPTR active;
+            active.FromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring()));
+            Veko::DataKey activeKey;
+            activeKey.Stock = active;
+            Veko::DataKey ownKey;
+            ownKey.Stock = m_dataKey.Stock;
+            if (KLineLoadingSameKey(activeKey, ownKey)) return 1;
+        }
+    }
+    const bool wasInactive = m_inactive;
+    m_inactive = wParam == 0;
+    if (m_subscriber) {
+        m_subscriber->ClearPendingCounters();
+        if (KQuoteSubscriber* subscriber = KLineLoadingSubscriber(*this)) {
+            subscriber->ClearRequests();
+            subscriber->ClearStocks();
+        }
+        if (const auto subscriptions = KLineLoadingSubscriptions()) subscriptions->RefreshSubscriptions(Json::Value());
+    }
+    if (m_inactive && !wasInactive) RepaintAll();
+    if (wParam != 0) ApplyKLineActiveStock(*this);
+    return 1;
+}
+
+int CKLineWindowSingleGraph::OnMarketReinit(WPARAM wParam, LPARAM)
+{
+    const int market = static_cast<int>(wParam);
+    const bool ours = market == m_dataKey.Stock.MarketID ||
+        std::any_of(m_overlayStocks.begin(), m_overlayStocks.end(),
+                    [market](const Veko::STKPTR& overlay) { return overlay.MarketID == market; });
+    if (!ours) return 0;
+    if (const auto quotes = KLineLoadingQuotes()) {
+        std::vector<Veko::STKPTR> kept;
+        for (const Veko::STKPTR& overlay : m_overlayStocks) {
+            const Veko::STKPTR valid = quotes->ValidStockOrFirst(overlay);
+            if (valid.MarketID >= 0) kept.push_back(valid);
+        }
+        m_overlayStocks = kept;
+    }
+    return 1;
+}
+
+bool IsIntradayCycle(const std::wstring& cycle)
+{
+    static const std::array<const wchar_t*, 15> intraday = {
+        L"KLine_Min",   L"KLine_3Min",  L"KLine_5Min",  L"KLine_10Min",   L"KLine_15Min",
+        L"KLine_20Min", L"KLine_30Min", L"KLine_AnyMin", L"KLine_Hour",   L"KLine_2Hour",
+        L"KLine_3Hour", L"KLine_4Hour", L"KLine_5Second", L"KLine_15Second", L"KLine_30Second",
+    };
+    return std::any_of(intraday.begin(), intraday.end(), [&](const wchar_t* name) { return cycle == name; });
+}
+
+bool IsAnyKLineCycle(const std::wstring& cycle)
+{
+    return cycle == L"KLine_AnySecond" || cycle == L"KLine_AnyMin" || cycle == L"KLine_AnyDay";
+}
+
+void LoadKLineWindowSeries(CKLineWindowSingleGraph& window, Veko::DataKey key)
+{
+    if (IsAnyKLineCycle(key.DataType)) key.Param = window.m_cycleParam;
+    CDataLib* library = window.GetDataLib();
+    if (!library) return;
+    if (window.m_pendingOverlay.MarketID < 0) {
+        library->LoadKLineSeries(key, window.m_unitConversion ? 1 : 0);
+    } else if (const auto quotes = KLineLoadingQuotes()) {
+        Veko::DataKey pending = key;
+        pending.Stock = window.m_pendingOverlay;
+        pending.Date.clear();
+        const Veko::DataKey base = pending.GetBaseKey();
+        const int wanted = JsonGetInt(ParseJsonText(quotes->GetSeriesInfo(base)), L"HisKLineCount", 0);
+        std::int32_t cached = 0;
+        quotes->GetCachedSeriesData(base, nullptr, 0, &cached);
+        if (wanted < 1 || cached < 1) {
+            window.RequestHistory();
+        } else {
+            library->LoadKLineSeries(pending, window.m_unitConversion ? 1 : 0);
+            window.m_suppressRecalc = true;
+            window.m_pendingOverlay = Veko::STKPTR();
+        }
+    }
+    if (KLineLoadingSameKey(key, window.m_dataKey)) KLineLoadingFillBars(window);
+    window.UpdateBarRange();
+    window.Render(1);
+}
+
+int CKLineWindowSingleGraph::Initialize()
+{
+    if (!m_subscriber) {
+        const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
+        subscriber->SetTargetElement(this);
+        subscriber->SetBusy(false);
+        // The window's pointer shares the subscriber's own count.
+        m_subscriber = std::shared_ptr<KLineSubscriberI>(subscriber.get(),
+                                                         [held = subscriber](KLineSubscriberI*) mutable { held = {}; });
+        subscriber->Subscribe();
+        // Series counted during a paint are flushed by this timer.
+        if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
+    }
+    m_initialised = true;
+    return 1;
+}
+
+int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR& stock)
+{
+    if (stock.MarketID < 0) {
+        RepaintAll();
+        return 0;
+    }
+    const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">();
+    if (behaviour && m_dataKey.Stock.MarketID >= 0) behaviour->RecordFirstTime(18, m_dataKey.Stock.ToText(), true);
+    m_dataKey = Veko::DataKey();
+    m_dataKey.Stock = stock;
+    m_dataKey.DataType = m_cycle;
+    if (behaviour) {
+        behaviour->RecordValue(17, stock.ToText());
+        behaviour->CountText(19, stock.ToText());
+        behaviour->RecordFirstTime(18, stock.ToText(), false);
+    }
+    if (IsAnyKLineCycle(m_cycle)) m_dataKey.Param = m_cycleParam;
+    if (const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">())
+        m_tradingDate = time->GetTimeOfMinuteIndex(0, stock);
+    m_unitConversion = false;
+    m_priceFactor = 1.0;
+    m_priceDecimals = 0;
+    if (const auto quotes = KLineLoadingQuotes()) m_itemData = quotes->GetItemData(stock);
+    if (m_itemData) m_priceDecimals = m_itemData->Deci;
+    ResetView();
+    ResubscribeData();
+    UpdateIndexRequests();
+    RepaintAll();
+    return 1;
+}
+
+int CKLineWindowSingleGraph::ResubscribeData()
+{
+    KQuoteSubscriber* subscriber = KLineLoadingSubscriber(*this);
+    if (!subscriber) return 0;
+    subscriber->ClearPendingCounters();
+    subscriber->ClearRequests();
+    Veko::DataKey key;
+    key.Stock = m_dataKey.Stock;
+    key.DataType = m_cycle;
+    if (IsAnyKLineCycle(m_cycle)) key.Param = m_cycleParam;
+    subscriber->AddRequest(key);
+    for (const Veko::STKPTR& overlay : m_overlayStocks) {
+        Veko::DataKey other = key;
+        other.Stock = overlay;
+        subscriber->AddRequest(other);
+    }
+    if (IsIntradayCycle(m_cycle)) {
+        Veko::DataKey partTick;
+        partTick.Stock = m_dataKey.Stock;
+        partTick.DataType = L"PartTick";
+        subscriber->AddRequest(partTick);
+    }
+    if (const auto subscriptions = KLineLoadingSubscriptions()) subscriptions->RefreshSubscriptions(Json::Value());
+    return 1;
+}
+
+int CKLineWindowSingleGraph::OnSeriesDataMsg(WPARAM, LPARAM lParam)
+{
+    Veko::DataKey key;
+    if (!KLineLoadingTakeKey(lParam, key)) return 1;
+    if (key.DataType != m_cycle) {
+        if (key.IsPartTick() && m_showCountdown) return RefreshCountdown(0, 0);
+        return 0;
+    }
+    LoadKLineWindowSeries(*this, key);
+    return 1;
+}
+
+int CKLineWindowSingleGraph::OnSeriesRebuiltMsg(WPARAM, LPARAM lParam)
+{
+    Veko::DataKey key;
+    if (!KLineLoadingTakeKey(lParam, key)) return 0;
+    if (IsAnyKLineCycle(key.DataType)) key.Param = m_cycleParam;
+    if (CDataLib* library = GetDataLib()) library->LoadKLineSeries(key, m_unitConversion ? 1 : 0);
+    return 0;
+}
+
+void CKLineWindowSingleGraph::ReloadAllSeries()
+{
+    CDataLib* library = GetDataLib();
+    if (!library) return;
+    Veko::DataKey key = m_dataKey;
+    if (IsAnyKLineCycle(key.DataType)) key.Param = m_cycleParam;
+    library->LoadKLineSeries(key, m_unitConversion ? 1 : 0);
+    for (const Veko::STKPTR& overlay : m_overlayStocks) {
+        Veko::DataKey other = key;
+        other.Stock = overlay;
+        other.Date.clear();
+        library->LoadKLineSeries(other, m_unitConversion ? 1 : 0);
+    }
+    KLineLoadingFillBars(*this);
+    UpdateBarRange();
+}
+
+void CKLineWindowSingleGraph::RequestHistory()
+{
+    const auto subscriptions = KLineLoadingSubscriptions();
+    if (!subscriptions) return;
+    std::vector<Veko::DataKey> keys { m_dataKey };
+    for (const Veko::STKPTR& overlay : m_overlayStocks) {
+        Veko::DataKey other = m_dataKey;
+        other.Stock = overlay;
+        other.Date.clear();
+        keys.push_back(other);
+    }
+    if (m_dataKey.IsSecondKLine()) {
+        Json::Value options(Json::objectValue);
+        options[L"Count"] = std::max(300, 2 * m_view.m_barSlots);
+        for (const Veko::DataKey& key : keys) subscriptions->RequestData(key, options);
+        return;
+    }
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return;
+    for (const Veko::DataKey& key : keys) {
+        const Veko::DataKey base = key.GetBaseKey();
+        const int wanted = JsonGetInt(ParseJsonText(quotes->GetSeriesInfo(base)), L"HisKLineCount", 0);
+        std::int32_t cached = 0;
+        quotes->GetCachedSeriesData(base, nullptr, 0, &cached);
+        if (cached < wanted) subscriptions->RequestData(key, Json::Value());
+    }
+}
