@@ -181,8 +181,15 @@ bool TradeEngine::QueryOrders(Json::Value& out, const Json::Value&, const Json::
 
 bool TradeEngine::GetContractPositions(Json::Value& out, const Json::Value&, const Json::Value&)
 {
-    out = Json::Value(Json::arrayValue);
-    return false;
+    Guard guard(m_lock);
+    out = m_contractPositions;
+    return out.size() > 0;
+}
+
+void TradeEngine::SetContractPositions(const Json::Value& positions)
+{
+    Guard guard(m_lock);
+    m_contractPositions = positions.isArray() ? positions : Json::Value(Json::arrayValue);
 }
 
 bool TradeEngine::ExpandOrder(Json::Value& out, const Json::Value&, const Json::Value&, const Json::Value&)
@@ -227,6 +234,24 @@ std::vector<Json::Value> TradeEngine::Messages()
 {
     Guard guard(m_lock);
     return m_messages;
+}
+
+TradeContracts::TradeContracts() : ServiceInterface(Interface::VKTContractSvcName, 1) {}
+
+STKPTR TradeContracts::ContractToStock(const Json::Value&, const Json::Value& contract)
+{
+    const Json::Value& exchange = contract.isObject() ? contract[L"ExchangeCode"] : Json::Value::null;
+    const Json::Value& code = contract.isObject() ? contract[L"ContractCode"] : Json::Value::null;
+    Guard guard(m_lock);
+    const auto found = exchange.isString() ? m_markets.find(exchange.asString()) : m_markets.end();
+    if (found == m_markets.end() || !code.isString()) return STKPTR(-1, L"", -1, -1);
+    return STKPTR(found->second, code.asString());
+}
+
+void TradeContracts::SetMarket(const std::wstring& exchange, int marketId)
+{
+    Guard guard(m_lock);
+    m_markets[exchange] = marketId;
 }
 
 TradeConfig::TradeConfig(Json::Value document) : ServiceInterface(ConfigName, 1), m_document(std::move(document))

@@ -18,6 +18,7 @@
 #include "sdk/component/InstructProviderI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "sdk/component/VKTConfigI.h"
+#include "sdk/component/VKTContractI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/component/VKTI.h"
 
@@ -79,6 +80,8 @@ public:
 
     // The stand-in's own controls.
     void SetActiveAccount(const Json::Value& account);
+    // What GetContractPositions answers from now on (an array).
+    void SetContractPositions(const Json::Value& positions);
     void SetCloudBound(bool bound);
     void SetSetting(const std::wstring& section, const std::wstring& key, int value);
     // The clock UpdateLastQueryTime reads; the system's calendar time when not set.
@@ -92,11 +95,25 @@ private:
     std::map<std::wstring, std::wstring> m_positions;
     std::map<std::pair<std::wstring, std::wstring>, int> m_settings;
     Json::Value m_account;
+    Json::Value m_contractPositions { Json::arrayValue };
     std::int64_t m_lastQuery { 0 };
     std::int64_t (*m_clock)() { nullptr };
     int m_userActivity { 0 };
     bool m_cloudBound { true };
     std::vector<Json::Value> m_messages;
+};
+
+// The trade contract service: a contract of an exchange the test named is the instrument of
+// that exchange's market with the contract's code; any other contract has none.
+class TradeContracts : public Kernel::ServiceInterface, public Interface::VKTContractI {
+public:
+    TradeContracts();
+    STKPTR ContractToStock(const Json::Value& account, const Json::Value& contract) override;
+    void SetMarket(const std::wstring& exchange, int marketId);
+
+private:
+    std::mutex m_lock;
+    std::map<std::wstring, int> m_markets;
 };
 
 class TradeConfig : public Kernel::ServiceInterface, public Interface::VKTConfigI {

@@ -457,6 +457,23 @@ void CDCReport::OnGridNotify(UINT code, void* record)
         if (quad->fourth == 1 || quad->first == VK_PRIOR || quad->first == VK_NEXT) RequestVisibleRows(false, false, true);
         break;
     }
+    case CGN_CELLCLICK: {
+        auto* click = static_cast<NMCGCLICK*>(record);
+        const RECT cell { click->left, click->top, click->left + click->width, click->top + click->height };
+        OnCellMouseDown(click->button, click->doubleClick, click->row, click->col, cell);
+        break;
+    }
+    case CGN_MOUSEHOVER: {
+        auto* hover = static_cast<NMCGHOVER*>(record);
+        OnGridHover(hover->row, hover->col, hover->left, hover->top, hover->width, hover->height);
+        break;
+    }
+    case CGN_MOUSEMOVE: {
+        auto* move = static_cast<NMCGMOVE*>(record);
+        const RECT cell { move->left, move->top, move->left + move->width, move->top + move->height };
+        OnCellMouseMove(move->row, move->col, move->x, move->y, cell);
+        break;
+    }
     case CGN_CELLLBUTTONUP: {
         auto* click = static_cast<NMCGCLICK*>(record);
         OnHeaderClick(click->button, click->doubleClick, click->row, click->col);
@@ -502,6 +519,12 @@ void CDCReport::OnGridKey(int key)
         break;
     case VK_UP: grid->ChangeActiveRowOneRow(1); break;
     case VK_DOWN: grid->ChangeActiveRowOneRow(0); break;
+    case VK_RETURN: {
+        int row = -1, col = 0;
+        grid->GetActiveCell(row, col);
+        if (row >= grid->GetFixedRows() && row < grid->GetRows()) OpenChartOfActiveRow();
+        return;
+    }
     default: return;
     }
     AnnounceActiveRow(false);
@@ -557,8 +580,9 @@ void CDCReport::ShowBlockRows(const std::wstring& blockId)
                 if (const auto item = quotes->GetItemData(row.key)) row.item = *item;
             }
         }
+    } else {
+        ShowPositionRows();
     }
-    // The position rows come with the position block.
     SetupGridRows();
     SubscribeVisibleRows(false, false);
     RequestVisibleRows(false, false, false);

@@ -463,6 +463,43 @@ public:
     // The key of the list PublishStockList registered last, empty when none.
     std::wstring publishedStockList;
 
+    // Point orders, positions and hover hints
+    // The position block's rows come from the active trade account; 3002 and 3003 summarise
+    // the stop conditions set on each position as "price/volume".
+    // Position key (the entity account's "GetPositionKey", without "742") to its stop entry
+    // {"StopLossPrice", "StopLossVolume", "3002", "StopProfitPrice", "StopProfitVolume", "3003"}.
+    using StopMap = std::map<Json::Value, Json::Value>;
+    void ShowPositionRows();
+    // The account's positions with "3002" and "3003" filled; null without an account or while
+    // trading is locked.
+    Json::Value GetPositions();
+    StopMap BuildStopMap(const Json::Value& account);
+
+    // Grid notification 3010; `cell` in the grid's client coordinates. A left click on the
+    // price text of a bid (5) or ask (6) cell starts a point order.
+    void OnCellMouseDown(int button, int clickKind, int row, int col, const RECT& cell);
+    void StartPointOrder(int row, int col);
+    // Grid notification 3019; (x, y) and `cell` in the grid's client coordinates.
+    void OnCellMouseMove(int row, int col, int x, int y, const RECT& cell);
+    // Enter and a double click on a data row.
+    void OpenChartOfActiveRow();
+    // The add-in's order window; its id, 0 on failure.
+    int OpenAddinWindow(int requestCode, const Veko::STKPTR& stock, const std::wstring& addinName,
+                        const std::wstring& priceText);
+    // The instrument's group in its market; -1 when unknown.
+    static int MarketGroupType(const Veko::STKPTR& stock);
+    // The width of the cell's text in its font; whether the mouse cursor is on the clickable
+    // right part of the cell as wide as that text.
+    int PriceTextWidth(int gridRow, int gridCol);
+    bool CursorOnPriceText(int gridRow, int gridCol, const RECT& cell);
+    // Grid notification 3018; row and column -9 for the tab bar.
+    void OnGridHover(int row, int col, int left, int top, int width, int height);
+    // A new cell under the mouse hides a showing tool tip.
+    void ResetToolTipOnMove(int row, int col);
+    void ShowUserGuide(const wchar_t* name, const wchar_t* type);
+    // The font a cell is painted in.
+    HFONT CellFont(int gridRow, int columnId);
+
     // What each grid cell was last painted with, by row * PaintedColumnsStride + column.
     static constexpr int PaintedColumnsStride = 4096;
     std::map<long long, CellLook> paintedCells;

@@ -119,8 +119,4 @@ void CDCReport::PopupColumnManager()
     if (dialog.DoModal() == IDOK) ApplyColumnLayout(true);
 }
 
-// ---- Forwards ----
-
-void CDCReport::SwitchToKLineWithIndicators() {}
-
 }  // namespace zrfunc

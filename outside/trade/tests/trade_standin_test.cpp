@@ -71,6 +71,26 @@ TEST(TradeEngineAccount, NullUntilSetInEveryCallForm)
     EXPECT_EQ(hwnd, 0);
 }
 
+TEST(TradeEngineAccount, ContractPositionsAreEmptyUntilATestSetsThem)
+{
+    Handle<TradeEngine> stand(new TradeEngine());
+    Interface::VKTEngineI& engine = *stand;
+    Json::Value out;
+    EXPECT_FALSE(engine.GetContractPositions(out, Json::Value(), Json::Value()));
+    EXPECT_TRUE(out.isArray());
+    EXPECT_EQ(out.size(), 0u);
+
+    Json::Value positions(Json::arrayValue);
+    positions.append(Json::Value(Json::objectValue))[L"63"] = L"rb2410";
+    stand->SetContractPositions(positions);
+    EXPECT_TRUE(engine.GetContractPositions(out, Json::Value(), Json::Value()));
+    EXPECT_EQ(out, positions);
+    // Anything but an array reads as no positions.
+    stand->SetContractPositions(Json::Value(3));
+    EXPECT_FALSE(engine.GetContractPositions(out, Json::Value(), Json::Value()));
+    EXPECT_TRUE(out.isArray());
+}
+
 TEST(TradeEngineSettings, SettingsClockAndPositions)
 {
     Handle<TradeEngine> engine(new TradeEngine());

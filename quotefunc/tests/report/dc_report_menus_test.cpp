@@ -232,6 +232,21 @@ TEST_F(DCReportMenusTest, TheRowMenuFollowsTheCurrentBlock)
         { L"Special_1000", L"系统板块", { L"隐藏品种", L"取消隐藏", L"隐藏品种管理" } },
         { L"SYSBLK_A", L"系统板块", { L"隐藏合约", L"取消隐藏", L"隐藏品种管理" } },
     };
+    // The position block's row comes from the trade account.
+    Handle<Veko::TradeStandIn::TradeEngine> engine { new Veko::TradeStandIn::TradeEngine };
+    Handle<Veko::TradeStandIn::TradeContracts> contracts { new Veko::TradeStandIn::TradeContracts };
+    Json::Value account(Json::objectValue);
+    account[L"EAccountID"] = L"E1";
+    engine->SetActiveAccount(account);
+    Json::Value positions(Json::arrayValue);
+    Json::Value& position = positions.append(Json::Value(Json::objectValue));
+    position[L"54"] = L"X";
+    position[L"63"] = Code(0);
+    position[L"112"] = L"0";
+    engine->SetContractPositions(positions);
+    contracts->SetMarket(L"X", 1);
+    columns.stage.registry->RegisterAPI(engine);
+    columns.stage.registry->RegisterAPI(contracts);
     for (const auto& c : cases) {
         MakeBlock(c.block, c.block, { 0, 1 }, c.category);
         Show(c.block);
@@ -260,6 +275,8 @@ TEST_F(DCReportMenusTest, TheRowMenuFollowsTheCurrentBlock)
     columns.stage.registry->UnregisterAPI(columns.quotes.service);
     EXPECT_EQ(Texts(GridMenu(1, 1)), DCReportMenusJoin(DCReportMenusHead, { L"编辑表头栏目", L"-" }));
     columns.stage.registry->RegisterAPI(columns.quotes.service);
+    columns.stage.registry->UnregisterAPI(contracts);
+    columns.stage.registry->UnregisterAPI(engine);
 }
 
 TEST_F(DCReportMenusTest, FromTheTabAreaOnlyTheTabCommandsWork)

@@ -319,16 +319,38 @@ TEST_F(DCReportNotify, KindEightRefreshesOnlyThePositionsBlock)
     EXPECT_EQ(report->sortUp, 1);
     EXPECT_EQ(report->rows.size(), 1u) << "the rows stay as they were";
 
+    // The position block's rows come from the trade account.
+    Handle<Veko::TradeStandIn::TradeEngine> engine { new Veko::TradeStandIn::TradeEngine };
+    Handle<Veko::TradeStandIn::TradeContracts> contracts { new Veko::TradeStandIn::TradeContracts };
+    Json::Value account(Json::objectValue);
+    account[L"EAccountID"] = L"E1";
+    engine->SetActiveAccount(account);
+    contracts->SetMarket(L"X", 1);
+    columns.stage.registry->RegisterAPI(engine);
+    columns.stage.registry->RegisterAPI(contracts);
+    Json::Value held(Json::arrayValue);
+    for (int i = 0; i < 2; ++i) {
+        Json::Value& position = held.append(Json::Value(Json::objectValue));
+        position[L"54"] = L"X";
+        position[L"63"] = Code(i);
+        position[L"112"] = L"0";
+    }
+    Json::Value first(Json::arrayValue);
+    first.append(held[0]);
+    engine->SetContractPositions(first);
     columns.quotes.service->GetOrCreateBlock(positions)->SetStocks({ Veko::STKPTR(1, Code(0)) });
     report->ShowBlockRows(positions);
+    ASSERT_EQ(report->rows.size(), 1u);
     report->sortColumnId = 21;
     report->sortUp = 1;
-    columns.quotes.service->FindBlock(positions)->AddStock(Veko::STKPTR(1, Code(1)));
+    engine->SetContractPositions(held);
     Notice(8);
     EXPECT_EQ(report->activeBlockId, positions);
     EXPECT_EQ(report->sortColumnId, 0);
     EXPECT_EQ(report->sortUp, 0);
-    EXPECT_EQ(report->rows.size(), 2u) << "the block is read again";
+    EXPECT_EQ(report->rows.size(), 2u) << "the positions are read again";
+    columns.stage.registry->UnregisterAPI(contracts);
+    columns.stage.registry->UnregisterAPI(engine);
 }
 
 TEST_F(DCReportNotify, KindThreeTakesAChangedTabTypeOnly)
