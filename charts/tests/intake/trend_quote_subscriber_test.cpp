@@ -41,7 +41,8 @@ protected:
         subscriber->Unsubscribe();
         SetDataQueueControl(true);
     }
-    // The string table's next id, without leaving an entry behind.
+    // The id the string table gives next, without leaving an entry behind; untouched since
+    // then, the following call answers one more.
     std::int32_t NextId()
     {
         const std::int32_t id = stage.container->AddString(L"probe");
@@ -112,7 +113,7 @@ TEST_F(MyQuoteSubscriberTest, QuotesAndRecordsPostNothing)
     stage.service->PushQuote(Rb, Json::Value(), nullptr);
     stage.service->PushRecord(Rb, Json::Value());
     EXPECT_TRUE(chart.Posts().empty());
-    EXPECT_EQ(NextId(), next);
+    EXPECT_EQ(NextId(), next + 1);
 }
 
 TEST_F(MyQuoteSubscriberTest, RequestedDataCarriesTheKeyTextThroughTheStringTable)
@@ -120,13 +121,15 @@ TEST_F(MyQuoteSubscriberTest, RequestedDataCarriesTheKeyTextThroughTheStringTabl
     // Without a target the table is not touched.
     std::int32_t next = NextId();
     stage.service->PushRequestData(KeyOf(Rb, L"Trend"), Json::Value());
-    EXPECT_EQ(NextId(), next);
+    EXPECT_EQ(NextId(), next + 1);
 
     subscriber->SetTargetElement(&chart);
     next = NextId();
     stage.service->PushRequestData(KeyOf(Cu, L"Trend"), Json::Value());
     EXPECT_TRUE(chart.Posts().empty()) << "not wanted";
-    EXPECT_EQ(NextId(), next);
+    EXPECT_EQ(NextId(), next + 1);
+
+    next = NextId();
 
     stage.service->PushRequestData(KeyOf(Rb, L"HisTrend"), Json::Value());  // wanted through its request
     const std::vector<IntakePost> posts = chart.Posts();
@@ -167,7 +170,7 @@ TEST_F(MyQuoteSubscriberTest, ATargetWindowGetsMessagesOnlyWhileItsWindowObjectL
     const std::int32_t next = NextId();
     stage.service->PushSeries(KeyOf(Rb, L"Trend"));
     stage.service->PushRequestData(KeyOf(Rb, L"Trend"), Json::Value());
-    EXPECT_EQ(NextId(), next);
+    EXPECT_EQ(NextId(), next + 1);
 }
 
 // An element that posts through the chart foundation's agent to its content window, as the

@@ -38,17 +38,13 @@ struct TableCatalogue {
     std::vector<std::string> groups;
     std::vector<tag_INDEXINFO> records;
     std::vector<bool> gaps;
-    int groupCount { -1 };  // -1: the groups' own count
     int countReads { 0 };
     std::function<int(int reads)> count;  // the index count on each read, else the records'
 
     IndicatorCatalogueSource Source()
     {
         IndicatorCatalogueSource source;
-        source.groupNum = [this](short kind) {
-            if (kind != 1) return 0;
-            return groupCount >= 0 ? groupCount : static_cast<int>(groups.size());
-        };
+        source.groupNum = [this](short kind) { return kind == 1 ? static_cast<int>(groups.size()) : 0; };
         source.groupId = [](short, int position) { return 10 + position; };
         source.groupName = [this](short, int position) {
             return position < static_cast<int>(groups.size()) ? groups[position].c_str() : nullptr;
@@ -98,21 +94,13 @@ TEST(IndicatorGroups, ListedSubGraphIndicatorsGroupUnderMergedNames)
 
 TEST(IndicatorGroups, EmptyOrOddCatalogues)
 {
-    struct Case {
-        const char* what;
-        int groupCount;
-    };
-    for (const Case& c : { Case { "no kind-1 groups", 0 }, Case { "a negative count", -5 } }) {
+    // No kind-1 groups, or a count below zero.
+    for (const int count : { 0, -1, -5 }) {
         TableCatalogue table = SampleCatalogue();
-        table.groupCount = c.groupCount == 0 ? 0 : c.groupCount;
-        if (c.groupCount < 0) {
-            table.groups.clear();
-            IndicatorCatalogueSource source = table.Source();
-            source.groupNum = [n = c.groupCount](short) { return n; };
-            EXPECT_TRUE(BuildIndicatorGroups(source).empty()) << c.what;
-        } else {
-            EXPECT_TRUE(BuildIndicatorGroups(table.Source()).empty()) << c.what;
-        }
+        IndicatorCatalogueSource source = table.Source();
+        source.groupNum = [count](short) { return count; };
+        EXPECT_TRUE(BuildIndicatorGroups(source).empty()) << count;
+        EXPECT_EQ(table.countReads, 0);
     }
 
     // Gaps and numbers past the count are skipped; a null group name is an empty one.
