@@ -180,7 +180,7 @@ public:
     explicit AgentElement(WndMsgAgent::ContentWindowHandle window) : CBaseUI(nullptr, nullptr), m_window(window) {}
     int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        return GetWndMsgAgent()->PostCall(message, m_window, wParam, lParam);
+        return GetWndMsgAgent()->PostCall(message, m_window, wParam, lParam, MyQuoteSubscriber::PayloadOf(message));
     }
 
 private:
@@ -211,6 +211,18 @@ TEST_F(MyQuoteSubscriberTest, WorkerSeriesReachTheElementOnTheUIThread)
         EXPECT_EQ(call.thread, GetCurrentThreadId());
     }
     subscriber->SetTargetElement(nullptr);
+}
+
+TEST_F(MyQuoteSubscriberTest, ARequestAnswerThatReachesNobodyLeavesNoText)
+{
+    GetWndMsgAgent();
+    AgentElement orphan(nullptr);  // its window went before the answer
+    subscriber->SetTargetElement(&orphan);
+    const std::int32_t next = NextId();
+    stage.service->PushRequestData(KeyOf(Rb, L"Trend"), Json::Value());
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(stage.container->GetString(next), L"") << "taken out of the table";
+    EXPECT_EQ(MyQuoteSubscriber::PayloadOf(1026), CallPayload::None);
 }
 
 }  // namespace trend_quote_subscriber_test

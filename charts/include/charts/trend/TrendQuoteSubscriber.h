@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "charts/component/WndMsgAgent.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "platform/wintypes.h"
 
@@ -23,6 +24,13 @@ public:
 
     void SetTargetWindow(HWND hwnd) { m_targetWnd.store(hwnd); }
     HWND GetTargetWindow() const { return m_targetWnd.load(); }
+
+    // What the chart hands the agent with an element message, so that one that reaches nobody
+    // takes its text out of the string table.
+    static CallPayload PayloadOf(UINT message)
+    {
+        return message == TrendRequestDataMsg ? CallPayload::StringTableTextInWParam : CallPayload::None;
+    }
 
     using KQuoteSubscriber::ClearPending;
     // Empties every pending counter.
