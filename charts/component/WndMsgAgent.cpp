@@ -28,12 +28,15 @@ struct CallRecord {
 };
 
 // What the receiver would have freed, for a call that reaches nobody.
-void ReleasePayload(CallPayload payload, LPARAM lParam)
+void ReleasePayload(CallPayload payload, WPARAM wParam, LPARAM lParam)
 {
     switch (payload) {
     case CallPayload::None: return;
     case CallPayload::StringTableText:
         if (auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(lParam));
+        return;
+    case CallPayload::StringTableTextInWParam:
+        if (auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(wParam));
         return;
     case CallPayload::HeapText: delete reinterpret_cast<std::wstring*>(lParam); return;
     }
@@ -72,12 +75,12 @@ WndMsgAgent::WndMsgAgent()
 BOOL WndMsgAgent::PostCall(UINT message, ContentWindowHandle target, WPARAM wParam, LPARAM lParam, CallPayload payload)
 {
     if (!target) {
-        ReleasePayload(payload, lParam);
+        ReleasePayload(payload, wParam, lParam);
         return FALSE;
     }
     auto record = std::make_unique<CallRecord>(CallRecord { std::move(target), wParam, lParam, message, payload });
     if (!PostMessageW(m_callWnd, WM_AGENT_CALL, 0, reinterpret_cast<LPARAM>(record.get()))) {
-        ReleasePayload(payload, lParam);
+        ReleasePayload(payload, wParam, lParam);
         return FALSE;
     }
     record.release();
@@ -88,12 +91,12 @@ LRESULT WndMsgAgent::SendCall(UINT message, ContentWindowHandle target, WPARAM w
                               CallPayload payload)
 {
     if (!target) {
-        ReleasePayload(payload, lParam);
+        ReleasePayload(payload, wParam, lParam);
         return 0;
     }
     auto* record = new CallRecord { std::move(target), wParam, lParam, message, payload };
     if (!IsWindow(m_callWnd)) {
-        ReleasePayload(payload, lParam);
+        ReleasePayload(payload, wParam, lParam);
         delete record;
         return 0;
     }
@@ -238,7 +241,7 @@ LRESULT WndMsgAgent::CallWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         std::unique_ptr<CallRecord> record(reinterpret_cast<CallRecord*>(lParam));
         if (!record) return 0;
         if (!record->target) {
-            ReleasePayload(record->payload, record->lParam);
+            ReleasePayload(record->payload, record->wParam, record->lParam);
             return 0;
         }
         record->target->OnMsg(record->message, record->wParam, record->lParam);

@@ -181,6 +181,9 @@ TEST_F(WndMsgAgentTest, CallsToNobodyFreeTheirTextOnce)
     EXPECT_TRUE(agent->PostCall(1029, window, 0, 43, CallPayload::StringTableText));
     hl::PumpUntilIdle();
     EXPECT_EQ(container.removed.size(), 2u);
+    // An id in wParam.
+    EXPECT_FALSE(agent->PostCall(9999, {}, 44, 0, CallPayload::StringTableTextInWParam));
+    EXPECT_EQ(container.removed, (std::vector<std::int32_t> { 41, 42, 44 }));
     // A heap text with nobody to take it is deleted (the sanitizer build sees a leak otherwise).
     EXPECT_FALSE(agent->PostCall(1029, {}, 0, reinterpret_cast<LPARAM>(new std::wstring(L"text")), CallPayload::HeapText));
 }

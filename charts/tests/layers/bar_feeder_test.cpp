@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "LayersStage.h"
@@ -284,6 +285,21 @@ TEST_F(BarFeeder, TheTrendFeederAnswersItsOwnPointsToAnyKey)
     }
     int count = 0;
     EXPECT_EQ(trend.GetHisData(trend.EnginePointer(), 2000, "nosuch", 0, 0, nullptr, &count, 0, 0, 0), 0);
+    EXPECT_TRUE(trend.GetSubscriber()->GetRequests().empty());
+}
+
+TEST_F(BarFeeder, TheTwoFixedEngineCallbacksKeepTheirAnswers)
+{
+    CVkDataReady bars(ownKey);
+    CVkTrendDataReady trend(Key(2000, L"rb2705", L"Trend"));
+    for (CDataReadyBase* feeder : { static_cast<CDataReadyBase*>(&bars), static_cast<CDataReadyBase*>(&trend) }) {
+        for (const auto& [a, b] : { std::pair { 0, 0 }, std::pair { 1, 7 }, std::pair { -1, 2000 } }) {
+            EXPECT_EQ(feeder->Reserved4(nullptr, a, b), -1);
+            EXPECT_EQ(feeder->Reserved4(&bars, a, b), -1);
+            EXPECT_EQ(feeder->Reserved17(nullptr, a, b, a, b), 0);
+        }
+    }
+    EXPECT_TRUE(bars.GetSubscriber()->GetRequests().empty()) << "nothing asked of the services";
     EXPECT_TRUE(trend.GetSubscriber()->GetRequests().empty());
 }
 

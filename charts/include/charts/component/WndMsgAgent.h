@@ -41,6 +41,7 @@ protected:
 enum class CallPayload {
     None,
     StringTableText,  // an id of the container's string table
+    StringTableTextInWParam,  // the same id carried in wParam
     HeapText,         // a std::wstring made with new
 };
 

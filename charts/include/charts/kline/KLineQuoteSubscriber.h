@@ -47,13 +47,17 @@ public:
     void OnText(const std::wstring* text, const Json::Value& extra) override;
     void OnRecord(const Veko::STKPTR* stock, const Json::Value& extra) override;
 
+protected:
+    // Held while posting to the target element, so that clearing the target waits for a post
+    // under way; the counter operations take it too, so post only after counting.
+    std::mutex m_lock;
+    std::atomic<CBaseUI*> m_element { nullptr };
+
 private:
     // Stores the text and posts the message with its id; nothing without a target element.
     void PostText(unsigned message, const std::wstring& text);
 
-    std::atomic<CBaseUI*> m_element { nullptr };
     std::atomic<bool> m_busy { false };
     std::map<int, int> m_pending;
-    std::mutex m_lock;
     std::set<std::wstring> m_awaitedTexts;
 };
