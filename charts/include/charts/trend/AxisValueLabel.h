@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/wingdi.h"
 #include "platform/wintypes.h"
+#include "sdk/quote/VirDate.h"
 
 class CVerticalAxisValue {
 public:
@@ -56,22 +58,40 @@ protected:
     RECT m_labelRect {};
     RECT m_drawnArea {};
     POINT m_lastPoint { -1, -1 };
-
-private:
     const HFONT& m_font;
     const HBRUSH& m_fillBrush;
     const HBRUSH& m_frameBrush;
+
+private:
     EraseCallback m_eraseCallback;
     DrawFilter m_drawFilter;
 };
 
-// The time label under the time axis; its drawing comes with the coordinate element.
+// The time label under the time axis: its own text in a box below the clip rectangle, starting
+// at the cursor and pushed back left at the right edge. Drawn in CursorLabels.cpp.
 class CHorizontalAxisValue : public CVerticalAxisValue {
 public:
     using CVerticalAxisValue::CVerticalAxisValue;
 
     // The cursor in the window's client coordinates in follow mode 1, else the fixed point.
     void GetLabelPoint(POINT* point) const;
+
+    void SetLabel(const std::wstring& text) { m_label = text; }
+    void SetDateTime(const Veko::Utility::VirDate& time) { m_dateTime = time; }
+    const std::wstring& Label() const { return m_label; }
+    const Veko::Utility::VirDate& DateTime() const { return m_dateTime; }
+
+    // False, drawing nothing, without a font, without a target, with an empty text or with the
+    // cursor outside `area`.
+    bool Draw(HDC target, const RECT& area) override;
+    void PlaceLabel(int x, int y, const RECT& area, SIZE size) override;
+
+    // The box's height: the chart's bottom-axis height.
+    int labelHeight { 0 };
+
+private:
+    std::wstring m_label;
+    Veko::Utility::VirDate m_dateTime;
 };
 
 // The theme colour of a price against a reference (both stored integers, cleaned of the
