@@ -14,6 +14,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/quote/UnitConversion.h"
 
@@ -216,6 +217,18 @@ const Veko::TickRecord* CTickListGraph::TickAt(int displayIndex) const
     return &owner->ticks[index];
 }
 
+Veko::Utility::VirDate CTickListGraph::ShownTime(const Veko::TickRecord& tick) const
+{
+    Veko::Utility::VirDate t = tick.DateTime;
+    if (!owner || !owner->beijingTime) return t;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+    if (!quotes || !time) return t;
+    const auto market = quotes->GetMarketData(owner->contract.MarketID);
+    if (!market) return t;
+    return time->ConvertMarketTime(owner->contract, t, market->TimeZone, 8, false);
+}
+
 std::wstring CTickListGraph::TradeNature(double interestChange, double volume, int direction)
 {
     if (std::fabs(interestChange) < 0.1) return direction == 1 ? L"多换" : L"空换";
@@ -401,13 +414,14 @@ void CTickListGraph::DrawCell(HDC dc, int visibleRow, int column, RECT* cell)
         const bool newest = owner->newestFirst;
         const Veko::TickRecord* previous = TickAt(newest ? index + 1 : index - 1);
         const bool firstShown = newest ? visibleRow == std::min(m_visibleRows, m_rowCount - m_firstRow) - 1 : visibleRow == 0;
-        const auto& t = tick->DateTime;
+        const Veko::Utility::VirDate t = ShownTime(*tick);
+        const Veko::Utility::VirDate before = previous ? ShownTime(*previous) : t;
         SIZE colon {};
         HGDIOBJ old = fonts.commonNumber.font ? HGDIOBJ(SelectObject(dc, fonts.commonNumber.font)) : HGDIOBJ();
         GetTextExtentPoint32W(dc, L":", 1, &colon);
         if (old) SelectObject(dc, old);
         const int colonLeft = (cell->left + cell->right - colon.cx) / 2;
-        if (firstShown || !previous || previous->DateTime.Hour != t.Hour || previous->DateTime.Minute != t.Minute) {
+        if (firstShown || !previous || before.Hour != t.Hour || before.Minute != t.Minute) {
             RECT hour { cell->left, cell->top, colonLeft, cell->bottom };
             RECT mid { colonLeft, cell->top, colonLeft + colon.cx, cell->bottom };
             RECT minute { colonLeft + colon.cx, cell->top, cell->right, cell->bottom };

@@ -11,6 +11,7 @@
 #include "testing/HostWindow.h"
 #include "testing/RecordingQuoteSubscribeSvc.h"
 #include "tick_world.h"
+#include "../../../quotecom/tests/support/service_stage.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace tick_list_graph_test {
@@ -38,6 +39,25 @@ public:
     void RunDeferredCall(std::uint32_t) override {}
 
     std::vector<std::wstring> run;
+};
+
+// Markets in zone 0; the conversion moves by the zones' difference in hours.
+class ZoneQuotes : public tick_world::TickQuotes {
+public:
+    std::shared_ptr<Veko::BaseMarketData> GetMarketData(std::int32_t) override
+    {
+        auto market = std::make_shared<Veko::BaseMarketData>();
+        market->TimeZone = 0;
+        return market;
+    }
+};
+class ZoneTime : public quotetest::RecordingTimeService {
+public:
+    Veko::Utility::VirDate ConvertMarketTime(const Veko::STKPTR&, const Veko::Utility::VirDate& t, std::int32_t from,
+                                             std::int32_t to, bool) override
+    {
+        return t.PlusSeconds(std::int64_t(to - from) * 3600);
+    }
 };
 
 class TestPanel : public TickListGraphParent {
@@ -330,6 +350,24 @@ TEST_F(TickListGraphTest, PriceFormatFollowsTheDecimals)
     panel->SetPriceFormat(3, true);
     EXPECT_EQ(panel->priceFormat, L"%.3f");
     EXPECT_EQ(panel->rate, 1.0);
+}
+
+TEST_F(TickListGraphTest, BeijingTimeConvertsFromTheMarketsZone)
+{
+    Fill(1);
+    const TickRecord tick = Tick(1, 1, 30, 5, 500, 1);
+    EXPECT_EQ(list->ShownTime(tick).Hour, 1);
+    panel->beijingTime = true;
+    // Without the services the exchange's time stays.
+    EXPECT_EQ(list->ShownTime(tick).Hour, 1);
+    world->stage.registry->RegisterAPI(Veko::Utility::Handle<ZoneQuotes>(new ZoneQuotes));
+    world->stage.registry->RegisterAPI(Veko::Utility::Handle<ZoneTime>(new ZoneTime));
+    const auto shown = list->ShownTime(tick);
+    EXPECT_EQ(shown.Hour, 9);
+    EXPECT_EQ(shown.Minute, 30);
+    EXPECT_EQ(shown.Second, 5);
+    panel->beijingTime = false;
+    EXPECT_EQ(list->ShownTime(tick).Hour, 1);
 }
 
 // Whether a rectangle of the picture holds a pixel of the colour.

@@ -87,6 +87,9 @@ public:
     int category { 0 };
     bool selectionMode { false };
 
+    // The tick's time as shown: in Beijing time when the panel asks for it and the services
+    // can convert, else the exchange's.
+    Veko::Utility::VirDate ShownTime(const Veko::TickRecord& tick) const;
     // The tick at a display index, null beyond the stored ticks.
     const Veko::TickRecord* TickAt(int displayIndex) const;
 
