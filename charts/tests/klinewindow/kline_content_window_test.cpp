@@ -200,8 +200,10 @@ TEST_F(KLineContentWindowTest, SecondBarsAskForTwiceTheSlotsAndAtLeastThreeHundr
 
 TEST_F(KLineContentWindowTest, SeriesDuringAPaintAreFlushedOnceTwoTicksLater)
 {
-    SetDataQueueControl(true);
     CKLineWindowSingleGraph& chart = Started(L"KLine_Day");
+    // After the start: the process's first UI property manager may be made by it, and a new
+    // manager starts with its defaults, the control off.
+    SetDataQueueControl(true);
     chart.SetPos(0, 0, 400, 300);
     const Handle<chartstest::RecordingContentWindow> recorder(new chartstest::RecordingContentWindow);
     chart.m_contentWindow = Handle<Veko::Interface::ContentWindowI>(recorder.get());
