@@ -1,0 +1,292 @@
+// The K-line window's first restore and the parameters the page hands it: the persistent
+// data unit of its content window, the transient unit shared with the page, and the bar width.
+#include "charts/kline/KLineState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineQuoteSubscriber.h"
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UserBehaviorSvcI.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/util/JsonGetters.h"
+#include "sdk/window/ContentWindowI.h"
+
+KLineRecentCycle& KLineRecentlyUsedCycle()
+{
+    static KLineRecentCycle recent;
+    return recent;
+}
+
+void KLineConvertRetiredCycle(std::wstring& cycle, std::wstring& interval)
+{
+    if (cycle == L"KLine_10Min" || cycle == L"KLine_20Min") {
+        interval = cycle.substr(6, cycle.find(L'M') - 6);
+        cycle = L"KLine_AnyMin";
+    } else if (cycle == L"KLine_3Hour") {
+        cycle = L"KLine_AnyMin";
+        interval = L"180";
+    } else if (cycle == L"KLine_15Second") {
+        cycle = L"KLine_AnySecond";
+        interval = L"15";
+    }
+}
+
+namespace {
+
+Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineStatePersistent(CKLineWindowSingleGraph& window)
+{
+    if (!window.m_persistentData && window.m_contentWindow)
+        window.m_persistentData = window.m_contentWindow->GetPersistentDataUnit(0);
+    return window.m_persistentData;
+}
+
+const Json::Value& KLineStateMember(const Json::Value& object, const wchar_t* key)
+{
+    static const Json::Value none;
+    if (!object.isObject()) return none;
+    const Json::Value* found = object.find(key, key + std::wcslen(key));
+    return found ? *found : none;
+}
+
+bool KLineStateIsNumber(const Json::Value& value) { return value.isIntegral() || value.isDouble(); }
+
+// The entries of one graph's element: an array or object of entries, anything else none.
+template <typename Visit> void KLineStateEachEntry(const Json::Value& element, Visit visit)
+{
+    if (!element.isArray() && !element.isObject()) return;
+    for (const Json::Value& entry : element) visit(entry);
+}
+
+}  // namespace
+
+int CKLineWindowSingleGraph::Initialize()
+{
+    if (m_initialised) return 1;
+    m_initialised = true;
+    ApplyDefaults();
+    CUIPropertyMgr* properties = GetUIPropertyMgr();
+    if (const auto unit = KLineStatePersistent(*this)) {
+        Json::Value* data = unit->Lock();
+        if (data) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            const Json::Value& graphs = KLineStateMember(*data, L"GraphIndexs");
+            if (graphs.isArray()) {
+                int position = 0;
+                for (const Json::Value& element : graphs) {
+                    const auto found = m_graphIndexMap.find(position++);
+                    if (found == m_graphIndexMap.end()) continue;
+                    std::vector<IndexNamePair> names;
+                    KLineStateEachEntry(element, [&names](const Json::Value& entry) {
+                        names.push_back({ JsonGetWString(entry, L"IndexName", std::wstring()),
+                                          JsonGetWString(entry, L"IndexInstId", std::wstring()) });
+                    });
+                    found->second = std::move(names);
+                }
+            }
+            if (JsonGetBool(*data, L"System", true)) {
+                const std::wstring setting = properties->settings.defaultCycle;
+                if (setting == L"最近使用周期") {
+                    m_cycle = KLineRecentlyUsedCycle().cycle;
+                    m_cycleParam = KLineRecentlyUsedCycle().interval;
+                } else {
+                    m_cycle = setting;
+                }
+            } else {
+                m_cycle = JsonGetWString(*data, L"CurrentCycle", std::wstring(L"KLine_Day"));
+            }
+            KLineConvertRetiredCycle(m_cycle, m_cycleParam);
+            (*data)[L"CurrentCycle"] = m_cycle;
+        }
+        unit->Unlock();
+    }
+    CreateGdiResources();
+    if (const auto unit = KLineStatePersistent(*this)) {
+        const Json::Value data = unit->GetData();
+        if (JsonGetWString(data, L"QListButton", std::wstring()) == L"HIDE") m_showQuoteList = false;
+        if (JsonGetWString(data, L"ItemInfoButton", std::wstring()) == L"HIDE") m_itemInfoButtonHidden = true;
+        const Json::Value& user = KLineStateMember(data, L"UserData");
+        if (user.isObject()) {
+            m_reverseCoord = JsonGetBool(user, L"ReverseCoord", false);
+            m_reverseSub = JsonGetBool(user, L"ReverseSubCoord", false);
+            const Json::Value& kline = KLineStateMember(user, L"KLine");
+            const Json::Value& count = KLineStateMember(kline, L"ViewCount");
+            // Hand-edited data: a count that is no number is ignored, one outside what the
+            // window draws is held to 1..12.
+            if (KLineStateIsNumber(count)) {
+                const double value = count.asDouble();
+                m_viewCount = std::isfinite(value) ? static_cast<int>(std::clamp(value, 1.0, 12.0)) : m_viewCount;
+                const Json::Value& scale = KLineStateMember(kline, L"Scale");
+                m_viewScales.clear();
+                if (scale.isArray() && static_cast<int>(scale.size()) == m_viewCount) {
+                    bool usable = true;
+                    for (const Json::Value& ratio : scale) {
+                        const double r = KLineStateIsNumber(ratio) ? ratio.asDouble() : NAN;
+                        if (!std::isfinite(r) || r < 0 || r > 1) usable = false;
+                        m_viewScales.push_back(static_cast<float>(r));
+                    }
+                    // One unusable ratio would leave a pane without a height: the table applies.
+                    if (!usable) m_viewScales.clear();
+                }
+            }
+        }
+    }
+    if (!m_subscriber) {
+        const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
+        subscriber->SetTargetElement(this);
+        subscriber->SetBusy(false);
+        // The window's pointer shares the subscriber's own count.
+        m_subscriber = std::shared_ptr<KLineSubscriberI>(subscriber.get(),
+                                                         [held = subscriber](KLineSubscriberI*) mutable { held = {}; });
+        subscriber->Subscribe();
+    }
+    SetTimer(KLineCountdownTimer, 250);
+    // Series counted during a paint are flushed by this timer.
+    if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
+    ApplyBarWidth(false);
+    return 1;
+}
+
+int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM)
+{
+    if (!m_contentWindow) return 0;
+    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
+        behaviour->CountEvent(200);
+    int assigned = 0;
+    if (const auto transient = m_contentWindow->GetTransientDataUnit(0)) {
+        if (const Json::Value* data = transient->Lock()) assigned = JsonGetInt(*data, L"Assigned", 0);
+        transient->Unlock();
+    }
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return 0;
+    Veko::STKPTR stock(-1, L"");
+    stock.MarketID = -1;
+    if (Json::Value* data = unit->Lock()) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        const Json::Value& subStocks = KLineStateMember(*data, L"SubStks");
+        if (!subStocks.isNull()) {
+            ApplySubStks(subStocks);
+            m_relativeCoord = JsonGetInt(*data, L"RelativeCord", 1);
+        }
+        m_itemInfoVisible = JsonGetBool(*data, L"ItemInfoVisible", true);
+        if (!m_multiMember) {
+            if (assigned != 0) {
+                m_cycle = JsonGetWString(*data, L"CurrentCycle", m_cycle);
+            } else {
+                const std::wstring setting = GetUIPropertyMgr()->settings.defaultCycle;
+                if (setting.empty() || setting == L"最近使用周期" || !JsonGetBool(*data, L"System", true))
+                    m_cycle = JsonGetWString(*data, L"CurrentCycle", std::wstring(L"KLine_Day"));
+                else
+                    m_cycle = setting;
+            }
+        }
+        m_cycleParam = JsonGetWString(*data, L"Interval", m_cycleParam);
+        m_activeBlock = JsonGetWString(*data, L"ActiveBlock", std::wstring());
+        const Json::Value& active = KLineStateMember(*data, L"ActiveStock");
+        if (active.isString()) stock.FromText(active.asString());
+        const Json::Value& graphs = KLineStateMember(*data, L"GraphIndexs");
+        if (graphs.isArray() && !graphs.empty()) {
+            std::size_t i = 0;
+            for (const Json::Value& element : graphs) {
+                if (i >= m_panes.size()) break;
+                auto& entries = m_panes[i++].entries;
+                entries.clear();
+                KLineStateEachEntry(element, [&entries](const Json::Value& item) {
+                    GraphIndexEntry entry;
+                    entry.kind = JsonGetInt(item, L"IndexType", 0);
+                    entry.name = JsonGetWString(item, L"IndexName", std::wstring());
+                    entries.push_back(entry);
+                });
+            }
+        }
+    }
+    unit->Unlock();
+    if (const auto transient = m_contentWindow->GetTransientDataUnit(0))
+        m_unitConversion = JsonGetBool(transient->GetData(), L"UnitConversion", false);
+    if (stock.MarketID >= 0 && m_wndType == 0) SetStock(stock);
+    if (!m_multiMember) {
+        if (Json::Value* data = unit->Lock()) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            (*data)[L"CurrentCycle"] = m_cycle;
+            (*data)[L"Interval"] = m_cycleParam;
+        }
+        unit->Unlock();
+        KLineRecentlyUsedCycle() = { m_cycle, m_cycleParam };
+    }
+    m_savedParam = unit->GetData();
+    m_showCountdown = IsCountdownShown();
+    return 0;
+}
+
+void CKLineWindowSingleGraph::ApplySubStks(const Json::Value& value)
+{
+    m_overlayStocks.clear();
+    if (!value.isArray() && !value.isObject()) return;
+    for (const Json::Value& text : value) {
+        // Hand-edited elements that are no instrument text are skipped.
+        if (!text.isString()) continue;
+        Veko::STKPTR stock;
+        stock.FromText(text.asString());
+        m_overlayStocks.push_back(stock);
+    }
+}
+
+bool CKLineWindowSingleGraph::IsCountdownShown()
+{
+    return GetUIPropertyMgr()->settings.minuteCountdown && IsIntradayCycle(m_cycle);
+}
+
+bool CKLineWindowSingleGraph::LoadBarWidth()
+{
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return false;
+    const Json::Value user = KLineStateMember(unit->GetData(), L"UserData");
+    const Json::Value& width = KLineStateMember(user, L"BarWidth");
+    const Json::Value& gap = KLineStateMember(user, L"BarInterval");
+    if (!KLineStateIsNumber(width) || !KLineStateIsNumber(gap)) return false;
+    // A stored width that is no width, or a negative gap, would leave no bars to draw.
+    const double w = width.asDouble();
+    const double g = gap.asDouble();
+    if (!std::isfinite(w) || !(w > 0) || !std::isfinite(g) || g < 0) return false;
+    m_view.m_barWidth = w;
+    m_view.m_barGap = g;
+    return true;
+}
+
+void CKLineWindowSingleGraph::SaveBarWidth()
+{
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return;
+    if (Json::Value* data = unit->Lock()) {
+        if (data->isObject() && (*data)[L"UserData"].isObject()) {
+            (*data)[L"UserData"][L"BarWidth"] = m_view.m_barWidth;
+            (*data)[L"UserData"][L"BarInterval"] = m_view.m_barGap;
+        }
+    }
+    unit->Unlock();
+}
+
+void CKLineWindowSingleGraph::ApplyBarWidth(bool forced)
+{
+    if (!IsVisible()) return;
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    if ((settings.adjustUserPages && forced) || !LoadBarWidth()) {
+        m_view.m_barWidth = settings.barWidth > 0 ? settings.barWidth : 17;
+        const double gap = m_view.m_barWidth * settings.barGapRatio;
+        m_view.m_barGap = gap > 0 ? gap : 0;
+        SaveBarWidth();
+    }
+    const double pitch = m_view.m_barWidth + m_view.m_barGap;
+    m_view.m_barSlots = static_cast<int>(m_view.GetBarAreaWidth() / pitch);
+    m_view.UpdateRightMargin();
+    m_view.m_shownBarCount = m_view.m_barSlots - m_view.m_rightMarginBars;
+    if (forced || m_view.m_totalBars - m_view.m_firstBar < m_view.m_shownBarCount) {
+        const int first = m_view.m_totalBars - m_view.m_shownBarCount;
+        m_view.m_firstBar = first > 0 ? first : 0;
+    }
+    m_view.ApplyVisibleRange();
+}
