@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <map>
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "platform/format.h"
+#include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/JsonGetters.h"
+#include "sdk/util/TextSplit.h"
 #include "sdk/window/ContentWindowI.h"
 
 KLineRecentCycle& KLineRecentlyUsedCycle()
@@ -289,4 +293,132 @@ void CKLineWindowSingleGraph::ApplyBarWidth(bool forced)
         m_view.m_firstBar = first > 0 ? first : 0;
     }
     m_view.ApplyVisibleRange();
+}
+
+Json::Value CKLineWindowSingleGraph::BuildSubStks()
+{
+    if (m_overlayStocks.empty()) return Json::Value();
+    Json::Value stocks(Json::arrayValue);
+    for (const Veko::STKPTR& stock : m_overlayStocks) stocks.append(stock.ToText());
+    return stocks;
+}
+
+void CKLineWindowSingleGraph::WriteIndexLists(const std::wstring& mainList, const std::wstring& subList)
+{
+    if (!m_contentWindow) return;
+    const auto unit = m_contentWindow->GetTransientDataUnit(0);
+    if (!unit) return;
+    if (Json::Value* data = unit->Lock()) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        if (!(*data)[L"KLine"].isObject()) (*data)[L"KLine"] = Json::Value(Json::objectValue);
+        (*data)[L"KLine"][L"MainGraphIndex"] = mainList;
+        (*data)[L"KLine"][L"SubGraphIndex"] = subList;
+    }
+    unit->Unlock();
+}
+
+void CKLineWindowSingleGraph::WriteKLineUserData(Json::Value& kline)
+{
+    if (!kline.isObject()) kline = Json::Value(Json::objectValue);
+    Json::Value subIndex(Json::arrayValue);
+    Json::Value mainIndex(Json::arrayValue);
+    std::map<std::wstring, std::wstring> overlays;
+    for (std::size_t i = 1; i < m_panes.size(); ++i) {
+        const auto& entries = m_panes[i].entries;
+        if (entries.empty()) continue;
+        if (!entries[0].name.empty()) subIndex.append(entries[0].name);
+        for (std::size_t j = 1; j < entries.size(); ++j) {
+            std::wstring& value = overlays[platform::FormatW(L"%u", static_cast<unsigned>(i))];
+            if (!value.empty()) value += L",";
+            value += entries[j].name;
+        }
+    }
+    if (!m_panes.empty())
+        for (const GraphIndexEntry& entry : m_panes[0].entries)
+            if (!entry.name.empty()) mainIndex.append(entry.name);
+    Json::Value scale;
+    for (int i = 0; i < m_viewCount && i < static_cast<int>(m_panes.size()); ++i) scale.append(m_panes[i].ratio);
+    Json::Value overSub;
+    for (const auto& [key, value] : overlays) overSub[key] = value;
+    if (!subIndex.empty()) kline[L"SubIndex"] = subIndex;
+    if (!mainIndex.empty()) kline[L"MainIndex"] = mainIndex;
+    kline[L"Scale"] = scale;
+    kline[L"OverSubIndex"] = overSub;
+}
+
+int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM)
+{
+    bool hasUserData = false;
+    if (const auto unit = KLineStatePersistent(*this)) {
+        if (Json::Value* data = unit->Lock()) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            (*data)[L"CurrentCycle"] = m_cycle;
+            (*data)[L"Interval"] = m_cycleParam;
+            (*data)[L"QuoteLevel"] = m_quoteLevel;
+            const Json::Value stocks = BuildSubStks();
+            if (!stocks.isNull()) {
+                (*data)[L"SubStks"] = stocks;
+                (*data)[L"RelativeCord"] = m_relativeCoord;
+            } else {
+                data->removeMember(L"SubStks");
+                data->removeMember(L"RelativeCord");
+            }
+            KLineRecentlyUsedCycle() = { m_cycle, m_cycleParam };
+            Json::Value& user = (*data)[L"UserData"];
+            if (user.isObject()) {
+                hasUserData = true;
+                user[L"ReverseCoord"] = m_reverseCoord.load();
+                user[L"ReverseSubCoord"] = m_reverseSub;
+                if (!user[L"KLine"].isObject()) user[L"KLine"] = Json::Value(Json::objectValue);
+                user[L"KLine"][L"ViewCount"] = m_viewCount;
+                WriteKLineUserData(user[L"KLine"]);
+            } else if (user.isNull()) {
+                data->removeMember(L"UserData");
+            }
+        }
+        unit->Unlock();
+    }
+    if (hasUserData) return 0;
+    const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
+    if (!options) return 0;
+    Json::Value tree = options->GetOptions();
+    if (!tree.isObject()) tree = Json::Value(Json::objectValue);
+    Json::Value config = tree[L"行情配置"];
+    if (!config.isObject()) config = Json::Value(Json::objectValue);
+    config[L"内容窗口.K线.视图个数"] = m_viewCount;
+    std::wstring ratios = m_panes.empty() ? std::wstring() : platform::FormatW(L"%.2f,", m_panes[0].ratio);
+    std::vector<std::wstring> oldSubs;
+    SplitQuoted(JsonGetWString(config, L"内容窗口.K线.默认副图指标", std::wstring()), L",", oldSubs);
+    std::wstring subList;
+    std::wstring mainList;
+    std::map<std::wstring, std::wstring> overlays;
+    const auto appendTo = [](std::wstring& list, const std::wstring& name) {
+        if (!list.empty()) list += L",";
+        list += name;
+    };
+    for (std::size_t i = 1; i < m_panes.size(); ++i) {
+        const auto& entries = m_panes[i].entries;
+        if (entries.empty()) continue;
+        if (entries[0].name.empty()) {
+            if (i - 1 < oldSubs.size()) appendTo(subList, oldSubs[i - 1]);
+            continue;
+        }
+        appendTo(subList, entries[0].name);
+        for (std::size_t j = 1; j < entries.size(); ++j)
+            appendTo(overlays[platform::FormatW(L"%u", static_cast<unsigned>(i))], entries[j].name);
+        ratios += platform::FormatW(L"%.2f,", m_panes[i].ratio);
+    }
+    if (!m_panes.empty())
+        for (const GraphIndexEntry& entry : m_panes[0].entries)
+            appendTo(IsOverlayEntry(entry) ? overlays[L"0"] : mainList, entry.name);
+    config[L"内容窗口.K线.视图比例"] = ratios;
+    Json::Value overSub(Json::objectValue);
+    for (const auto& [key, value] : overlays) overSub[key] = value;
+    config[L"内容窗口.K线.副图叠加指标"] = overSub;
+    m_overSubIndex = overlays;
+    tree[L"行情配置"] = config;
+    options->SetOptions(tree);
+    GetUIPropertyMgr()->ReloadIndicatorLists(config);
+    WriteIndexLists(mainList, subList);
+    return 0;
 }

@@ -20,7 +20,6 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
 void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
 
 // State saving and restoring.
-int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
 void CKLineWindowSingleGraph::PublishViewState() {}
 

@@ -265,4 +265,76 @@ TEST_F(KLineStateTest, CirculatingCyclesWrapsAndAnUnlistedCycleGoesToTheDay)
     EXPECT_EQ(chart.m_cycle, L"KLine_Day");
 }
 
+GraphIndexEntry Entry(const wchar_t* name, bool overlay = false)
+{
+    GraphIndexEntry entry;
+    entry.name = name;
+    SetOverlayEntry(entry, overlay);
+    return entry;
+}
+
+// Main: K, MA and an overlaid BOLL; sub 1: MACD and an overlaid RSI; sub 2: VOL.
+void KLineStateExamplePanes(CKLineWindowSingleGraph& chart)
+{
+    chart.m_viewCount = 3;
+    chart.m_panes.assign(3, GraphPane());
+    chart.m_panes[0].ratio = 0.6;
+    chart.m_panes[0].entries = { Entry(L"K"), Entry(L"MA"), Entry(L"BOLL", true) };
+    chart.m_panes[1].ratio = 0.2;
+    chart.m_panes[1].entries = { Entry(L"MACD"), Entry(L"RSI", true) };
+    chart.m_panes[2].ratio = 0.2;
+    chart.m_panes[2].entries = { Entry(L"VOL") };
+}
+
+TEST_F(KLineStateTest, WithoutUserDataTheLayoutBecomesEveryWindowsDefault)
+{
+    CKLineWindowSingleGraph& chart = Make(Obj({ { L"SubStks", Arr({ L"(1,600000)" }) }, { L"RelativeCord", 2 } }));
+    chart.Initialize();
+    KLineStateExamplePanes(chart);
+    chart.m_cycle = L"KLine_AnyMin";
+    chart.m_cycleParam = L"45";
+    chart.SaveParam();
+    const Json::Value config = stage.options->tree[L"行情配置"];
+    EXPECT_EQ(JsonGetInt(config, L"内容窗口.K线.视图个数", 0), 3);
+    EXPECT_EQ(JsonGetWString(config, L"内容窗口.K线.视图比例", std::wstring()), L"0.60,0.20,0.20,");
+    EXPECT_EQ(config[L"内容窗口.K线.副图叠加指标"], Obj({ { L"0", L"BOLL" }, { L"1", L"RSI" } }));
+    const Json::Value lists = windows.back()->GetTransientDataUnit(0)->GetData()[L"KLine"];
+    EXPECT_EQ(JsonGetWString(lists, L"MainGraphIndex", std::wstring()), L"K,MA");
+    EXPECT_EQ(JsonGetWString(lists, L"SubGraphIndex", std::wstring()), L"MACD,VOL");
+    const Json::Value saved = Persistent();
+    EXPECT_FALSE(saved.isMember(L"SubStks")) << "no overlaid instruments";
+    EXPECT_FALSE(saved.isMember(L"RelativeCord"));
+    EXPECT_FALSE(saved.isMember(L"UserData"));
+    EXPECT_EQ(JsonGetWString(saved, L"CurrentCycle", std::wstring()), L"KLine_AnyMin");
+    EXPECT_EQ(KLineRecentlyUsedCycle().interval, L"45");
+}
+
+TEST_F(KLineStateTest, WithUserDataTheLayoutStaysWithThePage)
+{
+    CKLineWindowSingleGraph& chart = Make(Obj({ { L"UserData", Obj({}) } }));
+    chart.Initialize();
+    KLineStateExamplePanes(chart);
+    chart.m_overlayStocks = { Veko::STKPTR(1, L"600000") };
+    chart.m_reverseCoord = true;
+    chart.SaveParam();
+    EXPECT_FALSE(stage.options->tree[L"行情配置"].isMember(L"内容窗口.K线.视图比例"));
+    const Json::Value saved = Persistent();
+    EXPECT_EQ(saved[L"SubStks"], Arr({ L"(1,600000)" }));
+    EXPECT_EQ(JsonGetInt(saved, L"RelativeCord", 0), 1);
+    const Json::Value user = saved[L"UserData"];
+    EXPECT_TRUE(JsonGetBool(user, L"ReverseCoord", false));
+    EXPECT_EQ(JsonGetInt(user[L"KLine"], L"ViewCount", 0), 3);
+    EXPECT_EQ(user[L"KLine"][L"MainIndex"], Arr({ L"K", L"MA", L"BOLL" }));
+    EXPECT_EQ(user[L"KLine"][L"SubIndex"], Arr({ L"MACD", L"VOL" }));
+    EXPECT_EQ(user[L"KLine"][L"Scale"], Arr({ 0.6, 0.2, 0.2 }));
+    EXPECT_EQ(user[L"KLine"][L"OverSubIndex"], Obj({ { L"1", L"RSI" } }));
+
+    // Restored, the count and the ratios come back.
+    CKLineWindowSingleGraph& again = Make(saved);
+    again.Initialize();
+    EXPECT_EQ(again.m_viewCount, 3);
+    EXPECT_EQ(again.m_viewScales.size(), 3u);
+    EXPECT_TRUE(again.m_reverseCoord.load());
+}
+
 }  // namespace kline_state_test

@@ -166,6 +166,9 @@ public:
     void SaveBarWidth();
     void ApplySubStks(const Json::Value& value);
     bool IsCountdownShown();
+    Json::Value BuildSubStks();
+    void WriteKLineUserData(Json::Value& kline);
+    void WriteIndexLists(const std::wstring& mainList, const std::wstring& subList);
     virtual int SetStock(const Veko::STKPTR& stock);
     virtual double GetBarPitch() { return m_view.m_barWidth + m_view.m_barGap; }
     virtual bool HasSelectedIndex() { return m_selection.key.MarketID >= 0 && !m_selection.name.empty(); }
