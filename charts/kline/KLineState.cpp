@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <map>
 
 #include "charts/component/UIPropertyMgr.h"
@@ -421,4 +422,51 @@ int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM)
     GetUIPropertyMgr()->ReloadIndicatorLists(config);
     WriteIndexLists(mainList, subList);
     return 0;
+}
+
+void CKLineWindowSingleGraph::PublishViewState()
+{
+    if (!m_contentWindow) return;
+    const auto unit = m_contentWindow->GetTransientDataUnit(0);
+    if (!unit) return;
+    Json::Value* data = unit->Lock();
+    if (!data) {
+        unit->Unlock();
+        return;
+    }
+    if (!data->isObject()) *data = Json::Value(Json::objectValue);
+    (*data)[L"Cycle"] = m_cycle;
+    (*data)[L"FirstK"] = m_view.m_firstBar;
+    (*data)[L"VisibleKNo"] = m_view.m_shownBarCount;
+    const KLineBarAnchor* cursorBar = m_view.GetCursorBar();
+    (*data)[L"CurrentKIndex"] = cursorBar ? cursorBar->index : 0;
+    double minValue = 0;
+    double maxValue = 0;
+    const RECT rect = m_graphs.empty() ? RECT {} : m_graphs[0]->GetRect();
+    const int h = rect.bottom - rect.top;
+    // A main graph without height has no price per pixel: it publishes as no graph does.
+    if (!m_graphs.empty() && h > 0) {
+        m_graphs[0]->GetValueRange(minValue, maxValue);
+        POINT cursor {};
+        GetCursorPos(&cursor);
+        if (m_host && m_host->hwnd) ScreenToClient(m_host->hwnd, &cursor);
+        cursor.x -= m_rcClient.left;
+        cursor.y -= m_rcClient.top;
+        const double low = minValue - (maxValue - minValue) * 2 / h;
+        const double high = maxValue + (maxValue - low) * 2 / h;
+        const double d = rect.bottom - cursor.y + 2;
+        const double step = (high - low) / (h + 4);
+        (*data)[L"CursorValue"] = m_reverseCoord ? high - d * step : low + d * step;
+        (*data)[L"ReverseCoord"] = m_reverseCoord.load();
+        (*data)[L"MaxPrice"] = high;
+        (*data)[L"MinPrice"] = low;
+        (*data)[L"Top"] = static_cast<int>(rect.top);
+        (*data)[L"Bottom"] = static_cast<int>(rect.bottom);
+    } else {
+        (*data)[L"MaxPrice"] = std::numeric_limits<double>::lowest();
+        (*data)[L"MinPrice"] = std::numeric_limits<double>::max();
+        (*data)[L"Top"] = 0;
+        (*data)[L"Bottom"] = 0;
+    }
+    unit->Unlock();
 }

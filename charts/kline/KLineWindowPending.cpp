@@ -21,7 +21,6 @@ void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
 
 // State saving and restoring.
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
-void CKLineWindowSingleGraph::PublishViewState() {}
 
 // Data loading, stock change and main contract.
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }

@@ -338,3 +338,26 @@ TEST_F(KLineStateTest, WithUserDataTheLayoutStaysWithThePage)
 }
 
 }  // namespace kline_state_test
+
+namespace kline_state_test {
+
+TEST_F(KLineStateTest, WithoutGraphsTheViewStateHasNoPriceRange)
+{
+    CKLineWindowSingleGraph& chart = Make(Json::Value(Json::objectValue));
+    chart.Initialize();
+    chart.m_cycle = L"KLine_Week";
+    chart.m_view.m_firstBar = 5;
+    chart.m_view.m_shownBarCount = 40;
+    chart.PublishViewState();
+    const Json::Value state = windows.back()->GetTransientDataUnit(0)->GetData();
+    EXPECT_EQ(JsonGetWString(state, L"Cycle", std::wstring()), L"KLine_Week");
+    EXPECT_EQ(JsonGetInt(state, L"FirstK", 0), 5);
+    EXPECT_EQ(JsonGetInt(state, L"VisibleKNo", 0), 40);
+    EXPECT_EQ(JsonGetInt(state, L"CurrentKIndex", -1), 0);
+    EXPECT_EQ(JsonGetDouble(state, L"MaxPrice", 0), -1.7976931348623157e308);
+    EXPECT_EQ(JsonGetDouble(state, L"MinPrice", 0), 1.7976931348623157e308);
+    EXPECT_FALSE(state.isMember(L"CursorValue"));
+    EXPECT_FALSE(state.isMember(L"ReverseCoord"));
+}
+
+}  // namespace kline_state_test
