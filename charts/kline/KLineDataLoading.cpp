@@ -293,23 +293,6 @@ void LoadKLineWindowSeries(CKLineWindowSingleGraph& window, Veko::DataKey key)
     window.Render(1);
 }
 
-int CKLineWindowSingleGraph::Initialize()
-{
-    if (!m_subscriber) {
-        const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
-        subscriber->SetTargetElement(this);
-        subscriber->SetBusy(false);
-        // The window's pointer shares the subscriber's own count.
-        m_subscriber = std::shared_ptr<KLineSubscriberI>(subscriber.get(),
-                                                         [held = subscriber](KLineSubscriberI*) mutable { held = {}; });
-        subscriber->Subscribe();
-        // Series counted during a paint are flushed by this timer.
-        if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
-    }
-    m_initialised = true;
-    return 1;
-}
-
 int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR& stock)
 {
     if (stock.MarketID < 0) {

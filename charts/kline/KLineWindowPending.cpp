@@ -20,24 +20,13 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
 void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
 
 // State saving and restoring.
-int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
-void CKLineWindowSingleGraph::PublishViewState() {}
 
 // Data loading, stock change and main contract.
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
 bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
 
 // Cycles.
-int CKLineWindowSingleGraph::ApplyCycleFromData(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::CirculateKLineCycle(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::SetCycle(const std::wstring& cycle, const std::wstring& param)
-{
-    m_cycle = cycle;
-    m_cycleParam = param;
-    return 1;
-}
 int CKLineWindowSingleGraph::ShowCycleMenu() { return 0; }
 
 // Indicators and their menus.

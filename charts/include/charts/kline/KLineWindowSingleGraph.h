@@ -158,6 +158,17 @@ public:
     virtual int StepCursorBar(WPARAM direction, LPARAM lParam = 0);
     virtual int UpdateCursorShape();
     virtual int SetCycle(const std::wstring& cycle, const std::wstring& param);
+    // Normalises a requested cycle and applies it; mode 1: the caller has set m_cycle.
+    void ApplyCycle(int mode, std::wstring cycle, std::wstring interval);
+    // The bar width from the page's UserData or the settings, and the bars that fit.
+    void ApplyBarWidth(bool forced);
+    bool LoadBarWidth();
+    void SaveBarWidth();
+    void ApplySubStks(const Json::Value& value);
+    bool IsCountdownShown();
+    Json::Value BuildSubStks();
+    void WriteKLineUserData(Json::Value& kline);
+    void WriteIndexLists(const std::wstring& mainList, const std::wstring& subList);
     virtual int SetStock(const Veko::STKPTR& stock);
     virtual double GetBarPitch() { return m_view.m_barWidth + m_view.m_barGap; }
     virtual bool HasSelectedIndex() { return m_selection.key.MarketID >= 0 && !m_selection.name.empty(); }

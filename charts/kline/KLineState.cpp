@@ -1,0 +1,472 @@
+// The K-line window's first restore and the parameters the page hands it: the persistent
+// data unit of its content window, the transient unit shared with the page, and the bar width.
+#include "charts/kline/KLineState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <limits>
+#include <map>
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineQuoteSubscriber.h"
+#include "charts/kline/KLineWindowSingleGraph.h"
+#include "platform/format.h"
+#include "sdk/component/GlobalOptionSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UserBehaviorSvcI.h"
+#include "sdk/data/JsonDataUnit.h"
+#include "sdk/util/JsonGetters.h"
+#include "sdk/util/TextSplit.h"
+#include "sdk/window/ContentWindowI.h"
+
+KLineRecentCycle& KLineRecentlyUsedCycle()
+{
+    static KLineRecentCycle recent;
+    return recent;
+}
+
+void KLineConvertRetiredCycle(std::wstring& cycle, std::wstring& interval)
+{
+    if (cycle == L"KLine_10Min" || cycle == L"KLine_20Min") {
+        interval = cycle.substr(6, cycle.find(L'M') - 6);
+        cycle = L"KLine_AnyMin";
+    } else if (cycle == L"KLine_3Hour") {
+        cycle = L"KLine_AnyMin";
+        interval = L"180";
+    } else if (cycle == L"KLine_15Second") {
+        cycle = L"KLine_AnySecond";
+        interval = L"15";
+    }
+}
+
+namespace {
+
+Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineStatePersistent(CKLineWindowSingleGraph& window)
+{
+    if (!window.m_persistentData && window.m_contentWindow)
+        window.m_persistentData = window.m_contentWindow->GetPersistentDataUnit(0);
+    return window.m_persistentData;
+}
+
+const Json::Value& KLineStateMember(const Json::Value& object, const wchar_t* key)
+{
+    static const Json::Value none;
+    if (!object.isObject()) return none;
+    const Json::Value* found = object.find(key, key + std::wcslen(key));
+    return found ? *found : none;
+}
+
+bool KLineStateIsNumber(const Json::Value& value) { return value.isIntegral() || value.isDouble(); }
+
+// The entries of one graph's element: an array or object of entries, anything else none.
+template <typename Visit> void KLineStateEachEntry(const Json::Value& element, Visit visit)
+{
+    if (!element.isArray() && !element.isObject()) return;
+    for (const Json::Value& entry : element) visit(entry);
+}
+
+}  // namespace
+
+int CKLineWindowSingleGraph::Initialize()
+{
+    if (m_initialised) return 1;
+    m_initialised = true;
+    ApplyDefaults();
+    CUIPropertyMgr* properties = GetUIPropertyMgr();
+    if (const auto unit = KLineStatePersistent(*this)) {
+        Json::Value* data = unit->Lock();
+        if (data) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            const Json::Value& graphs = KLineStateMember(*data, L"GraphIndexs");
+            if (graphs.isArray()) {
+                int position = 0;
+                for (const Json::Value& element : graphs) {
+                    const auto found = m_graphIndexMap.find(position++);
+                    if (found == m_graphIndexMap.end()) continue;
+                    std::vector<IndexNamePair> names;
+                    KLineStateEachEntry(element, [&names](const Json::Value& entry) {
+                        names.push_back({ JsonGetWString(entry, L"IndexName", std::wstring()),
+                                          JsonGetWString(entry, L"IndexInstId", std::wstring()) });
+                    });
+                    found->second = std::move(names);
+                }
+            }
+            if (JsonGetBool(*data, L"System", true)) {
+                const std::wstring setting = properties->settings.defaultCycle;
+                if (setting == L"最近使用周期") {
+                    m_cycle = KLineRecentlyUsedCycle().cycle;
+                    m_cycleParam = KLineRecentlyUsedCycle().interval;
+                } else {
+                    m_cycle = setting;
+                }
+            } else {
+                m_cycle = JsonGetWString(*data, L"CurrentCycle", std::wstring(L"KLine_Day"));
+            }
+            KLineConvertRetiredCycle(m_cycle, m_cycleParam);
+            (*data)[L"CurrentCycle"] = m_cycle;
+        }
+        unit->Unlock();
+    }
+    CreateGdiResources();
+    if (const auto unit = KLineStatePersistent(*this)) {
+        const Json::Value data = unit->GetData();
+        if (JsonGetWString(data, L"QListButton", std::wstring()) == L"HIDE") m_showQuoteList = false;
+        if (JsonGetWString(data, L"ItemInfoButton", std::wstring()) == L"HIDE") m_itemInfoButtonHidden = true;
+        const Json::Value& user = KLineStateMember(data, L"UserData");
+        if (user.isObject()) {
+            m_reverseCoord = JsonGetBool(user, L"ReverseCoord", false);
+            m_reverseSub = JsonGetBool(user, L"ReverseSubCoord", false);
+            const Json::Value& kline = KLineStateMember(user, L"KLine");
+            const Json::Value& count = KLineStateMember(kline, L"ViewCount");
+            // Hand-edited data: a count that is no number is ignored, one outside what the
+            // window draws is held to 1..12.
+            if (KLineStateIsNumber(count)) {
+                const double value = count.asDouble();
+                m_viewCount = std::isfinite(value) ? static_cast<int>(std::clamp(value, 1.0, 12.0)) : m_viewCount;
+                const Json::Value& scale = KLineStateMember(kline, L"Scale");
+                m_viewScales.clear();
+                if (scale.isArray() && static_cast<int>(scale.size()) == m_viewCount) {
+                    bool usable = true;
+                    for (const Json::Value& ratio : scale) {
+                        const double r = KLineStateIsNumber(ratio) ? ratio.asDouble() : NAN;
+                        if (!std::isfinite(r) || r < 0 || r > 1) usable = false;
+                        m_viewScales.push_back(static_cast<float>(r));
+                    }
+                    // One unusable ratio would leave a pane without a height: the table applies.
+                    if (!usable) m_viewScales.clear();
+                }
+            }
+        }
+    }
+    if (!m_subscriber) {
+        const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
+        subscriber->SetTargetElement(this);
+        subscriber->SetBusy(false);
+        // The window's pointer shares the subscriber's own count.
+        m_subscriber = std::shared_ptr<KLineSubscriberI>(subscriber.get(),
+                                                         [held = subscriber](KLineSubscriberI*) mutable { held = {}; });
+        subscriber->Subscribe();
+    }
+    SetTimer(KLineCountdownTimer, 250);
+    // Series counted during a paint are flushed by this timer.
+    if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
+    ApplyBarWidth(false);
+    return 1;
+}
+
+int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM)
+{
+    if (!m_contentWindow) return 0;
+    if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
+        behaviour->CountEvent(200);
+    int assigned = 0;
+    if (const auto transient = m_contentWindow->GetTransientDataUnit(0)) {
+        if (const Json::Value* data = transient->Lock()) assigned = JsonGetInt(*data, L"Assigned", 0);
+        transient->Unlock();
+    }
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return 0;
+    Veko::STKPTR stock(-1, L"");
+    stock.MarketID = -1;
+    if (Json::Value* data = unit->Lock()) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        const Json::Value& subStocks = KLineStateMember(*data, L"SubStks");
+        if (!subStocks.isNull()) {
+            ApplySubStks(subStocks);
+            m_relativeCoord = JsonGetInt(*data, L"RelativeCord", 1);
+        }
+        m_itemInfoVisible = JsonGetBool(*data, L"ItemInfoVisible", true);
+        if (!m_multiMember) {
+            if (assigned != 0) {
+                m_cycle = JsonGetWString(*data, L"CurrentCycle", m_cycle);
+            } else {
+                const std::wstring setting = GetUIPropertyMgr()->settings.defaultCycle;
+                if (setting.empty() || setting == L"最近使用周期" || !JsonGetBool(*data, L"System", true))
+                    m_cycle = JsonGetWString(*data, L"CurrentCycle", std::wstring(L"KLine_Day"));
+                else
+                    m_cycle = setting;
+            }
+        }
+        m_cycleParam = JsonGetWString(*data, L"Interval", m_cycleParam);
+        m_activeBlock = JsonGetWString(*data, L"ActiveBlock", std::wstring());
+        const Json::Value& active = KLineStateMember(*data, L"ActiveStock");
+        if (active.isString()) stock.FromText(active.asString());
+        const Json::Value& graphs = KLineStateMember(*data, L"GraphIndexs");
+        if (graphs.isArray() && !graphs.empty()) {
+            std::size_t i = 0;
+            for (const Json::Value& element : graphs) {
+                if (i >= m_panes.size()) break;
+                auto& entries = m_panes[i++].entries;
+                entries.clear();
+                KLineStateEachEntry(element, [&entries](const Json::Value& item) {
+                    GraphIndexEntry entry;
+                    entry.kind = JsonGetInt(item, L"IndexType", 0);
+                    entry.name = JsonGetWString(item, L"IndexName", std::wstring());
+                    entries.push_back(entry);
+                });
+            }
+        }
+    }
+    unit->Unlock();
+    if (const auto transient = m_contentWindow->GetTransientDataUnit(0))
+        m_unitConversion = JsonGetBool(transient->GetData(), L"UnitConversion", false);
+    if (stock.MarketID >= 0 && m_wndType == 0) SetStock(stock);
+    if (!m_multiMember) {
+        if (Json::Value* data = unit->Lock()) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            (*data)[L"CurrentCycle"] = m_cycle;
+            (*data)[L"Interval"] = m_cycleParam;
+        }
+        unit->Unlock();
+        KLineRecentlyUsedCycle() = { m_cycle, m_cycleParam };
+    }
+    m_savedParam = unit->GetData();
+    m_showCountdown = IsCountdownShown();
+    return 0;
+}
+
+void CKLineWindowSingleGraph::ApplySubStks(const Json::Value& value)
+{
+    m_overlayStocks.clear();
+    if (!value.isArray() && !value.isObject()) return;
+    for (const Json::Value& text : value) {
+        // Hand-edited elements that are no instrument text are skipped.
+        if (!text.isString()) continue;
+        Veko::STKPTR stock;
+        stock.FromText(text.asString());
+        m_overlayStocks.push_back(stock);
+    }
+}
+
+bool CKLineWindowSingleGraph::IsCountdownShown()
+{
+    return GetUIPropertyMgr()->settings.minuteCountdown && IsIntradayCycle(m_cycle);
+}
+
+bool CKLineWindowSingleGraph::LoadBarWidth()
+{
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return false;
+    const Json::Value user = KLineStateMember(unit->GetData(), L"UserData");
+    const Json::Value& width = KLineStateMember(user, L"BarWidth");
+    const Json::Value& gap = KLineStateMember(user, L"BarInterval");
+    if (!KLineStateIsNumber(width) || !KLineStateIsNumber(gap)) return false;
+    // A stored width that is no width, or a negative gap, would leave no bars to draw.
+    const double w = width.asDouble();
+    const double g = gap.asDouble();
+    if (!std::isfinite(w) || !(w > 0) || !std::isfinite(g) || g < 0) return false;
+    m_view.m_barWidth = w;
+    m_view.m_barGap = g;
+    return true;
+}
+
+void CKLineWindowSingleGraph::SaveBarWidth()
+{
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return;
+    if (Json::Value* data = unit->Lock()) {
+        if (data->isObject() && (*data)[L"UserData"].isObject()) {
+            (*data)[L"UserData"][L"BarWidth"] = m_view.m_barWidth;
+            (*data)[L"UserData"][L"BarInterval"] = m_view.m_barGap;
+        }
+    }
+    unit->Unlock();
+}
+
+void CKLineWindowSingleGraph::ApplyBarWidth(bool forced)
+{
+    if (!IsVisible()) return;
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    if ((settings.adjustUserPages && forced) || !LoadBarWidth()) {
+        m_view.m_barWidth = settings.barWidth > 0 ? settings.barWidth : 17;
+        const double gap = m_view.m_barWidth * settings.barGapRatio;
+        m_view.m_barGap = gap > 0 ? gap : 0;
+        SaveBarWidth();
+    }
+    const double pitch = m_view.m_barWidth + m_view.m_barGap;
+    m_view.m_barSlots = static_cast<int>(m_view.GetBarAreaWidth() / pitch);
+    m_view.UpdateRightMargin();
+    m_view.m_shownBarCount = m_view.m_barSlots - m_view.m_rightMarginBars;
+    if (forced || m_view.m_totalBars - m_view.m_firstBar < m_view.m_shownBarCount) {
+        const int first = m_view.m_totalBars - m_view.m_shownBarCount;
+        m_view.m_firstBar = first > 0 ? first : 0;
+    }
+    m_view.ApplyVisibleRange();
+}
+
+Json::Value CKLineWindowSingleGraph::BuildSubStks()
+{
+    if (m_overlayStocks.empty()) return Json::Value();
+    Json::Value stocks(Json::arrayValue);
+    for (const Veko::STKPTR& stock : m_overlayStocks) stocks.append(stock.ToText());
+    return stocks;
+}
+
+void CKLineWindowSingleGraph::WriteIndexLists(const std::wstring& mainList, const std::wstring& subList)
+{
+    if (!m_contentWindow) return;
+    const auto unit = m_contentWindow->GetTransientDataUnit(0);
+    if (!unit) return;
+    if (Json::Value* data = unit->Lock()) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        if (!(*data)[L"KLine"].isObject()) (*data)[L"KLine"] = Json::Value(Json::objectValue);
+        (*data)[L"KLine"][L"MainGraphIndex"] = mainList;
+        (*data)[L"KLine"][L"SubGraphIndex"] = subList;
+    }
+    unit->Unlock();
+}
+
+void CKLineWindowSingleGraph::WriteKLineUserData(Json::Value& kline)
+{
+    if (!kline.isObject()) kline = Json::Value(Json::objectValue);
+    Json::Value subIndex(Json::arrayValue);
+    Json::Value mainIndex(Json::arrayValue);
+    std::map<std::wstring, std::wstring> overlays;
+    for (std::size_t i = 1; i < m_panes.size(); ++i) {
+        const auto& entries = m_panes[i].entries;
+        if (entries.empty()) continue;
+        if (!entries[0].name.empty()) subIndex.append(entries[0].name);
+        for (std::size_t j = 1; j < entries.size(); ++j) {
+            std::wstring& value = overlays[platform::FormatW(L"%u", static_cast<unsigned>(i))];
+            if (!value.empty()) value += L",";
+            value += entries[j].name;
+        }
+    }
+    if (!m_panes.empty())
+        for (const GraphIndexEntry& entry : m_panes[0].entries)
+            if (!entry.name.empty()) mainIndex.append(entry.name);
+    Json::Value scale;
+    for (int i = 0; i < m_viewCount && i < static_cast<int>(m_panes.size()); ++i) scale.append(m_panes[i].ratio);
+    Json::Value overSub;
+    for (const auto& [key, value] : overlays) overSub[key] = value;
+    if (!subIndex.empty()) kline[L"SubIndex"] = subIndex;
+    if (!mainIndex.empty()) kline[L"MainIndex"] = mainIndex;
+    kline[L"Scale"] = scale;
+    kline[L"OverSubIndex"] = overSub;
+}
+
+int CKLineWindowSingleGraph::SaveParam(WPARAM, LPARAM)
+{
+    bool hasUserData = false;
+    if (const auto unit = KLineStatePersistent(*this)) {
+        if (Json::Value* data = unit->Lock()) {
+            if (!data->isObject()) *data = Json::Value(Json::objectValue);
+            (*data)[L"CurrentCycle"] = m_cycle;
+            (*data)[L"Interval"] = m_cycleParam;
+            (*data)[L"QuoteLevel"] = m_quoteLevel;
+            const Json::Value stocks = BuildSubStks();
+            if (!stocks.isNull()) {
+                (*data)[L"SubStks"] = stocks;
+                (*data)[L"RelativeCord"] = m_relativeCoord;
+            } else {
+                data->removeMember(L"SubStks");
+                data->removeMember(L"RelativeCord");
+            }
+            KLineRecentlyUsedCycle() = { m_cycle, m_cycleParam };
+            Json::Value& user = (*data)[L"UserData"];
+            if (user.isObject()) {
+                hasUserData = true;
+                user[L"ReverseCoord"] = m_reverseCoord.load();
+                user[L"ReverseSubCoord"] = m_reverseSub;
+                if (!user[L"KLine"].isObject()) user[L"KLine"] = Json::Value(Json::objectValue);
+                user[L"KLine"][L"ViewCount"] = m_viewCount;
+                WriteKLineUserData(user[L"KLine"]);
+            } else if (user.isNull()) {
+                data->removeMember(L"UserData");
+            }
+        }
+        unit->Unlock();
+    }
+    if (hasUserData) return 0;
+    const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
+    if (!options) return 0;
+    Json::Value tree = options->GetOptions();
+    if (!tree.isObject()) tree = Json::Value(Json::objectValue);
+    Json::Value config = tree[L"行情配置"];
+    if (!config.isObject()) config = Json::Value(Json::objectValue);
+    config[L"内容窗口.K线.视图个数"] = m_viewCount;
+    std::wstring ratios = m_panes.empty() ? std::wstring() : platform::FormatW(L"%.2f,", m_panes[0].ratio);
+    std::vector<std::wstring> oldSubs;
+    SplitQuoted(JsonGetWString(config, L"内容窗口.K线.默认副图指标", std::wstring()), L",", oldSubs);
+    std::wstring subList;
+    std::wstring mainList;
+    std::map<std::wstring, std::wstring> overlays;
+    const auto appendTo = [](std::wstring& list, const std::wstring& name) {
+        if (!list.empty()) list += L",";
+        list += name;
+    };
+    for (std::size_t i = 1; i < m_panes.size(); ++i) {
+        const auto& entries = m_panes[i].entries;
+        if (entries.empty()) continue;
+        if (entries[0].name.empty()) {
+            if (i - 1 < oldSubs.size()) appendTo(subList, oldSubs[i - 1]);
+            continue;
+        }
+        appendTo(subList, entries[0].name);
+        for (std::size_t j = 1; j < entries.size(); ++j)
+            appendTo(overlays[platform::FormatW(L"%u", static_cast<unsigned>(i))], entries[j].name);
+        ratios += platform::FormatW(L"%.2f,", m_panes[i].ratio);
+    }
+    if (!m_panes.empty())
+        for (const GraphIndexEntry& entry : m_panes[0].entries)
+            appendTo(IsOverlayEntry(entry) ? overlays[L"0"] : mainList, entry.name);
+    config[L"内容窗口.K线.视图比例"] = ratios;
+    Json::Value overSub(Json::objectValue);
+    for (const auto& [key, value] : overlays) overSub[key] = value;
+    config[L"内容窗口.K线.副图叠加指标"] = overSub;
+    m_overSubIndex = overlays;
+    tree[L"行情配置"] = config;
+    options->SetOptions(tree);
+    GetUIPropertyMgr()->ReloadIndicatorLists(config);
+    WriteIndexLists(mainList, subList);
+    return 0;
+}
+
+void CKLineWindowSingleGraph::PublishViewState()
+{
+    if (!m_contentWindow) return;
+    const auto unit = m_contentWindow->GetTransientDataUnit(0);
+    if (!unit) return;
+    Json::Value* data = unit->Lock();
+    if (!data) {
+        unit->Unlock();
+        return;
+    }
+    if (!data->isObject()) *data = Json::Value(Json::objectValue);
+    (*data)[L"Cycle"] = m_cycle;
+    (*data)[L"FirstK"] = m_view.m_firstBar;
+    (*data)[L"VisibleKNo"] = m_view.m_shownBarCount;
+    const KLineBarAnchor* cursorBar = m_view.GetCursorBar();
+    (*data)[L"CurrentKIndex"] = cursorBar ? cursorBar->index : 0;
+    double minValue = 0;
+    double maxValue = 0;
+    const RECT rect = m_graphs.empty() ? RECT {} : m_graphs[0]->GetRect();
+    const int h = rect.bottom - rect.top;
+    // A main graph without height has no price per pixel: it publishes as no graph does.
+    if (!m_graphs.empty() && h > 0) {
+        m_graphs[0]->GetValueRange(minValue, maxValue);
+        POINT cursor {};
+        GetCursorPos(&cursor);
+        if (m_host && m_host->hwnd) ScreenToClient(m_host->hwnd, &cursor);
+        cursor.x -= m_rcClient.left;
+        cursor.y -= m_rcClient.top;
+        const double low = minValue - (maxValue - minValue) * 2 / h;
+        const double high = maxValue + (maxValue - low) * 2 / h;
+        const double d = rect.bottom - cursor.y + 2;
+        const double step = (high - low) / (h + 4);
+        (*data)[L"CursorValue"] = m_reverseCoord ? high - d * step : low + d * step;
+        (*data)[L"ReverseCoord"] = m_reverseCoord.load();
+        (*data)[L"MaxPrice"] = high;
+        (*data)[L"MinPrice"] = low;
+        (*data)[L"Top"] = static_cast<int>(rect.top);
+        (*data)[L"Bottom"] = static_cast<int>(rect.bottom);
+    } else {
+        (*data)[L"MaxPrice"] = std::numeric_limits<double>::lowest();
+        (*data)[L"MinPrice"] = std::numeric_limits<double>::max();
+        (*data)[L"Top"] = 0;
+        (*data)[L"Bottom"] = 0;
+    }
+    unit->Unlock();
+}
