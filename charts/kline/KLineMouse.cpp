@@ -84,11 +84,12 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
     }
 
     if (!KLineMouseTradeLineSelected(m_tradeLines) && m_crossCursor.m_shown) {
-        if (HasSelectedIndex()) {
+        // A press with the crosshair shown first drops a selected line.
+        if (m_selection.IsSet()) {
             m_selection = ChartSelection();
             Repaint();
+            return 0;
         }
-        return 0;
     }
 
     // The sub-graph count buttons; the press goes on after either.
