@@ -67,8 +67,9 @@ protected:
     }
     void TearDown() override
     {
-        hl::MouseUp(0, 0);
-        hl::MouseUp(0, 0, 1);
+        const POINT s = Screen({ 390, 5 });
+        hl::MouseUp(s.x, s.y);
+        hl::MouseUp(s.x, s.y, 1);
         hl::PumpUntilIdle();
         RoutedWindow() = nullptr;
         ClipCursor(nullptr);
@@ -290,6 +291,25 @@ TEST_F(KLineInputTest, ManyKeysAndZoomsPastTheLimitsStayInside)
     Release({ 260, 60 });
     window->OnLButtonDblClk(0, { 200, 60 });
     SUCCEED();
+}
+
+TEST_F(KLineInputTest, DragModeLetsTheLeftButtonDragTheMainGraph)
+{
+    properties->settings.leftDrag = false;
+    window->ToggleDragMode();
+    ASSERT_TRUE(KLineWindowMouseDragMode());
+    Press({ 200, 60 });
+    EXPECT_EQ(window->m_cursorKind, 8);
+    MoveTo({ 210, 60 });
+    EXPECT_EQ(window->m_view.m_firstBar, 398);
+    Release({ 210, 60 });
+    window->ToggleDragMode();
+    EXPECT_FALSE(KLineWindowMouseDragMode());
+    // Off again, the left button marks and moves nothing.
+    Press({ 200, 60 });
+    MoveTo({ 230, 60 });
+    EXPECT_EQ(window->m_view.m_firstBar, 398);
+    Release({ 230, 60 });
 }
 
 }  // namespace kline_input_test
