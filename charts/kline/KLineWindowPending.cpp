@@ -1,23 +1,8 @@
-// The K-line window's operations whose behaviour comes with the window's later parts (mouse
-// and keyboard handling, data loading, cycles, indicators, cursor data, overlays, coordinate
+// The K-line window's operations whose behaviour comes with the window's later parts (data
+// loading, cycles, indicators, cursor data, overlays, coordinate
 // systems, strategies, interval statistics, state saving and menus). Until then each keeps
 // the element base's answer or does nothing, so the table is whole and callers link.
 #include "charts/kline/KLineWindowSingleGraph.h"
-
-// Mouse and keyboard handling.
-int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point) { return CBaseUI::OnLButtonDown(flags, point); }
-int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point) { return CBaseUI::OnLButtonUp(flags, point); }
-int CKLineWindowSingleGraph::OnRButtonDown(UINT flags, POINT point) { return CBaseUI::OnRButtonDown(flags, point); }
-int CKLineWindowSingleGraph::OnRButtonUp(UINT flags, POINT point) { return CBaseUI::OnRButtonUp(flags, point); }
-int CKLineWindowSingleGraph::OnLButtonDblClk(UINT flags, POINT point) { return CBaseUI::OnLButtonDblClk(flags, point); }
-int CKLineWindowSingleGraph::OnKeyDown(UINT key, UINT repeat, UINT flags) { return CBaseUI::OnKeyDown(key, repeat, flags); }
-int CKLineWindowSingleGraph::OnKeyUp(UINT key, UINT repeat, UINT flags) { return CBaseUI::OnKeyUp(key, repeat, flags); }
-int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
-{
-    m_mousePoint = point;
-    return CBaseUI::OnMouseMove(flags, point);
-}
-void CKLineWindowSingleGraph::OnMouseLeave() { CBaseUI::OnMouseLeave(); }
 
 // State saving and restoring.
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }

@@ -76,6 +76,8 @@ inline void SetOverlayEntry(GraphIndexEntry& entry, bool overlay) { entry.rangeF
 
 // The mouse drag mode all K-line windows share (inverted by element message 10033).
 bool KLineWindowMouseDragMode();
+// Whether a double click has enlarged a sub-graph, for all K-line windows.
+bool& KLineSubGraphMaximised();
 
 // The element timers.
 inline constexpr UINT KLineCountdownTimer = 2222;
@@ -280,6 +282,15 @@ public:
     void OnValueAxisDraw(RECT* labelRect);
     void MeasureTitleHeight();
     void SetGraphCount(int count);
+
+    // Input: the sub-graph count buttons beside the time axis, the cursor held inside a local
+    // rectangle, the press's activation notice and the double-click action.
+    void ComputeViewButtons();
+    void ConfineCursorToLocal(const RECT& local);
+    void NotifyActivation();
+    void RunDoubleClickAction(POINT point);
+    // Moves the crosshair one bar with Left (forward false) or Right.
+    void StepCrosshairByKey(bool forward);
 
     // The cursor price and the trade lines.
     bool PriceAtPoint(POINT point, double& value);
