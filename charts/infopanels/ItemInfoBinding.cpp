@@ -5,6 +5,7 @@
 
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/InstrumentText.h"
+#include "charts/common/MainContractChoice.h"
 #include "controls/CustomTab.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -125,19 +126,13 @@ void CItemInfoGraph::StartMainContractSearch(const std::wstring& block, const st
 {
     const auto quotes = ItemInfoBindingQuotes();
     if (!quotes) return;
-    if (const auto options = Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        const Json::Value chosen = JsonGetValue(options->GetOptions(), L"品种主力", Json::Value());
-        const Json::Value entry = JsonGetValue(chosen, block + L"|" + prefix, Json::Value());
-        const std::wstring text = JsonGetWString(entry, L"stk", std::wstring());
-        if (JsonGetWString(entry, L"Date", std::wstring()) == ItemInfoToday() && !text.empty()) {
-            STKPTR remembered;
-            remembered = InstrumentFromText(text);
-            const auto found = quotes->FindBlock(block);
-            if (found && found->Contains(remembered)) {
-                ItemInfoWriteActiveStock(PersistentUnit(), remembered.ToText());
-                FollowActiveStock(false);
-                return;
-            }
+    if (const std::wstring text = TodaysMainContractText(block, prefix); !text.empty()) {
+        const STKPTR remembered = InstrumentFromText(text);
+        const auto found = quotes->FindBlock(block);
+        if (found && found->Contains(remembered)) {
+            ItemInfoWriteActiveStock(PersistentUnit(), remembered.ToText());
+            FollowActiveStock(false);
+            return;
         }
     }
     if (!mainContractDone && !mainContractTimer) {
@@ -188,17 +183,7 @@ void CItemInfoGraph::OnMainContractReply(std::wstring* text)
     const UnitHandle unit = PersistentUnit();
     if (!unit) return;
     ItemInfoWriteActiveStock(unit, best.ToText());
-    if (const auto options = Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        Json::Value all = options->GetOptions();
-        if (!all.isObject()) all = Json::Value(Json::objectValue);
-        Json::Value& chosen = all[L"品种主力"];
-        if (!chosen.isObject()) chosen = Json::Value(Json::objectValue);
-        Json::Value entry(Json::objectValue);
-        entry[L"stk"] = best.ToText();
-        entry[L"Date"] = ItemInfoToday();
-        chosen[mainContractBlock + L"|" + mainContractPrefix] = entry;
-        options->SetOptions(all);
-    }
+    RememberMainContract(mainContractBlock, mainContractPrefix, best);
     FollowActiveStock(false);
 }
 

@@ -33,14 +33,6 @@ const std::uint32_t CItemInfoGraph::RelayedNotices[8] = { 10000804, 10000704, 10
 const wchar_t* const CItemInfoGraph::ReferenceIndexCodes[9] = { L"000001", L"000002", L"000003", L"000010", L"000011",
                                                                 L"000012", L"000013", L"000016", L"000300" };
 
-std::wstring ItemInfoToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return platform::FormatW(L"%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
 CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
     : CBaseUI(host, nullptr), windowKind(kind), windowType(std::move(type))
 {

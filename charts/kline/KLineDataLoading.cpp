@@ -12,6 +12,7 @@
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
+#include "charts/common/MainContractChoice.h"
 #include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -94,14 +95,6 @@ void KLineLoadingWriteActiveStock(CKLineWindowSingleGraph& window, const std::ws
 
 }  // namespace
 
-std::wstring KLineLocalToday()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    localtime_r(&now, &local);
-    return platform::FormatW(L"%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
-
 bool SplitKLineMainContractText(const std::wstring& text, std::wstring& block, std::wstring& prefix)
 {
     if (!text.starts_with(L"MAX(") || text.size() < 6 || text.back() != L')') return false;
@@ -116,19 +109,14 @@ void RequestKLineMainContract(CKLineWindowSingleGraph& window, const std::wstrin
 {
     const auto quotes = KLineLoadingQuotes();
     if (!quotes) return;
-    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        const Json::Value chosen = JsonGetValue(options->GetOptions(), L"品种主力", Json::Value());
-        const Json::Value entry = JsonGetValue(chosen, block + L"|" + prefix, Json::Value());
-        const std::wstring text = JsonGetWString(entry, L"stk", std::wstring());
-        if (JsonGetWString(entry, L"Date", std::wstring()) == KLineLocalToday() && !text.empty()) {
-            Veko::STKPTR remembered;
-            remembered.FromText(text);
-            const auto found = quotes->FindBlock(block);
-            if (remembered.MarketID >= 0 && found && found->Contains(remembered)) {
-                KLineLoadingWriteActiveStock(window, remembered.ToText());
-                window.SetStock(remembered);
-                return;
-            }
+    if (const std::wstring text = TodaysMainContractText(block, prefix); !text.empty()) {
+        Veko::STKPTR remembered;
+        remembered.FromText(text);
+        const auto found = quotes->FindBlock(block);
+        if (remembered.MarketID >= 0 && found && found->Contains(remembered)) {
+            KLineLoadingWriteActiveStock(window, remembered.ToText());
+            window.SetStock(remembered);
+            return;
         }
     }
     if (!window.m_mainContractFound && window.m_mainContractTimer == 0) {
@@ -172,19 +160,11 @@ int CKLineWindowSingleGraph::OnMainContractAnswer(WPARAM wParam, LPARAM)
             best = candidate;
         }
     }
-    KLineLoadingWriteActiveStock(*this, best.ToText());
+    // Without a positive sum (quotes not loaded yet) nothing is written: the page keeps the
+    // instrument it stored.
     if (best.MarketID < 0) return 0;
-    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        Json::Value all = options->GetOptions();
-        if (!all.isObject()) all = Json::Value(Json::objectValue);
-        Json::Value& chosen = all[L"品种主力"];
-        if (!chosen.isObject()) chosen = Json::Value(Json::objectValue);
-        Json::Value entry(Json::objectValue);
-        entry[L"stk"] = best.ToText();
-        entry[L"Date"] = KLineLocalToday();
-        chosen[m_mainContractBlock + L"|" + m_mainContractPrefix] = entry;
-        options->SetOptions(all);
-    }
+    KLineLoadingWriteActiveStock(*this, best.ToText());
+    RememberMainContract(m_mainContractBlock, m_mainContractPrefix, best);
     SetStock(best);
     return 1;
 }

@@ -2,6 +2,7 @@
 // "ActiveStock", the main-contract search and its reply, and the re-application messages.
 #include <gtest/gtest.h>
 
+#include "charts/common/MainContractChoice.h"
 #include "InfoPanelKit.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -142,7 +143,7 @@ TEST_F(ItemInfoBinding, MainContractSearchTakesTheLargestVolumePlusOpenInterest)
     EXPECT_EQ(panel->stock.ToText(), L"(2000,rb2705)");
     const Json::Value entry = Chosen()[L"MARKET_2000|rb"];
     EXPECT_EQ(entry[L"stk"].asString(), L"(2000,rb2705)");
-    EXPECT_EQ(entry[L"Date"].asString(), ItemInfoToday());
+    EXPECT_EQ(entry[L"Date"].asString(), MainContractToday());
     EXPECT_EQ(entry[L"Date"].asString().size(), 8u);
 }
 
@@ -172,7 +173,7 @@ TEST_F(ItemInfoBinding, NoPositiveSumWritesNothingButEndsTheSearch)
 
 TEST_F(ItemInfoBinding, TodaysRememberedChoiceIsTakenWhileItIsInTheBlock)
 {
-    Remember(L"MARKET_2000|rb", Entry(L"(2000,rb2710)", ItemInfoToday()));
+    Remember(L"MARKET_2000|rb", Entry(L"(2000,rb2710)", MainContractToday()));
     panel->StartMainContractSearch(L"MARKET_2000", L"rb");
     EXPECT_TRUE(stage.subscriptions->fieldRequests.empty());
     EXPECT_EQ(owned.ActiveStock(), L"(2000,rb2710)");
@@ -187,8 +188,8 @@ TEST_F(ItemInfoBinding, StaleOrBrokenRememberedChoicesSearchAgain)
     };
     const Case cases[] = {
         { "an earlier day", Entry(L"(2000,rb2710)", L"20200102") },
-        { "left the block", Entry(L"(2000,rb2612)", ItemInfoToday()) },
-        { "no stk", Entry(nullptr, ItemInfoToday()) },
+        { "left the block", Entry(L"(2000,rb2612)", MainContractToday()) },
+        { "no stk", Entry(nullptr, MainContractToday()) },
         { "no Date", Entry(L"(2000,rb2710)", L"") },
         { "not an object", Json::Value(L"(2000,rb2710)") },
     };

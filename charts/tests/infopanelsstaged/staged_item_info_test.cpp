@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "charts/common/MainContractChoice.h"
 #include "StagedItemInfoStage.h"
 
 namespace staged_item_info_test {
@@ -92,7 +93,7 @@ TEST_F(StagedItemInfo, TheMainContractSearchTakesTheModelsLeader)
     ASSERT_TRUE(options);
     const Json::Value entry = options->GetOptions()[L"品种主力"][L"MARKET_2000|rb"];
     EXPECT_EQ(entry[L"stk"].asString(), L"(2000,rb2705)");
-    EXPECT_EQ(entry[L"Date"].asString(), ItemInfoToday());
+    EXPECT_EQ(entry[L"Date"].asString(), MainContractToday());
 }
 
 }  // namespace staged_item_info_test

@@ -2,6 +2,7 @@
 // query with its answer, the remembered choice written back, and texts that name no variety.
 #include <gtest/gtest.h>
 
+#include "charts/common/MainContractChoice.h"
 #include "InfoPanelKit.h"
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineDataLoading.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(KLineMainContract, TodaysRememberedChoiceSwitchesAtOnce)
 {
-    Remember(L"(2000,rb2710)", KLineLocalToday());
+    Remember(L"(2000,rb2710)", MainContractToday());
     TabChange(L"MAX(SYSBLK_SHFE_ALL,rb)");
     EXPECT_EQ(window->m_chart->m_dataKey.Stock, rb10);
     EXPECT_EQ(ActiveStock(), L"(2000,rb2710)");
@@ -83,8 +84,21 @@ TEST_F(KLineMainContract, AnOlderChoiceIsAskedForAndTheLargestVolumeAndAmountWin
     EXPECT_EQ(window->m_chart->m_mainContractTimer, 0);
     const Json::Value entry = stage.options->tree[L"品种主力"][L"SYSBLK_SHFE_ALL|rb"];
     EXPECT_EQ(entry[L"stk"].asString(), L"(2000,rb2705)");
-    EXPECT_EQ(entry[L"Date"].asString(), KLineLocalToday());
-    EXPECT_EQ(KLineLocalToday().size(), 8u);
+    EXPECT_EQ(entry[L"Date"].asString(), MainContractToday());
+    EXPECT_EQ(MainContractToday().size(), 8u);
+}
+
+TEST_F(KLineMainContract, WithoutAPositiveSumThePagesInstrumentStays)
+{
+    Json::Value data(Json::objectValue);
+    data[L"ActiveStock"] = L"(2000,rb2701)";
+    stage.Unit(persistent)->SetData(data);
+    // No contract of the variety has traded yet.
+    TabChange(L"MAX(SYSBLK_SHFE_ALL,rb)");
+    stage.subscriptions->PushText(L"answer1", Json::Value());
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(ActiveStock(), L"(2000,rb2701)");
+    EXPECT_FALSE(stage.options->tree[L"品种主力"].isMember(L"SYSBLK_SHFE_ALL|rb")) << "nothing remembered";
 }
 
 TEST_F(KLineMainContract, TextsThatNameNoVarietyDoNothing)
@@ -96,7 +110,7 @@ TEST_F(KLineMainContract, TextsThatNameNoVarietyDoNothing)
         EXPECT_EQ(window->m_chart->m_mainContractTimer, 0);
     }
     // A remembered choice outside the block is asked for again.
-    Remember(L"(2000,rb2799)", KLineLocalToday());
+    Remember(L"(2000,rb2799)", MainContractToday());
     TabChange(L"MAX(SYSBLK_SHFE_ALL,rb)");
     EXPECT_EQ(stage.subscriptions->fieldRequests.size(), 1u);
     EXPECT_LT(window->m_chart->m_dataKey.Stock.MarketID, 0);

@@ -324,5 +324,3 @@ void DrawInfoCell(HDC dc, const InfoCellColumn* columns, const RECT* rows, int i
 // draw at another scale forget it here.
 void ResetLevelMarginForTesting();
 
-// The local day as eight digits, the form "品种主力" keeps.
-std::wstring ItemInfoToday();

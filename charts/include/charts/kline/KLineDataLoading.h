@@ -21,5 +21,3 @@ void LoadKLineWindowSeries(CKLineWindowSingleGraph& window, Veko::DataKey key);
 void RequestKLineMainContract(CKLineWindowSingleGraph& window, const std::wstring& block, const std::wstring& prefix);
 // "MAX(block,prefix)" split; false without the comma or the parentheses.
 bool SplitKLineMainContractText(const std::wstring& text, std::wstring& block, std::wstring& prefix);
-// Today's local date as eight digits.
-std::wstring KLineLocalToday();
