@@ -121,7 +121,7 @@ public:
     Handle<StopAccount> account { new StopAccount };
 };
 
-struct StopSpec {
+struct StopCase {
     double profit { 0 };
     double loss { 0 };
     int volume { 1 };
@@ -134,24 +134,24 @@ struct StopSpec {
     std::optional<double> currentLoss {};
 };
 
-Json::Value Stop(const StopSpec& spec)
+Json::Value Stop(const StopCase& stopCase)
 {
     Json::Value stop(Json::objectValue);
-    stop[L"Status"][L"IsTriggered"] = spec.triggered;
-    stop[L"Status"][L"IsValid"] = spec.valid;
-    if (spec.currentLoss) stop[L"Status"][L"CurrStopLossPrice"] = *spec.currentLoss;
+    stop[L"Status"][L"IsTriggered"] = stopCase.triggered;
+    stop[L"Status"][L"IsValid"] = stopCase.valid;
+    if (stopCase.currentLoss) stop[L"Status"][L"CurrStopLossPrice"] = *stopCase.currentLoss;
     Json::Value& order = stop[L"OrderAction"][L"SmartOrder"][L"Order"];
-    order[L"EAccountId"] = spec.accountId;
+    order[L"EAccountId"] = stopCase.accountId;
     order[L"Contract"][L"ExchangeCode"] = L"SHFE";
-    order[L"Contract"][L"ContractCode"] = spec.contract;
-    order[L"Direction"] = spec.direction;
+    order[L"Contract"][L"ContractCode"] = stopCase.contract;
+    order[L"Direction"] = stopCase.direction;
     Json::Value condition(Json::objectValue);
-    condition[L"PositionStop"][L"StopLossPrice"] = spec.loss;
-    condition[L"PositionStop"][L"StopProfitPrice"] = spec.profit;
+    condition[L"PositionStop"][L"StopLossPrice"] = stopCase.loss;
+    condition[L"PositionStop"][L"StopProfitPrice"] = stopCase.profit;
     stop[L"ConditionList"].append(condition);
     Json::Value attach(Json::objectValue);
-    attach[L"Volume"] = spec.volume;
-    attach[L"PriceDeci"] = spec.decimals;
+    attach[L"Volume"] = stopCase.volume;
+    attach[L"PriceDeci"] = stopCase.decimals;
     stop[L"AttachObject"].append(attach);
     return stop;
 }
@@ -188,10 +188,10 @@ protected:
                  Handle<Veko::Interface::ServiceInterfaceI>(virtuals.get()) };
     }
     // The long position of C100 in the stop map.
-    Json::Value EntryOf(const std::vector<StopSpec>& specs, const wchar_t* direction = L"0")
+    Json::Value EntryOf(const std::vector<StopCase>& stopCases, const wchar_t* direction = L"0")
     {
         virtuals->account->stops = Json::Value(Json::arrayValue);
-        for (const auto& spec : specs) virtuals->account->stops.append(Stop(spec));
+        for (const auto& stopCase : stopCases) virtuals->account->stops.append(Stop(stopCase));
         const auto map = report->BuildStopMap(account);
         Json::Value key(Json::objectValue);
         key[L"54"] = L"SHFE";
@@ -210,12 +210,12 @@ protected:
 
 TEST_F(DCReportPositions, StopConditionsMergeIntoOneEntryPerPosition)
 {
-    StopSpec triggered { .profit = 3400, .volume = 9, .triggered = true };
-    StopSpec invalid { .profit = 3300, .volume = 9, .valid = false };
-    StopSpec otherAccount { .profit = 3200, .volume = 9, .accountId = L"E2" };
+    StopCase triggered { .profit = 3400, .volume = 9, .triggered = true };
+    StopCase invalid { .profit = 3300, .volume = 9, .valid = false };
+    StopCase otherAccount { .profit = 3200, .volume = 9, .accountId = L"E2" };
     const struct {
         const char* name;
-        std::vector<StopSpec> stops;
+        std::vector<StopCase> stops;
         const wchar_t* direction;
         const wchar_t* loss;
         const wchar_t* profit;

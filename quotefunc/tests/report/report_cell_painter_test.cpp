@@ -31,7 +31,7 @@ struct ScreenAt {
     }
 };
 
-struct RowSpec {
+struct PaintRowCase {
     const wchar_t* code;
     const wchar_t* name;
     int mark;
@@ -44,7 +44,7 @@ struct RowSpec {
 
 // Rise, fall and level prices, "主" and "次", limit-up and limit-down, a row without a last
 // price whose limits are both 0, and a long name with a turnover too wide for its column.
-const RowSpec PaintRows[] = {
+const PaintRowCase PaintRows[] = {
     { L"A01", L"甲醇主力", 1, 1050, 1100, 900, 12345, 1e5 },
     { L"A02", L"乙二醇", 2, 950, 1100, 900, 2345, 1e5 },
     { L"A03", L"丙烯", 0, 1000, 1100, 900, 345, 1e5 },
@@ -68,9 +68,9 @@ protected:
         frame.MoveWindow(0, 0, Scaled(840), Scaled(340));
         desktop->MoveWindow(0, 0, Scaled(830), Scaled(330));
         std::vector<Veko::STKPTR> stocks;
-        for (const RowSpec& spec : PaintRows) {
-            AddInstrument(spec);
-            stocks.emplace_back(1, spec.code);
+        for (const PaintRowCase& paintRow : PaintRows) {
+            AddInstrument(paintRow);
+            stocks.emplace_back(1, paintRow.code);
         }
         columns.quotes.service->GetOrCreateBlock(L"PAINT")->SetStocks(stocks);
         report->InstallCellPainter();
@@ -153,29 +153,29 @@ protected:
             std::wcsncpy(desc->lfFaceName, L"WenQuanYi Zen Hei", LF_FACESIZE - 1);
         }
     }
-    static void AddInstrument(const RowSpec& spec)
+    static void AddInstrument(const PaintRowCase& paintRow)
     {
         Veko::BaseItemData item;
         item.MarketID = 1;
-        item.VKCode = spec.code;
-        item.Name = spec.name;
+        item.VKCode = paintRow.code;
+        item.Name = paintRow.name;
         item.PriceRate = 100;
         item.Deci = 2;
         item.VolShowUnit = 1;
-        item.MainContractMark = spec.mark;
+        item.MainContractMark = paintRow.mark;
         Veko::DynItemData quote;
         quote.LastClose = quote.LastClear = 1000;
-        quote.Now = spec.now;
-        quote.RiseLimit = spec.rise;
-        quote.FallLimit = spec.fall;
-        quote.High = spec.now ? spec.now + 10 : 0;
-        quote.Low = spec.now ? spec.now - 10 : 0;
-        quote.Open = spec.now ? 1000 : 0;
-        quote.Levels[0].BidPrice = spec.now ? spec.now - 1 : 0;
-        quote.Levels[0].AskPrice = spec.now ? spec.now + 1 : 0;
-        quote.Levels[0].BidVolume = quote.Levels[0].AskVolume = spec.now ? 10 : 0;
-        quote.Volume = spec.volume;
-        quote.Turnover = spec.turnover;
+        quote.Now = paintRow.now;
+        quote.RiseLimit = paintRow.rise;
+        quote.FallLimit = paintRow.fall;
+        quote.High = paintRow.now ? paintRow.now + 10 : 0;
+        quote.Low = paintRow.now ? paintRow.now - 10 : 0;
+        quote.Open = paintRow.now ? 1000 : 0;
+        quote.Levels[0].BidPrice = paintRow.now ? paintRow.now - 1 : 0;
+        quote.Levels[0].AskPrice = paintRow.now ? paintRow.now + 1 : 0;
+        quote.Levels[0].BidVolume = quote.Levels[0].AskVolume = paintRow.now ? 10 : 0;
+        quote.Volume = paintRow.volume;
+        quote.Turnover = paintRow.turnover;
         std::lock_guard guard(Veko::MarketTable::Instance().TableLock);
         Veko::MarketTable::Instance().FindMarket(1)->AddItem(item, quote);
     }
