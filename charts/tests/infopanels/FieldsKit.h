@@ -8,25 +8,22 @@
 #include <memory>
 #include <string>
 
+#include "../../../login/tests/support/NullOptionsData.h"
 #include "../../../quotecom/tests/support/service_stage.h"
 #include "../../../quotedata/bonds/BondRecord.h"
 #include "../../../quotedata/options/OptionInfo.h"
 #include "SectionsKit.h"
 #include "infopanels/ItemInfoDraw.h"
-#include "sdk/component/OptionsDataSvcI.h"
-#include "sdk/component/ServiceInterface.h"
 
 namespace fieldskit {
 
-class PanelOptionsData : public Veko::Kernel::ServiceInterface, public Veko::Interface::OptionsDataSvcI {
+class PanelOptionsData : public logintest::NullOptionsDataSvc {
 public:
     using STKPTR = Veko::STKPTR;
     using OptionInfo = Veko::OptionInfo;
     using BondRecord = Veko::BondRecord;
     using SYSTEMTIME = ::SYSTEMTIME;
     using VirDate = Veko::Utility::VirDate;
-
-    PanelOptionsData() : ServiceInterface(L"Veko.Platform.Service.OptionsDataSvc", 1) {}
 
     // Per option.
     std::map<STKPTR, OptionInfo> infos;
@@ -107,67 +104,6 @@ public:
         return price / 100;
     }
 
-    void ResetDataCenters() override {}
-    void RecreateDataCenter(std::int32_t) override {}
-    std::vector<std::wstring> GetGroupsOfKind(std::int32_t) override { return {}; }
-    std::vector<std::wstring> GetAllGroups() override { return {}; }
-    std::vector<std::wstring> GetGroupsOfKinds(const std::vector<std::int32_t>&) override { return {}; }
-    std::vector<std::wstring> GetGroupMonths(const std::wstring&) override { return {}; }
-    std::vector<STKPTR> GetSeriesOptionsOf(const std::wstring&, const std::wstring&) override { return {}; }
-    std::vector<STKPTR> GetSeriesOptions(const std::wstring&) override { return {}; }
-    std::vector<STKPTR> GetSubjects() override { return {}; }
-    std::vector<STKPTR> GetOptionsOfSubject(const STKPTR&) override { return {}; }
-    std::shared_ptr<STKPTR> FindSeriesSubjectOf(const std::wstring&, const std::wstring&) override { return {}; }
-    std::shared_ptr<STKPTR> FindSeriesSubject(const std::wstring&) override { return {}; }
-    std::wstring GetSeriesKeyOfOption(const STKPTR&) override { return {}; }
-    void SetOptionData(const STKPTR&, const void*, std::int32_t, std::int32_t) override {}
-    void SetExpiryDates(const STKPTR&, const Veko::Utility::VirDate&) override {}
-    bool IsOption(const STKPTR&) override { return false; }
-    bool IsOptionSubject(const STKPTR&) override { return {}; }
-    std::int32_t GetStrikeValue(const STKPTR&) override { return {}; }
-    bool GetExerciseStartDate(const STKPTR&, Veko::Utility::VirDate&) override { return {}; }
-    bool GetExerciseEndDate(const STKPTR&, Veko::Utility::VirDate&) override { return {}; }
-    bool GetExerciseStyle(const STKPTR&, std::int32_t&) override { return {}; }
-    bool GetPriceDivisor(const STKPTR&, std::int32_t&) override { return {}; }
-    bool GetMoneyness(const STKPTR&, std::int32_t&) override { return {}; }
-    std::int32_t GetSubjectMarket(const STKPTR&) override { return {}; }
-    bool GetMoneynessPercent(const STKPTR&, double&) override { return {}; }
-    bool GetDelta(const STKPTR&, double&) override { return {}; }
-    bool GetEffectiveLeverage(const STKPTR&, double&) override { return {}; }
-    bool GetGamma(const STKPTR&, double&) override { return {}; }
-    bool GetRho(const STKPTR&, double&) override { return {}; }
-    bool GetTheta(const STKPTR&, double&) override { return {}; }
-    bool GetVega(const STKPTR&, double&) override { return {}; }
-    std::wstring GetOptionShortName(const STKPTR&) override { return {}; }
-    std::wstring GetSeriesKey(const STKPTR&) override { return {}; }
-    bool GetSeriesExpiryDate(const std::wstring&, const std::wstring&, Veko::Utility::VirDate&) override { return {}; }
-    bool IsOptionMarket(std::int32_t) override { return {}; }
-    bool IsExerciseDate(const STKPTR&, const Veko::Utility::VirDate&) override { return {}; }
-    double GetOptionRiskFreeRate() override { return {}; }
-    void BuildDeliverableBondBlocks() override {}
-    std::vector<STKPTR> GetBondFuturesList() override { return {}; }
-    std::vector<STKPTR> GetDeliverableBonds(const STKPTR&) override { return {}; }
-    std::vector<STKPTR> GetAllDeliverableBonds() override { return {}; }
-    std::vector<STKPTR> GetBondFutures(const STKPTR&) override { return {}; }
-    std::shared_ptr<STKPTR> FindBondFutures(const std::wstring&, const std::wstring&) override { return {}; }
-    double GetConversionFactor(const STKPTR&, const STKPTR&) override { return {}; }
-    void SetBondRecordBytes(const STKPTR&, const void*, std::int32_t, std::int32_t) override {}
-    bool HasBondRecord(const STKPTR&) override { return {}; }
-    bool HasDeliverableBonds(const STKPTR&) override { return {}; }
-    void CalcBondFields(BondRecord&, const SYSTEMTIME&, bool) override {}
-    bool CalcParDuration(const BondRecord&, double&) override { return {}; }
-    std::int32_t GetPrevCouponDate(const BondRecord&, const Veko::Utility::VirDate&, bool) override { return {}; }
-    std::int32_t GetNextCouponDate(std::int32_t, const BondRecord&, const Veko::Utility::VirDate&, bool) override { return {}; }
-    double CalcNotionalYield(const STKPTR&, double) override { return {}; }
-    double CalcYieldAt(const BondRecord&, double, const Veko::Utility::VirDate&) override { return {}; }
-    double CalcYieldToMaturityOf(const BondRecord&, const BondRecord&, double) override { return {}; }
-    double CalcNotionalYield2(const STKPTR&, double) override { return {}; }
-    double CalcNotionalPrice(double, double, double) override { return {}; }
-    double CalcPriceAtYield(double, double, double, std::int32_t, std::int32_t, std::int32_t) override { return {}; }
-    double CalcNetBasis(const STKPTR&, const STKPTR&, std::int32_t, std::int32_t) override { return {}; }
-    double CalcImpliedRepo(const STKPTR&, const STKPTR&, std::int32_t, std::int32_t) override { return {}; }
-    bool IsBondMarket(std::int32_t) override { return {}; }
-    void BuildOptionStockMap(const std::wstring&, const std::wstring&, std::vector<Veko::OptionTQuoteRow>*) override {}
 };
 
 // A trading day of `tradingMinutes`, `elapsed` of them passed at any time; day counts by the
