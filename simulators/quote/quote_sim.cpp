@@ -368,20 +368,39 @@ void QuoteSim::BookAround(Quote& q, int price, int tick)
 void QuoteSim::PushCodeNow(const std::string& code)
 {
     std::map<int, std::string> batches;
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
-        const std::int64_t now = m_clock->NowMs();
-        for (auto& [id, sub] : m_subscribers)
-            for (auto& [key, entry] : sub.sent)
-                if (key.second == code) {
-                    const Quote q = QuoteOf(entry.first, now);
-                    AppendRecord(batches[id], QuoteRecord(q, &entry.second, key.first, key.second));
-                    entry.second = q;
-                }
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
+    const std::int64_t now = m_clock->NowMs();
+    for (auto& [id, sub] : m_subscribers)
+        for (auto& [key, entry] : sub.sent)
+            if (key.second == code) {
+                const Quote q = QuoteOf(entry.first, now);
+                AppendRecord(batches[id], QuoteRecord(q, &entry.second, key.first, key.second));
+                entry.second = q;
+            }
+    PushInOrder(guard, batches);
+}
+
+void QuoteSim::PushInOrder(std::unique_lock<std::recursive_mutex>& guard, const std::map<int, std::string>& batches)
+{
+    // A delta is made against what the connection was last sent: a batch that overtook an
+    // earlier one would leave the client on the older quote for good.
+    std::vector<std::pair<std::shared_ptr<Connection>, Answer>> out;
+    std::vector<std::shared_ptr<std::mutex>> orders;
+    std::vector<std::unique_lock<std::mutex>> held;
+    for (const auto& [id, batch] : batches) {
+        const auto sub = m_subscribers.find(id);
+        auto c = batch.empty() || sub == m_subscribers.end() ? nullptr : m_push.FindConnection(id);
+        if (!c)
+            continue;
+        orders.push_back(sub->second.order);
+        held.emplace_back(*orders.back());
+        out.emplace_back(std::move(c), Framed(kTypePush, batch));
     }
-    for (const auto& [id, batch] : batches)
-        if (auto c = m_push.FindConnection(id))
-            c->Push(Framed(kTypePush, batch));
+    // A client that reads slowly must not hold up the other connections; nothing after this
+    // may take m_lock while an order lock is held.
+    guard.unlock();
+    for (auto& [c, answer] : out)
+        c->Push(answer);
 }
 
 // ---- name tables ----------------------------------------------------------------------------
@@ -1445,12 +1464,8 @@ std::optional<Answer> QuoteSim::OnPush(Connection& connection, const Frame& fram
         sub.sent[key] = { *c, q };
         AppendRecord(batch, QuoteRecord(q, nullptr, m, code));
     }
-    if (!batch.empty()) {
-        Answer whole = Framed(kTypePush, std::move(batch));
-        // A client that reads slowly must not hold up the other connections.
-        guard.unlock();
-        connection.Push(whole);
-    }
+    if (!batch.empty())
+        PushInOrder(guard, { { connection.Id(), std::move(batch) } });
     return std::nullopt;
 }
 
@@ -1527,8 +1542,8 @@ void QuoteSim::PumpOnce()
 {
     std::string statusBatch;
     std::map<int, std::string> deltas;
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
     {
-        std::lock_guard<std::recursive_mutex> guard(m_lock);
         const std::int64_t now = m_clock->NowMs();
         for (const Market& m : m_model->GetUniverse().markets) {
             const MarketState state = StateOf(m.id, now);
@@ -1572,11 +1587,9 @@ void QuoteSim::PumpOnce()
         for (auto it = m_mainLoggedIn.begin(); it != m_mainLoggedIn.end();)
             it = m_main.FindConnection(*it) ? std::next(it) : m_mainLoggedIn.erase(it);
     }
+    // Statuses go first, as they always have; they change seldom enough to go under the lock.
     PushAll(statusBatch);
-    for (const auto& [id, batch] : deltas)
-        if (!batch.empty())
-            if (auto c = m_push.FindConnection(id))
-                c->Push(Framed(kTypePush, batch));
+    PushInOrder(guard, deltas);
 }
 
 bool QuoteSim::SetPushRate(long long perSecond)
@@ -1644,8 +1657,8 @@ void QuoteSim::PaceLoop()
         const bool newSecond = now - secondStart >= std::chrono::seconds(1);
         std::map<int, std::string> batches;
         std::vector<std::pair<int, long long>> sentCounts;
+        std::unique_lock<std::recursive_mutex> guard(m_lock);
         {
-            std::lock_guard<std::recursive_mutex> guard(m_lock);
             const std::int64_t marketNow = m_clock->NowMs();
             for (auto& [id, sub] : m_subscribers) {
                 if (rate == 0 || sub.sent.empty() || !m_push.FindConnection(id)) {
@@ -1683,6 +1696,7 @@ void QuoteSim::PaceLoop()
                 }
             }
         }
+        PushInOrder(guard, batches);
         if (newSecond) {
             secondStart = now;
             for (const auto& [id, count] : sentCounts)
@@ -1690,10 +1704,6 @@ void QuoteSim::PaceLoop()
                                "paced pushes: " + std::to_string(count) + " records in the last second (rate " +
                                    std::to_string(rate) + ")");
         }
-        for (const auto& [id, batch] : batches)
-            if (!batch.empty())
-                if (auto c = m_push.FindConnection(id))
-                    c->Push(Framed(kTypePush, batch));
         round.unlock();
         lock.lock();
     }

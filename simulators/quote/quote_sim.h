@@ -187,6 +187,8 @@ private:
         std::optional<std::pair<int, std::string>> pacedAfter;
         double owed { 0 };
         long long pacedThisSecond { 0 };
+        // Taken under m_lock before a batch for this connection leaves, held while it is sent.
+        std::shared_ptr<std::mutex> order { std::make_shared<std::mutex>() };
     };
 
     std::optional<Answer> OnMain(Connection& connection, const Frame& frame, const BodyFields& fields);
@@ -235,6 +237,9 @@ private:
     const Veko::QuoteCom::PacketTemplate* Template(int id) const;
     static void AppendRecord(std::string& batch, const std::vector<std::uint8_t>& record);
     void PushAll(const std::string& batch);
+    // Sends each connection's batch; `guard` holds m_lock and is let go once the connections'
+    // order locks are held.
+    void PushInOrder(std::unique_lock<std::recursive_mutex>& guard, const std::map<int, std::string>& batches);
     Answer Framed(int type, std::string body) const;
 
     std::shared_ptr<market::MarketModel> m_model;
