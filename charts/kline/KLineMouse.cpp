@@ -1,19 +1,34 @@
-// The K-line window's mouse handling: the activation and guide steps of a press, the sub-graph
-// count buttons, the pane dividers, dragging the chart sideways by whole bars, the crosshair
-// click and the double click on a sub-graph.
+// The K-line window's mouse handling. Every event goes, in this order, to the magnifier and the
+// draw-line order service, the trade lines, the graph layers (which offer it to their drawing
+// tools), the sub-graph count buttons and the pane dividers, and last to the chart itself:
+// dragging by whole bars, the crosshair click, line selection and interval marking.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "charts/common/MemDC.h"
 #include "charts/component/ChartHelpers.h"
+#include "charts/component/ChartWindowMakers.h"
+#include "charts/component/ThisComponent.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/element/ImageGraph.h"
+#include "charts/kline/KLineCursorData.h"
+#include "charts/kline/KLineGraphLayer.h"
+#include "charts/kline/KLineInput.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/layers/DataLib.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "controls/ToolTip.h"
 #include "platform/winuser.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/InstructSvcI.h"
-#include "sdk/component/UserBehaviorSvcI.h"
-#include "charts/component/UIPropertyMgr.h"
-#include "charts/kline/KLineGraphLayer.h"
+#include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/UserBehaviorSvcI.h"
+#include "sdk/util/ItemData.h"
 
 // One flag for all K-line windows: a double click on a sub-graph of any of them restores.
 bool& KLineSubGraphMaximised()
@@ -22,13 +37,35 @@ bool& KLineSubGraphMaximised()
     return maximised;
 }
 
+// "Veko.VekoTools.DrawOrder" is outside the platform's service names.
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineDrawOrderService()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
+}
+
 namespace {
 
 bool KLineMouseRectEmpty(const RECT& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
 
 bool KLineMouseTradeLineSelected(TradeLineMgrI* lines) { return lines && !lines->GetCurrentLineId().empty(); }
 
+// The names of the outputs that are the bars' own prices: dragging one holds the chart still.
+bool KLineMousePriceOutput(const std::wstring& name)
+{
+    for (const wchar_t* held : { L"K", L"BAR", L"CLOSE", L"HIGH", L"LOW", L"TWR" })
+        if (name == held) return true;
+    return false;
+}
+
 }  // namespace
+
+KLineGraphLayerI* CKLineWindowSingleGraph::HotLayer()
+{
+    if (m_hotGraph < 0 || m_hotGraph >= static_cast<int>(m_graphs.size())) return nullptr;
+    return m_graphs[m_hotGraph];
+}
 
 void CKLineWindowSingleGraph::ComputeViewButtons()
 {
@@ -44,14 +81,8 @@ void CKLineWindowSingleGraph::ComputeViewButtons()
 
 void CKLineWindowSingleGraph::ConfineCursorToLocal(const RECT& local)
 {
-    RECT r = local;
-    RectToHost(&r);
-    POINT corners[2] = { { r.left, r.top }, { r.right, r.bottom } };
-    if (m_host && m_host->hwnd) {
-        ClientToScreen(m_host->hwnd, &corners[0]);
-        ClientToScreen(m_host->hwnd, &corners[1]);
-    }
-    const RECT screen { corners[0].x, corners[0].y, corners[1].x, corners[1].y };
+    RECT screen = local;
+    RectToScreen(&screen);
     ClipCursor(&screen);
 }
 
@@ -63,6 +94,50 @@ void CKLineWindowSingleGraph::NotifyActivation()
     }
 }
 
+void CKLineWindowSingleGraph::HideToolTip()
+{
+    if (m_toolTip && m_toolTip->GetSafeHwnd()) m_toolTip->Hide();
+}
+
+void CKLineWindowSingleGraph::UpdateViewButtonsHover(POINT point)
+{
+    ComputeViewButtons();
+    const bool onAdd = PtInRect(&m_addViewRect, point) != 0;
+    const bool onRemove = !onAdd && PtInRect(&m_removeViewRect, point);
+    if ((!onAdd && !onRemove) || !m_showSubGraphButtons) {
+        HideToolTip();
+        return;
+    }
+    if (const HCURSOR hand = LoadCursorW(HINSTANCE(), IDC_HAND)) SetCursor(hand);
+    if (!m_toolTip) m_toolTip = new CToolTip;
+    if (!m_toolTip->GetSafeHwnd()) m_toolTip->Create(RECT {}, GetHostWnd(), 0x800);
+    RECT button = onAdd ? m_addViewRect : m_removeViewRect;
+    RectToScreen(&button);
+    const wchar_t* text = onAdd ? L"增加副子图\r\n" : L"删除副子图\r\n";
+    const SIZE size = m_toolTip->CalcSize(text);
+    POINT at { button.left, button.top + size.cy + 11 };
+    m_toolTip->Show(text, &at, button.right + 30);
+}
+
+POINT CKLineWindowSingleGraph::GetCursorLocalPoint()
+{
+    POINT p {};
+    GetCursorPos(&p);
+    if (m_host && m_host->hwnd) ScreenToClient(m_host->hwnd, &p);
+    PointToLocal(&p);
+    return p;
+}
+
+Json::Value CKLineWindowSingleGraph::DrawOrderPriceParams()
+{
+    Json::Value params(Json::objectValue);
+    params[L"STK"] = m_dataKey.Stock.ToJson();
+    const bool converted = std::fabs(m_priceFactor - 1.0) > 1e-8 && m_priceFactor != 0;
+    params[L"ConditionPrice"] = converted ? m_cursorPrice / m_priceFactor : m_cursorPrice;
+    params[L"ShowPrice"] = m_cursorPrice;
+    return params;
+}
+
 int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
 {
     m_ignoreMouseMove = 0;
@@ -70,9 +145,11 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
     PointToLocal(&point);
     if (!PtInRect(&m_rcClient, point)) return 0;
 
+    zrgraph::OpenActivityWindow(m_dataKey.Stock);
     m_markingInterval = false;
     m_pressedHere = true;
     NotifyActivation();
+    HideToolTip();
     if (m_showGuideOnPress) {
         if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">()) {
             Veko::Interface::InstructParams params;
@@ -82,6 +159,9 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
         }
         m_showGuideOnPress = false;
     }
+    Json::Value pressed(Json::objectValue);
+    pressed[L"Stock"] = m_dataKey.Stock.ToText();
+    PostJsonMsg(10000870, pressed);
 
     if (!KLineMouseTradeLineSelected(m_tradeLines) && m_crossCursor.m_shown) {
         // A press with the crosshair shown first drops a selected line.
@@ -114,8 +194,21 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
         }
     }
 
-    if (m_magnifier && m_tradeLines && KLineMouseTradeLineSelected(m_tradeLines)
-        && m_magnifier->OnLButtonDown(flags, point.x, point.y)) {
+    if (const auto order = KLineDrawOrderService()) {
+        if (m_magnifier && m_magnifier->OnLButtonDown(flags, point.x, point.y)) return 0;
+        // A pending order swallows the press.
+        if (order->IsEraserActive()) return 0;
+        KLineGraphLayerI* main = m_graphs.empty() ? nullptr : m_graphs[0];
+        const RECT draw = main ? main->GetDrawRect() : RECT {};
+        if (main && PtInRect(&draw, point) && order->SetPoint(static_cast<int>(flags), &point)) {
+            RECT screen = draw;
+            RectToScreen(&screen);
+            const HWND host = m_host ? m_host->hwnd : HWND();
+            order->DrawLabel(host, GetElementId(), m_overlayDC->GetDC(), &draw, &screen);
+            return 0;
+        }
+    }
+    if (m_magnifier && KLineMouseTradeLineSelected(m_tradeLines) && m_magnifier->OnLButtonDown(flags, point.x, point.y)) {
         Repaint();
         return 0;
     }
@@ -146,6 +239,22 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
         }
     }
 
+    // The hot graph's drawing tools and title buttons.
+    if (!IsDraggingDivider()) {
+        if (KLineGraphLayerI* layer = HotLayer()) {
+            const int r = layer->OnLButtonDown(flags, point);
+            if (KLineLayerKeeps(r)) {
+                ConfineCursorToLocal(layer->GetValueRect());
+                return 0;
+            }
+            if (KLineLayerRepaints(r)) {
+                m_leftDown = false;
+                Invalidate();
+                return 0;
+            }
+        }
+    }
+
     m_pressPoint = point;
     m_leftDown = true;
 
@@ -167,18 +276,38 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
             return 0;
         }
     }
-    // Without bars there is no line to select: the crosshair stays available.
+
+    // Line selection: a press on another indicator line selects it and keeps the crosshair
+    // from following the mouse.
+    if (m_view.m_firstBar == -1) {
+        m_crossCursor.m_enabled = true;
+        return 0;
+    }
+    ChartSelection hit;
+    KLineGraphLayerI* layer = HotLayer();
+    if (layer) layer->HitTest(point, hit);
+    if (layer && hit.Differs(m_selection)) {
+        m_selection = hit;
+        m_selectionGraph = m_hotGraph;
+        m_crossCursor.m_enabled = false;
+        Invalidate();
+        return 0;
+    }
     m_crossCursor.m_enabled = true;
     return 0;
 }
 
-int CKLineWindowSingleGraph::OnLButtonUp(UINT, POINT point)
+int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
 {
     m_ignoreMouseMove = 0;
     if (KLineMouseRectEmpty(m_rcClient) || !IsVisible()) return 0;
     PointToLocal(&point);
     if (!PtInRect(&m_rcClient, point)) return 0;
-    if (!KLineMouseTradeLineSelected(m_tradeLines)) ClipCursor(nullptr);
+    if (!KLineMouseTradeLineSelected(m_tradeLines)) {
+        if (KLineGraphLayerI* layer = HotLayer())
+            if (KLineLayerKeeps(layer->OnLButtonUp(flags, point))) return 1;
+        ClipCursor(nullptr);
+    }
 
     m_mousePoint = point;
     UpdateHotGraph();
@@ -186,18 +315,53 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT, POINT point)
     m_pressedHere = false;
     m_leftDown = false;
 
+    if (m_imageButtons && m_imageButtons->OnLButtonUp(flags, point.x, point.y)) return 2;
+    if (m_quoteListButton && m_quoteListButton->OnLButtonUp(flags, point.x, point.y)) return 1;
+
+    const auto order = KLineDrawOrderService();
+    if (order && order->IsEraserActive()) {
+        if (!m_tradeLines || !m_tradeLines->IsDragging()) {
+            Json::Value eraser(Json::objectValue);
+            eraser[L"Eraser"] = false;
+            order->SetParam(0, eraser);
+            if (const HCURSOR arrow = LoadCursorW(HINSTANCE(), IDC_ARROW)) SetCursor(arrow);
+            zrgraph::EndDrawLineOrder(false);
+            Invalidate();
+        }
+        return 1;
+    }
+
     const bool dblClickCross = GetUIPropertyMgr()->settings.doubleClickCross;
     if (!dblClickCross && m_crossCursor.m_shown) {
         m_crossCursor.Show(false);
         Invalidate();
         return 1;
     }
+    if (m_tradeLines && m_tradeLines->OnLButtonUp(flags, point.x, point.y)) return 1;
     if (KLineMouseTradeLineSelected(m_tradeLines)) return 1;
 
+    if (order) {
+        KLineGraphLayerI* main = m_graphs.empty() ? nullptr : m_graphs[0];
+        const RECT draw = main ? main->GetDrawRect() : RECT {};
+        if (main && PtInRect(&draw, point)) {
+            order->SetParam(0, DrawOrderPriceParams());
+            if (order->FinishDrawOrder(static_cast<int>(flags), &point)) {
+                Invalidate();
+                return 1;
+            }
+        } else if (order->IsActive()) {
+            Json::Value off(Json::objectValue);
+            off[L"Enable"] = false;
+            order->SetParam(0, off);
+            Invalidate();
+        }
+    }
+
+    m_leftDown = false;
     if (m_dragging) {
         m_dragging = 0;
     } else if (m_markingInterval) {
-        // The interval menu comes with the interval marking.
+        ShowIntervalMenu();
     } else if (IsDraggingDivider()) {
         ClipCursor(nullptr);
         EndDividerDrag();
@@ -212,18 +376,34 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT, POINT point)
     return 1;
 }
 
-int CKLineWindowSingleGraph::OnRButtonDown(UINT, POINT point)
+int CKLineWindowSingleGraph::OnRButtonDown(UINT flags, POINT point)
 {
     if (m_magnifier && m_magnifier->IsActive()) return 0;
     if (KLineMouseRectEmpty(m_rcClient) || !IsVisible()) return 0;
     PointToLocal(&point);
     if (!PtInRect(&m_rcClient, point)) return 0;
+    zrgraph::OpenActivityWindow(m_dataKey.Stock);
     NotifyActivation();
     m_pressPoint = point;
     m_mousePoint = point;
     m_rightDown = true;
     m_markingInterval = false;
     UpdateHotGraph();
+    KLineGraphLayerI* layer = HotLayer();
+    if (!IsDraggingDivider() && layer) {
+        const int r = layer->OnRButtonDown(flags, point);
+        if (KLineLayerRepaints(r)) PaintNow(GetHostDC(), point);
+        if (KLineLayerKeeps(r)) return 1;
+    }
+    if (m_view.m_firstBar != -1 && layer) {
+        ChartSelection hit;
+        layer->HitTest(point, hit);
+        if (hit.Differs(m_selection)) {
+            m_selection = hit;
+            m_selectionGraph = m_hotGraph;
+            Invalidate();
+        }
+    }
     return 0;
 }
 
@@ -238,41 +418,71 @@ int CKLineWindowSingleGraph::OnRButtonUp(UINT flags, POINT point)
         m_suppressRightUp = 0;
         return 1;
     }
-    const bool magnifierMode = KLineMouseTradeLineSelected(m_tradeLines) && m_tradeLines->OnRButtonUp() != 3;
+    const auto order = KLineDrawOrderService();
+    const bool magnifierMode =
+        (KLineMouseTradeLineSelected(m_tradeLines) && m_tradeLines->OnRButtonUp() != 3) || (order && order->IsActive());
     if (!magnifierMode) {
         ClipCursor(nullptr);
         m_mousePoint = point;
         UpdateHotGraph();
+        if (!IsDraggingDivider())
+            if (KLineGraphLayerI* layer = HotLayer()) {
+                const int r = layer->OnRButtonUp(flags, point);
+                if (KLineLayerRepaints(r)) PaintNow(GetHostDC(), point);
+                if (KLineLayerKeeps(r)) return 1;
+            }
         return 0;
     }
     if (m_magnifier) {
         const int r = m_magnifier->OnRButton(flags, point.x, point.y);
-        if (CTradeLineI* line = m_tradeLines->GetCurrentLineEntry()) line->SetFlag(r != 0);
+        if (m_tradeLines)
+            if (CTradeLineI* line = m_tradeLines->GetCurrentLineEntry()) line->SetFlag(r != 0);
     }
+    if (!m_graphs.empty() && m_graphs[0]) ConfineCursorToLocal(m_graphs[0]->GetDrawRect());
     Invalidate();
     return 1;
 }
 
-int CKLineWindowSingleGraph::OnLButtonDblClk(UINT, POINT point)
+int CKLineWindowSingleGraph::OnLButtonDblClk(UINT flags, POINT point)
 {
     PointToLocal(&point);
     if ((m_magnifier && m_magnifier->IsActive()) || KLineMouseTradeLineSelected(m_tradeLines)) return 0;
     const int count = static_cast<int>(m_panes.size());
+    KLineGraphLayerI* main = m_graphs.empty() ? nullptr : m_graphs[0];
+    // A double click on a daily bar opens its history time-sharing chart.
+    if (m_cycle == L"KLine_Day" && main && m_hotGraph == 0) {
+        const RECT full = main->GetRect();
+        ChartSelection title;
+        if (PtInRect(&full, point) && !main->HitTitle(point, title)) {
+            const int r = main->OnLButtonDblClk(flags, point);
+            if (r > 1) return 0;
+            if (r == 1) {
+                OpenHistoryTrendAtCursor();
+                return 0;
+            }
+        }
+    }
     for (int i = 0; i < count; ++i) {
         if (!PtInRect(&m_panes[i].rect, point)) continue;
         if (i == 0) {
+            KLineGraphLayerI* layer = HotLayer();
+            const int r = layer ? layer->OnLButtonDblClk(flags, point) : 0;
+            if (KLineLayerRepaints(r)) break;
             if (!GetUIPropertyMgr()->settings.doubleClickCross) RunDoubleClickAction(point);
             else m_crossCursor.Show(!m_crossCursor.m_shown);
         } else if (KLineSubGraphMaximised()) {
             LayoutPanes();
             KLineSubGraphMaximised() = false;
         } else {
-            const int bottom = m_rcClient.bottom - m_timeAxisHeight;
-            for (int j = 1; j < count; ++j) {
-                RECT& r = m_panes[j].rect;
-                r.top = j == i ? m_panes[0].rect.bottom : bottom;
-                r.bottom = bottom;
-                if (j < static_cast<int>(m_graphs.size()) && m_graphs[j]) m_graphs[j]->SetPos(r);
+            KLineGraphLayerI* layer = HotLayer();
+            if (!layer || !KLineLayerRepaints(layer->OnLButtonDown(flags, point))) {
+                const int bottom = m_rcClient.bottom - m_timeAxisHeight;
+                for (int j = 1; j < count; ++j) {
+                    RECT& r = m_panes[j].rect;
+                    r.top = j == i ? m_panes[0].rect.bottom : bottom;
+                    r.bottom = bottom;
+                    if (j < static_cast<int>(m_graphs.size()) && m_graphs[j]) m_graphs[j]->SetPos(r);
+                }
             }
             KLineSubGraphMaximised() = true;
         }
@@ -297,7 +507,35 @@ void CKLineWindowSingleGraph::RunDoubleClickAction(POINT point)
     }
 }
 
-int CKLineWindowSingleGraph::OnMouseMove(UINT, POINT point)
+void CKLineWindowSingleGraph::OpenHistoryTrendAtCursor()
+{
+    if (m_cycle != L"KLine_Day" || m_graphs.empty() || !m_graphs[0] || m_hotGraph != 0) return;
+    const RECT full = m_graphs[0]->GetRect();
+    if (!PtInRect(&full, GetCursorLocalPoint()) || !m_dataLib) return;
+    std::vector<Veko::Utility::VirDate> dates;
+    m_dataLib->GetTimeAxis(dates);
+    if (dates.empty()) return;
+    const KLineBarAnchor* bar = GetCursorBar();
+    const int index = bar ? bar->seriesPos : -1;
+    if (index < 0 || index >= static_cast<int>(dates.size())) return;
+    std::wstring caption;
+    if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
+        if (const auto item = quotes->GetItemData(m_dataKey.Stock)) caption = item->Name + L"(" + item->VKCode + L")";
+    const Veko::Utility::VirDate& date = dates[static_cast<std::size_t>(index)];
+    wchar_t day[64];
+    std::swprintf(day, 64, L" %u年%02u月%02u日 星期", static_cast<unsigned>(date.Year), static_cast<unsigned>(date.Month),
+                  static_cast<unsigned>(date.Day));
+    const std::wstring title = caption + day + KLineWeekdayName(date.Year, date.Month, date.Day);
+    const auto maker = zrgraph::GetChartPartMakers().hisTrendDialog;
+    if (!maker) return;
+    std::unique_ptr<zrgraph::HisTrendDialog> dialog(maker(m_host ? m_host->hwnd : HWND()));
+    if (!dialog) return;
+    dialog->SetTitle(title);
+    dialog->SetStockDate(m_dataKey.Stock, date);
+    dialog->DoModal();
+}
+
+int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
 {
     if (KLineMouseRectEmpty(m_rcClient) || !IsVisible() || m_ignoreMouseMove) return 0;
     PointToLocal(&point);
@@ -305,21 +543,28 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT, POINT point)
     m_mousePoint = point;
 
     const bool leftDrags = GetUIPropertyMgr()->settings.leftDrag;
+    const bool priceHeld = m_leftDown && KLineMousePriceOutput(m_selection.text);
     // The drag mode keeps its value; only the drag itself follows the buttons.
-    m_dragging = (leftDrags ? m_leftDown : m_rightDown) ? 1 : 0;
+    m_dragging = ((leftDrags ? m_leftDown : m_rightDown) || priceHeld) ? 1 : 0;
     if (KLineWindowMouseDragMode() && m_leftDown && m_hotGraph == 0) m_dragging = 1;
+
+    const auto order = KLineDrawOrderService();
+    const bool busy = KLineMouseTradeLineSelected(m_tradeLines) || (order && order->IsActive());
+    const auto finish = [this] {
+        UpdateCursorShape();
+        return 1;
+    };
+    if (busy && m_magnifier && m_magnifier->OnMouseMove(flags, point.x, point.y)) return finish();
 
     if (IsDraggingDivider()) {
         Invalidate();
-        UpdateCursorShape();
-        return 1;
+        return finish();
     }
     const int panes = static_cast<int>(m_panes.size());
     for (int i = 1; i < panes && i < m_viewCount; ++i) {
         if (std::abs(point.y - m_panes[i].rect.top) < 3) {
             m_cursorKind = 5;
-            UpdateCursorShape();
-            return 1;
+            return finish();
         }
     }
     if (PtInRect(&m_timeAxisRect, point)) m_cursorKind = 9;
@@ -338,11 +583,66 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT, POINT point)
             if (const HCURSOR hand = LoadCursorW(HINSTANCE(), IDC_HAND)) SetCursor(hand);
         }
         Invalidate();
-        UpdateCursorShape();
-        return 1;
+        return finish();
     }
 
+    // The layers' drawing tools and title buttons under the pointer.
+    for (std::size_t i = 0; i < m_graphs.size(); ++i) {
+        KLineGraphLayerI* layer = m_graphs[i];
+        if (!layer) continue;
+        const RECT pane = i < m_panes.size() ? m_panes[i].rect : layer->GetRect();
+        if (!PtInRect(&pane, point)) {
+            layer->HideToolTip();
+            continue;
+        }
+        const int r = layer->OnMouseMove(flags, point);
+        if (KLineLayerRepaints(r)) PaintNow(GetHostDC(), point);
+        m_cursorKind = KLineLayerHovers(r) ? 0 : 15;
+        if (KLineLayerKeeps(r)) return finish();
+    }
     RefreshCursorPrice(point);
+
+    if (m_tradeLines) {
+        int hot = -1;
+        const int h = m_tradeLines->OnMouseMove(flags, hot, point.x, point.y);
+        if (h == 1) {
+            if (hot != 8) m_cursorKind = 2;
+            if (order && order->IsEraserActive()) m_cursorKind = hot == 4 ? 12 : 11;
+            else if (CTradeLineI* line = m_tradeLines->GetCurrentLineEntry(); line && (line->GetKind() == 7 || line->GetKind() == 1))
+                m_cursorKind = 11;
+            Invalidate();
+            return finish();
+        }
+        if (h == 2) Invalidate();
+    }
+
+    if (order && !m_graphs.empty() && m_graphs[0]) {
+        const RECT draw = m_graphs[0]->GetDrawRect();
+        if (PtInRect(&draw, point)) {
+            order->AttachWindow(m_host ? m_host->hwnd : HWND(), GetElementId());
+            order->SetParam(0, DrawOrderPriceParams());
+            if (order->SetPendingPoint(static_cast<int>(flags), &point)) {
+                m_cursorKind = 11;
+                Invalidate();
+                return finish();
+            }
+        }
+    }
+
+    // Interval marking with the marking button held, once the mouse moved more than 5 pixels.
+    const bool markingDown = leftDrags ? m_rightDown : m_leftDown;
+    if (markingDown && (std::abs(point.x - m_pressPoint.x) > 5 || std::abs(point.y - m_pressPoint.y) > 5)) {
+        const RECT area = IntervalMarkingRect();
+        if (PtInRect(&area, m_pressPoint) && PtInRect(&area, m_mousePoint)) {
+            m_cursorKind = 15;
+            m_markingInterval = true;
+            DrawIntervalFrame(true);
+            ConfineCursorToLocal(area);
+            return finish();
+        }
+    }
+
+    UpdateViewButtonsHover(point);
     m_overGraph = 0;
     for (std::size_t i = 0; i < m_graphs.size(); ++i) {
         if (!m_graphs[i]) continue;
@@ -357,12 +657,15 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT, POINT point)
         }
     }
     if (m_overGraph) RedrawCursorLayers(point);
-    UpdateCursorShape();
-    return 1;
+    if (m_imageButtons) m_imageButtons->OnMouseMove(flags, point.x, point.y);
+    return finish();
 }
 
 void CKLineWindowSingleGraph::OnMouseLeave()
 {
     CBaseUI::OnMouseLeave();
+    if (m_imageButtons) m_imageButtons->OnMouseLeave();
+    for (KLineGraphLayerI* layer : m_graphs)
+        if (layer) layer->OnMouseLeave();
     Invalidate();
 }

@@ -40,12 +40,6 @@ int CKLineWindowSingleGraph::ClearOverlayStocks() { return 1; }
 int CKLineWindowSingleGraph::ReverseCoord(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ChangeCoordSystem(WPARAM, LPARAM) { return 1; }
 
-// Interval zoom and statistics.
-int CKLineWindowSingleGraph::SetMarkedInterval(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::ShowIntervalStatistics(WPARAM, LPARAM) { return 1; }
-void CKLineWindowSingleGraph::DrawIntervalBand(HDC) {}
-void CKLineWindowSingleGraph::DrawIntervalFrame(bool) {}
-
 // Strategies on the chart.
 int CKLineWindowSingleGraph::OnStrategyUpdated(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::OnStrategyStopped(WPARAM, LPARAM) { return 1; }

@@ -12,6 +12,8 @@
 #include "platform/wintypes.h"
 #include "sdk/component/ContentWindowProviderI.h"
 #include "sdk/core/Handle.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/quote/VirDate.h"
 
 namespace Veko::Kernel {
 class ContentWindow;
@@ -63,6 +65,11 @@ public:
 class HisTrendDialog {
 public:
     virtual ~HisTrendDialog() = default;
+    // The caption, and the instrument and day it shows; set before it runs.
+    virtual void SetTitle(const std::wstring&) {}
+    virtual void SetStockDate(const Veko::STKPTR&, const Veko::Utility::VirDate&) {}
+    // Runs it modally; its answer.
+    virtual INT_PTR DoModal() { return 0; }
 };
 
 struct ChartPartMakers {

@@ -83,6 +83,7 @@ public:
     RECT GetRect() override { return m_rect; }
     RECT GetTitleRect() override { return m_titleArea; }
     RECT GetDrawRect() override { return m_drawArea; }
+    RECT GetValueRect() override { return m_dataArea; }
     bool GetValueRange(double& minValue, double& maxValue) override;
     bool GetExtendedRange(double& minValue, double& maxValue) override;
 

@@ -11,6 +11,7 @@
 
 class CKLineWindowBaseGraph;
 class CPShowQutationList;
+struct ChartSelection;
 
 class KLineGraphLayerI {
 public:
@@ -44,6 +45,29 @@ public:
     virtual bool GetValueRange(double& minValue, double& maxValue) = 0;
     // The range over the layer's whole rectangle (the value rule runs over all of it).
     virtual bool GetExtendedRange(double& minValue, double& maxValue) = 0;
+
+    // The drawing area less the layer's top and bottom margins (where values are plotted).
+    virtual RECT GetValueRect() { return GetDrawRect(); }
+
+    // Input the window offers the layer, which offers it to its drawing tools first. Answers:
+    // below 0 (bit 31) a drag or drawing goes on and keeps the cursor confined; bit 16 used;
+    // bits 16-19 a hover state; low 16 bits a repaint is needed. A layer that takes no input
+    // answers 0.
+    virtual int OnLButtonDown(UINT, POINT) { return 0; }
+    virtual int OnLButtonUp(UINT, POINT) { return 0; }
+    virtual int OnRButtonDown(UINT, POINT) { return 0; }
+    virtual int OnRButtonUp(UINT, POINT) { return 0; }
+    // Own title buttons answer 65537; a drawn bar or line 1.
+    virtual int OnLButtonDblClk(UINT, POINT) { return 0; }
+    virtual int OnMouseMove(UINT, POINT) { return 0; }
+    virtual void OnMouseLeave() {}
+    virtual void HideToolTip() {}
+    virtual int OnKeyDown(UINT, UINT, UINT) { return 0; }
+    virtual int OnKeyUp(UINT, UINT, UINT) { return 0; }
+    // The indicator line (or title item) at the point; false when there is none.
+    virtual bool HitTest(POINT, ChartSelection&) { return false; }
+    // The title item at the point only.
+    virtual bool HitTitle(POINT, ChartSelection&) { return false; }
 };
 
 // A new layer for graph `graph` of the window; null when none can be made.

@@ -291,6 +291,33 @@ public:
     void RunDoubleClickAction(POINT point);
     // Moves the crosshair one bar with Left (forward false) or Right.
     void StepCrosshairByKey(bool forward);
+    // The hot graph's layer; null when there is none.
+    KLineGraphLayerI* HotLayer();
+    // The sub-graph buttons' tip and hand cursor under the point.
+    void UpdateViewButtonsHover(POINT point);
+    void HideToolTip();
+    // The mouse cursor's position in chart coordinates.
+    POINT GetCursorLocalPoint();
+    // The history time-sharing dialog of the daily bar under the cursor.
+    void OpenHistoryTrendAtCursor();
+    // The draw-line order parameters of the cursor price: the instrument, the condition price
+    // (in the instrument's own unit) and the price shown.
+    Json::Value DrawOrderPriceParams();
+
+    // Interval marking, zoom and statistics.
+    const KLineBarAnchor* FindBarAtX(int x);
+    // The series indexes of the bars under the press point and the mouse point (0 for none).
+    void IntervalEnds(int& a, int& b);
+    bool IsIntervalWide();
+    void ShowIntervalMenu();
+    void ZoomToInterval();
+    void ShowMarkedIntervalStatistics();
+    // The rectangle a marking must stay in: the hot pane below its title, less the value axis.
+    RECT IntervalMarkingRect();
+    // The dialog's bars: the first one the statistics may use and how many follow.
+    void IntervalStatisticsBars(const Veko::KLineBar*& first, int& count);
+    // Creates, fills and runs the statistics dialog modally.
+    void RunIntervalStatisticsDialog(const Veko::KLineBar* first, int count);
 
     // The cursor price and the trade lines.
     bool PriceAtPoint(POINT point, double& value);
