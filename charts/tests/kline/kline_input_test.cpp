@@ -5,6 +5,7 @@
 
 #include "RecordingServices.h"
 #include "kline_world.h"
+#include "sdk/component/DrawOrderI.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace kline_input_test {
@@ -310,6 +311,321 @@ TEST_F(KLineInputTest, DragModeLetsTheLeftButtonDragTheMainGraph)
     MoveTo({ 230, 60 });
     EXPECT_EQ(window->m_view.m_firstBar, 398);
     Release({ 230, 60 });
+}
+
+// A layer whose answers a test scripts, recording the events it is offered.
+class ScriptedLayer : public chartstest::FakeGraphLayer {
+public:
+    using FakeGraphLayer::FakeGraphLayer;
+    int OnLButtonDown(UINT, POINT point) override { return Note("down", point, press); }
+    int OnLButtonUp(UINT, POINT point) override { return Note("up", point, release); }
+    int OnRButtonDown(UINT, POINT point) override { return Note("rdown", point, 0); }
+    int OnRButtonUp(UINT, POINT point) override { return Note("rup", point, 0); }
+    int OnLButtonDblClk(UINT, POINT point) override { return Note("dbl", point, dbl); }
+    int OnMouseMove(UINT, POINT point) override { return Note("move", point, move); }
+    int OnKeyDown(UINT key, UINT, UINT) override
+    {
+        keys.push_back(key);
+        return keyAnswer;
+    }
+    int OnKeyUp(UINT, UINT, UINT) override { return keyUpAnswer; }
+    bool HitTest(POINT, ChartSelection& selection) override
+    {
+        selection = hit;
+        return hit.IsSet();
+    }
+    // Five pixels of margin above and below the values.
+    RECT GetValueRect() override
+    {
+        RECT r = GetDrawRect();
+        r.top += 5;
+        r.bottom -= 5;
+        return r;
+    }
+    int Note(const char* what, POINT point, int answer)
+    {
+        events.push_back(what);
+        last = point;
+        return answer;
+    }
+
+    int press { 0 };
+    int release { 0 };
+    int dbl { 0 };
+    int move { 0 };
+    int keyAnswer { 0 };
+    int keyUpAnswer { 0 };
+    ChartSelection hit;
+    std::vector<std::string> events;
+    std::vector<UINT> keys;
+    POINT last {};
+};
+
+KLineGraphLayerI* MakeScriptedLayer(CKLineWindowBaseGraph* window, int graph)
+{
+    auto* layer = new ScriptedLayer(window, graph);
+    chartstest::FakeGraphLayers().push_back(layer);
+    return layer;
+}
+
+// The draw-line order service as the chart sees it: its answers set by the test, its calls kept.
+class RecordingDrawOrder : public Veko::Kernel::ServiceInterface, public Veko::Interface::DrawOrderI {
+public:
+    RecordingDrawOrder() : ServiceInterface(L"Veko.VekoTools.DrawOrder", 1) {}
+    void AttachWindow(HWND window, int id) override
+    {
+        attached = window;
+        attachedId = id;
+    }
+    int SetPoint(int, const POINT*) override { return enabled ? 1 : 0; }
+    int FinishDrawOrder(int, const void*) override
+    {
+        ++finishes;
+        return finishAnswer;
+    }
+    int SetPendingPoint(int, const POINT*) override { return enabled ? 1 : 0; }
+    void SetParam(int, const Json::Value& params) override { this->params.push_back(params); }
+    void DrawLabel(HWND, int id, HDC, const RECT* drawRect, const RECT*) override
+    {
+        labelId = id;
+        labelRect = *drawRect;
+    }
+    bool IsActive() override { return active; }
+    bool IsEraserActive() override { return pending; }
+    void Reserved8() override {}
+    void Reserved9() override {}
+
+    bool enabled { false };
+    bool pending { false };
+    bool active { false };
+    int finishAnswer { 0 };
+    int finishes { 0 };
+    HWND attached {};
+    int attachedId { -1 };
+    int labelId { -1 };
+    RECT labelRect {};
+    std::vector<Json::Value> params;
+};
+
+// The instruction service keeping the JSON calls too.
+class JsonRecordingInstructs : public frametest::RecordingInstructSvc {
+public:
+    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value&) override
+    {
+        json.push_back({ name, params });
+    }
+    std::vector<std::pair<std::wstring, Json::Value>> json;
+};
+
+// The window over scripted layers.
+class KLineLayerInputTest : public KLineInputTest {
+protected:
+    void SetUp() override
+    {
+        zrgraph::ChartPartMakers makers = zrgraph::GetChartPartMakers();
+        makers.klineGraphLayer = &MakeScriptedLayer;
+        zrgraph::SetChartPartMakers(makers);
+        KLineInputTest::SetUp();
+    }
+    ScriptedLayer* Scripted(std::size_t i)
+    {
+        return i < window->m_graphs.size() ? static_cast<ScriptedLayer*>(window->m_graphs[i]) : nullptr;
+    }
+    static RECT ClipNow()
+    {
+        RECT clip {};
+        GetClipCursor(&clip);
+        return clip;
+    }
+};
+
+TEST_F(KLineLayerInputTest, ALayerKeepingThePressConfinesTheCursorAndTheChartLeavesIt)
+{
+    ScriptedLayer* main = Scripted(0);
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* name;
+        int press;
+        bool confined;
+    };
+    // Bit 31: a drawing goes on; low bits: the layer repainted; 0: the press is the chart's.
+    const Case cases[] = { { "drawing", static_cast<int>(0x80000000u), true },
+                           { "repaint", 1, false },
+                           { "none", 0, false } };
+    for (const Case& c : cases) {
+        ClipCursor(nullptr);
+        main->press = c.press;
+        main->events.clear();
+        Press({ 200, 60 });
+        ASSERT_FALSE(main->events.empty()) << c.name;
+        EXPECT_EQ(main->events.back(), "down") << c.name;
+        EXPECT_EQ(main->last.x, 200) << c.name;
+        EXPECT_EQ(main->last.y, 60) << c.name;
+        EXPECT_EQ(window->m_leftDown, c.press == 0) << c.name;
+        if (c.confined) {
+            RECT expected = main->GetValueRect();
+            window->RectToScreen(&expected);
+            const RECT clip = ClipNow();
+            EXPECT_TRUE(EqualRect(&expected, &clip)) << c.name;
+        }
+        // Only a press the chart kept drags it.
+        MoveTo({ 215, 60 });
+        EXPECT_EQ(window->m_view.m_firstBar, c.press == 0 ? 397 : 400) << c.name;
+        Release({ 215, 60 });
+        window->m_view.m_firstBar = 400;
+        window->m_crossCursor.Show(false);
+    }
+    // A release the layer keeps leaves the cursor confined.
+    main->press = static_cast<int>(0x80000000u);
+    main->release = static_cast<int>(0x80000000u);
+    Press({ 200, 60 });
+    const RECT held = ClipNow();
+    Release({ 200, 60 });
+    const RECT kept = ClipNow();
+    EXPECT_TRUE(EqualRect(&held, &kept));
+    main->release = 0;
+    Press({ 200, 60 });
+    Release({ 200, 60 });
+    const RECT freed = ClipNow();
+    EXPECT_FALSE(EqualRect(&held, &freed));
+}
+
+TEST_F(KLineLayerInputTest, HoverStateOfTheLayerChoosesTheCursorKind)
+{
+    ScriptedLayer* main = Scripted(0);
+    ScriptedLayer* sub = Scripted(1);
+    ASSERT_NE(sub, nullptr);
+    main->move = 0x10000;
+    MoveTo({ 200, 60 });
+    EXPECT_EQ(window->m_cursorKind, 0);
+    EXPECT_EQ(main->events.back(), "move");
+    main->move = 0;
+    MoveTo({ 201, 60 });
+    EXPECT_EQ(window->m_cursorKind, 15);
+    // Only the layer under the pointer is asked.
+    EXPECT_TRUE(sub->events.empty());
+    const RECT subRect = window->m_panes[1].rect;
+    MoveTo({ 200, (subRect.top + subRect.bottom) / 2 });
+    EXPECT_EQ(sub->events.back(), "move");
+}
+
+TEST_F(KLineLayerInputTest, KeysGoToTheLayersFirst)
+{
+    ScriptedLayer* main = Scripted(0);
+    ScriptedLayer* sub = Scripted(1);
+    const int slots = window->m_view.m_barSlots;
+    main->keyAnswer = 0x10000;
+    EXPECT_EQ(window->OnKeyDown(VK_UP, 1, 0), 1);
+    EXPECT_EQ(window->m_view.m_barSlots, slots);
+    // Every layer is offered an ordinary key.
+    EXPECT_EQ(sub->keys.back(), static_cast<UINT>(VK_UP));
+    main->keyAnswer = 0;
+    EXPECT_EQ(window->OnKeyDown(VK_UP, 1, 0), 1);
+    EXPECT_LT(window->m_view.m_barSlots, slots);
+    // Home and End only to the hot graph (the main one after a press there).
+    window->m_hotGraph = 0;
+    const std::size_t subKeys = sub->keys.size();
+    EXPECT_EQ(window->OnKeyDown(VK_HOME, 1, 0), 1);
+    EXPECT_EQ(main->keys.back(), static_cast<UINT>(VK_HOME));
+    EXPECT_EQ(sub->keys.size(), subKeys);
+    // A release a layer used answers 1.
+    EXPECT_EQ(window->OnKeyUp('A', 1, 0), 0);
+    sub->keyUpAnswer = static_cast<int>(0x80000000u);
+    EXPECT_EQ(window->OnKeyUp('A', 1, 0), 1);
+}
+
+TEST_F(KLineLayerInputTest, APressOnAnotherLineSelectsItAndHoldsTheCrosshair)
+{
+    ScriptedLayer* main = Scripted(0);
+    main->hit.key = Veko::STKPTR(2000, L"rb2705");
+    main->hit.graphIndex = 0;
+    main->hit.name = L"MA";
+    main->hit.text = L"MA5";
+    main->hit.outputLine = 0;
+    Press({ 200, 60 });
+    EXPECT_EQ(window->m_selection.text, L"MA5");
+    EXPECT_EQ(window->m_selectionGraph, 0);
+    EXPECT_FALSE(window->m_crossCursor.m_enabled);
+    Release({ 200, 60 });
+    // The same line again: the crosshair follows the mouse again.
+    Press({ 200, 60 });
+    EXPECT_TRUE(window->m_crossCursor.m_enabled);
+    Release({ 200, 60 });
+    // Delete removes the selected indicator, the layers not using the key.
+    EXPECT_EQ(window->OnKeyDown(VK_DELETE, 1, 0), 1);
+}
+
+TEST_F(KLineLayerInputTest, DoubleClickTitleButtonsOfTheMainLayerStopThere)
+{
+    ScriptedLayer* main = Scripted(0);
+    properties->settings.doubleClickCross = true;
+    main->dbl = 65537;
+    // The first click of the double click made the main graph the hot one.
+    window->m_hotGraph = 0;
+    const MSG dbl = host.Message(WM_LBUTTONDBLCLK, { 200, 60 });
+    window->HandleMessage(&dbl);
+    EXPECT_FALSE(window->m_crossCursor.m_shown);
+    main->dbl = 0;
+    window->HandleMessage(&dbl);
+    EXPECT_TRUE(window->m_crossCursor.m_shown);
+}
+
+TEST_F(KLineLayerInputTest, PressPostsTheInstrumentAndTheDrawLineOrderTakesItsTurn)
+{
+    window->m_dataKey.Stock = Veko::STKPTR(2000, L"rb2705");
+    const std::size_t before = kline_world::Stage()->Posts(10000870).size();
+    Press({ 200, 60 });
+    Release({ 200, 60 });
+    const auto posts = kline_world::Stage()->Posts(10000870);
+    ASSERT_EQ(posts.size(), before + 1);
+    EXPECT_EQ(posts.back()[L"Stock"].asString(), L"(2000,rb2705)");
+    window->m_crossCursor.Show(false);
+
+    Veko::Utility::Handle<RecordingDrawOrder> order { new RecordingDrawOrder };
+    Veko::Utility::Handle<JsonRecordingInstructs> instructs { new JsonRecordingInstructs };
+    auto& registry = kline_world::Stage()->stage.registry;
+    registry->RegisterAPI(order);
+    registry->RegisterAPI(instructs);
+
+    // A pending order swallows the press; its release ends it.
+    order->pending = true;
+    Press({ 200, 60 });
+    EXPECT_FALSE(window->m_leftDown);
+    Release({ 200, 60 });
+    ASSERT_FALSE(order->params.empty());
+    EXPECT_FALSE(order->params.back()[L"Eraser"].asBool());
+    ASSERT_EQ(instructs->json.size(), 1u);
+    EXPECT_EQ(instructs->json[0].first, L"EndDrawLineOrder");
+    EXPECT_FALSE(instructs->json[0].second.isMember(L"Abort"));
+    // Esc while it is pending aborts it.
+    EXPECT_EQ(window->OnKeyDown(VK_ESCAPE, 1, 0), 1);
+    ASSERT_EQ(instructs->json.size(), 2u);
+    EXPECT_TRUE(instructs->json[1].second[L"Abort"].asBool());
+    order->pending = false;
+
+    // An enabled order takes the point in the main graph and draws its label there.
+    order->enabled = true;
+    Press({ 200, 60 });
+    EXPECT_FALSE(window->m_leftDown);
+    EXPECT_EQ(order->labelId, window->GetElementId());
+    const RECT mainDraw = window->m_graphs[0]->GetDrawRect();
+    EXPECT_TRUE(EqualRect(&order->labelRect, &mainDraw));
+    // Hovering there, the service follows the pointer with the chart's cursor price.
+    MoveTo({ 210, 60 });
+    EXPECT_EQ(order->attached, host.hwnd);
+    EXPECT_EQ(window->m_cursorKind, 11);
+    const Json::Value& hover = order->params.back();
+    EXPECT_EQ(hover[L"STK"][L"VKCode"].asString(), L"rb2705");
+    EXPECT_TRUE(hover.isMember(L"ConditionPrice"));
+    EXPECT_TRUE(hover.isMember(L"ShowPrice"));
+    // The release places the order: the crosshair stays as it was.
+    order->finishAnswer = 1;
+    Release({ 210, 60 });
+    EXPECT_EQ(order->finishes, 1);
+    EXPECT_FALSE(window->m_crossCursor.m_shown);
+
+    registry->UnregisterAPI(order);
+    registry->UnregisterAPI(instructs);
 }
 
 }  // namespace kline_input_test
