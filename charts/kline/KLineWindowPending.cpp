@@ -45,15 +45,3 @@ int CKLineWindowSingleGraph::OnStrategyUpdated(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::OnStrategyStopped(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::OnStrategyStarted(WPARAM, LPARAM) { return 1; }
 bool CKLineWindowSingleGraph::ExecuteStrategyCommand(const Json::Value&) { return false; }
-
-// Cursor data and the price query window.
-int CKLineWindowSingleGraph::ToggleItemInfo(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::UpdateTimeCursorLabel() { return 1; }
-int CKLineWindowSingleGraph::SetCursorPoint(POINT point)
-{
-    m_cursorPoint = point;
-    return 1;
-}
-int CKLineWindowSingleGraph::GetCursorBarItems() { return 0; }
-void CKLineWindowSingleGraph::LayoutQueryWindow() {}
-int CKLineWindowSingleGraph::UpdateQueryWindow(POINT) { return 1; }

@@ -34,6 +34,7 @@ class CPImageGraphGroup;
 class CPShowQutationList;
 class CToolTip;
 class KLineGraphLayerI;
+class KLineQueryOwner;
 class MemDC;
 class TradeLineMgrI;
 
@@ -184,7 +185,10 @@ public:
     virtual int DrawDividerLine(HDC dc, POINT point, bool keepPrevious);
     virtual int UpdateTimeCursorLabel();
     virtual int SetCursorPoint(POINT point);
-    virtual int GetCursorBarItems();
+    // The rows of the price query window for the bar under the cursor (appended to `out`):
+    // one line each when `oneLine`; x and y are not used.
+    virtual void GetCursorBarItems(bool oneLine, int x, int y, Veko::STKPTR stock,
+                                   std::vector<std::map<std::wstring, std::wstring>>& out);
     virtual void LayoutQueryWindow();
     virtual void Render(int flag);
     virtual int UpdateQueryWindow(POINT point);
@@ -303,6 +307,10 @@ public:
     // The draw-line order parameters of the cursor price: the instrument, the condition price
     // (in the instrument's own unit) and the price shown.
     Json::Value DrawOrderPriceParams();
+
+    // The chart's cycle is a seconds cycle.
+    bool IsSecondCycle();
+    double GetPriceFactor() { return m_priceFactor; }
 
     // Interval marking, zoom and statistics.
     const KLineBarAnchor* FindBarAtX(int x);
@@ -438,6 +446,8 @@ public:
     std::unique_ptr<MemDC> m_overlayDC;
     bool m_drawPanelShown { false };
     CDlgKData* m_queryWindow { nullptr };
+    // What the price query window asks of the chart; it owns the window it made.
+    std::shared_ptr<KLineQueryOwner> m_queryOwner;
     int m_paintPendingCount { 0 };
     int m_pollTicks { 0 };
     bool m_suppressRecalc { true };
