@@ -11,6 +11,7 @@
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
 #include "charts/element/ImageGraph.h"
 #include "charts/kline/KLineCursorData.h"
 #include "charts/kline/KLineGraphLayer.h"
@@ -88,10 +89,13 @@ void CKLineWindowSingleGraph::ConfineCursorToLocal(const RECT& local)
 
 void CKLineWindowSingleGraph::NotifyActivation()
 {
-    if (m_host && m_host->hwnd) {
+    // A member of a multi window tells its wrapper which chart became active.
+    WndMsgAgent* agent = GetWndMsgAgent();
+    if (m_wndType != 0 && m_wrapper && agent)
+        PostMessageW(agent->GetCustomerWnd(), 10000, reinterpret_cast<WPARAM>(m_wrapper), GetElementId());
+    else if (m_host && m_host->hwnd)
         PostMessageW(m_host->hwnd, 10000, 0, 0);
-        if (GetFocus() != m_host->hwnd) SetFocus(m_host->hwnd);
-    }
+    if (m_host && m_host->hwnd && GetFocus() != m_host->hwnd) SetFocus(m_host->hwnd);
 }
 
 void CKLineWindowSingleGraph::HideToolTip()
@@ -449,6 +453,14 @@ int CKLineWindowSingleGraph::OnLButtonDblClk(UINT flags, POINT point)
     if ((m_magnifier && m_magnifier->IsActive()) || KLineMouseTradeLineSelected(m_tradeLines)) return 0;
     const int count = static_cast<int>(m_panes.size());
     KLineGraphLayerI* main = m_graphs.empty() ? nullptr : m_graphs[0];
+    // The value-axis column switches the page between this chart and the time-sharing chart.
+    m_valueAxisColumn.bottom = main ? main->GetRect().bottom : m_rcClient.bottom;
+    ComputeViewButtons();
+    if (PtInRect(&m_valueAxisColumn, point) && !PtInRect(&m_addViewRect, point) && !PtInRect(&m_removeViewRect, point)) {
+        if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+            instructions->Execute(L"CycleKLineTrend", Veko::Interface::InstructParams(), Veko::Interface::InstructParams());
+        return 0;
+    }
     // A double click on a daily bar opens its history time-sharing chart.
     if (m_cycle == L"KLine_Day" && main && m_hotGraph == 0) {
         const RECT full = main->GetRect();
@@ -504,7 +516,21 @@ void CKLineWindowSingleGraph::RunDoubleClickAction(POINT point)
         SendMessageW(m_host->hwnd, 30111, reinterpret_cast<WPARAM>(next.c_str()), 0);
     } else if (m_dblClickOp == 1 && instructions) {
         instructions->Execute(L"UndoCW", Veko::Interface::InstructParams(), Veko::Interface::InstructParams());
+    } else if (m_dblClickOp == 2) {
+        ShowAsFullKLine();
     }
+}
+
+void CKLineWindowSingleGraph::ShowAsFullKLine()
+{
+    Veko::Interface::InstructParams params { { L"NewType", L"VekoKLine" }, { L"DBOP", L"DBOP_ESC" } };
+    // The wrapper names its kind; a multi-cycle one leaves the quote list out.
+    std::wstring kind;
+    if (WndMsgAgent* agent = GetWndMsgAgent())
+        SendMessageW(agent->GetCustomerWnd(), 1527, reinterpret_cast<WPARAM>(m_wrapper), reinterpret_cast<LPARAM>(&kind));
+    if (kind == L"MultiCycle") params[L"ShowQList"] = L"false";
+    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ChangeCurCW", params, Veko::Interface::InstructParams());
 }
 
 void CKLineWindowSingleGraph::OpenHistoryTrendAtCursor()

@@ -14,6 +14,7 @@
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/layers/FormulaGdiCache.h"
 #include "charts/kline/KLineSubscriberI.h"
+#include "charts/kline/KLineInput.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/layers/DataLib.h"
@@ -21,6 +22,7 @@
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/winuser.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -632,8 +634,8 @@ void CKLineWindowSingleGraph::UpdateHotGraph()
 int CKLineWindowSingleGraph::UpdateCursorShape()
 {
     const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    // No draw-line order service is registered yet, so no order is ever pending.
-    const bool orderPending = false;
+    const auto order = KLineDrawOrderService();
+    const bool orderPending = order && order->IsEraserActive();
     const int kind = m_cursorKind;
     const auto set = [](HCURSOR cursor) {
         if (cursor) SetCursor(cursor);

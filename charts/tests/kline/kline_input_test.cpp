@@ -313,6 +313,37 @@ TEST_F(KLineInputTest, DragModeLetsTheLeftButtonDragTheMainGraph)
     Release({ 230, 60 });
 }
 
+TEST_F(KLineInputTest, DoubleClickActionsFollowTheWindowKind)
+{
+    Veko::Utility::Handle<frametest::RecordingInstructSvc> instructs { new frametest::RecordingInstructSvc };
+    kline_world::Stage()->stage.registry->RegisterAPI(instructs);
+    const auto doubleClick = [this](POINT at) {
+        const MSG dbl = host.Message(WM_LBUTTONDBLCLK, at);
+        window->HandleMessage(&dbl);
+    };
+    // The value-axis column switches to the time-sharing chart.
+    window->UpdateValueAxisColumn(HDC());
+    const RECT column = window->m_valueAxisColumn;
+    ASSERT_GT(column.right - column.left, 0);
+    doubleClick({ (column.left + column.right) / 2, 60 });
+    EXPECT_EQ(instructs->Named(L"CycleKLineTrend").size(), 1u);
+    // In the plot: a multi window's member shows itself as a full K-line window, a full one
+    // goes back.
+    window->m_hotGraph = 0;
+    window->m_dblClickOp = 2;
+    doubleClick({ 200, 60 });
+    const auto changes = instructs->Named(L"ChangeCurCW");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].params.at(L"NewType"), L"VekoKLine");
+    EXPECT_EQ(changes[0].params.at(L"DBOP"), L"DBOP_ESC");
+    EXPECT_EQ(changes[0].params.count(L"ShowQList"), 0u);
+    window->m_dblClickOp = 1;
+    doubleClick({ 200, 60 });
+    EXPECT_EQ(instructs->Named(L"UndoCW").size(), 1u);
+    EXPECT_EQ(instructs->Named(L"CycleKLineTrend").size(), 1u);
+    kline_world::Stage()->stage.registry->UnregisterAPI(instructs);
+}
+
 // A layer whose answers a test scripts, recording the events it is offered.
 class ScriptedLayer : public chartstest::FakeGraphLayer {
 public:

@@ -293,6 +293,9 @@ public:
     void ConfineCursorToLocal(const RECT& local);
     void NotifyActivation();
     void RunDoubleClickAction(POINT point);
+    // The page shows this chart as a full K-line window (the double-click action of multi
+    // windows, element message 1528).
+    void ShowAsFullKLine();
     // Moves the crosshair one bar with Left (forward false) or Right.
     void StepCrosshairByKey(bool forward);
     // The hot graph's layer; null when there is none.
