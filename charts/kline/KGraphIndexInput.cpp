@@ -13,6 +13,7 @@
 #include "charts/layers/IndexInfo.h"
 #include "controls/ToolTip.h"
 #include "platform/wincaret.h"
+#include "qrcalc/CalcInterface.h"
 #include "platform/winmenu.h"
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -269,4 +270,20 @@ int CKGraphIndex::OnMenuCommand(const Json::Value& item, int)
     }
     m_viewMenuItems.clear();
     return result;
+}
+
+int CKGraphIndex::GetSelectionDrawKind(const ChartSelection& selection)
+{
+    if (!m_owner || selection.outputLine < 0) return -1;
+    CDataLib* lib = m_owner->GetDataLib();
+    if (!lib) return -1;
+    std::vector<SubStockItem> list;
+    m_owner->GetPaneIndexRequests(m_layer, list);
+    for (const SubStockItem& entry : list) {
+        if (!(entry.key.Stock == selection.key) || entry.indexId != selection.indicator) continue;
+        _outputdata* line = nullptr;
+        lib->GetOutput(entry, &line, selection.outputLine, nullptr);
+        if (line) return line->kind;
+    }
+    return -1;
 }

@@ -132,6 +132,16 @@ POINT CKLineWindowSingleGraph::GetCursorLocalPoint()
     return p;
 }
 
+bool CKLineWindowSingleGraph::SelectionLeavesCrosshair()
+{
+    if (m_selection.IsEmpty()) return true;
+    KLineGraphLayerI* layer = m_selectionGraph >= 0 && m_selectionGraph < static_cast<int>(m_graphs.size())
+                                  ? m_graphs[m_selectionGraph]
+                                  : nullptr;
+    const int kind = layer ? layer->GetSelectionDrawKind(m_selection) : -1;
+    return kind == -1 || kind == 3;
+}
+
 Json::Value CKLineWindowSingleGraph::DrawOrderPriceParams()
 {
     Json::Value params(Json::objectValue);
@@ -293,7 +303,8 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
     if (layer && hit.Differs(m_selection)) {
         m_selection = hit;
         m_selectionGraph = m_hotGraph;
-        m_crossCursor.m_enabled = false;
+        // Lines of draw kind 3 leave the crosshair following the mouse.
+        m_crossCursor.m_enabled = hit.IsSet() && layer->GetSelectionDrawKind(hit) == 3;
         Invalidate();
         return 0;
     }
@@ -371,7 +382,7 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
         EndDividerDrag();
         Invalidate();
     } else if (m_cursorKind != 0 && m_cursorKind != 1 && m_cursorKind != 2 && m_cursorKind != 11 && wasPressed
-               && !dblClickCross && !HasSelectedIndex() && PtInRect(&m_plotRect, point) && m_hotGraph == 0) {
+               && !dblClickCross && SelectionLeavesCrosshair() && PtInRect(&m_plotRect, point) && m_hotGraph == 0) {
         m_crossCursor.SetMode(1);
         m_crossCursor.Show(!m_crossCursor.m_shown);
         SetCursorBarAtX(point.x);

@@ -365,6 +365,7 @@ public:
         selection = hit;
         return hit.IsSet();
     }
+    int GetSelectionDrawKind(const ChartSelection&) override { return drawKind; }
     // Five pixels of margin above and below the values.
     RECT GetValueRect() override
     {
@@ -387,6 +388,7 @@ public:
     int keyAnswer { 0 };
     int keyUpAnswer { 0 };
     ChartSelection hit;
+    int drawKind { -1 };
     std::vector<std::string> events;
     std::vector<UINT> keys;
     POINT last {};
@@ -580,6 +582,21 @@ TEST_F(KLineLayerInputTest, APressOnAnotherLineSelectsItAndHoldsTheCrosshair)
     Release({ 200, 60 });
     // The same line again: the crosshair follows the mouse again.
     Press({ 200, 60 });
+    EXPECT_TRUE(window->m_crossCursor.m_enabled);
+    Release({ 200, 60 });
+    // That click toggled the crosshair (the line has no output); shown, the next press only
+    // drops the selection.
+    EXPECT_TRUE(window->m_crossCursor.m_shown);
+    Press({ 200, 60 });
+    EXPECT_TRUE(window->m_selection.text.empty());
+    window->m_crossCursor.Show(false);
+    Release({ 200, 60 });
+    window->m_crossCursor.Show(false);
+    // A line of draw kind 3 leaves the crosshair following the mouse.
+    main->hit.text = L"MA10";
+    main->drawKind = 3;
+    Press({ 200, 60 });
+    EXPECT_EQ(window->m_selection.text, L"MA10");
     EXPECT_TRUE(window->m_crossCursor.m_enabled);
     Release({ 200, 60 });
     // Delete removes the selected indicator, the layers not using the key.

@@ -94,6 +94,7 @@ public:
     int BuildContextMenu(HMENU menu, UINT firstId, std::vector<Json::Value>& items) override;
     // Runs the stored entry whose instruction is the item's "Identity"; 1 when one ran.
     int OnMenuCommand(const Json::Value& item, int value) override;
+    int GetSelectionDrawKind(const ChartSelection& selection) override;
 
     // (Re)creates the drawing tools' view of the layer; nothing without their service.
     void AttachDrawingView();

@@ -68,6 +68,8 @@ public:
     virtual bool HitTest(POINT, ChartSelection&) { return false; }
     // The title item at the point only.
     virtual bool HitTitle(POINT, ChartSelection&) { return false; }
+    // The draw kind of the selected line's formula output; -1 when it has none.
+    virtual int GetSelectionDrawKind(const ChartSelection&) { return -1; }
 };
 
 // A new layer for graph `graph` of the window; null when none can be made.

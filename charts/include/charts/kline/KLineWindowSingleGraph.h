@@ -305,6 +305,9 @@ public:
     void HideToolTip();
     // The mouse cursor's position in chart coordinates.
     POINT GetCursorLocalPoint();
+    // No indicator line is selected, or its output is missing or of draw kind 3: a click may
+    // toggle the crosshair.
+    bool SelectionLeavesCrosshair();
     // The history time-sharing dialog of the daily bar under the cursor.
     void OpenHistoryTrendAtCursor();
     // The draw-line order parameters of the cursor price: the instrument, the condition price
