@@ -585,6 +585,14 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     m_dragging = ((leftDrags ? m_leftDown : m_rightDown) || priceHeld) ? 1 : 0;
     if (KLineWindowMouseDragMode() && m_leftDown && m_hotGraph == 0) m_dragging = 1;
 
+    // The axes' cursor labels inside the plot: the price unless a trade line is selected, the
+    // time unless the chart is dragged.
+    POINT onHost = point;
+    PointToHost(&onHost);
+    const bool inPlot = PtInRect(&m_plotRectHost, onHost) != 0;
+    m_valueAxis.enabled = inPlot && !KLineMouseTradeLineSelected(m_tradeLines);
+    m_timeAxis.enabled = inPlot && !m_dragging;
+
     const auto order = KLineDrawOrderService();
     const bool busy = KLineMouseTradeLineSelected(m_tradeLines) || (order && order->IsActive());
     const auto finish = [this] {
@@ -695,6 +703,14 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     }
     if (m_overGraph) RedrawCursorLayers(point);
     if (m_imageButtons) m_imageButtons->OnMouseMove(flags, point.x, point.y);
+    if (m_quoteListButton) m_quoteListButton->OnMouseMove(flags, point.x, point.y);
+    // The crosshair and the axis labels go straight onto the host, over the kept picture.
+    if (HDC host = GetHostDC()) {
+        if (!KLineMouseTradeLineSelected(m_tradeLines) && !(order && order->IsActive()) && m_crossCursor.m_enabled)
+            m_crossCursor.MoveTo(host, &m_plotRectHost, this);
+        m_valueAxis.Draw(host, m_plotRectHost);
+        m_timeAxis.Draw(host, m_plotRectHost);
+    }
     return finish();
 }
 
@@ -702,6 +718,7 @@ void CKLineWindowSingleGraph::OnMouseLeave()
 {
     CBaseUI::OnMouseLeave();
     if (m_imageButtons) m_imageButtons->OnMouseLeave();
+    if (m_quoteListButton) m_quoteListButton->OnMouseLeave();
     for (KLineGraphLayerI* layer : m_graphs)
         if (layer) layer->OnMouseLeave();
     Invalidate();

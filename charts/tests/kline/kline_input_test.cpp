@@ -313,6 +313,23 @@ TEST_F(KLineInputTest, DragModeLetsTheLeftButtonDragTheMainGraph)
     Release({ 230, 60 });
 }
 
+TEST_F(KLineInputTest, AxisLabelsFollowThePointerInsideThePlot)
+{
+    MoveTo({ 200, 60 });
+    EXPECT_TRUE(window->m_valueAxis.enabled);
+    EXPECT_TRUE(window->m_timeAxis.enabled);
+    // Dragging, the time label goes.
+    Press({ 200, 60 });
+    MoveTo({ 212, 60 });
+    EXPECT_FALSE(window->m_timeAxis.enabled);
+    EXPECT_TRUE(window->m_valueAxis.enabled);
+    Release({ 212, 60 });
+    // Over the time axis, outside the plot, neither shows.
+    MoveTo({ 200, window->m_timeAxisRect.top + 2 });
+    EXPECT_FALSE(window->m_valueAxis.enabled);
+    EXPECT_FALSE(window->m_timeAxis.enabled);
+}
+
 TEST_F(KLineInputTest, DoubleClickActionsFollowTheWindowKind)
 {
     Veko::Utility::Handle<frametest::RecordingInstructSvc> instructs { new frametest::RecordingInstructSvc };
