@@ -84,6 +84,13 @@ int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lP
     case 20001: return SetUnitConversion(wParam != 0, lParam);
     case 21000: return ReloadUIProperties(wParam, lParam);
     case 10051: return RebuildTradeLines();
+    case 10034: return ShowIntervalStatistics(wParam, lParam);
+    case 33000: return SetMarkedInterval(wParam, lParam);
+    case 10042:
+    case 1037: return ToggleItemInfo(wParam, lParam);
+    case 1528:
+        if (m_dblClickOp == 2) ShowAsFullKLine();
+        return 1;
     case 1043:
     case 1044:
     case 1045:

@@ -354,6 +354,9 @@ TEST_F(KLineInputTest, DoubleClickActionsFollowTheWindowKind)
     EXPECT_EQ(changes[0].params.at(L"NewType"), L"VekoKLine");
     EXPECT_EQ(changes[0].params.at(L"DBOP"), L"DBOP_ESC");
     EXPECT_EQ(changes[0].params.count(L"ShowQList"), 0u);
+    // Element message 1528 does the same without the plot test.
+    EXPECT_EQ(window->OnMsg(1528, nullptr, 0, 0), 1);
+    EXPECT_EQ(instructs->Named(L"ChangeCurCW").size(), 2u);
     window->m_dblClickOp = 1;
     doubleClick({ 200, 60 });
     EXPECT_EQ(instructs->Named(L"UndoCW").size(), 1u);

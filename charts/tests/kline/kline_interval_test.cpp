@@ -375,13 +375,14 @@ TEST_F(KLineIntervalTest, StatisticsOfTheScreenTakeTheShownBars)
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     });
-    EXPECT_EQ(window->ShowIntervalStatistics(0, 0), 1);
+    // Element message 10034.
+    EXPECT_EQ(window->OnMsg(10034, nullptr, 0, 0), 1);
     EXPECT_EQ(first, 100);
     EXPECT_EQ(last, 159);
     EXPECT_EQ(count, L"60个");
     EXPECT_EQ(window->m_intervalFirst, -1);
-    // The band set from outside (element message 33000).
-    EXPECT_EQ(window->SetMarkedInterval(3, 7), 1);
+    // The band set from outside.
+    EXPECT_EQ(window->OnMsg(33000, nullptr, 3, 7), 1);
     EXPECT_EQ(window->m_intervalFirst, 3);
     EXPECT_EQ(window->m_intervalLast, 7);
 }

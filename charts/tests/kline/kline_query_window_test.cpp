@@ -351,7 +351,7 @@ TEST_F(KLineQueryWindowTest, CursorPointAndItemInformationSwitch)
     RecordingWrapper wrapper(&host.record, nullptr);
     window->m_wrapper = &wrapper;
     window->m_itemInfoVisible = false;
-    EXPECT_EQ(window->ToggleItemInfo(0, 0), 1);
+    EXPECT_EQ(window->OnMsg(10042, nullptr, 0, 0), 1);
     EXPECT_TRUE(window->m_itemInfoVisible);
     EXPECT_TRUE(unit->GetData()[L"ItemInfoVisible"].asBool());
     hl::PumpUntilIdle();
