@@ -237,6 +237,13 @@ TEST_F(ComboMenuTest, TheBigDealDialogsChangeGoesToThePanelOrIsPostedWhenAlwaysO
     }
     EXPECT_EQ(Posts(10000883).size(), 1u);
 
+    // A threshold that is no number opens the dialog at 0.
+    window.m_rightWindow = ContentWindowHandle(new BigDealPanel(L"many"));
+    shown.clear();
+    window.ShowBigDealDialog();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, 0);
+
     // Without an information panel no dialog.
     window.m_rightWindow = ContentWindowHandle(new BigDealPanel(L"50"));
     window.m_rightWindow->SetType(L"ItemPanKouInfo");
