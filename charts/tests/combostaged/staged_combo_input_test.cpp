@@ -3,7 +3,8 @@
 // component answers with its combined window, whose chart and panel come from the test window
 // kit, over a block of instruments of the quote simulator's name table. The mouse wheel over
 // the page goes through the frame's own message routing to the combined window, which steps
-// the chart to the next and the previous instrument of the block.
+// the chart to the next and the previous instrument of the block; a right click opens the
+// frame's context menu with the combined window's items, and the item chosen comes back to it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@
 #include "sdk/util/ItemData.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
-namespace staged_combo_wheel_test {
+namespace staged_combo_input_test {
 
 using Veko::STKPTR;
 using Veko::Utility::Handle;
@@ -51,7 +52,7 @@ HWND ChartParent(const std::vector<frametest::WindowCall>& calls)
     return parent;
 }
 
-TEST(StagedCombinedWindow, TheWheelOverAKLinePageStepsThroughTheBlockByTheFramesRouting)
+TEST(StagedCombinedWindow, TheWheelAndTheContextMenuOfAKLinePageGoThroughTheFrame)
 {
     frametest::StagedInstallation installation("combo_wheel_staged", { "ZRGraph", "ZRCom", "ZRData" }, "FrameComponentList.xml");
     frametest::QuoteSimulator simulator(installation.Root());
@@ -107,6 +108,8 @@ TEST(StagedCombinedWindow, TheWheelOverAKLinePageStepsThroughTheBlockByTheFrames
     std::wstring cellType;
     std::vector<std::wstring> opened, stepped;
     POINT centre {};
+    bool menuBuilt = false;
+    std::vector<std::wstring> chosen;
     const auto wheel = [&](int delta) {
         hl::MouseWheel(centre.x, centre.y, delta);
     };
@@ -131,7 +134,21 @@ TEST(StagedCombinedWindow, TheWheelOverAKLinePageStepsThroughTheBlockByTheFrames
         },
         [&] { wheel(-120); },
         [&] { wheel(120); },
-        [&] { stepped = ChartStocks(library.Kit().GetCalls()); },
+        [&] {
+            stepped = ChartStocks(library.Kit().GetCalls());
+            library.Kit().ClearCalls();
+            // The page's context menu, its first item chosen with the keys inside the menu's loop.
+            hl::Click(centre.x, centre.y, 1);
+            hl::PressKey(VK_DOWN);
+            hl::PressKey(VK_RETURN);
+        },
+        [&] {
+            for (const auto& call : library.Kit().GetCalls()) {
+                if (call.window.rfind(L"KLineChart#", 0) != 0) continue;
+                if (call.operation == L"BuildMenu") menuBuilt = true;
+                if (call.operation == L"OnMenuCommand") chosen.push_back(call.params.count(L"Identity") ? call.params.at(L"Identity") : L"?");
+            }
+        },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
     session->Logout(Json::Value());
@@ -141,6 +158,8 @@ TEST(StagedCombinedWindow, TheWheelOverAKLinePageStepsThroughTheBlockByTheFrames
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), stocks[2].ToText()) << "the page's saved instrument";
     EXPECT_EQ(stepped, (std::vector<std::wstring> { stocks[3].ToText(), stocks[4].ToText(), stocks[3].ToText() }));
+    EXPECT_TRUE(menuBuilt) << "the frame's menu asked the combined window, which asked its chart";
+    EXPECT_EQ(chosen, std::vector<std::wstring> { L"后退" }) << "the back item, first in the menu, came back to the window";
 }
 
-}  // namespace staged_combo_wheel_test
+}  // namespace staged_combo_input_test
