@@ -3,6 +3,7 @@
 // dispatched. Which inner window is offered a key first, what an edit box keeps, what the
 // wheel does on chart pages, and the page keys.
 #include "combo_world.h"
+#include "platform/richedit.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace combo_routing_test {
@@ -136,6 +137,50 @@ TEST_F(ComboRoutingTest, KeysTypedIntoAnEditBoxOfTheCellReachOnlyTheBox)
     wchar_t text[16] = {};
     ::GetWindowTextW(edit, text, 16);
     EXPECT_STREQ(text, L"rb");
+
+    // A rich edit box of the page, and the wheel over it.
+    const HWND rich = ::CreateWindowExW(0, MSFTEDIT_CLASS, L"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, page.GetSafeHwnd(),
+                                        HMENU(), HINSTANCE(), nullptr);
+    ASSERT_TRUE(::IsWindow(rich));
+    ::SetFocus(rich);
+    Pump(&window);
+    world.library->Kit().ClearCalls();
+    hl::TypeText(L"au");
+    hl::MouseWheel(400, 300, -120);
+    const auto richRouted = Pump(&window);
+    EXPECT_EQ(Offered(window, WM_KEYDOWN), "");
+    EXPECT_EQ(Offered(window, WM_MOUSEWHEEL), "");
+    EXPECT_FALSE(HandledOf(richRouted, WM_MOUSEWHEEL));
+    ::GetWindowTextW(rich, text, 16);
+    EXPECT_STREQ(text, L"au");
+    ::DestroyWindow(rich);
+}
+
+TEST_F(ComboRoutingTest, OffAChartPageTheRightWindowIsOfferedFirstAndOtherWindowsMessagesAreNotTaken)
+{
+    Units(L"{}");
+    CWWndCombo& window = MakeFull(L"VekoTransactionDetail", L"TransactionDetail");
+    ASSERT_FALSE(window.IsGraphWindow());
+    window.Show(true);
+    window.Move(0, 0, 1000, 600);
+    ::SetFocus(page.GetSafeHwnd());
+    Pump(&window);
+    world.library->Kit().ClearCalls();
+    hl::KeyDown(VK_F5);
+    hl::KeyUp(VK_F5);
+    Pump(&window);
+    EXPECT_EQ(Offered(window, WM_KEYDOWN), "RL");
+
+    // A window outside the page: only a wheel would go to the list, which this page has not.
+    CWnd other;
+    other.CreateEx(0, AfxDefaultWndClass(), L"other", WS_POPUP | WS_VISIBLE, 1200, 0, 200, 200, HWND(), HMENU());
+    ::SetFocus(other.GetSafeHwnd());
+    Pump(&window);
+    world.library->Kit().ClearCalls();
+    hl::KeyDown(VK_F5);
+    EXPECT_FALSE(HandledOf(Pump(&window), WM_KEYDOWN));
+    EXPECT_EQ(Offered(window, WM_KEYDOWN), "");
+    other.DestroyWindow();
 }
 
 TEST_F(ComboRoutingTest, APressInAPartGivesItTheKeysOnEitherSideOfThePanel)
