@@ -87,8 +87,10 @@ std::shared_ptr<CWWndCombo::MenuRows> CWWndCombo::BuildMenu(HMENU menu, std::int
     if (m_pQuotationList && m_pQuotationList->IsVisible() && m_pQuotationList->BuildMenu(menu, firstId, a, b, *working) == 1)
         return working;
     for (const ContentWindowHandle* window : { &m_leftTopWindow, &m_rightWindow }) {
-        if (!*window) continue;
-        if (auto added = (*window)->BuildMenu(menu, firstId, a, b, *working)) working = std::move(added);
+        if (*window) {
+            if (auto added = (*window)->BuildMenu(menu, firstId, a, b, *working)) working = std::move(added);
+        }
+        // Also the rows handed in may ask for no default items.
         if (combomenu::AsksNoDefault(*working)) return working;
     }
 

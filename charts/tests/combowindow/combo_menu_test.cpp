@@ -166,6 +166,16 @@ TEST_F(ComboMenuTest, NoDefaultMenuLeavesTheMenuAsTheInnerWindowBuiltIt)
     CWWndCombo& other = Page(L"VekoKLine", L"KLineChart");
     other.BuildMenu(menu, FirstId, 0, 0, {});
     EXPECT_EQ(Texts(), (std::vector<std::wstring> { L"画线", L"NoDefaultMenu" }));
+
+    // Handed in by the frame, to a page without a main window.
+    ::DestroyMenu(menu);
+    menu = ::CreatePopupMenu();
+    CWWndCombo& bare = Make(Params(L"VekoKLine"));
+    bare.m_leftTopWindow = ContentWindowHandle();
+    bare.m_rightWindow = ContentWindowHandle();
+    const auto handed = bare.BuildMenu(menu, FirstId, 0, 0, { { { L"Identity", L"NoDefaultMenu" } } });
+    EXPECT_EQ(Identities(handed), std::vector<std::wstring> { L"NoDefaultMenu" });
+    EXPECT_EQ(::GetMenuItemCount(menu), 0);
 }
 
 TEST_F(ComboMenuTest, ASimpleCellOffersThePanelItemsOnlyWhileMaximised)
