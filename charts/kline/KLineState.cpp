@@ -140,6 +140,7 @@ int CKLineWindowSingleGraph::Initialize()
             }
         }
     }
+    CreateGraphs();
     if (!m_subscriber) {
         const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
         subscriber->SetTargetElement(this);
