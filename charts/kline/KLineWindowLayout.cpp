@@ -443,10 +443,11 @@ void CKLineWindowSingleGraph::Render(int flag)
     SetDrawn(true);
     PaintStart();
     DrawGraphs(picture, flag);
+    DrawTimeAxis(picture);
     if (m_imageButtons) m_imageButtons->Paint(picture);
     DrawTradeLines(picture);
     DrawManualDrawings(picture, m_mousePoint);
-    // The countdown box (m_showCountdown) is drawn here once the cycles draw it.
+    if (m_showCountdown) DrawCountdown(picture);
     DrawCursorInfo(picture, m_mousePoint, true);
     DrawDividerLine(picture, m_mousePoint, true);
     if (!m_magnifier || !m_magnifier->IsActive()) {
@@ -513,7 +514,7 @@ void CKLineWindowSingleGraph::OnTimer(UINT elementTimerId)
     if (!KLineLayoutHasArea(m_rcClient) || !IsVisible()) return;
     switch (elementTimerId) {
     case KLineCountdownTimer:
-        // The countdown box is drawn by the cycles; nothing changes until it is.
+        if (m_showCountdown && m_itemData) RefreshCountdownBox();
         break;
     case KLinePollTimer:
         if (m_subscriber && m_subscriber->GetPending(2) >= 1 && ++m_pollTicks > 1) {

@@ -8,9 +8,6 @@
 int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
 bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
 
-// Cycles.
-int CKLineWindowSingleGraph::ShowCycleMenu() { return 0; }
-
 // Indicators and their menus.
 int CKLineWindowSingleGraph::ClearAllOverlayIndexes(WPARAM, LPARAM) { return 1; }
 

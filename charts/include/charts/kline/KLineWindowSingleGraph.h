@@ -195,6 +195,8 @@ public:
     // The time left in the current bar (true when something may have been drawn), and the
     // time axis strip.
     bool DrawCountdown(HDC dc);
+    // Draws the countdown box into the window picture and copies the box to the screen.
+    void RefreshCountdownBox();
     void DrawTimeAxis(HDC dc);
     virtual int SetStock(const Veko::STKPTR& stock);
     virtual double GetBarPitch() { return m_view.m_barWidth + m_view.m_barGap; }
