@@ -175,6 +175,18 @@ std::wstring KLineCountdownText(int secondsLeft, int length)
     return platform::FormatW(L"%02d时%02d分%02d秒", left / 3600, left % 3600 / 60, left % 60);
 }
 
+int KLineCountdownSecondsLeft(int length, bool secondCycle, int second, int elapsedMinutes, int tradingMinutes)
+{
+    if (length <= 0) return 0;
+    second = std::clamp(second, 0, 59);
+    // The bar's end is the next multiple of its length within the minute (carried into the
+    // next minute past 59); both ends share the date, so the night-trading date changes nothing.
+    if (secondCycle) return length * (second / length + 1) - second;
+    const int m = std::max(length / 60, 1);
+    const int end = std::min((elapsedMinutes / m + 1) * m, tradingMinutes);
+    return (end - elapsedMinutes) * 60 - second;
+}
+
 int CKLineWindowSingleGraph::ShowCycleMenu()
 {
     HMENU menu = CreatePopupMenu();
@@ -258,17 +270,10 @@ bool CKLineWindowSingleGraph::DrawCountdown(HDC dc)
     const Veko::STKPTR& stock = m_dataKey.Stock;
     const Veko::Utility::VirDate now = time->GetMarketTime(stock);
     if (!time->IsInSession(stock, now, true)) return true;
-    int left = 0;
-    if (length < 60 || m_cycle == L"KLine_AnySecond") {
-        // The bar ends at the next multiple of its length within the minute (or at the next
-        // minute); both ends share the date, so no night-trading adjustment changes the span.
-        left = length * (now.Second / length + 1) - now.Second;
-    } else {
-        const int m = length / 60;
-        const int elapsed = time->GetMinuteIndex(now, stock);
-        const int end = std::min((elapsed / m + 1) * m, time->GetTradingMinutes(stock));
-        left = (end - elapsed) * 60 - (now.Second > 0 ? now.Second : 0);
-    }
+    const bool secondCycle = length < 60 || m_cycle == L"KLine_AnySecond";
+    const int left = secondCycle ? KLineCountdownSecondsLeft(length, true, now.Second, 0, 0)
+                                 : KLineCountdownSecondsLeft(length, false, now.Second, time->GetMinuteIndex(now, stock),
+                                                             time->GetTradingMinutes(stock));
     const std::wstring text = KLineCountdownText(left, length);
     CUIPropertyMgr* properties = GetUIPropertyMgr();
     const int oldMode = SetBkMode(dc, TRANSPARENT);

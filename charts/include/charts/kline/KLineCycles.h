@@ -9,3 +9,8 @@ int KLineCycleSeconds(const std::wstring& cycle, const std::wstring& interval);
 // "%02d秒" up to 60 seconds (60 for a full minute), "%02d分%02d秒" up to an hour, then
 // "%02d时%02d分%02d秒"; a time left below 1 counts as the whole length.
 std::wstring KLineCountdownText(int secondsLeft, int length);
+// The seconds left in the current bar of `length` seconds at second `second` of the market
+// time's minute: second cycles end at the next multiple of their length, minute cycles at the
+// next multiple of their minutes among the day's `elapsedMinutes` of `tradingMinutes`, less the
+// seconds of the minute begun.
+int KLineCountdownSecondsLeft(int length, bool secondCycle, int second, int elapsedMinutes, int tradingMinutes);
