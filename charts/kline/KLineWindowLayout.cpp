@@ -206,14 +206,22 @@ void CKLineWindowSingleGraph::InitPaneRatios()
 {
     if (m_panes.empty()) m_panes.resize(6);
     const std::vector<std::wstring>& configured = GetUIPropertyMgr()->settings.viewRatios;
+    // The configured ratios count only when each of the shown graphs' is a share of 0..1.
+    std::vector<double> configuredRatios;
+    for (std::size_t i = 0; i < configured.size(); ++i) {
+        wchar_t* end = nullptr;
+        const double value = std::wcstod(configured[i].c_str(), &end);
+        const bool usable = end != configured[i].c_str() && std::isfinite(value) && value >= 0 && value <= 1;
+        if (!usable && static_cast<int>(i) < m_viewCount) {
+            configuredRatios.clear();
+            break;
+        }
+        configuredRatios.push_back(usable ? value : 0.0);
+    }
     if (static_cast<int>(m_viewScales.size()) == m_viewCount) {
         for (std::size_t i = 0; i < m_viewScales.size() && i < m_panes.size(); ++i) m_panes[i].ratio = m_viewScales[i];
-    } else if (static_cast<int>(configured.size()) >= m_viewCount) {
-        for (std::size_t i = 0; i < configured.size() && i < m_panes.size(); ++i) {
-            wchar_t* end = nullptr;
-            const double value = std::wcstod(configured[i].c_str(), &end);
-            m_panes[i].ratio = end != configured[i].c_str() ? value : 0.0;
-        }
+    } else if (static_cast<int>(configuredRatios.size()) >= m_viewCount) {
+        for (std::size_t i = 0; i < configuredRatios.size() && i < m_panes.size(); ++i) m_panes[i].ratio = configuredRatios[i];
     } else {
         double main = 1.0;
         double sub = 0;

@@ -148,4 +148,25 @@ TEST_F(KLineSettingsTest, ChangedSettingsRebuildTheGraphsOfPagesWithoutTheirOwnL
     EXPECT_FALSE(own.m_showCountdown) << "a day cycle has no countdown";
 }
 
+TEST_F(KLineSettingsTest, ConfiguredRatiosThatAreNoSharesFallBackToTheTable)
+{
+    struct Case {
+        List ratios;
+        double main;
+        double sub;
+    };
+    const Case cases[] = {
+        { { L"0.6", L"0.2", L"0.2" }, 0.6, 0.2 },     { { L"abc", L"", L"", L"" }, 0.68, 0.16 },
+        { { L"0.6", L"nan", L"0.2" }, 0.68, 0.16 },   { { L"0.6", L"2", L"0.2" }, 0.68, 0.16 },
+        { { L"0.5", L"0.25", L"0.25", L"x" }, 0.5, 0.25 },
+    };
+    for (const Case& c : cases) {
+        GetUIPropertyMgr()->settings.viewRatios = c.ratios;
+        CKLineWindowSingleGraph& chart = Make();
+        EXPECT_DOUBLE_EQ(chart.m_panes[0].ratio, c.main) << testing::PrintToString(c.ratios);
+        EXPECT_DOUBLE_EQ(chart.m_panes[1].ratio, c.sub) << testing::PrintToString(c.ratios);
+        EXPECT_DOUBLE_EQ(chart.m_panes[2].ratio, c.sub) << testing::PrintToString(c.ratios);
+    }
+}
+
 }  // namespace kline_settings_test
