@@ -187,6 +187,48 @@ int KLineCountdownSecondsLeft(int length, bool secondCycle, int second, int elap
     return (end - elapsedMinutes) * 60 - second;
 }
 
+std::vector<KLineTimeLabel> KLineTimeAxisLabels(const std::vector<Veko::Utility::VirDate>& times, int first, int count,
+                                                bool dayOrLonger, double barWidth, double barGap, int axisLeft,
+                                                int axisRight, const std::function<int(const std::wstring&)>& measure)
+{
+    std::vector<KLineTimeLabel> labels;
+    first = std::max(first, 0);
+    const int last = static_cast<int>(std::min<long long>(static_cast<long long>(first) + std::max(count, 0),
+                                                          static_cast<long long>(times.size())));
+    if (first >= last) return labels;
+    const auto keyOf = [dayOrLonger](const Veko::Utility::VirDate& d) {
+        return dayOrLonger ? d.Year * 100 + d.Month : d.Month * 100 + d.Day;
+    };
+    int previousKey = keyOf(times[first]);
+    Veko::Utility::VirDate previousLabel = times[first];
+    int previousLeft = axisLeft;
+    int previousWidth = 0;
+    for (int i = first + 1; i < last; ++i) {
+        const Veko::Utility::VirDate& d = times[i];
+        const int key = keyOf(d);
+        if (key == previousKey) continue;
+        previousKey = key;
+        const int x = static_cast<int>((i - first) * (barWidth + barGap) + barGap + barWidth * 0.5 + axisLeft);
+        if (x - previousLeft <= std::max(70, previousWidth + 10)) continue;
+        const unsigned year = static_cast<unsigned>(d.Year);
+        const unsigned month = static_cast<unsigned>(d.Month);
+        const unsigned day = static_cast<unsigned>(d.Day);
+        std::wstring text;
+        if (dayOrLonger)
+            text = d.Year == previousLabel.Year ? platform::FormatW(L"%02u", month) : platform::FormatW(L"%u%02u", year, month);
+        else
+            text = d.Month == previousLabel.Month ? platform::FormatW(L"%02u", day) : platform::FormatW(L"%02u%02u", month, day);
+        const int width = measure(text);
+        const int left = std::max(x - width / 2, axisLeft + 2);
+        if (left + width >= axisRight) break;
+        labels.push_back({ left, text });
+        previousLeft = left;
+        previousWidth = width;
+        previousLabel = d;
+    }
+    return labels;
+}
+
 int CKLineWindowSingleGraph::ShowCycleMenu()
 {
     HMENU menu = CreatePopupMenu();
@@ -352,44 +394,15 @@ void CKLineWindowSingleGraph::DrawTimeAxis(HDC dc)
     if (!m_inactive) {
         std::vector<Veko::Utility::VirDate> times;
         m_dataLib->GetTimeAxis(times);
-        const int first = std::max(m_view.m_firstBar, 0);
-        const int last = std::min<int>(first + m_view.m_shownBarCount, static_cast<int>(times.size()));
-        const bool longCycle = IsDayCycle();
-        const double pitch = m_view.m_barWidth + m_view.m_barGap;
-        const auto keyOf = [longCycle](const Veko::Utility::VirDate& d) {
-            return longCycle ? d.Year * 100 + d.Month : d.Month * 100 + d.Day;
+        const auto measure = [dc](const std::wstring& text) {
+            SIZE size {};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            return static_cast<int>(size.cx);
         };
-        if (first < last) {
-            int previousKey = keyOf(times[first]);
-            Veko::Utility::VirDate previousLabel = times[first];
-            int previousLeft = axis.left;
-            int previousWidth = 0;
-            for (int i = first + 1; i < last; ++i) {
-                const Veko::Utility::VirDate& d = times[i];
-                const int key = keyOf(d);
-                if (key == previousKey) continue;
-                previousKey = key;
-                const int x = static_cast<int>((i - first) * pitch + m_view.m_barGap + m_view.m_barWidth * 0.5 + axis.left);
-                if (x - previousLeft <= std::max(70, previousWidth + 10)) continue;
-                std::wstring text;
-                if (longCycle)
-                    text = d.Year == previousLabel.Year ? platform::FormatW(L"%02u", static_cast<unsigned>(d.Month))
-                                                        : platform::FormatW(L"%u%02u", static_cast<unsigned>(d.Year),
-                                                                            static_cast<unsigned>(d.Month));
-                else
-                    text = d.Month == previousLabel.Month ? platform::FormatW(L"%02u", static_cast<unsigned>(d.Day))
-                                                          : platform::FormatW(L"%02u%02u", static_cast<unsigned>(d.Month),
-                                                                              static_cast<unsigned>(d.Day));
-                SIZE size {};
-                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-                const int left = std::max(x - static_cast<int>(size.cx) / 2, static_cast<int>(axis.left) + 2);
-                if (left + size.cx >= axis.right) break;
-                TextOutW(dc, left, axis.top + 2, text.c_str(), static_cast<int>(text.size()));
-                previousLeft = left;
-                previousWidth = size.cx;
-                previousLabel = d;
-            }
-        }
+        for (const KLineTimeLabel& label : KLineTimeAxisLabels(times, m_view.m_firstBar, m_view.m_shownBarCount, IsDayCycle(),
+                                                               m_view.m_barWidth, m_view.m_barGap, axis.left, axis.right,
+                                                               measure))
+            TextOutW(dc, label.left, axis.top + 2, label.text.c_str(), static_cast<int>(label.text.size()));
     }
     SelectObject(dc, oldPen);
     SetBkMode(dc, oldMode);

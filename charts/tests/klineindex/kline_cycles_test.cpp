@@ -236,4 +236,72 @@ TEST_F(KLineCyclesTest, ApplyingTheShownCycleAgainTellsNobody)
     EXPECT_EQ(changes(), 1);
 }
 
+std::vector<std::pair<int, std::wstring>> Labels(const std::vector<KLineTimeLabel>& labels)
+{
+    std::vector<std::pair<int, std::wstring>> out;
+    for (const KLineTimeLabel& label : labels) out.push_back({ label.left, label.text });
+    return out;
+}
+
+TEST_F(KLineCyclesTest, TimeLabelsStandWhereTheMonthOrDayChangesAndKeepTheirDistance)
+{
+    // 8 pixels a character; bars 5 wide with a gap of 1; the axis from 60 to 440.
+    const auto measure = [](const std::wstring& text) { return static_cast<int>(text.size()) * 8; };
+    using Date = Veko::Utility::VirDate;
+    std::vector<Date> days;
+    for (int i = 0; i < 30; ++i) days.push_back(Date(2025, 12, 1 + i % 28));
+    for (int i = 0; i < 30; ++i) days.push_back(Date(2026, 1, 1 + i % 28));
+    for (int i = 0; i < 30; ++i) days.push_back(Date(2026, 2, 1 + i % 28));
+    EXPECT_EQ(Labels(KLineTimeAxisLabels(days, 0, 90, true, 5, 1, 60, 440, measure)),
+              (std::vector<std::pair<int, std::wstring>> { { 219, L"202601" }, { 415, L"02" } }))
+        << "a new year shows it, the same year the month alone";
+    EXPECT_TRUE(KLineTimeAxisLabels(days, 0, 90, true, 5, 1, 60, 420, measure).size() == 1u)
+        << "a label that would end past the axis is left out";
+    EXPECT_TRUE(KLineTimeAxisLabels(days, 80, 500, true, 5, 1, 60, 440, measure).empty()) << "no change in view";
+    EXPECT_TRUE(KLineTimeAxisLabels(days, 0, 0, true, 5, 1, 60, 440, measure).empty());
+
+    // Minute bars, ten a day: the day alone within the month, month and day after it changed;
+    // too close to the previous label, a change gets none.
+    std::vector<Date> minutes;
+    const int dates[][2] = { { 12, 29 }, { 12, 30 }, { 12, 31 }, { 1, 2 }, { 1, 3 }, { 1, 4 } };
+    for (const auto& d : dates)
+        for (int i = 0; i < 10; ++i) minutes.push_back(Date(2026, d[0], d[1], 9, i, 0));
+    EXPECT_EQ(Labels(KLineTimeAxisLabels(minutes, 0, 60, false, 5, 1, 60, 440, measure)),
+              (std::vector<std::pair<int, std::wstring>> { { 175, L"31" }, { 287, L"0103" }, { 355, L"04" } }));
+}
+
+TEST_F(KLineCyclesTest, TheTimeAxisPaintsItsStripAndTheCornerOnly)
+{
+    CKLineWindowSingleGraph& chart = Make();
+    const RECT axis = chart.m_timeAxisRect;
+    ASSERT_GT(axis.left, 0) << "the value axis stands on the left";
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 300);
+    ReleaseDC(HWND(), screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF marker = RGB(1, 2, 3);
+    HBRUSH fill = CreateSolidBrush(marker);
+    const RECT all { 0, 0, 400, 300 };
+    FillRect(dc, &all, fill);
+    DeleteObject(fill);
+    chart.DrawTimeAxis(dc);
+    int above = 0;
+    int corner = 0;
+    int strip = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            if (GetPixel(dc, x, y) == marker) continue;
+            if (y < axis.top) ++above;
+            else if (x < axis.left) ++corner;
+            else ++strip;
+        }
+    EXPECT_EQ(above, 0) << "nothing above the strip";
+    EXPECT_GT(corner, 0) << "the corner box with its zoom marks";
+    EXPECT_GT(strip, 0);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 }  // namespace kline_cycles_test

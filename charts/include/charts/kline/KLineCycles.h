@@ -1,7 +1,11 @@
 // The K-line cycles' lengths and the countdown box's text, shared by the window and its tests.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "sdk/quote/VirDate.h"
 
 // The length of a bar in seconds for the countdown; 0 for day and longer cycles and for cycles
 // without a length. `interval` is the any-cycles' count.
@@ -14,3 +18,15 @@ std::wstring KLineCountdownText(int secondsLeft, int length);
 // next multiple of their minutes among the day's `elapsedMinutes` of `tradingMinutes`, less the
 // seconds of the minute begun.
 int KLineCountdownSecondsLeft(int length, bool secondCycle, int second, int elapsedMinutes, int tradingMinutes);
+
+// One bar time label of the time axis: its left edge and text.
+struct KLineTimeLabel {
+    int left { 0 };
+    std::wstring text;
+};
+// The labels of the visible bars `first` .. `first + count - 1` of `times`: one where the month
+// (day-or-longer cycles) or the day changes, at least max(70, previous width + 10) pixels after
+// the previous label, within the axis. `measure` gives a text's width.
+std::vector<KLineTimeLabel> KLineTimeAxisLabels(const std::vector<Veko::Utility::VirDate>& times, int first, int count,
+                                                bool dayOrLonger, double barWidth, double barGap, int axisLeft,
+                                                int axisRight, const std::function<int(const std::wstring&)>& measure);
