@@ -13,6 +13,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ChartTables.h"
 #include "charts/kline/KLineMenuBuilders.h"
+#include "charts/kline/KLineState.h"
 #include "charts/layers/DataLib.h"
 #include "platform/format.h"
 #include "platform/winmenu.h"
@@ -104,6 +105,8 @@ int CKLineWindowSingleGraph::ApplyCycleFromData(WPARAM mode, LPARAM)
         const Json::Value data = m_persistentData->GetData();
         cycle = JsonGetWString(data, L"CurrentCycle", std::wstring());
         if (IsAnyKLineCycle(cycle)) interval = JsonGetWString(data, L"Interval", std::wstring());
+        // An any-cycle whose interval is no count is not applied, as one without an interval.
+        if (IsAnyKLineCycle(cycle) && !KLineIsIntervalText(interval)) interval.clear();
     }
     ApplyCycle(static_cast<int>(mode), cycle, interval);
     m_showCountdown = IsCountdownShown();

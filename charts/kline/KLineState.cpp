@@ -47,6 +47,13 @@ void KLineConvertRetiredCycle(std::wstring& cycle, std::wstring& interval)
     }
 }
 
+bool KLineIsIntervalText(const std::wstring& interval)
+{
+    if (interval.empty() || interval.size() > 6) return false;
+    if (!std::all_of(interval.begin(), interval.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) return false;
+    return std::wcstol(interval.c_str(), nullptr, 10) > 0;
+}
+
 namespace {
 
 Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineStatePersistent(CKLineWindowSingleGraph& window)
@@ -220,7 +227,9 @@ int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM)
                     m_cycle = setting;
             }
         }
-        m_cycleParam = JsonGetWString(*data, L"Interval", m_cycleParam);
+        // A stored interval that is no count keeps the current one.
+        const std::wstring interval = JsonGetWString(*data, L"Interval", m_cycleParam);
+        if (KLineIsIntervalText(interval)) m_cycleParam = interval;
         m_activeBlock = JsonGetWString(*data, L"ActiveBlock", std::wstring());
         const Json::Value& active = KLineStateMember(*data, L"ActiveStock");
         if (active.isString()) stock.FromText(active.asString());

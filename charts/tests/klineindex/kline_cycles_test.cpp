@@ -304,4 +304,55 @@ TEST_F(KLineCyclesTest, TheTimeAxisPaintsItsStripAndTheCornerOnly)
     DeleteDC(dc);
 }
 
+TEST_F(KLineCyclesTest, SavedCyclesWithIntervalsThatAreNoCountsAreNotApplied)
+{
+    CKLineWindowSingleGraph& chart = Make();
+    chart.ApplyCycle(0, L"KLine_Week", L"1");
+    struct Case {
+        const wchar_t* cycle;
+        const wchar_t* interval;
+        const wchar_t* shown;
+        const wchar_t* param;
+    };
+    const Case cases[] = {
+        { L"KLine_AnyMin", L"abc", L"KLine_Week", L"1" }, { L"KLine_AnyMin", L"-5", L"KLine_Week", L"1" },
+        { L"KLine_AnyMin", L"", L"KLine_Week", L"1" },    { L"KLine_AnyMin", L"45", L"KLine_AnyMin", L"45" },
+        { L"KLine_Month", L"abc", L"KLine_Month", L"1" },
+    };
+    for (const Case& c : cases) {
+        const auto unit = windows.back()->GetPersistentDataUnit(0);
+        Json::Value* data = unit->Lock();
+        (*data)[L"CurrentCycle"] = c.cycle;
+        (*data)[L"Interval"] = c.interval;
+        unit->Unlock();
+        chart.ApplyCycleFromData(0, 0);
+        EXPECT_EQ(chart.m_cycle, c.shown) << c.cycle << " " << c.interval;
+        EXPECT_EQ(chart.m_cycleParam, c.param) << c.cycle << " " << c.interval;
+    }
+    // The page's parameters too keep the interval when theirs is no count.
+    const auto unit = windows.back()->GetPersistentDataUnit(0);
+    (*unit->Lock())[L"Interval"] = L"-5";
+    unit->Unlock();
+    chart.NewParam(0, 0);
+    EXPECT_EQ(chart.m_cycleParam, L"1");
+}
+
+TEST_F(KLineCyclesTest, TheParameterDialogNeedsTheCyclesPeriodCode)
+{
+    CKLineWindowSingleGraph& chart = Make();
+    chart.m_selection.Reset();
+    chart.m_selection.key = Rb;
+    chart.m_selection.graphIndex = 1;
+    chart.m_selection.name = L"MACD";
+    // No such indicator: the engine opens nothing, the chart recalculates and redraws.
+    chart.m_selection.indicator = 9999;
+    for (const wchar_t* cycle : { L"KLine_Foo", L"KLine_Day", L"KLine_AnyMin" }) {
+        chart.m_cycle = cycle;
+        EXPECT_EQ(chart.EditIndexParam(0, 0), 1) << cycle;
+    }
+    EXPECT_EQ(chart.EditFormula(0, 0), 1);
+    EXPECT_EQ(chart.ShowIndexHelp(0, 0), 1);
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty()) << "with a selection there is nothing to ask";
+}
+
 }  // namespace kline_cycles_test
