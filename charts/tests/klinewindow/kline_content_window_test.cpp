@@ -63,7 +63,8 @@ protected:
         std::size_t count = 0;
         for (const auto& subscriber : stage.service->Subscribers()) {
             if (subscriber.get() == static_cast<const Veko::Interface::QuoteSubscriberI*>(own)) ++count;
-            else EXPECT_TRUE(subscriber->GetRequests().empty()) << "a calculation's receiver asks for nothing yet";
+            else EXPECT_TRUE(subscriber->GetRequests().empty() && subscriber->GetStocks().empty())
+                << "a calculation's receiver asks for nothing yet";
         }
         return count;
     }
