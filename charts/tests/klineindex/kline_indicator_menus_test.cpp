@@ -248,4 +248,24 @@ TEST_F(KLineIndicatorMenusTest, TheMainOverlayMenuAddsRemovesAndSavesWithTheMain
     EXPECT_EQ(Names(chart.m_panes[0]), (List { L"K", L"MA" }));
 }
 
+TEST_F(KLineIndicatorMenusTest, OverTheRealGraphLayersTheTitleMenusOpenAndAct)
+{
+    zrgraph::SetChartPartMakers(parts);
+    CKLineWindowSingleGraph& chart = Make();
+    ASSERT_EQ(chart.m_graphs.size(), 3u);
+    chart.m_hotGraph = 2;
+    chart.m_activeSubGraph = 2;
+    platform::ScriptMenuChoices({ 2 });
+    EXPECT_EQ(chart.ShowSubGraphIndexMenu(2), 1);
+    EXPECT_EQ(Names(chart.m_panes[2]), (List { L"MACD" }));
+    ASSERT_EQ(platform::ShownMenus().size(), 1u);
+    EXPECT_TRUE(platform::ShownMenus()[0].items[0].state & MFS_CHECKED) << "KDJ was shown";
+
+    chart.m_hotGraph = 0;
+    platform::ScriptMenuChoices({ 5 });
+    EXPECT_EQ(chart.ShowMainIndexMenu(), 1);
+    EXPECT_EQ(Names(chart.m_panes[0]), (List { L"K", L"DKX" }));
+    EXPECT_EQ(chart.GetPaneMainIndexName(0), L"K");
+}
+
 }  // namespace kline_indicator_menus_test
