@@ -69,6 +69,12 @@ void Soon(std::function<void()> act)
     hl::AdvanceClock(20);
 }
 
+// The advanced data service keeping every price as it is.
+class KeptPrices : public chartstest::NullAdvanceData {
+public:
+    std::int32_t PickValidValue(std::int32_t value, std::int32_t) override { return value; }
+};
+
 // The chart world first, so that its container and theme are the ones the process's UI
 // property manager is made with.
 struct KLineIntervalWorldFirst {
@@ -188,7 +194,7 @@ protected:
 
     chartstest::HostWindow host { 100, 100 };
     kline_world::PartsScope parts;
-    Veko::Utility::Handle<chartstest::NullAdvanceData> advance { new chartstest::NullAdvanceData };
+    Veko::Utility::Handle<KeptPrices> advance { new KeptPrices };
     CUIPropertyMgr* properties { nullptr };
     QuoteSettings saved;
     std::unique_ptr<kline_world::TestWindow> window;
@@ -297,6 +303,8 @@ TEST_F(KLineIntervalTest, StatisticsOfTheMarkedBarsShowTheBandWhileTheDialogIsOp
         int first { -1 };
         int last { -1 };
         std::wstring count;
+        std::wstring open;
+        std::wstring close;
         std::wstring title;
         COLORREF inBand { 0 };
         COLORREF outside { 0 };
@@ -321,6 +329,10 @@ TEST_F(KLineIntervalTest, StatisticsOfTheMarkedBarsShowTheBandWhileTheDialogIsOp
             wchar_t text[64] {};
             GetDlgItemTextW(dialog, CDlgIntervalCountup::IdCount, text, 64);
             seen.count = text;
+            GetDlgItemTextW(dialog, CDlgIntervalCountup::IdOpen, text, 64);
+            seen.open = text;
+            GetDlgItemTextW(dialog, CDlgIntervalCountup::IdClose, text, 64);
+            seen.close = text;
             GetWindowTextW(dialog, text, 64);
             seen.title = text;
             // The start spin's up arrow takes the bar before.
@@ -342,6 +354,9 @@ TEST_F(KLineIntervalTest, StatisticsOfTheMarkedBarsShowTheBandWhileTheDialogIsOp
     EXPECT_EQ(seen.first, 110);
     EXPECT_EQ(seen.last, 115);
     EXPECT_EQ(seen.count, L"6个");
+    // Bar 110 opens at 209, bar 115 closes at 215.
+    EXPECT_EQ(seen.open, L"      209");
+    EXPECT_EQ(seen.close, L"      215");
     EXPECT_EQ(seen.title, L"rb2705名 区间统计");
     // The band is the fill colour laid at a third over the layer's own colour.
     EXPECT_EQ(seen.outside, RGB(0, 128, 0));
@@ -385,6 +400,49 @@ TEST_F(KLineIntervalTest, StatisticsOfTheScreenTakeTheShownBars)
     EXPECT_EQ(window->OnMsg(33000, nullptr, 3, 7), 1);
     EXPECT_EQ(window->m_intervalFirst, 3);
     EXPECT_EQ(window->m_intervalLast, 7);
+}
+
+// A time service whose current trading day starts at a set minute.
+class TradingDayTime : public layerstest::ShiftingTime {
+public:
+    VirDate dayStart;
+    VirDate GetTimeOfMinuteIndex(std::int32_t, const Veko::STKPTR&) override { return dayStart; }
+};
+
+TEST_F(KLineIntervalTest, TodayOnlyMinuteViewsHandOverTheTradingDaysBars)
+{
+    // Two days of five-minute bars: 2024-03-01 from 09:00 and 2024-03-04 from 09:00.
+    std::vector<KLineBar> minutes = layerstest::Bars(VirDate(2024, 3, 1, 9, 0, 0), 30, 5);
+    const std::vector<KLineBar> monday = layerstest::Bars(VirDate(2024, 3, 4, 9, 0, 0), 20, 5, 200);
+    minutes.insert(minutes.end(), monday.begin(), monday.end());
+    const Veko::DataKey key = layerstest::Key(2000, L"rb2705", L"KLine_5Min");
+    Veko::Utility::Handle<TradingDayTime> trading { new TradingDayTime };
+    trading->dayStart = VirDate(2024, 3, 4, 9, 0, 0);
+    registry->UnregisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(time.get()));
+    registry->RegisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(trading.get()));
+    Open(key, minutes);
+    const Veko::KLineBar* first = nullptr;
+    int count = 0;
+    // All loaded bars outside the today-only view.
+    window->IntervalStatisticsBars(first, count);
+    EXPECT_EQ(count, 50);
+    window->m_todayOnlyMinutes = 1;
+    window->IntervalStatisticsBars(first, count);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(count, 20);
+    EXPECT_EQ(first->DateTime.Day, 4);
+    EXPECT_EQ(first->Close, 200);
+    // Without the time service the chart's trading date is the start.
+    registry->UnregisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(trading.get()));
+    window->m_tradingDate = VirDate(2024, 3, 1, 10, 0, 0);
+    window->IntervalStatisticsBars(first, count);
+    EXPECT_EQ(count, 38);
+    EXPECT_EQ(first->DateTime.Hour, 10);
+    // A start after every bar: all of them.
+    window->m_tradingDate = VirDate(2024, 3, 9, 0, 0, 0);
+    window->IntervalStatisticsBars(first, count);
+    EXPECT_EQ(count, 50);
+    registry->RegisterAPI(Veko::Utility::Handle<Veko::Interface::ServiceInterfaceI>(time.get()));
 }
 
 TEST_F(KLineIntervalTest, EnterOnADailyBarOpensItsHistoryTrend)
