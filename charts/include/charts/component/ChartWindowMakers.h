@@ -12,9 +12,13 @@
 #include "platform/wintypes.h"
 #include "sdk/component/ContentWindowProviderI.h"
 #include "sdk/core/Handle.h"
-#include "sdk/quote/STKPTR.h"
-#include "sdk/quote/VirDate.h"
 
+namespace Veko {
+class STKPTR;
+}
+namespace Veko::Utility {
+class VirDate;
+}
 namespace Veko::Kernel {
 class ContentWindow;
 }
