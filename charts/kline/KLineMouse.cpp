@@ -701,6 +701,8 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
             break;
         }
     }
+    // The countdown box, drawn again over the kept picture, goes straight onto the host.
+    if (m_showCountdown) RefreshCountdownBox();
     if (m_overGraph) RedrawCursorLayers(point);
     if (m_imageButtons) m_imageButtons->OnMouseMove(flags, point.x, point.y);
     if (m_quoteListButton) m_quoteListButton->OnMouseMove(flags, point.x, point.y);

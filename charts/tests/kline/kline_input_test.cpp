@@ -4,6 +4,7 @@
 #include <string>
 
 #include "RecordingServices.h"
+#include "charts/common/MemDC.h"
 #include "kline_world.h"
 #include "sdk/component/DrawOrderI.h"
 
@@ -328,6 +329,28 @@ TEST_F(KLineInputTest, AxisLabelsFollowThePointerInsideThePlot)
     MoveTo({ 200, window->m_timeAxisRect.top + 2 });
     EXPECT_FALSE(window->m_valueAxis.enabled);
     EXPECT_FALSE(window->m_timeAxis.enabled);
+}
+
+TEST_F(KLineInputTest, AMoveCopiesTheCountdownBoxOntoTheHost)
+{
+    window->SetDrawn(true);
+    window->m_showCountdown = true;
+    const RECT box { 300, 200, 380, 220 };
+    window->m_countdownRect = box;
+    const auto fill = [&box](HDC dc, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &box, brush);
+        DeleteObject(brush);
+    };
+    fill(window->m_memDC->GetDC(), RGB(200, 0, 0));
+    fill(host.record.dc, RGB(0, 0, 200));
+    MoveTo({ 200, 60 });
+    EXPECT_EQ(GetPixel(host.record.dc, box.left + 1, box.top + 1), RGB(200, 0, 0));
+    // Hidden, the box is left alone.
+    window->m_showCountdown = false;
+    fill(host.record.dc, RGB(0, 0, 200));
+    MoveTo({ 210, 60 });
+    EXPECT_EQ(GetPixel(host.record.dc, box.left + 1, box.top + 1), RGB(0, 0, 200));
 }
 
 TEST_F(KLineInputTest, DoubleClickActionsFollowTheWindowKind)
