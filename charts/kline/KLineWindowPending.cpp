@@ -7,10 +7,6 @@
 // State saving and restoring.
 int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
 
-// Data loading, stock change and main contract.
-int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
-bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
-
 // Cycles.
 int CKLineWindowSingleGraph::ShowCycleMenu() { return 0; }
 

@@ -47,6 +47,7 @@ namespace Veko::Utility {
 class JsonDataUnit;
 }
 class KLineSubscriberI;
+struct KLineCrosshairLink;
 
 // The marker base of the chart elements; the K-line window does not use its member.
 class CBaseGraphControl {
@@ -301,6 +302,20 @@ public:
     void DrawTradeLines(HDC dc);
     int RebuildTradeLines();
     int GetStockText(std::wstring& out);
+
+    // Element messages: the crosshair linkage with the other charts (sent while the crosshair
+    // moves, followed from another chart's record) and the start of placing an alarm line.
+    void ReportCrosshair(bool force, POINT point);
+    int OnCrosshairLinkage(const KLineCrosshairLink& record);
+    void StartAlarmLinePlacement();
+    // The bar's moment as a chart of the other kind of cycle finds it: for day charts
+    // (forDayCharts) or for intraday ones.
+    Veko::Utility::VirDate LinkageTime(const Veko::Utility::VirDate& barTime, bool forDayCharts);
+    // The page's context menu: the chart's items added to the menu and to the rows.
+    virtual bool BuildContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& rows);
+    virtual int OnContextMenuCommand(const std::map<std::wstring, std::wstring>& row, int value);
+    // Drops the cached series so that the next request fetches them again.
+    int RefreshData();
 
     // The shared "Arial" font and how many windows hold it.
     static HFONT SharedFont();
