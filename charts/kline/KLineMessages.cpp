@@ -246,12 +246,21 @@ Veko::Utility::VirDate CKLineWindowSingleGraph::LinkageTime(const Veko::Utility:
     const bool crosses = time->CrossesMidnight(stock);
     if (forDayCharts) {
         if (crosses) {
-            const int end = group.TradeEnds[sessions - 1];
-            const int afterMidnight = end / 60 - 24;
+            // The night session is the one that ends after midnight; its hours after midnight
+            // keep their date, its evening part belongs to the next workday's bar, and the day
+            // sessions keep their own date.
+            int nightBegin = -1;
+            int nightEnd = group.TradeEnds[sessions - 1];
+            for (std::size_t i = 0; i < sessions; ++i)
+                if (group.TradeEnds[i] > 1440) {
+                    nightBegin = group.TradeBegins[i];
+                    nightEnd = group.TradeEnds[i];
+                    break;
+                }
+            const int afterMidnight = nightEnd / 60 - 24;
             const int minuteOfDay = barTime.Hour * 60 + barTime.Minute;
-            // Only the night session's evening part belongs to the next workday's bar.
-            const bool evening = barTime.Hour < 24 && barTime.Hour > afterMidnight &&
-                                 minuteOfDay >= group.TradeBegins[sessions - 1];
+            const bool evening = nightBegin >= 0 && nightBegin < 1440 && barTime.Hour < 24 &&
+                                 barTime.Hour > afterMidnight && minuteOfDay >= nightBegin;
             moment.ClearTime();
             if (evening) {
                 moment = time->NextWorkday(stock, moment);
