@@ -473,4 +473,47 @@ TEST_F(KLineWindowCommands, AReinitialisedMarketReResolvesTheInstrumentInItsBloc
     EXPECT_EQ(Unit(persistent)[L"ActiveBlock"].asString(), L"MARKET_2000");
 }
 
+TEST_F(KLineWindowCommands, TextsPostedToAGoneWindowAreFreedOnTheWay)
+{
+    // The chart's posts carry the agent's release step: without a window to run them on, the
+    // string-table texts and the answer text are freed.
+    chart->m_contentWindow = {};
+    for (const UINT message : { 1025u, 1026u, 1036u, 10037u, 10038u, 10039u }) {
+        const std::int32_t id = stage.container->AddString(L"late");
+        chart->PostMsg(message, 0, id);
+        EXPECT_TRUE(stage.container->GetString(id).empty()) << message;
+    }
+    chart->PostMsg(1029, reinterpret_cast<WPARAM>(new std::wstring(L"late")), 0);
+    // A stale id or one that names no key is dropped.
+    chart->m_contentWindow = Handle<Veko::Interface::ContentWindowI>(window.get());
+    EXPECT_EQ(window->OnMsg(1026, 0, 987654), 1);
+    EXPECT_EQ(chart->m_view.m_totalBars, 0);
+}
+
+TEST_F(KLineWindowCommands, TheContextMenuKeepsThePagesRowsAndTheHostWindowTakesTheFocus)
+{
+    const CWKLineSingle::MenuRows rows { { { L"Identity", L"Copy" } } };
+    EXPECT_FALSE(window->BuildMenu(HMENU(), 100, 0, 0, rows)) << "no menu";
+    const HMENU menu = CreatePopupMenu();
+    const auto built = window->BuildMenu(menu, 100, 0, 0, rows);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(*built, rows);
+    EXPECT_EQ(window->OnMenuCommand(rows[0], 0), 0);
+    window->SetParent(stage.host.hwnd);
+    window->FocusHostWindow();
+    EXPECT_EQ(GetFocus(), stage.host.hwnd);
+    window->ActivateHostWindow();
+    EXPECT_EQ(GetActiveWindow(), stage.host.hwnd);
+
+    chart->m_contentWindow = Handle<Veko::Interface::ContentWindowI>(window.get());
+    window->PreDestroy({});
+    const auto copy = window->BuildMenu(menu, 100, 0, 0, rows);
+    ASSERT_TRUE(copy) << "without chart the page's rows as they are";
+    EXPECT_EQ(*copy, rows);
+    EXPECT_EQ(window->OnMenuCommand(rows[0], 0), 0);
+    window->FocusHostWindow();
+    DestroyMenu(menu);
+}
+
 }  // namespace kline_window_commands_test
+
