@@ -304,4 +304,33 @@ TEST_F(StagedKLinePage, OneCellsCrosshairPutsTheOthersOnTheFirstBarAtOrAfterItsT
     GetUIPropertyMgr()->settings.crossLinkage = true;
 }
 
+TEST_F(StagedKLinePage, ACellWhoseSimulatorDiesWhileLoadingKeepsWorking)
+{
+    CWKLineSingle& cell = Cell(L"KLine_Day", { 0, 0, 400, 300 });
+    CKLineWindowSingleGraph& chart = *cell.m_chart;
+    // Gone before (or while) the history arrives.
+    sim->Stop();
+    sim.reset();
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        platform::headless::PumpUntilIdle();
+        std::this_thread::sleep_for(30ms);
+    }
+    const int loaded = chart.m_view.m_totalBars;
+    EXPECT_GE(loaded, 0);
+    // Everything the page may still ask works on what is there.
+    Json::Value input(Json::objectValue);
+    for (const wchar_t* function : { L"KLineZoomOut", L"KLineZoomIn", L"RefreshData", L"KLineRepaint" }) {
+        input[L"Function"] = function;
+        EXPECT_TRUE(cell.Do(input).isNull()) << platform::WideToUtf8(function);
+    }
+    cell.OnMsg(10060, 0, 0);
+    platform::headless::PumpUntilIdle();
+    chart.Render(0);
+    cell.DoCommand(L"SaveParam", {});
+    EXPECT_EQ(chart.m_dataKey.Stock, STKPTR(2000, L"rb2705"));
+    EXPECT_LE(chart.m_view.m_shownBarCount, std::max(chart.m_view.m_totalBars, 0));
+}
+
 }  // namespace staged_kline_page_test
+
