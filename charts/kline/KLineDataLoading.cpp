@@ -345,7 +345,8 @@ int CKLineWindowSingleGraph::ApplyChartSettings(int forced)
         m_showDayDivider = settings.showDayDivider;
         m_paintScope = 17;
     }
-    const double margin = settings.rightMargin / 100.0;
+    // The settings hold the fraction already.
+    const double margin = settings.rightMargin;
     if (m_view.m_rightMarginRatio != margin) {
         m_view.m_rightMarginRatio = margin;
         UpdateRightMargin();
