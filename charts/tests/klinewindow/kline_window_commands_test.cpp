@@ -9,6 +9,8 @@
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineMessages.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/tradelines/TradeLineMgrI.h"
+#include "sdk/component/AlarmMgrI.h"
 #include "platform/codec.h"
 #include "sdk/json/json_helpers.h"
 #include "testing/RecordingContentWindow.h"
@@ -513,6 +515,75 @@ TEST_F(KLineWindowCommands, TheContextMenuKeepsThePagesRowsAndTheHostWindowTakes
     EXPECT_EQ(window->OnMenuCommand(rows[0], 0), 0);
     window->FocusHostWindow();
     DestroyMenu(menu);
+}
+
+// Counts the temporary alarm lines asked for; nothing else is used here.
+class AlarmLineCounter : public TradeLineMgrI {
+public:
+    void Lock() override {}
+    void Unlock() override {}
+    std::wstring GetCurrentLineId() override { return {}; }
+    CTradeLineI* GetCurrentLineEntry() override { return nullptr; }
+    bool IsDragging() override { return false; }
+    bool HasLines() override { return false; }
+    int OnLButtonDown(UINT, int, int) override { return 0; }
+    int OnLButtonUp(UINT, int, int) override { return 0; }
+    int OnMouseMove(UINT, int&, int, int) override { return 0; }
+    int OnRButtonUp() override { return 0; }
+    void SelectLine() override {}
+    int OnMenuCommand(POINT, Json::Value&) override { return 0; }
+    void BuildContextMenu(const std::wstring&) override {}
+    bool RebuildLines(const Veko::DataKey&) override
+    {
+        ++rebuilds;
+        return false;
+    }
+    void DrawLines(HDC, POINT, int, const RECT&, double, double) override {}
+    void DrawPriceLabels(HDC, const RECT&, int, double, double) override {}
+    std::wstring AddTempAlarmLine() override
+    {
+        ++alarmLines;
+        return L"temp";
+    }
+    void ReloadSettings() override {}
+    void ResetSettingsFlag() override {}
+    int alarmLines { 0 };
+    int rebuilds { 0 };
+};
+
+class AlarmsOn : public Veko::Kernel::ServiceInterface, public Veko::Interface::AlarmMgrI {
+public:
+    AlarmsOn() : ServiceInterface(L"Veko.Platform.Service.AlarmMgr", 1) {}
+    bool IsAlarmOn() override { return true; }
+    void SetAlarmSwitch(bool) override {}
+    Json::Value GetAlarms(int) override { return {}; }
+    int ResumeAlarm(const Json::Value&, int) override { return 0; }
+    void AddAlarm(const Json::Value&, int) override {}
+    int DeleteAlarm(const Json::Value&, int) override { return 0; }
+    int PauseAlarm(const Json::Value&, int) override { return 0; }
+    Json::Value GetAlarm(const Json::Value&, int) override { return {}; }
+};
+
+TEST_F(KLineWindowCommands, AnAlarmLineIsPlacedOnlyWithTradeLinesAndAlarmsOn)
+{
+    EXPECT_EQ(chart->OnMsg(1031, nullptr, 0, 0), 1) << "no trade lines: nothing";
+    auto* lines = new AlarmLineCounter;
+    chart->m_tradeLines = lines;
+    chart->OnMsg(1031, nullptr, 0, 0);
+    EXPECT_EQ(lines->alarmLines, 0) << "no alarm manager: alarms are not on";
+    // The alarm manager is kept once found; no other test here asks for it.
+    const Handle<AlarmsOn> alarms(new AlarmsOn);
+    stage.registry->RegisterAPI(alarms);
+    chart->OnMsg(1031, nullptr, 0, 0);
+    EXPECT_EQ(lines->alarmLines, 1);
+
+    // The trade-line notices rebuild the lines of a valid instrument only.
+    chart->OnMsg(1124, nullptr, 0, 0);
+    EXPECT_EQ(lines->rebuilds, 0);
+    chart->m_dataKey.Stock = Rb;
+    for (const UINT message : { 1124u, 10051u, 10053u, 10055u, 10056u }) chart->OnMsg(message, nullptr, 0, 0);
+    EXPECT_EQ(lines->rebuilds, 5);
+    ClipCursor(nullptr);
 }
 
 }  // namespace kline_window_commands_test
