@@ -235,10 +235,11 @@ std::shared_ptr<std::wstring> CWKLineSingle::DoCommand(const std::wstring& comma
     } else if (command == L"SetWindowMsgAgent") {
         // The wrapper's identity, compared and passed back to the agent, never used as an object here.
         if (params.count(L"WindowMgr"))
-            m_chart->m_wrapper = reinterpret_cast<CBaseUI*>(static_cast<std::uintptr_t>(std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10)));
+            m_chart->m_wrapper = reinterpret_cast<CBaseUI*>(
+                static_cast<std::uintptr_t>(std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10)));
     } else if (command == L"TransferMsg") {
         const std::wstring message = param(L"WPARAM");
-        const std::uintptr_t address = static_cast<std::uintptr_t>(std::wcstoull(param(L"LPARAM").c_str(), nullptr, 10));
+        const auto address = static_cast<std::uintptr_t>(std::wcstoull(param(L"LPARAM").c_str(), nullptr, 10));
         if (message == std::to_wstring(KLineCrosshairLinkMsg) && IsKLineCrosshairLinkInFlight(address) &&
             m_chart->IsVisible())
             m_chart->SendMsg(KLineCrosshairLinkMsg, static_cast<WPARAM>(address), 0);
@@ -380,7 +381,8 @@ Json::Value CWKLineSingle::Do(const Json::Value& input)
     } else if (name == L"CirculateKLineCycle") {
         m_chart->PostMsg(10045, KLineCWText(input, L"Direction") == L"Backward" ? 0 : 1, 0);
     } else if (name == L"ExcludeRight") {
-        const std::wstring direction = input.isMember(L"ExcludeDirection") ? KLineCWText(input, L"ExcludeDirection") : L"None";
+        const std::wstring direction =
+            input.isMember(L"ExcludeDirection") ? KLineCWText(input, L"ExcludeDirection") : L"None";
         m_chart->PostMsg(10036, direction == L"Forward" ? 1 : direction == L"BackWard" ? 2 : 0, 0);
     } else if (name == L"IntervalStatistics") {
         m_chart->PostMsg(10034, 0, 0);
@@ -446,8 +448,9 @@ void CWKLineSingle::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload
     case 58007170: {
         const auto container = GetContainer();
         if (!container) return;
-        const std::int32_t id = container->AddString(payload.isObject() ? KLineCWAsText(payload, L"StgyId") : std::wstring());
-        post(msgId == 10000315 ? 10037 : msgId == 58007169 ? 10038 : 10039, 0, id);
+        const std::wstring id = payload.isObject() ? KLineCWAsText(payload, L"StgyId") : std::wstring();
+        const std::int32_t textId = container->AddString(id);
+        post(msgId == 10000315 ? 10037 : msgId == 58007169 ? 10038 : 10039, 0, textId);
         break;
     }
     case 10000869:

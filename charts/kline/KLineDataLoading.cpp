@@ -83,7 +83,8 @@ void KLineLoadingFillBars(CKLineWindowSingleGraph& window)
     if (window.IsTodayOnlyMinuteView()) {
         const auto quotes = KLineLoadingQuotes();
         const auto market = quotes ? quotes->GetMarketData(window.m_dataKey.Stock.MarketID) : nullptr;
-        const bool convert = market && GetUIPropertyMgr()->settings.timeZoneFlag && IsIntradayCycle(window.m_dataKey.DataType);
+        const bool convert =
+            market && GetUIPropertyMgr()->settings.timeZoneFlag && IsIntradayCycle(window.m_dataKey.DataType);
         library->BuildDayTimeAxis(window.m_tradingDate, convert, window.m_dataKey.Stock, market.get());
     } else {
         library->CollectSeriesTimes(Veko::STKPTR(-1, L""));
@@ -304,8 +305,9 @@ int CKLineWindowSingleGraph::OnMarketReinit(WPARAM wParam, LPARAM)
 bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView()
 {
     if (!m_todayOnlyMinutes) return false;
-    static const std::array<const wchar_t*, 7> minutes = { L"KLine_Min",   L"KLine_3Min",  L"KLine_5Min", L"KLine_10Min",
-                                                           L"KLine_15Min", L"KLine_20Min", L"KLine_30Min" };
+    static const std::array<const wchar_t*, 7> minutes = { L"KLine_Min",   L"KLine_3Min",  L"KLine_5Min",
+                                                           L"KLine_10Min", L"KLine_15Min", L"KLine_20Min",
+                                                           L"KLine_30Min" };
     if (std::any_of(minutes.begin(), minutes.end(), [&](const wchar_t* name) { return m_cycle == name; })) return true;
     return m_cycle == L"KLine_AnyMin" && _wtoi(m_cycleParam.c_str()) < 60;
 }
@@ -352,7 +354,8 @@ int CKLineWindowSingleGraph::ApplyChartSettings(int forced)
         UpdateRightMargin();
         m_view.m_shownBarCount = m_view.m_barSlots - m_view.m_rightMarginBars;
         if (m_view.m_totalBars - m_view.m_firstBar < m_view.m_shownBarCount)
-            m_view.m_firstBar = m_view.m_totalBars > m_view.m_shownBarCount ? m_view.m_totalBars - m_view.m_shownBarCount : 0;
+            m_view.m_firstBar =
+                m_view.m_totalBars > m_view.m_shownBarCount ? m_view.m_totalBars - m_view.m_shownBarCount : 0;
         ApplyVisibleRange();
         m_paintScope = 17;
     }

@@ -333,7 +333,8 @@ int CKLineWindowSingleGraph::OnCrosshairLinkage(const KLineCrosshairLink& record
     double high = 0;
     if (!main->GetValueRange(low, high)) return 0;
     const double price = record.price < -9000.0 ? low : record.price;
-    int y = KLineViewport::ValuePixel(price, low, high, area.top, area.bottom, m_coordSystem == 2, m_reverseCoord.load());
+    int y = KLineViewport::ValuePixel(price, low, high, area.top, area.bottom, m_coordSystem == 2,
+                                      m_reverseCoord.load());
     y = std::max(y, static_cast<int>(area.top));
 
     Veko::Utility::VirDate time = record.barTime;
@@ -359,7 +360,8 @@ int CKLineWindowSingleGraph::OnCrosshairLinkage(const KLineCrosshairLink& record
         std::swprintf(text, 64, L"%u-%02u-%02u(星期%ls)", found.Year, found.Month, found.Day,
                       KLineMsgWeekdays[std::clamp(found.GetWeekday(), 0, 6)]);
     } else if (m_dataKey.IsSecondKLine()) {
-        std::swprintf(text, 64, L"%u-%02u %02u:%02u:%02u", found.Month, found.Day, found.Hour, found.Minute, found.Second);
+        std::swprintf(text, 64, L"%u-%02u %02u:%02u:%02u", found.Month, found.Day, found.Hour, found.Minute,
+                      found.Second);
     } else {
         std::swprintf(text, 64, L"%u-%02u %02u:%02u", found.Month, found.Day, found.Hour, found.Minute);
     }
