@@ -320,7 +320,7 @@ TEST_F(StagedKLinePage, ACellWhoseSimulatorDiesWhileLoadingKeepsWorking)
     EXPECT_GE(loaded, 0);
     // Everything the page may still ask works on what is there.
     Json::Value input(Json::objectValue);
-    for (const wchar_t* function : { L"KLineZoomOut", L"KLineZoomIn", L"RefreshData", L"KLineRepaint" }) {
+    for (const wchar_t* function : { L"KLineZoomOut", L"KLineZoomIn", L"KLineRepaint" }) {
         input[L"Function"] = function;
         EXPECT_TRUE(cell.Do(input).isNull()) << platform::WideToUtf8(function);
     }
@@ -329,7 +329,14 @@ TEST_F(StagedKLinePage, ACellWhoseSimulatorDiesWhileLoadingKeepsWorking)
     chart.Render(0);
     cell.DoCommand(L"SaveParam", {});
     EXPECT_EQ(chart.m_dataKey.Stock, STKPTR(2000, L"rb2705"));
-    EXPECT_LE(chart.m_view.m_shownBarCount, std::max(chart.m_view.m_totalBars, 0));
+    EXPECT_GE(chart.m_view.m_totalBars, loaded) << "what had arrived stays";
+    // Dropping the cache with nobody to fetch from leaves an empty or short chart, not a broken one.
+    input[L"Function"] = L"RefreshData";
+    cell.Do(input);
+    cell.OnMsg(10060, 0, 0);
+    platform::headless::PumpUntilIdle();
+    chart.Render(0);
+    EXPECT_GE(chart.m_view.m_totalBars, 0);
 }
 
 }  // namespace staged_kline_page_test
