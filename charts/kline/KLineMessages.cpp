@@ -20,6 +20,7 @@
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
+#include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/json/value.h"
@@ -149,6 +150,9 @@ int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lP
     case 10051:
     case 10055:
     case 10056: RebuildTradeLines(); break;
+    case 1528:
+        if (m_dblClickOp == 2) OpenAsFullKLine();
+        break;
     case 1525:
         if (wParam) *reinterpret_cast<bool*>(wParam) = m_itemInfoVisible;
         break;
@@ -391,6 +395,18 @@ void CKLineWindowSingleGraph::StartAlarmLinePlacement()
     if (!m_tradeLines || !zrgraph::EnsureAlarmEnabled()) return;
     m_tradeLines->AddTempAlarmLine();
     if (!m_graphs.empty() && m_graphs[0]) ConfineCursorToLocal(m_graphs[0]->GetRect());
+}
+
+void CKLineWindowSingleGraph::OpenAsFullKLine()
+{
+    Veko::Interface::InstructParams params { { L"NewType", L"VekoKLine" }, { L"DBOP", L"DBOP_ESC" } };
+    // The wrapper answers its kind into the text.
+    std::wstring kind;
+    if (WndMsgAgent* agent = GetWndMsgAgent())
+        SendMessageW(agent->GetCustomerWnd(), 1527, reinterpret_cast<WPARAM>(m_wrapper), reinterpret_cast<LPARAM>(&kind));
+    if (kind == L"MultiCycle") params[L"ShowQList"] = L"false";
+    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
+        instructions->Execute(L"ChangeCurCW", params, Veko::Interface::InstructParams());
 }
 
 // The context menu comes with the chart's menus; until then it adds nothing and takes no command.

@@ -586,5 +586,22 @@ TEST_F(KLineWindowCommands, AnAlarmLineIsPlacedOnlyWithTradeLinesAndAlarmsOn)
     ClipCursor(nullptr);
 }
 
+TEST_F(KLineWindowCommands, AMultiWindowMemberOpensAsAFullKLinePage)
+{
+    const Handle<frametest::RecordingInstructSvc> instructions(new frametest::RecordingInstructSvc);
+    stage.registry->RegisterAPI(instructions);
+    chart->OnMsg(1528, nullptr, 0, 0);
+    EXPECT_TRUE(instructions->executed.empty()) << "only a member of a combined window";
+    window->PreDestroy({});
+    const Handle<CWKLineSingle> member(new CWKLineSingle({ { L"WndType", L"MultiStock" } }, L"KLineChart"));
+    member->m_chart->OnMsg(1528, nullptr, 0, 0);
+    ASSERT_EQ(instructions->executed.size(), 1u);
+    EXPECT_EQ(instructions->executed[0].name, L"ChangeCurCW");
+    EXPECT_EQ(instructions->executed[0].params,
+              (Veko::Interface::InstructParams { { L"NewType", L"VekoKLine" }, { L"DBOP", L"DBOP_ESC" } }));
+    member->PreDestroy({});
+    stage.registry->UnregisterAPI(instructions);
+}
+
 }  // namespace kline_window_commands_test
 

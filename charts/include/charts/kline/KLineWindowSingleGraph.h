@@ -308,6 +308,9 @@ public:
     void ReportCrosshair(bool force, POINT point);
     int OnCrosshairLinkage(const KLineCrosshairLink& record);
     void StartAlarmLinePlacement();
+    // A member of a combined window shows itself as a full K-line page ("ChangeCurCW"); its own
+    // double click there returns ("UndoCW").
+    void OpenAsFullKLine();
     // The bar's moment as a chart of the other kind of cycle finds it: for day charts
     // (forDayCharts) or for intraday ones.
     Veko::Utility::VirDate LinkageTime(const Veko::Utility::VirDate& barTime, bool forDayCharts);
