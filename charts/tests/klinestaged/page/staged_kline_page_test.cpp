@@ -193,6 +193,8 @@ protected:
 
 TEST_F(StagedKLinePage, ACellGetsTheSimulatorsDaysPaintsThemAndFollowsAPushedPrice)
 {
+    const std::int32_t firstText = installation.Container().AddString(L"probe");
+    installation.Container().RemoveString(firstText);
     CWKLineSingle& cell = Cell(L"KLine_Day", { 0, 0, 400, 300 });
     CKLineWindowSingleGraph& chart = *cell.m_chart;
     EXPECT_EQ(chart.m_cycle, L"KLine_Day") << "the page's cycle";
@@ -242,9 +244,23 @@ TEST_F(StagedKLinePage, ACellGetsTheSimulatorsDaysPaintsThemAndFollowsAPushedPri
     EXPECT_TRUE(Pump([&] { return NewestBar(chart, newest) > 0 && newest.Close == price; }))
         << newest.Close << " not " << price;
 
-    // Hidden, the cell wants nothing; the string table keeps no text of it.
+    // Hidden, the cell wants nothing; every text the notices stored has been taken out again.
     cell.DoCommand(L"UpdateState", { { L"State", L"Hidden" } });
     EXPECT_FALSE(chart.IsVisible());
+    platform::headless::PumpUntilIdle();
+    const std::int32_t lastText = installation.Container().AddString(L"probe");
+    installation.Container().RemoveString(lastText);
+    int left = 0;
+    std::string kept;
+    for (std::int32_t id = firstText + 1; id < lastText; ++id) {
+        const std::wstring text = installation.Container().GetString(id);
+        // The page's data units keep their names.
+        if (text.empty() || text == cell.GetPersistentDataID(0) || text == cell.GetTransientDataID(0)) continue;
+        ++left;
+        if (kept.size() < 400) kept += platform::WideToUtf8(text) + " | ";
+    }
+    EXPECT_EQ(left, 0) << "of " << lastText - firstText - 1 << ": " << kept;
+    EXPECT_GT(lastText - firstText - 1, 2) << "the notices came as texts";
 }
 
 TEST_F(StagedKLinePage, OneCellsCrosshairPutsTheOthersOnTheFirstBarAtOrAfterItsTime)
