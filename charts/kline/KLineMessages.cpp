@@ -74,7 +74,8 @@ CallPayload KLineMessagePayload(UINT message)
     case 10037:
     case 10038:
     case 10039: return CallPayload::StringTableText;
-    case 1029: return CallPayload::HeapText;
+    // The main contract's answer carries its text in wParam.
+    case 1029: return CallPayload::HeapTextInWParam;
     default: return CallPayload::None;
     }
 }
@@ -86,7 +87,7 @@ void ReleaseKLineMessagePayload(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam)
             if (const auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(lParam));
         break;
-    case CallPayload::HeapText: delete reinterpret_cast<std::wstring*>(wParam); break;
+    case CallPayload::HeapTextInWParam: delete reinterpret_cast<std::wstring*>(wParam); break;
     default: break;
     }
 }

@@ -485,7 +485,10 @@ TEST_F(KLineWindowCommands, TextsPostedToAGoneWindowAreFreedOnTheWay)
         chart->PostMsg(message, 0, id);
         EXPECT_TRUE(stage.container->GetString(id).empty()) << message;
     }
-    chart->PostMsg(1029, reinterpret_cast<WPARAM>(new std::wstring(L"late")), 0);
+    // The answer's text is in wParam; lParam is not the receiver's to free.
+    std::wstring notOnTheHeap(L"stays");
+    chart->PostMsg(1029, reinterpret_cast<WPARAM>(new std::wstring(L"late")), reinterpret_cast<LPARAM>(&notOnTheHeap));
+    EXPECT_EQ(notOnTheHeap, L"stays");
     // A stale id or one that names no key is dropped.
     chart->m_contentWindow = Handle<Veko::Interface::ContentWindowI>(window.get());
     EXPECT_EQ(window->OnMsg(1026, 0, 987654), 1);
