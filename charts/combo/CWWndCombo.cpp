@@ -21,13 +21,6 @@
 
 using ComboTextMap = CWWndCombo::TextMap;
 
-// Messages of the normal centre the window takes or answers.
-inline constexpr std::uint32_t ComboOptionsChangedMsg = 10000704;
-inline constexpr std::uint32_t ComboTrendFirstAsk = 10000707;
-inline constexpr std::uint32_t ComboTickFirstAsk = 10000708;
-inline constexpr std::uint32_t ComboTrendFirstState = 10000709;
-inline constexpr std::uint32_t ComboTickFirstState = 10000710;
-
 namespace combodata {
 
 std::wstring Param(const ComboTextMap& params, const wchar_t* key)
@@ -191,27 +184,6 @@ void CWWndCombo::PreDestroy(const TextMap& params)
     }
     delete m_pQuotationList;
     m_pQuotationList = nullptr;
-}
-
-int CWWndCombo::OnMsg(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // The list's element messages come back here through the agent; each part is offered
-    // the message in turn.
-    if (m_pQuotationList) {
-        if (const int handled = m_pQuotationList->OnMsg(message, nullptr, wParam, lParam)) return handled;
-    }
-    if (m_leftTopWindow) {
-        if (const int handled = m_leftTopWindow->OnMsg(message, wParam, lParam)) return handled;
-    }
-    if (m_rightWindow) {
-        if (const int handled = m_rightWindow->OnMsg(message, wParam, lParam)) return handled;
-    }
-    return 0;
-}
-
-Json::Value CWWndCombo::Do(const Json::Value&)
-{
-    return Json::Value();
 }
 
 void CWWndCombo::ToggleQuoteList()

@@ -278,6 +278,13 @@ void CWWndCombo::StepStock(int step)
             if (const auto advance = combostock::Advance()) block = advance->GetStockBlockName(m_activeStock, true);
         }
         if (const auto found = combostock::FindBlock(block)) m_stockList = found->GetStocks();
+        // A list loaded only now steps from where the active stock stands in it, not from
+        // the position kept while there was no list.
+        for (std::size_t i = 0; i < m_stockList.size(); ++i) {
+            if (!combostock::SameStock(m_stockList[i], m_activeStock)) continue;
+            m_activeStockIndex = static_cast<std::int32_t>(i);
+            break;
+        }
     }
     m_activeStockIndex += step;
     if (m_activeStockIndex < 0) {

@@ -1,9 +1,17 @@
 // Small readers and writers that the combined window's sources share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "charts/combo/CWWndCombo.h"
+
+// Messages of the normal centre the window takes or answers.
+inline constexpr std::uint32_t ComboOptionsChangedMsg = 10000704;
+inline constexpr std::uint32_t ComboTrendFirstAsk = 10000707;
+inline constexpr std::uint32_t ComboTickFirstAsk = 10000708;
+inline constexpr std::uint32_t ComboTrendFirstState = 10000709;
+inline constexpr std::uint32_t ComboTickFirstState = 10000710;
 
 namespace combodata {
 

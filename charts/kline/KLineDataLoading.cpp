@@ -330,7 +330,8 @@ int CKLineWindowSingleGraph::RefreshData()
 int CKLineWindowSingleGraph::ApplyChartSettings(int forced)
 {
     const QuoteSettings& settings = GetUIPropertyMgr()->settings;
-    // The index lists are read again by the state restoring (LoadIndexLists) once it is there.
+    // The index lists: LoadIndexLists reads them where the state restoring asks for them; here
+    // they would replace the lists a window was made with before its set-up.
     m_showLeftAxis = settings.showLeftAxis ? 1 : 0;
     m_timeZoneAdjust = settings.timeZoneFlag ? 1 : 0;
     m_crossPen = settings.dashedCross ? GetUIPropertyMgr()->pens.crossDashed : GetUIPropertyMgr()->pens.cross;

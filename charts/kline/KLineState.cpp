@@ -9,9 +9,15 @@
 #include <map>
 
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/element/ImageGraph.h"
+#include "charts/kline/KLineGraphLayer.h"
+#include "charts/tradelines/TradeLineMgrI.h"
+#include "platform/wincaret.h"
+#include "sdk/ui/ThemeValues.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
+#include "charts/common/MemDC.h"
 #include "platform/format.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -39,6 +45,13 @@ void KLineConvertRetiredCycle(std::wstring& cycle, std::wstring& interval)
         cycle = L"KLine_AnySecond";
         interval = L"15";
     }
+}
+
+bool KLineIsIntervalText(const std::wstring& interval)
+{
+    if (interval.empty() || interval.size() > 6) return false;
+    if (!std::all_of(interval.begin(), interval.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) return false;
+    return std::wcstol(interval.c_str(), nullptr, 10) > 0;
 }
 
 namespace {
@@ -125,6 +138,7 @@ int CKLineWindowSingleGraph::Initialize()
             if (KLineStateIsNumber(count)) {
                 const double value = count.asDouble();
                 m_viewCount = std::isfinite(value) ? static_cast<int>(std::clamp(value, 1.0, 12.0)) : m_viewCount;
+                RestoreIndexLists(kline);
                 const Json::Value& scale = KLineStateMember(kline, L"Scale");
                 m_viewScales.clear();
                 if (scale.isArray() && static_cast<int>(scale.size()) == m_viewCount) {
@@ -140,6 +154,27 @@ int CKLineWindowSingleGraph::Initialize()
             }
         }
     }
+    if (!m_imageButtons) {
+        m_imageButtons = std::make_unique<CPImageGraphGroup>(this);
+        m_imageButtons->m_noInfoBar = m_itemInfoButtonHidden;
+        BuildFunctionBar(*m_imageButtons, m_functionBarType);
+        // The pen menu offers "画线分析" on the K-line chart.
+        for (const auto& child : m_imageButtons->GetChildren())
+            if (auto* function = dynamic_cast<CFunctionGraph*>(child.get())) function->m_showAnalysis = true;
+    }
+    if (m_showQuoteList && !m_quoteListButton) {
+        auto* button = new CPShowQutationList(this);
+        button->SetName(L"复式报表");
+        Gdiplus::Bitmap* normal = GetSkinImage(L"框架图片资源", L"复式报表");
+        button->SetImages(normal, GetSkinImage(L"框架图片资源", L"复式报表-悬浮"), normal);
+        Gdiplus::Bitmap* shown = GetSkinImage(L"框架图片资源", L"复式报表2");
+        button->SetSecondImages(shown, GetSkinImage(L"框架图片资源", L"复式报表-悬浮2"), shown);
+        button->m_offTip = L"显示复式报表\r\n";
+        button->m_onTip = L"隐藏复式报表\r\n";
+        button->UpdateImageSize();
+        m_quoteListButton = button;
+    }
+    CreateGraphs();
     if (!m_subscriber) {
         const Veko::Utility::Handle<KQuoteSubscriber> subscriber(new KQuoteSubscriber);
         subscriber->SetTargetElement(this);
@@ -152,6 +187,9 @@ int CKLineWindowSingleGraph::Initialize()
     SetTimer(KLineCountdownTimer, 250);
     // Series counted during a paint are flushed by this timer.
     if (DataQueueControl()) SetTimer(KLinePollTimer, 25);
+    if (m_tradeLines && m_dataKey.Stock.MarketID >= 0 && m_tradeLines->RebuildLines(m_dataKey)) Invalidate();
+    if (!m_cursor) m_cursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
+    m_crossCursor.m_hwnd = m_host ? m_host->hwnd : HWND();
     ApplyBarWidth(false);
     return 1;
 }
@@ -189,7 +227,9 @@ int CKLineWindowSingleGraph::NewParam(WPARAM, LPARAM)
                     m_cycle = setting;
             }
         }
-        m_cycleParam = JsonGetWString(*data, L"Interval", m_cycleParam);
+        // A stored interval that is no count keeps the current one.
+        const std::wstring interval = JsonGetWString(*data, L"Interval", m_cycleParam);
+        if (KLineIsIntervalText(interval)) m_cycleParam = interval;
         m_activeBlock = JsonGetWString(*data, L"ActiveBlock", std::wstring());
         const Json::Value& active = KLineStateMember(*data, L"ActiveStock");
         if (active.isString()) stock.FromText(active.asString());
@@ -469,4 +509,114 @@ void CKLineWindowSingleGraph::PublishViewState()
         (*data)[L"Bottom"] = 0;
     }
     unit->Unlock();
+}
+
+namespace {
+
+std::wstring KLineStateJoin(const std::vector<std::wstring>& names)
+{
+    std::wstring text;
+    for (const std::wstring& name : names) text += (text.empty() ? L"" : L",") + name;
+    return text;
+}
+
+std::vector<std::wstring> KLineStateSplit(const std::wstring& text)
+{
+    std::vector<std::wstring> names;
+    SplitQuoted(text, L",", names);
+    return names;
+}
+
+// The page's active instrument (or, for the multi views, the shown one) again.
+void KLineStateFollowActiveStock(CKLineWindowSingleGraph& window)
+{
+    const auto unit = KLineStatePersistent(window);
+    if (!unit) return;
+    const Json::Value data = unit->GetData();
+    window.m_activeBlock = JsonGetWString(data, L"ActiveBlock", std::wstring());
+    Veko::STKPTR active(-1, L"");
+    const Json::Value& text = KLineStateMember(data, L"ActiveStock");
+    if (text.isString()) active.FromText(text.asString());
+    const std::wstring view = JsonGetWString(data, L"CurrView", std::wstring());
+    const Veko::STKPTR shown = window.m_dataKey.Stock;
+    if ((view == L"MultiVekoKLine" || view == L"MultiVekoTrend") && shown.MarketID >= 0)
+        window.SetStock(shown);
+    else if (active.MarketID >= 0 && !active.VKCode.empty())
+        window.SetStock(active);
+}
+
+}  // namespace
+
+void CKLineWindowSingleGraph::LoadIndexLists(bool forced)
+{
+    Json::Value kline;
+    if (m_contentWindow)
+        if (const auto unit = m_contentWindow->GetTransientDataUnit(0)) kline = KLineStateMember(unit->GetData(), L"KLine");
+    const std::wstring mainText = JsonGetWString(kline, L"MainGraphIndex", std::wstring());
+    const std::wstring subText = JsonGetWString(kline, L"SubGraphIndex", std::wstring());
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    const std::wstring defaultMain = KLineStateJoin(settings.defaultMainIndexes);
+    const std::wstring defaultSub = KLineStateJoin(settings.defaultSubIndexes);
+    if (forced && defaultMain != m_defaultMainText) {
+        m_mainIndexes = settings.defaultMainIndexes;
+        m_defaultMainText = defaultMain;
+        WriteIndexLists(m_defaultMainText, m_defaultSubText);
+    } else {
+        m_mainIndexes = mainText.empty() ? settings.defaultMainIndexes : KLineStateSplit(mainText);
+    }
+    if (forced && defaultSub != m_defaultSubText) {
+        m_subIndexes = settings.defaultSubIndexes;
+        m_defaultSubText = defaultSub;
+        WriteIndexLists(m_defaultMainText, m_defaultSubText);
+    } else {
+        m_subIndexes = subText.empty() ? settings.defaultSubIndexes : KLineStateSplit(subText);
+    }
+}
+
+void CKLineWindowSingleGraph::ReadOverSubIndexSetting(const Json::Value& section)
+{
+    const Json::Value& overlays = KLineStateMember(section, L"内容窗口.K线.副图叠加指标");
+    if (overlays.isNull()) return;
+    m_overSubIndex.clear();
+    if (!overlays.isObject()) return;
+    for (const std::wstring& name : overlays.getMemberNames())
+        m_overSubIndex[name] = JsonGetWString(overlays, name.c_str(), std::wstring());
+}
+
+bool CKLineWindowSingleGraph::LoadOverSubIndex()
+{
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit) return false;
+    const Json::Value data = unit->GetData();
+    const Json::Value& kline = KLineStateMember(KLineStateMember(data, L"UserData"), L"KLine");
+    if (!kline.isObject() || !kline.isMember(L"OverSubIndex")) return false;
+    m_overSubIndex.clear();
+    const Json::Value& overlays = KLineStateMember(kline, L"OverSubIndex");
+    if (overlays.isObject())
+        for (const std::wstring& name : overlays.getMemberNames())
+            m_overSubIndex[name] = JsonGetWString(overlays, name.c_str(), std::wstring());
+    return true;
+}
+
+int CKLineWindowSingleGraph::ReloadSettings(WPARAM reason, LPARAM)
+{
+    ApplyChartSettings(1);
+    if (m_tradeLines) m_tradeLines->RebuildLines(m_dataKey);
+    const auto unit = KLineStatePersistent(*this);
+    if (!unit || !KLineStateMember(unit->GetData(), L"UserData").isObject()) {
+        RebuildGraphIndexMap();
+        UpdateIndexRequests();
+    }
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    m_showDrawingDetails = settings.drawLineDetails;
+    m_showCountdown = IsCountdownShown();
+    if (!IsVisible()) return 0;
+    // SetStock gets a copy: it replaces the key it would read from.
+    const Veko::STKPTR shown = m_dataKey.Stock;
+    if (reason == 2 && shown.MarketID >= 0) SetStock(shown);
+    else KLineStateFollowActiveStock(*this);
+    if (!m_graphs.empty() && m_graphs[0])
+        m_graphs[0]->Draw(m_overlayDC->GetDC(), m_view.m_firstBar, m_view.m_shownBarCount, false);
+    Invalidate();
+    return 1;
 }

@@ -206,14 +206,22 @@ void CKLineWindowSingleGraph::InitPaneRatios()
 {
     if (m_panes.empty()) m_panes.resize(6);
     const std::vector<std::wstring>& configured = GetUIPropertyMgr()->settings.viewRatios;
+    // The configured ratios count only when each of the shown graphs' is a share of 0..1.
+    std::vector<double> configuredRatios;
+    for (std::size_t i = 0; i < configured.size(); ++i) {
+        wchar_t* end = nullptr;
+        const double value = std::wcstod(configured[i].c_str(), &end);
+        const bool usable = end != configured[i].c_str() && std::isfinite(value) && value >= 0 && value <= 1;
+        if (!usable && static_cast<int>(i) < m_viewCount) {
+            configuredRatios.clear();
+            break;
+        }
+        configuredRatios.push_back(usable ? value : 0.0);
+    }
     if (static_cast<int>(m_viewScales.size()) == m_viewCount) {
         for (std::size_t i = 0; i < m_viewScales.size() && i < m_panes.size(); ++i) m_panes[i].ratio = m_viewScales[i];
-    } else if (static_cast<int>(configured.size()) >= m_viewCount) {
-        for (std::size_t i = 0; i < configured.size() && i < m_panes.size(); ++i) {
-            wchar_t* end = nullptr;
-            const double value = std::wcstod(configured[i].c_str(), &end);
-            m_panes[i].ratio = end != configured[i].c_str() ? value : 0.0;
-        }
+    } else if (static_cast<int>(configuredRatios.size()) >= m_viewCount) {
+        for (std::size_t i = 0; i < configuredRatios.size() && i < m_panes.size(); ++i) m_panes[i].ratio = configuredRatios[i];
     } else {
         double main = 1.0;
         double sub = 0;
@@ -443,10 +451,11 @@ void CKLineWindowSingleGraph::Render(int flag)
     SetDrawn(true);
     PaintStart();
     DrawGraphs(picture, flag);
+    DrawTimeAxis(picture);
     if (m_imageButtons) m_imageButtons->Paint(picture);
     DrawTradeLines(picture);
     DrawManualDrawings(picture, m_mousePoint);
-    // The countdown box (m_showCountdown) is drawn here once the cycles draw it.
+    if (m_showCountdown) DrawCountdown(picture);
     DrawCursorInfo(picture, m_mousePoint, true);
     DrawDividerLine(picture, m_mousePoint, true);
     if (!m_magnifier || !m_magnifier->IsActive()) {
@@ -513,7 +522,7 @@ void CKLineWindowSingleGraph::OnTimer(UINT elementTimerId)
     if (!KLineLayoutHasArea(m_rcClient) || !IsVisible()) return;
     switch (elementTimerId) {
     case KLineCountdownTimer:
-        // The countdown box is drawn by the cycles; nothing changes until it is.
+        if (m_showCountdown && m_itemData) RefreshCountdownBox();
         break;
     case KLinePollTimer:
         if (m_subscriber && m_subscriber->GetPending(2) >= 1 && ++m_pollTicks > 1) {

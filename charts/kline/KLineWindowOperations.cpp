@@ -250,7 +250,7 @@ int CKLineWindowSingleGraph::RefreshCountdown(WPARAM, LPARAM lParam)
 {
     if (lParam)
         if (auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(lParam));
-    // The countdown box itself is drawn by the cycles.
+    if (m_showCountdown) RefreshCountdownBox();
     return 1;
 }
 

@@ -4,26 +4,8 @@
 // the element base's answer or does nothing, so the table is whole and callers link.
 #include "charts/kline/KLineWindowSingleGraph.h"
 
-// State saving and restoring.
-int CKLineWindowSingleGraph::ReloadSettings(WPARAM, LPARAM) { return 1; }
-
-// Cycles.
-int CKLineWindowSingleGraph::ShowCycleMenu() { return 0; }
-
 // Indicators and their menus.
-int CKLineWindowSingleGraph::ChangeTechIndex(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::DeleteIndex(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::EditFormula(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::ShowIndexHelp(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::EditIndexParam(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::PrevIndex(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::NextIndex(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::ShowMainOverlayMenu(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ClearAllOverlayIndexes(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::SwitchIndex(int, int) { return 0; }
-int CKLineWindowSingleGraph::ShowSubGraphIndexMenu(int) { return 0; }
-int CKLineWindowSingleGraph::ShowMainIndexMenu() { return 0; }
-int CKLineWindowSingleGraph::CycleMainIndex() { return 0; }
 
 // Overlaid instruments.
 int CKLineWindowSingleGraph::AddOverlayStocks(WPARAM, LPARAM) { return 1; }

@@ -52,6 +52,13 @@ const std::vector<std::wstring>& KLineWindowBuiltInCycles()
     return cycles;
 }
 
+const Json::Value& KLineWindowQuoteConfig(const Json::Value& tree)
+{
+    static const Json::Value none;
+    const Json::Value* config = tree.isObject() ? tree.find(L"行情配置", L"行情配置" + 4) : nullptr;
+    return config ? *config : none;
+}
+
 }  // namespace
 
 CKLineWindowBaseGraph::~CKLineWindowBaseGraph() = default;
@@ -151,6 +158,8 @@ void CKLineWindowSingleGraph::ApplyDefaults()
     if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
         m_quoteLevel = options->GetIntOption(L"行情档位", 0);
         m_viewCount = options->GetIntOption(L"内容窗口.K线.视图个数", 3);
+        // A page that stored its own overlays keeps them; others take the shared setting.
+        if (!LoadOverSubIndex()) ReadOverSubIndexSetting(KLineWindowQuoteConfig(options->GetOptions()));
     }
     // A stored or configured count outside what the window draws is held to 1..12.
     m_viewCount = std::clamp(m_viewCount, 1, 12);

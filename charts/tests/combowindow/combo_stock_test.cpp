@@ -276,6 +276,29 @@ TEST_F(ComboStockTest, StepsThatCannotBeTaken)
     EXPECT_EQ(window.m_activeStock, D);
 }
 
+TEST_F(ComboStockTest, APageOpenedOnItsSavedStockStepsFromThatStock)
+{
+    // The first NewParam of a cell: its block's list is not loaded yet.
+    Units(L"{\"ActiveBlock\": \"B5\", \"ActiveStock\": \"(1,C)\"}");
+    CWWndCombo& window = MakeFull();
+    window.DoCommand(L"NewParam", {});
+    ASSERT_EQ(window.m_activeStock, C);
+    window.StepStock(1);
+    EXPECT_EQ(window.m_activeStock, D) << "the next of the saved stock, not the block's first";
+    window.StepStock(-1);
+    window.StepStock(-1);
+    EXPECT_EQ(window.m_activeStock, B);
+
+    // A stock the block does not hold keeps the old rule.
+    Units(L"{\"ActiveBlock\": \"B5\", \"ActiveStock\": \"(1,Z)\"}");
+    CWWndCombo& outside = MakeFull();
+    outside.DoCommand(L"NewParam", {});
+    outside.m_stockList.clear();
+    outside.m_activeStockIndex = -1;
+    outside.StepStock(1);
+    EXPECT_EQ(outside.m_activeStock, A);
+}
+
 TEST_F(ComboStockTest, ReportPagesStepInTheReport)
 {
     Units(L"{}");

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <vector>
 
+#include "FrameScript.h"
 #include "StagedInstallation.h"
 #include "TestWindowsLibrary.h"
 #include "platform/headless.h"
@@ -25,38 +24,7 @@ namespace staged_frame_page_test {
 using Veko::Utility::Handle;
 using ContentWindowHandle = Handle<Veko::Interface::ContentWindowI>;
 
-// The steps run one a timer tick inside the frame's message loop; the last one closes it.
-struct FrameScript {
-    std::vector<std::function<void()>> steps;
-    std::size_t next { 0 };
-    int idle { 0 };
-    Handle<Veko::Interface::UIFrameI> frame;
-};
-FrameScript g_script;
-
-void RunFrameStep(HWND, UINT, UINT_PTR id, DWORD)
-{
-    const HWND main = g_script.frame ? g_script.frame->GetMainWnd() : HWND();
-    // A few ticks between the steps let posted work arrive.
-    if (!main || ++g_script.idle < 4) {
-        if (g_script.idle > 400) ::KillTimer(HWND(), id);
-        return;
-    }
-    g_script.idle = 0;
-    if (g_script.next < g_script.steps.size()) {
-        g_script.steps[g_script.next++]();
-        return;
-    }
-    ::KillTimer(HWND(), id);
-    ::PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 1);
-}
-
-int Count(const std::vector<frametest::WindowCall>& calls, const std::wstring& window, const std::wstring& operation)
-{
-    int count = 0;
-    for (const auto& call : calls) count += call.window.rfind(window, 0) == 0 && call.operation == operation;
-    return count;
-}
+using framepagestaged::CountCalls;
 
 TEST(StagedFramePage, TheReportNavigationPageIsACombinedWindowThatSwitchesInPlace)
 {
@@ -76,9 +44,8 @@ TEST(StagedFramePage, TheReportNavigationPageIsACombinedWindowThatSwitchesInPlac
 
     const auto registry = GetAPIMgr();
     ASSERT_TRUE(registry);
-    g_script = {};
-    g_script.frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
-    ASSERT_TRUE(g_script.frame);
+    const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(registry->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
+    ASSERT_TRUE(frame);
     const auto windows = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     ASSERT_TRUE(windows && instructions);
@@ -97,7 +64,7 @@ TEST(StagedFramePage, TheReportNavigationPageIsACombinedWindowThatSwitchesInPlac
     ContentWindowHandle cell;
     std::wstring cellType, changedType, backType;
     bool sameAfterChange = false, sameAfterUndo = false;
-    g_script.steps = {
+    const std::vector<std::function<void()>> steps = {
         [&] {
             instructions->Execute(L"ShowNaviPage", { { L"NaviPageID", L"2" }, { L"Name", L"报价" }, { L"TemplateCfg", pageTemplate } },
                                   {});
@@ -119,19 +86,12 @@ TEST(StagedFramePage, TheReportNavigationPageIsACombinedWindowThatSwitchesInPlac
             if (now) backType = now->GetType();
         },
     };
-    const bool unattended = platform::headless::IsUnattended();
-    platform::headless::SetUnattended(false);
-    ::SetTimer(HWND(), 0, 20, &RunFrameStep);
-    g_script.frame->RunMainFrame({});
-    platform::headless::SetUnattended(unattended);
-    g_script.frame = {};
-
-    EXPECT_EQ(g_script.next, g_script.steps.size()) << "the frame ran every step";
+    EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
     const auto calls = library.Kit().GetCalls();
     ASSERT_TRUE(cell) << "the page's cell is the active window";
     EXPECT_EQ(cellType, L"VekoReport");
     EXPECT_TRUE(cell->IsType(L"VekoTrend")) << "a combined window answers for every page type";
-    EXPECT_GE(Count(calls, L"ReportChart", L"Create"), 2) << "the report made twice, at first and after the undo";
+    EXPECT_GE(CountCalls(calls, L"ReportChart", L"Create"), 2) << "the report made twice, at first and after the undo";
     EXPECT_TRUE(sameAfterChange) << "the holder kept its window";
     EXPECT_EQ(changedType, L"VekoKLine");
     EXPECT_TRUE(sameAfterUndo);

@@ -8,6 +8,7 @@
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineDataLoading.h"
 #include "charts/kline/KLineSubscriberI.h"
+#include "charts/layers/DataLib.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "platform/headless.h"
@@ -53,6 +54,19 @@ protected:
     {
         auto* subscriber = dynamic_cast<Veko::Kernel::QuoteSubscriber*>(window->m_chart->m_subscriber.get());
         return subscriber ? subscriber->GetRequests() : std::set<Veko::DataKey>();
+    }
+    // How often the chart's own subscriber is subscribed. The graphs' indicator calculations
+    // subscribe a receiver each, which asks for nothing until a formula reads another series.
+    std::size_t ChartSubscriptions()
+    {
+        const auto* own = dynamic_cast<Veko::Kernel::QuoteSubscriber*>(window->m_chart->m_subscriber.get());
+        std::size_t count = 0;
+        for (const auto& subscriber : stage.service->Subscribers()) {
+            if (subscriber.get() == static_cast<const Veko::Interface::QuoteSubscriberI*>(own)) ++count;
+            else EXPECT_TRUE(subscriber->GetRequests().empty() && subscriber->GetStocks().empty())
+                << "a calculation's receiver asks for nothing yet";
+        }
+        return count;
     }
 
     intaketest::IntakeStage stage;
@@ -100,7 +114,9 @@ TEST_F(KLineContentWindowTest, ADayCycleWantsItsKeyAloneAnIntradayOneAlsoThePart
     EXPECT_EQ(day.m_dataKey, KeyOf(Rb, L"KLine_Day"));
     EXPECT_EQ(Requests(), (std::set<Veko::DataKey> { KeyOf(Rb, L"KLine_Day") }));
     EXPECT_GE(stage.service->Refreshes(), 1);
-    EXPECT_EQ(stage.service->Subscribers().size(), 1u) << "subscribed once";
+    EXPECT_EQ(ChartSubscriptions(), 1u) << "subscribed once";
+    EXPECT_EQ(stage.service->Subscribers().size(), 1 + day.m_dataLib->GetCurrentItems().size())
+        << "the chart and one receiver per indicator calculation";
 
     window->PreDestroy({});
     Started(L"KLine_Min");
@@ -108,9 +124,9 @@ TEST_F(KLineContentWindowTest, ADayCycleWantsItsKeyAloneAnIntradayOneAlsoThePart
 
     // Hidden, it receives nothing; shown again, it subscribes the same requests.
     window->DoCommand(L"UpdateState", { { L"State", L"Hidden" } });
-    EXPECT_TRUE(stage.service->Subscribers().empty());
+    EXPECT_EQ(ChartSubscriptions(), 0u);
     window->DoCommand(L"UpdateState", { { L"State", L"Active" } });
-    EXPECT_EQ(stage.service->Subscribers().size(), 1u);
+    EXPECT_EQ(ChartSubscriptions(), 1u);
     EXPECT_EQ(Requests().size(), 2u);
 }
 

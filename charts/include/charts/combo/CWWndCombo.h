@@ -10,7 +10,10 @@
 // message-centre deliveries (OnVekoNotify), which only post.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,16 +61,38 @@ public:
     HWND GetHandle() const override;
     void PreDestroy(const TextMap& params) override;
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void Subclass() override {}
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t a, std::int32_t b,
+                                        const MenuRows& rows) override;
+    int OnMenuCommand(TextMap row, std::int32_t value) override;
+    // The right window's answer, then the left-top window's over it.
+    bool GetParam(Json::Value& param) override;
+    // The rectangle given to Move.
+    RECT GetRect() override;
     // The handle test: true for the left-top and the right window.
     bool Contains(ContentWindowHandle other) override;
     bool HasInnerWindow(ContentWindowHandle other) { return Contains(std::move(other)); }
 
     // Do2I: the Function commands.
     Json::Value Do(const Json::Value& input) override;
-    // MsgHandlerI: the high-performance centre brings nothing here.
+    // MsgHandlerI: the high-performance centre brings nothing here. The normal centre's
+    // deliveries come on its worker threads: they only post.
     void OnHPMsg(std::uint32_t, void*, const Json::Value&) override {}
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    void ReloadWindowOptions();
+
+    // Keys and the wheel.
+    static bool IsDescendantWindow(HWND window, HWND candidate);
+    int HandleWheelCommand(UINT keys, short delta, int x, int y);
+    bool OnPageKeyDown(UINT key);
+    bool OnPageKeyUp(UINT key);
+
+    // The context menu's big-deal setting; also the "BigDeal" command.
+    void ShowBigDealDialog();
+    // Posts `id` with a null body on the normal centre.
+    static void PostPlainMsg(std::uint32_t id);
 
     // MiniListOwnerI.
     Veko::STKPTR GetCurrentStock() override { return m_activeStock; }
@@ -159,8 +184,9 @@ public:
     std::wstring m_lastReportType;
     std::map<std::wstring, std::int32_t> m_cwLevels;
     bool m_infoOnLeft { false };
-    bool m_trendFirst { true };
-    bool m_tickFirst { false };
+    // Read by the normal centre's workers when they answer a state request.
+    std::atomic<bool> m_trendFirst { true };
+    std::atomic<bool> m_tickFirst { false };
     bool m_simple { false };
     bool m_specialMax { false };
     bool m_enableChangeCW { true };
@@ -185,9 +211,24 @@ private:
     void RelinkAll(std::int32_t group);
     // 30112 and 30111 to the host window.
     bool HostMaximised();
+    // The item information panel: the right window when it is one, else the left-top one
+    // when there is no right window and it is one.
+    ContentWindowHandle ItemInfoWindow() const;
     void RestoreHost();
     void FocusHost();
 };
+
+// What the big-deal dialog gave back after OK.
+struct ComboBigDealChoice {
+    std::int32_t threshold { 0 };
+    bool alwaysOn { false };  // "大单提取功能始终有效"
+    bool changed { false };
+};
+// Runs the big-deal dialog modally over `parent` from `threshold`; empty when it was cancelled.
+using ComboBigDealDialog = std::function<std::optional<ComboBigDealChoice>(HWND parent, std::int32_t threshold)>;
+// The dialog the window runs; an empty one puts back the built-in one, which until the
+// dialog is part of the library answers as cancelled.
+void SetComboBigDealDialog(ComboBigDealDialog dialog);
 
 namespace zrgraph {
 // The maker the chart component's provider uses for the page types.

@@ -15,3 +15,7 @@ KLineRecentCycle& KLineRecentlyUsedCycle();
 // become any-minute cycles, "KLine_15Second" an any-second cycle. Others stay; the interval
 // changes only with a conversion.
 void KLineConvertRetiredCycle(std::wstring& cycle, std::wstring& interval);
+
+// An interval as the page stores it: a decimal count above 0 ("7", "45"); hand-edited texts
+// such as "abc" or "-5" are none.
+bool KLineIsIntervalText(const std::wstring& interval);

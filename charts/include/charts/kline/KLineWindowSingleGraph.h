@@ -75,6 +75,14 @@ struct IndexNamePair {
 inline bool IsOverlayEntry(const GraphIndexEntry& entry) { return entry.rangeFlag != 0; }
 inline void SetOverlayEntry(GraphIndexEntry& entry, bool overlay) { entry.rangeFlag = overlay ? 1 : 0; }
 
+// A notification of the common-indicator bar: 3039 moves entry `index` before `value`, 3040
+// applies it, 3041 offers to drop it (a menu at the screen's x `value`).
+struct IndexBarNotify {
+    NMHDR header;
+    std::int32_t index { 0 };
+    std::int32_t value { 0 };
+};
+
 // The mouse drag mode all K-line windows share (inverted by element message 10033).
 bool KLineWindowMouseDragMode();
 // Whether a double click has enlarged a sub-graph, for all K-line windows.
@@ -172,6 +180,25 @@ public:
     Json::Value BuildSubStks();
     void WriteKLineUserData(Json::Value& kline);
     void WriteIndexLists(const std::wstring& mainList, const std::wstring& subList);
+    // The main and sub-graph lists from the page's transient lists or the settings' defaults.
+    void LoadIndexLists(bool forced);
+    void ReadOverSubIndexSetting(const Json::Value& section);
+    bool LoadOverSubIndex();
+    // Indicators and sub-graphs: applying by placement code (graph -1: the default graph),
+    // overlays, the common-indicator bar and the lists of older pages.
+    void ApplyIndex(bool overlap, int graph, std::wstring name);
+    int AddOverlayIndex(const std::wstring& name);
+    void ClearOverlayIndexes();
+    void ClearMainOverlays();
+    void RemoveMainExtraIndexes();
+    int OnIndexBarNotify(const IndexBarNotify& notify);
+    void RestoreIndexLists(const Json::Value& kline);
+    // The time left in the current bar (true when something may have been drawn), and the
+    // time axis strip.
+    bool DrawCountdown(HDC dc);
+    // Draws the countdown box into the window picture and copies the box to the screen.
+    void RefreshCountdownBox();
+    void DrawTimeAxis(HDC dc);
     virtual int SetStock(const Veko::STKPTR& stock);
     virtual double GetBarPitch() { return m_view.m_barWidth + m_view.m_barGap; }
     virtual bool HasSelectedIndex() { return m_selection.key.MarketID >= 0 && !m_selection.name.empty(); }
