@@ -192,6 +192,10 @@ int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lP
     case 30001: OnMarketReinit(wParam, lParam); break;
     case 10020: ApplyCycleFromData(wParam, lParam); break;
     case 10045: CirculateKLineCycle(wParam, lParam); break;
+    case 78:
+        // The indicator bar's notification record comes in lParam alone.
+        if (lParam) OnIndexBarNotify(*reinterpret_cast<const IndexBarNotify*>(lParam));
+        break;
     case 10024: ChangeTechIndex(wParam, lParam); break;
     case 10027: DeleteIndex(wParam, lParam); break;
     case 10028:

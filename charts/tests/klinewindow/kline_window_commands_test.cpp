@@ -345,6 +345,17 @@ TEST_F(KLineWindowCommands, ElementMessagesAnswerThroughTheirAddressesAndToggleT
     chart->OnMsg(1047, nullptr, 0, 0);
     EXPECT_EQ(chart->m_view.m_firstBar, 100);
 
+    // The indicator bar's notice moves a common indicator; a null record is left alone.
+    chart->m_defaultSubIndexes = { L"MACD", L"KDJ", L"RSI" };
+    IndexBarNotify moved {};
+    moved.header.code = 3039;
+    moved.index = 0;
+    moved.value = 2;
+    EXPECT_EQ(chart->OnMsg(78, nullptr, 0, reinterpret_cast<LPARAM>(&moved)), 1);
+    EXPECT_EQ(chart->m_defaultSubIndexes, (std::vector<std::wstring> { L"KDJ", L"MACD", L"RSI" }));
+    EXPECT_EQ(chart->OnMsg(78, nullptr, reinterpret_cast<WPARAM>(&moved), 0), 1);
+    EXPECT_EQ(chart->m_defaultSubIndexes, (std::vector<std::wstring> { L"KDJ", L"MACD", L"RSI" }));
+
     // A message in neither table does nothing and answers 1.
     EXPECT_EQ(chart->OnMsg(10054, nullptr, 0, 0), 1);
     EXPECT_EQ(chart->OnMsg(99999, nullptr, 7, 7), 1);
