@@ -254,6 +254,9 @@ Veko::Utility::VirDate CKLineWindowSingleGraph::LinkageTime(const Veko::Utility:
     VirDate moment = barTime;
     const bool crosses = time->CrossesMidnight(stock);
     if (forDayCharts) {
+        // A day chart's bars stand at midnight: a moment later in the day would be found on the
+        // next day's bar, so the day-chart time is a date alone.
+        moment.ClearTime();
         if (crosses) {
             // The night session is the one that ends after midnight; its hours after midnight
             // keep their date, its evening part belongs to the next workday's bar, and the day

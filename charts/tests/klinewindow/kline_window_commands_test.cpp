@@ -407,8 +407,10 @@ TEST_F(KLineWindowCommands, LinkageTimesMoveOnlyEveningBarsToTheNextWorkday)
     for (const Case& c : cases)
         EXPECT_EQ(chart->LinkageTime(c.bar, c.forDayCharts), c.expected)
             << c.bar.Year << "-" << c.bar.Month << "-" << c.bar.Day << " " << c.bar.Hour << ":" << c.bar.Minute;
+    // Without a night session the day chart looks for the bar's own date.
     time->crosses = false;
-    EXPECT_EQ(chart->LinkageTime(VirDate(2026, 12, 29, 21, 5, 0), true), VirDate(2026, 12, 29, 21, 5, 0));
+    EXPECT_EQ(chart->LinkageTime(VirDate(2026, 12, 29, 21, 5, 0), true), VirDate(2026, 12, 29));
+    EXPECT_EQ(chart->LinkageTime(VirDate(2026, 12, 29, 10, 15, 0), true), VirDate(2026, 12, 29));
     EXPECT_EQ(chart->LinkageTime(VirDate(2026, 12, 30), false), VirDate(2026, 12, 30, 21, 0, 0));
     stage.registry->UnregisterAPI(time);
 }
