@@ -128,6 +128,9 @@ CWKLineSingle::CWKLineSingle(const Veko::Interface::ContentWindowParams& params,
             unit->Unlock();
         }
     GetUIPropertyMgr()->AddListener(m_chart);
+    // The notices post through the agent from the centres' workers: it must exist, made here on
+    // the user-interface thread, before the first one can come.
+    GetWndMsgAgent();
     AttachHandler();
     for (const std::uint32_t notice : KLineCWNotices) m_msgHandler->AddMsg(notice);
     m_msgHandler->AddHPMsg(30007);
