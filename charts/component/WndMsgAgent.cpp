@@ -39,6 +39,7 @@ void ReleasePayload(CallPayload payload, WPARAM wParam, LPARAM lParam)
         if (auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(wParam));
         return;
     case CallPayload::HeapText: delete reinterpret_cast<std::wstring*>(lParam); return;
+    case CallPayload::HeapTextInWParam: delete reinterpret_cast<std::wstring*>(wParam); return;
     }
 }
 

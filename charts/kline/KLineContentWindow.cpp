@@ -3,13 +3,21 @@
 #include <set>
 
 #include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
 #include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineMessages.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "platform/afx/afxwin.h"
 #include "platform/crt.h"
-#include "sdk/kernel/ContainerAccess.h"
+#include "platform/winuser.h"
+#include "sdk/component/ContentWindowSvcI.h"
+#include "sdk/component/MsgCenterAccess.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
+#include "sdk/kernel/ContainerAccess.h"
+#include "sdk/kernel/ContainerI.h"
+#include "sdk/kernel/MsgCenterI.h"
 
 namespace {
 
@@ -28,23 +36,49 @@ void KLineCWTakeHost(ElementHost& host, HWND window)
     if (window && IsWindow(window)) host.dc = GetDC(window);
 }
 
-// What a call carries that its receiver would free, freed when no chart receives it.
-void KLineCWReleasePayload(UINT message, WPARAM wParam, LPARAM lParam)
+// An integer member given as a number or a numeric text; `fallback` otherwise.
+int KLineCWInt(const Json::Value& input, const wchar_t* key, int fallback)
 {
-    switch (message) {
-    case 1025:
-    case 1026:
-    case 1036:
-    case 10037:
-    case 10038:
-    case 10039:
-        if (lParam)
-            if (const auto container = GetContainer()) container->RemoveString(static_cast<std::int32_t>(lParam));
-        break;
-    case 1029: delete reinterpret_cast<std::wstring*>(wParam); break;
-    default: break;
-    }
+    const Json::Value& value = input[key];
+    if (value.isIntegral() || value.isDouble()) return value.asInt();
+    if (value.isString() && !value.asString().empty()) return _wtoi(value.asString().c_str());
+    return fallback;
 }
+
+std::wstring KLineCWText(const Json::Value& input, const wchar_t* key)
+{
+    const Json::Value& value = input[key];
+    return value.isString() ? value.asString() : std::wstring();
+}
+
+// A member as text: numbers and booleans converted, empty when missing.
+std::wstring KLineCWAsText(const Json::Value& input, const wchar_t* key)
+{
+    const Json::Value& value = input[key];
+    if (value.isString()) return value.asString();
+    if (value.isBool()) return value.asBool() ? L"true" : L"false";
+    if (value.isIntegral()) return std::to_wstring(value.asInt64());
+    if (value.isDouble()) return std::to_wstring(value.asDouble());
+    return {};
+}
+
+// Writes into a data unit under its lock; nothing without the unit.
+template <typename Write>
+void KLineCWWriteUnit(const Veko::Utility::Handle<Veko::Utility::JsonDataUnit>& unit, Write write)
+{
+    if (!unit) return;
+    Json::Value* data = unit->Lock();
+    if (data) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        write(*data);
+    }
+    unit->Unlock();
+}
+
+// The normal-centre notices the window takes, in the order they are registered.
+const std::uint32_t KLineCWNotices[] = { 10000315, 58007169, 58007170, 10000874, 10000859, 58007160,
+                                         10000880, 10000855, 58007159, 10000304, 10000303, 10000311,
+                                         10000863, 10000875, 58007053, 58007026, 10000869 };
 
 }  // namespace
 
@@ -94,7 +128,11 @@ CWKLineSingle::CWKLineSingle(const Veko::Interface::ContentWindowParams& params,
             unit->Unlock();
         }
     GetUIPropertyMgr()->AddListener(m_chart);
+    // The notices post through the agent from the centres' workers: it must exist, made here on
+    // the user-interface thread, before the first one can come.
+    GetWndMsgAgent();
     AttachHandler();
+    for (const std::uint32_t notice : KLineCWNotices) m_msgHandler->AddMsg(notice);
     m_msgHandler->AddHPMsg(30007);
 }
 
@@ -166,7 +204,7 @@ int CWKLineSingle::OnMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (m_chart) return m_chart->OnMsg(message, nullptr, wParam, lParam);
-    KLineCWReleasePayload(message, wParam, lParam);
+    ReleaseKLineMessagePayload(message, wParam, lParam);
     return 0;
 }
 
@@ -197,6 +235,17 @@ std::shared_ptr<std::wstring> CWKLineSingle::DoCommand(const std::wstring& comma
         }
     } else if (command == L"EnableNextStock") {
         if (!m_chart->m_enableNextStock) return std::make_shared<std::wstring>(L"Disable");
+    } else if (command == L"SetWindowMsgAgent") {
+        // The wrapper's identity, compared and passed back to the agent, never used as an object here.
+        if (params.count(L"WindowMgr"))
+            m_chart->m_wrapper = reinterpret_cast<CBaseUI*>(
+                static_cast<std::uintptr_t>(std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10)));
+    } else if (command == L"TransferMsg") {
+        const std::wstring message = param(L"WPARAM");
+        const auto address = static_cast<std::uintptr_t>(std::wcstoull(param(L"LPARAM").c_str(), nullptr, 10));
+        if (message == std::to_wstring(KLineCrosshairLinkMsg) && IsKLineCrosshairLinkInFlight(address) &&
+            m_chart->IsVisible())
+            m_chart->SendMsg(KLineCrosshairLinkMsg, static_cast<WPARAM>(address), 0);
     } else if (command == L"TabChange") {
         const auto unit = GetPersistentDataUnit(0);
         const std::wstring data = param(L"Data");
@@ -229,6 +278,33 @@ std::shared_ptr<std::wstring> CWKLineSingle::DoCommand(const std::wstring& comma
     return {};
 }
 
+std::shared_ptr<CWKLineSingle::MenuRows> CWKLineSingle::BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t,
+                                                                  std::int32_t, const MenuRows& rows)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!menu) return {};
+    auto copy = std::make_shared<MenuRows>(rows);
+    if (!m_chart) return copy;
+    if (!m_chart->BuildContextMenu(menu, static_cast<UINT>(firstId), *copy)) return {};
+    return copy;
+}
+
+int CWKLineSingle::OnMenuCommand(TextMap row, std::int32_t value)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return m_chart && m_chart->OnContextMenuCommand(row, value) != 0 ? 1 : 0;
+}
+
+void CWKLineSingle::ActivateHostWindow()
+{
+    if (m_chart && m_chart->GetHost() && m_chart->GetHost()->hwnd) SetActiveWindow(m_chart->GetHost()->hwnd);
+}
+
+void CWKLineSingle::FocusHostWindow()
+{
+    if (m_chart && m_chart->GetHost() && m_chart->GetHost()->hwnd) SetFocus(m_chart->GetHost()->hwnd);
+}
+
 bool CWKLineSingle::GetParam(Json::Value&) { return true; }
 
 RECT CWKLineSingle::GetRect()
@@ -253,10 +329,105 @@ Json::Value CWKLineSingle::Do(const Json::Value& input)
         const Json::Value& block = input[L"Block"];
         if (block.isString() && !block.asString().empty()) m_chart->m_activeBlock = block.asString();
         m_chart->SetStock(stock);
+    } else if (name == L"ChangeCycle") {
+        KLineCWWriteUnit(GetPersistentDataUnit(0), [&](Json::Value& data) {
+            data[L"CurrentCycle"] = input[L"Cycle"];
+            data[L"Interval"] = input[L"Interval"];
+        });
+        KLineCWWriteUnit(GetTransientDataUnit(0), [&](Json::Value& data) {
+            data[L"Assigned"] = KLineCWInt(input, L"Assigned", 0);
+        });
+        if (input.isMember(L"Immediate") && !input[L"Immediate"].isNull()) {
+            m_chart->m_cycle = KLineCWText(input, L"Cycle2");
+            m_chart->m_cycleParam = KLineCWText(input, L"Interval");
+            m_chart->PostMsg(10020, 1, 0);
+        } else {
+            m_chart->PostMsg(10020, 0, 0);
+        }
+    } else if (name == L"LinkageChangeCycle") {
+        Veko::STKPTR stock;
+        stock.FromText(KLineCWText(input, L"Stock"));
+        const std::wstring cycle = KLineCWText(input, L"Cycle");
+        const std::wstring interval = KLineCWText(input, L"CycleParam");
+        const bool noStock = stock.MarketID == -1 && stock.VKCode.empty();
+        if (!(noStock && cycle.empty() && interval.empty())) m_chart->ApplyCycle(0, cycle, interval);
+    } else if (name == L"GetCurrentCycle") {
+        const auto unit = GetPersistentDataUnit(0);
+        if (!unit) return Json::Value();
+        const Json::Value data = unit->GetData();
+        Json::Value result(Json::objectValue);
+        result[L"CurrentCycle"] = data.isObject() ? data[L"CurrentCycle"] : Json::Value();
+        result[L"Interval"] = data.isObject() ? data[L"Interval"] : Json::Value();
+        return result;
+    } else if (name == L"ChangeTechIndex") {
+        const auto unit = GetTransientDataUnit(0);
+        if (!unit) return Json::Value();
+        KLineCWWriteUnit(unit, [&](Json::Value& data) {
+            data[L"IndexToChange"] = KLineCWText(input, L"Identity");
+            data[L"Replace"] = KLineCWText(input, L"InstructFrom") == L"SearchResult";
+            data[L"SubGraphIdx"] = KLineCWInt(input, L"SubGraphIdx", -1);
+        });
+        m_chart->PostMsg(10024, KLineCWText(input, L"Overlap") == L"true" ? 1 : 0, 0);
     } else if (name == L"KLineZoomIn" || name == L"ZoomIn") {
         m_chart->PostMsg(10035, 1, 0);
     } else if (name == L"KLineZoomOut" || name == L"ZoomOut") {
         m_chart->PostMsg(10035, 0, 0);
+    } else if (name == L"RefreshData") {
+        m_chart->RefreshData();
+    } else if (name == L"KLineRepaint") {
+        m_chart->m_paintScope = KLineCWText(input, L"PaintMode") == L"RepaintTop" ? 1 : 17;
+        m_chart->Invalidate();
+    } else if (name == L"ShowOlvpIndex") {
+        m_chart->PostMsg(10043, 0, 0);
+    } else if (name == L"ClearOlvpIndex") {
+        m_chart->PostMsg(10048, 0, 0);
+    } else if (name == L"CirculateKLineCycle") {
+        m_chart->PostMsg(10045, KLineCWText(input, L"Direction") == L"Backward" ? 0 : 1, 0);
+    } else if (name == L"ExcludeRight") {
+        const std::wstring direction =
+            input.isMember(L"ExcludeDirection") ? KLineCWText(input, L"ExcludeDirection") : L"None";
+        m_chart->PostMsg(10036, direction == L"Forward" ? 1 : direction == L"BackWard" ? 2 : 0, 0);
+    } else if (name == L"IntervalStatistics") {
+        m_chart->PostMsg(10034, 0, 0);
+    } else if (name == L"DeleteOlvpStocks") {
+        m_chart->PostMsg(10046, 0, 0);
+    } else if (name == L"AddOlvpStocks") {
+        m_chart->PostMsg(10021, 0, 0);
+    } else if (name == L"ChangeViewCnt") {
+        m_chart->PostMsg(10022, static_cast<WPARAM>(KLineCWInt(input, L"ViewNum", 0)), 0);
+    } else if (name == L"ReverseMainCoord" || name == L"ReverseSubCoord" || name == L"ReverseAllCoord") {
+        const auto windows = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">();
+        if (windows && windows->GetActiveWindow())
+            m_chart->PostMsg(10031, name == L"ReverseMainCoord" ? 0 : name == L"ReverseSubCoord" ? 1 : 2, 0);
+    } else if (name == L"MouseDragKLine") {
+        m_chart->PostMsg(10033, 0, 0);
+    } else if (name == L"ChangeCoordSystem") {
+        const std::wstring system = KLineCWText(input, L"CoordSystem");
+        const std::wstring type = KLineCWText(input, L"CoordType");
+        const int systemValue = system == L"Ordinary" ? 1 : system == L"Logarithmic" ? 2 : 0;
+        const int typeValue = type == L"Value"           ? 1
+                              : type == L"Percentage"    ? 2
+                              : type == L"Equal"         ? 3
+                              : type == L"Geometric"     ? 4
+                              : type == L"GoldenSection" ? 5
+                                                         : 0;
+        m_chart->PostMsg(10030, static_cast<WPARAM>(systemValue), static_cast<LPARAM>(typeValue));
+    } else if (name == L"HelpFunc") {
+        m_chart->PostMsg(20086, 0, 0);
+    } else if (name == L"ModifyFunc") {
+        m_chart->PostMsg(20087, 0, 0);
+    } else if (name == L"ModifyIndexParam") {
+        m_chart->PostMsg(20088, 0, 0);
+    } else if (name == L"DownChangeIndex") {
+        m_chart->PostMsg(20091, 0, 0);
+    } else if (name == L"UpChangeIndex") {
+        m_chart->PostMsg(20092, 0, 0);
+    } else if (name == L"ShowItemInfo") {
+        m_chart->SendMsg(1037, 0, 0);
+    } else if (name == L"GetActiveGraphIdx") {
+        Json::Value result(Json::objectValue);
+        result[L"SubGraphIdx"] = m_chart->m_activeSubGraph;
+        return result;
     }
     return Json::Value();
 }
@@ -267,6 +438,50 @@ void CWKLineSingle::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
     // A set is ordered: the markets go out ascending.
     for (const std::int32_t market : *static_cast<const std::set<std::int32_t>*>(data))
         m_chart->PostMsg(30001, static_cast<WPARAM>(market), 0);
+}
+
+void CWKLineSingle::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
+{
+    // The handler's lock keeps PreDestroy out while this runs, so the chart stays.
+    if (!m_chart) return;
+    const auto post = [this](UINT message, WPARAM wParam, LPARAM lParam) { m_chart->PostMsg(message, wParam, lParam); };
+    switch (msgId) {
+    case 10000315:
+    case 58007169:
+    case 58007170: {
+        const auto container = GetContainer();
+        if (!container) return;
+        const std::wstring id = payload.isObject() ? KLineCWAsText(payload, L"StgyId") : std::wstring();
+        const std::int32_t textId = container->AddString(id);
+        post(msgId == 10000315 ? 10037 : msgId == 58007169 ? 10038 : 10039, 0, textId);
+        break;
+    }
+    case 10000869:
+        if (const auto centre = GetNormalMsgCenter()) {
+            Json::Value state(Json::objectValue);
+            state[L"State"] = m_chart->IsReverseCoord() ? L"Open" : L"Close";
+            centre->Post(10000868, std::move(state), m_msgHandler.get());
+        }
+        break;
+    case 10000874: post(10051, 0, 0); break;
+    case 10000859: {
+        const bool shown = payload.isObject() && payload[L"PanelShow"].isBool() && payload[L"PanelShow"].asBool();
+        post(10052, shown ? 1 : 0, 0);
+        break;
+    }
+    case 58007160:
+    case 10000880: post(10053, 0, 0); break;
+    case 10000855: post(10054, 0, 0); break;
+    case 58007159: post(10055, 0, 0); break;
+    case 10000304:
+    case 10000303:
+    case 10000311: post(10056, 0, 0); break;
+    case 10000863: post(10058, 0, 0); break;
+    case 10000875:
+    case 58007053:
+    case 58007026: post(1124, 0, 0); break;
+    default: break;
+    }
 }
 
 namespace zrgraph {

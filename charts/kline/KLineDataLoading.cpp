@@ -14,7 +14,17 @@
 #include "charts/layers/DataLib.h"
 #include "charts/common/MainContractChoice.h"
 #include "platform/format.h"
+#include "charts/component/ThisComponent.h"
+#include "charts/element/ImageGraph.h"
+#include "charts/tradelines/TradeLineMgrI.h"
+#include "sdk/util/DpiScale.h"
+#include "platform/crt.h"
+#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/quote/MarketData.h"
+#include "sdk/quote/UnitConversion.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/quote/Block.h"
@@ -65,13 +75,55 @@ bool KLineLoadingTakeKey(LPARAM id, Veko::DataKey& key)
     return key.Stock.MarketID >= 0;
 }
 
-// The window's bar list from the loaded series.
+// The window's bar list from the loaded series: today's bars alone in a today-only minute view.
 void KLineLoadingFillBars(CKLineWindowSingleGraph& window)
 {
     CDataLib* library = window.GetDataLib();
     if (!library) return;
-    library->CollectSeriesTimes(Veko::STKPTR(-1, L""));
+    if (window.IsTodayOnlyMinuteView()) {
+        const auto quotes = KLineLoadingQuotes();
+        const auto market = quotes ? quotes->GetMarketData(window.m_dataKey.Stock.MarketID) : nullptr;
+        const bool convert =
+            market && GetUIPropertyMgr()->settings.timeZoneFlag && IsIntradayCycle(window.m_dataKey.DataType);
+        library->BuildDayTimeAxis(window.m_tradingDate, convert, window.m_dataKey.Stock, market.get());
+    } else {
+        library->CollectSeriesTimes(Veko::STKPTR(-1, L""));
+    }
     library->RecalcAll();
+}
+
+// The number of bars on the library's time axis.
+int KLineLoadingAxisCount(CKLineWindowSingleGraph& window)
+{
+    CDataLib* library = window.GetDataLib();
+    if (!library) return 0;
+    std::vector<Veko::Utility::VirDate> axis;
+    return library->GetTimeAxis(axis);
+}
+
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineLoadingDrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
+}
+
+// The unit conversion of the instrument's product, for the groups that carry one.
+bool KLineLoadingUnitConversion(const Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI>& quotes,
+                                const Veko::STKPTR& stock, const Veko::BaseItemData* item, double& rate, int& decimals)
+{
+    if (!quotes || !item) return false;
+    const Veko::MarketGroup group = quotes->GetGroup(stock.MarketID, item->GroupID);
+    if (group.Flag != 130 && group.Flag != 131) return false;
+    Veko::DataKey productKey;
+    productKey.Stock = stock;
+    productKey.DataType = L"ProductInfo";
+    std::wstring product = GetField2004Text(quotes->GetExtData(productKey, false));
+    if (product.empty()) product = GetVarietyFromCode(stock.VKCode);
+    if (product.empty()) product = stock.VKCode;
+    std::wstring localUnit;
+    std::wstring foreignUnit;
+    return ConvertQuoteUnit(product.c_str(), rate, decimals, localUnit, foreignUnit);
 }
 
 Veko::Utility::Handle<Veko::Utility::JsonDataUnit> KLineLoadingPersistent(CKLineWindowSingleGraph& window)
@@ -219,6 +271,23 @@ int CKLineWindowSingleGraph::OnMarketReinit(WPARAM wParam, LPARAM)
         std::any_of(m_overlayStocks.begin(), m_overlayStocks.end(),
                     [market](const Veko::STKPTR& overlay) { return overlay.MarketID == market; });
     if (!ours) return 0;
+    if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">()) {
+        Veko::STKPTR stock = m_dataKey.Stock;
+        std::wstring block = m_activeBlock;
+        if (advance->GetStockBlockValue(stock, block, false, -1) == 1) {
+            m_dataKey.Stock = stock;
+            if (const auto unit = KLineLoadingPersistent(*this)) {
+                Json::Value* data = unit->Lock();
+                if (data) {
+                    if (!data->isObject()) *data = Json::Value(Json::objectValue);
+                    (*data)[L"ActiveStock"] = stock.ToText();
+                    (*data)[L"ActiveBlock"] = m_activeBlock;
+                }
+                unit->Unlock();
+            }
+            NewParam(0, 0);
+        }
+    }
     if (const auto quotes = KLineLoadingQuotes()) {
         std::vector<Veko::STKPTR> kept;
         for (const Veko::STKPTR& overlay : m_overlayStocks) {
@@ -227,7 +296,144 @@ int CKLineWindowSingleGraph::OnMarketReinit(WPARAM wParam, LPARAM)
         }
         m_overlayStocks = kept;
     }
+    if (IsTodayOnlyMinuteView())
+        if (const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">())
+            m_tradingDate = time->GetTimeOfMinuteIndex(0, m_dataKey.Stock);
     return 1;
+}
+
+bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView()
+{
+    if (!m_todayOnlyMinutes) return false;
+    static const std::array<const wchar_t*, 7> minutes = { L"KLine_Min",   L"KLine_3Min",  L"KLine_5Min",
+                                                           L"KLine_10Min", L"KLine_15Min", L"KLine_20Min",
+                                                           L"KLine_30Min" };
+    if (std::any_of(minutes.begin(), minutes.end(), [&](const wchar_t* name) { return m_cycle == name; })) return true;
+    return m_cycle == L"KLine_AnyMin" && _wtoi(m_cycleParam.c_str()) < 60;
+}
+
+int CKLineWindowSingleGraph::RefreshData()
+{
+    const auto quotes = KLineLoadingQuotes();
+    if (!quotes) return 0;
+    Veko::DataKey key = m_dataKey;
+    if (key.IsSecondKLine()) key.DataType = L"Tick";
+    quotes->DropSeries(key);
+    for (const Veko::STKPTR& overlay : m_overlayStocks) {
+        Veko::DataKey other = key;
+        other.Stock = overlay;
+        quotes->DropSeries(other);
+    }
+    return 1;
+}
+
+int CKLineWindowSingleGraph::ApplyChartSettings(int forced)
+{
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    // The index lists: LoadIndexLists reads them where the state restoring asks for them; here
+    // they would replace the lists a window was made with before its set-up.
+    m_showLeftAxis = settings.showLeftAxis ? 1 : 0;
+    m_timeZoneAdjust = settings.timeZoneFlag ? 1 : 0;
+    m_crossPen = settings.dashedCross ? GetUIPropertyMgr()->pens.crossDashed : GetUIPropertyMgr()->pens.cross;
+
+    if (m_view.m_barWidth != settings.barWidth || m_view.m_barGap != settings.barGap) {
+        ApplyBarWidth(forced != 0);
+        m_paintScope = 17;
+    }
+    if (m_hollowUpBars != int(settings.hollowUp) || m_hollowDownBars != int(settings.hollowDown) ||
+        m_antiAlias != int(settings.antiAlias) || m_showDayDivider != int(settings.showDayDivider)) {
+        m_hollowUpBars = settings.hollowUp;
+        m_hollowDownBars = settings.hollowDown;
+        m_antiAlias = settings.antiAlias;
+        m_showDayDivider = settings.showDayDivider;
+        m_paintScope = 17;
+    }
+    // The settings hold the fraction already.
+    const double margin = settings.rightMargin;
+    if (m_view.m_rightMarginRatio != margin) {
+        m_view.m_rightMarginRatio = margin;
+        UpdateRightMargin();
+        m_view.m_shownBarCount = m_view.m_barSlots - m_view.m_rightMarginBars;
+        if (m_view.m_totalBars - m_view.m_firstBar < m_view.m_shownBarCount)
+            m_view.m_firstBar =
+                m_view.m_totalBars > m_view.m_shownBarCount ? m_view.m_totalBars - m_view.m_shownBarCount : 0;
+        ApplyVisibleRange();
+        m_paintScope = 17;
+    }
+    if (m_indexInfoWrap != settings.indexTitleWrap) {
+        m_indexInfoWrap = settings.indexTitleWrap;
+        LayoutPanes();
+        m_paintScope = 17;
+    }
+    if (m_indexInfoArrow != settings.indexTitleArrow) {
+        m_indexInfoArrow = settings.indexTitleArrow;
+        m_paintScope = 17;
+    }
+    if (m_todayOnlyMinutes != int(settings.todayMinutesOnly)) {
+        m_todayOnlyMinutes = settings.todayMinutesOnly;
+        // IsTodayOnlyMinuteView's cycles, whichever way the flag now stands.
+        const int saved = m_todayOnlyMinutes;
+        m_todayOnlyMinutes = 1;
+        const bool minuteView = IsTodayOnlyMinuteView();
+        m_todayOnlyMinutes = saved;
+        if (minuteView) {
+            KLineLoadingFillBars(*this);
+            m_view.m_totalBars = KLineLoadingAxisCount(*this);
+            if (m_view.m_totalBars > 0) {
+                const int room = m_view.m_barSlots - m_view.m_rightMarginBars;
+                m_view.m_firstBar = room >= m_view.m_totalBars
+                    ? 0
+                    : m_view.m_totalBars + m_view.m_rightMarginBars - m_view.m_barSlots;
+                m_view.m_shownBarCount = std::min(m_view.m_barSlots, m_view.m_totalBars - m_view.m_firstBar);
+                ApplyVisibleRange();
+            }
+            m_paintScope = 17;
+        }
+    }
+    if (int(settings.showRightAxis) != m_showRightAxis || int(settings.hidePriceAxis) != m_hideValueAxis) {
+        m_hideValueAxis = settings.hidePriceAxis;
+        if (m_hideValueAxis) {
+            m_showLeftAxis = 0;
+            m_showRightAxis = 0;
+        } else {
+            m_showRightAxis = settings.showRightAxis;
+            m_showLeftAxis = !m_showRightAxis;
+        }
+        m_paintScope = 17;
+        const double scale = GetDpiScaleX();
+        int x = m_rcClient.right;
+        if (m_showRightAxis && !m_showLeftAxis) {
+            x -= m_view.m_rightAxisWidth + static_cast<int>(5 * scale);
+        } else {
+            bool itemInfo = false;
+            if (const auto unit = KLineLoadingPersistent(*this)) {
+                const Json::Value data = unit->GetData();
+                itemInfo = !(data.isObject() && data[L"ItemInfoVisible"].isBool()) || data[L"ItemInfoVisible"].asBool();
+            }
+            x -= static_cast<int>((itemInfo ? 5 : 20) * scale);
+        }
+        if (m_imageButtons) m_imageButtons->SetRect({ x - static_cast<int>(80 * scale), 2, x, 20 });
+        OnSize(0, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
+        UpdateBarRange();
+        LayoutPanes();
+        LayoutDrawingArea();
+        if (m_quoteListButton) {
+            const RECT current = m_quoteListButton->GetRect();
+            const int left = m_showRightAxis ? m_rcClient.left + 4 : m_rcClient.left + m_view.m_leftAxisWidth + 4;
+            m_quoteListButton->SetRect(
+                { left, 2, left + (current.right - current.left), (current.bottom - current.top) + 2 });
+        }
+    }
+    if (!settings.showOrderLines) m_paintScope = 17;
+    m_switchIndexes.clear();
+    for (std::size_t start = 0; start <= settings.commonSwitchIndicators.size();) {
+        const std::size_t comma = settings.commonSwitchIndicators.find(L',', start);
+        const std::size_t end = comma == std::wstring::npos ? settings.commonSwitchIndicators.size() : comma;
+        if (end > start) m_switchIndexes.push_back(settings.commonSwitchIndicators.substr(start, end - start));
+        if (comma == std::wstring::npos) break;
+        start = comma + 1;
+    }
+    return m_paintScope;
 }
 
 bool IsIntradayCycle(const std::wstring& cycle)
@@ -289,14 +495,30 @@ int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR& stock)
         behaviour->CountText(19, stock.ToText());
         behaviour->RecordFirstTime(18, stock.ToText(), false);
     }
+    if (const auto order = KLineLoadingDrawOrder()) {
+        Json::Value param(Json::objectValue);
+        param[L"STK"] = stock.ToJson();
+        order->SetParam(static_cast<int>(reinterpret_cast<std::intptr_t>(m_tradeLines)), param);
+    }
     if (IsAnyKLineCycle(m_cycle)) m_dataKey.Param = m_cycleParam;
+    LayoutQueryWindow();
+    if (m_tradeLines && m_tradeLines->RebuildLines(m_dataKey)) Invalidate();
     if (const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">())
         m_tradingDate = time->GetTimeOfMinuteIndex(0, stock);
-    m_unitConversion = false;
-    m_priceFactor = 1.0;
-    m_priceDecimals = 0;
-    if (const auto quotes = KLineLoadingQuotes()) m_itemData = quotes->GetItemData(stock);
-    if (m_itemData) m_priceDecimals = m_itemData->Deci;
+    const auto quotes = KLineLoadingQuotes();
+    m_itemData = quotes ? quotes->GetItemData(stock) : nullptr;
+    double rate = 1.0;
+    int decimals = 0;
+    m_unitConversion = KLineLoadingUnitConversion(quotes, stock, m_itemData.get(), rate, decimals);
+    if (m_unitConversion) {
+        m_conversionRate = rate;
+        m_conversionDeci = decimals;
+        m_priceFactor = rate;
+        m_priceDecimals = decimals;
+    } else {
+        m_priceFactor = 1.0;
+        m_priceDecimals = m_itemData ? m_itemData->Deci : 0;
+    }
     ResetView();
     ResubscribeData();
     UpdateIndexRequests();

@@ -528,20 +528,8 @@ void CKLineWindowSingleGraph::RunDoubleClickAction(POINT point)
     } else if (m_dblClickOp == 1 && instructions) {
         instructions->Execute(L"UndoCW", Veko::Interface::InstructParams(), Veko::Interface::InstructParams());
     } else if (m_dblClickOp == 2) {
-        ShowAsFullKLine();
+        OpenAsFullKLine();
     }
-}
-
-void CKLineWindowSingleGraph::ShowAsFullKLine()
-{
-    Veko::Interface::InstructParams params { { L"NewType", L"VekoKLine" }, { L"DBOP", L"DBOP_ESC" } };
-    // The wrapper names its kind; a multi-cycle one leaves the quote list out.
-    std::wstring kind;
-    if (WndMsgAgent* agent = GetWndMsgAgent())
-        SendMessageW(agent->GetCustomerWnd(), 1527, reinterpret_cast<WPARAM>(m_wrapper), reinterpret_cast<LPARAM>(&kind));
-    if (kind == L"MultiCycle") params[L"ShowQList"] = L"false";
-    if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
-        instructions->Execute(L"ChangeCurCW", params, Veko::Interface::InstructParams());
 }
 
 void CKLineWindowSingleGraph::OpenHistoryTrendAtCursor()

@@ -57,59 +57,6 @@ double KLineOpsCalcValue(const CalcParam& value)
 
 bool KLineWindowMouseDragMode() { return g_klineMouseDragMode; }
 
-int CKLineWindowSingleGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
-{
-    switch (command) {
-    case 1025: return RefreshCountdown(wParam, lParam);
-    case 1026: return OnSeriesDataMsg(wParam, lParam);
-    case 1029: return OnMainContractAnswer(wParam, lParam);
-    case 1036: return OnSeriesRebuiltMsg(wParam, lParam);
-    case 1027: return NewParam(wParam, lParam);
-    case 1028: return SaveParam(wParam, lParam);
-    case 10000: return Activate(wParam, lParam);
-    case 30001: return OnMarketReinit(wParam, lParam);
-    case 10060:
-        if (m_subscriber && m_subscriber->IsBusy()) return 1;
-        LoadKLineWindowSeries(*this, m_dataKey);
-        return 1;
-    case 10022: return SetViewCount(static_cast<int>(wParam), static_cast<int>(lParam));
-    case 10033: return ToggleDragMode(wParam, lParam);
-    case 10035: return ZoomBars(wParam, lParam);
-    case 10036: return SetExcludeRight(static_cast<int>(wParam), lParam);
-    case 10043: return ToggleOverlayIndexes(wParam, lParam);
-    case 10047: return RepaintTop(wParam, lParam);
-    case 10048: return ClearAllOverlayIndexes(wParam, lParam);
-    case 10086: return StepCursorBar(wParam, lParam);
-    case 10099: return ManageIndexes(wParam, lParam);
-    case 20001: return SetUnitConversion(wParam != 0, lParam);
-    case 21000: return ReloadUIProperties(wParam, lParam);
-    case 10051: return RebuildTradeLines();
-    case 10034: return ShowIntervalStatistics(wParam, lParam);
-    case 33000: return SetMarkedInterval(wParam, lParam);
-    case 10042:
-    case 1037: return ToggleItemInfo(wParam, lParam);
-    case 1528:
-        if (m_dblClickOp == 2) ShowAsFullKLine();
-        return 1;
-    case 1043:
-    case 1044:
-    case 1045:
-    case 1046:
-    case 1047: {
-        const int slots = m_view.m_barSlots;
-        const int delta = command == 1043 ? m_view.m_totalBars - m_view.m_firstBar
-            : command == 1044             ? -slots
-            : command == 1045             ? slots
-            : command == 1046             ? -slots / 2
-                                          : slots / 2;
-        MoveBars(delta);
-        Invalidate();
-        return 1;
-    }
-    default: return 0;
-    }
-}
-
 int CKLineWindowSingleGraph::HandleMessage(const MSG* message)
 {
     if (!message) return 0;

@@ -4,10 +4,6 @@
 // the element base's answer or does nothing, so the table is whole and callers link.
 #include "charts/kline/KLineWindowSingleGraph.h"
 
-// Data loading, stock change and main contract.
-int CKLineWindowSingleGraph::ApplyChartSettings(int) { return m_paintScope; }
-bool CKLineWindowSingleGraph::IsTodayOnlyMinuteView() { return m_todayOnlyMinutes != 0 && !IsDayCycle(); }
-
 // Indicators and their menus.
 int CKLineWindowSingleGraph::ClearAllOverlayIndexes(WPARAM, LPARAM) { return 1; }
 

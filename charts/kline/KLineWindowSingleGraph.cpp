@@ -11,6 +11,7 @@
 #include "charts/dialogs/DlgKData.h"
 #include "charts/element/ImageGraph.h"
 #include "charts/kline/KLineGraphLayer.h"
+#include "charts/kline/KLineMessages.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/IndexInfo.h"
@@ -360,14 +361,16 @@ int CKLineWindowSingleGraph::OnDestroyElement()
 int CKLineWindowSingleGraph::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (WndMsgAgent* agent = GetWndMsgAgent())
-        agent->PostCall(message, WndMsgAgent::ContentWindowHandle(m_contentWindow), wParam, lParam);
+        agent->PostCall(message, WndMsgAgent::ContentWindowHandle(m_contentWindow), wParam, lParam,
+                        KLineMessagePayload(message));
     return 1;
 }
 
 int CKLineWindowSingleGraph::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (WndMsgAgent* agent = GetWndMsgAgent())
-        agent->SendCall(message, WndMsgAgent::ContentWindowHandle(m_contentWindow), wParam, lParam);
+        agent->SendCall(message, WndMsgAgent::ContentWindowHandle(m_contentWindow), wParam, lParam,
+                        KLineMessagePayload(message));
     return 1;
 }
 

@@ -55,7 +55,14 @@ inline CUIPropertyMgr* World()
         stage->Font(L"主副图标题字体", L"DejaVu Sans", 12);
         stage->Font(L"游标字体", L"DejaVu Sans", 12);
         GetWndMsgAgent();
-        return GetUIPropertyMgr();
+        CUIPropertyMgr* made = GetUIPropertyMgr();
+        // The layout the window tests are written for, which the window takes over from the
+        // settings: the value axis on the left, a tenth of the bar area as the right margin.
+        made->settings.priceAxisRight = false;
+        made->settings.showLeftAxis = true;
+        made->settings.showRightAxis = false;
+        made->settings.rightMargin = 0.1;
+        return made;
     }();
     return manager;
 }

@@ -25,6 +25,10 @@ TEST_F(WindowLayers, TheRealWindowPaintsItsMainGraphAndVolumeWithTheRealLayers)
 {
     ASSERT_EQ(zrgraph::GetChartPartMakers().klineGraphLayer, &MakeKLineGraphLayer);
     GetUIPropertyMgr()->settings.autoHideSubGraphs = false;
+    // The window takes its value axis from the settings: the labels are looked for on the left.
+    GetUIPropertyMgr()->settings.priceAxisRight = false;
+    GetUIPropertyMgr()->settings.showLeftAxis = true;
+    GetUIPropertyMgr()->settings.showRightAxis = false;
     chartstest::HostWindow host;
     auto window = std::make_unique<QuietWindow>(&host.record);
     window->m_dataKey = days;

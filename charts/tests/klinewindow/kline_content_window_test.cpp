@@ -162,8 +162,12 @@ TEST_F(KLineContentWindowTest, EverySeriesTextLeavesTheStringTableWhateverItHold
     };
     for (const Case& c : cases) {
         const std::int32_t id = stage.container->AddString(c.text);
-        EXPECT_EQ(window->OnMsg(1026, 0, id), c.result) << platform::WideToUtf8(c.text);
+        EXPECT_EQ(chart.OnSeriesDataMsg(0, id), c.result) << platform::WideToUtf8(c.text);
         EXPECT_TRUE(stage.container->GetString(id).empty()) << platform::WideToUtf8(c.text);
+        // Through the window the element's answer is 1 whatever the operation said.
+        const std::int32_t again = stage.container->AddString(c.text);
+        EXPECT_EQ(window->OnMsg(1026, 0, again), 1) << platform::WideToUtf8(c.text);
+        EXPECT_TRUE(stage.container->GetString(again).empty()) << platform::WideToUtf8(c.text);
     }
     EXPECT_EQ(chart.m_view.m_totalBars, 0) << "nothing was loaded";
 

@@ -147,3 +147,49 @@ TEST_F(KLineMainContract, AnInstrumentTabIsFollowedAndAHiddenChartWantsNothing)
 }
 
 }  // namespace kline_main_contract_test
+
+namespace kline_main_contract_test {
+
+TEST_F(KLineMainContract, ACacheOfWrongTypesIsAskedAgainAndWrittenWhole)
+{
+    Json::Value wrongStk(Json::objectValue);
+    wrongStk[L"stk"] = 7;
+    wrongStk[L"Date"] = MainContractToday();
+    Json::Value numericDate(Json::objectValue);
+    numericDate[L"stk"] = L"(2000,rb2710)";
+    numericDate[L"Date"] = std::stoi(MainContractToday());
+    Json::Value entries(Json::objectValue);
+    entries[L"SYSBLK_SHFE_ALL|rb"] = Json::Value(Json::arrayValue);
+    const Json::Value caches[] = { Json::Value(5), Json::Value(L"text"), entries, Json::Value(Json::objectValue),
+                                   Json::Value(Json::objectValue) };
+    stage.quotes->Quote(rb05, 400, 300);
+    for (int i = 0; i < 5; ++i) {
+        Json::Value cache = caches[i];
+        if (i == 3) cache[L"SYSBLK_SHFE_ALL|rb"] = wrongStk;
+        if (i == 4) cache[L"SYSBLK_SHFE_ALL|rb"] = numericDate;
+        stage.options->tree[L"品种主力"] = cache;
+        window->m_chart->m_mainContractFound = false;
+        const std::size_t asked = stage.subscriptions->fieldRequests.size();
+        TabChange(L"MAX(SYSBLK_SHFE_ALL,rb)");
+        EXPECT_EQ(stage.subscriptions->fieldRequests.size(), asked + 1) << i;
+        EXPECT_LT(window->m_chart->m_dataKey.Stock.MarketID, 0) << i;
+        window->m_chart->OnMsg(1029, nullptr, reinterpret_cast<WPARAM>(new std::wstring(L"answer")), 0);
+        EXPECT_EQ(window->m_chart->m_dataKey.Stock, rb05) << i;
+        const Json::Value entry = stage.options->tree[L"品种主力"][L"SYSBLK_SHFE_ALL|rb"];
+        EXPECT_EQ(entry[L"stk"].asString(), L"(2000,rb2705)") << i;
+        EXPECT_EQ(entry[L"Date"].asString(), MainContractToday()) << i;
+        window->m_chart->m_dataKey = Veko::DataKey();
+    }
+}
+
+TEST_F(KLineMainContract, AnUnaskedAnswerFindsNoContractAndChangesNothing)
+{
+    window->m_chart->OnMsg(1029, nullptr, reinterpret_cast<WPARAM>(new std::wstring(L"nobody asked")), 0);
+    EXPECT_LT(window->m_chart->m_dataKey.Stock.MarketID, 0);
+    EXPECT_TRUE(ActiveStock().empty());
+    EXPECT_FALSE(stage.options->tree.isMember(L"品种主力"));
+    // A null text is no answer to free.
+    window->m_chart->OnMsg(1029, nullptr, 0, 0);
+}
+
+}  // namespace kline_main_contract_test

@@ -43,6 +43,7 @@ enum class CallPayload {
     StringTableText,  // an id of the container's string table
     StringTableTextInWParam,  // the same id carried in wParam
     HeapText,         // a std::wstring made with new
+    HeapTextInWParam,  // the same carried in wParam
 };
 
 // Window messages of the agent's windows.

@@ -19,12 +19,20 @@ class CKLineWindowSingleGraph;
 
 // The centres hold a nested handler, not the window: PreDestroy detaches it (waiting for a
 // delivery that is running) before the chart goes.
+//
+// "TransferMsg" hands on only a crosshair linkage record that a chart of this process is
+// sending at that moment: any other message or address from the page's texts is dropped, as
+// the chart would write through it.
 class CWKLineSingle : public Veko::Kernel::ContentWindow,
                       public Veko::Interface::Do2I,
                       public Veko::Kernel::MsgReceiver {
 public:
     CWKLineSingle(const Veko::Interface::ContentWindowParams& params, const std::wstring& type);
     ~CWKLineSingle() override;
+
+    // The chart's host window becomes the thread's active window / gets the keyboard focus.
+    virtual void ActivateHostWindow();
+    virtual void FocusHostWindow();
 
     void SetParent(HWND parent) override;
     HWND GetParent(std::int32_t unused) override;
@@ -36,11 +44,17 @@ public:
     void PreDestroy(const TextMap& params) override;
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t b, std::int32_t c,
+                                        const MenuRows& rows) override;
+    int OnMenuCommand(TextMap row, std::int32_t value) override;
     bool GetParam(Json::Value& param) override;
     RECT GetRect() override;
     Json::Value Do(const Json::Value& input) override;
     // 30007 (a set of re-initialised market ids): 30001 to the chart per market, ascending.
     void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    // The normal centre's notices for a chart (strategies, trade lines, the drawing panel, the
+    // crosshair), each posted to the chart as an element message. A worker of the centre.
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
 
     // Null once PreDestroy ran.
     CKLineWindowSingleGraph* m_chart { nullptr };

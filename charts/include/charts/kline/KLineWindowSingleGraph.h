@@ -48,6 +48,7 @@ namespace Veko::Utility {
 class JsonDataUnit;
 }
 class KLineSubscriberI;
+struct KLineCrosshairLink;
 
 // The marker base of the chart elements; the K-line window does not use its member.
 class CBaseGraphControl {
@@ -320,9 +321,6 @@ public:
     void ConfineCursorToLocal(const RECT& local);
     void NotifyActivation();
     void RunDoubleClickAction(POINT point);
-    // The page shows this chart as a full K-line window (the double-click action of multi
-    // windows, element message 1528).
-    void ShowAsFullKLine();
     // Moves the crosshair one bar with Left (forward false) or Right.
     void StepCrosshairByKey(bool forward);
     // The hot graph's layer; null when there is none.
@@ -369,6 +367,23 @@ public:
     void DrawTradeLines(HDC dc);
     int RebuildTradeLines();
     int GetStockText(std::wstring& out);
+
+    // Element messages: the crosshair linkage with the other charts (sent while the crosshair
+    // moves, followed from another chart's record) and the start of placing an alarm line.
+    void ReportCrosshair(bool force, POINT point);
+    int OnCrosshairLinkage(const KLineCrosshairLink& record);
+    void StartAlarmLinePlacement();
+    // A member of a combined window shows itself as a full K-line page ("ChangeCurCW"); its own
+    // double click there returns ("UndoCW").
+    void OpenAsFullKLine();
+    // The bar's moment as a chart of the other kind of cycle finds it: for day charts
+    // (forDayCharts) or for intraday ones.
+    Veko::Utility::VirDate LinkageTime(const Veko::Utility::VirDate& barTime, bool forDayCharts);
+    // The page's context menu: the chart's items added to the menu and to the rows.
+    virtual bool BuildContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& rows);
+    virtual int OnContextMenuCommand(const std::map<std::wstring, std::wstring>& row, int value);
+    // Drops the cached series so that the next request fetches them again.
+    int RefreshData();
 
     // The shared "Arial" font and how many windows hold it.
     static HFONT SharedFont();
