@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "charts/tick/TickGraph.h"
+#include "charts/tick/TickQuoteSubscriber.h"
+#include "platform/winuser.h"
+#include "tick_chart_world.h"
+
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace tick_graph_paint_test {
+
+using tick_chart_world::Tick;
+
+class TickGraphPaintTest : public testing::Test, public tick_chart_world::ChartFixture {
+protected:
+    // The price area inside the axes, where the price line lies.
+    RECT PriceArea() const { return chart->PriceAreaRect(); }
+};
+
+TEST_F(TickGraphPaintTest, TheContractsSeriesLoadIntoTheModel)
+{
+    Ticks(30);
+    CTickGraph& graph = Make();
+    EXPECT_EQ(graph.Model().tickCount, 30);
+    EXPECT_EQ(graph.Subscriber()->GetRequests().size(), 2u);
+    EXPECT_TRUE(graph.Paint(host.record.dc, nullptr));
+    // Falling cumulative volumes make a tick of no volume.
+    quotes->ticks[10].Volume = quotes->ticks[9].Volume - 5;
+    graph.OnMsg(1026, nullptr, 0, 0);
+    EXPECT_EQ(graph.Model().ticks[10].Volume, 0);
+    graph.DropTickSeries();
+    ASSERT_EQ(quotes->dropped.size(), 1u);
+    EXPECT_EQ(quotes->dropped[0].DataType, L"Tick");
+    EXPECT_EQ(quotes->dropped[0].Stock, tick_world::Au);
+}
+
+TEST_F(TickGraphPaintTest, ASeriesThatGrowsBetweenCountAndReadIsReadOnlyAsFarAsTheBuffer)
+{
+    Ticks(100);
+    quotes->grownBy = 95;
+    CTickGraph& graph = Make();
+    // Counted 5, the buffer takes four times that.
+    EXPECT_EQ(graph.Model().tickCount, 20);
+    quotes->grownBy = 0;
+    graph.OnMsg(1026, nullptr, 0, 0);
+    EXPECT_EQ(graph.Model().tickCount, 100);
+}
+
+TEST_F(TickGraphPaintTest, AContractThatIsNoneLeavesTheShownOne)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    for (const Json::Value& active : { Json::Value(L"nonsense"), Json::Value(5), Json::Value() }) {
+        owner.params[L"ActiveStock"] = active;
+        graph.OnMsg(1035, nullptr, 0, 0);
+        EXPECT_EQ(graph.Contract(), tick_world::Au);
+    }
+    owner.params = Json::Value(L"no object");
+    graph.OnMsg(1035, nullptr, 0, 0);
+    EXPECT_EQ(graph.Contract(), tick_world::Au);
+}
+
+TEST_F(TickGraphPaintTest, OneVisibleTickIsOnePixel)
+{
+    Ticks(1);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(CountPage(PriceArea(), tick_chart_world::TickPen), 1);
+    Ticks(5);
+    graph.OnMsg(1026, nullptr, 0, 0);
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_GT(CountPage(PriceArea(), tick_chart_world::TickPen), 5) << "more ticks make a line";
+    // The page reaches the host in one copy.
+    const RECT area = PriceArea();
+    const ChartPoint& point = graph.Model().pricePoints[2];
+    ASSERT_TRUE(area.left <= point.x && point.x < area.right);
+    EXPECT_EQ(GetPixel(chart->PageDC(), point.x, point.y), tick_chart_world::TickPen);
+    EXPECT_EQ(GetPixel(host.record.dc, point.x, point.y), tick_chart_world::TickPen);
+}
+
+TEST_F(TickGraphPaintTest, TimeLabelsMarkTenMinutesOnceAndKeepTheirDistance)
+{
+    const struct {
+        const char* name;
+        std::vector<Veko::TickRecord> ticks;
+        std::vector<std::wstring> labels;
+    } cases[] = {
+        { "ten ticks in one ten-minute mark",
+          { Tick(0, 9, 9, 50, 345000, 1), Tick(1, 9, 10, 0, 345100, 2), Tick(2, 9, 10, 1, 345000, 3),
+            Tick(3, 9, 10, 2, 345100, 4), Tick(4, 9, 10, 3, 345000, 5), Tick(5, 9, 10, 4, 345100, 6),
+            Tick(6, 9, 10, 5, 345000, 7), Tick(7, 9, 10, 6, 345100, 8), Tick(8, 9, 10, 7, 345000, 9),
+            Tick(9, 9, 10, 8, 345100, 10), Tick(10, 9, 10, 9, 345000, 11), Tick(11, 9, 11, 0, 345100, 12) },
+          { L"09:10" } },
+        // Five pixels a tick: the next mark is closer than "00:00" is wide.
+        { "marks too close", { Tick(0, 9, 10, 0, 345000, 1), Tick(1, 9, 20, 0, 345100, 2), Tick(2, 9, 21, 0, 345000, 3) },
+          { L"09:10" } },
+        { "no mark", { Tick(0, 9, 11, 0, 345000, 1), Tick(1, 9, 12, 0, 345100, 2) }, {} },
+    };
+    for (const auto& c : cases) {
+        quotes->ticks = c.ticks;
+        if (!chart) Make();
+        chart->OnMsg(1026, nullptr, 0, 0);
+        ASSERT_TRUE(chart->Paint(host.record.dc, nullptr)) << c.name;
+        EXPECT_EQ(chart->TimeLabels(), c.labels) << c.name;
+    }
+}
+
+TEST_F(TickGraphPaintTest, ViewCombinationOneDrawsNoVolumeBarsNorOpenInterest)
+{
+    Ticks(40);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(graph.ViewCombination(), 2);
+    EXPECT_GT(graph.VolumeBarCount(), 0);
+    EXPECT_TRUE(graph.OpenInterestDrawn());
+    const RECT volume = graph.Model().GetVolumeRect();
+    EXPECT_GT(CountPage(volume, tick_chart_world::VolumePen), 0);
+
+    graph.OnMsg(20002, nullptr, 1, 0);
+    EXPECT_EQ(graph.PriceShare(), 1.0);
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(graph.VolumeBarCount(), 0);
+    EXPECT_FALSE(graph.OpenInterestDrawn());
+    EXPECT_EQ(CountPage(graph.LocalRect(), tick_chart_world::VolumePen), 0);
+    graph.OnMsg(20002, nullptr, 2, 0);
+    EXPECT_DOUBLE_EQ(graph.PriceShare(), 0.7);
+}
+
+TEST_F(TickGraphPaintTest, TicksOnOnePixelMakeOneBar)
+{
+    Ticks(40);
+    CTickGraph& graph = Make();
+    graph.Model().tickSpacing = 0.5f;
+    graph.Recalculate();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(graph.VolumeBarCount(), 20);
+}
+
+TEST_F(TickGraphPaintTest, APriceFactorBelowOneDrawsNoLines)
+{
+    quotes->Add(tick_world::Au, 0, 2, 100);
+    Ticks(10);
+    CTickGraph& graph = Make();
+    EXPECT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(CountPage(graph.LocalRect(), tick_chart_world::TickPen), 0);
+    EXPECT_EQ(graph.VolumeBarCount(), 0);
+}
+
+TEST_F(TickGraphPaintTest, ANarrowChartKeepsTwoPixelsOfRightAxis)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    EXPECT_EQ(graph.Model().rightMargin, graph.RightAxisWidth());
+    // Both axes (120) and 10 do not fit in 130.
+    graph.SetPos(0, 0, 130, 300);
+    EXPECT_EQ(graph.Model().rightMargin, 2);
+    graph.SetPos(0, 0, 131, 300);
+    EXPECT_EQ(graph.Model().rightMargin, graph.RightAxisWidth());
+}
+
+TEST_F(TickGraphPaintTest, AOnePixelChartPaintsNothingAndHidesTheQueryWindow)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    // Crosshair mode shows the query window on the next cursor layer.
+    graph.OnKey(39, false, false);
+    ASSERT_TRUE(graph.CrossMode());
+    ASSERT_NE(graph.QueryWindow(), nullptr);
+    ASSERT_TRUE(IsWindowVisible(graph.QueryWindow()->GetSafeHwnd()));
+
+    graph.SetPos(0, 0, 1, 300);
+    const RECT all { 0, 0, 1, 300 };
+    HBRUSH marker = CreateSolidBrush(RGB(7, 8, 9));
+    FillRect(host.record.dc, &all, marker);
+    DeleteObject(marker);
+    EXPECT_FALSE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(GetPixel(host.record.dc, 0, 100), RGB(7, 8, 9));
+    EXPECT_FALSE(IsWindowVisible(graph.QueryWindow()->GetSafeHwnd()));
+}
+
+TEST_F(TickGraphPaintTest, AQueryWindowLeftOutsideSnapsToTheTopLeftKeepingItsSize)
+{
+    world->Quote(L"内容窗口.查价窗口.X坐标", 100);
+    world->Quote(L"内容窗口.查价窗口.Y坐标", 10);
+    Ticks(10);
+    CTickGraph& graph = Make();
+    EXPECT_EQ(graph.m_queryRect.left, 100);
+    EXPECT_EQ(graph.m_queryRect.top, 10);
+    EXPECT_EQ(graph.m_queryRect.right - graph.m_queryRect.left, graph.LeftAxisWidth());
+    EXPECT_EQ(graph.m_queryRect.bottom - graph.m_queryRect.top, 280);
+
+    graph.SetPos(0, 0, 150, 300);
+    EXPECT_EQ(graph.m_queryRect.left, 0);
+    EXPECT_EQ(graph.m_queryRect.top, 0);
+    EXPECT_EQ(graph.m_queryRect.right, graph.LeftAxisWidth());
+    EXPECT_EQ(graph.m_queryRect.bottom, 280);
+
+    // Mode 1 is two axes wide and 160 high; options of the wrong type read as 0.
+    world->Quote(L"内容窗口.查价窗口.显示模式", 1);
+    world->Quote(L"内容窗口.查价窗口.X坐标", L"left");
+    graph.SetPos(0, 0, 400, 300);
+    EXPECT_EQ(graph.m_queryRect.left, 0);
+    EXPECT_EQ(graph.m_queryRect.top, 10);
+    EXPECT_EQ(graph.m_queryRect.right, 2 * graph.LeftAxisWidth());
+    EXPECT_EQ(graph.m_queryRect.bottom, 170);
+}
+
+TEST_F(TickGraphPaintTest, TheTitleNamesTheContractAndTheAverageLineShowsWhenOn)
+{
+    Ticks(30);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(CountPage(graph.PriceAreaRect(), tick_chart_world::AveragePen), 0);
+    world->Quote(L"内容窗口.走势.闪电图中显示均线", true);
+    graph.OnMsg(10025, nullptr, 0, 0);
+    ASSERT_TRUE(GetTickChartSwitches().averageLine);
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_GT(CountPage(graph.PriceAreaRect(), tick_chart_world::AveragePen), 0);
+    EXPECT_EQ(graph.LastAverageX(), graph.Model().averagePoints[29].x);
+    // The reload tells the other windows the time zone.
+    const auto posts = world->Posts(10000803);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0][L"State"].asString(), L"8");
+}
+
+// With the data-queue control on, a delivery during a paint leaves the drawing flag set; later
+// deliveries are only counted, and the second timer tick with data waiting posts one refresh.
+TEST_F(TickGraphPaintTest, TheQueueFoldsDeliveriesIntoOneRefreshEverySecondTick)
+{
+    GetUIPropertyMgr()->settings.dataQueueControl = true;
+    SetDataQueueControl(true);
+    owner.params[L"ItemInfoVisible"] = false;
+    Ticks(10);
+    CTickGraph& graph = Make();
+    EXPECT_EQ(graph.GetTimerIds().count(TickQueueTimer), 1u);
+    TickQuoteSubscriber& subscriber = *graph.Subscriber();
+    platform::headless::PumpUntilIdle();
+    owner.window->calls.clear();
+
+    // The quote line is drawn from a copy of the quote: a delivery arrives meanwhile.
+    quotes->onCopyQuote = [&] { subscriber.AddPending(TickSeriesKind); };
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    quotes->onCopyQuote = nullptr;
+    EXPECT_TRUE(subscriber.IsBusy());
+
+    Veko::DataKey key;
+    key.Stock = tick_world::Au;
+    key.DataType = L"FullTick";
+    for (int i = 0; i < 3; ++i) subscriber.OnSeriesData(&key, Json::Value());
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(owner.window->Count(1026), 0);
+    EXPECT_EQ(subscriber.GetPending(TickSeriesKind), 4);
+
+    graph.OnTimer(TickQueueTimer);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(owner.window->Count(TickRefreshMsg), 0);
+    const int reads = quotes->seriesCalls;
+    graph.OnTimer(TickQueueTimer);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(owner.window->Count(TickRefreshMsg), 1);
+    EXPECT_EQ(subscriber.GetPending(TickSeriesKind), 0);
+    EXPECT_FALSE(subscriber.IsBusy());
+    EXPECT_GT(quotes->seriesCalls, reads) << "the refresh reloads the series";
+    // Nothing waiting: the timer posts nothing more.
+    graph.OnTimer(TickQueueTimer);
+    graph.OnTimer(TickQueueTimer);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(owner.window->Count(TickRefreshMsg), 1);
+}
+
+TEST_F(TickGraphPaintTest, APaintWithoutDeliveriesClearsTheDrawingFlag)
+{
+    GetUIPropertyMgr()->settings.dataQueueControl = true;
+    SetDataQueueControl(true);
+    Ticks(10);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_FALSE(graph.Subscriber()->IsBusy());
+}
+
+TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsDie)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    graph.Invalidate();
+    EXPECT_TRUE(GetWndMsgAgent()->IsInRepaintSet(&graph));
+    const CBaseUI* gone = &graph;
+    owner.window->chart = nullptr;
+    chart.reset();
+    EXPECT_FALSE(GetWndMsgAgent()->IsInRepaintSet(gone));
+    platform::headless::PumpUntilIdle();
+}
+
+}  // namespace tick_graph_paint_test
