@@ -432,6 +432,8 @@ void CTickGraph::ChangeContract()
         requests.insert(key);
     }
     m_subscriber->SetRequests(requests);
+    // The contract's quotes carry the newest trades into the tick series.
+    m_subscriber->SetStocks({ m_contract });
     m_subscriber->Subscribe();
     LoadSeries();
     Recalculate();
