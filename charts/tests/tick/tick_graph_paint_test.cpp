@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "charts/tick/TickGraph.h"
 #include "charts/tick/TickQuoteSubscriber.h"
+#include "golden_sample.h"
 #include "platform/winuser.h"
 #include "tick_chart_world.h"
 
@@ -288,6 +291,59 @@ TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsD
     chart.reset();
     EXPECT_FALSE(GetWndMsgAgent()->IsInRepaintSet(gone));
     platform::headless::PumpUntilIdle();
+}
+
+// The picture is the chart: au2702's first 200 ticks of the night with the average line, the
+// grid and its labels, the time labels, the volume bars and grid, the open-interest line and the
+// title, against a kept picture (VEKO_UPDATE_GOLDEN=1 keeps it anew). Fonts are DejaVu Sans.
+TEST_F(TickGraphPaintTest, TheChartLooksAsKept)
+{
+    CUIPropertyMgr& ui = *GetUIPropertyMgr();
+    const ChartFonts savedFonts = ui.fonts;
+    const ChartColors savedColors = ui.colors;
+    HFONT title = gditest::Font(L"DejaVu Sans", -12);
+    HFONT small = gditest::Font(L"DejaVu Sans", -11);
+    ui.fonts.graphTitle.font = ui.fonts.timeAxis.font = ui.fonts.cursor.font = title;
+    ui.fonts.commonSmallerText.font = small;
+    ui.colors.text = RGB(220, 220, 220);
+    ui.colors.timeAxisText = RGB(160, 160, 160);
+    ui.colors.volume = RGB(0, 200, 255);
+    ui.colors.volumeText = RGB(255, 200, 0);
+    ui.colors.openInterestLine = RGB(255, 128, 0);
+    world->Quote(L"内容窗口.走势.闪电图中显示均线", true);
+    auto ticks = tick_world::MarketTicks("au2702", tick_world::AuDay);
+    ticks.resize(200);
+    quotes->ticks = ticks;
+    quotes->items[tick_world::Au].Name = L"AU";
+    advance->refs[1] = ticks.front().Now;
+    // The opening average is the trend's at the market's minute.
+    Veko::TrendPoint opening;
+    opening.Average = ticks.front().Now;
+    quotes->trend = { opening };
+    time->minuteIndex = 0;
+    CTickGraph& graph = Make(360, 300);
+    graph.OnMsg(10025, nullptr, 0, 0);
+    graph.Model().tickSpacing = 1.0f;
+    graph.Recalculate();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_FALSE(graph.TimeLabels().empty());
+
+    tick_world::Picture shot(360, 300);
+    BitBlt(shot.dc, 0, 0, 360, 300, graph.PageDC(), 0, 0, SRCCOPY);
+    const std::string golden = std::string(TICK_GOLDEN_DIR) + "/tick_chart.png";
+    const auto pixels = shot.Argb();
+    if (std::getenv("VEKO_UPDATE_GOLDEN")) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data())), CAIRO_FORMAT_RGB24, shot.width,
+            shot.height, shot.width * 4);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, golden.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    gditest::ExpectLikeGolden(pixels, shot.width, shot.height, golden);
+    ui.fonts = savedFonts;
+    ui.colors = savedColors;
+    DeleteObject(title);
+    DeleteObject(small);
 }
 
 }  // namespace tick_graph_paint_test
