@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 
 #include "charts/common/MemDC.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -59,8 +60,9 @@ void RunInstruction(const std::wstring& name, const Json::Value& params)
 
 namespace {
 
-// Tick records and trend points as the quote data stores them.
-constexpr int TickGraphTrendPointSize = 112;
+// The series are read as stored: the records are their own bytes.
+static_assert(std::is_trivially_copyable_v<Veko::TickRecord> && sizeof(Veko::TickRecord) == Veko::TickRecord::Size);
+static_assert(std::is_trivially_copyable_v<Veko::TrendPoint> && sizeof(Veko::TrendPoint) == Veko::TrendPoint::Size);
 
 // Normal-centre notifications and the element message each becomes.
 struct TickGraphNotice {
@@ -239,6 +241,7 @@ void CTickGraph::Layout()
     HDC screen {};
     if (!reference) reference = screen = GetDC(HWND());
     m_page->Resize(reference, width, height);
+    m_layerOnHost = false;
     if (screen) ReleaseDC(HWND(), screen);
 
     m_model.topMargin = MarginUnit();
@@ -302,32 +305,28 @@ void CTickGraph::LoadSeries()
         m_model.SetTicks(nullptr, 0, m_contract, 0);
         return;
     }
-    const auto grow = [](std::vector<std::uint8_t>& buffer, std::size_t bytes) {
-        if (buffer.size() < bytes) buffer.assign(bytes * 4, 0);
-    };
-    grow(m_tickBytes, static_cast<std::size_t>(tickCount) * Veko::TickRecord::Size);
-    grow(m_trendBytes, static_cast<std::size_t>(std::max(trendCount, 0)) * TickGraphTrendPointSize);
+    // The records are stored as the quote data keeps them: read straight into the buffers.
+    if (m_ticks.size() < static_cast<std::size_t>(tickCount)) m_ticks.assign(static_cast<std::size_t>(tickCount) * 4, {});
+    if (m_trend.size() < static_cast<std::size_t>(std::max(trendCount, 0)))
+        m_trend.assign(static_cast<std::size_t>(trendCount) * 4, {});
     std::int32_t readTicks = 0, readTrend = 0;
-    quotes->GetSeriesData(tickKey, m_tickBytes.data(), static_cast<std::int32_t>(m_tickBytes.size()), &readTicks);
-    if (!m_trendBytes.empty())
-        quotes->GetSeriesData(trendKey, m_trendBytes.data(), static_cast<std::int32_t>(m_trendBytes.size()), &readTrend);
+    quotes->GetSeriesData(tickKey, m_ticks.data(), static_cast<std::int32_t>(m_ticks.size() * Veko::TickRecord::Size),
+                          &readTicks);
+    if (!m_trend.empty())
+        quotes->GetSeriesData(trendKey, m_trend.data(),
+                              static_cast<std::int32_t>(m_trend.size() * Veko::TrendPoint::Size), &readTrend);
     // A series that grew since it was counted is read only as far as the buffer goes.
-    const int ticks = std::clamp<int>(readTicks, 0, static_cast<int>(m_tickBytes.size() / Veko::TickRecord::Size));
-    const int trend = std::clamp<int>(readTrend, 0, static_cast<int>(m_trendBytes.size() / TickGraphTrendPointSize));
+    const int ticks = std::clamp<int>(readTicks, 0, static_cast<int>(m_ticks.size()));
+    const int trend = std::clamp<int>(readTrend, 0, static_cast<int>(m_trend.size()));
     if (ticks == 0) {
         m_model.SetTicks(nullptr, 0, m_contract, 0);
         return;
     }
-    if (m_ticks.size() < static_cast<std::size_t>(ticks)) m_ticks.resize(static_cast<std::size_t>(ticks) * 4);
-    for (int i = 0; i < ticks; ++i)
-        m_ticks[i] = Veko::TickRecord::Decode(m_tickBytes.data() + static_cast<std::size_t>(i) * Veko::TickRecord::Size);
 
     const Veko::Utility::VirDate now = time->GetMarketTime(m_contract);
     const int index = time->GetMinuteIndex(now, m_contract);
     double opening = m_ticks[ticks - 1].Now;
-    if (index >= 0 && index < trend)
-        opening = Veko::TrendPoint::Decode(m_trendBytes.data() + static_cast<std::size_t>(index) * TickGraphTrendPointSize)
-                      .Average;
+    if (index >= 0 && index < trend) opening = m_trend[static_cast<std::size_t>(index)].Average;
     m_model.SetTicks(m_ticks.data(), ticks, m_contract, opening);
 }
 

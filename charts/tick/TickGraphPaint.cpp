@@ -98,6 +98,7 @@ bool CTickGraph::Paint(HDC, const RECT*)
         m_subscriber->SetBusy(true);
     }
     DrawPicture(m_page->GetDC());
+    m_layerOnHost = false;
     const POINT pointer = PointerInElement();
     const TickPoint* tick = pointer.x >= 0 ? m_model.HitTestX(pointer.x) : nullptr;
     DrawCursor(pointer.x, pointer.y, tick, false);
@@ -120,7 +121,8 @@ void CTickGraph::DrawPicture(HDC dc)
     m_timeLabels.clear();
     m_volumeBarCount = 0;
     m_openInterestDrawn = false;
-    FillRect(dc, &m_local, ui.brushes.background);
+    // The background's copy covers the whole page.
+    if (!m_background) FillRect(dc, &m_local, ui.brushes.background);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldPen = SelectObject(dc, ui.pens.axisLine);
     const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.axisNumber.font);
@@ -322,10 +324,23 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const int width = m_local.right - m_local.left;
     const int height = m_local.bottom - m_local.top;
-    HDC reference = m_host && m_host->dc ? m_host->dc : page;
-    m_spare->Resize(reference, width, height);
-    HDC dc = m_spare->GetDC();
-    BitBlt(dc, 0, 0, width, height, page, 0, 0, SRCCOPY);
+    // The page stays as painted: the layer goes over its copy in the host, drawn in the
+    // element's coordinates.
+    if (!m_host || !m_host->dc) return;
+    HDC dc = m_host->dc;
+    // After a paint the whole page goes over; after a layer only what the layer covered.
+    if (!m_layerOnHost)
+        BitBlt(dc, m_rect.left, m_rect.top, width, height, page, 0, 0, SRCCOPY);
+    else
+        for (const RECT& r : m_layerRects)
+            BitBlt(dc, m_rect.left + r.left, m_rect.top + r.top, r.right - r.left, r.bottom - r.top, page, r.left, r.top,
+                   SRCCOPY);
+    m_layerRects.clear();
+    m_layerOnHost = true;
+    POINT oldOrigin {};
+    OffsetViewportOrgEx(dc, m_rect.left, m_rect.top, &oldOrigin);
+    const int oldMode = GetBkMode(dc);
+    const COLORREF oldColour = GetTextColor(dc);
 
     const RECT plot = m_model.GetChartRect();
     const POINT point { x, y };
@@ -350,6 +365,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             if (top + size.cy + 2 > plot.bottom) top = y - size.cy - 2;
             RECT label { plot.right, top, m_local.right, top + size.cy + 2 };
             FillRect(dc, &label, ui.brushes.boundary);
+            m_layerRects.push_back(label);
             TickPaintText(dc, text, label, DT_CENTER | DT_VCENTER, ui.colors.text);
         }
         if (tick) {
@@ -361,6 +377,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             if (left + size.cx + 4 > plot.right) left = x - size.cx - 4;
             RECT label { left, plot.bottom, left + size.cx + 4, m_local.bottom };
             FillRect(dc, &label, ui.brushes.boundary);
+            m_layerRects.push_back(label);
             TickPaintText(dc, buffer, label, DT_CENTER | DT_VCENTER, ui.colors.text);
         }
     }
@@ -368,11 +385,14 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
 
     m_functionBar->Paint(dc);
     m_reportButton->Paint(dc);
+    m_layerRects.push_back(m_functionBar->GetRect());
+    m_layerRects.push_back(m_reportButton->GetRect());
     if (m_draggingSeparator && y >= 0) {
         const int oldRop = SetROP2(dc, R2_XORPEN);
         const HGDIOBJ old = SelectObject(dc, ui.pens.white);
         MoveToEx(dc, 0, y, nullptr);
         LineTo(dc, width, y);
+        m_layerRects.push_back({ 0, y, width, y + 1 });
         SelectObject(dc, old);
         SetROP2(dc, oldRop);
     }
@@ -383,10 +403,14 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         LineTo(dc, plot.right, y);
         MoveToEx(dc, x, plot.top, nullptr);
         LineTo(dc, x, plot.bottom);
+        m_layerRects.push_back({ plot.left, y, plot.right, y + 1 });
+        m_layerRects.push_back({ x, plot.top, x + 1, plot.bottom });
         SelectObject(dc, old);
     }
     m_cross.m_shown = m_crossMode;
-    CopyPageToHost();
+    SetViewportOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColour);
 
     if (m_crossMode) {
         const bool hidden = tick_graph_detail::QuoteFlag(tick_graph_detail::QuoteConfig(), L"内容窗口.隐藏查价窗口", false);
@@ -407,10 +431,4 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         ShowWindow(m_queryWindow->GetSafeHwnd(), SW_HIDE);
         m_queryShown = false;
     }
-}
-
-void CTickGraph::CopyPageToHost()
-{
-    if (!m_host || !m_host->dc || !m_spare->GetDC()) return;
-    m_spare->BlitTo(m_host->dc, m_rect.left, m_rect.top);
 }

@@ -280,6 +280,31 @@ TEST_F(TickGraphPaintTest, APaintWithoutDeliveriesClearsTheDrawingFlag)
     EXPECT_FALSE(graph.Subscriber()->IsBusy());
 }
 
+// A pointer move puts back what the last layer covered and draws the crosshair anew, the page
+// itself untouched.
+TEST_F(TickGraphPaintTest, TheCursorLayerMovesTheCrosshairOverTheHostsCopy)
+{
+    const COLORREF savedCross = GetUIPropertyMgr()->colors.crossCursor;
+    const COLORREF cross = RGB(250, 250, 250);
+    GetUIPropertyMgr()->colors.crossCursor = cross;
+    Ticks(40);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    graph.OnKey(39, false, false);
+    ASSERT_TRUE(graph.CrossMode());
+    const RECT plot = graph.Model().GetChartRect();
+    const int x1 = plot.left + 40, y1 = plot.top + 30, x2 = plot.left + 90, y2 = plot.top + 80;
+    graph.DrawCursor(x1, y1, nullptr, false);
+    EXPECT_EQ(GetPixel(host.record.dc, plot.left + 5, y1), cross);
+    EXPECT_EQ(GetPixel(host.record.dc, x1, plot.bottom - 5), cross);
+    graph.DrawCursor(x2, y2, nullptr, false);
+    for (const POINT p : { POINT { plot.left + 5, y1 }, POINT { x1, plot.bottom - 5 } })
+        EXPECT_EQ(GetPixel(host.record.dc, p.x, p.y), GetPixel(graph.PageDC(), p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_EQ(GetPixel(host.record.dc, plot.left + 5, y2), cross);
+    EXPECT_NE(GetPixel(graph.PageDC(), plot.left + 5, y2), cross) << "the page keeps the picture";
+    GetUIPropertyMgr()->colors.crossCursor = savedCross;
+}
+
 TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsDie)
 {
     Ticks(10);

@@ -236,7 +236,6 @@ private:
     void DrawPriceLine(HDC dc, int begin, int end);
     void DrawVolumeArea(HDC dc, int begin, int end);
     void DrawTitle(HDC dc);
-    void CopyPageToHost();
     int PriceAtY(int y, double& price);
     void ChangeContract();
     void ApplyDisplayDecimals();
@@ -309,9 +308,11 @@ private:
     CTickUI* m_background { nullptr };
     bool m_initialized { false };
     // The series as read, grown fourfold and reused.
-    std::vector<std::uint8_t> m_tickBytes;
-    std::vector<std::uint8_t> m_trendBytes;
+    // What the cursor layer drew over the host's copy of the page, to put back next time.
+    std::vector<RECT> m_layerRects;
+    bool m_layerOnHost { false };
     std::vector<Veko::TickRecord> m_ticks;
+    std::vector<Veko::TrendPoint> m_trend;
     // What the last paint drew, for the chart's own checks.
     std::vector<std::wstring> m_timeLabels;
     int m_volumeBarCount { 0 };
