@@ -6,6 +6,7 @@
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ImageGraph.h"
+#include "charts/tick/TickCursors.h"
 #include "charts/tick/TickGraph.h"
 #include "TickGraphDetail.h"
 #include "charts/tradelines/CMagnifierI.h"
@@ -82,7 +83,9 @@ int CTickGraph::OnMouseMove(UINT flags, POINT point)
         SetCursor(LoadCursorW(HINSTANCE(), IDC_SIZENS));
         if (m_downOnSeparator && (flags & MK_LBUTTON)) m_draggingSeparator = true;
     } else if (m_hoverState == 1 || m_hoverState == 2 || m_hoverState == 3) {
-        SetCursor(LoadCursorW(HINSTANCE(), m_hoverState == 1 ? IDC_SIZENS : IDC_HAND));
+        SetCursor(LoadTickCursor(m_hoverState == 1   ? TickLineDragCursorId
+                                 : m_hoverState == 2 ? TickOrderPlaceCursorId
+                                                     : TickOrderPriceCursorId));
     } else if (!(flags & MK_LBUTTON)) {
         SetCursor(LoadCursorW(HINSTANCE(), IDC_ARROW));
     }

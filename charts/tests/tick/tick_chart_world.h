@@ -195,7 +195,11 @@ public:
     bool HasLines() override { return true; }
     int OnLButtonDown(UINT, int, int) override { return 0; }
     int OnLButtonUp(UINT, int, int) override { return 0; }
-    int OnMouseMove(UINT, int& hotKind, int, int) override { return 0; }
+    int OnMouseMove(UINT, int& hotKind, int, int) override
+    {
+        hotKind = hoverKind;
+        return hoverKind >= 0 ? 1 : 0;
+    }
     int OnRButtonUp() override { return 0; }
     void SelectLine() override { ++deselections; }
     int OnMenuCommand(POINT, Json::Value& out) override
@@ -220,6 +224,7 @@ public:
     void ResetSettingsFlag() override {}
 
     bool selected { false };
+    int hoverKind { -1 };
     RecordedLine line;
     Json::Value hotLine;
     int deselections { 0 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/tick/AlarmSvcI.h"
+#include "charts/tick/TickCursors.h"
 #include "charts/tick/TickGraph.h"
 #include "platform/windlg.h"
 #include "platform/winmenu.h"
@@ -161,6 +162,26 @@ TEST_F(TickGraphInputTest, ARightClickOverASelectedLineOpensNoMenu)
     EXPECT_EQ(lines->line.flags, std::vector<int> { 0 }) << "no magnifier took it";
     EXPECT_FALSE(graph.CrossMode());
     ClipCursor(nullptr);
+}
+
+TEST_F(TickGraphInputTest, ALineThatCanBeDraggedShowsTheUpDownCursor)
+{
+    for (const UINT id : { TickLineDragCursorId, TickOrderPriceCursorId, TickOrderPlaceCursorId })
+        EXPECT_TRUE(LoadTickCursor(id)) << id;
+    EXPECT_FALSE(LoadTickCursor(1234));
+    Ticks(10);
+    CTickGraph& graph = Make(400, 300, true);
+    const struct {
+        int kind, hover;
+    } cases[] = { { 1, 1 }, { 7, 1 }, { 2, 0 }, { -1, 0 } };
+    int y = 60;
+    for (const auto& c : cases) {
+        lines->hoverKind = c.kind;
+        graph.OnMouseMove(0, At(200, ++y));
+        EXPECT_EQ(graph.HoverState(), c.hover) << c.kind;
+        graph.OnMouseMove(0, At(200, ++y));
+        if (c.hover == 1) EXPECT_EQ(GetCursor(), LoadTickCursor(TickLineDragCursorId)) << c.kind;
+    }
 }
 
 TEST_F(TickGraphInputTest, TheQuoteLevelSubmenuIsOnlyForItemTypeTen)
