@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "charts/common/MemDC.h"
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/element/ImageGraph.h"
@@ -18,7 +19,9 @@
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/winuser.h"
 #include "qrcalc/CalcInterface.h"
+#include "sdk/component/APIMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -54,6 +57,13 @@ void RunInstruction(const std::wstring& name, const Json::Value& params)
     if (!instructions) return;
     Json::Value extra;
     instructions->ExecuteJson(name, params, extra);
+}
+
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> DrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 }  // namespace tick_graph_detail
@@ -393,6 +403,11 @@ void CTickGraph::ChangeContract()
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     m_contract = contract;
     RebuildTradeLines();
+    if (const auto order = tick_graph_detail::DrawOrder()) {
+        Json::Value stock(Json::objectValue);
+        stock[L"STK"] = m_contract.ToJson();
+        order->SetParam(0, stock);
+    }
     m_item = quotes ? quotes->GetItemData(m_contract) : nullptr;
     m_name = m_item ? m_item->Name : std::wstring();
     m_code = m_item ? m_item->VKCode : m_contract.VKCode;

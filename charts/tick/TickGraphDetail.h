@@ -3,7 +3,12 @@
 
 #include <string>
 
+#include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
+
+namespace Veko::Interface {
+class DrawOrderI;
+}
 
 namespace tick_graph_detail {
 
@@ -14,5 +19,7 @@ bool QuoteFlag(const Json::Value& config, const wchar_t* key, bool fallback);
 int QuoteInt(const Json::Value& config, const wchar_t* key, int fallback);
 // Runs an instruction when the instruction service is there.
 void RunInstruction(const std::wstring& name, const Json::Value& params);
+// The draw-line order service, looked up by its full name; empty while it is not registered.
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> DrawOrder();
 
 }  // namespace tick_graph_detail

@@ -11,6 +11,7 @@
 #include "TickGraphDetail.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "platform/afx/afxres.h"
 #include "platform/winuser.h"
 
@@ -35,6 +36,11 @@ int CTickGraph::OnLButtonDown(UINT flags, POINT point)
     if (m_host && m_host->hwnd) {
         PostMessageW(m_host->hwnd, 10000, 0, 0);
         SetFocus(m_host->hwnd);
+    }
+    if (const auto order = tick_graph_detail::DrawOrder()) {
+        if (m_magnifier && m_magnifier->OnLButtonDown(flags, point.x, point.y)) return 1;
+        // A pending or active draw-line order takes the press.
+        if (order->SetPendingPoint(0, &point) != 0) return 1;
     }
     if (m_magnifier && m_tradeLines && m_tradeLines->GetCurrentLineEntry() &&
         m_magnifier->OnLButtonDown(flags, point.x, point.y))
@@ -106,6 +112,18 @@ int CTickGraph::OnMouseMove(UINT flags, POINT point)
             wchar_t text[64];
             std::swprintf(text, 64, L"%.*f", std::clamp(m_displayDecimals, 0, 10), price);
             m_priceText = text;
+            if (const auto order = tick_graph_detail::DrawOrder()) {
+                Json::Value params(Json::objectValue);
+                params[L"ConditionPrice"] = price;
+                params[L"ShowPrice"] = price;
+                order->SetParam(0, params);
+                order->AttachWindow(m_host ? m_host->hwnd : HWND(), GetElementId());
+                const int state = order->SetPendingPoint(0, &point);
+                if (state == 1 || state == 2) {
+                    m_hoverState = state + 1;
+                    Invalidate();
+                }
+            }
         }
     }
     if (point.x != m_lastMouseX || point.y != m_lastMouseY) {
@@ -136,6 +154,23 @@ int CTickGraph::OnLButtonUp(UINT flags, POINT point)
     }
     bool taken = m_functionBar->OnLButtonUp(flags, point.x, point.y) != 0 ||
                  m_reportButton->OnLButtonUp(flags, point.x, point.y) != 0;
+    if (const auto order = tick_graph_detail::DrawOrder(); !taken && order) {
+        const RECT area = PriceAreaRect();
+        if (order->SetPendingPoint(0, &point) == 2 && PtInRect(&area, point)) {
+            // The pending order is placed here.
+            Json::Value eraser(Json::objectValue);
+            eraser[L"Eraser"] = true;
+            order->SetParam(0, eraser);
+            SetCursor(LoadCursorW(HINSTANCE(), IDC_ARROW));
+            zrgraph::EndDrawLineOrder(false);
+            taken = true;
+        } else if (order->IsActive()) {
+            Json::Value enable(Json::objectValue);
+            enable[L"Enable"] = true;
+            order->SetParam(0, enable);
+            taken = true;
+        }
+    }
     if (!taken && m_tradeLines) taken = m_tradeLines->OnLButtonUp(flags, point.x, point.y) != 0;
     if (!taken && !doubleClickCross && downInPlot) {
         SetCrossMode(true);

@@ -17,6 +17,7 @@
 #include "platform/winuser.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/util/DpiScale.h"
@@ -149,6 +150,13 @@ void CTickGraph::DrawPicture(HDC dc)
         POINT mouse { m_lastMouseX, m_lastMouseY };
         m_tradeLines->DrawLines(dc, mouse, m_displayDecimals, PriceAreaRect(), m_model.priceMin / rate,
                                 m_model.priceMax / rate);
+    }
+    if (const auto order = tick_graph_detail::DrawOrder(); order && order->IsActive() && m_host) {
+        const RECT area = PriceAreaRect();
+        RECT screen = area;
+        RectToHost(&screen);
+        if (m_host->hwnd) MapWindowPoints(m_host->hwnd, HWND(), reinterpret_cast<POINT*>(&screen), 2);
+        order->DrawLabel(m_host->hwnd, GetElementId(), dc, &area, &screen);
     }
     if (m_magnifier) m_magnifier->Draw(dc);
     SelectObject(dc, oldPen);
@@ -396,7 +404,8 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         SelectObject(dc, old);
         SetROP2(dc, oldRop);
     }
-    const bool lineDragged = m_tradeLines && m_tradeLines->IsDragging();
+    const auto order = tick_graph_detail::DrawOrder();
+    const bool lineDragged = (m_tradeLines && m_tradeLines->IsDragging()) || (order && order->IsActive());
     if (m_crossMode && !lineDragged && PtInRect(&plot, point) && m_crossPen) {
         const HGDIOBJ old = SelectObject(dc, m_crossPen);
         MoveToEx(dc, plot.left, y, nullptr);

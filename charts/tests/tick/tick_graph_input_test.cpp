@@ -2,6 +2,7 @@
 
 #include "charts/tick/AlarmSvcI.h"
 #include "charts/tick/TickCursors.h"
+#include "sdk/component/DrawOrderI.h"
 #include "charts/tick/TickGraph.h"
 #include "platform/windlg.h"
 #include "platform/winmenu.h"
@@ -338,6 +339,70 @@ TEST_F(TickGraphInputTest, NotificationsBecomeElementMessages)
     bool flag = false;
     graph.OnMsg(1525, nullptr, reinterpret_cast<WPARAM>(&flag), 0);
     EXPECT_TRUE(flag);
+}
+
+// Records what the chart tells the draw-line order service; answers as set.
+class RecordingDrawOrder : public Veko::Kernel::ServiceInterface, public Veko::Interface::DrawOrderI {
+public:
+    RecordingDrawOrder() : ServiceInterface(L"Veko.VekoTools.DrawOrder", 1) {}
+    void AttachWindow(HWND, int id) override { attached.push_back(id); }
+    int SetPoint(int, const POINT*) override { return active ? 1 : 0; }
+    int FinishDrawOrder(int, const void*) override { return 0; }
+    int SetPendingPoint(int, const POINT*) override { return active ? 1 : pending ? 2 : 0; }
+    void SetParam(int, const Json::Value& params) override { this->params.push_back(params); }
+    void DrawLabel(HWND, int, HDC, const RECT* drawRect, const RECT*) override
+    {
+        ++labels;
+        if (drawRect) labelRect = *drawRect;
+    }
+    bool IsActive() override { return active; }
+    bool IsEraserActive() override { return false; }
+    void Reserved8() override {}
+    void Reserved9() override {}
+
+    bool active { false };
+    bool pending { false };
+    std::vector<Json::Value> params;
+    std::vector<int> attached;
+    int labels { 0 };
+    RECT labelRect {};
+};
+
+TEST_F(TickGraphInputTest, ADrawLineOrderGetsTheContractThePriceAndThePress)
+{
+    Veko::Utility::Handle<RecordingDrawOrder> order(new RecordingDrawOrder);
+    world->stage.registry->RegisterAPI(order);
+    Ticks(30);
+    CTickGraph& graph = Make();
+    ASSERT_FALSE(order->params.empty());
+    EXPECT_EQ(order->params[0][L"STK"], tick_world::Au.ToJson());
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(order->labels, 0) << "no order active";
+
+    // Pending: a move in the price area hands the price over and shows the placing cursor.
+    order->pending = true;
+    const RECT area = graph.PriceAreaRect();
+    graph.OnMouseMove(0, At(area.left + 30, area.top + 40));
+    const Json::Value& last = order->params.back();
+    ASSERT_TRUE(last.isMember(L"ConditionPrice"));
+    EXPECT_EQ(last[L"ConditionPrice"], last[L"ShowPrice"]);
+    EXPECT_GT(last[L"ConditionPrice"].asDouble(), 3000);
+    EXPECT_EQ(order->attached.back(), graph.GetElementId());
+    EXPECT_EQ(graph.HoverState(), 3);
+    // The press goes to the order, and its release places it.
+    graph.OnLButtonDown(MK_LBUTTON, At(area.left + 30, area.top + 40));
+    graph.OnLButtonUp(0, At(area.left + 30, area.top + 40));
+    EXPECT_TRUE(order->params.back()[L"Eraser"].asBool());
+    EXPECT_FALSE(graph.CrossMode());
+
+    // Active: the label is drawn over the price area and the crosshair waits.
+    order->pending = false;
+    order->active = true;
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(order->labels, 1);
+    EXPECT_TRUE(EqualRect(&order->labelRect, &area));
+    graph.OnLButtonUp(0, At(area.left + 30, area.top + 40));
+    EXPECT_TRUE(order->params.back()[L"Enable"].asBool());
 }
 
 TEST_F(TickGraphInputTest, TheIndicatorManagerTurnsThePageIntoAKLineChart)
