@@ -24,6 +24,7 @@
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/LogServiceI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
@@ -554,6 +555,9 @@ int CTickGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
         LoadSeries();
         Recalculate();
         Invalidate();
+        if (command == 1026)
+            if (const auto log = Veko::Kernel::GetNamedService<Veko::Interface::LogServiceI, L"Log">())
+                log->AddOrderTraceNode(0, 0, 6);
         break;
     case 1031: StartAlarmLine(); break;
     case 1035: ChangeContract(); break;

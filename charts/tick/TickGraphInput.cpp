@@ -45,6 +45,7 @@ int CTickGraph::OnLButtonDown(UINT flags, POINT point)
     if (m_magnifier && m_tradeLines && m_tradeLines->GetCurrentLineEntry() &&
         m_magnifier->OnLButtonDown(flags, point.x, point.y))
         return 1;
+    zrgraph::OpenActivityWindow(m_contract);
     const TickLineSwitches& lines = GetTickLineSwitches();
     if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1) &&
         m_tradeLines->OnLButtonDown(flags, point.x, point.y)) {
@@ -203,6 +204,7 @@ int CTickGraph::OnLButtonDblClk(UINT, POINT)
 
 int CTickGraph::OnRButtonDown(UINT, POINT)
 {
+    zrgraph::OpenActivityWindow(m_contract);
     if (m_host && m_host->hwnd) SendMessageW(m_host->hwnd, 10000, 0, 0);
     return 1;
 }

@@ -131,12 +131,20 @@ TEST_F(TickGraphInputTest, TheSeparatorSharesTheHeight)
 
 TEST_F(TickGraphInputTest, AClickInThePlotTurnsTheCrosshairOn)
 {
+    Veko::Utility::Handle<frametest::RecordingActivityMgr> activities(new frametest::RecordingActivityMgr);
+    world->stage.registry->RegisterAPI(activities);
     Ticks(10);
     CTickGraph& graph = Make();
     const RECT plot = graph.Model().GetChartRect();
     graph.OnLButtonDown(MK_LBUTTON, At(plot.left + 20, plot.top + 20));
     graph.OnLButtonUp(0, At(plot.left + 20, plot.top + 20));
     EXPECT_TRUE(graph.CrossMode());
+    // The press made the contract the active stock.
+    ASSERT_EQ(activities->calls.size(), 1u);
+    EXPECT_EQ(activities->calls[0].operation, "DoStockActivity");
+    EXPECT_EQ(activities->calls[0].record[L"ActivityParam"][L"Stock"].asString(), tick_world::Au.ToText());
+    graph.OnRButtonDown(0, At(plot.left + 20, plot.top + 20));
+    EXPECT_EQ(activities->calls.size(), 2u);
     graph.OnKey(27, false, false);
     EXPECT_FALSE(graph.CrossMode());
 
