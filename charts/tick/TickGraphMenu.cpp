@@ -1,6 +1,7 @@
 // The tick chart's context menu and its commands: the trade line under the pointer, the
 // contract's blocks and alarms, the view combination and the quote level.
 #include <string>
+#include <tuple>
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -13,6 +14,7 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/LogServiceI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/UserBehaviorSvcI.h"
 #include "sdk/component/VKTEngineI.h"
 #include "sdk/json/reader.h"
@@ -97,9 +99,14 @@ void CTickGraph::BuildMenu(HMENU menu, UINT baseId, std::vector<Json::Value>& it
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     }
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    TickMenuAdd(menu, baseId, items, L"选择品种\t\tAlt+C", L"SelectContract");
-    TickMenuAdd(menu, baseId, items, L"加入自选\t\tAlt+Z", L"AddToSelfStock");
-    TickMenuAdd(menu, baseId, items, L"加入板块\t\tCtrl+Z", L"AddToSelfBlock");
+    const auto shortcuts = Veko::Kernel::GetNamedService<Veko::Interface::ShortcutSvcI, L"ShortcutSvc">();
+    for (const auto& [name, key, identity] : { std::tuple { L"选择品种", L"Alt+C", L"SelectContract" },
+                                               std::tuple { L"加入自选", L"Alt+Z", L"AddToSelfStock" },
+                                               std::tuple { L"加入板块", L"Ctrl+Z", L"AddToSelfBlock" } }) {
+        const std::wstring caption =
+            shortcuts ? shortcuts->FormatMenuText(name, key, L"\t\t") : std::wstring(name) + L"\t\t" + key;
+        TickMenuAdd(menu, baseId, items, caption, identity);
+    }
     for (const wchar_t* caption : { L"加入预警", L"画线预警", L"画线下单" }) TickMenuAdd(menu, baseId, items, caption, caption);
 
     HMENU views = CreatePopupMenu();

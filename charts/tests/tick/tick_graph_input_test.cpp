@@ -205,6 +205,12 @@ TEST_F(TickGraphInputTest, TheQuoteLevelSubmenuIsOnlyForItemTypeTen)
         EXPECT_EQ(Has(items, L"十档行情"), type == 10) << type;
         EXPECT_TRUE(Has(items, L"二图组合"));
         EXPECT_TRUE(Has(items, L"AddToSelfStock"));
+        // Without the shortcut service the keys are the defaults.
+        const auto names = Identities(items);
+        const UINT id = 100 + static_cast<UINT>(std::find(names.begin(), names.end(), L"AddToSelfStock") - names.begin());
+        wchar_t caption[64] {};
+        GetMenuStringW(menu, id, caption, 64, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(caption), L"加入自选\t\tAlt+Z");
         DestroyMenu(menu);
     }
     // A level chosen is told to the other windows and stored.
