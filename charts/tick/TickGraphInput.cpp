@@ -276,15 +276,37 @@ bool CTickGraph::OnKey(UINT key, bool shift, bool control)
         tick_graph_detail::RunInstruction(L"CycleCW", params);
         return true;
     }
-    case 27:
-        if (m_crossMode) {
+    case 27: {
+        const auto order = tick_graph_detail::DrawOrder();
+        POINT none { -1, -1 };
+        const bool pending = order && !order->IsActive() && order->SetPendingPoint(0, &none) == 2;
+        if (m_crossMode || pending) {
+            if (pending) {
+                Json::Value eraser(Json::objectValue);
+                eraser[L"Eraser"] = true;
+                order->SetParam(0, eraser);
+                zrgraph::EndDrawLineOrder(true);
+                SetCursor(LoadCursorW(HINSTANCE(), IDC_ARROW));
+            }
             SetCrossMode(false);
         } else if (!(m_magnifier && m_magnifier->OnKey(key))) {
-            if (m_tradeLines) m_tradeLines->SelectLine();
+            if (order && order->IsActive()) {
+                if (m_tradeLines && m_tradeLines->GetCurrentLineEntry()) {
+                    m_tradeLines->SelectLine();
+                } else {
+                    Json::Value enable(Json::objectValue);
+                    enable[L"Enable"] = true;
+                    order->SetParam(0, enable);
+                    zrgraph::EndDrawLineOrder(true);
+                }
+            } else if (m_tradeLines) {
+                m_tradeLines->SelectLine();
+            }
             ClipCursor(nullptr);
         }
         Invalidate();
         return true;
+    }
     case 38: ZoomIn(); return true;
     case 40: ZoomOut(); return true;
     case 37:

@@ -417,6 +417,18 @@ TEST_F(TickGraphInputTest, ADrawLineOrderGetsTheContractThePriceAndThePress)
     EXPECT_TRUE(EqualRect(&order->labelRect, &area));
     graph.OnLButtonUp(0, At(area.left + 30, area.top + 40));
     EXPECT_TRUE(order->params.back()[L"Enable"].asBool());
+
+    // Escape ends an active order; a pending one is erased.
+    order->params.clear();
+    graph.OnKey(27, false, false);
+    ASSERT_FALSE(order->params.empty());
+    EXPECT_TRUE(order->params.back()[L"Enable"].asBool());
+    order->active = false;
+    order->pending = true;
+    graph.OnKey(39, false, false);
+    graph.OnKey(27, false, false);
+    EXPECT_TRUE(order->params.back()[L"Eraser"].asBool());
+    EXPECT_FALSE(graph.CrossMode());
 }
 
 TEST_F(TickGraphInputTest, TheIndicatorManagerTurnsThePageIntoAKLineChart)
