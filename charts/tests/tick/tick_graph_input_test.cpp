@@ -297,6 +297,46 @@ TEST_F(TickGraphInputTest, DeletingAnAlarmAsksFirstAndCancelDeletesNothing)
     platform::ClearDialogAnswers();
 }
 
+TEST_F(TickGraphInputTest, DeletedConditionLinesGoAsInstructionsAndIntoTheLog)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    Veko::Utility::Handle<quotetest::RecordingLog> log(new quotetest::RecordingLog);
+    world->stage.registry->RegisterAPI(log);
+    const struct {
+        const wchar_t* type;
+        const wchar_t* subType;
+        const wchar_t* question;
+        int record;
+        const wchar_t* line;
+    } cases[] = {
+        { L"2", L"", L"确定要删除该条件单", 2501, L"止损止盈线删除|c7|b9" },
+        { L"1", L"a", L"确定要删除该画线单", 2506, L"条件单线删除|c7|b9" },
+        { L"1", L"", L"确定要删除该条件单", 2506, L"条件单线删除|c7|b9" },
+    };
+    for (const auto& c : cases) {
+        Json::Value item(Json::objectValue);
+        item[L"Identity"] = L"DeleteFuncLine";
+        item[L"Data"][L"Type"] = c.type;
+        item[L"Data"][L"SubType"] = c.subType;
+        item[L"Data"][L"ConditionID"] = L"c7";
+        item[L"Data"][L"BindID"] = L"b9";
+        instructions->run.clear();
+        platform::ClearDialogAnswers();
+        platform::ScriptDialogAnswers({ { IDOK } });
+        EXPECT_TRUE(graph.OnMenuCommand(item));
+        const auto boxes = platform::ShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.type;
+        EXPECT_EQ(boxes[0].text, c.question);
+        ASSERT_EQ(instructions->run.size(), 1u) << c.type;
+        EXPECT_EQ(instructions->run[0].first, L"DeleteConditionOrder");
+        EXPECT_EQ(instructions->run[0].second[L"ConditionID"].asString(), L"c7");
+        EXPECT_EQ(instructions->run[0].second[L"BindID"].asString(), L"b9");
+        EXPECT_EQ(log->Lines(L"ZRGraph", c.record).back(), c.line) << c.type;
+    }
+    platform::ClearDialogAnswers();
+}
+
 TEST_F(TickGraphInputTest, AddToSelfStockPutsTheContractInTheOwnBlock)
 {
     Ticks(10);
