@@ -7,6 +7,7 @@
 
 #include "charts/common/MemDC.h"
 #include "charts/common/QuoteSummaryLine.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ImageGraph.h"
 #include "charts/tick/TickGraph.h"
@@ -360,6 +361,13 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         std::wstring text;
         double value = 0;
         if (y >= price.top && y < price.bottom && PriceAtY(y, value)) {
+            // Where a line or an order takes the price, the label shows the price it would take.
+            const TickLineSwitches& lines = GetTickLineSwitches();
+            const auto order = tick_graph_detail::DrawOrder();
+            if ((m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) || (order && order->IsActive())) {
+                const double tick = zrgraph::GetContractPriceTick(m_contract);
+                if (tick > 1e-8) zrgraph::RoundToTick(value, tick);
+            }
             wchar_t buffer[64];
             std::swprintf(buffer, 64, L"%6.*f", std::clamp(m_displayDecimals, 0, 10), value);
             text = buffer;

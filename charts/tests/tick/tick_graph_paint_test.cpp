@@ -305,6 +305,36 @@ TEST_F(TickGraphPaintTest, TheCursorLayerMovesTheCrosshairOverTheHostsCopy)
     GetUIPropertyMgr()->colors.crossCursor = savedCross;
 }
 
+// The floating labels: the price at the pointer on the right axis, the tick's time under the
+// plot; a pointer outside the plot puts the page back.
+TEST_F(TickGraphPaintTest, TheCursorLabelsShowThePriceAndTheTimeAtThePointer)
+{
+    CUIPropertyMgr& ui = *GetUIPropertyMgr();
+    const HBRUSH savedBoundary = ui.brushes.boundary;
+    const COLORREF box = RGB(90, 0, 90);
+    ui.brushes.boundary = CreateSolidBrush(box);
+    Ticks(40);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    const RECT plot = graph.Model().GetChartRect();
+    const ChartPoint& point = graph.Model().pricePoints[20];
+    const TickPoint* tick = graph.Model().HitTestX(point.x);
+    ASSERT_NE(tick, nullptr);
+    graph.DrawCursor(point.x, plot.top + 40, tick, false);
+    EXPECT_EQ(GetPixel(host.record.dc, plot.right + 1, plot.top + 41), box);
+    EXPECT_EQ(GetPixel(host.record.dc, point.x + 1, plot.bottom + 2), box);
+    graph.DrawCursor(-1, -1, nullptr, false);
+    for (const POINT p : { POINT { plot.right + 1, plot.top + 41 }, POINT { point.x + 1, plot.bottom + 2 } })
+        EXPECT_EQ(GetPixel(host.record.dc, p.x, p.y), GetPixel(graph.PageDC(), p.x, p.y));
+    // Without a price factor no label.
+    quotes->Add(tick_world::Au, 0, 2, 100);
+    graph.OnMsg(1035, nullptr, 0, 0);
+    graph.DrawCursor(point.x, plot.top + 40, tick, false);
+    EXPECT_NE(GetPixel(host.record.dc, plot.right + 1, plot.top + 41), box);
+    DeleteObject(ui.brushes.boundary);
+    ui.brushes.boundary = savedBoundary;
+}
+
 TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsDie)
 {
     Ticks(10);
