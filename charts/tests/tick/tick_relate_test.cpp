@@ -28,6 +28,40 @@ TEST_F(TickRelateTest, WithoutConversionThePriceFactorIsOneAndTheTextKeepsItsVal
     EXPECT_EQ(relate.GetTopOffset(), graph.Model().topMargin);
 }
 
+// A foreign contract whose prices are shown converted: the factor scales the text, and
+// element message 20001 turns the conversion off and on again.
+TEST_F(TickRelateTest, WithConversionTheFactorScalesThePriceText)
+{
+    const Veko::STKPTR crude(9, L"CL2705");
+    quotes->Add(crude, 100, 2, 130);
+    Json::Value product(Json::objectValue);
+    product[L"2004"] = L"CL";
+    quotes->extData[crude] = product;
+    Json::Value entry(Json::objectValue);
+    entry[L"ConversionRate"] = 7.0;
+    Json::Value table(Json::objectValue);
+    table[L"CL"] = entry;
+    world->stage.container->SetJPathValue(L"jpath://KRLT/Veko/System/Quote/UnitConversion", table);
+    Ticks(20);
+    owner.params[L"ActiveStock"] = crude.ToText();
+    CTickGraph& graph = Make();
+    CTickRelate2& relate = graph.Relate();
+    EXPECT_DOUBLE_EQ(relate.GetPriceFactor(), 7.0);
+    graph.PriceText() = L"10.5";
+    std::wstring text;
+    relate.GetCursorPriceText(text);
+    EXPECT_DOUBLE_EQ(std::wcstod(text.c_str(), nullptr), 73.5);
+    graph.OnMsg(20001, nullptr, 0, 0);
+    EXPECT_DOUBLE_EQ(relate.GetPriceFactor(), 1.0);
+    EXPECT_EQ(graph.GetDecimals(), 2);
+    graph.OnMsg(20001, nullptr, 1, 0);
+    EXPECT_DOUBLE_EQ(relate.GetPriceFactor(), 7.0);
+    // A text that is no number stays as it is.
+    graph.PriceText() = L"--";
+    relate.GetCursorPriceText(text);
+    EXPECT_EQ(text, L"--");
+}
+
 TEST_F(TickRelateTest, TheMainRectIsThePriceAreaInsideTheAxesAndTheOwnOperationAgrees)
 {
     Ticks(20);
