@@ -11,7 +11,10 @@
 #include "TickGraphDetail.h"
 #include "charts/tradelines/CMagnifierI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
+#include "sdk/component/AlarmMgrI.h"
+#include "sdk/component/CloudServiceI.h"
 #include "sdk/component/DrawOrderI.h"
+#include "sdk/component/ServiceGetter.h"
 #include "platform/afx/afxres.h"
 #include "platform/winuser.h"
 
@@ -363,7 +366,12 @@ void CTickGraph::StartAlarmLine()
 {
     if (!m_tradeLines) return;
     const HWND host = m_host ? m_host->hwnd : HWND();
-    if (!zrgraph::EnsureCloudAccountLogin(host, true) || !zrgraph::EnsureAlarmEnabled()) return;
+    // Each check is the service's: a missing one does not stop the line.
+    if (Veko::Kernel::GetNamedService<Veko::Interface::CloudServiceI, L"CloudService">() &&
+        !zrgraph::EnsureCloudAccountLogin(host, true))
+        return;
+    if (Veko::Kernel::GetNamedService<Veko::Interface::AlarmMgrI, L"AlarmMgr">() && !zrgraph::EnsureAlarmEnabled())
+        return;
     m_tradeLines->AddTempAlarmLine();
     RECT area = PriceAreaRect();
     RectToHost(&area);

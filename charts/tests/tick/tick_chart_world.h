@@ -219,7 +219,11 @@ public:
         ++draws;
     }
     void DrawPriceLabels(HDC, const RECT&, int, double, double) override {}
-    std::wstring AddTempAlarmLine() override { return L"alarm"; }
+    std::wstring AddTempAlarmLine() override
+    {
+        ++alarmLines;
+        return L"alarm";
+    }
     void ReloadSettings() override { ++reloads; }
     void ResetSettingsFlag() override {}
 
@@ -228,6 +232,7 @@ public:
     RecordedLine line;
     Json::Value hotLine;
     int deselections { 0 };
+    int alarmLines { 0 };
     std::vector<Veko::STKPTR> rebuilt;
     RECT drawnRect {};
     int draws { 0 };

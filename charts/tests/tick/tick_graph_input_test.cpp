@@ -2,6 +2,7 @@
 
 #include "charts/tick/AlarmSvcI.h"
 #include "charts/tick/TickCursors.h"
+#include "sdk/component/AlarmMgrI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "charts/tick/TickGraph.h"
 #include "platform/windlg.h"
@@ -191,6 +192,44 @@ TEST_F(TickGraphInputTest, ALineThatCanBeDraggedShowsTheUpDownCursor)
         graph.OnMouseMove(0, At(200, ++y));
         if (c.hover == 1) EXPECT_EQ(GetCursor(), LoadTickCursor(TickLineDragCursorId)) << c.kind;
     }
+}
+
+// Alarms switched off: the price-alarm line waits for the user to switch them on.
+class OffAlarms : public Veko::Kernel::ServiceInterface, public Veko::Interface::AlarmMgrI {
+public:
+    OffAlarms() : ServiceInterface(L"Veko.Platform.Service.AlarmMgr", 1) {}
+    bool IsAlarmOn() override { return false; }
+    void SetAlarmSwitch(bool) override {}
+    Json::Value GetAlarms(int) override { return {}; }
+    int ResumeAlarm(const Json::Value&, int) override { return 0; }
+    void AddAlarm(const Json::Value&, int) override {}
+    int DeleteAlarm(const Json::Value&, int) override { return 0; }
+    int PauseAlarm(const Json::Value&, int) override { return 0; }
+    Json::Value GetAlarm(const Json::Value&, int) override { return {}; }
+};
+
+TEST_F(TickGraphInputTest, APriceAlarmLineConfinesThePointerToThePriceArea)
+{
+    Ticks(10);
+    CTickGraph& graph = Make(400, 300, true);
+    graph.OnMsg(1031, nullptr, 0, 0);
+    EXPECT_EQ(lines->alarmLines, 1);
+    RECT clip {};
+    ASSERT_TRUE(GetClipCursor(&clip));
+    RECT area = graph.PriceAreaRect();
+    POINT origin {};
+    ClientToScreen(host.hwnd, &origin);
+    OffsetRect(&area, origin.x, origin.y);
+    EXPECT_TRUE(EqualRect(&clip, &area));
+    ClipCursor(nullptr);
+
+    // Alarms off and the user says no: no line.
+    world->stage.registry->RegisterAPI(Veko::Utility::Handle<OffAlarms>(new OffAlarms));
+    platform::ClearDialogAnswers();
+    platform::ScriptDialogAnswers({ { IDNO } });
+    graph.OnMsg(1031, nullptr, 0, 0);
+    EXPECT_EQ(lines->alarmLines, 1);
+    platform::ClearDialogAnswers();
 }
 
 TEST_F(TickGraphInputTest, TheQuoteLevelSubmenuIsOnlyForItemTypeTen)
