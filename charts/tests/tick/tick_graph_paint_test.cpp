@@ -335,6 +335,26 @@ TEST_F(TickGraphPaintTest, TheCursorLabelsShowThePriceAndTheTimeAtThePointer)
     ui.brushes.boundary = savedBoundary;
 }
 
+TEST_F(TickGraphPaintTest, AThemeChangeRedrawsTheBackgroundAndACodeTableChangeReloads)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    TickBackCache* cache = graph.Background()->GetBack()->GetCache();
+    ASSERT_NE(cache, nullptr);
+    graph.OnMsg(21000, nullptr, 0, 0);
+    EXPECT_EQ(cache->forceRedraw, 1);
+    ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
+    EXPECT_EQ(cache->forceRedraw, 0);
+
+    // Another market's table changes nothing; the contract's own reloads its series.
+    Ticks(15);
+    graph.OnMsg(1030, nullptr, 1234, 0);
+    EXPECT_EQ(graph.Model().tickCount, 15) << "every 1030 reloads";
+    graph.OnMsg(1030, nullptr, static_cast<WPARAM>(tick_world::Au.MarketID), 0);
+    EXPECT_EQ(graph.Contract(), tick_world::Au) << "the fake finds no other: the key stays";
+}
+
 TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsDie)
 {
     Ticks(10);
