@@ -149,7 +149,9 @@ CTickGraph::~CTickGraph()
     m_reportButton.reset();
     if (m_crossPen) DeleteObject(m_crossPen);
     if (m_magnifier) m_magnifier->DeleteFont();
-    if (m_host && m_background) m_background = nullptr;
+    GetUIPropertyMgr()->RemoveListener(this);
+    delete m_background;
+    m_background = nullptr;
     m_magnifier.reset();
     m_tradeLines.reset();
     m_functionBar.reset();
@@ -178,6 +180,8 @@ void CTickGraph::Initialize()
     }
     RebuildTradeLines();
     if (GetUIPropertyMgr()->settings.dataQueueControl) SetTimer(TickQueueTimer, TickQueueTimerPeriod);
+    // Theme and settings reloads come as 21000 and 10044.
+    GetUIPropertyMgr()->AddListener(this);
     m_cross.m_hwnd = m_host ? m_host->hwnd : HWND();
 }
 

@@ -361,10 +361,19 @@ TEST_F(TickGraphPaintTest, TheDestructorTakesTheChartOutOfTheAgentSoQueuedCallsD
     CTickGraph& graph = Make();
     graph.Invalidate();
     EXPECT_TRUE(GetWndMsgAgent()->IsInRepaintSet(&graph));
-    const CBaseUI* gone = &graph;
+    CBaseUI* gone = &graph;
+    // A settings reload reaches the chart through the property manager.
+    ASSERT_EQ(GetUIPropertyMgr()->GetListeners().count(gone), 1u);
+    platform::headless::PumpUntilIdle();
+    owner.window->calls.clear();
+    GetUIPropertyMgr()->ReloadSettings();
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(owner.window->Count(QuoteSettingsReadMsg), 1);
+    EXPECT_EQ(world->Posts(10000803).size(), 1u);
     owner.window->chart = nullptr;
     chart.reset();
     EXPECT_FALSE(GetWndMsgAgent()->IsInRepaintSet(gone));
+    EXPECT_EQ(GetUIPropertyMgr()->GetListeners().count(gone), 0u);
     platform::headless::PumpUntilIdle();
 }
 
