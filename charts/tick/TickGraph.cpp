@@ -32,6 +32,7 @@
 #include "sdk/quote/UnitConversion.h"
 #include "sdk/util/DpiScale.h"
 #include "sdk/util/ItemData.h"
+#include "sdk/ui/ThemeValues.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
 
@@ -121,7 +122,14 @@ CTickGraph::CTickGraph(ElementHost* host)
 {
     m_model.tickSpacing = 5.0f;
     m_reportButton = std::make_unique<CPShowQutationList>(this);
-    m_reportButton->SetTip(L"显示复式报表\r\n");
+    const wchar_t* const group = L"框架图片资源";
+    Gdiplus::Bitmap* const report = GetSkinImage(group, L"复式报表");
+    m_reportButton->SetImages(report, GetSkinImage(group, L"复式报表-悬浮"), report);
+    Gdiplus::Bitmap* const report2 = GetSkinImage(group, L"复式报表2");
+    m_reportButton->SetSecondImages(report2, GetSkinImage(group, L"复式报表-悬浮2"), report2);
+    m_reportButton->m_offTip = L"显示复式报表\r\n";
+    m_reportButton->m_onTip = L"隐藏复式报表\r\n";
+    m_reportButton->UpdateImageSize();
     m_functionBar = std::make_unique<CPImageGraphGroup>(this);
     BuildFunctionBar(*m_functionBar, 2);
     const Json::Value config = tick_graph_detail::QuoteConfig();

@@ -145,6 +145,11 @@ TEST_F(TickRelateTest, TradeLinesAreDrawnOverThePriceAreaAndRebuiltForTheContrac
     CTickGraph& graph = Make(400, 300, true);
     ASSERT_FALSE(lines->rebuilt.empty());
     EXPECT_EQ(lines->rebuilt.back(), tick_world::Au);
+    // The trade data and the condition orders changed.
+    const std::size_t before = lines->rebuilt.size();
+    graph.OnMsg(1124, nullptr, 0, 0);
+    graph.OnMsg(20003, nullptr, 0, 0);
+    EXPECT_EQ(lines->rebuilt.size(), before + 2);
     ASSERT_TRUE(graph.Paint(host.record.dc, nullptr));
     EXPECT_EQ(lines->draws, 1);
     const RECT main = graph.PriceAreaRect();
