@@ -180,6 +180,25 @@ TEST_F(TickGraphPaintTest, AOnePixelChartPaintsNothingAndHidesTheQueryWindow)
     EXPECT_FALSE(IsWindowVisible(graph.QueryWindow()->GetSafeHwnd()));
 }
 
+TEST_F(TickGraphPaintTest, TheQueryWindowFollowsTheCrosshairUnlessHidden)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    EXPECT_EQ(graph.QueryWindow(), nullptr) << "made on first use";
+    graph.OnKey(39, false, false);
+    ASSERT_NE(graph.QueryWindow(), nullptr);
+    const HWND window = graph.QueryWindow()->GetSafeHwnd();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetParent(window), host.hwnd);
+    graph.OnKey(27, false, false);
+    graph.DrawCursor(-1, -1, nullptr, false);
+    EXPECT_FALSE(IsWindowVisible(window));
+    world->Quote(L"内容窗口.隐藏查价窗口", true);
+    graph.OnKey(39, false, false);
+    EXPECT_TRUE(graph.CrossMode());
+    EXPECT_FALSE(IsWindowVisible(window));
+}
+
 TEST_F(TickGraphPaintTest, AQueryWindowLeftOutsideSnapsToTheTopLeftKeepingItsSize)
 {
     world->Quote(L"内容窗口.查价窗口.X坐标", 100);
