@@ -3,7 +3,11 @@
 //   plus one linear pass over them: at most 3 times;
 // - a background paint with nothing changed against a bare BitBlt of the same size: at most
 //   1.2 times; and against rendering on every paint (the force flag set each time): at most
-//   0.2 times of it.
+//   0.2 times of it;
+// - the chart's refresh (element message 10060: loading 20,000 ticks from the quote data fake,
+//   recalculating, painting at 1200 x 700) against the same visible lines, volume sticks and
+//   labels drawn by Cairo directly: at most 1.5 times;
+// - the cursor layer on a pointer move against a full paint: at most 0.2 times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,10 +16,14 @@
 #include <vector>
 
 #include "../quotecom/tests/support/base_data_service.h"
+#include "../quotecom/tests/support/service_stage.h"
+#include "cairo_reference.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/tick/TickBack.h"
 #include "charts/tick/TickChartModel.h"
+#include "charts/tick/TickGraph.h"
+#include "sdk/window/ContentWindowI.h"
 #include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
@@ -39,6 +47,33 @@ public:
         return group;
     }
 
+    std::shared_ptr<Veko::BaseMarketData> GetMarketData(std::int32_t marketId) override
+    {
+        auto market = std::make_shared<Veko::BaseMarketData>();
+        market->MarketID = marketId;
+        market->TimeZone = 8;
+        return market;
+    }
+    // The chart's series: `ticks` as stored, no trend.
+    std::int32_t GetSeriesData(const Veko::DataKey& key, void* buf, std::int32_t len, std::int32_t* count) override
+    {
+        const int have = key.DataType == L"FullTick" ? static_cast<int>(ticks.size()) : 0;
+        if (count) *count = have;
+        if (buf) {
+            const int fit = std::min(have, len / static_cast<int>(Veko::TickRecord::Size));
+            std::memcpy(buf, encoded.data(), static_cast<std::size_t>(fit) * Veko::TickRecord::Size);
+        }
+        return have * static_cast<int>(Veko::TickRecord::Size);
+    }
+    void SetTicks(std::vector<Veko::TickRecord> records)
+    {
+        ticks = std::move(records);
+        encoded.resize(ticks.size() * Veko::TickRecord::Size);
+        for (std::size_t i = 0; i < ticks.size(); ++i) ticks[i].Encode(encoded.data() + i * Veko::TickRecord::Size);
+    }
+
+    std::vector<Veko::TickRecord> ticks;
+    std::vector<std::uint8_t> encoded;
     std::shared_ptr<Veko::BaseItemData> item = [] {
         auto made = std::make_shared<Veko::BaseItemData>();
         made->MarketID = 3000;
@@ -47,6 +82,12 @@ public:
         return made;
     }();
 };
+
+Veko::Utility::Handle<BenchQuotes> BenchQuoteData()
+{
+    static const Veko::Utility::Handle<BenchQuotes> quotes(new BenchQuotes);
+    return quotes;
+}
 
 // The kernel container with the registry, the theme and the quote data fake, for the whole run.
 uitest::ContainerStage& BenchStage()
@@ -57,7 +98,8 @@ uitest::ContainerStage& BenchStage()
         made->AddRegistry();
         made->AddTheme();
         made->AddNormalCentre();
-        made->registry->RegisterAPI(Veko::Utility::Handle<BenchQuotes>(new BenchQuotes));
+        made->registry->RegisterAPI(BenchQuoteData());
+        made->registry->RegisterAPI(Veko::Utility::Handle<quotetest::RecordingTimeService>(new quotetest::RecordingTimeService));
         GetWndMsgAgent();
         GetUIPropertyMgr();
         return made;
@@ -210,5 +252,161 @@ void BM_TickBackgroundRenderedEachTime(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TickBackgroundRenderedEachTime);
+
+constexpr int RefreshWidth = 1200;
+constexpr int RefreshHeight = 700;
+constexpr int RefreshTicks = 20000;
+
+// 20,000 ticks a second apart from 21:00, a walk of prices around 567.00.
+std::vector<Veko::TickRecord> RefreshTickRecords()
+{
+    std::vector<Veko::TickRecord> records(RefreshTicks);
+    int price = 56700;
+    unsigned seed = 7;
+    for (int i = 0; i < RefreshTicks; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        price += static_cast<int>(seed >> 16) % 5 - 2;
+        const int seconds = 21 * 3600 + i;
+        Veko::TickRecord& tick = records[static_cast<std::size_t>(i)];
+        tick.Serial = i;
+        tick.DateTime = Veko::Utility::VirDate(2026, 12, 16, seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+        tick.Now = price;
+        tick.Volume = 2.0 * (i + 1) + (seed >> 20) % 7;
+        tick.Amount = 80000 + (seed >> 18) % 500;
+        tick.TradeDirect = 1 + static_cast<int>(seed % 2);
+    }
+    return records;
+}
+
+// A tick chart of au2702 at 1200 x 700 over a memory host, its contract shown.
+struct BenchChart {
+    BenchChart() : screen(RefreshWidth, RefreshHeight)
+    {
+        BenchStage();
+        BenchQuoteData()->SetTicks(RefreshTickRecords());
+        host.dc = screen.dc;
+        chart = std::make_unique<CTickGraph>(&host);
+        chart->SetOwner(&owner);
+        chart->Initialize();
+        chart->OnMsg(1035, nullptr, 0, 0);
+        chart->SetPos(0, 0, RefreshWidth, RefreshHeight);
+        chart->Paint(screen.dc, nullptr);
+    }
+    ~BenchChart() { chart.reset(); }
+
+    class Owner : public TickGraphOwner {
+    public:
+        Json::Value GetParams() override
+        {
+            Json::Value params(Json::objectValue);
+            params[L"ActiveStock"] = BenchAu.ToText();
+            params[L"ItemInfoVisible"] = true;
+            return params;
+        }
+        void SetParam(const std::wstring&, const Json::Value&) override {}
+        void Relayout() override {}
+        Veko::Utility::Handle<Veko::Interface::ContentWindowI> GetCallTarget() override { return {}; }
+    };
+
+    BenchSurface screen;
+    ElementHost host;
+    Owner owner;
+    std::unique_ptr<CTickGraph> chart;
+};
+
+void BM_TickChartRefresh(benchmark::State& state)
+{
+    BenchChart bench;
+    for (auto _ : state) {
+        bench.chart->OnMsg(TickRefreshMsg, nullptr, 0, 0);
+        bench.chart->Paint(bench.screen.dc, nullptr);
+    }
+    state.counters["visible"] = bench.chart->Model().visibleCount;
+}
+BENCHMARK(BM_TickChartRefresh);
+
+// The visible part of the same chart drawn by Cairo directly: both grids with their value and
+// percent labels, the price line, one volume stick a tick, the ten-minute time labels and the
+// title.
+void BM_TickChartCairoReference(benchmark::State& state)
+{
+    BenchChart bench;
+    const TickChartModel& model = bench.chart->Model();
+    const int begin = std::max(model.firstIndex, 0);
+    const int end = std::min(model.lastIndex + 1, model.tickCount);
+    std::vector<ChartPoint> price(model.pricePoints + begin, model.pricePoints + end);
+    std::vector<ChartPoint> volume(model.volumePoints + begin, model.volumePoints + end);
+    std::vector<TickGridLine> grid(model.priceGrid, model.priceGrid + model.priceLineCount);
+    grid.insert(grid.end(), model.volumeGrid, model.volumeGrid + model.volumeLineCount);
+    std::vector<int> labelX;
+    for (int i = begin; i < end; ++i)
+        if (model.ticks[i].DateTime.Minute % 10 == 0 && (labelX.empty() || model.pricePoints[i].x - labelX.back() > 40))
+            labelX.push_back(model.pricePoints[i].x);
+    CairoTextSurface scene(RefreshWidth, RefreshHeight);
+    cairo_t* cr = scene.cr;
+    char text[32];
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
+        for (const TickGridLine& line : grid) {
+            cairo_move_to(cr, line.x1, line.y1 + 0.5);
+            cairo_line_to(cr, line.x2, line.y1 + 0.5);
+        }
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_move_to(cr, price.front().x + 0.5, price.front().y + 0.5);
+        for (const ChartPoint& point : price) cairo_line_to(cr, point.x + 0.5, point.y + 0.5);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 0.8, 1);
+        for (const ChartPoint& point : volume) {
+            cairo_move_to(cr, point.x + 0.5, RefreshHeight - 20);
+            cairo_line_to(cr, point.x + 0.5, point.y);
+        }
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
+        for (const TickGridLine& line : grid) {
+            std::snprintf(text, sizeof text, "%.2f", line.value / 100.0);
+            pango_layout_set_text(scene.layout, text, -1);
+            cairo_move_to(cr, line.x1 - 58, line.y1 - 6);
+            pango_cairo_show_layout(cr, scene.layout);
+            std::snprintf(text, sizeof text, "%+.2f%%", line.percent);
+            pango_layout_set_text(scene.layout, text, -1);
+            cairo_move_to(cr, line.x2 + 2, line.y1 - 6);
+            pango_cairo_show_layout(cr, scene.layout);
+        }
+        for (const char* piece : { "au2702(au2702)", " 闪电走势", "成交量", "持仓量" }) {
+            pango_layout_set_text(scene.layout, piece, -1);
+            cairo_move_to(cr, 2, 2);
+            pango_cairo_show_layout(cr, scene.layout);
+        }
+        for (const int x : labelX) {
+            pango_layout_set_text(scene.layout, "21:10", -1);
+            cairo_move_to(cr, x - 15, RefreshHeight - 17);
+            pango_cairo_show_layout(cr, scene.layout);
+        }
+        scene.Done();
+    }
+}
+BENCHMARK(BM_TickChartCairoReference);
+
+void BM_TickChartFullPaint(benchmark::State& state)
+{
+    BenchChart bench;
+    for (auto _ : state) bench.chart->Paint(bench.screen.dc, nullptr);
+}
+BENCHMARK(BM_TickChartFullPaint);
+
+void BM_TickChartCursorOnPointerMove(benchmark::State& state)
+{
+    BenchChart bench;
+    const RECT plot = bench.chart->Model().GetChartRect();
+    int x = plot.left;
+    for (auto _ : state) {
+        x = x + 7 < plot.right ? x + 7 : plot.left;
+        bench.chart->DrawCursor(x, (plot.top + plot.bottom) / 2, bench.chart->Model().HitTestX(x), false);
+    }
+}
+BENCHMARK(BM_TickChartCursorOnPointerMove);
 
 }  // namespace

@@ -220,9 +220,12 @@ const Veko::TickRecord* CTickListGraph::TickAt(int displayIndex) const
 Veko::Utility::VirDate CTickListGraph::ShownTime(const Veko::TickRecord& tick) const
 {
     Veko::Utility::VirDate t = tick.DateTime;
-    if (!owner || !owner->beijingTime) return t;
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!owner) return t;
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+    // A night session's ticks carry the trading day's hours past 24: show the clock's.
+    if (time && time->CrossesMidnight(owner->contract)) t = t.ToCalendarDay(time->GetFridayExtension(owner->contract));
+    if (!owner->beijingTime) return t;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes || !time) return t;
     const auto market = quotes->GetMarketData(owner->contract.MarketID);
     if (!market) return t;

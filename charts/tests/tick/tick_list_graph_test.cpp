@@ -370,6 +370,34 @@ TEST_F(TickListGraphTest, BeijingTimeConvertsFromTheMarketsZone)
     EXPECT_EQ(list->ShownTime(tick).Hour, 1);
 }
 
+// A night session crossing midnight: trading-day hours past 24 show as the clock's.
+class NightTime : public ZoneTime {
+public:
+    bool CrossesMidnight(const Veko::STKPTR&) override { return crosses; }
+    std::int32_t GetFridayExtension(const Veko::STKPTR&) override { return -1; }
+
+    bool crosses { true };
+};
+
+TEST_F(TickListGraphTest, NightTicksPastMidnightShowTheClocksHour)
+{
+    Fill(1);
+    const TickRecord tick = Tick(1, 25, 30, 5, 500, 1);
+    Veko::Utility::Handle<NightTime> night(new NightTime);
+    world->stage.registry->RegisterAPI(night);
+    auto shown = list->ShownTime(tick);
+    EXPECT_EQ(shown.Hour, 1);
+    EXPECT_EQ(shown.Minute, 30);
+    EXPECT_EQ(shown.Day, 18);
+    // The shift comes before the zone: 01:30 in zone 0 is 09:30 in Beijing.
+    world->stage.registry->RegisterAPI(Veko::Utility::Handle<ZoneQuotes>(new ZoneQuotes));
+    panel->beijingTime = true;
+    EXPECT_EQ(list->ShownTime(tick).Hour, 9);
+    panel->beijingTime = false;
+    night->crosses = false;
+    EXPECT_EQ(list->ShownTime(tick).Hour, 25);
+}
+
 // Whether a rectangle of the picture holds a pixel of the colour.
 bool HasColor(const Picture& picture, RECT box, COLORREF color)
 {
