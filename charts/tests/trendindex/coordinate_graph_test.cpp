@@ -493,6 +493,47 @@ TEST_F(CoordinateGraphTest, TimeAxisSkipsTouchingLabelsButAlwaysShowsTheLast)
     EXPECT_EQ(gridInk(twoDays), 0);
 }
 
+TEST_F(CoordinateGraphTest, TimeLabelDensityFollowsTheCategoryAndSimpleMode)
+{
+    Lay();
+    const int w = TextWidth(L"10:00");
+    const int group = quotes->items[rb].GroupID;
+    const struct {
+        int groupKind;
+        bool simple;
+        std::vector<int> shown;
+    } cases[] = {
+        { 100, false, { 0, 1, 2, 3, 4, 5, 6, 7, 8 } },  // category 2: every label
+        { 130, false, { 0, 2, 4, 6, 8 } },              // category 9: even ones
+        { 130, true, { 0, 4, 8 } },                     // simple, category 9: every fourth
+        { 999, true, { 0, 2, 4, 6, 8 } },               // simple, category 0: even ones
+        { 100, true, { 0, 1, 2, 3, 4, 5, 6, 7, 8 } },   // simple, other categories: every label
+        { 130, false, { 0, 2, 4, 6, 8 } },              // the last label always shows
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        quotes->groups[{ 2000, group }].Flag = c.groupKind;
+        frame.simple = c.simple;
+        const int count = k + 1 == std::size(cases) ? 8 : 9;
+        auto& labels = Graph().m_model.timeLabels;
+        labels.clear();
+        for (int i = 0; i < count; ++i) labels.push_back({ 55 * i, L"10:00", {} });
+        frame.redraw = 1;
+        trendindextest::Picture picture(600, 400);
+        Graph().Paint(picture.dc, nullptr);
+        std::vector<int> shown;
+        for (int i = 0; i < count; ++i) {
+            RECT box { 60 + 55 * i - w / 2 + 2, 383, 60 + 55 * i + w / 2 - 2, 400 };
+            if (i == 0) box = RECT { 62, 383, 58 + w, 400 };
+            if (i + 1 == count) box = RECT { 62 + 55 * i - w, 383, 58 + 55 * i, 400 };
+            if (InkOf(picture, TimeText, box) > 0) shown.push_back(i);
+        }
+        std::vector<int> expected = c.shown;
+        if (count == 8) expected = { 0, 2, 4, 6, 7 };
+        EXPECT_EQ(shown, expected) << c.groupKind << (c.simple ? " simple" : "");
+    }
+}
+
 TEST_F(CoordinateGraphTest, SubIndexPanesFillTheLowerPartWithOneBarPerMinute)
 {
     frame.subPanes = 3;
