@@ -318,6 +318,8 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     SetBkMode(m_memDC, TRANSPARENT);
     if (m_historyMode) FillRect(m_memDC, &m_localRect, ui->brushes.historyBack);
 
+    // The frame spends the redraw flags; the older days redraw with it.
+    if (m_redrawFlags & 0b1011) m_historyCachesValid = false;
     for (CBaseUI* child : m_childList) child->Paint(m_memDC, nullptr);
 
     if (m_shownDays.size() > 1) {

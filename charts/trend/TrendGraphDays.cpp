@@ -290,6 +290,7 @@ void CTrendGraph::RequestHistoryDays()
     if (!time || !subscriptions) return;
     TrendChartModel& model = m_coordinate->m_model;
     const std::vector<Veko::STKPTR> stocks = model.GetAllStocks();
+    m_historyCachesValid = false;
     for (const VirDate& day : m_shownDays) {
         if (!(day == m_latestDate))
             for (const Veko::STKPTR& stock : stocks) {
@@ -336,7 +337,11 @@ void CTrendGraph::RefreshReference()
     if (!m_coordinate) return;
     ComputeReferencePrice();
     const bool chosen = m_chosenDate.IsValid(true) && m_chosenDate.Year > 0;
-    m_coordinate->m_model.ReloadDay(m_stock, chosen ? m_chosenDate : m_latestDate);
+    TrendChartModel& model = m_coordinate->m_model;
+    const int low = model.scaleMin, high = model.scaleMax, centre = model.scaleCentre;
+    model.ReloadDay(m_stock, chosen ? m_chosenDate : m_latestDate);
+    // A minute inside the range keeps the older days' pictures; a new scale redraws them.
+    if (model.scaleMin != low || model.scaleMax != high || model.scaleCentre != centre) m_historyCachesValid = false;
     Veko::DataKey key;
     key.Stock = m_stock;
     FeedIndicatorData(key);

@@ -450,3 +450,130 @@ TEST_F(TrendGraphTest, PaintsTheDayOverTheFrameAndKeepsOlderDaysInTheirCaches)
 }
 
 }  // namespace trend_graph_test
+
+namespace trend_graph_test {
+
+TEST_F(TrendGraphTest, OlderDaysCacheDrawsOverlaysInTheirPaletteAndAOnePointStick)
+{
+    constexpr COLORREF Seventh = RGB(1, 200, 3);
+    world.Color(L"K线线条颜色7", Seventh);
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->SetDayCount(2);
+    TrendChartModel& model = chart->m_coordinate->m_model;
+    for (int k = 1; k <= 6; ++k) ASSERT_TRUE(model.AddOverlay(STKPTR(2000, L"rb27" + std::to_wstring(k))));
+    TrendDay& older = *model.FindDay(Yesterday);
+    TrendOverlaySeries& sixth = *older.overlays.at(STKPTR(2000, L"rb276"));
+    auto at = [](int x, int y) {
+        TrendScreenPoint point;
+        point.x = x;
+        point.y = y;
+        return point;
+    };
+    sixth.screenPoints = { at(20, 80), at(60, 80) };
+    sixth.screenCount = 2;
+    older.leadingPoints = { at(100, 50) };
+    chart->PaintHistoryPrices();
+    HDC cache = chart->m_priceCacheDC;
+    ASSERT_TRUE(cache);
+    EXPECT_EQ(GetPixel(cache, 40, 80), Seventh) << "the sixth overlay in the seventh palette colour";
+    int stickPixels = 0;
+    for (int y = 0; y < chart->m_priceHistoryPart.bottom; ++y)
+        for (int x = 0; x < chart->m_priceHistoryPart.right; ++x) stickPixels += GetPixel(cache, x, y) == RGB(255, 20, 120);
+    EXPECT_EQ(stickPixels, 1);
+    EXPECT_EQ(GetPixel(cache, 100, 50), RGB(255, 20, 120));
+    world.stage.theme->items[L"Color"].erase(L"K线线条颜色7");
+}
+
+TEST_F(TrendGraphTest, LeftAndRightStepTheCrosshairFromPointToPoint)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chartstest::HostWindow target;
+    chart->Paint(target.record.dc, nullptr);
+    chart->m_cursorTime = VirDate(2026, 12, 30, 9, 30, 0);
+    chart->m_coordinate->m_model.cursorDate = Today;
+    EXPECT_EQ(chart->OnKeyDown(39, 1, 0), 1);
+    EXPECT_TRUE(chart->m_crossCursor.m_shown);
+    EXPECT_EQ(chart->m_cursorTime.Minute, 31);
+    EXPECT_EQ(chart->m_timeAxis.DateTime().Minute, 31);
+    POINT cursor {};
+    GetCursorPos(&cursor);
+    POINT expected = chart->m_crossPoint;
+    ClientToScreen(host.hwnd, &expected);
+    EXPECT_EQ(cursor.x, expected.x);
+    EXPECT_EQ(cursor.y, expected.y);
+    EXPECT_EQ(chart->OnKeyDown(37, 1, 0), 1);
+    EXPECT_EQ(chart->OnKeyDown(37, 1, 0), 1);
+    EXPECT_EQ(chart->m_cursorTime.Minute, 29);
+    EXPECT_GT(chart->m_crossPoint.x, chart->m_coordinate->GetPlotRect().left);
+}
+
+TEST_F(TrendGraphTest, DoubleClickActionsInThePlot)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    GetUIPropertyMgr()->settings.doubleClickCross = false;
+    chartstest::HostWindow target;
+    chart->Paint(target.record.dc, nullptr);
+    {
+        hl::MessageRecorder recorder;
+        chart->SetDoubleClickAction(0);
+        EXPECT_EQ(chart->OnLButtonDblClk(0, POINT { 300, 100 }), 1);
+        EXPECT_EQ(recorder.MessagesFor({ host.hwnd }), (std::vector<UINT> { 30112, 30111 }));
+    }
+    chart->SetDoubleClickAction(1);
+    chart->OnLButtonDblClk(0, POINT { 300, 100 });
+    EXPECT_EQ(instructions->Named(L"UndoCW").size(), 1u);
+    chart->SetDoubleClickAction(2);
+    chart->OnLButtonDblClk(0, POINT { 300, 100 });
+    const auto changes = instructions->Named(L"ChangeCurCW");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].params.at(L"NewType"), L"VekoTrend");
+    EXPECT_EQ(changes[0].params.at(L"DBOP"), L"DBOP_ESC");
+    EXPECT_EQ(changes[0].params.count(L"ShowQList"), 0u);
+
+    // With the option, a double click in the plot shows the crosshair following the mouse.
+    GetUIPropertyMgr()->settings.doubleClickCross = true;
+    chart->m_crossCursor.m_mode = 0;
+    EXPECT_EQ(chart->OnLButtonDblClk(0, POINT { 300, 100 }), 1);
+    EXPECT_TRUE(chart->m_crossCursor.m_shown);
+    EXPECT_EQ(chart->m_crossCursor.m_mode, 1);
+    EXPECT_EQ(chart->m_timeAxis.followMode, 1);
+    EXPECT_EQ(instructions->Named(L"UndoCW").size(), 1u);
+    GetUIPropertyMgr()->settings.doubleClickCross = false;
+}
+
+TEST_F(TrendGraphTest, DoubleClickInAnIndicatorPaneTogglesItsMaximisation)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->SetViewCount(4);
+    chartstest::HostWindow target;
+    chart->Paint(target.record.dc, nullptr);
+    ASSERT_EQ(chart->m_subIndex->m_panes.size(), 2u);
+    const RECT pane = chart->m_subIndex->m_panes[1]->m_wholeRect;
+    ASSERT_GT(pane.bottom, pane.top);
+    const POINT inside { 300, (pane.top + pane.bottom) / 2 + 5 };
+    EXPECT_EQ(chart->OnLButtonDblClk(0, inside), 0);
+    EXPECT_EQ(chart->m_maximisedPane, 1);
+    EXPECT_EQ(chart->OnLButtonDblClk(0, inside), 0);
+    EXPECT_EQ(chart->m_maximisedPane, -1);
+}
+
+TEST_F(TrendGraphTest, CursorTimesBecomeTradingDates)
+{
+    VirDate night(2026, 12, 29, 21, 30, 0);
+    EXPECT_EQ(chart->ToTradingDate(rb, night), 0) << "no item data yet";
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    time->crosses = false;
+    VirDate day(2026, 12, 30, 9, 30, 0);
+    EXPECT_EQ(chart->ToTradingDate(rb, day), 1);
+    EXPECT_EQ(day, VirDate(2026, 12, 30, 9, 30, 0));
+    time->crosses = true;
+    EXPECT_EQ(chart->ToTradingDate(rb, night), 1);
+    EXPECT_EQ(night.Day, 30) << "the night belongs to the next trading day";
+    // A contract without trading periods keeps its date.
+    quotes->groups[{ 2000, quotes->items[rb].GroupID }] = Veko::MarketGroup {};
+    VirDate kept(2026, 12, 29, 21, 30, 0);
+    EXPECT_EQ(chart->ToTradingDate(rb, kept), 0);
+    EXPECT_EQ(kept.Hour, 21);
+}
+
+}  // namespace trend_graph_test
