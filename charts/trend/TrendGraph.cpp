@@ -345,20 +345,24 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen;
     if (crosshair) m_crossCursor.Update(m_memDC, &plot);
 
-    // The target keeps the two cursor labels: they were drawn on it directly.
-    HRGN clip = CreateRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+    // The target keeps the two cursor labels: they were drawn on it directly. Without a label
+    // the clip would be the whole element.
+    HRGN clip {};
     for (const CVerticalAxisValue* axis : { static_cast<const CVerticalAxisValue*>(&m_valueAxis),
                                             static_cast<const CVerticalAxisValue*>(&m_timeAxis) }) {
         const RECT& label = axis->LabelRect();
         if (IsRectEmpty(&label)) continue;
+        if (!clip) clip = CreateRectRgn(m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
         HRGN part = CreateRectRgn(label.left, label.top, label.right, label.bottom);
         CombineRgn(clip, clip, part, RGN_DIFF);
         DeleteObject(part);
     }
-    ExtSelectClipRgn(dc, clip, RGN_COPY);
+    if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
     if (dc != m_memDC) BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
-    ExtSelectClipRgn(dc, nullptr, RGN_COPY);
-    DeleteObject(clip);
+    if (clip) {
+        ExtSelectClipRgn(dc, nullptr, RGN_COPY);
+        DeleteObject(clip);
+    }
 
     if (queue) {
         if (m_subscriber->GetPending(1) > 0) {

@@ -443,6 +443,7 @@ TEST_F(TrendGraphTest, PaintsTheDayOverTheFrameAndKeepsOlderDaysInTheirCaches)
 
     quotes->Series(quotes->TrendKey(rb, L"20261229"), Minutes(Yesterday, 9, 0, 30, 3480, 1));
     chart->SetDayCount(2);
+    EXPECT_EQ(chart->m_coordinate->m_model.FindDay(Yesterday)->count, 30) << "the older day's minutes";
     ASSERT_TRUE(chart->m_priceCacheDC);
     EXPECT_EQ(chart->m_priceHistoryPart.right, 240);
     chart->Paint(target.record.dc, nullptr);
