@@ -43,6 +43,18 @@ Veko::Utility::Handle<Veko::Interface::GlobalOptionSvcI> TrendGraphOptions()
     return Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
 }
 
+// Whether a guide line is on screen, and where: the next call takes it off.
+struct TrendGuideLineState {
+    bool shown { false };
+    int y { 0 };
+};
+
+TrendGuideLineState& TrendGraphGuideLine()
+{
+    static TrendGuideLineState state;
+    return state;
+}
+
 constexpr std::uint32_t TrendGraphNormalMessages[] = { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
                                                        10000303, 10000311, 10000103, 10000859, 10000802 };
 
@@ -187,6 +199,13 @@ void CTrendGraph::Initialize()
             body[L"ChangeParam"] = L"CaptionHeight";
             PostJsonMsg(MsgChartParamChanged, body);
         }
+    }
+    if (m_host && m_host->dc) {
+        const HGDIOBJ old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
+        GetTextExtentPoint32W(m_host->dc, L"-100.00%", 8, &m_percentLabelSize);
+        GetTextExtentPoint32W(m_host->dc, L"88:88", 5, &m_timeLabelSize);
+        SelectObject(m_host->dc, old);
+        if (m_rect.right - m_rect.left - 10 <= m_coordinate->m_sideMargin + m_percentLabelSize.cx) m_percentLabelSize.cx = 2;
     }
     if (DataQueueControl()) SetTimer(TrendQueueTimer, 25);
     m_valueAxis.sideMargin = m_coordinate->m_sideMargin;
@@ -338,6 +357,12 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
                    0, 0, SRCCOPY);
     }
 
+    if (m_guideLine) {
+        // The surface was painted afresh: no line of the last paint is on it.
+        trend_graph_detail::TrendGraphGuideLine().shown = false;
+        DrawGuideLine(m_memDC, m_crossPoint.y);
+    }
+
     const RECT plot = m_coordinate->GetPlotRect();
     const bool magnifierShown = m_mainGraph->m_magnifier != nullptr;
     if (!magnifierShown) m_valueAxis.Draw(m_memDC, plot);
@@ -377,6 +402,27 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
         }
     }
     return true;
+}
+
+void CTrendGraph::DrawGuideLine(HDC dc, int y)
+{
+    trend_graph_detail::TrendGuideLineState& state = trend_graph_detail::TrendGraphGuideLine();
+    if (!dc || !m_crossCursor.m_pen) return;
+    const int oldMode = SetROP2(dc, R2_NOTXORPEN);
+    const HGDIOBJ oldPen = SelectObject(dc, *m_crossCursor.m_pen);
+    const int width = m_rect.right - m_rect.left;
+    if (state.shown) {
+        MoveToEx(dc, 0, state.y, nullptr);
+        LineTo(dc, width, state.y);
+        state.shown = false;
+    }
+    if (m_guideLine) {
+        MoveToEx(dc, 0, y, nullptr);
+        LineTo(dc, width, y);
+        state = { true, y };
+    }
+    SelectObject(dc, oldPen);
+    SetROP2(dc, oldMode);
 }
 
 void CTrendGraph::PendingRepaint()

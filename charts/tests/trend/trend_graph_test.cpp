@@ -578,3 +578,64 @@ TEST_F(TrendGraphTest, CursorTimesBecomeTradingDates)
 }
 
 }  // namespace trend_graph_test
+
+namespace trend_graph_test {
+
+TEST_F(TrendGraphTest, TheGuideLineInvertsAndIsTakenOffAgain)
+{
+    chartstest::HostWindow target;
+    HDC dc = target.record.dc;
+    const RECT all { 0, 0, 400, 300 };
+    HBRUSH fill = CreateSolidBrush(RGB(10, 200, 30));
+    FillRect(dc, &all, fill);
+    DeleteObject(fill);
+    auto row = [&](int y) {
+        int changed = 0;
+        for (int x = 0; x < 400; ++x) changed += GetPixel(dc, x, y) != RGB(10, 200, 30);
+        return changed;
+    };
+    chart->m_guideLine = true;
+    chart->DrawGuideLine(dc, 50);
+    EXPECT_GT(row(50), 300);
+    chart->DrawGuideLine(dc, 80);
+    EXPECT_EQ(row(50), 0) << "the old line is taken off";
+    EXPECT_GT(row(80), 300);
+    chart->m_guideLine = false;
+    chart->DrawGuideLine(dc, 120);
+    EXPECT_EQ(row(80), 0);
+    EXPECT_EQ(row(120), 0) << "with the flag cleared nothing new";
+}
+
+TEST_F(TrendGraphTest, ANarrowChartRecordsAPercentLabelWidthOfTwo)
+{
+    for (const auto& [width, narrow] : { std::pair { 600, false }, std::pair { 100, true } }) {
+        DestroyChart();
+        chart = std::make_unique<CTrendGraph>(&element);
+        chart->SetOwner(&owner);
+        chart->SetPos(0, 0, width, 300);
+        chart->Initialize();
+        EXPECT_GT(chart->m_timeLabelSize.cx, 10) << width;
+        if (narrow)
+            EXPECT_EQ(chart->m_percentLabelSize.cx, 2);
+        else
+            EXPECT_GT(chart->m_percentLabelSize.cx, 20);
+    }
+}
+
+TEST_F(TrendGraphTest, UnitConversionNeedsAConvertibleProduct)
+{
+    chart->m_unitConversion = true;
+    quotes->groups[{ 2000, quotes->items[rb].GroupID }].Flag = 130;
+    quotes->items[rb].Deci = 2;
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    EXPECT_FALSE(chart->m_unitConversion) << "no conversion entry for rb";
+    EXPECT_EQ(chart->m_priceDecimals, 2);
+    EXPECT_DOUBLE_EQ(chart->m_coordinate->m_unitFactor, 1.0);
+    // Another group kind never converts.
+    chart->m_unitConversion = true;
+    quotes->groups[{ 2000, quotes->items[rb].GroupID }].Flag = 100;
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    EXPECT_FALSE(chart->m_unitConversion);
+}
+
+}  // namespace trend_graph_test

@@ -117,6 +117,11 @@ public:
     int ToTradingDate(const Veko::STKPTR& stock, VirDate& date);
     void UpdateCursorTimeFromMouse();
 
+    // The horizontal guide line across the element in the crosshair pen, inverting what is
+    // under it: a line still on screen from the last call is taken off first; with the flag
+    // cleared only that happens.
+    void DrawGuideLine(HDC dc, int y);
+
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
     CBaseUI* GetRelateElement() { return this; }
@@ -221,6 +226,11 @@ public:
     RECT m_priceHistoryPart {};
     RECT m_volumeHistoryPart {};
     bool m_historyCachesValid { false };
+    bool m_guideLine { false };
+    // Extents of "-100.00%" and "88:88" in the shared Arial face; the first 2 wide when the
+    // chart is too narrow for it.
+    SIZE m_percentLabelSize {};
+    SIZE m_timeLabelSize {};
     bool m_initialised { false };
     int m_paintedCount { 0 };
     int m_repaintCounter { 0 };
