@@ -13,7 +13,10 @@
 #include "charts/trendindex/GraphIndex2.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "platform/format.h"
+#include "charts/component/ThisComponent.h"
+#include "sdk/component/APIMgrI.h"
 #include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -103,7 +106,9 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
     if (!m_coordinate) return 0;
     const auto quotes = DaysQuotes();
     const auto market = quotes ? quotes->GetMarketData(stock.MarketID) : nullptr;
-    if (!market) {
+    // Without its records the shown contract stays as it was.
+    const auto item = market ? quotes->GetItemData(stock) : nullptr;
+    if (!market || !item) {
         m_itemData.reset();
         return 0;
     }
@@ -111,6 +116,12 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
     if (behaviour && m_stock.MarketID >= 0) behaviour->RecordFirstTime(18, m_stock.ToText(), true);
     if (!SameContract(stock, m_stock)) {
         m_stock = stock;
+        if (const auto registry = GetAPIMgr())
+            if (const auto order = Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName)) {
+                Json::Value params;
+                params[L"STK"] = m_stock.ToJson();
+                order->SetParam(GetElementId(), params);
+            }
         if (m_mainGraph->m_indicator && !m_mainGraph->m_indicator->m_indicatorName.empty())
             m_mainGraph->m_indicator->SetIndicator(m_mainGraph->m_indicator->m_indicatorName);
     }
@@ -124,11 +135,6 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
     const bool chosen = date.IsValid(true) && date.Year > 0;
     m_chosenDate = chosen ? DateOnly(date) : VirDate();
 
-    const auto item = quotes->GetItemData(stock);
-    if (!item) {
-        m_itemData.reset();
-        return 0;
-    }
     m_itemData = item;
     m_redrawFlags = 2;
     VirDate base = m_latestDate;

@@ -352,6 +352,7 @@ TEST_F(TrendGraphTest, HistoryModeIsAChosenDayOtherThanTheLatest)
 TEST_F(TrendGraphTest, EscapeHidesTheCrosshairFirstThenCancelsThePendingOrder)
 {
     ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    order->params.clear();
     order->pending = true;
     chart->m_crossCursor.Show(true);
     EXPECT_EQ(chart->OnKeyDown(27, 1, 0), 1);
@@ -636,6 +637,28 @@ TEST_F(TrendGraphTest, UnitConversionNeedsAConvertibleProduct)
     quotes->groups[{ 2000, quotes->items[rb].GroupID }].Flag = 100;
     ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
     EXPECT_FALSE(chart->m_unitConversion);
+}
+
+}  // namespace trend_graph_test
+
+namespace trend_graph_test {
+
+TEST_F(TrendGraphTest, ANewContractTellsTheDrawLineOrderAndAMissingOneChangesNothing)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    ASSERT_EQ(order->params.size(), 1u);
+    EXPECT_EQ(order->params[0][L"STK"], rb.ToJson());
+    // The same contract, its code in other case: only the days are loaded again.
+    ASSERT_EQ(chart->ChangeStock(STKPTR(2000, L"RB2705"), VirDate()), 1);
+    EXPECT_EQ(order->params.size(), 1u);
+    EXPECT_EQ(chart->m_stock, rb);
+    // Unknown to the quote data: 0, the item data dropped, the contract kept.
+    EXPECT_EQ(chart->ChangeStock(STKPTR(2000, L"zz9999"), VirDate()), 0);
+    EXPECT_EQ(chart->ChangeStock(STKPTR(7777, L"rb2705"), VirDate()), 0);
+    EXPECT_EQ(chart->m_stock, rb);
+    EXPECT_FALSE(chart->m_itemData);
+    chartstest::HostWindow target;
+    EXPECT_TRUE(chart->Paint(target.record.dc, nullptr)) << "background only";
 }
 
 }  // namespace trend_graph_test
