@@ -415,6 +415,20 @@ TEST_F(TrendGraphTest, LinkageRecordCarriesTheSenderAndItsFlag)
     EXPECT_EQ(records[2].cursorTime.Minute, 30);
     EXPECT_DOUBLE_EQ(records[3].price, CursorPriceOutside) << "outside the plot";
     hl::RemoveMessageSpy(spy);
+
+    // In a multi-window container the record goes to the message agent's window with the
+    // container's id.
+    std::vector<std::pair<HWND, WPARAM>> multi;
+    const int multiSpy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
+        if (r.message == CursorLinkageMsg) multi.emplace_back(r.hwnd, r.wParam);
+    });
+    chart->SetMultiWindowKind(1);
+    chart->SetContainerId(77);
+    chart->SendCursorRecord(false, 100, 100);
+    hl::RemoveMessageSpy(multiSpy);
+    ASSERT_EQ(multi.size(), 1u);
+    EXPECT_EQ(multi[0].first, GetWndMsgAgent()->GetCustomerWnd());
+    EXPECT_EQ(multi[0].second, 77u);
 }
 
 TEST_F(TrendGraphTest, DoubleClicksOnTheValueColumnsSwitchToTheKLine)
