@@ -185,7 +185,7 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
     model.SetDays(m_shownDays);
     RebuildHistoryCaches();
     RequestHistoryDays();
-    m_coordinate->UpdateScales(true);
+    m_coordinate->UpdateScales(false);
     m_redrawFlags = 2;
     Invalidate();
     return 1;
