@@ -676,3 +676,53 @@ TEST_F(TrendGraphTest, ANewContractTellsTheDrawLineOrderAndAMissingOneChangesNot
 }
 
 }  // namespace trend_graph_test
+
+namespace trend_graph_test {
+
+TEST_F(TrendGraphTest, DayStepsWaitForAPaintThatHoldsTheQueue)
+{
+    SetDataQueueControl(true);
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->SetDayCount(3);
+    MyQuoteSubscriber& subscriber = *chart->m_subscriber;
+    subscriber.SetBusy(true);
+    chart->ShowFewerDays();
+    chart->ShowFewerDays();
+    EXPECT_EQ(subscriber.GetPending(1), 2);
+    chart->ShowMoreDays();
+    EXPECT_EQ(subscriber.GetPending(1), 1) << "a Down takes back an Up";
+    EXPECT_EQ(chart->m_shownDays.size(), 3u);
+    chart->ShowMoreDays();
+    chart->ShowMoreDays();
+    EXPECT_EQ(subscriber.GetPending(1), 0) << "never below nothing";
+    EXPECT_EQ(chart->m_shownDays.size(), 3u);
+    // The paint that releases the queue applies a waiting Up.
+    subscriber.AddPending(1);
+    chartstest::HostWindow target;
+    chart->Paint(target.record.dc, nullptr);
+    EXPECT_EQ(chart->m_shownDays.size(), 2u);
+    EXPECT_EQ(subscriber.GetPending(1), 0);
+    EXPECT_FALSE(subscriber.IsBusy());
+}
+
+TEST_F(TrendGraphTest, ALiveMinuteInsideTheRangeKeepsTheOlderDaysPictures)
+{
+    quotes->Series(quotes->TrendKey(rb, L"20261229"), Minutes(Yesterday, 9, 0, 30, 3480, 1));
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->SetDayCount(2);
+    chartstest::HostWindow target;
+    chart->Paint(target.record.dc, nullptr);
+    ASSERT_TRUE(chart->m_historyCachesValid);
+    std::vector<TrendPoint> today = Minutes(Today, 9, 0, 61, 3490, 1);
+    today.back().Close = today.back().Average = 3500;
+    quotes->Series(quotes->TrendKey(rb), today);
+    chart->RefreshReference();
+    EXPECT_EQ(chart->m_coordinate->m_model.FindDay(Today)->count, 61);
+    EXPECT_TRUE(chart->m_historyCachesValid) << "inside the range";
+    today.push_back(chartstest::TrendMinute(VirDate(2026, 12, 30, 10, 1, 0), 3900, 10, 0, 3900));
+    quotes->Series(quotes->TrendKey(rb), today);
+    chart->RefreshReference();
+    EXPECT_FALSE(chart->m_historyCachesValid) << "a new scale";
+}
+
+}  // namespace trend_graph_test
