@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -723,6 +724,28 @@ TEST_F(TrendGraphTest, ALiveMinuteInsideTheRangeKeepsTheOlderDaysPictures)
     quotes->Series(quotes->TrendKey(rb), today);
     chart->RefreshReference();
     EXPECT_FALSE(chart->m_historyCachesValid) << "a new scale";
+}
+
+}  // namespace trend_graph_test
+
+namespace trend_graph_test {
+
+TEST_F(TrendGraphTest, TheChartRegistersItsNotificationsOnceAndDropsThemWhenDestroyed)
+{
+    auto count = [&](const char* operation) {
+        std::set<std::uint32_t> ids;
+        for (const auto& call : world.stage.centre->calls)
+            if (call.operation == operation) ids.insert(call.msgId);
+        return ids;
+    };
+    const std::set<std::uint32_t> wanted { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
+                                           10000303, 10000311, 10000103, 10000859, 10000802 };
+    EXPECT_EQ(count("Register"), wanted);
+    const std::size_t calls = world.stage.centre->calls.size();
+    chart->Initialize();
+    EXPECT_EQ(world.stage.centre->calls.size(), calls) << "once";
+    DestroyChart();
+    EXPECT_EQ(count("Unregister"), wanted);
 }
 
 }  // namespace trend_graph_test
