@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -118,6 +119,23 @@ public:
         const VirDate day(date.Year, date.Month, date.Day);
         const auto next = workdays.upper_bound(day);
         return next == workdays.end() ? day : *next;
+    }
+    // The same day when the calendar has none before it, as a calendar at its start answers.
+    VirDate PrevWorkday(const Veko::STKPTR&, const VirDate& date) override
+    {
+        const VirDate day(date.Year, date.Month, date.Day);
+        const auto at = workdays.lower_bound(day);
+        return at == workdays.begin() ? day : *std::prev(at);
+    }
+    // Calendar days from the first to the second.
+    std::int32_t DaysBetween365(const VirDate& first, const VirDate& second) override
+    {
+        auto serial = [](const VirDate& d) {
+            const int y = d.Month <= 2 ? d.Year - 1 : d.Year;
+            const int m = d.Month <= 2 ? d.Month + 9 : d.Month - 3;
+            return 365 * y + y / 4 - y / 100 + y / 400 + (153 * m + 2) / 5 + d.Day;
+        };
+        return serial(second) - serial(first);
     }
     std::int32_t GetTradingMinutes(const Veko::STKPTR& stock) override
     {

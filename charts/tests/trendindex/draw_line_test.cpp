@@ -218,4 +218,30 @@ TEST_F(DrawLineTest, AnInstrumentWithoutTradingMinutesLaysOutNothing)
     lone.OnDestroyElement();
 }
 
+TEST_F(DrawLineTest, TheConfinementClampsThePointerToThePaneOnScreen)
+{
+    CDrawLine bridge(&element, nullptr);
+    bridge.SetChart(&chart);
+    bridge.SetPos(10, 20, 200, 100);
+    bridge.Refresh();
+    ASSERT_TRUE(lineKit->made && lineKit->made->capture);
+    lineKit->made->capture->Capture();
+    RECT clip {};
+    GetClipCursor(&clip);
+    EXPECT_EQ(clip.left, 100 + 10);
+    EXPECT_EQ(clip.top, 100 + 20);
+    EXPECT_EQ(clip.right, 100 + 210);
+    EXPECT_EQ(clip.bottom, 100 + 120);
+    // The pointer cannot leave it.
+    SetCursorPos(500, 500);
+    POINT at {};
+    GetCursorPos(&at);
+    EXPECT_LT(at.x, clip.right);
+    EXPECT_LT(at.y, clip.bottom);
+    lineKit->made->capture->Release();
+    GetClipCursor(&clip);
+    EXPECT_GT(clip.right - clip.left, 210) << "released: the whole screen again";
+    bridge.OnDestroyElement();
+}
+
 } // namespace draw_line_test

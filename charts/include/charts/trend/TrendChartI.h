@@ -17,6 +17,9 @@ struct ChartSelection;
 namespace Veko {
 struct BaseItemData;
 }
+namespace Veko::Utility {
+class JsonDataUnit;
+}
 
 class TrendChartI {
 public:
@@ -68,6 +71,24 @@ public:
     virtual void MarkMainRecalc() {}
     virtual void RefreshPriceData() {}
     virtual void RepaintChart() {}
+
+    // What the coordinate and sub-index graphs read of the chart: the pane proportions (main
+    // pane first) and the pane rectangles the layout writes back, the view count less one (0
+    // for a count the chart has no proportions for), the history mode (a past day shown), simple
+    // mode, whether the remove-pane button works, the redraw flags (bits 0, 1 and 3 make the
+    // frame redraw), the price decimals, the maximised pane and the window's transient data
+    // (null without).
+    virtual std::vector<double> GetPaneProportions() { return {}; }
+    virtual void SetPaneRects(const std::vector<RECT>&) {}
+    virtual int GetSubPaneCount() { return 0; }
+    virtual bool IsHistoryMode() { return false; }
+    virtual bool IsSimpleMode() { return false; }
+    virtual bool CanRemovePanes() { return true; }
+    virtual int GetRedrawFlags() { return 0; }
+    virtual void SetRedrawFlags(int) {}
+    virtual int GetPriceDecimals() { return 0; }
+    virtual int GetMaximisedPane() { return -1; }
+    virtual Veko::Utility::JsonDataUnit* GetTransientData() { return nullptr; }
 
     // The window the chart draws in, and a point of the chart element in screen coordinates.
     virtual HWND GetHostWindow() { return {}; }

@@ -1,0 +1,287 @@
+// The time-sharing chart, 1600 x 900 at 96 DPI: four days of a fake 1,380-minute session of
+// rb2705, with the volume pane and a MACD pane, the chart's own frame, the older days' caches and
+// the indicator pane (the price and volume panes of the page add their lines to both sides).
+// - One full paint (redraw flags 2, frame and caches rebuilt) against the same lines, polylines,
+//   sticks and texts drawn with Cairo and Pango directly: at most 1.5 times.
+// - A live minute inside the range (RefreshReference and the queue's paint, frame and caches
+//   kept) against the full paint: at most half of it.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cairo_reference.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/layers/EnginePeriods.h"
+#include "charts/layers/IndexInfo.h"
+#include "charts/trend/TrendGraph.h"
+#include "charts/trend/TrendOwnerI.h"
+#include "charts/trendindex/CoordinateGraph.h"
+#include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/SubIndexGraph.h"
+#include "qrcalc/CalcInterface.h"
+#include "sdk/util/DpiScale.h"
+#include "sdk/window/ContentWindowI.h"
+#include "testing/ChartTheme.h"
+#include "testing/RecordingQuoteSubscribeSvc.h"
+#include "testing/TrendServiceFakes.h"
+
+namespace {
+
+using Veko::Utility::Handle;
+using Veko::Utility::VirDate;
+
+constexpr int ChartWidth = 1600;
+constexpr int ChartHeight = 900;
+constexpr int SessionMinutes = 1380;
+
+class BenchOwner : public TrendOwnerI {
+public:
+    int GetDayCount() override { return days; }
+    void SetDayCount(int count) override { days = count; }
+    Handle<Veko::Interface::ContentWindowI> GetContentWindow() override { return {}; }
+    int days { 4 };
+};
+
+std::vector<Veko::TrendPoint> SessionOf(const VirDate& date, int base)
+{
+    std::vector<Veko::TrendPoint> points;
+    VirDate at(date.Year, date.Month, date.Day, 0, 0, 0);
+    for (int i = 0; i < SessionMinutes; ++i) {
+        const int close = base + (i * 7 % 41) - 20;
+        points.push_back(chartstest::TrendMinute(at, close, 10 + i % 13, 0, base));
+        points.back().Open = points.back().High = points.back().Low = close;
+        at.NextMinute();
+    }
+    return points;
+}
+
+struct TrendBenchWorld {
+    TrendBenchWorld()
+    {
+        setenv("VEKO_HEADLESS", "1", 1);
+        Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
+            x = y = 96;
+            return true;
+        });
+        stage = new chartstest::ChartStage;
+        stage->Color(L"背景色", RGB(0, 0, 0));
+        stage->Color(L"历史背景颜色", RGB(30, 30, 60));
+        stage->Color(L"分隔线颜色", RGB(200, 0, 0));
+        stage->Color(L"坐标线颜色", RGB(0, 90, 160));
+        stage->Color(L"坐标字色", RGB(250, 250, 250));
+        stage->Color(L"价格涨颜色", RGB(255, 0, 0));
+        stage->Color(L"价格跌颜色", RGB(0, 255, 0));
+        stage->Color(L"价格平颜色", RGB(250, 250, 250));
+        for (int k = 1; k <= 8; ++k) stage->Color(L"K线线条颜色" + std::to_wstring(k), RGB(40 + 20 * k, 250 - 20 * k, 128));
+        stage->Pen(L"走势线画笔", RGB(250, 250, 250), 0, 1);
+        stage->Pen(L"均线画笔", RGB(250, 250, 0), 0, 1);
+        stage->Pen(L"成交量画笔", RGB(250, 250, 0), 0, 1);
+        stage->Font(L"坐标数字字体", L"DejaVu Sans", 12);
+        stage->Font(L"时间轴字体", L"DejaVu Sans", 12);
+        stage->Font(L"主副图指标字体", L"DejaVu Sans", 12);
+        GetWndMsgAgent();
+        GetUIPropertyMgr();
+        SetDataQueueControl(false);
+        const std::string index = std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index";
+        CalcInterface::Init(DefaultMaxDataRecords, index.c_str(), "/nonexistent", 0, 4);
+
+        stage->stage.registry->RegisterAPI(quotes);
+        stage->stage.registry->RegisterAPI(time);
+        stage->stage.registry->RegisterAPI(advance);
+        stage->stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
+        const VirDate today(2026, 12, 30);
+        quotes->Market(2000, VirDate(2026, 12, 30, 23, 30, 0));
+        quotes->Item(rb, 100, { 0 }, { SessionMinutes });
+        time->tradingMinutes[rb] = SessionMinutes;
+        time->workdays = { VirDate(2026, 12, 25), VirDate(2026, 12, 28), VirDate(2026, 12, 29), today };
+        advance->refPrices[rb] = 3500;
+        quotes->Series(quotes->TrendKey(rb), SessionOf(today, 3500));
+        for (const auto& [date, text] : { std::pair { VirDate(2026, 12, 25), L"20261225" },
+                                          std::pair { VirDate(2026, 12, 28), L"20261228" },
+                                          std::pair { VirDate(2026, 12, 29), L"20261229" } })
+            quotes->Series(quotes->TrendKey(rb, text), SessionOf(date, 3490));
+
+        screen = CreateCompatibleDC(nullptr);
+        host = ElementHost(HWND(), screen);
+        chart = std::make_unique<CTrendGraph>(&host);
+        chart->SetOwner(&owner);
+        chart->Initialize();
+        chart->SetPos(0, 0, ChartWidth, ChartHeight);
+        chart->ChangeStock(rb, VirDate());
+        chart->SetViewCount(3);
+        if (!chart->m_subIndex->m_panes.empty()) chart->m_subIndex->m_panes[0]->m_indicatorName = L"MACD";
+        chart->RebuildIndicators();
+        chart->SetDayCount(4);
+
+        target = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(target, ChartWidth, ChartHeight);
+        SelectObject(target, bitmap);
+    }
+
+    chartstest::ChartStage* stage { nullptr };
+    const Veko::STKPTR rb { 2000, L"rb2705" };
+    Handle<chartstest::TrendQuotes> quotes { new chartstest::TrendQuotes };
+    Handle<chartstest::TrendTime> time { new chartstest::TrendTime };
+    Handle<chartstest::TrendAdvance> advance { new chartstest::TrendAdvance };
+    Handle<chartstest::RecordingQuoteSubscribeSvc> subscriptions { new chartstest::RecordingQuoteSubscribeSvc };
+    HDC screen {};
+    ElementHost host;
+    BenchOwner owner;
+    std::unique_ptr<CTrendGraph> chart;
+    HDC target {};
+    HBITMAP bitmap {};
+};
+
+TrendBenchWorld& World()
+{
+    static TrendBenchWorld* world = new TrendBenchWorld;
+    return *world;
+}
+
+void BM_TrendChartFullPaint(benchmark::State& state)
+{
+    TrendBenchWorld& world = World();
+    for (auto _ : state) {
+        world.chart->m_redrawFlags = 2;
+        world.chart->Paint(world.target, nullptr);
+    }
+    state.counters["days"] = static_cast<double>(world.chart->m_shownDays.size());
+    state.counters["minutes"] = world.chart->m_coordinate->m_model.FindDay(VirDate(2026, 12, 29))->count;
+    state.counters["panes"] = static_cast<double>(world.chart->m_subIndex->m_panes.size());
+}
+BENCHMARK(BM_TrendChartFullPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_TrendChartLiveMinute(benchmark::State& state)
+{
+    TrendBenchWorld& world = World();
+    world.chart->Paint(world.target, nullptr);
+    for (auto _ : state) {
+        world.chart->RefreshReference();
+        world.chart->Paint(world.target, nullptr);
+    }
+    state.counters["cachesKept"] = world.chart->m_historyCachesValid ? 1 : 0;
+}
+BENCHMARK(BM_TrendChartLiveMinute)->Unit(benchmark::kMicrosecond);
+
+// The same primitives straight on Cairo: the frame, 10 price and 5 volume grid lines with their
+// labels, 24 time labels, three older days (price, average and open-interest polylines, volume
+// sticks, day labels and separators) and the MACD pane (two polylines and sticks over the four days, six
+// scale labels).
+void BM_TrendChartCairoReference(benchmark::State& state)
+{
+    CairoTextSurface scene(ChartWidth, ChartHeight);
+    cairo_t* cr = scene.cr;
+    const int plotLeft = 60, plotRight = ChartWidth - 60;
+    const int priceTop = 18, priceBottom = 18 + 418, volumeBottom = priceBottom + 213, macdBottom = ChartHeight - 19;
+    const int plotWidth = plotRight - plotLeft;
+    const int dayWidth = plotWidth / 4;
+    char text[32];
+    auto label = [&](double x, double y) {
+        pango_layout_set_text(scene.layout, text, -1);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, scene.layout);
+    };
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    };
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.8, 0, 0);
+        line(plotLeft, priceTop, plotLeft, volumeBottom);
+        line(plotRight, priceTop, plotRight, volumeBottom);
+        line(plotLeft, priceBottom, plotRight, priceBottom);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
+        for (int i = 0; i < 10; ++i) line(plotLeft, priceTop + i * 42, plotRight, priceTop + i * 42);
+        for (int i = 0; i < 5; ++i) line(plotLeft, priceBottom + i * 42, plotRight, priceBottom + i * 42);
+        cairo_stroke(cr);
+        for (int i = 0; i < 10; ++i) {
+            std::snprintf(text, sizeof text, "%6.0f", 3550.0 - 10 * i);
+            label(2, priceTop + i * 42 - 7);
+            std::snprintf(text, sizeof text, "%+.2f%%", 1.4 - 0.28 * i);
+            label(plotRight + 2, priceTop + i * 42 - 7);
+        }
+        for (int i = 0; i < 5; ++i) {
+            std::snprintf(text, sizeof text, "%d", 100 - 20 * i);
+            label(2, priceBottom + i * 42 - 8);
+            label(plotRight + 4, priceBottom + i * 42 - 8);
+        }
+        for (int i = 0; i < 24; ++i) {
+            std::snprintf(text, sizeof text, "%02d:00", i);
+            label(plotLeft + i * plotWidth / 24, ChartHeight - 18);
+        }
+        cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 60 / 255.0);
+        cairo_rectangle(cr, plotLeft, priceTop, 3 * dayWidth, volumeBottom - priceTop);
+        cairo_fill(cr);
+        for (int d = 0; d < 3; ++d) {
+            const double x0 = plotLeft + d * dayWidth;
+            const double step = static_cast<double>(dayWidth) / SessionMinutes;
+            cairo_set_source_rgb(cr, 0, 0.35, 0.63);
+            line(x0, priceTop, x0, volumeBottom);
+            cairo_stroke(cr);
+            std::snprintf(text, sizeof text, "12月%d日", 25 + d);
+            label(x0 + 4, priceTop + 4);
+            for (int series = 0; series < 2; ++series) {
+                cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
+                for (int i = 0; i < SessionMinutes; ++i) {
+                    const double y = priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3;
+                    if (i == 0)
+                        cairo_move_to(cr, x0 + 0.5, y + 0.5);
+                    else
+                        cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
+                }
+                cairo_stroke(cr);
+            }
+            cairo_set_source_rgb(cr, 1, 1, 0);
+            for (int i = 0; i < SessionMinutes; ++i) line(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
+            cairo_stroke(cr);
+            // The open interest of the day.
+            cairo_set_source_rgb(cr, 0, 1, 1);
+            for (int i = 0; i < SessionMinutes; ++i) {
+                const double y = volumeBottom - 100 - i % 17;
+                if (i == 0)
+                    cairo_move_to(cr, x0 + 0.5, y + 0.5);
+                else
+                    cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+        const double macdStep = static_cast<double>(plotWidth) / (4 * SessionMinutes);
+        const double middle = (volumeBottom + macdBottom) / 2.0;
+        for (int series = 0; series < 2; ++series) {
+            cairo_set_source_rgb(cr, series ? 1 : 0.5, 0.5, series ? 0 : 1);
+            for (int i = 0; i < 4 * SessionMinutes; ++i) {
+                const double y = middle + ((i * 5 % 31) - 15) * 3 + series;
+                if (i == 0)
+                    cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
+                else
+                    cairo_line_to(cr, plotLeft + i * macdStep + 0.5, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+        // The sticks by colour, one stroke each, as a direct drawing would batch them.
+        for (int rising = 0; rising < 2; ++rising) {
+            cairo_set_source_rgb(cr, rising, 1 - rising, 0);
+            for (int i = 0; i < 4 * SessionMinutes; ++i) {
+                const double h = ((i * 3 % 23) - 11) * 3;
+                if ((h > 0) == (rising == 1)) line(plotLeft + i * macdStep, middle, plotLeft + i * macdStep, middle - h);
+            }
+            cairo_stroke(cr);
+        }
+        cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
+        for (int i = 0; i < 6; ++i) {
+            std::snprintf(text, sizeof text, "%.2f", 1.5 - 0.5 * i);
+            label(2, volumeBottom + 20 + i * 40);
+        }
+        scene.Done();
+    }
+}
+BENCHMARK(BM_TrendChartCairoReference)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The controller of the time-sharing chart: it owns the coordinate graph (with the model of the
+// shown days), the price and volume panes and the indicator panes, keeps the shown contract, the
+// shown days (up to ten, or a past day in history mode), the settings of "行情配置", the
+// crosshair with its two cursor labels and the quote subscription, and paints the whole chart
+// on a memory surface with the older days from two caches. Its owner window (behind
+// TrendOwnerI) keeps the day count and receives its element messages.
+//
+// Threads: everything on the user-interface thread except OnVekoNotify, which runs on a worker
+// of the normal message centre and only posts element messages or sets the panel flag.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charts/element/BaseUI.h"
+#include "charts/element/CrossCursor.h"
+#include "charts/trend/CursorLabels.h"
+#include "charts/trend/TrendChartI.h"
+#include "sdk/core/Handle.h"
+#include "sdk/quote/STKPTR.h"
+#include "sdk/quote/VirDate.h"
+#include "sdk/window/MsgReceiver.h"
+
+class CoordinateGraph;
+class CGraphIndex;
+class CSubIndexGraph;
+class CTrendMainGraph;
+class CVolumeGraph;
+class MyQuoteSubscriber;
+class TrendOwnerI;
+namespace Veko {
+struct BaseItemData;
+class DataKey;
+}
+
+inline constexpr UINT TrendQueueTimer = 2223;
+inline constexpr UINT TrendRefreshMsg = 10060;
+inline constexpr UINT TrendReloginMsg = 10061;
+inline constexpr UINT CursorLinkageMsg = 1526;
+inline constexpr UINT CursorLinkageHostMsg = 30113;
+
+// The cursor linkage record, shared with the K-line chart: sent by address, never posted.
+// 100 bytes, little-endian, 4-byte packed as the receivers read it.
+#pragma pack(push, 4)
+struct CursorLinkageRecord {
+    double price { 0 };
+    Veko::Utility::VirDate cursorTime;
+    Veko::Utility::VirDate tradingDate;
+    Veko::Utility::VirDate spare;
+    std::int32_t sender { 0 };
+    std::uint8_t set { 0 };
+    std::uint8_t padding[3] {};
+};
+#pragma pack(pop)
+static_assert(sizeof(CursorLinkageRecord) == 100);
+static_assert(offsetof(CursorLinkageRecord, cursorTime) == 8);
+static_assert(offsetof(CursorLinkageRecord, tradingDate) == 36);
+static_assert(offsetof(CursorLinkageRecord, spare) == 64);
+static_assert(offsetof(CursorLinkageRecord, sender) == 92);
+static_assert(offsetof(CursorLinkageRecord, set) == 96);
+// The price of a crosshair outside the plot (the single-precision -9999.99).
+inline constexpr double CursorPriceOutside = static_cast<double>(-9999.99f);
+
+class CTrendGraph : public CBaseUI, public Veko::Kernel::MsgReceiver, public TrendChartI {
+public:
+    using VirDate = Veko::Utility::VirDate;
+
+    explicit CTrendGraph(ElementHost* host);
+    ~CTrendGraph() override;
+
+    // The element.
+    int OnDestroyElement() override;
+    int OnLButtonDblClk(UINT flags, POINT point) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool Paint(HDC dc, const RECT* clip) override;
+    void SetPos(int x, int y, int width, int height) override;
+    void OnTimer(UINT elementTimerId) override;
+
+    // The message centre's notifications (a centre worker).
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+    // Set-up by the owner window.
+    void SetOwner(TrendOwnerI* owner) { m_owner = owner; }
+    void SetMultiWindowKind(int kind) { m_multiKind = kind; }
+    void SetContainerId(int id) { m_containerId = id; }
+    void SetDoubleClickAction(int action) { m_doubleClickAction = action; }
+    void SetSimpleMode();
+    // Once; a second call does nothing.
+    void Initialize();
+    void LayoutPanes();
+    void ComputePaneProportions();
+
+    // Days.
+    int ChangeStock(const Veko::STKPTR& stock, const VirDate& date);
+    void SetDayCount(int n);
+    void StepDayCount(bool fewer);
+    void ShowMoreDays();
+    void ShowFewerDays();
+    void ShowDate(const Json::Value& params);
+    void RequestHistoryDays() override;
+    void ReloadHistoryDays();
+    void RefreshReference();
+    void FeedIndicatorData(const Veko::DataKey& key);
+    void PaintHistoryPrices();
+    void PaintHistoryVolumes();
+
+    // Crosshair and keys.
+    void DoubleClickAction(POINT point);
+    void SendCursorRecord(bool forced, int x, int y);
+    int ToTradingDate(const Veko::STKPTR& stock, VirDate& date);
+    void UpdateCursorTimeFromMouse();
+
+    // The horizontal guide line across the element in the crosshair pen, inverting what is
+    // under it: a line still on screen from the last call is taken off first; with the flag
+    // cleared only that happens.
+    void DrawGuideLine(HDC dc, int y);
+
+    // The relate windows' two answers that belong here.
+    bool IsCoordinateReversed() const;
+    CBaseUI* GetRelateElement() { return this; }
+
+    // TrendChartI.
+    bool GetMainOverlayRange(double& highest, double& lowest) override;
+    Veko::STKPTR GetChartStock() override { return m_stock; }
+    std::shared_ptr<Veko::BaseItemData> GetChartItemData() override { return m_itemData; }
+    std::vector<VirDate> GetShownDays() override { return m_shownDays; }
+    bool ShowsHistory() override { return m_historyMode || m_shownDays.size() > 1; }
+    bool GetCursorTime(VirDate& time) override;
+    CDataLib* GetSubIndexDataLib() override;
+    bool GetSubIndexSelection(ChartSelection& selection) override;
+    RECT GetPlotRect() override;
+    int GetTitleHeight() override;
+    bool GetPriceRange(int& lowest, int& highest) override;
+    bool IsReversed() override { return IsCoordinateReversed(); }
+    void SetSelectedPane(int pane) override { m_selectedPane = pane; }
+    void SetMaximisedPane(int pane) override { m_maximisedPane = pane; }
+    int GetViewCount() override;
+    void SetViewCount(int count) override;
+    void ResetPaneProportions() override { m_proportions.assign(6, 0.0); }
+    void RecomputePaneProportions() override { ComputePaneProportions(); }
+    void RemoveIndicatorPanes(int paneIndex) override;
+    void SetIndicatorPaneCount(int count) override;
+    void RebuildIndicators() override;
+    void MarkMainRecalc() override { m_redrawFlags = 2; }
+    void RefreshPriceData() override;
+    void RepaintChart() override { Invalidate(); }
+    HWND GetHostWindow() override;
+    POINT ElementToScreen(POINT point) override;
+    Json::Value GetPersistentData() override;
+    std::vector<double> GetPaneProportions() override { return m_proportions; }
+    void SetPaneRects(const std::vector<RECT>& rects) override { m_paneRects = rects; }
+    int GetSubPaneCount() override { return m_subPaneCount; }
+    bool IsHistoryMode() override { return m_historyMode; }
+    bool IsSimpleMode() override { return m_simpleMode; }
+    bool CanRemovePanes() override { return m_displayFlags[2]; }
+    int GetRedrawFlags() override { return m_redrawFlags; }
+    void SetRedrawFlags(int flags) override { m_redrawFlags = flags; }
+    int GetPriceDecimals() override { return m_priceDecimals; }
+    int GetMaximisedPane() override { return m_maximisedPane; }
+    Veko::Utility::JsonDataUnit* GetTransientData() override;
+
+    // Members, in this order.
+    std::unique_ptr<CoordinateGraph> m_coordinate;
+    std::unique_ptr<CTrendMainGraph> m_mainGraph;
+    std::unique_ptr<CVolumeGraph> m_volumeGraph;
+    std::unique_ptr<CSubIndexGraph> m_subIndex;
+    // Painted and destroyed in this order.
+    std::vector<CBaseUI*> m_childList;
+    int m_selectedPane { -1 };
+    CrossCursor m_crossCursor;
+    CTrendVerticalAxisValue m_valueAxis;
+    CHorizontalAxisValue m_timeAxis;
+    Veko::Utility::Handle<MyQuoteSubscriber> m_subscriber;
+    int m_containerId { 0 };
+    int m_multiKind { 0 };
+    bool m_simpleMode { false };
+    bool m_quoteListButton { true };
+    bool m_itemInfoButton { true };
+    bool m_displayFlags[3] { true, true, true };
+    bool m_fourthFlag { false };
+    int m_windowStyle { 1 };
+    int m_doubleClickAction { 0 };
+    int m_subPaneCount { 0 };
+    std::vector<VirDate> m_shownDays;
+    Veko::STKPTR m_stock;
+    std::shared_ptr<Veko::BaseItemData> m_itemData;
+    int m_priceDecimals { 0 };
+    int m_convertedDecimals { 0 };
+    bool m_unitConversion { false };
+    int m_refPrice { 0 };
+    std::wstring m_dataType;
+    VirDate m_latestDate;
+    bool m_historyMode { false };
+    VirDate m_chosenDate;
+    bool m_centreOnRef { true };
+    bool m_timeZoneFlag { false };
+    int m_raisedOpenInterest { 0 };
+    bool m_dashedCross { false };
+    bool m_boldTrendLine { false };
+    bool m_valueAxisRight { true };
+    int m_redrawFlags { 2 };
+    TrendOwnerI* m_owner { nullptr };
+    std::vector<double> m_proportions;
+    std::vector<RECT> m_paneRects;
+    std::vector<float> m_userPaneScale;
+    VirDate m_cursorTime;
+    HDC m_memDC {};
+    HBITMAP m_memBitmap {};
+    SIZE m_memSize {};
+    POINT m_crossPoint {};
+    RECT m_localRect {};
+    int m_maximisedPane { -1 };
+    std::atomic<bool> m_panelShown { false };
+    HDC m_priceCacheDC {};
+    HBITMAP m_priceCacheBitmap {};
+    HDC m_volumeCacheDC {};
+    HBITMAP m_volumeCacheBitmap {};
+    // The older days' parts of the price pane (below its title) and of the volume pane.
+    RECT m_priceHistoryPart {};
+    RECT m_volumeHistoryPart {};
+    bool m_historyCachesValid { false };
+    bool m_guideLine { false };
+    // Extents of "-100.00%" and "88:88" in the shared Arial face; the first 2 wide when the
+    // chart is too narrow for it.
+    SIZE m_percentLabelSize {};
+    SIZE m_timeLabelSize {};
+    bool m_initialised { false };
+    int m_paintedCount { 0 };
+    int m_repaintCounter { 0 };
+
+private:
+    void ReadSettings();
+    void RebuildHistoryCaches();
+    void FreeHistoryCaches();
+    int ComputeReferencePrice();
+    void Subscribe();
+    bool MoveCrosshair(bool forward);
+    bool OnEscape();
+    void PendingRepaint();
+
+    std::vector<std::unique_ptr<CGraphIndex>> m_retiredPanes;
+    HGDIOBJ m_memOldBitmap {};
+    HGDIOBJ m_priceCacheOld {};
+    HGDIOBJ m_volumeCacheOld {};
+    bool m_fontCounted { false };
+};
