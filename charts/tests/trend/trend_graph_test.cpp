@@ -105,6 +105,9 @@ protected:
             if (day.GetWeekday() != 0 && day.GetWeekday() != 6) time->workdays.insert(day);
         advance->refPrices[rb] = 3500;
         quotes->Series(quotes->TrendKey(rb), Minutes(Today, 9, 0, 60, 3490, 1));
+        // The process's property manager registers its own notices when first used.
+        GetUIPropertyMgr();
+        callsBeforeChart = world.stage.centre->calls.size();
         MakeChart();
     }
     void TearDown() override
@@ -163,6 +166,7 @@ protected:
     Handle<RecordingDrawOrder> order { new RecordingDrawOrder };
     Handle<JsonInstructions> instructions { new JsonInstructions };
     std::unique_ptr<CTrendGraph> chart;
+    std::size_t callsBeforeChart { 0 };
 };
 
 TEST_F(TrendGraphTest, PaneProportionsFollowTheViewCount)
@@ -734,8 +738,9 @@ TEST_F(TrendGraphTest, TheChartRegistersItsNotificationsOnceAndDropsThemWhenDest
 {
     auto count = [&](const char* operation) {
         std::set<std::uint32_t> ids;
-        for (const auto& call : world.stage.centre->calls)
-            if (call.operation == operation) ids.insert(call.msgId);
+        const auto& calls = world.stage.centre->calls;
+        for (std::size_t i = callsBeforeChart; i < calls.size(); ++i)
+            if (calls[i].operation == operation) ids.insert(calls[i].msgId);
         return ids;
     };
     const std::set<std::uint32_t> wanted { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
