@@ -6,6 +6,7 @@
 #include <set>
 
 #include "StagedItemInfoStage.h"
+#include "charts/infopanels/IIQuoteSubscriber.h"
 
 namespace staged_item_info_trade_list_test {
 
@@ -49,7 +50,10 @@ TEST_F(StagedTradeList, TradesFillTheListAndBigDealsTakeTheWholeDay)
     OpenWindow(L"(2000,au2702)");
     ASSERT_EQ(panel->bottomTab, L"笔");
     ASSERT_EQ(panel->bigDealStandard, 0);
-    ASSERT_TRUE(RunUntil([&] { return panel->ticks.size() >= 100; }, 0)) << "no \"PartTick\" reached the list";
+    ASSERT_TRUE(RunUntil([&] { return panel->ticks.size() >= 100; }, 0))
+        << "no \"PartTick\" reached the list: " << panel->seriesReads << " reads, " << panel->ticks.size() << " rows, "
+        << panel->subscriber->GetPending(2) << " pending, busy " << panel->subscriber->IsBusy(2) << ", list "
+        << panel->listChild->IsVisible();
     EXPECT_EQ(panel->requestKind, L"PartTick");
     EXPECT_TRUE(panel->listChild->IsVisible());
     EXPECT_EQ(panel->listChild->m_rowCount, static_cast<int>(panel->ticks.size()));
