@@ -2,8 +2,10 @@
 // makes of the series' running totals (all trades, or only big deals), their order, the list's
 // hand-over, the price text and the big-deal standard.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cwctype>
+#include <type_traits>
 
 #include "charts/common/InstrumentTests.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -25,6 +27,10 @@ namespace {
 // is above it by more than rounding.
 constexpr double ItemInfoTradeListEpsilon = 2.220446049250313e-16;
 constexpr int ItemInfoTradeListUnitCategory = 9;
+// The stored records are little-endian, field by field, at the record's own offsets (which its
+// header asserts): on a little-endian machine they are the records themselves.
+constexpr bool ItemInfoTradeListRecordsAsStored =
+    std::endian::native == std::endian::little && std::is_trivially_copyable_v<Veko::TickRecord>;
 
 }  // namespace
 
@@ -158,8 +164,8 @@ void CItemInfoGraph::ReloadList(int)
         subscriber->SetBusy(IISeriesDataKind, true);
         seriesSnapshot = subscriber->GetPending(IISeriesDataKind);
     }
-    ticks.clear();
-    order.clear();
+    // The rows are refilled in place: the vectors keep their storage from reload to reload.
+    bool read = false;
     contract = stock;
     if (const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()) {
         const auto record = quotes->GetItemData(stock);
@@ -171,6 +177,7 @@ void CItemInfoGraph::ReloadList(int)
         quotes->GetSeriesData(key, nullptr, 0, &count);
         ++seriesReads;
         if (count >= 1) {
+            read = true;
             if (bigDealStandard != 0 && record) {
                 // Taken as the unsigned product of the two, in 64 bits so that large units
                 // cannot wrap it.
@@ -182,6 +189,10 @@ void CItemInfoGraph::ReloadList(int)
                 ReadAllRows(*quotes, key, count);
             }
         }
+    }
+    if (!read) {
+        ticks.clear();
+        order.clear();
     }
     SortRows();
     HandOverRows();
@@ -207,11 +218,22 @@ void CItemInfoGraph::SubtractPreOpenInterest(BaseQuoteDataSvcI& quotes, Veko::Ti
 
 void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
-    const int n = FetchSeries(quotes, key, count);
-    if (n < 1) return;
+    ticks.clear();
+    order.clear();
     std::vector<Veko::TickRecord>& all = m_filterRecords;
-    all.resize(n);
-    for (int i = 0; i < n; ++i) all[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
+    int n = 0;
+    if constexpr (ItemInfoTradeListRecordsAsStored) {
+        all.resize(static_cast<std::size_t>(count));
+        std::int32_t returned = 0;
+        quotes.GetSeriesData(key, all.data(), count * static_cast<std::int32_t>(Veko::TickRecord::Size), &returned);
+        n = std::clamp<int>(returned, 0, count);
+        all.resize(static_cast<std::size_t>(n));
+    } else {
+        n = FetchSeries(quotes, key, count);
+        all.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) all[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
+    }
+    if (n < 1) return;
     firstSerial = all.front().Serial;
     for (int i = n - 1; i >= 1; --i) {
         all[i].Volume -= all[i - 1].Volume;
@@ -231,16 +253,26 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
 
 void CItemInfoGraph::ReadAllRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
-    const int n = FetchSeries(quotes, key, count);
+    int n = 0;
+    if constexpr (ItemInfoTradeListRecordsAsStored) {
+        // The stored layout is the record's own: the series goes straight into the rows.
+        ticks.resize(static_cast<std::size_t>(count));
+        std::int32_t returned = 0;
+        quotes.GetSeriesData(key, ticks.data(), count * static_cast<std::int32_t>(Veko::TickRecord::Size), &returned);
+        n = std::clamp<int>(returned, 0, count);
+        ticks.resize(static_cast<std::size_t>(n));
+    } else {
+        n = FetchSeries(quotes, key, count);
+        ticks.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) ticks[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
+    }
+    order.resize(static_cast<std::size_t>(n));
     if (n < 1) return;
-    ticks.resize(n);
-    for (int i = 0; i < n; ++i) ticks[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
     firstSerial = ticks.front().Serial;
     for (int i = n - 1; i >= 1; --i) {
         ticks[i].Volume -= ticks[i - 1].Volume;
         ticks[i].Amount -= ticks[i - 1].Amount;
     }
-    order.resize(n);
     for (int i = 0; i < n; ++i) order[i] = i;
     SubtractPreOpenInterest(quotes, ticks.front());
 }
