@@ -3,8 +3,8 @@
 // order area) and "资" (option or bond information). This class is the frame: construction,
 // settings, message dispatch, the coalescing of quote updates, the stock binding and what an
 // item record gives the sections (decimals, unit conversion, group flag, reference indices,
-// tabs). The sections, the trade list, the bottom-area layout and the order area hook in at the
-// seams below, which do nothing until they are filled.
+// tabs), the trade list's rows and the drawing frame with the bottom area. The embedded order
+// area hooks in at the seams below, which do nothing until it is filled.
 //
 // Threads: everything runs on the user-interface thread except OnHPMsg and OnVekoNotify (the
 // message centres' workers), which only copy and post through the message agent, and the
