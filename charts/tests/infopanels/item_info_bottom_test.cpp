@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "InfoPanelKit.h"
+#include "SectionsKit.h"
 #include "TradeStandIn.h"
 #include "charts/common/MemDC.h"
 #include "charts/element/TextGraph.h"
@@ -222,6 +223,32 @@ TEST_F(ItemInfoBottom, TheActiveSheetIsPaintedOverItsNeighbours)
     EXPECT_EQ(GetPixel(strip.GetDC(), overlap, 2), properties.colors.historyBack);
     EXPECT_NE(GetPixel(strip.GetDC(), sheets[0].left + 3, 2), properties.colors.historyBack) << "an idle sheet";
     properties.colors.historyBack = history;
+}
+
+// The strip with "委" active at 96 and 144 DPI against kept pictures (VEKO_UPDATE_GOLDEN=1 keeps
+// them anew): the active sheet over both neighbours, open towards the panel, the separator after
+// the last sheet.
+TEST_F(ItemInfoBottom, TheTabStripLooksAsKeptAt96And144Dpi)
+{
+    panel().tab->SetActiveTabSheet(SheetIndex(L"委"), CCustomTab::ActiveKeepSub);
+    RECT sheets[3] {};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel().tab->GetItemRect(i, sheets[i]));
+    for (const int dpi : { 96, 144 }) {
+        sectionskit::PinnedTheme theme(dpi);
+        theme.m.colors.historyBack = RGB(40, 60, 90);
+        theme.m.fonts.reportTab.font = theme.Font(12, dpi);
+        theme.m.metrics.tabTopWidth = 40 * dpi / 96;
+        theme.m.metrics.tabBottomWidth = 26 * dpi / 96;
+        theme.m.metrics.tabHeight = 17 * dpi / 96;
+        hl::SetScreenDpi(dpi);
+        sectionskit::Picture picture(300, 18 * dpi / 96);
+        const RECT all { 0, 0, picture.width, picture.height };
+        panel().DrawTabBackground(picture.dc(), all);
+        for (int i = 0; i < 3; ++i) panel().DrawTabSheet(picture.dc(), i, sheets[i]);
+        hl::SetScreenDpi(96);
+        EXPECT_EQ(picture.At(sheets[1].left + 3, 2), theme.m.colors.historyBack) << dpi;
+        picture.ExpectLikeGolden(std::string(INFOPANELS_GOLDEN_DIR) + (dpi == 96 ? "/tab_strip.png" : "/tab_strip_144.png"));
+    }
 }
 
 TEST_F(ItemInfoBottom, TheCursorIsAHandOverClickableValues)
