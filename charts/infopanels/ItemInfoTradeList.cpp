@@ -2,15 +2,14 @@
 // makes of the series' running totals (all trades, or only big deals), their order, the list's
 // hand-over, the price text and the big-deal standard.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cwctype>
-#include <type_traits>
 
 #include "charts/common/InstrumentTests.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "TradeRows.h"
 #include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -27,10 +26,6 @@ namespace {
 // is above it by more than rounding.
 constexpr double ItemInfoTradeListEpsilon = 2.220446049250313e-16;
 constexpr int ItemInfoTradeListUnitCategory = 9;
-// The stored records are little-endian, field by field, at the record's own offsets (which its
-// header asserts): on a little-endian machine they are the records themselves.
-constexpr bool ItemInfoTradeListRecordsAsStored =
-    std::endian::native == std::endian::little && std::is_trivially_copyable_v<Veko::TickRecord>;
 
 }  // namespace
 
@@ -108,23 +103,7 @@ void CItemInfoGraph::ApplyListTheme()
 void CItemInfoGraph::ScrollList(int value, bool repaintNow)
 {
     followValue = value;
-    if (!listChild) return;
-    const int count = static_cast<int>(order.size());
-    if (value != 0) {
-        for (int i = 0; i < count; ++i) {
-            const Veko::TickRecord* tick = listChild->TickAt(i);
-            if (tick && tick->Serial == listChild->trackedSerial) {
-                listChild->m_firstRow = i;
-                break;
-            }
-        }
-    } else {
-        listChild->trackedSerial = -1;
-        const int visible = listChild->GetVisibleRows();
-        listChild->m_firstRow = !newestFirst && count >= visible ? count - visible : 0;
-    }
-    if (repaintNow) listChild->Repaint();
-    else listChild->Invalidate();
+    if (listChild) traderows::Scroll(*listChild, static_cast<int>(order.size()), newestFirst, value, repaintNow);
 }
 
 void CItemInfoGraph::OnListScrolled(int position) { OnListNavigate(position); }
@@ -143,17 +122,7 @@ void CItemInfoGraph::OnColumnsLaidOut(int) {}
 
 void CItemInfoGraph::SortRows()
 {
-    // The rows are made in series order: the order is either kept or reversed, never sorted anew.
-    const auto descending = [](int a, int b) { return a > b; };
-    if (newestFirst) {
-        if (std::is_sorted(order.begin(), order.end(), descending)) return;
-        if (std::is_sorted(order.begin(), order.end())) std::reverse(order.begin(), order.end());
-        else std::stable_sort(order.begin(), order.end(), descending);
-    } else {
-        if (std::is_sorted(order.begin(), order.end())) return;
-        if (std::is_sorted(order.begin(), order.end(), descending)) std::reverse(order.begin(), order.end());
-        else std::stable_sort(order.begin(), order.end());
-    }
+    traderows::Sort(order, newestFirst);
     if (listChild) listChild->m_rowCount = static_cast<int>(order.size());
 }
 
@@ -201,38 +170,14 @@ void CItemInfoGraph::ReloadList(int)
     else subscriber->SetBusy(IISeriesDataKind, false);
 }
 
-int CItemInfoGraph::FetchSeries(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
-{
-    m_seriesBuffer.resize(static_cast<std::size_t>(count) * Veko::TickRecord::Size);
-    std::int32_t returned = 0;
-    quotes.GetSeriesData(key, m_seriesBuffer.data(), static_cast<std::int32_t>(m_seriesBuffer.size()), &returned);
-    // A series that grew since it was counted fills only the buffer made for the count.
-    return std::clamp<int>(returned, 0, count);
-}
 
-void CItemInfoGraph::SubtractPreOpenInterest(BaseQuoteDataSvcI& quotes, Veko::TickRecord& first)
-{
-    Veko::DynItemData block {};
-    if (quotes.CopyQuote(stock, &block, sizeof(block)) > 0) first.Amount -= block.LastAmount;
-}
 
 void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
     ticks.clear();
     order.clear();
     std::vector<Veko::TickRecord>& all = m_filterRecords;
-    int n = 0;
-    if constexpr (ItemInfoTradeListRecordsAsStored) {
-        all.resize(static_cast<std::size_t>(count));
-        std::int32_t returned = 0;
-        quotes.GetSeriesData(key, all.data(), count * static_cast<std::int32_t>(Veko::TickRecord::Size), &returned);
-        n = std::clamp<int>(returned, 0, count);
-        all.resize(static_cast<std::size_t>(n));
-    } else {
-        n = FetchSeries(quotes, key, count);
-        all.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) all[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
-    }
+    const int n = traderows::Read(quotes, key, count, all, m_seriesBuffer);
     if (n < 1) return;
     firstSerial = all.front().Serial;
     for (int i = n - 1; i >= 1; --i) {
@@ -241,7 +186,7 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
         // The difference across a gap spans more than one trade.
         if (all[i].Serial - 1 != all[i - 1].Serial) all[i].Serial = -1;
     }
-    SubtractPreOpenInterest(quotes, all.front());
+    traderows::SubtractPreOpenInterest(quotes, stock, all.front());
     // Without its predecessor the first record's difference is the whole day before it.
     for (int i = firstSerial != 0 ? 1 : 0; i < n; ++i) {
         if (all[i].Serial == -1 || !(all[i].Volume >= m_threshold)) continue;
@@ -253,44 +198,19 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
 
 void CItemInfoGraph::ReadAllRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
-    int n = 0;
-    if constexpr (ItemInfoTradeListRecordsAsStored) {
-        // The stored layout is the record's own: the series goes straight into the rows.
-        ticks.resize(static_cast<std::size_t>(count));
-        std::int32_t returned = 0;
-        quotes.GetSeriesData(key, ticks.data(), count * static_cast<std::int32_t>(Veko::TickRecord::Size), &returned);
-        n = std::clamp<int>(returned, 0, count);
-        ticks.resize(static_cast<std::size_t>(n));
-    } else {
-        n = FetchSeries(quotes, key, count);
-        ticks.resize(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) ticks[i] = Veko::TickRecord::Decode(m_seriesBuffer.data() + std::size_t(i) * Veko::TickRecord::Size);
-    }
+    const int n = traderows::Read(quotes, key, count, ticks, m_seriesBuffer);
     order.resize(static_cast<std::size_t>(n));
     if (n < 1) return;
     firstSerial = ticks.front().Serial;
-    for (int i = n - 1; i >= 1; --i) {
-        ticks[i].Volume -= ticks[i - 1].Volume;
-        ticks[i].Amount -= ticks[i - 1].Amount;
-    }
+    traderows::Difference(ticks);
     for (int i = 0; i < n; ++i) order[i] = i;
-    SubtractPreOpenInterest(quotes, ticks.front());
+    traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
 }
 
 void CItemInfoGraph::HandOverRows()
 {
     if (!listChild) return;
-    const int count = static_cast<int>(ticks.size());
-    listChild->m_rowCount = count;
-    if (listChild->selected >= count || count == 0) listChild->selected = count > 0 ? count - 1 : 0;
-    if (listChild->m_firstRow >= count) listChild->m_firstRow = std::max(0, count - listChild->GetVisibleRows());
-    if (listChild->m_rowHeight != rowHeight) {
-        listChild->m_rowHeight = rowHeight;
-        // The rows shown at once follow the new height.
-        const RECT* rect = listChild->GetRect();
-        listChild->SetPos(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-    }
-    listChild->SetVisible(true);
+    traderows::HandOver(*listChild, static_cast<int>(ticks.size()), rowHeight);
     ScrollList(followValue, true);
 }
 

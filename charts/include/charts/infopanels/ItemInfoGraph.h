@@ -350,10 +350,6 @@ private:
     void ReadAllRows(Veko::Interface::BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count);
     // The rows' count, selection, top row and height given to the list.
     void HandOverRows();
-    // At most `count` records of the series into the buffer; how many it holds.
-    int FetchSeries(Veko::Interface::BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count);
-    // The first record's open interest becomes the day's change.
-    void SubtractPreOpenInterest(Veko::Interface::BaseQuoteDataSvcI& quotes, Veko::TickRecord& first);
     std::vector<std::uint8_t> m_seriesBuffer;
     std::vector<Veko::TickRecord> m_filterRecords;
     double m_threshold { 0 };
