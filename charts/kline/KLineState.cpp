@@ -10,6 +10,7 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "platform/format.h"
