@@ -102,7 +102,7 @@ std::shared_ptr<std::wstring> CWItemInfo::DoCommand(const std::wstring& command,
     } else if (command == L"SetWindowMsgAgent") {
         if (params.count(L"WindowMgr")) panel->windowMgrId = _wtoi(params.at(L"WindowMgr").c_str());
     } else if (command == L"BigDealChanged") {
-        if (params.count(L"Value")) panel->SetBigDealStandard(_wtoi(params.at(L"Value").c_str()));
+        if (params.count(L"Value")) panel->SetBigDealStandard(CItemInfoGraph::ParseBigDealStandard(params.at(L"Value")));
     } else if (command == L"GetBigDealValue") {
         return std::make_shared<std::wstring>(
             platform::FormatW(L"%u", static_cast<unsigned>(panel->bigDealStandard)));

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "charts/common/MemDC.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
@@ -34,11 +35,12 @@ const wchar_t* const CItemInfoGraph::ReferenceIndexCodes[9] = { L"000001", L"000
                                                                 L"000012", L"000013", L"000016", L"000300" };
 
 CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
-    : CBaseUI(host, nullptr), windowKind(kind), windowType(std::move(type))
+    : TickListGraphParent(host, nullptr), windowKind(kind), windowType(std::move(type))
 {
     // Made here, on the user-interface thread, before any relay posts through it.
     GetWndMsgAgent();
     tab = std::make_unique<CCustomTab>();
+    memBitmap = std::make_unique<MemDC>();
     subscriber = Veko::Utility::Handle<IIQuoteSubscriber>(new IIQuoteSubscriber);
     subscriber->SetOwner(this);
     RegisterMessages();
@@ -59,7 +61,8 @@ CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
             return 1;
         });
     }
-    listChild = new CChildUI(host, this);
+    listChild = new CTickListGraph(host, this);
+    list = listChild;
 }
 
 CItemInfoGraph::~CItemInfoGraph()
@@ -81,6 +84,7 @@ CItemInfoGraph::~CItemInfoGraph()
         listChild->DetachFromParent();
         delete listChild;
         listChild = nullptr;
+        list = nullptr;
     }
     if (tab && tab->GetSafeHwnd()) tab->DestroyWindow();
     tab.reset();
@@ -118,17 +122,19 @@ void CItemInfoGraph::ReadQuoteOptions(bool atConstruction)
     if (atConstruction) {
         bottomTab = windowKind != 0 ? JsonGetWString(config, L"内容窗口.系统.信息窗口委笔选择状态", L"笔") : L"笔";
         timeZoneFlag = timeZone != 0;
-        bottomUp = newBottomUp;
+        beijingTime = timeZoneFlag;
+        newestFirst = newBottomUp;
         return;
     }
-    if (newBottomUp != bottomUp) {
-        bottomUp = newBottomUp;
+    if (newBottomUp != newestFirst) {
+        newestFirst = newBottomUp;
         SortRows();
         ScrollList(0, true);
         if (listChild) listChild->Invalidate();
     }
     if ((timeZone != 0) != timeZoneFlag) {
         timeZoneFlag = timeZone != 0;
+        beijingTime = timeZoneFlag;
         MeasureRows();
         if (listChild) listChild->SetVisible(true);
         if (listChild) listChild->Invalidate();
@@ -157,6 +163,7 @@ void CItemInfoGraph::Initialize()
         CCustomTab::RegisterWindowClass();
         const RECT empty {};
         tab->Create(L"Item Info Tab", 0x50000000, empty, CWnd::FromHandle(GetHost()->hwnd), 10);
+        InstallTabPainters();
     }
     SetTimer(ItemInfoFlushTimer, ItemInfoFlushPeriod);
     ReloadThemeMetrics();
@@ -169,16 +176,6 @@ void CItemInfoGraph::ReloadSettings()
     RedrawPanel();
     if (bottomTab == L"委") UpdateEmbeddedOrderArea();
 }
-
-void CItemInfoGraph::LoadBigDealStandard()
-{
-    const auto options = Veko::Kernel::GetNamedService<GlobalOptionSvcI, L"GlobalOptionSvc">();
-    if (!options) return;
-    const Json::Value section = JsonGetValue(options->GetOptions(), L"大单提取配置", Json::Value());
-    bigDealStandard = JsonGetInt(section, L"大单提取.标准", 0);
-}
-
-void CItemInfoGraph::SetBigDealStandard(int standard) { bigDealStandard = standard; }
 
 void CItemInfoGraph::ReloadThemeMetrics()
 {
@@ -465,7 +462,7 @@ int CItemInfoGraph::HandleMessage(const MSG* message)
         }
     }
     if (message->message == WM_MOUSEWHEEL && bottomTab == L"委" && ForwardWheelToForeignAddin(message)) return 1;
-    return CBaseUI::HandleMessage(message);
+    return TickListGraphParent::HandleMessage(message);
 }
 
 void CItemInfoGraph::SetVisible(bool visible)
@@ -489,43 +486,8 @@ int CItemInfoGraph::OnDestroyElement()
 
 // ---- Seams ----
 
-int CItemInfoGraph::OnLButtonDown(UINT flags, POINT point) { return CBaseUI::OnLButtonDown(flags, point); }
-int CItemInfoGraph::OnMouseMove(UINT flags, POINT point) { return CBaseUI::OnMouseMove(flags, point); }
+int CItemInfoGraph::OnLButtonDown(UINT flags, POINT point) { return TickListGraphParent::OnLButtonDown(flags, point); }
 
-bool CItemInfoGraph::Paint(HDC dc, const RECT* clip) { return CBaseUI::Paint(dc, clip); }
-
-void CItemInfoGraph::SetPos(int x, int y, int width, int height)
-{
-    CBaseUI::SetPos(x, y, width, height);
-    drawRect = RECT { 0, 0, width, height };
-}
-
-void CItemInfoGraph::ApplyListTheme() {}
-std::wstring CItemInfoGraph::FormatPrice(int) { return L"---"; }
-// The trade list's one series request; the service learns of the changed wants here.
-void CItemInfoGraph::RequestSeries(const std::wstring& dataType)
-{
-    if (!subscriber) return;
-    subscriber->ClearPending();
-    subscriber->ClearRequests();
-    Veko::DataKey key;
-    key.Stock = stock;
-    key.DataType = dataType;
-    subscriber->AddRequest(key);
-    if (const auto service = Veko::Kernel::GetNamedService<QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-        service->RefreshSubscriptions(Json::Value());
-}
-void CItemInfoGraph::ScrollList(int value, bool) { followValue = value; }
-void CItemInfoGraph::OnListScrolled(int) {}
-void CItemInfoGraph::MeasureRows() {}
-void CItemInfoGraph::ReloadList(int) {}
-void CItemInfoGraph::SortRows() {}
-std::wstring CItemInfoGraph::ListDataType() { return bigDealStandard != 0 ? L"Tick" : L"PartTick"; }
-void CItemInfoGraph::LayoutListColumns() {}
-void CItemInfoGraph::RedrawPanel() {}
-void CItemInfoGraph::RedrawContent() {}
-void CItemInfoGraph::Relayout(int, int) {}
-void CItemInfoGraph::SelectBottomTab(int) {}
 void CItemInfoGraph::UpdateEmbeddedOrderArea() {}
 void CItemInfoGraph::HideEmbeddedOrderArea() {}
 void CItemInfoGraph::SyncEmbeddedOrderStock() {}

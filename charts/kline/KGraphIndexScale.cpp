@@ -14,6 +14,7 @@
 #include "charts/layers/DataLib.h"
 #include "platform/format.h"
 #include "platform/winuser.h"
+#include "qrcalc/CalcInterface.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"

@@ -15,6 +15,7 @@
 #include "platform/wincaret.h"
 #include "sdk/ui/ThemeValues.h"
 #include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/common/MemDC.h"

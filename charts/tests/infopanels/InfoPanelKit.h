@@ -76,12 +76,36 @@ public:
     STKPTR ValidStockOrFirst(const STKPTR& key) override { return key; }
     BlockHandle GetFavouritesBlock() override { return favourites; }
     void DropSeries(const Veko::DataKey& key) override { dropped.push_back(key.ToText()); }
+    // Tick series by key; `growth` records join a series between its count and its copy, as
+    // trades arriving meanwhile would.
+    std::int32_t GetSeriesData(const Veko::DataKey& key, void* buf, std::int32_t len, std::int32_t* count) override
+    {
+        const auto found = tickSeries.find(key.ToText());
+        if (found == tickSeries.end()) return TrendQuotes::GetSeriesData(key, buf, len, count);
+        ++tickReads;
+        std::vector<Veko::TickRecord>& records = found->second;
+        for (int i = 0; buf && i < growth; ++i) {
+            Veko::TickRecord next = records.empty() ? Veko::TickRecord {} : records.back();
+            ++next.Serial;
+            next.Volume += 1;
+            records.push_back(next);
+        }
+        const int have = static_cast<int>(records.size());
+        if (count) *count = have;
+        if (!buf) return have * static_cast<int>(Veko::TickRecord::Size);
+        const int fit = std::min(have, len / static_cast<int>(Veko::TickRecord::Size));
+        for (int i = 0; i < fit; ++i) records[i].Encode(static_cast<std::uint8_t*>(buf) + i * Veko::TickRecord::Size);
+        return fit * static_cast<int>(Veko::TickRecord::Size);
+    }
 
     std::map<std::wstring, BlockHandle> blocks;
     BlockHandle favourites;
     std::map<std::wstring, Json::Value> productInfo;
     std::map<std::wstring, int> lookups;
     std::vector<std::wstring> dropped;
+    std::map<std::wstring, std::vector<Veko::TickRecord>> tickSeries;
+    int growth { 0 };
+    int tickReads { 0 };
 };
 
 // Leaves its default instrument in the caller's key.

@@ -278,7 +278,10 @@ TEST_F(ItemInfoBinding, IntradayResetOnlyForTheContractsMarket)
     panel->OnMsg(30001, nullptr, 1000, 0);
     EXPECT_EQ(panel->hoverName, L"买一");
     panel->OnMsg(30001, nullptr, 2000, 0);
-    EXPECT_TRUE(panel->hotAreas.empty());
+    // The tab rebuild repaints at once: what areas there are come from that paint.
+    const auto kept = panel->hotAreas.find(L"买一");
+    const RECT stale { 1, 2, 3, 4 };
+    EXPECT_TRUE(kept == panel->hotAreas.end() || !EqualRect(&kept->second, &stale));
     EXPECT_EQ(panel->hoverName, L"");
     EXPECT_EQ(panel->priceFormat, L"%.2f");
 }

@@ -7,6 +7,7 @@
 #include "charts/element/TextGraph.h"
 
 #include "InfoPanelKit.h"
+#include "charts/common/MemDC.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace item_info_messages_test {
@@ -160,27 +161,31 @@ TEST_F(ItemInfoMessages, ClickNoticeGoesToTheHostOrTheAgentsWindow)
 
 TEST_F(ItemInfoMessages, SettingsReloadTouchesTheListOnlyForAChange)
 {
+    // Placing the panel measured the rows already.
+    const int measured = panel->measures;
     panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
     EXPECT_EQ(panel->sorts, 0);
-    EXPECT_EQ(panel->measures, 0);
+    EXPECT_EQ(panel->measures, measured);
 
     stage.options->SetQuoteOption(L"内容窗口.信息窗口.成交明细由下至上显示", true);
     panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
-    EXPECT_TRUE(panel->bottomUp);
+    EXPECT_TRUE(panel->newestFirst);
     EXPECT_EQ(panel->sorts, 1);
-    EXPECT_EQ(panel->measures, 0);
+    EXPECT_EQ(panel->measures, measured);
 
     stage.options->SetQuoteOption(L"系统.系统时区", 0);
     panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
     EXPECT_FALSE(panel->timeZoneFlag);
     EXPECT_EQ(panel->sorts, 1);
-    EXPECT_EQ(panel->measures, 1);
+    EXPECT_EQ(panel->measures, measured + 1);
     panel->OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
-    EXPECT_EQ(panel->measures, 1);
+    EXPECT_EQ(panel->measures, measured + 1);
 }
 
 TEST_F(ItemInfoMessages, TradeNoticesMoveTheListAndShowTheLockPrompt)
 {
+    // Without a bitmap nothing is drawn, so the list top is what the notices leave.
+    panel->memBitmap->Resize(HDC(), 0, 0);
     panel->noticeBottom = 125;
     panel->orderAreaBottom = 280;
     panel->bottomTab = L"委";

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "InfoPanelKit.h"
+#include "charts/common/MemDC.h"
 #include "controls/CustomTab.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -104,6 +105,8 @@ TEST_F(ItemInfoProduct, ProductKeyOfAForeignContract)
         }
         ConversionEntry(c.entryKey, 7.25);
         owned.panel->unitConversion = true;
+        // Not drawn here: the unit box's next paint would take the flag.
+        owned.panel->memBitmap->Resize(HDC(), 0, 0);
         Apply(key);
         EXPECT_EQ(owned.panel->category, 9) << c.name;
         EXPECT_DOUBLE_EQ(owned.panel->conversionRate, 7.25) << c.name;

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
         using namespace sim::market;
         model = std::make_shared<MarketModel>(MakeUniverse(), 7);
-        clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(20261229, 10 * 60));
+        clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), StartTime());
         sim::quote::QuoteSimOptions options;
         options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
         sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
@@ -84,6 +84,8 @@ protected:
     // What the simulator trades and which markets' names are loaded before the test.
     virtual sim::market::Universe MakeUniverse() { return sim::market::DefaultUniverse(); }
     virtual std::vector<int> NameTableMarkets() { return { 2000 }; }
+    // The manual clock's start; the model is made.
+    virtual std::int64_t StartTime() { return sim::market::TimeOf(20261229, 10 * 60); }
 
     // Opens "ItemInfo" as a page does, with its data units, on the host.
     void OpenWindow(const std::wstring& activeStock)

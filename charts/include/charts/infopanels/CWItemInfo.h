@@ -27,6 +27,17 @@ public:
     bool GetParam(Json::Value& param) override;
     Json::Value Do(const Json::Value& input) override;
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    // The panel's items of the page's context menu, by where the click (screen) lies: the
+    // levels, the area below them, the trade list.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows) override;
+    int OnMenuCommand(TextMap row, std::int32_t value) override;
+    // The window's, the component's and the stored quote level, and 10000866 to the panels.
+    int SetQuoteLevel(int level);
+    // Whether the panel's instrument is a ten-level one.
+    bool SupportsQuoteLevel();
+    // The chart items that make no sense over the panel go.
+    static void PruneChartMenu(HMENU menu);
 
     // The instrument of "Stock" (text) and the block of "Block", or the default, written back.
     void ChangeStock(const Json::Value& input) override;

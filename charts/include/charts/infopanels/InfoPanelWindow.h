@@ -53,6 +53,21 @@ public:
     // Under the unit's lock.
     void WriteStockAndBlock(const UnitHandle& unit);
 
+    // The panels' context menus. Every item whose text (at most 255 characters) is `text`, and
+    // every item without text (separators among them), from the last to the first.
+    static void RemoveMenuItemsByText(const std::wstring& text, HMENU menu);
+    static void RemoveEmptyMenuItems(HMENU menu);
+    // The item names of quote levels 1, 2 and 3.
+    static const wchar_t* const QuoteLevelNames[3];
+    // Appends an item (a separator without text) at `position` (-1: at the end) and its row.
+    static void InsertMenuRow(HMENU menu, int position, const wchar_t* text, std::int32_t firstId, MenuRows& rows,
+                              HMENU submenu = HMENU(), bool checked = false);
+    // The popup of the three levels, `level` checked, as the item "行情档位"; nothing when the
+    // popup cannot be made.
+    static void AppendQuoteLevelMenu(HMENU menu, int level, std::int32_t firstId, MenuRows& rows);
+    // The click on the screen in the host window's client coordinates.
+    POINT ScreenToHost(std::int32_t x, std::int32_t y) const;
+
     // Null once PreDestroy ran.
     virtual CBaseUI* Panel() const = 0;
     // The panel's own start once the window has a parent.

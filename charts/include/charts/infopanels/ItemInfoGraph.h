@@ -3,8 +3,8 @@
 // order area) and "资" (option or bond information). This class is the frame: construction,
 // settings, message dispatch, the coalescing of quote updates, the stock binding and what an
 // item record gives the sections (decimals, unit conversion, group flag, reference indices,
-// tabs). The sections, the trade list, the bottom-area layout and the order area hook in at the
-// seams below, which do nothing until they are filled.
+// tabs), the trade list's rows and the drawing frame with the bottom area. The embedded order
+// area hooks in at the seams below, which do nothing until it is filled.
 //
 // Threads: everything runs on the user-interface thread except OnHPMsg and OnVekoNotify (the
 // message centres' workers), which only copy and post through the message agent, and the
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "charts/element/BaseUI.h"
+#include "charts/tick/TickListGraph.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/util/ItemData.h"
@@ -27,10 +27,15 @@
 
 class CCustomTab;
 class CTextGraph;
+class MemDC;
 class IIQuoteSubscriber;
 class UnitStrip;
 
+namespace Veko {
+class DataKey;
+}
 namespace Veko::Interface {
+class BaseQuoteDataSvcI;
 class ContentWindowI;
 }
 namespace Veko::Utility {
@@ -80,7 +85,10 @@ struct ItemInfoLeg {
     double ratio { 0 };
 };
 
-class CItemInfoGraph : public CBaseUI, public Veko::Kernel::MsgReceiver {
+// The trade list's parent part keeps the rows (`ticks` in series order, `order` in display
+// order), the series type (`requestKind`), the row direction (`newestFirst`), the display
+// category, the price format and the unit-conversion choice for the list and the sections alike.
+class CItemInfoGraph : public TickListGraphParent, public Veko::Kernel::MsgReceiver {
 public:
     using OwnerHandle = Veko::Utility::Handle<Veko::Interface::ContentWindowI>;
     using UnitHandle = Veko::Utility::Handle<Veko::Utility::JsonDataUnit>;
@@ -135,24 +143,49 @@ public:
     void OnCentreNotice(std::uint32_t msgId, Json::Value* array);
     void RefreshData();
 
-    // The trade list's parent face: the trade-list work fills these.
+    // The trade list's parent face.
     virtual void ApplyListTheme();
-    virtual std::wstring FormatPrice(int price);
+    // "---" for 0; else the price (times the conversion factor for category 9 only) in the
+    // price format.
+    void FormatPrice(int price, std::wstring& out) override;
+    std::wstring FormatPrice(int price);
+    // Makes `dataType` the subscriber's only request and shows the list.
     virtual void RequestSeries(const std::wstring& dataType);
+    // 0 goes to the newest rows; another value keeps the selected trade's row at the top.
     virtual void ScrollList(int value, bool repaintNow);
+    // At the oldest loaded row more of the day is asked for.
     virtual void OnListScrolled(int position);
     virtual void MeasureRows();
+    // Rereads the series into the rows, keeping only big deals while a standard is set.
     virtual void ReloadList(int value);
     virtual void SortRows();
     // The DataType of the trade list's series.
     virtual std::wstring ListDataType();
     virtual void LayoutListColumns();
+    void OnEnterSelection(const std::wstring& kind) override;
+    void OnColumnsLaidOut(int reason) override;
+    // The big-deal standard as the list can use it: 0 ... 9,999,999.
+    static int ClampBigDealStandard(long long standard);
+    // The same of a text ("Value" of "BigDealChanged"): 0 for no number, the limits beyond them.
+    static int ParseBigDealStandard(const std::wstring& text);
+    static constexpr int MaxBigDealStandard = 9999999;
 
-    // The sections, the bottom area and the order area fill these.
+    // The bottom area and the drawing frame.
     virtual void RedrawPanel();
     virtual void RedrawContent();
     virtual void Relayout(int width, int height);
     virtual void SelectBottomTab(int index);
+    // The list under `listTop`, down to the tab strip.
+    void PlaceList();
+    // The tab strip's notices: 3040 (a sheet chosen, `record` its NMSheetSelected) and 3043.
+    void OnTabMessage(UINT code, LPARAM record);
+    // The tab strip's painters, in the strip's client coordinates.
+    void DrawTabSheet(HDC dc, int index, const RECT& sheet);
+    void DrawTabBackground(HDC dc, const RECT& strip);
+    // The hot area under the cursor becomes `hoverName`.
+    void TrackHover();
+    // The hand over a hot area (1), else the arrow (0).
+    int UpdateCursor();
     virtual void UpdateEmbeddedOrderArea();
     virtual void HideEmbeddedOrderArea();
     virtual void SyncEmbeddedOrderStock();
@@ -231,19 +264,21 @@ public:
     Veko::Utility::Handle<IIQuoteSubscriber> subscriber;
     std::unique_ptr<CCustomTab> tab;
     std::wstring bottomTab { L"笔" };
-    // The trade list, a child element: the trade-list work makes it a list of trades.
-    CChildUI* listChild { nullptr };
+    // The trade list, a child element (the parent part's `list`).
+    CTickListGraph* listChild { nullptr };
     CTextGraph* lockNotice { nullptr };
     std::unique_ptr<UnitStrip> unitBoxCache;
     std::map<std::wstring, RECT> hotAreas;
     std::wstring hoverName;
 
-    // The trade list's parent state.
+    // The trade list's parent state; the time zone setting is the list's `beijingTime`.
     bool timeZoneFlag { false };
-    bool bottomUp { false };
-    int rowHeight { 0 };
     int followValue { 0 };
     int bigDealStandard { 0 };
+    // Serial of the first record of the last series read.
+    int firstSerial { 0 };
+    // How often ReloadList asked the quote service for records.
+    int seriesReads { 0 };
 
     int quoteLevelSetting { 0 };
     int levelCount { 0 };
@@ -259,6 +294,13 @@ public:
     int listTop { 0 };
     int orderAreaBottom { 0 };
     int noticeBottom { 0 };
+    // The bottom area: the embedded order area and the lock notice on "委", the list's place.
+    RECT orderArea {};
+    RECT noticeArea {};
+    RECT listArea {};
+    bool orderTabActive { false };
+    // Everything is drawn here first; Paint copies it.
+    std::unique_ptr<MemDC> memBitmap;
 
     bool mainContractTimer { false };
     std::wstring mainContractBlock;
@@ -286,13 +328,10 @@ public:
     // The instrument and what its record gives.
     Veko::STKPTR stock;
     Veko::BaseItemData item;
-    int category { 0 };
     int groupFlag { 0 };
     std::vector<Veko::BaseItemData> referenceIndices;
-    std::wstring priceFormat { L"%.0f" };
     int priceDecimals { 0 };
     double priceFactor { 1.0 };
-    bool unitConversion { false };
     bool productInfoApplied { false };
     double conversionRate { 1.0 };
     int conversionDecimals { 1 };
@@ -305,6 +344,15 @@ public:
 
 private:
     void ReadQuoteOptions(bool atConstruction);
+    void InstallTabPainters();
+    // The rows of the series, differenced; the filtered path keeps big deals only.
+    void ReadFilteredRows(Veko::Interface::BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count);
+    void ReadAllRows(Veko::Interface::BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count);
+    // The rows' count, selection, top row and height given to the list.
+    void HandOverRows();
+    std::vector<std::uint8_t> m_seriesBuffer;
+    std::vector<Veko::TickRecord> m_filterRecords;
+    double m_threshold { 0 };
     void RefreshListAfterSettings();
     void BuildPriceFormat(int decimals);
 

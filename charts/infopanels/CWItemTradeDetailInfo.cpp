@@ -1,0 +1,140 @@
+#include "charts/infopanels/CWItemTradeDetailInfo.h"
+
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/infopanels/InstrumentText.h"
+#include "charts/infopanels/ItemTradeDetailGraph.h"
+#include "platform/afx/afxwin.h"
+#include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/util/JsonGetters.h"
+
+using Veko::STKPTR;
+
+CWItemTradeDetailInfo::CWItemTradeDetailInfo(const Veko::Interface::ContentWindowParams& params) : CWInfoPanelBase(params)
+{
+    AddMsg(10000704);
+    if (params.count(L"PersistentDataID")) SetPersistentDataID(params.at(L"PersistentDataID"));
+    if (params.count(L"TransientDataID")) SetTransientDataID(params.at(L"TransientDataID"));
+    panel = new CItemTradeDetailGraph(&host);
+    panel->SetOwner(CItemTradeDetailGraph::OwnerHandle(this));
+}
+
+CWItemTradeDetailInfo::~CWItemTradeDetailInfo()
+{
+    delete panel;
+    panel = nullptr;
+}
+
+CBaseUI* CWItemTradeDetailInfo::Panel() const { return panel; }
+
+void CWItemTradeDetailInfo::InitializePanel()
+{
+    if (panel) panel->Initialize();
+}
+
+BOOL CWItemTradeDetailInfo::PreTranslateMessage(MSG* msg)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!panel || !msg) return 0;
+    if (msg->message == WM_MOUSEWHEEL || msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
+    return 0;
+}
+
+void CWItemTradeDetailInfo::PreDestroy(const TextMap&)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    RemoveAllMsgs();
+    if (!panel) return;
+    panel->OnDestroyElement();
+    // The panel's handle back to this window goes first: the window must not end inside it.
+    panel->ReleaseOwner();
+    delete panel;
+    panel = nullptr;
+}
+
+bool CWItemTradeDetailInfo::GetParam(Json::Value& param)
+{
+    param = Json::Value(Json::objectValue);
+    param[L"WindowType"] = L"Graph";
+    return true;
+}
+
+std::shared_ptr<std::wstring> CWItemTradeDetailInfo::DoCommand(const std::wstring& command, const TextMap& params)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!panel) return {};
+    if (command == L"NewParam") OnNewParam(params);
+    else if (command == L"SaveParam") panel->SendMsg(1028, 0, 0);
+    return {};
+}
+
+Json::Value CWItemTradeDetailInfo::Do(const Json::Value& input)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (!panel) return {};
+    const std::wstring function = JsonGetWString(input, L"Function", std::wstring());
+    if (function == L"ChangeStock") {
+        // Always told: the panel follows the window's "ActiveStock".
+        panel->PostMsg(10000, 1, 0);
+    } else if (function == L"Linkage") {
+        Linkage(input);
+    } else if (function == L"RefreshData") {
+        panel->PostMsg(10045, 0, 0);
+    }
+    return {};
+}
+
+void CWItemTradeDetailInfo::ChangeStock(const Json::Value& input)
+{
+    STKPTR instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
+    std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
+    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!advance || !quotes) return;
+    if (instrument.MarketID < 0) ChooseDefaultStock(instrument, blockText);
+    const UnitHandle unit = PersistentUnit();
+    if (!unit) return;
+    blockName = blockText;
+    stock = instrument;
+    WriteStockAndBlock(unit);
+}
+
+void CWItemTradeDetailInfo::Linkage(const Json::Value& input)
+{
+    const Json::Value activity = JsonGetValue(input, L"ActivityParam", Json::Value());
+    const STKPTR instrument = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
+    if (instrument.MarketID < 0) return;
+    if (const UnitHandle unit = PersistentUnit()) {
+        blockName = JsonGetWString(activity, L"Block", std::wstring());
+        stock = instrument;
+        WriteStockAndBlock(unit);
+    }
+    panel->SetStockKey(instrument, false);
+}
+
+void CWItemTradeDetailInfo::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
+{
+    // A worker of the normal centre: the panel is reached through the message agent only.
+    if (msgId != 10000704) return;
+    const Veko::Utility::Handle<CWItemTradeDetailInfo> self(this);
+    GetWndMsgAgent()->PostCall(QuoteSettingsReadMsg, WndMsgAgent::ContentWindowHandle(self), 0, 0);
+}
+
+std::shared_ptr<CWItemTradeDetailInfo::MenuRows> CWItemTradeDetailInfo::BuildMenu(HMENU, std::int32_t, std::int32_t,
+                                                                                   std::int32_t, const MenuRows&)
+{
+    return {};
+}
+
+int CWItemTradeDetailInfo::OnMenuCommand(TextMap, std::int32_t) { return 0; }
+
+namespace zrgraph {
+
+Veko::Kernel::ContentWindow* MakeItemTradeDetailWindow(const Veko::Interface::ContentWindowParams& params)
+{
+    return new CWItemTradeDetailInfo(params);
+}
+
+}  // namespace zrgraph
