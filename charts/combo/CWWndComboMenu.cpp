@@ -9,6 +9,7 @@
 
 #include "WndComboData.h"
 #include "charts/combo/ComboUI.h"
+#include "charts/infopanels/DlgBigDealCfg.h"
 #include "charts/minilist/MiniQuotationListWrap.h"
 #include "platform/winmenu.h"
 #include "platform/winuser.h"
@@ -26,10 +27,17 @@ inline constexpr wchar_t SettingsText[] = L"参数设置";
 // The menu texts are read this long at most.
 inline constexpr int MenuTextLength = 1000;
 
-// The dialog is not part of the library yet: until it is, the built-in one is cancelled.
+// The library's own "大单提取" dialog, modal over the page window.
+std::optional<ComboBigDealChoice> RunBigDealCfgDialog(HWND parent, std::int32_t threshold)
+{
+    zrgraph::CDlgBigDealCfg dialog(CWnd::FromHandle(parent), static_cast<unsigned int>(threshold < 0 ? 0 : threshold));
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return ComboBigDealChoice { static_cast<std::int32_t>(dialog.standard), dialog.persistent != 0, dialog.changed };
+}
+
 ComboBigDealDialog& Dialog()
 {
-    static ComboBigDealDialog dialog;
+    static ComboBigDealDialog dialog = RunBigDealCfgDialog;
     return dialog;
 }
 
@@ -78,7 +86,10 @@ void Execute(const wchar_t* name, const Veko::Interface::InstructParams& params)
 
 }  // namespace combomenu
 
-void SetComboBigDealDialog(ComboBigDealDialog dialog) { combomenu::Dialog() = std::move(dialog); }
+void SetComboBigDealDialog(ComboBigDealDialog dialog)
+{
+    combomenu::Dialog() = dialog ? std::move(dialog) : ComboBigDealDialog(combomenu::RunBigDealCfgDialog);
+}
 
 std::shared_ptr<CWWndCombo::MenuRows> CWWndCombo::BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t a,
                                                             std::int32_t b, const MenuRows& rows)

@@ -2,6 +2,7 @@
 // inner windows, the window's own items), the ids and item data by the rows, the one settings
 // item, the back item on top; the menu commands and the big-deal setting.
 #include "combo_world.h"
+#include "charts/infopanels/DlgBigDealCfg.h"
 #include "platform/winmenu.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -288,6 +289,32 @@ TEST_F(ComboMenuTest, MenuCommandsGoToTheInnerWindowsFirstThenToTheWindowsOwnIte
     EXPECT_EQ(taking.OnMenuCommand({ { L"Identity", L"后退" } }, 0), 1);
     EXPECT_TRUE(world.instructions->executed.empty());
     EXPECT_TRUE(CallsOf(CallsOfWindow(taking.m_rightWindow), L"OnMenuCommand").empty());
+}
+
+// The user on the library's own "大单提取" dialog, played from a timer inside its modal loop.
+void PlayComboBigDealUser(HWND, UINT, UINT_PTR id, DWORD)
+{
+    const HWND dialog = platform::headless::FindWindowByText(L"大单提取");
+    if (!dialog) return;
+    KillTimer(HWND(), id);
+    SetDlgItemTextW(dialog, zrgraph::BigDealStandardEdit, L"80");
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 static_cast<LPARAM>(static_cast<std::uint32_t>(GetDlgItem(dialog, IDOK))));
+}
+
+TEST_F(ComboMenuTest, WithoutAnotherDialogTheLibrarysBigDealDialogRunsAndItsAnswerReachesThePanel)
+{
+    Units(L"{}");
+    CWWndCombo& window = Page(L"VekoKLine", L"KLineChart", L"");
+    auto* panel = new BigDealPanel(L"50");
+    window.m_rightWindow = ContentWindowHandle(panel);
+    SetTimer(HWND(), 0, 1, &PlayComboBigDealUser);
+    platform::headless::AdvanceClock(20);
+    window.ShowBigDealDialog();
+    ASSERT_EQ(panel->commands.size(), 2u) << "asked, then told";
+    EXPECT_EQ(panel->commands[1].first, L"BigDealChanged");
+    EXPECT_EQ(panel->commands[1].second, (TextMap { { L"Value", L"80" } }));
+    EXPECT_FALSE(platform::headless::FindWindowByText(L"大单提取")) << "the dialog is gone";
 }
 
 }  // namespace combo_menu_test

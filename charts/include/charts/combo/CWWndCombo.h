@@ -226,8 +226,7 @@ struct ComboBigDealChoice {
 };
 // Runs the big-deal dialog modally over `parent` from `threshold`; empty when it was cancelled.
 using ComboBigDealDialog = std::function<std::optional<ComboBigDealChoice>(HWND parent, std::int32_t threshold)>;
-// The dialog the window runs; an empty one puts back the built-in one, which until the
-// dialog is part of the library answers as cancelled.
+// The dialog the window runs; an empty one puts back the library's CDlgBigDealCfg.
 void SetComboBigDealDialog(ComboBigDealDialog dialog);
 
 namespace zrgraph {
