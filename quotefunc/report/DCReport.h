@@ -367,8 +367,6 @@ public:
     void Resort();
     void ApplyColumnLayout(bool redraw);
     void PopupColumnManager();
-    // The block whose layout applies; empty without one.
-    Veko::Utility::Handle<Veko::Block> ShownBlock() const;
 
     // Forwards of the content window; their handling comes with the saved state, the
     // notifications, the menus and the block changes, and does nothing until then.

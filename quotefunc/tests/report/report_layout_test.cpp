@@ -195,11 +195,38 @@ TEST_F(ReportColumnLayouts, ATitleThatNamesNoLayoutLeavesNoColumnsAndPaintsWitho
     EXPECT_TRUE(report->columnLayout.entries.empty());
     hl::PumpUntilIdle();
 
-    // Without a shown block nothing changes.
-    report->activeBlockId = L"NONE";
+    // Without a current block nothing changes.
+    report->activeMarketTab = -1;
     UseColumns({ { 0, 4 } });
     report->ApplyColumnLayout(true);
     EXPECT_EQ(report->grid->GetCols(), 1);
+}
+
+// The current block is the active tab's, also when the rows last shown are another block's:
+// its "Title" names the layout, and a sort asks the server about it.
+TEST_F(ReportColumnLayouts, TheLayoutAndTheSortQueryFollowTheActiveTabsBlock)
+{
+    const auto tabBlock = columns.quotes.service->GetOrCreateBlock(L"B30");
+    tabBlock->SetStocks({ Veko::STKPTR(1, Code(0)) });
+    tabBlock->SetTitle(L"期货");
+    report->marketBlocks = { columns.quotes.service->FindBlock(L"B20"), tabBlock };
+    report->activeMarketTab = 1;
+    ASSERT_EQ(report->activeBlockId, L"B20");
+
+    report->ApplyColumnLayout(true);
+    EXPECT_EQ(report->columnLayout.titleId, L"期货");
+    EXPECT_EQ(report->grid->GetCols(), 5);
+    report->ApplySort(0, 29);
+    ASSERT_EQ(subscriptions->queries.size(), 1u);
+    EXPECT_EQ(subscriptions->queries[0].blockId, L"B30");
+
+    report->activeMarketTab = 0;
+    report->ApplyColumnLayout(true);
+    EXPECT_EQ(report->columnLayout.titleId, L"");
+    report->ApplySort(0, 29);
+    ASSERT_EQ(subscriptions->queries.size(), 2u);
+    EXPECT_EQ(subscriptions->queries[1].blockId, L"B20");
+    hl::PumpUntilIdle();
 }
 
 }  // namespace reportlayouttest
