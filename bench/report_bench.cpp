@@ -207,6 +207,10 @@ public:
         base()->GetOrCreateBlock(L"BENCH")->SetStocks(stocks);
         report = std::make_unique<zrfunc::CDCReport>(zrfunc::CDCReport::OwnerHandle(), host.GetSafeHwnd(), false);
         report->Create();
+        report->ShowBlockRows(L"BENCH");
+        // The columns after the rows: showing a block applies the layout its "Title" names,
+        // and this block names none.
+        report->columnLayout.entries.clear();
         for (const int id : PaintColumns) {
             zrfunc::UserColumnEntry entry;
             entry.id = id;
@@ -214,7 +218,6 @@ public:
             report->columnLayout.entries.push_back(entry);
         }
         report->grid->SetCols(static_cast<int>(std::size(PaintColumns)), 1);
-        report->ShowBlockRows(L"BENCH");
         report->grid->SetRowHeight(static_cast<float>(PaintRowHeight));
         report->Move(0, 0, 1600, 960);
         for (int col = 0; col < report->grid->GetCols(); ++col) report->grid->SetColWidth(col, 1560 / 30);

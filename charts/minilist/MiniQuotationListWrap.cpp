@@ -229,7 +229,7 @@ void CMiniQuotationListWrap::Resubscribe()
         // A row message that was lost would hold its instrument here for good; one that is
         // still queued only brings a second repaint.
         std::lock_guard lock(m_queuedRowsLock);
-        m_queuedRows.clear();
+        m_queuedRows.Clear();
     }
     auto subscriber = GetSubscriber();
     if (!subscriber) return;
@@ -256,7 +256,7 @@ void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Js
         // A repaint of the instrument's row is on its way already and reads the newest quote:
         // at a few thousand pushes a second this is most pushes, and they cost one look-up.
         std::lock_guard lock(m_queuedRowsLock);
-        if (!m_queuedRows.insert(push->Stock).second) return;
+        if (!m_queuedRows.Insert(push->Stock)) return;
     }
     bool posted = false;
     auto subscriber = GetSubscriber();
@@ -267,7 +267,7 @@ void CMiniQuotationListWrap::OnQuoteUpdate(const Veko::QuotePush* push, const Js
     }
     if (!posted) {
         std::lock_guard lock(m_queuedRowsLock);
-        m_queuedRows.erase(push->Stock);
+        m_queuedRows.Erase(push->Stock);
     }
 }
 
@@ -380,7 +380,7 @@ int CMiniQuotationListWrap::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
             {
                 // Before the repaint: a push from now on asks for another one.
                 std::lock_guard lock(m_queuedRowsLock);
-                m_queuedRows.erase(stock);
+                m_queuedRows.Erase(stock);
             }
             m_list.RepaintStockRow(stock);
         }

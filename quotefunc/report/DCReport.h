@@ -355,8 +355,8 @@ public:
     static void ComputeFlashFlags(QuoteItem& row, const Veko::DynItemData& quote);
     // The flash bit of a column; 0 for unwatched columns.
     static std::int32_t FlashBitOfColumn(int columnId);
-    // The grid row's cells whose look differs from what was last painted are invalidated.
-    // Returns how many.
+    // The grid row's cells whose look differs from what was last painted are painted again,
+    // at once where the grid can. Returns how many.
     int RedrawChangedCells(int gridRow);
 
     // Grid notification 3011.
@@ -367,8 +367,6 @@ public:
     void Resort();
     void ApplyColumnLayout(bool redraw);
     void PopupColumnManager();
-    // The block whose layout applies; empty without one.
-    Veko::Utility::Handle<Veko::Block> ShownBlock() const;
 
     // Forwards of the content window; their handling comes with the saved state, the
     // notifications, the menus and the block changes, and does nothing until then.
@@ -503,6 +501,10 @@ public:
     // What each grid cell was last painted with, by row * PaintedColumnsStride + column.
     static constexpr int PaintedColumnsStride = 4096;
     std::map<long long, CellLook> paintedCells;
+    // While RedrawChangedCells paints a row's changed cells: the row and those columns, whose
+    // looks in paintedCells are the ones just found, so that their paint takes them as they are.
+    int handedLookRow { -1 };
+    std::vector<int> handedLookCols;
 
 private:
     static void GridCallback(void* user, UINT id, UINT message, WPARAM wParam, LPARAM lParam);

@@ -88,16 +88,9 @@ void CDCReport::Resort()
 
 // ---- Column layouts ----
 
-Veko::Utility::Handle<Veko::Block> CDCReport::ShownBlock() const
-{
-    if (activeBlockId.empty()) return {};
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    return quotes ? quotes->FindBlock(activeBlockId) : Veko::Utility::Handle<Veko::Block>();
-}
-
 void CDCReport::ApplyColumnLayout(bool redraw)
 {
-    const auto block = ShownBlock();
+    const auto block = GetActiveBlock();
     if (!GridReady() || !block) return;
     columnLayout.titleId = block->GetProperty(L"Title");
     columnLayout.Load();

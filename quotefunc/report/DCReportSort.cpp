@@ -35,9 +35,7 @@ void CDCReport::ApplySort(int direction, int columnId)
 {
     sortColumnId = columnId;
     sortUp = direction;
-    Veko::Utility::Handle<Veko::Block> block;
-    if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
-        block = quotes->FindBlock(activeBlockId);
+    const auto block = GetActiveBlock();
 
     // Both are ranked from the rows' own data.
     if (columnId == 24 || columnId == 61) {

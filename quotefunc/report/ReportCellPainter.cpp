@@ -240,9 +240,18 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
 {
     auto* self = static_cast<CDCReport*>(user);
     if (!self || !dc || row < 0 || col < 0) return;
-    CellLook look;
-    if (!self->ComputeCellLook(row, col, look)) return;
-    self->paintedCells[ReportPainterKey(row, col)] = look;
+    const CellLook* found = nullptr;
+    if (row == self->handedLookRow &&
+        std::find(self->handedLookCols.begin(), self->handedLookCols.end(), col) != self->handedLookCols.end()) {
+        const auto handed = self->paintedCells.find(ReportPainterKey(row, col));
+        if (handed != self->paintedCells.end()) found = &handed->second;
+    }
+    if (!found) {
+        CellLook computed;
+        if (!self->ComputeCellLook(row, col, computed)) return;
+        found = &(self->paintedCells[ReportPainterKey(row, col)] = std::move(computed));
+    }
+    const CellLook& look = *found;
 
     const QuoteThemeValues& theme = QuoteTheme;
     const bool expanded = self->fontExpandTimes != 0;
@@ -352,19 +361,24 @@ void CDCReport::PaintCellCallback(void* user, CCustomGrid*, HDC dc, int row, int
 int CDCReport::RedrawChangedCells(int gridRow)
 {
     if (!GridReady()) return 0;
-    int changed = 0;
     const ColumnServices services = ColumnServices::Find();
     const int fixedCols = grid->GetFixedCols();
     const int first = grid->GetBeginCol();
     const int cols = grid->GetCols();
+    std::vector<int> changed;
+    // A changed look is kept at once as the painted one: the paint below takes it from there.
     const auto check = [&](int col) {
-        const auto found = paintedCells.find(ReportPainterKey(gridRow, col));
+        const long long key = ReportPainterKey(gridRow, col);
+        const auto found = paintedCells.find(key);
         const CellLook* before = found != paintedCells.end() ? &found->second : nullptr;
         CellLook now;
         if (!ComputeCellLook(gridRow, col, now, &services, before)) return;
         if (before && *before == now) return;
-        grid->RedrawCell(gridRow, col, FALSE);
-        ++changed;
+        if (found != paintedCells.end())
+            found->second = std::move(now);
+        else
+            paintedCells.emplace(key, std::move(now));
+        changed.push_back(col);
     };
     for (int col = 0; col < fixedCols && col < cols; ++col) check(col);
     RECT client {};
@@ -374,7 +388,13 @@ int CDCReport::RedrawChangedCells(int gridRow)
         if (rect.IsRectEmpty() || rect.left >= client.right) break;
         check(col);
     }
-    return changed;
+    if (changed.empty()) return 0;
+    handedLookRow = gridRow;
+    handedLookCols = changed;
+    grid->RepaintRowCells(gridRow, changed);
+    handedLookRow = -1;
+    handedLookCols.clear();
+    return static_cast<int>(changed.size());
 }
 
 void CDCReport::InstallCellPainter()

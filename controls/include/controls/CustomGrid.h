@@ -275,6 +275,9 @@ public:
     // ---- Repainting ----
     void Redraw(int erase);
     void RedrawCell(int row, int col, int erase);
+    // Paints the given cells of one shown row at once, through the row buffer, with the pixels
+    // a paint of their invalidated rectangles would give; without the buffers it invalidates them.
+    void RepaintRowCells(int row, const std::vector<int>& cols);
     void RedrawCells(int firstRow, int lastRow, int firstCol, int lastCol, int erase);
     void ReDrawRow(int row);
     void ReDrawRows(int first, int last);

@@ -530,6 +530,59 @@ void CCustomGrid::RedrawCell(int row, int col, int erase)
     ::InvalidateRect(m_hWnd, &cell, erase);
 }
 
+void CCustomGrid::RepaintRowCells(int row, const std::vector<int>& cols)
+{
+    if (cols.empty()) return;
+    const bool shown = row >= 0 && row < static_cast<int>(m_rowTop.size()) &&
+                       (row < m_fixedRows || (row >= m_beginRow && row < m_beginRow + m_showRows));
+    if (!shown || !m_windowDC || !m_rowDC || !m_rowBitmap) {
+        for (const int col : cols) RedrawCell(row, col, FALSE);
+        return;
+    }
+    const auto rectOf = [this, row](int col) {
+        RECT cell = GetCellRect(row, col);
+        cell.left = std::max<int>(cell.left, m_cellArea.left);
+        cell.right = std::min<int>(cell.right, m_cellArea.right);
+        cell.top = std::max<int>(cell.top, m_cellArea.top);
+        cell.bottom = std::min<int>(cell.bottom, m_cellArea.bottom);
+        return cell;
+    };
+    const HGDIOBJ old = ::SelectObject(m_rowDC, m_rowBitmap);
+    ::SetBkMode(m_rowDC, TRANSPARENT);
+    // In the order a paint of the cells' rectangles draws them: the fill, the grid, the cells,
+    // then the lines and marks that lie over them.
+    if (m_backBrush)
+        for (const int col : cols) {
+            const RECT cell = rectOf(col);
+            if (cell.right > cell.left && cell.bottom > cell.top) ::FillRect(m_rowDC, &cell, m_backBrush);
+        }
+    DrawGrid(m_rowDC);
+    for (const int col : cols) DrawCell(m_rowDC, row, col);
+    DrawMoveColLine(m_rowDC);
+    DrawResizeColLine(m_rowDC);
+    if (m_onlyShowOutsideGridLine) DrawGrid(m_rowDC);
+    DrawActiveRowGrid(m_rowDC);
+    DrawActiveRowUnderLine(m_rowDC);
+    DrawActiveRowBKEx(m_rowDC);
+    // Neighbouring cells go out in one copy.
+    RECT run {};
+    const auto copy = [this](const RECT& r) {
+        if (r.right > r.left && r.bottom > r.top)
+            ::BitBlt(m_windowDC, r.left, r.top, r.right - r.left, r.bottom - r.top, m_rowDC, r.left, r.top, SRCCOPY);
+    };
+    for (const int col : cols) {
+        const RECT cell = rectOf(col);
+        if (run.right == cell.left && run.right > run.left && run.top == cell.top && run.bottom == cell.bottom) {
+            run.right = cell.right;
+            continue;
+        }
+        copy(run);
+        run = cell;
+    }
+    copy(run);
+    ::SelectObject(m_rowDC, old);
+}
+
 void CCustomGrid::RedrawCells(int firstRow, int lastRow, int firstCol, int lastCol, int erase)
 {
     if (!m_hWnd) return;

@@ -153,6 +153,69 @@ TEST_F(GridPaint, APaintOfSomeCellsMatchesTheWholeViewWhereItPaints)
     }
 }
 
+// Some cells of one row painted at once, with and without grid lines, on a plain row and on the
+// selected one with its underline, leave the pixels a paint of the whole view gives in those
+// cells and nothing elsewhere; a row out of view is invalidated instead.
+TEST_F(GridPaint, RepaintingSomeCellsOfARowAtOnceMatchesTheWholeView)
+{
+    int kind = 0;
+    grid.SetDrawCellCallback(1);
+    grid.SetDrawCellCallbackFun(&kind, &HalfCells);
+    CreateGrid(7, 320, 200);
+    Fill(100, 5, 1);
+    grid.SetActiveRowSelfUnderLine(1);
+    grid.SetActiveRowGridColor(RGB(255, 255, 0));
+    grid.SetActiveCell(4, 0);
+    struct Case {
+        bool lines;
+        int row;
+    };
+    for (const Case& test : { Case { true, 3 }, Case { false, 3 }, Case { true, 4 }, Case { false, 4 } }) {
+        SCOPED_TRACE(testing::Message() << "lines " << test.lines << " row " << test.row);
+        grid.ShowGrid(test.lines ? 1 : 0);
+        kind = 0;
+        grid.Redraw(0);
+        hl::PumpUntilIdle();
+        kind = 1;
+        const HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all { 0, 0, 320, 200 };
+        ::FillRect(grid.m_windowDC, &all, red);
+        ::DeleteObject(red);
+        const std::vector<int> cols { 1, 2, 4 };
+        grid.RepaintRowCells(test.row, cols);
+        const platform::PixelBuffer part = Shot();
+        grid.Redraw(0);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer whole = Shot();
+        std::vector<RECT> painted;
+        for (const int col : cols) painted.push_back(grid.GetCellRect(test.row, col));
+        int compared = 0;
+        for (int y = grid.m_cellArea.top; y < grid.m_cellArea.bottom; ++y)
+            for (int x = grid.m_cellArea.left; x < grid.m_cellArea.right; ++x) {
+                const POINT at { x, y };
+                if (std::any_of(painted.begin(), painted.end(), [&](const RECT& r) { return ::PtInRect(&r, at); })) {
+                    ++compared;
+                    ASSERT_EQ(part.at(x, y), whole.at(x, y)) << x << "," << y;
+                } else {
+                    ASSERT_EQ(ToColor(part.at(x, y)), RGB(255, 0, 0)) << x << "," << y;
+                }
+            }
+        const CRect cell = grid.GetCellRect(test.row, 1);
+        EXPECT_EQ(compared, 3 * cell.Width() * cell.Height());
+    }
+
+    Drawn drawn;
+    grid.SetDrawCellCallbackFun(&drawn, &Record);
+    grid.RepaintRowCells(90, { 1 });
+    grid.RepaintRowCells(3, {});
+    EXPECT_TRUE(drawn.cells.empty());
+    grid.SetBeginRow(60);
+    hl::PumpUntilIdle();
+    drawn.cells.clear();
+    grid.RepaintRowCells(62, { 1, 3 });
+    EXPECT_EQ(drawn.cells, (std::vector<std::pair<int, int>> { { 62, 1 }, { 62, 3 } }));
+}
+
 TEST_F(GridPaint, TooWideTextIsMaskedUnlessShownWhole)
 {
     CreateGrid(7, 200, 100);

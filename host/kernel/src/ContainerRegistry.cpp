@@ -19,7 +19,7 @@ std::int32_t Container::AddString(std::wstring&& text)
 {
     LockT<RecMutex> lock(m_stringLock);
     const std::int32_t id = ++m_lastId;
-    m_strings[id] = std::move(text);
+    m_strings.Add(id, std::move(text));
     text.clear();
     return id;
 }
@@ -28,27 +28,28 @@ std::int32_t Container::AddString(const std::wstring& text)
 {
     LockT<RecMutex> lock(m_stringLock);
     const std::int32_t id = ++m_lastId;
-    m_strings[id] = text;
+    m_strings.Add(id, std::wstring(text));
     return id;
 }
 
 void Container::RemoveString(std::int32_t id)
 {
     LockT<RecMutex> lock(m_stringLock);
-    m_strings.erase(id);
+    m_strings.Remove(id);
 }
 
 std::wstring Container::GetString(std::int32_t id)
 {
     LockT<RecMutex> lock(m_stringLock);
-    const auto found = m_strings.find(id);
-    return found == m_strings.end() ? m_emptyText : found->second;
+    const std::wstring* found = m_strings.Find(id);
+    return found ? *found : m_emptyText;
 }
 
 std::wstring Container::TakeString(std::int32_t id)
 {
-    std::wstring text = GetString(id);
-    RemoveString(id);
+    LockT<RecMutex> lock(m_stringLock);
+    std::wstring text;
+    if (!m_strings.Take(id, text)) return m_emptyText;
     return text;
 }
 

@@ -88,13 +88,13 @@ TEST_F(DCReportSort, ColumnsTwentyFourAndSixtyOneSortLocallyTheBlockOrderReloads
     EXPECT_EQ(subscriptions->queries.size(), 3u);
     EXPECT_EQ(report->PendingSortKey(), L"SORT-3");
 
-    // Without a shown block there is nothing to ask about.
-    report->activeBlockId = L"NO_SUCH_BLOCK";
+    // Without a current block there is nothing to ask about.
+    report->activeMarketTab = -1;
     report->ApplySort(0, 29);
     EXPECT_EQ(subscriptions->queries.size(), 3u);
 
     // A local column the layout lacks leaves the rows as they are.
-    report->activeBlockId = L"B40";
+    report->activeMarketTab = 0;
     UseColumns({ { 0, 4 }, { 1, 8 } });
     report->ApplySort(1, 24);
     EXPECT_EQ(ShownCodes(), CodesOf(Descending(40)));

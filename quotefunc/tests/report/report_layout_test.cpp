@@ -1,7 +1,9 @@
 // The report's header sorting with the sort state it saves for tab changes, the re-sort
 // commands, and the column layout of the shown block applied to the grid.
+#include "dialogs/DlgColManager.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "support/DCReportStage.h"
+#include "support/ModalScript.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace reportlayouttest {
@@ -195,11 +197,103 @@ TEST_F(ReportColumnLayouts, ATitleThatNamesNoLayoutLeavesNoColumnsAndPaintsWitho
     EXPECT_TRUE(report->columnLayout.entries.empty());
     hl::PumpUntilIdle();
 
-    // Without a shown block nothing changes.
-    report->activeBlockId = L"NONE";
+    // Without a current block nothing changes.
+    report->activeMarketTab = -1;
     UseColumns({ { 0, 4 } });
     report->ApplyColumnLayout(true);
     EXPECT_EQ(report->grid->GetCols(), 1);
+}
+
+// The current block is the active tab's, also when the rows last shown are another block's:
+// its "Title" names the layout, and a sort asks the server about it.
+TEST_F(ReportColumnLayouts, TheLayoutAndTheSortQueryFollowTheActiveTabsBlock)
+{
+    const auto tabBlock = columns.quotes.service->GetOrCreateBlock(L"B30");
+    tabBlock->SetStocks({ Veko::STKPTR(1, Code(0)) });
+    tabBlock->SetTitle(L"期货");
+    report->marketBlocks = { columns.quotes.service->FindBlock(L"B20"), tabBlock };
+    report->activeMarketTab = 1;
+    ASSERT_EQ(report->activeBlockId, L"B20");
+
+    report->ApplyColumnLayout(true);
+    EXPECT_EQ(report->columnLayout.titleId, L"期货");
+    EXPECT_EQ(report->grid->GetCols(), 5);
+    report->ApplySort(0, 29);
+    ASSERT_EQ(subscriptions->queries.size(), 1u);
+    EXPECT_EQ(subscriptions->queries[0].blockId, L"B30");
+
+    report->activeMarketTab = 0;
+    report->ApplyColumnLayout(true);
+    EXPECT_EQ(report->columnLayout.titleId, L"");
+    report->ApplySort(0, 29);
+    ASSERT_EQ(subscriptions->queries.size(), 2u);
+    EXPECT_EQ(subscriptions->queries[1].blockId, L"B20");
+    hl::PumpUntilIdle();
+}
+
+// "确定" in the column manager over the report's layout: the edited columns reach the grid at
+// once, with the widths of the layout, and the layout of the kind is saved.
+TEST_F(ReportColumnLayouts, TheColumnManagersOkAppliesTheEditedLayoutToTheGrid)
+{
+    columns.UseConfig(R"({"VekoReportTitleID": [{"期货": "期货报价"}], "DefaultColCfg": [{"TitleID": "期货", "FixCols": 2,
+        "Columns": [{"ColumnID": 0, "Width": 4}, {"ColumnID": 1, "Width": 8}, {"ColumnID": 2, "Width": 6},
+            {"ColumnID": 4, "Width": 7}, {"ColumnID": 29, "Width": 9}]}]})");
+    columns.quotes.service->FindBlock(L"B20")->SetTitle(L"期货");
+    report->ApplyColumnLayout(false);
+    ASSERT_EQ(report->grid->GetCols(), 5);
+
+    HWND dialog {};
+    const auto item = [&dialog](int id) { return ::GetDlgItem(dialog, id); };
+    // A real click on a line of a list box.
+    const auto clickLine = [&](int list, int index) {
+        return [&, list, index] {
+            RECT r {};
+            ::SendMessageW(item(list), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+            POINT p { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+            ::ClientToScreen(item(list), &p);
+            hl::Click(p.x, p.y);
+            return true;
+        };
+    };
+    const auto clickButton = [&](int id) {
+        return [&, id] {
+            const POINT p = logintest::CentreOf(item(id));
+            hl::Click(p.x, p.y);
+            return true;
+        };
+    };
+    const auto isManager = [&dialog](HWND window) {
+        wchar_t caption[32] {};
+        ::GetWindowTextW(window, caption, 32);
+        if (std::wstring(caption) != L"编辑表头栏目") return false;
+        dialog = window;
+        return true;
+    };
+    std::size_t shownBefore = 0;
+    hl::SetUnattended(false);
+    const int spy = logintest::PlayModalScript(isManager, {
+        logintest::WaitFor([&] { return dialog && ::IsWindowVisible(dialog); }),
+        logintest::Do([&] { shownBefore = static_cast<std::size_t>(::SendMessageW(item(zrfunc::CDlgColManager::IdShown), LB_GETCOUNT, 0, 0)); }),
+        // The last column, 成交量, leaves; the first is chosen, so the width edit holds its 4.
+        clickLine(zrfunc::CDlgColManager::IdShown, 4),
+        clickButton(zrfunc::CDlgColManager::IdRemove),
+        clickLine(zrfunc::CDlgColManager::IdShown, 0),
+        clickButton(IDOK),
+    }, std::chrono::seconds(30));
+    report->PopupColumnManager();
+    hl::RemoveMessageSpy(spy);
+    hl::SetUnattended(true);
+
+    EXPECT_EQ(shownBefore, 5u);
+    ASSERT_EQ(report->columnLayout.entries.size(), 4u);
+    ASSERT_EQ(report->grid->GetCols(), 4);
+    EXPECT_EQ(report->grid->GetFixedCols(), 2);
+    const int widths[] = { 40, 80, 60, 70 };
+    for (int col = 0; col < 4; ++col) {
+        EXPECT_EQ(report->columnLayout.GetColumnID(col), (std::vector<int> { 0, 1, 2, 4 })[col]);
+        EXPECT_EQ(ColWidth(col), widths[col]) << col;
+    }
+    hl::PumpUntilIdle();
 }
 
 }  // namespace reportlayouttest

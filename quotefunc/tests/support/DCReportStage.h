@@ -92,7 +92,13 @@ protected:
     {
         std::vector<Veko::STKPTR> stocks;
         for (int i = 0; i < count; ++i) stocks.emplace_back(1, Code(i));
-        columns.quotes.service->GetOrCreateBlock(id)->SetStocks(stocks);
+        const auto block = columns.quotes.service->GetOrCreateBlock(id);
+        block->SetStocks(stocks);
+        // As a market tab shows it: the report's current block is the active tab's.
+        if (report->sheetType != 2 && report->sheetType != 3) {
+            report->marketBlocks.assign(1, block);
+            report->activeMarketTab = 0;
+        }
         report->ShowBlockRows(id);
     }
     // The report's layout and the grid's columns: (id, width in characters).

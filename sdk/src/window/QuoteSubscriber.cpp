@@ -4,6 +4,10 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/window/SubscriberEdits.h"
+#include "WantedStockSet.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Veko::Kernel {
 
@@ -27,9 +31,45 @@ Handle<QuoteSubscribeSvcI> FindSubscribeService()
     return LookUpService<QuoteSubscribeSvcI>(*registry, QuoteSubscribeSvcName);
 }
 
+// Each thread holds the shared copies it read last, a few subscribers' at a time. A held copy
+// cannot be freed, so its address stands for it: while a subscriber still points at that very
+// copy, it is the one made after the subscriber's last edit.
+struct WantedCacheSlot {
+    const WantedStockSet* copy { nullptr };
+    std::shared_ptr<const WantedStockSet> hold;
+};
+constexpr std::size_t WantedCacheSlots = 16;
+thread_local std::array<WantedCacheSlot, WantedCacheSlots> t_wantedCache;
+
+WantedCacheSlot& WantedCacheSlotOf(const void* subscriber)
+{
+    return t_wantedCache[(reinterpret_cast<std::uintptr_t>(subscriber) >> 6) % WantedCacheSlots];
+}
+
 }  // namespace
 
 QuoteSubscriber::~QuoteSubscriber() = default;
+
+const WantedStockSet& QuoteSubscriber::Wanted()
+{
+    const WantedStockSet* published = m_published.load(std::memory_order_acquire);
+    const WantedCacheSlot& slot = WantedCacheSlotOf(this);
+    if (published && slot.copy == published) return *published;
+    return WantedAfterEdit();
+}
+
+const WantedStockSet& QuoteSubscriber::WantedAfterEdit()
+{
+    WantedCacheSlot& slot = WantedCacheSlotOf(this);
+    std::lock_guard lock(m_setLock);
+    if (!m_wanted) {
+        m_wanted = std::make_shared<const WantedStockSet>(m_stocks, m_requests);
+        m_published.store(m_wanted.get(), std::memory_order_release);
+    }
+    slot.hold = m_wanted;
+    slot.copy = m_wanted.get();
+    return *slot.copy;
+}
 
 std::set<STKPTR> QuoteSubscriber::GetStocks()
 {
@@ -74,6 +114,9 @@ void QuoteSubscriber::Unwatch(SubscriberEdits* edits)
 void QuoteSubscriber::Edited()
 {
     ++m_revision;
+    // Threads that hold the old copy keep it until they next look; none reads it for this one.
+    m_published.store(nullptr, std::memory_order_release);
+    m_wanted.reset();
     if (!m_watch || m_noted) return;
     m_noted = true;
     m_watch->Note(this);
@@ -103,16 +146,13 @@ void QuoteSubscriber::SetStocks(std::set<STKPTR> stocks)
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.swap(stocks);
-    m_wantedStocks.clear();
-    m_wantedStocks.insert(m_stocks.begin(), m_stocks.end());
 }
 
 void QuoteSubscriber::AddStock(STKPTR stock)
 {
     std::lock_guard lock(m_setLock);
     Edited();
-    // Kept only when new, as the ordered set keeps the first of two codes that differ in case.
-    if (m_stocks.insert(stock).second) m_wantedStocks.insert(std::move(stock));
+    m_stocks.insert(std::move(stock));
 }
 
 void QuoteSubscriber::RemoveStock(STKPTR stock)
@@ -120,7 +160,6 @@ void QuoteSubscriber::RemoveStock(STKPTR stock)
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.erase(stock);
-    m_wantedStocks.erase(stock);
 }
 
 void QuoteSubscriber::ClearStocks()
@@ -128,21 +167,11 @@ void QuoteSubscriber::ClearStocks()
     std::lock_guard lock(m_setLock);
     Edited();
     m_stocks.clear();
-    m_wantedStocks.clear();
 }
 
 bool QuoteSubscriber::IsStockWanted(const STKPTR& stock, bool alsoRequests)
 {
-    std::lock_guard lock(m_setLock);
-    if (alsoRequests) {
-        // Requests sort by stock first, so the first request at or after the stock's smallest
-        // possible key is the only one that can name it.
-        DataKey first;
-        first.Stock = stock;
-        const auto found = m_requests.lower_bound(first);
-        if (found != m_requests.end() && found->Stock == stock) return true;
-    }
-    return m_wantedStocks.count(stock) != 0;
+    return Wanted().IsStockWanted(stock, alsoRequests);
 }
 
 void QuoteSubscriber::SetRequests(std::set<DataKey> requests)
@@ -166,11 +195,7 @@ void QuoteSubscriber::ClearRequests()
     m_requests.clear();
 }
 
-bool QuoteSubscriber::HasRequest(const DataKey& request)
-{
-    std::lock_guard lock(m_setLock);
-    return m_requests.count(request) != 0;
-}
+bool QuoteSubscriber::HasRequest(const DataKey& request) { return Wanted().HasRequest(request); }
 
 Json::Value QuoteSubscriber::MakeQuoteFlags(const QuotePush& push)
 {

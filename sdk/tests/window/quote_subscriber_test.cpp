@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WindowFixtures.h"
@@ -294,6 +295,116 @@ TEST(QuoteSubscriber, EveryEditMovesTheRevisionAndNoReadDoes)
         c.edit(*subscriber);
         EXPECT_EQ(subscriber->Revision() != before, c.moves);
     }
+}
+
+// Enough stocks and requests that the workers' copy goes through its hashed slots: every answer
+// agrees with the ordered sets, across the case of the letters, a NUL in the code, the market
+// and each part of a request.
+TEST(QuoteSubscriber, ManyStocksAndRequestsAnswerAsTheOrderedSetsDo)
+{
+    Handle<QuoteSubscriber> subscriber(new QuoteSubscriber);
+    std::set<STKPTR> stocks;
+    for (int i = 0; i < 40; ++i) stocks.insert(STKPTR(2000 + i % 3, L"rb27" + std::to_wstring(i)));
+    subscriber->SetStocks(stocks);
+    const auto request = [](int market, const std::wstring& code, const std::wstring& type, const std::wstring& param = L"",
+                             const std::wstring& date = L"") {
+        DataKey key;
+        key.Stock = STKPTR(market, code);
+        key.DataType = type;
+        key.Param = param;
+        key.Date = date;
+        return key;
+    };
+    for (int i = 0; i < 20; ++i) subscriber->AddRequest(request(2100, L"M" + std::to_wstring(i), L"Tick"));
+    subscriber->AddRequest(request(2000, L"RB270", L"KLine_AnyMin", L"7"));
+    subscriber->AddRequest(request(2000, L"rb270", L"KLine_Day", L"", L"20270105"));
+    subscriber->AddRequest(request(2100, L"m3", L"Trend"));
+
+    struct Case {
+        STKPTR stock;
+        bool wanted;
+        bool wantedWithRequests;
+    };
+    const Case cases[] = {
+        { STKPTR(2000, L"RB270"), true, true },
+        { STKPTR(2001, L"rb270"), false, false },
+        { STKPTR(2001, L"Rb271"), true, true },
+        { STKPTR(2000, std::wstring(L"rb2739\0z", 8)), true, true },
+        { STKPTR(2000, L"rb2740"), false, false },
+        { STKPTR(2100, L"m19"), false, true },
+        { STKPTR(2100, L"M20"), false, false },
+        { STKPTR(2000, L""), false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stock.MarketID);
+        EXPECT_EQ(subscriber->IsStockWanted(c.stock, false), c.wanted);
+        EXPECT_EQ(subscriber->IsStockWanted(c.stock, true), c.wantedWithRequests);
+    }
+
+    struct RequestCase {
+        DataKey key;
+        bool held;
+    };
+    const RequestCase requests[] = {
+        { request(2100, L"m7", L"Tick"), true },
+        { request(2100, L"m7", L"PartTick"), false },
+        { request(2100, L"m3", L"Trend"), true },
+        { request(2100, L"M3", L"Tick"), true },
+        { request(2000, L"rb270", L"KLine_AnyMin", L"7"), true },
+        { request(2000, L"rb270", L"KLine_AnyMin", L"8"), false },
+        { request(2000, L"rb270", L"KLine_Day", L"", L"20270105"), true },
+        { request(2000, L"rb270", L"KLine_Day"), false },
+        { request(2000, L"rb271", L"KLine_Day", L"", L"20270105"), false },
+    };
+    for (const RequestCase& c : requests) {
+        SCOPED_TRACE(testing::Message() << c.key.Stock.MarketID << " " << c.key.DataType.size() << " " << c.key.Param.size());
+        EXPECT_EQ(subscriber->HasRequest(c.key), c.held);
+    }
+
+    subscriber->ClearRequests();
+    EXPECT_FALSE(subscriber->IsStockWanted(STKPTR(2100, L"m19"), true));
+    EXPECT_FALSE(subscriber->HasRequest(request(2100, L"m7", L"Tick")));
+    EXPECT_TRUE(subscriber->IsStockWanted(STKPTR(2001, L"rb271"), false));
+}
+
+// A worker that read the wanted sets before an edit sees the edit on its next read, while other
+// workers keep reading through it; subscribers sharing a worker don't see each other's sets.
+TEST(QuoteSubscriber, AWorkerSeesEachEditAfterItReturns)
+{
+    Handle<QuoteSubscriber> first(new QuoteSubscriber);
+    Handle<QuoteSubscriber> second(new QuoteSubscriber);
+    const STKPTR stock(2000, L"rb2705");
+    first->AddStock(stock);
+
+    std::atomic<int> step { 0 };
+    std::atomic<bool> stop { false };
+    std::vector<std::string> seen;
+    std::thread worker([&] {
+        seen.push_back(first->IsStockWanted(stock, false) ? "first" : "-");
+        seen.push_back(second->IsStockWanted(stock, false) ? "second" : "-");
+        step = 1;
+        while (step.load() != 2) std::this_thread::yield();
+        seen.push_back(first->IsStockWanted(stock, false) ? "first" : "-");
+        seen.push_back(second->IsStockWanted(stock, false) ? "second" : "-");
+        step = 3;
+    });
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 3; ++i)
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                first->IsStockWanted(stock, true);
+                second->IsStockWanted(stock, true);
+            }
+        });
+    while (step.load() != 1) std::this_thread::yield();
+    for (int i = 0; i < 200; ++i) second->SetStocks({ STKPTR(2000, L"x" + std::to_wstring(i)) });
+    first->RemoveStock(stock);
+    second->AddStock(STKPTR(2000, L"RB2705"));
+    step = 2;
+    worker.join();
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(seen, (std::vector<std::string> { "first", "-", "-", "second" }));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "charts/minilist/MiniListOwner.h"
+#include "charts/minilist/MiniQueuedRows.h"
 #include "charts/minilist/MiniQuotationList.h"
 #include "sdk/window/MsgReceiver.h"
 #include "sdk/window/QuoteSubscriber.h"
@@ -137,7 +138,7 @@ private:
     // The instruments whose row message is posted and not yet taken: a push for one of them
     // posts nothing more. Written by the quote workers and the user-interface thread.
     std::mutex m_queuedRowsLock;
-    std::unordered_set<Veko::STKPTR, Veko::StockKeyHash, Veko::StockKeyEqual> m_queuedRows;
+    MiniQueuedRows m_queuedRows;
 };
 
 // Loads the theme colour "组合内容窗口Tab普通" into `target`; unchanged without it.

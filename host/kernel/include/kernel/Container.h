@@ -27,6 +27,7 @@
 
 #include "kernel/ComponentListXMLParser.h"
 #include "kernel/JPathAddress.h"
+#include "kernel/StringTable.h"
 #include "platform/wintypes.h"
 #include "sdk/component/Component.h"
 #include "sdk/core/Handle.h"
@@ -129,7 +130,7 @@ private:
     Utility::RecMutex m_tableLock;
 
     // String table, under m_stringLock.
-    std::unordered_map<std::int32_t, std::wstring> m_strings;
+    StringTable m_strings;
     Utility::RecMutex m_stringLock;
     std::int32_t m_lastId { 0 };
     const std::wstring m_emptyText;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -71,7 +72,7 @@ public:
                 m_items.clear();
                 m_counter = 0;
             }
-            m_items.insert_or_assign(m_counter + 1, std::move(item));
+            m_items.emplace_back(m_counter + 1, std::move(item));
             return ++m_counter;
         } catch (...) {
             // No number was handed out, so no EndPost will come.
@@ -90,11 +91,10 @@ public:
         if (number == NoNumber) return false;
         std::lock_guard lock(m_itemLock);
         if (number > m_counter) return false;
-        const auto found = m_items.lower_bound(number);
-        m_items.erase(m_items.begin(), found);
-        if (found == m_items.end() || found->first != number) return false;
-        item = std::move(found->second);
-        m_items.erase(found);
+        while (!m_items.empty() && m_items.front().first < number) m_items.pop_front();
+        if (m_items.empty() || m_items.front().first != number) return false;
+        item = std::move(m_items.front().second);
+        m_items.pop_front();
         return true;
     }
 
@@ -109,7 +109,8 @@ protected:
 private:
     std::mutex m_postLock;
     std::mutex m_itemLock;
-    std::map<std::int32_t, T> m_items;
+    // In rising numbers, as they were posted: a queue, without a node per item.
+    std::deque<std::pair<std::int32_t, T>> m_items;
     std::int32_t m_counter { 0 };
 };
 

@@ -10,7 +10,8 @@
 // Threads: callbacks run on the high-performance centre's worker threads, possibly several at
 // once; the data they point at belongs to the poster and lives only during the call. Any
 // thread may read or edit the wanted sets: m_setLock guards both and is never held while
-// calling out. Every edit of either set moves the edit count (Revision), so the subscription
+// calling out. The workers' tests (IsStockWanted, HasRequest) read a copy of both sets made
+// after the last edit and shared until the next one, without the lock. Every edit of either set moves the edit count (Revision), so the subscription
 // service reads again only the subscribers that changed; the sets are read only as they are
 // kept here (GetStocks and GetRequests are final), so the count always tells. A reader that
 // watches the subscriber (Watch) is also told of the first edit after each TakeRevision, so
@@ -23,7 +24,9 @@
 // window whose callbacks touch its own members calls ReleaseSubscriber first in its destructor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -40,6 +43,7 @@
 namespace Veko::Kernel {
 
 class SubscriberEdits;
+class WantedStockSet;
 
 class QuoteSubscriber : public Interface::QuoteSubscriberI,
                         public Interface::QuoteProxyI,
@@ -94,13 +98,19 @@ public:
     virtual void OnRecord(const STKPTR* stock, const Json::Value& extra);
 
 private:
-    // Under m_setLock: moves the count and notes the first edit to the watching reader.
+    // Under m_setLock: moves the count, drops the shared copy and notes the first edit to the
+    // watching reader.
     void Edited();
+    // The shared copy of the sets; valid until this thread asks again.
+    const WantedStockSet& Wanted();
+    const WantedStockSet& WantedAfterEdit();
 
     std::set<STKPTR> m_stocks;
-    // The same stocks hashed, so that the workers' wanted test costs one bucket.
-    std::unordered_set<STKPTR, StockKeyHash, StockKeyEqual> m_wantedStocks;
     std::set<DataKey> m_requests;
+    // Made under m_setLock when first read after an edit; m_published points at it (null while
+    // there is none), so that a thread holding it already reads it without the lock.
+    std::shared_ptr<const WantedStockSet> m_wanted;
+    std::atomic<const WantedStockSet*> m_published { nullptr };
     std::uint64_t m_revision { 0 };
     SubscriberEdits* m_watch { nullptr };
     bool m_noted { false };
