@@ -55,7 +55,7 @@ using namespace logintest;
 // Posted to the main frame by the watcher; the spy acts on it on the frame's own thread.
 constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
-                 ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10;
+                 ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -449,6 +449,10 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         DoubleClickReportRow(r.hwnd);
     } else if (r.lParam == ReadCombined) {
         LookAtCombined(r.hwnd);
+    } else if (r.lParam == CaptureUnready) {
+        platform::desktop::Flush();
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined-unready.png";
+        Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
     } else if (r.lParam == CaptureCombined) {
         platform::desktop::Flush();
         const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined.png";
@@ -516,6 +520,9 @@ void WatchCombined(HWND frame)
     }
     if (ready < 6) {
         Say("no combined window with " + platform::WideToUtf8(code) + " active and bars in its chart: " + shown.found);
+        // What the display showed instead, to see why; never under the picture's name.
+        ::PostMessageW(frame, WM_NULL, DriverMark, CaptureUnready);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         return;
     }
     Say("the combined window shows " + shown.found);
