@@ -332,6 +332,7 @@ struct CombinedLook {
     bool there { false };
     std::wstring stock;
     int upPixels { 0 }, downPixels { 0 };
+    std::string chart;  // the chart window's type and size
     std::string found;
     bool Ready(const std::wstring& code) const
     {
@@ -369,9 +370,22 @@ void LookAtCombined(HWND frame)
             auto* combo = static_cast<CWWndCombo*>(dynamic_cast<void*>(content));
             look.there = true;
             look.stock = combo->GetCurrentStock().VKCode;
-            const HWND chart = combo->GetHandle();
-            RECT area {};
-            if (!::IsWindow(chart) || !IsWindowVisible(chart) || !GetWindowRect(chart, &area)) continue;
+            // The chart is an element of the page window: its rectangle is in the page's client area.
+            const auto describe = [](const CWWndCombo::ContentWindowHandle& part) {
+                if (!part) return std::string("none");
+                Veko::Interface::ContentWindowI* inner = part.get();
+                const RECT r = part.get()->GetRect();
+                return std::string(typeid(*inner).name()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                       " of " + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+                       (part.get()->IsShown() ? "" : ", hidden");
+            };
+            look.chart = "chart " + describe(combo->m_leftTopWindow) + "; panel " + describe(combo->m_rightWindow);
+            if (!combo->m_leftTopWindow) continue;
+            RECT area = combo->m_leftTopWindow.get()->GetRect();
+            POINT corner { area.left, area.top };
+            ClientToScreen(holder->GetPageWindow(), &corner);
+            OffsetRect(&area, corner.x - area.left, corner.y - area.top);
+            if (area.right <= area.left || area.bottom <= area.top) continue;
             platform::desktop::Flush();
             const platform::PixelBuffer picture = platform::desktop::CaptureDisplay(&area);
             const CandleColours candles = ThemeCandles();
@@ -384,7 +398,7 @@ void LookAtCombined(HWND frame)
     }
     look.found = look.there ? "a combined window with " + platform::WideToUtf8(look.stock) + " active and " +
                                   std::to_string(look.upPixels) + " rising and " + std::to_string(look.downPixels) +
-                                  " falling candle pixels in its chart"
+                                  " falling candle pixels in its chart (" + look.chart + ")"
                             : "the page's cells hold " + (types.empty() ? std::string("nothing") : types);
     std::lock_guard guard(g_combinedLock);
     g_combined = std::move(look);
