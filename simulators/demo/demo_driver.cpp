@@ -2,22 +2,31 @@
 // the product. It types the account into the quote login dialog and logs in, waits for the
 // main frame and its quote connection, keeps what the display shows, clicks "期货" in the
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
-// them, keeps the report, then closes the frame.
+// them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
+// for the cell's combined window (mini quote list, K-line chart, item information panel) with
+// that instrument active and bars in its chart, keeps it, then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
-//   VEKO_DEMO_OUT: the folder for login.png, frame.png and report.png.
+//   VEKO_DEMO_OUT: the folder for login.png, frame.png, report.png and combined.png.
 //   VEKO_DEMO_SETTLE_MS: how long to let the frame settle once connected (default 2000).
 // The connection ("正常": the connection item's tip says "状态：已连接") and the ticker's
 // prices are read from the status bar's items in the program itself, the report's rows from
-// its grid (class "MFCCustomGridCtrl", id 900).
+// its grid (class "MFCCustomGridCtrl", id 900) and the report object that paints it; the
+// combined window is found through the page's cell holders, its bars by the candle colours of
+// the installation's theme in its chart's part of the display.
 // It says what it does on standard error, each line starting with "driver:".
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <vector>
 #include <string>
 #include <thread>
@@ -25,8 +34,13 @@
 
 #include "../../login/tests/support/LoginDialogLookup.h"
 #include "../../login/tests/support/ModalScript.h"
+#include "boards/QuoteItem.h"
+#include "charts/combo/CWWndCombo.h"
 #include "controls/CustomGrid.h"
+#include "frame/pages/ContentWindowHolder.h"
+#include "frame/pages/DlgDesktop.h"
 #include "frame/panels/StatusBarStatic.h"
+#include "report/DCReport.h"
 #include "platform/codec.h"
 #include "platform/desktop.h"
 #include "platform/headless.h"
@@ -41,7 +55,7 @@ using namespace logintest;
 // Posted to the main frame by the watcher; the spy acts on it on the frame's own thread.
 constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
-                 ReadReport = 6, CaptureReport = 7;
+                 ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -203,9 +217,208 @@ ReportLook LookAgain(HWND frame)
     return g_report;
 }
 
+// What the driver reads of the program's objects that their classes keep to themselves: the
+// report object a grid paints for, a page's cell holders and a holder's window. Named through
+// explicit instantiations, which may name private members.
+struct GridPeek : CCustomGrid {
+    static constexpr void* CCustomGrid::*DrawUser = &GridPeek::m_drawCellUser;
+};
+template <class Tag, typename Tag::Type Member>
+struct DriverPeek {
+    friend typename Tag::Type Peeked(Tag) { return Member; }
+};
+struct DesktopHoldersTag {
+    using Type = std::map<const LayoutNode*, ContentWindowHolder*> CDlgDesktop::*;
+    friend Type Peeked(DesktopHoldersTag);
+};
+struct HolderWindowTag {
+    using Type = ContentWindowHolder::Window ContentWindowHolder::*;
+    friend Type Peeked(HolderWindowTag);
+};
+template struct DriverPeek<DesktopHoldersTag, &CDlgDesktop::holderOfNode>;
+template struct DriverPeek<HolderWindowTag, &ContentWindowHolder::m_window>;
+
+std::string TypeName(const void* object, const std::type_info& type) { return object ? type.name() : ""; }
+
+// Codes compare without regard to letter case.
+bool SameCode(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+        return std::towlower(x) == std::towlower(y);
+    });
+}
+
+// The instrument to open, as the report's rows and the combined window carry it.
+std::wstring DemoCode() { return platform::Utf8ToWide(Env("VEKO_DEMO_CODE", "rb2705")); }
+
+// The report's grid row that shows `code` among its display rows; -1 without one.
+int ReportRowOf(const CCustomGrid& grid, const std::wstring& code, std::string& found)
+{
+    void* user = grid.*GridPeek::DrawUser;
+    const auto* report = static_cast<const zrfunc::CDCReport*>(user);
+    if (!report || TypeName(report, typeid(*report)) != "N6zrfunc9CDCReportE") {
+        found = "a grid that paints for no report";
+        return -1;
+    }
+    for (std::size_t display = 0; display < report->rowOrder.size(); ++display) {
+        const int index = report->rowOrder[display];
+        if (index >= 0 && index < static_cast<int>(report->rows.size()) &&
+            SameCode(report->rows[index].key.VKCode, code))
+            return static_cast<int>(display) + grid.GetFixedRows();
+    }
+    found = "a report of " + std::to_string(report->rows.size()) + " rows without " + platform::WideToUtf8(code);
+    return -1;
+}
+
+// Double-clicks the instrument's row where the report's grid shows it.
+void DoubleClickReportRow(HWND frame)
+{
+    const std::wstring code = DemoCode();
+    const HWND grid = ReportGrid(frame);
+    CWnd* wnd = grid ? CWnd::FromHandlePermanent(grid) : nullptr;
+    const CellRectFunction cellRect = GridCellRect();
+    if (!wnd || !cellRect || std::string(typeid(*wnd).name()) != "11CCustomGrid") {
+        Say("no report grid to double-click");
+        return;
+    }
+    const auto* table = static_cast<const CCustomGrid*>(wnd);
+    std::string found;
+    const int row = ReportRowOf(*table, code, found);
+    const CRect cell = row >= 0 ? cellRect(table, row, 1) : CRect();
+    RECT client {};
+    GetClientRect(grid, &client);
+    if (row < 0 || cell.Width() <= 0 || cell.Height() <= 0 || cell.bottom > client.bottom) {
+        Say("the report shows no row of " + platform::WideToUtf8(code) + " to double-click: " +
+            (found.empty() ? "its row is off the page" : found));
+        return;
+    }
+    POINT centre { (cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 };
+    ClientToScreen(grid, &centre);
+    Say("double-clicking " + platform::WideToUtf8(code) + "'s row of the report");
+    platform::headless::DoubleClick(centre.x, centre.y);
+}
+
+// The installation's candle colours (theme "DefaultTheme.json" next to the program's folder),
+// as the display's 0xRRGGBB; the shipped ones when the file says nothing.
+std::uint32_t ThemeColour(const std::string& theme, const std::string& key, std::uint32_t fallback)
+{
+    const std::size_t at = theme.find("\"" + key + "\"");
+    const std::size_t hex = at == std::string::npos ? at : theme.find("0x", at);
+    if (hex == std::string::npos || hex > at + key.size() + 40) return fallback;
+    return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
+}
+
+struct CandleColours {
+    std::uint32_t up, down;
+};
+CandleColours ThemeCandles()
+{
+    static const CandleColours colours = [] {
+        char program[4096] {};
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
+        folder = folder.substr(0, folder.rfind('/'));
+        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return CandleColours { ThemeColour(text.str(), "K线主图阳线颜色", 0xFF3B3B),
+                               ThemeColour(text.str(), "K线主图阴线颜色", 0x2ECC71) };
+    }();
+    return colours;
+}
+
+// What the page's combined window showed at the last look.
+struct CombinedLook {
+    bool there { false };
+    std::wstring stock;
+    int upPixels { 0 }, downPixels { 0 };
+    std::string chart;  // the chart window's type and size
+    std::string found;
+    bool Ready(const std::wstring& code) const
+    {
+        return there && SameCode(stock, code) && upPixels >= 100 && downPixels >= 100;
+    }
+};
+std::mutex g_combinedLock;
+CombinedLook g_combined;
+std::atomic<int> g_combinedLooks { 0 };
+
+void PageDesktops(HWND parent, std::vector<CDlgDesktop*>& desktops)
+{
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(w); wnd && IsWindowVisible(w) && std::string(typeid(*wnd).name()) == "11CDlgDesktop")
+            desktops.push_back(static_cast<CDlgDesktop*>(wnd));
+        PageDesktops(w, desktops);
+    }
+}
+
+void LookAtCombined(HWND frame)
+{
+    CombinedLook look;
+    std::vector<CDlgDesktop*> desktops;
+    PageDesktops(frame, desktops);
+    std::string types;
+    for (CDlgDesktop* desktop : desktops) {
+        for (const auto& [node, holder] : desktop->*Peeked(DesktopHoldersTag {})) {
+            if (!holder) continue;
+            const ContentWindowHolder::Window window = holder->*Peeked(HolderWindowTag {});
+            if (!window) continue;
+            const std::string type = platform::WideToUtf8(window->GetType());
+            types += (types.empty() ? "" : ", ") + type;
+            Veko::Interface::ContentWindowI* content = window.get();
+            if (type != "VekoKLine" || std::string(typeid(*content).name()) != "10CWWndCombo") continue;
+            auto* combo = static_cast<CWWndCombo*>(dynamic_cast<void*>(content));
+            look.there = true;
+            look.stock = combo->GetCurrentStock().VKCode;
+            // The chart is an element of the page window: its rectangle is in the page's client area.
+            const auto describe = [](const CWWndCombo::ContentWindowHandle& part) {
+                if (!part) return std::string("none");
+                Veko::Interface::ContentWindowI* inner = part.get();
+                const RECT r = part.get()->GetRect();
+                return std::string(typeid(*inner).name()) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) +
+                       " of " + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+                       (part.get()->IsShown() ? "" : ", hidden");
+            };
+            look.chart = "chart " + describe(combo->m_leftTopWindow) + "; panel " + describe(combo->m_rightWindow);
+            if (!combo->m_leftTopWindow) continue;
+            RECT area = combo->m_leftTopWindow.get()->GetRect();
+            POINT corner { area.left, area.top };
+            ClientToScreen(holder->GetPageWindow(), &corner);
+            OffsetRect(&area, corner.x - area.left, corner.y - area.top);
+            if (area.right <= area.left || area.bottom <= area.top) continue;
+            platform::desktop::Flush();
+            const platform::PixelBuffer picture = platform::desktop::CaptureDisplay(&area);
+            const CandleColours candles = ThemeCandles();
+            for (const std::uint32_t pixel : picture.pixels) {
+                look.upPixels += (pixel & 0xFFFFFF) == candles.up;
+                look.downPixels += (pixel & 0xFFFFFF) == candles.down;
+            }
+            break;
+        }
+    }
+    look.found = look.there ? "a combined window with " + platform::WideToUtf8(look.stock) + " active and " +
+                                  std::to_string(look.upPixels) + " rising and " + std::to_string(look.downPixels) +
+                                  " falling candle pixels in its chart (" + look.chart + ")"
+                            : "the page's cells hold " + (types.empty() ? std::string("nothing") : types);
+    std::lock_guard guard(g_combinedLock);
+    g_combined = std::move(look);
+    ++g_combinedLooks;
+}
+
+CombinedLook LookAtCombinedAgain(HWND frame)
+{
+    const int before = g_combinedLooks;
+    ::PostMessageW(frame, WM_NULL, DriverMark, ReadCombined);
+    const auto by = Clock::now() + std::chrono::seconds(10);
+    while (g_combinedLooks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard guard(g_combinedLock);
+    return g_combined;
+}
+
 std::atomic<bool> g_loggingIn { false };
 std::atomic<bool> g_captured { false };
 std::atomic<bool> g_reportCaptured { false };
+std::atomic<bool> g_combinedCaptured { false };
 std::atomic<bool> g_connected { false };
 std::atomic<bool> g_prices { false };
 
@@ -246,6 +459,19 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/report.png";
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_reportCaptured = true;
+    } else if (r.lParam == DoubleClickRow) {
+        DoubleClickReportRow(r.hwnd);
+    } else if (r.lParam == ReadCombined) {
+        LookAtCombined(r.hwnd);
+    } else if (r.lParam == CaptureUnready) {
+        platform::desktop::Flush();
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined-unready.png";
+        Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+    } else if (r.lParam == CaptureCombined) {
+        platform::desktop::Flush();
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined.png";
+        Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+        g_combinedCaptured = true;
     } else if (r.lParam == CloseFrame) {
         // The close box: the frame runs "Exit", whose confirmation the driver answers.
         Say("closing the main frame");
@@ -291,6 +517,34 @@ void WatchReport(HWND frame)
     while (!g_reportCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// Double-clicks the instrument's row and waits for the cell's combined window with it active
+// and bars in its chart, held still for a moment so that the indicators and the panel are in;
+// keeps it only then.
+void WatchCombined(HWND frame)
+{
+    const std::wstring code = DemoCode();
+    ::PostMessageW(frame, WM_NULL, DriverMark, DoubleClickRow);
+    const auto by = Clock::now() + std::chrono::seconds(60);
+    CombinedLook shown;
+    int ready = 0;
+    while (Clock::now() < by && ready < 6) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shown = LookAtCombinedAgain(frame);
+        ready = shown.Ready(code) ? ready + 1 : 0;
+    }
+    if (ready < 6) {
+        Say("no combined window with " + platform::WideToUtf8(code) + " active and bars in its chart: " + shown.found);
+        // What the display showed instead, to see why; never under the picture's name.
+        ::PostMessageW(frame, WM_NULL, DriverMark, CaptureUnready);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return;
+    }
+    Say("the combined window shows " + shown.found);
+    ::PostMessageW(frame, WM_NULL, DriverMark, CaptureCombined);
+    const auto capturedBy = Clock::now() + std::chrono::seconds(30);
+    while (!g_combinedCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // Waits for the main frame, its connection and the ticker, then has the frame kept and closed.
 void Watch()
 {
@@ -317,6 +571,7 @@ void Watch()
     const auto capturedBy = Clock::now() + std::chrono::seconds(30);
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     WatchReport(frame);
+    if (g_reportCaptured) WatchCombined(frame);
     PlayModalScript([](HWND w) { return WindowText(w) == L"退出确认"; },
                     { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },
                     std::chrono::seconds(60));
