@@ -100,6 +100,11 @@ public:
     static const wchar_t* const ReferenceIndexCodes[9];
 
     CItemInfoGraph(ElementHost* host, int windowKind, std::wstring windowType);
+    // The section stack alone, for a panel that draws the sections without being this panel:
+    // no registration, subscriber, list, tab strip or lock notice, and a bitmap never sized; the panel using it
+    // gives it the record, the rectangle and the settings.
+    struct SectionsOnly {};
+    CItemInfoGraph(ElementHost* host, SectionsOnly);
     ~CItemInfoGraph() override;
 
     // Once, on the first show.
