@@ -501,8 +501,6 @@ int CItemInfoGraph::OnDestroyElement()
 
 // ---- Seams ----
 
-int CItemInfoGraph::OnLButtonDown(UINT flags, POINT point) { return TickListGraphParent::OnLButtonDown(flags, point); }
-
 void CItemInfoGraph::UpdateEmbeddedOrderArea() {}
 void CItemInfoGraph::HideEmbeddedOrderArea() {}
 void CItemInfoGraph::SyncEmbeddedOrderStock() {}

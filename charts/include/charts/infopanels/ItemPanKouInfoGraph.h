@@ -79,7 +79,12 @@ public:
     void TrackHover();
     int UpdateCursor();
 
+    // Ordering from the levels: no price sync; the record carries no panel id.
+    virtual void OpenAddinOrder(int commandNumber, const Veko::STKPTR& key, const wchar_t* addinName,
+                                const std::wstring& priceText);
+
     // CBaseUI.
+    int OnLButtonDown(UINT flags, POINT point) override;
     int OnDestroyElement() override;
     int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
