@@ -12,6 +12,7 @@
 #include "sdk/component/LoginUIInterface.h"
 #include "sdk/component/VKTI.h"
 #include "sdk/component/VKTLoginToolI.h"
+#include "sdk/util/JsonGetters.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace level_ordering_test {
@@ -267,6 +268,31 @@ TEST_F(LevelOrdering, ARateThatIsNoPositiveNumberOrdersNothing)
     ClickAt(panel, Middle(sell));
     ASSERT_EQ(future->records.size(), 1u);
     EXPECT_EQ(future->params[0][L"InitPrice"].asString(), L"3501") << "no decimals for a negative count";
+}
+
+TEST_F(LevelOrdering, TheUnitSelectorTogglesTheConversionThenTheClickGoesOn)
+{
+    CItemInfoGraph& panel = ItemPanel();
+    panel.category = 9;
+    panel.conversionRate = 7.0;
+    panel.conversionDecimals = 3;
+    // The selector over the first sell cell: one click does both.
+    panel.unitBoxRect = panel.hotAreas.at(L"Sell 1");
+    ASSERT_FALSE(panel.unitConversion);
+    ClickAt(panel, Middle(panel.unitBoxRect));
+    EXPECT_TRUE(panel.unitConversion);
+    EXPECT_DOUBLE_EQ(panel.priceFactor, 7.0);
+    EXPECT_TRUE(JsonGetBool(stage.Unit(transientName)->GetData(), L"UnitConversion", false));
+    EXPECT_EQ(future->records.size(), 1u) << "then tested against the level cells";
+
+    ClickAt(panel, Middle(panel.unitBoxRect));
+    EXPECT_FALSE(panel.unitConversion);
+    EXPECT_DOUBLE_EQ(panel.priceFactor, 1.0);
+
+    // Another category has no selector.
+    panel.category = 0;
+    ClickAt(panel, Middle(panel.unitBoxRect));
+    EXPECT_FALSE(panel.unitConversion);
 }
 
 TEST_F(LevelOrdering, TheOrderBookTwinSendsNoSyncAndNoPanelId)
