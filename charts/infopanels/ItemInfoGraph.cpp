@@ -66,7 +66,7 @@ CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
 }
 
 CItemInfoGraph::CItemInfoGraph(ElementHost* host, SectionsOnly)
-    : TickListGraphParent(host, nullptr), windowKind(0), windowType()
+    : TickListGraphParent(host, nullptr), windowKind(0), windowType(), sectionsOnly(true)
 {
     // Never sized: what the item panel would redraw into it stays undrawn.
     memBitmap = std::make_unique<MemDC>();

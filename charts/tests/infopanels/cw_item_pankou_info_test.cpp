@@ -178,6 +178,9 @@ TEST_F(CWItemPanKou, NothingIsDrawnBeforeTheRecordThenTheSectionsAndStrips)
     EXPECT_EQ(below.bottom, 420);
     EXPECT_GT(panel.sectionsBottom, levels.bottom) << "the quote fields follow the levels";
     EXPECT_FALSE(panel.HotAreas().empty());
+    // The section stack never paints onto the host itself, even when the agent's tick asks it.
+    EXPECT_FALSE(panel.sections->Paint(stage.host.record.dc, nullptr));
+    panel.sections->Repaint();
 }
 
 TEST_F(CWItemPanKou, EveryMessageAnswersZeroAndSeriesAndThemeBroadcastsChangeNothing)

@@ -213,7 +213,9 @@ TEST_F(LevelOrdering, TheProductKindChoosesTheAddin)
         ClickAt(panel, Middle(panel.hotAreas.at(L"Sell 1")));
         EXPECT_EQ(future->records.size(), c.futures) << c.groupKind;
         EXPECT_EQ(foreign->records.size(), c.foreigns) << c.groupKind;
-        if (c.foreigns) EXPECT_EQ(Veko::Interface::ReadRecordText(foreign->records[0], 272, 128), L"-2206-@");
+        if (c.foreigns) {
+            EXPECT_EQ(Veko::Interface::ReadRecordText(foreign->records[0], 272, 128), L"-2206-@");
+        }
         itemWindow->PreDestroy({});
         itemWindow = {};
     }

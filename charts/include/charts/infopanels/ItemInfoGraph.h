@@ -275,6 +275,8 @@ public:
 
     const int windowKind;
     const std::wstring windowType;
+    // Made as a section stack only: it never paints itself, the panel using it does.
+    const bool sectionsOnly { false };
     OwnerHandle owner;
     Veko::Utility::Handle<IIQuoteSubscriber> subscriber;
     std::unique_ptr<CCustomTab> tab;
