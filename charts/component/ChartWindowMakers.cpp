@@ -5,6 +5,7 @@
 #include "charts/combo/CWWndCombo.h"
 #include "charts/combo/WMultiStockCombo.h"
 #include "charts/infopanels/CWItemInfo.h"
+#include "charts/infopanels/CWItemPanKouInfo.h"
 #include "charts/infopanels/CWItemTradeDetailInfo.h"
 #include "charts/kline/KGraphIndex.h"
 #include "charts/kline/KLineContentWindow.h"
@@ -20,6 +21,7 @@ ChartWindowMakers LibraryWindowMakers()
     ChartWindowMakers makers;
     makers.kline = &MakeKLineContentWindow;
     makers.itemInfo = &MakeItemInfoWindow;
+    makers.panKouInfo = &MakeItemPanKouInfoWindow;
     makers.tradeDetail = &MakeItemTradeDetailWindow;
     makers.multiStock = &MakeMultiStockCombo;
     makers.pageCombo = &MakeWndComboWindow;

@@ -54,6 +54,8 @@ void CItemInfoGraph::InstallTabPainters()
 
 bool CItemInfoGraph::Paint(HDC dc, const RECT*)
 {
+    // A section stack's invalidations reach the agent's repaint too; its owner draws it.
+    if (sectionsOnly) return false;
     if (drawRect.right - drawRect.left < 1 || !IsVisible()) return false;
     memBitmap->Resize(dc, drawRect.right - drawRect.left, drawRect.bottom - drawRect.top);
     RedrawContent();

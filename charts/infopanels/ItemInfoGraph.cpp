@@ -65,6 +65,21 @@ CItemInfoGraph::CItemInfoGraph(ElementHost* host, int kind, std::wstring type)
     list = listChild;
 }
 
+CItemInfoGraph::CItemInfoGraph(ElementHost* host, SectionsOnly)
+    : TickListGraphParent(host, nullptr), windowKind(0), windowType(), sectionsOnly(true)
+{
+    // Never sized: what the item panel would redraw into it stays undrawn.
+    memBitmap = std::make_unique<MemDC>();
+    ReadQuoteOptions(true);
+    UnitStripSource source;
+    source.first = &localUnit;
+    source.second = &foreignUnit;
+    source.rect = &unitBoxRect;
+    source.choice = &unitConversion;
+    source.dirty = &productInfoApplied;
+    unitBoxCache = std::make_unique<UnitStrip>(source);
+}
+
 CItemInfoGraph::~CItemInfoGraph()
 {
     // The centres' relays read members: they end first. No callback of the subscriber reaches
@@ -485,8 +500,6 @@ int CItemInfoGraph::OnDestroyElement()
 }
 
 // ---- Seams ----
-
-int CItemInfoGraph::OnLButtonDown(UINT flags, POINT point) { return TickListGraphParent::OnLButtonDown(flags, point); }
 
 void CItemInfoGraph::UpdateEmbeddedOrderArea() {}
 void CItemInfoGraph::HideEmbeddedOrderArea() {}

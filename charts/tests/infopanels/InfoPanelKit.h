@@ -134,8 +134,15 @@ public:
         const auto found = changes.find(key);
         return found == changes.end() ? 0 : found->second;
     }
+    std::wstring GetStockBlockName(const STKPTR& stock, bool) override
+    {
+        const auto found = stockBlocks.find(STKPTR(stock.MarketID, stock.VKCode));
+        return found == stockBlocks.end() ? std::wstring() : found->second;
+    }
     std::map<STKPTR, std::int32_t> refs;
     std::map<STKPTR, double> changes;
+    // The system block each stock belongs to; none for the others.
+    std::map<STKPTR, std::wstring> stockBlocks;
     std::vector<std::int32_t> refKinds;
     STKPTR defaultStock { 2000, L"au2702" };
     std::wstring defaultBlock { L"MARKET_2000" };

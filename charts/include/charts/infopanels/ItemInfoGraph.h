@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,11 @@ public:
     static const wchar_t* const ReferenceIndexCodes[9];
 
     CItemInfoGraph(ElementHost* host, int windowKind, std::wstring windowType);
+    // The section stack alone, for a panel that draws the sections without being this panel:
+    // no registration, subscriber, list, tab strip or lock notice, and a bitmap never sized; the panel using it
+    // gives it the record, the rectangle and the settings.
+    struct SectionsOnly {};
+    CItemInfoGraph(ElementHost* host, SectionsOnly);
     ~CItemInfoGraph() override;
 
     // Once, on the first show.
@@ -234,6 +240,15 @@ public:
     // The ids of the info-window fields shown for the display category.
     std::vector<int> LevelRowList();
 
+    // Ordering from the levels: a click on a level's price cell (and first the unit selector).
+    // `price` in currency units to the linked windows.
+    void SyncOrderPrice(double price);
+    // The trade add-in's order window for `key` at `priceText`.
+    virtual void OpenAddinOrder(int commandNumber, const Veko::STKPTR& key, const wchar_t* addinName,
+                                const std::wstring& priceText);
+    // The unit selector of a category-9 contract: the conversion on or off.
+    void ToggleUnitConversion();
+
     // CBaseUI.
     int OnDestroyElement() override;
     int OnLButtonDown(UINT flags, POINT point) override;
@@ -260,6 +275,8 @@ public:
 
     const int windowKind;
     const std::wstring windowType;
+    // Made as a section stack only: it never paints itself, the panel using it does.
+    const bool sectionsOnly { false };
     OwnerHandle owner;
     Veko::Utility::Handle<IIQuoteSubscriber> subscriber;
     std::unique_ptr<CCustomTab> tab;
@@ -367,6 +384,25 @@ void PickPriceColor(std::int32_t value, std::int32_t reference, HDC dc, COLORREF
 // Cell `index` (from 1) of a grid made by LayoutCellGrid or LayoutInfoRows.
 void DrawInfoCell(HDC dc, const InfoCellColumn* columns, const RECT* rows, int index, COLORREF colour,
                   const std::wstring& label, const std::wstring& value, int columnCount);
+
+// Ordering from the levels, shared by the panels with a book.
+namespace levelorder {
+// The level under `point` (the panel's coordinates, right and bottom edges outside): buy keys
+// before sell keys, level 1 first. False without a hit.
+bool HitLevel(const std::map<std::wstring, RECT>& hotAreas, POINT point, bool& buy, int& level);
+// The order price of a level of `quote`: the price over the record's rate in its decimals;
+// empty when the rate is no positive number.
+std::wstring LevelPriceText(const Veko::DynItemData& quote, const Veko::BaseItemData& item, bool buy, int level);
+// The trade engine's lock, 1 when locked; 0 without the engine.
+bool TradingLocked();
+// The trade add-in's function service by name ("VKTAddinFuture" ...) and its order window:
+// the command record of 1001, 100 and "-<command>-@", and "id:<panel>" unless `panelId` is 0.
+bool OpenOrderWindow(std::uint32_t window, int commandNumber, const Veko::STKPTR& key, const wchar_t* addinName,
+                     const std::wstring& priceText, int panelId);
+// What follows the lock test for a contract of product kind `kind`: the login prompt, the
+// spread dialog or the add-in order. `open` opens the add-in's window.
+void StartOrder(const Veko::STKPTR& key, const std::wstring& kind, const std::function<void(int, const wchar_t*)>& open);
+}  // namespace levelorder
 
 // The levels' horizontal margin is the panels' spacing as first seen in the process; tests that
 // draw at another scale forget it here.
