@@ -2,6 +2,8 @@
 // own keys and wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combo_blocks.h"
 #include "platform/codec.h"
 #include "platform/winmenu.h"
@@ -229,6 +231,49 @@ TEST_F(MenuKeysTest, TheInfoWindowSwitchIsStoredAndBeyondFourCellsNeedsTheWideSc
     const bool six = made.m_showInfo;
     EXPECT_EQ(made.OnMenuCommand({ { L"Identity", L"显隐信息窗口" } }, 0), 1);
     EXPECT_EQ(made.m_showInfo, six);
+}
+
+TEST_F(MenuKeysTest, AnInstrumentTenDeepGetsTheQuoteLevelsButAMultiCycleWindowNoSubmenu)
+{
+    ASSERT_GE(quotes->AddMarket(2000), 0);
+    Veko::MarketGroup group;
+    group.Flag = 100;
+    // The group gives its instruments the depth of their order book.
+    group.AskBidCount = 10;
+    quotes->SetGroup(2000, 1, group);
+    Veko::BaseItemData item;
+    item.MarketID = 2000;
+    item.VKCode = L"rb2705";
+    item.GroupID = 1;
+    item.AskBidCount = 10;
+    const Veko::STKPTR rb = quotes->AddItem(item);
+    ASSERT_TRUE(quotes->GetItemData(rb));
+    Quote(L"行情档位", 2);
+    auto& made = Grid({ rb });
+    HMENU menu = ::CreatePopupMenu();
+    const auto rows = RightClick(made, menu, 100, 100);
+    ASSERT_TRUE(made.IsQuoteLevelApplicable());
+    const std::vector<MenuItem> items = Items(menu);
+    const auto level = std::find_if(items.begin(), items.end(), [](const MenuItem& one) { return one.text == L"行情档位"; });
+    ASSERT_NE(level, items.end());
+    const std::vector<MenuItem> levels = Items(level->sub);
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[1].text, L"五档行情");
+    EXPECT_TRUE(levels[1].checked);
+    EXPECT_FALSE(levels[0].checked || levels[2].checked);
+    EXPECT_EQ(Identity(*rows, ::GetMenuItemID(level->sub, 2)), L"十档行情");
+    ::DestroyMenu(menu);
+    EXPECT_EQ(made.OnMenuCommand({ { L"Identity", L"十档行情" } }, 0), 1);
+    EXPECT_EQ(made.m_quoteLevel, 3);
+
+    made.m_viewType = L"MultiCycle";
+    made.m_pUI->m_multiCycle = true;
+    menu = ::CreatePopupMenu();
+    RightClick(made, menu, 100, 100);
+    const std::vector<std::wstring> texts = Texts(menu);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"行情档位"), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), L"信息窗口 \t\tCtrl+L"), 0);
+    ::DestroyMenu(menu);
 }
 
 TEST_F(MenuKeysTest, TabLeftRightAndTheWheelMoveTheSelectionAndThePages)
