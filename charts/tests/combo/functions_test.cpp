@@ -2,6 +2,7 @@
 // the view history, the queued notifications and the frame's type change.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "ModalScript.h"
@@ -59,6 +60,16 @@ TEST_F(FunctionsTest, TheLayoutAndPagingCommandsFollowTheViewType)
     EXPECT_EQ(made.m_firstIndex, 4);
     made.Do(Command(L"PrevStock"));
     EXPECT_EQ(made.m_firstIndex, 0);
+    // A plain cell count is refused by the grid check; an empty view type changes nothing.
+    Json::Value count = Command(L"ChangeViewLayout");
+    count[L"ViewNumber"] = 9;
+    made.ChangeViewLayout(0x0303);
+    made.Do(count);
+    EXPECT_EQ(made.m_layoutCode, 0x0202);
+    made.Do(Command(L"ChangeView"));
+    EXPECT_EQ(made.m_viewType, L"MultiVekoTrend");
+    made.m_stocks = Stocks(12);
+    made.m_firstIndex = 0;
     // Unknown commands are the cells' and still answer null.
     Kit().ClearCalls();
     EXPECT_TRUE(made.Do(Command(L"SomethingElse")).isNull());
@@ -102,6 +113,52 @@ TEST_F(FunctionsTest, ALinkedStockIsIgnoredOutsideMultiCycleAndAMultiCycleWindow
     cycles.Do(change);
     EXPECT_EQ(cycles.m_stocks, Stocks(2));
     for (const auto& stock : cycles.m_shownStocks) EXPECT_EQ(stock, Veko::STKPTR(1, L"X9"));
+}
+
+// Runs a hook while an instruction executes.
+class HookedInstructs : public frametest::RecordingInstructSvc {
+public:
+    std::function<void(const std::wstring&)> during;
+    Json::Value Execute(const std::wstring& name, const Veko::Interface::InstructParams& params,
+                        const Veko::Interface::InstructParams& extra) override
+    {
+        if (during) during(name);
+        return RecordingInstructSvc::Execute(name, params, extra);
+    }
+};
+
+TEST_F(FunctionsTest, AMultiCycleWindowHandsAChosenBlockToTheReportThatReplacesIt)
+{
+    Veko::Utility::Handle<HookedInstructs> hooked(new HookedInstructs);
+    Stage().stage.registry->UnregisterAPI(instructs);
+    Stage().stage.registry->RegisterAPI(hooked);
+    auto& made = Through(L"MultiCycle");
+    size_t toldDuring = 99;
+    hooked->during = [&](const std::wstring& name) {
+        if (name != L"ChangeCurCW") return;
+        // What the page tells the window meanwhile stays with it.
+        const size_t before = CallsOf(made.m_cells[0].chart, L"DoCommand", L"Refresh").size();
+        made.DoCommand(L"Refresh", {});
+        toldDuring = CallsOf(made.m_cells[0].chart, L"DoCommand", L"Refresh").size() - before;
+    };
+    Json::Value block = Command(L"ChangeBlock");
+    block[L"BlockID"] = L"B7";
+    made.Do(block);
+    hooked->during = nullptr;
+    EXPECT_EQ(toldDuring, 0u);
+    EXPECT_TRUE(made.m_forwardCommands);
+    const auto changes = hooked->Named(L"ChangeCurCW");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].params.at(L"NewType"), L"VekoReport");
+    EXPECT_EQ(UnitData(L"P")[L"ActiveBlock"], L"B7");
+    EXPECT_EQ(UnitData(L"P")[L"ActiveStock"], L"");
+
+    // Without a block nothing runs.
+    block[L"BlockID"] = L"";
+    made.Do(block);
+    EXPECT_EQ(hooked->Named(L"ChangeCurCW").size(), 1u);
+    Stage().stage.registry->UnregisterAPI(hooked);
+    Stage().stage.registry->RegisterAPI(instructs);
 }
 
 TEST_F(FunctionsTest, AnAnyCycleWithoutIntervalAsksTheDialogAndACancelTellsNoCell)
