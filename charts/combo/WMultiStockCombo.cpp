@@ -202,15 +202,6 @@ const std::vector<std::wstring>* CWMultiStockCombo::CycleList() const
     return found == m_multiCycleIndex.end() ? nullptr : &found->second;
 }
 
-Json::Value CWMultiStockCombo::Do(const Json::Value&) { return Json::Value(); }
-
-bool CWMultiStockCombo::OnKeyDown(UINT) { return false; }
-bool CWMultiStockCombo::OnPageKeyUp(UINT) { return false; }
-int CWMultiStockCombo::OnWheel(short, POINT) { return 0; }
-void CWMultiStockCombo::OnQueuedMsg(int, const Json::Value&) {}
-void CWMultiStockCombo::ChangeViewCycle(const Json::Value&) {}
-bool CWMultiStockCombo::UndoView(TextMap&) { return false; }
-
 Veko::Kernel::ContentWindow* MakeMultiStockCombo(const Veko::Interface::ContentWindowParams& params)
 {
     return new (std::nothrow) CWMultiStockCombo(params);

@@ -95,23 +95,33 @@ public:
     int undos { 0 };
     // The window's own SetActiveCell runs too.
     bool activeCellThrough { false };
+    // The window's own Do, OnQueuedMsg, ChangeViewCycle and UndoView run too.
+    bool commandsThrough { false };
 
     void SetActiveCell(int index) override
     {
         activated.push_back(index);
         if (activeCellThrough) CWMultiStockCombo::SetActiveCell(index);
     }
-    void OnQueuedMsg(int number, const Json::Value& value) override { queued.emplace_back(number, value); }
+    void OnQueuedMsg(int number, const Json::Value& value) override
+    {
+        queued.emplace_back(number, value);
+        if (commandsThrough) CWMultiStockCombo::OnQueuedMsg(number, value);
+    }
     Json::Value Do(const Json::Value& input) override
     {
         done.push_back(input);
-        return Json::Value();
+        return commandsThrough ? CWMultiStockCombo::Do(input) : Json::Value();
     }
-    void ChangeViewCycle(const Json::Value& command) override { cycleChanges.push_back(command); }
-    bool UndoView(TextMap&) override
+    void ChangeViewCycle(const Json::Value& command) override
+    {
+        cycleChanges.push_back(command);
+        if (commandsThrough) CWMultiStockCombo::ChangeViewCycle(command);
+    }
+    bool UndoView(TextMap& params) override
     {
         ++undos;
-        return true;
+        return commandsThrough ? CWMultiStockCombo::UndoView(params) : true;
     }
 };
 

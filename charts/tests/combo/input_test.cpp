@@ -165,9 +165,13 @@ TEST_F(InputTest, LeftAndRightAndKeyUpsGoToTheActiveChartFirst)
     ASSERT_FALSE(offered.empty());
     EXPECT_EQ(offered.front(), Name(made.m_cells[1].chart));
 
+    // The page key-ups are the window's own; the Up key-up is not and goes on.
     Kit().ClearCalls();
     MSG pageUp = HostMsg(WM_KEYUP, 0, 0, VK_PRIOR);
-    EXPECT_FALSE(made.PreTranslateMessage(&pageUp));
+    EXPECT_TRUE(made.PreTranslateMessage(&pageUp));
+    EXPECT_TRUE(Offered(WM_KEYUP).empty());
+    MSG up = HostMsg(WM_KEYUP, 0, 0, VK_UP);
+    EXPECT_FALSE(made.PreTranslateMessage(&up));
     ASSERT_FALSE(Offered(WM_KEYUP).empty());
     EXPECT_EQ(Offered(WM_KEYUP).front(), Name(made.m_cells[1].chart));
 
@@ -200,9 +204,9 @@ TEST_F(InputTest, MessagesForOtherWindowsReachNoCellAndTheBarsGoToTheBar)
     EXPECT_TRUE(Offered(WM_LBUTTONDOWN).empty());
     other.DestroyWindow();
 
-    // The wheel is offered to the cells and then to the window's wheel handler.
+    // The wheel is offered to the cells and then to the window's wheel handler, which takes it.
     MSG wheel = HostMsg(WM_MOUSEWHEEL, 50, 100, MAKEWPARAM(0, WHEEL_DELTA));
-    EXPECT_FALSE(made.PreTranslateMessage(&wheel));
+    EXPECT_TRUE(made.PreTranslateMessage(&wheel));
     EXPECT_EQ(Offered(WM_MOUSEWHEEL).size(), 8u);
 }
 

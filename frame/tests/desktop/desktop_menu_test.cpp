@@ -400,7 +400,7 @@ TEST_F(DesktopTest, TheShippedViewMenuSwitchesTheCellThroughTheInstruction)
     CZRFrameApp app;
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(app.m_relativeWinCfg.isObject());
-    kit.SetScript(L"ZRBlockTree", {});
+    for (const wchar_t* type : { L"ZRBlockTree", L"MultiVekoTrend", L"MultiCycle" }) kit.SetScript(type, {});
     WriteUserPage(1001, PageFile(Leaf(Window(L"VekoReport"), 1)));
     CDlgDesktop& desktop = MakeDesktop();
     Load(desktop, 1001);
@@ -412,8 +412,10 @@ TEST_F(DesktopTest, TheShippedViewMenuSwitchesTheCellThroughTheInstruction)
     const HMENU views = Items(menu)[0].sub;
     EXPECT_EQ(Texts(views), (std::vector<std::wstring> { L"-", L"图表", L"-", L"板块树" })) << "the active report is left out";
     const auto charts = Items(Items(views)[1].sub);
-    ASSERT_EQ(charts.size(), 3u);
+    ASSERT_EQ(charts.size(), 5u);
     EXPECT_EQ(charts[1].text, L"K线图");
+    EXPECT_EQ(charts[3].text, L"品种同列");
+    EXPECT_EQ(charts[4].text, L"周期同列");
     desktop.OnContentWindowMenuCommand(menu, charts[1].id, rows);
     ::DestroyMenu(menu);
     const auto changes = instructions->Named(L"ChangeCurCW");

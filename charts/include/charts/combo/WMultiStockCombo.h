@@ -86,9 +86,6 @@ public:
     void PreDestroy(const TextMap& params) override;
     virtual BOOL ForwardToActiveCell(MSG* msg);
 
-    // The window's functions; they come with the Function commands.
-    Json::Value Do(const Json::Value& input) override;
-
     // The stock list and its pages. BuildStockList holds m_lock throughout, its ShowPage too,
     // whose cells may call back into the window.
     void SetActiveBlock(const std::wstring& name);
@@ -123,14 +120,54 @@ public:
     std::wstring GetViewCountKey() const;
     std::wstring GetViewPageKey() const;
 
-    // Operations of the keys, the Function commands, the view history and the notifications,
-    // which come later: until then they change nothing.
+    // The keys and the wheel that PreTranslateMessage hands over; true (1) when consumed.
+    // OnPageKeyUp takes the key-ups of Page Up to Right.
     bool OnKeyDown(UINT key);
     bool OnPageKeyUp(UINT key);
     int OnWheel(short delta, POINT point);
-    virtual void OnQueuedMsg(int number, const Json::Value& value);
+    // A negative index selects no cell.
+    void SelectCell(int index);
+    Veko::Utility::Handle<Veko::Interface::ContentWindowI> GetActiveChart() const;
+
+    // The context menu: the chart under the mouse may take it whole; the rows of the charts'
+    // own items come back here too and are passed on to the active chart.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& rows) override;
+    int OnMenuCommand(TextMap row, std::int32_t value) override;
+    Veko::STKPTR GetSelectedStock() const;
+    void InsertCustomStock(const Veko::STKPTR& stock, const std::wstring& blockId);
+    void RemoveCustomStock(const Veko::STKPTR& stock, const std::wstring& blockId);
+    void ToggleInfoWindow();
+    void SetInfoWindowsActive(bool active);
+
+    // The Function commands (always null) and what they use.
+    Json::Value Do(const Json::Value& input) override;
     virtual void ChangeViewCycle(const Json::Value& command);
+    void ReplaceCellChart(int index, const std::wstring& type, TextParams params);
+    int GetActiveGraphIdx(int index);
+
+    // The view history behind UndoCW and RedoCW.
+    bool UndoWindow(TextMap& params) override { return UndoView(params); }
+    bool RedoWindow(TextMap& params) override { return RedoView(params); }
     virtual bool UndoView(TextMap& params);
+    virtual bool RedoView(TextMap& params);
+    void ToggleKLineTrend();
+    void PushUndoView(const std::wstring& type);
+    void PushRedoView(const std::wstring& type);
+    bool SwitchViewTypeRecorded(const std::wstring& type, const TextParams& params);
+    bool SwitchViewTypeBack(const std::wstring& type, const TextParams& params);
+
+    // The normal centre's notifications: posted from its worker to the user-interface thread
+    // (30002 to the customer), then handled there.
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+    virtual void OnQueuedMsg(int number, const Json::Value& value);
+
+    // The frame's type change; true when the window now shows that type.
+    bool ChangeWindow(std::wstring type, TextMap* params) override;
+    bool ChangeViewType(const std::wstring& type, const TextParams& params);
+    bool IsType(const std::wstring& type) override;
+    RECT GetRect() override;
+    bool GetParam(Json::Value& param) override;
 
     // The frames blank the cells that show no stock.
     int GetItemCount() const override { return static_cast<int>(m_shownStocks.size()); }
