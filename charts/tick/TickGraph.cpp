@@ -180,17 +180,28 @@ void CTickGraph::Initialize()
     AttachHandler();
     for (const TickGraphNotice& notice : TickGraphNotices) m_msgHandler->AddMsg(notice.notice);
 
-    HDC dc = m_host && m_host->dc ? m_host->dc : HDC();
-    if (dc) {
-        const HGDIOBJ old = SelectObject(dc, GetUIPropertyMgr()->fonts.axisNumber.font);
-        GetTextExtentPoint32W(dc, L"00-00 00:00:00", 14, &m_timeTextSize);
-        SelectObject(dc, old);
-    }
+    MeasureTexts();
     RebuildTradeLines();
     if (GetUIPropertyMgr()->settings.dataQueueControl) SetTimer(TickQueueTimer, TickQueueTimerPeriod);
     // Theme and settings reloads come as 21000 and 10044.
     GetUIPropertyMgr()->AddListener(this);
     m_cross.m_hwnd = m_host ? m_host->hwnd : HWND();
+}
+
+void CTickGraph::MeasureTexts()
+{
+    HDC dc = m_host && m_host->dc ? m_host->dc : HDC();
+    if (!dc) return;
+    const HGDIOBJ old = SelectObject(dc, GetUIPropertyMgr()->fonts.axisNumber.font);
+    GetTextExtentPoint32W(dc, L"00-00 00:00:00", 14, &m_timeTextSize);
+    SelectObject(dc, old);
+}
+
+void CTickGraph::RefreshData()
+{
+    LoadSeries();
+    Recalculate();
+    Invalidate();
 }
 
 void CTickGraph::SetTradeLines(std::unique_ptr<TradeLineMgrI> lines) { m_tradeLines = std::move(lines); }
