@@ -201,8 +201,11 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
         if (!hasValue && category == 0) continue;
         HPEN own {};
         if (j == 0) {
-            SelectObject(dc, chart.m_boldTrendLine && ui->themePens.trendLineBold.pen ? ui->themePens.trendLineBold.pen
-                                                                                    : ui->themePens.trendLine.pen);
+            // A theme without the pen draws no main line rather than one in a stray pen.
+            const HPEN pen = chart.m_boldTrendLine && ui->themePens.trendLineBold.pen ? ui->themePens.trendLineBold.pen
+                                                                                    : ui->themePens.trendLine.pen;
+            if (!pen) continue;
+            SelectObject(dc, pen);
         } else {
             own = CreatePen(PS_SOLID, 1, LineColorOfIndex(static_cast<int>(j) + 2));
             SelectObject(dc, own);
