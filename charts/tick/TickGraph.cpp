@@ -132,6 +132,8 @@ CTickGraph::CTickGraph(ElementHost* host)
     m_reportButton->UpdateImageSize();
     m_functionBar = std::make_unique<CPImageGraphGroup>(this);
     BuildFunctionBar(*m_functionBar, 2);
+    // The quote-list button shows its tips in the function bar's tool tip.
+    m_reportButton->SetToolTip(m_functionBar->GetToolTip());
     const Json::Value config = tick_graph_detail::QuoteConfig();
     TickChartSwitches& switches = GetTickChartSwitches();
     switches.timeZoneValue = tick_graph_detail::QuoteInt(config, L"系统.系统时区", 8);
