@@ -562,6 +562,7 @@ void CTickGraph::OnThemeChanged()
     }
     if (m_background)
         if (TickBackCache* cache = m_background->GetBack()->GetCache()) cache->forceRedraw = 1;
+    if (m_queryWindow && m_queryWindow->GetSafeHwnd()) m_queryWindow->RebuildSurface();
     Invalidate();
 }
 
