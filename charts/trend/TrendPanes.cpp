@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "charts/common/InstrumentTests.h"
+#include "charts/component/ChartHelpers.h"
+#include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/layers/StockCategory.h"
 #include "charts/trend/AxisValueLabel.h"
@@ -14,6 +16,9 @@
 #include "platform/format.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/DrawOrderI.h"
+#include "sdk/component/ServiceGetter.h"
 #include "sdk/util/ItemData.h"
 
 namespace {
@@ -54,6 +59,14 @@ int TrendPanesText(HDC dc, const std::wstring& text, int x, const RECT& band, in
     return x + size.cx;
 }
 
+// Looked up on each use: the service may come and go with its component.
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> TrendPanesDrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
+}
+
 }  // namespace
 
 CTrendMainGraph::CTrendMainGraph(ElementHost* host, CBaseUI* parent, CoordinateGraph* coordinate)
@@ -88,6 +101,50 @@ int CTrendMainGraph::OnKeyDown(UINT key, UINT repeat, UINT flags)
 }
 
 int CTrendMainGraph::OnLButtonDblClk(UINT, POINT) { return 0; }
+
+bool CTrendMainGraph::PriceAt(int y, double& price) const
+{
+    auto* chart = dynamic_cast<CTrendGraph*>(m_parent);
+    if (!chart || !chart->m_itemData || !m_coordinate) return false;
+    const TrendChartModel& model = m_coordinate->m_model;
+    if (model.scaleMin == INT_MAX || model.scaleMax == INT_MIN || chart->m_itemData->PriceRate <= 0) return false;
+    const int top = m_coordinate->m_priceRect.top + m_coordinate->m_titleHeight;
+    if (y < top || y >= top + model.pricePane.bottom) return false;
+    price = static_cast<double>(model.PriceAtY(y - top, m_coordinate->m_reversed != 0)) / chart->m_itemData->PriceRate;
+    // A tick of nothing leaves the price as it is.
+    const double tick = zrgraph::GetContractPriceTick(chart->m_stock);
+    if (tick > 1e-8) zrgraph::RoundToTick(price, tick);
+    return true;
+}
+
+int CTrendMainGraph::OnMouseMove(UINT flags, POINT point)
+{
+    const auto order = TrendPanesDrawOrder();
+    if (order && order->IsActive() && !m_magnifier) {
+        double price = 0;
+        if (PriceAt(point.y, price)) {
+            Json::Value condition(Json::objectValue);
+            condition[L"ConditionPrice"] = price;
+            condition[L"ShowPrice"] = price;
+            order->SetParam(0, condition);
+        }
+    }
+    return m_drawLine ? m_drawLine->OnMouseMove(flags, point) : 0;
+}
+
+void CTrendMainGraph::DrawOrderLabel(HDC dc)
+{
+    const auto order = TrendPanesDrawOrder();
+    if (!order || !dc || !m_coordinate) return;
+    const RECT area = m_coordinate->m_priceRect;
+    RECT screen = area;
+    if (m_host && m_host->hwnd) {
+        POINT corner { screen.left, screen.top };
+        ClientToScreen(m_host->hwnd, &corner);
+        OffsetRect(&screen, corner.x - screen.left, corner.y - screen.top);
+    }
+    order->DrawLabel(m_host ? m_host->hwnd : HWND(), GetElementId(), dc, &area, &screen);
+}
 
 bool CTrendMainGraph::Paint(HDC dc, const RECT*)
 {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/trend/TrendDay.h"
@@ -9,6 +10,8 @@
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trend/TrendPanes.h"
 #include "charts/trendindex/CoordinateGraph.h"
+#include "sdk/component/DrawOrderI.h"
+#include "sdk/component/ServiceInterface.h"
 #include "testing/HostWindow.h"
 #include "testing/RecordingQuoteSubscribeSvc.h"
 #include "trend_world.h"
@@ -25,6 +28,24 @@ public:
     int GetDayCount() override { return 1; }
     void SetDayCount(int) override {}
     Handle<Veko::Interface::ContentWindowI> GetContentWindow() override { return {}; }
+};
+
+class PanesDrawOrder : public Veko::Kernel::ServiceInterface, public Veko::Interface::DrawOrderI {
+public:
+    PanesDrawOrder() : ServiceInterface(L"Veko.VekoTools.DrawOrder", 1) {}
+    void AttachWindow(HWND, int) override {}
+    int SetPoint(int, const POINT*) override { return 0; }
+    int FinishDrawOrder(int, const void*) override { return 0; }
+    int SetPendingPoint(int, const POINT*) override { return 0; }
+    void SetParam(int, const Json::Value& p) override { params.push_back(p); }
+    void DrawLabel(HWND, int, HDC, const RECT* area, const RECT*) override { labels.push_back(*area); }
+    bool IsActive() override { return active; }
+    bool IsEraserActive() override { return false; }
+    void Reserved8() override {}
+    void Reserved9() override {}
+    std::vector<Json::Value> params;
+    std::vector<RECT> labels;
+    bool active { false };
 };
 
 // A white surface of the chart's size.
@@ -234,6 +255,36 @@ TEST_F(TrendPanesTest, VolumeColumnsByModeAndSimpleStyleKeepsThem)
     chart->m_volumeGraph->Paint(surface.dc, nullptr);
     EXPECT_LT(90 * 14 - surface.Count(Surface::White, titles), titled) << "no title";
     EXPECT_EQ(GetPixel(surface.dc, view.left + 100, middle), up);
+}
+
+TEST_F(TrendPanesTest, AnActiveOrderFollowsThePriceUnderTheMouseOnTheTick)
+{
+    Handle<PanesDrawOrder> order(new PanesDrawOrder);
+    world.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(order.get()));
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    order->params.clear();
+    const RECT plot = PlotArea();
+    const POINT middle { (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2 };
+    chart->m_mainGraph->OnMouseMove(0, middle);
+    EXPECT_TRUE(order->params.empty()) << "no active order";
+
+    order->active = true;
+    chart->m_mainGraph->OnMouseMove(0, middle);
+    chart->m_mainGraph->OnMouseMove(0, POINT { middle.x, plot.bottom + 5 });
+    ASSERT_EQ(order->params.size(), 1u) << "below the pane there is no price";
+    const double price = order->params[0][L"ConditionPrice"].asDouble();
+    EXPECT_EQ(order->params[0][L"ShowPrice"].asDouble(), price);
+    const TrendChartModel& model = chart->m_coordinate->m_model;
+    const double rate = chart->m_itemData->PriceRate;
+    EXPECT_GE(price, model.scaleMin / rate - 1);
+    EXPECT_LE(price, model.scaleMax / rate + 1);
+    const double tick = zrgraph::GetContractPriceTick(rb);
+    if (tick > 1e-8) EXPECT_NEAR(price / tick, std::round(price / tick), 1e-6) << "on the tick";
+
+    chart->m_mainGraph->DrawOrderLabel(surface.dc);
+    ASSERT_EQ(order->labels.size(), 1u);
+    EXPECT_TRUE(EqualRect(&order->labels[0], &chart->m_coordinate->m_priceRect)) << "the main area";
+    world.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(order.get()));
 }
 
 }  // namespace trend_panes_test

@@ -27,6 +27,8 @@ public:
     int OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     // Whether it consumed the double click.
     int OnLButtonDblClk(UINT flags, POINT point) override;
+    // While a draw-line order is active the service follows the price under the mouse.
+    int OnMouseMove(UINT flags, POINT point) override;
 
     // The header (contract tag, captions) and the shown day's lines: columns, the contract and
     // its overlays, the average line and the estimated delivery line.
@@ -36,6 +38,11 @@ public:
     void Prepare(TrendChartI* chart);
     // "最近%d日" for several days, the date of a past day, else empty.
     std::wstring DayCaption(const CTrendGraph& chart) const;
+    // The price at host y in the price pane, rounded to the contract's tick; false outside it
+    // or without a scale.
+    bool PriceAt(int y, double& price) const;
+    // Lets the draw-line order service draw its label over the price area.
+    void DrawOrderLabel(HDC dc);
 
     CoordinateGraph* m_coordinate;
     // Empty until the trade lines and the magnifier come into the component.
