@@ -12,13 +12,16 @@
 #include "charts/trend/TrendGraph.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/DrawLine.h"
+#include "charts/layers/DataLib.h"
 #include "charts/trendindex/GraphIndex2.h"
+#include "charts/trendindex/TrendBarLayout.h"
 #include "platform/format.h"
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
 #include "sdk/util/ItemData.h"
 
 namespace {
@@ -153,7 +156,33 @@ bool CTrendMainGraph::Paint(HDC dc, const RECT*)
     m_headerRect = RECT {};
     PaintHeader(dc, *chart);
     PaintPriceLines(dc, *chart);
+    PaintLayers(dc, *chart);
     return true;
+}
+
+void CTrendMainGraph::PaintLayers(HDC dc, CTrendGraph& chart)
+{
+    if (m_indicator && !m_indicator->m_indicatorName.empty()) {
+        const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
+        const int days = std::max<int>(static_cast<int>(chart.m_shownDays.size()), 1);
+        const int minutes = time ? time->GetTradingMinutes(chart.m_stock) * days : 0;
+        const RECT plot = m_coordinate->GetPlotRect();
+        const TrendBarLayout bars = LayOutTrendBars(plot.right - plot.left, minutes);
+        // An unknown contract answers no minutes (0 or -1): there is no step to paint with.
+        if (bars.valid) {
+            m_indicator->m_barWidth = bars.barWidth;
+            m_indicator->m_barGap = bars.spacing;
+            m_indicator->m_firstIndex = 0;
+            std::vector<Veko::Utility::VirDate> axis;
+            CDataLib* lib = chart.GetSubIndexDataLib();
+            m_indicator->m_visibleCount = lib ? lib->GetTimeAxis(axis) : 0;
+            m_indicator->Paint(dc, nullptr);
+        }
+    }
+    if (m_drawLine) {
+        m_drawLine->UpdateRange();
+        m_drawLine->Paint(dc, nullptr);
+    }
 }
 
 void CTrendMainGraph::PaintHeader(HDC dc, CTrendGraph& chart)

@@ -10,6 +10,7 @@
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trend/TrendPanes.h"
 #include "charts/trendindex/CoordinateGraph.h"
+#include "charts/trendindex/GraphIndex2.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/ServiceInterface.h"
 #include "testing/HostWindow.h"
@@ -285,6 +286,25 @@ TEST_F(TrendPanesTest, AnActiveOrderFollowsThePriceUnderTheMouseOnTheTick)
     ASSERT_EQ(order->labels.size(), 1u);
     EXPECT_TRUE(EqualRect(&order->labels[0], &chart->m_coordinate->m_priceRect)) << "the main area";
     world.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(order.get()));
+}
+
+TEST_F(TrendPanesTest, TheIndicatorLayerIsSkippedWithoutTradingMinutes)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    CGraphIndex2& layer = *chart->m_mainGraph->m_indicator;
+    layer.m_indicatorName = L"MA";
+    for (const int minutes : { 0, -1 }) {
+        time->tradingMinutes[rb] = minutes;
+        layer.m_firstIndex = -1;
+        EXPECT_TRUE(chart->m_mainGraph->Paint(surface.dc, nullptr));
+        EXPECT_EQ(layer.m_firstIndex, -1) << minutes << " minutes: no step, no paint";
+    }
+    time->tradingMinutes[rb] = 345;
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_EQ(layer.m_firstIndex, 0);
+    const RECT plot = chart->m_coordinate->GetPlotRect();
+    EXPECT_DOUBLE_EQ(layer.m_barWidth, plot.right - plot.left < 345 ? (plot.right - plot.left - 4) / 345.0 : 1.0);
+    layer.m_indicatorName.clear();
 }
 
 }  // namespace trend_panes_test

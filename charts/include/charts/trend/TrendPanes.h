@@ -60,6 +60,8 @@ public:
 private:
     void PaintHeader(HDC dc, CTrendGraph& chart);
     void PaintPriceLines(HDC dc, CTrendGraph& chart);
+    // The indicator layer over the price area, then the drawings.
+    void PaintLayers(HDC dc, CTrendGraph& chart);
 };
 
 class CVolumeGraph : public CBaseUI {
