@@ -19,6 +19,7 @@
 #include "platform/wingdi.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
@@ -223,8 +224,47 @@ void CTrendMainGraph::PaintHeader(HDC dc, CTrendGraph& chart)
         const int after = caption.empty() ? next : TrendPanesText(dc, caption, next + 4, band, limit, ui->colors.text);
         if (after >= 0) next = after;
     }
+    if (next >= 0) next = PaintOverlayLabels(dc, chart, next + 8, band, limit);
     m_headerRect = RECT { band.left, band.top, std::max(next, static_cast<int>(tagBox.right)), band.bottom };
     SelectObject(dc, oldFont);
+}
+
+std::wstring CTrendMainGraph::OverlayPriceText(double price, int decimals, int rate)
+{
+    // Without a divisor there is no price to show.
+    if (rate <= 0) return L"---";
+    if (decimals < 0) return platform::FormatW(L"%d", static_cast<int>(price / rate));
+    const std::wstring format = platform::FormatW(L"%%.%df", std::min(decimals, 10));
+    return platform::FormatW(format.c_str(), price / rate);
+}
+
+int CTrendMainGraph::PaintOverlayLabels(HDC dc, CTrendGraph& chart, int x, const RECT& band, int limit)
+{
+    const TrendChartModel& model = m_coordinate->m_model;
+    int column = 0, columns = 1;
+    const TrendDay* day = TrendPanesDay(chart, column, columns);
+    if (!day || model.overlays.empty()) return x;
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    int end = x;
+    for (std::size_t i = 0; i < model.overlays.size(); ++i) {
+        const Veko::STKPTR& stock = model.overlays[i];
+        const auto item = quotes ? quotes->GetItemData(stock) : nullptr;
+        const auto found = day->overlays.find(stock);
+        const TrendOverlaySeries* series = found == day->overlays.end() ? nullptr : found->second.get();
+        const double latest = series && !series->points.empty() ? series->points.back().Close : 0;
+        const COLORREF own = LineColorOfIndex(static_cast<int>(i) + 3);
+        const std::wstring name = item ? item->Name : stock.VKCode;
+        const int afterName = TrendPanesText(dc, L"[ " + name + L" 价格: ", end, band, limit, own);
+        if (afterName < 0) break;
+        const std::wstring price = OverlayPriceText(latest, item ? item->Deci : 0, item ? item->PriceRate : 0);
+        const int afterPrice = TrendPanesText(dc, price, afterName, band, limit,
+                                              PriceColor(static_cast<int>(latest), series ? series->refPrice : 0));
+        if (afterPrice < 0) break;
+        const int afterClose = TrendPanesText(dc, L" ]", afterPrice, band, limit, own);
+        if (afterClose < 0) break;
+        end = afterClose + 4;
+    }
+    return end;
 }
 
 std::wstring CTrendMainGraph::DayCaption(const CTrendGraph& chart) const

@@ -307,4 +307,32 @@ TEST_F(TrendPanesTest, TheIndicatorLayerIsSkippedWithoutTradingMinutes)
     layer.m_indicatorName.clear();
 }
 
+TEST(TrendOverlayPriceText, DecimalsAndDivisorsOfTheOverlaysPrice)
+{
+    const struct {
+        double price;
+        int decimals;
+        int rate;
+        const wchar_t* text;
+    } cases[] = { { 312345, 2, 100, L"3123.45" }, { 3123, -1, 1, L"3123" }, { 312345, -1, 100, L"3123" },
+                  { 3123, 0, 1, L"3123" },        { 3123, 2, 0, L"---" },   { 3123, 2, -5, L"---" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTrendMainGraph::OverlayPriceText(c.price, c.decimals, c.rate), c.text) << c.price << " " << c.decimals;
+}
+
+TEST_F(TrendPanesTest, OverlayLabelsFollowTheHeader)
+{
+    const Veko::STKPTR hc { 2000, L"hc2705" };
+    quotes->Item(hc, 100, { 1260, 540, 630, 810 }, { 1380, 615, 690, 900 });
+    quotes->Series(quotes->TrendKey(hc), Minutes(Today, 9, 0, 60, 3390, 1));
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const RECT alone = chart->m_mainGraph->m_headerRect;
+    ASSERT_TRUE(chart->m_coordinate->m_model.AddOverlay(hc));
+    chart->SetPos(0, 0, 601, 400);
+    surface.Clear(600, 400);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_GT(chart->m_mainGraph->m_headerRect.right, alone.right + 40) << "the overlay's label widens the header";
+}
+
 }  // namespace trend_panes_test

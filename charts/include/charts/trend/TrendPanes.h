@@ -41,6 +41,9 @@ public:
     // The price at host y in the price pane, rounded to the contract's tick; false outside it
     // or without a scale.
     bool PriceAt(int y, double& price) const;
+    // An overlay's price for its label: "%d" for a negative decimal count, "---" without a
+    // divisor.
+    static std::wstring OverlayPriceText(double price, int decimals, int rate);
     // Lets the draw-line order service draw its label over the price area.
     void DrawOrderLabel(HDC dc);
 
@@ -60,6 +63,8 @@ public:
 private:
     void PaintHeader(HDC dc, CTrendGraph& chart);
     void PaintPriceLines(HDC dc, CTrendGraph& chart);
+    // "[ name 价格: price ]" per overlay from x; where the labels end.
+    int PaintOverlayLabels(HDC dc, CTrendGraph& chart, int x, const RECT& band, int limit);
     // The indicator layer over the price area, then the drawings.
     void PaintLayers(HDC dc, CTrendGraph& chart);
 };
