@@ -9,6 +9,8 @@
 #include "charts/infopanels/CWItemTradeDetailInfo.h"
 #include "charts/kline/KGraphIndex.h"
 #include "charts/kline/KLineContentWindow.h"
+#include "charts/tick/CWTickChart.h"
+#include "charts/trend/CWTrendChart.h"
 
 namespace zrgraph {
 
@@ -19,6 +21,8 @@ std::mutex g_chartMakersLock;
 ChartWindowMakers LibraryWindowMakers()
 {
     ChartWindowMakers makers;
+    makers.tick = &MakeTickContentWindow;
+    makers.trend = &MakeTrendContentWindow;
     makers.kline = &MakeKLineContentWindow;
     makers.itemInfo = &MakeItemInfoWindow;
     makers.panKouInfo = &MakeItemPanKouInfoWindow;

@@ -55,6 +55,13 @@ void CQueryWindowBase::MakeBuffer()
     ::ReleaseDC(m_hWnd, own);
 }
 
+void CQueryWindowBase::RebuildSurface()
+{
+    if (!m_hWnd) return;
+    MakeBuffer();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
 void CQueryWindowBase::OnSize(UINT, int, int)
 {
     Default();

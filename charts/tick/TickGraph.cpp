@@ -132,6 +132,8 @@ CTickGraph::CTickGraph(ElementHost* host)
     m_reportButton->UpdateImageSize();
     m_functionBar = std::make_unique<CPImageGraphGroup>(this);
     BuildFunctionBar(*m_functionBar, 2);
+    // The quote-list button shows its tips in the function bar's tool tip.
+    m_reportButton->SetToolTip(m_functionBar->GetToolTip());
     const Json::Value config = tick_graph_detail::QuoteConfig();
     TickChartSwitches& switches = GetTickChartSwitches();
     switches.timeZoneValue = tick_graph_detail::QuoteInt(config, L"系统.系统时区", 8);
@@ -180,17 +182,28 @@ void CTickGraph::Initialize()
     AttachHandler();
     for (const TickGraphNotice& notice : TickGraphNotices) m_msgHandler->AddMsg(notice.notice);
 
-    HDC dc = m_host && m_host->dc ? m_host->dc : HDC();
-    if (dc) {
-        const HGDIOBJ old = SelectObject(dc, GetUIPropertyMgr()->fonts.axisNumber.font);
-        GetTextExtentPoint32W(dc, L"00-00 00:00:00", 14, &m_timeTextSize);
-        SelectObject(dc, old);
-    }
+    MeasureTexts();
     RebuildTradeLines();
     if (GetUIPropertyMgr()->settings.dataQueueControl) SetTimer(TickQueueTimer, TickQueueTimerPeriod);
     // Theme and settings reloads come as 21000 and 10044.
     GetUIPropertyMgr()->AddListener(this);
     m_cross.m_hwnd = m_host ? m_host->hwnd : HWND();
+}
+
+void CTickGraph::MeasureTexts()
+{
+    HDC dc = m_host && m_host->dc ? m_host->dc : HDC();
+    if (!dc) return;
+    const HGDIOBJ old = SelectObject(dc, GetUIPropertyMgr()->fonts.axisNumber.font);
+    GetTextExtentPoint32W(dc, L"00-00 00:00:00", 14, &m_timeTextSize);
+    SelectObject(dc, old);
+}
+
+void CTickGraph::RefreshData()
+{
+    LoadSeries();
+    Recalculate();
+    Invalidate();
 }
 
 void CTickGraph::SetTradeLines(std::unique_ptr<TradeLineMgrI> lines) { m_tradeLines = std::move(lines); }
@@ -549,6 +562,7 @@ void CTickGraph::OnThemeChanged()
     }
     if (m_background)
         if (TickBackCache* cache = m_background->GetBack()->GetCache()) cache->forceRedraw = 1;
+    if (m_queryWindow && m_queryWindow->GetSafeHwnd()) m_queryWindow->RebuildSurface();
     Invalidate();
 }
 

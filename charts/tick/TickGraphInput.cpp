@@ -188,8 +188,9 @@ void CTickGraph::ToggleHostMaximised()
     if (!m_host || !m_host->hwnd) return;
     static const wchar_t maxText[] = L"MAX";
     static const wchar_t normalText[] = L"Normal";
-    const bool maximised =
-        SendMessageW(m_host->hwnd, 30112, reinterpret_cast<WPARAM>(maxText), 0) != 0;
+    // The page writes its cell's maximised flag through the address.
+    bool maximised = false;
+    SendMessageW(m_host->hwnd, 30112, reinterpret_cast<WPARAM>(maxText), reinterpret_cast<LPARAM>(&maximised));
     SendMessageW(m_host->hwnd, FunctionBarMaximiseMsg,
                  reinterpret_cast<WPARAM>(maximised ? normalText : maxText), 0);
 }

@@ -104,7 +104,6 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     frametest::QuoteSimulator simulator(installation.Root());
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
     const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
         installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
     ASSERT_TRUE(sessions);
@@ -127,7 +126,10 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     ASSERT_EQ(stocks.size(), 10u);
     quotes->GetOrCreateBlock(L"TEN_FUTURES")->SetStocks(stocks);
 
+    // The kit's provider is asked before the chart component's, which makes real charts of
+    // the same types.
     frametest::TestWindowsLibrary library(installation.Container());
+    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
     frametest::WindowScript refused;
     refused.refuses = true;
     // The kit makes the cells' charts and panels; the page's window is the chart component's.

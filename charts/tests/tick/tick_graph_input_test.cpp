@@ -526,3 +526,56 @@ TEST_F(TickGraphInputTest, TheIndicatorManagerTurnsThePageIntoAKLineChart)
 }
 
 }  // namespace tick_graph_input_test
+
+namespace tick_graph_input_test {
+
+// A page that answers 30112 through the address it is given and records the 30111 texts.
+bool g_pageMaximised = false;
+std::vector<std::wstring> g_pageRequests;
+
+LRESULT MaximisingPageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 30112) {
+        if (std::wstring(reinterpret_cast<const wchar_t*>(wParam)) == L"MAX" && lParam)
+            *reinterpret_cast<bool*>(lParam) = g_pageMaximised;
+        return 0;
+    }
+    if (message == 30111) {
+        g_pageRequests.emplace_back(reinterpret_cast<const wchar_t*>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(TickGraphInputTest, ADoubleClickMaximisesOrRestoresThePageCell)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing;
+    if (!GetClassInfoExW(instance, L"TickMaximisingPage", &existing)) {
+        WNDCLASSEXW wc {};
+        wc.lpfnWndProc = MaximisingPageProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = L"TickMaximisingPage";
+        RegisterClassExW(&wc);
+    }
+    const HWND page = CreateWindowExW(0, L"TickMaximisingPage", L"page", WS_POPUP, 0, 0, 100, 100, HWND(), HMENU(),
+                                      instance, nullptr);
+    ASSERT_TRUE(page);
+    Ticks(10);
+    CTickGraph& graph = Make();
+    GetUIPropertyMgr()->settings.doubleClickCross = false;
+    const HWND own = host.record.hwnd;
+    host.record.hwnd = page;
+    g_pageRequests.clear();
+    // The answer comes through the address, not the result.
+    for (const bool maximised : { false, true }) {
+        g_pageMaximised = maximised;
+        graph.OnLButtonDblClk(0, At(50, 50));
+    }
+    host.record.hwnd = own;
+    EXPECT_EQ(g_pageRequests, (std::vector<std::wstring> { L"MAX", L"Normal" }));
+    EXPECT_FALSE(graph.CrossMode());
+    DestroyWindow(page);
+}
+
+}  // namespace tick_graph_input_test

@@ -180,6 +180,22 @@ TEST_F(TickGraphPaintTest, AOnePixelChartPaintsNothingAndHidesTheQueryWindow)
     EXPECT_FALSE(IsWindowVisible(graph.QueryWindow()->GetSafeHwnd()));
 }
 
+TEST_F(TickGraphPaintTest, AThemeChangeGivesTheQueryWindowANewSurface)
+{
+    Ticks(10);
+    CTickGraph& graph = Make();
+    graph.OnKey(39, false, false);
+    ASSERT_NE(graph.QueryWindow(), nullptr);
+    const HDC before = graph.QueryWindow()->GetSurface();
+    ASSERT_TRUE(before);
+    graph.OnMsg(UIPropertiesReloadedMsg, nullptr, 0, 0);
+    const HDC after = graph.QueryWindow()->GetSurface();
+    ASSERT_TRUE(after);
+    // The old surface is gone: it no longer draws.
+    if (after != before) EXPECT_EQ(SetPixel(before, 0, 0, RGB(1, 2, 3)), COLORREF(-1));
+    EXPECT_NE(SetPixel(after, 0, 0, RGB(1, 2, 3)), COLORREF(-1));
+}
+
 TEST_F(TickGraphPaintTest, TheQueryWindowFollowsTheCrosshairUnlessHidden)
 {
     Ticks(10);

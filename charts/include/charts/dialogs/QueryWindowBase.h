@@ -16,6 +16,9 @@ public:
     BOOL Create(HWND parent);
 
     int GetMode() const { return m_mode; }
+    // Makes the back buffer anew (after a theme change) and repaints.
+    void RebuildSurface();
+    HDC GetSurface() const { return m_buffer; }
     const QueryWindowFrame::Buttons& GetButtons() const { return m_buttons; }
 
 protected:

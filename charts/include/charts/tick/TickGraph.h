@@ -165,6 +165,13 @@ public:
     void SetMagnifier(std::unique_ptr<CMagnifierI> magnifier);
 
     void LoadSeries();
+    // Reads the series again and repaints.
+    void RefreshData();
+    // Measures the chart's texts against the host's DC (again after the host changed).
+    void MeasureTexts();
+    // Set while the arrow keys move the cursor across the ticks.
+    bool KeyboardCursor() const { return m_cursorMovedByKey; }
+    void ClearKeyboardCursor() { m_cursorMovedByKey = false; }
     void DropTickSeries();
     void Recalculate(UINT key = 37);
     void DrawCursor(int x, int y, const TickPoint* tick, bool fromKeyboard);

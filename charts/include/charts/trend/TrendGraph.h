@@ -79,6 +79,12 @@ public:
     int OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Element messages: 1026 new data, 1027 restore and 1028 save the page's state, 1032
+    // activation, 10000 restore the contract and day.
+    int OnMsg(UINT command, void* data, WPARAM wParam, LPARAM lParam) override;
+    // The page's state: contract, day and overlays.
+    void RestoreParams();
+    void SaveParams();
     bool Paint(HDC dc, const RECT* clip) override;
     void SetPos(int x, int y, int width, int height) override;
     void OnTimer(UINT elementTimerId) override;

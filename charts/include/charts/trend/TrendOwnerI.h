@@ -22,6 +22,8 @@ public:
     // Null when it has none.
     virtual Veko::Utility::JsonDataUnit* GetTransientData() { return nullptr; }
     virtual Json::Value GetParams() { return {}; }
+    // Replaces the page's persistent record; nothing when it has none.
+    virtual void SetParams(const Json::Value&) {}
 
 protected:
     ~TrendOwnerI() = default;

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "charts/component/ChartHelpers.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/trend/TrendDay.h"
+#include "charts/trend/TrendGraph.h"
+#include "charts/trend/TrendOwnerI.h"
+#include "charts/trend/TrendPanes.h"
+#include "charts/trendindex/CoordinateGraph.h"
+#include "charts/trendindex/GraphIndex2.h"
+#include "sdk/component/DrawOrderI.h"
+#include "sdk/component/ServiceInterface.h"
+#include "testing/HostWindow.h"
+#include "testing/RecordingQuoteSubscribeSvc.h"
+#include "trend_world.h"
+
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace trend_panes_test {
+
+using trendtest::TrendWorld;
+using Veko::Utility::Handle;
+using Veko::Utility::VirDate;
+
+class PanesOwner : public TrendOwnerI {
+public:
+    int GetDayCount() override { return 1; }
+    void SetDayCount(int) override {}
+    Handle<Veko::Interface::ContentWindowI> GetContentWindow() override { return {}; }
+};
+
+class PanesDrawOrder : public Veko::Kernel::ServiceInterface, public Veko::Interface::DrawOrderI {
+public:
+    PanesDrawOrder() : ServiceInterface(L"Veko.VekoTools.DrawOrder", 1) {}
+    void AttachWindow(HWND, int) override {}
+    int SetPoint(int, const POINT*) override { return 0; }
+    int FinishDrawOrder(int, const void*) override { return 0; }
+    int SetPendingPoint(int, const POINT*) override { return 0; }
+    void SetParam(int, const Json::Value& p) override { params.push_back(p); }
+    void DrawLabel(HWND, int, HDC, const RECT* area, const RECT*) override { labels.push_back(*area); }
+    bool IsActive() override { return active; }
+    bool IsEraserActive() override { return false; }
+    void Reserved8() override {}
+    void Reserved9() override {}
+    std::vector<Json::Value> params;
+    std::vector<RECT> labels;
+    bool active { false };
+};
+
+// A white surface of the chart's size.
+class Surface {
+public:
+    Surface(int width, int height)
+    {
+        HDC screen = GetDC(HWND());
+        dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(HWND(), screen);
+        m_old = SelectObject(dc, m_bitmap);
+        Clear(width, height);
+    }
+    ~Surface()
+    {
+        SelectObject(dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(dc);
+    }
+    void Clear(int width, int height)
+    {
+        RECT all { 0, 0, width, height };
+        HBRUSH white = CreateSolidBrush(White);
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+    }
+    int Count(COLORREF colour, const RECT& area) const
+    {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) n += GetPixel(dc, x, y) == colour;
+        return n;
+    }
+    static constexpr COLORREF White = RGB(255, 255, 255);
+    HDC dc {};
+
+private:
+    HBITMAP m_bitmap {};
+    HGDIOBJ m_old {};
+};
+
+// rb2705 today with an hour of rising minutes, reference 3500, a chart of 600 x 400.
+class TrendPanesTest : public testing::Test, public TrendWorld {
+protected:
+    void SetUp() override
+    {
+        GetWndMsgAgent();
+        world.Pen(L"走势线画笔", TrendLine, PS_SOLID, 1);
+        world.Pen(L"均线画笔", AverageLine, PS_SOLID, 1);
+        world.Pen(L"成交量画笔", VolumeLine, PS_SOLID, 1);
+        world.Color(L"价格涨颜色", RGB(220, 0, 0));
+        world.Color(L"价格跌颜色", RGB(0, 160, 0));
+        GetUIPropertyMgr()->ReloadTheme();
+        world.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
+        advance->refPrices[rb] = 3500;
+        quotes->Series(quotes->TrendKey(rb), Minutes(Today, 9, 0, 60, 3490, 1));
+        chart = std::make_unique<CTrendGraph>(&element);
+        chart->SetOwner(&owner);
+        chart->Initialize();
+        chart->SetPos(0, 0, 600, 400);
+    }
+    void TearDown() override
+    {
+        chart->OnDestroyElement();
+        chart.reset();
+        world.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(subscriptions.get()));
+    }
+    TrendDay& Day() { return *chart->m_coordinate->m_model.FindDay(Today); }
+    // Where a day point lands on the surface.
+    POINT PriceOrigin() const
+    {
+        const RECT& price = chart->m_coordinate->m_priceRect;
+        return POINT { price.left, price.top + chart->m_coordinate->m_titleHeight };
+    }
+    RECT PlotArea() const
+    {
+        const POINT o = PriceOrigin();
+        const RECT& pane = chart->m_coordinate->m_model.pricePane;
+        return RECT { o.x, o.y, o.x + pane.right, o.y + pane.bottom };
+    }
+
+    static constexpr COLORREF TrendLine = RGB(0, 0, 250);
+    static constexpr COLORREF AverageLine = RGB(250, 200, 0);
+    static constexpr COLORREF VolumeLine = RGB(90, 90, 200);
+    chartstest::HostWindow host;
+    ElementHost element { host.hwnd, host.record.dc };
+    PanesOwner owner;
+    Handle<chartstest::RecordingQuoteSubscribeSvc> subscriptions { new chartstest::RecordingQuoteSubscribeSvc };
+    std::unique_ptr<CTrendGraph> chart;
+    Surface surface { 600, 400 };
+};
+
+TEST_F(TrendPanesTest, PriceLinePassesThroughTheDaysPointsAndMirrorsWhenReversed)
+{
+    Surface nothing(600, 400);
+    chart->m_mainGraph->Paint(nothing.dc, nullptr);
+    EXPECT_EQ(nothing.Count(Surface::White, RECT { 0, 0, 600, 400 }), 600 * 400) << "no contract: nothing drawn";
+
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    TrendDay& day = Day();
+    ASSERT_EQ(day.count, 60);
+    const COLORREF line = TrendLine;
+    // Here the average is the close: it would cover the price line.
+    ASSERT_GE(day.averagePoints.size(), 2u);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const TrendScreenPoint& average = day.averagePoints[20];
+    EXPECT_EQ(GetPixel(surface.dc, PriceOrigin().x + average.x, PriceOrigin().y + average.y), AverageLine);
+    day.averagePoints.clear();
+    surface.Clear(600, 400);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const POINT o = PriceOrigin();
+    // A polyline leaves out its last pixel.
+    for (int i : { 0, 20, 58 }) {
+        const TrendScreenPoint& p = day.pricePoints[static_cast<std::size_t>(i)];
+        EXPECT_EQ(GetPixel(surface.dc, o.x + p.x, o.y + p.y), line) << "minute " << i;
+    }
+
+    chart->m_coordinate->m_reversed = 1;
+    surface.Clear(600, 400);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const int height = chart->m_coordinate->m_model.pricePane.bottom;
+    for (int i : { 0, 58 }) {
+        const TrendScreenPoint& p = day.pricePoints[static_cast<std::size_t>(i)];
+        EXPECT_EQ(GetPixel(surface.dc, o.x + p.x, o.y + height - p.y), line) << "mirrored minute " << i;
+    }
+}
+
+TEST_F(TrendPanesTest, ColumnSeriesOfOnePointIsOnePixel)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    TrendDay& day = Day();
+    TrendScreenPoint stick;
+    stick.x = 30;
+    stick.y = 40;
+    day.leadingPoints.assign(1, stick);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const POINT o = PriceOrigin();
+    EXPECT_EQ(surface.Count(RGB(255, 20, 120), PlotArea()), 1);
+    EXPECT_EQ(GetPixel(surface.dc, o.x + 30, o.y + 40), RGB(255, 20, 120));
+
+    // More points: segments from the first point's level, up pen above it, down pen below.
+    TrendScreenPoint up = stick, down = stick;
+    up.x = 50;
+    up.y = 20;
+    down.x = 60;
+    down.y = 60;
+    day.leadingPoints = { stick, up, down };
+    surface.Clear(600, 400);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_EQ(surface.Count(RGB(255, 20, 120), PlotArea()), 0);
+    EXPECT_EQ(GetPixel(surface.dc, o.x + 50, o.y + 30), GetUIPropertyMgr()->colors.priceUp);
+    EXPECT_EQ(GetPixel(surface.dc, o.x + 60, o.y + 50), GetUIPropertyMgr()->colors.priceDown);
+}
+
+TEST_F(TrendPanesTest, DayCaptionNamesPastDaysAndDayCounts)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    EXPECT_EQ(chart->m_mainGraph->DayCaption(*chart), L"") << "today alone";
+    chart->m_chosenDate = Yesterday;
+    EXPECT_EQ(chart->m_mainGraph->DayCaption(*chart), L"2026年12月29日");
+    chart->m_chosenDate = VirDate();
+    chart->m_shownDays = { VirDate(2026, 12, 28), Yesterday, Today };
+    EXPECT_EQ(chart->m_mainGraph->DayCaption(*chart), L"最近3日");
+}
+
+TEST_F(TrendPanesTest, VolumeColumnsByModeAndSimpleStyleKeepsThem)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    TrendDay& day = Day();
+    const RECT& view = chart->m_coordinate->m_volumeRect;
+    ASSERT_GT(view.bottom - view.top, 10);
+    // Three minutes: a column to y 5, one at y 0 (the top), one at the bottom (no column).
+    day.volumePoints.assign(static_cast<std::size_t>(day.count), TrendScreenPoint {});
+    const int height = view.bottom - view.top;
+    for (auto& p : day.volumePoints) p.y = height;
+    day.volumePoints[10].x = 100;
+    day.volumePoints[10].y = 5;
+    day.volumePoints[20].x = 200;
+    day.volumePoints[20].y = 0;
+    day.volumePoints[30].x = 300;
+    const int middle = view.top + height / 2;
+
+    chart->m_volumeGraph->m_redGreenBars = false;
+    chart->m_volumeGraph->Paint(surface.dc, nullptr);
+    const COLORREF volume = VolumeLine;
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 100, middle), volume);
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 200, middle), Surface::White) << "y 0 is no column in one colour";
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 300, middle), Surface::White);
+
+    // Red and green: the prices rise minute by minute, so each column takes the up pen.
+    chart->m_volumeGraph->m_redGreenBars = true;
+    surface.Clear(600, 400);
+    chart->m_volumeGraph->Paint(surface.dc, nullptr);
+    const COLORREF up = GetUIPropertyMgr()->colors.priceUp;
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 100, middle), up);
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 200, middle), up) << "y 0 is a column in red and green";
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 300, middle), Surface::White);
+
+    // Simple style: no titles, the same columns.
+    const RECT titles { view.left, view.top, view.left + 90, view.top + 14 };
+    EXPECT_GT(surface.Count(Surface::White, titles), 0);
+    const int titled = 90 * 14 - surface.Count(Surface::White, titles);
+    EXPECT_GT(titled, 0) << "the title is drawn";
+    chart->m_simpleMode = true;
+    surface.Clear(600, 400);
+    chart->m_volumeGraph->Paint(surface.dc, nullptr);
+    EXPECT_LT(90 * 14 - surface.Count(Surface::White, titles), titled) << "no title";
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 100, middle), up);
+}
+
+TEST_F(TrendPanesTest, AnActiveOrderFollowsThePriceUnderTheMouseOnTheTick)
+{
+    Handle<PanesDrawOrder> order(new PanesDrawOrder);
+    world.stage.registry->RegisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(order.get()));
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    order->params.clear();
+    const RECT plot = PlotArea();
+    const POINT middle { (plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2 };
+    chart->m_mainGraph->OnMouseMove(0, middle);
+    EXPECT_TRUE(order->params.empty()) << "no active order";
+
+    order->active = true;
+    chart->m_mainGraph->OnMouseMove(0, middle);
+    chart->m_mainGraph->OnMouseMove(0, POINT { middle.x, plot.bottom + 5 });
+    ASSERT_EQ(order->params.size(), 1u) << "below the pane there is no price";
+    const double price = order->params[0][L"ConditionPrice"].asDouble();
+    EXPECT_EQ(order->params[0][L"ShowPrice"].asDouble(), price);
+    const TrendChartModel& model = chart->m_coordinate->m_model;
+    const double rate = chart->m_itemData->PriceRate;
+    EXPECT_GE(price, model.scaleMin / rate - 1);
+    EXPECT_LE(price, model.scaleMax / rate + 1);
+    const double tick = zrgraph::GetContractPriceTick(rb);
+    if (tick > 1e-8) EXPECT_NEAR(price / tick, std::round(price / tick), 1e-6) << "on the tick";
+
+    chart->m_mainGraph->DrawOrderLabel(surface.dc);
+    ASSERT_EQ(order->labels.size(), 1u);
+    EXPECT_TRUE(EqualRect(&order->labels[0], &chart->m_coordinate->m_priceRect)) << "the main area";
+    world.stage.registry->UnregisterAPI(Handle<Veko::Interface::ServiceInterfaceI>(order.get()));
+}
+
+TEST_F(TrendPanesTest, TheIndicatorLayerIsSkippedWithoutTradingMinutes)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    CGraphIndex2& layer = *chart->m_mainGraph->m_indicator;
+    layer.m_indicatorName = L"MA";
+    for (const int minutes : { 0, -1 }) {
+        time->tradingMinutes[rb] = minutes;
+        layer.m_firstIndex = -1;
+        EXPECT_TRUE(chart->m_mainGraph->Paint(surface.dc, nullptr));
+        EXPECT_EQ(layer.m_firstIndex, -1) << minutes << " minutes: no step, no paint";
+    }
+    time->tradingMinutes[rb] = 345;
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_EQ(layer.m_firstIndex, 0);
+    const RECT plot = chart->m_coordinate->GetPlotRect();
+    EXPECT_DOUBLE_EQ(layer.m_barWidth, plot.right - plot.left < 345 ? (plot.right - plot.left - 4) / 345.0 : 1.0);
+    layer.m_indicatorName.clear();
+}
+
+TEST(TrendOverlayPriceText, DecimalsAndDivisorsOfTheOverlaysPrice)
+{
+    const struct {
+        double price;
+        int decimals;
+        int rate;
+        const wchar_t* text;
+    } cases[] = { { 312345, 2, 100, L"3123.45" }, { 3123, -1, 1, L"3123" }, { 312345, -1, 100, L"3123" },
+                  { 3123, 0, 1, L"3123" },        { 3123, 2, 0, L"---" },   { 3123, 2, -5, L"---" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(CTrendMainGraph::OverlayPriceText(c.price, c.decimals, c.rate), c.text) << c.price << " " << c.decimals;
+}
+
+TEST_F(TrendPanesTest, OverlayLabelsFollowTheHeader)
+{
+    const Veko::STKPTR hc { 2000, L"hc2705" };
+    quotes->Item(hc, 100, { 1260, 540, 630, 810 }, { 1380, 615, 690, 900 });
+    quotes->Series(quotes->TrendKey(hc), Minutes(Today, 9, 0, 60, 3390, 1));
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const RECT alone = chart->m_mainGraph->m_headerRect;
+    ASSERT_TRUE(chart->m_coordinate->m_model.AddOverlay(hc));
+    chart->SetPos(0, 0, 601, 400);
+    surface.Clear(600, 400);
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_GT(chart->m_mainGraph->m_headerRect.right, alone.right + 40) << "the overlay's label widens the header";
+}
+
+}  // namespace trend_panes_test
