@@ -8,6 +8,7 @@
 #include "charts/infopanels/CWItemTradeDetailInfo.h"
 #include "charts/kline/KGraphIndex.h"
 #include "charts/kline/KLineContentWindow.h"
+#include "charts/trend/DlgHisTrend.h"
 
 namespace zrgraph {
 
@@ -30,6 +31,7 @@ ChartPartMakers LibraryPartMakers()
 {
     ChartPartMakers makers;
     makers.klineGraphLayer = &MakeKLineGraphLayer;
+    makers.hisTrendDialog = &MakeHisTrendDialog;
     return makers;
 }
 
