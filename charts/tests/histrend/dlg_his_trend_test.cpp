@@ -321,6 +321,21 @@ TEST_F(HisTrendTest, TheLibraryMakesTheRealDialog)
     made->SetTitle(L"t");
     EXPECT_EQ(dialog->Title(), L"t");
     EXPECT_EQ(dialog->Date(), VirDate(2024, 1, 3, 0, 0, 0));
+    // Run as the chart runs it: through the maker's face, closed from the modal loop.
+    static CDlgHisTrend* running = nullptr;
+    static std::wstring caption;
+    running = dialog;
+    caption.clear();
+    SetTimer(HWND(), 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(HWND(), id);
+        caption = TextOfWindow(running->GetSafeHwnd());
+        running->EndDialog(IDOK);
+    });
+    hl::AdvanceClock(20);
+    EXPECT_EQ(made->DoModal(), IDOK);
+    EXPECT_EQ(caption, L" 2024年01月03日 星期三PageUp\\PageDown 前后日");
+    EXPECT_EQ(windows->creations.size(), 1u);
+    EXPECT_EQ(Calls(L"Do").size(), 1u);
 }
 
 TEST_F(HisTrendTest, TheDatePickerKeepsTheCalendarsSelection)
