@@ -309,6 +309,37 @@ TEST_F(HisTrendTest, NoWindowServiceLeavesAnEmptyDialog)
     EXPECT_TRUE(parent.steps.empty());
 }
 
+TEST_F(HisTrendTest, CentredOnTheMainWindow)
+{
+    Veko::Utility::Handle<frametest::FakeUIFrame> frame(new frametest::FakeUIFrame);
+    CWnd main;
+    main.CreateEx(0, AfxDefaultWndClass(), L"main", WS_POPUP | WS_VISIBLE, 100, 50, 1600, 1000, HWND(), HMENU());
+    frame->mainWnd = main.GetSafeHwnd();
+    Stage().stage.registry->RegisterAPI(frame);
+    struct Case {
+        bool withMain;
+    };
+    for (const Case c : { Case { true }, Case { false } }) {
+        if (!c.withMain) frame->mainWnd = HWND();
+        Stepped<CDlgHisTrend> dialog(parent.GetSafeHwnd());
+        RECT placed {};
+        dialog.steps.push_back([&](Stepped<CDlgHisTrend>& d) {
+            d.GetWindowRect(&placed);
+            d.EndDialog(IDOK);
+        });
+        dialog.DoModal();
+        const int width = placed.right - placed.left;
+        const int height = placed.bottom - placed.top;
+        EXPECT_GT(width, 0);
+        // Without a main window the reference is the empty rectangle at 0, 0.
+        const RECT reference = c.withMain ? RECT { 100, 50, 1700, 1050 } : RECT {};
+        EXPECT_EQ(placed.left, reference.left + (reference.right - reference.left - width) / 2) << c.withMain;
+        EXPECT_EQ(placed.top, reference.top + (reference.bottom - reference.top - height) / 2) << c.withMain;
+    }
+    Stage().stage.registry->UnregisterAPI(frame);
+    main.DestroyWindow();
+}
+
 // The K-line chart's Enter and double click reach the real dialog through the part table.
 TEST_F(HisTrendTest, TheLibraryMakesTheRealDialog)
 {
