@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,15 @@ public:
     // under it: a line still on screen from the last call is taken off first; with the flag
     // cleared only that happens.
     void DrawGuideLine(HDC dc, int y);
+
+    // Context commands: a menu entry's parameter map ("Type", "Identity", "Data"); true when
+    // the command was recognised and done.
+    bool OnMenuCommand(const std::map<std::wstring, std::wstring>& command);
+    // The named indicator in the pane where it belongs (a sub-chart pane or the main overlay).
+    void ChangeIndicator(const std::wstring& name);
+    // The indicator of the pane under the mouse, else the main overlay's; `name` is left as it
+    // was when there is none.
+    void IndicatorNameUnderCursor(std::wstring& name);
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -244,6 +254,8 @@ private:
     bool MoveCrosshair(bool forward);
     bool OnEscape();
     void PendingRepaint();
+    bool RunFuncLineCommand(const std::wstring& identity, const std::wstring& dataText);
+    void SetCentreOnRef(bool centred);
 
     std::vector<std::unique_ptr<CGraphIndex>> m_retiredPanes;
     HGDIOBJ m_memOldBitmap {};
