@@ -74,6 +74,12 @@ public:
         return found == groups.end() ? Veko::MarketGroup {} : found->second;
     }
     bool IsLeadingIndexStock(const Veko::STKPTR& key) override { return leading.count(key) != 0; }
+    // The blocks a test puts in `blocks`; empty for the others.
+    BlockHandle FindBlock(std::wstring blockId) override
+    {
+        const auto found = blocks.find(blockId);
+        return found == blocks.end() ? BlockHandle() : found->second;
+    }
     std::int32_t CopyQuote(const Veko::STKPTR& key, void* dst, std::uint32_t len) override
     {
         const auto found = quotes.find(key);
@@ -107,6 +113,7 @@ public:
     std::map<std::wstring, std::vector<Veko::TrendPoint>> series;
     std::map<std::wstring, std::wstring> seriesInfo;
     std::set<Veko::STKPTR> leading;
+    std::map<std::wstring, BlockHandle> blocks;
     int overReport { 0 };
     int seriesCalls { 0 };
 };

@@ -437,6 +437,10 @@ void CTrendGraph::PendingRepaint()
 
 void CTrendGraph::OnTimer(UINT elementTimerId)
 {
+    if (elementTimerId == TrendMainContractTimer) {
+        if (!m_mainCandidates.empty() && !m_mainHold) FollowMainContract(m_mainBlock, m_mainPrefix, false);
+        return;
+    }
     if (elementTimerId != TrendQueueTimer || !m_subscriber) return;
     if (m_subscriber->GetPending(2) <= 0) return;
     if (++m_repaintCounter > 1) PendingRepaint();
@@ -494,6 +498,8 @@ int CTrendGraph::OnDestroyElement()
     }
     ClipCursor(nullptr);
     KillTimer(TrendQueueTimer);
+    if (m_mainTimerRunning) KillTimer(TrendMainContractTimer);
+    m_mainTimerRunning = false;
     for (CBaseUI* child : m_childList) child->OnDestroyElement();
     m_childList.clear();
     m_subIndex.reset();

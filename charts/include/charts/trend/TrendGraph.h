@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class DataKey;
 }
 
 inline constexpr UINT TrendQueueTimer = 2223;
+inline constexpr UINT TrendMainContractTimer = 2224;
 inline constexpr UINT TrendRefreshMsg = 10060;
 inline constexpr UINT TrendReloginMsg = 10061;
 inline constexpr UINT CursorLinkageMsg = 1526;
@@ -131,6 +133,15 @@ public:
     // The indicator of the pane under the mouse, else the main overlay's; `name` is left as it
     // was when there is none.
     void IndicatorNameUnderCursor(std::wstring& name);
+
+    // Window parameters: the layout, panes and overlays into the persistent unit (1028), the
+    // contract, day and choices out of it (1027); both only with an owner window.
+    void SaveParams();
+    void RestoreParams();
+    // Follows the main contract of the block's contracts whose codes start with `prefix`: a
+    // cached choice of today loads at once, else the candidates' fields are requested and
+    // timer 2224 refreshes them every 2 s.
+    void FollowMainContract(const std::wstring& block, const std::wstring& prefix, bool skipCache);
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -244,6 +255,16 @@ public:
     bool m_initialised { false };
     int m_paintedCount { 0 };
     int m_repaintCounter { 0 };
+    // Window parameters and main-contract following.
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> m_persistentData;
+    Json::Value m_windowParams;
+    std::wstring m_activeBlock;
+    bool m_itemInfoVisible { true };
+    std::set<Veko::STKPTR> m_mainCandidates;
+    std::wstring m_mainBlock;
+    std::wstring m_mainPrefix;
+    bool m_mainHold { false };
+    bool m_mainTimerRunning { false };
 
 private:
     void ReadSettings();
@@ -254,6 +275,7 @@ private:
     bool MoveCrosshair(bool forward);
     bool OnEscape();
     void PendingRepaint();
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> PersistentUnit();
     bool RunFuncLineCommand(const std::wstring& identity, const std::wstring& dataText);
     void SetCentreOnRef(bool centred);
 
