@@ -170,12 +170,23 @@ void CTrendGraph::Initialize()
         if (params.isObject()) {
             if (params.get(L"QListButton", Json::Value()).asString() == L"HIDE") m_quoteListButton = false;
             if (params.get(L"ItemInfoButton", Json::Value()).asString() == L"HIDE") m_itemInfoButton = false;
-            const Json::Value trend = params.get(L"Trend", Json::Value());
+            // The window's own layout; its pane indicators come through the graph context.
+            const Json::Value userData = params.get(L"UserData", Json::Value());
+            const Json::Value trend = userData.isObject() ? userData.get(L"Trend", Json::Value()) : Json::Value();
             if (trend.isObject()) {
-                m_coordinate->m_model.OverlaysFromJson(trend.get(L"SubStks", Json::Value()));
-                if (trend.isMember(L"RelativeCord"))
-                    m_coordinate->m_model.relativeOverlay = trend[L"RelativeCord"].asBool() ? 1 : 0;
+                const Json::Value count = trend.get(L"ViewCount", Json::Value());
+                if (count.isIntegral() && count.asInt() >= 1 && count.asInt() <= 12) m_coordinate->m_viewCount = count.asInt();
+                const Json::Value scale = trend.get(L"Scale", Json::Value());
+                if (scale.isArray() && scale.size() > 0) {
+                    std::vector<float> heights;
+                    for (Json::ArrayIndex i = 0; i < scale.size(); ++i)
+                        if (scale[i].isDouble() || scale[i].isIntegral()) heights.push_back(scale[i].asFloat());
+                    if (heights.size() == scale.size()) m_userPaneScale = heights;
+                }
             }
+            if (params.isMember(L"Trend.SubStks")) m_coordinate->m_model.OverlaysFromJson(params[L"Trend.SubStks"]);
+            const Json::Value relative = params.get(L"Trend.RelativeCord", Json::Value());
+            if (relative.isBool()) m_coordinate->m_model.relativeOverlay = relative.asBool() ? 1 : 0;
         }
     }
     m_mainGraph->Prepare(this);

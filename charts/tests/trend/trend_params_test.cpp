@@ -40,10 +40,12 @@ public:
         return Handle<Veko::Interface::ContentWindowI>(window.get());
     }
     Veko::Utility::JsonDataUnit* GetTransientData() override { return withTransient ? transient.get() : nullptr; }
+    Json::Value GetParams() override { return params; }
 
     Handle<chartstest::RecordingContentWindow> window { new chartstest::RecordingContentWindow };
     Handle<Veko::Utility::JsonDataUnit> transient { new Veko::Utility::JsonDataUnit };
     bool withTransient { true };
+    Json::Value params;
 };
 
 class FieldSubscriptions : public chartstest::RecordingQuoteSubscribeSvc {
@@ -233,6 +235,36 @@ TEST_F(TrendParamsTest, FollowingTakesTodaysCachedMainContractOnly)
     chart->FollowMainContract(L"SHFE", L"rb", false);
     EXPECT_EQ(subscriptions->asked.size(), 8u);
     EXPECT_EQ(chart->m_stock, rb2710);
+}
+
+TEST_F(TrendParamsTest, InitialisationTakesTheWindowsOwnLayoutAndOverlays)
+{
+    struct Case {
+        const wchar_t* params;
+        int viewCount;
+        std::size_t scales;
+        std::size_t overlays;
+        int relative;
+    };
+    const Case cases[] = {
+        { LR"j({"UserData": {"Trend": {"ViewCount": 3, "Scale": [0.5, 0.25, 0.25]}},
+               "Trend.SubStks": ["(1000,IF2612)"], "Trend.RelativeCord": false})j", 3, 3, 1, 0 },
+        // Texts for numbers and members of the wrong type leave the settings' values.
+        { LR"j({"UserData": {"Trend": {"ViewCount": "3", "Scale": ["a", 1]}}, "Trend.RelativeCord": "no"})j", 2, 0, 0, 1 },
+        { LR"j({"UserData": 5, "Trend.SubStks": 7})j", 2, 0, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        ParamsOwner own;
+        own.params = Parsed(c.params);
+        CTrendGraph made(&element);
+        made.SetOwner(&own);
+        made.Initialize();
+        EXPECT_EQ(made.m_coordinate->m_viewCount, c.viewCount) << c.params;
+        EXPECT_EQ(made.m_userPaneScale.size(), c.scales) << c.params;
+        EXPECT_EQ(made.m_coordinate->m_model.overlays.size(), c.overlays) << c.params;
+        EXPECT_EQ(made.m_coordinate->m_model.relativeOverlay, c.relative) << c.params;
+        made.OnDestroyElement();
+    }
 }
 
 TEST_F(TrendParamsTest, WithoutAnOwnerNothingIsSavedOrRestored)
