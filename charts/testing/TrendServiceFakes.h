@@ -74,6 +74,7 @@ public:
         return found == groups.end() ? Veko::MarketGroup {} : found->second;
     }
     bool IsLeadingIndexStock(const Veko::STKPTR& key) override { return leading.count(key) != 0; }
+    void DropSeries(const Veko::DataKey& key) override { dropped.push_back(key); }
     // The blocks a test puts in `blocks`; empty for the others.
     BlockHandle FindBlock(std::wstring blockId) override
     {
@@ -114,6 +115,7 @@ public:
     std::map<std::wstring, std::wstring> seriesInfo;
     std::set<Veko::STKPTR> leading;
     std::map<std::wstring, BlockHandle> blocks;
+    std::vector<Veko::DataKey> dropped;
     int overReport { 0 };
     int seriesCalls { 0 };
 };
