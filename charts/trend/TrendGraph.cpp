@@ -119,6 +119,13 @@ CTrendGraph::~CTrendGraph()
     }
 }
 
+void CTrendGraph::PostTimeZoneState(int zone)
+{
+    Json::Value state(Json::objectValue);
+    state[L"State"] = std::to_wstring(zone);
+    PostJsonMsgMove(MsgTimeZoneStateChanged, std::move(state), m_msgHandler.get());
+}
+
 void CTrendGraph::ReadSettings()
 {
     const auto options = trend_graph_detail::TrendGraphOptions();
@@ -143,9 +150,7 @@ void CTrendGraph::ReadSettings()
     model.centredScale = m_centreOnRef ? 1 : 0;
     model.raisedOpenInterest = m_raisedOpenInterest;
     model.timeZoneFlag = m_timeZoneFlag ? 1 : 0;
-    Json::Value state;
-    state[L"State"] = std::to_wstring(zone);
-    PostJsonMsg(MsgTimeZoneStateChanged, state);
+    PostTimeZoneState(zone);
 }
 
 void CTrendGraph::SetSimpleMode()
@@ -477,9 +482,7 @@ void CTrendGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
     case 10000802: {
         const auto options = trend_graph_detail::TrendGraphOptions();
         if (!options) return;
-        Json::Value state;
-        state[L"State"] = std::to_wstring(options->GetIntOption(L"系统.系统时区", 8));
-        PostJsonMsg(MsgTimeZoneStateChanged, state);
+        PostTimeZoneState(options->GetIntOption(L"系统.系统时区", 8));
         return;
     }
     case 10000874: PostMsg(20003, 0, 0); return;

@@ -267,6 +267,37 @@ TEST_F(TrendParamsTest, InitialisationTakesTheWindowsOwnLayoutAndOverlays)
     }
 }
 
+TEST_F(TrendParamsTest, TheTimeZoneStateNamesTheChartAsSender)
+{
+    world.Quote(L"系统.系统时区", 9);
+    world.stage.centre->calls.clear();
+    CTrendGraph made(&element);
+    std::vector<std::pair<Json::Value, Veko::Interface::MsgHandlerI*>> posts;
+    const auto collect = [&] {
+        posts.clear();
+        for (const auto& call : world.stage.centre->calls)
+            if (call.operation.rfind("Post", 0) == 0 && call.msgId == 10000803) posts.emplace_back(call.payload, call.handler);
+    };
+    collect();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].first[L"State"].asString(), L"9");
+    world.stage.centre->calls.clear();
+    made.Initialize();
+    // The chart's handler, as it registered its notifications.
+    Veko::Interface::MsgHandlerI* own = nullptr;
+    for (const auto& call : world.stage.centre->calls)
+        if (call.operation.rfind("Post", 0) != 0 && call.handler) own = call.handler;
+    ASSERT_NE(own, nullptr);
+    world.stage.centre->calls.clear();
+    world.Quote(L"系统.系统时区", 0);
+    made.OnVekoNotify(10000802, Json::Value(), Json::Value());
+    collect();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].first[L"State"].asString(), L"0");
+    EXPECT_EQ(posts[0].second, own);
+    made.OnDestroyElement();
+}
+
 TEST_F(TrendParamsTest, WithoutAnOwnerNothingIsSavedOrRestored)
 {
     chart->SetOwner(nullptr);

@@ -268,6 +268,8 @@ public:
 
 private:
     void ReadSettings();
+    // 10000803 {"State": the time zone as text}, this chart's handler named as its sender.
+    void PostTimeZoneState(int zone);
     void RebuildHistoryCaches();
     void FreeHistoryCaches();
     int ComputeReferencePrice();
