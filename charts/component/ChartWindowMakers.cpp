@@ -11,6 +11,7 @@
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/tick/CWTickChart.h"
 #include "charts/trend/CWTrendChart.h"
+#include "charts/trend/DlgHisTrend.h"
 
 namespace zrgraph {
 
@@ -36,6 +37,7 @@ ChartPartMakers LibraryPartMakers()
 {
     ChartPartMakers makers;
     makers.klineGraphLayer = &MakeKLineGraphLayer;
+    makers.hisTrendDialog = &MakeHisTrendDialog;
     return makers;
 }
 

@@ -74,6 +74,13 @@ public:
         return found == groups.end() ? Veko::MarketGroup {} : found->second;
     }
     bool IsLeadingIndexStock(const Veko::STKPTR& key) override { return leading.count(key) != 0; }
+    void DropSeries(const Veko::DataKey& key) override { dropped.push_back(key); }
+    // The blocks a test puts in `blocks`; empty for the others.
+    BlockHandle FindBlock(std::wstring blockId) override
+    {
+        const auto found = blocks.find(blockId);
+        return found == blocks.end() ? BlockHandle() : found->second;
+    }
     std::int32_t CopyQuote(const Veko::STKPTR& key, void* dst, std::uint32_t len) override
     {
         const auto found = quotes.find(key);
@@ -107,6 +114,8 @@ public:
     std::map<std::wstring, std::vector<Veko::TrendPoint>> series;
     std::map<std::wstring, std::wstring> seriesInfo;
     std::set<Veko::STKPTR> leading;
+    std::map<std::wstring, BlockHandle> blocks;
+    std::vector<Veko::DataKey> dropped;
     int overReport { 0 };
     int seriesCalls { 0 };
 };

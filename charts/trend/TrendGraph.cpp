@@ -119,6 +119,13 @@ CTrendGraph::~CTrendGraph()
     }
 }
 
+void CTrendGraph::PostTimeZoneState(int zone)
+{
+    Json::Value state(Json::objectValue);
+    state[L"State"] = std::to_wstring(zone);
+    PostJsonMsgMove(MsgTimeZoneStateChanged, std::move(state), m_msgHandler.get());
+}
+
 void CTrendGraph::ReadSettings()
 {
     const auto options = trend_graph_detail::TrendGraphOptions();
@@ -143,9 +150,7 @@ void CTrendGraph::ReadSettings()
     model.centredScale = m_centreOnRef ? 1 : 0;
     model.raisedOpenInterest = m_raisedOpenInterest;
     model.timeZoneFlag = m_timeZoneFlag ? 1 : 0;
-    Json::Value state;
-    state[L"State"] = std::to_wstring(zone);
-    PostJsonMsg(MsgTimeZoneStateChanged, state);
+    PostTimeZoneState(zone);
 }
 
 void CTrendGraph::SetSimpleMode()
@@ -170,12 +175,23 @@ void CTrendGraph::Initialize()
         if (params.isObject()) {
             if (params.get(L"QListButton", Json::Value()).asString() == L"HIDE") m_quoteListButton = false;
             if (params.get(L"ItemInfoButton", Json::Value()).asString() == L"HIDE") m_itemInfoButton = false;
-            const Json::Value trend = params.get(L"Trend", Json::Value());
+            // The window's own layout; its pane indicators come through the graph context.
+            const Json::Value userData = params.get(L"UserData", Json::Value());
+            const Json::Value trend = userData.isObject() ? userData.get(L"Trend", Json::Value()) : Json::Value();
             if (trend.isObject()) {
-                m_coordinate->m_model.OverlaysFromJson(trend.get(L"SubStks", Json::Value()));
-                if (trend.isMember(L"RelativeCord"))
-                    m_coordinate->m_model.relativeOverlay = trend[L"RelativeCord"].asBool() ? 1 : 0;
+                const Json::Value count = trend.get(L"ViewCount", Json::Value());
+                if (count.isIntegral() && count.asInt() >= 1 && count.asInt() <= 12) m_coordinate->m_viewCount = count.asInt();
+                const Json::Value scale = trend.get(L"Scale", Json::Value());
+                if (scale.isArray() && scale.size() > 0) {
+                    std::vector<float> heights;
+                    for (Json::ArrayIndex i = 0; i < scale.size(); ++i)
+                        if (scale[i].isDouble() || scale[i].isIntegral()) heights.push_back(scale[i].asFloat());
+                    if (heights.size() == scale.size()) m_userPaneScale = heights;
+                }
             }
+            if (params.isMember(L"Trend.SubStks")) m_coordinate->m_model.OverlaysFromJson(params[L"Trend.SubStks"]);
+            const Json::Value relative = params.get(L"Trend.RelativeCord", Json::Value());
+            if (relative.isBool()) m_coordinate->m_model.relativeOverlay = relative.asBool() ? 1 : 0;
         }
     }
     m_mainGraph->Prepare(this);
@@ -437,6 +453,10 @@ void CTrendGraph::PendingRepaint()
 
 void CTrendGraph::OnTimer(UINT elementTimerId)
 {
+    if (elementTimerId == TrendMainContractTimer) {
+        if (!m_mainCandidates.empty() && !m_mainHold) FollowMainContract(m_mainBlock, m_mainPrefix, false);
+        return;
+    }
     if (elementTimerId != TrendQueueTimer || !m_subscriber) return;
     if (m_subscriber->GetPending(2) <= 0) return;
     if (++m_repaintCounter > 1) PendingRepaint();
@@ -462,9 +482,7 @@ void CTrendGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, 
     case 10000802: {
         const auto options = trend_graph_detail::TrendGraphOptions();
         if (!options) return;
-        Json::Value state;
-        state[L"State"] = std::to_wstring(options->GetIntOption(L"系统.系统时区", 8));
-        PostJsonMsg(MsgTimeZoneStateChanged, state);
+        PostTimeZoneState(options->GetIntOption(L"系统.系统时区", 8));
         return;
     }
     case 10000874: PostMsg(20003, 0, 0); return;
@@ -494,6 +512,8 @@ int CTrendGraph::OnDestroyElement()
     }
     ClipCursor(nullptr);
     KillTimer(TrendQueueTimer);
+    if (m_mainTimerRunning) KillTimer(TrendMainContractTimer);
+    m_mainTimerRunning = false;
     for (CBaseUI* child : m_childList) child->OnDestroyElement();
     m_childList.clear();
     m_subIndex.reset();

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "FrameScript.h"
+#include "KitFirst.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "TestWindowsLibrary.h"
@@ -118,6 +119,7 @@ TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
     quotes->GetOrCreateBlock(L"TEN_FUTURES")->SetStocks(stocks);
 
     frametest::TestWindowsLibrary library(installation.Container());
+    ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
     frametest::WindowScript refused;
     refused.refuses = true;
     // The kit makes the cells' charts and panels; the page's window is the chart component's.

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "FrameScript.h"
+#include "KitFirst.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "TestWindowsLibrary.h"
@@ -130,6 +131,7 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     // the same types.
     frametest::TestWindowsLibrary library(installation.Container());
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
+    ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
     frametest::WindowScript refused;
     refused.refuses = true;
     // The kit makes the cells' charts and panels; the page's window is the chart component's.

@@ -14,6 +14,7 @@
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "platform/format.h"
 #include "platform/headless.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/data/JsonDataUnit.h"
@@ -287,6 +288,26 @@ TEST_F(TrendGraphTest, OlderDaysAreRequestedByTheirCalendarDistance)
     const std::size_t before = subscriptions->Requests().size();
     chart->SetDayCount(3);
     EXPECT_EQ(Offsets(L"20270104", before), (std::vector<int> { 4, 3 }));
+}
+
+TEST_F(TrendGraphTest, ReloadingHistoryDaysDropsEverySeriesAndAsksAgain)
+{
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    chart->SetDayCount(3);
+    quotes->dropped.clear();
+    const std::size_t before = subscriptions->Requests().size();
+    chart->ReloadHistoryDays();
+    std::vector<std::wstring> dropped;
+    for (const Veko::DataKey& key : quotes->dropped) {
+        EXPECT_EQ(key.Stock, rb);
+        dropped.push_back(key.DataType + L" " + key.Date);
+    }
+    std::vector<std::wstring> expected { chart->m_dataType + L" " };
+    for (const auto& [date, day] : chart->m_coordinate->m_model.days)
+        expected.push_back(platform::FormatW(L"HisTrend %04d%02d%02d", date.Year, date.Month, date.Day));
+    EXPECT_EQ(dropped, expected);
+    EXPECT_GE(expected.size(), 3u);
+    EXPECT_EQ(Offsets(L"20261230", before), (std::vector<int> { 2, 1 }));
 }
 
 TEST_F(TrendGraphTest, DayCountsStayWithinOneToTen)

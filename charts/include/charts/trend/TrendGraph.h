@@ -12,7 +12,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ class DataKey;
 }
 
 inline constexpr UINT TrendQueueTimer = 2223;
+inline constexpr UINT TrendMainContractTimer = 2224;
 inline constexpr UINT TrendRefreshMsg = 10060;
 inline constexpr UINT TrendReloginMsg = 10061;
 inline constexpr UINT CursorLinkageMsg = 1526;
@@ -82,9 +85,6 @@ public:
     // Element messages: 1026 new data, 1027 restore and 1028 save the page's state, 1032
     // activation, 10000 restore the contract and day.
     int OnMsg(UINT command, void* data, WPARAM wParam, LPARAM lParam) override;
-    // The page's state: contract, day and overlays.
-    void RestoreParams();
-    void SaveParams();
     bool Paint(HDC dc, const RECT* clip) override;
     void SetPos(int x, int y, int width, int height) override;
     void OnTimer(UINT elementTimerId) override;
@@ -127,6 +127,24 @@ public:
     // under it: a line still on screen from the last call is taken off first; with the flag
     // cleared only that happens.
     void DrawGuideLine(HDC dc, int y);
+
+    // Context commands: a menu entry's parameter map ("Type", "Identity", "Data"); true when
+    // the command was recognised and done.
+    bool OnMenuCommand(const std::map<std::wstring, std::wstring>& command);
+    // The named indicator in the pane where it belongs (a sub-chart pane or the main overlay).
+    void ChangeIndicator(const std::wstring& name);
+    // The indicator of the pane under the mouse, else the main overlay's; `name` is left as it
+    // was when there is none.
+    void IndicatorNameUnderCursor(std::wstring& name);
+
+    // Window parameters: the layout, panes and overlays into the persistent unit (1028), the
+    // contract, day and choices out of it (1027); both only with an owner window.
+    void SaveParams();
+    void RestoreParams();
+    // Follows the main contract of the block's contracts whose codes start with `prefix`: a
+    // cached choice of today loads at once, else the candidates' fields are requested and
+    // timer 2224 refreshes them every 2 s.
+    void FollowMainContract(const std::wstring& block, const std::wstring& prefix, bool skipCache);
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -240,9 +258,21 @@ public:
     bool m_initialised { false };
     int m_paintedCount { 0 };
     int m_repaintCounter { 0 };
+    // Window parameters and main-contract following.
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> m_persistentData;
+    Json::Value m_windowParams;
+    std::wstring m_activeBlock;
+    bool m_itemInfoVisible { true };
+    std::set<Veko::STKPTR> m_mainCandidates;
+    std::wstring m_mainBlock;
+    std::wstring m_mainPrefix;
+    bool m_mainHold { false };
+    bool m_mainTimerRunning { false };
 
 private:
     void ReadSettings();
+    // 10000803 {"State": the time zone as text}, this chart's handler named as its sender.
+    void PostTimeZoneState(int zone);
     void RebuildHistoryCaches();
     void FreeHistoryCaches();
     int ComputeReferencePrice();
@@ -250,6 +280,9 @@ private:
     bool MoveCrosshair(bool forward);
     bool OnEscape();
     void PendingRepaint();
+    Veko::Utility::Handle<Veko::Utility::JsonDataUnit> PersistentUnit();
+    bool RunFuncLineCommand(const std::wstring& identity, const std::wstring& dataText);
+    void SetCentreOnRef(bool centred);
 
     std::vector<std::unique_ptr<CGraphIndex>> m_retiredPanes;
     HGDIOBJ m_memOldBitmap {};
