@@ -87,8 +87,9 @@ protected:
         host.reset();
         KLayersTest::TearDown();
     }
-    // The chart of the fixed days, `width` by `height`, with bars `barWidth` wide and `gap` apart.
-    void Paint(int width, int height, int barWidth, int gap)
+    // The chart of the fixed days (or of `bars`), `width` by `height`, with bars `barWidth` wide
+    // and `gap` apart.
+    void Paint(int width, int height, int barWidth, int gap, const std::vector<KLineBar>* bars = nullptr)
     {
         ASSERT_EQ(zrgraph::GetChartPartMakers().klineGraphLayer, &MakeKLineGraphLayer);
         host = std::make_unique<chartstest::HostWindow>(0, 0, width, height);
@@ -100,7 +101,7 @@ protected:
         chart->m_viewCount = 2;
         chart->CreateGraphs();
         ASSERT_EQ(chart->m_graphs.size(), 2u);
-        Load(days, FixedDays());
+        Load(days, bars ? *bars : FixedDays());
         chart->GetDataLib()->LoadKLineSeries(days, 0);
         chart->UpdateIndexRequests();
         chart->GetDataLib()->CollectSeriesTimes(STKPTR(-1, L""));
@@ -112,7 +113,7 @@ protected:
         chart->SetPos(0, 0, width, height);
         chart->UpdateBarRange();
         chart->Render(0);
-        ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";
+        if (!bars) ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";
     }
     COLORREF At(int x, int y) const { return GetPixel(host->record.dc, x, y); }
     // The picture as 0xAARRGGBB pixels.
