@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "charts/component/UIPropertyMgr.h"
+#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "charts/kline/KLineWindowBaseGraph.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/FormulaHitTest.h"
@@ -259,6 +260,8 @@ void CKGraphIndex::Paint(HDC dc, POINT position, bool incremental)
         DrawScale(dc);
         DrawIndicators(dc, m_firstBar, m_shownBars, false, false);
     }
+    // A full paint follows a change of the data: the title row is drawn anew.
+    m_titleKept = false;
     DrawTitle(dc, RECT {});
 }
 

@@ -96,15 +96,89 @@ void DrawTrendArrow(int direction, HDC dc, const RECT& r)
     }
 }
 
+void CKGraphIndex::ReadTitleState(TitleState& state)
+{
+    const KLineBarAnchor* cursor = m_owner->IsCrossCursorOn() ? m_owner->GetCursorBar() : nullptr;
+    state.cursor = cursor != nullptr;
+    state.hasReference = false;
+    state.reference = Veko::Utility::VirDate();
+    if (cursor && cursor->index >= 0 && cursor->index < static_cast<int>(m_axis.size())) {
+        state.reference = m_axis[static_cast<std::size_t>(cursor->index)];
+        state.hasReference = true;
+    } else if (!cursor && !m_axis.empty()) {
+        state.reference = m_axis.back();
+        state.hasReference = true;
+    }
+    state.viewMoved = m_owner->IsViewMoved();
+    state.itemInfo = m_owner->IsItemInfoVisible();
+    state.active = m_owner->m_activeWnd;
+    state.overlays = m_owner->GetOverlayStockCount();
+    state.reverseCoord = m_owner->IsReverseCoord();
+    state.reverseSub = m_owner->IsReverseSub();
+    state.overlayIndexes = m_owner->IsShowOverlayIndexes();
+    state.excludeRight = m_owner->GetExcludeRight();
+    const QuoteSettings& settings = GetUIPropertyMgr()->settings;
+    state.arrows = settings.indexTitleArrow;
+    state.changeMethod = settings.changeMethod;
+    state.area = m_titleArea;
+    state.start = m_titleStart;
+    state.twoLines = m_twoLineTitle;
+    // The quote summary follows the quotes between paints.
+    state.hasQuote = m_layer == 0 && m_titleQuotes &&
+                     m_titleQuotes->CopyQuote(m_titleStock, &state.quote, sizeof state.quote) > 0;
+}
+
+bool CKGraphIndex::SameTitleState(const TitleState& a, const TitleState& b)
+{
+    return a.hasReference == b.hasReference && (!a.hasReference || a.reference == b.reference) && a.cursor == b.cursor &&
+           a.viewMoved == b.viewMoved && a.itemInfo == b.itemInfo && a.active == b.active && a.overlays == b.overlays &&
+           a.reverseCoord == b.reverseCoord && a.reverseSub == b.reverseSub && a.overlayIndexes == b.overlayIndexes &&
+           a.excludeRight == b.excludeRight && a.arrows == b.arrows && a.changeMethod == b.changeMethod &&
+           EqualRect(&a.area, &b.area) && a.start == b.start && a.twoLines == b.twoLines && a.hasQuote == b.hasQuote &&
+           (!a.hasQuote || std::memcmp(&a.quote, &b.quote, sizeof a.quote) == 0);
+}
+
 void CKGraphIndex::DrawTitle(HDC dc, const RECT&)
 {
     if (!dc || !m_owner || !m_titleDC) return;
-    if (m_owner->GetCWID() == L"KLineChart_Simple") return;
+    // The row depends on the bar under the cursor: drawing it costs more than a whole cursor move
+    // may take, so a move over the same bar copies the kept row.
+    if (m_titleKept) {
+        ReadTitleState(m_titleNow);
+        if (SameTitleState(m_titleNow, m_titleDrawn)) {
+            CopyTitle(dc);
+            return;
+        }
+    }
+    m_titleKept = RenderTitle(dc);
+    if (m_titleKept) ReadTitleState(m_titleDrawn);
+}
+
+void CKGraphIndex::CopyTitle(HDC dc)
+{
+    const RECT& t = m_titleArea;
+    if (!m_twoLineTitle) {
+        // Inside the title area: a row more would paint over the drawing area's first row.
+        BitBlt(dc, t.left + 1, t.top + 1, t.right - t.left - 1, t.bottom - t.top - 1, m_titleDC, 0, 0, SRCCOPY);
+    } else {
+        const int middle = t.top + (t.bottom - t.top) / 2;
+        BitBlt(dc, t.left + 1, t.top, t.right - t.left - 1, middle - t.top, m_titleDC, 0, 0, SRCCOPY);
+        const int reserve = m_layer == 0 ? m_titleReserve : 0;
+        BitBlt(dc, t.left + 1, middle, t.right + reserve - t.left - 1, t.bottom - middle, m_titleDC, 0, middle - t.top,
+               SRCCOPY);
+    }
+}
+
+bool CKGraphIndex::RenderTitle(HDC dc)
+{
+    if (m_owner->GetCWID() == L"KLineChart_Simple") return false;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!quotes) return;
+    m_titleQuotes = quotes;
+    if (!quotes) return false;
     const Veko::DataKey key = m_owner->GetDataKey();
+    m_titleStock = key.Stock;
     m_itemRef = quotes->GetItemData(key.Stock);
-    if (!m_itemRef) return;
+    if (!m_itemRef) return false;
     m_item = *m_itemRef;
     m_mainName = m_owner->GetPaneMainIndexName(m_layer);
     CUIPropertyMgr* ui = GetUIPropertyMgr();
@@ -179,17 +253,8 @@ void CKGraphIndex::DrawTitle(HDC dc, const RECT&)
 
     SetBkMode(m_titleDC, oldMode);
     if (oldFont) SelectObject(m_titleDC, oldFont);
-    const RECT& t = m_titleArea;
-    if (!twoLines) {
-        // Inside the title area: a row more would paint over the drawing area's first row.
-        BitBlt(dc, t.left + 1, t.top + 1, t.right - t.left - 1, t.bottom - t.top - 1, m_titleDC, 0, 0, SRCCOPY);
-    } else {
-        const int middle = t.top + (t.bottom - t.top) / 2;
-        BitBlt(dc, t.left + 1, t.top, t.right - t.left - 1, middle - t.top, m_titleDC, 0, 0, SRCCOPY);
-        const int reserve = m_layer == 0 ? m_titleReserve : 0;
-        BitBlt(dc, t.left + 1, middle, t.right + reserve - t.left - 1, t.bottom - middle, m_titleDC, 0, middle - t.top,
-               SRCCOPY);
-    }
+    CopyTitle(dc);
+    return true;
 }
 
 void CKGraphIndex::DrawInstrumentTitle(int x, const RECT& row, int& width, const Veko::BaseItemData& item)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "charts/component/UIPropertyMgr.h"
@@ -339,14 +340,18 @@ int CKLineWindowSingleGraph::UpdateTimeCursorLabel()
     m_dataLib->GetTimeAxis(m_timeAxisScratch);
     if (bar->index < 0 || bar->index >= static_cast<int>(m_timeAxisScratch.size())) return 1;
     const Veko::Utility::VirDate& t = m_timeAxisScratch[static_cast<std::size_t>(bar->index)];
-    std::wstring text;
+    // Into a buffer and the kept text: the label follows every cursor move.
+    wchar_t text[64];
     if (IsDayCycle())
-        text = platform::FormatW(L"%d-%02d-%02d(星期", t.Year, t.Month, t.Day) + KLineWeekdayName(t.Year, t.Month, t.Day) + L")";
+        std::swprintf(text, 64, L"%d-%02d-%02d(星期%ls)", int(t.Year), int(t.Month), int(t.Day),
+                      KLineWeekdayName(t.Year, t.Month, t.Day).c_str());
     else if (IsSecondCycle())
-        text = platform::FormatW(L"%02d-%02d %02d:%02d:%02d", t.Month, t.Day, t.Hour, t.Minute, t.Second);
+        std::swprintf(text, 64, L"%02d-%02d %02d:%02d:%02d", int(t.Month), int(t.Day), int(t.Hour), int(t.Minute),
+                      int(t.Second));
     else
-        text = platform::FormatW(L"%02d-%02d %02d:%02d", t.Month, t.Day, t.Hour, t.Minute);
-    m_timeAxis.SetLabel(text);
+        std::swprintf(text, 64, L"%02d-%02d %02d:%02d", int(t.Month), int(t.Day), int(t.Hour), int(t.Minute));
+    m_timeLabelScratch = text;
+    m_timeAxis.SetLabel(m_timeLabelScratch);
     m_timeAxis.SetDateTime(t);
     return 1;
 }

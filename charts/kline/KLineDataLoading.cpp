@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "charts/common/MemDC.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
@@ -557,8 +558,10 @@ int CKLineWindowSingleGraph::OnSeriesDataMsg(WPARAM, LPARAM lParam)
     Veko::DataKey key;
     if (!KLineLoadingTakeKey(lParam, key)) return 1;
     if (key.DataType != m_cycle) {
-        if (key.IsPartTick() && m_showCountdown) return RefreshCountdown(0, 0);
-        return 0;
+        if (!key.IsPartTick() || !m_showCountdown) return 0;
+        // Into the window picture only: the next copy to the screen takes it along.
+        if (HDC picture = m_overlayDC ? m_overlayDC->GetDC() : HDC()) DrawCountdown(picture);
+        return 1;
     }
     LoadKLineWindowSeries(*this, key);
     return 1;

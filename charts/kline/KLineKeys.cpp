@@ -75,6 +75,7 @@ int CKLineWindowSingleGraph::OnKeyDown(UINT key, UINT repeat, UINT flags)
         if (m_crossCursor.m_shown) {
             m_crossCursor.Show(false);
             m_crossCursor.Refresh();
+            ReportCrosshair(false, POINT {0, 0});
             return 1;
         }
         if (const auto order = KLineDrawOrderService(); order && order->IsEraserActive()) {

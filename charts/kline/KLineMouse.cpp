@@ -350,6 +350,7 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
     if (!dblClickCross && m_crossCursor.m_shown) {
         m_crossCursor.Show(false);
         Invalidate();
+        ReportCrosshair(false, point);
         return 1;
     }
     if (m_tradeLines && m_tradeLines->OnLButtonUp(flags, point.x, point.y)) return 1;
@@ -387,6 +388,7 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
         m_crossCursor.Show(!m_crossCursor.m_shown);
         SetCursorBarAtX(point.x);
         m_crossCursor.Refresh();
+        ReportCrosshair(false, point);
     }
     return 1;
 }
@@ -701,6 +703,7 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
         m_valueAxis.Draw(host, m_plotRectHost);
         m_timeAxis.Draw(host, m_plotRectHost);
     }
+    if (m_crossCursor.m_shown) ReportCrosshair(false, point);
     return finish();
 }
 

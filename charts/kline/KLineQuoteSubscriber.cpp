@@ -71,7 +71,8 @@ void KQuoteSubscriber::OnQuoteUpdate(const Veko::QuotePush* push, const Json::Va
 void KQuoteSubscriber::OnSeriesData(const Veko::DataKey* request, const Json::Value&)
 {
     if (!request || !HasRequest(*request)) return;
-    if (DataQueueControl()) {
+    // The part ticks only redraw the countdown: they are never held back with the series.
+    if (DataQueueControl() && !request->IsPartTick()) {
         AddPending(2);
         if (GetPending(1) != 0 || m_busy.load()) return;
     }

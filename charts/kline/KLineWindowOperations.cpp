@@ -110,10 +110,12 @@ void CKLineWindowSingleGraph::RefreshCursorPrice(POINT point)
             return;
     }
     std::shared_ptr<Veko::BaseItemData> item = m_itemData;
-    if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()) {
-        item = quotes->GetItemData(m_dataKey.Stock);
-        if (!item) return;
-    }
+    // The loaded instrument's record answers on a cursor move; a lookup would copy it each time.
+    if (!item)
+        if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()) {
+            item = quotes->GetItemData(m_dataKey.Stock);
+            if (!item) return;
+        }
     double price = 0;
     if (PriceAtPoint(point, price) && m_tradeLines && !m_tradeLines->GetCurrentLineId().empty()) RoundToTick(price);
     int decimals = m_priceDecimals;

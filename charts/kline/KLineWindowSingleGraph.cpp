@@ -381,9 +381,10 @@ std::wstring CKLineWindowSingleGraph::GetCWID()
 
 bool CKLineWindowSingleGraph::IsDayCycle()
 {
-    Veko::DataKey key;
-    key.DataType = m_cycle;
-    return key.IsDayOrLonger();
+    // The day-or-longer types of the data keys, without making a key on every cursor move.
+    for (const wchar_t* cycle : { L"KLine_Year", L"KLine_Season", L"KLine_Month", L"KLine_Week", L"KLine_Day", L"KLine_AnyDay" })
+        if (m_cycle == cycle) return true;
+    return false;
 }
 
 CWnd* CKLineWindowSingleGraph::GetHostWnd()

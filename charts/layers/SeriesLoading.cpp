@@ -108,6 +108,23 @@ bool LoadingSameBar(const KLineBar& a, const KLineBar& b)
            a.Clear == b.Clear && a.RaiseNum == b.RaiseNum && a.FallNum == b.FallNum;
 }
 
+// Bars that repeat the time of the bar before them: the later record stands for that time, as a
+// later update replaces the bar. The time axis holds each time once, so every bar needs one of
+// its own. Answers the bars left.
+int LoadingDropRepeatedTimes(KLineBar* bars, int count)
+{
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (kept > 0 && bars[kept - 1].DateTime == bars[i].DateTime) {
+            bars[kept - 1] = bars[i];
+            continue;
+        }
+        if (kept != i) bars[kept] = bars[i];
+        ++kept;
+    }
+    return kept;
+}
+
 }  // namespace
 
 bool IsMinutePeriod(const std::wstring& dataType)
@@ -298,6 +315,7 @@ void CDataLib::LoadKLineSeries(const Veko::DataKey& key, std::uint8_t flag)
     const bool intraday = IsMinutePeriod(key.DataType) || IsSecondPeriod(key.DataType);
     if (intraday && GetUIPropertyMgr()->settings.timeZone != 0) ConvertToZone8(key, fresh.get(), kept);
     ApplyExRights(key.Stock, fresh.get(), kept);
+    kept = LoadingDropRepeatedTimes(fresh.get(), kept);
 
     const auto previous = m_series.find(key.Stock);
     const KLineBar* old = previous == m_series.end() ? nullptr : previous->second.bars.get();

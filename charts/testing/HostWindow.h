@@ -14,7 +14,7 @@ namespace chartstest {
 class HostWindow {
 public:
     // The client area's top-left corner lies at (left, top) of the screen.
-    HostWindow(int left = 100, int top = 100)
+    HostWindow(int left = 100, int top = 100, int width = 400, int height = 300)
     {
         setenv("VEKO_HEADLESS", "1", 1);
         const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -26,12 +26,12 @@ public:
             wc.lpszClassName = ClassName;
             RegisterClassExW(&wc);
         }
-        hwnd = CreateWindowExW(0, ClassName, L"host", WS_POPUP | WS_VISIBLE, left, top, 400, 300, HWND(), HMENU(),
+        hwnd = CreateWindowExW(0, ClassName, L"host", WS_POPUP | WS_VISIBLE, left, top, width, height, HWND(), HMENU(),
                                instance, nullptr);
         HDC screen = GetDC(HWND());
         record.hwnd = hwnd;
         record.dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, 400, 300);
+        m_bitmap = CreateCompatibleBitmap(screen, width, height);
         ReleaseDC(HWND(), screen);
         m_oldBitmap = SelectObject(record.dc, m_bitmap);
         platform::headless::PumpUntilIdle();

@@ -105,6 +105,26 @@ TEST_F(KQuoteSubscriberTest, WhileTheChartPaintsSeriesAreCountedNotPosted)
     EXPECT_EQ(subscriber->GetPending(2), 0);
 }
 
+TEST_F(KQuoteSubscriberTest, PartTicksAreNeverHeldBackWithTheSeries)
+{
+    // They only redraw the countdown, which a held series would leave standing.
+    subscriber->AddRequest(KeyOf(Rb, L"PartTick"));
+    subscriber->SetBusy(true);
+    stage.service->PushSeries(KeyOf(Rb, L"KLine_Day"));
+    stage.service->PushSeries(KeyOf(Rb, L"PartTick"));
+    stage.service->PushSeries(KeyOf(Rb, L"PartTick"));
+    const std::vector<IntakePost> posts = chart.Posts();
+    ASSERT_EQ(posts.size(), 2u);
+    for (const IntakePost& post : posts) {
+        EXPECT_EQ(post.message, 1026u);
+        Veko::DataKey key;
+        key.FromText(Take(post));
+        EXPECT_EQ(key, KeyOf(Rb, L"PartTick"));
+    }
+    EXPECT_EQ(subscriber->GetPending(2), 1) << "only the day series is counted";
+    subscriber->SetBusy(false);
+}
+
 TEST_F(KQuoteSubscriberTest, TheDeferredZoomCounterNeverGoesBelowZero)
 {
     subscriber->DropDeferredZoom();

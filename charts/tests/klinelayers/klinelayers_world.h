@@ -90,15 +90,24 @@ struct KLayersFolders {
     std::filesystem::path root;
 };
 
+// The screen's DPI of the program: a program of another DPI sets it before its first test
+// (the scale factor is measured once per process).
+inline int& ScreenDpi()
+{
+    static int dpi = 96;
+    return dpi;
+}
+
 // The theme and the catalogue, once per program.
 inline chartstest::ChartStage& Theme()
 {
     static chartstest::ChartStage* stage = [] {
         setenv("VEKO_HEADLESS", "1", 1);
         Veko::Utility::SetScreenDpiReaderForTesting([](int& x, int& y) {
-            x = y = 96;
+            x = y = ScreenDpi();
             return true;
         });
+        platform::headless::SetScreenDpi(ScreenDpi());
         auto* made = new chartstest::ChartStage;
         made->Color(L"背景色", Background);
         made->Color(L"历史背景颜色", HistoryBack);

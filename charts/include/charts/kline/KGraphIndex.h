@@ -23,6 +23,7 @@ class CDataLib;
 class _outputdata;
 
 namespace Veko::Interface {
+class BaseQuoteDataSvcI;
 class ChartViewI;
 }
 
@@ -167,6 +168,40 @@ private:
     // The drawing tools' view becomes their current one.
     void MakeViewCurrent();
     std::vector<Veko::Utility::VirDate> m_axis;
+
+    // What the title row shows besides the window's data, which only a full paint changes: a
+    // cursor move over the bar the row was drawn for copies the kept row again.
+    struct TitleState {
+        bool hasReference { false };
+        Veko::Utility::VirDate reference;
+        bool cursor { false };
+        bool viewMoved { false };
+        bool itemInfo { false };
+        bool active { false };
+        int overlays { 0 };
+        bool reverseCoord { false };
+        bool reverseSub { false };
+        bool overlayIndexes { false };
+        int excludeRight { 0 };
+        bool arrows { false };
+        int changeMethod { 0 };
+        RECT area {};
+        int start { 0 };
+        int twoLines { 0 };
+        bool hasQuote { false };
+        Veko::DynItemData quote {};
+    };
+    // The row drawn anew; false when nothing was drawn.
+    bool RenderTitle(HDC dc);
+    // The row from the title surface onto the picture.
+    void CopyTitle(HDC dc);
+    void ReadTitleState(TitleState& state);
+    static bool SameTitleState(const TitleState& a, const TitleState& b);
+    bool m_titleKept { false };
+    TitleState m_titleDrawn;
+    TitleState m_titleNow;
+    Veko::Utility::Handle<Veko::Interface::BaseQuoteDataSvcI> m_titleQuotes;
+    Veko::STKPTR m_titleStock;
 };
 
 // A small arrow just right of a text: up for direction 1, down otherwise.

@@ -541,6 +541,8 @@ private:
     std::vector<double> m_anchorSecond;
     std::vector<Veko::KLineBar> m_anchorBarsScratch;
     std::vector<Veko::Utility::VirDate> m_timeAxisScratch;
+    // The time label's text as it is made, kept so that a cursor move needs no new memory.
+    std::wstring m_timeLabelScratch;
     // The time of the newest bar when the bar range was last updated.
     Veko::Utility::VirDate m_lastBarRecord;
 };

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "charts/kline/KLineMessages.h"
+#include "kline_world.h"
+
+// Its own namespace: the folder's tests are compiled together in batches.
+namespace kline_crosshair_report_test {
+
+namespace hl = platform::headless;
+using kline_world::TestWindow;
+
+CKLineWindowSingleGraph*& ReportingWindow()
+{
+    static CKLineWindowSingleGraph* window = nullptr;
+    return window;
+}
+
+// What reached the host as 30113, copied while the send lasts (the record is on the sender's stack).
+std::vector<KLineCrosshairLink>& Reports()
+{
+    static std::vector<KLineCrosshairLink> reports;
+    return reports;
+}
+
+// The host hands the input to the chart as the element host does and keeps the linkage sends.
+LRESULT ReportingHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 30113 && wParam == KLineCrosshairLinkMsg) {
+        Reports().push_back(*reinterpret_cast<const KLineCrosshairLink*>(lParam));
+        return 0;
+    }
+    CKLineWindowSingleGraph* window = ReportingWindow();
+    const bool mouse = message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+    if (window && (mouse || message == WM_KEYDOWN || message == WM_KEYUP)) {
+        MSG msg {};
+        msg.hwnd = hwnd;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        if (mouse) {
+            msg.pt = { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+            ClientToScreen(hwnd, &msg.pt);
+        } else {
+            GetCursorPos(&msg.pt);
+        }
+        window->HandleMessage(&msg);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class KLineCrosshairReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        properties = kline_world::World();
+        saved = properties->settings;
+        properties->settings.autoHideSubGraphs = false;
+        properties->settings.viewRatios.clear();
+        properties->settings.leftDrag = false;
+        properties->settings.doubleClickCross = false;
+        properties->settings.crossLinkage = true;
+        SetWindowLongPtrW(host.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReportingHostProc));
+        window = std::make_unique<TestWindow>(&host.record);
+        window->ApplyDefaults();
+        window->CreateGraphs();
+        window->m_view.m_barWidth = 4;
+        window->m_view.m_barGap = 1;
+        window->m_view.m_totalBars = 1000;
+        window->SetPos(0, 0, 400, 300);
+        window->m_view.m_firstBar = 400;
+        window->m_showGuideOnPress = false;
+        ReportingWindow() = window.get();
+        SetFocus(host.hwnd);
+        hl::PumpUntilIdle();
+        Reports().clear();
+    }
+    void TearDown() override
+    {
+        const POINT s = Screen({ 390, 5 });
+        hl::MouseUp(s.x, s.y);
+        hl::PumpUntilIdle();
+        ReportingWindow() = nullptr;
+        ClipCursor(nullptr);
+        window.reset();
+        properties->settings = saved;
+        Reports().clear();
+        hl::PumpUntilIdle();
+    }
+    static POINT Screen(POINT local) { return { local.x + 100, local.y + 100 }; }
+    void MoveTo(POINT local)
+    {
+        const POINT s = Screen(local);
+        hl::MouseMove(s.x, s.y);
+        hl::PumpUntilIdle();
+    }
+    void Click(POINT local)
+    {
+        const POINT s = Screen(local);
+        hl::MouseMove(s.x, s.y);
+        hl::MouseDown(s.x, s.y);
+        hl::MouseUp(s.x, s.y);
+        hl::PumpUntilIdle();
+    }
+    void Key(int key)
+    {
+        hl::PressKey(key);
+        hl::PumpUntilIdle();
+    }
+    POINT InMain() const
+    {
+        const RECT r = window->m_plotRect;
+        const RECT main = kline_world::Layer(0)->rect;
+        return { (r.left + r.right) / 2, (main.top + main.bottom) / 2 };
+    }
+
+    CUIPropertyMgr* properties { nullptr };
+    QuoteSettings saved;
+    chartstest::HostWindow host { 100, 100 };
+    kline_world::PartsScope parts;
+    std::unique_ptr<TestWindow> window;
+};
+
+TEST_F(KLineCrosshairReportTest, AClickTogglesTheCrosshairAndReportsEachWay)
+{
+    const POINT at = InMain();
+    Click(at);
+    ASSERT_TRUE(window->m_crossCursor.m_shown);
+    ASSERT_FALSE(Reports().empty());
+    EXPECT_EQ(Reports().back().shown, 1);
+    EXPECT_EQ(Reports().back().sender, window->GetElementId());
+    EXPECT_NE(Reports().back().price, KLineOutsideMainPrice) << "the pointer is in the main graph";
+
+    Reports().clear();
+    Click(at);
+    EXPECT_FALSE(window->m_crossCursor.m_shown);
+    ASSERT_FALSE(Reports().empty());
+    EXPECT_EQ(Reports().back().shown, 0);
+}
+
+TEST_F(KLineCrosshairReportTest, MovesReportWhileTheCrosshairIsShown)
+{
+    const POINT at = InMain();
+    MoveTo(at);
+    EXPECT_TRUE(Reports().empty()) << "no crosshair, no report";
+
+    Click(at);
+    ASSERT_TRUE(window->m_crossCursor.m_shown);
+    Reports().clear();
+    MoveTo({ at.x + 10, at.y });
+    MoveTo({ at.x + 20, at.y });
+    ASSERT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports()[1].shown, 1);
+
+    // Over a sub-graph the price is the marker for "outside the main graph".
+    const RECT sub = kline_world::Layer(1)->rect;
+    Reports().clear();
+    MoveTo({ at.x, (sub.top + sub.bottom) / 2 });
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].shown, 1);
+    EXPECT_EQ(Reports()[0].price, KLineOutsideMainPrice);
+
+    // With the linkage off nothing is sent.
+    properties->settings.crossLinkage = false;
+    Reports().clear();
+    MoveTo({ at.x + 30, at.y });
+    EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(KLineCrosshairReportTest, EscapeHidingTheCrosshairReportsItHidden)
+{
+    Key(VK_RETURN);
+    ASSERT_TRUE(window->m_crossCursor.m_shown);
+    Reports().clear();
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(window->m_crossCursor.m_shown);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].shown, 0);
+
+    // Esc with no crosshair to hide reports nothing.
+    Reports().clear();
+    Key(VK_ESCAPE);
+    EXPECT_TRUE(Reports().empty());
+}
+
+}  // namespace kline_crosshair_report_test
