@@ -1,6 +1,5 @@
 // The K-line window's operations whose behaviour comes with the window's later parts (data
-// loading, cycles, indicators, cursor data, overlays, coordinate
-// systems, strategies, interval statistics, state saving and menus). Until then each keeps
+// loading, cycles, indicators, cursor data, overlays, strategies, interval statistics, state saving and menus). Until then each keeps
 // the element base's answer or does nothing, so the table is whole and callers link.
 #include "charts/kline/KLineWindowSingleGraph.h"
 
@@ -13,10 +12,6 @@ int CKLineWindowSingleGraph::SetRelativeCoord(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ShowQuickOverlayMenu(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::DeleteOverlayStocks(WPARAM, LPARAM) { return 1; }
 int CKLineWindowSingleGraph::ClearOverlayStocks() { return 1; }
-
-// Coordinate systems.
-int CKLineWindowSingleGraph::ReverseCoord(WPARAM, LPARAM) { return 1; }
-int CKLineWindowSingleGraph::ChangeCoordSystem(WPARAM, LPARAM) { return 1; }
 
 // Strategies on the chart.
 int CKLineWindowSingleGraph::OnStrategyUpdated(WPARAM, LPARAM) { return 1; }

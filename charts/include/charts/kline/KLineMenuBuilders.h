@@ -34,3 +34,7 @@ void BuildCustomCycleMenu(MenuAttributes& attr, MENUITEMINFOW* item, int baseId,
 void AppendMenuAttributeItem(HMENU menu, MENUITEMINFOW* item, std::vector<MenuAttributes>& attrs, int baseId,
                              const std::wstring& text, const MenuAttributes& itemAttr, HMENU submenu = HMENU(),
                              UINT state = 0);
+// "分时主图坐标" of the time-sharing chart: "普通坐标" (checked when `normal`), "满占坐标" (checked
+// otherwise), a separator and "反转坐标" (checked when `reversed`), appended to `parent`.
+void BuildTrendCoordinateMenu(HMENU parent, MENUITEMINFOW* item, std::vector<MenuAttributes>& attrs, int baseId,
+                              MenuAttributes& attr, bool reversed, bool normal);
