@@ -304,6 +304,12 @@ void CKLineWindowSingleGraph::BuildMainContextMenu(HMENU menu, UINT firstId, std
     HMENU parent = menu;
     MENUITEMINFOW item;
     MenuAttributes attr;
+    if (m_hotGraph == 0) {
+        BuildOverlayStockMenu(*this, &parent, &item, attrs, &base, attr);
+        attr.clear();
+        BuildMainPatternMenu(*this, &parent, &item, attrs, &base, attr);
+        attr.clear();
+    }
     BuildOverlayIndexMenu(&parent, &item, attrs, &base, attr, m_hotGraph);
 
     submenu(L"坐标反转", [&](HMENU sub) {
