@@ -42,11 +42,13 @@ public:
                         const Veko::Interface::InstructParams&) override
     {
         run.push_back({ name, params });
-        return {};
+        const auto found = answers.find(name);
+        return found == answers.end() ? Json::Value() : found->second;
     }
     void RunDeferredCall(std::uint32_t) override {}
     std::vector<std::pair<std::wstring, Veko::Interface::InstructParams>> run;
     std::vector<std::pair<std::wstring, Json::Value>> jsonRun;
+    std::map<std::wstring, Json::Value> answers;
 };
 
 // A manager whose hit test answers the record a test sets; counts the deletions by identifier.
@@ -482,6 +484,155 @@ TEST_F(KLineContextMenu, CoordinateStateRecordIsWrittenAsTexts)
     EXPECT_EQ(chart->GetCoordType(), 3);
     chart->ChangeCoordSystem(0, 99);
     EXPECT_EQ(chart->GetCoordType(), 99);
+}
+
+const STKPTR Hc(2000, L"hc2705");
+const STKPTR I(2001, L"i2709");
+
+Json::Value Selection(std::initializer_list<const wchar_t*> stocks, const Json::Value* relative = nullptr)
+{
+    Json::Value answer(Json::objectValue);
+    Json::Value list(Json::arrayValue);
+    for (const wchar_t* stock : stocks) list.append(stock);
+    answer[L"SelStks"] = list;
+    if (relative) answer[L"RelativeCord"] = *relative;
+    return answer;
+}
+
+TEST_F(KLineContextMenu, OverlayDialogAddsOthersOnceAndKeepsTheModeWhenCancelled)
+{
+    chart->m_activeBlock = L"BLOCK_1";
+    chart->m_relativeCoord = 0;
+    // Cancelled: null.
+    EXPECT_EQ(chart->AddOverlayStocks(0, 0), 1);
+    ASSERT_EQ(instructions->run.size(), 1u);
+    EXPECT_EQ(instructions->run[0].first, L"AddOvlpStk");
+    EXPECT_EQ(instructions->run[0].second, (Veko::Interface::InstructParams { { L"CurrentBlock", L"BLOCK_1" } }));
+    EXPECT_EQ(chart->m_relativeCoord, 0);
+    // Answers of another shape change nothing either.
+    for (const Json::Value& odd : { Json::Value(5), Json::Value(L"text"), Json::Value(Json::arrayValue) }) {
+        instructions->answers[L"AddOvlpStk"] = odd;
+        chart->AddOverlayStocks(0, 0);
+        EXPECT_EQ(chart->m_relativeCoord, 0);
+        EXPECT_TRUE(chart->m_overlayStocks.empty());
+    }
+    // The own instrument (case ignored), a duplicate and texts that name no instrument are left out.
+    instructions->answers[L"AddOvlpStk"] = Selection({ L"(2000,RB2705)", L"(2000,hc2705)", L"(2000,HC2705)", L"junk", L"(1,)",
+                                                       L"(2001,i2709)" });
+    chart->AddOverlayStocks(0, 0);
+    EXPECT_EQ(chart->m_overlayStocks, (std::vector<STKPTR> { Hc, I }));
+    EXPECT_EQ(chart->m_pendingOverlay, I);
+    EXPECT_EQ(chart->m_relativeCoord, 1) << "an answer without RelativeCord sets 1";
+    // Nothing already overlaid is removed; 1000 texts are taken in order.
+    Json::Value many(Json::objectValue);
+    many[L"RelativeCord"] = false;
+    for (int i = 0; i < 1000; ++i) many[L"SelStks"].append(L"(2002,c" + std::to_wstring(i) + L")");
+    many[L"SelStks"].append(Json::Value(7));
+    instructions->answers[L"AddOvlpStk"] = many;
+    chart->AddOverlayStocks(0, 0);
+    EXPECT_EQ(chart->m_overlayStocks.size(), 1002u);
+    EXPECT_EQ(chart->m_overlayStocks[0], Hc);
+    EXPECT_EQ(chart->m_relativeCoord, 0);
+}
+
+TEST_F(KLineContextMenu, RelativeModeNeedsOverlaysAndClearingKeepsIt)
+{
+    chart->m_relativeCoord = 1;
+    chart->SetRelativeCoord(1, 0);
+    EXPECT_EQ(chart->m_relativeCoord, 1) << "no overlays: unchanged";
+    chart->m_overlayStocks = { Hc };
+    EXPECT_EQ(Command({ { L"Identity", L"绝对坐标" } }), 1);
+    EXPECT_EQ(chart->m_relativeCoord, 0);
+    chart->m_pendingOverlay = Hc;
+    Posts();
+    EXPECT_EQ(Command({ { L"Identity", L"清空叠加品种" } }), 1);
+    EXPECT_EQ(Posts(), (std::vector<UINT> { 10046 }));
+    chart->OnMsg(10046, nullptr, 0, 0);
+    EXPECT_TRUE(chart->m_overlayStocks.empty());
+    EXPECT_EQ(chart->m_pendingOverlay.MarketID, -1);
+    EXPECT_EQ(chart->m_relativeCoord, 0);
+}
+
+TEST_F(KLineContextMenu, QuickMenuOffersCandidatesAndTogglesThem)
+{
+    stage.quotes->Add(Hc, 1, 0);
+    stage.quotes->items[Hc].Name = L"热卷";
+    stage.quotes->items[Hc].BRCode = L"HC";
+    stage.quotes->items[Rb].Name = L"螺纹";
+    Json::Value entries(Json::arrayValue);
+    Json::Value entry(Json::objectValue);
+    entry[L"快速叠加品种前缀"] = L"RB";
+    entry[L"快速叠加标的"] = L"(2000,hc2705)";
+    entry[L"叠加市场ID"] = L"x,";
+    entries.append(entry);
+    // The own instrument as an underlying is never a candidate; entries without keys or of
+    // another type apply to nothing.
+    Json::Value self(Json::objectValue);
+    self[L"快速叠加标的"] = L"(2000,rb2705)";
+    entries.append(self);
+    entries.append(Json::Value(Json::objectValue));
+    entries.append(Json::Value(3));
+    properties->settings.quickOverlayItems = entries;
+    window->SetParent(stage.host.hwnd);
+
+    const auto show = [&](UINT choice) {
+        platform::ClearMenuChoices();
+        platform::ScriptMenuChoices({ choice });
+        EXPECT_EQ(chart->ShowQuickOverlayMenu(MAKELONG(10, 20), 0), 1);
+        const auto shown = platform::ShownMenus();
+        return shown.empty() ? std::vector<platform::ShownMenuItem>() : shown.back().items;
+    };
+    const auto describe = [](const std::vector<platform::ShownMenuItem>& items) {
+        std::vector<std::wstring> out;
+        for (const auto& item : items)
+            out.push_back(item.type & MFT_SEPARATOR ? L"-"
+                                                    : std::to_wstring(item.id) + L" " + item.text +
+                                                          ((item.state & MFS_CHECKED) ? L" [x]" : L""));
+        return out;
+    };
+    chart->m_leftDown = true;
+    EXPECT_EQ(describe(show(102)), (std::vector<std::wstring> { L"102 热卷", L"-", L"-", L"100 选择商品" }));
+    EXPECT_EQ(chart->m_overlayStocks, (std::vector<STKPTR> { Hc }));
+    EXPECT_FALSE(chart->m_leftDown);
+    // Overlaid: checked among the candidates and again among the overlays; either entry removes it.
+    EXPECT_EQ(describe(show(103)), (std::vector<std::wstring> { L"102 热卷 [x]", L"-", L"-", L"103 热卷 [x]", L"-",
+                                                               L"100 选择商品", L"101 取消叠加" }));
+    EXPECT_TRUE(chart->m_overlayStocks.empty());
+    show(102);
+    show(102);
+    EXPECT_TRUE(chart->m_overlayStocks.empty());
+    // An overlay without item data is left out; the item after it still removes its own.
+    chart->m_overlayStocks = { STKPTR(2003, L"gone"), Hc };
+    EXPECT_EQ(describe(show(103)).at(3), L"103 热卷 [x]");
+    EXPECT_EQ(chart->m_overlayStocks, (std::vector<STKPTR> { STKPTR(2003, L"gone") }));
+    // 101 clears; dismissed changes nothing.
+    show(101);
+    EXPECT_TRUE(chart->m_overlayStocks.empty());
+    show(platform::MenuDismissed);
+    EXPECT_TRUE(chart->m_overlayStocks.empty());
+    // A setting that is no array offers the fixed items alone.
+    properties->settings.quickOverlayItems = Json::Value(L"text");
+    EXPECT_EQ(describe(show(0)), (std::vector<std::wstring> { L"100 选择商品" }));
+}
+
+TEST_F(KLineContextMenu, OverlaySubmenuRemovesByItsCode)
+{
+    stage.quotes->Add(Hc, 1, 0);
+    stage.quotes->items[Hc].BRCode = L"HC";
+    chart->m_overlayStocks = { Hc, STKPTR(2003, L"gone") };
+    PointAtMainGraph();
+    chart->m_hotGraph = 0;
+    const auto attrs = Build();
+    ASSERT_TRUE(attrs);
+    const HMENU overlays = Submenu(menu, L"商品叠加\t\tCtrl+O");
+    ASSERT_TRUE(overlays);
+    EXPECT_EQ(Texts(overlays), (std::vector<std::wstring> { L"HC", L"", L"选择叠加品种", L"清空叠加品种" }));
+    EXPECT_EQ(Checked(overlays), (std::vector<std::wstring> { L"HC", L"" }));
+    EXPECT_TRUE(Submenu(menu, L"叠加坐标"));
+    const auto item = Attr(*attrs, overlays, L"HC");
+    EXPECT_EQ(item.at(L"Type"), L"已叠加的品种");
+    EXPECT_EQ(Command(item), 1);
+    EXPECT_EQ(chart->m_overlayStocks, (std::vector<STKPTR> { STKPTR(2003, L"gone") }));
 }
 
 }  // namespace kline_context_menu_test
