@@ -255,6 +255,11 @@ public:
     virtual void RefreshCustomBlockIds();
     virtual int RepaintAll();
     virtual bool ExecuteStrategyCommand(const Json::Value& attributes);
+    // The strategy of the pane under m_mousePoint (empty when none), the screen point of the hot
+    // graph's strategy windows ((0, 0) without one) and whether the platform runs a strategy.
+    void GetStrategyIdAtCursor(std::wstring& out);
+    void GetStrategyMenuPoint(POINT& out);
+    bool IsStrategyRunning(const std::wstring& id);
     virtual int ResubscribeData();
     virtual void RecalcIndexes();
     virtual bool UpdateValueRange();
