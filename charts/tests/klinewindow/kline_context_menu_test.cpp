@@ -11,7 +11,9 @@
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/windlg.h"
 #include "platform/winmenu.h"
+#include "sdk/component/GuiStrategyProxyI.h"
 #include "sdk/component/InstructSvcI.h"
+#include "sdk/component/StrategyMgrSvcI.h"
 #include "testing/RecordingContentWindow.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -633,6 +635,110 @@ TEST_F(KLineContextMenu, OverlaySubmenuRemovesByItsCode)
     EXPECT_EQ(item.at(L"Type"), L"已叠加的品种");
     EXPECT_EQ(Command(item), 1);
     EXPECT_EQ(chart->m_overlayStocks, (std::vector<STKPTR> { STKPTR(2003, L"gone") }));
+}
+
+class RunningFlag : public Veko::Strategy::GuiStrategyProxyI {
+public:
+    bool running { false };
+    std::wstring GetStgyId() override { return {}; }
+    void SetDataKey(const Veko::DataKey&) override {}
+    Veko::DataKey GetDataKey() override { return {}; }
+    bool IsRunning() override { return running; }
+    void SetProxyParam(const Json::Value&) override {}
+    Json::Value GetProxyParam() override { return {}; }
+    std::uint8_t GetOutputCount() override { return 0; }
+    Veko::Strategy::StrategyIndicatorInfo GetIndicatorInfo() override { return {}; }
+    bool GetOutputData(Veko::Strategy::OutputDataObj&, int) override { return false; }
+    std::shared_ptr<Veko::Strategy::CanvasI> GetCanvas() override { return {}; }
+    void SetIndicatorInfo(const Veko::Strategy::StrategyIndicatorInfo&) override {}
+};
+
+// A platform with one instance, "S1"; records nothing: the chart asks it only what runs.
+class OneStrategy : public Veko::Kernel::ServiceInterface, public Veko::Interface::StrategyMgrSvcI {
+public:
+    OneStrategy() : ServiceInterface(L"Veko.Platform.Service.StrategyMgrSvr", 1) {}
+    std::wstring CreateInstance(const std::wstring&, const Json::Value&) override { return {}; }
+    void StartInstance(const std::wstring&, const Json::Value&) override {}
+    void StopInstance(const std::wstring&, const Json::Value&) override {}
+    void RemoveInstance(const std::wstring&) override {}
+    Veko::Strategy::StrategyListI* GetStrategyList() override { return nullptr; }
+    Veko::Strategy::GuiStrategyProxyI* GetInstance(const std::wstring& id) override { return id == L"S1" ? &instance : nullptr; }
+    RunningFlag instance;
+};
+
+TEST_F(KLineContextMenu, StrategyCommandsCheckTheRunningStateFirst)
+{
+    Handle<OneStrategy> platformStrategies(new OneStrategy);
+    stage.registry->RegisterAPI(platformStrategies);
+    // A sub-graph whose first entry is the strategy; the mouse over it.
+    ASSERT_GE(chart->m_panes.size(), 2u);
+    ASSERT_FALSE(chart->m_panes[1].entries.empty());
+    chart->m_panes[1].entries.front().resultName = L"S1";
+    const RECT sub = chart->m_panes[1].rect;
+    chart->m_mousePoint = { (sub.left + sub.right) / 2 + 20, (sub.top + sub.bottom) / 2 };
+    const auto names = [&] {
+        std::vector<std::wstring> out;
+        for (const auto& [name, params] : instructions->run) out.push_back(name);
+        instructions->run.clear();
+        return out;
+    };
+    const auto lastBox = [] {
+        const auto boxes = platform::ShownMessageBoxes();
+        return boxes.empty() ? std::wstring() : boxes.back().text;
+    };
+
+    platformStrategies->instance.running = true;
+    platform::ScriptDialogAnswers({ { IDOK } });
+    EXPECT_EQ(Command({ { L"Identity", L"启动" } }), 0);
+    EXPECT_EQ(lastBox(), L"策略已运行！");
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(Command({ { L"Identity", L"停止" } }), 0) << "the menu's answer: not one of its own commands";
+    EXPECT_EQ(names(), (std::vector<std::wstring> { L"StopStrategy" }));
+
+    // Stopped: deleting asks for the sub-graph; declined, the platform is not asked to remove it.
+    platformStrategies->instance.running = false;
+    chart->m_selection.key = Rb;
+    chart->m_selection.name = chart->m_panes[1].entries.front().name;
+    chart->m_selection.graphIndex = 1;
+    chart->m_selectionGraph = 1;
+    platform::ScriptDialogAnswers({ { IDCANCEL } });
+    Json::Value remove(Json::objectValue);
+    remove[L"Identity"] = L"删除";
+    EXPECT_FALSE(chart->ExecuteStrategyCommand(remove));
+    EXPECT_EQ(lastBox(), L"确定要删除该副图吗？");
+    EXPECT_TRUE(names().empty());
+
+    // Run details without a hot graph go to the screen's corner.
+    chart->m_hotGraph = 42;
+    Json::Value details(Json::objectValue);
+    details[L"Identity"] = L"运行详情";
+    EXPECT_TRUE(chart->ExecuteStrategyCommand(details));
+    ASSERT_EQ(instructions->run.size(), 1u);
+    EXPECT_EQ(instructions->run[0].second,
+              (Veko::Interface::InstructParams { { L"StgyId", L"S1" }, { L"PointX", L"0" }, { L"PointY", L"0" } }));
+    names();
+    // An unknown command and an attribute map without Identity issue nothing.
+    Json::Value other(Json::objectValue);
+    other[L"Type"] = L"x";
+    EXPECT_FALSE(chart->ExecuteStrategyCommand(other));
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(KLineContextMenu, StrategyNotificationsReleaseTheirTexts)
+{
+    const auto before = chart->m_panes.size();
+    const std::int32_t text = stage.container->AddString(L"S9");
+    EXPECT_EQ(chart->OnMsg(10038, nullptr, 0, text), 1);
+    EXPECT_EQ(stage.container->GetString(text), L"");
+    const std::int32_t stopped = stage.container->AddString(L"S9");
+    chart->OnMsg(10039, nullptr, 0, stopped);
+    EXPECT_EQ(stage.container->GetString(stopped), L"");
+    const std::int32_t updated = stage.container->AddString(L"S9");
+    chart->OnMsg(10037, nullptr, 0, updated);
+    EXPECT_EQ(stage.container->GetString(updated), L"");
+    // A text no longer in the table: the refresh still runs, nothing breaks.
+    chart->OnMsg(10037, nullptr, 0, 987654);
+    EXPECT_EQ(chart->m_panes.size(), before);
 }
 
 }  // namespace kline_context_menu_test
