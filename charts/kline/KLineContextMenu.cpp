@@ -7,6 +7,7 @@
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ChartTables.h"
+#include "charts/kline/KGraph.h"
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineMenuBuilders.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
@@ -204,6 +205,24 @@ bool CKLineWindowSingleGraph::BuildContextMenu(HMENU menu, UINT firstId, std::ve
         return false;
     }
 
+    // The drawing tools' items at the point, of the first graph whose pane holds it.
+    for (std::size_t i = 0; i < m_panes.size() && i < m_graphs.size(); ++i) {
+        if (!PtInRect(&m_panes[i].rect, point)) continue;
+        if (auto* layer = dynamic_cast<CKGraph*>(m_graphs[i])) {
+            std::vector<Json::Value> items;
+            for (std::size_t k = 0; k < attrs.size(); ++k) items.push_back(KLineContextMapToJson(attrs[k]));
+            const std::size_t before = items.size();
+            layer->BuildContextMenu(menu, firstId, items);
+            for (std::size_t k = before; k < items.size(); ++k) {
+                MenuAttributes added;
+                for (const auto& key : items[k].getMemberNames())
+                    if (items[k][key].isString()) added[key] = items[k][key].asString();
+                attrs.push_back(added);
+            }
+        }
+        break;
+    }
+
     m_valueAxisColumn.bottom = !m_graphs.empty() && m_graphs[0] ? m_graphs[0]->GetRect().bottom : m_rcClient.bottom;
     if (PtInRect(&m_valueAxisColumn, point)) {
         KLineContextClear(menu);
@@ -370,7 +389,7 @@ void CKLineWindowSingleGraph::BuildMainContextMenu(HMENU menu, UINT firstId, std
     });
 }
 
-int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, std::wstring>& item, int)
+int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, std::wstring>& item, int passOn)
 {
     const std::wstring identity = KLineContextValue(item, L"Identity");
     const std::wstring type = KLineContextValue(item, L"Type");
@@ -407,6 +426,11 @@ int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, s
         Render(0);
         return 1;
     }
+    // The graph layers' own items (the drawing tools run their instructions).
+    const Json::Value asJson = KLineContextMapToJson(item);
+    for (KLineGraphLayerI* graph : m_graphs)
+        if (auto* layer = dynamic_cast<CKGraph*>(graph))
+            if (layer->OnMenuCommand(asJson, passOn) != 0) return 1;
     if (identity == L"期权询价") {
         zrgraph::ShowOptionEnquiry(m_dataKey.Stock);
         return 1;
