@@ -528,12 +528,12 @@ int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, s
         ToggleDragMode(0, 0);
         return 1;
     }
-    const auto insertInto = [&](const Veko::Interface::BaseQuoteDataSvcI::BlockHandle& block) {
+    const auto insertInto = [&](const Veko::Interface::BaseQuoteDataSvcI::BlockHandle& block, const std::wstring& blockId) {
         if (!block) {
             ExecuteStrategyCommand(KLineContextMapToJson(item));
             return 0;
         }
-        KLineContextExecute(L"InsertCustomStock", { { L"Stock", KLineContextCompact(stock) }, { L"BlockID", block->GetIdentity() } });
+        KLineContextExecute(L"InsertCustomStock", { { L"Stock", KLineContextCompact(stock) }, { L"BlockID", blockId } });
         return 1;
     };
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
@@ -543,9 +543,8 @@ int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, s
             block->SetProperty(L"Title", L"自定义板块");
             block->SetProperty(L"板块分类", L"自定义板块");
             block->SetProperty(L"Name", L"我的自选");
-            if (block->GetIdentity().empty()) block->SetIdentity(L"CUSTOM_BLOCK_ID_3");
         }
-        return insertInto(block);
+        return insertInto(block, L"CUSTOM_BLOCK_ID_3");
     }
     if (identity == L"AddToSelfBlock") {
         Json::Value stocks(Json::arrayValue);
@@ -563,7 +562,7 @@ int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, s
     if (identity == L"ModifyFuncLine" || identity == L"DeleteFuncLine" || identity == L"DeleteAllFuncLines")
         return RunTradeLineCommand(identity, KLineContextValue(item, L"Data"));
     if (std::find(m_customBlockIds.begin(), m_customBlockIds.end(), identity) != m_customBlockIds.end())
-        return insertInto(quotes ? quotes->FindBlock(identity) : nullptr);
+        return insertInto(quotes ? quotes->FindBlock(identity) : nullptr, identity);
     ExecuteStrategyCommand(KLineContextMapToJson(item));
     return 0;
 }

@@ -408,6 +408,18 @@ TEST_F(KLineContextMenu, CommandsRunTheirOperations)
     EXPECT_EQ(Command({ { L"Identity", L"三图组合" } }), 1);
     EXPECT_EQ(chart->m_viewCount, 3);
 
+    // A custom block of the user's takes the instrument; without a block the item is not handled.
+    instructions->run.clear();
+    stage.quotes->AddBlock(L"B1", {});
+    chart->m_customBlockIds = { L"B1", L"B2" };
+    EXPECT_EQ(Command({ { L"Identity", L"B1" } }), 1);
+    EXPECT_EQ(Command({ { L"Identity", L"B2" } }), 0);
+    EXPECT_EQ(Command({ { L"Identity", L"AddToSelfStock" } }), 0) << "the service made no block";
+    ASSERT_EQ(instructions->run.size(), 1u);
+    EXPECT_EQ(instructions->run[0].first, L"InsertCustomStock");
+    EXPECT_EQ(instructions->run[0].second.at(L"BlockID"), L"B1");
+    EXPECT_EQ(instructions->run[0].second.at(L"Stock").front(), L'{');
+
     // Items that no rule takes go to the strategies and are reported unhandled.
     EXPECT_EQ(Command({ { L"Identity", L"SelectContract" } }), 0);
     EXPECT_EQ(Command({}), 0);
