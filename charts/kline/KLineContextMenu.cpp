@@ -11,7 +11,7 @@
 #include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineMenuBuilders.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
-#include "charts/tick/AlarmSvcI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "platform/format.h"
 #include "platform/windlg.h"
@@ -652,7 +652,7 @@ int CKLineWindowSingleGraph::RunTradeLineCommand(const std::wstring& identity, c
         if (alarms) {
             Json::Value params(Json::objectValue);
             params[L"ActiveStock"] = m_dataKey.Stock.ToJson();
-            alarms->DeleteStockConditionOrders(params);
+            alarms->DeleteConditionOrdersOfStock(params);
             return 1;
         }
     } else {
