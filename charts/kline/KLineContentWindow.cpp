@@ -305,7 +305,11 @@ void CWKLineSingle::FocusHostWindow()
     if (m_chart && m_chart->GetHost() && m_chart->GetHost()->hwnd) SetFocus(m_chart->GetHost()->hwnd);
 }
 
-bool CWKLineSingle::GetParam(Json::Value&) { return true; }
+bool CWKLineSingle::GetParam(Json::Value& out)
+{
+    if (m_chart) m_chart->GetCoordState(out);
+    return true;
+}
 
 RECT CWKLineSingle::GetRect()
 {

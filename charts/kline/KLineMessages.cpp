@@ -416,11 +416,3 @@ void CKLineWindowSingleGraph::OpenAsFullKLine()
     if (const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">())
         instructions->Execute(L"ChangeCurCW", params, Veko::Interface::InstructParams());
 }
-
-// The context menu comes with the chart's menus; until then it adds nothing and takes no command.
-bool CKLineWindowSingleGraph::BuildContextMenu(HMENU, UINT, std::vector<std::map<std::wstring, std::wstring>>&)
-{
-    return true;
-}
-
-int CKLineWindowSingleGraph::OnContextMenuCommand(const std::map<std::wstring, std::wstring>&, int) { return 0; }

@@ -541,7 +541,7 @@ void CKLineWindowSingleGraph::ComputeBarAnchors()
             source.maxValue = high;
         }
     }
-    source.logarithmic = m_coordSystem == 3;
+    source.logarithmic = m_coordSystem == 2;
     source.reverse = m_reverseCoord.load();
     const Veko::KLineBar* bars = nullptr;
     source.barCount = m_dataLib->GetSeries(m_dataKey.Stock, bars);
@@ -634,4 +634,3 @@ int CKLineWindowSingleGraph::UpdateCursorShape()
 
 void CKLineWindowSingleGraph::ResetView() { m_view.ResetView(); }
 
-void CKLineWindowSingleGraph::SetCoordSystem(int system) { m_coordSystem = system; }

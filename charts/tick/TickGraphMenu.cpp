@@ -5,7 +5,7 @@
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
-#include "charts/tick/AlarmSvcI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "charts/tick/TickGraph.h"
 #include "TickGraphDetail.h"
 #include "charts/tradelines/TradeLineMgrI.h"
@@ -187,7 +187,7 @@ bool CTickGraph::RunLineCommand(const std::wstring& identity, const Json::Value&
         if (const auto alarms = Veko::Kernel::GetNamedService<Veko::Interface::AlarmSvcI, L"AlarmSvc">()) {
             Json::Value params(Json::objectValue);
             params[L"ActiveStock"] = m_contract.ToJson();
-            alarms->DeleteStockConditionOrders(params);
+            alarms->DeleteConditionOrdersOfStock(params);
         }
         return true;
     }

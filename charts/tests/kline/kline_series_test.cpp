@@ -126,6 +126,18 @@ TEST_F(KLineSeriesTest, AnchorsFollowTheSeriesAndTheMainLayersRange)
     window->m_reverseCoord = true;
     window->UpdateValueRange();
     EXPECT_EQ(anchors[0].y, KLineViewport::ValuePixel(238, 100, 400, plot.top, plot.bottom, false, true));
+    // The logarithmic system is number 2, as the layers and the coordinate menu count it.
+    window->m_reverseCoord = false;
+    window->m_coordSystem = 2;
+    window->UpdateValueRange();
+    EXPECT_EQ(anchors[30].y, KLineViewport::ValuePixel(268, 100, 400, plot.top, plot.bottom, true, false));
+    EXPECT_NE(anchors[30].y, KLineViewport::ValuePixel(268, 100, 400, plot.top, plot.bottom, false, false));
+    window->m_coordSystem = 3;
+    window->UpdateValueRange();
+    EXPECT_EQ(anchors[30].y, KLineViewport::ValuePixel(268, 100, 400, plot.top, plot.bottom, false, false));
+    window->m_coordSystem = 1;
+    window->m_reverseCoord = true;
+    window->UpdateValueRange();
     // The no-data range of an empty main layer puts every bar at the plot's vertical centre.
     main->hasRange = false;
     window->UpdateValueRange();

@@ -515,7 +515,9 @@ TEST_F(KLineWindowCommands, TheContextMenuKeepsThePagesRowsAndTheHostWindowTakes
     const HMENU menu = CreatePopupMenu();
     const auto built = window->BuildMenu(menu, 100, 0, 0, rows);
     ASSERT_TRUE(built);
-    EXPECT_EQ(*built, rows);
+    // The page's rows stay first; the chart's main menu follows them.
+    ASSERT_GT(built->size(), rows.size());
+    EXPECT_EQ(built->front(), rows[0]);
     EXPECT_EQ(window->OnMenuCommand(rows[0], 0), 0);
     window->SetParent(stage.host.hwnd);
     window->FocusHostWindow();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "charts/tick/AlarmSvcI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "charts/tick/TickCursors.h"
 #include "sdk/component/AlarmMgrI.h"
 #include "sdk/component/DrawOrderI.h"
@@ -289,7 +289,7 @@ TEST_F(TickGraphInputTest, AChartOnlyLineOffersOnlyDelete)
 class RecordingAlarms : public Veko::Kernel::ServiceInterface, public Veko::Interface::AlarmSvcI {
 public:
     RecordingAlarms() : ServiceInterface(L"Veko.Platform.Service.AlarmSvc", 1) {}
-    void DeleteStockConditionOrders(const Json::Value& params) override { stocks.push_back(params); }
+    void DeleteConditionOrdersOfStock(const Json::Value& params) override { stocks.push_back(params); }
     void DeleteConditionOrder(const std::wstring& id, int flag) override { deleted.push_back(id + L"/" + std::to_wstring(flag)); }
 
     std::vector<Json::Value> stocks;

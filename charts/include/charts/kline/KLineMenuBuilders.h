@@ -13,6 +13,11 @@
 
 #include "platform/winmenu.h"
 
+class CKLineWindowSingleGraph;
+namespace Veko {
+class STKPTR;
+}
+
 using MenuAttributes = std::map<std::wstring, std::wstring>;
 
 // "叠加主图指标" (forSubGraph 0: placement codes 2 and 4) or "叠加副图指标" (1, 5 and 6) with
@@ -34,3 +39,17 @@ void BuildCustomCycleMenu(MenuAttributes& attr, MENUITEMINFOW* item, int baseId,
 void AppendMenuAttributeItem(HMENU menu, MENUITEMINFOW* item, std::vector<MenuAttributes>& attrs, int baseId,
                              const std::wstring& text, const MenuAttributes& itemAttr, HMENU submenu = HMENU(),
                              UINT state = 0);
+// "分时主图坐标" of the time-sharing chart: "普通坐标" (checked when `normal`), "满占坐标" (checked
+// otherwise), a separator and "反转坐标" (checked when `reversed`), appended to `parent`.
+void BuildTrendCoordinateMenu(HMENU parent, MENUITEMINFOW* item, std::vector<MenuAttributes>& attrs, int baseId,
+                              MenuAttributes& attr, bool reversed, bool normal);
+// "商品叠加": each overlaid instrument checked ({"Identity": its BRCode, "Type": "已叠加的品种"}),
+// then "选择叠加品种" and "清空叠加品种". The trend form's overlay items also carry "STK".
+void BuildOverlayStockMenu(CKLineWindowSingleGraph& chart, HMENU* parent, MENUITEMINFOW* item,
+                           std::vector<MenuAttributes>& attrs, int* baseId, MenuAttributes& attr);
+void BuildTrendOverlayStockMenu(HMENU* parent, MENUITEMINFOW* item, std::vector<MenuAttributes>& attrs, int* baseId,
+                                MenuAttributes& attr, const std::vector<Veko::STKPTR>& overlays);
+// "主图形态": the listed indicators of the engine's first group (never "套利分析" itself), those of
+// pane 0 checked; items {"Identity": name, "Type": "指标"}. Nothing without a group.
+void BuildMainPatternMenu(CKLineWindowSingleGraph& chart, HMENU* parent, MENUITEMINFOW* item,
+                          std::vector<MenuAttributes>& attrs, int* baseId, MenuAttributes& attr);

@@ -142,6 +142,8 @@ public:
     virtual int NextIndex(WPARAM wParam, LPARAM lParam);
     virtual int ReverseCoord(WPARAM wParam, LPARAM lParam);
     virtual int ChangeCoordSystem(WPARAM wParam, LPARAM lParam);
+    // The coordinate state record for the content window (seven members replaced in `out`).
+    int GetCoordState(Json::Value& out);
     virtual int SetRelativeCoord(WPARAM wParam, LPARAM lParam);
     virtual int ReturnsTrue(WPARAM = 0, LPARAM = 0) { return 1; }
     virtual int ToggleDragMode(WPARAM wParam = 0, LPARAM lParam = 0);
@@ -253,6 +255,11 @@ public:
     virtual void RefreshCustomBlockIds();
     virtual int RepaintAll();
     virtual bool ExecuteStrategyCommand(const Json::Value& attributes);
+    // The strategy of the pane under m_mousePoint (empty when none), the screen point of the hot
+    // graph's strategy windows ((0, 0) without one) and whether the platform runs a strategy.
+    void GetStrategyIdAtCursor(std::wstring& out);
+    void GetStrategyMenuPoint(POINT& out);
+    bool IsStrategyRunning(const std::wstring& id);
     virtual int ResubscribeData();
     virtual void RecalcIndexes();
     virtual bool UpdateValueRange();
@@ -382,6 +389,12 @@ public:
     // The page's context menu: the chart's items added to the menu and to the rows.
     virtual bool BuildContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& rows);
     virtual int OnContextMenuCommand(const std::map<std::wstring, std::wstring>& row, int value);
+    // The context menu's drawing, interval and main menus, and its three trade-line commands
+    // (`data` the hit record's JSON text).
+    bool BuildDrawingContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& attrs);
+    bool BuildIntervalContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& attrs);
+    void BuildMainContextMenu(HMENU menu, UINT firstId, std::vector<std::map<std::wstring, std::wstring>>& attrs);
+    int RunTradeLineCommand(const std::wstring& identity, const std::wstring& data);
     // Drops the cached series so that the next request fetches them again.
     int RefreshData();
 
@@ -464,6 +477,8 @@ public:
     int m_overGraph { 0 };
     int m_coordSystem { 1 };
     int m_coordType { 1 };
+    // Set while SetCoordSystem recomputes, so that a layer's fallback only stores.
+    bool m_coordSystemRecomputing { false };
     int m_selectionGraph { -1 };
     int m_intervalFirst { -1 };
     int m_intervalLast { -1 };
