@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "charts/layers/IndexInfo.h"
-#include "charts/tick/AlarmSvcI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendPanes.h"
@@ -212,7 +212,7 @@ bool CTrendGraph::RunFuncLineCommand(const std::wstring& identity, const std::ws
         if (const auto alarms = Veko::Kernel::GetNamedService<Veko::Interface::AlarmSvcI, L"AlarmSvc">()) {
             Json::Value params(Json::objectValue);
             params[L"ActiveStock"] = m_stock.ToJson();
-            alarms->DeleteStockConditionOrders(params);
+            alarms->DeleteConditionOrdersOfStock(params);
         }
         return true;
     }

@@ -11,7 +11,7 @@
 
 #include "../../../frame/tests/titlebar/CloudServiceFake.h"
 #include "charts/component/WndMsgAgent.h"
-#include "charts/tick/AlarmSvcI.h"
+#include "sdk/component/AlarmSvcI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "platform/headless.h"
@@ -38,7 +38,7 @@ public:
 class RecordingAlarms : public Veko::Kernel::ServiceInterface, public Veko::Interface::AlarmSvcI {
 public:
     RecordingAlarms() : ServiceInterface(L"Veko.Platform.Service.AlarmSvc", 1) {}
-    void DeleteStockConditionOrders(const Json::Value& params) override { stockDeletes.push_back(params); }
+    void DeleteConditionOrdersOfStock(const Json::Value& params) override { stockDeletes.push_back(params); }
     void DeleteConditionOrder(const std::wstring& id, int flag) override { deletes.emplace_back(id, flag); }
     std::vector<Json::Value> stockDeletes;
     std::vector<std::pair<std::wstring, int>> deletes;
