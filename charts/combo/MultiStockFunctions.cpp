@@ -8,6 +8,7 @@
 #include "charts/combo/MulComboUI.h"
 #include "charts/combo/WMultiStockCombo.h"
 #include "charts/dialogs/DlgAnyCycle.h"
+#include "charts/trendindex/DlgIndexTree.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winuser.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -87,6 +88,31 @@ std::wstring MultiStockHistoryType(const std::wstring& type)
     return type == L"VekoTransactionDetail" ? std::wstring(L"VekoTrend") : type;
 }
 
+// The indicator tree's side of the multi-stock window that opened it last: it reads the
+// window recorded as the index-tree target at each use, so a window that went answers nothing.
+class MultiStockIndexTreeTarget : public IndexTreeTargetI {
+public:
+    int IndexTreeSubGraph() override
+    {
+        CWMultiStockCombo* window = GetIndexTreeTarget();
+        return window ? window->GetActiveGraphIdx(window->m_activeCell) : 0;
+    }
+    std::vector<std::pair<WindowHandle, WindowHandle>> IndexTreeWindowPairs() override
+    {
+        std::vector<std::pair<WindowHandle, WindowHandle>> pairs;
+        if (CWMultiStockCombo* window = GetIndexTreeTarget())
+            for (const auto& cell : window->m_cells) pairs.emplace_back(cell.chart, cell.info);
+        return pairs;
+    }
+    void SetIndexTreeIndicator(const std::wstring&) override {}
+};
+
+MultiStockIndexTreeTarget& MultiStockIndexTree()
+{
+    static MultiStockIndexTreeTarget target;
+    return target;
+}
+
 }  // namespace
 
 Json::Value CWMultiStockCombo::Do(const Json::Value& input)
@@ -133,6 +159,7 @@ Json::Value CWMultiStockCombo::Do(const Json::Value& input)
         if (type == L"MultiVekoKLine" || type == L"MultiCycle") {
             // The indicator tree asks the window that opened it last for the active sub-graph.
             SetIndexTreeTarget(this);
+            GetIndexTreeDialog().Open(&MultiStockIndexTree());
         } else {
             for (size_t i = 0; i < m_cells.size() && i < m_cellFrames.size(); ++i) {
                 if (!m_cellFrames[i] || !m_cellFrames[i]->m_active) continue;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ModalScript.h"
+#include "charts/trendindex/DlgIndexTree.h"
 #include "combo_blocks.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -341,3 +342,32 @@ TEST_F(FunctionsTest, ANoticeFromTheWorkerReachesTheWindowOnTheUserInterfaceThre
 }
 
 }  // namespace functions_test
+
+namespace combo_functions_index_tree_test {
+
+class IndexTreeMenuTest : public combo_blocks::BlocksTest {};
+
+// "CallIndexMenu" on a K-line view shows the component's one indicator tree for the window's
+// cells; once the window is gone the tree has no cells to switch.
+TEST_F(IndexTreeMenuTest, TheIndicatorTreeShowsForTheKLineViewsCellsAndForgetsThemWithTheWindow)
+{
+    auto* made = &Window(L"MultiVekoKLine", Json::Value(Json::objectValue), 4);
+    made->commandsThrough = true;
+    ASSERT_EQ(made->m_cells.size(), 4u);
+    Json::Value command(Json::objectValue);
+    command[L"Function"] = L"CallIndexMenu";
+    made->Do(command);
+    zrgraph::CDlgIndexTree& tree = zrgraph::GetIndexTreeDialog();
+    ASSERT_TRUE(::IsWindow(tree.GetSafeHwnd()));
+    EXPECT_TRUE(::IsWindowVisible(tree.GetSafeHwnd()));
+    ASSERT_TRUE(tree.Target());
+    const auto pairs = tree.Target()->IndexTreeWindowPairs();
+    ASSERT_EQ(pairs.size(), 4u);
+    for (std::size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(pairs[i].first, made->m_cells[i].chart) << i;
+    zrgraph::SetIndexTreeTarget(nullptr);
+    EXPECT_TRUE(tree.Target()->IndexTreeWindowPairs().empty()) << "no window, nothing to switch";
+    EXPECT_EQ(tree.Target()->IndexTreeSubGraph(), 0);
+    tree.ShowWindow(SW_HIDE);
+}
+
+}  // namespace combo_functions_index_tree_test
