@@ -693,7 +693,8 @@ TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
     const std::string said = m_host->Output();
     for (const char* line : { "driver: logging in", "driver: the status bar says 正常", "driver: the ticker shows prices",
                               "driver: a pushed price reached the report",
-                              "driver: double-clicking rb2705's row of the report", "driver: exit confirmed" })
+                              "driver: double-clicking rb2705's row of the report",
+                              "driver: the combined window shows ", "driver: exit confirmed" })
         EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
     const platform::PixelBuffer login = platform::LoadImageFile((m_base / "login.png").string());
     EXPECT_EQ(login.height, 322);
