@@ -192,6 +192,9 @@ int CKLineWindowSingleGraph::Initialize()
     if (!m_cursor) m_cursor = LoadCursorW(HINSTANCE(), IDC_ARROW);
     m_crossCursor.m_hwnd = m_host ? m_host->hwnd : HWND();
     ApplyBarWidth(false);
+    // A holder may place the window before it sets it up (the combined window does): the panes
+    // made just now get their places here, as a later move to the same place changes nothing.
+    OnSize(0, m_rcClient.right - m_rcClient.left, m_rcClient.bottom - m_rcClient.top);
     return 1;
 }
 

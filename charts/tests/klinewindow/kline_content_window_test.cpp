@@ -7,6 +7,7 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/kline/KLineContentWindow.h"
 #include "charts/kline/KLineDataLoading.h"
+#include "charts/kline/KLineGraphLayer.h"
 #include "charts/kline/KLineSubscriberI.h"
 #include "charts/layers/DataLib.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
@@ -106,6 +107,29 @@ TEST_F(KLineContentWindowTest, ThePagesParametersSetTheChartUp)
         EXPECT_FALSE(window->DoCommand(L"EnableNextStock", {}));
     }
     EXPECT_EQ(window->GetParent(0), HWND()) << "no page window for a text that is no number";
+}
+
+// The combined window moves its chart into place before it parents it, and moves it to the same
+// place again afterwards: the panes the set-up makes still get their places.
+TEST_F(KLineContentWindowTest, AChartPlacedBeforeItIsSetUpLaysItsPanesOut)
+{
+    CWKLineSingle& cell = Make();
+    CKLineWindowSingleGraph& chart = *cell.m_chart;
+    cell.Move(239, 2, 1056, 808);
+    ASSERT_TRUE(chart.m_graphs.empty());
+    cell.SetParent(HWND());
+    cell.Move(239, 2, 1056, 808);
+    ASSERT_GE(chart.m_graphs.size(), 2u);
+    int bottom = 0;
+    for (std::size_t i = 0; i < chart.m_graphs.size(); ++i) {
+        const RECT r = chart.m_graphs[i]->GetRect();
+        EXPECT_GT(r.right - r.left, 0) << "pane " << i;
+        EXPECT_GT(r.bottom - r.top, 0) << "pane " << i;
+        EXPECT_GE(r.top, bottom) << "pane " << i << " below the one above";
+        bottom = r.bottom;
+    }
+    EXPECT_LE(bottom, 808);
+    EXPECT_GT(chart.m_view.m_barSlots, 0);
 }
 
 TEST_F(KLineContentWindowTest, ADayCycleWantsItsKeyAloneAnIntradayOneAlsoThePartTicks)
