@@ -5,6 +5,7 @@
 #include "charts/buttonbar/DlgButtonBar.h"
 #include "charts/combo/MulComboUI.h"
 #include "charts/combo/WMultiStockCombo.h"
+#include "charts/common/QuoteLevelChoice.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/component/ActivityMgrSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -225,17 +226,7 @@ bool CWMultiStockCombo::IsQuoteLevelApplicable()
 void CWMultiStockCombo::SetQuoteLevel(int level)
 {
     m_quoteLevel = level;
-    Json::Value changed(Json::objectValue);
-    changed[L"QuoteLevel"] = level;
-    PostJsonMsgMove(10000866, std::move(changed));
-    const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
-    if (!options) return;
-    Json::Value tree = options->GetOptions();
-    if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-    Json::Value& quote = tree[L"行情配置"];
-    if (!quote.isObject()) quote = Json::Value(Json::objectValue);
-    quote[L"行情档位"] = level;
-    options->SetOptions(tree);
+    PublishQuoteLevel(level);
 }
 
 }  // namespace zrgraph

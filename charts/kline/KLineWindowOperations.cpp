@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "charts/common/MemDC.h"
+#include "charts/common/QuoteLevelChoice.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ImageGraph.h"
@@ -262,16 +263,7 @@ int CKLineWindowSingleGraph::SetQuoteLevel(int level, LPARAM)
 {
     if (level == 0) return 1;
     m_quoteLevel = level;
-    Json::Value body(Json::objectValue);
-    body[L"QuoteLevel"] = level;
-    PostJsonMsg(10000866, body);
-    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        Json::Value tree = options->GetOptions();
-        if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-        if (!tree[L"行情配置"].isObject()) tree[L"行情配置"] = Json::Value(Json::objectValue);
-        tree[L"行情配置"][L"行情档位"] = level;
-        options->SetOptions(tree);
-    }
+    PublishQuoteLevel(level);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "charts/common/MemDC.h"
+#include "charts/common/QuoteLevelChoice.h"
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
@@ -499,16 +500,7 @@ void CTickGraph::SetViewCombination(int combination)
 void CTickGraph::SetQuoteLevel(int level)
 {
     m_quoteLevel = level;
-    Json::Value body(Json::objectValue);
-    body[L"QuoteLevel"] = level;
-    PostJsonMsg(10000866, body);
-    if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">()) {
-        Json::Value all = options->GetOptions();
-        if (!all.isObject()) all = Json::Value(Json::objectValue);
-        if (!all[L"行情配置"].isObject()) all[L"行情配置"] = Json::Value(Json::objectValue);
-        all[L"行情配置"][L"行情档位"] = level;
-        options->SetOptions(all);
-    }
+    PublishQuoteLevel(level);
 }
 
 void CTickGraph::ReloadSettings()
