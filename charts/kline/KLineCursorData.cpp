@@ -161,7 +161,9 @@ void CKLineWindowSingleGraph::GetCursorBarItems(bool oneLine, int, int, Veko::ST
     const double divisor = item->PriceRate > 0 ? item->PriceRate : 1;
     const double volumeUnit = item->VolShowUnit > 0 ? item->VolShowUnit : 1;
     const std::wstring priceFormat = platform::FormatW(L"%%.%df", std::clamp(GetPriceDecimals(), 0, 10));
-    const auto price = [&](std::int32_t raw) { return platform::FormatW(priceFormat.c_str(), raw * m_priceFactor / divisor); };
+    // A chart not yet set to its instrument has no factor: the prices are unconverted.
+    const double factor = m_priceFactor != 0 ? m_priceFactor : 1.0;
+    const auto price = [&](std::int32_t raw) { return platform::FormatW(priceFormat.c_str(), raw * factor / divisor); };
 
     double reference = 0;
     double change = 0;
@@ -178,7 +180,7 @@ void CKLineWindowSingleGraph::GetCursorBarItems(bool oneLine, int, int, Veko::ST
         } else {
             reference = previous.Close;
         }
-        change = (bar.Close - reference) * m_priceFactor / divisor;
+        change = (bar.Close - reference) * factor / divisor;
         if (previous.Close != 0 && reference != 0) percent = (bar.Close - reference) * 100 / reference;
     }
     const auto byPrice = [&](std::int32_t raw) {

@@ -249,6 +249,12 @@ void CKLineWindowSingleGraph::ClearMainOverlays()
     Render(0);
 }
 
+int CKLineWindowSingleGraph::ClearAllOverlayIndexes(WPARAM, LPARAM)
+{
+    ClearMainOverlays();
+    return 1;
+}
+
 void CKLineWindowSingleGraph::RemoveMainExtraIndexes()
 {
     if (m_panes.empty()) return;

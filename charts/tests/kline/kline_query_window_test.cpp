@@ -198,6 +198,12 @@ TEST_F(KLineQueryWindowTest, FiguresAndColoursOfADailyBar)
     // One line per row: the date takes its weekday (2024-01-06 is a Saturday).
     EXPECT_EQ(Find(Rows(true), L"时间").at(L"Value1"), L"20240106(六)");
 
+    // Before the chart is set to its instrument it has no price factor: the figures stay.
+    window->m_priceFactor = 0;
+    EXPECT_EQ(Find(Rows(), L"开盘").at(L"Value1"), L"104");
+    EXPECT_EQ(Find(Rows(), L"涨跌").at(L"Value1"), L"+1");
+    window->m_priceFactor = 1.0;
+
     // A close equal to the reference: no sign, the flat colour, 0.00%.
     Item(2000, L"cu2706");
     days[5].Close = days[4].Clear;

@@ -110,6 +110,13 @@ TEST_F(KLineIndicatorsTest, OverlaysComeAndGoOnTheHotGraph)
     chart.ClearOverlayIndexes();
     EXPECT_EQ(Names(chart.m_panes[1]), (List { L"MACD" }));
 
+    // "ClearOlvpIndex" (10048) takes the main graph's overlays away whichever graph is hot.
+    chart.m_hotGraph = 0;
+    EXPECT_EQ(chart.AddOverlayIndex(L"EXPMA"), 1);
+    chart.m_hotGraph = 1;
+    EXPECT_EQ(chart.OnMsg(10048, nullptr, 0, 0), 1);
+    EXPECT_EQ(Names(chart.m_panes[0]), (List { L"K" }));
+
     chart.m_hotGraph = 9;
     EXPECT_EQ(chart.AddOverlayIndex(L"RSI"), 0);
     chart.m_hotGraph = 0;
