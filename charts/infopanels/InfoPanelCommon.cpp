@@ -1,5 +1,6 @@
 #include "InfoPanelCommon.h"
 
+#include <cwchar>
 #include <set>
 
 #include "charts/component/WndMsgAgent.h"
@@ -181,6 +182,14 @@ void ActivateHostOnClick(CBaseUI& panel, const MSG* message)
 {
     if (message && message->message == WM_LBUTTONDOWN && panel.IsVisible() && panel.GetHost() && panel.GetHost()->hwnd)
         PostMessageW(panel.GetHost()->hwnd, 10000, 0, 0);
+}
+
+void MeasureText(HDC dc, HFONT font, const wchar_t* text, SIZE& size)
+{
+    HGDIOBJ old {};
+    if (font) old = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    if (old) SelectObject(dc, old);
 }
 
 POINT CursorInPanel(CBaseUI& panel)

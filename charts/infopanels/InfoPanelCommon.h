@@ -86,6 +86,9 @@ void Resubscribe(IIQuoteSubscriber* subscriber, const Veko::STKPTR& stock);
 // A left click on the visible panel activates its host window (10000).
 void ActivateHostOnClick(CBaseUI& panel, const MSG* message);
 
+// The extent of `text` in `font` (the DC's own without one) into `size`.
+void MeasureText(HDC dc, HFONT font, const wchar_t* text, SIZE& size);
+
 // The cursor in the panel's coordinates.
 POINT CursorInPanel(CBaseUI& panel);
 // `hover` kept while its area still holds `point` (false), else the first area that does, or

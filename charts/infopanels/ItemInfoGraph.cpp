@@ -199,10 +199,7 @@ void CItemInfoGraph::ReloadThemeMetrics()
     ElementHost* host = GetHost();
     if (!host || !host->dc) return;
     const auto measure = [host](HFONT font, const wchar_t* text, SIZE& size) {
-        HGDIOBJ old {};
-        if (font) old = SelectObject(host->dc, font);
-        GetTextExtentPoint32W(host->dc, text, static_cast<int>(wcslen(text)), &size);
-        if (old) SelectObject(host->dc, old);
+        infopanelcommon::MeasureText(host->dc, font, text, size);
     };
     measure(properties->fonts.commonText.font, L"卖一", labelSize);
     labelWidth = labelSize.cx;

@@ -83,11 +83,8 @@ void CItemPanKouInfoGraph::MeasureRowHeight()
     ElementHost* host = GetHost();
     if (!properties || !host || !host->dc) return;
     const auto height = [host](HFONT font, const wchar_t* text) {
-        HGDIOBJ old {};
-        if (font) old = SelectObject(host->dc, font);
         SIZE size {};
-        GetTextExtentPoint32W(host->dc, text, 1, &size);
-        if (old) SelectObject(host->dc, old);
+        infopanelcommon::MeasureText(host->dc, font, text, size);
         return static_cast<int>(size.cy);
     };
     rowHeight = std::max(height(properties->fonts.commonNumber.font, L"0"), height(properties->fonts.commonText.font, L"芝")) + 4;
