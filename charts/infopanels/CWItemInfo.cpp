@@ -34,8 +34,7 @@ int CWItemInfo::PanelModeOf(const std::wstring& wndType, bool screen4K)
 CWItemInfo::CWItemInfo(const Veko::Interface::ContentWindowParams& params) : CWInfoPanelBase(params)
 {
     for (const std::uint32_t id : NoticeIds) AddMsg(id);
-    if (params.count(L"PersistentDataID")) SetPersistentDataID(params.at(L"PersistentDataID"));
-    if (params.count(L"TransientDataID")) SetTransientDataID(params.at(L"TransientDataID"));
+    TakeDataIds(params);
     CUIPropertyMgr* properties = GetUIPropertyMgr();
     quoteLevel = properties ? properties->settings.quoteLevel : 0;
     const std::wstring wndType = CWItemInfoParam(params, L"WndType");
@@ -61,9 +60,7 @@ void CWItemInfo::InitializePanel()
 BOOL CWItemInfo::PreTranslateMessage(MSG* msg)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!panel || !msg) return 0;
-    if (msg->message == WM_MOUSEWHEEL || msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
-    return 0;
+    return ForwardToPanel(msg, true);
 }
 
 void CWItemInfo::PreDestroy(const TextMap&)
@@ -78,13 +75,6 @@ void CWItemInfo::PreDestroy(const TextMap&)
     panel->ReleaseOwner();
     delete panel;
     panel = nullptr;
-}
-
-bool CWItemInfo::GetParam(Json::Value& param)
-{
-    param = Json::Value(Json::objectValue);
-    param[L"WindowType"] = L"Graph";
-    return true;
 }
 
 std::shared_ptr<std::wstring> CWItemInfo::DoCommand(const std::wstring& command, const TextMap& params)

@@ -19,8 +19,7 @@ using Veko::STKPTR;
 CWItemPanKouInfo::CWItemPanKouInfo(const Veko::Interface::ContentWindowParams& params) : CWInfoPanelBase(params)
 {
     for (const std::uint32_t id : NoticeIds) AddMsg(id);
-    if (params.count(L"PersistentDataID")) SetPersistentDataID(params.at(L"PersistentDataID"));
-    if (params.count(L"TransientDataID")) SetTransientDataID(params.at(L"TransientDataID"));
+    TakeDataIds(params);
     quoteLevel = StoredQuoteLevel(0);
     panel = new CItemPanKouInfoGraph(&host);
     panel->SetOwner(CItemPanKouInfoGraph::OwnerHandle(this));
@@ -53,37 +52,20 @@ void CWItemPanKouInfo::InitializePanel()
 BOOL CWItemPanKouInfo::PreTranslateMessage(MSG* msg)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!panel || !msg) return 0;
     // Only what reaches the host window, the wheel among it.
-    if (msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
-    return 0;
+    return ForwardToPanel(msg, false);
 }
 
 void CWItemPanKouInfo::PreDestroy(const TextMap&)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    RemoveAllMsgs();
-    if (!panel) return;
-    panel->OnDestroyElement();
-    // The panel's handle back to this window goes first: the window must not end inside it.
-    panel->ReleaseOwner();
-    delete panel;
-    panel = nullptr;
-}
-
-bool CWItemPanKouInfo::GetParam(Json::Value& param)
-{
-    param = Json::Value(Json::objectValue);
-    param[L"WindowType"] = L"Graph";
-    return true;
+    DestroyFollowerPanel(panel);
 }
 
 std::shared_ptr<std::wstring> CWItemPanKouInfo::DoCommand(const std::wstring& command, const TextMap& params)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!panel) return {};
-    if (command == L"NewParam") OnNewParam(params);
-    else if (command == L"SaveParam") panel->SendMsg(1028, 0, 0);
+    DoFollowerCommand(command, params);
     return {};
 }
 
@@ -92,14 +74,8 @@ Json::Value CWItemPanKouInfo::Do(const Json::Value& input)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!panel) return {};
     const std::wstring function = JsonGetWString(input, L"Function", std::wstring());
-    if (function == L"ChangeStock") {
-        // Always told: the panel follows the window's "ActiveStock".
-        panel->PostMsg(10000, 1, 0);
-    } else if (function == L"Linkage") {
-        Linkage(input);
-    } else if (function == L"RefreshData") {
-        panel->PostMsg(10045, 0, 0);
-    }
+    if (function == L"Linkage") Linkage(input);
+    else DoFollowerFunction(function);
     return {};
 }
 
@@ -136,23 +112,14 @@ void CWItemPanKouInfo::ChangeStock(const Json::Value& input)
 
 void CWItemPanKouInfo::Linkage(const Json::Value& input)
 {
-    const Json::Value activity = JsonGetValue(input, L"ActivityParam", Json::Value());
-    const STKPTR instrument = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
-    if (instrument.MarketID < 0) return;
-    if (const UnitHandle unit = PersistentUnit()) {
-        blockName = JsonGetWString(activity, L"Block", std::wstring());
-        stock = instrument;
-        WriteStockAndBlock(unit);
-    }
-    panel->SetStockKey(instrument, true);
+    const STKPTR instrument = TakeLinkedStock(input);
+    if (instrument.MarketID >= 0) panel->SetStockKey(instrument, true);
 }
 
 void CWItemPanKouInfo::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
 {
     // A worker of the normal centre: the panel is reached through the message agent only.
-    if (msgId != 10000704) return;
-    const Veko::Utility::Handle<CWItemPanKouInfo> self(this);
-    GetWndMsgAgent()->PostCall(QuoteSettingsReadMsg, WndMsgAgent::ContentWindowHandle(self), 0, 0);
+    PostSettingsReread(msgId);
 }
 
 // ---- The context menu ----

@@ -15,8 +15,7 @@ using Veko::STKPTR;
 CWItemTradeDetailInfo::CWItemTradeDetailInfo(const Veko::Interface::ContentWindowParams& params) : CWInfoPanelBase(params)
 {
     AddMsg(10000704);
-    if (params.count(L"PersistentDataID")) SetPersistentDataID(params.at(L"PersistentDataID"));
-    if (params.count(L"TransientDataID")) SetTransientDataID(params.at(L"TransientDataID"));
+    TakeDataIds(params);
     panel = new CItemTradeDetailGraph(&host);
     panel->SetOwner(CItemTradeDetailGraph::OwnerHandle(this));
 }
@@ -37,36 +36,19 @@ void CWItemTradeDetailInfo::InitializePanel()
 BOOL CWItemTradeDetailInfo::PreTranslateMessage(MSG* msg)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!panel || !msg) return 0;
-    if (msg->message == WM_MOUSEWHEEL || msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
-    return 0;
+    return ForwardToPanel(msg, true);
 }
 
 void CWItemTradeDetailInfo::PreDestroy(const TextMap&)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    RemoveAllMsgs();
-    if (!panel) return;
-    panel->OnDestroyElement();
-    // The panel's handle back to this window goes first: the window must not end inside it.
-    panel->ReleaseOwner();
-    delete panel;
-    panel = nullptr;
-}
-
-bool CWItemTradeDetailInfo::GetParam(Json::Value& param)
-{
-    param = Json::Value(Json::objectValue);
-    param[L"WindowType"] = L"Graph";
-    return true;
+    DestroyFollowerPanel(panel);
 }
 
 std::shared_ptr<std::wstring> CWItemTradeDetailInfo::DoCommand(const std::wstring& command, const TextMap& params)
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (!panel) return {};
-    if (command == L"NewParam") OnNewParam(params);
-    else if (command == L"SaveParam") panel->SendMsg(1028, 0, 0);
+    DoFollowerCommand(command, params);
     return {};
 }
 
@@ -75,14 +57,8 @@ Json::Value CWItemTradeDetailInfo::Do(const Json::Value& input)
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     if (!panel) return {};
     const std::wstring function = JsonGetWString(input, L"Function", std::wstring());
-    if (function == L"ChangeStock") {
-        // Always told: the panel follows the window's "ActiveStock".
-        panel->PostMsg(10000, 1, 0);
-    } else if (function == L"Linkage") {
-        Linkage(input);
-    } else if (function == L"RefreshData") {
-        panel->PostMsg(10045, 0, 0);
-    }
+    if (function == L"Linkage") Linkage(input);
+    else DoFollowerFunction(function);
     return {};
 }
 
@@ -103,23 +79,14 @@ void CWItemTradeDetailInfo::ChangeStock(const Json::Value& input)
 
 void CWItemTradeDetailInfo::Linkage(const Json::Value& input)
 {
-    const Json::Value activity = JsonGetValue(input, L"ActivityParam", Json::Value());
-    const STKPTR instrument = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
-    if (instrument.MarketID < 0) return;
-    if (const UnitHandle unit = PersistentUnit()) {
-        blockName = JsonGetWString(activity, L"Block", std::wstring());
-        stock = instrument;
-        WriteStockAndBlock(unit);
-    }
-    panel->SetStockKey(instrument, false);
+    const STKPTR instrument = TakeLinkedStock(input);
+    if (instrument.MarketID >= 0) panel->SetStockKey(instrument, false);
 }
 
 void CWItemTradeDetailInfo::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
 {
     // A worker of the normal centre: the panel is reached through the message agent only.
-    if (msgId != 10000704) return;
-    const Veko::Utility::Handle<CWItemTradeDetailInfo> self(this);
-    GetWndMsgAgent()->PostCall(QuoteSettingsReadMsg, WndMsgAgent::ContentWindowHandle(self), 0, 0);
+    PostSettingsReread(msgId);
 }
 
 std::shared_ptr<CWItemTradeDetailInfo::MenuRows> CWItemTradeDetailInfo::BuildMenu(HMENU, std::int32_t, std::int32_t,

@@ -1,4 +1,7 @@
 #include "charts/infopanels/InfoPanelWindow.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/component/WndMsgAgent.h"
+#include "charts/infopanels/InstrumentText.h"
 
 #include "platform/afx/afxwin.h"
 #include "platform/crt.h"
@@ -164,4 +167,62 @@ void CWInfoPanelBase::ChooseDefaultStock(STKPTR& instrument, std::wstring& block
         }
     }
     if (advance) advance->GetStockBlockValue(instrument, blockText, true, -1);
+}
+
+bool CWInfoPanelBase::GetParam(Json::Value& param)
+{
+    param = Json::Value(Json::objectValue);
+    param[L"WindowType"] = L"Graph";
+    return true;
+}
+
+void CWInfoPanelBase::TakeDataIds(const Veko::Interface::ContentWindowParams& params)
+{
+    if (params.count(L"PersistentDataID")) SetPersistentDataID(params.at(L"PersistentDataID"));
+    if (params.count(L"TransientDataID")) SetTransientDataID(params.at(L"TransientDataID"));
+}
+
+BOOL CWInfoPanelBase::ForwardToPanel(const MSG* msg, bool wheelToo)
+{
+    CBaseUI* panel = Panel();
+    if (!panel || !msg) return 0;
+    if ((wheelToo && msg->message == WM_MOUSEWHEEL) || msg->hwnd == host.hwnd) return panel->HandleMessage(msg);
+    return 0;
+}
+
+void CWInfoPanelBase::DoFollowerCommand(const std::wstring& command, const TextMap& params)
+{
+    CBaseUI* panel = Panel();
+    if (!panel) return;
+    if (command == L"NewParam") OnNewParam(params);
+    else if (command == L"SaveParam") panel->SendMsg(1028, 0, 0);
+}
+
+void CWInfoPanelBase::DoFollowerFunction(const std::wstring& function)
+{
+    CBaseUI* panel = Panel();
+    if (!panel) return;
+    // Always told: the panel follows the window's "ActiveStock".
+    if (function == L"ChangeStock") panel->PostMsg(10000, 1, 0);
+    else if (function == L"RefreshData") panel->PostMsg(10045, 0, 0);
+}
+
+STKPTR CWInfoPanelBase::TakeLinkedStock(const Json::Value& input)
+{
+    const Json::Value activity = JsonGetValue(input, L"ActivityParam", Json::Value());
+    const STKPTR instrument = InstrumentFromText(JsonGetWString(activity, L"Stock", std::wstring()));
+    if (instrument.MarketID < 0) return instrument;
+    if (const UnitHandle unit = PersistentUnit()) {
+        blockName = JsonGetWString(activity, L"Block", std::wstring());
+        stock = instrument;
+        WriteStockAndBlock(unit);
+    }
+    return instrument;
+}
+
+void CWInfoPanelBase::PostSettingsReread(std::uint32_t msgId)
+{
+    if (msgId != 10000704) return;
+    const Veko::Utility::Handle<CWInfoPanelBase> self(this);
+    GetWndMsgAgent()->PostCall(QuoteSettingsReadMsg, WndMsgAgent::ContentWindowHandle(self), 0, 0);
 }

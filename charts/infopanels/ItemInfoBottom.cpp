@@ -11,6 +11,7 @@
 #include "charts/element/ChartRoutines.h"
 #include "charts/element/TextGraph.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "InfoPanelCommon.h"
 #include "controls/CustomTab.h"
 #include "platform/afx/afxwin.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -283,41 +284,12 @@ int CItemInfoGraph::OnMouseMove(UINT, POINT)
     return 1;
 }
 
-namespace {
-
-// The cursor in the panel's coordinates.
-POINT ItemInfoBottomCursor(CItemInfoGraph& panel)
-{
-    POINT point {};
-    GetCursorPos(&point);
-    if (ElementHost* host = panel.GetHost(); host && host->hwnd) ScreenToClient(host->hwnd, &point);
-    panel.PointToLocal(&point);
-    return point;
-}
-
-}  // namespace
-
 void CItemInfoGraph::TrackHover()
 {
-    const POINT point = ItemInfoBottomCursor(*this);
-    const auto current = hotAreas.find(hoverName);
-    if (current != hotAreas.end() && PtInRect(&current->second, point)) return;
-    hoverName.clear();
-    for (const auto& [name, area] : hotAreas) {
-        if (!PtInRect(&area, point)) continue;
-        hoverName = name;
-        break;
-    }
+    infopanelcommon::TrackHover(hotAreas, infopanelcommon::CursorInPanel(*this), hoverName);
 }
 
 int CItemInfoGraph::UpdateCursor()
 {
-    const POINT point = ItemInfoBottomCursor(*this);
-    for (const auto& [name, area] : hotAreas) {
-        if (!PtInRect(&area, point)) continue;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return 1;
-    }
-    if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    return 0;
+    return infopanelcommon::UpdateHandCursor(hotAreas, infopanelcommon::CursorInPanel(*this));
 }

@@ -9,6 +9,7 @@
 #include "charts/element/TextGraph.h"
 #include "charts/element/UnitStrip.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
+#include "InfoPanelCommon.h"
 #include "controls/CustomTab.h"
 #include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -109,19 +110,12 @@ CItemInfoGraph::~CItemInfoGraph()
 
 void CItemInfoGraph::RegisterMessages()
 {
-    if (!m_msgHandler) return;
-    m_msgHandler->AddHPMsg(MarketsReinitialised);
-    for (const std::uint32_t id : RelayedNotices) m_msgHandler->AddMsg(id);
-    if (subscriber) subscriber->Subscribe();
+    infopanelcommon::RegisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemInfoGraph::UnregisterMessages()
 {
-    if (m_msgHandler) {
-        m_msgHandler->RemoveHPMsg(MarketsReinitialised);
-        for (const std::uint32_t id : RelayedNotices) m_msgHandler->RemoveMsg(id);
-    }
-    if (subscriber) subscriber->Unsubscribe();
+    infopanelcommon::UnregisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemInfoGraph::ReadQuoteOptions(bool atConstruction)
@@ -205,10 +199,7 @@ void CItemInfoGraph::ReloadThemeMetrics()
     ElementHost* host = GetHost();
     if (!host || !host->dc) return;
     const auto measure = [host](HFONT font, const wchar_t* text, SIZE& size) {
-        HGDIOBJ old {};
-        if (font) old = SelectObject(host->dc, font);
-        GetTextExtentPoint32W(host->dc, text, static_cast<int>(wcslen(text)), &size);
-        if (old) SelectObject(host->dc, old);
+        infopanelcommon::MeasureText(host->dc, font, text, size);
     };
     measure(properties->fonts.commonText.font, L"卖一", labelSize);
     labelWidth = labelSize.cx;
@@ -220,19 +211,13 @@ void CItemInfoGraph::SetOwner(OwnerHandle window) { owner = std::move(window); }
 
 void CItemInfoGraph::ReleaseOwner()
 {
-    // The relays of the centres and the subscriber post to the owner from their threads: they
-    // are cut off (waiting for one that runs) before the owner goes.
-    DetachHandler();
-    if (subscriber) subscriber->DetachOwner();
-    owner = {};
-    m_persistentUnit = {};
+    infopanelcommon::ReleaseOwner(*this, subscriber.get(), owner, m_persistentUnit);
     m_transientUnit = {};
 }
 
 CItemInfoGraph::UnitHandle CItemInfoGraph::PersistentUnit()
 {
-    if (!m_persistentUnit && owner) m_persistentUnit = owner->GetPersistentDataUnit(0);
-    return m_persistentUnit;
+    return infopanelcommon::PersistentUnitOf(m_persistentUnit, owner);
 }
 
 CItemInfoGraph::UnitHandle CItemInfoGraph::TransientUnit()
@@ -245,42 +230,24 @@ CItemInfoGraph::UnitHandle CItemInfoGraph::TransientUnit()
 
 void CItemInfoGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra)
 {
-    bool relayed = false;
-    for (const std::uint32_t id : RelayedNotices) relayed = relayed || id == msgId;
-    if (!relayed) return;
-    auto* array = new Json::Value(Json::arrayValue);
-    array->append(payload);
-    if (!extra.isNull()) array->append(extra);
-    PostMsg(ItemInfoCentreNoticeMsg, msgId, reinterpret_cast<LPARAM>(array));
+    infopanelcommon::RelayNotice(*this, RelayedNotices, msgId, payload, extra);
 }
 
 void CItemInfoGraph::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
-    if (msgId != MarketsReinitialised || !data) return;
-    for (const int marketId : *static_cast<const std::set<int>*>(data))
-        PostMsg(ItemInfoMarketReinitMsg, static_cast<WPARAM>(marketId), 0);
+    infopanelcommon::RelayMarkets(*this, MarketsReinitialised, msgId, data);
 }
 
 // ---- Element messages ----
 
 int CItemInfoGraph::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const CallPayload payload = IIQuoteSubscriber::PayloadOf(message);
-    if (message == ItemInfoCentreNoticeMsg) {
-        // The agent cannot free a JSON array: a call that reaches no panel would leak it, so
-        // the relay hands it over only with a live owner and the array's release on failure.
-        if (!owner || !GetWndMsgAgent()->PostCall(message, owner, wParam, lParam))
-            delete reinterpret_cast<Json::Value*>(lParam);
-        return 1;
-    }
-    GetWndMsgAgent()->PostCall(message, owner, wParam, lParam, payload);
-    return 1;
+    return infopanelcommon::PostToOwner(owner, message, wParam, lParam);
 }
 
 int CItemInfoGraph::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    GetWndMsgAgent()->SendCall(message, owner, wParam, lParam, IIQuoteSubscriber::PayloadOf(message));
-    return 1;
+    return infopanelcommon::SendToOwner(owner, message, wParam, lParam);
 }
 
 int CItemInfoGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
@@ -455,15 +422,7 @@ void CItemInfoGraph::OnCentreNotice(std::uint32_t msgId, Json::Value* array)
     }
 }
 
-void CItemInfoGraph::RefreshData()
-{
-    const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!quotes) return;
-    Veko::DataKey key;
-    key.Stock = stock;
-    key.DataType = ListDataType();
-    quotes->DropSeries(key);
-}
+void CItemInfoGraph::RefreshData() { infopanelcommon::DropSeries(stock, ListDataType()); }
 
 int CItemInfoGraph::HandleMessage(const MSG* message)
 {

@@ -9,6 +9,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "InfoPanelCommon.h"
 #include "TradeRows.h"
 #include "platform/format.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -84,11 +85,7 @@ void CItemInfoGraph::RequestSeries(const std::wstring& dataType)
     key.DataType = dataType;
     requestKind = dataType;
     contract = stock;
-    subscriber->ClearPending();
-    subscriber->ClearRequests();
-    subscriber->AddRequest(key);
-    if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-        service->RefreshSubscriptions(Json::Value());
+    infopanelcommon::RequestOnly(*subscriber, key);
     if (dataType == L"PriceVolumeDistribution") return;
     MeasureRows();
     if (listChild) listChild->SetVisible(true);

@@ -11,6 +11,7 @@
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "InfoPanelCommon.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/LogServiceI.h"
@@ -27,12 +28,6 @@ using Veko::Interface::BaseQuoteDataSvcI;
 
 const std::uint32_t CItemPanKouInfoGraph::RelayedNotices[4] = { 10000804, 10000705, 10000704, 10000866 };
 
-namespace {
-
-auto PanKouQuotes() { return Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">(); }
-
-}  // namespace
-
 CItemPanKouInfoGraph::CItemPanKouInfoGraph(ElementHost* host) : CBaseUI(host, nullptr)
 {
     // Made here, on the user-interface thread, before any relay posts through it.
@@ -48,12 +43,7 @@ CItemPanKouInfoGraph::CItemPanKouInfoGraph(ElementHost* host) : CBaseUI(host, nu
 
 CItemPanKouInfoGraph::~CItemPanKouInfoGraph()
 {
-    DetachHandler();
-    if (subscriber) {
-        subscriber->DetachOwner();
-        subscriber->Unsubscribe();
-    }
-    subscriber = {};
+    infopanelcommon::DropSubscriber(*this, subscriber);
     sections.reset();
     memBitmap.reset();
     owner = {};
@@ -61,19 +51,12 @@ CItemPanKouInfoGraph::~CItemPanKouInfoGraph()
 
 void CItemPanKouInfoGraph::RegisterMessages()
 {
-    if (!m_msgHandler) return;
-    m_msgHandler->AddHPMsg(MarketsReinitialised);
-    for (const std::uint32_t id : RelayedNotices) m_msgHandler->AddMsg(id);
-    if (subscriber) subscriber->Subscribe();
+    infopanelcommon::RegisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemPanKouInfoGraph::UnregisterMessages()
 {
-    if (m_msgHandler) {
-        m_msgHandler->RemoveHPMsg(MarketsReinitialised);
-        for (const std::uint32_t id : RelayedNotices) m_msgHandler->RemoveMsg(id);
-    }
-    if (subscriber) subscriber->Unsubscribe();
+    infopanelcommon::UnregisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemPanKouInfoGraph::ReadOptions(bool atConstruction)
@@ -100,11 +83,8 @@ void CItemPanKouInfoGraph::MeasureRowHeight()
     ElementHost* host = GetHost();
     if (!properties || !host || !host->dc) return;
     const auto height = [host](HFONT font, const wchar_t* text) {
-        HGDIOBJ old {};
-        if (font) old = SelectObject(host->dc, font);
         SIZE size {};
-        GetTextExtentPoint32W(host->dc, text, 1, &size);
-        if (old) SelectObject(host->dc, old);
+        infopanelcommon::MeasureText(host->dc, font, text, size);
         return static_cast<int>(size.cy);
     };
     rowHeight = std::max(height(properties->fonts.commonNumber.font, L"0"), height(properties->fonts.commonText.font, L"芝")) + 4;
@@ -128,16 +108,12 @@ void CItemPanKouInfoGraph::SetOwner(OwnerHandle window) { owner = std::move(wind
 
 void CItemPanKouInfoGraph::ReleaseOwner()
 {
-    DetachHandler();
-    if (subscriber) subscriber->DetachOwner();
-    owner = {};
-    m_persistentUnit = {};
+    infopanelcommon::ReleaseOwner(*this, subscriber.get(), owner, m_persistentUnit);
 }
 
 CItemPanKouInfoGraph::UnitHandle CItemPanKouInfoGraph::PersistentUnit()
 {
-    if (!m_persistentUnit && owner) m_persistentUnit = owner->GetPersistentDataUnit(0);
-    return m_persistentUnit;
+    return infopanelcommon::PersistentUnitOf(m_persistentUnit, owner);
 }
 
 RECT CItemPanKouInfoGraph::LevelsArea() const { return sections ? sections->levelsArea : RECT {}; }
@@ -156,20 +132,13 @@ const std::map<std::wstring, RECT>& CItemPanKouInfoGraph::HotAreas() const { ret
 
 void CItemPanKouInfoGraph::SetStockKey(const STKPTR& key, bool force)
 {
-    // An invalid key leaves the panel as it is.
-    if (key.MarketID < 0) return;
-    if (!force && key.MarketID == item.MarketID && key.VKCode == item.VKCode) return;
-    const auto quotes = PanKouQuotes();
-    if (!quotes) return;
-    const auto record = quotes->GetItemData(key);
-    if (record) ApplyItemData(*record);
+    if (const auto record = infopanelcommon::RecordForKey(key, item, force)) ApplyItemData(*record);
 }
 
 void CItemPanKouInfoGraph::FollowActiveStock(bool force)
 {
-    const UnitHandle unit = PersistentUnit();
-    if (!unit) return;
-    SetStockKey(InstrumentFromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring())), force);
+    STKPTR active;
+    if (infopanelcommon::ActiveStockOf(PersistentUnit(), active)) SetStockKey(active, force);
 }
 
 void CItemPanKouInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
@@ -185,14 +154,10 @@ void CItemPanKouInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
     if (subscriber) {
         subscriber->ClearStocks();
         subscriber->AddStock(stock);
-        subscriber->ClearPending();
-        subscriber->ClearRequests();
         Veko::DataKey key;
         key.Stock = stock;
         key.DataType = dataType;
-        subscriber->AddRequest(key);
-        if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-            service->RefreshSubscriptions(Json::Value());
+        infopanelcommon::RequestOnly(*subscriber, key);
     }
     hoverName.clear();
     readyFlag = true;
@@ -200,41 +165,14 @@ void CItemPanKouInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
     Invalidate();
 }
 
-void CItemPanKouInfoGraph::SaveWindowData()
-{
-    const UnitHandle unit = PersistentUnit();
-    if (!unit || stock.MarketID < 0) return;
-    Json::Value* data = unit->Lock();
-    if (data) {
-        if (!data->isObject()) *data = Json::Value(Json::objectValue);
-        (*data)[L"ActiveStock"] = stock.ToText();
-    }
-    unit->Unlock();
-}
+void CItemPanKouInfoGraph::SaveWindowData() { infopanelcommon::SaveActiveStock(PersistentUnit(), stock); }
 
 void CItemPanKouInfoGraph::OnMarketReinit(int marketId)
 {
-    if (marketId != stock.MarketID) return;
-    const auto quotes = PanKouQuotes();
-    if (!quotes) return;
-    const STKPTR valid = quotes->ValidStockOrFirst(stock);
-    const auto record = quotes->GetItemData(valid.MarketID >= 0 ? valid : stock);
-    if (record) ApplyItemData(*record);
+    if (const auto record = infopanelcommon::RecordAfterReinit(marketId, stock)) ApplyItemData(*record);
 }
 
-void CItemPanKouInfoGraph::Resubscribe()
-{
-    if (!subscriber) return;
-    subscriber->ClearStocks();
-    subscriber->AddStock(stock);
-    subscriber->ClearPending();
-    subscriber->ClearRequests();
-    Veko::DataKey key;
-    key.Stock = stock;
-    subscriber->AddRequest(key);
-    if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-        service->RefreshSubscriptions(Json::Value());
-}
+void CItemPanKouInfoGraph::Resubscribe() { infopanelcommon::Resubscribe(subscriber.get(), stock); }
 
 void CItemPanKouInfoGraph::ResetForMarket()
 {
@@ -251,15 +189,7 @@ void CItemPanKouInfoGraph::ShowPanel(int show)
     else subscriber->Unsubscribe();
 }
 
-void CItemPanKouInfoGraph::RefreshData()
-{
-    const auto quotes = PanKouQuotes();
-    if (!quotes) return;
-    Veko::DataKey key;
-    key.Stock = stock;
-    key.DataType = dataType;
-    quotes->DropSeries(key);
-}
+void CItemPanKouInfoGraph::RefreshData() { infopanelcommon::DropSeries(stock, dataType); }
 
 // ---- Quote updates ----
 
@@ -312,38 +242,22 @@ void CItemPanKouInfoGraph::OnTimer(UINT elementTimerId)
 
 void CItemPanKouInfoGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra)
 {
-    bool relayed = false;
-    for (const std::uint32_t id : RelayedNotices) relayed = relayed || id == msgId;
-    if (!relayed) return;
-    auto* array = new Json::Value(Json::arrayValue);
-    array->append(payload);
-    if (!extra.isNull()) array->append(extra);
-    PostMsg(ItemInfoCentreNoticeMsg, msgId, reinterpret_cast<LPARAM>(array));
+    infopanelcommon::RelayNotice(*this, RelayedNotices, msgId, payload, extra);
 }
 
 void CItemPanKouInfoGraph::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
-    if (msgId != MarketsReinitialised || !data) return;
-    for (const int marketId : *static_cast<const std::set<int>*>(data))
-        PostMsg(ItemInfoMarketReinitMsg, static_cast<WPARAM>(marketId), 0);
+    infopanelcommon::RelayMarkets(*this, MarketsReinitialised, msgId, data);
 }
 
 int CItemPanKouInfoGraph::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == ItemInfoCentreNoticeMsg) {
-        // A call that reaches no panel would leak the array.
-        if (!owner || !GetWndMsgAgent()->PostCall(message, owner, wParam, lParam))
-            delete reinterpret_cast<Json::Value*>(lParam);
-        return 1;
-    }
-    GetWndMsgAgent()->PostCall(message, owner, wParam, lParam, IIQuoteSubscriber::PayloadOf(message));
-    return 1;
+    return infopanelcommon::PostToOwner(owner, message, wParam, lParam);
 }
 
 int CItemPanKouInfoGraph::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    GetWndMsgAgent()->SendCall(message, owner, wParam, lParam, IIQuoteSubscriber::PayloadOf(message));
-    return 1;
+    return infopanelcommon::SendToOwner(owner, message, wParam, lParam);
 }
 
 int CItemPanKouInfoGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
@@ -399,8 +313,7 @@ void CItemPanKouInfoGraph::OnCentreNotice(std::uint32_t msgId, Json::Value* arra
 int CItemPanKouInfoGraph::HandleMessage(const MSG* message)
 {
     if (!message) return 0;
-    if (message->message == WM_LBUTTONDOWN && IsVisible() && GetHost() && GetHost()->hwnd)
-        PostMessageW(GetHost()->hwnd, 10000, 0, 0);
+    infopanelcommon::ActivateHostOnClick(*this, message);
     return CBaseUI::HandleMessage(message);
 }
 
@@ -472,45 +385,15 @@ int CItemPanKouInfoGraph::OnMouseMove(UINT, POINT)
     return 1;
 }
 
-namespace {
-
-// The cursor in the panel's coordinates.
-POINT PanKouCursor(CItemPanKouInfoGraph& panel)
-{
-    POINT point {};
-    GetCursorPos(&point);
-    if (ElementHost* host = panel.GetHost(); host && host->hwnd) ScreenToClient(host->hwnd, &point);
-    panel.PointToLocal(&point);
-    return point;
-}
-
-}  // namespace
-
 void CItemPanKouInfoGraph::TrackHover()
 {
     if (!sections) return;
-    const POINT point = PanKouCursor(*this);
-    const auto& areas = sections->hotAreas;
-    const auto current = areas.find(hoverName);
-    if (current != areas.end() && PtInRect(&current->second, point)) return;
-    hoverName.clear();
-    for (const auto& [name, area] : areas) {
-        if (!PtInRect(&area, point)) continue;
-        hoverName = name;
-        break;
-    }
-    sections->hoverName = hoverName;
+    if (infopanelcommon::TrackHover(sections->hotAreas, infopanelcommon::CursorInPanel(*this), hoverName))
+        sections->hoverName = hoverName;
 }
 
 int CItemPanKouInfoGraph::UpdateCursor()
 {
     if (!sections) return 0;
-    const POINT point = PanKouCursor(*this);
-    for (const auto& [name, area] : sections->hotAreas) {
-        if (!PtInRect(&area, point)) continue;
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return 1;
-    }
-    if (!(GetKeyState(VK_LBUTTON) & 0x8000)) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-    return 0;
+    return infopanelcommon::UpdateHandCursor(sections->hotAreas, infopanelcommon::CursorInPanel(*this));
 }

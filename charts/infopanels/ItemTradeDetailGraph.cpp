@@ -20,6 +20,7 @@
 #include "sdk/quote/DataKey.h"
 #include "sdk/util/JsonGetters.h"
 #include "sdk/window/ContentWindowI.h"
+#include "InfoPanelCommon.h"
 #include "TradeRows.h"
 
 using Veko::STKPTR;
@@ -47,12 +48,7 @@ CItemTradeDetailGraph::CItemTradeDetailGraph(ElementHost* host) : TickListGraphP
 
 CItemTradeDetailGraph::~CItemTradeDetailGraph()
 {
-    DetachHandler();
-    if (subscriber) {
-        subscriber->DetachOwner();
-        subscriber->Unsubscribe();
-    }
-    subscriber = {};
+    infopanelcommon::DropSubscriber(*this, subscriber);
     if (listChild) {
         listChild->DetachFromParent();
         delete listChild;
@@ -64,19 +60,12 @@ CItemTradeDetailGraph::~CItemTradeDetailGraph()
 
 void CItemTradeDetailGraph::RegisterMessages()
 {
-    if (!m_msgHandler) return;
-    m_msgHandler->AddHPMsg(MarketsReinitialised);
-    for (const std::uint32_t id : RelayedNotices) m_msgHandler->AddMsg(id);
-    if (subscriber) subscriber->Subscribe();
+    infopanelcommon::RegisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemTradeDetailGraph::UnregisterMessages()
 {
-    if (m_msgHandler) {
-        m_msgHandler->RemoveHPMsg(MarketsReinitialised);
-        for (const std::uint32_t id : RelayedNotices) m_msgHandler->RemoveMsg(id);
-    }
-    if (subscriber) subscriber->Unsubscribe();
+    infopanelcommon::UnregisterMessages(m_msgHandler.get(), MarketsReinitialised, RelayedNotices, subscriber.get());
 }
 
 void CItemTradeDetailGraph::ReadOptions(bool atConstruction)
@@ -117,35 +106,25 @@ void CItemTradeDetailGraph::SetOwner(OwnerHandle window) { owner = std::move(win
 
 void CItemTradeDetailGraph::ReleaseOwner()
 {
-    DetachHandler();
-    if (subscriber) subscriber->DetachOwner();
-    owner = {};
-    m_persistentUnit = {};
+    infopanelcommon::ReleaseOwner(*this, subscriber.get(), owner, m_persistentUnit);
 }
 
 CItemTradeDetailGraph::UnitHandle CItemTradeDetailGraph::PersistentUnit()
 {
-    if (!m_persistentUnit && owner) m_persistentUnit = owner->GetPersistentDataUnit(0);
-    return m_persistentUnit;
+    return infopanelcommon::PersistentUnitOf(m_persistentUnit, owner);
 }
 
 // ---- The stock binding ----
 
 void CItemTradeDetailGraph::SetStockKey(const STKPTR& key, bool force)
 {
-    if (key.MarketID < 0) return;
-    if (!force && key.MarketID == item.MarketID && key.VKCode == item.VKCode) return;
-    const auto quotes = TradeDetailQuotes();
-    if (!quotes) return;
-    const auto record = quotes->GetItemData(key);
-    if (record) ApplyItemData(*record);
+    if (const auto record = infopanelcommon::RecordForKey(key, item, force)) ApplyItemData(*record);
 }
 
 void CItemTradeDetailGraph::FollowActiveStock(bool force)
 {
-    const UnitHandle unit = PersistentUnit();
-    if (!unit) return;
-    SetStockKey(InstrumentFromText(JsonGetWString(unit->GetData(), L"ActiveStock", std::wstring())), force);
+    STKPTR active;
+    if (infopanelcommon::ActiveStockOf(PersistentUnit(), active)) SetStockKey(active, force);
 }
 
 void CItemTradeDetailGraph::ApplyItemData(const Veko::BaseItemData& record)
@@ -167,41 +146,14 @@ void CItemTradeDetailGraph::ApplyItemData(const Veko::BaseItemData& record)
     Invalidate();
 }
 
-void CItemTradeDetailGraph::SaveWindowData()
-{
-    const UnitHandle unit = PersistentUnit();
-    if (!unit || stock.MarketID < 0) return;
-    Json::Value* data = unit->Lock();
-    if (data) {
-        if (!data->isObject()) *data = Json::Value(Json::objectValue);
-        (*data)[L"ActiveStock"] = stock.ToText();
-    }
-    unit->Unlock();
-}
+void CItemTradeDetailGraph::SaveWindowData() { infopanelcommon::SaveActiveStock(PersistentUnit(), stock); }
 
 void CItemTradeDetailGraph::OnMarketReinit(int marketId)
 {
-    if (marketId != stock.MarketID) return;
-    const auto quotes = TradeDetailQuotes();
-    if (!quotes) return;
-    const STKPTR valid = quotes->ValidStockOrFirst(stock);
-    const auto record = quotes->GetItemData(valid.MarketID >= 0 ? valid : stock);
-    if (record) ApplyItemData(*record);
+    if (const auto record = infopanelcommon::RecordAfterReinit(marketId, stock)) ApplyItemData(*record);
 }
 
-void CItemTradeDetailGraph::Resubscribe()
-{
-    if (!subscriber) return;
-    subscriber->ClearStocks();
-    subscriber->AddStock(stock);
-    subscriber->ClearPending();
-    subscriber->ClearRequests();
-    Veko::DataKey key;
-    key.Stock = stock;
-    subscriber->AddRequest(key);
-    if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-        service->RefreshSubscriptions(Json::Value());
-}
+void CItemTradeDetailGraph::Resubscribe() { infopanelcommon::Resubscribe(subscriber.get(), stock); }
 
 void CItemTradeDetailGraph::ResetForMarket()
 {
@@ -211,15 +163,7 @@ void CItemTradeDetailGraph::ResetForMarket()
     Invalidate();
 }
 
-void CItemTradeDetailGraph::RefreshData()
-{
-    const auto quotes = TradeDetailQuotes();
-    if (!quotes) return;
-    Veko::DataKey key;
-    key.Stock = stock;
-    key.DataType = requestKind;
-    quotes->DropSeries(key);
-}
+void CItemTradeDetailGraph::RefreshData() { infopanelcommon::DropSeries(stock, requestKind); }
 
 // ---- The trade list ----
 
@@ -230,11 +174,7 @@ void CItemTradeDetailGraph::RequestSeries(const std::wstring& dataType)
     key.Stock = stock;
     key.DataType = dataType;
     requestKind = dataType;
-    subscriber->ClearPending();
-    subscriber->ClearRequests();
-    subscriber->AddRequest(key);
-    if (const auto service = Veko::Kernel::GetNamedService<Veko::Interface::QuoteSubscribeSvcI, L"QuoteSubscribeSvc">())
-        service->RefreshSubscriptions(Json::Value());
+    infopanelcommon::RequestOnly(*subscriber, key);
     if (dataType == L"PriceVolumeDistribution") return;
     MeasureRows();
     if (listChild) listChild->SetVisible(true);
@@ -321,38 +261,22 @@ void CItemTradeDetailGraph::OnColumnsLaidOut(int) {}
 
 void CItemTradeDetailGraph::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra)
 {
-    bool relayed = false;
-    for (const std::uint32_t id : RelayedNotices) relayed = relayed || id == msgId;
-    if (!relayed) return;
-    auto* array = new Json::Value(Json::arrayValue);
-    array->append(payload);
-    if (!extra.isNull()) array->append(extra);
-    PostMsg(ItemInfoCentreNoticeMsg, msgId, reinterpret_cast<LPARAM>(array));
+    infopanelcommon::RelayNotice(*this, RelayedNotices, msgId, payload, extra);
 }
 
 void CItemTradeDetailGraph::OnHPMsg(std::uint32_t msgId, void* data, const Json::Value&)
 {
-    if (msgId != MarketsReinitialised || !data) return;
-    for (const int marketId : *static_cast<const std::set<int>*>(data))
-        PostMsg(ItemInfoMarketReinitMsg, static_cast<WPARAM>(marketId), 0);
+    infopanelcommon::RelayMarkets(*this, MarketsReinitialised, msgId, data);
 }
 
 int CItemTradeDetailGraph::PostMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == ItemInfoCentreNoticeMsg) {
-        // A call that reaches no panel would leak the array.
-        if (!owner || !GetWndMsgAgent()->PostCall(message, owner, wParam, lParam))
-            delete reinterpret_cast<Json::Value*>(lParam);
-        return 1;
-    }
-    GetWndMsgAgent()->PostCall(message, owner, wParam, lParam, IIQuoteSubscriber::PayloadOf(message));
-    return 1;
+    return infopanelcommon::PostToOwner(owner, message, wParam, lParam);
 }
 
 int CItemTradeDetailGraph::SendMsg(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    GetWndMsgAgent()->SendCall(message, owner, wParam, lParam, IIQuoteSubscriber::PayloadOf(message));
-    return 1;
+    return infopanelcommon::SendToOwner(owner, message, wParam, lParam);
 }
 
 int CItemTradeDetailGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
@@ -421,8 +345,7 @@ void CItemTradeDetailGraph::OnTimer(UINT elementTimerId)
 int CItemTradeDetailGraph::HandleMessage(const MSG* message)
 {
     if (!message) return 0;
-    if (message->message == WM_LBUTTONDOWN && IsVisible() && GetHost() && GetHost()->hwnd)
-        PostMessageW(GetHost()->hwnd, 10000, 0, 0);
+    infopanelcommon::ActivateHostOnClick(*this, message);
     return TickListGraphParent::HandleMessage(message);
 }
 

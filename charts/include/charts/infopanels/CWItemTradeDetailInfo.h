@@ -20,7 +20,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     void PreDestroy(const TextMap& params) override;
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
-    bool GetParam(Json::Value& param) override;
     Json::Value Do(const Json::Value& input) override;
     void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
     std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,

@@ -42,6 +42,8 @@ public:
     void Subclass() override;
     RECT GetRect() override;
     void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    // "WindowType" "Graph".
+    bool GetParam(Json::Value& param) override;
 
     // "NewParam": the instrument back from the persistent data, then 1027 to the panel.
     void OnNewParam(const TextMap& params);
@@ -81,5 +83,32 @@ public:
     std::wstring blockName;
 
 protected:
+    // "PersistentDataID" and "TransientDataID" of the window's parameters, where given.
+    void TakeDataIds(const Veko::Interface::ContentWindowParams& params);
+    // What reaches the host window (and, with `wheelToo`, every wheel) goes to the panel.
+    BOOL ForwardToPanel(const MSG* msg, bool wheelToo);
+    // Of a panel that follows the window's "ActiveStock": "NewParam" and "SaveParam".
+    void DoFollowerCommand(const std::wstring& command, const TextMap& params);
+    // Of such a panel: the functions "ChangeStock" (always told) and "RefreshData".
+    void DoFollowerFunction(const std::wstring& function);
+    // Of "Linkage": the instrument of "ActivityParam", written back with its block while it is
+    // valid; an invalid one (MarketID below 0) is neither written nor to be shown.
+    Veko::STKPTR TakeLinkedStock(const Json::Value& input);
+    // The centres' settings notice 10000704 to the panel as QuoteSettingsReadMsg, through the
+    // message agent (a worker of the normal centre calls this).
+    void PostSettingsReread(std::uint32_t msgId);
+    // The end of such a panel: its element's end, its handle back to this window, then itself.
+    template <class PanelType>
+    void DestroyFollowerPanel(PanelType*& panel)
+    {
+        RemoveAllMsgs();
+        if (!panel) return;
+        panel->OnDestroyElement();
+        // The panel's handle back to this window goes first: the window must not end inside it.
+        panel->ReleaseOwner();
+        delete panel;
+        panel = nullptr;
+    }
+
     UnitHandle persistentUnit;
 };
