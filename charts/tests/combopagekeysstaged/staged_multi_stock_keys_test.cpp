@@ -10,6 +10,7 @@
 
 #include "FrameScript.h"
 #include "KitFirst.h"
+#include "MultiStockPageStage.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "TestWindowsLibrary.h"
@@ -29,64 +30,13 @@
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace staged_multi_stock_keys_test {
 
+using multistockpagestage::ChartPages;
+using multistockpagestage::OneCellPage;
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 using ContentWindowHandle = Handle<Veko::Interface::ContentWindowI>;
 
 constexpr int PageId = 1001;
-
-// A user page of one cell showing `module` over the saved data `data`.
-Json::Value OneCellPage(const std::wstring& module, const Json::Value& data)
-{
-    Json::Value entry(Json::objectValue);
-    entry[L"active"] = true;
-    entry[L"caption"] = L"";
-    entry[L"moduleName"] = module;
-    entry[L"data"] = data;
-    Json::Value info(Json::objectValue);
-    for (const wchar_t* key : { L"defaultHeight", L"defaultState", L"defaultWidth", L"fixHeight", L"fixWidth",
-                                L"minHeight", L"minWidth" })
-        info[key] = 0;
-    info[L"ExData"] = Json::Value();
-    info[L"caption"] = L"";
-    info[L"mode"] = 1;
-    info[L"moduleName"] = L"";
-    info[L"name"] = L"";
-    info[L"percent"] = 1;
-    info[L"popupProperty"] = Json::Value();
-    info[L"state"] = 1;
-    info[L"with_caption"] = false;
-    info[L"contentWins"] = Json::Value(Json::arrayValue);
-    info[L"contentWins"].append(entry);
-    Json::Value file(Json::objectValue);
-    file[L"_comment"] = L"";
-    file[L"LayoutCfg"][L"Layout"][L"WinInfo"] = info;
-    file[L"LayoutCfg"][L"LinkageState"] = 0;
-    file[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
-    return file;
-}
-
-// Per kit chart window of `type`, in the order made: the stock its last "ChangeStock" named
-// ("-" for none) and whether it was last shown.
-std::vector<std::wstring> ChartPages(const std::vector<frametest::WindowCall>& calls, const std::wstring& type)
-{
-    std::vector<std::wstring> order;
-    std::map<std::wstring, std::wstring> stock, shown;
-    for (const auto& call : calls) {
-        if (call.window.rfind(type + L"#", 0) != 0) continue;
-        if (call.operation == L"Create") order.push_back(call.window);
-        if (call.operation == L"Do" && call.json[L"Function"] == L"ChangeStock") {
-            STKPTR key;
-            key.FromJson(call.json[L"Stock"]);
-            stock[call.window] = call.json[L"Stock"].isNull() ? L"-" : key.ToText();
-        }
-        if (call.operation == L"Show" && !call.numbers.empty()) shown[call.window] = call.numbers[0] ? L" shown" : L" hidden";
-    }
-    std::vector<std::wstring> pages;
-    for (const auto& window : order)
-        pages.push_back((stock.contains(window) ? stock[window] : L"?") + (shown.contains(window) ? shown[window] : L" hidden"));
-    return pages;
-}
 
 TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
 {
@@ -96,38 +46,15 @@ TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
-    const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-        installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-    ASSERT_TRUE(sessions);
-    const auto ports = simulator.Ports();
-    ASSERT_GT(ports.first, 0);
-    const auto session = frametest::LogInDemoSession(*sessions, ports);
-    ASSERT_TRUE(session);
-    ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
-    Json::Value sync(Json::objectValue);
-    sync[L"Sync"] = true;
-    ASSERT_TRUE(session->RequestNameTables(sync));
-    ASSERT_TRUE(session->CheckNameTable(2000, sync));
-
-    // Ten instruments of the simulator's name table, in a block of the data component.
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    ASSERT_TRUE(quotes);
+    Handle<Veko::Interface::SessionMgrI> sessions;
+    Handle<Veko::Interface::SessionI> session;
     std::vector<STKPTR> stocks;
-    for (const Veko::BaseItemData& item : quotes->GetMarketItems(2000))
-        if (stocks.size() < 10) stocks.emplace_back(item.MarketID, item.VKCode);
-    ASSERT_EQ(stocks.size(), 10u);
-    quotes->GetOrCreateBlock(L"TEN_FUTURES")->SetStocks(stocks);
+    multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
+    if (HasFatalFailure()) return;
 
     frametest::TestWindowsLibrary library(installation.Container());
     ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
-    frametest::WindowScript refused;
-    refused.refuses = true;
-    // The kit makes the cells' charts and panels; the page's window is the chart component's.
-    library.Kit().SetScript(L"MultiVekoTrend", refused);
-    frametest::WindowScript inner;
-    inner.ownWindow = true;
-    inner.rectFromMove = true;
-    for (const wchar_t* type : { L"TrendChart", L"ItemInfo" }) library.Kit().SetScript(type, inner);
+    multistockpagestage::ScriptMultiStockKit(library.Kit());
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
     ASSERT_TRUE(frame);
