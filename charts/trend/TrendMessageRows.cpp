@@ -25,6 +25,14 @@ int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
         // A pane of a multi window follows its window, not its page record.
         if (wParam && m_multiKind == 0) RestoreParams();
         break;
+    case 1029:
+    case 1030:
+    case 1031:
+    case 9999:
+    case 10021:
+    case 10022:
+    case 10060:
+    case 10061: OnFollowingMsg(command, wParam, lParam); break;
     default: break;
     }
     return 1;

@@ -146,6 +146,11 @@ public:
     // timer 2224 refreshes them every 2 s.
     void FollowMainContract(const std::wstring& block, const std::wstring& prefix, bool skipCache);
 
+    // The element messages that choose the contract, the day and the overlays (1029, 1030,
+    // 1031, 9999, 10021, 10022's view count, 10060, 10061); true when the message was one of
+    // them.
+    bool OnFollowingMsg(UINT command, WPARAM wParam, LPARAM lParam);
+
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
     CBaseUI* GetRelateElement() { return this; }
