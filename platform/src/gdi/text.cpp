@@ -991,11 +991,10 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
 {
     std::vector<int> edges;
     if (text.empty()) return edges;
-    PangoLayout* layout = KeptLayout(dc, text);
-    if (!layout) {
-        layout = PrepareLayout(dc);
-        SetText(dc, layout, text);
-    }
+    // The DC's own layout: the texts whose edges are asked for (lines to cut or wrap, the rest
+    // of a paragraph) are seldom drawn as they are.
+    PangoLayout* layout = PrepareLayout(dc);
+    SetText(dc, layout, text);
     const int length = static_cast<int>(std::strlen(pango_layout_get_text(layout)));
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     int byte = 0;
@@ -1165,6 +1164,8 @@ std::vector<std::wstring> WrapParagraph(Dc& dc, const std::wstring& text, int av
 
 std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEllipsis)
 {
+    // A line that fits is measured the cheap way; only one to cut needs its characters' edges.
+    if (line.empty() || TextWidth(dc, line) <= avail) return line;
     std::vector<int> edges = CharEdges(dc, line);
     if (edges.empty() || edges.back() <= avail) return line;
     int dots = TextWidth(dc, L"...");
