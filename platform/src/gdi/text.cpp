@@ -446,6 +446,17 @@ struct KeptTexts {
         lines.Clear();
         if (context) g_object_unref(context);
     }
+    // Hashes of the lines asked for once, one a slot: another line in the slot only puts off
+    // keeping this one.
+    std::array<std::size_t, 4096> seen {};
+    bool SeenBefore(std::size_t hash)
+    {
+        hash |= 1;  // an empty slot is 0
+        std::size_t& slot = seen[(hash >> 1) % seen.size()];
+        if (slot == hash) return true;
+        slot = hash;
+        return false;
+    }
     PangoContext* Context()
     {
         if (!context) {
@@ -473,18 +484,35 @@ bool KeepsLayouts(const Dc& dc, std::wstring_view text)
     return g_keptLayouts.load(std::memory_order_relaxed) && !dc.Printer() && text.size() <= kKeptTextLimit;
 }
 
-// The thread's layout of `text` in the DC's font, or null when the DC's own layout is to be used.
-PangoLayout* KeptLayout(Dc& dc, std::wstring_view text)
+// The layout to measure or draw `text` with in the DC's font: the thread's kept one, else the
+// DC's own. A text is kept the second time it is asked for, unless the DC's own layout holds it
+// from a moment ago: so a text measured and drawn once (a page scrolled past) costs no more
+// than laying it out, and one drawn at every repaint is laid out once.
+PangoLayout* LineLayout(Dc& dc, std::wstring_view text)
 {
-    if (!KeepsLayouts(dc, text)) return nullptr;
-    const FontData& font = CurrentFont(dc);
-    KeptTexts& kept = ThreadKeptTexts();
-    if (const KeptLine* found = kept.lines.Find(LineProbe { font.logFont, text })) return found->Layout();
-    PangoLayout* layout = pango_layout_new(kept.Context());
-    SetFont(layout, font);
-    const std::string utf8 = WideToUtf8(text);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    return kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout)).Layout();
+    if (KeepsLayouts(dc, text)) {
+        const FontData& font = CurrentFont(dc);
+        KeptTexts& kept = ThreadKeptTexts();
+        const LineProbe probe { font.logFont, text };
+        if (const KeptLine* found = kept.lines.Find(probe)) return found->Layout();
+        std::string utf8 = WideToUtf8(text);
+        const bool held = dc.layoutFont == dc.state.font && dc.layoutText == utf8;
+        if (!held && kept.SeenBefore(LineHash()(probe))) {
+            PangoLayout* layout = pango_layout_new(kept.Context());
+            SetFont(layout, font);
+            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+            return kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout)).Layout();
+        }
+        PangoLayout* layout = PrepareLayout(dc);
+        if (utf8 != dc.layoutText) {
+            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+            dc.layoutText = std::move(utf8);
+        }
+        return layout;
+    }
+    PangoLayout* layout = PrepareLayout(dc);
+    SetText(dc, layout, text);
+    return layout;
 }
 
 void ForgetKeptLayouts()
@@ -492,6 +520,7 @@ void ForgetKeptLayouts()
     KeptTexts& kept = ThreadKeptTexts();
     kept.lines.Clear();
     kept.breaks.Clear();
+    kept.seen.fill(0);
 }
 
 bool IsPlain(std::wstring_view text)
@@ -976,11 +1005,7 @@ int TextWidth(Dc& dc, std::wstring_view text)
     if (text.empty()) return 0;
     PangoFont* font = nullptr;
     if (const PlainFont::Line* line = PlainLine(dc, text, font)) return line->width;
-    PangoLayout* layout = KeptLayout(dc, text);
-    if (!layout) {
-        layout = PrepareLayout(dc);
-        SetText(dc, layout, text);
-    }
+    PangoLayout* layout = LineLayout(dc, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return logical.width;
@@ -1062,8 +1087,10 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
     }
     // A rotated line or one with a marked character takes the DC's own layout, which is
     // turned or marked for it alone.
-    PangoLayout* layout = angle == 0 && underline < 0 ? KeptLayout(dc, text) : nullptr;
-    if (!layout) {
+    PangoLayout* layout = nullptr;
+    if (angle == 0 && underline < 0) {
+        layout = LineLayout(dc, text);
+    } else {
         layout = PrepareLayout(dc);
         SetText(dc, layout, text);
     }

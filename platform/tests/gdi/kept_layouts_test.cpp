@@ -128,27 +128,30 @@ TEST(KeptLayouts, TextsDrawnFromKeptLayoutsShowThePixelsOfLayingThemOutAnew)
     EXPECT_EQ(KeptLayouts(), 0u);
     EXPECT_EQ(KeptBreaks(), 0u);
 
+    // The first drawing sees each text, the next ones keep it; the last takes every text from
+    // what was kept or from what the DC's own layout holds.
     UseKeptLayouts(true);
-    MemoryDc first(kWidth, kHeight);
-    std::vector<int> firstAnswers;
-    DrawAll(first, firstAnswers);
-    const std::size_t layouts = KeptLayouts();
-    const std::size_t breaks = KeptBreaks();
-    EXPECT_GT(layouts, 0u);
-    EXPECT_GT(breaks, 0u);
-
-    // The second time every text comes from what the first kept.
-    MemoryDc second(kWidth, kHeight);
-    std::vector<int> secondAnswers;
-    DrawAll(second, secondAnswers);
+    std::vector<std::vector<std::uint32_t>> pixels;
+    std::size_t layouts = 0;
+    std::size_t breaks = 0;
+    for (int round = 0; round < 4; ++round) {
+        MemoryDc m(kWidth, kHeight);
+        std::vector<int> answers;
+        DrawAll(m, answers);
+        EXPECT_EQ(answers, freshAnswers) << "round " << round;
+        pixels.push_back(Capture(m));
+        if (round == 2) {
+            layouts = KeptLayouts();
+            breaks = KeptBreaks();
+            EXPECT_GT(layouts, 0u);
+            EXPECT_GT(breaks, 0u);
+        }
+    }
     EXPECT_EQ(KeptLayouts(), layouts) << "no line laid out again";
     EXPECT_EQ(KeptBreaks(), breaks) << "no text broken again";
-
-    EXPECT_EQ(firstAnswers, freshAnswers);
-    EXPECT_EQ(secondAnswers, freshAnswers);
     const std::vector<std::uint32_t> freshPixels = Capture(fresh);
-    EXPECT_TRUE(Capture(first) == freshPixels) << "the first drawing, which keeps the layouts";
-    EXPECT_TRUE(Capture(second) == freshPixels) << "the drawing from the kept layouts";
+    for (std::size_t round = 0; round < pixels.size(); ++round)
+        EXPECT_TRUE(pixels[round] == freshPixels) << "round " << round;
 }
 
 // A text drawn in many looks, each differing from the first in one thing, by a thread that
@@ -205,10 +208,11 @@ TEST(KeptLayouts, AChangedFontColourFormatOrWidthIsNotServedAKeptLayout)
         return shot;
     };
     for (const wchar_t* text : texts) {
-        // Every look of the text after the others, twice: the second round from what the first kept.
+        // Every look of the text after the others, three times: the last round from what the
+        // earlier ones kept.
         UseKeptLayouts(true);
         std::vector<Shot> kept;
-        for (int round = 0; round < 2; ++round)
+        for (int round = 0; round < 3; ++round)
             for (const Look& look : looks) kept.push_back(draw(text, look));
         UseKeptLayouts(false);
         for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -224,34 +228,54 @@ TEST(KeptLayouts, AChangedFontColourFormatOrWidthIsNotServedAKeptLayout)
     UseKeptLayouts(true);
 }
 
-// Many different texts keep the thread's store bounded; the texts drawn last are still found.
-TEST(KeptLayouts, TheKeptLayoutsStayBounded)
+// A text is kept once it is drawn a second time; many different texts keep the thread's store
+// bounded, and the texts drawn last are still found.
+TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
 {
     UseKeptLayouts(true);
     MemoryDc m(120, 20);
     HFONT font = MakeFont({ L"宋体", -12, FW_NORMAL, 0, 0, 0 });
     const HGDIOBJ old = SelectObject(m.dc, font);
     RECT box { 0, 0, 120, 20 };
+    constexpr UINT format = DT_SINGLELINE | DT_RIGHT | DT_END_ELLIPSIS;
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 0u) << "measured and drawn once: laid out once, not kept";
+    DrawTextW(m.dc, L"空平", -1, &box, format);
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 1u) << "drawn again after another";
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 1u);
+
+    // Each text drawn again 50 texts later.
+    const auto nth = [](int i) { return L"第" + std::to_wstring(i) + L"笔"; };
     for (int i = 0; i < 6000; ++i) {
-        const std::wstring text = L"第" + std::to_wstring(i) + L"笔";
-        DrawTextW(m.dc, text.c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT | DT_END_ELLIPSIS);
+        DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+        if (i >= 50) DrawTextW(m.dc, nth(i - 50).c_str(), -1, &box, format);
     }
     EXPECT_LE(KeptLayouts(), 1024u);
+    EXPECT_GT(KeptLayouts(), 500u);
     EXPECT_LE(KeptBreaks(), 4096u);
-    EXPECT_GT(KeptBreaks(), 1000u);
+    EXPECT_GT(KeptBreaks(), 2000u);
     const std::size_t layouts = KeptLayouts();
     const std::size_t breaks = KeptBreaks();
-    for (int i = 5990; i < 6000; ++i) {
-        const std::wstring text = L"第" + std::to_wstring(i) + L"笔";
-        DrawTextW(m.dc, text.c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT | DT_END_ELLIPSIS);
-    }
-    EXPECT_EQ(KeptLayouts(), layouts);
+    for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), layouts) << "the texts drawn last are found";
     EXPECT_EQ(KeptBreaks(), breaks);
     // A text longer than the store keeps is laid out each time, and drawn all the same.
-    const std::wstring longText(3000, L'多');
-    DrawTextW(m.dc, longText.c_str(), -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS);
+    const std::wstring longText = L"1049.01 " + std::wstring(3000, L'多');
+    m.Clear(RGB(255, 255, 255));
+    for (int twice = 0; twice < 2; ++twice) DrawTextW(m.dc, longText.c_str(), -1, &box, DT_SINGLELINE);
     EXPECT_EQ(KeptBreaks(), breaks);
+    EXPECT_EQ(KeptLayouts(), layouts);
+    const std::vector<std::uint32_t> drawn = Capture(m);
     SelectObject(m.dc, old);
+    UseKeptLayouts(false);
+    MemoryDc fresh(120, 20);
+    SelectObject(fresh.dc, font);
+    for (int twice = 0; twice < 2; ++twice) DrawTextW(fresh.dc, longText.c_str(), -1, &box, DT_SINGLELINE);
+    EXPECT_TRUE(Capture(fresh) == drawn);
+    SelectObject(fresh.dc, GetStockObject(SYSTEM_FONT));
+    UseKeptLayouts(true);
     DeleteObject(font);
 }
 
