@@ -1373,8 +1373,11 @@ const LaidText& Break(Dc& dc, std::wstring_view raw, int avail, UINT format, Lai
     }
     const LOGFONTW& font = CurrentFont(dc).logFont;
     KeptTexts& kept = ThreadKeptTexts();
-    if (const LaidText* found = kept.breaks.Find(BreakProbe { font, raw, reads, avail })) return *found;
+    const BreakProbe probe { font, raw, reads, avail };
+    if (const LaidText* found = kept.breaks.Find(probe)) return *found;
     BreakText(dc, raw, avail, reads, scratch);
+    // Kept, as lines are, from the second time.
+    if (!kept.SeenBefore(BreakHash()(probe) * 0x9E3779B97F4A7C15ull)) return scratch;
     return kept.breaks.Put(BreakKey { font, std::wstring(raw), reads, avail }, std::move(scratch));
 }
 

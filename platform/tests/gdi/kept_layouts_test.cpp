@@ -256,10 +256,13 @@ TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
     EXPECT_GT(KeptLayouts(), 500u);
     EXPECT_LE(KeptBreaks(), 4096u);
     EXPECT_GT(KeptBreaks(), 2000u);
+    // The texts drawn last, drawn again a few times, are found.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
     const std::size_t layouts = KeptLayouts();
     const std::size_t breaks = KeptBreaks();
     for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
-    EXPECT_EQ(KeptLayouts(), layouts) << "the texts drawn last are found";
+    EXPECT_EQ(KeptLayouts(), layouts);
     EXPECT_EQ(KeptBreaks(), breaks);
     // A text longer than the store keeps is laid out each time, and drawn all the same.
     const std::wstring longText = L"1049.01 " + std::wstring(3000, L'多');
