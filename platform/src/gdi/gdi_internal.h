@@ -458,9 +458,9 @@ bool CharTablesTaken();  // whether a font of this thread puts its lines togethe
 // laid with pixman as Cairo lays them; tests switch it off to compare with Cairo's drawing.
 void UseLaidGlyphs(bool on);
 std::size_t GlyphsLaid();  // glyph images this thread keeps
-// Each thread keeps the layouts of the lines it measured and drew, and DrawTextW's breaking of
-// texts into lines, for each font description; tests switch it off to compare with laying each
-// text out anew. Either call forgets what the thread kept.
+// Each thread keeps the layouts of the lines it measures and draws again, and DrawTextW's
+// breaking of texts into lines, for each font description; tests switch it off to compare with
+// laying each text out anew. Either call forgets what the thread kept.
 void UseKeptLayouts(bool on);
 std::size_t KeptLayouts();  // line layouts this thread keeps
 std::size_t KeptBreaks();   // texts broken into lines that this thread keeps

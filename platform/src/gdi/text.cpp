@@ -289,9 +289,9 @@ bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 
 // ---- Kept layouts ------------------------------------------------------------------------
 // A list repaints mostly the texts it drew last time. So the thread keeps, for each font
-// description, the Pango layouts of the lines it measured and drew, and DrawTextW's breaking
-// of a text into lines (wrapping, ellipsis, prefixes). Colours and positions are not part of
-// either: they are applied when a line is drawn.
+// description, the Pango layouts of the lines it measures and draws again, and DrawTextW's
+// breaking of a text into lines (wrapping, ellipsis, prefixes). Colours and positions are not
+// part of either: they are applied when a line is drawn. Printers are left out.
 
 std::atomic<bool> g_keptLayouts { true };
 
@@ -446,8 +446,8 @@ struct KeptTexts {
         lines.Clear();
         if (context) g_object_unref(context);
     }
-    // Hashes of the lines asked for once, one a slot: another line in the slot only puts off
-    // keeping this one.
+    // Hashes of the lines and texts asked for once, one a slot: another in the slot only puts
+    // off keeping this one.
     std::array<std::size_t, 4096> seen {};
     bool SeenBefore(std::size_t hash)
     {
