@@ -136,8 +136,14 @@ void CKLineWindowSingleGraph::RedrawCursorLayers(POINT point)
 {
     if (IsRectEmpty(&m_rcClient) || !IsVisible() || (m_magnifier && m_magnifier->IsActive())) return;
     SetCursorPoint(point);
-    for (KLineGraphLayerI* layer : m_graphs)
-        if (layer) layer->RestoreCursorRect(GetHostDC(), m_memDC->GetDC());
+    // The layers' rectangles are the chart's own; on the host the chart stands at its place.
+    if (HDC host = GetHostDC()) {
+        POINT origin {};
+        OffsetViewportOrgEx(host, m_rect.left, m_rect.top, &origin);
+        for (KLineGraphLayerI* layer : m_graphs)
+            if (layer) layer->RestoreCursorRect(host, m_memDC->GetDC());
+        SetViewportOrgEx(host, origin.x, origin.y, nullptr);
+    }
     RefreshCursorPrice(point);
     UpdateTimeCursorLabel();
     UpdateQueryWindow(point);

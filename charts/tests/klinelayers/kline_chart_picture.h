@@ -88,11 +88,11 @@ protected:
         KLayersTest::TearDown();
     }
     // The chart of the fixed days (or of `bars`), `width` by `height`, with bars `barWidth` wide
-    // and `gap` apart.
-    void Paint(int width, int height, int barWidth, int gap, const std::vector<KLineBar>* bars = nullptr)
+    // and `gap` apart, standing at `at` of its host.
+    void Paint(int width, int height, int barWidth, int gap, const std::vector<KLineBar>* bars = nullptr, POINT at = {})
     {
         ASSERT_EQ(zrgraph::GetChartPartMakers().klineGraphLayer, &MakeKLineGraphLayer);
-        host = std::make_unique<chartstest::HostWindow>(0, 0, width, height);
+        host = std::make_unique<chartstest::HostWindow>(0, 0, at.x + width, at.y + height);
         chart = std::make_unique<QuietWindow>(&host->record);
         chart->m_dataKey = days;
         chart->m_mainIndexes = { L"K", L"MA" };
@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(chart->m_itemData);
         chart->m_view.m_barWidth = barWidth;
         chart->m_view.m_barGap = gap;
-        chart->SetPos(0, 0, width, height);
+        chart->SetPos(at.x, at.y, width, height);
         chart->UpdateBarRange();
         chart->Render(0);
         if (!bars) ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";

@@ -42,4 +42,31 @@ TEST_F(TitleKept, ACursorMoveShowsTheValuesOfTheBarUnderIt)
     EXPECT_EQ(TitleAfterMoveTo(30), last) << "a full paint draws the same row";
 }
 
+// A chart that does not stand at the host's corner: a cursor move puts its title rows back in
+// its own place, never over what lies left of or above it on the host.
+TEST_F(TitleKept, ACursorMoveRestoresTheTitleRowsWhereTheChartStands)
+{
+    const POINT at { 150, 40 };
+    Paint(800, 600, 7, 3, nullptr, at);
+    const auto outside = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < at.y + 600; ++y)
+            for (int x = 0; x < at.x + 800; ++x)
+                if (x < at.x || y < at.y) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = outside();
+    chart->m_crossCursor.Show(true);
+    const KLineBarAnchor* bar = chart->GetVisibleBar(10);
+    ASSERT_NE(bar, nullptr);
+    const RECT title = chart->m_graphs[0]->GetTitleRect();
+    ASSERT_GT(title.bottom, title.top) << "the main graph has a title row";
+    chart->RedrawCursorLayers(POINT { bar->x, (chart->m_plotRect.top + chart->m_plotRect.bottom) / 2 });
+    EXPECT_EQ(outside(), before);
+    POINT origin {};
+    GetViewportOrgEx(host->record.dc, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+}
+
 }  // namespace kline_title_kept_test
