@@ -282,11 +282,12 @@ TEST_F(EmbeddedOrder, WithoutAnAccountOnlyTheLoginDialogShowsUntilTheLoginNotice
     // Registered by the window (the panel relays 58007056 too).
     EXPECT_EQ(stage.normal->registered[58007001].size(), 1u);
     EXPECT_EQ(stage.normal->registered[58007056].size(), 2u);
-    // Another notice changes nothing while no account comes; 58007001 then finds one.
-    Notify(58007056);
-    EXPECT_FALSE(View()->shows.back());
-    LogInAccount();
+    // Another notice changes nothing while no account comes; 58007056 then finds one.
     Notify(58007001);
+    EXPECT_FALSE(View()->shows.back());
+    EXPECT_TRUE(window.Login().IsWindowVisible());
+    LogInAccount();
+    Notify(58007056);
     EXPECT_TRUE(View()->shows.back());
     EXPECT_FALSE(window.Login().IsWindowVisible());
     // A notice for a window hidden meanwhile leaves it as it is.
@@ -460,6 +461,32 @@ TEST_F(EmbeddedOrder, TheWheelOnTheOrderSheetGoesToThePublicAddinFirst)
     panel.HandleMessage(&wheel);
     EXPECT_TRUE(publicAddin->translated.empty()) << "not on \"笔\"";
     EXPECT_FALSE(panel.ForwardWheelToForeignAddin(nullptr));
+}
+
+// A service of an add-in's name that is no trade function.
+class NotAnAddin : public Veko::Kernel::ServiceInterface {
+public:
+    NotAnAddin() : ServiceInterface(L"Veko.Platform.Service.VKTAddinFuture", 1) {}
+};
+
+TEST_F(EmbeddedOrder, AStaleLevelKeyOrdersAtTheFreshQuotesPriceAndAMissingAddinOpensNothing)
+{
+    CItemInfoGraph& panel = Panel();
+    // Drawn by an earlier paint, not by the last: no price to sync.
+    panel.sellLevelPrices.erase(L"Sell 2");
+    stage.quotes->quotes[rb].Levels[1].AskPrice = 36020;
+    ClickLevel(panel, L"Sell 2");
+    EXPECT_TRUE(Syncs().empty());
+    ASSERT_EQ(future->records.size(), 1u);
+    EXPECT_EQ(future->params[0][L"InitPrice"].asString(), L"3602.0");
+
+    stage.registry->UnregisterAPI(future);
+    ClickLevel(panel, L"Sell 1");
+    const Handle<NotAnAddin> other(new NotAnAddin);
+    stage.registry->RegisterAPI(other);
+    ClickLevel(panel, L"Sell 1");
+    EXPECT_EQ(future->records.size(), 1u);
+    EXPECT_EQ(Syncs().size(), 2u);
 }
 
 TEST_F(EmbeddedOrder, TheLockBoxTellsToUnlockAndNothingFollows)
