@@ -94,6 +94,7 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_crossCursor.m_pen = m_dashedCross ? &ui->pens.crossDashed : &ui->pens.cross;
     m_crossCursor.m_hwnd = host ? host->hwnd : HWND();
     m_redrawFlags |= 0b11;
+    m_rowStep = ScaleX(17);
     m_crossCursor.SetModeCallback([this](int mode) {
         m_valueAxis.followMode = mode;
         m_timeAxis.followMode = mode;

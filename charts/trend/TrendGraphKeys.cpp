@@ -232,15 +232,7 @@ void CTrendGraph::DoubleClickAction(POINT point)
     case 1:
         if (const auto instructions = KeysInstructions()) instructions->Execute(L"UndoCW", {}, {});
         return;
-    case 2: {
-        Veko::Interface::InstructParams params { { L"NewType", L"VekoTrend" }, { L"DBOP", L"DBOP_ESC" } };
-        std::wstring type;
-        if (WndMsgAgent* agent = GetWndMsgAgent())
-            SendMessageW(agent->GetCustomerWnd(), 1527, static_cast<WPARAM>(m_containerId), reinterpret_cast<LPARAM>(&type));
-        if (type == L"MultiCycle") params[L"ShowQList"] = L"false";
-        if (const auto instructions = KeysInstructions()) instructions->Execute(L"ChangeCurCW", params, {});
-        return;
-    }
+    case 2: RequestNewWindow(); return;
     default: return;
     }
 }
