@@ -226,6 +226,7 @@ void CTrendGraph::Initialize()
     }
     if (DataQueueControl()) SetTimer(TrendQueueTimer, 25);
     m_valueAxis.sideMargin = m_coordinate->m_sideMargin;
+    m_timeAxis.labelHeight = m_coordinate->m_bottomAxisHeight;
     ComputePaneProportions();
     m_coordinate->m_model.SetDrawingMargins(m_coordinate->m_titleHeight, m_coordinate->m_bottomAxisHeight,
                                             m_coordinate->m_sideMargin, m_coordinate->m_sideMargin);
