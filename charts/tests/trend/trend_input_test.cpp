@@ -196,6 +196,10 @@ TEST_F(TrendInputTest, HoverMovesPaintNothingButLabelsAndCrosshair)
             for (int x = 0; x < 600; ++x) pixels.push_back(Pixel(x, y));
         return pixels;
     };
+    // What the set-up left to repaint is painted first.
+    hl::AdvanceClock(1000);
+    hl::PumpUntilIdle();
+    chart->paints = 0;
     chart->m_crossCursor.SetMode(1);
     chart->m_crossCursor.Show(true);
     const POINT first { 70, 120 };
@@ -208,6 +212,7 @@ TEST_F(TrendInputTest, HoverMovesPaintNothingButLabelsAndCrosshair)
 
     for (int i = 1; i <= 1000; ++i) Move(first.x + (i * 37) % 60, first.y + (i * 13) % 150);
     const POINT last { first.x + (1000 * 37) % 60, first.y + (1000 * 13) % 150 };
+    hl::AdvanceClock(1000);
     hl::PumpUntilIdle();
     EXPECT_EQ(chart->paints, 0);
     const RECT lastPrice = chart->m_valueAxis.LabelRect();
