@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/SubIndexGraph.h"
 #include "trend_input_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -274,6 +277,46 @@ TEST_F(TrendInputTest, ThePriceTextIsOnTheTickWhileALineIsDraggedOrAnOrderIsDraw
     EXPECT_NEAR(ticked, free, 0.25);
     EXPECT_EQ(chart->PriceTextAt(POINT { 10, main.top + 17 }), L"") << "on the axis";
     EXPECT_EQ(chart->PriceTextAt(at).size(), 8u) << "left-aligned, 8 wide";
+}
+
+}  // namespace trend_input_test
+
+namespace trend_input_test {
+
+TEST_F(TrendInputTest, AnIndicatorPaneWithoutAFiniteRangeStopsTheLabels)
+{
+    chart->SetViewCount(3);
+    chart->Paint(element.dc, nullptr);
+    ASSERT_EQ(chart->m_subIndex->m_panes.size(), 1u);
+    CGraphIndex& pane = *chart->m_subIndex->m_panes[0];
+    ASSERT_GT(pane.m_areaRect.bottom - pane.m_areaRect.top, 10);
+    const POINT inside { 300, (pane.m_areaRect.top + pane.m_areaRect.bottom) / 2 };
+    ASSERT_FALSE(PtInRect(&pane.m_titleRect, inside));
+    ASSERT_GT(inside.y, chart->m_coordinate->m_volumeRect.bottom);
+    const double lowest = std::numeric_limits<double>::lowest();
+    const double largest = std::numeric_limits<double>::max();
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [top, bottom] : { std::pair { lowest, 0.0 }, std::pair { 10.0, largest }, std::pair { nan, 0.0 },
+                                       std::pair { 10.0, -inf } }) {
+        pane.m_maximum = top;
+        pane.m_minimum = bottom;
+        chart->m_priceLabelText = L"kept";
+        chart->m_timeAxis.SetLabel(L"kept");
+        chart->UpdateCursorLabels(inside);
+        EXPECT_EQ(chart->m_priceLabelText, L"kept") << top << " " << bottom;
+        EXPECT_EQ(chart->m_timeAxis.Label(), L"kept") << top << " " << bottom;
+    }
+    // A range gives the value at the point, top to bottom.
+    pane.m_maximum = 10;
+    pane.m_minimum = 0;
+    pane.m_labelFormat = L"%.1f";
+    chart->UpdateCursorLabels(POINT { 300, pane.m_areaRect.top });
+    EXPECT_EQ(chart->m_priceLabelText, L"10.0");
+    // A format that does not write one number is not used.
+    pane.m_labelFormat = L"%s";
+    chart->UpdateCursorLabels(POINT { 300, pane.m_areaRect.top });
+    EXPECT_EQ(chart->m_priceLabelText, L"10.00");
 }
 
 }  // namespace trend_input_test
