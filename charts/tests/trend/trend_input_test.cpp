@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "charts/kline/KLineCursors.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "platform/wincaret.h"
 #include "trend_input_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -317,6 +319,61 @@ TEST_F(TrendInputTest, AnIndicatorPaneWithoutAFiniteRangeStopsTheLabels)
     pane.m_labelFormat = L"%s";
     chart->UpdateCursorLabels(POINT { 300, pane.m_areaRect.top });
     EXPECT_EQ(chart->m_priceLabelText, L"10.00");
+}
+
+}  // namespace trend_input_test
+
+namespace trend_input_test {
+
+TEST_F(TrendInputTest, TheCursorFollowsTheCursorMode)
+{
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetClassLongPtrW(host.hwnd, GCLP_HCURSOR, static_cast<LONG_PTR>(arrow.value));
+    const HCURSOR sizeNS = LoadCursorW(nullptr, IDC_SIZENS);
+    const HCURSOR sizeWE = LoadCursorW(nullptr, IDC_SIZEWE);
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const struct {
+        int mode;
+        bool down;
+        bool pending;
+        HCURSOR expected;
+    } cases[] = { { 0, false, false, LoadKLineCursor(KLineOpenHandCursorId) },
+                  { 1, true, false, LoadKLineCursor(KLineClosedHandCursorId) },
+                  { 4, false, false, sizeNS },
+                  { 5, true, false, sizeNS },
+                  { 8, false, false, sizeWE },
+                  { 10, false, true, LoadKLineCursor(KLineOrderPlaceCursorId) },
+                  { 11, false, true, LoadKLineCursor(KLineOrderPriceCursorId) },
+                  { 2, false, false, hand },
+                  { 13, false, false, hand } };
+    for (const auto& c : cases) {
+        chart->m_cursorMode = c.mode;
+        chart->m_mouseDown = c.down;
+        order->pending = c.pending;
+        SetCursor(arrow);
+        chart->UpdateCursorShape();
+        EXPECT_EQ(GetCursor(), c.expected) << c.mode;
+        EXPECT_EQ(GetClassLongPtrW(host.hwnd, GCLP_HCURSOR), 0u) << "the class cursor is cleared";
+    }
+    // 4007: the project's own picture for a chart line of an order that is not pending.
+    order->pending = false;
+    chart->m_cursorMode = 12;
+    chart->UpdateCursorShape();
+    EXPECT_TRUE(GetCursor());
+    EXPECT_NE(GetCursor(), LoadKLineCursor(KLineOrderPlaceCursorId));
+    // 11 without a pending order and modes above 14 leave the cursor.
+    for (int mode : { 11, 15 }) {
+        chart->m_cursorMode = mode;
+        SetCursor(hand);
+        chart->UpdateCursorShape();
+        EXPECT_EQ(GetCursor(), hand) << mode;
+    }
+    // Back to normal with the button up: the saved class cursor again.
+    chart->m_mouseDown = false;
+    chart->m_cursorMode = 14;
+    chart->UpdateCursorShape();
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(GetClassLongPtrW(host.hwnd, GCLP_HCURSOR), static_cast<ULONG_PTR>(arrow.value));
 }
 
 }  // namespace trend_input_test
