@@ -316,6 +316,7 @@ void CTrendGraph::OnCursorLinkage(const CursorLinkageRecord& record)
 
 void CTrendGraph::RefreshSettings()
 {
+    if (!m_coordinate) return;
     const auto options = Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
     bool rescale = false;
     if (options) {
@@ -379,6 +380,7 @@ void CTrendGraph::OnUnitConversion(bool on)
 
 void CTrendGraph::OnThemeChanged()
 {
+    if (!m_coordinate) return;
     m_redrawFlags |= 0b11;
     // Laying out again makes the older days' caches and the panes' title pictures anew.
     LayoutPanes();

@@ -245,3 +245,20 @@ TEST_F(TrendMessagesTest, TheItemInfoFlagTogglesFollowsAPointerAndIsReadBack)
 }
 
 }  // namespace trend_messages_test
+
+namespace trend_messages_test {
+
+TEST_F(TrendMessagesTest, AfterItsChildrenAreGoneTheChartAnswersWithoutWork)
+{
+    chart->OnDestroyElement();
+    CursorLinkageRecord record = Record(3510, 9, 20);
+    for (UINT message : { 10025u, 10044u, 21000u, 20001u, 10046u, 1124u, 1528u, 10058u, 1038u, 20004u })
+        EXPECT_EQ(chart->OnMsg(message, nullptr, 1, 0), 1) << message;
+    EXPECT_EQ(chart->OnMsg(CursorLinkageMsg, nullptr, reinterpret_cast<WPARAM>(&record), 0), 1);
+    EXPECT_EQ(chart->OnMouseMove(0, POINT { 300, 150 }), 1);
+    chart->OnLButtonDown(0, POINT { 300, 150 });
+    chart->OnLButtonUp(0, POINT { 300, 150 });
+    chart.reset();
+}
+
+}  // namespace trend_messages_test
