@@ -94,6 +94,7 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_crossCursor.m_pen = m_dashedCross ? &ui->pens.crossDashed : &ui->pens.cross;
     m_crossCursor.m_hwnd = host ? host->hwnd : HWND();
     m_redrawFlags |= 0b11;
+    m_rowStep = ScaleX(17);
     m_crossCursor.SetModeCallback([this](int mode) {
         m_valueAxis.followMode = mode;
         m_timeAxis.followMode = mode;
@@ -225,6 +226,7 @@ void CTrendGraph::Initialize()
     }
     if (DataQueueControl()) SetTimer(TrendQueueTimer, 25);
     m_valueAxis.sideMargin = m_coordinate->m_sideMargin;
+    m_timeAxis.labelHeight = m_coordinate->m_bottomAxisHeight;
     ComputePaneProportions();
     m_coordinate->m_model.SetDrawingMargins(m_coordinate->m_titleHeight, m_coordinate->m_bottomAxisHeight,
                                             m_coordinate->m_sideMargin, m_coordinate->m_sideMargin);

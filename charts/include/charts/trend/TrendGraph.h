@@ -22,6 +22,8 @@
 #include "charts/element/CrossCursor.h"
 #include "charts/trend/CursorLabels.h"
 #include "charts/trend/TrendChartI.h"
+#include "charts/trend/TrendRecords.h"
+#include "charts/trend/TrendRelateSides.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/quote/VirDate.h"
@@ -68,7 +70,11 @@ static_assert(offsetof(CursorLinkageRecord, set) == 96);
 // The price of a crosshair outside the plot (the single-precision -9999.99).
 inline constexpr double CursorPriceOutside = static_cast<double>(-9999.99f);
 
-class CTrendGraph : public CBaseUI, public Veko::Kernel::MsgReceiver, public TrendChartI {
+class CTrendGraph : public CBaseUI,
+                    public Veko::Kernel::MsgReceiver,
+                    public TrendChartI,
+                    public TrendLineSide,
+                    public TrendMagnifierSide {
 public:
     using VirDate = Veko::Utility::VirDate;
 
@@ -82,9 +88,16 @@ public:
     int OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Element messages: 1026 new data, 1027 restore and 1028 save the page's state, 1032
-    // activation, 10000 restore the contract and day.
+    // The element messages of the page, the quote subscriber and other charts; always 1.
     int OnMsg(UINT command, void* data, WPARAM wParam, LPARAM lParam) override;
+    // The mouse (host coordinates; non-zero when handled).
+    int OnLButtonDown(UINT flags, POINT point) override;
+    int OnLButtonUp(UINT flags, POINT point) override;
+    int OnRButtonDown(UINT flags, POINT point) override;
+    int OnRButtonUp(UINT flags, POINT point) override;
+    int OnMouseMove(UINT flags, POINT point) override;
+    void OnMouseLeave() override;
+    void SetVisible(bool visible) override;
     bool Paint(HDC dc, const RECT* clip) override;
     void SetPos(int x, int y, int width, int height) override;
     void OnTimer(UINT elementTimerId) override;
@@ -155,6 +168,68 @@ public:
     bool IsCoordinateReversed() const;
     CBaseUI* GetRelateElement() { return this; }
 
+    // Cursor labels at a point (element coordinates): the price, indicator or volume value, the
+    // time of the hovered minute, then the indicator panes and the query window follow.
+    void UpdateCursorLabels(POINT point);
+    // The price at a point for the main graph: "" outside the price area; on the tick while a
+    // trade line is dragged or a draw-line order is active.
+    std::wstring PriceTextAt(POINT point);
+    // The cursor of the cursor mode.
+    void UpdateCursorShape();
+    // Ends a separator drag: the views meet at the cursor's y and the proportions follow.
+    void EndSeparatorDrag();
+    // The price-and-time area a click toggles the crosshair in (element coordinates).
+    RECT ClickArea() const;
+    // The coordinate graph's price area: its price rectangle less the title strip.
+    RECT MainArea() const;
+    // The price (in the contract's units, times the shown factor) at an element y.
+    double PriceAtY(int y);
+    // The element y of a stored price, mirrored on an inverted axis.
+    int YOfPrice(int price);
+
+    // Element message work.
+    void OnCursorLinkage(const CursorLinkageRecord& record);
+    void RefreshSettings();
+    void OnUnitConversion(bool on);
+    void OnThemeChanged();
+    void RequestNewWindow();
+    // True when a line changed.
+    bool RebuildTradeLines();
+
+    // CTradeLineRelateWnd (the other names the slots go by in comments there).
+    int GetTopOffset() override;
+    void GetPriceArea(RECT* rect) override;
+    void GetMainRectOnScreen(RECT* rect) override;
+    HWND GetHwnd() override;
+    void GetCursorPriceText(std::wstring& text) override;
+    std::shared_ptr<Veko::BaseItemData> GetStockInfo() override;
+    Veko::STKPTR GetStockKey() override;
+    double GetPriceFactor() override;
+    bool IsShowOrderLines() override { return m_showOrderLines; }
+    bool IsShowPositionLines() override { return m_showPositionLines; }
+    bool IsShowPositionProfit() override { return m_showPositionProfit; }
+    bool IsShowConditionLines() override { return m_showConditionLines; }
+    bool IsShowStopLines() override { return m_showStopLines; }
+    void OnLineMgrReset(int) override {}
+    void CloseMagnifier() override;
+    int GetLabelSideX() override;
+    void GetAxisLabelRect(RECT* rect) override;
+    bool IsShowLineDetails() override { return m_drawLineDetails; }
+    bool IsInvertedAxis() override { return IsCoordinateReversed(); }
+    CBaseUI* GetGraph() override { return GetRelateElement(); }
+    double GetMagnifierPrice() override;
+    bool IsNowPriceLineAllowed() override { return !m_historyMode; }
+    // IMagnifierRelateWnd.
+    double YToPrice(int y) override { return PriceAtY(y); }
+    double GetCursorPrice() override { return GetMagnifierPrice(); }
+    void GetChartRect(RECT* rect) override;
+    void GetMainElementRect(RECT* rect) override;
+    HDC GetViewDC() override;
+    void Reserved7(int) override {}
+    void OnPick(POINT point) override;
+    COLORREF GetGridColor() override;
+    COLORREF GetBkColor() override;
+
     // TrendChartI.
     bool GetMainOverlayRange(double& highest, double& lowest) override;
     Veko::STKPTR GetChartStock() override { return m_stock; }
@@ -223,6 +298,8 @@ public:
     int m_priceDecimals { 0 };
     int m_convertedDecimals { 0 };
     bool m_unitConversion { false };
+    // The contract's unit-conversion factor, whether conversion is shown or not.
+    double m_conversionFactor { 1.0 };
     int m_refPrice { 0 };
     std::wstring m_dataType;
     VirDate m_latestDate;
@@ -273,6 +350,29 @@ public:
     std::wstring m_mainPrefix;
     bool m_mainHold { false };
     bool m_mainTimerRunning { false };
+    // Input.
+    bool m_mouseDown { false };
+    // Element coordinates.
+    POINT m_lastPoint { -1, -1 };
+    // 14 normal, 4 on or dragging a separator; the others come from the children.
+    int m_cursorMode { 14 };
+    bool m_separatorDrag { false };
+    int m_separatorIndex { 0 };
+    // The indicator pane that receives the mouse; -1 for every one.
+    int m_subViewIndex { -1 };
+    HCURSOR m_savedCursor {};
+    // The last cursor price text.
+    std::wstring m_priceLabelText;
+    TrendScreenPoint m_hoveredMinute;
+    // The trade lines' display switches.
+    bool m_drawLineDetails { true };
+    bool m_showPositionLines { true };
+    bool m_showConditionLines { true };
+    bool m_showStopLines { true };
+    bool m_showOrderLines { true };
+    bool m_showPositionProfit { true };
+    // The time zone is not 0, as the last settings refresh read it.
+    bool m_zoneNonZero { true };
 
 private:
     void ReadSettings();
