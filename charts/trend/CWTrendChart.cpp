@@ -120,6 +120,7 @@ void CWTrend::SetParent(HWND parent)
     if (!m_chart) return;
     TrendCWTakeHost(*m_hostRecord, parent);
     m_chart->Initialize();
+    m_chart->CreateQueryWindow();
 }
 
 HWND CWTrend::GetParent(std::int32_t) { return m_chart ? m_hostRecord->hwnd : HWND(); }
