@@ -286,3 +286,11 @@ void CTrendGraph::RebuildQueryWindow()
     LayoutQueryWindow();
     dialog->RebuildSurface();
 }
+
+void CTrendGraph::DropQueryTracking()
+{
+    if (!m_queryWindow || !m_queryWindow->m_queryShown) return;
+    if (!m_queryWindow->m_notifyVisibility || !m_queryWindow->m_visibilityNotifier) return;
+    m_queryWindow->m_queryShown = false;
+    m_queryWindow->m_visibilityNotifier(0, 1);
+}

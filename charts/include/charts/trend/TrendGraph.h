@@ -177,6 +177,9 @@ public:
     void AppendQueryDisplayRows(std::vector<QueryRow>& rows, int x);
     bool IsQueryWindowVisible() const;
     void HideQueryWindow();
+    // Before a context menu: a window that follows the cursor is told through its
+    // visibility callback that it no longer does.
+    void DropQueryTracking();
     // While the window is shown it follows the cursor (x in chart coordinates).
     void QueryWindowFollow(int x);
     void RebuildQueryWindow();
