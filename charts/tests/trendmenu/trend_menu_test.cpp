@@ -13,6 +13,7 @@
 #include "../../../login/tests/support/ModalScript.h"
 #include "../../../login/tests/support/NullOptionsData.h"
 #include "TradeStandIn.h"
+#include "charts/dialogs/DlgQueryData.h"
 #include "charts/layers/ChartDrawUtils.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/CWTrendChart.h"
@@ -490,6 +491,17 @@ TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
     GetClipCursor(&clip);
     EXPECT_TRUE(EqualRect(&clip, &screen));
     EXPECT_FALSE(Chart().m_alarmConfined);
+
+    // Hiding the window lets the mouse go and takes the query window away.
+    Run({ { L"Identity", L"画线预警" } });
+    ASSERT_TRUE(Chart().m_alarmConfined);
+    ASSERT_NE(Chart().GetQueryDialog(), nullptr) << "made with the parent";
+    ShowWindow(Chart().GetQueryDialog()->GetSafeHwnd(), SW_SHOWNA);
+    window->Show(false);
+    EXPECT_FALSE(Chart().m_alarmConfined);
+    GetClipCursor(&clip);
+    EXPECT_TRUE(EqualRect(&clip, &screen));
+    EXPECT_FALSE(Chart().IsQueryWindowVisible());
 }
 
 TEST_F(TrendMenuTest, TheDateDialogTakesASaturdayBackToFriday)
