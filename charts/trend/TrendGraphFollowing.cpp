@@ -191,10 +191,8 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
     case 10021: {
         const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
         if (!instructions || !m_coordinate) return true;
-        Json::Value params(Json::objectValue);
-        params[L"CurrentBlock"] = m_mainBlock;
-        Json::Value result;
-        instructions->ExecuteJson(L"AddOvlpStk", params, result);
+        // Null is the cancelled dialog; an answer of another shape carries nothing to read.
+        const Json::Value result = instructions->Execute(L"AddOvlpStk", { { L"CurrentBlock", m_mainBlock } }, {});
         if (!result.isObject()) return true;
         TrendChartModel& model = m_coordinate->m_model;
         const Json::Value& relative = result[L"RelativeCord"];
@@ -241,6 +239,7 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
             return true;
         if (!zrgraph::EnsureAlarmEnabled()) return true;
         m_alarmLineText = lines->AddTempAlarmLine();
+        m_drawLineAlarm = true;
         RECT area = MainPriceArea();
         if (host) MapWindowPoints(host, HWND(), reinterpret_cast<POINT*>(&area), 2);
         ClipCursor(&area);
@@ -259,6 +258,7 @@ void CTrendGraph::ReleaseAlarmConfinement()
 {
     if (!m_alarmConfined) return;
     m_alarmConfined = false;
+    m_drawLineAlarm = false;
     m_alarmLineText.clear();
     ClipCursor(nullptr);
 }
@@ -266,7 +266,9 @@ void CTrendGraph::ReleaseAlarmConfinement()
 RECT CTrendGraph::MainPriceArea() const
 {
     if (!m_coordinate) return RECT {};
+    // The panes lie in the chart's own coordinates.
     RECT area = m_coordinate->m_priceRect;
+    OffsetRect(&area, m_rect.left, m_rect.top);
     area.top += m_coordinate->m_titleHeight;
     area.left += m_coordinate->m_sideMargin;
     area.right -= m_coordinate->m_sideMargin;

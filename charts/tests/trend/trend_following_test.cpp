@@ -180,12 +180,11 @@ TEST_F(TrendFollowingTest, AMarketsNewNamesDropLostOverlaysAndReplaceTheShownCon
 
 TEST_F(TrendFollowingTest, ChosenOverlaysSkipTheShownContractAndUnreadableTexts)
 {
-    instructions->overlayAnswer =
-        Parsed(LR"j({"RelativeCord": false, "SelStks": ["(2000,RB2705)", "(2000,rb2701)", "garbage", 5, "(2000,rb2701)"]})j");
+    instructions->Answer(
+        Parsed(LR"j({"RelativeCord": false, "SelStks": ["(2000,RB2705)", "(2000,rb2701)", "garbage", 5, "(2000,rb2701)"]})j"));
     chart->OnMsg(10021, nullptr, 0, 0);
-    ASSERT_EQ(instructions->jsonCalls.size(), 1u);
-    EXPECT_EQ(instructions->jsonCalls[0].first, L"AddOvlpStk");
-    EXPECT_EQ(instructions->jsonCalls[0].second[L"CurrentBlock"].asString(), L"");
+    ASSERT_EQ(instructions->Named(L"AddOvlpStk").size(), 1u);
+    EXPECT_EQ(instructions->Named(L"AddOvlpStk")[0].params.at(L"CurrentBlock"), L"");
     const std::vector<STKPTR> only { rb2701 };
     EXPECT_EQ(chart->m_coordinate->m_model.overlays, only);
     EXPECT_EQ(chart->m_coordinate->m_model.relativeOverlay, 0);
@@ -196,12 +195,12 @@ TEST_F(TrendFollowingTest, ChosenOverlaysSkipTheShownContractAndUnreadableTexts)
 
     // Answers that are not objects change nothing; "SelStks" of another shape adds nothing.
     for (const wchar_t* answer : { LR"j([1, 2])j", LR"j("(2000,rb2710)")j", LR"j(null)j" }) {
-        instructions->overlayAnswer = Parsed(answer);
+        instructions->Answer(Parsed(answer));
         chart->OnMsg(10021, nullptr, 0, 0);
         EXPECT_EQ(chart->m_coordinate->m_model.overlays, only) << answer;
         EXPECT_EQ(chart->m_coordinate->m_model.relativeOverlay, 0) << answer;
     }
-    instructions->overlayAnswer = Parsed(LR"j({"SelStks": "(2000,rb2710)"})j");
+    instructions->Answer(Parsed(LR"j({"SelStks": "(2000,rb2710)"})j"));
     chart->OnMsg(10021, nullptr, 0, 0);
     EXPECT_EQ(chart->m_coordinate->m_model.overlays, only);
     EXPECT_EQ(chart->m_coordinate->m_model.relativeOverlay, 1) << "relative by default";
@@ -209,7 +208,7 @@ TEST_F(TrendFollowingTest, ChosenOverlaysSkipTheShownContractAndUnreadableTexts)
     // A chart following a variety names its block.
     chart->m_mainBlock = L"RB_BLOCK";
     chart->OnMsg(10021, nullptr, 0, 0);
-    EXPECT_EQ(instructions->jsonCalls.back().second[L"CurrentBlock"].asString(), L"RB_BLOCK");
+    EXPECT_EQ(instructions->Named(L"AddOvlpStk").back().params.at(L"CurrentBlock"), L"RB_BLOCK");
 }
 
 TEST_F(TrendFollowingTest, TheViewCountSetsTheIndicatorPanes)

@@ -70,15 +70,10 @@ public:
     std::vector<std::wstring> customBlockIds;
 };
 
+// The overlay dialog's answer is what "AddOvlpStk" returns.
 class OverlayInstructions : public frametest::RecordingInstructSvc {
 public:
-    void ExecuteJson(const std::wstring& name, const Json::Value& params, Json::Value& extra) override
-    {
-        jsonCalls.emplace_back(name, params);
-        if (name == L"AddOvlpStk") extra = overlayAnswer;
-    }
-    std::vector<std::pair<std::wstring, Json::Value>> jsonCalls;
-    Json::Value overlayAnswer;
+    void Answer(const Json::Value& answer) { answers[L"AddOvlpStk"] = answer; }
 };
 
 class FieldSubscriptions : public chartstest::RecordingQuoteSubscribeSvc {

@@ -487,6 +487,11 @@ TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
     MapWindowPoints(host.hwnd, HWND(), reinterpret_cast<POINT*>(&area), 2);
     EXPECT_TRUE(EqualRect(&clip, &area));
     EXPECT_FALSE(IsRectEmpty(&area));
+    Build();
+    const auto texts = MenuItems(menu);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::wstring& t) { return t.rfind(L"画线预警@", 0) == 0 && t.back() == L'*'; }),
+              texts.end())
+        << "checked while the line is placed";
     Chart().ReleaseAlarmConfinement();
     GetClipCursor(&clip);
     EXPECT_TRUE(EqualRect(&clip, &screen));
