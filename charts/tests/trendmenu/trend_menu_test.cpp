@@ -430,15 +430,20 @@ TEST_F(TrendMenuTest, TheQuoteLevelAndTheHistoryDays)
 TEST_F(TrendMenuTest, TheManagerAnswersFalseAndTheChartsOwnRowGoesToTheChart)
 {
     int managers = 0;
+    HWND last {};
     const Attended attended;
     const int spy = hl::AddMessageSpy([&](const hl::SpyRecord& r) {
-        if (r.message != WM_KICKIDLE || Caption(r.hwnd) != L"指标管理") return;
+        if (r.message != WM_KICKIDLE || Caption(r.hwnd) != L"指标管理" || r.hwnd == last) return;
+        last = r.hwnd;
         ++managers;
         PostMessageW(r.hwnd, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(Run({ { L"Identity", L"指标管理" } }), 0);
+    EXPECT_EQ(managers, 1);
+    // The menu's own row is the chart's, which opens the same manager and reports it handled.
+    EXPECT_EQ(Run({ { L"Identity", L"IndexManage" } }), 1);
+    EXPECT_EQ(managers, 2);
     hl::RemoveMessageSpy(spy);
-    EXPECT_GE(managers, 1);
     EXPECT_EQ(Run({ { L"Identity", L"NormalCoordinate" } }), 1) << "the chart's, already normal";
 }
 
