@@ -7,6 +7,7 @@
 #include "charts/common/QuoteLevelChoice.h"
 #include "charts/component/ChartHelpers.h"
 #include "charts/kline/KLineMenuBuilders.h"
+#include "charts/layers/DataLib.h"
 #include "charts/layers/ChartDrawUtils.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/CWTrendChart.h"
@@ -396,6 +397,12 @@ int CWTrend::OnMenuCommand(TextMap row, std::int32_t)
     if (identity == L"修改公式" || identity == L"用法介绍" || identity == L"指标参数") {
         if (pane && pane->GetContext()) pane->GetContext()->OnIndicatorCommand(identity);
         else if (main) main->OnMenuCommand(identity);
+        if (identity == L"用法介绍") return 1;
+        // A changed formula is calculated once more for the layers that read the first pass.
+        if (identity == L"修改公式")
+            if (CDataLib* lib = chart.GetSubIndexDataLib()) lib->RecalcAll();
+        chart.LayoutPanes();
+        chart.Invalidate();
         return 1;
     }
     if (identity == L"选择叠加品种") {
