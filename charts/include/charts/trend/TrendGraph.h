@@ -36,6 +36,8 @@ class CTrendMainGraph;
 class CVolumeGraph;
 class MyQuoteSubscriber;
 class TrendOwnerI;
+class CDlgQueryTrendData;
+class TrendQueryWindow;
 namespace Veko {
 struct BaseItemData;
 class DataKey;
@@ -161,8 +163,43 @@ public:
 
     // The element messages that choose the contract, the day and the overlays (1029, 1030,
     // 1031, 9999, 10021, 10022's view count, 10060, 10061); true when the message was one of
-    // them.
+    // them. 1029's wParam is 0 or the subscriber's heap text of the answered field request,
+    // which this takes over; 9999's is the id of a data key's text in the container's table.
     bool OnFollowingMsg(UINT command, WPARAM wParam, LPARAM lParam);
+    // The overlay contracts: one removed (with the base quote data service), the coordinates
+    // relative to each overlay's own base or on the chart's scale.
+    void RemoveOverlayStock(const Veko::STKPTR& stock);
+    void SetRelativeOverlays(bool relative);
+    // A fresh calculation record for the main layer's indicator, then the indicator panes'.
+    void RebuildSubIndicatorSet();
+    // The alarm line being placed confines the mouse to the main price area; this lets it go
+    // (hide, destroy, capture loss, Esc, the temporary line dropped). Only a confinement of
+    // this chart is released.
+    void ReleaseAlarmConfinement();
+    // The main price area in host coordinates: the price pane below its title, between the
+    // side axes.
+    RECT MainPriceArea() const;
+
+    // The query window (查价窗口): made once the chart has a host window; laid out from the
+    // settings, filled with the rows of the minute under x, hidden with the chart, moved with
+    // the cursor, its surface and fonts rebuilt on a theme change.
+    void CreateQueryWindow();
+    void LayoutQueryWindow();
+    using QueryRow = std::map<std::wstring, std::wstring>;
+    void AppendQueryLayoutRows(std::vector<QueryRow>& rows);
+    void AppendQueryDisplayRows(std::vector<QueryRow>& rows, int x);
+    bool IsQueryWindowVisible() const;
+    void HideQueryWindow();
+    // Before a context menu: a window that follows the cursor is told through its
+    // visibility callback that it no longer does.
+    void DropQueryTracking();
+    // While the window is shown it follows the cursor (x in chart coordinates).
+    void QueryWindowFollow(int x);
+    void RebuildQueryWindow();
+    // Measures "标题" in the two query fonts.
+    void MeasureQueryFonts();
+    // The dialog of the query window; null until made.
+    CDlgQueryTrendData* GetQueryDialog() const;
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -373,6 +410,20 @@ public:
     bool m_showPositionProfit { true };
     // The time zone is not 0, as the last settings refresh read it.
     bool m_zoneNonZero { true };
+    // The variety's choice is made (1029); the copy of the persistent data taken by 10061.
+    bool m_candidatesComplete { false };
+    Json::Value m_mainSettings;
+    // Placing an alarm line by drawing: the mouse confined by this chart, the line's text.
+    bool m_alarmConfined { false };
+    std::wstring m_alarmLineText;
+    // m_cursorMode: 0 and 1 are the two drawing modes.
+    bool m_drawLineAlarm { false };
+    // The query window: its placement in host coordinates and the heights of "标题" in the
+    // title and value fonts.
+    std::shared_ptr<TrendQueryWindow> m_queryWindow;
+    RECT m_queryRect {};
+    int m_queryTitleHeight { 0 };
+    int m_queryValueHeight { 0 };
 
 private:
     void ReadSettings();
