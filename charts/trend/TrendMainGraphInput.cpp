@@ -39,7 +39,8 @@ void CTrendMainGraph::Init()
 {
     auto* chart = dynamic_cast<CTrendGraph*>(m_parent);
     if (!chart) return;
-    m_buttons = std::make_unique<CPImageGraphGroup>(this);
+    // The buttons talk to the chart: their element messages are the chart's.
+    m_buttons = std::make_unique<CPImageGraphGroup>(chart);
     m_buttons->m_noInfoBar = !chart->m_itemInfoButton;
     m_buttons->m_visible = !m_buttonsOff;
     BuildFunctionBar(*m_buttons, chart->m_windowStyle);
@@ -48,7 +49,7 @@ void CTrendMainGraph::Init()
     m_quoteListButton.reset();
     if (chart->m_quoteListButton && !chart->m_historyMode) {
         const wchar_t* const group = L"框架图片资源";
-        m_quoteListButton = std::make_unique<CPShowQutationList>(this);
+        m_quoteListButton = std::make_unique<CPShowQutationList>(chart);
         m_quoteListButton->SetName(L"复式报表");
         Gdiplus::Bitmap* const normal = GetSkinImage(group, L"复式报表");
         m_quoteListButton->SetImages(normal, GetSkinImage(group, L"复式报表-悬浮"), normal);
