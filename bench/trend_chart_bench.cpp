@@ -7,7 +7,8 @@
 //   kept) against the full paint: at most half of it.
 // The same two comparisons for au2702's 555-minute day (night to 02:30, three day sessions) at
 // 1280 x 800, one day shown, the header, price, average, volume and open-interest lines of the
-// price and volume panes on both sides.
+// price and volume panes on both sides; its live minute repaints the strip of the new minute and
+// the header while the scales hold ("strips": the share of rounds that could).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -388,11 +389,34 @@ BENCHMARK(BM_TrendAuDayFullPaint)->Unit(benchmark::kMicrosecond);
 void BM_TrendAuDayLiveMinute(benchmark::State& state)
 {
     TrendBenchWorld& world = World();
-    world.auChart->Paint(world.auTarget, nullptr);
-    for (auto _ : state) {
+    const std::vector<Veko::TrendPoint> day = AuDay(VirDate(2026, 12, 30));
+    std::size_t shown = 400;
+    const auto restart = [&] {
+        shown = 400;
+        world.quotes->Series(world.quotes->TrendKey(world.au), { day.begin(), day.begin() + static_cast<long>(shown) });
         world.auChart->RefreshReference();
+        world.auChart->m_redrawFlags = 2;
         world.auChart->Paint(world.auTarget, nullptr);
+    };
+    restart();
+    int strips = 0, rounds = 0;
+    for (auto _ : state) {
+        if (shown == day.size()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        // One minute more, read as the chart reads a live one, then the strip or a full paint.
+        world.quotes->Series(world.quotes->TrendKey(world.au), { day.begin(), day.begin() + static_cast<long>(++shown) });
+        world.auChart->RefreshReference();
+        const bool strip = world.auChart->m_mainGraph->PaintLiveStrip(world.auTarget);
+        if (!strip) world.auChart->Paint(world.auTarget, nullptr);
+        strips += strip;
+        ++rounds;
     }
+    state.counters["strips"] = rounds ? static_cast<double>(strips) / rounds : 0;
+    world.quotes->Series(world.quotes->TrendKey(world.au), day);
+    world.auChart->RefreshReference();
 }
 BENCHMARK(BM_TrendAuDayLiveMinute)->Unit(benchmark::kMicrosecond);
 

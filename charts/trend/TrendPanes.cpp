@@ -46,11 +46,17 @@ const TrendDay* TrendPanesDay(const CTrendGraph& chart, int& column, int& column
     return model.FindDay(date);
 }
 
-void TrendPanesPolyline(HDC dc, const TrendScreenPoint* points, int count, int x0, int y0, int mirror)
+// Points left and right of the span add nothing to it: the polyline runs from the last point
+// before it to the first one after it (x grows along a series).
+void TrendPanesPolyline(HDC dc, const TrendScreenPoint* points, int count, int x0, int y0, int mirror, const PaneSpan& span)
 {
-    for (int i = 0; i < count; ++i) {
+    int first = 0;
+    while (first + 1 < count && x0 + points[first + 1].x < span.left) ++first;
+    int last = count - 1;
+    while (last > first && x0 + points[last - 1].x > span.right) --last;
+    for (int i = first; i <= last; ++i) {
         const int y = mirror ? mirror - points[i].y : points[i].y;
-        if (i == 0) MoveToEx(dc, x0 + points[i].x, y0 + y, nullptr);
+        if (i == first) MoveToEx(dc, x0 + points[i].x, y0 + y, nullptr);
         else LineTo(dc, x0 + points[i].x, y0 + y);
     }
 }
@@ -189,6 +195,8 @@ bool CTrendMainGraph::Paint(HDC dc, const RECT*)
     if (m_buttons && !m_buttonsOff) m_buttons->Paint(dc);
     if (m_quoteListButton) m_quoteListButton->Paint(dc);
     PaintLayers(dc, *chart);
+    // Only a paint on the chart's own surface is a frame the live strip can build on.
+    m_liveFrame = dc == chart->m_memDC ? CurrentFrame(*chart) : LiveFrame {};
     return true;
 }
 
@@ -500,6 +508,7 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
     } else if (stickCount > 1) {
         const int level = sticks.front().y;
         for (int i = 0; i < stickCount; ++i) {
+            if (!m_span.Holds(x0 + sticks[i].x)) continue;
             SelectObject(dc, sticks[i].y < level ? ui->pens.priceUp : ui->pens.priceDown);
             MoveToEx(dc, x0 + sticks[i].x, y0 + level, nullptr);
             LineTo(dc, x0 + sticks[i].x, y0 + sticks[i].y);
@@ -531,7 +540,7 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
             own = CreatePen(PS_SOLID, 1, LineColorOfIndex(static_cast<int>(j) + 2));
             SelectObject(dc, own);
         }
-        TrendPanesPolyline(dc, points, count, x0, y0, mirror);
+        TrendPanesPolyline(dc, points, count, x0, y0, mirror, m_span);
         if (own) {
             SelectObject(dc, ui->pens.axisLine);
             DeleteObject(own);
@@ -541,7 +550,7 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
     const int averages = std::min<int>(static_cast<int>(day->averagePoints.size()), day->count);
     if (hasValue && averages >= 2 && HasAveragePriceLine(chart.m_stock) && ui->themePens.averageLine.pen) {
         SelectObject(dc, ui->themePens.averageLine.pen);
-        TrendPanesPolyline(dc, day->averagePoints.data(), averages, x0, y0, mirror);
+        TrendPanesPolyline(dc, day->averagePoints.data(), averages, x0, y0, mirror, m_span);
     }
     SelectObject(dc, oldPen);
 }
@@ -594,6 +603,7 @@ bool CVolumeGraph::Paint(HDC dc, const RECT*)
         const int n = std::min<int>(static_cast<int>(volumes.size()), day->count);
         const double rate = chart->m_itemData->PriceRate != 0 ? chart->m_itemData->PriceRate : 1.0;
         for (int i = 0; i < n; ++i) {
+            if (!m_span.Holds(x0 + volumes[i].x)) continue;
             const int y = volumes[i].y;
             const int top = view.top + y;
             HPEN pen = ui->themePens.volume.pen ? ui->themePens.volume.pen : ui->pens.axisLine;
@@ -614,10 +624,7 @@ bool CVolumeGraph::Paint(HDC dc, const RECT*)
         const int m = std::min<int>(static_cast<int>(interest.size()), day->count);
         if (openInterest && m > 0 && ui->themePens.trendLine.pen) {
             SelectObject(dc, ui->themePens.trendLine.pen);
-            for (int i = 0; i < m; ++i) {
-                if (i == 0) MoveToEx(dc, x0 + interest[i].x, view.top + interest[i].y, nullptr);
-                else LineTo(dc, x0 + interest[i].x, view.top + interest[i].y);
-            }
+            TrendPanesPolyline(dc, interest.data(), m, x0, view.top, 0, m_span);
         }
     }
     SelectObject(dc, oldPen);

@@ -626,4 +626,50 @@ TEST(TrendConditionPrice, ConditionPricesGoToTheTickAwayFromZero)
     }
 }
 
+TEST_F(TrendPanesTest, ALiveMinuteRepaintsOnlyItsStripAndTheHeaderWithTheFullPaintsPixels)
+{
+    const auto shot = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x) pixels.push_back(GetPixel(host.record.dc, x, y));
+        return pixels;
+    };
+    std::vector<Veko::TrendPoint> minutes = Minutes(Today, 9, 0, 60, 3490, 1);
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    EXPECT_FALSE(chart->m_mainGraph->PaintLiveStrip(host.record.dc)) << "nothing painted yet";
+    chart->Paint(host.record.dc, nullptr);
+    const std::vector<COLORREF> first = shot();
+    const int oldLast = chart->m_coordinate->m_priceRect.left + Day().pricePoints[59].x;
+
+    // One more minute inside the range.
+    minutes.push_back(chartstest::TrendMinute(VirDate(2026, 12, 30, 10, 0, 0), 3520, 10, 0, 3520));
+    quotes->Series(quotes->TrendKey(rb), minutes);
+    chart->RefreshReference();
+    ASSERT_EQ(Day().count, 61);
+    ASSERT_TRUE(chart->m_mainGraph->PaintLiveStrip(host.record.dc));
+    const std::vector<COLORREF> strip = shot();
+    const RECT plot = chart->m_coordinate->GetPlotRect();
+    int changedLeft = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+        for (int x = plot.left; x < oldLast - 3; ++x)
+            changedLeft += strip[static_cast<std::size_t>(y * 600 + x)] != first[static_cast<std::size_t>(y * 600 + x)];
+    EXPECT_EQ(changedLeft, 0) << "no plot pixel left of the old last point changes";
+    EXPECT_NE(strip, first) << "the new minute is drawn";
+    chart->m_redrawFlags = 2;
+    chart->Paint(host.record.dc, nullptr);
+    EXPECT_EQ(shot(), strip) << "the full paint gives the same picture";
+
+    // A minute beyond the range, the crosshair, another day: only a full paint will do.
+    minutes.push_back(chartstest::TrendMinute(VirDate(2026, 12, 30, 10, 1, 0), 3900, 10, 0, 3520));
+    quotes->Series(quotes->TrendKey(rb), minutes);
+    chart->RefreshReference();
+    EXPECT_FALSE(chart->m_mainGraph->PaintLiveStrip(host.record.dc)) << "a new scale";
+    chart->Paint(host.record.dc, nullptr);
+    chart->m_crossCursor.m_shown = true;
+    EXPECT_FALSE(chart->m_mainGraph->PaintLiveStrip(host.record.dc)) << "the crosshair";
+    chart->m_crossCursor.m_shown = false;
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    EXPECT_FALSE(chart->m_mainGraph->PaintLiveStrip(host.record.dc)) << "the last paint was not on the chart's surface";
+}
+
 }  // namespace trend_panes_test

@@ -6,6 +6,7 @@
 // User-interface thread.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,13 @@ class CoordinateGraph;
 class CTrendGraph;
 class TradeLineMgrI;
 class TrendChartI;
+
+// The columns a pane's paint may touch, in the chart's coordinates; all of them by default.
+struct PaneSpan {
+    int left { INT_MIN };
+    int right { INT_MAX };
+    bool Holds(int x) const { return x >= left && x <= right; }
+};
 
 class CTrendMainGraph : public CBaseUI {
 public:
@@ -69,6 +77,13 @@ public:
     // manager, the contract or a range.
     void DrawTradeLines(HDC dc);
 
+    // The repaint of a live minute: when only today's line grew since the last paint (one day,
+    // the scales and the layout as they were, no crosshair, overlay, indicator, drawing,
+    // delivery line or trade line), the chart's memory surface gets the strip from the old last
+    // point to the new one and the header again, and only those two reach `dc`; the pixels are
+    // those a full paint would give. False, with nothing drawn, when a full paint is needed.
+    bool PaintLiveStrip(HDC dc);
+
     // "最近%d日" for several days, the date of a past day, else empty.
     std::wstring DayCaption(const CTrendGraph& chart) const;
     // The price at host y in the price pane, rounded to the contract's tick; false outside it
@@ -99,11 +114,35 @@ public:
     RECT m_headerRect {};
     // The last mouse point the input routing saw, in the chart's coordinates.
     POINT m_lastPoint {};
+    // Set while the live strip is painted: what lies outside is not drawn.
+    PaneSpan m_span;
     // The cursor the routing asks of the chart: 0 over a drawing, 2 over a trade line, 10 or
     // 11 while one is moved or an order placed, 14 otherwise.
     int m_cursorMode { 14 };
 
 private:
+    // What the last paint showed, for the live strip.
+    struct LiveFrame {
+        bool valid { false };
+        HDC surface {};
+        SIZE size {};
+        RECT price {};
+        RECT volume {};
+        int scaleMin { 0 };
+        int scaleMax { 0 };
+        int scaleCentre { 0 };
+        unsigned volumeMax { 0 };
+        int openInterestMax { 0 };
+        int openInterestMin { 0 };
+        int reversed { 0 };
+        int count { 0 };
+        // Today's last point, in the chart's coordinates.
+        int lastX { 0 };
+    };
+    // The frame as this chart would show it now; not valid when the strip cannot stand for a
+    // full paint.
+    LiveFrame CurrentFrame(CTrendGraph& chart) const;
+
     void PaintHeader(HDC dc, CTrendGraph& chart);
     void PaintPriceLines(HDC dc, CTrendGraph& chart);
     // The cursor-dependent part from x: the indicator titles, the overlay labels and the quote
@@ -129,6 +168,7 @@ private:
     RECT m_headerBackRect {};
     // Where the cursor-dependent part of the header starts.
     int m_headerTailLeft { 0 };
+    LiveFrame m_liveFrame;
 };
 
 class CVolumeGraph : public CBaseUI {
@@ -140,4 +180,6 @@ public:
 
     CoordinateGraph* m_coordinate;
     bool m_redGreenBars { false };
+    // Set while the live strip is painted: what lies outside is not drawn.
+    PaneSpan m_span;
 };
