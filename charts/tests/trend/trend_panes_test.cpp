@@ -250,6 +250,14 @@ TEST_F(TrendPanesTest, VolumeColumnsByModeAndSimpleStyleKeepsThem)
     EXPECT_EQ(GetPixel(surface.dc, view.left + 200, middle), up) << "y 0 is a column in red and green";
     EXPECT_EQ(GetPixel(surface.dc, view.left + 300, middle), Surface::White);
 
+    // An equal price takes the down pen.
+    const auto rising = day.pricePoints;
+    for (auto& p : day.pricePoints) p.close = day.pricePoints[0].close;
+    surface.Clear(600, 400);
+    chart->m_volumeGraph->Paint(surface.dc, nullptr);
+    EXPECT_EQ(GetPixel(surface.dc, view.left + 100, middle), GetUIPropertyMgr()->colors.priceDown) << "equal: down";
+    day.pricePoints = rising;
+
     // Simple style: no titles, the same columns.
     const RECT titles { view.left, view.top, view.left + 90, view.top + 14 };
     EXPECT_GT(surface.Count(Surface::White, titles), 0);
