@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/common/InstrumentTests.h"
+#include "charts/common/PriceFormat.h"
 #include "charts/common/QuoteSummaryLine.h"
 #include "charts/element/ImageGraph.h"
 #include "charts/component/ChartHelpers.h"
@@ -496,9 +497,11 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
     const HGDIOBJ oldPen = SelectObject(dc, ui->pens.axisLine);
 
     if (day->deliveryLine && ui->themePens.settlement.pen) {
+        const TrendDeliveryLine& line = *day->deliveryLine;
         SelectObject(dc, ui->themePens.settlement.pen);
-        MoveToEx(dc, x0 + day->deliveryLine->x1, y0 + day->deliveryLine->y1, nullptr);
-        LineTo(dc, x0 + day->deliveryLine->x2, y0 + day->deliveryLine->y2);
+        MoveToEx(dc, x0 + line.x1, y0 + line.y1, nullptr);
+        LineTo(dc, x0 + line.x2, y0 + line.y2);
+        PaintDeliveryBox(dc, chart, y0 + line.y1, line.price);
     }
 
     const auto& sticks = day->leadingPoints;
@@ -553,6 +556,30 @@ void CTrendMainGraph::PaintPriceLines(HDC dc, CTrendGraph& chart)
         TrendPanesPolyline(dc, day->averagePoints.data(), averages, x0, y0, mirror, m_span);
     }
     SelectObject(dc, oldPen);
+}
+
+void CTrendMainGraph::PaintDeliveryBox(HDC dc, CTrendGraph& chart, int y, int value)
+{
+    CUIPropertyMgr* ui = GetUIPropertyMgr();
+    const double rate = chart.m_itemData->PriceRate;
+    const HGDIOBJ oldFont = SelectObject(dc, ui->fonts.axisNumber.font);
+    const SIZE text = TrendPanesExtent(dc, L"0");
+    // In the right margin, from the axis to the chart's edge.
+    const RECT& whole = *m_coordinate->GetRect();
+    RECT box { whole.right - m_coordinate->m_sideMargin, y - text.cy - 3, whole.right, y + text.cy + 4 };
+    FillRect(dc, &box, ui->brushes.separator);
+    RECT inside { box.left + 1, box.top + 1, box.right - 1, box.bottom - 1 };
+    FillRect(dc, &inside, ui->brushes.background);
+    const std::wstring price =
+        rate > 0 ? FormatPrice(value * m_coordinate->m_unitFactor / rate, chart.m_itemData->Deci) : std::wstring(L"---");
+    const int middle = (box.top + box.bottom) / 2;
+    RECT upper { inside.left, inside.top, inside.right, middle };
+    RECT lower { inside.left, middle, inside.right, inside.bottom };
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ui->themePens.settlement.color);
+    DrawTextW(dc, L"交割(估)", -1, &upper, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, price.c_str(), static_cast<int>(price.size()), &lower, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
 }
 
 CVolumeGraph::CVolumeGraph(ElementHost* host, CBaseUI* parent, CoordinateGraph* coordinate)

@@ -680,4 +680,37 @@ TEST_F(TrendPanesTest, ALiveMinuteRepaintsOnlyItsStripAndTheHeaderWithTheFullPai
     EXPECT_FALSE(chart->m_mainGraph->PaintLiveStrip(host.record.dc)) << "the last paint was not on the chart's surface";
 }
 
+TEST_F(TrendPanesTest, AnEstimatedDeliveryPriceDrawsItsLineAndItsBoxInTheRightMargin)
+{
+    constexpr COLORREF Delivery = RGB(200, 0, 200);
+    constexpr COLORREF Frame = RGB(10, 10, 10);
+    world.Pen(L"交割价线画笔", Delivery, PS_SOLID, 1);
+    world.Color(L"分隔线颜色", Frame);
+    world.Font(L"坐标数字字体", L"DejaVu Sans", 12);
+    GetUIPropertyMgr()->ReloadTheme();
+    const Veko::STKPTR option { 2300, L"IO2701" };
+    quotes->Market(2300, Now);
+    quotes->Item(option, 101, { 570, 780 }, { 690, 900 }, 100, 1);
+    time->tradingMinutes[option] = 240;
+    quotes->quotes[option].TodayClear = 412150;
+    quotes->Series(quotes->TrendKey(option), Minutes(Today, 9, 30, 60, 412000, 5));
+    ASSERT_EQ(chart->ChangeStock(option, VirDate()), 1);
+    const TrendDay* day = chart->m_coordinate->m_model.FindDay(chart->m_latestDate);
+    ASSERT_TRUE(day && day->deliveryLine) << "an estimate that is no whole hundred";
+    chart->m_mainGraph->Paint(surface.dc, nullptr);
+    const int y = PriceOrigin().y + day->deliveryLine->y1;
+    const RECT plot = PlotArea();
+    EXPECT_EQ(GetPixel(surface.dc, plot.right - 20, y), Delivery) << "the line";
+    const RECT& whole = *chart->m_coordinate->GetRect();
+    const int boxLeft = whole.right - chart->m_coordinate->m_sideMargin;
+    EXPECT_EQ(GetPixel(surface.dc, boxLeft, y), Frame) << "the box's frame";
+    int ink = 0;
+    for (int yy = y - 16; yy < y + 16; ++yy)
+        for (int x = boxLeft + 1; x < whole.right - 1; ++x) {
+            const COLORREF c = GetPixel(surface.dc, x, yy);
+            ink += GetRValue(c) > 120 && GetBValue(c) > 120 && GetGValue(c) < 120;
+        }
+    EXPECT_GT(ink, 10) << "\"交割(估)\" and the price in the pen's colour";
+}
+
 }  // namespace trend_panes_test

@@ -145,6 +145,8 @@ private:
 
     void PaintHeader(HDC dc, CTrendGraph& chart);
     void PaintPriceLines(HDC dc, CTrendGraph& chart);
+    // "交割(估)" over the estimated delivery price, in a box in the right margin at y.
+    void PaintDeliveryBox(HDC dc, CTrendGraph& chart, int y, int value);
     // The cursor-dependent part from x: the indicator titles, the overlay labels and the quote
     // summary; `atCursor` prices the overlays at the crosshair's minute.
     void PaintHeaderTail(HDC dc, CTrendGraph& chart, int x, bool atCursor, POINT cursor);
