@@ -121,7 +121,9 @@ TEST_F(TickWindowTest, ASecondSetParentHoldsOneDC)
     const HDC second = window->m_hostRecord->dc;
     ASSERT_TRUE(second);
     // A released DC no longer draws.
-    if (second != first) EXPECT_EQ(SetPixel(first, 0, 0, RGB(1, 2, 3)), COLORREF(-1)) << "the first DC was released";
+    if (second != first) {
+        EXPECT_EQ(SetPixel(first, 0, 0, RGB(1, 2, 3)), COLORREF(-1)) << "the first DC was released";
+    }
 }
 
 TEST_F(TickWindowTest, RefreshDataDropsTheCachedTicksOfItsContractAndReadsAgain)

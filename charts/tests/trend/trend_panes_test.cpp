@@ -292,7 +292,9 @@ TEST_F(TrendPanesTest, AnActiveOrderFollowsThePriceUnderTheMouseOnTheTick)
     EXPECT_GE(price, model.scaleMin / rate - 1);
     EXPECT_LE(price, model.scaleMax / rate + 1);
     const double tick = zrgraph::GetContractPriceTick(rb);
-    if (tick > 1e-8) EXPECT_NEAR(price / tick, std::round(price / tick), 1e-6) << "on the tick";
+    if (tick > 1e-8) {
+        EXPECT_NEAR(price / tick, std::round(price / tick), 1e-6) << "on the tick";
+    }
 
     chart->m_mainGraph->DrawOrderLabel(surface.dc);
     ASSERT_EQ(order->labels.size(), 1u);
@@ -711,6 +713,32 @@ TEST_F(TrendPanesTest, AnEstimatedDeliveryPriceDrawsItsLineAndItsBoxInTheRightMa
             ink += GetRValue(c) > 120 && GetBValue(c) > 120 && GetGValue(c) < 120;
         }
     EXPECT_GT(ink, 10) << "\"交割(估)\" and the price in the pen's colour";
+}
+
+TEST_F(TrendPanesTest, TheQuoteSummaryFollowsTheHeaderOnlyWhileTheInformationPanelIsHidden)
+{
+    Veko::DynItemData& quote = quotes->quotes[rb];
+    quote.Now = 3520;
+    quote.High = 3549;
+    quote.Open = 3490;
+    ASSERT_EQ(chart->ChangeStock(rb, VirDate()), 1);
+    const RECT& price = chart->m_coordinate->m_priceRect;
+    const RECT band { price.left, price.top, price.right, price.top + chart->m_coordinate->m_titleHeight };
+    const auto ink = [&] {
+        surface.Clear(600, 400);
+        chart->m_mainGraph->Paint(surface.dc, nullptr);
+        return (band.right - band.left) * (band.bottom - band.top) - surface.Count(Surface::White, band);
+    };
+    chart->m_itemInfoVisible = true;
+    const int withPanel = ink();
+    chart->m_itemInfoVisible = false;
+    EXPECT_GT(ink(), withPanel + 20) << "the summary after the captions";
+    chart->m_simpleMode = true;
+    EXPECT_EQ(ink(), withPanel) << "simple style";
+    chart->m_simpleMode = false;
+    chart->SetMultiWindowKind(1);
+    EXPECT_EQ(ink(), withPanel) << "a multi-cycle window";
+    chart->SetMultiWindowKind(0);
 }
 
 }  // namespace trend_panes_test
