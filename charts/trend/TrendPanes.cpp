@@ -325,6 +325,7 @@ void CTrendMainGraph::PaintHeader(HDC dc, CTrendGraph& chart)
     SelectObject(dc, oldFont);
     if (next < 0) {
         m_headerTailLeft = limit;
+        m_headerBackRect = RECT {};
         return;
     }
     // What follows changes with the cursor: keep the band behind it for the cursor refresh.
@@ -408,9 +409,10 @@ void CTrendMainGraph::RefreshCursorPart(HDC dc, HDC memDC, POINT point)
     const int width = back.right - back.left;
     const int height = back.bottom - back.top;
     if (width <= 0 || height <= 0) return;
-    // The part as it was before the titles, the overlay labels and the summary were drawn.
-    if (memDC && memDC != dc) BitBlt(dc, back.left, back.top, width, height, memDC, back.left, back.top, SRCCOPY);
-    else if (m_headerBackDC) BitBlt(dc, back.left, back.top, width, height, m_headerBackDC, 0, 0, SRCCOPY);
+    // The part as it was before the titles, the overlay labels and the summary were drawn: the
+    // chart's memory surface already carries them.
+    if (m_headerBackDC) BitBlt(dc, back.left, back.top, width, height, m_headerBackDC, 0, 0, SRCCOPY);
+    else if (memDC && memDC != dc) BitBlt(dc, back.left, back.top, width, height, memDC, back.left, back.top, SRCCOPY);
     else return;
     m_headerRect = RECT {};
     const bool atCursor = chart->m_crossCursor.m_shown && !chart->m_shownDays.empty();

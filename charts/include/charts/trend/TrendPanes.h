@@ -68,10 +68,10 @@ public:
     // True when a button was hovered and is no longer.
     bool OnButtonMouseLeave();
 
-    // Repaints the header's cursor-dependent part on `dc`: the indicator titles, the overlay
-    // prices at the cursor's minute while the crosshair shows (their latest otherwise) and the
-    // quote summary, over the header as it was before they were drawn (taken from `memDC`
-    // when it is another surface).
+    // Repaints the header's cursor-dependent part on `dc` (in the chart's coordinates): the
+    // indicator titles, the overlay prices at the cursor's minute while the crosshair shows
+    // (their latest otherwise) and the quote summary, over the header as the last paint found it
+    // before drawing them (kept by the pane; `memDC` serves only when nothing was kept).
     void RefreshCursorPart(HDC dc, HDC memDC, POINT point);
     // The trade lines over the price area with the current price range; nothing without the
     // manager, the contract or a range.
