@@ -255,7 +255,8 @@ void CTrendMainGraph::PaintHeader(HDC dc, CTrendGraph& chart)
     const int tagRight = limit - 2;
     const int mark = item.MainContractMark;
     RECT tagBox { x, band.top, x, band.bottom };
-    if (mark == 1 || mark == 2) {
+    // 1 a main contract, any other mark a secondary one.
+    if (mark != 0) {
         // Name, display code and the mark, the box 2 px (scaled) wider on each side.
         const std::wstring name = item.Name;
         const std::wstring shown = L"(" + (item.BRCode.empty() ? code : item.BRCode) + L")";
