@@ -120,12 +120,9 @@ void CWTrend::SetParent(HWND parent)
     if (!m_chart) return;
     TrendCWTakeHost(*m_hostRecord, parent);
     m_chart->Initialize();
-<<<<<<< HEAD
     m_chart->CreateQueryWindow();
-=======
     // The buttons belong to the new parent: their tips and repaints go to its window.
     m_chart->m_mainGraph->Init();
->>>>>>> s151
 }
 
 HWND CWTrend::GetParent(std::int32_t) { return m_chart ? m_hostRecord->hwnd : HWND(); }

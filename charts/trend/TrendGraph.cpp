@@ -512,6 +512,7 @@ int CTrendGraph::OnDestroyElement()
         m_subscriber->Unsubscribe();
         m_subscriber->SetTargetElement(nullptr);
     }
+    ReleaseAlarmConfinement();
     ClipCursor(nullptr);
     KillTimer(TrendQueueTimer);
     if (m_mainTimerRunning) KillTimer(TrendMainContractTimer);

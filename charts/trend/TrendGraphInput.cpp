@@ -123,7 +123,8 @@ int CTrendGraph::OnLButtonDown(UINT flags, POINT point)
         PostMessageW(host, 10000, 0, 0);
     if (host && GetFocus() != host) SetFocus(host);
     zrgraph::OpenActivityWindow(m_stock);
-    // buttons: the main graph's button group takes the press before the children.
+    // A press on the main graph's buttons starts neither a separator drag nor the crosshair.
+    if (m_mainGraph && m_mainGraph->OnButtonLButtonDown(local)) return 1;
     for (CBaseUI* child : m_childList)
         if (const int answer = child->OnLButtonDown(flags, local)) return answer;
     for (std::size_t i = 1; i < m_paneRects.size() && i < 6; ++i)
@@ -143,7 +144,7 @@ int CTrendGraph::OnLButtonUp(UINT flags, POINT point)
     POINT local = point;
     PointToLocal(&local);
     const bool doubleClickCross = GetUIPropertyMgr()->settings.doubleClickCross;
-    // buttons: the main graph's button group takes the release before the children.
+    // The main graph's release covers its buttons (2 for the group).
     for (CBaseUI* child : m_childList) {
         const int answer = child->OnLButtonUp(flags, local);
         if (!answer) continue;
@@ -268,9 +269,10 @@ int CTrendGraph::OnMouseMove(UINT flags, POINT point)
         UpdateCursorShape();
         return 1;
     }
-    // buttons: the main graph's button group takes the move before the children.
+    // The main graph offers the move to its buttons last; its cursor mode is the chart's then.
     for (CBaseUI* child : m_childList)
         if (const int answer = child->OnMouseMove(flags, local)) {
+            if (child == m_mainGraph.get()) m_cursorMode = m_mainGraph->m_cursorMode;
             UpdateCursorShape();
             return answer;
         }
@@ -281,7 +283,7 @@ int CTrendGraph::OnMouseMove(UINT flags, POINT point)
         const bool orderActive = order && order->IsActive();
         const bool magnifierActive = m_mainGraph->m_magnifier && m_mainGraph->m_magnifier->IsActive();
         const bool placing = lines && lines->GetCurrentLineEntry();
-        // main graph: its hover marks into the memory surface (RefreshCursorPart) go here.
+        m_mainGraph->RefreshCursorPart(m_memDC, m_memDC, local);
         UpdateCursorLabels(local);
         RECT plot = m_coordinate->GetPlotRect();
         RectToHost(&plot);
@@ -314,7 +316,10 @@ void CTrendGraph::OnMouseLeave()
 void CTrendGraph::SetVisible(bool visible)
 {
     CBaseUI::SetVisible(visible);
-    // query window: hidden with the chart when it exists.
+    if (!visible) {
+        HideQueryWindow();
+        ReleaseAlarmConfinement();
+    }
 }
 
 std::wstring CTrendGraph::PriceTextAt(POINT point)
@@ -408,7 +413,7 @@ void CTrendGraph::UpdateCursorLabels(POINT point)
             m_valueAxis.value = std::wcstod(m_priceLabelText.c_str(), nullptr);
         }
     }
-    // query window: follows the cursor while visible.
+    QueryWindowFollow(point.x);
 }
 
 void CTrendGraph::UpdateCursorShape()

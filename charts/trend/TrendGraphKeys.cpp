@@ -134,10 +134,12 @@ bool CTrendGraph::OnEscape()
             order->SetParam(GetElementId(), params);
             zrgraph::EndDrawLineOrder(true);
         }
+        ReleaseAlarmConfinement();
         ClipCursor(nullptr);
         Invalidate();
         return true;
     }
+    ReleaseAlarmConfinement();
     ClipCursor(nullptr);
     if (lines && lines->GetCurrentLineEntry()) {
         lines->SelectLine();

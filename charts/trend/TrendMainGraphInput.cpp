@@ -172,10 +172,14 @@ int CTrendMainGraph::OnLButtonUp(UINT flags, POINT point)
         Repaint();
         return 1;
     }
-    if (m_tradeLines && m_tradeLines->OnLButtonUp(flags, point.x, point.y)) return 1;
+    auto* chart = dynamic_cast<CTrendGraph*>(m_parent);
+    if (m_tradeLines && m_tradeLines->OnLButtonUp(flags, point.x, point.y)) {
+        // A temporary alarm line is dropped with this release: the mouse goes free.
+        if (chart) chart->ReleaseAlarmConfinement();
+        return 1;
+    }
     if (m_drawLine && m_drawLine->OnLButtonUp(flags, point)) return 1;
     if (!order) return 0;
-    auto* chart = dynamic_cast<CTrendGraph*>(m_parent);
     double price = 0;
     if (chart && PriceAtPoint(m_lastPoint, price)) {
         const double factor = m_coordinate ? m_coordinate->m_unitFactor : 1.0;

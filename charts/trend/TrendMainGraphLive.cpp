@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "charts/trend/TrendDay.h"
+#include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendPanes.h"
 #include "charts/trendindex/CoordinateGraph.h"

@@ -310,7 +310,7 @@ void CTrendGraph::OnCursorLinkage(const CursorLinkageRecord& record)
         m_hoveredMinute = *found;
         m_cursorTime = at;
     }
-    // query window: follows the crosshair.
+    QueryWindowFollow(m_timeAxis.fixedPoint.x);
     Invalidate();
 }
 
@@ -385,6 +385,6 @@ void CTrendGraph::OnThemeChanged()
     // Laying out again makes the older days' caches and the panes' title pictures anew.
     LayoutPanes();
     m_historyCachesValid = false;
-    // query window: drops its device context and font and builds its resources again.
+    RebuildQueryWindow();
     Invalidate();
 }

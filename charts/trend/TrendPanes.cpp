@@ -12,6 +12,7 @@
 #include "charts/layers/StockCategory.h"
 #include "charts/trend/AxisValueLabel.h"
 #include "charts/trend/TrendDay.h"
+#include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/DrawLine.h"
