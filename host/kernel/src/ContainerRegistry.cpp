@@ -26,9 +26,13 @@ std::int32_t Container::AddString(std::wstring&& text)
 
 std::int32_t Container::AddString(const std::wstring& text)
 {
+    // Copied through a room of this thread's, which the table copies into a slot's kept room
+    // when it fits: no allocation in the steady state.
+    thread_local std::wstring scratch;
+    scratch.assign(text);
     LockT<RecMutex> lock(m_stringLock);
     const std::int32_t id = ++m_lastId;
-    m_strings.Add(id, std::wstring(text));
+    m_strings.Add(id, std::move(scratch));
     return id;
 }
 
