@@ -70,7 +70,7 @@ void IIQuoteSubscriber::OnSeriesData(const Veko::DataKey* request, const Json::V
     if (!request) return;
     IIOwnerLock guard(m_ownerLock);
     if (!m_owner) return;
-    if (!IsStockWanted(request->Stock, false) || !HasRequest(*request)) return;
+    if (!IsSeriesWanted(*request)) return;
     if (!PassesQueue(IISeriesDataKind)) return;
     // Only what is posted needs its kind.
     m_owner->PostMsg(IISeriesDataMsg, SeriesParamOf(request->DataType), 0);
