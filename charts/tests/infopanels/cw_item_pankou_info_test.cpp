@@ -152,6 +152,16 @@ TEST_F(CWItemPanKou, ItRegistersItsNoticesTheThemeNoticeAmongThem)
     for (const std::uint32_t id : { 10000804u, 10000705u, 10000704u, 10000866u, 10000881u, 10000882u })
         EXPECT_TRUE(registered.count(id)) << id;
     EXPECT_FALSE(registered.count(10000883u)) << "the item window's big-deal notice";
+
+    // The theme notice measures the sections' texts again.
+    CItemPanKouInfoGraph& panel = *windows.back()->OrderBookPanel();
+    for (const std::uint32_t id : { 10000705u, 10000704u }) {
+        panel.sections->labelSize = SIZE {};
+        auto* array = new Json::Value(Json::arrayValue);
+        array->append(Json::Value(Json::objectValue));
+        panel.OnMsg(ItemInfoCentreNoticeMsg, nullptr, id, reinterpret_cast<LPARAM>(array));
+        EXPECT_GT(panel.sections->labelSize.cx, 0) << id;
+    }
 }
 
 TEST_F(CWItemPanKou, NothingIsDrawnBeforeTheRecordThenTheSectionsAndStrips)
