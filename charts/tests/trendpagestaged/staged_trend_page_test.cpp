@@ -141,10 +141,15 @@ TEST(StagedTrendPage, OneChartsCrosshairPutsTheOthersOnTheSameMinute)
         CWTrend& right = TrendCell(cells, page, { 400, 0, 1000, 360 });
         CTrendGraph& sender = *left.m_chart;
         CTrendGraph& receiver = *right.m_chart;
+        // Both hold the whole day, the same minutes, and it holds still: the day arrives in parts.
+        int held = 0, last = -1;
         ASSERT_TRUE(WaitUntil([&] {
             sender.RefreshReference();
             receiver.RefreshReference();
-            return PointsOf(sender, today) > 20 && PointsOf(receiver, today) > 20;
+            const int points = PointsOf(sender, today);
+            held = points > 20 && points == PointsOf(receiver, today) && points == last ? held + 1 : 0;
+            last = points;
+            return held >= 5;
         })) << PointsOf(sender, today) << " and " << PointsOf(receiver, today);
         ASSERT_TRUE(sender.m_itemData && receiver.m_itemData);
 
