@@ -34,11 +34,25 @@ protected:
         if (!platform::desktop::IsRunning()) GTEST_SKIP() << "no X display (CTest runs this under xvfb-run)";
         ChartPictureTest::SetUp();
     }
+    // Paints the chart painted last onto its window and compares what the X server shows with
+    // the headless picture and with the kept one.
+    void ExpectShownAsDrawn(const char* golden);
 };
 
-TEST_F(XServerChart, TheChartOnTheXServerIsTheHeadlessPicture)
+TEST_F(XServerChart, TheFixedDaysOnTheXServerAreTheHeadlessPicture)
 {
     Paint(800, 600, 7, 3);
+    ExpectShownAsDrawn("kline_chart_96.png");
+}
+
+TEST_F(XServerChart, TheSimulatorsMinuteDayOnTheXServerIsTheHeadlessPicture)
+{
+    PaintMinuteDay(800, 600, 1, 1);
+    ExpectShownAsDrawn("kline_minutes_96.png");
+}
+
+void XServerChart::ExpectShownAsDrawn(const char* golden)
+{
     // The same paint onto the window itself, as the chart paints its host on the screen.
     HDC window = GetDC(host->hwnd);
     ASSERT_TRUE(window);
@@ -75,7 +89,7 @@ TEST_F(XServerChart, TheChartOnTheXServerIsTheHeadlessPicture)
     for (std::uint32_t& p : pixels) p |= 0xFF000000u;
     gditest::ExpectLikeGolden(pixels, 800, 600,
                               std::string(vekotest::Path("charts_klinelayers_tests", "KLINELAYERS_GOLDEN_DIR")) +
-                                  "/kline_chart_96.png");
+                                  "/" + golden);
 }
 
 }  // namespace kline_xvfb_capture_test
