@@ -7,8 +7,11 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "charts/dialogs/DlgQueryData.h"
+#include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "charts/trend/TrendOwnerI.h"
+#include "TrendDataWindow.h"
 #include "charts/trend/TrendPanes.h"
 #include "charts/trend/TrendQuoteSubscriber.h"
 #include "charts/trendindex/CoordinateGraph.h"
@@ -16,11 +19,15 @@
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/GraphIndex2.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "charts/component/ThisComponent.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/ui/ThemeValues.h"
 #include "sdk/util/ItemData.h"
 #include "sdk/window/ContentWindowI.h"
 
@@ -53,6 +60,13 @@ TrendGuideLineState& TrendGraphGuideLine()
 {
     static TrendGuideLineState state;
     return state;
+}
+
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> TrendGraphDrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 constexpr std::uint32_t TrendGraphNormalMessages[] = { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
@@ -94,10 +108,13 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_crossCursor.m_pen = m_dashedCross ? &ui->pens.crossDashed : &ui->pens.cross;
     m_crossCursor.m_hwnd = host ? host->hwnd : HWND();
     m_redrawFlags |= 0b11;
-    m_crossCursor.SetModeCallback([this](int mode) {
-        m_valueAxis.followMode = mode;
-        m_timeAxis.followMode = mode;
-    });
+
+    const wchar_t* const images = L"框架图片资源";
+    m_infoImages[0] = GetSkinImage(images, L"显示信息窗口");
+    m_infoImages[1] = GetSkinImage(images, L"隐藏信息窗口");
+    m_dataWindowOwner = std::make_unique<TrendDataWindowOwner>(*this);
+    m_crossCursor.SetShowCallback([this](bool shown, bool previous) { OnCrosshairShown(shown, previous); });
+    m_crossCursor.SetModeCallback([this](int mode) { OnCrosshairMode(mode); });
 }
 
 CTrendGraph::~CTrendGraph()
@@ -217,7 +234,16 @@ void CTrendGraph::Initialize()
         }
     }
     if (m_host && m_host->dc) {
-        const HGDIOBJ old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
+        CUIPropertyMgr* ui = GetUIPropertyMgr();
+        SIZE line {};
+        HGDIOBJ old = SelectObject(m_host->dc, ui->fonts.queryTitle.font);
+        GetTextExtentPoint32W(m_host->dc, L"标题", 2, &line);
+        m_dataTitleHeight = line.cy;
+        SelectObject(m_host->dc, ui->fonts.queryValue.font);
+        GetTextExtentPoint32W(m_host->dc, L"标题", 2, &line);
+        m_dataValueHeight = line.cy;
+        SelectObject(m_host->dc, old);
+        old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
         GetTextExtentPoint32W(m_host->dc, L"-100.00%", 8, &m_percentLabelSize);
         GetTextExtentPoint32W(m_host->dc, L"88:88", 5, &m_timeLabelSize);
         SelectObject(m_host->dc, old);
@@ -265,12 +291,17 @@ void CTrendGraph::SetPos(int x, int y, int width, int height)
     if (width > 0 && height > 0) {
         LayoutPanes();
         Invalidate();
+    } else {
+        OnCrosshairShown(false, m_crossCursor.m_shown);
     }
 }
 
 void CTrendGraph::LayoutPanes()
 {
-    if (IsRectEmpty(&m_localRect)) return;
+    if (IsRectEmpty(&m_localRect)) {
+        OnCrosshairShown(false, m_crossCursor.m_shown);
+        return;
+    }
     m_coordinate->SetPos(m_localRect.left, m_localRect.top, m_localRect.right, m_localRect.bottom);
     const RECT& price = m_coordinate->m_priceRect;
     m_mainGraph->SetPos(price.left, price.top, price.right - price.left, price.bottom - price.top);
@@ -381,10 +412,20 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
 
     const RECT plot = m_coordinate->GetPlotRect();
     const bool magnifierShown = m_mainGraph->m_magnifier != nullptr;
-    if (!magnifierShown) m_valueAxis.Draw(m_memDC, plot);
+    const auto order = trend_graph_detail::TrendGraphDrawOrder();
+    const bool orderActive = order && order->IsActive();
+    if (!magnifierShown && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
+        RECT label = m_valueAxis.LabelRect();
+        if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
+    }
     m_timeAxis.Draw(m_memDC, plot);
-    const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen;
-    if (crosshair) m_crossCursor.Update(m_memDC, &plot);
+    TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
+    const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen && !orderActive &&
+                           !(lines && lines->GetCurrentLineEntry());
+    // The lines go on the surface in the host's coordinates, as the mouse gives them.
+    RECT plotHost = plot;
+    OffsetRect(&plotHost, m_rect.left, m_rect.top);
+    if (crosshair) m_crossCursor.MoveTo(m_memDC, &plotHost, this);
 
     // The target keeps the two cursor labels: they were drawn on it directly. Without a label
     // the clip would be the whole element.
@@ -399,7 +440,12 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
         DeleteObject(part);
     }
     if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
-    if (dc != m_memDC) BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
+    if (dc != m_memDC) {
+        BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
+        // Drawn again (inverting) the lines leave the surface: it stays the clean picture the
+        // crosshair erases itself from, while the target keeps them.
+        if (crosshair) m_crossCursor.DrawOnElement(m_memDC, this);
+    }
     if (clip) {
         ExtSelectClipRgn(dc, nullptr, RGN_COPY);
         DeleteObject(clip);
@@ -622,3 +668,51 @@ POINT CTrendGraph::ElementToScreen(POINT point)
 Json::Value CTrendGraph::GetPersistentData() { return m_owner ? m_owner->GetParams() : Json::Value(); }
 
 Veko::Utility::JsonDataUnit* CTrendGraph::GetTransientData() { return m_owner ? m_owner->GetTransientData() : nullptr; }
+
+void CTrendGraph::OnCrosshairShown(bool shown, bool)
+{
+    const auto options = trend_graph_detail::TrendGraphOptions();
+    const bool hidden = options && options->GetBoolOption(L"内容窗口.隐藏查价窗口", false);
+    const bool show = shown && !hidden && m_localRect.right > 0 && m_localRect.bottom > 0;
+    if (show && !m_dataWindow && m_host && m_host->hwnd) {
+        m_dataWindow = std::make_unique<CDlgQueryTrendData>(m_dataWindowOwner.get());
+        m_dataWindow->Create(m_host->hwnd);
+        m_dataWindow->SetQueryPosition(0, 0);
+    }
+    if (!m_dataWindow || !m_dataWindow->GetSafeHwnd()) {
+        m_dataWindowOwner->m_queryShown = false;
+        return;
+    }
+    if (show) {
+        m_dataWindow->SetQueryPosition(0, 0);
+        ShowWindow(m_dataWindow->GetSafeHwnd(), SW_SHOWNA);
+    } else {
+        ShowWindow(m_dataWindow->GetSafeHwnd(), SW_HIDE);
+    }
+    m_dataWindowOwner->m_queryShown = show;
+}
+
+void CTrendGraph::OnCrosshairMode(int mode)
+{
+    m_valueAxis.followMode = mode;
+    m_timeAxis.followMode = mode;
+}
+
+void CTrendGraph::DrawAxisLineLabels(RECT& rect)
+{
+    TradeLineMgrI* lines = m_mainGraph ? m_mainGraph->m_tradeLines : nullptr;
+    if (!lines || !m_coordinate || !m_memDC) return;
+    lines->Lock();
+    const TrendChartModel& model = m_coordinate->m_model;
+    if (lines->HasLines() && model.scaleMin != INT_MAX && model.scaleMax != INT_MIN && m_itemData) {
+        const double rate = m_itemData->PriceRate != 0 ? m_itemData->PriceRate : 1.0;
+        const double low = model.scaleMin / rate;
+        const double high = model.scaleMax / rate;
+        HRGN clip = CreateRectRgnIndirect(&rect);
+        SelectClipRgn(m_memDC, clip);
+        lines->DrawPriceLabels(m_memDC, m_coordinate->m_priceRect, m_priceDecimals, low, high);
+        SelectClipRgn(m_memDC, HRGN());
+        DeleteObject(clip);
+    }
+    lines->Unlock();
+}

@@ -6,7 +6,7 @@
 #include "platform/crt.h"
 #include "platform/format.h"
 
-int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM)
+int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
 {
     switch (command) {
     case 1026: RefreshReference(); break;

@@ -27,8 +27,13 @@
 #include "sdk/quote/VirDate.h"
 #include "sdk/window/MsgReceiver.h"
 
+class CDlgQueryTrendData;
 class CoordinateGraph;
 class CGraphIndex;
+class TrendDataWindowOwner;
+namespace Gdiplus {
+class Bitmap;
+}
 class CSubIndexGraph;
 class CTrendMainGraph;
 class CVolumeGraph;
@@ -95,7 +100,8 @@ public:
     // Set-up by the owner window.
     void SetOwner(TrendOwnerI* owner) { m_owner = owner; }
     void SetMultiWindowKind(int kind) { m_multiKind = kind; }
-    void SetContainerId(int id) { m_containerId = id; }
+    // The hosting combined window's customer of the message agent (its "WindowMgr").
+    void SetContainerId(WPARAM id) { m_containerId = id; }
     void SetDoubleClickAction(int action) { m_doubleClickAction = action; }
     void SetSimpleMode();
     // Once; a second call does nothing.
@@ -150,6 +156,20 @@ public:
     // 1031, 9999, 10021, 10022's view count, 10060, 10061); true when the message was one of
     // them.
     bool OnFollowingMsg(UINT command, WPARAM wParam, LPARAM lParam);
+
+    // The crosshair's show and mode callbacks and the value axis's label hook.
+    void OnCrosshairShown(bool shown, bool previous);
+    void OnCrosshairMode(int mode);
+    void DrawAxisLineLabels(RECT& rect);
+    // The floating data window (made at its first showing) and what it asks of the chart.
+    std::unique_ptr<TrendDataWindowOwner> m_dataWindowOwner;
+    std::unique_ptr<CDlgQueryTrendData> m_dataWindow;
+    // Heights of "标题" in the data window's title and value fonts.
+    int m_dataTitleHeight { 0 };
+    int m_dataValueHeight { 0 };
+    // "显示信息窗口" and "隐藏信息窗口": the info-window button's show and hide images (the
+    // theme's).
+    Gdiplus::Bitmap* m_infoImages[2] {};
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -207,7 +227,7 @@ public:
     CTrendVerticalAxisValue m_valueAxis;
     CHorizontalAxisValue m_timeAxis;
     Veko::Utility::Handle<MyQuoteSubscriber> m_subscriber;
-    int m_containerId { 0 };
+    WPARAM m_containerId { 0 };
     int m_multiKind { 0 };
     bool m_simpleMode { false };
     bool m_quoteListButton { true };
