@@ -3,8 +3,8 @@
 // the indicator pane (the price and volume panes of the page add their lines to both sides).
 // - One full paint (redraw flags 2, frame and caches rebuilt) against the same lines, polylines,
 //   sticks and texts drawn with Cairo and Pango directly: at most 1.5 times.
-// - A live minute inside the range (RefreshReference and the queue's paint, frame and caches
-//   kept) against the full paint: at most half of it.
+// - A live minute inside the range (today's latest minute moves a tick, RefreshReference and
+//   the queue's paint, frame and caches kept) against the full paint: at most half of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/util/DpiScale.h"
@@ -159,11 +160,21 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
 {
     TrendBenchWorld& world = World();
     world.chart->Paint(world.target, nullptr);
+    // Today's latest minute moves by a tick each time, inside the price range.
+    std::vector<Veko::TrendPoint>& today = world.quotes->series[world.quotes->TrendKey(world.rb).ToText()];
+    const int close = today.back().Close;
+    int step = 0;
     for (auto _ : state) {
+        Veko::TrendPoint& last = today.back();
+        last.Close = last.High = last.Low = close + (++step % 2);
+        last.Volume += 1;
         world.chart->RefreshReference();
         world.chart->Paint(world.target, nullptr);
     }
     state.counters["cachesKept"] = world.chart->m_historyCachesValid ? 1 : 0;
+    int partial = 0;
+    for (const auto& [pane, cache] : world.chart->m_subIndex->m_paneCaches) partial += cache->partialPaints;
+    state.counters["panePartial"] = static_cast<double>(partial) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrendChartLiveMinute)->Unit(benchmark::kMicrosecond);
 

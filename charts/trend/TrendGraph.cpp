@@ -18,6 +18,7 @@
 #include "charts/trendindex/DrawLine.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/GraphIndex2.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "charts/component/ThisComponent.h"
 #include "sdk/component/APIMgrI.h"
@@ -385,7 +386,10 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     if (m_historyMode) FillRect(m_memDC, &m_localRect, ui->brushes.historyBack);
 
     // The frame spends the redraw flags; the older days redraw with it.
-    if (m_redrawFlags & 0b1011) m_historyCachesValid = false;
+    if (m_redrawFlags & 0b1011) {
+        m_historyCachesValid = false;
+        m_subIndex->DropPaneCaches();
+    }
     for (CBaseUI* child : m_childList) child->Paint(m_memDC, nullptr);
 
     if (m_shownDays.size() > 1) {
@@ -630,6 +634,7 @@ void CTrendGraph::RemoveIndicatorPanes(int paneIndex)
     auto& panes = m_subIndex->m_panes;
     // The pane asking may be among them: it lives until the next removal.
     m_retiredPanes.clear();
+    m_subIndex->m_paneCaches.clear();
     std::vector<std::unique_ptr<CGraphIndex>> kept;
     for (auto& pane : panes) (pane->m_paneIndex == paneIndex ? m_retiredPanes : kept).push_back(std::move(pane));
     panes = std::move(kept);
