@@ -548,9 +548,21 @@ bool CGraphIndex::LineValues(std::vector<double>& values, std::vector<int>& line
     if (items.empty() || !lib || GetUIPropertyMgr()->settings.antiAlias) return false;
     ChartSelection selection;
     if (chart->GetSubIndexSelection(selection) && selection.graphIndex == m_graphNumber) return false;
+    std::vector<Veko::Utility::VirDate> axis;
+    lib->GetTimeAxis(axis);
     for (const SubStockItem* item : items) {
         const IndexInfoRecord* info = QueryIndexInfo(item->resultName);
         if (!info) return false;
+        // Bar i at axis position i: a drawing from a later position pairs them as a full one.
+        const Veko::KLineBar* bars = nullptr;
+        const int barCount = lib->GetSeries(item->key.Stock, bars);
+        if (!bars || barCount != static_cast<int>(axis.size())) return false;
+        for (int i = 0; i < barCount; ++i) {
+            // The bar's time at its offset 0, read by value (the record is packed).
+            Veko::Utility::VirDate at;
+            std::memcpy(static_cast<void*>(&at), reinterpret_cast<const char*>(bars + i), sizeof at);
+            if (!(at == axis[static_cast<std::size_t>(i)])) return false;
+        }
         for (int j = 0; j < static_cast<int>(info->info.lineCount); ++j) {
             _outputdata* record = nullptr;
             lib->GetOutput(*item, &record, j, nullptr);

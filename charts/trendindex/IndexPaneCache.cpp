@@ -108,38 +108,47 @@ void IndexPaneCache::Paint(CGraphIndex& pane, HDC dc, HDC scratch, int barCount,
                          ? FirstBarToDraw(pane, barCount, splitX)
                          : 0;
 
-    // The pane over the frame under it, in a drawing state of its own.
+    // The pane over the frame under it, in a drawing state of its own. A partial paint takes
+    // from the scratch only the title strip (the latest values) and the columns from the split
+    // on; the rest comes from the kept picture.
+    const int strip = std::clamp<int>(pane.m_areaRect.top - whole.top, 0, height);
+    const int right = whole.right - splitX;
     const int saved = SaveDC(scratch);
-    BitBlt(scratch, whole.left, whole.top, width, height, dc, whole.left, whole.top, SRCCOPY);
+    if (from > 0) {
+        BitBlt(scratch, splitX, whole.top, right, height, dc, splitX, whole.top, SRCCOPY);
+        BitBlt(scratch, whole.left, whole.top, width, strip, dc, whole.left, whole.top, SRCCOPY);
+    } else {
+        BitBlt(scratch, whole.left, whole.top, width, height, dc, whole.left, whole.top, SRCCOPY);
+    }
     pane.m_drawFrom = from;
     pane.Draw(scratch, nullptr, 0);
     pane.m_drawFrom = 0;
     RestoreDC(scratch, saved);
 
-    if (from > 0) {
+    if (from > 0 && m_dc) {
         ++partialPaints;
-        BitBlt(dc, whole.left, whole.top, width, height, m_dc, 0, 0, SRCCOPY);
-        BitBlt(dc, splitX, whole.top, whole.right - splitX, height, scratch, splitX, whole.top, SRCCOPY);
-        // The title strip shows the latest values.
-        BitBlt(dc, whole.left, whole.top, width, pane.m_areaRect.top - whole.top, scratch, whole.left, whole.top, SRCCOPY);
+        BitBlt(dc, whole.left, whole.top + strip, splitX - whole.left, height - strip, m_dc, 0, strip, SRCCOPY);
+        BitBlt(dc, splitX, whole.top, right, height, scratch, splitX, whole.top, SRCCOPY);
+        BitBlt(dc, whole.left, whole.top, width, strip, scratch, whole.left, whole.top, SRCCOPY);
+        BitBlt(m_dc, splitX - whole.left, 0, right, height, dc, splitX, whole.top, SRCCOPY);
+        BitBlt(m_dc, 0, 0, width, strip, dc, whole.left, whole.top, SRCCOPY);
     } else {
         BitBlt(dc, whole.left, whole.top, width, height, scratch, whole.left, whole.top, SRCCOPY);
-    }
-
-    if (!m_dc || m_size.cx != width || m_size.cy != height) {
-        if (!m_dc) {
-            m_dc = CreateCompatibleDC(dc);
-            m_bitmap = CreateCompatibleBitmap(dc, width, height);
-            m_old = SelectObject(m_dc, m_bitmap);
-        } else {
-            HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-            SelectObject(m_dc, bitmap);
-            DeleteObject(m_bitmap);
-            m_bitmap = bitmap;
+        if (!m_dc || m_size.cx != width || m_size.cy != height) {
+            if (!m_dc) {
+                m_dc = CreateCompatibleDC(dc);
+                m_bitmap = CreateCompatibleBitmap(dc, width, height);
+                m_old = SelectObject(m_dc, m_bitmap);
+            } else {
+                HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+                SelectObject(m_dc, bitmap);
+                DeleteObject(m_bitmap);
+                m_bitmap = bitmap;
+            }
+            m_size = SIZE { width, height };
         }
-        m_size = SIZE { width, height };
+        BitBlt(m_dc, 0, 0, width, height, dc, whole.left, whole.top, SRCCOPY);
     }
-    BitBlt(m_dc, 0, 0, width, height, dc, whole.left, whole.top, SRCCOPY);
     m_layout = layout;
     m_maxWidth = maxWidth;
     m_barCount = barCount;
