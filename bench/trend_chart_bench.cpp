@@ -160,14 +160,15 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
 {
     TrendBenchWorld& world = World();
     world.chart->Paint(world.target, nullptr);
-    // Today's latest minute moves by a tick each time, inside the price range.
+    // Today's latest minute moves by a tick and a lot each time, inside the price and volume ranges.
     std::vector<Veko::TrendPoint>& today = world.quotes->series[world.quotes->TrendKey(world.rb).ToText()];
     const int close = today.back().Close;
+    const double volume = today.back().Volume;
     int step = 0;
     for (auto _ : state) {
         Veko::TrendPoint& last = today.back();
         last.Close = last.High = last.Low = close + (++step % 2);
-        last.Volume += 1;
+        last.Volume = volume + step % 2;
         world.chart->RefreshReference();
         world.chart->Paint(world.target, nullptr);
     }

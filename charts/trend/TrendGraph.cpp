@@ -386,7 +386,9 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     if (m_historyMode) FillRect(m_memDC, &m_localRect, ui->brushes.historyBack);
 
     // The frame spends the redraw flags; the older days redraw with it.
-    if (m_redrawFlags & 0b1011) {
+    // A new scale (a volume beyond the old maximum too) redraws the frame: the older days and
+    // the panes' kept pictures (which hold the frame under them) go with it.
+    if ((m_redrawFlags & 0b1011) || m_coordinate->m_model.layoutChanged) {
         m_historyCachesValid = false;
         m_subIndex->DropPaneCaches();
     }

@@ -92,7 +92,6 @@ protected:
     {
         Veko::TrendPoint& last = quotes->series[quotes->TrendKey(rb).ToText()].back();
         last.Close = last.High = last.Low = close;
-        last.Volume += 1;
         chart->RefreshReference();
         chart->Paint(target, nullptr);
     }
@@ -150,6 +149,29 @@ TEST_F(TrendPaneCacheTest, AFrameRedrawOrAnotherRangeDrawsThePaneInFull)
     // A minute far outside the old values changes the pane's range.
     LiveMinute(9000);
     EXPECT_EQ(PartialPaints(*chart), before);
+}
+
+TEST_F(TrendPaneCacheTest, AVolumeBeyondTheMaximumRedrawsTheOlderDays)
+{
+    world.Pen(L"成交量画笔", RGB(250, 250, 0), 0, 1);
+    GetUIPropertyMgr()->ReloadTheme();
+    chart->m_redrawFlags = 2;
+    chart->Paint(target, nullptr);
+    ASSERT_TRUE(chart->m_historyCachesValid);
+    const RECT part = chart->m_volumeHistoryPart;
+    ASSERT_GT(part.right, 0);
+    auto column = [&] {
+        std::vector<COLORREF> pixels;
+        for (int x = 0; x < part.right; ++x)
+            for (int y = 0; y < part.bottom; ++y) pixels.push_back(GetPixel(chart->m_volumeCacheDC, x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> before = column();
+    // Ten times the largest volume: every older stick shrinks.
+    quotes->series[quotes->TrendKey(rb).ToText()].back().Volume = 100;
+    chart->RefreshReference();
+    chart->Paint(target, nullptr);
+    EXPECT_NE(column(), before);
 }
 
 }  // namespace trend_pane_cache_test
