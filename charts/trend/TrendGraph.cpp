@@ -563,6 +563,8 @@ int CTrendGraph::OnDestroyElement()
         m_subscriber->SetTargetElement(nullptr);
     }
     ClipCursor(nullptr);
+    m_panelShown = false;
+    OnCrosshairShown(false, m_crossCursor.m_shown);
     KillTimer(TrendQueueTimer);
     if (m_mainTimerRunning) KillTimer(TrendMainContractTimer);
     m_mainTimerRunning = false;
