@@ -457,6 +457,9 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
         DeleteObject(clip);
     }
 
+    // The data window shows the minute at the cursor as painted.
+    if (m_dataWindow && m_dataWindowOwner->m_queryShown && m_dataWindow->GetSafeHwnd()) m_dataWindow->SetQueryPosition(0, 0);
+
     if (queue) {
         if (m_subscriber->GetPending(1) > 0) {
             m_subscriber->ClearPending(1);
