@@ -3,8 +3,8 @@
 // the indicator pane (the price and volume panes of the page add their lines to both sides).
 // - One full paint (redraw flags 2, frame and caches rebuilt) against the same lines, polylines,
 //   sticks and texts drawn with Cairo and Pango directly: at most 1.5 times.
-// - A live minute inside the range (RefreshReference and the queue's paint, frame and caches
-//   kept) against the full paint: at most half of it.
+// - A live minute inside the range (today's latest minute moves a tick, RefreshReference and
+//   the queue's paint, frame and caches kept) against the full paint: at most half of it.
 // The same two comparisons for au2702's 555-minute day (night to 02:30, three day sessions) at
 // 1280 x 800, one day shown, the header, price, average, volume and open-interest lines of the
 // price and volume panes on both sides; its live minute repaints the strip of the new minute and
@@ -26,6 +26,7 @@
 #include "charts/trend/TrendPanes.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/util/DpiScale.h"
@@ -212,11 +213,22 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
 {
     TrendBenchWorld& world = World();
     world.chart->Paint(world.target, nullptr);
+    // Today's latest minute moves by a tick and a lot each time, inside the price and volume ranges.
+    std::vector<Veko::TrendPoint>& today = world.quotes->series[world.quotes->TrendKey(world.rb).ToText()];
+    const int close = today.back().Close;
+    const double volume = today.back().Volume;
+    int step = 0;
     for (auto _ : state) {
+        Veko::TrendPoint& last = today.back();
+        last.Close = last.High = last.Low = close + (++step % 2);
+        last.Volume = volume + step % 2;
         world.chart->RefreshReference();
         world.chart->Paint(world.target, nullptr);
     }
     state.counters["cachesKept"] = world.chart->m_historyCachesValid ? 1 : 0;
+    int partial = 0;
+    for (const auto& [pane, cache] : world.chart->m_subIndex->m_paneCaches) partial += cache->partialPaints;
+    state.counters["panePartial"] = static_cast<double>(partial) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrendChartLiveMinute)->Unit(benchmark::kMicrosecond);
 

@@ -29,8 +29,12 @@
 #include "sdk/quote/VirDate.h"
 #include "sdk/window/MsgReceiver.h"
 
+class CDlgQueryTrendData;
 class CoordinateGraph;
 class CGraphIndex;
+namespace Gdiplus {
+class Bitmap;
+}
 class CSubIndexGraph;
 class CTrendMainGraph;
 class CVolumeGraph;
@@ -110,7 +114,8 @@ public:
     // Set-up by the owner window.
     void SetOwner(TrendOwnerI* owner) { m_owner = owner; }
     void SetMultiWindowKind(int kind) { m_multiKind = kind; }
-    void SetContainerId(int id) { m_containerId = id; }
+    // The hosting combined window's customer of the message agent (its "WindowMgr").
+    void SetContainerId(WPARAM id) { m_containerId = id; }
     void SetDoubleClickAction(int action) { m_doubleClickAction = action; }
     void SetSimpleMode();
     // Once; a second call does nothing.
@@ -200,6 +205,14 @@ public:
     void MeasureQueryFonts();
     // The dialog of the query window; null until made.
     CDlgQueryTrendData* GetQueryDialog() const;
+
+    // The crosshair's show and mode callbacks and the value axis's label hook.
+    void OnCrosshairShown(bool shown, bool previous);
+    void OnCrosshairMode(int mode);
+    void DrawAxisLineLabels(RECT& rect);
+    // "显示信息窗口" and "隐藏信息窗口": the info-window button's show and hide images (the
+    // theme's).
+    Gdiplus::Bitmap* m_infoImages[2] {};
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -319,7 +332,7 @@ public:
     CTrendVerticalAxisValue m_valueAxis;
     CHorizontalAxisValue m_timeAxis;
     Veko::Utility::Handle<MyQuoteSubscriber> m_subscriber;
-    int m_containerId { 0 };
+    WPARAM m_containerId { 0 };
     int m_multiKind { 0 };
     bool m_simpleMode { false };
     bool m_quoteListButton { true };
