@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "DesktopCells.h"
 #include "FrameScript.h"
 #include "MultiStockPageStage.h"
 #include "QuoteSimulator.h"
@@ -40,59 +41,13 @@ using Veko::Utility::VirDate;
 
 constexpr int PageId = 1001;
 
-// The desktop's cell holders and a holder's window are the frame's own: read through explicit
-// instantiations, which may name private members.
-template <class Tag, typename Tag::Type Member>
-struct Peek {
-    friend typename Tag::Type Peeked(Tag) { return Member; }
-};
-struct HoldersTag {
-    using Type = std::map<const LayoutNode*, ContentWindowHolder*> CDlgDesktop::*;
-    friend Type Peeked(HoldersTag);
-};
-struct HolderWindowTag {
-    using Type = ContentWindowHolder::Window ContentWindowHolder::*;
-    friend Type Peeked(HolderWindowTag);
-};
-template struct Peek<HoldersTag, &CDlgDesktop::holderOfNode>;
-template struct Peek<HolderWindowTag, &ContentWindowHolder::m_window>;
-
 // A page of two K-line cells of rb2705 side by side, the left one narrower.
 Json::Value TwoKLinePage()
 {
-    const auto half = [](double percent) {
-        Json::Value cell(Json::objectValue);
-        cell[L"active"] = percent < 0.5;
-        cell[L"caption"] = L"";
-        cell[L"moduleName"] = L"KLineChart";
-        cell[L"data"][L"ActiveStock"] = L"(2000,rb2705)";
-        cell[L"data"][L"CurrentCycle"] = L"KLine_Day";
-        Json::Value info(Json::objectValue);
-        for (const wchar_t* key : { L"defaultHeight", L"defaultState", L"defaultWidth", L"fixHeight", L"fixWidth",
-                                    L"minHeight", L"minWidth" })
-            info[key] = 0;
-        info[L"ExData"] = Json::Value();
-        info[L"caption"] = L"";
-        info[L"mode"] = 1;
-        info[L"moduleName"] = L"";
-        info[L"name"] = L"";
-        info[L"percent"] = percent;
-        info[L"popupProperty"] = Json::Value();
-        info[L"state"] = 1;
-        info[L"with_caption"] = false;
-        info[L"contentWins"] = Json::Value(Json::arrayValue);
-        info[L"contentWins"].append(cell);
-        Json::Value child(Json::objectValue);
-        child[L"WinInfo"] = info;
-        return child;
-    };
-    Json::Value file = multistockpagestage::OneCellPage(L"KLineChart", Json::Value());
-    Json::Value& layout = file[L"LayoutCfg"][L"Layout"];
-    layout[L"WinInfo"][L"mode"] = 2;
-    layout[L"WinInfo"][L"contentWins"] = Json::Value();
-    layout[L"WinChild1"] = half(0.4);
-    layout[L"WinChild2"] = half(0.6);
-    return file;
+    Json::Value data(Json::objectValue);
+    data[L"ActiveStock"] = L"(2000,rb2705)";
+    data[L"CurrentCycle"] = L"KLine_Day";
+    return desktopcells::TwoCellPage(L"KLineChart", data);
 }
 
 // A K-line cell as the desktop holds it, with the page window it draws on.
@@ -101,33 +56,12 @@ struct Cell {
     HWND page {};
 };
 
-void Desktops(HWND parent, std::vector<CDlgDesktop*>& found)
-{
-    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        if (CWnd* wnd = CWnd::FromHandlePermanent(w); wnd && IsWindowVisible(w) && std::string(typeid(*wnd).name()) == "11CDlgDesktop")
-            found.push_back(static_cast<CDlgDesktop*>(wnd));
-        Desktops(w, found);
-    }
-}
-
 // The shown desktop's K-line cells, from left to right; `seen` says what the desktops hold.
 std::vector<Cell> KLineCells(HWND frame, std::string& seen)
 {
-    std::vector<CDlgDesktop*> desktops;
-    Desktops(frame, desktops);
-    seen = std::to_string(desktops.size()) + " shown desktops holding";
     std::vector<Cell> cells;
-    for (CDlgDesktop* desktop : desktops)
-        for (const auto& [node, holder] : desktop->*Peeked(HoldersTag {})) {
-            if (!holder) continue;
-            const ContentWindowHolder::Window window = holder->*Peeked(HolderWindowTag {});
-            if (!window) continue;
-            Veko::Interface::ContentWindowI* content = window.get();
-            seen += " " + platform::WideToUtf8(window->GetType()) + " (" + typeid(*content).name() + ")";
-            if (window->GetType() != L"KLineChart" || std::string(typeid(*content).name()) != typeid(CWKLineSingle).name()) continue;
-            auto* single = static_cast<CWKLineSingle*>(dynamic_cast<void*>(content));
-            if (single->m_chart) cells.push_back({ single->m_chart, holder->GetPageWindow() });
-        }
+    for (const auto& [window, page] : desktopcells::CellsOf<CWKLineSingle>(frame, L"KLineChart", seen))
+        if (window->m_chart) cells.push_back({ window->m_chart, page });
     std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
         return a.chart->GetRect()->left < b.chart->GetRect()->left;
     });
