@@ -1,3 +1,4 @@
+#include "EmbeddedNotices.h"
 #include "charts/infopanels/EmbeddedTradeLoginWnd.h"
 
 #include "platform/afx/afxgdi.h"
@@ -125,20 +126,14 @@ HBRUSH CEmbeddedTradeLoginWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 void CEmbeddedTradeLoginWnd::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra)
 {
     if (msgId != OptionsChanged && msgId != ThemeChanged && msgId != CloudAccountNotice) return;
-    const HWND window(m_window.load());
-    if (!window) return;
-    Json::Value kept(Json::arrayValue);
-    kept.append(payload);
-    kept.append(extra);
-    PostToWindow(window, NoticeMsg, m_itemPool, msg_item_s { msgId, std::move(kept) });
+    PostEmbeddedNotice(m_window, NoticeMsg, m_itemPool, msgId, payload, extra);
 }
 
 LRESULT CEmbeddedTradeLoginWnd::OnNotice(WPARAM wParam, LPARAM lParam)
 {
     // Only the mailbox's own numbers are read.
-    if (wParam != reinterpret_cast<WPARAM>(&m_itemPool)) return 0;
     msg_item_s item;
-    if (!m_itemPool.Take(static_cast<std::int32_t>(lParam), item)) return 0;
+    if (!TakeEmbeddedNotice(m_itemPool, wParam, lParam, item)) return 0;
     if (item.msgId == OptionsChanged || item.msgId == ThemeChanged) {
         ApplyTheme();
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -1,3 +1,4 @@
+#include "EmbeddedNotices.h"
 #include "charts/infopanels/EmbeddedTradeWnd.h"
 
 #include "platform/afx/afxmsg.h"
@@ -113,20 +114,14 @@ BOOL CEmbeddedTradeWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 void CEmbeddedTradeWnd::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra)
 {
     if (msgId != TradeLoginChanged && msgId != TradeLoginState) return;
-    const HWND window(m_window.load());
-    if (!window) return;
-    Json::Value kept(Json::arrayValue);
-    kept.append(payload);
-    kept.append(extra);
-    PostToWindow(window, NoticeMsg, m_itemPool, msg_item_s { msgId, std::move(kept) });
+    PostEmbeddedNotice(m_window, NoticeMsg, m_itemPool, msgId, payload, extra);
 }
 
 LRESULT CEmbeddedTradeWnd::OnNotice(WPARAM wParam, LPARAM lParam)
 {
     // Only the mailbox's own numbers are read.
-    if (wParam != reinterpret_cast<WPARAM>(&m_itemPool)) return 0;
     msg_item_s item;
-    if (!m_itemPool.Take(static_cast<std::int32_t>(lParam), item)) return 0;
+    if (!TakeEmbeddedNotice(m_itemPool, wParam, lParam, item)) return 0;
     // As WM_SHOWWINDOW with the window's visibility, status 3.
     FollowLoginState(IsWindowVisible());
     return 0;

@@ -9,6 +9,7 @@
 #include "charts/component/ChartHelpers.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
+#include "TrendUnitLock.h"
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trend/TrendPanes.h"
 #include "charts/trend/TrendQuoteSubscriber.h"
@@ -65,23 +66,6 @@ bool ReadEightDigitDay(const std::wstring& text, VirDate& day)
     return true;
 }
 
-// Locks the unit for the scope; its data made an object.
-class LockedUnit {
-public:
-    explicit LockedUnit(Veko::Utility::JsonDataUnit& unit) : m_unit(unit), m_data(unit.Lock()) {}
-    ~LockedUnit() { m_unit.Unlock(); }
-    LockedUnit(const LockedUnit&) = delete;
-    LockedUnit& operator=(const LockedUnit&) = delete;
-    Json::Value& Data()
-    {
-        if (!m_data->isObject()) *m_data = Json::Value(Json::objectValue);
-        return *m_data;
-    }
-
-private:
-    Veko::Utility::JsonDataUnit& m_unit;
-    Json::Value* m_data;
-};
 
 }  // namespace trend_graph_following_detail
 
@@ -129,7 +113,7 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
         if (winner.MarketID < 0) return true;
         VirDate date;
         if (const auto unit = PersistentUnit()) {
-            LockedUnit lock(*unit);
+            TrendUnitLock lock(*unit);
             Json::Value& data = lock.Data();
             data[L"ActiveStock"] = winner.ToText();
             if (data.isMember(L"Date")) date.FromJson(data[L"Date"]);
