@@ -7,7 +7,10 @@
 // - the chart's refresh (element message 10060: loading 20,000 ticks from the quote data fake,
 //   recalculating, painting at 1200 x 700) against the same visible lines, volume sticks and
 //   labels drawn by Cairo directly: at most 1.5 times;
-// - the cursor layer on a pointer move against a full paint: at most 0.2 times.
+// - the cursor layer on a pointer move against a full paint: at most 0.2 times;
+// - the whole chart of 3,000 ticks of au2702 at 1280 x 800, one new tick (element message 1026:
+//   the model, the paint over the cached background, the blit) against a full repaint with the
+//   background forced: at most 0.5 times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,7 +60,8 @@ public:
     // The chart's series: `ticks` as stored, no trend.
     std::int32_t GetSeriesData(const Veko::DataKey& key, void* buf, std::int32_t len, std::int32_t* count) override
     {
-        const int have = key.DataType == L"FullTick" ? static_cast<int>(ticks.size()) : 0;
+        const int stored = limit >= 0 ? std::min(limit, static_cast<int>(ticks.size())) : static_cast<int>(ticks.size());
+        const int have = key.DataType == L"FullTick" ? stored : 0;
         if (count) *count = have;
         if (buf) {
             const int fit = std::min(have, len / static_cast<int>(Veko::TickRecord::Size));
@@ -74,6 +78,8 @@ public:
 
     std::vector<Veko::TickRecord> ticks;
     std::vector<std::uint8_t> encoded;
+    // The series holds only this many of the ticks; all of them when negative.
+    int limit { -1 };
     std::shared_ptr<Veko::BaseItemData> item = [] {
         auto made = std::make_shared<Veko::BaseItemData>();
         made->MarketID = 3000;
@@ -278,21 +284,30 @@ std::vector<Veko::TickRecord> RefreshTickRecords()
     return records;
 }
 
-// A tick chart of au2702 at 1200 x 700 over a memory host, its contract shown.
+// A tick chart of au2702 over a memory host, its contract shown: by default the 20,000 ticks at
+// 1200 x 700.
 struct BenchChart {
-    BenchChart() : screen(RefreshWidth, RefreshHeight)
+    BenchChart(std::vector<Veko::TickRecord> records = RefreshTickRecords(), int width = RefreshWidth,
+               int height = RefreshHeight)
+        : screen(width, height)
     {
         BenchStage();
-        BenchQuoteData()->SetTicks(RefreshTickRecords());
+        BenchQuoteData()->limit = -1;
+        BenchQuoteData()->SetTicks(std::move(records));
         host.dc = screen.dc;
         chart = std::make_unique<CTickGraph>(&host);
         chart->SetOwner(&owner);
         chart->Initialize();
         chart->OnMsg(1035, nullptr, 0, 0);
-        chart->SetPos(0, 0, RefreshWidth, RefreshHeight);
+        chart->SetPos(0, 0, width, height);
+        chart->OnMsg(1026, nullptr, 0, 0);
         chart->Paint(screen.dc, nullptr);
     }
-    ~BenchChart() { chart.reset(); }
+    ~BenchChart()
+    {
+        chart.reset();
+        BenchQuoteData()->limit = -1;
+    }
 
     class Owner : public TickGraphOwner {
     public:
@@ -408,5 +423,41 @@ void BM_TickChartCursorOnPointerMove(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TickChartCursorOnPointerMove);
+
+// One new tick: the series has its last tick back (the one before is taken away in between, so
+// that every round adds one), the chart reads it, recalculates and paints over its kept
+// background.
+void BM_TickChartNewTick(benchmark::State& state)
+{
+    BenchChart bench(AuTicks(), ChartWidth, ChartHeight);
+    BenchQuotes& quotes = *BenchQuoteData();
+    const int all = static_cast<int>(quotes.ticks.size());
+    bool shorter = false;
+    for (auto _ : state) {
+        quotes.limit = shorter ? all - 1 : all;
+        shorter = !shorter;
+        bench.chart->OnMsg(1026, nullptr, 0, 0);
+        bench.chart->Paint(bench.screen.dc, nullptr);
+    }
+    state.counters["ticks"] = bench.chart->Model().tickCount;
+}
+BENCHMARK(BM_TickChartNewTick);
+
+// The same round with the background drawn again each time.
+void BM_TickChartNewTickBackgroundForced(benchmark::State& state)
+{
+    BenchChart bench(AuTicks(), ChartWidth, ChartHeight);
+    BenchQuotes& quotes = *BenchQuoteData();
+    const int all = static_cast<int>(quotes.ticks.size());
+    bool shorter = false;
+    for (auto _ : state) {
+        quotes.limit = shorter ? all - 1 : all;
+        shorter = !shorter;
+        if (TickBackCache* cache = bench.chart->Background()->GetBack()->GetCache()) cache->forceRedraw = 1;
+        bench.chart->OnMsg(1026, nullptr, 0, 0);
+        bench.chart->Paint(bench.screen.dc, nullptr);
+    }
+}
+BENCHMARK(BM_TickChartNewTickBackgroundForced);
 
 }  // namespace

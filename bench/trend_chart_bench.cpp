@@ -3,8 +3,12 @@
 // the indicator pane (the price and volume panes of the page add their lines to both sides).
 // - One full paint (redraw flags 2, frame and caches rebuilt) against the same lines, polylines,
 //   sticks and texts drawn with Cairo and Pango directly: at most 1.5 times.
-// - A live minute inside the range (RefreshReference and the queue's paint, frame and caches
-//   kept) against the full paint: at most half of it.
+// - A live minute inside the range (today's latest minute moves a tick, RefreshReference and
+//   the queue's paint, frame and caches kept) against the full paint: at most half of it.
+// The same two comparisons for au2702's 555-minute day (night to 02:30, three day sessions) at
+// 1280 x 800, one day shown, the header, price, average, volume and open-interest lines of the
+// price and volume panes on both sides; its live minute repaints the strip of the new minute and
+// the header while the scales hold ("strips": the share of rounds that could).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,8 +23,10 @@
 #include "charts/layers/IndexInfo.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendOwnerI.h"
+#include "charts/trend/TrendPanes.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
 #include "qrcalc/CalcInterface.h"
 #include "sdk/util/DpiScale.h"
@@ -37,6 +43,9 @@ using Veko::Utility::VirDate;
 constexpr int ChartWidth = 1600;
 constexpr int ChartHeight = 900;
 constexpr int SessionMinutes = 1380;
+constexpr int AuWidth = 1280;
+constexpr int AuHeight = 800;
+constexpr int AuMinutes = 555;
 
 class BenchOwner : public TrendOwnerI {
 public:
@@ -55,6 +64,27 @@ std::vector<Veko::TrendPoint> SessionOf(const VirDate& date, int base)
         points.push_back(chartstest::TrendMinute(at, close, 10 + i % 13, 0, base));
         points.back().Open = points.back().High = points.back().Low = close;
         at.NextMinute();
+    }
+    return points;
+}
+
+// au2702's day: 21:00 to 02:30, 09:00 to 10:15, 10:30 to 11:30, 13:30 to 15:00.
+std::vector<Veko::TrendPoint> AuDay(const VirDate& date)
+{
+    std::vector<Veko::TrendPoint> points;
+    const struct {
+        int begin, length;
+    } sessions[] = { { 21 * 60, 330 }, { 9 * 60, 75 }, { 10 * 60 + 30, 60 }, { 13 * 60 + 30, 90 } };
+    int k = 0;
+    for (const auto& session : sessions) {
+        // The night belongs to the day before the trading date.
+        VirDate at(date.Year, date.Month, date.Day - (session.begin >= 21 * 60 ? 1 : 0), session.begin / 60,
+                   session.begin % 60, 0);
+        for (int i = 0; i < session.length; ++i, ++k) {
+            const int close = 62000 + (k * 13 % 97) - 48;
+            points.push_back(chartstest::TrendMinute(at, close, 20 + k % 17, 1000 + k % 29, 62000 + (close - 62000) / 3));
+            at.NextMinute();
+        }
     }
     return points;
 }
@@ -120,6 +150,23 @@ struct TrendBenchWorld {
         target = CreateCompatibleDC(nullptr);
         bitmap = CreateCompatibleBitmap(target, ChartWidth, ChartHeight);
         SelectObject(target, bitmap);
+
+        quotes->Item(au, 100, { 1260, 540, 630, 810 }, { 1590, 615, 690, 900 }, 100, 2);
+        quotes->items[au].Name = L"黄金";
+        time->tradingMinutes[au] = AuMinutes;
+        advance->refPrices[au] = 62000;
+        quotes->Series(quotes->TrendKey(au), AuDay(today));
+        auScreen = CreateCompatibleDC(nullptr);
+        auHost = ElementHost(HWND(), auScreen);
+        auChart = std::make_unique<CTrendGraph>(&auHost);
+        auChart->SetOwner(&auOwner);
+        auChart->Initialize();
+        auChart->m_mainGraph->Init();
+        auChart->SetPos(0, 0, AuWidth, AuHeight);
+        auChart->ChangeStock(au, VirDate());
+        auTarget = CreateCompatibleDC(nullptr);
+        auBitmap = CreateCompatibleBitmap(auTarget, AuWidth, AuHeight);
+        SelectObject(auTarget, auBitmap);
     }
 
     chartstest::ChartStage* stage { nullptr };
@@ -134,6 +181,13 @@ struct TrendBenchWorld {
     std::unique_ptr<CTrendGraph> chart;
     HDC target {};
     HBITMAP bitmap {};
+    const Veko::STKPTR au { 2000, L"au2702" };
+    HDC auScreen {};
+    ElementHost auHost;
+    BenchOwner auOwner;
+    std::unique_ptr<CTrendGraph> auChart;
+    HDC auTarget {};
+    HBITMAP auBitmap {};
 };
 
 TrendBenchWorld& World()
@@ -159,17 +213,29 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
 {
     TrendBenchWorld& world = World();
     world.chart->Paint(world.target, nullptr);
+    // Today's latest minute moves by a tick and a lot each time, inside the price and volume ranges.
+    std::vector<Veko::TrendPoint>& today = world.quotes->series[world.quotes->TrendKey(world.rb).ToText()];
+    const int close = today.back().Close;
+    const double volume = today.back().Volume;
+    int step = 0;
     for (auto _ : state) {
+        Veko::TrendPoint& last = today.back();
+        last.Close = last.High = last.Low = close + (++step % 2);
+        last.Volume = volume + step % 2;
         world.chart->RefreshReference();
         world.chart->Paint(world.target, nullptr);
     }
     state.counters["cachesKept"] = world.chart->m_historyCachesValid ? 1 : 0;
+    int partial = 0;
+    for (const auto& [pane, cache] : world.chart->m_subIndex->m_paneCaches) partial += cache->partialPaints;
+    state.counters["panePartial"] = static_cast<double>(partial) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TrendChartLiveMinute)->Unit(benchmark::kMicrosecond);
 
 // The same primitives straight on Cairo: the frame, 10 price and 5 volume grid lines with their
-// labels, 24 time labels, three older days (price, average and open-interest polylines, volume
-// sticks, day labels and separators) and the MACD pane (two polylines and sticks over the four days, six
+// labels, 24 time labels, four days (price, average and open-interest polylines, volume sticks;
+// day labels and separators for the three older ones, the header and the volume titles for
+// today) and the MACD pane (two polylines and sticks over the four days, six
 // scale labels).
 void BM_TrendChartCairoReference(benchmark::State& state)
 {
@@ -252,6 +318,43 @@ void BM_TrendChartCairoReference(benchmark::State& state)
             }
             cairo_stroke(cr);
         }
+        // Today's column: the price pane's header, price and average lines, the volume pane's
+        // titles, sticks and open interest.
+        {
+            const double x0 = plotLeft + 3 * dayWidth;
+            const double step = static_cast<double>(dayWidth) / SessionMinutes;
+            for (const char* piece : { "rb2705(rb2705)", "分时走势", "均线" }) {
+                std::snprintf(text, sizeof text, "%s", piece);
+                label(plotLeft + 2, 2);
+            }
+            for (int series = 0; series < 2; ++series) {
+                cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
+                for (int i = 0; i < SessionMinutes; ++i) {
+                    const double y = priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3;
+                    if (i == 0)
+                        cairo_move_to(cr, x0 + 0.5, y + 0.5);
+                    else
+                        cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
+                }
+                cairo_stroke(cr);
+            }
+            for (const char* piece : { "成交量", "持仓量" }) {
+                std::snprintf(text, sizeof text, "%s", piece);
+                label(plotLeft + 2, priceBottom + 2);
+            }
+            cairo_set_source_rgb(cr, 1, 1, 0);
+            for (int i = 0; i < SessionMinutes; ++i) line(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
+            cairo_stroke(cr);
+            cairo_set_source_rgb(cr, 0, 1, 1);
+            for (int i = 0; i < SessionMinutes; ++i) {
+                const double y = volumeBottom - 100 - i % 17;
+                if (i == 0)
+                    cairo_move_to(cr, x0 + 0.5, y + 0.5);
+                else
+                    cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
         const double macdStep = static_cast<double>(plotWidth) / (4 * SessionMinutes);
         const double middle = (volumeBottom + macdBottom) / 2.0;
         for (int series = 0; series < 2; ++series) {
@@ -283,5 +386,133 @@ void BM_TrendChartCairoReference(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TrendChartCairoReference)->Unit(benchmark::kMicrosecond);
+
+void BM_TrendAuDayFullPaint(benchmark::State& state)
+{
+    TrendBenchWorld& world = World();
+    for (auto _ : state) {
+        world.auChart->m_redrawFlags = 2;
+        world.auChart->Paint(world.auTarget, nullptr);
+    }
+    state.counters["minutes"] = world.auChart->m_coordinate->m_model.FindDay(world.auChart->m_latestDate)->count;
+}
+BENCHMARK(BM_TrendAuDayFullPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_TrendAuDayLiveMinute(benchmark::State& state)
+{
+    TrendBenchWorld& world = World();
+    const std::vector<Veko::TrendPoint> day = AuDay(VirDate(2026, 12, 30));
+    std::size_t shown = 400;
+    const auto restart = [&] {
+        shown = 400;
+        world.quotes->Series(world.quotes->TrendKey(world.au), { day.begin(), day.begin() + static_cast<long>(shown) });
+        world.auChart->RefreshReference();
+        world.auChart->m_redrawFlags = 2;
+        world.auChart->Paint(world.auTarget, nullptr);
+    };
+    restart();
+    int strips = 0, rounds = 0;
+    for (auto _ : state) {
+        if (shown == day.size()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        // One minute more, read as the chart reads a live one, then the strip or a full paint.
+        world.quotes->Series(world.quotes->TrendKey(world.au), { day.begin(), day.begin() + static_cast<long>(++shown) });
+        world.auChart->RefreshReference();
+        const bool strip = world.auChart->m_mainGraph->PaintLiveStrip(world.auTarget);
+        if (!strip) world.auChart->Paint(world.auTarget, nullptr);
+        strips += strip;
+        ++rounds;
+    }
+    state.counters["strips"] = rounds ? static_cast<double>(strips) / rounds : 0;
+    world.quotes->Series(world.quotes->TrendKey(world.au), day);
+    world.auChart->RefreshReference();
+}
+BENCHMARK(BM_TrendAuDayLiveMinute)->Unit(benchmark::kMicrosecond);
+
+// The au2702 chart's primitives straight on Cairo: the frame, 10 price and 5 volume grid lines
+// with their labels, 9 time labels, the header's three texts, the price, average and
+// open-interest polylines of 555 minutes, 555 volume sticks and the volume titles.
+void BM_TrendAuDayCairoReference(benchmark::State& state)
+{
+    CairoTextSurface scene(AuWidth, AuHeight);
+    cairo_t* cr = scene.cr;
+    const int plotLeft = 60, plotRight = AuWidth - 60;
+    const int priceTop = 18, priceBottom = 18 + 505, volumeBottom = AuHeight - 19;
+    const double step = static_cast<double>(plotRight - plotLeft) / AuMinutes;
+    char text[32];
+    auto label = [&](double x, double y) {
+        pango_layout_set_text(scene.layout, text, -1);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, scene.layout);
+    };
+    auto line = [&](double x1, double y1, double x2, double y2) {
+        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    };
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.8, 0, 0);
+        line(plotLeft, priceTop, plotLeft, volumeBottom);
+        line(plotRight, priceTop, plotRight, volumeBottom);
+        line(plotLeft, priceBottom, plotRight, priceBottom);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
+        for (int i = 0; i < 10; ++i) line(plotLeft, priceTop + i * 50, plotRight, priceTop + i * 50);
+        for (int i = 0; i < 5; ++i) line(plotLeft, priceBottom + i * 50, plotRight, priceBottom + i * 50);
+        cairo_stroke(cr);
+        for (int i = 0; i < 10; ++i) {
+            std::snprintf(text, sizeof text, "%.2f", 620.5 - 0.1 * i);
+            label(2, priceTop + i * 50 - 7);
+            std::snprintf(text, sizeof text, "%+.2f%%", 0.8 - 0.16 * i);
+            label(plotRight + 2, priceTop + i * 50 - 7);
+        }
+        for (int i = 0; i < 5; ++i) {
+            std::snprintf(text, sizeof text, "%d", 40 - 8 * i);
+            label(2, priceBottom + i * 50 - 8);
+            label(plotRight + 4, priceBottom + i * 50 - 8);
+        }
+        for (const char* at : { "21:00", "22:00", "23:00", "00:00", "01:00", "02:00", "10:30", "14:00", "15:00" }) {
+            std::snprintf(text, sizeof text, "%s", at);
+            label(plotLeft + (at[1] - '0') * 40, AuHeight - 18);
+        }
+        for (const char* piece : { "黄金(au2702)", "分时走势", "均线" }) {
+            std::snprintf(text, sizeof text, "%s", piece);
+            label(plotLeft + 2, 2);
+        }
+        for (int series = 0; series < 2; ++series) {
+            cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
+            for (int i = 0; i < AuMinutes; ++i) {
+                const double y = priceTop + 250 + ((i * 13 % 97) - 48) * 2 + series * 3;
+                if (i == 0)
+                    cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
+                else
+                    cairo_line_to(cr, plotLeft + i * step + 0.5, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+        for (const char* piece : { "成交量", "持仓量" }) {
+            std::snprintf(text, sizeof text, "%s", piece);
+            label(plotLeft + 2, priceBottom + 2);
+        }
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        for (int i = 0; i < AuMinutes; ++i) line(plotLeft + i * step, volumeBottom, plotLeft + i * step, volumeBottom - 10 - i % 17 * 10);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 1, 1);
+        for (int i = 0; i < AuMinutes; ++i) {
+            const double y = volumeBottom - 150 - i % 29;
+            if (i == 0)
+                cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
+            else
+                cairo_line_to(cr, plotLeft + i * step + 0.5, y + 0.5);
+        }
+        cairo_stroke(cr);
+        scene.Done();
+    }
+}
+BENCHMARK(BM_TrendAuDayCairoReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

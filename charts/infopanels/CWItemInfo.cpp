@@ -7,9 +7,6 @@
 #include "platform/afx/afxwin.h"
 #include "platform/crt.h"
 #include "platform/format.h"
-#include "sdk/component/AdvanceDataSvcI.h"
-#include "sdk/component/BaseQuoteDataSvcI.h"
-#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -155,28 +152,7 @@ void CWItemInfo::DoChangeStock(const Json::Value& input)
     panel->PostMsg(10000, subscribeNow ? 1 : 0, 0);
 }
 
-void CWItemInfo::ChangeStock(const Json::Value& input)
-{
-    STKPTR instrument;
-    instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
-    std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
-    if (linkageGroup == 1001) {
-        if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::OptionsDataSvcI, L"OptionsDataSvc">()) {
-            if (options->IsOption(instrument)) {
-                if (const auto subject = options->GetSubjectStock(instrument)) instrument = *subject;
-            }
-        }
-    }
-    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!advance || !quotes) return;
-    if (instrument.MarketID < 0) ChooseDefaultStock(instrument, blockText);
-    const UnitHandle unit = PersistentUnit();
-    if (!unit) return;
-    blockName = blockText;
-    stock = instrument;
-    WriteStockAndBlock(unit);
-}
+void CWItemInfo::ChangeStock(const Json::Value& input) { StoreChangedStock(input, false); }
 
 void CWItemInfo::Linkage(const Json::Value& input)
 {

@@ -2,11 +2,9 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
-#include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemPanKouInfoGraph.h"
 #include "platform/afx/afxwin.h"
 #include "platform/winmenu.h"
-#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -79,41 +77,13 @@ Json::Value CWItemPanKouInfo::Do(const Json::Value& input)
     return {};
 }
 
-void CWItemPanKouInfo::ChangeStock(const Json::Value& input)
-{
-    STKPTR instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
-    std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
-    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!advance || !quotes) return;
-    // The block is made to agree with the instrument.
-    const auto block = quotes->FindBlock(blockText);
-    const auto blockOfStock = [&]() {
-        const std::wstring name = advance->GetStockBlockName(instrument, true);
-        if (!name.empty()) blockText = name;
-        else ChooseDefaultStock(instrument, blockText);
-    };
-    if (block && instrument.MarketID < 0) {
-        const std::vector<STKPTR> stocks = block->GetStocks();
-        if (!stocks.empty()) instrument = stocks.front();
-    } else if (block) {
-        if (!block->Contains(instrument)) blockOfStock();
-    } else if (instrument.MarketID < 0) {
-        ChooseDefaultStock(instrument, blockText);
-    } else {
-        blockOfStock();
-    }
-    const UnitHandle unit = PersistentUnit();
-    if (!unit) return;
-    blockName = blockText;
-    stock = instrument;
-    WriteStockAndBlock(unit);
-}
+void CWItemPanKouInfo::ChangeStock(const Json::Value& input) { StoreChangedStock(input, true); }
 
 void CWItemPanKouInfo::Linkage(const Json::Value& input)
 {
     const STKPTR instrument = TakeLinkedStock(input);
-    if (instrument.MarketID >= 0) panel->SetStockKey(instrument, true);
+    // Written again every time; the panel moves only to another contract.
+    if (instrument.MarketID >= 0) panel->SetStockKey(instrument, false);
 }
 
 void CWItemPanKouInfo::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)

@@ -2,11 +2,8 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
-#include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemTradeDetailGraph.h"
 #include "platform/afx/afxwin.h"
-#include "sdk/component/AdvanceDataSvcI.h"
-#include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/JsonGetters.h"
 
@@ -62,20 +59,7 @@ Json::Value CWItemTradeDetailInfo::Do(const Json::Value& input)
     return {};
 }
 
-void CWItemTradeDetailInfo::ChangeStock(const Json::Value& input)
-{
-    STKPTR instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
-    std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
-    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    if (!advance || !quotes) return;
-    if (instrument.MarketID < 0) ChooseDefaultStock(instrument, blockText);
-    const UnitHandle unit = PersistentUnit();
-    if (!unit) return;
-    blockName = blockText;
-    stock = instrument;
-    WriteStockAndBlock(unit);
-}
+void CWItemTradeDetailInfo::ChangeStock(const Json::Value& input) { StoreChangedStock(input, true); }
 
 void CWItemTradeDetailInfo::Linkage(const Json::Value& input)
 {

@@ -3,11 +3,10 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/element/BaseUI.h"
-#include "sdk/core/Lock.h"
 #include "sdk/kernel/ContainerAccess.h"
 
 namespace {
-using IIOwnerLock = Veko::Utility::LockT<Veko::Utility::RecMutex>;
+using IIOwnerLock = std::lock_guard<OwnerLock>;
 }  // namespace
 
 void IIQuoteSubscriber::SetOwner(CBaseUI* owner)
@@ -49,21 +48,32 @@ void IIQuoteSubscriber::OnQuoteUpdate(const Veko::QuotePush* push, const Json::V
     // Only the wanted stocks: an instrument named only by a data request gets no quote.
     if (!IsStockWanted(push->Stock, false)) return;
     if (!PassesQueue(IIQuoteUpdateKind)) return;
-    const auto container = GetContainer();
+    // The container outlives every library it loaded: its global is read without taking a
+    // reference.
+    Veko::Interface::ContainerI* container = Veko::Kernel::g_container.load(std::memory_order_acquire);
     if (!container) return;
-    const std::int32_t id = container->AddString(push->Stock.ToText());
+    // A panel's pushes are nearly all of its one contract: its text is formed once. The owner
+    // lock keeps one callback at a time here.
+    const Veko::STKPTR& stock = push->Stock;
+    if (!m_textValid || stock.MarketID != m_textMarket || stock.VKCode != m_textCode) {
+        m_text = stock.ToText();
+        m_textMarket = stock.MarketID;
+        m_textCode = stock.VKCode;
+        m_textValid = true;
+    }
+    const std::int32_t id = container->AddString(m_text);
     m_owner->PostMsg(IIQuoteUpdateMsg, 0, id);
 }
 
 void IIQuoteSubscriber::OnSeriesData(const Veko::DataKey* request, const Json::Value&)
 {
     if (!request) return;
-    const WPARAM kind = SeriesParamOf(request->DataType);
     IIOwnerLock guard(m_ownerLock);
     if (!m_owner) return;
-    if (!IsStockWanted(request->Stock, false) || !HasRequest(*request)) return;
+    if (!IsSeriesWanted(*request)) return;
     if (!PassesQueue(IISeriesDataKind)) return;
-    m_owner->PostMsg(IISeriesDataMsg, kind, 0);
+    // Only what is posted needs its kind.
+    m_owner->PostMsg(IISeriesDataMsg, SeriesParamOf(request->DataType), 0);
 }
 
 void IIQuoteSubscriber::OnText(const std::wstring* text, const Json::Value&)

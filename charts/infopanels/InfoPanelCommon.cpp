@@ -7,6 +7,7 @@
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/InstrumentText.h"
 #include "charts/infopanels/ItemInfoGraph.h"
+#include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/QuoteSubscribeSvcI.h"
@@ -129,6 +130,37 @@ bool ActiveStockOf(const UnitHandle& unit, Veko::STKPTR& stock)
     return true;
 }
 
+Veko::STKPTR ActiveStockIn(const Json::Value& data)
+{
+    const Json::Value active = JsonGetValue(data, L"ActiveStock", Json::Value());
+    return active.isString() ? InstrumentFromText(active.asString()) : Veko::STKPTR();
+}
+
+std::shared_ptr<Veko::BaseItemData> RecordOfWindowData(const UnitHandle& unit)
+{
+    if (!unit) return {};
+    Json::Value data = unit->GetData();
+    Veko::STKPTR key = ActiveStockIn(data);
+    if (key.MarketID < 0) return {};
+    if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">()) {
+        const std::wstring block = JsonGetWString(data, L"ActiveBlock", std::wstring());
+        if (block.empty() || !advance->IsStockInBlock(key, block)) {
+            const std::wstring name = advance->GetStockBlockName(key, true);
+            if (Json::Value* held = unit->Lock()) {
+                if (!held->isObject()) *held = Json::Value(Json::objectValue);
+                (*held)[L"ActiveBlock"] = name;
+            }
+            unit->Unlock();
+            data = unit->GetData();
+            key = ActiveStockIn(data);
+            if (key.MarketID < 0) return {};
+        }
+    }
+    const auto quotes = InfoPanelCommonQuotes();
+    if (!quotes) return {};
+    return quotes->GetItemData(key);
+}
+
 std::shared_ptr<Veko::BaseItemData> RecordAfterReinit(int marketId, const Veko::STKPTR& stock)
 {
     if (marketId != stock.MarketID) return {};
@@ -138,14 +170,10 @@ std::shared_ptr<Veko::BaseItemData> RecordAfterReinit(int marketId, const Veko::
     return quotes->GetItemData(valid.MarketID >= 0 ? valid : stock);
 }
 
-void SaveActiveStock(const UnitHandle& unit, const Veko::STKPTR& stock)
+void SaveWindowData(const UnitHandle& unit)
 {
-    if (!unit || stock.MarketID < 0) return;
-    Json::Value* data = unit->Lock();
-    if (data) {
-        if (!data->isObject()) *data = Json::Value(Json::objectValue);
-        (*data)[L"ActiveStock"] = stock.ToText();
-    }
+    if (!unit) return;
+    unit->Lock();
     unit->Unlock();
 }
 

@@ -70,11 +70,19 @@ void DropSubscriber(Veko::Kernel::MsgReceiver& panel, SubscriberHandle& subscrib
 std::shared_ptr<Veko::BaseItemData> RecordForKey(const Veko::STKPTR& key, const Veko::BaseItemData& shown, bool force);
 // The window's "ActiveStock"; false without a unit.
 bool ActiveStockOf(const UnitHandle& unit, Veko::STKPTR& stock);
+// "ActiveStock" of the window's data when it is a text; an invalid key else.
+Veko::STKPTR ActiveStockIn(const Json::Value& data);
+// What the panels that always follow the window take from its data (1027): the record of
+// "ActiveStock", the shown contract's too. First "ActiveBlock" is mended, under the unit's
+// lock, to the contract's system block when it is empty or does not hold the contract. Null
+// without a unit, for an invalid key (the block then stays) or without a record.
+std::shared_ptr<Veko::BaseItemData> RecordOfWindowData(const UnitHandle& unit);
 // After `marketId` was reinitialised: the record of `stock` (or the market's first valid
 // stock) when `stock` is of that market; null else.
 std::shared_ptr<Veko::BaseItemData> RecordAfterReinit(int marketId, const Veko::STKPTR& stock);
-// "ActiveStock" of the window's data, under the unit's lock; nothing for an invalid stock.
-void SaveActiveStock(const UnitHandle& unit, const Veko::STKPTR& stock);
+// Message 1028: the unit locked and unlocked, so that a writer in progress has finished;
+// nothing is written (the window keeps "ActiveStock" and "ActiveBlock" itself).
+void SaveWindowData(const UnitHandle& unit);
 // The series `key` dropped from the quote service.
 void DropSeries(const Veko::STKPTR& stock, const std::wstring& dataType);
 

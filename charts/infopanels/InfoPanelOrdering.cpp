@@ -7,6 +7,7 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/component/ZRGraphInstruct.h"
+#include "charts/infopanels/EmbeddedTradeWnd.h"
 #include "charts/infopanels/ItemInfoGraph.h"
 #include "charts/infopanels/ItemPanKouInfoGraph.h"
 #include "controls/VKUIFunctions.h"
@@ -187,7 +188,9 @@ void CItemInfoGraph::SyncOrderPrice(double price)
     Json::Value params(Json::objectValue);
     params[L"OrderPrice"] = item.Deci < 0 ? platform::FormatW(L"%g", price) : ::FormatPrice(price, item.Deci);
     params[L"ActiveStock"] = stock.ToText();
-    // The embedded order window takes 10001 here once it exists.
+    // Sent, not posted: the window reads the value before this returns.
+    if (tradeWindow && tradeWindow->GetSafeHwnd())
+        tradeWindow->SendMessage(CEmbeddedTradeWnd::SyncPriceMsg, reinterpret_cast<WPARAM>(&params), 0);
     Json::Value activity(Json::objectValue);
     activity[L"Function"] = L"SyncPrice";
     activity[L"ActivityParam"] = params;

@@ -8,6 +8,7 @@
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
+#include "sdk/component/OptionsDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/Block.h"
@@ -167,6 +168,48 @@ void CWInfoPanelBase::ChooseDefaultStock(STKPTR& instrument, std::wstring& block
         }
     }
     if (advance) advance->GetStockBlockValue(instrument, blockText, true, -1);
+}
+
+void CWInfoPanelBase::StoreChangedStock(const Json::Value& input, bool blockAgrees)
+{
+    STKPTR instrument = InstrumentFromText(JsonGetWString(input, L"Stock", std::wstring()));
+    std::wstring blockText = JsonGetWString(input, L"Block", std::wstring());
+    if (linkageGroup == 1001) {
+        if (const auto options = Veko::Kernel::GetNamedService<Veko::Interface::OptionsDataSvcI, L"OptionsDataSvc">()) {
+            if (options->IsOption(instrument)) {
+                if (const auto subject = options->GetSubjectStock(instrument)) instrument = *subject;
+            }
+        }
+    }
+    const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">();
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    if (!advance || !quotes) return;
+    if (!blockAgrees) {
+        if (instrument.MarketID < 0) ChooseDefaultStock(instrument, blockText);
+    } else {
+        const auto block = quotes->FindBlock(blockText);
+        // A valid instrument outside the block takes its own system block, or the default.
+        const auto blockOfStock = [&]() {
+            const std::wstring name = advance->GetStockBlockName(instrument, true);
+            if (!name.empty()) blockText = name;
+            else ChooseDefaultStock(instrument, blockText);
+        };
+        if (block && instrument.MarketID < 0) {
+            const std::vector<STKPTR> stocks = block->GetStocks();
+            if (!stocks.empty()) instrument = stocks.front();
+        } else if (block) {
+            if (!block->Contains(instrument)) blockOfStock();
+        } else if (instrument.MarketID < 0) {
+            ChooseDefaultStock(instrument, blockText);
+        } else {
+            blockOfStock();
+        }
+    }
+    const UnitHandle unit = PersistentUnit();
+    if (!unit) return;
+    blockName = blockText;
+    stock = instrument;
+    WriteStockAndBlock(unit);
 }
 
 bool CWInfoPanelBase::GetParam(Json::Value& param)

@@ -6,6 +6,7 @@
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "charts/infopanels/InstrumentText.h"
 #include "charts/common/MainContractChoice.h"
+#include "InfoPanelCommon.h"
 #include "controls/CustomTab.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -101,11 +102,7 @@ void CItemInfoGraph::SyncWithWindowData(int skipPersistent, int skipTransient)
             STKPTR key = stock;
             // A cell of a multi-stock window keeps its own instrument.
             const bool ownInstrument = windowKind == 0 || (windowKind == 2 && windowType == L"MultiStock");
-            if (!ownInstrument) {
-                key = STKPTR();
-                const Json::Value active = JsonGetValue(data, L"ActiveStock", Json::Value());
-                if (active.isString()) key = InstrumentFromText(active.asString());
-            }
+            if (!ownInstrument) key = infopanelcommon::ActiveStockIn(data);
             // Without the quote data service only a cell stops here.
             if (quotes || ownInstrument) {
                 const auto record = quotes ? quotes->GetItemData(key) : nullptr;

@@ -8,6 +8,7 @@
 #include "charts/component/WndMsgAgent.h"
 #include "charts/element/TextGraph.h"
 #include "charts/element/UnitStrip.h"
+#include "charts/infopanels/EmbeddedTradeWnd.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
 #include "InfoPanelCommon.h"
 #include "controls/CustomTab.h"
@@ -102,6 +103,7 @@ CItemInfoGraph::~CItemInfoGraph()
         listChild = nullptr;
         list = nullptr;
     }
+    tradeWindow.reset();
     if (tab && tab->GetSafeHwnd()) tab->DestroyWindow();
     tab.reset();
     subscriber = {};
@@ -456,21 +458,4 @@ int CItemInfoGraph::OnDestroyElement()
         CloseAddinWindow(1535, L"VKTAddinFuture");
     }
     return 1;
-}
-
-// ---- Seams ----
-
-void CItemInfoGraph::UpdateEmbeddedOrderArea() {}
-void CItemInfoGraph::HideEmbeddedOrderArea() {}
-void CItemInfoGraph::SyncEmbeddedOrderStock() {}
-void CItemInfoGraph::CloseAddinWindow(int, const wchar_t*) {}
-bool CItemInfoGraph::ForwardWheelToForeignAddin(const MSG*) { return false; }
-void CItemInfoGraph::OnPromptClick() {}
-void CItemInfoGraph::HideTradeWindow() {}
-
-void CItemInfoGraph::ShowLockNotice(const std::wstring& text, int)
-{
-    if (!lockNotice) return;
-    lockNotice->m_text = text;
-    lockNotice->SetVisible(true);
 }

@@ -141,6 +141,13 @@ void CItemPanKouInfoGraph::FollowActiveStock(bool force)
     if (infopanelcommon::ActiveStockOf(PersistentUnit(), active)) SetStockKey(active, force);
 }
 
+void CItemPanKouInfoGraph::SyncWithWindowData(int skipPersistent)
+{
+    // No transient step: nothing here depends on the window to the left.
+    if (!owner || skipPersistent != 0) return;
+    if (const auto record = infopanelcommon::RecordOfWindowData(PersistentUnit())) ApplyItemData(*record);
+}
+
 void CItemPanKouInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
 {
     ++itemApplications;
@@ -165,7 +172,7 @@ void CItemPanKouInfoGraph::ApplyItemData(const Veko::BaseItemData& record)
     Invalidate();
 }
 
-void CItemPanKouInfoGraph::SaveWindowData() { infopanelcommon::SaveActiveStock(PersistentUnit(), stock); }
+void CItemPanKouInfoGraph::SaveWindowData() { infopanelcommon::SaveWindowData(PersistentUnit()); }
 
 void CItemPanKouInfoGraph::OnMarketReinit(int marketId)
 {
@@ -176,14 +183,20 @@ void CItemPanKouInfoGraph::Resubscribe() { infopanelcommon::Resubscribe(subscrib
 
 void CItemPanKouInfoGraph::ResetForMarket()
 {
+    // The old day's price cells go; the next paint lays them out again. The sections format
+    // their prices from the record's decimals at each paint.
+    if (sections) {
+        sections->hotAreas.clear();
+        sections->hoverName.clear();
+    }
     hoverName.clear();
-    Relayout(GetWidth(), GetHeight());
     Invalidate();
 }
 
 void CItemPanKouInfoGraph::ShowPanel(int show)
 {
     SetVisible(show == 1);
+    if (show == 1) Invalidate();
     if (!subscriber) return;
     if (show == 1) subscriber->Subscribe();
     else subscriber->Unsubscribe();
@@ -264,8 +277,8 @@ int CItemPanKouInfoGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lPara
 {
     switch (command) {
     case IIQuoteUpdateMsg: OnQuoteUpdate(static_cast<std::int32_t>(lParam)); break;
-    case 1027:
-    case 10000: FollowActiveStock(command == 10000 ? wParam != 0 : true); break;
+    case 1027: SyncWithWindowData(static_cast<int>(wParam)); break;
+    case 10000: FollowActiveStock(wParam != 0); break;
     case 1028: SaveWindowData(); break;
     case ItemInfoMarketReinitMsg: OnMarketReinit(static_cast<int>(wParam)); break;
     case 1032: ShowPanel(static_cast<int>(wParam)); break;

@@ -127,6 +127,13 @@ void CItemTradeDetailGraph::FollowActiveStock(bool force)
     if (infopanelcommon::ActiveStockOf(PersistentUnit(), active)) SetStockKey(active, force);
 }
 
+void CItemTradeDetailGraph::SyncWithWindowData(int skipPersistent)
+{
+    // No transient step: nothing here depends on the window to the left.
+    if (!owner || skipPersistent != 0) return;
+    if (const auto record = infopanelcommon::RecordOfWindowData(PersistentUnit())) ApplyItemData(*record);
+}
+
 void CItemTradeDetailGraph::ApplyItemData(const Veko::BaseItemData& record)
 {
     ++itemApplications;
@@ -146,7 +153,7 @@ void CItemTradeDetailGraph::ApplyItemData(const Veko::BaseItemData& record)
     Invalidate();
 }
 
-void CItemTradeDetailGraph::SaveWindowData() { infopanelcommon::SaveActiveStock(PersistentUnit(), stock); }
+void CItemTradeDetailGraph::SaveWindowData() { infopanelcommon::SaveWindowData(PersistentUnit()); }
 
 void CItemTradeDetailGraph::OnMarketReinit(int marketId)
 {
@@ -288,8 +295,8 @@ int CItemTradeDetailGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lPar
     case IISeriesDataMsg:
         if (listChild && listChild->IsVisible()) ReloadList(0);
         break;
-    case 1027:
-    case 10000: FollowActiveStock(command == 10000 ? wParam != 0 : true); break;
+    case 1027: SyncWithWindowData(static_cast<int>(wParam)); break;
+    case 10000: FollowActiveStock(wParam != 0); break;
     case 1028: SaveWindowData(); break;
     case ItemInfoMarketReinitMsg: OnMarketReinit(static_cast<int>(wParam)); break;
     case ItemInfoCentreNoticeMsg:

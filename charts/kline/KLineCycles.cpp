@@ -306,7 +306,7 @@ bool CKLineWindowSingleGraph::DrawCountdown(HDC dc)
         if (cursor.y >= box.top - reach && cursor.y <= box.bottom + reach) return false;
     }
     const RECT& box = m_countdownRect;
-    if (HDC back = m_memDC->GetDC())
+    if (HDC back = CleanChartDC())
         BitBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, back, box.left, box.top, SRCCOPY);
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     const int length = KLineCycleSeconds(m_cycle, m_cycleParam);

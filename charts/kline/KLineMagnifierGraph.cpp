@@ -105,7 +105,7 @@ void KLineMagnifierGraph::GetPlotRect(RECT* rect)
     if (m_window && !m_window->m_graphs.empty() && m_window->m_graphs[0]) *rect = m_window->m_graphs[0]->GetRect();
 }
 
-HDC KLineMagnifierGraph::GetViewDC() { return m_window && m_window->m_memDC ? m_window->m_memDC->GetDC() : HDC(); }
+HDC KLineMagnifierGraph::GetViewDC() { return m_window && m_window->m_memDC ? m_window->CleanChartDC() : HDC(); }
 
 COLORREF KLineMagnifierGraph::GetGridColor() { return GetUIPropertyMgr()->colors.axisLine; }
 

@@ -492,7 +492,12 @@ void CKLineWindowSingleGraph::Render(int flag)
 
 void CKLineWindowSingleGraph::DrawGraphs(HDC windowPicture, int flag)
 {
-    HDC chart = m_memDC->GetDC();
+    // While neither the mouse nor the crosshair is over the chart, no cursor paint will soon
+    // need the graphs without what goes over them: they go straight into the window's picture,
+    // a whole-frame copy less per render, and CleanChartDC draws them again when asked.
+    const bool direct = windowPicture && m_memDC->GetDC() && !m_overGraph && !m_crossCursor.m_shown &&
+                        !(m_magnifier && m_magnifier->IsActive());
+    HDC chart = direct ? windowPicture : m_memDC->GetDC();
     if (!chart) return;
     CUIPropertyMgr* properties = GetUIPropertyMgr();
     SetBkMode(chart, TRANSPARENT);
@@ -513,8 +518,15 @@ void CKLineWindowSingleGraph::DrawGraphs(HDC windowPicture, int flag)
     m_suppressRecalc = false;
     DrawIntervalBand(chart);
     UpdateValueAxisColumn(chart);
-    if (windowPicture && windowPicture != chart)
+    m_cleanChartStale = direct;
+    if (!direct && windowPicture && windowPicture != chart)
         BitBlt(windowPicture, 0, 0, m_rcClient.right, m_rcClient.bottom, chart, 0, 0, SRCCOPY);
+}
+
+HDC CKLineWindowSingleGraph::CleanChartDC()
+{
+    if (m_cleanChartStale) DrawGraphs(HDC(), 0);
+    return m_memDC->GetDC();
 }
 
 void CKLineWindowSingleGraph::OnTimer(UINT elementTimerId)

@@ -136,8 +136,14 @@ void CKLineWindowSingleGraph::RedrawCursorLayers(POINT point)
 {
     if (IsRectEmpty(&m_rcClient) || !IsVisible() || (m_magnifier && m_magnifier->IsActive())) return;
     SetCursorPoint(point);
-    for (KLineGraphLayerI* layer : m_graphs)
-        if (layer) layer->RestoreCursorRect(GetHostDC(), m_memDC->GetDC());
+    // The layers' rectangles are the chart's own; on the host the chart stands at its place.
+    if (HDC host = GetHostDC()) {
+        POINT origin {};
+        OffsetViewportOrgEx(host, m_rect.left, m_rect.top, &origin);
+        for (KLineGraphLayerI* layer : m_graphs)
+            if (layer) layer->RestoreCursorRect(host, CleanChartDC());
+        SetViewportOrgEx(host, origin.x, origin.y, nullptr);
+    }
     RefreshCursorPrice(point);
     UpdateTimeCursorLabel();
     UpdateQueryWindow(point);
@@ -233,7 +239,7 @@ void CKLineWindowSingleGraph::DrawCursorInfo(HDC dc, POINT point, bool)
 void CKLineWindowSingleGraph::PaintNow(HDC dc, POINT point)
 {
     HDC picture = m_overlayDC->GetDC();
-    HDC chart = m_memDC->GetDC();
+    HDC chart = CleanChartDC();
     if (!picture || !chart) return;
     BitBlt(picture, 0, 0, m_rcClient.right, m_rcClient.bottom, chart, 0, 0, SRCCOPY);
     DrawTradeLines(picture);

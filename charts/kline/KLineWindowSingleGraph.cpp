@@ -251,7 +251,7 @@ void CKLineWindowSingleGraph::OnValueAxisDraw(RECT* labelRect)
                 low /= m_priceFactor;
                 high /= m_priceFactor;
             }
-            HDC dc = m_memDC->GetDC();
+            HDC dc = CleanChartDC();
             HRGN clip = CreateRectRgnIndirect(labelRect);
             SelectClipRgn(dc, clip);
             m_tradeLines->DrawPriceLabels(dc, mainRect, m_priceDecimals, low, high);

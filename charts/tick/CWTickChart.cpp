@@ -218,7 +218,11 @@ Json::Value CWTick::Do(const Json::Value& input)
     if (name == L"ChangeStock") m_chart->PostMsg(1035, 0, 0);
     else if (name == L"TickZoomIn") m_chart->PostMsg(10035, 1, 0);
     else if (name == L"TickZoomOut") m_chart->PostMsg(10035, 0, 0);
-    else if (name == L"RefreshData") m_chart->RefreshData();
+    else if (name == L"RefreshData") {
+        // The cached ticks are dropped so that the day is asked for again, then read anew.
+        if (m_chart->Contract().MarketID >= 0 && !m_chart->Contract().VKCode.empty()) m_chart->DropTickSeries();
+        m_chart->RefreshData();
+    }
     else if (name == L"ShowItemInfo") m_chart->SendMsg(1037, 0, 0);
     return Json::Value();
 }

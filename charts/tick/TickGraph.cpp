@@ -102,7 +102,7 @@ TickLineSwitches& GetTickLineSwitches()
     return switches;
 }
 
-bool CTradeLineRelateWnd::IsShowAlarmLines() { return GetUIPropertyMgr()->settings.alarmLines; }
+bool CTickRelate2::IsShowAlarmLines() { return GetUIPropertyMgr()->settings.alarmLines; }
 
 CTickUI::CTickUI(ElementHost* host, CBaseUI* parent) : CBaseUI(host, parent), m_back(new CTickBack(host, parent)) {}
 

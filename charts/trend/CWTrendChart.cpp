@@ -120,6 +120,9 @@ void CWTrend::SetParent(HWND parent)
     if (!m_chart) return;
     TrendCWTakeHost(*m_hostRecord, parent);
     m_chart->Initialize();
+    m_chart->CreateQueryWindow();
+    // The buttons belong to the new parent: their tips and repaints go to its window.
+    m_chart->m_mainGraph->Init();
 }
 
 HWND CWTrend::GetParent(std::int32_t) { return m_chart ? m_hostRecord->hwnd : HWND(); }
@@ -136,7 +139,13 @@ void CWTrend::Show(bool show)
     if (!m_chart) return;
     ContentWindow::Show(show);
     m_chart->SetVisible(show);
-    if (show) m_chart->Invalidate();
+    if (show) {
+        m_chart->Invalidate();
+    } else {
+        // Neither the floating query window nor a mouse confined to a hidden chart stays.
+        m_chart->HideQueryWindow();
+        m_chart->ReleaseAlarmConfinement();
+    }
 }
 
 void CWTrend::Move(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)

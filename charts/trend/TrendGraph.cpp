@@ -1,4 +1,5 @@
 #include "charts/trend/TrendGraph.h"
+#include "TrendQueryWindow.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,6 +8,8 @@
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "charts/dialogs/DlgQueryData.h"
+#include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/layers/FormulaOutputRenderer.h"
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trend/TrendPanes.h"
@@ -15,12 +18,17 @@
 #include "charts/trendindex/DrawLine.h"
 #include "charts/trendindex/GraphIndex.h"
 #include "charts/trendindex/GraphIndex2.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "charts/component/ThisComponent.h"
+#include "sdk/component/APIMgrI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/util/DpiScale.h"
+#include "sdk/ui/ThemeValues.h"
 #include "sdk/util/ItemData.h"
 #include "sdk/window/ContentWindowI.h"
 
@@ -53,6 +61,13 @@ TrendGuideLineState& TrendGraphGuideLine()
 {
     static TrendGuideLineState state;
     return state;
+}
+
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> TrendGraphDrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 constexpr std::uint32_t TrendGraphNormalMessages[] = { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
@@ -94,10 +109,13 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_crossCursor.m_pen = m_dashedCross ? &ui->pens.crossDashed : &ui->pens.cross;
     m_crossCursor.m_hwnd = host ? host->hwnd : HWND();
     m_redrawFlags |= 0b11;
-    m_crossCursor.SetModeCallback([this](int mode) {
-        m_valueAxis.followMode = mode;
-        m_timeAxis.followMode = mode;
-    });
+    m_rowStep = ScaleX(17);
+
+    const wchar_t* const images = L"框架图片资源";
+    m_infoImages[0] = GetSkinImage(images, L"显示信息窗口");
+    m_infoImages[1] = GetSkinImage(images, L"隐藏信息窗口");
+    m_crossCursor.SetShowCallback([this](bool shown, bool previous) { OnCrosshairShown(shown, previous); });
+    m_crossCursor.SetModeCallback([this](int mode) { OnCrosshairMode(mode); });
 }
 
 CTrendGraph::~CTrendGraph()
@@ -217,7 +235,9 @@ void CTrendGraph::Initialize()
         }
     }
     if (m_host && m_host->dc) {
-        const HGDIOBJ old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
+        CUIPropertyMgr* ui = GetUIPropertyMgr();
+        MeasureQueryFonts();
+        HGDIOBJ old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
         GetTextExtentPoint32W(m_host->dc, L"-100.00%", 8, &m_percentLabelSize);
         GetTextExtentPoint32W(m_host->dc, L"88:88", 5, &m_timeLabelSize);
         SelectObject(m_host->dc, old);
@@ -225,6 +245,7 @@ void CTrendGraph::Initialize()
     }
     if (DataQueueControl()) SetTimer(TrendQueueTimer, 25);
     m_valueAxis.sideMargin = m_coordinate->m_sideMargin;
+    m_timeAxis.labelHeight = m_coordinate->m_bottomAxisHeight;
     ComputePaneProportions();
     m_coordinate->m_model.SetDrawingMargins(m_coordinate->m_titleHeight, m_coordinate->m_bottomAxisHeight,
                                             m_coordinate->m_sideMargin, m_coordinate->m_sideMargin);
@@ -265,12 +286,17 @@ void CTrendGraph::SetPos(int x, int y, int width, int height)
     if (width > 0 && height > 0) {
         LayoutPanes();
         Invalidate();
+    } else {
+        OnCrosshairShown(false, m_crossCursor.m_shown);
     }
 }
 
 void CTrendGraph::LayoutPanes()
 {
-    if (IsRectEmpty(&m_localRect)) return;
+    if (IsRectEmpty(&m_localRect)) {
+        OnCrosshairShown(false, m_crossCursor.m_shown);
+        return;
+    }
     m_coordinate->SetPos(m_localRect.left, m_localRect.top, m_localRect.right, m_localRect.bottom);
     const RECT& price = m_coordinate->m_priceRect;
     m_mainGraph->SetPos(price.left, price.top, price.right - price.left, price.bottom - price.top);
@@ -354,7 +380,12 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     if (m_historyMode) FillRect(m_memDC, &m_localRect, ui->brushes.historyBack);
 
     // The frame spends the redraw flags; the older days redraw with it.
-    if (m_redrawFlags & 0b1011) m_historyCachesValid = false;
+    // A new scale (a volume beyond the old maximum too) redraws the frame: the older days and
+    // the panes' kept pictures (which hold the frame under them) go with it.
+    if ((m_redrawFlags & 0b1011) || m_coordinate->m_model.layoutChanged) {
+        m_historyCachesValid = false;
+        m_subIndex->DropPaneCaches();
+    }
     for (CBaseUI* child : m_childList) child->Paint(m_memDC, nullptr);
 
     if (m_shownDays.size() > 1) {
@@ -381,10 +412,20 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
 
     const RECT plot = m_coordinate->GetPlotRect();
     const bool magnifierShown = m_mainGraph->m_magnifier != nullptr;
-    if (!magnifierShown) m_valueAxis.Draw(m_memDC, plot);
+    const auto order = trend_graph_detail::TrendGraphDrawOrder();
+    const bool orderActive = order && order->IsActive();
+    if (!magnifierShown && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
+        RECT label = m_valueAxis.LabelRect();
+        if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
+    }
     m_timeAxis.Draw(m_memDC, plot);
-    const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen;
-    if (crosshair) m_crossCursor.Update(m_memDC, &plot);
+    TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
+    const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen && !orderActive &&
+                           !(lines && lines->GetCurrentLineEntry());
+    // The lines go on the surface in the host's coordinates, as the mouse gives them.
+    RECT plotHost = plot;
+    OffsetRect(&plotHost, m_rect.left, m_rect.top);
+    if (crosshair) m_crossCursor.MoveTo(m_memDC, &plotHost, this);
 
     // The target keeps the two cursor labels: they were drawn on it directly. Without a label
     // the clip would be the whole element.
@@ -399,11 +440,19 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
         DeleteObject(part);
     }
     if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
-    if (dc != m_memDC) BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
+    if (dc != m_memDC) {
+        BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
+        // Drawn again (inverting) the lines leave the surface: it stays the clean picture the
+        // crosshair erases itself from, while the target keeps them.
+        if (crosshair) m_crossCursor.DrawOnElement(m_memDC, this);
+    }
     if (clip) {
         ExtSelectClipRgn(dc, nullptr, RGN_COPY);
         DeleteObject(clip);
     }
+
+    // The query window shows the minute at the crosshair as painted.
+    QueryWindowFollow(m_crossCursor.m_set.x);
 
     if (queue) {
         if (m_subscriber->GetPending(1) > 0) {
@@ -510,7 +559,10 @@ int CTrendGraph::OnDestroyElement()
         m_subscriber->Unsubscribe();
         m_subscriber->SetTargetElement(nullptr);
     }
+    ReleaseAlarmConfinement();
     ClipCursor(nullptr);
+    m_panelShown = false;
+    OnCrosshairShown(false, m_crossCursor.m_shown);
     KillTimer(TrendQueueTimer);
     if (m_mainTimerRunning) KillTimer(TrendMainContractTimer);
     m_mainTimerRunning = false;
@@ -584,6 +636,7 @@ void CTrendGraph::RemoveIndicatorPanes(int paneIndex)
     auto& panes = m_subIndex->m_panes;
     // The pane asking may be among them: it lives until the next removal.
     m_retiredPanes.clear();
+    m_subIndex->m_paneCaches.clear();
     std::vector<std::unique_ptr<CGraphIndex>> kept;
     for (auto& pane : panes) (pane->m_paneIndex == paneIndex ? m_retiredPanes : kept).push_back(std::move(pane));
     panes = std::move(kept);
@@ -622,3 +675,46 @@ POINT CTrendGraph::ElementToScreen(POINT point)
 Json::Value CTrendGraph::GetPersistentData() { return m_owner ? m_owner->GetParams() : Json::Value(); }
 
 Veko::Utility::JsonDataUnit* CTrendGraph::GetTransientData() { return m_owner ? m_owner->GetTransientData() : nullptr; }
+
+void CTrendGraph::OnCrosshairShown(bool shown, bool)
+{
+    const auto options = trend_graph_detail::TrendGraphOptions();
+    const bool hidden = options && options->GetBoolOption(L"内容窗口.隐藏查价窗口", false);
+    const bool show = shown && !hidden && m_localRect.right > 0 && m_localRect.bottom > 0;
+    if (show) CreateQueryWindow();
+    CDlgQueryTrendData* dialog = GetQueryDialog();
+    if (!dialog) return;
+    if (!show) {
+        HideQueryWindow();
+        return;
+    }
+    LayoutQueryWindow();
+    m_queryWindow->m_queryShown = true;
+    dialog->SetQueryPosition(m_crossCursor.m_set.x, 0);
+    ShowWindow(dialog->GetSafeHwnd(), SW_SHOWNA);
+}
+
+void CTrendGraph::OnCrosshairMode(int mode)
+{
+    m_valueAxis.followMode = mode;
+    m_timeAxis.followMode = mode;
+}
+
+void CTrendGraph::DrawAxisLineLabels(RECT& rect)
+{
+    TradeLineMgrI* lines = m_mainGraph ? m_mainGraph->m_tradeLines : nullptr;
+    if (!lines || !m_coordinate || !m_memDC) return;
+    lines->Lock();
+    const TrendChartModel& model = m_coordinate->m_model;
+    if (lines->HasLines() && model.scaleMin != INT_MAX && model.scaleMax != INT_MIN && m_itemData) {
+        const double rate = m_itemData->PriceRate != 0 ? m_itemData->PriceRate : 1.0;
+        const double low = model.scaleMin / rate;
+        const double high = model.scaleMax / rate;
+        HRGN clip = CreateRectRgnIndirect(&rect);
+        SelectClipRgn(m_memDC, clip);
+        lines->DrawPriceLabels(m_memDC, m_coordinate->m_priceRect, m_priceDecimals, low, high);
+        SelectClipRgn(m_memDC, HRGN());
+        DeleteObject(clip);
+    }
+    lines->Unlock();
+}

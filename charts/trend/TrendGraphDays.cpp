@@ -155,6 +155,7 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
         }
 
     m_priceDecimals = m_convertedDecimals = 0;
+    m_conversionFactor = 1.0;
     m_coordinate->m_unitFactor = m_coordinate->m_secondFactor = 1.0;
     double factor = 1.0;
     const int groupKind = quotes->GetGroup(stock.MarketID, item->GroupID).Flag;
@@ -166,7 +167,10 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
         if (text.empty()) text = GetVarietyFromCode(stock.VKCode);
         if (text.empty()) text = stock.VKCode;
         std::wstring local, foreign;
-        if (!ConvertQuoteUnit(text.c_str(), factor, m_convertedDecimals, local, foreign)) m_unitConversion = false;
+        if (!ConvertQuoteUnit(text.c_str(), factor, m_convertedDecimals, local, foreign))
+            m_unitConversion = false;
+        else
+            m_conversionFactor = factor;
     } else {
         m_unitConversion = false;
     }

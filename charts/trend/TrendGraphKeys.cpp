@@ -4,6 +4,7 @@
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
+#include "charts/kline/KLineMessages.h"
 #include "charts/tradelines/TradeLineMgrI.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendOwnerI.h"
@@ -133,10 +134,12 @@ bool CTrendGraph::OnEscape()
             order->SetParam(GetElementId(), params);
             zrgraph::EndDrawLineOrder(true);
         }
+        ReleaseAlarmConfinement();
         ClipCursor(nullptr);
         Invalidate();
         return true;
     }
+    ReleaseAlarmConfinement();
     ClipCursor(nullptr);
     if (lines && lines->GetCurrentLineEntry()) {
         lines->SelectLine();
@@ -232,15 +235,7 @@ void CTrendGraph::DoubleClickAction(POINT point)
     case 1:
         if (const auto instructions = KeysInstructions()) instructions->Execute(L"UndoCW", {}, {});
         return;
-    case 2: {
-        Veko::Interface::InstructParams params { { L"NewType", L"VekoTrend" }, { L"DBOP", L"DBOP_ESC" } };
-        std::wstring type;
-        if (WndMsgAgent* agent = GetWndMsgAgent())
-            SendMessageW(agent->GetCustomerWnd(), 1527, static_cast<WPARAM>(m_containerId), reinterpret_cast<LPARAM>(&type));
-        if (type == L"MultiCycle") params[L"ShowQList"] = L"false";
-        if (const auto instructions = KeysInstructions()) instructions->Execute(L"ChangeCurCW", params, {});
-        return;
-    }
+    case 2: RequestNewWindow(); return;
     default: return;
     }
 }
@@ -259,6 +254,8 @@ void CTrendGraph::SendCursorRecord(bool forced, int x, int y)
         record.set = 1;
     }
     record.sender = GetElementId();
+    // The page hands on only records in flight: the receivers use it before the sends return.
+    const KLineCrosshairLinkFlight flight(reinterpret_cast<const KLineCrosshairLink*>(&record));
     if (m_multiKind != 0) {
         if (WndMsgAgent* agent = GetWndMsgAgent())
             SendMessageW(agent->GetCustomerWnd(), CursorLinkageMsg, static_cast<WPARAM>(m_containerId),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/trend/TrendGraph.h"
+#include "TrendUnitLock.h"
 #include "charts/trend/TrendOwnerI.h"
 #include "charts/trend/TrendQuoteSubscriber.h"
 #include "charts/trendindex/CoordinateGraph.h"
@@ -26,23 +27,6 @@ Veko::Utility::Handle<Veko::Interface::GlobalOptionSvcI> Options()
     return Veko::Kernel::GetNamedService<Veko::Interface::GlobalOptionSvcI, L"GlobalOptionSvc">();
 }
 
-// Locks the unit for the scope.
-class UnitLock {
-public:
-    explicit UnitLock(Veko::Utility::JsonDataUnit& unit) : m_unit(unit), m_data(unit.Lock()) {}
-    ~UnitLock() { m_unit.Unlock(); }
-    UnitLock(const UnitLock&) = delete;
-    UnitLock& operator=(const UnitLock&) = delete;
-    Json::Value& Data()
-    {
-        if (!m_data->isObject()) *m_data = Json::Value(Json::objectValue);
-        return *m_data;
-    }
-
-private:
-    Veko::Utility::JsonDataUnit& m_unit;
-    Json::Value* m_data;
-};
 
 std::wstring TodayText()
 {
@@ -80,7 +64,7 @@ void CTrendGraph::SaveParams()
 
     bool userData = false;
     if (const auto unit = PersistentUnit()) {
-        detail::UnitLock lock(*unit);
+        TrendUnitLock lock(*unit);
         Json::Value& data = lock.Data();
         userData = data.isMember(L"UserData");
         if (m_stock.MarketID >= 0) data[L"ActiveStock"] = m_stock.ToText();
@@ -96,7 +80,7 @@ void CTrendGraph::SaveParams()
         data[L"Trend.RelativeCord"] = m_coordinate->m_model.relativeOverlay != 0;
     }
     if (Veko::Utility::JsonDataUnit* transient = m_owner->GetTransientData()) {
-        detail::UnitLock lock(*transient);
+        TrendUnitLock lock(*transient);
         Json::Value& trend = lock.Data()[L"Trend"];
         if (!trend.isObject()) trend = Json::Value(Json::objectValue);
         trend[L"SubIndexString"] = subIndex;
@@ -162,7 +146,7 @@ void CTrendGraph::FollowMainContract(const std::wstring& block, const std::wstri
             if (main.MarketID >= 0 && found && found->Contains(main)) {
                 VirDate date;
                 if (const auto unit = PersistentUnit()) {
-                    detail::UnitLock lock(*unit);
+                    TrendUnitLock lock(*unit);
                     Json::Value& data = lock.Data();
                     data[L"ActiveStock"] = main.ToText();
                     if (data.isMember(L"Date")) date.FromJson(data[L"Date"]);

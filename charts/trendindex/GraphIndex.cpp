@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <limits>
 
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/layers/DataLib.h"
@@ -498,7 +499,7 @@ void CGraphIndex::DrawLines(HDC dc)
                 }
                 m_renderContext = FormulaDrawContext {};
                 m_renderContext.visibleCount = m_visibleCount;
-                m_renderContext.firstIndex = 0;
+                m_renderContext.firstIndex = m_drawFrom;
                 m_renderContext.originIndex = 0;
                 m_renderContext.scaleKind = 1;
                 m_renderContext.gap = m_barGap;
@@ -533,4 +534,53 @@ void CGraphIndex::FreeLineSurface()
     if (m_lineBitmap) DeleteObject(m_lineBitmap);
     m_lineDC = {};
     m_lineBitmap = {};
+}
+
+bool CGraphIndex::LineValues(std::vector<double>& values, std::vector<int>& lines, int& maxWidth)
+{
+    values.clear();
+    lines.clear();
+    maxWidth = 1;
+    std::vector<const SubStockItem*> items;
+    m_context->CollectEntryRefs(items);
+    TrendChartI* chart = m_context->chart;
+    CDataLib* lib = chart ? chart->GetSubIndexDataLib() : nullptr;
+    if (items.empty() || !lib || GetUIPropertyMgr()->settings.antiAlias) return false;
+    ChartSelection selection;
+    if (chart->GetSubIndexSelection(selection) && selection.graphIndex == m_graphNumber) return false;
+    std::vector<Veko::Utility::VirDate> axis;
+    lib->GetTimeAxis(axis);
+    for (const SubStockItem* item : items) {
+        const IndexInfoRecord* info = QueryIndexInfo(item->resultName);
+        if (!info) return false;
+        // Bar i at axis position i: a drawing from a later position pairs them as a full one.
+        const Veko::KLineBar* bars = nullptr;
+        const int barCount = lib->GetSeries(item->key.Stock, bars);
+        if (!bars || barCount != static_cast<int>(axis.size())) return false;
+        for (int i = 0; i < barCount; ++i) {
+            // The bar's time at its offset 0, read by value (the record is packed).
+            Veko::Utility::VirDate at;
+            std::memcpy(static_cast<void*>(&at), reinterpret_cast<const char*>(bars + i), sizeof at);
+            if (!(at == axis[static_cast<std::size_t>(i)])) return false;
+        }
+        for (int j = 0; j < static_cast<int>(info->info.lineCount); ++j) {
+            _outputdata* record = nullptr;
+            lib->GetOutput(*item, &record, j, nullptr);
+            if (!record) continue;
+            // Curves in a solid pen and sticks place each bar in its own column; other kinds
+            // reach across bars (texts, fills, dashes, extremes).
+            const int kind = record->kind;
+            if (kind != 0 && kind != 3 && kind != 6 && kind != 1 && kind != 29) return false;
+            lines.insert(lines.end(), { kind, static_cast<int>(record->colour), record->width,
+                                        static_cast<int>(record->count), item->rangeFlag ? 1 : 0 });
+            maxWidth = std::max<int>(maxWidth, record->width);
+            for (std::uint32_t i = 0; i < record->count; ++i) {
+                const CalcParam* value = GetOutputValue(record, 0, static_cast<int>(i));
+                const double v = value && value->type != CalcParam::Empty ? CalcParamToDouble(*value)
+                                                                          : std::numeric_limits<double>::quiet_NaN();
+                values.push_back(std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN());
+            }
+        }
+    }
+    return !lines.empty();
 }

@@ -7,6 +7,7 @@
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphContext.h"
 #include "charts/trendindex/GraphIndex.h"
+#include "charts/trendindex/IndexPaneCache.h"
 #include "charts/trendindex/TrendBarLayout.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
@@ -17,16 +18,31 @@ CSubIndexGraph::CSubIndexGraph(ElementHost* host, CBaseUI* parent, CoordinateGra
     m_lib.SetDataKind(1);
 }
 
-CSubIndexGraph::~CSubIndexGraph() = default;
+CSubIndexGraph::~CSubIndexGraph()
+{
+    m_paneCaches.clear();
+    if (m_scratchDC) {
+        SelectObject(m_scratchDC, m_scratchOld);
+        DeleteDC(m_scratchDC);
+    }
+    if (m_scratchBitmap) DeleteObject(m_scratchBitmap);
+}
 
 int CSubIndexGraph::OnDestroyElement()
 {
+    m_paneCaches.clear();
     m_panes.clear();
     return 0;
 }
 
+void CSubIndexGraph::DropPaneCaches()
+{
+    for (auto& [pane, cache] : m_paneCaches) cache->Drop();
+}
+
 void CSubIndexGraph::SetPaneCount(int n)
 {
+    m_paneCaches.clear();
     if (n < 1) {
         m_panes.clear();
         return;
@@ -88,7 +104,31 @@ void CSubIndexGraph::PaintPane(CGraphIndex& pane, HDC dc, const RECT& rect)
     // Without trading minutes there is no bar to place.
     if (!bars.valid) return;
     pane.SetRange(0, n, n, bars.barWidth, bars.spacing);
-    pane.Draw(dc, nullptr, 0);
+    const CBaseUI* chartElement = GetParent();
+    const RECT* at = chartElement ? const_cast<CBaseUI*>(chartElement)->GetRect() : nullptr;
+    const SIZE size { at ? at->right - at->left : rect.right, at ? at->bottom - at->top : rect.bottom };
+    if (size.cx < 1 || size.cy < 1) {
+        pane.Draw(dc, nullptr, 0);
+        return;
+    }
+    if (!m_scratchDC || m_scratchSize.cx != size.cx || m_scratchSize.cy != size.cy) {
+        if (!m_scratchDC) {
+            m_scratchDC = CreateCompatibleDC(dc);
+            m_scratchBitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+            m_scratchOld = SelectObject(m_scratchDC, m_scratchBitmap);
+        } else {
+            HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+            SelectObject(m_scratchDC, bitmap);
+            DeleteObject(m_scratchBitmap);
+            m_scratchBitmap = bitmap;
+        }
+        SetBkMode(m_scratchDC, TRANSPARENT);
+        m_scratchSize = size;
+        m_paneCaches.clear();
+    }
+    std::unique_ptr<IndexPaneCache>& cache = m_paneCaches[&pane];
+    if (!cache) cache = std::make_unique<IndexPaneCache>();
+    cache->Paint(pane, dc, m_scratchDC, n, static_cast<std::size_t>(days), m_partialPaints);
 }
 
 bool CSubIndexGraph::Paint(HDC dc, const RECT*)

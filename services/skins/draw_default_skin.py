@@ -116,7 +116,7 @@ def cross(cx, cy, half, width):
         polyline([(cx - half, cy + half), (cx + half, cy - half)], width)
 
 
-# ---- The login dialog (group 行情登录) ----
+# ---- The login dialog (group 行情登录) and the order area's login button (group 登录界面) ----
 
 def login_background(path):
     """The left panel of the login dialog: deep blue, a faint grid, a day of candles with its
@@ -216,6 +216,25 @@ def login_button(path):
     strip.save(path)
 
 
+def embedded_login_button(path):
+    """Three frames of the order area's "交易登录" button (normal, hover, pressed), 90 x 26 each:
+    a blue bar with round corners, lighter at the top, as the login button."""
+    w, h = 90, 26
+    strip = Canvas(w * 3, h, (1.0, 1.0, 1.0), 0.0)
+    shades = ((rgb(46, 119, 207), rgb(33, 99, 183)),
+              (rgb(64, 138, 224), rgb(49, 118, 204)),
+              (rgb(29, 88, 164), rgb(24, 77, 148)))
+    for frame, (light, dark) in enumerate(shades):
+        part = Canvas(w, h, light, 0.0)
+        shape = rounded(0, 0, w, h, 3)
+        for y in range(h):
+            t = y / float(h - 1)
+            color = tuple(light[i] + (dark[i] - light[i]) * t for i in range(3))
+            part.fill(lambda x, yy: shape(x, yy), color, 1.0, (0, y, w, y + 1))
+        strip.place(part, frame * w)
+    strip.save(path)
+
+
 ICON_GREY = rgb(124, 135, 150)
 
 
@@ -283,6 +302,9 @@ def main():
     account_icon(os.path.join(login, '账号图标.png'))
     password_icon(os.path.join(login, '密码图标.png'))
     clear_strip(os.path.join(trade, '清除按钮.png'))
+    embedded = os.path.join(root, '登录界面')
+    os.makedirs(embedded, exist_ok=True)
+    embedded_login_button(os.path.join(embedded, '嵌入登录按钮.png'))
     navigation = os.path.join(root, '导航栏')
     os.makedirs(navigation, exist_ok=True)
     tree_icons(os.path.join(navigation, '树图标.png'))

@@ -4,9 +4,12 @@
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
 // them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
 // for the cell's combined window (mini quote list, K-line chart, item information panel) with
-// that instrument active and bars in its chart, keeps it, then closes the frame.
+// that instrument active and bars in its chart, keeps it; then opens the navigation pages "K线"
+// and "分时", each of one chart cell over that instrument, waits for each chart drawn and keeps
+// it, then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
-//   VEKO_DEMO_OUT: the folder for login.png, frame.png, report.png and combined.png.
+//   VEKO_DEMO_OUT: the folder for login.png, frame.png, report.png, combined.png,
+//     chart-kline.png and chart-trend.png.
 //   VEKO_DEMO_SETTLE_MS: how long to let the frame settle once connected (default 2000).
 // The connection ("正常": the connection item's tip says "状态：已连接") and the ticker's
 // prices are read from the status bar's items in the program itself, the report's rows from
@@ -55,7 +58,8 @@ using namespace logintest;
 // Posted to the main frame by the watcher; the spy acts on it on the frame's own thread.
 constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
-                 ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11;
+                 ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11,
+                 ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -114,8 +118,8 @@ bool HasPrice(const std::wstring& markup)
     return false;
 }
 
-// The navigation bar's list: the list box 2001 that holds a row "期货"; the row's index.
-HWND FuturesList(HWND parent, int& row)
+// The navigation bar's list: the list box 2001 that holds a row `page`; the row's index.
+HWND NavigationList(HWND parent, const std::wstring& page, int& row)
 {
     for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
         if (GetDlgCtrlID(w) == 2001 && IsWindowVisible(w)) {
@@ -126,13 +130,13 @@ HWND FuturesList(HWND parent, int& row)
                 ::SendMessageW(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
                 std::wstring name(text);
                 name.erase(0, name.find_first_not_of(L' '));
-                if (name == L"期货") {
+                if (name == page) {
                     row = i;
                     return w;
                 }
             }
         }
-        if (const HWND found = FuturesList(w, row)) return found;
+        if (const HWND found = NavigationList(w, page, row)) return found;
     }
     return HWND();
 }
@@ -415,6 +419,101 @@ CombinedLook LookAtCombinedAgain(HWND frame)
     return g_combined;
 }
 
+// A navigation page of one chart cell that scripts/demo adds to the installation, and how the
+// driver knows its chart is drawn: pixels of the theme's colours in the cell.
+struct ChartPage {
+    const wchar_t* navigation;  // the row of the navigation bar that opens it
+    const char* cellType;
+    const char* picture;  // kept as NAME.png, or NAME-unready.png when the chart never showed
+};
+constexpr ChartPage ChartPages[] = { { L"K线", "KLineChart", "chart-kline" }, { L"分时", "TrendChart", "chart-trend" } };
+std::atomic<int> g_chartPage { 0 };
+
+struct ChartPageLook {
+    bool there { false };
+    int firstPixels { 0 }, secondPixels { 0 };
+    std::string found;
+    // Candles of both colours in a K-line chart; the price line in a trend chart.
+    bool Ready(int page) const
+    {
+        return there && (page == 0 ? firstPixels >= 100 && secondPixels >= 100 : firstPixels >= 100);
+    }
+};
+std::mutex g_chartPageLock;
+ChartPageLook g_chartPageLook;
+std::atomic<int> g_chartPageLooks { 0 };
+std::atomic<bool> g_chartPageCaptured { false };
+// The navigation row's click: 0 not yet done, 1 clicked, 2 no such row.
+std::atomic<int> g_chartPageClick { 0 };
+
+std::uint32_t ThemeTrendLine()
+{
+    static const std::uint32_t colour = [] {
+        char program[4096] {};
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
+        folder = folder.substr(0, folder.rfind('/'));
+        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return ThemeColour(text.str(), "走势线颜色", 0xF0F2F5);
+    }();
+    return colour;
+}
+
+void LookAtChartPage(HWND frame)
+{
+    const int page = g_chartPage;
+    const ChartPage& wanted = ChartPages[page];
+    ChartPageLook look;
+    std::vector<CDlgDesktop*> desktops;
+    PageDesktops(frame, desktops);
+    std::string types;
+    for (CDlgDesktop* desktop : desktops) {
+        for (const auto& [node, holder] : desktop->*Peeked(DesktopHoldersTag {})) {
+            if (!holder) continue;
+            const ContentWindowHolder::Window window = holder->*Peeked(HolderWindowTag {});
+            if (!window) continue;
+            const std::string type = platform::WideToUtf8(window->GetType());
+            types += (types.empty() ? "" : ", ") + type;
+            if (type != wanted.cellType || !window->IsShown()) continue;
+            look.there = true;
+            RECT area = window->GetRect();
+            POINT corner { area.left, area.top };
+            ClientToScreen(holder->GetPageWindow(), &corner);
+            OffsetRect(&area, corner.x - area.left, corner.y - area.top);
+            if (area.right <= area.left || area.bottom <= area.top) continue;
+            platform::desktop::Flush();
+            const platform::PixelBuffer picture = platform::desktop::CaptureDisplay(&area);
+            const CandleColours candles = ThemeCandles();
+            const std::uint32_t first = page == 0 ? candles.up : ThemeTrendLine();
+            for (const std::uint32_t pixel : picture.pixels) {
+                look.firstPixels += (pixel & 0xFFFFFF) == first;
+                look.secondPixels += page == 0 && (pixel & 0xFFFFFF) == candles.down;
+            }
+            look.found = std::string("a ") + wanted.cellType + " cell of " + std::to_string(area.right - area.left) + "x" +
+                         std::to_string(area.bottom - area.top) + " with " + std::to_string(look.firstPixels) +
+                         (page == 0 ? " rising and " + std::to_string(look.secondPixels) + " falling candle pixels"
+                                    : " pixels of the price line");
+            break;
+        }
+    }
+    if (!look.there) look.found = "the page's cells hold " + (types.empty() ? std::string("nothing") : types);
+    std::lock_guard guard(g_chartPageLock);
+    g_chartPageLook = std::move(look);
+    ++g_chartPageLooks;
+}
+
+ChartPageLook LookAtChartPageAgain(HWND frame)
+{
+    const int before = g_chartPageLooks;
+    ::PostMessageW(frame, WM_NULL, DriverMark, ReadChartPage);
+    const auto by = Clock::now() + std::chrono::seconds(10);
+    while (g_chartPageLooks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard guard(g_chartPageLock);
+    return g_chartPageLook;
+}
+
 std::atomic<bool> g_loggingIn { false };
 std::atomic<bool> g_captured { false };
 std::atomic<bool> g_reportCaptured { false };
@@ -442,7 +541,7 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         g_captured = true;
     } else if (r.lParam == ClickFutures) {
         int row = -1;
-        if (const HWND list = FuturesList(r.hwnd, row)) {
+        if (const HWND list = NavigationList(r.hwnd, L"期货", row)) {
             RECT area {};
             ::SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&area));
             POINT centre { (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
@@ -472,6 +571,29 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined.png";
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_combinedCaptured = true;
+    } else if (r.lParam == ClickChartPage) {
+        const ChartPage& page = ChartPages[g_chartPage];
+        int row = -1;
+        if (const HWND list = NavigationList(r.hwnd, page.navigation, row)) {
+            RECT area {};
+            ::SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&area));
+            POINT centre { (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
+            ClientToScreen(list, &centre);
+            Say("clicking " + platform::WideToUtf8(page.navigation) + " in the navigation bar");
+            platform::headless::Click(centre.x, centre.y);
+            g_chartPageClick = 1;
+        } else {
+            Say("the navigation bar has no " + platform::WideToUtf8(page.navigation));
+            g_chartPageClick = 2;
+        }
+    } else if (r.lParam == ReadChartPage) {
+        LookAtChartPage(r.hwnd);
+    } else if (r.lParam == CaptureChartPage || r.lParam == CaptureChartPageUnready) {
+        platform::desktop::Flush();
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/" + ChartPages[g_chartPage].picture +
+                                    (r.lParam == CaptureChartPage ? ".png" : "-unready.png");
+        Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
+        g_chartPageCaptured = true;
     } else if (r.lParam == CloseFrame) {
         // The close box: the frame runs "Exit", whose confirmation the driver answers.
         Say("closing the main frame");
@@ -545,6 +667,34 @@ void WatchCombined(HWND frame)
     while (!g_combinedCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// Opens the navigation page of one chart cell and waits for its chart, drawn and held for a
+// moment; keeps it only then, else keeps what showed under the "-unready" name.
+void WatchChartPage(HWND frame, int page)
+{
+    g_chartPage = page;
+    g_chartPageCaptured = false;
+    g_chartPageClick = 0;
+    ::PostMessageW(frame, WM_NULL, DriverMark, ClickChartPage);
+    // An installation without the demo's pages: nothing to wait for.
+    const auto clickedBy = Clock::now() + std::chrono::seconds(10);
+    while (g_chartPageClick == 0 && Clock::now() < clickedBy) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (g_chartPageClick != 1) return;
+    const auto by = Clock::now() + std::chrono::seconds(60);
+    ChartPageLook shown;
+    int ready = 0;
+    while (Clock::now() < by && ready < 6) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shown = LookAtChartPageAgain(frame);
+        ready = shown.Ready(page) ? ready + 1 : 0;
+    }
+    const ChartPage& wanted = ChartPages[page];
+    Say(ready < 6 ? std::string("no ") + wanted.cellType + " page with its chart drawn: " + shown.found
+                  : std::string("the ") + wanted.cellType + " page shows " + shown.found);
+    ::PostMessageW(frame, WM_NULL, DriverMark, ready < 6 ? CaptureChartPageUnready : CaptureChartPage);
+    const auto capturedBy = Clock::now() + std::chrono::seconds(30);
+    while (!g_chartPageCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // Waits for the main frame, its connection and the ticker, then has the frame kept and closed.
 void Watch()
 {
@@ -572,6 +722,7 @@ void Watch()
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     WatchReport(frame);
     if (g_reportCaptured) WatchCombined(frame);
+    for (int page = 0; page < static_cast<int>(std::size(ChartPages)); ++page) WatchChartPage(frame, page);
     PlayModalScript([](HWND w) { return WindowText(w) == L"退出确认"; },
                     { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },
                     std::chrono::seconds(60));

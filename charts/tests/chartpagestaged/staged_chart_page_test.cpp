@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
@@ -155,9 +156,32 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     // The simulator's next minutes reach both through 1026 and the agent.
     const double volume = TodaysVolume(trendChart);
     const int ticks = tickChart.Model().tickCount;
+    const TrendChartModel& trendModel = trendChart.m_coordinate->m_model;
+    const auto scales = [&] { return std::tuple { trendModel.scaleMin, trendModel.scaleMax, trendModel.volumeMax }; };
+    const auto before = scales();
+    const TrendDay* shownDay = trendModel.FindDay(trendChart.m_latestDate);
+    ASSERT_TRUE(shownDay && shownDay->count > 0);
+    const int oldLast = trendChart.m_coordinate->m_priceRect.left +
+                        shownDay->pricePoints[static_cast<std::size_t>(shownDay->count - 1)].x;
+    const platform::PixelBuffer first = platform::headless::CaptureWindow(page);
     clock->Advance(2 * sim::market::kMinuteMs);
     EXPECT_TRUE(pump([&] { return TodaysVolume(trendChart) > volume; })) << "a live minute in the trend cell";
     EXPECT_TRUE(pump([&] { return tickChart.Model().tickCount > ticks; })) << "new ticks in the tick cell";
+    trend->Redraw();
+    platform::headless::PumpUntilIdle();
+    const platform::PixelBuffer second = platform::headless::CaptureWindow(page);
+    // While the scales hold, the new minutes change nothing of the plot left of the old last point.
+    if (scales() == before && !first.empty() && first.width == second.width && first.height == second.height) {
+        const RECT plot = trendChart.m_coordinate->GetPlotRect();
+        int changed = 0;
+        for (int y = plot.top; y < plot.bottom; ++y)
+            for (int x = plot.left; x < oldLast - 3; ++x) changed += first.at(x, y) != second.at(x, y);
+        EXPECT_EQ(changed, 0) << "plot pixels left of the old last point";
+        int grown = 0;
+        for (int y = plot.top; y < plot.bottom; ++y)
+            for (int x = oldLast - 3; x < plot.right; ++x) grown += first.at(x, y) != second.at(x, y);
+        EXPECT_GT(grown, 0) << "the line reaches the new minutes";
+    }
 
     // The page's save writes the trend cell's contract back.
     trend->DoCommand(L"SaveParam", {});

@@ -121,7 +121,37 @@ TEST_F(TickWindowTest, ASecondSetParentHoldsOneDC)
     const HDC second = window->m_hostRecord->dc;
     ASSERT_TRUE(second);
     // A released DC no longer draws.
-    if (second != first) EXPECT_EQ(SetPixel(first, 0, 0, RGB(1, 2, 3)), COLORREF(-1)) << "the first DC was released";
+    if (second != first) {
+        EXPECT_EQ(SetPixel(first, 0, 0, RGB(1, 2, 3)), COLORREF(-1)) << "the first DC was released";
+    }
+}
+
+TEST_F(TickWindowTest, RefreshDataDropsTheCachedTicksOfItsContractAndReadsAgain)
+{
+    const Veko::STKPTR au { 2000, L"au2702" };
+    stage.quotes->Market(2000, Veko::Utility::VirDate(2026, 12, 30, 10, 0, 0));
+    stage.quotes->Add(au, 100, 2);
+    Json::Value request(Json::objectValue);
+    request[L"Function"] = L"RefreshData";
+    // No contract yet: nothing to drop.
+    window->Do(request);
+    EXPECT_TRUE(stage.quotes->dropped.empty());
+
+    Json::Value page(Json::objectValue);
+    page[L"ActiveStock"] = au.ToText();
+    const std::wstring unit = stage.AddUnit(page);
+    Handle<RecordingTick> shown(new RecordingTick(Veko::Interface::ContentWindowParams { { L"PersistentDataID", unit } }));
+    shown->DoCommand(L"NewParam", {});
+    platform::headless::PumpUntilIdle();
+    ASSERT_EQ(shown->m_chart->Contract(), au);
+    stage.quotes->dropped.clear();
+    EXPECT_TRUE(shown->Do(request).isNull());
+    ASSERT_EQ(stage.quotes->dropped.size(), 1u);
+    Veko::DataKey tickKey;
+    tickKey.Stock = au;
+    tickKey.DataType = L"Tick";
+    EXPECT_EQ(stage.quotes->dropped[0], tickKey.ToText());
+    shown->PreDestroy({});
 }
 
 }  // namespace tick_window_test

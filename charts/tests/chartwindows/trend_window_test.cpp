@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "platform/codec.h"
+
 #include "InfoPanelKit.h"
 #include "charts/trend/CWTrendChart.h"
 #include "charts/trend/TrendGraph.h"
 #include "charts/trend/TrendPanes.h"
+#include "charts/kline/KLineMessages.h"
+#include "charts/trendindex/CoordinateGraph.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace trend_window_test {
@@ -189,6 +193,67 @@ TEST_F(TrendWindowTest, FunctionsAndNotices)
     window->Move(0, 0, 100, 100);
     EXPECT_EQ(window->OnMsg(1026, 0, 0), 0);
     EXPECT_TRUE(Pumped(*window).empty());
+}
+
+TEST_F(TrendWindowTest, TransferMsgHandsOnARealLinkageRecordOnlyWhileItIsBeingSent)
+{
+    auto window = Make({});
+    window->m_chart->SetVisible(true);
+    KLineCrosshairLink record;
+    record.price = 3512.0;
+    record.shown = 1;
+    const auto address = reinterpret_cast<std::uintptr_t>(&record);
+    const auto transfer = [&](const wchar_t* message, std::uintptr_t at) {
+        window->messages.clear();
+        window->DoCommand(L"TransferMsg", { { L"WPARAM", message }, { L"LPARAM", std::to_wstring(at) } });
+        platform::headless::PumpUntilIdle();
+        return window->messages;
+    };
+    EXPECT_TRUE(transfer(L"1526", address).empty()) << "a record nobody is sending";
+    {
+        const KLineCrosshairLinkFlight flight(&record);
+        EXPECT_EQ(transfer(L"1526", address), (std::vector<std::pair<UINT, WPARAM>> { { 1526, address } }))
+            << "sent to the chart before the command returns";
+        // The combined window's type answer and the other messages that write through their
+        // parameter, another address, texts that are no numbers.
+        for (const wchar_t* message : { L"1527", L"1039", L"1525", L"2522", L"10042", L"10057", L"1526x", L"" })
+            EXPECT_TRUE(transfer(message, address).empty()) << platform::WideToUtf8(message);
+        EXPECT_TRUE(transfer(L"1526", address + 8).empty());
+        window->m_chart->SetVisible(false);
+        EXPECT_TRUE(transfer(L"1526", address).empty()) << "a hidden chart";
+    }
+    window->m_chart->SetVisible(true);
+    EXPECT_TRUE(transfer(L"1526", address).empty()) << "sent and gone";
+    EXPECT_EQ(record.price, 3512.0);
+    window->PreDestroy({});
+}
+
+TEST_F(TrendWindowTest, NewParamRestoresThePagesStateAndSaveParamWritesTheChartsOwn)
+{
+    const Veko::STKPTR rb { 2000, L"rb2705" };
+    stage.quotes->Market(2000, Veko::Utility::VirDate(2026, 12, 30, 10, 0, 0));
+    stage.quotes->Add(rb, 100);
+    auto window = Make({});
+    Json::Value page(Json::objectValue);
+    page[L"ActiveStock"] = rb.ToText();
+    page[L"ItemInfoVisible"] = false;
+    page[L"UserData"] = Json::Value(Json::objectValue);
+    stage.Unit(persistent)->SetData(page);
+
+    // Opening reads the page's state; it writes nothing.
+    window->DoCommand(L"NewParam", {});
+    EXPECT_EQ(Pumped(*window), (std::vector<std::pair<UINT, WPARAM>> { { 1027, 0 } }));
+    EXPECT_EQ(window->m_chart->m_stock, rb);
+    EXPECT_FALSE(window->m_chart->m_itemInfoVisible);
+    EXPECT_FALSE(stage.Unit(persistent)->GetData()[L"UserData"].isMember(L"Trend"));
+
+    // Saving writes the chart's state into the page's.
+    window->m_chart->m_coordinate->m_viewCount = 3;
+    window->DoCommand(L"SaveParam", {});
+    const Json::Value saved = stage.Unit(persistent)->GetData();
+    EXPECT_EQ(saved[L"ActiveStock"].asString(), rb.ToText());
+    EXPECT_EQ(saved[L"UserData"][L"Trend"][L"ViewCount"].asInt(), 3);
+    window->PreDestroy({});
 }
 
 }  // namespace trend_window_test

@@ -139,8 +139,15 @@ public:
         const auto found = stockBlocks.find(STKPTR(stock.MarketID, stock.VKCode));
         return found == stockBlocks.end() ? std::wstring() : found->second;
     }
+    // A stock is in its system block and in the blocks listed for it in `members`.
+    bool IsStockInBlock(const STKPTR& stock, const std::wstring& blockId) override
+    {
+        const STKPTR key(stock.MarketID, stock.VKCode);
+        return GetStockBlockName(key, true) == blockId || members.count({ key, blockId }) > 0;
+    }
     std::map<STKPTR, std::int32_t> refs;
     std::map<STKPTR, double> changes;
+    std::set<std::pair<STKPTR, std::wstring>> members;
     // The system block each stock belongs to; none for the others.
     std::map<STKPTR, std::wstring> stockBlocks;
     std::vector<std::int32_t> refKinds;

@@ -152,6 +152,16 @@ TEST_F(CWItemPanKou, ItRegistersItsNoticesTheThemeNoticeAmongThem)
     for (const std::uint32_t id : { 10000804u, 10000705u, 10000704u, 10000866u, 10000881u, 10000882u })
         EXPECT_TRUE(registered.count(id)) << id;
     EXPECT_FALSE(registered.count(10000883u)) << "the item window's big-deal notice";
+
+    // The theme notice measures the sections' texts again.
+    CItemPanKouInfoGraph& panel = *windows.back()->OrderBookPanel();
+    for (const std::uint32_t id : { 10000705u, 10000704u }) {
+        panel.sections->labelSize = SIZE {};
+        auto* array = new Json::Value(Json::arrayValue);
+        array->append(Json::Value(Json::objectValue));
+        panel.OnMsg(ItemInfoCentreNoticeMsg, nullptr, id, reinterpret_cast<LPARAM>(array));
+        EXPECT_GT(panel.sections->labelSize.cx, 0) << id;
+    }
 }
 
 TEST_F(CWItemPanKou, NothingIsDrawnBeforeTheRecordThenTheSectionsAndStrips)
@@ -204,9 +214,74 @@ TEST_F(CWItemPanKou, EveryMessageAnswersZeroAndSeriesAndThemeBroadcastsChangeNot
     panel.OnMsg(IIQuoteUpdateMsg, nullptr, 0, other);
     EXPECT_EQ(panel.quoteRefreshes, refreshes + 1) << "another contract";
 
-    // The persistent data keeps the instrument.
+    // Saving writes nothing: the window keeps its data itself.
+    Json::Value stored(Json::objectValue);
+    stored[L"ActiveStock"] = L"(2000,rb2705)";
+    stage.Unit(persistentName)->SetData(stored);
     EXPECT_EQ(window.DoCommand(L"SaveParam", {}), nullptr);
-    EXPECT_EQ(JsonGetWString(stage.Unit(persistentName)->GetData(), L"ActiveStock", std::wstring()), rb.ToText());
+    EXPECT_EQ(stage.Unit(persistentName)->GetData(), stored);
+    EXPECT_EQ(panel.stock, rb);
+}
+
+TEST_F(CWItemPanKou, TheWindowDataIsFollowedAgainWithItsBlockMended)
+{
+    CWItemPanKouInfo& window = Open();
+    CItemPanKouInfoGraph& panel = *window.OrderBookPanel();
+    const STKPTR other { 2000, L"rb2705" };
+    stage.quotes->Add(other, 110, 0);
+    stage.advance->stockBlocks[other] = L"SHFE";
+    stage.advance->members.insert({ rb, L"自选1" });
+    struct Case {
+        Json::Value stock;
+        const wchar_t* block;
+        WPARAM skipPersistent;
+        const wchar_t* expectedBlock;
+        int applied;
+        STKPTR expected;
+    };
+    const Case cases[] = {
+        // The shown contract is applied again; an empty block or one without the contract
+        // becomes the contract's system block, one that holds it stays.
+        { rb.ToText(), L"", 0, L"SHFE", 1, rb },
+        { rb.ToText(), L"DCE", 0, L"SHFE", 1, rb },
+        { rb.ToText(), L"自选1", 0, L"自选1", 1, rb },
+        // Told to skip the persistent data (and no transient step): nothing.
+        { rb.ToText(), L"", 1, L"", 0, rb },
+        // An invalid contract, or one that is no text, is ignored and the block stays.
+        { L"(-1,)", L"DCE", 0, L"DCE", 0, rb },
+        { 2701, L"DCE", 0, L"DCE", 0, rb },
+        { L"(2000,rb2705)", L"", 0, L"SHFE", 1, other },
+    };
+    for (const Case& c : cases) {
+        Json::Value data(Json::objectValue);
+        data[L"ActiveStock"] = c.stock;
+        data[L"ActiveBlock"] = c.block;
+        stage.Unit(persistentName)->SetData(data);
+        const int applied = panel.itemApplications;
+        EXPECT_EQ(panel.OnMsg(1027, nullptr, c.skipPersistent, 0), 0);
+        const Json::Value after = stage.Unit(persistentName)->GetData();
+        EXPECT_EQ(JsonGetWString(after, L"ActiveBlock", std::wstring()), c.expectedBlock) << c.stock.toStyledString();
+        EXPECT_EQ(after[L"ActiveStock"], c.stock);
+        EXPECT_EQ(panel.itemApplications, applied + c.applied) << c.stock.toStyledString();
+        EXPECT_EQ(panel.stock, c.expected);
+    }
+}
+
+TEST_F(CWItemPanKou, TheIntradayResetOfItsMarketForgetsThePriceCells)
+{
+    CWItemPanKouInfo& window = Open();
+    CItemPanKouInfoGraph& panel = *window.OrderBookPanel();
+    ASSERT_TRUE(panel.Paint(stage.host.record.dc, nullptr));
+    ASSERT_FALSE(panel.HotAreas().empty());
+    panel.hoverName = panel.sections->hoverName = panel.HotAreas().begin()->first;
+    panel.OnMsg(30001, nullptr, 1000, 0);
+    EXPECT_FALSE(panel.HotAreas().empty()) << "another market";
+    panel.OnMsg(30001, nullptr, 2000, 0);
+    EXPECT_TRUE(panel.HotAreas().empty());
+    EXPECT_TRUE(panel.hoverName.empty());
+    EXPECT_TRUE(panel.sections->hoverName.empty());
+    EXPECT_TRUE(panel.Paint(stage.host.record.dc, nullptr));
+    EXPECT_FALSE(panel.HotAreas().empty()) << "laid out again by the next paint";
 }
 
 TEST_F(CWItemPanKou, TheQuoteLevelNoticeRelaysOut)
@@ -250,6 +325,13 @@ TEST_F(CWItemPanKou, FunctionsMoveThePanel)
     window.Do(linkage);
     EXPECT_EQ(panel.stock, other);
     EXPECT_EQ(panel.sections->stock, other);
+    EXPECT_EQ(panel.itemApplications, applied + 2);
+
+    // The shown contract again: the window writes again, the panel stays as it is.
+    linkage[L"ActivityParam"][L"Block"] = L"SHFE";
+    window.Do(linkage);
+    EXPECT_EQ(JsonGetWString(stage.Unit(persistentName)->GetData(), L"ActiveBlock", std::wstring()), L"SHFE");
+    EXPECT_EQ(panel.itemApplications, applied + 2);
 
     // An invalid key leaves it where it is.
     panel.SetStockKey(STKPTR(-1, L""), true);

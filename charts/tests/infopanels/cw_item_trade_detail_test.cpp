@@ -133,6 +133,35 @@ TEST_F(CWItemTradeDetail, ItRegistersTheThemeNoticeThatTheItemPanelLeaves)
     EXPECT_FALSE(itemPanelTakesIt);
 }
 
+TEST_F(CWItemTradeDetail, TheBlockIsKeptWithTheContractByTheWindowAndThePanel)
+{
+    CWItemTradeDetailInfo& window = Open();
+    CItemTradeDetailGraph& panel = *window.TradePanel();
+    stage.advance->stockBlocks[au] = L"SHFE";
+    stage.quotes->AddBlock(L"DCE", { STKPTR(2000, L"m2705") });
+    // The window: a block without the contract becomes the contract's system block.
+    Json::Value input(Json::objectValue);
+    input[L"Stock"] = au.ToText();
+    input[L"Block"] = L"DCE";
+    window.ChangeStock(input);
+    EXPECT_EQ(window.blockName, L"SHFE");
+    EXPECT_EQ(JsonGetWString(stage.Unit(persistentName)->GetData(), L"ActiveBlock", std::wstring()), L"SHFE");
+
+    // The panel on 1027: the same mend of data written behind the window's back, and the
+    // contract applied, unless the persistent data is to be skipped.
+    Json::Value data(Json::objectValue);
+    data[L"ActiveStock"] = au.ToText();
+    data[L"ActiveBlock"] = L"";
+    stage.Unit(persistentName)->SetData(data);
+    EXPECT_EQ(panel.OnMsg(1027, nullptr, 1, 1), 1);
+    EXPECT_FALSE(panel.readyFlag);
+    EXPECT_EQ(JsonGetWString(stage.Unit(persistentName)->GetData(), L"ActiveBlock", std::wstring()), L"");
+    panel.OnMsg(1027, nullptr, 0, 1);
+    EXPECT_TRUE(panel.readyFlag);
+    EXPECT_EQ(panel.stock, au);
+    EXPECT_EQ(JsonGetWString(stage.Unit(persistentName)->GetData(), L"ActiveBlock", std::wstring()), L"SHFE");
+}
+
 TEST_F(CWItemTradeDetail, FunctionsMoveThePanelAndTheMenuStaysEmpty)
 {
     CWItemTradeDetailInfo& window = Open();

@@ -53,11 +53,23 @@ TEST_F(IIQuoteSubscriberTest, AWantedQuoteTravelsAsTheInstrumentsTextInTheString
     EXPECT_EQ(posts[0].text, L"(2000,rb2701)");
     EXPECT_TRUE(stage.container->GetString(static_cast<std::int32_t>(posts[0].lParam)).empty()) << "the panel took it";
 
+    // Each push carries its own code's text, also one differing only in letter case from the
+    // last, and the contract pushed before it again.
+    subscriber->AddStock(Cu);
+    for (const STKPTR& pushed : { STKPTR(2000, L"RB2701"), Cu, Rb, Rb })
+        stage.service->PushQuote(pushed, Json::Value(), nullptr);
+    std::vector<std::wstring> texts;
+    for (const IntakePost& post : panel.Posts()) texts.push_back(post.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring> { L"(2000,rb2701)", L"(2000,RB2701)", L"(2000,cu2702)",
+                                                  L"(2000,rb2701)", L"(2000,rb2701)" }));
+    subscriber->RemoveStock(Cu);
+    panel.Clear();
+
     // An instrument standing only in a request gets neither notification.
     subscriber->AddRequest(KeyOf(Cu, L"Tick"));
     stage.service->PushQuote(Cu, Json::Value(), nullptr);
     stage.service->PushSeries(KeyOf(Cu, L"Tick"));
-    EXPECT_EQ(panel.Posts().size(), 1u);
+    EXPECT_TRUE(panel.Posts().empty());
 }
 
 TEST_F(IIQuoteSubscriberTest, SeriesPostTheirKindAndOnlyForRequestedKeys)

@@ -1210,6 +1210,8 @@ TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts
     auto window = PlacedWindow();
     window->m_itemData = std::make_shared<Veko::BaseItemData>();
     Layer(0)->colour = RGB(200, 0, 0);
+    // The mouse over the chart, where cursor paints come from.
+    window->m_overGraph = 1;
     window->Render(0);
     const int cursorDraws = Layer(0)->cursorDraws;
     const int manualDraws = Layer(0)->manualDraws;
@@ -1225,6 +1227,34 @@ TEST_F(KLineWindowTest, FastRepaintCopiesTheChartPictureAndRedrawsTheCursorParts
     window->m_hideDrawings = true;
     window->PaintNow(host.record.dc, { 150, 60 });
     EXPECT_EQ(Layer(0)->manualDraws, manualDraws + 1);
+}
+
+// With neither the mouse nor the crosshair over the chart a render draws the graphs straight
+// into the window's picture; the first cursor paint after it draws them again for itself, the
+// next ones copy them, and the picture is the same either way.
+TEST_F(KLineWindowTest, ARenderWithTheMouseAwayLeavesTheGraphsToTheNextCursorPaint)
+{
+    auto window = PlacedWindow();
+    window->m_itemData = std::make_shared<Veko::BaseItemData>();
+    Layer(0)->colour = RGB(200, 0, 0);
+    window->Render(0);
+    const RECT& main = window->m_panes[0].rect;
+    const POINT inside { 200, (main.top + main.bottom) / 2 };
+    EXPECT_EQ(GetPixel(host.record.dc, inside.x, inside.y), RGB(200, 0, 0)) << "the render shows the graphs";
+    EXPECT_EQ(Layer(0)->draws.size(), 1u);
+    RECT all { 0, 0, 400, 300 };
+    for (const std::size_t drawn : { 2u, 2u }) {
+        FillRect(host.record.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        window->PaintNow(host.record.dc, { 150, 60 });
+        EXPECT_EQ(GetPixel(host.record.dc, inside.x, inside.y), RGB(200, 0, 0));
+        EXPECT_EQ(Layer(0)->draws.size(), drawn) << "drawn again once, then copied";
+    }
+    // Another render with the mouse over the chart keeps its graphs for the cursor paints.
+    window->m_overGraph = 1;
+    window->Render(0);
+    window->PaintNow(host.record.dc, { 150, 60 });
+    EXPECT_EQ(Layer(0)->draws.size(), 3u);
+    EXPECT_EQ(GetPixel(host.record.dc, inside.x, inside.y), RGB(200, 0, 0));
 }
 
 TEST_F(KLineWindowTest, DragModeIsSharedByAllWindows)

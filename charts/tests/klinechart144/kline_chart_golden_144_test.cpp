@@ -21,4 +21,12 @@ TEST_F(ChartPictureTest, TheChartOfTheFixedDaysLooksAsKeptAt144Dpi)
     ExpectAsKept(1200, 900, "kline_chart_144.png");
 }
 
+// The simulator's minute day of rb2705, 1200 x 900 at 144 DPI.
+TEST_F(ChartPictureTest, TheSimulatorsMinuteDayLooksAsKeptAt144Dpi)
+{
+    ASSERT_DOUBLE_EQ(GetDpiScaleX(), 1.5);
+    PaintMinuteDay(1200, 900, 2, 1);
+    ExpectAsKept(1200, 900, "kline_minutes_144.png");
+}
+
 }  // namespace kline_chart_golden_144_test

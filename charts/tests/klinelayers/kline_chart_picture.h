@@ -17,6 +17,9 @@
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "golden_sample.h"
 #include "klinelayers_world.h"
+#include "market/calendar.h"
+#include "market/model.h"
+#include "market/universe.h"
 #include "testing/HostWindow.h"
 
 namespace klinechartpicture {
@@ -66,6 +69,29 @@ inline std::vector<KLineBar> FixedDays()
     return bars;
 }
 
+// The simulator's minute bars of rb2705 (seed 7) for one fixed trading day, 2026-03-03, with
+// the evening session before it: each bar labelled with its end as the simulator serves it.
+inline std::vector<KLineBar> SimulatorMinuteDay()
+{
+    sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
+    std::vector<KLineBar> bars;
+    for (const sim::market::Bar& minute : model.MinuteBars("rb2705", 20260303)) {
+        const int date = sim::market::DateOfTime(minute.timeMs);
+        const int at = sim::market::MinuteOfTime(minute.timeMs);
+        KLineBar bar {};
+        bar.DateTime = VirDate(date / 10000, date / 100 % 100, date % 100, at / 60, at % 60, 0);
+        bar.Open = minute.open;
+        bar.High = minute.high;
+        bar.Low = minute.low;
+        bar.Close = minute.close;
+        bar.Clear = minute.clear;
+        bar.Volume = static_cast<double>(minute.volume);
+        bar.Amount = minute.turnover;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
 class ChartPictureTest : public KLayersTest {
 protected:
     void SetUp() override
@@ -87,30 +113,33 @@ protected:
         host.reset();
         KLayersTest::TearDown();
     }
-    // The chart of the fixed days (or of `bars`), `width` by `height`, with bars `barWidth` wide
-    // and `gap` apart.
-    void Paint(int width, int height, int barWidth, int gap, const std::vector<KLineBar>* bars = nullptr)
+    // The chart of the fixed days (or of `bars` under `key`, rb2705's days by default), `width`
+    // by `height`, with bars `barWidth` wide and `gap` apart, standing at `at` of its host.
+    void Paint(int width, int height, int barWidth, int gap, const std::vector<KLineBar>* bars = nullptr,
+               const DataKey* key = nullptr, POINT at = {})
     {
         ASSERT_EQ(zrgraph::GetChartPartMakers().klineGraphLayer, &MakeKLineGraphLayer);
-        host = std::make_unique<chartstest::HostWindow>(0, 0, width, height);
+        const DataKey shown = key ? *key : days;
+        host = std::make_unique<chartstest::HostWindow>(0, 0, at.x + width, at.y + height);
         chart = std::make_unique<QuietWindow>(&host->record);
-        chart->m_dataKey = days;
+        chart->m_dataKey = shown;
+        chart->m_cycle = shown.DataType;
         chart->m_mainIndexes = { L"K", L"MA" };
         chart->m_subIndexes = { L"VOL" };
         chart->ApplyDefaults();
         chart->m_viewCount = 2;
         chart->CreateGraphs();
         ASSERT_EQ(chart->m_graphs.size(), 2u);
-        Load(days, bars ? *bars : FixedDays());
-        chart->GetDataLib()->LoadKLineSeries(days, 0);
+        Load(shown, bars ? *bars : FixedDays());
+        chart->GetDataLib()->LoadKLineSeries(shown, 0);
         chart->UpdateIndexRequests();
         chart->GetDataLib()->CollectSeriesTimes(STKPTR(-1, L""));
         chart->GetDataLib()->RecalcAll();
-        chart->m_itemData = base->GetItemData(days.Stock);
+        chart->m_itemData = base->GetItemData(shown.Stock);
         ASSERT_TRUE(chart->m_itemData);
         chart->m_view.m_barWidth = barWidth;
         chart->m_view.m_barGap = gap;
-        chart->SetPos(0, 0, width, height);
+        chart->SetPos(at.x, at.y, width, height);
         chart->UpdateBarRange();
         chart->Render(0);
         if (!bars) ASSERT_EQ(chart->m_view.m_shownBarCount, 60) << "every day is on the chart";
@@ -182,6 +211,28 @@ protected:
             for (int x = column(i) - 3; x < column(i) + 3; ++x) flat += count(x, BarFlat);
             EXPECT_GE(flat, 1) << "flat day " << i << " is a line in the flat colour";
         }
+    }
+
+    // The simulator's minute day on the chart: every minute shown, the evening session first,
+    // rising and falling candles in their colours.
+    void PaintMinuteDay(int width, int height, int barWidth, int gap)
+    {
+        const std::vector<KLineBar> bars = SimulatorMinuteDay();
+        ASSERT_GT(bars.size(), 300u);
+        EXPECT_EQ(bars.front().DateTime, VirDate(2026, 3, 2, 21, 1, 0)) << "the evening before the day";
+        const DataKey key = layerstest::Key(2000, L"rb2705", L"KLine_Min");
+        Paint(width, height, barWidth, gap, &bars, &key);
+        ASSERT_EQ(chart->m_view.m_shownBarCount, static_cast<int>(bars.size())) << "every minute is on the chart";
+        const RECT area = static_cast<CKGraphIndex*>(chart->m_graphs[0])->m_dataArea;
+        int up = 0;
+        int down = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                up += At(x, y) == BarUp;
+                down += At(x, y) == BarDown;
+            }
+        EXPECT_GT(up, 200);
+        EXPECT_GT(down, 200);
     }
 
     std::unique_ptr<chartstest::HostWindow> host;

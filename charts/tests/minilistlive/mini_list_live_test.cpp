@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "PriceInsideLimits.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "charts/combo/CWWndCombo.h"
@@ -157,6 +158,15 @@ struct MiniLiveMarket {
     bool started { false };
 };
 
+// The three leading rb contracts' shared price band, or rb2705's alone.
+int PriceInsideLimits(const std::vector<std::wstring>& codes, int room)
+{
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
+    std::vector<STKPTR> stocks;
+    for (const auto& code : codes) stocks.emplace_back(2000, code);
+    return quotes ? frametest::PriceInsideLimits(*quotes, stocks, room) : 0;
+}
+
 class MiniListLive : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -279,12 +289,14 @@ TEST_F(MiniListLive, SubscribesTheVisibleRowsFollowsTheArrowAndRepaintsAPricedRo
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->m_item);
     ASSERT_EQ(row->m_item->PriceRate, 1);
-    ASSERT_NE(row->m_lastPrice, 3600) << "the model's price is not the one fixed";
+    int fixed = PriceInsideLimits({ L"rb2705" }, 1);
+    ASSERT_GT(fixed, 0) << "no limits for rb2705";
+    if (fixed == row->m_lastPrice) ++fixed;
     const platform::PixelBuffer before = hl::CaptureWindow(page.GetSafeHwnd());
-    market->simulator->Say("price rb2705 3600");
-    ASSERT_TRUE(PumpUntil([&] { return row->m_lastPrice == 3600; })) << "the push did not reach the row";
+    market->simulator->Say("price rb2705 " + std::to_string(fixed));
+    ASSERT_TRUE(PumpUntil([&] { return row->m_lastPrice == fixed; })) << "the push did not reach the row";
     Settle();
-    EXPECT_EQ(QLFormatPrice(row->m_lastPrice, row->m_item->PriceRate, row->m_item->Deci), L"3600");
+    EXPECT_EQ(QLFormatPrice(row->m_lastPrice, row->m_item->PriceRate, row->m_item->Deci), std::to_wstring(fixed));
     EXPECT_TRUE(row->m_flashing);
     const platform::PixelBuffer after = hl::CaptureWindow(page.GetSafeHwnd());
     const RECT band = *row->GetRect();
@@ -303,13 +315,18 @@ TEST_F(MiniListLive, ALastPriceClickSortsWhenTheFieldAnswerArrives)
     ASSERT_TRUE(SubscribedAre(Codes(0, 10)));
     // rb2701, rb2705 and rb2710 lead the block; their prices put them in another order either
     // way: rb2705, rb2701, rb2710 rising.
-    for (const char* line : { "price rb2701 3600", "price rb2705 3550", "price rb2710 3650" }) market->simulator->Say(line);
+    ASSERT_TRUE(PumpUntil([&] { return PriceInsideLimits({ L"rb2701", L"rb2705", L"rb2710" }, 50) > 0; }))
+        << "the three instruments' limits did not arrive or leave no room";
+    const int middle = PriceInsideLimits({ L"rb2701", L"rb2705", L"rb2710" }, 50);
+    market->simulator->Say("price rb2701 " + std::to_string(middle));
+    market->simulator->Say("price rb2705 " + std::to_string(middle - 50));
+    market->simulator->Say("price rb2710 " + std::to_string(middle + 50));
     ASSERT_TRUE(PumpUntil([&] {
         const QLRow* first = RowOf(L"rb2701");
         const QLRow* second = RowOf(L"rb2705");
         const QLRow* third = RowOf(L"rb2710");
-        return first && second && third && first->m_lastPrice == 3600 && second->m_lastPrice == 3550 &&
-               third->m_lastPrice == 3650;
+        return first && second && third && first->m_lastPrice == middle && second->m_lastPrice == middle - 50 &&
+               third->m_lastPrice == middle + 50;
     })) << "the fixed prices did not reach the rows";
     Settle();
     const auto byPrice = [&] {

@@ -1,3 +1,4 @@
+#include <mutex>
 #include <utility>
 
 #include "kernel/Container.h"
@@ -17,7 +18,7 @@ Container::Container(const Json::Value& configuration) : m_configuration(configu
 
 std::int32_t Container::AddString(std::wstring&& text)
 {
-    LockT<RecMutex> lock(m_stringLock);
+    std::lock_guard lock(m_stringLock);
     const std::int32_t id = ++m_lastId;
     m_strings.Add(id, std::move(text));
     text.clear();
@@ -26,28 +27,32 @@ std::int32_t Container::AddString(std::wstring&& text)
 
 std::int32_t Container::AddString(const std::wstring& text)
 {
-    LockT<RecMutex> lock(m_stringLock);
+    // Copied through a room of this thread's, which the table copies into a slot's kept room
+    // when it fits: no allocation in the steady state.
+    thread_local std::wstring scratch;
+    scratch.assign(text);
+    std::lock_guard lock(m_stringLock);
     const std::int32_t id = ++m_lastId;
-    m_strings.Add(id, std::wstring(text));
+    m_strings.Add(id, std::move(scratch));
     return id;
 }
 
 void Container::RemoveString(std::int32_t id)
 {
-    LockT<RecMutex> lock(m_stringLock);
+    std::lock_guard lock(m_stringLock);
     m_strings.Remove(id);
 }
 
 std::wstring Container::GetString(std::int32_t id)
 {
-    LockT<RecMutex> lock(m_stringLock);
+    std::lock_guard lock(m_stringLock);
     const std::wstring* found = m_strings.Find(id);
     return found ? *found : m_emptyText;
 }
 
 std::wstring Container::TakeString(std::int32_t id)
 {
-    LockT<RecMutex> lock(m_stringLock);
+    std::lock_guard lock(m_stringLock);
     std::wstring text;
     if (!m_strings.Take(id, text)) return m_emptyText;
     return text;

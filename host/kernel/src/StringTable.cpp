@@ -6,6 +6,16 @@ namespace Veko::Kernel {
 
 namespace {
 constexpr std::size_t StringTableNone = static_cast<std::size_t>(-1);
+// A freed slot keeps a room this small (in characters) for the next text: the table's texts
+// are mostly short and come and go, and a kept room spares each one an allocation. Larger
+// rooms are given back.
+constexpr std::size_t StringTableKeptRoom = 31;
+
+void StringTableEmpty(std::wstring& text)
+{
+    if (text.capacity() <= StringTableKeptRoom) text.clear();
+    else std::wstring().swap(text);
+}
 }  // namespace
 
 std::size_t StringTable::SlotOf(std::int32_t id) const
@@ -39,7 +49,9 @@ void StringTable::Add(std::int32_t id, std::wstring&& text)
     std::size_t slot = Home(id);
     while (m_slots[slot].id != 0) slot = (slot + 1) & m_mask;
     m_slots[slot].id = id;
-    m_slots[slot].text = std::move(text);
+    // Into the slot's kept room when it fits; the caller keeps its own.
+    if (text.size() <= m_slots[slot].text.capacity()) m_slots[slot].text.assign(text);
+    else m_slots[slot].text = std::move(text);
     ++m_count;
 }
 
@@ -68,7 +80,7 @@ void StringTable::Remove(std::int32_t id)
 void StringTable::Vacate(std::size_t slot)
 {
     m_slots[slot].id = 0;
-    std::wstring().swap(m_slots[slot].text);
+    StringTableEmpty(m_slots[slot].text);
     --m_count;
     std::size_t hole = slot;
     for (std::size_t next = (hole + 1) & m_mask; m_slots[next].id != 0; next = (next + 1) & m_mask) {
@@ -77,9 +89,9 @@ void StringTable::Vacate(std::size_t slot)
         const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (homeAfterHole) continue;
         m_slots[hole].id = m_slots[next].id;
-        m_slots[hole].text = std::move(m_slots[next].text);
+        m_slots[hole].text.swap(m_slots[next].text);
         m_slots[next].id = 0;
-        std::wstring().swap(m_slots[next].text);
+        StringTableEmpty(m_slots[next].text);
         hole = next;
     }
 }

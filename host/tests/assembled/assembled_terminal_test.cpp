@@ -689,8 +689,8 @@ TEST_F(AssembledTerminal, TheDemoDriverLogsInOnTheDesktopAndEndsTheProgram)
     }, 240s)) << m_host->Output();
     ASSERT_NE(m_host->Output().find("driver: the quote report shows "), std::string::npos) << m_host->Output();
     EXPECT_EQ(m_host->Output().find("driver: a pushed price reached the report"), std::string::npos) << m_host->Output();
-    // Inside the day's limits of rb2705 (about 2985 to 3433 on this day).
-    m_quote->Say("price rb2705 3300");
+    // The day's upper limit: a fixed figure falls outside the limits on some trading days.
+    m_quote->Say("limit rb2705 up");
     const auto code = m_host->Wait(240s);
     ASSERT_TRUE(code.has_value()) << m_host->Output();
     EXPECT_EQ(*code, 1) << m_host->Output();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PriceInsideLimits.h"
 #include "QuoteSimulator.h"
 #include "StagedInstallation.h"
 #include "controls/CustomGrid.h"
@@ -165,13 +166,15 @@ TEST_F(DCReportSessionLive, AFixedPriceReachesItsRowThroughThePage)
     ASSERT_EQ(report->rows.size(), 30u);
     ASSERT_TRUE(PumpUntil([&] { return report->GetSubscriber() && report->GetSubscriber()->IsStockWanted(all[0], false); }));
 
-    ASSERT_NE(LastPriceOf(all[0]), 3600);
+    ASSERT_TRUE(PumpUntil([&] { return frametest::PriceInsideLimits(*quotes, { all[0] }, 1) > 0; })) << "no limits for rb2701";
+    int fixed = frametest::PriceInsideLimits(*quotes, { all[0] }, 1);
+    if (LastPriceOf(all[0]) == fixed) ++fixed;
     // The price goes out once, to the push subscriptions the simulator holds by then; the
     // report's may still be on its way, so the line is repeated until one arrives.
     int rounds = 0;
     EXPECT_TRUE(PumpUntil([&] {
-        if (rounds++ % 50 == 0) simulator->Say("price rb2701 3600");
-        return LastPriceOf(all[0]) == 3600;
+        if (rounds++ % 50 == 0) simulator->Say("price rb2701 " + std::to_string(fixed));
+        return LastPriceOf(all[0]) == fixed;
     }, 60s)) << "the pushed price reaches the row";
 }
 

@@ -197,6 +197,8 @@ void QuoteSubscriber::ClearRequests()
 
 bool QuoteSubscriber::HasRequest(const DataKey& request) { return Wanted().HasRequest(request); }
 
+bool QuoteSubscriber::IsSeriesWanted(const DataKey& request) { return Wanted().IsSeriesWanted(request); }
+
 Json::Value QuoteSubscriber::MakeQuoteFlags(const QuotePush& push)
 {
     Json::Value flags(Json::objectValue);

@@ -88,15 +88,25 @@ bool WantedStockSet::IsStockWanted(const STKPTR& stock, bool alsoRequests) const
     return entry && (entry->wanted || (alsoRequests && !entry->requests.empty()));
 }
 
-bool WantedStockSet::HasRequest(const DataKey& request) const
+bool WantedStockSet::HasRest(const Entry& entry, const DataKey& request)
 {
-    const Entry* entry = Find(request.Stock);
-    if (!entry) return false;
-    for (const RequestRest& rest : entry->requests)
+    for (const RequestRest& rest : entry.requests)
         if (WantedStockSetSameText(rest.dataType, request.DataType) && WantedStockSetSameText(rest.param, request.Param)
             && WantedStockSetSameText(rest.date, request.Date))
             return true;
     return false;
+}
+
+bool WantedStockSet::HasRequest(const DataKey& request) const
+{
+    const Entry* entry = Find(request.Stock);
+    return entry && HasRest(*entry, request);
+}
+
+bool WantedStockSet::IsSeriesWanted(const DataKey& request) const
+{
+    const Entry* entry = Find(request.Stock);
+    return entry && entry->wanted && HasRest(*entry, request);
 }
 
 }  // namespace Veko::Kernel

@@ -22,6 +22,8 @@ public:
 
     bool IsStockWanted(const STKPTR& stock, bool alsoRequests) const;
     bool HasRequest(const DataKey& request) const;
+    // The request's stock among the stocks and the request among the requests.
+    bool IsSeriesWanted(const DataKey& request) const;
 
 private:
     struct RequestRest {
@@ -38,6 +40,7 @@ private:
     };
 
     const Entry* Find(const STKPTR& stock) const;
+    static bool HasRest(const Entry& entry, const DataKey& request);
     Entry& FindOrAdd(const STKPTR& stock);
     void Index(std::uint32_t entry);
 

@@ -359,6 +359,8 @@ TEST(QuoteSubscriber, ManyStocksAndRequestsAnswerAsTheOrderedSetsDo)
     for (const RequestCase& c : requests) {
         SCOPED_TRACE(testing::Message() << c.key.Stock.MarketID << " " << c.key.DataType.size() << " " << c.key.Param.size());
         EXPECT_EQ(subscriber->HasRequest(c.key), c.held);
+        // Both tests at once: a request of a stock that stands only in the requests is none.
+        EXPECT_EQ(subscriber->IsSeriesWanted(c.key), c.held && subscriber->IsStockWanted(c.key.Stock, false));
     }
 
     subscriber->ClearRequests();

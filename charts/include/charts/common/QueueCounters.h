@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -21,11 +22,17 @@ public:
     void Clear();
     bool IsBusy(std::int32_t kind);
     void SetBusy(std::int32_t kind, bool busy);
-    // Counts the kind and answers whether it may be posted now.
+    // Counts the kind and answers whether it may be posted now. Inline: every notification of
+    // a busy kind comes through here.
     bool CountAndPass(std::int32_t kind)
     {
-        Add(kind);
-        return !IsBusy(kind);
+        if (!IsFast(kind)) {
+            Add(kind);
+            return !IsBusy(kind);
+        }
+        const auto index = static_cast<std::size_t>(kind);
+        m_counts[index].fetch_add(1, std::memory_order_relaxed);
+        return !m_busy[index].load();
     }
 
 private:

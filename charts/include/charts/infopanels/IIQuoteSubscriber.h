@@ -20,9 +20,9 @@
 #include <set>
 #include <string>
 
+#include "charts/common/OwnerLock.h"
 #include "charts/common/QueueCounters.h"
 #include "platform/wintypes.h"
-#include "sdk/core/RecMutex.h"
 #include "sdk/window/QuoteSubscriber.h"
 
 class CBaseUI;
@@ -73,8 +73,13 @@ private:
     bool PassesQueue(std::int32_t kind);
 
     CBaseUI* m_owner { nullptr };
-    Veko::Utility::RecMutex m_ownerLock;
+    OwnerLock m_ownerLock;
     QueueCounters m_queue;
     std::set<std::wstring> m_awaited;
     std::mutex m_awaitedLock;
+    // The text of the contract pushed last, under the owner lock.
+    bool m_textValid { false };
+    std::int32_t m_textMarket { 0 };
+    std::wstring m_textCode;
+    std::wstring m_text;
 };

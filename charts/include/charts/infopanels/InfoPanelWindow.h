@@ -50,6 +50,11 @@ public:
     virtual void ChangeStock(const Json::Value& input) = 0;
     // The configured default block's first stock, else the advanced data service's choice.
     void ChooseDefaultStock(Veko::STKPTR& instrument, std::wstring& blockText);
+    // What the windows' ChangeStock share: the "Stock" and "Block" of `input` (an option of
+    // linkage group 1001 replaced by its underlying), an invalid instrument replaced by the
+    // default or, with `blockAgrees`, the block and the instrument made to agree; then both
+    // kept and written. Nothing without the advanced and base quote data services.
+    void StoreChangedStock(const Json::Value& input, bool blockAgrees);
     // Fetched once.
     UnitHandle PersistentUnit();
     // Under the unit's lock.

@@ -3,8 +3,8 @@
 // order area) and "资" (option or bond information). This class is the frame: construction,
 // settings, message dispatch, the coalescing of quote updates, the stock binding and what an
 // item record gives the sections (decimals, unit conversion, group flag, reference indices,
-// tabs), the trade list's rows and the drawing frame with the bottom area. The embedded order
-// area hooks in at the seams below, which do nothing until it is filled.
+// tabs), the trade list's rows and the drawing frame with the bottom area, and the embedded order
+// area of "委" (ItemInfoEmbeddedOrder.cpp) with its lock notice.
 //
 // Threads: everything runs on the user-interface thread except OnHPMsg and OnVekoNotify (the
 // message centres' workers), which only copy and post through the message agent, and the
@@ -27,6 +27,7 @@
 #include "sdk/window/MsgReceiver.h"
 
 class CCustomTab;
+class CEmbeddedTradeWnd;
 class CTextGraph;
 class MemDC;
 class IIQuoteSubscriber;
@@ -192,11 +193,20 @@ public:
     void TrackHover();
     // The hand over a hot area (1), else the arrow (0).
     int UpdateCursor();
+    // The embedded order area of "委" (none for `windowKind` 0): the lock notice while the
+    // instrument is not trade-logged-in or trading is locked, else the order window for a
+    // foreign or futures contract.
     virtual void UpdateEmbeddedOrderArea();
+    // The order window at `orderArea`, made on first use, with the instrument handed over.
+    virtual void ShowEmbeddedOrderWindow();
     virtual void HideEmbeddedOrderArea();
+    // The instrument to the order window, when it exists.
     virtual void SyncEmbeddedOrderStock();
+    // The add-in's close request for this panel (827 "VKTAddinPublic", 1535 "VKTAddinFuture").
     virtual void CloseAddinWindow(int id, const wchar_t* addin);
+    // True when "VKTAddinPublic" consumed the message.
     virtual bool ForwardWheelToForeignAddin(const MSG* message);
+    // The notice's click: mode 0 the trade login at the cursor, mode 1 the trade main window.
     virtual void OnPromptClick();
     virtual void HideTradeWindow();
     virtual void ShowLockNotice(const std::wstring& text, int mode);
@@ -284,6 +294,10 @@ public:
     // The trade list, a child element (the parent part's `list`).
     CTickListGraph* listChild { nullptr };
     CTextGraph* lockNotice { nullptr };
+    // 0: not trade-logged-in, 1: trading locked.
+    int lockNoticeMode { 0 };
+    // The embedded order window of "委", made on first use.
+    std::unique_ptr<CEmbeddedTradeWnd> tradeWindow;
     std::unique_ptr<UnitStrip> unitBoxCache;
     std::map<std::wstring, RECT> hotAreas;
     std::wstring hoverName;

@@ -58,6 +58,9 @@ public:
     // Stock binding.
     void SetStockKey(const Veko::STKPTR& key, bool force);
     void FollowActiveStock(bool force);
+    // Message 1027: the window's "ActiveStock" applied again, its "ActiveBlock" mended first;
+    // nothing when the window asks to skip its persistent data.
+    void SyncWithWindowData(int skipPersistent);
     void ApplyItemData(const Veko::BaseItemData& record);
     void SaveWindowData();
     void OnMarketReinit(int marketId);

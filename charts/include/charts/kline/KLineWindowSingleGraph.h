@@ -225,6 +225,9 @@ public:
     virtual int UpdateValueAxisColumn(HDC dc);
     virtual void DrawIntervalBand(HDC dc);
     virtual void DrawGraphs(HDC windowPicture, int flag);
+    // The chart's picture without what goes over it, drawn again first when the last render
+    // drew the graphs straight into the window's picture.
+    HDC CleanChartDC();
     virtual void DrawCursorInfo(HDC dc, POINT point, bool full = true);
     virtual void PaintNow(HDC dc, POINT point);
     virtual void DrawManualDrawings(HDC dc, POINT point);
@@ -470,6 +473,8 @@ public:
     std::wstring m_activeBlock;
     Json::Value m_savedParam;
     std::unique_ptr<MemDC> m_memDC;
+    // m_memDC does not hold the last render's graphs (CleanChartDC draws them on demand).
+    bool m_cleanChartStale { false };
     POINT m_pressPoint {};
     POINT m_mousePoint {};
     int m_dragging { 0 };

@@ -99,6 +99,7 @@ public:
     CBaseUI* GetGraph() override;
     double GetMagnifierPrice() override;
     bool IsNowPriceLineAllowed() override { return true; }
+    bool IsShowAlarmLines() override;
     // The same rectangle as GetMainRect.
     virtual void GetPriceAreaRect(RECT* rect);
 

@@ -23,6 +23,8 @@ public:
     virtual void Draw(HDC dc) = 0;
     virtual void RecreateFont() = 0;
     virtual void DeleteFont() = 0;
+    // Closes the lens; a lens that cannot be closed from outside does nothing.
+    virtual void Close() {}
 };
 
 // A magnifier for the window; null when none can be made.

@@ -22,6 +22,8 @@ public:
     // 8: the line whose value label is drawn by the axis even while dragging.
     virtual int GetKind() = 0;
     virtual void SetFlag(int flag) = 0;
+    // The line dropped at a price picked in the magnifier; false when it refuses.
+    virtual bool OnDropAtPrice(double) { return false; }
 };
 
 class TradeLineMgrI {

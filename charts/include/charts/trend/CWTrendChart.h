@@ -35,8 +35,10 @@ public:
     virtual void OnHook(int) {}
     // The chart's host window gets the keyboard focus unless it has it.
     virtual void TakeFocus();
-    // The date dialog of the context menu ("选择日期").
-    virtual void OpenDateDialog() {}
+    // The date dialog of the context menu ("选择日期"): after OK the chart shows the chosen
+    // day, a later one than the trading date taken back to it and a holiday to the workday
+    // before it.
+    virtual void OpenDateDialog();
     // The main-contract selection for a variety: remembered as "MaxStock" for the chart's
     // restore, which hands it to the variety selection.
     virtual void SelectMainContract(const std::wstring& block, const std::wstring& prefix);
@@ -51,6 +53,15 @@ public:
     void PreDestroy(const TextMap& params) override;
     int OnMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     std::shared_ptr<std::wstring> DoCommand(const std::wstring& command, const TextMap& params) override;
+    // The context menu at screen point (x, y): the rows of the trade line, the drawing or the
+    // indicator under it, else the chart's own; null in a multi window, without a chart or
+    // without a menu. Ids are the first id plus the row's index in the result, which starts
+    // with the host's rows.
+    std::shared_ptr<MenuRows> BuildMenu(HMENU menu, std::int32_t firstId, std::int32_t x, std::int32_t y,
+                                        const MenuRows& hostRows) override;
+    int OnMenuCommand(TextMap row, std::int32_t unused) override;
+    // Sets "行情档位" (1 to 3) and tells every window.
+    void SetQuoteLevel(int level);
     bool GetParam(Json::Value& param) override;
     RECT GetRect() override;
     Json::Value Do(const Json::Value& input) override;
@@ -81,6 +92,10 @@ public:
     bool m_infoWndSwitchOff { false };
     // The window-message agent from "SetWindowMsgAgent".
     std::uint64_t m_windowMsgAgent { 0 };
+    // The indicator the last menu was built for: a pane index, MenuMainIndicator for the
+    // main layer's, -1 for none.
+    static constexpr int MenuMainIndicator = -2;
+    int m_menuIndicator { -1 };
 };
 
 namespace zrgraph {

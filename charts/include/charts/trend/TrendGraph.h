@@ -22,18 +22,26 @@
 #include "charts/element/CrossCursor.h"
 #include "charts/trend/CursorLabels.h"
 #include "charts/trend/TrendChartI.h"
+#include "charts/trend/TrendRecords.h"
+#include "charts/trend/TrendRelateSides.h"
 #include "sdk/core/Handle.h"
 #include "sdk/quote/STKPTR.h"
 #include "sdk/quote/VirDate.h"
 #include "sdk/window/MsgReceiver.h"
 
+class CDlgQueryTrendData;
 class CoordinateGraph;
 class CGraphIndex;
+namespace Gdiplus {
+class Bitmap;
+}
 class CSubIndexGraph;
 class CTrendMainGraph;
 class CVolumeGraph;
 class MyQuoteSubscriber;
 class TrendOwnerI;
+class CDlgQueryTrendData;
+class TrendQueryWindow;
 namespace Veko {
 struct BaseItemData;
 class DataKey;
@@ -68,7 +76,11 @@ static_assert(offsetof(CursorLinkageRecord, set) == 96);
 // The price of a crosshair outside the plot (the single-precision -9999.99).
 inline constexpr double CursorPriceOutside = static_cast<double>(-9999.99f);
 
-class CTrendGraph : public CBaseUI, public Veko::Kernel::MsgReceiver, public TrendChartI {
+class CTrendGraph : public CBaseUI,
+                    public Veko::Kernel::MsgReceiver,
+                    public TrendChartI,
+                    public TrendLineSide,
+                    public TrendMagnifierSide {
 public:
     using VirDate = Veko::Utility::VirDate;
 
@@ -82,9 +94,16 @@ public:
     int OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     int PostMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
     int SendMsg(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // Element messages: 1026 new data, 1027 restore and 1028 save the page's state, 1032
-    // activation, 10000 restore the contract and day.
+    // The element messages of the page, the quote subscriber and other charts; always 1.
     int OnMsg(UINT command, void* data, WPARAM wParam, LPARAM lParam) override;
+    // The mouse (host coordinates; non-zero when handled).
+    int OnLButtonDown(UINT flags, POINT point) override;
+    int OnLButtonUp(UINT flags, POINT point) override;
+    int OnRButtonDown(UINT flags, POINT point) override;
+    int OnRButtonUp(UINT flags, POINT point) override;
+    int OnMouseMove(UINT flags, POINT point) override;
+    void OnMouseLeave() override;
+    void SetVisible(bool visible) override;
     bool Paint(HDC dc, const RECT* clip) override;
     void SetPos(int x, int y, int width, int height) override;
     void OnTimer(UINT elementTimerId) override;
@@ -95,7 +114,8 @@ public:
     // Set-up by the owner window.
     void SetOwner(TrendOwnerI* owner) { m_owner = owner; }
     void SetMultiWindowKind(int kind) { m_multiKind = kind; }
-    void SetContainerId(int id) { m_containerId = id; }
+    // The hosting combined window's customer of the message agent (its "WindowMgr").
+    void SetContainerId(WPARAM id) { m_containerId = id; }
     void SetDoubleClickAction(int action) { m_doubleClickAction = action; }
     void SetSimpleMode();
     // Once; a second call does nothing.
@@ -148,12 +168,117 @@ public:
 
     // The element messages that choose the contract, the day and the overlays (1029, 1030,
     // 1031, 9999, 10021, 10022's view count, 10060, 10061); true when the message was one of
-    // them.
+    // them. 1029's wParam is 0 or the subscriber's heap text of the answered field request,
+    // which this takes over; 9999's is the id of a data key's text in the container's table.
     bool OnFollowingMsg(UINT command, WPARAM wParam, LPARAM lParam);
+    // The overlay contracts: one removed (with the base quote data service), the coordinates
+    // relative to each overlay's own base or on the chart's scale.
+    void RemoveOverlayStock(const Veko::STKPTR& stock);
+    void SetRelativeOverlays(bool relative);
+    // A fresh calculation record for the main layer's indicator, then the indicator panes'.
+    void RebuildSubIndicatorSet();
+    // The alarm line being placed confines the mouse to the main price area; this lets it go
+    // (hide, destroy, capture loss, Esc, the temporary line dropped). Only a confinement of
+    // this chart is released.
+    void ReleaseAlarmConfinement();
+    // The main price area in host coordinates: the price pane below its title, between the
+    // side axes.
+    RECT MainPriceArea() const;
+
+    // The query window (查价窗口): made once the chart has a host window; laid out from the
+    // settings, filled with the rows of the minute under x, hidden with the chart, moved with
+    // the cursor, its surface and fonts rebuilt on a theme change.
+    void CreateQueryWindow();
+    void LayoutQueryWindow();
+    using QueryRow = std::map<std::wstring, std::wstring>;
+    void AppendQueryLayoutRows(std::vector<QueryRow>& rows);
+    void AppendQueryDisplayRows(std::vector<QueryRow>& rows, int x);
+    bool IsQueryWindowVisible() const;
+    void HideQueryWindow();
+    // Before a context menu: a window that follows the cursor is told through its
+    // visibility callback that it no longer does.
+    void DropQueryTracking();
+    // While the window is shown it follows the cursor (x in chart coordinates).
+    void QueryWindowFollow(int x);
+    void RebuildQueryWindow();
+    // Measures "标题" in the two query fonts.
+    void MeasureQueryFonts();
+    // The dialog of the query window; null until made.
+    CDlgQueryTrendData* GetQueryDialog() const;
+
+    // The crosshair's show and mode callbacks and the value axis's label hook.
+    void OnCrosshairShown(bool shown, bool previous);
+    void OnCrosshairMode(int mode);
+    void DrawAxisLineLabels(RECT& rect);
+    // "显示信息窗口" and "隐藏信息窗口": the info-window button's show and hide images (the
+    // theme's).
+    Gdiplus::Bitmap* m_infoImages[2] {};
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
     CBaseUI* GetRelateElement() { return this; }
+
+    // Cursor labels at a point (element coordinates): the price, indicator or volume value, the
+    // time of the hovered minute, then the indicator panes and the query window follow.
+    void UpdateCursorLabels(POINT point);
+    // The price at a point for the main graph: "" outside the price area; on the tick while a
+    // trade line is dragged or a draw-line order is active.
+    std::wstring PriceTextAt(POINT point);
+    // The cursor of the cursor mode.
+    void UpdateCursorShape();
+    // Ends a separator drag: the views meet at the cursor's y and the proportions follow.
+    void EndSeparatorDrag();
+    // The price-and-time area a click toggles the crosshair in (element coordinates).
+    RECT ClickArea() const;
+    // The coordinate graph's price area: its price rectangle less the title strip.
+    RECT MainArea() const;
+    // The price (in the contract's units, times the shown factor) at an element y.
+    double PriceAtY(int y);
+    // The element y of a stored price, mirrored on an inverted axis.
+    int YOfPrice(int price);
+
+    // Element message work.
+    void OnCursorLinkage(const CursorLinkageRecord& record);
+    void RefreshSettings();
+    void OnUnitConversion(bool on);
+    void OnThemeChanged();
+    void RequestNewWindow();
+    // True when a line changed.
+    bool RebuildTradeLines();
+
+    // CTradeLineRelateWnd (the other names the slots go by in comments there).
+    int GetTopOffset() override;
+    void GetPriceArea(RECT* rect) override;
+    void GetMainRectOnScreen(RECT* rect) override;
+    HWND GetHwnd() override;
+    void GetCursorPriceText(std::wstring& text) override;
+    std::shared_ptr<Veko::BaseItemData> GetStockInfo() override;
+    Veko::STKPTR GetStockKey() override;
+    double GetPriceFactor() override;
+    bool IsShowOrderLines() override { return m_showOrderLines; }
+    bool IsShowPositionLines() override { return m_showPositionLines; }
+    bool IsShowPositionProfit() override { return m_showPositionProfit; }
+    bool IsShowConditionLines() override { return m_showConditionLines; }
+    bool IsShowStopLines() override { return m_showStopLines; }
+    void OnLineMgrReset(int) override {}
+    void CloseMagnifier() override;
+    int GetLabelSideX() override;
+    void GetAxisLabelRect(RECT* rect) override;
+    bool IsShowLineDetails() override { return m_drawLineDetails; }
+    bool IsInvertedAxis() override { return IsCoordinateReversed(); }
+    CBaseUI* GetGraph() override { return GetRelateElement(); }
+    double GetMagnifierPrice() override;
+    bool IsNowPriceLineAllowed() override { return !m_historyMode; }
+    // IMagnifierRelateWnd.
+    double YToPrice(int y) override { return PriceAtY(y); }
+    double GetCursorPrice() override { return GetMagnifierPrice(); }
+    void GetChartRect(RECT* rect) override;
+    void GetMainElementRect(RECT* rect) override;
+    HDC GetViewDC() override;
+    void Reserved7(int) override {}
+    void OnPick(POINT point) override;
+    COLORREF GetGridColor() override;
+    COLORREF GetBkColor() override;
 
     // TrendChartI.
     bool GetMainOverlayRange(double& highest, double& lowest) override;
@@ -207,7 +332,7 @@ public:
     CTrendVerticalAxisValue m_valueAxis;
     CHorizontalAxisValue m_timeAxis;
     Veko::Utility::Handle<MyQuoteSubscriber> m_subscriber;
-    int m_containerId { 0 };
+    WPARAM m_containerId { 0 };
     int m_multiKind { 0 };
     bool m_simpleMode { false };
     bool m_quoteListButton { true };
@@ -223,6 +348,8 @@ public:
     int m_priceDecimals { 0 };
     int m_convertedDecimals { 0 };
     bool m_unitConversion { false };
+    // The contract's unit-conversion factor, whether conversion is shown or not.
+    double m_conversionFactor { 1.0 };
     int m_refPrice { 0 };
     std::wstring m_dataType;
     VirDate m_latestDate;
@@ -273,6 +400,43 @@ public:
     std::wstring m_mainPrefix;
     bool m_mainHold { false };
     bool m_mainTimerRunning { false };
+    // Input.
+    bool m_mouseDown { false };
+    // Element coordinates.
+    POINT m_lastPoint { -1, -1 };
+    // 14 normal, 4 on or dragging a separator; the others come from the children.
+    int m_cursorMode { 14 };
+    bool m_separatorDrag { false };
+    int m_separatorIndex { 0 };
+    // The indicator pane that receives the mouse; -1 for every one.
+    int m_subViewIndex { -1 };
+    HCURSOR m_savedCursor {};
+    // The last cursor price text.
+    std::wstring m_priceLabelText;
+    TrendScreenPoint m_hoveredMinute;
+    // The trade lines' display switches.
+    bool m_drawLineDetails { true };
+    bool m_showPositionLines { true };
+    bool m_showConditionLines { true };
+    bool m_showStopLines { true };
+    bool m_showOrderLines { true };
+    bool m_showPositionProfit { true };
+    // The time zone is not 0, as the last settings refresh read it.
+    bool m_zoneNonZero { true };
+    // The variety's choice is made (1029); the copy of the persistent data taken by 10061.
+    bool m_candidatesComplete { false };
+    Json::Value m_mainSettings;
+    // Placing an alarm line by drawing: the mouse confined by this chart, the line's text.
+    bool m_alarmConfined { false };
+    std::wstring m_alarmLineText;
+    // m_cursorMode: 0 and 1 are the two drawing modes.
+    bool m_drawLineAlarm { false };
+    // The query window: its placement in host coordinates and the heights of "标题" in the
+    // title and value fonts.
+    std::shared_ptr<TrendQueryWindow> m_queryWindow;
+    RECT m_queryRect {};
+    int m_queryTitleHeight { 0 };
+    int m_queryValueHeight { 0 };
 
 private:
     void ReadSettings();

@@ -144,6 +144,13 @@ public:
     int m_titleWidth { 0 };
     int m_paneIndex { 0 };
     std::wstring m_labelFormat;
+    // Bars before it are left out of the lines: the pane's cached picture holds them.
+    int m_drawFrom { 0 };
+    // What the lines' pixels depend on, line by line: kind, colour, width and value count in
+    // `lines`, each value (NaN for none) in `values`; `maxWidth` the widest pen. False when a
+    // line cannot be redrawn from a bar on (a kind other than solid curves and sticks, a
+    // selected line, smoothing) or there is nothing to draw.
+    bool LineValues(std::vector<double>& values, std::vector<int>& lines, int& maxWidth);
 
 private:
     void DrawLines(HDC dc);

@@ -5,6 +5,7 @@
 // chart by its parent (a TrendChartI). User-interface thread.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 class CGraphIndex;
 class CoordinateGraph;
+class IndexPaneCache;
 class TrendChartI;
 
 class CSubIndexGraph : public CBaseUI {
@@ -43,6 +45,11 @@ public:
     CDataLib m_lib;
     // What the pane that took the last left press reported; cleared at every press.
     ChartSelection m_clickRecord;
+    // The panes' kept pictures: dropped when the chart redraws its frame; with `m_partialPaints`
+    // off every paint draws the panes in full.
+    void DropPaneCaches();
+    std::map<const CGraphIndex*, std::unique_ptr<IndexPaneCache>> m_paneCaches;
+    bool m_partialPaints { true };
 
 private:
     // The pane of that index while the chart maximises one that exists; null otherwise.
@@ -50,4 +57,9 @@ private:
     void PaintPane(CGraphIndex& pane, HDC dc, const RECT& rect);
 
     TrendChartI* m_chart { nullptr };
+    // Laid like the chart's surface: where a pane is drawn before it is copied.
+    HDC m_scratchDC {};
+    HBITMAP m_scratchBitmap {};
+    HGDIOBJ m_scratchOld {};
+    SIZE m_scratchSize {};
 };

@@ -32,6 +32,7 @@
 #include "sdk/component/Component.h"
 #include "sdk/core/Handle.h"
 #include "sdk/core/RecMutex.h"
+#include "sdk/core/SpinLock.h"
 #include "sdk/json/value.h"
 #include "sdk/kernel/ContainerI.h"
 #include "sdk/kernel/MsgRecycleI.h"
@@ -129,9 +130,10 @@ private:
     std::vector<std::wstring> m_loadOrder;
     Utility::RecMutex m_tableLock;
 
-    // String table, under m_stringLock.
+    // String table, under m_stringLock: a spin lock, as every quote push to an info panel
+    // passes through it and each section is a few reads and one short copy.
     StringTable m_strings;
-    Utility::RecMutex m_stringLock;
+    Utility::SpinLock m_stringLock;
     std::int32_t m_lastId { 0 };
     const std::wstring m_emptyText;
 

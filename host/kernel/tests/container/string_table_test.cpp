@@ -59,6 +59,47 @@ TEST(StringTable, AgreesWithAMapThroughGrowthAndMixedRemovals)
     }
 }
 
+// Freed slots keep a short room for the next text: texts of every length, into slots freed by
+// shorter and longer ones, read back exactly, and what a caller added keeps its own value.
+TEST(StringTable, FreedSlotsTakeTextsOfAnyLengthAgain)
+{
+    StringTable table;
+    const std::size_t lengths[] = { 0, 1, 12, 31, 32, 200, 3, 64, 31 };
+    std::map<int, std::wstring> expected;
+    int id = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (const std::size_t length : lengths) {
+            ++id;
+            std::wstring text(length, static_cast<wchar_t>(L'a' + id % 26));
+            const std::wstring copy = text;
+            table.Add(id, std::move(text));
+            expected[id] = copy;
+            // Every other text goes again at once, so its slot is reused in the next round.
+            if (id % 2 == 0) {
+                std::wstring taken;
+                if (id % 4 == 0) {
+                    ASSERT_TRUE(table.Take(id, taken));
+                    EXPECT_EQ(taken, copy);
+                } else {
+                    table.Remove(id);
+                }
+                expected.erase(id);
+            }
+        }
+        // The oldest ones go too, so that whole runs are freed and moved back.
+        while (expected.size() > 30) {
+            table.Remove(expected.begin()->first);
+            expected.erase(expected.begin());
+        }
+        for (const auto& [live, text] : expected) {
+            const std::wstring* found = table.Find(live);
+            ASSERT_NE(found, nullptr) << live;
+            EXPECT_EQ(*found, text) << live;
+        }
+    }
+    EXPECT_EQ(table.Size(), expected.size());
+}
+
 TEST(StringTable, AbsentIdsFindNothingAndChangeNothing)
 {
     StringTable table;

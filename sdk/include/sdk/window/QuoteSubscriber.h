@@ -80,6 +80,8 @@ public:
     void AddRequest(DataKey request) override;
     void ClearRequests() override;
     bool HasRequest(const DataKey& request) override;
+    // IsStockWanted (request's stock, false) and HasRequest (request) at once, in one look-up.
+    bool IsSeriesWanted(const DataKey& request);
 
     // 30001 to 30005 with data reach the callbacks; anything else is dropped.
     void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;

@@ -1,0 +1,146 @@
+// The chart windows under a user's mouse and keys: the futures report's row opens the combined
+// window with its K-line chart, whose context menu and dialogs open above the frame, show drawn
+// and close again.
+#include <X11/keysym.h>
+
+#include <thread>
+
+#include "terminal_desktop.h"
+
+namespace desktopterminal {
+
+class ChartsOnTheDesktop : public Terminal {
+protected:
+    // A report's row opens the K-line page, with the mini quote list beside it.
+    void ChooseTheKLinePage()
+    {
+        std::ofstream(Root() / "Cfg" / "UICfg" / "GlobalOptions.json")
+            << "{\"行情配置\": {\"内容窗口.走势优先\": false, \"显示左侧行情列表\": true}}";
+    }
+
+    POINT At(int x, int y) const { return POINT { m_frame.rect.left + x, m_frame.rect.top + y }; }
+
+    // How many pixels of an area differ from its top-left pixel: text and lines on a plain ground.
+    std::size_t Marks(const RECT& area) const
+    {
+        const std::vector<std::uint32_t> pixels = m_x->Pixels(area);
+        std::size_t marks = 0;
+        for (const std::uint32_t p : pixels) marks += pixels.empty() || p != pixels.front() ? 1 : 0;
+        return marks;
+    }
+
+    // The frame-relative area once it has held still for a second.
+    bool WaitStill(const RECT& area, std::chrono::milliseconds limit)
+    {
+        std::vector<std::uint32_t> last;
+        int still = 0;
+        return desktoptest::WaitUntil([&] {
+            std::vector<std::uint32_t> now = m_x->Pixels(area);
+            still = now == last ? still + 1 : 0;
+            last = std::move(now);
+            std::this_thread::sleep_for(200ms);
+            return still >= 5;
+        }, limit);
+    }
+
+    RECT Frame(int left, int top, int right, int bottom) const
+    {
+        return RECT { m_frame.rect.left + left, m_frame.rect.top + top, m_frame.rect.left + right, m_frame.rect.top + bottom };
+    }
+
+    // 期货 in the navigation bar, then rb2705's row of the report, double-clicked: the combined
+    // window, whose mini list header replaces the report's.
+    bool OpenTheCombinedWindow()
+    {
+        const RECT header = Frame(60, 62, 300, 80);
+        const RECT rb2705 = Frame(240, 245, 310, 262);
+        const auto start = m_x->Pixels(header);
+        m_x->Click(At(24, 160));
+        if (!desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s)) {
+            ADD_FAILURE() << "the futures report shows no rb2705 row";
+            return false;
+        }
+        const auto report = m_x->Pixels(header);
+        const POINT row = At(275, 253);
+        bool opened = desktoptest::WaitUntil([&] {
+            m_x->Click(row);
+            m_x->Click(row);
+            return desktoptest::WaitUntil([&] { return m_x->Pixels(header) != report; }, 2s);
+        }, 30s);
+        if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
+        return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
+    }
+};
+
+TEST_P(ChartsOnTheDesktop, TheKLineChartsContextMenuShowsDrawnAndEscapeClosesIt)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    KeepScreen("combined.png");
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+
+    const auto before = Windows();
+    m_x->Click(At(760, 330), 3);
+    const auto shown = WaitNew(before);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    EXPECT_EQ(shown->type, "_NET_WM_WINDOW_TYPE_POPUP_MENU") << DescribeWindows();
+    const auto menu = Settled(shown->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    EXPECT_LT(BlackShare(menu->rect), 0.5) << DescribeWindows();
+    KeepScreen("kline-menu.png");
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+// The same menu over an indicator line: its third item, 指标参数, opens the indicator's
+// parameter dialog above the frame, drawn, and Escape closes it; the chart takes the mouse again.
+TEST_P(ChartsOnTheDesktop, AnIndicatorsParameterDialogOpensFromTheMenuAboveTheFrameAndEscapeClosesIt)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+
+    auto before = Windows();
+    m_x->Click(At(760, 330), 3);
+    const auto shown = WaitNew(before);
+    ASSERT_TRUE(shown) << DescribeWindows();
+    const auto menu = Settled(shown->xid);
+    ASSERT_TRUE(menu) << DescribeWindows();
+    const int rows = 4;
+    const int height = menu->rect.bottom - menu->rect.top;
+    before = Windows();
+    m_x->Click(POINT { Centre(menu->rect).x, menu->rect.top + height * 5 / (2 * rows) });
+    const auto opened = WaitNew(before);
+    ASSERT_TRUE(opened) << DescribeWindows();
+    const auto dialog = Settled(opened->xid);
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    KeepScreen("kline-parameters.png");
+    EXPECT_FALSE(Find([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    EXPECT_NE(dialog->type, "_NET_WM_WINDOW_TYPE_POPUP_MENU") << DescribeWindows();
+    EXPECT_GT(StackIndex(dialog->xid), StackIndex(m_frame.xid)) << DescribeWindows();
+    EXPECT_LT(BlackShare(dialog->rect), 0.5) << DescribeWindows();
+    EXPECT_TRUE(Inside(m_frame.rect, dialog->rect)) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, 3s);
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
+
+    // A right click opens the menu again: the chart was given back its input.
+    before = Windows();
+    m_x->Click(At(760, 330), 3);
+    const auto again = WaitNew(before);
+    ASSERT_TRUE(again) << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == again->xid; })) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ChartsOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopterminal
