@@ -296,16 +296,21 @@ bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
 std::atomic<bool> g_keptLayouts { true };
 
 constexpr std::size_t kKeptTextLimit = 1024;  // characters; longer texts are laid out each time
+// A generation is full at either limit: the count for a list's short cells, the characters for
+// long texts (a news title's layout costs tens of bytes a character).
 constexpr std::size_t kKeptLinesPerGeneration = 512;
+constexpr std::size_t kKeptLineCharsPerGeneration = 32 * 1024;
 constexpr std::size_t kKeptBreaksPerGeneration = 2048;
+constexpr std::size_t kKeptBreakCharsPerGeneration = 128 * 1024;
 
 // Two generations: when the newer is full the older is let go and the newer takes its place;
 // what is found in the older moves to the newer. So the texts of every repaint stay, and the
-// rest ages out without a list to keep in order at each look-up.
+// rest ages out without a list to keep in order at each look-up. A key's weight is its text's
+// length.
 template <class Key, class Value, class Hash, class Equal>
 class Generations {
 public:
-    explicit Generations(std::size_t limit) : m_limit(limit) {}
+    Generations(std::size_t entries, std::size_t characters) : m_entries(entries), m_characters(characters) {}
     template <class Probe>
     Value* Find(const Probe& probe)
     {
@@ -313,29 +318,39 @@ public:
         const auto found = m_older.find(probe);
         if (found == m_older.end()) return nullptr;
         auto node = m_older.extract(found);
-        Age();
+        const std::size_t weight = Weight(node.key());
+        Age(weight);
+        m_newerWeight += weight;
         return &m_newer.insert(std::move(node)).position->second;
     }
+    // Only for a key that Find did not find.
     Value& Put(Key key, Value value)
     {
-        Age();
-        return m_newer.insert_or_assign(std::move(key), std::move(value)).first->second;
+        const std::size_t weight = Weight(key);
+        Age(weight);
+        m_newerWeight += weight;
+        return m_newer.emplace(std::move(key), std::move(value)).first->second;
     }
     void Clear()
     {
         m_newer.clear();
         m_older.clear();
+        m_newerWeight = 0;
     }
     std::size_t Size() const { return m_newer.size() + m_older.size(); }
 
 private:
-    void Age()
+    static std::size_t Weight(const Key& key) { return key.text.size() + 1; }
+    void Age(std::size_t coming)
     {
-        if (m_newer.size() < m_limit) return;
+        if (m_newer.size() < m_entries && m_newerWeight + coming <= m_characters) return;
         m_older = std::move(m_newer);
         m_newer.clear();
+        m_newerWeight = 0;
     }
-    std::size_t m_limit;
+    std::size_t m_entries;
+    std::size_t m_characters;
+    std::size_t m_newerWeight { 0 };
     std::unordered_map<Key, Value, Hash, Equal> m_newer;
     std::unordered_map<Key, Value, Hash, Equal> m_older;
 };
@@ -436,8 +451,9 @@ struct BreakEqual {
 
 struct KeptTexts {
     PangoContext* context { nullptr };  // set up as every DC's
-    Generations<LineKey, KeptLine, LineHash, LineEqual> lines { kKeptLinesPerGeneration };
-    Generations<BreakKey, LaidText, BreakHash, BreakEqual> breaks { kKeptBreaksPerGeneration };
+    Generations<LineKey, KeptLine, LineHash, LineEqual> lines { kKeptLinesPerGeneration, kKeptLineCharsPerGeneration };
+    Generations<BreakKey, LaidText, BreakHash, BreakEqual> breaks { kKeptBreaksPerGeneration,
+                                                                    kKeptBreakCharsPerGeneration };
     KeptTexts() = default;
     KeptTexts(const KeptTexts&) = delete;
     KeptTexts& operator=(const KeptTexts&) = delete;
@@ -1020,7 +1036,7 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
     // of a paragraph) are seldom drawn as they are.
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
-    const int length = static_cast<int>(std::strlen(pango_layout_get_text(layout)));
+    const int length = static_cast<int>(dc.layoutText.size());
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     int byte = 0;
     edges.reserve(text.size());

@@ -259,11 +259,27 @@ TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
     // The texts drawn last, drawn again a few times, are found.
     for (int round = 0; round < 3; ++round)
         for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    const std::size_t found = KeptLayouts();
+    const std::size_t foundBreaks = KeptBreaks();
+    for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), found);
+    EXPECT_EQ(KeptBreaks(), foundBreaks);
+    // Long texts (titles of 900 characters, each drawn again after the next) fill the store by
+    // their length, long before its count: a generation holds at most 32K characters of lines
+    // and 128K of texts broken into lines.
+    const auto title = [](int i) { return std::to_wstring(i) + std::wstring(900, L'多'); };
+    for (int i = 0; i < 600; ++i) {
+        DrawTextW(m.dc, title(i).c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+        if (i >= 1) DrawTextW(m.dc, title(i - 1).c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    EXPECT_LE(KeptLayouts(), 2u * (32 * 1024 / 900) + 2);
+    EXPECT_GT(KeptLayouts(), 32u * 1024 / 904 - 2) << "still keeps what fits";
+    EXPECT_LE(KeptBreaks(), 2u * (128 * 1024 / 900) + 2);
+    EXPECT_GT(KeptBreaks(), 128u * 1024 / 904 - 2);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
     const std::size_t layouts = KeptLayouts();
     const std::size_t breaks = KeptBreaks();
-    for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
-    EXPECT_EQ(KeptLayouts(), layouts);
-    EXPECT_EQ(KeptBreaks(), breaks);
     // A text longer than the store keeps is laid out each time, and drawn all the same.
     const std::wstring longText = L"1049.01 " + std::wstring(3000, L'多');
     m.Clear(RGB(255, 255, 255));
