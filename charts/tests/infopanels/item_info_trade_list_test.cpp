@@ -155,6 +155,17 @@ TEST_F(ItemInfoTradeList, FallingTotalsFailTheFilterAndShowAsTheyAre)
     EXPECT_EQ(Shown(), (std::vector<double> { 800, -200, 700 }));
 }
 
+TEST_F(ItemInfoTradeList, TheDaysFirstTradeKeptByTheFilterShowsItsOwnOpenInterestChange)
+{
+    // The first record's change is its total less the quote's previous open interest (1000);
+    // the next trade's is taken from the first's stored total.
+    Series(L"Tick", { { 0, 800, 7 }, { 1, 600, 4 } });
+    Reload(L"Tick", 5);
+    ASSERT_EQ(ShownSerials(), (std::vector<int> { 0, 1 }));
+    EXPECT_DOUBLE_EQ(panel.ticks[0].Amount, 7);
+    EXPECT_DOUBLE_EQ(panel.ticks[1].Amount, 4);
+}
+
 TEST_F(ItemInfoTradeList, TheRowsReverseWithoutRereadingTheSeries)
 {
     Series(L"PartTick", { { 0, 1, 0 }, { 1, 2, 0 }, { 2, 3, 0 } });
