@@ -22,7 +22,8 @@ public:
     {
         got.push_back(message);
         // The linkage record lives only for the send.
-        if (message == KLineCrosshairLinkMsg && lParam) senders.push_back(reinterpret_cast<const KLineCrosshairLink*>(lParam)->sender);
+        if (message == KLineCrosshairLinkMsg && lParam)
+            senders.push_back(reinterpret_cast<const KLineCrosshairLink*>(lParam)->sender);
     }
     std::wstring WindowMgr() const
     {
