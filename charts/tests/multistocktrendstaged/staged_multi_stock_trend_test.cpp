@@ -85,16 +85,10 @@ std::vector<STKPTR> TwoOfOneGroup()
 
 TEST(StagedMultiStockTrend, AClickInOneCellPutsTheOtherCellsCrosshairOnTheSameMinuteThroughTheWindowsCustomer)
 {
-    frametest::StagedInstallation installation("multi_stock_trend_staged", { "ZRGraph", "ZRCom", "ZRData" },
-                                               "FrameComponentList.xml");
-    frametest::QuoteSimulator simulator(installation.Root());
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    std::vector<STKPTR> stocks;
-    multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    if (HasFatalFailure()) return;
+    multistockpagestage::TenFuturesStage stage("multi_stock_trend_staged");
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    frametest::StagedInstallation& installation = stage.installation;
+    frametest::QuoteSimulator& simulator = stage.simulator;
     const std::vector<STKPTR> pair = TwoOfOneGroup();
     ASSERT_EQ(pair.size(), 2u) << "two rb contracts in the simulator's name table";
     Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">()
@@ -104,15 +98,11 @@ TEST(StagedMultiStockTrend, AClickInOneCellPutsTheOtherCellsCrosshairOnTheSameMi
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
-    ASSERT_TRUE(frame && instructions && users);
-    const std::filesystem::path userPages = std::filesystem::path(users->GetUserDataPathFor(users->GetUserInfo())) / "UICfg";
-    std::filesystem::create_directories(userPages);
+    ASSERT_TRUE(frame && instructions);
     Json::Value data(Json::objectValue);
     data[L"ActiveBlock"] = L"TWO_RB";
     data[L"VIEW_COUNT"] = TwoCellsSideBySide;
-    ASSERT_TRUE(Veko::Utility::WriteJsonFile((userPages / ("sub_" + std::to_string(PageId) + ".json")).wstring(),
-                                             multistockpagestage::OneCellPage(L"MultiVekoTrend", data), {}));
+    ASSERT_TRUE(multistockpagestage::WriteUserPage(PageId, multistockpagestage::OneCellPage(L"MultiVekoTrend", data)));
 
     std::vector<CTrendGraph*> charts;
     bool loaded = false;
@@ -177,8 +167,7 @@ TEST(StagedMultiStockTrend, AClickInOneCellPutsTheOtherCellsCrosshairOnTheSameMi
         },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
-    session->Logout(Json::Value());
-    sessions->DestroySession(session->GetSessionID());
+    stage.Close();
     ASSERT_TRUE(loaded) << "both cells of the window got their day: " << found;
 
     EXPECT_EQ(shownStocks, (std::vector<std::wstring> { pair[0].ToText(), pair[1].ToText() })) << "one contract a cell";
