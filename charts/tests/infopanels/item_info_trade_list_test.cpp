@@ -176,9 +176,14 @@ TEST_F(ItemInfoTradeList, TheRowsReverseWithoutRereadingTheSeries)
     panel.OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
     EXPECT_EQ(panel.order, (std::vector<int> { 2, 1, 0 }));
     EXPECT_EQ(stage.quotes->tickReads, reads);
-    // A reload keeps the direction.
+    // A reload keeps the direction, filtered or not.
     Reload(L"PartTick", 0);
     EXPECT_EQ(panel.order, (std::vector<int> { 2, 1, 0 }));
+    Series(L"Tick", { { 0, 300, 0 }, { 1, 500, 0 }, { 2, 499, 0 }, { 3, 600, 0 } });
+    stage.quotes->items[au].VolShowUnit = 100;
+    Reload(L"Tick", 5);
+    EXPECT_EQ(ShownSerials(), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(panel.listChild->m_rowCount, 2);
 }
 
 TEST_F(ItemInfoTradeList, TheListTakesTheRowsAndAnEmptySeriesResetsIt)
