@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "charts/combo/WMultiStockCombo.h"
+#include "charts/kline/KLineMessages.h"
 #include "platform/wingdi.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/json/value.h"
@@ -100,12 +101,14 @@ void CMulComboUI::ActivateCell(HWND window)
 void CMulComboUI::SyncCharts(LPARAM lParam)
 {
     CWMultiStockCombo* owner = Owner();
-    const auto* record = reinterpret_cast<const ChartSyncRecord*>(lParam);
+    const auto* record = reinterpret_cast<const KLineCrosshairLink*>(lParam);
     if (!owner || !record) return;
+    // The trend and K-line charts' one record; a chart window's handle is its element's id.
+    const HWND sender(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(record->sender)));
     // A copy: a chart taking over the record may change the cells.
     const std::vector<CellWindows> cells = owner->m_cells;
     for (const CellWindows& cell : cells)
-        if (cell.chart && cell.chart->GetHandle() != record->sender)
+        if (cell.chart && cell.chart->GetHandle() != sender)
             cell.chart->OnMsg(MulComboSyncChartsMsg, static_cast<WPARAM>(lParam), 0);
 }
 

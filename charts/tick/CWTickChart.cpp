@@ -1,5 +1,7 @@
 #include "charts/tick/CWTickChart.h"
 
+#include <cwchar>
+
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "platform/afx/afxwin.h"
@@ -160,7 +162,9 @@ std::shared_ptr<std::wstring> CWTick::DoCommand(const std::wstring& command, con
                 Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
             behaviour->CountEvent(202);
     } else if (command == L"SetWindowMsgAgent") {
-        if (params.count(L"WindowMgr")) m_windowManager = _wtoi(param(L"WindowMgr").c_str());
+        // The value is the customer's address, which an int would cut short.
+        if (params.count(L"WindowMgr"))
+            m_chart->SetReportWindowId(static_cast<WPARAM>(std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10)));
     } else if (command == L"UpdateState") {
         if (param(L"State") == L"Active") {
             m_chart->SetVisible(true);

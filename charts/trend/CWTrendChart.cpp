@@ -205,7 +205,9 @@ std::shared_ptr<std::wstring> CWTrend::DoCommand(const std::wstring& command, co
         // Simple mode turns next-stock off.
         if (m_chart->m_simpleMode) return std::make_shared<std::wstring>(L"Disable");
     } else if (command == L"SetWindowMsgAgent") {
-        if (params.count(L"WindowMgr")) m_windowMsgAgent = std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10);
+        // The combined window's customer: the chart's requests to the message agent carry it.
+        if (params.count(L"WindowMgr"))
+            m_chart->SetContainerId(static_cast<WPARAM>(std::wcstoull(param(L"WindowMgr").c_str(), nullptr, 10)));
     } else if (command == L"TabChange") {
         const auto unit = GetPersistentDataUnit(0);
         if (!unit || !params.count(L"Data")) return {};

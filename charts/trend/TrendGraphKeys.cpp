@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "charts/component/ChartHelpers.h"
 #include "charts/component/ThisComponent.h"
@@ -21,6 +22,11 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/TimeServiceI.h"
 #include "sdk/util/ItemData.h"
+
+// The linkage record goes out registered as the K-line chart's, and every receiver reads it so.
+static_assert(sizeof(CursorLinkageRecord) == sizeof(KLineCrosshairLink));
+static_assert(offsetof(CursorLinkageRecord, sender) == offsetof(KLineCrosshairLink, sender));
+static_assert(offsetof(CursorLinkageRecord, set) == offsetof(KLineCrosshairLink, shown));
 
 namespace trend_graph_keys_detail {
 

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "QuoteSimulator.h"
+#include "TradingDaySession.h"
 #include "StagedInstallation.h"
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/component/UIPropertyMgr.h"
@@ -103,23 +104,12 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
     auto sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
     ASSERT_TRUE(sim->Start(0, 0));
-    const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-        installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-    ASSERT_TRUE(sessions);
-    const auto session = frametest::LogInDemoSession(*sessions, { sim->Port(), sim->PushPort() });
-    ASSERT_TRUE(session);
-    ASSERT_EQ(session->GetStatus(), 5);
-    Json::Value sync(Json::objectValue);
-    sync[L"Sync"] = true;
-    ASSERT_TRUE(session->RequestNameTables(sync));
-    ASSERT_TRUE(session->CheckNameTable(2000, sync));
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    ASSERT_TRUE(quotes);
-    auto market = quotes->GetMarketData(2000);
-    ASSERT_TRUE(market);
     const VirDate today(ChartPageDay / 10000, ChartPageDay / 100 % 100, ChartPageDay % 100);
-    market->TradeDate = today;
-    ASSERT_TRUE(quotes->SetMarketData(*market));
+    const frametest::TradingDaySession opened = frametest::OpenTradingDay(installation, { sim->Port(), sim->PushPort() }, today);
+    const auto& sessions = opened.sessions;
+    const auto& session = opened.session;
+    ASSERT_TRUE(session);
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
 
     const HWND page = MakeChartPage();
     ASSERT_TRUE(page);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "AgentCustomer.h"
 #include "InfoPanelKit.h"
 #include "charts/tick/CWTickChart.h"
 
@@ -60,8 +61,28 @@ TEST_F(TickWindowTest, UpdateStateShowsOrHides)
     EXPECT_EQ(Pumped(), (std::vector<std::pair<UINT, WPARAM>> { { 1035, 0 } }));
     window->DoCommand(L"SaveParam", {});
     EXPECT_TRUE(Pumped().empty()) << "the window keeps no page state";
+}
+
+TEST_F(TickWindowTest, TheMultiReportButtonsRequestsCarryTheWindowMgrItWasGiven)
+{
+    chartwindowstest::AgentCustomer customer;
+    bool flag = false;
+    const auto requests = [&] {
+        customer.got.clear();
+        window->m_chart->OnMsg(1037, nullptr, 0, 0);
+        window->m_chart->OnMsg(31000, nullptr, 0, 0);
+        window->m_chart->OnMsg(1040, nullptr, 0, reinterpret_cast<LPARAM>(&flag));
+        platform::headless::PumpUntilIdle();
+        return customer.got;
+    };
+    EXPECT_TRUE(requests().empty()) << "no window manager yet";
+    // An address needs more than an int.
+    window->DoCommand(L"SetWindowMsgAgent", { { L"WindowMgr", customer.WindowMgr() } });
+    EXPECT_EQ(window->m_chart->ReportWindowId(), std::stoull(customer.WindowMgr()));
+    EXPECT_EQ(requests(), (std::vector<UINT> { 31000, 31002, 1524 }));
     window->DoCommand(L"SetWindowMsgAgent", { { L"WindowMgr", L"77" } });
-    EXPECT_EQ(window->m_windowManager, 77);
+    EXPECT_EQ(window->m_chart->ReportWindowId(), 77u);
+    EXPECT_TRUE(requests().empty()) << "no customer of that address";
 }
 
 TEST_F(TickWindowTest, FunctionsPostTheirMessages)

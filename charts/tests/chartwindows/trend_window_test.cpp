@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 
+#include "AgentCustomer.h"
 #include "InfoPanelKit.h"
 #include "charts/trend/CWTrendChart.h"
 #include "charts/trend/TrendGraph.h"
@@ -115,6 +116,38 @@ TEST_F(TrendWindowTest, CommandsPostTheirElementMessages)
     window->DoCommand(L"TransferMsg", { { L"WPARAM", L"1526" }, { L"LPARAM", L"12345" } });
     window->DoCommand(L"TransferMsg", { { L"WPARAM", L"x" }, { L"LPARAM", L"x" } });
     EXPECT_TRUE(Pumped(*window).empty());
+    window->PreDestroy({});
+}
+
+TEST_F(TrendWindowTest, TheChartsRequestsToTheMessageAgentCarryTheWindowMgrItWasGiven)
+{
+    chartwindowstest::AgentCustomer customer;
+    auto window = Make({ { L"WndType", L"MultiStock" } });
+    bool flag = false;
+    const auto requests = [&] {
+        customer.got.clear();
+        customer.senders.clear();
+        window->OnMsg(1037, 0, 0);
+        window->OnMsg(31000, 0, 0);
+        window->OnMsg(1040, reinterpret_cast<WPARAM>(&flag), 0);
+        window->OnMsg(1528, 0, 0);
+        window->m_chart->SendCursorRecord(true, 0, 0);
+        platform::headless::PumpUntilIdle();
+        return customer.got;
+    };
+    EXPECT_TRUE(requests().empty()) << "no window manager yet: the requests reach no customer";
+
+    window->DoCommand(L"SetWindowMsgAgent", { { L"WindowMgr", customer.WindowMgr() } });
+    EXPECT_EQ(window->m_chart->m_containerId, std::stoull(customer.WindowMgr()));
+    // The info panel's toggle is posted; the others are sent.
+    EXPECT_EQ(requests(), (std::vector<UINT> { 31000, 31002, 1527, 1526, 1524 }));
+    EXPECT_EQ(customer.senders, (std::vector<std::int32_t> { window->m_chart->GetElementId() }));
+    EXPECT_EQ(HWND(static_cast<std::uint32_t>(customer.senders.at(0))), window->GetHandle())
+        << "the sender the combined window compares with its cells' handles";
+
+    // A command without the value keeps the one given.
+    window->DoCommand(L"SetWindowMsgAgent", {});
+    EXPECT_EQ(requests().size(), 5u);
     window->PreDestroy({});
 }
 

@@ -3,6 +3,7 @@
 // and what it answers the button bar.
 #include <gtest/gtest.h>
 
+#include "charts/kline/KLineMessages.h"
 #include "combo_world.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -62,8 +63,14 @@ TEST_F(CustomerTest, ASynchronisationReachesEveryChartButItsSender)
 {
     auto& made = MakeWithCells({});
     Kit().ClearCalls();
-    zrgraph::ChartSyncRecord record;
-    record.sender = made.m_cells[1].chart->GetHandle();
+    // The record as a chart sends it: its times ahead of the sender, its element id, which is
+    // its window's handle.
+    KLineCrosshairLink record;
+    record.price = 3512.0;
+    record.barTime = Veko::Utility::VirDate(2026, 12, 30, 10, 5, 0);
+    record.dayTime = Veko::Utility::VirDate(2026, 12, 30);
+    record.sender = static_cast<std::int32_t>(made.m_cells[1].chart->GetHandle().value);
+    record.shown = 1;
     Send(made.m_pUI, 1526, reinterpret_cast<LPARAM>(&record));
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(CallsOf(made.m_cells[i].chart, L"OnMsg").size(), i == 1 ? 0u : 1u) << i;

@@ -40,17 +40,11 @@ constexpr int PageId = 1001;
 
 TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
 {
-    frametest::StagedInstallation installation("combo_multi_keys_staged", { "ZRGraph", "ZRCom", "ZRData" },
-                                               "FrameComponentList.xml");
-    frametest::QuoteSimulator simulator(installation.Root());
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+    multistockpagestage::TenFuturesStage stage("combo_multi_keys_staged");
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    frametest::StagedInstallation& installation = stage.installation;
+    const std::vector<STKPTR>& stocks = stage.stocks;
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    std::vector<STKPTR> stocks;
-    multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    if (HasFatalFailure()) return;
 
     frametest::TestWindowsLibrary library(installation.Container());
     ASSERT_TRUE(framepagestaged::PutKitFirst(installation.Container(), library.Kit()));
@@ -145,8 +139,7 @@ TEST(StagedMultiStockPage, TheWheelAndThePageKeysPageTheCellsThroughTheBlock)
         },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
-    session->Logout(Json::Value());
-    sessions->DestroySession(session->GetSessionID());
+    stage.Close();
 
     const auto text = [&](int i) { return stocks[static_cast<size_t>(i)].ToText(); };
     EXPECT_TRUE(host) << "the cells were put into the page";

@@ -50,16 +50,10 @@ Json::Value SavedCellData(const std::filesystem::path& file)
 
 TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensOnItsSavedPage)
 {
-    frametest::StagedInstallation installation("combo_multi_page_staged", { "ZRGraph", "ZRCom", "ZRData" },
-                                               "FrameComponentList.xml");
-    frametest::QuoteSimulator simulator(installation.Root());
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    std::vector<STKPTR> stocks;
-    multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    if (HasFatalFailure()) return;
+    multistockpagestage::TenFuturesStage stage("combo_multi_page_staged");
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    frametest::StagedInstallation& installation = stage.installation;
+    const std::vector<STKPTR>& stocks = stage.stocks;
 
     // The kit's provider is asked before the chart component's, which makes real charts of
     // the same types.
@@ -72,8 +66,7 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     ASSERT_TRUE(frame);
     const auto windows = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
-    ASSERT_TRUE(windows && instructions && users);
+    ASSERT_TRUE(windows && instructions);
 
     // The type as the frame's menus offer it, from the chart component.
     const auto types = windows->GetWindowTypes();
@@ -88,9 +81,8 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
     EXPECT_TRUE(listed) << "the chart component lists its multi-stock page type";
 
     // The user's page, as the frame saved it once: the block and nothing else.
-    const std::filesystem::path userPages = std::filesystem::path(users->GetUserDataPathFor(users->GetUserInfo())) / "UICfg";
-    std::filesystem::create_directories(userPages);
-    const std::filesystem::path pageFile = userPages / ("sub_" + std::to_string(PageId) + ".json");
+    const std::filesystem::path pageFile = multistockpagestage::UserPageFile(PageId);
+    ASSERT_FALSE(pageFile.empty());
     Json::Value data(Json::objectValue);
     data[L"ActiveBlock"] = L"TEN_FUTURES";
     ASSERT_TRUE(Veko::Utility::WriteJsonFile(pageFile.wstring(), OneCellPage(L"MultiVekoTrend", data), {}));
@@ -144,8 +136,7 @@ TEST(StagedMultiStockPage, APageCellOverTenInstrumentsShowsFourChartsAndReopensO
         },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
-    session->Logout(Json::Value());
-    sessions->DestroySession(session->GetSessionID());
+    stage.Close();
 
     const auto text = [&](int i) { return stocks[static_cast<size_t>(i)].ToText(); };
     EXPECT_EQ(first, (std::vector<std::wstring> { text(0) + L" shown", text(1) + L" shown", text(2) + L" shown",

@@ -3,6 +3,7 @@
 // 2000 are the block "TEN_FUTURES".
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
+#include "sdk/component/UserMgrSvcI.h"
+#include "sdk/files/JsonFile.h"
 #include "sdk/json/value.h"
 #include "sdk/quote/Block.h"
 #include "sdk/util/ItemData.h"
@@ -53,6 +56,23 @@ Json::Value OneCellPage(const std::wstring& module, const Json::Value& data)
     file[L"LayoutCfg"][L"LinkageState"] = 0;
     file[L"LayoutCfg"][L"SequenceLinkageTimerFlag"] = false;
     return file;
+}
+
+// The signed-in user's file of page `pageId`, its folder made; empty without the user service.
+inline std::filesystem::path UserPageFile(int pageId)
+{
+    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
+    if (!users) return {};
+    const std::filesystem::path folder = std::filesystem::path(users->GetUserDataPathFor(users->GetUserInfo())) / "UICfg";
+    std::filesystem::create_directories(folder);
+    return folder / ("sub_" + std::to_string(pageId) + ".json");
+}
+
+// Saves `file` as the user's page `pageId`, as the frame would have saved it.
+inline bool WriteUserPage(int pageId, const Json::Value& file)
+{
+    const std::filesystem::path path = UserPageFile(pageId);
+    return !path.empty() && Veko::Utility::WriteJsonFile(path.wstring(), file, {});
 }
 
 // Per kit chart window of `type`, in the order made: the stock its last "ChangeStock" named
@@ -104,6 +124,34 @@ inline void ConnectTenFutures(frametest::StagedInstallation& installation, frame
     ASSERT_EQ(stocks.size(), 10u);
     quotes->GetOrCreateBlock(L"TEN_FUTURES")->SetStocks(stocks);
 }
+
+// The staged frame's installation `name` with the chart and quote components and the quote
+// simulator; Open loads ZRCom and ZRData and connects as ConnectTenFutures does, Close logs out.
+struct TenFuturesStage {
+    explicit TenFuturesStage(const std::string& name)
+        : installation(name, { "ZRGraph", "ZRCom", "ZRData" }, "FrameComponentList.xml"), simulator(installation.Root())
+    {
+    }
+    void Open()
+    {
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
+        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
+        ConnectTenFutures(installation, simulator, sessions, session, stocks);
+    }
+    void Close()
+    {
+        if (!session) return;
+        session->Logout(Json::Value());
+        if (sessions) sessions->DestroySession(session->GetSessionID());
+        session = {};
+    }
+
+    frametest::StagedInstallation installation;
+    frametest::QuoteSimulator simulator;
+    Handle<Veko::Interface::SessionMgrI> sessions;
+    Handle<Veko::Interface::SessionI> session;
+    std::vector<STKPTR> stocks;
+};
 
 // The kit refuses the multi-stock page (the chart component's window makes it) and makes its
 // cells' charts and panels with windows of their own placed by their moves.

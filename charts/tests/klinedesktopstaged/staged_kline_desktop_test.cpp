@@ -104,26 +104,15 @@ Seen Look(const Cell& cell)
 
 TEST(StagedKLineDesktop, OneCellsCrosshairMovesTheOthersThroughThePageDesktop)
 {
-    frametest::StagedInstallation installation("kline_desktop_staged", { "ZRGraph", "ZRCom", "ZRData" },
-                                               "FrameComponentList.xml");
-    frametest::QuoteSimulator simulator(installation.Root());
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-    ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
-    std::vector<STKPTR> stocks;
-    multistockpagestage::ConnectTenFutures(installation, simulator, sessions, session, stocks);
-    if (HasFatalFailure()) return;
+    multistockpagestage::TenFuturesStage stage("kline_desktop_staged");
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    frametest::StagedInstallation& installation = stage.installation;
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRGraph"));
 
     const auto frame = Handle<Veko::Interface::UIFrameI>::DynamicCast(GetAPIMgr()->GetAPI(L"Veko.Platform.Service.UIFrame", 1));
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
-    const auto users = Veko::Kernel::GetNamedService<Veko::Interface::UserMgrSvcI, L"UserMgrSvc">();
-    ASSERT_TRUE(frame && instructions && users);
-    const std::filesystem::path userPages = std::filesystem::path(users->GetUserDataPathFor(users->GetUserInfo())) / "UICfg";
-    std::filesystem::create_directories(userPages);
-    ASSERT_TRUE(Veko::Utility::WriteJsonFile((userPages / ("sub_" + std::to_string(PageId) + ".json")).wstring(),
-                                             TwoKLinePage(), {}));
+    ASSERT_TRUE(frame && instructions);
+    ASSERT_TRUE(multistockpagestage::WriteUserPage(PageId, TwoKLinePage()));
 
     std::vector<Cell> cells;
     bool loaded = false;
@@ -191,8 +180,7 @@ TEST(StagedKLineDesktop, OneCellsCrosshairMovesTheOthersThroughThePageDesktop)
         },
     };
     EXPECT_EQ(framepagestaged::RunFrame(frame, steps), steps.size()) << "the frame ran every step";
-    session->Logout(Json::Value());
-    sessions->DestroySession(session->GetSessionID());
+    stage.Close();
     ASSERT_TRUE(loaded) << "both cells of the page got rb2705's days: " << found;
 
     const auto text = [](const VirDate& d) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "QuoteSimulator.h"
+#include "TradingDaySession.h"
 #include "StagedInstallation.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/trend/TrendGraph.h"
@@ -74,23 +75,12 @@ TEST(StagedTrendGraph, ThreeDaysOverAWeekendAndALiveMinute)
     simulator.Say("time " + std::to_string(clock));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-    const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-        installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-    ASSERT_TRUE(sessions);
-    const auto session = frametest::LogInDemoSession(*sessions, simulator.Ports());
-    ASSERT_TRUE(session);
-    ASSERT_EQ(session->GetStatus(), 5);
-    Json::Value sync(Json::objectValue);
-    sync[L"Sync"] = true;
-    ASSERT_TRUE(session->RequestNameTables(sync));
-    ASSERT_TRUE(session->CheckNameTable(2000, sync));
-    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
-    ASSERT_TRUE(quotes);
-    auto market = quotes->GetMarketData(2000);
-    ASSERT_TRUE(market);
     const VirDate today(Monday / 10000, Monday / 100 % 100, Monday % 100);
-    market->TradeDate = today;
-    ASSERT_TRUE(quotes->SetMarketData(*market));
+    const frametest::TradingDaySession opened = frametest::OpenTradingDay(installation, simulator.Ports(), today);
+    const auto& sessions = opened.sessions;
+    const auto& session = opened.session;
+    ASSERT_TRUE(session);
+    const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
 
     GetWndMsgAgent();
     chartstest::HostWindow host;

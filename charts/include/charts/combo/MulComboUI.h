@@ -31,7 +31,7 @@ class CWMultiStockCombo;
 // Messages of the customer (through the agent, wParam the customer).
 inline constexpr UINT MulComboActivateCellMsg = 10000;  // lParam: a cell window's handle
 inline constexpr UINT MulComboShowInfoMsg = 1525;       // lParam: bool* that receives the flag
-inline constexpr UINT MulComboSyncChartsMsg = 1526;     // lParam: the sender's sync record
+inline constexpr UINT MulComboSyncChartsMsg = 1526;     // lParam: the sender's KLineCrosshairLink
 inline constexpr UINT MulComboViewTypeMsg = 1527;       // lParam: std::wstring* for the type
 inline constexpr UINT MulComboRepaintFramesMsg = 21000;
 inline constexpr UINT MulComboQueuedMsg = 30002;        // lParam: MultiStockNotifyRecord*
@@ -41,13 +41,6 @@ inline constexpr UINT MulComboQueuedMsg = 30002;        // lParam: MultiStockNot
 struct MultiStockNotifyRecord {
     int number { 0 };
     Json::Value* value { nullptr };
-};
-
-// What the cell charts send with 1526: their own record, and last the sending chart's window,
-// which is all the customer reads.
-struct ChartSyncRecord {
-    const void* payload { nullptr };
-    HWND sender;
 };
 
 class CMulComboUI : public Veko::Kernel::MsgReceiver, public CMsgCustomer, public ButtonBarOwner {

@@ -6,6 +6,7 @@
 // user-interface thread; the in-flight set takes its own lock so any thread may ask it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/wintypes.h"
@@ -14,6 +15,9 @@
 enum class CallPayload;
 
 // Element message 1526: where a chart's crosshair stands. The three times are zero when hidden.
+// 100 bytes, 4-byte packed: the trend chart sends the same record under its own names, and the
+// combined windows' customers read the sender from it.
+#pragma pack(push, 4)
 struct KLineCrosshairLink {
     // -9999.0 when the pointer is outside the sender's main graph.
     double price { 0 };
@@ -22,9 +26,15 @@ struct KLineCrosshairLink {
     Veko::Utility::VirDate dayTime;
     // For intraday charts (set by a chart of a day-or-longer cycle).
     Veko::Utility::VirDate intradayTime;
+    // The sending chart's element id, which is also what its content window's GetHandle gives.
     std::int32_t sender { 0 };
     std::uint8_t shown { 0 };
+    std::uint8_t padding[3] {};
 };
+#pragma pack(pop)
+static_assert(sizeof(KLineCrosshairLink) == 100);
+static_assert(offsetof(KLineCrosshairLink, sender) == 92);
+static_assert(offsetof(KLineCrosshairLink, shown) == 96);
 
 inline constexpr UINT KLineCrosshairLinkMsg = 1526;
 inline constexpr double KLineOutsideMainPrice = -9999.0;

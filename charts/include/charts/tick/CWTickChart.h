@@ -53,8 +53,6 @@ public:
     CTickGraph* m_chart { nullptr };
     std::unique_ptr<ElementHost> m_hostRecord;
     std::wstring m_pageHwndText;
-    // The chart's window-manager value from "SetWindowMsgAgent".
-    int m_windowManager { 0 };
 
 private:
     bool m_detached { false };

@@ -161,6 +161,10 @@ public:
     // Called by the owner once the host window exists.
     void Initialize();
     void SetOwner(TickGraphOwner* owner) { m_owner = owner; }
+    // The hosting combined window's customer of the message agent (its "WindowMgr"); the
+    // multi-report button's requests carry it, and do nothing while it is 0.
+    void SetReportWindowId(WPARAM id) { m_reportWindowId = id; }
+    WPARAM ReportWindowId() const { return m_reportWindowId; }
     // The trade-line library's parts; the chart owns them. Null leaves the chart without.
     void SetTradeLines(std::unique_ptr<TradeLineMgrI> lines);
     void SetMagnifier(std::unique_ptr<CMagnifierI> magnifier);
@@ -311,7 +315,7 @@ private:
     std::unique_ptr<CMagnifierI> m_magnifier;
     std::unique_ptr<CPImageGraphGroup> m_functionBar;
     std::unique_ptr<CPShowQutationList> m_reportButton;
-    int m_reportWindowId { 0 };
+    WPARAM m_reportWindowId { 0 };
     int m_lineDetails { 1 };
     CTickUI* m_background { nullptr };
     bool m_initialized { false };

@@ -90,8 +90,6 @@ public:
     // "HisTrend": no current-price line for the trade lines.
     bool m_hisTrend { false };
     bool m_infoWndSwitchOff { false };
-    // The window-message agent from "SetWindowMsgAgent".
-    std::uint64_t m_windowMsgAgent { 0 };
     // The indicator the last menu was built for: a pane index, MenuMainIndicator for the
     // main layer's, -1 for none.
     static constexpr int MenuMainIndicator = -2;
