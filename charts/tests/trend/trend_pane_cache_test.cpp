@@ -193,8 +193,10 @@ TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFu
         EXPECT_EQ(differing(shot(target), strip), 0u) << c.what;
         EXPECT_EQ(differing(shot(chart->m_memDC), surface), 0u) << c.what << ": the surface";
     }
+    // The pointer leaves: the label goes.
     chart->m_valueAxis.followMode = 1;
     chart->m_valueAxis.fixedPoint = POINT { -1, -1 };
+    chart->m_valueAxis.Erase(target);
 
     // Only a full paint will do for the crosshair, another target or a new scale.
     int strips = chart->m_liveStripPaints;
@@ -219,6 +221,9 @@ TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFu
     DeleteDC(other);
     chart->Paint(target, nullptr);
     strips = chart->m_liveStripPaints;
+    chart->ForgetTarget();
+    chart->Paint(target, nullptr);
+    EXPECT_EQ(chart->m_liveStripPaints, strips) << "the window is drawn again";
     today.back().Close = today.back().High = 9000;
     chart->RefreshReference();
     chart->Paint(target, nullptr);

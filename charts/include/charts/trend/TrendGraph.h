@@ -374,6 +374,8 @@ public:
     // where; null when the last paint left the crosshair on it.
     HDC m_liveTarget {};
     POINT m_liveOrigin {};
+    // The target lost what it showed (the window is drawn again): the next paint copies all.
+    void ForgetTarget() { m_liveTarget = HDC(); }
     // Paints that repainted only a live minute's strip.
     int m_liveStripPaints { 0 };
     // The cursor labels the last paint drew on the surface (price, time); empty when not drawn.
