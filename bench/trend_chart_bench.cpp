@@ -217,6 +217,7 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
     std::vector<Veko::TrendPoint>& today = world.quotes->series[world.quotes->TrendKey(world.rb).ToText()];
     const int close = today.back().Close;
     const double volume = today.back().Volume;
+    const int stripsBefore = world.chart->m_liveStripPaints;
     int step = 0;
     for (auto _ : state) {
         Veko::TrendPoint& last = today.back();
@@ -226,6 +227,8 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
         world.chart->Paint(world.target, nullptr);
     }
     state.counters["cachesKept"] = world.chart->m_historyCachesValid ? 1 : 0;
+    state.counters["strips"] = static_cast<double>(world.chart->m_liveStripPaints - stripsBefore) /
+                               static_cast<double>(state.iterations());
     int partial = 0;
     for (const auto& [pane, cache] : world.chart->m_subIndex->m_paneCaches) partial += cache->partialPaints;
     state.counters["panePartial"] = static_cast<double>(partial) / static_cast<double>(state.iterations());
@@ -411,21 +414,21 @@ void BM_TrendAuDayLiveMinute(benchmark::State& state)
         world.auChart->Paint(world.auTarget, nullptr);
     };
     restart();
-    int strips = 0, rounds = 0;
+    int rounds = 0;
+    const int stripsBefore = world.auChart->m_liveStripPaints;
     for (auto _ : state) {
         if (shown == day.size()) {
             state.PauseTiming();
             restart();
             state.ResumeTiming();
         }
-        // One minute more, read as the chart reads a live one, then the strip or a full paint.
+        // One minute more, read as the chart reads a live one, then the chart's paint.
         world.quotes->Series(world.quotes->TrendKey(world.au), { day.begin(), day.begin() + static_cast<long>(++shown) });
         world.auChart->RefreshReference();
-        const bool strip = world.auChart->m_mainGraph->PaintLiveStrip(world.auTarget);
-        if (!strip) world.auChart->Paint(world.auTarget, nullptr);
-        strips += strip;
+        world.auChart->Paint(world.auTarget, nullptr);
         ++rounds;
     }
+    const int strips = world.auChart->m_liveStripPaints - stripsBefore;
     state.counters["strips"] = rounds ? static_cast<double>(strips) / rounds : 0;
     world.quotes->Series(world.quotes->TrendKey(world.au), day);
     world.auChart->RefreshReference();

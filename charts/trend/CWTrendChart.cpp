@@ -130,7 +130,9 @@ HWND CWTrend::GetParent(std::int32_t) { return m_chart ? m_hostRecord->hwnd : HW
 void CWTrend::Redraw()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (m_chart) m_chart->Repaint();
+    if (!m_chart) return;
+    m_chart->ForgetTarget();
+    m_chart->Repaint();
 }
 
 void CWTrend::Show(bool show)

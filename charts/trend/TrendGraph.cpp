@@ -377,6 +377,12 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     m_valueAxis.backgroundDC = m_timeAxis.backgroundDC = m_memDC;
     m_valueAxis.backgroundOffset = m_timeAxis.backgroundOffset = POINT { m_rect.left, m_rect.top };
     SetBkMode(m_memDC, TRANSPARENT);
+    // A live minute inside the scales repaints only what it changed.
+    if (m_mainGraph && m_mainGraph->PaintLiveStrip(dc)) {
+        ++m_liveStripPaints;
+        FinishPaint(queue);
+        return true;
+    }
     if (m_historyMode) FillRect(m_memDC, &m_localRect, ui->brushes.historyBack);
 
     // The frame spends the redraw flags; the older days redraw with it.
@@ -411,14 +417,9 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     }
 
     const RECT plot = m_coordinate->GetPlotRect();
-    const bool magnifierShown = m_mainGraph->m_magnifier != nullptr;
     const auto order = trend_graph_detail::TrendGraphDrawOrder();
     const bool orderActive = order && order->IsActive();
-    if (!magnifierShown && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
-        RECT label = m_valueAxis.LabelRect();
-        if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
-    }
-    m_timeAxis.Draw(m_memDC, plot);
+    DrawSurfaceLabels();
     TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
     const bool crosshair = m_crossCursor.m_shown && m_crossCursor.m_pen && *m_crossCursor.m_pen && !orderActive &&
                            !(lines && lines->GetCurrentLineEntry());
@@ -427,6 +428,40 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     OffsetRect(&plotHost, m_rect.left, m_rect.top);
     if (crosshair) m_crossCursor.MoveTo(m_memDC, &plotHost, this);
 
+    HRGN clip = TargetClip();
+    if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
+    if (dc != m_memDC) {
+        BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
+        // Drawn again (inverting) the lines leave the surface: it stays the clean picture the
+        // crosshair erases itself from, while the target keeps them.
+        if (crosshair) m_crossCursor.DrawOnElement(m_memDC, this);
+    }
+    if (clip) {
+        ExtSelectClipRgn(dc, nullptr, RGN_COPY);
+        DeleteObject(clip);
+    }
+    m_liveTarget = dc != m_memDC && !crosshair ? dc : HDC();
+    m_liveOrigin = POINT { m_rect.left, m_rect.top };
+    FinishPaint(queue);
+    return true;
+}
+
+void CTrendGraph::DrawSurfaceLabels()
+{
+    const RECT plot = m_coordinate->GetPlotRect();
+    const auto order = trend_graph_detail::TrendGraphDrawOrder();
+    const bool orderActive = order && order->IsActive();
+    m_surfaceLabels[0] = m_surfaceLabels[1] = RECT {};
+    if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {
+        m_surfaceLabels[0] = m_valueAxis.LabelRect();
+        RECT label = m_valueAxis.LabelRect();
+        if (!IsRectEmpty(&label)) DrawAxisLineLabels(label);
+    }
+    if (m_timeAxis.Draw(m_memDC, plot)) m_surfaceLabels[1] = m_timeAxis.LabelRect();
+}
+
+HRGN CTrendGraph::TargetClip() const
+{
     // The target keeps the two cursor labels: they were drawn on it directly. Without a label
     // the clip would be the whole element.
     HRGN clip {};
@@ -439,18 +474,11 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
         CombineRgn(clip, clip, part, RGN_DIFF);
         DeleteObject(part);
     }
-    if (clip) ExtSelectClipRgn(dc, clip, RGN_COPY);
-    if (dc != m_memDC) {
-        BitBlt(dc, m_rect.left, m_rect.top, width, height, m_memDC, 0, 0, SRCCOPY);
-        // Drawn again (inverting) the lines leave the surface: it stays the clean picture the
-        // crosshair erases itself from, while the target keeps them.
-        if (crosshair) m_crossCursor.DrawOnElement(m_memDC, this);
-    }
-    if (clip) {
-        ExtSelectClipRgn(dc, nullptr, RGN_COPY);
-        DeleteObject(clip);
-    }
+    return clip;
+}
 
+void CTrendGraph::FinishPaint(bool queue)
+{
     // The query window shows the minute at the crosshair as painted.
     QueryWindowFollow(m_crossCursor.m_set.x);
 
@@ -466,7 +494,6 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
             m_subscriber->SetBusy(false);
         }
     }
-    return true;
 }
 
 void CTrendGraph::DrawGuideLine(HDC dc, int y)

@@ -131,6 +131,17 @@ void CSubIndexGraph::PaintPane(CGraphIndex& pane, HDC dc, const RECT& rect)
     cache->Paint(pane, dc, m_scratchDC, n, static_cast<std::size_t>(days), m_partialPaints);
 }
 
+RECT CSubIndexGraph::PanesArea() const
+{
+    if (m_panes.empty() || !PanesVisible()) return RECT {};
+    const RECT& volume = m_coordinate->m_volumeRect;
+    const CBaseUI* chartElement = GetParent();
+    const int lastBottom = (chartElement ? const_cast<CBaseUI*>(chartElement)->GetRect()->bottom : volume.bottom) -
+                           m_coordinate->m_bottomAxisHeight - 1;
+    if (lastBottom <= volume.bottom) return RECT {};
+    return RECT { volume.left - m_coordinate->m_sideMargin, volume.bottom, volume.right, lastBottom };
+}
+
 bool CSubIndexGraph::Paint(HDC dc, const RECT*)
 {
     if (m_panes.empty() || !PanesVisible()) return false;

@@ -139,6 +139,97 @@ TEST_F(TrendPaneCacheTest, ALiveMinuteDrawnFromTheKeptPictureEqualsAFullDrawing)
     }
 }
 
+TEST_F(TrendPaneCacheTest, ALiveMinutesStripOverTheOlderDaysAndThePaneGivesTheFullPaintsPixels)
+{
+    const auto shot = [&](HDC dc) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 500; ++y)
+            for (int x = 0; x < 800; ++x) pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+    };
+    const auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+    };
+    std::vector<Veko::TrendPoint>& today = quotes->series[quotes->TrendKey(rb).ToText()];
+    const std::vector<Veko::TrendPoint> wave = Wave(Today);
+    today.assign(wave.begin(), wave.begin() + 200);
+    chart->RefreshReference();
+    chart->m_redrawFlags = 2;
+    chart->Paint(target, nullptr);
+    ASSERT_TRUE(chart->m_historyCachesValid);
+
+    // Each live change inside the ranges: the strip, then the same minute painted in full.
+    const struct {
+        const char* what;
+        int added;
+        int lastClose;
+        bool priceLabel;
+    } cases[] = { { "the last minute moves a tick", 0, 3501, false }, { "one minute more", 1, 3499, false },
+                  { "two minutes more", 2, 3502, false }, { "nothing new", 0, 0, false },
+                  { "under the price label", 1, 3501, true }, { "the label's value moved", 0, 3490, true } };
+    const RECT plot = chart->m_coordinate->GetPlotRect();
+    for (const auto& c : cases) {
+        if (c.priceLabel) {
+            // The pointer over the price pane: its label stands at the right axis.
+            chart->m_valueAxis.followMode = 0;
+            chart->m_valueAxis.fixedPoint = POINT { (plot.left + plot.right) / 2, plot.top + 40 };
+            chart->m_valueAxis.value = c.lastClose == 3490 ? 35.12 : 35.0;
+        }
+        for (int i = 0; i < c.added; ++i) today.push_back(wave[today.size()]);
+        if (c.lastClose) today.back().Close = today.back().High = today.back().Low = c.lastClose;
+        const std::vector<COLORREF> before = shot(target);
+        chart->RefreshReference();
+        const int strips = chart->m_liveStripPaints;
+        chart->Paint(target, nullptr);
+        ASSERT_EQ(chart->m_liveStripPaints, strips + 1) << c.what;
+        const std::vector<COLORREF> strip = shot(target);
+        const std::vector<COLORREF> surface = shot(chart->m_memDC);
+        if (c.lastClose) EXPECT_GT(differing(strip, before), 0u) << c.what << ": the change is shown";
+        if (c.priceLabel) EXPECT_FALSE(IsRectEmpty(&chart->m_surfaceLabels[0])) << c.what;
+        chart->m_redrawFlags = 2;
+        chart->Paint(target, nullptr);
+        EXPECT_EQ(differing(shot(target), strip), 0u) << c.what;
+        EXPECT_EQ(differing(shot(chart->m_memDC), surface), 0u) << c.what << ": the surface";
+    }
+    // The pointer leaves: the label goes.
+    chart->m_valueAxis.followMode = 1;
+    chart->m_valueAxis.fixedPoint = POINT { -1, -1 };
+    chart->m_valueAxis.Erase(target);
+
+    // Only a full paint will do for the crosshair, another target or a new scale.
+    int strips = chart->m_liveStripPaints;
+    today.back().Close = 3500;
+    chart->RefreshReference();
+    chart->m_crossCursor.m_shown = true;
+    chart->Paint(target, nullptr);
+    chart->m_crossCursor.m_shown = false;
+    EXPECT_EQ(chart->m_liveStripPaints, strips) << "the crosshair";
+    chart->Paint(target, nullptr);
+    EXPECT_EQ(chart->m_liveStripPaints, strips) << "the last paint had the crosshair";
+    chart->Paint(target, nullptr);
+    ASSERT_EQ(chart->m_liveStripPaints, strips + 1);
+    HDC other = CreateCompatibleDC(nullptr);
+    HBITMAP otherBitmap = CreateCompatibleBitmap(other, 800, 500);
+    const HGDIOBJ otherOld = SelectObject(other, otherBitmap);
+    chart->Paint(other, nullptr);
+    EXPECT_EQ(chart->m_liveStripPaints, strips + 1) << "another target";
+    EXPECT_EQ(differing(shot(other), shot(target)), 0u) << "painted whole";
+    SelectObject(other, otherOld);
+    DeleteObject(otherBitmap);
+    DeleteDC(other);
+    chart->Paint(target, nullptr);
+    strips = chart->m_liveStripPaints;
+    chart->ForgetTarget();
+    chart->Paint(target, nullptr);
+    EXPECT_EQ(chart->m_liveStripPaints, strips) << "the window is drawn again";
+    today.back().Close = today.back().High = 9000;
+    chart->RefreshReference();
+    chart->Paint(target, nullptr);
+    EXPECT_EQ(chart->m_liveStripPaints, strips) << "a new scale";
+}
+
 TEST_F(TrendPaneCacheTest, AFrameRedrawOrAnotherRangeDrawsThePaneInFull)
 {
     chart->Paint(target, nullptr);

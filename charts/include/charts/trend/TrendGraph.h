@@ -370,6 +370,20 @@ public:
     HDC m_memDC {};
     HBITMAP m_memBitmap {};
     SIZE m_memSize {};
+    // The target that holds the surface as the last paint left it (the cursor labels aside), and
+    // where; null when the last paint left the crosshair on it.
+    HDC m_liveTarget {};
+    POINT m_liveOrigin {};
+    // The target lost what it showed (the window is drawn again): the next paint copies all.
+    void ForgetTarget() { m_liveTarget = HDC(); }
+    // Paints that repainted only a live minute's strip.
+    int m_liveStripPaints { 0 };
+    // The cursor labels the last paint drew on the surface (price, time); empty when not drawn.
+    RECT m_surfaceLabels[2] {};
+    // The cursor labels over the finished surface, as a paint draws them.
+    void DrawSurfaceLabels();
+    // The whole element less the cursor labels, which the target keeps; null without a label.
+    HRGN TargetClip() const;
     POINT m_crossPoint {};
     RECT m_localRect {};
     int m_maximisedPane { -1 };
@@ -449,6 +463,8 @@ private:
     bool MoveCrosshair(bool forward);
     bool OnEscape();
     void PendingRepaint();
+    // The end of every paint: the query window follows, the data queue is released.
+    void FinishPaint(bool queue);
     Veko::Utility::Handle<Veko::Utility::JsonDataUnit> PersistentUnit();
     bool RunFuncLineCommand(const std::wstring& identity, const std::wstring& dataText);
     void SetCentreOnRef(bool centred);

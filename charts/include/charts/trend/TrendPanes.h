@@ -9,6 +9,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "charts/element/BaseUI.h"
 
@@ -77,11 +78,13 @@ public:
     // manager, the contract or a range.
     void DrawTradeLines(HDC dc);
 
-    // The repaint of a live minute: when only today's line grew since the last paint (one day,
-    // the scales and the layout as they were, no crosshair, overlay, indicator, drawing,
-    // delivery line or trade line), the chart's memory surface gets the strip from the old last
-    // point to the new one and the header again, and only those two reach `dc`; the pixels are
-    // those a full paint would give. False, with nothing drawn, when a full paint is needed.
+    // The repaint of a live minute: when only today's latest minutes changed since the last
+    // paint (the scales, the layout, the older days' pictures and the target as they were, no
+    // crosshair, cursor label, overlay, main indicator, drawing, delivery line or trade line),
+    // the chart's memory surface gets the strip from the first changed minute to the new last one
+    // and the header again, the indicator panes are repainted over their frame (their kept
+    // pictures take what did not change), and only those parts reach `dc`; the pixels are those
+    // a full paint would give. False, with nothing drawn, when a full paint is needed.
     bool PaintLiveStrip(HDC dc);
 
     // "最近%d日" for several days, the date of a past day, else empty.
@@ -121,6 +124,14 @@ public:
     int m_cursorMode { 14 };
 
 private:
+    // A drawn point of today's series, in the chart's coordinates; the close colours the volume
+    // sticks.
+    struct LivePoint {
+        int x { 0 };
+        int y { 0 };
+        double close { 0 };
+        bool operator==(const LivePoint&) const = default;
+    };
     // What the last paint showed, for the live strip.
     struct LiveFrame {
         bool valid { false };
@@ -136,8 +147,10 @@ private:
         int openInterestMin { 0 };
         int reversed { 0 };
         int count { 0 };
-        // Today's last point, in the chart's coordinates.
-        int lastX { 0 };
+        int refPrice { 0 };
+        bool hasValue { false };
+        // Today's price, average, volume, open-interest and leading points as drawn.
+        std::vector<LivePoint> series[5];
     };
     // The frame as this chart would show it now; not valid when the strip cannot stand for a
     // full paint.

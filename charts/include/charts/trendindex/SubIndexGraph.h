@@ -37,6 +37,8 @@ public:
     void AddPaneItems(SubStockItemSet& items);
     // The panes are shown: more than one sub-pane and not hidden by the auto-hide rule.
     bool PanesVisible() const;
+    // What the panes cover in the chart's coordinates; empty when none is painted.
+    RECT PanesArea() const;
     TrendChartI* GetChart() const { return m_chart; }
 
     // Members, in this order.
