@@ -4,7 +4,8 @@
 // panel reads) and filtered with a standard of 5. Peers in the same run:
 // - the floor of rereading: a memcpy of the records plus one differencing pass;
 // - appending only the 25 new rows;
-// - the list's repaint alone, which the hand-over includes.
+// - the list's repaint alone, which the hand-over includes;
+// - the reloads at 60,000 records with every text laid out anew, as before the thread kept them.
 // Target at 60,000 records: at most 3 times the floor and at most 2 ms per reload.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "../platform/src/gdi/gdi_internal.h"
 #include "../quotecom/tests/support/base_data_service.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
@@ -160,6 +162,19 @@ BENCHMARK(BM_TradeListReloadUnfiltered)->Arg(1000)->Arg(30000)->Arg(60000)->Unit
 
 void BM_TradeListReloadBigDeals(benchmark::State& state) { RunReloads(state, 5); }
 BENCHMARK(BM_TradeListReloadBigDeals)->Arg(1000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+void RunReloadsLaidOutAnew(benchmark::State& state, int standard)
+{
+    platform::gdi::UseKeptLayouts(false);
+    RunReloads(state, standard);
+    platform::gdi::UseKeptLayouts(true);
+}
+
+void BM_TradeListReloadUnfilteredLaidOutAnew(benchmark::State& state) { RunReloadsLaidOutAnew(state, 0); }
+BENCHMARK(BM_TradeListReloadUnfilteredLaidOutAnew)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+void BM_TradeListReloadBigDealsLaidOutAnew(benchmark::State& state) { RunReloadsLaidOutAnew(state, 5); }
+BENCHMARK(BM_TradeListReloadBigDealsLaidOutAnew)->Arg(60000)->Unit(benchmark::kMicrosecond);
 
 // What the hand-over's repaint of the list costs alone, whatever the rows: the reload's own cost
 // is the difference.

@@ -160,7 +160,8 @@ void CItemInfoGraph::ReloadList(int)
         ticks.clear();
         order.clear();
     }
-    SortRows();
+    // Both reads fill the order as shown.
+    if (listChild) listChild->m_rowCount = static_cast<int>(order.size());
     HandOverRows();
     if (!coalescing) return;
     if (subscriber->GetPending(IISeriesDataKind) > seriesSnapshot) seriesTicks = 0;
@@ -177,19 +178,33 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
     const int n = traderows::Read(quotes, key, count, all, m_seriesBuffer);
     if (n < 1) return;
     firstSerial = all.front().Serial;
-    for (int i = n - 1; i >= 1; --i) {
-        all[i].Volume -= all[i - 1].Volume;
-        all[i].Amount -= all[i - 1].Amount;
-        // The difference across a gap spans more than one trade.
-        if (all[i].Serial - 1 != all[i - 1].Serial) all[i].Serial = -1;
-    }
-    traderows::SubtractPreOpenInterest(quotes, stock, all.front());
+    // One pass: each record's difference from its predecessor's running totals is taken as it
+    // is filtered, so the day's records are walked once.
     // Without its predecessor the first record's difference is the whole day before it.
-    for (int i = firstSerial != 0 ? 1 : 0; i < n; ++i) {
-        if (all[i].Serial == -1 || !(all[i].Volume >= m_threshold)) continue;
-        order.push_back(static_cast<int>(ticks.size()));
-        ticks.push_back(all[i]);
+    if (firstSerial == 0 && all.front().Volume >= m_threshold) {
+        order.push_back(0);
+        ticks.push_back(all.front());
+        traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
     }
+    double volume = all.front().Volume;
+    double amount = all.front().Amount;
+    std::int32_t serial = all.front().Serial;
+    for (int i = 1; i < n; ++i) {
+        const Veko::TickRecord& record = all[i];
+        const double tradeVolume = record.Volume - volume;
+        const double tradeAmount = record.Amount - amount;
+        // The difference across a gap spans more than one trade.
+        const bool follows = record.Serial - 1 == serial;
+        volume = record.Volume;
+        amount = record.Amount;
+        serial = record.Serial;
+        if (!follows || !(tradeVolume >= m_threshold)) continue;
+        order.push_back(static_cast<int>(ticks.size()));
+        ticks.push_back(record);
+        ticks.back().Volume = tradeVolume;
+        ticks.back().Amount = tradeAmount;
+    }
+    if (newestFirst) std::reverse(order.begin(), order.end());
     if (listChild && static_cast<int>(ticks.size()) < listChild->GetVisibleRows() && firstSerial > 0) RequestMore();
 }
 
@@ -200,7 +215,8 @@ void CItemInfoGraph::ReadAllRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey&
     if (n < 1) return;
     firstSerial = ticks.front().Serial;
     traderows::Difference(ticks);
-    for (int i = 0; i < n; ++i) order[i] = i;
+    // Filled in the order shown, so that the reload has nothing to sort.
+    for (int i = 0; i < n; ++i) order[i] = newestFirst ? n - 1 - i : i;
     traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
 }
 

@@ -155,6 +155,17 @@ TEST_F(ItemInfoTradeList, FallingTotalsFailTheFilterAndShowAsTheyAre)
     EXPECT_EQ(Shown(), (std::vector<double> { 800, -200, 700 }));
 }
 
+TEST_F(ItemInfoTradeList, TheDaysFirstTradeKeptByTheFilterShowsItsOwnOpenInterestChange)
+{
+    // The first record's change is its total less the quote's previous open interest (1000);
+    // the next trade's is taken from the first's stored total.
+    Series(L"Tick", { { 0, 800, 7 }, { 1, 600, 4 } });
+    Reload(L"Tick", 5);
+    ASSERT_EQ(ShownSerials(), (std::vector<int> { 0, 1 }));
+    EXPECT_DOUBLE_EQ(panel.ticks[0].Amount, 7);
+    EXPECT_DOUBLE_EQ(panel.ticks[1].Amount, 4);
+}
+
 TEST_F(ItemInfoTradeList, TheRowsReverseWithoutRereadingTheSeries)
 {
     Series(L"PartTick", { { 0, 1, 0 }, { 1, 2, 0 }, { 2, 3, 0 } });
@@ -165,9 +176,14 @@ TEST_F(ItemInfoTradeList, TheRowsReverseWithoutRereadingTheSeries)
     panel.OnMsg(QuoteSettingsReadMsg, nullptr, 0, 0);
     EXPECT_EQ(panel.order, (std::vector<int> { 2, 1, 0 }));
     EXPECT_EQ(stage.quotes->tickReads, reads);
-    // A reload keeps the direction.
+    // A reload keeps the direction, filtered or not.
     Reload(L"PartTick", 0);
     EXPECT_EQ(panel.order, (std::vector<int> { 2, 1, 0 }));
+    Series(L"Tick", { { 0, 300, 0 }, { 1, 500, 0 }, { 2, 499, 0 }, { 3, 600, 0 } });
+    stage.quotes->items[au].VolShowUnit = 100;
+    Reload(L"Tick", 5);
+    EXPECT_EQ(ShownSerials(), (std::vector<int> { 3, 1 }));
+    EXPECT_EQ(panel.listChild->m_rowCount, 2);
 }
 
 TEST_F(ItemInfoTradeList, TheListTakesTheRowsAndAnEmptySeriesResetsIt)

@@ -141,20 +141,24 @@ void Dc::SurfaceChanged()
     m_clipDirty = true;
 }
 
+PangoLayout* NewTextLayout(cairo_t* cr)
+{
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    PangoContext* context = pango_layout_get_context(layout);
+    pango_cairo_context_set_font_options(context, options);
+    pango_cairo_context_set_resolution(context, 96.0);
+    pango_layout_context_changed(layout);
+    cairo_font_options_destroy(options);
+    return layout;
+}
+
 PangoLayout* Dc::Layout()
 {
-    if (!m_layout) {
-        m_layout = pango_cairo_create_layout(Cairo());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        PangoContext* context = pango_layout_get_context(m_layout);
-        pango_cairo_context_set_font_options(context, options);
-        pango_cairo_context_set_resolution(context, 96.0);
-        pango_layout_context_changed(m_layout);
-        cairo_font_options_destroy(options);
-    }
+    if (!m_layout) m_layout = NewTextLayout(Cairo());
     return m_layout;
 }
 

@@ -277,6 +277,8 @@ private:
 using DcPtr = std::shared_ptr<Dc>;
 
 DcPtr GetDcPtr(HDC hdc);
+// A text layout over `cr` with the font options and resolution every DC lays its texts out with.
+PangoLayout* NewTextLayout(cairo_t* cr);
 // Registers a DC made elsewhere (a printer DC) with the default drawing state.
 HDC AddDc(DcPtr dc);
 // GetDeviceCaps of a printer DC.
@@ -456,6 +458,12 @@ bool CharTablesTaken();  // whether a font of this thread puts its lines togethe
 // laid with pixman as Cairo lays them; tests switch it off to compare with Cairo's drawing.
 void UseLaidGlyphs(bool on);
 std::size_t GlyphsLaid();  // glyph images this thread keeps
+// Each thread keeps the layouts of the lines it measures and draws again, and DrawTextW's
+// breaking of texts into lines, for each font description; tests switch it off to compare with
+// laying each text out anew. Either call forgets what the thread kept.
+void UseKeptLayouts(bool on);
+std::size_t KeptLayouts();  // line layouts this thread keeps
+std::size_t KeptBreaks();   // texts broken into lines that this thread keeps
 std::string MapFaceName(const std::wstring& face);
 
 // How DrawTextW places its lines (surface-independent, logical coordinates).

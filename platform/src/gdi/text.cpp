@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <hb-ot.h>
 #include <pixman.h>
@@ -200,21 +202,26 @@ FontData& CurrentFont(Dc& dc)
     return *dc.state.font->font();
 }
 
+void SetFont(PangoLayout* layout, const FontData& font)
+{
+    pango_layout_set_font_description(layout, font.desc);
+    if (font.logFont.lfUnderline || font.logFont.lfStrikeOut) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        if (font.logFont.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.logFont.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    } else {
+        pango_layout_set_attributes(layout, nullptr);
+    }
+}
+
 PangoLayout* PrepareLayout(Dc& dc)
 {
     FontData& font = CurrentFont(dc);
     PangoLayout* layout = dc.Layout();
     if (dc.layoutFont != dc.state.font) {
-        pango_layout_set_font_description(layout, font.desc);
-        if (font.logFont.lfUnderline || font.logFont.lfStrikeOut) {
-            PangoAttrList* attrs = pango_attr_list_new();
-            if (font.logFont.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-            if (font.logFont.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-            pango_layout_set_attributes(layout, attrs);
-            pango_attr_list_unref(attrs);
-        } else {
-            pango_layout_set_attributes(layout, nullptr);
-        }
+        SetFont(layout, font);
         dc.layoutFont = dc.state.font;
     }
     return layout;
@@ -278,6 +285,258 @@ bool SameDescription(const LOGFONTW& a, const LOGFONTW& b)
            a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
            a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
            std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// ---- Kept layouts ------------------------------------------------------------------------
+// A list repaints mostly the texts it drew last time. So the thread keeps, for each font
+// description, the Pango layouts of the lines it measures and draws again, and DrawTextW's
+// breaking of a text into lines (wrapping, ellipsis, prefixes). Colours and positions are not
+// part of either: they are applied when a line is drawn. Printers are left out.
+
+std::atomic<bool> g_keptLayouts { true };
+
+constexpr std::size_t kKeptTextLimit = 1024;  // characters; longer texts are laid out each time
+// A generation is full at either limit: the count for a list's short cells, the characters for
+// long texts (a news title's layout costs tens of bytes a character).
+constexpr std::size_t kKeptLinesPerGeneration = 512;
+constexpr std::size_t kKeptLineCharsPerGeneration = 32 * 1024;
+constexpr std::size_t kKeptBreaksPerGeneration = 2048;
+constexpr std::size_t kKeptBreakCharsPerGeneration = 128 * 1024;
+
+// Two generations: when the newer is full the older is let go and the newer takes its place;
+// what is found in the older moves to the newer. So the texts of every repaint stay, and the
+// rest ages out without a list to keep in order at each look-up. A key's weight is its text's
+// length.
+template <class Key, class Value, class Hash, class Equal>
+class Generations {
+public:
+    Generations(std::size_t entries, std::size_t characters) : m_entries(entries), m_characters(characters) {}
+    template <class Probe>
+    Value* Find(const Probe& probe)
+    {
+        if (auto found = m_newer.find(probe); found != m_newer.end()) return &found->second;
+        const auto found = m_older.find(probe);
+        if (found == m_older.end()) return nullptr;
+        auto node = m_older.extract(found);
+        const std::size_t weight = Weight(node.key());
+        Age(weight);
+        m_newerWeight += weight;
+        return &m_newer.insert(std::move(node)).position->second;
+    }
+    // Only for a key that Find did not find.
+    Value& Put(Key key, Value value)
+    {
+        const std::size_t weight = Weight(key);
+        Age(weight);
+        m_newerWeight += weight;
+        return m_newer.emplace(std::move(key), std::move(value)).first->second;
+    }
+    void Clear()
+    {
+        m_newer.clear();
+        m_older.clear();
+        m_newerWeight = 0;
+    }
+    std::size_t Size() const { return m_newer.size() + m_older.size(); }
+
+private:
+    static std::size_t Weight(const Key& key) { return key.text.size() + 1; }
+    void Age(std::size_t coming)
+    {
+        if (m_newer.size() < m_entries && m_newerWeight + coming <= m_characters) return;
+        m_older = std::move(m_newer);
+        m_newer.clear();
+        m_newerWeight = 0;
+    }
+    std::size_t m_entries;
+    std::size_t m_characters;
+    std::size_t m_newerWeight { 0 };
+    std::unordered_map<Key, Value, Hash, Equal> m_newer;
+    std::unordered_map<Key, Value, Hash, Equal> m_older;
+};
+
+std::size_t HashFont(const LOGFONTW& lf)
+{
+    std::size_t hash = std::hash<std::wstring_view>()(std::wstring_view(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE)));
+    for (long value : { long(lf.lfHeight), long(lf.lfWidth), long(lf.lfEscapement), long(lf.lfOrientation),
+                        long(lf.lfWeight), long(lf.lfItalic), long(lf.lfUnderline), long(lf.lfStrikeOut),
+                        long(lf.lfCharSet), long(lf.lfQuality), long(lf.lfPitchAndFamily) })
+        hash = (hash ^ static_cast<std::size_t>(value)) * 0x100000001B3ull;
+    return hash;
+}
+
+// A line in a font description; looked up by a view, kept with its own copy.
+struct LineProbe {
+    const LOGFONTW& font;
+    std::wstring_view text;
+};
+struct LineKey {
+    LOGFONTW font;
+    std::wstring text;
+};
+struct LineHash {
+    using is_transparent = void;
+    std::size_t operator()(const LineProbe& p) const { return HashFont(p.font) ^ std::hash<std::wstring_view>()(p.text); }
+    std::size_t operator()(const LineKey& k) const { return (*this)(LineProbe { k.font, k.text }); }
+};
+struct LineEqual {
+    using is_transparent = void;
+    static bool Same(const LineProbe& a, const LineProbe& b) { return a.text == b.text && SameDescription(a.font, b.font); }
+    bool operator()(const LineKey& a, const LineKey& b) const { return Same({ a.font, a.text }, { b.font, b.text }); }
+    bool operator()(const LineProbe& a, const LineKey& b) const { return Same(a, { b.font, b.text }); }
+    bool operator()(const LineKey& a, const LineProbe& b) const { return Same({ a.font, a.text }, b); }
+};
+
+class KeptLine {
+public:
+    explicit KeptLine(PangoLayout* layout) : m_layout(layout) {}
+    KeptLine(KeptLine&& other) noexcept : m_layout(std::exchange(other.m_layout, nullptr)) {}
+    KeptLine& operator=(KeptLine&& other) noexcept
+    {
+        std::swap(m_layout, other.m_layout);
+        return *this;
+    }
+    ~KeptLine()
+    {
+        if (m_layout) g_object_unref(m_layout);
+    }
+    PangoLayout* Layout() const { return m_layout; }
+
+private:
+    PangoLayout* m_layout;
+};
+
+// DrawTextW's lines before they are placed in the rectangle: x and y are not set.
+struct LaidText {
+    std::vector<TextLine> lines;
+    int lineHeight { 0 };
+    int width { 0 };   // widest line
+    int height { 0 };  // all lines
+};
+
+// A text broken into lines: what the breaking reads of the format, and the width only where
+// it wraps or cuts.
+struct BreakProbe {
+    const LOGFONTW& font;
+    std::wstring_view text;
+    UINT format;
+    int avail;
+};
+struct BreakKey {
+    LOGFONTW font;
+    std::wstring text;
+    UINT format;
+    int avail;
+};
+struct BreakHash {
+    using is_transparent = void;
+    std::size_t operator()(const BreakProbe& p) const
+    {
+        return (HashFont(p.font) ^ std::hash<std::wstring_view>()(p.text)) * 31 + p.format * 131 +
+               static_cast<std::size_t>(p.avail);
+    }
+    std::size_t operator()(const BreakKey& k) const { return (*this)(BreakProbe { k.font, k.text, k.format, k.avail }); }
+};
+struct BreakEqual {
+    using is_transparent = void;
+    static bool Same(const BreakProbe& a, const BreakProbe& b)
+    {
+        return a.format == b.format && a.avail == b.avail && a.text == b.text && SameDescription(a.font, b.font);
+    }
+    static BreakProbe Of(const BreakKey& k) { return { k.font, k.text, k.format, k.avail }; }
+    bool operator()(const BreakKey& a, const BreakKey& b) const { return Same(Of(a), Of(b)); }
+    bool operator()(const BreakProbe& a, const BreakKey& b) const { return Same(a, Of(b)); }
+    bool operator()(const BreakKey& a, const BreakProbe& b) const { return Same(Of(a), b); }
+};
+
+struct KeptTexts {
+    PangoContext* context { nullptr };  // set up as every DC's
+    Generations<LineKey, KeptLine, LineHash, LineEqual> lines { kKeptLinesPerGeneration, kKeptLineCharsPerGeneration };
+    Generations<BreakKey, LaidText, BreakHash, BreakEqual> breaks { kKeptBreaksPerGeneration,
+                                                                    kKeptBreakCharsPerGeneration };
+    KeptTexts() = default;
+    KeptTexts(const KeptTexts&) = delete;
+    KeptTexts& operator=(const KeptTexts&) = delete;
+    ~KeptTexts()
+    {
+        lines.Clear();
+        if (context) g_object_unref(context);
+    }
+    // Hashes of the lines and texts asked for once, one a slot: another in the slot only puts
+    // off keeping this one.
+    std::array<std::size_t, 4096> seen {};
+    bool SeenBefore(std::size_t hash)
+    {
+        hash |= 1;  // an empty slot is 0
+        std::size_t& slot = seen[(hash >> 1) % seen.size()];
+        if (slot == hash) return true;
+        slot = hash;
+        return false;
+    }
+    PangoContext* Context()
+    {
+        if (!context) {
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+            cairo_t* cr = cairo_create(surface);
+            PangoLayout* layout = NewTextLayout(cr);
+            context = PANGO_CONTEXT(g_object_ref(pango_layout_get_context(layout)));
+            g_object_unref(layout);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        }
+        return context;
+    }
+};
+
+KeptTexts& ThreadKeptTexts()
+{
+    thread_local KeptTexts kept;
+    return kept;
+}
+
+// Printers lay their texts out over their own surfaces, whose fonts hint otherwise.
+bool KeepsLayouts(const Dc& dc, std::wstring_view text)
+{
+    return g_keptLayouts.load(std::memory_order_relaxed) && !dc.Printer() && text.size() <= kKeptTextLimit;
+}
+
+// The layout to measure or draw `text` with in the DC's font: the thread's kept one, else the
+// DC's own. A text is kept the second time it is asked for, unless the DC's own layout holds it
+// from a moment ago: so a text measured and drawn once (a page scrolled past) costs no more
+// than laying it out, and one drawn at every repaint is laid out once.
+PangoLayout* LineLayout(Dc& dc, std::wstring_view text)
+{
+    if (KeepsLayouts(dc, text)) {
+        const FontData& font = CurrentFont(dc);
+        KeptTexts& kept = ThreadKeptTexts();
+        const LineProbe probe { font.logFont, text };
+        if (const KeptLine* found = kept.lines.Find(probe)) return found->Layout();
+        std::string utf8 = WideToUtf8(text);
+        const bool held = dc.layoutFont == dc.state.font && dc.layoutText == utf8;
+        if (!held && kept.SeenBefore(LineHash()(probe))) {
+            PangoLayout* layout = pango_layout_new(kept.Context());
+            SetFont(layout, font);
+            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+            return kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout)).Layout();
+        }
+        PangoLayout* layout = PrepareLayout(dc);
+        if (utf8 != dc.layoutText) {
+            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+            dc.layoutText = std::move(utf8);
+        }
+        return layout;
+    }
+    PangoLayout* layout = PrepareLayout(dc);
+    SetText(dc, layout, text);
+    return layout;
+}
+
+void ForgetKeptLayouts()
+{
+    KeptTexts& kept = ThreadKeptTexts();
+    kept.lines.Clear();
+    kept.breaks.Clear();
+    kept.seen.fill(0);
 }
 
 bool IsPlain(std::wstring_view text)
@@ -762,8 +1021,7 @@ int TextWidth(Dc& dc, std::wstring_view text)
     if (text.empty()) return 0;
     PangoFont* font = nullptr;
     if (const PlainFont::Line* line = PlainLine(dc, text, font)) return line->width;
-    PangoLayout* layout = PrepareLayout(dc);
-    SetText(dc, layout, text);
+    PangoLayout* layout = LineLayout(dc, text);
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, nullptr, &logical);
     return logical.width;
@@ -774,16 +1032,19 @@ std::vector<int> CharEdges(Dc& dc, std::wstring_view text)
 {
     std::vector<int> edges;
     if (text.empty()) return edges;
+    // The DC's own layout: the texts whose edges are asked for (lines to cut or wrap, the rest
+    // of a paragraph) are seldom drawn as they are.
     PangoLayout* layout = PrepareLayout(dc);
     SetText(dc, layout, text);
-    const std::string& utf8 = dc.layoutText;
+    const int length = static_cast<int>(dc.layoutText.size());
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
     int byte = 0;
+    edges.reserve(text.size());
     for (wchar_t c : text) {
         std::string one = WideToUtf8(std::wstring_view(&c, 1));
         byte += static_cast<int>(one.size());
         int x = 0;
-        pango_layout_line_index_to_x(line, std::min(byte, static_cast<int>(utf8.size())), FALSE, &x);
+        pango_layout_line_index_to_x(line, std::min(byte, length), FALSE, &x);
         edges.push_back(static_cast<int>(std::lround(x / double(PANGO_SCALE))));
     }
     PangoRectangle logical;
@@ -840,8 +1101,15 @@ void ShowLine(Dc& dc, double x, double top, std::wstring_view text, double angle
             return;
         }
     }
-    PangoLayout* layout = PrepareLayout(dc);
-    SetText(dc, layout, text);
+    // A rotated line or one with a marked character takes the DC's own layout, which is
+    // turned or marked for it alone.
+    PangoLayout* layout = nullptr;
+    if (angle == 0 && underline < 0) {
+        layout = LineLayout(dc, text);
+    } else {
+        layout = PrepareLayout(dc);
+        SetText(dc, layout, text);
+    }
     if (underline >= 0 && underline < static_cast<int>(text.size())) {
         PangoAttrList* attrs = pango_layout_get_attributes(layout);
         attrs = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
@@ -939,6 +1207,8 @@ std::vector<std::wstring> WrapParagraph(Dc& dc, const std::wstring& text, int av
 
 std::wstring Ellipsize(Dc& dc, const std::wstring& line, int avail, bool wordEllipsis)
 {
+    // A line that fits is measured the cheap way; only one to cut needs its characters' edges.
+    if (line.empty() || TextWidth(dc, line) <= avail) return line;
     std::vector<int> edges = CharEdges(dc, line);
     if (edges.empty() || edges.back() <= avail) return line;
     int dots = TextWidth(dc, L"...");
@@ -960,18 +1230,21 @@ void UsePlainLines(bool on)
 {
     g_plainLines.store(on, std::memory_order_relaxed);
     PlainFonts().clear();
+    ForgetKeptLayouts();
 }
 
 void UseLaidGlyphs(bool on)
 {
     g_laidGlyphs.store(on, std::memory_order_relaxed);
     PlainFonts().clear();
+    ForgetKeptLayouts();
 }
 
 void UseCharTables(bool on)
 {
     g_charTables.store(on, std::memory_order_relaxed);
     PlainFonts().clear();
+    ForgetKeptLayouts();
 }
 
 bool CharTablesTaken()
@@ -1032,14 +1305,13 @@ PangoFontDescription* FontDescription(const LOGFONTW& lf)
     return desc;
 }
 
-TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT format)
+namespace {
+
+// Breaks a text into DrawTextW's lines. `avail` is read only where `format` wraps or cuts.
+void BreakText(Dc& dc, std::wstring_view raw, int avail, UINT format, LaidText& out)
 {
-    TextLayout out;
-    DcPtr dc = GetDcPtr(hdc);
-    if (!dc) return out;
-    const TEXTMETRICW& tm = Metrics(CurrentFont(*dc));
+    const TEXTMETRICW& tm = Metrics(CurrentFont(dc));
     out.lineHeight = tm.tmHeight;
-    int avail = rect.right - rect.left;
 
     std::vector<std::wstring> paragraphs;
     if (format & DT_SINGLELINE) {
@@ -1073,7 +1345,7 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
         const bool prefixes = !(format & DT_NOPREFIX) && raw.find(L'&') != std::wstring::npos;
         std::wstring p = prefixes ? StripPrefixes(raw, underline) : std::move(raw);
         std::vector<std::wstring> wrapped;
-        if (wrap && !p.empty()) wrapped = WrapParagraph(*dc, p, std::max(avail, 1));
+        if (wrap && !p.empty()) wrapped = WrapParagraph(dc, p, std::max(avail, 1));
         if (wrapped.size() <= 1) {
             lines.push_back({ std::move(p), underline });
             continue;
@@ -1086,7 +1358,7 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
         TextLine line;
         bool cut = false;
         if (ellipsis) {
-            line.text = Ellipsize(*dc, pending.text, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
+            line.text = Ellipsize(dc, pending.text, avail, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
             cut = line.text != pending.text;
         } else {
             line.text = std::move(pending.text);
@@ -1094,28 +1366,91 @@ TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT for
         const std::wstring& l = line.text;
         if (pending.underline >= 0 && (!cut || pending.underline < static_cast<int>(l.size()) - 3))
             line.underline = pending.underline;
-        line.width = TextWidth(*dc, l);
+        line.width = TextWidth(dc, l);
         out.width = std::max(out.width, line.width);
         out.lines.push_back(std::move(line));
     }
     out.height = static_cast<int>(out.lines.size()) * out.lineHeight;
+}
 
-    int top = rect.top;
+// The text's lines, kept by the thread when they may be: the breaking reads only the font,
+// the text, the flags below and, where it wraps or cuts, the width. `scratch` holds them
+// when they are not kept.
+const LaidText& Break(Dc& dc, std::wstring_view raw, int avail, UINT format, LaidText& scratch)
+{
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) && !(format & DT_CALCRECT);
+    const UINT reads = (format & (DT_SINGLELINE | DT_NOPREFIX)) | (wrap ? DT_WORDBREAK : 0) |
+                       (ellipsis ? format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS) : 0);
+    if (!wrap && !ellipsis) avail = 0;
+    if (!KeepsLayouts(dc, raw)) {
+        BreakText(dc, raw, avail, reads, scratch);
+        return scratch;
+    }
+    const LOGFONTW& font = CurrentFont(dc).logFont;
+    KeptTexts& kept = ThreadKeptTexts();
+    const BreakProbe probe { font, raw, reads, avail };
+    if (const LaidText* found = kept.breaks.Find(probe)) return *found;
+    BreakText(dc, raw, avail, reads, scratch);
+    // Kept, as lines are, from the second time.
+    if (!kept.SeenBefore(BreakHash()(probe) * 0x9E3779B97F4A7C15ull)) return scratch;
+    return kept.breaks.Put(BreakKey { font, std::wstring(raw), reads, avail }, std::move(scratch));
+}
+
+// Where the lines go in the rectangle: the first line's top, and how many are shown.
+struct Placement {
+    int top { 0 };
+    std::size_t shown { 0 };
+};
+
+Placement Place(const LaidText& laid, const RECT& rect, UINT format)
+{
+    Placement at { rect.top, laid.lines.size() };
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = (rect.top + rect.bottom - out.lineHeight) / 2;
-        else if (format & DT_BOTTOM) top = rect.bottom - out.lineHeight;
+        if (format & DT_VCENTER) at.top = (rect.top + rect.bottom - laid.lineHeight) / 2;
+        else if (format & DT_BOTTOM) at.top = rect.bottom - laid.lineHeight;
     }
     // A line shown only in part is left out in edit-control mode.
     if ((format & DT_EDITCONTROL) && !(format & DT_CALCRECT)) {
-        while (out.lines.size() > 1 && top + static_cast<int>(out.lines.size()) * out.lineHeight > rect.bottom)
-            out.lines.pop_back();
+        while (at.shown > 1 && at.top + static_cast<int>(at.shown) * laid.lineHeight > rect.bottom) --at.shown;
     }
+    return at;
+}
+
+int LineLeft(const TextLine& line, const RECT& rect, UINT format)
+{
+    if (format & DT_CENTER) return rect.left + (rect.right - rect.left - line.width) / 2;
+    if (format & DT_RIGHT) return rect.right - line.width;
+    return rect.left;
+}
+
+}  // namespace
+
+void UseKeptLayouts(bool on)
+{
+    g_keptLayouts.store(on, std::memory_order_relaxed);
+    ForgetKeptLayouts();
+}
+
+std::size_t KeptLayouts() { return ThreadKeptTexts().lines.Size(); }
+std::size_t KeptBreaks() { return ThreadKeptTexts().breaks.Size(); }
+
+TextLayout LayoutText(HDC hdc, std::wstring_view raw, const RECT& rect, UINT format)
+{
+    TextLayout out;
+    DcPtr dc = GetDcPtr(hdc);
+    if (!dc) return out;
+    LaidText scratch;
+    const LaidText& laid = Break(*dc, raw, rect.right - rect.left, format, scratch);
+    const Placement at = Place(laid, rect, format);
+    out.lineHeight = laid.lineHeight;
+    out.width = laid.width;
+    out.height = laid.height;
+    out.lines.assign(laid.lines.begin(), laid.lines.begin() + static_cast<std::ptrdiff_t>(at.shown));
     for (size_t i = 0; i < out.lines.size(); ++i) {
         TextLine& line = out.lines[i];
-        line.y = top + static_cast<int>(i) * out.lineHeight;
-        if (format & DT_CENTER) line.x = rect.left + (avail - line.width) / 2;
-        else if (format & DT_RIGHT) line.x = rect.right - line.width;
-        else line.x = rect.left;
+        line.y = at.top + static_cast<int>(i) * out.lineHeight;
+        line.x = LineLeft(line, rect, format);
     }
     return out;
 }
@@ -1136,19 +1471,25 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         }
         return 0;
     }
-    TextLayout layout = LayoutText(hdc, view, *rect, format);
+    LaidText scratch;
+    const LaidText& laid = Break(*dc, view, rect->right - rect->left, format, scratch);
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + layout.width;
-        rect->bottom = rect->top + layout.height;
-        return layout.height;
+        rect->right = rect->left + laid.width;
+        rect->bottom = rect->top + laid.height;
+        return laid.height;
     }
+    const Placement at = Place(laid, *rect, format);
+    const auto lineTop = [&](std::size_t i) { return at.top + static_cast<int>(i) * laid.lineHeight; };
     cairo_t* cr = dc->Cairo();
     // Clipping to the rectangle costs; it is needed only when some line reaches outside.
     bool clip = false;
     if (!(format & DT_NOCLIP)) {
-        for (const TextLine& line : layout.lines)
-            clip |= line.x < rect->left || line.x + line.width > rect->right || line.y < rect->top ||
-                    line.y + layout.lineHeight > rect->bottom;
+        for (std::size_t i = 0; i < at.shown; ++i) {
+            const int x = LineLeft(laid.lines[i], *rect, format);
+            const int y = lineTop(i);
+            clip |= x < rect->left || x + laid.lines[i].width > rect->right || y < rect->top ||
+                    y + laid.lineHeight > rect->bottom;
+        }
     }
     cairo_rectangle_int_t box { static_cast<int>(Clamp(dc->SX(rect->left))), static_cast<int>(Clamp(dc->SY(rect->top))),
                                 std::max(0, rect->right - rect->left), std::max(0, rect->bottom - rect->top) };
@@ -1158,16 +1499,18 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         cairo_rectangle(cr, box.x, box.y, box.width, box.height);
         cairo_clip(cr);
     }
-    for (const TextLine& line : layout.lines) {
-        if (dc->state.bkMode == OPAQUE)
-            FillBackground(*dc, dc->SX(line.x), dc->SY(line.y), line.width, layout.lineHeight);
-        ShowLine(*dc, dc->SX(line.x), dc->SY(line.y), line.text, 0, line.underline, clip ? &box : nullptr);
+    for (std::size_t i = 0; i < at.shown; ++i) {
+        const TextLine& line = laid.lines[i];
+        const int x = LineLeft(line, *rect, format);
+        const int y = lineTop(i);
+        if (dc->state.bkMode == OPAQUE) FillBackground(*dc, dc->SX(x), dc->SY(y), line.width, laid.lineHeight);
+        ShowLine(*dc, dc->SX(x), dc->SY(y), line.text, 0, line.underline, clip ? &box : nullptr);
     }
     if (clip) cairo_restore(cr);
-    if (layout.lines.empty()) return 0;
+    if (at.shown == 0) return 0;
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
-        return layout.lines.back().y + layout.lineHeight - rect->top;
-    return layout.height;
+        return lineTop(at.shown - 1) + laid.lineHeight - rect->top;
+    return laid.height;
 }
 
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)

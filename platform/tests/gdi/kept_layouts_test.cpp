@@ -1,0 +1,329 @@
+// Layouts kept by the thread: texts drawn from them show the pixels and measures of laying them
+// out anew, and nothing that changes a text's look is served from a layout kept for another.
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../src/gdi/gdi_internal.h"
+#include "gdi_fixture.h"
+
+namespace {
+// Its own names: the drawing tests are compiled together.
+namespace kept {
+
+using platform::gdi::KeptBreaks;
+using platform::gdi::KeptLayouts;
+using platform::gdi::UseKeptLayouts;
+
+struct FontCase {
+    const wchar_t* face;
+    int height;
+    int weight;
+    BYTE italic;
+    BYTE underline;
+    BYTE strikeOut;
+};
+
+HFONT MakeFont(const FontCase& f)
+{
+    LOGFONTW lf {};
+    lf.lfHeight = f.height;
+    lf.lfWeight = f.weight;
+    lf.lfItalic = f.italic;
+    lf.lfUnderline = f.underline;
+    lf.lfStrikeOut = f.strikeOut;
+    std::wcsncpy(lf.lfFaceName, f.face, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&lf);
+}
+
+// The bitmap's bytes as GetDIBits hands them out, top row first.
+std::vector<std::uint32_t> Capture(const MemoryDc& m)
+{
+    BITMAPINFO info = platform::gdi::TopDownInfo32(m.width, m.height);
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
+    EXPECT_EQ(GetDIBits(m.dc, m.bitmap, 0, static_cast<UINT>(m.height), rows.data(), &info, DIB_RGB_COLORS), m.height);
+    return rows;
+}
+
+const FontCase kFonts[] = {
+    { L"宋体", -12, FW_NORMAL, 0, 0, 0 },   { L"宋体", -13, FW_BOLD, 0, 0, 0 }, { L"宋体", 16, FW_NORMAL, 0, 0, 0 },
+    { L"微软雅黑", -14, FW_NORMAL, 0, 0, 0 }, { L"Tahoma", -13, FW_NORMAL, 1, 0, 0 },
+    { L"Arial", -12, FW_NORMAL, 0, 1, 0 },  { L"宋体", -12, FW_NORMAL, 0, 0, 1 },
+};
+
+// Prices and volumes as a trade list shows them, Chinese captions, mixed lines, lines too long
+// for their cell, paragraphs to wrap, prefixes.
+const wchar_t* const kTexts[] = {
+    L"1049.01", L"多开", L"空平", L"卖一 1049.01", L"成交量 12,345 手", L"naïve ±0.35%",
+    L"a long line of words that cannot fit in the cell", L"第一行\r\n第二行 second", L"&File && more", L"中文很长很长很长很长很长很长的一句话",
+};
+
+struct FormatCase {
+    UINT format;
+    int width;
+};
+const FormatCase kFormats[] = {
+    { DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX | DT_END_ELLIPSIS, 70 },
+    { DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS, 120 },
+    { DT_SINGLELINE | DT_BOTTOM | DT_WORD_ELLIPSIS, 90 },
+    { DT_WORDBREAK | DT_CENTER, 80 },
+    { DT_WORDBREAK | DT_EDITCONTROL, 60 },
+    { DT_LEFT | DT_TOP, 200 },
+    { DT_SINGLELINE | DT_NOCLIP | DT_RIGHT, 40 },
+};
+
+// Every text in every format and font, with an opaque background in every other cell, and each
+// text drawn with TextOutW and measured; what the calls answer goes to `answers`.
+void DrawAll(MemoryDc& m, std::vector<int>& answers)
+{
+    int y = 0;
+    int cell = 0;
+    for (const FontCase& f : kFonts) {
+        HFONT font = MakeFont(f);
+        const HGDIOBJ old = SelectObject(m.dc, font);
+        for (const wchar_t* text : kTexts) {
+            const int count = static_cast<int>(std::wcslen(text));
+            int x = 0;
+            for (const FormatCase& c : kFormats) {
+                SetBkMode(m.dc, cell % 2 ? OPAQUE : TRANSPARENT);
+                SetBkColor(m.dc, RGB(240, 230, 140));
+                SetTextColor(m.dc, cell % 3 ? RGB(200, 20, 30) : RGB(10, 120, 40));
+                ++cell;
+                RECT measured { 0, 0, c.width, 0 };
+                answers.push_back(DrawTextW(m.dc, text, count, &measured, c.format | DT_CALCRECT));
+                answers.push_back(measured.right);
+                answers.push_back(measured.bottom);
+                RECT box { x, y, x + c.width, y + 30 };
+                answers.push_back(DrawTextW(m.dc, text, count, &box, c.format));
+                x += c.width + 4;
+            }
+            SIZE size {};
+            GetTextExtentPoint32W(m.dc, text, count, &size);
+            answers.push_back(size.cx);
+            int fit = 0;
+            std::vector<INT> edges(static_cast<std::size_t>(count));
+            GetTextExtentExPointW(m.dc, text, count, 50, &fit, edges.data(), &size);
+            answers.push_back(fit);
+            answers.insert(answers.end(), edges.begin(), edges.end());
+            SetBkMode(m.dc, OPAQUE);
+            TextOutW(m.dc, x, y + 8, text, count);
+            y += 32;
+        }
+        SelectObject(m.dc, old);
+        DeleteObject(font);
+    }
+}
+
+constexpr int kWidth = 720;
+const int kHeight = static_cast<int>(std::size(kFonts) * std::size(kTexts)) * 32;
+
+TEST(KeptLayouts, TextsDrawnFromKeptLayoutsShowThePixelsOfLayingThemOutAnew)
+{
+    UseKeptLayouts(false);
+    MemoryDc fresh(kWidth, kHeight);
+    std::vector<int> freshAnswers;
+    DrawAll(fresh, freshAnswers);
+    EXPECT_EQ(KeptLayouts(), 0u);
+    EXPECT_EQ(KeptBreaks(), 0u);
+
+    // The first drawing sees each text, the next ones keep it; the last takes every text from
+    // what was kept or from what the DC's own layout holds.
+    UseKeptLayouts(true);
+    std::vector<std::vector<std::uint32_t>> pixels;
+    std::size_t layouts = 0;
+    std::size_t breaks = 0;
+    for (int round = 0; round < 4; ++round) {
+        MemoryDc m(kWidth, kHeight);
+        std::vector<int> answers;
+        DrawAll(m, answers);
+        EXPECT_EQ(answers, freshAnswers) << "round " << round;
+        pixels.push_back(Capture(m));
+        if (round == 2) {
+            layouts = KeptLayouts();
+            breaks = KeptBreaks();
+            EXPECT_GT(layouts, 0u);
+            EXPECT_GT(breaks, 0u);
+        }
+    }
+    EXPECT_EQ(KeptLayouts(), layouts) << "no line laid out again";
+    EXPECT_EQ(KeptBreaks(), breaks) << "no text broken again";
+    const std::vector<std::uint32_t> freshPixels = Capture(fresh);
+    for (std::size_t round = 0; round < pixels.size(); ++round)
+        EXPECT_TRUE(pixels[round] == freshPixels) << "round " << round;
+}
+
+// A text drawn in many looks, each differing from the first in one thing, by a thread that
+// keeps its layouts, against laying each out anew: no look is served a layout kept for another.
+TEST(KeptLayouts, AChangedFontColourFormatOrWidthIsNotServedAKeptLayout)
+{
+    struct Look {
+        const char* name;
+        FontCase font;
+        COLORREF color;
+        UINT format;
+        int width;
+    };
+    constexpr UINT cell = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_END_ELLIPSIS;
+    const FontCase base { L"宋体", -12, FW_NORMAL, 0, 0, 0 };
+    const Look looks[] = {
+        { "as kept", base, RGB(200, 0, 0), cell, 90 },
+        { "height", { L"宋体", -14, FW_NORMAL, 0, 0, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "positive height", { L"宋体", 12, FW_NORMAL, 0, 0, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "weight", { L"宋体", -12, FW_BOLD, 0, 0, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "italic", { L"宋体", -12, FW_NORMAL, 1, 0, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "underline", { L"宋体", -12, FW_NORMAL, 0, 1, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "strike-out", { L"宋体", -12, FW_NORMAL, 0, 0, 1 }, RGB(200, 0, 0), cell, 90 },
+        { "face", { L"微软雅黑", -12, FW_NORMAL, 0, 0, 0 }, RGB(200, 0, 0), cell, 90 },
+        { "colour", base, RGB(0, 0, 220), cell, 90 },
+        { "narrower: cut", base, RGB(200, 0, 0), cell, 50 },
+        { "wider: whole", base, RGB(200, 0, 0), cell, 200 },
+        { "no ellipsis", base, RGB(200, 0, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 50 },
+        { "word ellipsis", base, RGB(200, 0, 0), DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_WORD_ELLIPSIS, 50 },
+        { "left", base, RGB(200, 0, 0), DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS, 200 },
+        { "wrapped", base, RGB(200, 0, 0), DT_WORDBREAK, 50 },
+        { "prefixes", base, RGB(200, 0, 0), DT_SINGLELINE, 200 },
+    };
+    const wchar_t* const texts[] = { L"成交 1049.01 多开", L"1049.01 &volume 25", L"多开" };
+    struct Shot {
+        std::vector<int> answers;
+        std::vector<std::uint32_t> pixels;
+    };
+    const auto draw = [](const wchar_t* text, const Look& look) {
+        MemoryDc m(220, 60);
+        Shot shot;
+        HFONT font = MakeFont(look.font);
+        const HGDIOBJ old = SelectObject(m.dc, font);
+        SetBkMode(m.dc, TRANSPARENT);
+        SetTextColor(m.dc, look.color);
+        RECT box { 5, 5, 5 + look.width, 55 };
+        shot.answers.push_back(DrawTextW(m.dc, text, -1, &box, look.format));
+        SIZE size {};
+        GetTextExtentPoint32W(m.dc, text, static_cast<int>(std::wcslen(text)), &size);
+        shot.answers.push_back(size.cx);
+        SelectObject(m.dc, old);
+        DeleteObject(font);
+        shot.pixels = Capture(m);
+        return shot;
+    };
+    for (const wchar_t* text : texts) {
+        // Every look of the text after the others, three times: the last round from what the
+        // earlier ones kept.
+        UseKeptLayouts(true);
+        std::vector<Shot> kept;
+        for (int round = 0; round < 3; ++round)
+            for (const Look& look : looks) kept.push_back(draw(text, look));
+        UseKeptLayouts(false);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const Look& look = looks[i % std::size(looks)];
+            const Shot fresh = draw(text, look);
+            EXPECT_EQ(kept[i].answers, fresh.answers) << look.name << " round " << i / std::size(looks);
+            EXPECT_TRUE(kept[i].pixels == fresh.pixels) << look.name << " round " << i / std::size(looks);
+        }
+        // Each look shows something of its own.
+        for (std::size_t i = 1; i < std::size(looks); ++i)
+            EXPECT_FALSE(kept[i].pixels == kept[0].pixels && kept[i].answers == kept[0].answers) << looks[i].name;
+    }
+    UseKeptLayouts(true);
+}
+
+// A text is kept once it is drawn a second time; many different texts keep the thread's store
+// bounded, and the texts drawn last are still found.
+TEST(KeptLayouts, TextsAreKeptFromTheirSecondDrawingAndTheStoreStaysBounded)
+{
+    UseKeptLayouts(true);
+    MemoryDc m(120, 20);
+    HFONT font = MakeFont({ L"宋体", -12, FW_NORMAL, 0, 0, 0 });
+    const HGDIOBJ old = SelectObject(m.dc, font);
+    RECT box { 0, 0, 120, 20 };
+    constexpr UINT format = DT_SINGLELINE | DT_RIGHT | DT_END_ELLIPSIS;
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 0u) << "measured and drawn once: laid out once, not kept";
+    DrawTextW(m.dc, L"空平", -1, &box, format);
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 1u) << "drawn again after another";
+    DrawTextW(m.dc, L"多开", -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), 1u);
+
+    // Each text drawn again 50 texts later.
+    const auto nth = [](int i) { return L"第" + std::to_wstring(i) + L"笔"; };
+    for (int i = 0; i < 6000; ++i) {
+        DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+        if (i >= 50) DrawTextW(m.dc, nth(i - 50).c_str(), -1, &box, format);
+    }
+    EXPECT_LE(KeptLayouts(), 1024u);
+    EXPECT_GT(KeptLayouts(), 500u);
+    EXPECT_LE(KeptBreaks(), 4096u);
+    EXPECT_GT(KeptBreaks(), 2000u);
+    // The texts drawn last, drawn again a few times, are found.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    const std::size_t found = KeptLayouts();
+    const std::size_t foundBreaks = KeptBreaks();
+    for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    EXPECT_EQ(KeptLayouts(), found);
+    EXPECT_EQ(KeptBreaks(), foundBreaks);
+    // Long texts (titles of 900 characters, each drawn again after the next) fill the store by
+    // their length, long before its count: a generation holds at most 32K characters of lines
+    // and 128K of texts broken into lines.
+    const auto title = [](int i) { return std::to_wstring(i) + std::wstring(900, L'多'); };
+    for (int i = 0; i < 600; ++i) {
+        DrawTextW(m.dc, title(i).c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+        if (i >= 1) DrawTextW(m.dc, title(i - 1).c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    EXPECT_LE(KeptLayouts(), 2u * (32 * 1024 / 900) + 2);
+    EXPECT_GT(KeptLayouts(), 32u * 1024 / 904 - 2) << "still keeps what fits";
+    EXPECT_LE(KeptBreaks(), 2u * (128 * 1024 / 900) + 2);
+    EXPECT_GT(KeptBreaks(), 128u * 1024 / 904 - 2);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 5940; i < 5950; ++i) DrawTextW(m.dc, nth(i).c_str(), -1, &box, format);
+    const std::size_t layouts = KeptLayouts();
+    const std::size_t breaks = KeptBreaks();
+    // A text longer than the store keeps is laid out each time, and drawn all the same.
+    const std::wstring longText = L"1049.01 " + std::wstring(3000, L'多');
+    m.Clear(RGB(255, 255, 255));
+    for (int twice = 0; twice < 2; ++twice) DrawTextW(m.dc, longText.c_str(), -1, &box, DT_SINGLELINE);
+    EXPECT_EQ(KeptBreaks(), breaks);
+    EXPECT_EQ(KeptLayouts(), layouts);
+    const std::vector<std::uint32_t> drawn = Capture(m);
+    SelectObject(m.dc, old);
+    UseKeptLayouts(false);
+    MemoryDc fresh(120, 20);
+    SelectObject(fresh.dc, font);
+    for (int twice = 0; twice < 2; ++twice) DrawTextW(fresh.dc, longText.c_str(), -1, &box, DT_SINGLELINE);
+    EXPECT_TRUE(Capture(fresh) == drawn);
+    SelectObject(fresh.dc, GetStockObject(SYSTEM_FONT));
+    UseKeptLayouts(true);
+    DeleteObject(font);
+}
+
+// Threads drawing at once, each with the layouts it keeps, show what one thread alone shows.
+TEST(KeptLayouts, ThreadsDrawingAtOnceShowWhatOneThreadShows)
+{
+    UseKeptLayouts(true);
+    MemoryDc alone(kWidth, kHeight);
+    std::vector<int> aloneAnswers;
+    DrawAll(alone, aloneAnswers);
+    const std::vector<std::uint32_t> expected = Capture(alone);
+    std::vector<std::vector<std::uint32_t>> pixels(3);
+    std::vector<std::vector<int>> answers(3);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < pixels.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                MemoryDc m(kWidth, kHeight);
+                answers[t].clear();
+                DrawAll(m, answers[t]);
+                pixels[t] = Capture(m);
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t t = 0; t < pixels.size(); ++t) {
+        EXPECT_EQ(answers[t], aloneAnswers) << t;
+        EXPECT_TRUE(pixels[t] == expected) << t;
+    }
+}
+
+}  // namespace kept
+}  // namespace
