@@ -98,7 +98,8 @@ CallPayload IIQuoteSubscriber::PayloadOf(UINT message)
 {
     switch (message) {
     case IIQuoteUpdateMsg: return CallPayload::StringTableText;
-    case IITextAnswerMsg: return CallPayload::HeapText;
+    // The answer's text travels in wParam.
+    case IITextAnswerMsg: return CallPayload::HeapTextInWParam;
     default: return CallPayload::None;
     }
 }

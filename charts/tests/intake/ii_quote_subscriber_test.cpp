@@ -210,7 +210,7 @@ TEST_F(IIQuoteSubscriberTest, BadInputIsDropped)
 TEST(IIQuoteSubscriberPayload, PanelsHandTheAgentWhatToFreeWhenNobodyTakesIt)
 {
     EXPECT_EQ(IIQuoteSubscriber::PayloadOf(1025), CallPayload::StringTableText);
-    EXPECT_EQ(IIQuoteSubscriber::PayloadOf(1029), CallPayload::HeapText);
+    EXPECT_EQ(IIQuoteSubscriber::PayloadOf(1029), CallPayload::HeapTextInWParam) << "the answer's text is in wParam";
     EXPECT_EQ(IIQuoteSubscriber::PayloadOf(1026), CallPayload::None);
 }
 
