@@ -16,6 +16,7 @@
 #include "charts/trendindex/CoordinateGraph.h"
 #include "charts/trendindex/GraphIndex2.h"
 #include "charts/trendindex/SubIndexGraph.h"
+#include "platform/sync.h"
 #include "platform/winuser.h"
 #include "sdk/component/AlarmMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
@@ -27,6 +28,28 @@
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/quote/DataKey.h"
 #include "sdk/util/ItemData.h"
+
+namespace {
+
+// The chart whose alarm line holds the mouse, and the hook that sees its host lose the capture:
+// the pointer is confined by one chart at a time.
+thread_local CTrendGraph* t_confiningChart = nullptr;
+thread_local HWND t_confiningHost;
+thread_local HHOOK t_captureHook;
+
+LRESULT CaptureLossHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    const HHOOK hook = t_captureHook;
+    if (code >= 0 && lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_CAPTURECHANGED && call->hwnd == t_confiningHost && t_confiningChart &&
+            HWND(static_cast<std::uint32_t>(call->lParam)) != t_confiningHost)
+            t_confiningChart->ReleaseAlarmConfinement();
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}
+
+}  // namespace
 
 namespace trend_graph_following_detail {
 
@@ -226,8 +249,17 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
         m_drawLineAlarm = true;
         RECT area = MainPriceArea();
         if (host) MapWindowPoints(host, HWND(), reinterpret_cast<POINT*>(&area), 2);
+        ReleaseAlarmConfinement();
         ClipCursor(&area);
         m_alarmConfined = true;
+        // Held with the capture, so that another window taking it lets the mouse go.
+        if (host) {
+            if (t_confiningChart && t_confiningChart != this) t_confiningChart->ReleaseAlarmConfinement();
+            t_confiningChart = this;
+            t_confiningHost = host;
+            SetCapture(host);
+            if (!t_captureHook) t_captureHook = SetWindowsHookExW(WH_CALLWNDPROC, &CaptureLossHookProc, HINSTANCE(), GetCurrentThreadId());
+        }
         return true;
     }
     case 10060:
@@ -245,6 +277,12 @@ void CTrendGraph::ReleaseAlarmConfinement()
     m_drawLineAlarm = false;
     m_alarmLineText.clear();
     ClipCursor(nullptr);
+    if (t_confiningChart != this) return;
+    t_confiningChart = nullptr;
+    if (t_captureHook) UnhookWindowsHookEx(t_captureHook);
+    t_captureHook = HHOOK();
+    if (GetCapture() == t_confiningHost) ReleaseCapture();
+    t_confiningHost = HWND();
 }
 
 RECT CTrendGraph::MainPriceArea() const

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     bool IsDragging() override { return false; }
     bool HasLines() override { return true; }
     int OnLButtonDown(UINT, int, int) override { return 0; }
-    int OnLButtonUp(UINT, int, int) override { return 0; }
+    int OnLButtonUp(UINT, int, int) override { return dropsOnRelease ? 1 : 0; }
     int OnMouseMove(UINT, int&, int, int) override { return 0; }
     int OnRButtonUp() override { return 0; }
     void SelectLine() override {}
@@ -92,6 +93,8 @@ public:
     bool RebuildLines(const Veko::DataKey&) override { return false; }
     void DrawLines(HDC, POINT, int, const RECT&, double, double) override {}
     void DrawPriceLabels(HDC, const RECT&, int, double, double) override {}
+    // The button's release drops the temporary line.
+    bool dropsOnRelease { false };
     std::wstring AddTempAlarmLine() override
     {
         ++alarmLines;
@@ -512,6 +515,38 @@ TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
     GetClipCursor(&clip);
     EXPECT_TRUE(EqualRect(&clip, &screen));
     EXPECT_FALSE(Chart().IsQueryWindowVisible());
+    window->Show(true);
+
+    // Another window taking the capture, Esc, the line dropped and the chart destroyed let it
+    // go as well; the last one ends the chart.
+    const HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+    struct Way {
+        const char* name;
+        std::function<void()> letGo;
+    };
+    const Way ways[] = {
+        { "capture taken", [&] { SetCapture(other); } },
+        { "Esc", [&] { Chart().OnKeyDown(VK_ESCAPE, 1, 0); } },
+        { "line dropped",
+          [&] {
+              lines.dropsOnRelease = true;
+              Chart().m_mainGraph->OnLButtonUp(0, { area.left + 5, area.top + 5 });
+              lines.dropsOnRelease = false;
+          } },
+        { "destroyed", [&] { Chart().OnDestroyElement(); } },
+    };
+    for (const Way& way : ways) {
+        Run({ { L"Identity", L"画线预警" } });
+        ASSERT_TRUE(Chart().m_alarmConfined) << way.name;
+        EXPECT_EQ(GetCapture(), host.hwnd) << way.name << ": held with the capture";
+        way.letGo();
+        EXPECT_FALSE(Chart().m_alarmConfined) << way.name;
+        GetClipCursor(&clip);
+        EXPECT_TRUE(EqualRect(&clip, &screen)) << way.name;
+        EXPECT_NE(GetCapture(), host.hwnd) << way.name;
+        ReleaseCapture();
+    }
+    DestroyWindow(other);
 }
 
 TEST_F(TrendMenuTest, TheDateDialogTakesASaturdayBackToFriday)
