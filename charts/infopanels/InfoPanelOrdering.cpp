@@ -186,7 +186,7 @@ int CItemInfoGraph::OnLButtonDown(UINT, POINT point)
 void CItemInfoGraph::SyncOrderPrice(double price)
 {
     Json::Value params(Json::objectValue);
-    params[L"OrderPrice"] = item.Deci < 0 ? platform::FormatW(L"%g", price) : ::FormatPrice(price, item.Deci);
+    params[L"OrderPrice"] = ::FormatPrice(price, item.Deci);
     params[L"ActiveStock"] = stock.ToText();
     // Sent, not posted: the window reads the value before this returns.
     if (tradeWindow && tradeWindow->GetSafeHwnd())

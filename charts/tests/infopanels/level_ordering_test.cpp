@@ -174,6 +174,12 @@ TEST_F(LevelOrdering, SellThreeWithClickOrderingOffOnlySyncsThePrice)
     EXPECT_EQ(syncs[0][L"ActivityParam"][L"OrderPrice"].asString(), L"3503.0") << "Levels[2].AskPrice / PriceRate";
     EXPECT_EQ(syncs[0][L"ActivityParam"][L"ActiveStock"].asString(), L"(2000,rb2701)");
     EXPECT_TRUE(future->records.empty());
+
+    // Negative decimals show the price without any.
+    panel.item.Deci = -1;
+    ClickAt(panel, Middle(panel.hotAreas.at(L"Sell 3")));
+    ASSERT_EQ(Syncs().size(), 2u);
+    EXPECT_EQ(Syncs()[1][L"ActivityParam"][L"OrderPrice"].asString(), L"3503");
 }
 
 TEST_F(LevelOrdering, AFuturesLevelOpensTheFuturesAddinWithTheRecord)
