@@ -237,6 +237,22 @@ TEST_F(KLineContentWindowTest, SecondBarsAskForTwiceTheSlotsAndAtLeastThreeHundr
         EXPECT_EQ(requests.back().request, KeyOf(Rb, L"KLine_5Second"));
         EXPECT_EQ(requests.back().options[L"Count"].asInt(), std::max(300, 2 * slots));
     }
+    // Zooming out asks for more only while every bar is shown.
+    struct Zoom {
+        int slots;
+        int firstBar;
+        std::size_t requests;
+    };
+    for (const Zoom zoom : { Zoom { 320, 0, 1 }, Zoom { 200, 100, 0 } }) {
+        chart.m_view.m_totalBars = 300;
+        chart.m_view.m_barSlots = zoom.slots;
+        chart.m_view.m_firstBar = zoom.firstBar;
+        const std::size_t before = stage.service->Requests().size();
+        chart.m_view.ZoomOut(false);
+        const auto requests = stage.service->Requests();
+        ASSERT_EQ(requests.size(), before + zoom.requests) << zoom.slots << " slots";
+        if (zoom.requests) EXPECT_EQ(requests.back().options[L"Count"].asInt(), 640);
+    }
     EXPECT_TRUE(IsIntradayCycle(L"KLine_5Second"));
     EXPECT_FALSE(IsIntradayCycle(L"KLine_10Second"));
     EXPECT_FALSE(IsIntradayCycle(L"KLine_Day"));

@@ -73,6 +73,16 @@ TEST_F(KLineMainContract, AnOlderChoiceIsAskedForAndTheLargestVolumeAndAmountWin
               (std::vector<std::wstring> { L"Field.BaseQuote.Amount", L"Field.BaseQuote.Volume" }));
     EXPECT_EQ(window->m_chart->m_mainContractTimer, static_cast<int>(KLineMainContractTimer)) << "retrying";
     EXPECT_LT(window->m_chart->m_dataKey.Stock.MarketID, 0) << "not yet";
+    // Unanswered, the fields are asked for again every 2000 ms while the chart is shown.
+    window->m_chart->SetPos(0, 0, 400, 300);
+    window->m_chart->SetVisible(true);
+    platform::headless::AdvanceClock(1900);
+    platform::headless::PumpUntilIdle();
+    EXPECT_EQ(stage.subscriptions->fieldRequests.size(), 1u);
+    platform::headless::AdvanceClock(100);
+    platform::headless::PumpUntilIdle();
+    ASSERT_EQ(stage.subscriptions->fieldRequests.size(), 2u);
+    EXPECT_EQ(stage.subscriptions->fieldRequests[1].first, (std::set<STKPTR> { rb01, rb05, rb10 }));
 
     // An unasked text is no answer; the asked one reaches the chart through its subscriber.
     stage.subscriptions->PushText(L"other", Json::Value());
