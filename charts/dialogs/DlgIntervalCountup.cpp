@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "charts/common/TrimBlanks.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "platform/afx/afxmsg.h"
 #include "platform/commctrl.h"
@@ -65,12 +66,10 @@ const platform::DialogTemplate* IntervalCountupTemplate()
 }
 
 // Leading and trailing spaces off.
-std::wstring IntervalCountupTrim(const std::wstring& text)
+std::wstring IntervalCountupTrim(std::wstring text)
 {
-    const auto begin = text.find_first_not_of(L' ');
-    if (begin == std::wstring::npos) return {};
-    const auto end = text.find_last_not_of(L' ');
-    return text.substr(begin, end - begin + 1);
+    text.resize(static_cast<std::size_t>(TrimBlanks(text.data()) + 1));
+    return text;
 }
 
 }  // namespace
