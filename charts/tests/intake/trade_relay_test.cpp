@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "charts/component/ThisComponent.h"
 #include "charts/component/WndBackGround.h"
@@ -128,6 +129,24 @@ TEST_F(TradeRelay, NoticesAndAnswersAsArrayOrRecordAreRelayedOnce)
         EXPECT_EQ(Relayed(58007020, RelayAnswer(L"6022", L"nobody", L"x", asArray)), 0);
         for (const std::uint32_t id : { 58007055u, 58007056u, 58007057u }) EXPECT_EQ(Relayed(id, Json::Value()), 1) << id;
     }
+    // Contents that hold no answer record read no function number: nothing; nor does an answer
+    // without its request number.
+    const std::pair<const char*, Json::Value> contents[] = {
+        { "empty array", Json::Value(Json::arrayValue) }, { "number", Json::Value(7) }, { "text", Json::Value(L"x") } };
+    for (const auto& [name, raw] : contents) {
+        Json::Value body(Json::objectValue);
+        body[L"RawContent"] = raw;
+        EXPECT_EQ(Relayed(58007020, body), 0) << name;
+        body[L"RawContent"] = Json::Value(Json::arrayValue);
+        body[L"RawContent"].append(raw);
+        EXPECT_EQ(Relayed(58007020, body), 0) << "an array holding a " << name;
+    }
+    stage.app.AddPendingCancel(L"R6");
+    Json::Value unnumbered = RelayAnswer(L"6022", L"R6", L"已撤单", false);
+    unnumbered[L"RawContent"].removeMember(L"5");
+    EXPECT_EQ(Relayed(58007020, unnumbered), 0);
+    EXPECT_TRUE(stage.app.IsPendingCancel(L"R6")) << "no number, nothing removed";
+    stage.app.RemovePendingCancel(L"R6");
     EXPECT_TRUE(boxes.empty());
 }
 
