@@ -197,42 +197,32 @@ def close_strip(path, size, normal, hover, pressed):
     strip.save(path)
 
 
-def login_button(path):
-    """Three frames of the login button (normal, hover, pressed): a blue bar with round corners,
-    a little lighter at the top."""
-    w, h = 256, 34
+def blue_button_strip(path, w, h, radius):
+    """Three frames of a blue button (normal, hover, pressed), w x h each: a bar with round
+    corners, a little lighter at the top."""
     strip = Canvas(w * 3, h, (1.0, 1.0, 1.0), 0.0)
     shades = ((rgb(46, 119, 207), rgb(33, 99, 183)),
               (rgb(64, 138, 224), rgb(49, 118, 204)),
               (rgb(29, 88, 164), rgb(24, 77, 148)))
     for frame, (light, dark) in enumerate(shades):
         part = Canvas(w, h, light, 0.0)
-        shape = rounded(0, 0, w, h, 4)
+        shape = rounded(0, 0, w, h, radius)
         for y in range(h):
             t = y / float(h - 1)
             color = tuple(light[i] + (dark[i] - light[i]) * t for i in range(3))
             part.fill(lambda x, yy: shape(x, yy), color, 1.0, (0, y, w, y + 1))
         strip.place(part, frame * w)
     strip.save(path)
+
+
+def login_button(path):
+    """The login button's three frames."""
+    blue_button_strip(path, 256, 34, 4)
 
 
 def embedded_login_button(path):
-    """Three frames of the order area's "交易登录" button (normal, hover, pressed), 90 x 26 each:
-    a blue bar with round corners, lighter at the top, as the login button."""
-    w, h = 90, 26
-    strip = Canvas(w * 3, h, (1.0, 1.0, 1.0), 0.0)
-    shades = ((rgb(46, 119, 207), rgb(33, 99, 183)),
-              (rgb(64, 138, 224), rgb(49, 118, 204)),
-              (rgb(29, 88, 164), rgb(24, 77, 148)))
-    for frame, (light, dark) in enumerate(shades):
-        part = Canvas(w, h, light, 0.0)
-        shape = rounded(0, 0, w, h, 3)
-        for y in range(h):
-            t = y / float(h - 1)
-            color = tuple(light[i] + (dark[i] - light[i]) * t for i in range(3))
-            part.fill(lambda x, yy: shape(x, yy), color, 1.0, (0, y, w, y + 1))
-        strip.place(part, frame * w)
-    strip.save(path)
+    """The order area's "交易登录" button's three frames, as the login button's."""
+    blue_button_strip(path, 90, 26, 3)
 
 
 ICON_GREY = rgb(124, 135, 150)

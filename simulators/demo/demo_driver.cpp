@@ -210,16 +210,21 @@ void LookAtReport(HWND frame)
     ++g_reportLooks;
 }
 
-// The report as the frame's thread last saw it, after a fresh look.
-ReportLook LookAgain(HWND frame)
+// Asks the frame's thread for a fresh look and waits for it (ten seconds at most); the look as
+// that thread last saw it.
+template <class Look>
+Look LookOnFrameThread(HWND frame, LPARAM request, const std::atomic<int>& looks, std::mutex& lock, const Look& last)
 {
-    const int before = g_reportLooks;
-    ::PostMessageW(frame, WM_NULL, DriverMark, ReadReport);
+    const int before = looks;
+    ::PostMessageW(frame, WM_NULL, DriverMark, request);
     const auto by = Clock::now() + std::chrono::seconds(10);
-    while (g_reportLooks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::lock_guard guard(g_reportLock);
-    return g_report;
+    while (looks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard guard(lock);
+    return last;
 }
+
+// The report as the frame's thread last saw it, after a fresh look.
+ReportLook LookAgain(HWND frame) { return LookOnFrameThread(frame, ReadReport, g_reportLooks, g_reportLock, g_report); }
 
 // What the driver reads of the program's objects that their classes keep to themselves: the
 // report object a grid paints for, a page's cell holders and a holder's window. Named through
@@ -411,12 +416,7 @@ void LookAtCombined(HWND frame)
 
 CombinedLook LookAtCombinedAgain(HWND frame)
 {
-    const int before = g_combinedLooks;
-    ::PostMessageW(frame, WM_NULL, DriverMark, ReadCombined);
-    const auto by = Clock::now() + std::chrono::seconds(10);
-    while (g_combinedLooks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::lock_guard guard(g_combinedLock);
-    return g_combined;
+    return LookOnFrameThread(frame, ReadCombined, g_combinedLooks, g_combinedLock, g_combined);
 }
 
 // A navigation page of one chart cell that scripts/demo adds to the installation, and how the
@@ -506,12 +506,7 @@ void LookAtChartPage(HWND frame)
 
 ChartPageLook LookAtChartPageAgain(HWND frame)
 {
-    const int before = g_chartPageLooks;
-    ::PostMessageW(frame, WM_NULL, DriverMark, ReadChartPage);
-    const auto by = Clock::now() + std::chrono::seconds(10);
-    while (g_chartPageLooks == before && Clock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::lock_guard guard(g_chartPageLock);
-    return g_chartPageLook;
+    return LookOnFrameThread(frame, ReadChartPage, g_chartPageLooks, g_chartPageLock, g_chartPageLook);
 }
 
 std::atomic<bool> g_loggingIn { false };
