@@ -1,6 +1,6 @@
 // A trend chart cell and a tick chart cell in a page over the real services: the staged ZRSvc,
-// ZRCom and ZRData in process, a quote session logged in to an in-process quote simulator with
-// a manual clock. The cells are made from the chart component's window table as its provider
+// ZRCom and ZRData in process, a quote session logged in to `vksim quote --clock manual` on
+// 127.0.0.1. The cells are made from the chart component's window table as its provider
 // makes them, given their contract in their persistent data, parented, placed, shown and
 // activated by their commands; the simulator's data then reaches both through their own quote
 // subscribers and the message agent.
@@ -22,12 +22,8 @@
 #include "charts/trend/TrendGraph.h"
 #include "charts/trendindex/CoordinateGraph.h"
 #include "market/calendar.h"
-#include "market/clock.h"
-#include "market/model.h"
-#include "market/universe.h"
 #include "platform/headless.h"
 #include "platform/module.h"
-#include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -97,15 +93,10 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     GetWndMsgAgent();
     GetUIPropertyMgr()->settings.dataQueueControl = false;
     SetDataQueueControl(false);
-    auto model = std::make_shared<sim::market::MarketModel>(sim::market::DefaultUniverse(), 7);
-    auto clock = std::make_shared<sim::market::MarketClock>(sim::market::ClockMode::Manual, model->GetCalendar(),
-                                                            sim::market::TimeOf(ChartPageDay, 10 * 60));
-    sim::quote::QuoteSimOptions options;
-    options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-    auto sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
-    ASSERT_TRUE(sim->Start(0, 0));
+    frametest::QuoteSimulator simulator(installation.Root(), "0", { "--clock", "manual", "--seed", "7" });
+    ASSERT_TRUE(simulator.Tell("time " + std::to_string(sim::market::TimeOf(ChartPageDay, 10 * 60))));
     const VirDate today(ChartPageDay / 10000, ChartPageDay / 100 % 100, ChartPageDay % 100);
-    const frametest::TradingDaySession opened = frametest::OpenTradingDay(installation, { sim->Port(), sim->PushPort() }, today);
+    const frametest::TradingDaySession opened = frametest::OpenTradingDay(installation, simulator.Ports(), today);
     const auto& sessions = opened.sessions;
     const auto& session = opened.session;
     ASSERT_TRUE(session);
@@ -124,7 +115,7 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     const auto pump = [&](auto done) {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!done() && std::chrono::steady_clock::now() < until) {
-            sim->PumpOnce();
+            if (!simulator.Tell("pump")) break;
             platform::headless::PumpUntilIdle();
             std::this_thread::sleep_for(30ms);
         }
@@ -154,7 +145,7 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     const int oldLast = trendChart.m_coordinate->m_priceRect.left +
                         shownDay->pricePoints[static_cast<std::size_t>(shownDay->count - 1)].x;
     const platform::PixelBuffer first = platform::headless::CaptureWindow(page);
-    clock->Advance(2 * sim::market::kMinuteMs);
+    ASSERT_TRUE(simulator.Tell("advance " + std::to_string(2 * sim::market::kMinuteMs)));
     EXPECT_TRUE(pump([&] { return TodaysVolume(trendChart) > volume; })) << "a live minute in the trend cell";
     EXPECT_TRUE(pump([&] { return tickChart.Model().tickCount > ticks; })) << "new ticks in the tick cell";
     trend->Redraw();
@@ -185,7 +176,6 @@ TEST(StagedChartPage, TrendAndTickCellsGetTheSimulatorsDataAndFollowItsPushes)
     DestroyWindow(page);
     session->Logout(Json::Value());
     sessions->DestroySession(session->GetSessionID());
-    sim->Stop();
 }
 
 }  // namespace staged_chart_page_test

@@ -49,7 +49,7 @@ protected:
     {
         std::map<int, sim::market::Tick> bySerial;
         for (const sim::market::Tick& tick : model->Ticks(code, 20261229))
-            if (tick.timeMs <= clock->NowMs()) bySerial[tick.serial] = tick;
+            if (tick.timeMs <= NowMs()) bySerial[tick.serial] = tick;
         ASSERT_GT(trades->ticks.size(), 1u);
         for (std::size_t i = 1; i < trades->ticks.size(); ++i) {
             const Veko::TickRecord& row = trades->ticks[i];

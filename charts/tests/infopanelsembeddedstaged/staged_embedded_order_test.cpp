@@ -1,6 +1,6 @@
 // The item information panel's order sheet where it meets the real services: the staged ZRSvc,
-// ZRCom, ZRData and the frame's activity manager (the staged ZRFrame) in process, the quote
-// simulator at a fixed time of the manual clock, and no trade service registered. "委" shows the
+// ZRCom, ZRData and the frame's activity manager (the staged ZRFrame) in process, `vksim quote`
+// at a fixed time of its manual clock, and no trade service registered. "委" shows the
 // login notice, a level click hands the simulator's price to a linked window and nothing else
 // happens; the order area made over the platform's content-window service has no view and shows
 // its login dialog in the staged default theme.
@@ -66,7 +66,7 @@ protected:
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < until &&
                !(quotes->CopyQuote(panel->stock, &block, sizeof(block)) && block.Levels[4].AskPrice != 0)) {
-            sim->PumpOnce();
+            if (!Advance(0)) break;
             std::this_thread::sleep_for(30ms);
             hl::PumpUntilIdle();
         }

@@ -23,7 +23,7 @@ using Veko::STKPTR;
 
 class StagedItemInfoFields : public stageditemstage::StagedItemInfo {
 protected:
-    sim::market::Universe MakeUniverse() override { return sim::market::PanelUniverse(); }
+    bool PanelUniverse() override { return true; }
     std::vector<int> NameTableMarkets() override { return { 2000, 1000, 3000 }; }
 
     // The quotes of 10:00 arrive without the clock moving, so they are the same on every run.
@@ -33,7 +33,7 @@ protected:
         if (!quotes) return false;
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < until) {
-            sim->PumpOnce();
+            if (!Advance(0)) return false;
             std::this_thread::sleep_for(30ms);
             hl::PumpUntilIdle();
             bool all = true;
@@ -99,7 +99,7 @@ TEST_F(StagedItemInfoFields, FuturesIndexAndForeignVarietyRows)
     }
 
     // CL2702: its rows and the unit box with both unit names. The data component publishes the
-    // units of its downloaded "forfur.ini", which the in-process simulator does not serve: the
+    // units of its downloaded "forfur.ini", which the simulator run without served files does not serve: the
     // simulator's own entry for CL is put where the download would put it.
     const sim::market::ForeignVariety& cl = model->GetUniverse().foreign.at(0);
     ASSERT_EQ(cl.variety, "CL");

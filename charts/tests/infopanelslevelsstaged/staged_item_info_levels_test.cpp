@@ -15,13 +15,13 @@ using namespace std::chrono_literals;
 namespace hl = platform::headless;
 
 // The quotes of 10:00 arrive without the clock moving, so the book is the same on every run.
-bool AwaitBook(sim::quote::QuoteSim& sim, const Veko::STKPTR& key, int levels, Veko::DynItemData& block)
+bool AwaitBook(const frametest::QuoteSimulator& simulator, const Veko::STKPTR& key, int levels, Veko::DynItemData& block)
 {
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     if (!quotes) return false;
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until) {
-        sim.PumpOnce();
+        if (!simulator.Tell("pump")) return false;
         std::this_thread::sleep_for(30ms);
         hl::PumpUntilIdle();
         if (quotes->CopyQuote(key, &block, sizeof(block)) && block.Levels[levels - 1].AskPrice != 0 &&
@@ -63,7 +63,7 @@ TEST_F(StagedItemInfo, TheSimulatorsFiveAndTenLevelBooksAreDrawnLevelByLevel)
     ASSERT_EQ(panel->item.AskBidCount, 5);
     ASSERT_GT(panel->item.PriceRate, 0);
     Veko::DynItemData block;
-    ASSERT_TRUE(AwaitBook(*sim, panel->stock, 5, block)) << "no five-level quote of rb2701";
+    ASSERT_TRUE(AwaitBook(*simulator, panel->stock, 5, block)) << "no five-level quote of rb2701";
     sectionskit::PinnedTheme theme;
     panel->ReloadThemeMetrics();
     {
@@ -78,7 +78,7 @@ TEST_F(StagedItemInfo, TheSimulatorsFiveAndTenLevelBooksAreDrawnLevelByLevel)
     panel->SetStockKey(Veko::STKPTR(2000, L"cu2702"), false);
     ASSERT_EQ(panel->stock.ToText(), L"(2000,cu2702)");
     ASSERT_EQ(panel->item.AskBidCount, 10);
-    ASSERT_TRUE(AwaitBook(*sim, panel->stock, 10, block)) << "no ten-level quote of cu2702";
+    ASSERT_TRUE(AwaitBook(*simulator, panel->stock, 10, block)) << "no ten-level quote of cu2702";
     sectionskit::Picture shot(panel->drawRect.right, panel->drawRect.bottom);
     int y = 0;
     panel->PaintSections(shot.dc(), y);

@@ -28,7 +28,7 @@ TEST_F(StagedLevelOrder, ASellThreeClickOnlySyncsTheSimulatorsPrice)
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until &&
            !(quotes->CopyQuote(panel->stock, &block, sizeof(block)) && block.Levels[4].AskPrice != 0)) {
-        sim->PumpOnce();
+        if (!Advance(0)) break;
         std::this_thread::sleep_for(30ms);
         hl::PumpUntilIdle();
     }

@@ -1,7 +1,8 @@
 // The item information window's staged tests' fixture: the staged ZRSvc, ZRCom and ZRData in process, a
-// default quote session logged in to an in-process quote simulator on 127.0.0.1 with a manual
-// clock in rb's day session, and the window made by the chart component's provider on a
-// headless host window. Test thread only.
+// default quote session logged in to `vksim quote --clock manual` on 127.0.0.1 with its clock in
+// rb's day session, and the window made by the chart component's provider on a headless host
+// window. The market model of the simulator's seed and universe, made here too, tells what it
+// serves. Test thread only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,11 +20,9 @@
 #include "charts/infopanels/CWItemInfo.h"
 #include "charts/infopanels/ItemInfoGraph.h"
 #include "controls/CustomTab.h"
-#include "market/clock.h"
 #include "market/model.h"
 #include "market/universe.h"
 #include "platform/headless.h"
-#include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/MsgCenterAccess.h"
@@ -48,17 +47,19 @@ protected:
         tzset();
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
         ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        using namespace sim::market;
-        model = std::make_shared<MarketModel>(MakeUniverse(), 7);
-        clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), StartTime());
-        sim::quote::QuoteSimOptions options;
-        options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-        sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
-        ASSERT_TRUE(sim->Start(0, 0));
+        model = std::make_shared<sim::market::MarketModel>(
+            PanelUniverse() ? sim::market::PanelUniverse() : sim::market::DefaultUniverse(), 7);
+        std::vector<std::string> options { "--clock", "manual", "--seed", "7" };
+        if (PanelUniverse()) options.push_back("--panels");
+        simulator = std::make_unique<frametest::QuoteSimulator>(installation.Root(), "0", options);
+        now = StartTime();
+        ASSERT_TRUE(simulator->Tell("time " + std::to_string(now))) << "the simulator did not take its start time";
+        const std::pair<int, int> ports = simulator->Ports();
+        ASSERT_GT(ports.first, 0) << "the simulator wrote no ports";
         sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
             installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
         ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, { sim->Port(), sim->PushPort() });
+        session = frametest::LogInDemoSession(*sessions, ports);
         ASSERT_TRUE(session);
         ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
         Json::Value sync(Json::objectValue);
@@ -78,11 +79,12 @@ protected:
             session->Logout(Json::Value());
             sessions->DestroySession(session->GetSessionID());
         }
-        if (sim) sim->Stop();
+        simulator = {};
     }
 
-    // What the simulator trades and which markets' names are loaded before the test.
-    virtual sim::market::Universe MakeUniverse() { return sim::market::DefaultUniverse(); }
+    // Whether the simulator trades the panels' universe (else its default one), and which
+    // markets' names are loaded before the test.
+    virtual bool PanelUniverse() { return false; }
     virtual std::vector<int> NameTableMarkets() { return { 2000 }; }
     // The manual clock's start; the model is made.
     virtual std::int64_t StartTime() { return sim::market::TimeOf(20261229, 10 * 60); }
@@ -113,13 +115,23 @@ protected:
         return Handle<Veko::Utility::JsonDataUnit>::DynamicCast(installation.Container().GetService(persistentName))
             ->GetData();
     }
+    // The simulator's clock, in exchange milliseconds.
+    std::int64_t NowMs() const { return now; }
+    // Moves the simulator's clock on by `ms` and has it push once; false when it did not.
+    bool Advance(std::int64_t ms)
+    {
+        if (ms > 0) {
+            if (!simulator->Tell("advance " + std::to_string(ms))) return false;
+            now += ms;
+        }
+        return simulator->Tell("pump");
+    }
     // Runs the market and the user-interface thread until `done` or 30 seconds.
     bool RunUntil(const std::function<bool()>& done, std::int64_t stepMs = 3000)
     {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!done() && std::chrono::steady_clock::now() < until) {
-            clock->Advance(stepMs);
-            sim->PumpOnce();
+            if (!Advance(stepMs)) break;
             std::this_thread::sleep_for(30ms);
             hl::PumpUntilIdle();
         }
@@ -146,8 +158,8 @@ protected:
 
     frametest::StagedInstallation installation { "charts_staged_item_info", { "ZRCom", "ZRData" } };
     std::shared_ptr<sim::market::MarketModel> model;
-    std::shared_ptr<sim::market::MarketClock> clock;
-    std::unique_ptr<sim::quote::QuoteSim> sim;
+    std::unique_ptr<frametest::QuoteSimulator> simulator;
+    std::int64_t now { 0 };
     Handle<Veko::Interface::SessionMgrI> sessions;
     Handle<Veko::Interface::SessionI> session;
     chartstest::HostWindow host;

@@ -1,7 +1,6 @@
 // The item information window over the real services: the staged ZRSvc, ZRCom and ZRData in
-// process, a default quote session logged in to an in-process quote simulator on 127.0.0.1 with
-// a manual clock in rb's day session, and the window made by the chart component's provider
-// on a headless host window.
+// process, a default quote session logged in to `vksim quote --clock manual` on 127.0.0.1 in rb's
+// day session, and the window made by the chart component's provider on a headless host window.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -40,14 +39,13 @@ TEST_F(StagedItemInfo, AFuturesContractGetsItsTabsQuotesAndReinitialisation)
     const int settled = panel->quoteRefreshes;
     std::int64_t next = -1;
     for (const sim::market::Tick& tick : model->Ticks("rb2701", 20261229)) {
-        if (tick.timeMs > clock->NowMs()) {
+        if (tick.timeMs > NowMs()) {
             next = tick.timeMs;
             break;
         }
     }
     ASSERT_GT(next, 0) << "rb2701 trades again today";
-    clock->Advance(next - clock->NowMs());
-    sim->PumpOnce();
+    ASSERT_TRUE(Advance(next - NowMs()));
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (panel->quoteRefreshes == settled && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(10ms);

@@ -31,7 +31,7 @@ protected:
     {
         std::vector<sim::market::Tick> traded;
         for (const sim::market::Tick& tick : day)
-            if (tick.timeMs <= clock->NowMs()) traded.push_back(tick);
+            if (tick.timeMs <= NowMs()) traded.push_back(tick);
         return traded;
     }
     std::vector<int> ShownSerials() const

@@ -1,6 +1,5 @@
 // The info-panel subscriber over the real services: the staged ZRSvc, ZRCom and ZRData in
-// process, a default quote session logged in to an in-process quote simulator on 127.0.0.1
-// with a manual clock, and a panel element wanting rb2701 and its ticks while a request alone
+// process, a default quote session logged in to `vksim quote --clock manual` on 127.0.0.1, and a panel element wanting rb2701 and its ticks while a request alone
 // names rb2705. The simulator's pushes reach the panel as 1025 with the instrument's text in
 // the container's string table, and only for the wanted instrument.
 #include <gtest/gtest.h>
@@ -14,11 +13,8 @@
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/BaseUI.h"
 #include "charts/infopanels/IIQuoteSubscriber.h"
-#include "market/clock.h"
-#include "market/model.h"
-#include "market/universe.h"
+#include "market/calendar.h"
 #include "platform/headless.h"
-#include "quote/quote_sim.h"
 #include "sdk/component/SessionMgrI.h"
 #include "sdk/kernel/ContainerAccess.h"
 
@@ -60,18 +56,15 @@ TEST(StagedIntake, SimulatorQuotesReachTheWantedPanelAsItsInstrumentsText)
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
     ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
 
-    using namespace sim::market;
-    const auto model = std::make_shared<MarketModel>(DefaultUniverse(), 7);
-    const auto clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(20261229, 10 * 60));
-    sim::quote::QuoteSimOptions options;
-    options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-    sim::quote::QuoteSim sim(model, clock, options);
-    ASSERT_TRUE(sim.Start(0, 0));
+    frametest::QuoteSimulator simulator(installation.Root(), "0", { "--clock", "manual", "--seed", "7" });
+    ASSERT_TRUE(simulator.Tell("time " + std::to_string(sim::market::TimeOf(20261229, 10 * 60))));
+    const std::pair<int, int> ports = simulator.Ports();
+    ASSERT_GT(ports.first, 0) << "the simulator wrote no ports";
 
     const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
         installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
     ASSERT_TRUE(sessions);
-    const auto session = frametest::LogInDemoSession(*sessions, { sim.Port(), sim.PushPort() });
+    const auto session = frametest::LogInDemoSession(*sessions, ports);
     ASSERT_TRUE(session);
     ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
     Json::Value sync(Json::objectValue);
@@ -97,15 +90,13 @@ TEST(StagedIntake, SimulatorQuotesReachTheWantedPanelAsItsInstrumentsText)
 
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (panel.Quotes().empty() && std::chrono::steady_clock::now() < until) {
-        clock->Advance(3000);
-        sim.PumpOnce();
+        if (!simulator.Tell("advance 3000") || !simulator.Tell("pump")) break;
         platform::headless::PumpUntilIdle();
         std::this_thread::sleep_for(50ms);
     }
     // A few more rounds, in which rb2705 would show if it got through.
     for (int i = 0; i < 5; ++i) {
-        clock->Advance(3000);
-        sim.PumpOnce();
+        EXPECT_TRUE(simulator.Tell("advance 3000") && simulator.Tell("pump")) << i;
         std::this_thread::sleep_for(50ms);
     }
     subscriber->DetachOwner();
@@ -117,7 +108,6 @@ TEST(StagedIntake, SimulatorQuotesReachTheWantedPanelAsItsInstrumentsText)
 
     session->Logout(Json::Value());
     sessions->DestroySession(session->GetSessionID());
-    sim.Stop();
 }
 
 }  // namespace staged_intake_test

@@ -1,6 +1,7 @@
 // The K-line window over the real services: the staged ZRSvc, ZRCom and ZRData in process, a
-// default quote session logged in to an in-process quote simulator with a manual clock, the
-// window's own quote subscriber, series library and graph layers. A content window that hands
+// default quote session logged in to `vksim quote --clock manual` on 127.0.0.1, the window's own
+// quote subscriber, series library and graph layers; the market model of the simulator's seed
+// tells what it serves. A content window that hands
 // the agent's calls to the chart stands for the page's cell.
 #include <gtest/gtest.h>
 
@@ -16,12 +17,11 @@
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/EnginePeriods.h"
-#include "market/clock.h"
+#include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
 #include "platform/headless.h"
 #include "qrcalc/CalcInterface.h"
-#include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -57,17 +57,15 @@ TEST(StagedKLine, DayBarsArriveArePaintedAndAPushedPriceMovesTheNewestBar)
     ASSERT_TRUE(CalcInterface::Init(DefaultMaxDataRecords, system.c_str(), system.c_str(), 0, 4));
     GetWndMsgAgent();
 
-    using namespace sim::market;
-    const auto model = std::make_shared<MarketModel>(DefaultUniverse(), 7);
-    const auto clock = std::make_shared<MarketClock>(ClockMode::Manual, model->GetCalendar(), TimeOf(TradingDay, 10 * 60));
-    sim::quote::QuoteSimOptions options;
-    options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-    sim::quote::QuoteSim sim(model, clock, options);
-    ASSERT_TRUE(sim.Start(0, 0));
+    const auto model = std::make_shared<sim::market::MarketModel>(sim::market::DefaultUniverse(), 7);
+    frametest::QuoteSimulator simulator(installation.Root(), "0", { "--clock", "manual", "--seed", "7" });
+    ASSERT_TRUE(simulator.Tell("time " + std::to_string(sim::market::TimeOf(TradingDay, 10 * 60))));
+    const std::pair<int, int> ports = simulator.Ports();
+    ASSERT_GT(ports.first, 0) << "the simulator wrote no ports";
     const auto sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
         installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
     ASSERT_TRUE(sessions);
-    const auto session = frametest::LogInDemoSession(*sessions, { sim.Port(), sim.PushPort() });
+    const auto session = frametest::LogInDemoSession(*sessions, ports);
     ASSERT_TRUE(session);
     ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
     Json::Value sync(Json::objectValue);
@@ -105,8 +103,7 @@ TEST(StagedKLine, DayBarsArriveArePaintedAndAPushedPriceMovesTheNewestBar)
     const auto pump = [&](auto done) {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!done() && std::chrono::steady_clock::now() < until) {
-            clock->Advance(3000);
-            sim.PumpOnce();
+            if (!simulator.Tell("advance 3000") || !simulator.Tell("pump")) break;
             platform::headless::PumpUntilIdle();
             std::this_thread::sleep_for(30ms);
         }
@@ -155,7 +152,7 @@ TEST(StagedKLine, DayBarsArriveArePaintedAndAPushedPriceMovesTheNewestBar)
     const int price = newest.Close + 37 * rate;
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", chart->m_itemData->Deci, double(price) / rate);
-    ASSERT_EQ(sim.FixPrice("rb2705", text), "");
+    ASSERT_TRUE(simulator.Tell(std::string("price rb2705 ") + text)) << text;
     EXPECT_TRUE(pump([&] { return lastBar(newest) > 0 && newest.Close == price; })) << newest.Close << " not " << price;
 
     chart->OnDestroyElement();
@@ -163,7 +160,6 @@ TEST(StagedKLine, DayBarsArriveArePaintedAndAPushedPriceMovesTheNewestBar)
     cell->chart = nullptr;
     session->Logout(Json::Value());
     sessions->DestroySession(session->GetSessionID());
-    sim.Stop();
 }
 
 }  // namespace staged_kline_test

@@ -29,7 +29,7 @@ public:
         // pumpMs: the real-time push period ("0": none); `extra`: more options (e.g. a manual clock).
     explicit QuoteSimulator(const std::filesystem::path& folder, const std::string& pumpMs = "0",
                             const std::vector<std::string>& extra = {})
-        : m_port(folder / "quote.port"), m_push(folder / "push.port")
+        : m_port(folder / "quote.port"), m_push(folder / "push.port"), m_output(folder / "vksim.txt")
     {
         int fds[2];
         if (::pipe(fds) != 0) return;
@@ -37,7 +37,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, (folder / "vksim.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
                                         m_port.string(), "--push-port-file", m_push.string(), "--account", "demo:demo",
                                         "--pump-ms", pumpMs, "--parent-pid", std::to_string(::getpid()) };
@@ -76,7 +76,32 @@ public:
     void Say(const std::string& line) const
     {
         const std::string text = line + "\n";
-        if (m_input >= 0) (void)!::write(m_input, text.data(), text.size());
+        if (m_input >= 0 && ::write(m_input, text.data(), text.size()) == ssize_t(text.size())) ++m_said;
+    }
+    // Says `line` and waits up to `limit` for the simulator's answer to it: true when it took
+    // effect. Every line said gets one answer, in order, so this also waits for the lines before.
+    bool Tell(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(30)) const
+    {
+        const std::size_t before = m_said;
+        Say(line);
+        const std::size_t mine = m_said;
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (m_pid > 0 && mine > before) {
+            const std::vector<std::string> answers = Answers();
+            if (answers.size() >= mine) return answers[mine - 1] == "DONE " + line;
+            if (std::chrono::steady_clock::now() > until) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // The answers to the control lines so far ("DONE line" or "ERROR line").
+    std::vector<std::string> Answers() const
+    {
+        std::vector<std::string> answers;
+        std::ifstream in(m_output);
+        for (std::string text; std::getline(in, text) && !in.eof();)  // a line still being written waits
+            if (text.starts_with("DONE ") || text.starts_with("ERROR ")) answers.push_back(text);
+        return answers;
     }
 
 private:
@@ -87,9 +112,10 @@ private:
         return port;
     }
 
-    std::filesystem::path m_port, m_push;
+    std::filesystem::path m_port, m_push, m_output;
     pid_t m_pid { -1 };
     int m_input { -1 };
+    mutable std::size_t m_said { 0 };
 };
 
 // A default quote session logged in to the simulator as demo; empty when it did not reach

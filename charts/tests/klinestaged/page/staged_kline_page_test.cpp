@@ -1,5 +1,5 @@
 // K-line content windows in a page over the real services: the staged ZRSvc, ZRCom and ZRData in
-// process, a quote session logged in to an in-process quote simulator with a manual clock. The
+// process, a quote session logged in to `vksim quote --clock manual` on 127.0.0.1. The
 // page is a window that holds the cells' data units and, as the page desktop does, hands its
 // window message 30113 to every cell as "TransferMsg"; the windows are made as the chart
 // component's provider makes them, parented, placed, shown and driven by their commands.
@@ -19,7 +19,7 @@
 #include "charts/kline/KLineWindowSingleGraph.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/EnginePeriods.h"
-#include "market/clock.h"
+#include "market/calendar.h"
 #include "market/model.h"
 #include "market/universe.h"
 #include "platform/headless.h"
@@ -27,7 +27,6 @@
 #include "platform/image.h"
 #include "platform/module.h"
 #include "qrcalc/CalcInterface.h"
-#include "quote/quote_sim.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -88,14 +87,15 @@ protected:
         const std::string system = vekotest::Path("charts_klinepagestaged_tests", "QRCALC_INDEX_DIR");
         ASSERT_TRUE(CalcInterface::Init(DefaultMaxDataRecords, system.c_str(), system.c_str(), 0, 4));
         GetWndMsgAgent();
-        sim::quote::QuoteSimOptions options;
-        options.templatePath = std::string(VEKO_SOURCE_DIR) + "/quotecom/cfg/vktransclnt.xml";
-        sim = std::make_unique<sim::quote::QuoteSim>(model, clock, options);
-        ASSERT_TRUE(sim->Start(0, 0));
+        simulator = std::make_unique<frametest::QuoteSimulator>(installation.Root(), "0",
+                                                                std::vector<std::string> { "--clock", "manual", "--seed", "7" });
+        ASSERT_TRUE(simulator->Tell("time " + std::to_string(sim::market::TimeOf(PageTradingDay, 10 * 60))));
+        const std::pair<int, int> ports = simulator->Ports();
+        ASSERT_GT(ports.first, 0) << "the simulator wrote no ports";
         sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
             installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
         ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, { sim->Port(), sim->PushPort() });
+        session = frametest::LogInDemoSession(*sessions, ports);
         ASSERT_TRUE(session);
         ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
         Json::Value sync(Json::objectValue);
@@ -123,7 +123,7 @@ protected:
             session->Logout(Json::Value());
             sessions->DestroySession(session->GetSessionID());
         }
-        if (sim) sim->Stop();
+        simulator = {};
     }
 
     // A cell as the page makes it: its parameters, then parented, placed, shown and active.
@@ -162,8 +162,7 @@ protected:
     {
         const auto until = std::chrono::steady_clock::now() + 30s;
         while (!done() && std::chrono::steady_clock::now() < until) {
-            clock->Advance(3000);
-            sim->PumpOnce();
+            if (!simulator || !simulator->Tell("advance 3000") || !simulator->Tell("pump")) break;
             platform::headless::PumpUntilIdle();
             std::this_thread::sleep_for(30ms);
         }
@@ -181,9 +180,7 @@ protected:
     frametest::StagedInstallation installation { "charts_staged_kline_page", { "ZRCom", "ZRData" } };
     std::shared_ptr<sim::market::MarketModel> model {
         std::make_shared<sim::market::MarketModel>(sim::market::DefaultUniverse(), 7) };
-    std::shared_ptr<sim::market::MarketClock> clock { std::make_shared<sim::market::MarketClock>(
-        sim::market::ClockMode::Manual, model->GetCalendar(), sim::market::TimeOf(PageTradingDay, 10 * 60)) };
-    std::unique_ptr<sim::quote::QuoteSim> sim;
+    std::unique_ptr<frametest::QuoteSimulator> simulator;
     Handle<Veko::Interface::SessionMgrI> sessions;
     Handle<Veko::Interface::SessionI> session;
     Handle<Veko::Interface::BaseQuoteDataSvcI> quotes;
@@ -245,7 +242,7 @@ void StagedKLinePage::ACellGetsTheSimulatorsDaysPaintsThemAndFollowsAPushedPrice
     const int price = newest.Close + 37 * rate;
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", chart.m_itemData->Deci, double(price) / rate);
-    ASSERT_EQ(sim->FixPrice("rb2705", text), "");
+    ASSERT_TRUE(simulator->Tell(std::string("price rb2705 ") + text)) << text;
     EXPECT_TRUE(Pump([&] { return NewestBar(chart, newest) > 0 && newest.Close == price; }))
         << newest.Close << " not " << price;
 
@@ -330,9 +327,8 @@ void StagedKLinePage::ACellWhoseSimulatorDiesWhileLoadingKeepsWorking()
 {
     CWKLineSingle& cell = Cell(L"KLine_Day", { 0, 0, 400, 300 });
     CKLineWindowSingleGraph& chart = *cell.m_chart;
-    // Gone before (or while) the history arrives.
-    sim->Stop();
-    sim.reset();
+    // Gone before (or while) the history arrives: the program ends on the end of its input.
+    simulator.reset();
     const auto until = std::chrono::steady_clock::now() + 1500ms;
     while (std::chrono::steady_clock::now() < until) {
         platform::headless::PumpUntilIdle();
