@@ -208,6 +208,10 @@ void QuoteSubscribeSvc::RefreshSubscriptions(const Json::Value& options)
         m_tally.Requests().Settle(m_requests, added, dropped);
         for (const DataKey& key : added) m_env.registerAgent(key);
         for (const DataKey& key : dropped) m_env.unregisterAgent(key);
+        // A request that others made already gets no answer of its own: its newcomers are told
+        // of the data there is, as an answer would.
+        for (const DataKey& key : m_tally.Requests().TakeJoined())
+            if (m_requests.count(key) && !added.count(key)) PushRequestData(key, Json::Value());
     }
     if (withStocks) {
         StockSet added;

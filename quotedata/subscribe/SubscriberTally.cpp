@@ -53,6 +53,7 @@ template <class Key>
 void KeyTally<Key>::Take(const Holder& holder, const Key& key)
 {
     std::vector<Holder>& holders = m_holders[key];
+    if (!holders.empty()) m_joined.insert(key);
     const auto place = PlaceOf(holders, holder.order);
     if (place == holders.begin()) Unsettle(key);
     holders.insert(place, holder);

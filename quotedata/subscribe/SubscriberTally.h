@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "sdk/quote/DataKey.h"
@@ -47,6 +48,9 @@ public:
     void Settled() { m_unsettled.clear(); }
     // The key left the subscribed set behind the tally's back: the next Settle looks at it again.
     void Unsettle(const Key& key) { m_unsettled.insert(key); }
+    // The keys that a holder took while others held them already, since the last call: no new
+    // answer comes for them, so the newcomer is to be told of what is there.
+    Set TakeJoined() { return std::exchange(m_joined, {}); }
 
 private:
     void Take(const Holder& holder, const Key& key);
@@ -57,6 +61,7 @@ private:
     // Never an empty list: a key nobody wants is not here.
     std::map<Key, std::vector<Holder>> m_holders;
     Set m_unsettled;
+    Set m_joined;
 };
 
 class SubscriberTally {

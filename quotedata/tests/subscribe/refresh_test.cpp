@@ -95,6 +95,41 @@ TEST_F(Refreshes, AStockOrRequestStaysWhileAnySubscriberWantsIt)
     EXPECT_THAT(journal.Take(), ElementsAre(L"S1 unsub 1:A"));
 }
 
+TEST_F(Refreshes, ANewcomerToAnAskedRequestIsToldOfItsDataAtOnce)
+{
+    const auto first = Subscriber({}, { Key(A, L"Tick") });
+    Add(first);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"reg 1:A Tick", L"S1 sub 1:A"));
+    centre->Deliver();
+
+    // The request is answered already: nothing asks again, and only the newcomer's refresh
+    // tells its subscribers of the data there is.
+    const auto second = Subscriber({}, { Key(A, L"Tick"), Key(B, L"Trend") });
+    Add(second);
+    EXPECT_THAT(journal.Take(), ElementsAre(L"reg 1:B Trend", L"S1 sub 1:B"));
+    ASSERT_EQ(centre->posted.size(), 1u);
+    EXPECT_EQ(centre->posted[0].msgId, MsgRequestData);
+    EXPECT_EQ(centre->Payload<DataKey>(0), Key(A, L"Tick"));
+    centre->Deliver();
+    Refresh();
+    EXPECT_TRUE(centre->posted.empty()) << "told once";
+
+    // Two newcomers at once both wait for the one answer.
+    const auto third = Subscriber({}, { Key(C, L"Tick") });
+    const auto fourth = Subscriber({}, { Key(C, L"Tick") });
+    third->ClearRequests();
+    Add(third);
+    Add(fourth);
+    journal.Take();
+    centre->Deliver();
+    third->SetRequests({ Key(C, L"Tick") });
+    Refresh();
+    ASSERT_EQ(centre->posted.size(), 1u) << "the third joins the fourth's request";
+    EXPECT_EQ(centre->Payload<DataKey>(0), Key(C, L"Tick"));
+    centre->Deliver();
+    for (const auto& subscriber : { first, second, third, fourth }) Remove(subscriber);
+}
+
 TEST_F(Refreshes, ASubscriberRemovedWithoutRefreshCountsUntilTheNextOne)
 {
     const auto first = Subscriber({ A });

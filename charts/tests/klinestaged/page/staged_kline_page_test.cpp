@@ -277,8 +277,10 @@ void StagedKLinePage::OneCellsCrosshairPutsTheOthersOnTheFirstBarAtOrAfterItsTim
     receiver.SetPos(400, 0, 400, 300);
     Veko::KLineBar newest;
     ASSERT_TRUE(Pump([&] {
+        // The receiver's bars laid out at their narrower width.
+        const auto& laidOut = receiver.m_view.Anchors();
         return sender.m_view.m_totalBars > 20 && receiver.m_view.m_totalBars > 20 && sender.m_view.Anchors().size() > 10 &&
-               receiver.m_view.Anchors().size() > 10;
+               laidOut.size() > 10 && laidOut[1].x - laidOut[0].x == 3;
     })) << sender.m_view.m_totalBars << " " << receiver.m_view.m_totalBars << " " << sender.m_view.Anchors().size() << " "
         << receiver.m_view.Anchors().size() << " graphs " << sender.m_graphs.size();
     GetUIPropertyMgr()->settings.crossLinkage = true;
