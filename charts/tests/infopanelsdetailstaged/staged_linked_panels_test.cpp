@@ -76,8 +76,10 @@ TEST_F(StagedLinkedPanels, ALinkageMovesAllThreePanelsToTheLinkedContractsRecord
     ASSERT_EQ(rb2705.VKCode, L"rb2705");
     ASSERT_NE(rb2701.Name, rb2705.Name) << "the records differ in their names";
 
-    // The trade detail first: a series already loaded for another panel is not announced again
-    // while the clock stands.
+    // The item information panel first: its list loads rb2701's trades, and the trade detail,
+    // asking for the same series afterwards, is told of them without a new answer.
+    OpenWindow(L"(2000,rb2701)");
+    ASSERT_TRUE(RunUntil([&] { return panel->ticks.size() >= 20; }, 0)) << "the item panel's list";
     const Handle<CWItemTradeDetailInfo> detail = Open<CWItemTradeDetailInfo>(L"ItemTradeDetail", L"(2000,rb2701)");
     ASSERT_TRUE(detail);
     CItemTradeDetailGraph* trades = detail->TradePanel();
@@ -89,7 +91,6 @@ TEST_F(StagedLinkedPanels, ALinkageMovesAllThreePanelsToTheLinkedContractsRecord
     ASSERT_TRUE(book);
     CItemPanKouInfoGraph* levels = book->OrderBookPanel();
     ASSERT_TRUE(levels);
-    OpenWindow(L"(2000,rb2701)");
     // Each starts on rb2701's record.
     EXPECT_EQ(panel->item.Name, rb2701.Name);
     EXPECT_EQ(levels->item.Name, rb2701.Name);
@@ -97,9 +98,9 @@ TEST_F(StagedLinkedPanels, ALinkageMovesAllThreePanelsToTheLinkedContractsRecord
 
     const int reads = trades->seriesReads;
     const Json::Value linkage = Linkage(L"(2000,rb2705)");
+    window->Do(linkage);
     detail->Do(linkage);
     book->Do(linkage);
-    window->Do(linkage);
     hl::PumpUntilIdle();
     const auto expectRecord = [&](const char* which, const STKPTR& stock, const Veko::BaseItemData& item) {
         EXPECT_EQ(stock.ToText(), L"(2000,rb2705)") << which;
