@@ -172,25 +172,25 @@ void CItemInfoGraph::ReloadList(int)
 
 void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
-    ticks.clear();
     order.clear();
-    std::vector<Veko::TickRecord>& all = m_filterRecords;
-    const int n = traderows::Read(quotes, key, count, all, m_seriesBuffer);
+    const int n = traderows::Read(quotes, key, count, ticks, m_seriesBuffer);
     if (n < 1) return;
-    firstSerial = all.front().Serial;
-    // One pass: each record's difference from its predecessor's running totals is taken as it
-    // is filtered, so the day's records are walked once.
+    firstSerial = ticks.front().Serial;
+    // One pass over the day's records, kept in place: each record's difference from its
+    // predecessor's running totals is taken as it is filtered, and a kept one moves down to the
+    // next free row, never past one still to be read.
+    double volume = ticks.front().Volume;
+    double amount = ticks.front().Amount;
+    std::int32_t serial = ticks.front().Serial;
+    std::size_t kept = 0;
     // Without its predecessor the first record's difference is the whole day before it.
-    if (firstSerial == 0 && all.front().Volume >= m_threshold) {
-        order.push_back(0);
-        ticks.push_back(all.front());
+    if (firstSerial == 0 && ticks.front().Volume >= m_threshold) {
         traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
+        order.push_back(0);
+        kept = 1;
     }
-    double volume = all.front().Volume;
-    double amount = all.front().Amount;
-    std::int32_t serial = all.front().Serial;
     for (int i = 1; i < n; ++i) {
-        const Veko::TickRecord& record = all[i];
+        Veko::TickRecord& record = ticks[static_cast<std::size_t>(i)];
         const double tradeVolume = record.Volume - volume;
         const double tradeAmount = record.Amount - amount;
         // The difference across a gap spans more than one trade.
@@ -199,11 +199,13 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
         amount = record.Amount;
         serial = record.Serial;
         if (!follows || !(tradeVolume >= m_threshold)) continue;
-        order.push_back(static_cast<int>(ticks.size()));
-        ticks.push_back(record);
-        ticks.back().Volume = tradeVolume;
-        ticks.back().Amount = tradeAmount;
+        Veko::TickRecord& row = ticks[kept];
+        if (&row != &record) row = record;
+        row.Volume = tradeVolume;
+        row.Amount = tradeAmount;
+        order.push_back(static_cast<int>(kept++));
     }
+    ticks.resize(kept);
     if (newestFirst) std::reverse(order.begin(), order.end());
     if (listChild && static_cast<int>(ticks.size()) < listChild->GetVisibleRows() && firstSerial > 0) RequestMore();
 }

@@ -382,7 +382,6 @@ private:
     // The rows' count, selection, top row and height given to the list.
     void HandOverRows();
     std::vector<std::uint8_t> m_seriesBuffer;
-    std::vector<Veko::TickRecord> m_filterRecords;
     double m_threshold { 0 };
     void RefreshListAfterSettings();
     void BuildPriceFormat(int decimals);
