@@ -1,0 +1,341 @@
+// The tick chart's paint after new ticks. While the view follows the latest tick and every axis
+// stays as the last paint left it, new ticks move each point left by the same whole number of
+// pixels: the page's rows that hold lines or bars move left in place, and only the first columns,
+// the columns from the old last point on, the volume title, the time labels and (with the quote
+// line) the title row are drawn again, from the background, with what reaches them. The host gets
+// only those parts. A cosmetic pen's segment is the same pixels wherever it lies, so the page ends
+// as a whole paint leaves it.
+#include <algorithm>
+#include <vector>
+
+#include "charts/common/MemDC.h"
+#include "charts/component/UIPropertyMgr.h"
+#include "charts/element/ImageGraph.h"
+#include "charts/tick/TickGraph.h"
+#include "TickGraphDetail.h"
+#include "charts/tradelines/CMagnifierI.h"
+#include "charts/tradelines/TradeLineMgrI.h"
+#include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/DrawOrderI.h"
+#include "sdk/component/ServiceGetter.h"
+#include "sdk/util/ItemData.h"
+
+namespace {
+
+using tick_graph_detail::PaintedPoint;
+using tick_graph_detail::PaintedView;
+
+// Columns either side of a changed point that its segments reach.
+constexpr int TickStripMargin = 3;
+
+bool TickStripIsOpenInterestKind(int kind) { return (kind >= 100 && kind <= 102) || (kind >= 110 && kind <= 112); }
+
+// Rows [top, bottom).
+struct TickRowSpan {
+    int top;
+    int bottom;
+};
+
+// The rows one series' segments or bars cover in a paint, a row either side.
+void TickAddRows(std::vector<TickRowSpan>& rows, const PaintedView& view, int PaintedPoint::*y, int bottom)
+{
+    int low = bottom, high = bottom;
+    if (bottom < 0) low = high = view.points.front().*y;
+    for (const PaintedPoint& point : view.points) {
+        low = std::min(low, point.*y);
+        high = std::max(high, point.*y);
+    }
+    rows.push_back({ low - 1, high + 2 });
+}
+
+// Sorted, merged and held to [top, bottom).
+void TickMergeRows(std::vector<TickRowSpan>& rows, int top, int bottom)
+{
+    std::sort(rows.begin(), rows.end(), [](const TickRowSpan& a, const TickRowSpan& b) { return a.top < b.top; });
+    std::vector<TickRowSpan> merged;
+    for (TickRowSpan span : rows) {
+        span.top = std::max(span.top, top);
+        span.bottom = std::min(span.bottom, bottom);
+        if (span.top >= span.bottom) continue;
+        if (!merged.empty() && span.top <= merged.back().bottom)
+            merged.back().bottom = std::max(merged.back().bottom, span.bottom);
+        else
+            merged.push_back(span);
+    }
+    rows = std::move(merged);
+}
+
+}  // namespace
+
+void CTickGraph::ForgetPainted() { m_painted->valid = false; }
+
+void CTickGraph::CapturePainted(PaintedView& view) const
+{
+    view.valid = false;
+    view.points.clear();
+    const CUIPropertyMgr& ui = *GetUIPropertyMgr();
+    const TickChartModel& model = m_model;
+    const int begin = std::max(model.firstIndex, 0);
+    const int end = model.ticks ? std::min(model.lastIndex + 1, model.tickCount) : 0;
+    if (!m_followLatest || m_priceFactor < 1 || begin >= end || !model.pricePoints || !m_background || m_magnifier ||
+        !m_item)
+        return;
+    const TickLineSwitches& lines = GetTickLineSwitches();
+    if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) return;
+    if (const auto order = tick_graph_detail::DrawOrder(); order && order->IsActive()) return;
+    // A wider pen reaches past the columns drawn again.
+    for (const ThemePen* pen : { &ui.themePens.tick, &ui.themePens.averageLine, &ui.themePens.volume })
+        if (pen->width > 1) return;
+
+    tick_graph_detail::PaintedFrame& frame = view.frame;
+    const TickChartSwitches& switches = GetTickChartSwitches();
+    frame.page = m_page->GetDC();
+    frame.host = m_host ? m_host->dc : HDC();
+    frame.rect = m_rect;
+    frame.local = m_local;
+    frame.chartRect = model.chartRect;
+    frame.priceArea = model.priceArea;
+    frame.volumeArea = model.volumeArea;
+    frame.functionBar = m_functionBar->GetRect();
+    frame.titlePos = model.titlePos;
+    frame.volumeTitlePos = model.volumeTitlePos;
+    frame.margins[0] = model.leftMargin;
+    frame.margins[1] = model.topMargin;
+    frame.margins[2] = model.rightMargin;
+    frame.margins[3] = model.bottomMargin;
+    frame.tickSpacing = model.tickSpacing;
+    frame.capacity = model.capacity;
+    frame.priceMax = model.priceMax;
+    frame.priceMin = model.priceMin;
+    frame.priceStep = model.priceStep;
+    frame.priceMagnification = model.priceMagnification;
+    frame.priceLineCount = model.priceLineCount;
+    frame.volumeLineCount = model.volumeLineCount;
+    frame.openInterestMax = model.openInterestMax;
+    frame.openInterestMin = model.openInterestMin;
+    frame.maxVolume = model.maxVolume;
+    frame.topLine = model.topLine;
+    frame.secondLine = model.secondLine;
+    frame.referenceLine = model.referenceLine;
+    frame.decimals = m_displayDecimals;
+    frame.priceFactor = m_priceFactor;
+    frame.infoKind = m_infoKind;
+    frame.viewCombination = m_viewCombination;
+    frame.volumeUnit = m_item->VolShowUnit;
+    frame.mainMark = m_item->MainContractMark;
+    frame.changeMethod = ui.settings.changeMethod;
+    frame.referencePrice = 0;
+    if (switches.redGreenVolume && m_viewCombination == 2)
+        if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">())
+            frame.referencePrice = advance->GetRefPriceByKind(m_contract, ui.settings.changeMethod);
+    frame.priceShare = m_priceShare;
+    frame.infoVisible = m_infoVisible;
+    frame.crossMode = m_crossMode;
+    frame.averageShown = switches.averageLine && model.averagePoints;
+    frame.barsShown = !(m_priceShare > 0.9) && model.volumePoints;
+    frame.interestShown = frame.barsShown && TickStripIsOpenInterestKind(m_infoKind) && model.openInterestPoints;
+    frame.switches = switches;
+    const int priceLines = std::clamp(model.priceLineCount, 0, TickGridLineCount);
+    const int volumeLines = std::clamp(model.volumeLineCount, 0, TickGridLineCount);
+    std::fill(std::copy_n(model.priceGrid, priceLines, frame.priceGrid), std::end(frame.priceGrid), TickGridLine {});
+    std::fill(std::copy_n(model.volumeGrid, volumeLines, frame.volumeGrid), std::end(frame.volumeGrid), TickGridLine {});
+
+    // Every point inside the plot, each tick's points on one column: the lines and bars stay
+    // within the columns that move.
+    const RECT plot = model.GetChartRect();
+    const int barBottom = m_local.bottom - model.bottomMargin - 2;
+    view.first = begin;
+    view.points.resize(static_cast<std::size_t>(end - begin));
+    for (int i = begin; i < end; ++i) {
+        PaintedPoint& point = view.points[static_cast<std::size_t>(i - begin)];
+        const ChartPoint& price = model.pricePoints[i];
+        point = { price.x, price.y, 0, 0, 0, model.ticks[i].Now };
+        bool inside = price.x > plot.left && price.x < plot.right && price.y > plot.top && price.y <= plot.bottom;
+        if (frame.averageShown) {
+            const ChartPoint& average = model.averagePoints[i];
+            point.averageY = average.y;
+            inside = inside && average.x == price.x && average.y > plot.top && average.y <= plot.bottom;
+        }
+        if (frame.barsShown) {
+            const ChartPoint& volume = model.volumePoints[i];
+            point.volumeY = volume.y;
+            inside = inside && volume.x == price.x && volume.y > plot.top && volume.y <= plot.bottom &&
+                     barBottom > plot.top && barBottom <= plot.bottom;
+        }
+        if (frame.interestShown) {
+            const ChartPoint& interest = model.openInterestPoints[i];
+            point.interestY = interest.y;
+            inside = inside && interest.x == price.x && interest.y > plot.top && interest.y <= plot.bottom;
+        }
+        if (!inside) return;
+        // Ticks sharing a column make one bar: the columns must be the ticks' own.
+        if (i > begin && price.x <= model.pricePoints[i - 1].x) return;
+    }
+    view.valid = true;
+}
+
+bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
+{
+    const PaintedView& before = *m_painted;
+    if (!page || !before.valid || !now.valid) return false;
+    // The volume and open-interest axes follow every tick's volume and open interest: when only
+    // they moved, the volume area is drawn again whole while the price lines still move.
+    bool volumeAgain = false;
+    if (!(before.frame == now.frame)) {
+        tick_graph_detail::PaintedFrame kept = before.frame;
+        kept.maxVolume = now.frame.maxVolume;
+        kept.openInterestMax = now.frame.openInterestMax;
+        kept.openInterestMin = now.frame.openInterestMin;
+        kept.volumeLineCount = now.frame.volumeLineCount;
+        std::copy(std::begin(now.frame.volumeGrid), std::end(now.frame.volumeGrid), kept.volumeGrid);
+        if (!(kept == now.frame)) return false;
+        volumeAgain = true;
+    }
+    // The background must be the kept one that the last paint copied.
+    TickBackCache* cache = m_background->GetBack()->GetCache();
+    const int width = m_local.right - m_local.left;
+    const int height = m_local.bottom - m_local.top;
+    if (!cache || !cache->GetDC() || cache->forceRedraw != 0 || cache->Width() != width || cache->Height() != height)
+        return false;
+    const std::vector<TickGridLine>& grid = cache->GetLines();
+    if (!(cache->GetInfo() == BackInfo()) ||
+        grid.size() != static_cast<std::size_t>(TickBackCache::ClampLineCount(m_model.priceLineCount)) ||
+        !std::equal(grid.begin(), grid.end(), m_model.priceGrid))
+        return false;
+
+    // The ticks both paints show must have moved left by one distance, up to the first changed one.
+    const int oldFirst = before.first;
+    const int oldEnd = oldFirst + static_cast<int>(before.points.size());
+    const int newFirst = now.first;
+    const int newEnd = newFirst + static_cast<int>(now.points.size());
+    if (newFirst < oldFirst || newEnd < oldEnd || newFirst >= oldEnd) return false;
+    const int dx = before.points[static_cast<std::size_t>(newFirst - oldFirst)].x - now.points.front().x;
+    if (dx < 0) return false;
+    int changed = oldEnd;
+    for (int i = newFirst; i < oldEnd; ++i) {
+        PaintedPoint moved = before.points[static_cast<std::size_t>(i - oldFirst)];
+        const PaintedPoint& point = now.points[static_cast<std::size_t>(i - newFirst)];
+        moved.x -= dx;
+        if (volumeAgain) {
+            moved.volumeY = point.volumeY;
+            moved.interestY = point.interestY;
+            moved.now = point.now;
+        }
+        if (!(moved == point)) {
+            changed = i;
+            break;
+        }
+    }
+    if (changed == newFirst) return false;
+
+    const RECT plot = m_model.GetChartRect();
+    const int left = plot.left + 1;
+    const int right = plot.right;
+    // From the segment into the first changed point (or out of the old last one) to the right:
+    // the columns a move leaves behind too.
+    int from = before.points.back().x - dx;
+    if (changed < oldEnd) from = std::min(from, now.points[static_cast<std::size_t>(changed - 1 - newFirst)].x);
+    from = std::max(from - TickStripMargin, left);
+    const int to = dx > 0 ? right : std::min(right, std::max(before.points.back().x, now.points.back().x) + TickStripMargin + 1);
+    // Moving or drawing again more than half the plot costs about a whole paint.
+    if (dx * 2 > right - left || (to - from) * 2 > right - left) return false;
+
+    std::vector<TickRowSpan> rows;
+    const int barBottom = m_local.bottom - m_model.bottomMargin - 2;
+    for (const PaintedView* view : { &before, &now }) {
+        TickAddRows(rows, *view, &PaintedPoint::priceY, -1);
+        if (now.frame.averageShown) TickAddRows(rows, *view, &PaintedPoint::averageY, -1);
+        if (volumeAgain) continue;
+        if (now.frame.barsShown) TickAddRows(rows, *view, &PaintedPoint::volumeY, barBottom);
+        if (now.frame.interestShown) TickAddRows(rows, *view, &PaintedPoint::interestY, -1);
+    }
+    TickMergeRows(rows, plot.top, plot.bottom + 1);
+    if (rows.empty()) return false;
+    const int top = rows.front().top;
+    const int bottom = rows.back().bottom;
+
+    std::vector<RECT> parts;
+    if (dx > 0) parts.push_back({ left, top, left + 1 + TickStripMargin, bottom });
+    parts.push_back({ from, top, to, bottom });
+    // The volume title stays while the rows under it move.
+    const RECT& title = m_volumeTitleBox;
+    if (dx > 0 && title.right > title.left &&
+        std::any_of(rows.begin(), rows.end(), [&](const TickRowSpan& r) { return r.top < title.bottom && title.top < r.bottom; }))
+        parts.push_back(title);
+    if (volumeAgain) {
+        // The bars, the line and the labels of both axes, which reach above the area's top line.
+        int volumeTop = m_model.volumeArea.top - 1;
+        for (const tick_graph_detail::PaintedFrame* frame : { &before.frame, &now.frame })
+            if (frame->volumeLineCount > 0) volumeTop = std::min(volumeTop, frame->volumeGrid[0].y1 - 14);
+        parts.push_back({ 0, std::max(volumeTop, 0), width, plot.bottom + 1 });
+    }
+    // The time labels follow their ticks and may be others; the separator above them lies in the band.
+    parts.push_back({ 0, plot.bottom, width, height });
+    // The quote line changes with every trade.
+    if (!m_infoVisible) parts.push_back({ 0, 0, width, plot.top });
+
+    // The host holds the last paint with the cursor layer over it: with the layer put back, the
+    // rows move there, in place, and only the parts drawn again go over from the page. The page
+    // keeps the rows unmoved until something reads them (HealPage). Without such a host the page
+    // moves them itself.
+    HDC host = m_host ? m_host->dc : HDC();
+    const bool onHost = m_layerOnHost && host;
+    if (!onHost && m_pageStale.right > m_pageStale.left) return false;
+    if (onHost) {
+        for (const RECT& r : m_layerRects)
+            BitBlt(host, m_rect.left + r.left, m_rect.top + r.top, r.right - r.left, r.bottom - r.top, page, r.left, r.top,
+                   SRCCOPY);
+        m_layerRects.clear();
+    }
+    if (dx > 0) {
+        for (const TickRowSpan& r : rows) {
+            if (onHost)
+                BitBlt(host, m_rect.left + left, m_rect.top + r.top, right - left - dx, r.bottom - r.top, host,
+                       m_rect.left + left + dx, m_rect.top + r.top, SRCCOPY);
+            else
+                BitBlt(page, left, r.top, right - left - dx, r.bottom - r.top, page, left + dx, r.top, SRCCOPY);
+        }
+        // The band under the plot is drawn again below, on the page too.
+        const RECT moved { left, top, right, std::min<int>(bottom, plot.bottom) };
+        if (onHost && moved.bottom > moved.top) {
+            if (m_pageStale.right > m_pageStale.left)
+                UnionRect(&m_pageStale, &m_pageStale, &moved);
+            else
+                m_pageStale = moved;
+        }
+    }
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& part : parts) {
+        BitBlt(page, part.left, part.top, part.right - part.left, part.bottom - part.top, cache->GetDC(), part.left,
+               part.top, SRCCOPY);
+        HRGN piece = CreateRectRgn(part.left, part.top, part.right, part.bottom);
+        CombineRgn(clip, clip, piece, RGN_OR);
+        DeleteObject(piece);
+    }
+    const int saved = SaveDC(page);
+    SelectClipRgn(page, clip);
+    m_drawOnly = &parts;
+    DrawForeground(page);
+    m_drawOnly = nullptr;
+    RestoreDC(page, saved);
+    DeleteObject(clip);
+
+    if (!onHost) return true;
+    for (const RECT& part : parts)
+        BitBlt(host, m_rect.left + part.left, m_rect.top + part.top, part.right - part.left, part.bottom - part.top, page,
+               part.left, part.top, SRCCOPY);
+    return true;
+}
+
+void CTickGraph::HealPage(const RECT& area) const
+{
+    RECT common {};
+    if (m_pageStale.right <= m_pageStale.left || !IntersectRect(&common, &m_pageStale, &area)) return;
+    HDC page = m_page->GetDC();
+    HDC host = m_host ? m_host->dc : HDC();
+    if (page && host)
+        BitBlt(page, m_pageStale.left, m_pageStale.top, m_pageStale.right - m_pageStale.left,
+               m_pageStale.bottom - m_pageStale.top, host, m_rect.left + m_pageStale.left, m_rect.top + m_pageStale.top,
+               SRCCOPY);
+    m_pageStale = {};
+}
