@@ -288,7 +288,7 @@ void CTickGraph::Layout()
     if (!reference) reference = screen = GetDC(HWND());
     m_page->Resize(reference, width, height);
     m_layerOnHost = false;
-    m_pageStale = {};
+    m_pageStale.clear();
     ForgetPainted();
     if (screen) ReleaseDC(HWND(), screen);
 

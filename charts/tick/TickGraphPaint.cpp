@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 #include "charts/common/MemDC.h"
 #include "charts/common/QuoteSummaryLine.h"
@@ -62,8 +63,23 @@ bool CTickGraph::DrawWanted(const RECT& box) const
 
 namespace {
 
-// One pixel for a single point, else a polyline of the points; each segment is its own line, so
-// the segments the chart does not want can be left out.
+// A solid pen of one pixel, copied over the pixels: the pixels of its lines are those of each
+// segment alone, however the segments are grouped, and a vertical one is a filled column.
+bool TickPaintSolidPen(HDC dc, HPEN pen, COLORREF& colour)
+{
+    LOGPEN logical {};
+    // A missing pen leaves the one selected drawing.
+    platform::AnyGdiObject drawing = GetCurrentObject(dc, OBJ_PEN);
+    if (pen) drawing = pen;
+    if (!drawing || GetROP2(dc) != R2_COPYPEN || GetObjectW(drawing, sizeof logical, &logical) != sizeof logical)
+        return false;
+    if (logical.lopnStyle != PS_SOLID || logical.lopnWidth.x > 1) return false;
+    colour = logical.lopnColor;
+    return true;
+}
+
+// One pixel for a single point, else a polyline of the points, less the segments the chart does
+// not want.
 void TickPaintPolyline(const CTickGraph& chart, HDC dc, const ChartPoint* points, int begin, int end, HPEN pen,
                        COLORREF single)
 {
@@ -74,20 +90,76 @@ void TickPaintPolyline(const CTickGraph& chart, HDC dc, const ChartPoint* points
     }
     if (end - begin < 2) return;
     const HGDIOBJ old = SelectObject(dc, pen);
-    bool at = false;
+    COLORREF colour = 0;
+    // A styled pen starts its pattern again with each call: one segment a call, as ever.
+    const bool joined = TickPaintSolidPen(dc, pen, colour);
+    std::vector<POINT> run;
+    const auto flush = [&] {
+        if (run.size() >= 2) Polyline(dc, run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
     for (int i = begin + 1; i < end; ++i) {
         const ChartPoint& from = points[i - 1];
         const ChartPoint& to = points[i];
         if (!chart.DrawWanted(TickPaintBox(from.x, from.y, to.x, to.y))) {
-            at = false;
+            flush();
             continue;
         }
-        if (!at) MoveToEx(dc, from.x, from.y, nullptr);
-        LineTo(dc, to.x, to.y);
-        at = true;
+        if (!joined) {
+            MoveToEx(dc, from.x, from.y, nullptr);
+            LineTo(dc, to.x, to.y);
+            continue;
+        }
+        if (run.empty()) run.push_back({ from.x, from.y });
+        run.push_back({ to.x, to.y });
     }
+    flush();
     SelectObject(dc, old);
 }
+
+// The bars' pens as filled columns, each brush made once a paint.
+class TickBarPainter {
+public:
+    explicit TickBarPainter(HDC dc) : m_dc(dc) {}
+    ~TickBarPainter()
+    {
+        for (const Solid& solid : m_solids) DeleteObject(solid.brush);
+    }
+    TickBarPainter(const TickBarPainter&) = delete;
+    TickBarPainter& operator=(const TickBarPainter&) = delete;
+
+    // The pixels LineTo from (x, from) to (x, to) sets with that pen.
+    void Bar(HPEN pen, int x, int from, int to)
+    {
+        if (const HBRUSH brush = BrushOf(pen)) {
+            const RECT column { x, from < to ? from : to + 1, x + 1, from < to ? to : from + 1 };
+            if (column.bottom > column.top) FillRect(m_dc, &column, brush);
+            return;
+        }
+        const HGDIOBJ old = SelectObject(m_dc, pen);
+        MoveToEx(m_dc, x, from, nullptr);
+        LineTo(m_dc, x, to);
+        SelectObject(m_dc, old);
+    }
+
+private:
+    struct Solid {
+        HPEN pen;
+        HBRUSH brush;
+    };
+    HBRUSH BrushOf(HPEN pen)
+    {
+        for (const Solid& solid : m_solids)
+            if (solid.pen == pen) return solid.brush;
+        COLORREF colour = 0;
+        const HBRUSH brush = TickPaintSolidPen(m_dc, pen, colour) ? CreateSolidBrush(colour) : HBRUSH();
+        m_solids.push_back({ pen, brush });
+        return brush;
+    }
+
+    HDC m_dc;
+    std::vector<Solid> m_solids;
+};
 
 }  // namespace
 
@@ -146,7 +218,7 @@ bool CTickGraph::Paint(HDC, const RECT*)
     } else {
         DrawPicture(page);
         m_layerOnHost = false;
-        m_pageStale = {};
+        m_pageStale.clear();
     }
     std::swap(m_painted, m_nextPainted);
     const POINT pointer = PointerInElement();
@@ -297,6 +369,7 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
         if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">())
             previous = advance->GetRefPriceByKind(m_contract, ui.settings.changeMethod);
     const int bottom = m_local.bottom - m_model.bottomMargin - 2;
+    TickBarPainter bars(dc);
     for (int i = begin; i < end;) {
         // Ticks on one x make one bar, as tall as the tallest.
         int top = m_model.volumePoints[i].y;
@@ -308,12 +381,7 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
             pen = m_model.ticks[i].Now > previous ? ui.pens.priceUp : ui.pens.priceDown;
             previous = m_model.ticks[j - 1].Now;
         }
-        if (DrawWanted(TickPaintBox(x, bottom, x, top))) {
-            const HGDIOBJ old = SelectObject(dc, pen);
-            MoveToEx(dc, x, bottom, nullptr);
-            LineTo(dc, x, top);
-            SelectObject(dc, old);
-        }
+        if (DrawWanted(TickPaintBox(x, bottom, x, top))) bars.Bar(pen, x, bottom, top);
         ++m_volumeBarCount;
         i = j;
     }

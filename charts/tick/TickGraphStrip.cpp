@@ -65,6 +65,24 @@ void TickMergeRows(std::vector<TickRowSpan>& rows, int top, int bottom)
     rows = std::move(merged);
 }
 
+// Adds the pieces of `rect` that lie outside each of `cuts` from `first` on.
+void TickAddOutside(std::vector<RECT>& out, const RECT& rect, const std::vector<RECT>& cuts, std::size_t first = 0)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    for (std::size_t i = first; i < cuts.size(); ++i) {
+        const RECT& cut = cuts[i];
+        if (cut.left >= rect.right || rect.left >= cut.right || cut.top >= rect.bottom || rect.top >= cut.bottom) continue;
+        const LONG top = std::max(rect.top, cut.top);
+        const LONG bottom = std::min(rect.bottom, cut.bottom);
+        TickAddOutside(out, { rect.left, rect.top, rect.right, cut.top }, cuts, i + 1);
+        TickAddOutside(out, { rect.left, cut.bottom, rect.right, rect.bottom }, cuts, i + 1);
+        TickAddOutside(out, { rect.left, top, cut.left, bottom }, cuts, i + 1);
+        TickAddOutside(out, { cut.right, top, rect.right, bottom }, cuts, i + 1);
+        return;
+    }
+    out.push_back(rect);
+}
+
 }  // namespace
 
 void CTickGraph::ForgetPainted() { m_painted->valid = false; }
@@ -254,88 +272,102 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     const int top = rows.front().top;
     const int bottom = rows.back().bottom;
 
-    std::vector<RECT> parts;
-    if (dx > 0) parts.push_back({ left, top, left + 1 + TickStripMargin, bottom });
-    parts.push_back({ from, top, to, bottom });
-    // The volume title stays while the rows under it move.
-    const RECT& title = m_volumeTitleBox;
-    if (dx > 0 && title.right > title.left &&
-        std::any_of(rows.begin(), rows.end(), [&](const TickRowSpan& r) { return r.top < title.bottom && title.top < r.bottom; }))
-        parts.push_back(title);
+    // Whole bands first; the columns at the edges only where no band lies, so that no part lies
+    // over another and no label is drawn twice.
+    std::vector<RECT> wholes;
     if (volumeAgain) {
         // The bars, the line and the labels of both axes, which reach above the area's top line.
         int volumeTop = m_model.volumeArea.top - 1;
         for (const tick_graph_detail::PaintedFrame* frame : { &before.frame, &now.frame })
             if (frame->volumeLineCount > 0) volumeTop = std::min(volumeTop, frame->volumeGrid[0].y1 - 14);
-        parts.push_back({ 0, std::max(volumeTop, 0), width, plot.bottom + 1 });
+        wholes.push_back({ 0, std::max(volumeTop, 0), width, plot.bottom + 1 });
     }
     // The time labels follow their ticks and may be others; the separator above them lies in the band.
-    parts.push_back({ 0, plot.bottom, width, height });
+    wholes.push_back({ 0, plot.bottom, width, height });
     // The quote line changes with every trade.
-    if (!m_infoVisible) parts.push_back({ 0, 0, width, plot.top });
+    if (!m_infoVisible) wholes.push_back({ 0, 0, width, plot.top });
+    std::vector<RECT> parts = wholes;
+    // The volume title stays while the rows under it move; it takes the first columns in its rows.
+    const RECT strip { left, top, left + 1 + TickStripMargin, bottom };
+    RECT title = m_volumeTitleBox;
+    if (dx > 0 && title.right > title.left &&
+        std::any_of(rows.begin(), rows.end(), [&](const TickRowSpan& r) { return r.top < title.bottom && title.top < r.bottom; })) {
+        if (title.left < strip.right) title.left = std::min<LONG>(title.left, left);
+        TickAddOutside(parts, title, wholes);
+        wholes.push_back(title);
+    }
+    if (dx > 0) TickAddOutside(parts, strip, wholes);
+    TickAddOutside(parts, { from, top, to, bottom }, wholes);
 
     // The host holds the last paint with the cursor layer over it: with the layer put back, the
-    // rows move there, in place, and only the parts drawn again go over from the page. The page
-    // keeps the rows unmoved until something reads them (HealPage). Without such a host the page
-    // moves them itself.
+    // rows move there, in place, and the parts are drawn there again. The page keeps what it
+    // showed until something reads it (HealPage). Without such a host the page is drawn instead.
     HDC host = m_host ? m_host->dc : HDC();
     const bool onHost = m_layerOnHost && host;
-    if (!onHost && m_pageStale.right > m_pageStale.left) return false;
+    if (!onHost && !m_pageStale.empty()) return false;
+    HDC target = onHost ? host : page;
+    const POINT origin = onHost ? POINT { m_rect.left, m_rect.top } : POINT {};
     if (onHost) {
         for (const RECT& r : m_layerRects)
-            BitBlt(host, m_rect.left + r.left, m_rect.top + r.top, r.right - r.left, r.bottom - r.top, page, r.left, r.top,
+            BitBlt(host, origin.x + r.left, origin.y + r.top, r.right - r.left, r.bottom - r.top, page, r.left, r.top,
                    SRCCOPY);
         m_layerRects.clear();
     }
     if (dx > 0) {
-        for (const TickRowSpan& r : rows) {
-            if (onHost)
-                BitBlt(host, m_rect.left + left, m_rect.top + r.top, right - left - dx, r.bottom - r.top, host,
-                       m_rect.left + left + dx, m_rect.top + r.top, SRCCOPY);
-            else
-                BitBlt(page, left, r.top, right - left - dx, r.bottom - r.top, page, left + dx, r.top, SRCCOPY);
-        }
-        // The band under the plot is drawn again below, on the page too.
-        const RECT moved { left, top, right, std::min<int>(bottom, plot.bottom) };
-        if (onHost && moved.bottom > moved.top) {
-            if (m_pageStale.right > m_pageStale.left)
-                UnionRect(&m_pageStale, &m_pageStale, &moved);
-            else
-                m_pageStale = moved;
-        }
+        for (const TickRowSpan& r : rows)
+            BitBlt(target, origin.x + left, origin.y + r.top, right - left - dx, r.bottom - r.top, target,
+                   origin.x + left + dx, origin.y + r.top, SRCCOPY);
+        if (onHost) MarkPageStale({ left, top, right, bottom });
     }
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    // Part by part, each from the background up: a part over another draws the common pixels
+    // again from nothing, and a clip of one rectangle keeps the fills on their quick path.
+    std::vector<RECT> only(1);
     for (const RECT& part : parts) {
-        BitBlt(page, part.left, part.top, part.right - part.left, part.bottom - part.top, cache->GetDC(), part.left,
-               part.top, SRCCOPY);
-        HRGN piece = CreateRectRgn(part.left, part.top, part.right, part.bottom);
-        CombineRgn(clip, clip, piece, RGN_OR);
-        DeleteObject(piece);
+        BitBlt(target, origin.x + part.left, origin.y + part.top, part.right - part.left, part.bottom - part.top,
+               cache->GetDC(), part.left, part.top, SRCCOPY);
+        if (onHost) MarkPageStale(part);
+        HRGN clip = CreateRectRgn(origin.x + part.left, origin.y + part.top, origin.x + part.right, origin.y + part.bottom);
+        const int saved = SaveDC(target);
+        SelectClipRgn(target, clip);
+        OffsetViewportOrgEx(target, origin.x, origin.y, nullptr);
+        only[0] = part;
+        m_drawOnly = &only;
+        DrawForeground(target);
+        m_drawOnly = nullptr;
+        RestoreDC(target, saved);
+        DeleteObject(clip);
     }
-    const int saved = SaveDC(page);
-    SelectClipRgn(page, clip);
-    m_drawOnly = &parts;
-    DrawForeground(page);
-    m_drawOnly = nullptr;
-    RestoreDC(page, saved);
-    DeleteObject(clip);
-
-    if (!onHost) return true;
-    for (const RECT& part : parts)
-        BitBlt(host, m_rect.left + part.left, m_rect.top + part.top, part.right - part.left, part.bottom - part.top, page,
-               part.left, part.top, SRCCOPY);
     return true;
+}
+
+void CTickGraph::MarkPageStale(const RECT& area)
+{
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    for (const RECT& stale : m_pageStale)
+        if (stale.left <= area.left && stale.top <= area.top && area.right <= stale.right && area.bottom <= stale.bottom)
+            return;
+    // A few parts come back with every paint; more than that make one box.
+    if (m_pageStale.size() >= 8) {
+        RECT box = area;
+        for (const RECT& stale : m_pageStale) UnionRect(&box, &box, &stale);
+        m_pageStale.assign(1, box);
+        return;
+    }
+    m_pageStale.push_back(area);
 }
 
 void CTickGraph::HealPage(const RECT& area) const
 {
     RECT common {};
-    if (m_pageStale.right <= m_pageStale.left || !IntersectRect(&common, &m_pageStale, &area)) return;
+    if (std::none_of(m_pageStale.begin(), m_pageStale.end(),
+                     [&](const RECT& stale) { return IntersectRect(&common, &stale, &area) != FALSE; }))
+        return;
+    // All of it: the layer may lie over the host where parts overlap a part taken alone.
     HDC page = m_page->GetDC();
     HDC host = m_host ? m_host->dc : HDC();
     if (page && host)
-        BitBlt(page, m_pageStale.left, m_pageStale.top, m_pageStale.right - m_pageStale.left,
-               m_pageStale.bottom - m_pageStale.top, host, m_rect.left + m_pageStale.left, m_rect.top + m_pageStale.top,
-               SRCCOPY);
-    m_pageStale = {};
+        for (const RECT& stale : m_pageStale)
+            BitBlt(page, stale.left, stale.top, stale.right - stale.left, stale.bottom - stale.top, host,
+                   m_rect.left + stale.left, m_rect.top + stale.top, SRCCOPY);
+    m_pageStale.clear();
 }

@@ -23,6 +23,8 @@ class TickGraphStripTest : public testing::Test, public tick_chart_world::ChartF
 protected:
     void MakeBoth()
     {
+        // The pointer off both hosts: the cursor layer stays off the comparison.
+        SetCursorPos(0, 0);
         twin.reset();
         chart.reset();
         Make(Width, Height);

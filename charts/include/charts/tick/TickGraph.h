@@ -359,9 +359,10 @@ private:
     std::unique_ptr<tick_graph_detail::PaintedView> m_painted;
     std::unique_ptr<tick_graph_detail::PaintedView> m_nextPainted;
     const std::vector<RECT>* m_drawOnly { nullptr };
-    // Where the page still shows the picture before the last strip paints, which moved the rows
-    // on the host only; empty when the page is the picture. The cursor layer never covers it.
-    mutable RECT m_pageStale {};
+    // Where the page still shows the picture before the last strip paints, which were drawn on
+    // the host only; empty when the page is the picture. The cursor layer never covers it.
+    mutable std::vector<RECT> m_pageStale;
+    void MarkPageStale(const RECT& area);
     // Takes the host's picture into the page when `area` reaches the stale part: before the layer
     // covers it, or the page is read.
     void HealPage(const RECT& area) const;
