@@ -250,7 +250,7 @@ void CTickGraph::DrawPicture(HDC dc)
 void CTickGraph::DrawForeground(HDC dc)
 {
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
-    m_timeLabels.clear();
+    if (!m_drawOnly) m_timeLabels.clear();
     m_volumeBarCount = 0;
     m_openInterestDrawn = false;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -279,7 +279,9 @@ void CTickGraph::DrawForeground(HDC dc)
         m_tradeLines->DrawLines(dc, mouse, m_displayDecimals, PriceAreaRect(), m_model.priceMin / rate,
                                 m_model.priceMax / rate);
     }
-    if (const auto order = tick_graph_detail::DrawOrder(); order && order->IsActive() && m_host) {
+    // A strip paint is never taken while an order is drawn.
+    if (const auto order = m_drawOnly ? decltype(tick_graph_detail::DrawOrder())() : tick_graph_detail::DrawOrder();
+        order && order->IsActive() && m_host) {
         const RECT area = PriceAreaRect();
         RECT screen = area;
         RectToHost(&screen);
@@ -300,9 +302,14 @@ void CTickGraph::DrawPriceLine(HDC dc, int begin, int end)
     const ThemePen& pen = ui.themePens.tick;
     TickPaintPolyline(*this, dc, m_model.pricePoints, begin, end, pen.pen, pen.color);
 
-    const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.timeAxis.font);
-    const int labelWidth = TickPaintTextSize(dc, L"00:00").cx;
+    // A strip paint chooses the labels with the part that holds their band.
     const RECT plot = m_model.GetChartRect();
+    if (!DrawWanted({ m_local.left, plot.bottom, m_local.right, m_local.bottom })) return;
+    m_timeLabels.clear();
+    const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.timeAxis.font);
+    // A strip paint draws with the fonts the last paint measured.
+    if (!m_drawOnly || m_timeLabelWidth <= 0) m_timeLabelWidth = TickPaintTextSize(dc, L"00:00").cx;
+    const int labelWidth = m_timeLabelWidth;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     const auto market = quotes && GetTickChartSwitches().timeZone ? quotes->GetMarketData(m_contract.MarketID) : nullptr;

@@ -6,6 +6,7 @@
 // only those parts. A cosmetic pen's segment is the same pixels wherever it lies, so the page ends
 // as a whole paint leaves it.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "charts/common/MemDC.h"
@@ -63,6 +64,61 @@ void TickMergeRows(std::vector<TickRowSpan>& rows, int top, int bottom)
             merged.push_back(span);
     }
     rows = std::move(merged);
+}
+
+// Columns of the plot that move as one: each moves only the rows its lines and bars reach.
+constexpr int TickBandWidth = 64;
+
+int TickFloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Calls `box` with the box of each segment and bar of the paint, in its own columns.
+template <class Box>
+void TickEachItem(const PaintedView& view, bool volume, int barBottom, Box box)
+{
+    const tick_graph_detail::PaintedFrame& frame = view.frame;
+    const auto segment = [&](int x1, int y1, int x2, int y2) {
+        box(std::min(x1, x2) - 1, std::max(x1, x2) + 2, std::min(y1, y2) - 1, std::max(y1, y2) + 2);
+    };
+    for (std::size_t i = 0; i < view.points.size(); ++i) {
+        const PaintedPoint& p = view.points[i];
+        const PaintedPoint& q = view.points[i > 0 ? i - 1 : i];
+        segment(q.x, q.priceY, p.x, p.priceY);
+        if (frame.averageShown) segment(q.x, q.averageY, p.x, p.averageY);
+        if (!volume) continue;
+        if (frame.barsShown) segment(p.x, barBottom, p.x, p.volumeY);
+        if (frame.interestShown) segment(q.x, q.interestY, p.x, p.interestY);
+    }
+}
+
+// The parts of the plot to move left by dx: in each band of columns, the rows that the last
+// paint's lines and bars reach from the band to dx right of it (what moves in, and what the band
+// held) and those this paint's reach in the band.
+std::vector<RECT> TickMovedBands(const PaintedView& before, const PaintedView& now, int dx, int left, int right,
+                                 int top, int bottom, int barBottom, bool volume)
+{
+    const int end = right - dx;
+    const int count = end > left ? (end - left + TickBandWidth - 1) / TickBandWidth : 0;
+    std::vector<int> low(static_cast<std::size_t>(count), bottom), high(static_cast<std::size_t>(count), top);
+    const auto reach = [&](int x0, int x1, int y0, int y1, int ahead) {
+        const int first = std::max(TickFloorDiv(x0 - ahead - left, TickBandWidth), 0);
+        const int last = std::min(TickFloorDiv(x1 - 1 - left, TickBandWidth), count - 1);
+        for (int k = first; k <= last; ++k) {
+            const int bx = left + k * TickBandWidth;
+            if (!(x0 < bx + TickBandWidth + ahead && bx < x1)) continue;
+            low[static_cast<std::size_t>(k)] = std::min(low[static_cast<std::size_t>(k)], y0);
+            high[static_cast<std::size_t>(k)] = std::max(high[static_cast<std::size_t>(k)], y1);
+        }
+    };
+    TickEachItem(before, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, dx); });
+    TickEachItem(now, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, 0); });
+    std::vector<RECT> bands;
+    for (int k = 0; k < count; ++k) {
+        const int bx = left + k * TickBandWidth;
+        const RECT band { bx, std::max(low[static_cast<std::size_t>(k)], top), std::min(bx + TickBandWidth, end),
+                          std::min(high[static_cast<std::size_t>(k)], bottom) };
+        if (band.bottom > band.top) bands.push_back(band);
+    }
+    return bands;
 }
 
 // Adds the pieces of `rect` that lie outside each of `cuts` from `first` on.
@@ -272,32 +328,62 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     const int top = rows.front().top;
     const int bottom = rows.back().bottom;
 
+    // The volume title stays where it is. When no line or bar reaches it in either paint, what
+    // it covers is the same in both: it is kept through the move and left out of every part.
+    RECT kept = m_volumeTitleBox;
+    const bool titleShown = kept.right > kept.left;
+    const bool keepTitle = titleShown && !ReachesBox(before, kept) && !ReachesBox(now, kept);
+    if (!keepTitle) kept = {};
+
     // Whole bands first; the columns at the edges only where no band lies, so that no part lies
     // over another and no label is drawn twice.
     std::vector<RECT> wholes;
     if (volumeAgain) {
-        // The bars, the line and the labels of both axes, which reach above the area's top line.
+        // The bars and the line; the labels of an axis on either side that changed, which reach
+        // above the area's top line.
+        const tick_graph_detail::PaintedFrame& a = before.frame;
+        const tick_graph_detail::PaintedFrame& b = now.frame;
         int volumeTop = m_model.volumeArea.top - 1;
-        for (const tick_graph_detail::PaintedFrame* frame : { &before.frame, &now.frame })
+        for (const tick_graph_detail::PaintedFrame* frame : { &a, &b })
             if (frame->volumeLineCount > 0) volumeTop = std::min(volumeTop, frame->volumeGrid[0].y1 - 14);
-        wholes.push_back({ 0, std::max(volumeTop, 0), width, plot.bottom + 1 });
+        volumeTop = std::max(volumeTop, 0);
+        bool valuesMoved = a.volumeLineCount != b.volumeLineCount;
+        bool othersMoved = valuesMoved;
+        for (int i = 0; i < b.volumeLineCount && i < TickGridLineCount && !(valuesMoved && othersMoved); ++i) {
+            const TickGridLine& p = a.volumeGrid[i];
+            const TickGridLine& q = b.volumeGrid[i];
+            const bool placed = p.x1 == q.x1 && p.x2 == q.x2 && p.y1 == q.y1 && p.showLabels == q.showLabels;
+            valuesMoved = valuesMoved || !placed || p.value != q.value;
+            othersMoved = othersMoved || !placed || p.secondValue != q.secondValue || p.percent != q.percent;
+        }
+        const int edgeLeft = plot.left - 1;
+        const int edgeRight = plot.right + 1;
+        wholes.push_back({ edgeLeft, volumeTop, edgeRight, plot.bottom + 1 });
+        if (valuesMoved) wholes.push_back({ 0, volumeTop, edgeLeft, plot.bottom + 1 });
+        if (othersMoved) wholes.push_back({ edgeRight, volumeTop, width, plot.bottom + 1 });
     }
     // The time labels follow their ticks and may be others; the separator above them lies in the band.
     wholes.push_back({ 0, plot.bottom, width, height });
     // The quote line changes with every trade.
     if (!m_infoVisible) wholes.push_back({ 0, 0, width, plot.top });
-    std::vector<RECT> parts = wholes;
-    // The volume title stays while the rows under it move; it takes the first columns in its rows.
+    std::vector<RECT> cuts;
+    if (keepTitle) cuts.push_back(kept);
+    std::vector<RECT> parts;
+    for (const RECT& whole : wholes) TickAddOutside(parts, whole, cuts);
+    cuts.insert(cuts.end(), wholes.begin(), wholes.end());
+    // Otherwise the title is drawn again where its rows move; it takes the first columns there.
     const RECT strip { left, top, left + 1 + TickStripMargin, bottom };
     RECT title = m_volumeTitleBox;
-    if (dx > 0 && title.right > title.left &&
+    if (!keepTitle && titleShown && (dx > 0 || volumeAgain) &&
         std::any_of(rows.begin(), rows.end(), [&](const TickRowSpan& r) { return r.top < title.bottom && title.top < r.bottom; })) {
         if (title.left < strip.right) title.left = std::min<LONG>(title.left, left);
-        TickAddOutside(parts, title, wholes);
-        wholes.push_back(title);
+        TickAddOutside(parts, title, cuts);
+        cuts.push_back(title);
     }
-    if (dx > 0) TickAddOutside(parts, strip, wholes);
-    TickAddOutside(parts, { from, top, to, bottom }, wholes);
+    // The kept title's old columns that the move carried left of it.
+    if (dx > 0 && keepTitle) TickAddOutside(parts, { std::max<LONG>(kept.left - dx, left), kept.top, kept.left, kept.bottom }, cuts);
+    if (dx > 0) TickAddOutside(parts, strip, cuts);
+    TickAddOutside(parts, { from, top, to, bottom }, cuts);
 
     // The host holds the last paint with the cursor layer over it: with the layer put back, the
     // rows move there, in place, and the parts are drawn there again. The page keeps what it
@@ -313,12 +399,22 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
                    SRCCOPY);
         m_layerRects.clear();
     }
+    const int keptWidth = kept.right - kept.left;
+    const int keptHeight = kept.bottom - kept.top;
+    if (dx > 0 && keepTitle) {
+        if (m_spare->Width() < keptWidth || m_spare->Height() < keptHeight) m_spare->Resize(target, keptWidth, keptHeight);
+        BitBlt(m_spare->GetDC(), 0, 0, keptWidth, keptHeight, target, origin.x + kept.left, origin.y + kept.top, SRCCOPY);
+    }
     if (dx > 0) {
-        for (const TickRowSpan& r : rows)
-            BitBlt(target, origin.x + left, origin.y + r.top, right - left - dx, r.bottom - r.top, target,
-                   origin.x + left + dx, origin.y + r.top, SRCCOPY);
+        // Left to right: a band reads the next one's columns before that one is written.
+        for (const RECT& band : TickMovedBands(before, now, dx, left, right, plot.top, plot.bottom + 1, barBottom,
+                                               !volumeAgain))
+            BitBlt(target, origin.x + band.left, origin.y + band.top, band.right - band.left, band.bottom - band.top,
+                   target, origin.x + band.left + dx, origin.y + band.top, SRCCOPY);
         if (onHost) MarkPageStale({ left, top, right, bottom });
     }
+    if (dx > 0 && keepTitle)
+        BitBlt(target, origin.x + kept.left, origin.y + kept.top, keptWidth, keptHeight, m_spare->GetDC(), 0, 0, SRCCOPY);
     // Part by part, each from the background up: a part over another draws the common pixels
     // again from nothing, and a clip of one rectangle keeps the fills on their quick path.
     std::vector<RECT> only(1);
@@ -338,6 +434,27 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
         DeleteObject(clip);
     }
     return true;
+}
+
+bool CTickGraph::ReachesBox(const PaintedView& view, const RECT& box) const
+{
+    const tick_graph_detail::PaintedFrame& frame = view.frame;
+    const int barBottom = m_local.bottom - m_model.bottomMargin - 2;
+    const auto reaches = [&](int x1, int y1, int x2, int y2) {
+        return std::min(x1, x2) - 1 < box.right && box.left < std::max(x1, x2) + 2 && std::min(y1, y2) - 1 < box.bottom &&
+               box.top < std::max(y1, y2) + 2;
+    };
+    for (std::size_t i = 0; i < view.points.size(); ++i) {
+        const PaintedPoint& p = view.points[i];
+        const PaintedPoint& q = view.points[i > 0 ? i - 1 : i];
+        if (p.x + 1 < box.left && i + 1 < view.points.size() && view.points[i + 1].x + 1 < box.left) continue;
+        if (q.x - 1 > box.right) break;
+        if (reaches(q.x, q.priceY, p.x, p.priceY)) return true;
+        if (frame.averageShown && reaches(q.x, q.averageY, p.x, p.averageY)) return true;
+        if (frame.barsShown && reaches(p.x, barBottom, p.x, p.volumeY)) return true;
+        if (frame.interestShown && reaches(q.x, q.interestY, p.x, p.interestY)) return true;
+    }
+    return false;
 }
 
 void CTickGraph::MarkPageStale(const RECT& area)

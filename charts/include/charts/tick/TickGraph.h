@@ -363,11 +363,14 @@ private:
     // the host only; empty when the page is the picture. The cursor layer never covers it.
     mutable std::vector<RECT> m_pageStale;
     void MarkPageStale(const RECT& area);
+    // Whether a line or bar of that paint reaches into the box.
+    bool ReachesBox(const tick_graph_detail::PaintedView& view, const RECT& box) const;
     // Takes the host's picture into the page when `area` reaches the stale part: before the layer
     // covers it, or the page is read.
     void HealPage(const RECT& area) const;
     // Where the last paint put the volume area's title; empty without one.
     RECT m_volumeTitleBox {};
     int m_volumeTitleWidths[2] {};
+    int m_timeLabelWidth { 0 };
     int m_stripPaints { 0 };
 };
