@@ -305,12 +305,13 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     const RECT plot = m_model.GetChartRect();
     const int left = plot.left + 1;
     const int right = plot.right;
-    // From the segment into the first changed point (or out of the old last one) to the right:
-    // the columns a move leaves behind too.
+    // From the segment into the first changed point (or out of the old last one) on.
     int from = before.points.back().x - dx;
     if (changed < oldEnd) from = std::min(from, now.points[static_cast<std::size_t>(changed - 1 - newFirst)].x);
     from = std::max(from - TickStripMargin, left);
-    const int to = dx > 0 ? right : std::min(right, std::max(before.points.back().x, now.points.back().x) + TickStripMargin + 1);
+    // Past both last points the plot holds no line in either paint: what a move left there (or
+    // did not reach) is the same.
+    const int to = std::min(right, std::max(before.points.back().x, now.points.back().x) + TickStripMargin + 1);
     // Moving or drawing again more than half the plot costs about a whole paint.
     if (dx * 2 > right - left || (to - from) * 2 > right - left) return false;
 
@@ -475,16 +476,40 @@ void CTickGraph::MarkPageStale(const RECT& area)
 
 void CTickGraph::HealPage(const RECT& area) const
 {
-    RECT common {};
-    if (std::none_of(m_pageStale.begin(), m_pageStale.end(),
-                     [&](const RECT& stale) { return IntersectRect(&common, &stale, &area) != FALSE; }))
-        return;
-    // All of it: the layer may lie over the host where parts overlap a part taken alone.
+    // What reaches the area, and what reaches that: the layer may lie over the host where two
+    // stale parts meet, once one of them was taken alone.
+    std::vector<RECT> taken;
+    std::vector<RECT> left;
+    taken.reserve(m_pageStale.size());
+    const auto meets = [](const RECT& a, const RECT& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    bool grew = true;
+    std::vector<bool> healed(m_pageStale.size(), false);
+    while (grew) {
+        grew = false;
+        for (std::size_t i = 0; i < m_pageStale.size(); ++i) {
+            if (healed[i]) continue;
+            const RECT& stale = m_pageStale[i];
+            if (!meets(stale, area) && std::none_of(taken.begin(), taken.end(), [&](const RECT& t) { return meets(stale, t); }))
+                continue;
+            healed[i] = true;
+            taken.push_back(stale);
+            grew = true;
+        }
+    }
+    if (taken.empty()) return;
     HDC page = m_page->GetDC();
     HDC host = m_host ? m_host->dc : HDC();
-    if (page && host)
-        for (const RECT& stale : m_pageStale)
+    for (std::size_t i = 0; i < m_pageStale.size(); ++i) {
+        const RECT& stale = m_pageStale[i];
+        if (!healed[i]) {
+            left.push_back(stale);
+            continue;
+        }
+        if (page && host)
             BitBlt(page, stale.left, stale.top, stale.right - stale.left, stale.bottom - stale.top, host,
                    m_rect.left + stale.left, m_rect.top + stale.top, SRCCOPY);
-    m_pageStale.clear();
+    }
+    m_pageStale = std::move(left);
 }
