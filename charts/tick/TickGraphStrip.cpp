@@ -73,7 +73,7 @@ int TickFloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Calls `box` with the box of each segment and bar of the paint, in its own columns.
 template <class Box>
-void TickEachItem(const PaintedView& view, bool volume, int barBottom, Box box)
+void TickEachItem(const PaintedView& view, bool price, bool volume, int barBottom, Box box)
 {
     const tick_graph_detail::PaintedFrame& frame = view.frame;
     const auto segment = [&](int x1, int y1, int x2, int y2) {
@@ -82,8 +82,8 @@ void TickEachItem(const PaintedView& view, bool volume, int barBottom, Box box)
     for (std::size_t i = 0; i < view.points.size(); ++i) {
         const PaintedPoint& p = view.points[i];
         const PaintedPoint& q = view.points[i > 0 ? i - 1 : i];
-        segment(q.x, q.priceY, p.x, p.priceY);
-        if (frame.averageShown) segment(q.x, q.averageY, p.x, p.averageY);
+        if (price) segment(q.x, q.priceY, p.x, p.priceY);
+        if (price && frame.averageShown) segment(q.x, q.averageY, p.x, p.averageY);
         if (!volume) continue;
         if (frame.barsShown) segment(p.x, barBottom, p.x, p.volumeY);
         if (frame.interestShown) segment(q.x, q.interestY, p.x, p.interestY);
@@ -94,7 +94,7 @@ void TickEachItem(const PaintedView& view, bool volume, int barBottom, Box box)
 // paint's lines and bars reach from the band to dx right of it (what moves in, and what the band
 // held) and those this paint's reach in the band.
 std::vector<RECT> TickMovedBands(const PaintedView& before, const PaintedView& now, int dx, int left, int right,
-                                 int top, int bottom, int barBottom, bool volume)
+                                 int top, int bottom, int barBottom, bool price, bool volume)
 {
     const int end = right - dx;
     const int count = end > left ? (end - left + TickBandWidth - 1) / TickBandWidth : 0;
@@ -109,8 +109,8 @@ std::vector<RECT> TickMovedBands(const PaintedView& before, const PaintedView& n
             high[static_cast<std::size_t>(k)] = std::max(high[static_cast<std::size_t>(k)], y1);
         }
     };
-    TickEachItem(before, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, dx); });
-    TickEachItem(now, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, 0); });
+    TickEachItem(before, price, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, dx); });
+    TickEachItem(now, price, volume, barBottom, [&](int x0, int x1, int y0, int y1) { reach(x0, x1, y0, y1, 0); });
     std::vector<RECT> bands;
     for (int k = 0; k < count; ++k) {
         const int bx = left + k * TickBandWidth;
@@ -252,9 +252,11 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
 {
     const PaintedView& before = *m_painted;
     if (!page || !before.valid || !now.valid) return false;
-    // The volume and open-interest axes follow every tick's volume and open interest: when only
-    // they moved, the volume area is drawn again whole while the price lines still move.
+    // The volume and open-interest axes follow every tick's volume and open interest, the price
+    // axis a new high or low: an area whose axis moved is drawn again whole (the price area with
+    // its grid, from a new background), while the other's lines still move.
     bool volumeAgain = false;
+    bool priceAgain = false;
     if (!(before.frame == now.frame)) {
         tick_graph_detail::PaintedFrame kept = before.frame;
         kept.maxVolume = now.frame.maxVolume;
@@ -262,15 +264,24 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
         kept.openInterestMin = now.frame.openInterestMin;
         kept.volumeLineCount = now.frame.volumeLineCount;
         std::copy(std::begin(now.frame.volumeGrid), std::end(now.frame.volumeGrid), kept.volumeGrid);
+        volumeAgain = !(kept == before.frame);
+        const tick_graph_detail::PaintedFrame volumeKept = kept;
+        kept.priceMax = now.frame.priceMax;
+        kept.priceMin = now.frame.priceMin;
+        kept.priceLineCount = now.frame.priceLineCount;
+        kept.referenceLine = now.frame.referenceLine;
+        std::copy(std::begin(now.frame.priceGrid), std::end(now.frame.priceGrid), kept.priceGrid);
+        priceAgain = !(kept == volumeKept);
         if (!(kept == now.frame)) return false;
-        volumeAgain = true;
     }
-    // The background must be the kept one that the last paint copied.
+    // The background must be the kept one that the last paint copied, or drawn anew for a new
+    // price axis.
     TickBackCache* cache = m_background->GetBack()->GetCache();
     const int width = m_local.right - m_local.left;
     const int height = m_local.bottom - m_local.top;
     if (!cache || !cache->GetDC() || cache->forceRedraw != 0 || cache->Width() != width || cache->Height() != height)
         return false;
+    if (priceAgain) cache->Update(m_model.priceGrid, BackInfo());
     const std::vector<TickGridLine>& grid = cache->GetLines();
     if (!(cache->GetInfo() == BackInfo()) ||
         grid.size() != static_cast<std::size_t>(TickBackCache::ClampLineCount(m_model.priceLineCount)) ||
@@ -295,6 +306,10 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
             moved.interestY = point.interestY;
             moved.now = point.now;
         }
+        if (priceAgain) {
+            moved.priceY = point.priceY;
+            moved.averageY = point.averageY;
+        }
         if (!(moved == point)) {
             changed = i;
             break;
@@ -318,16 +333,18 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     std::vector<TickRowSpan> rows;
     const int barBottom = m_local.bottom - m_model.bottomMargin - 2;
     for (const PaintedView* view : { &before, &now }) {
-        TickAddRows(rows, *view, &PaintedPoint::priceY, -1);
-        if (now.frame.averageShown) TickAddRows(rows, *view, &PaintedPoint::averageY, -1);
+        if (!priceAgain) {
+            TickAddRows(rows, *view, &PaintedPoint::priceY, -1);
+            if (now.frame.averageShown) TickAddRows(rows, *view, &PaintedPoint::averageY, -1);
+        }
         if (volumeAgain) continue;
         if (now.frame.barsShown) TickAddRows(rows, *view, &PaintedPoint::volumeY, barBottom);
         if (now.frame.interestShown) TickAddRows(rows, *view, &PaintedPoint::interestY, -1);
     }
     TickMergeRows(rows, plot.top, plot.bottom + 1);
-    if (rows.empty()) return false;
-    const int top = rows.front().top;
-    const int bottom = rows.back().bottom;
+    // Nothing moves when both areas are drawn again.
+    const int top = rows.empty() ? plot.top : rows.front().top;
+    const int bottom = rows.empty() ? plot.top : rows.back().bottom;
 
     // The volume title stays where it is. When no line or bar reaches it in either paint, what
     // it covers is the same in both: it is kept through the move and left out of every part.
@@ -363,6 +380,9 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
         if (valuesMoved) wholes.push_back({ 0, volumeTop, edgeLeft, plot.bottom + 1 });
         if (othersMoved) wholes.push_back({ edgeRight, volumeTop, width, plot.bottom + 1 });
     }
+    // The price grid, its labels on both sides, the reference line and the lines over them, and
+    // the title row, which the top line's labels reach.
+    if (priceAgain) wholes.push_back({ 0, 0, width, m_model.priceArea.bottom + 1 });
     // The time labels follow their ticks and may be others; the separator above them lies in the band.
     wholes.push_back({ 0, plot.bottom, width, height });
     // The quote line changes with every trade.
@@ -409,10 +429,11 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     if (dx > 0) {
         // Left to right: a band reads the next one's columns before that one is written.
         for (const RECT& band : TickMovedBands(before, now, dx, left, right, plot.top, plot.bottom + 1, barBottom,
-                                               !volumeAgain))
+                                               !priceAgain, !volumeAgain)) {
             BitBlt(target, origin.x + band.left, origin.y + band.top, band.right - band.left, band.bottom - band.top,
                    target, origin.x + band.left + dx, origin.y + band.top, SRCCOPY);
-        if (onHost) MarkPageStale({ left, top, right, bottom });
+            if (onHost) MarkPageStale(band);
+        }
     }
     if (dx > 0 && keepTitle)
         BitBlt(target, origin.x + kept.left, origin.y + kept.top, keptWidth, keptHeight, m_spare->GetDC(), 0, 0, SRCCOPY);
@@ -461,17 +482,34 @@ bool CTickGraph::ReachesBox(const PaintedView& view, const RECT& box) const
 void CTickGraph::MarkPageStale(const RECT& area)
 {
     if (area.right <= area.left || area.bottom <= area.top) return;
-    for (const RECT& stale : m_pageStale)
-        if (stale.left <= area.left && stale.top <= area.top && area.right <= stale.right && area.bottom <= stale.bottom)
-            return;
-    // A few parts come back with every paint; more than that make one box.
-    if (m_pageStale.size() >= 8) {
-        RECT box = area;
-        for (const RECT& stale : m_pageStale) UnionRect(&box, &box, &stale);
-        m_pageStale.assign(1, box);
-        return;
+    // The layer's buttons come back with every layer, from the page: the page takes their part
+    // now (the host holds no layer during a strip paint), so that they never make it heal.
+    const std::vector<RECT> buttons { m_functionBar->GetRect(), m_reportButton->GetRect() };
+    HDC page = m_page->GetDC();
+    HDC host = m_host ? m_host->dc : HDC();
+    const auto stale = [&](const RECT& box) {
+        for (const RECT& button : buttons) {
+            RECT common {};
+            if (page && host && IntersectRect(&common, &box, &button))
+                BitBlt(page, common.left, common.top, common.right - common.left, common.bottom - common.top, host,
+                       m_rect.left + common.left, m_rect.top + common.top, SRCCOPY);
+        }
+        std::vector<RECT> pieces;
+        TickAddOutside(pieces, box, buttons);
+        return pieces;
+    };
+    for (const RECT& piece : stale(area)) {
+        if (std::any_of(m_pageStale.begin(), m_pageStale.end(), [&](const RECT& s) {
+                return s.left <= piece.left && s.top <= piece.top && piece.right <= s.right && piece.bottom <= s.bottom;
+            }))
+            continue;
+        m_pageStale.push_back(piece);
     }
-    m_pageStale.push_back(area);
+    // Each paint brings a few dozen; more than that make one box.
+    if (m_pageStale.size() <= 64) return;
+    RECT box = m_pageStale.front();
+    for (const RECT& s : m_pageStale) UnionRect(&box, &box, &s);
+    m_pageStale = stale(box);
 }
 
 void CTickGraph::HealPage(const RECT& area) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -90,7 +91,8 @@ TEST_F(TickGraphStripTest, NewTicksPaintTheSamePixelsAsAWholePaint)
     const struct {
         const char* name;
         int start;
-        int added;
+        // Ticks after the new ones came; fewer when the series started again.
+        int after;
         bool priceJump;
         bool climbingInterest;
         int kind;
@@ -99,25 +101,28 @@ TEST_F(TickGraphStripTest, NewTicksPaintTheSamePixelsAsAWholePaint)
         bool quoteLine;
         bool strip;
     } cases[] = {
-        { "one tick, the axes kept", 120, 1, false, false, 100, false, false, false, true },
-        { "three ticks", 120, 3, false, false, 100, false, false, false, true },
-        { "a tick above the price range", 120, 1, true, false, 100, false, false, false, false },
-        { "the view not yet full", 20, 1, false, false, 100, false, false, false, true },
-        { "the open interest moves its axis", 120, 1, false, true, 100, false, false, false, true },
-        { "the open interest moves its axis, second kind", 120, 2, false, true, 111, false, false, false, true },
-        { "no open interest", 120, 1, false, false, 0, false, false, false, true },
-        { "red-green bars", 120, 2, false, false, 100, true, false, false, true },
-        { "the average line", 120, 1, false, false, 100, false, true, false, true },
-        { "the average line with the view not full", 20, 2, false, false, 100, false, true, false, true },
-        { "the quote line in the title", 120, 1, false, false, 100, false, false, true, true },
+        { "one tick, the axes kept", 120, 121, false, false, 100, false, false, false, true },
+        { "three ticks", 120, 123, false, false, 100, false, false, false, true },
+        { "a tick above the price range", 120, 121, true, false, 100, false, false, false, true },
+        { "a new price range and a new open-interest axis", 120, 121, true, true, 100, false, true, false, true },
+        { "the series started again", 120, 40, false, false, 100, false, false, false, false },
+        { "the view not yet full", 20, 21, false, false, 100, false, false, false, true },
+        { "the open interest moves its axis", 120, 121, false, true, 100, false, false, false, true },
+        { "the open interest moves its axis, second kind", 120, 122, false, true, 111, false, false, false, true },
+        { "no open interest", 120, 121, false, false, 0, false, false, false, true },
+        { "red-green bars", 120, 122, false, false, 100, true, false, false, true },
+        { "the average line", 120, 121, false, false, 100, false, true, false, true },
+        { "the average line with the view not full", 20, 22, false, false, 100, false, true, false, true },
+        { "the quote line in the title", 120, 121, false, false, 100, false, false, true, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GetTickChartSwitches() = TickChartSwitches {};
         quotes->Add(tick_world::Au, 100, 2, c.kind);
         owner.params[L"ItemInfoVisible"] = !c.quoteLine;
-        Series(c.start + c.added, c.climbingInterest);
-        const auto all = quotes->ticks;
+        Series(std::max(c.start, c.after), c.climbingInterest);
+        auto all = quotes->ticks;
+        all.resize(static_cast<std::size_t>(c.after));
         quotes->ticks.resize(static_cast<std::size_t>(c.start));
         MakeBoth();
         GetTickChartSwitches().redGreenVolume = c.redGreen;
@@ -155,6 +160,19 @@ TEST_F(TickGraphStripTest, ADaysTicksOneByOneLeaveTheHostAsWholePaintsDo)
         ASSERT_EQ(Differs(host.record.dc, twinHost.record.dc), "") << "after tick " << quotes->ticks.size();
     }
     EXPECT_GT(chart->StripPaints() - strips, 40) << "most ticks keep the axes";
+
+    // The crosshair over the host after strip paints, then moved: what it leaves must be the
+    // picture, which the page takes from the host before the lines cover it.
+    for (CTickGraph* graph : { chart.get(), twin.get() }) ASSERT_TRUE(graph->OnKey(39, false, false));
+    ASSERT_TRUE(chart->CrossMode());
+    // In the volume title's rows: no value label, which would take the page back by itself.
+    const RECT plot = chart->Model().GetChartRect();
+    const int y = chart->Model().volumeArea.top + 3;
+    for (const POINT at : { POINT { plot.left + 30, y }, POINT { plot.right - 20, y + 1 } }) {
+        chart->DrawCursor(at.x, at.y, nullptr, false);
+        twin->DrawCursor(at.x, at.y, nullptr, false);
+        EXPECT_EQ(Differs(host.record.dc, twinHost.record.dc), "") << "the crosshair at " << at.x << ", " << at.y;
+    }
     EXPECT_EQ(Differs(chart->PageDC(), twin->PageDC()), "") << "the page, taken from the host";
 }
 
