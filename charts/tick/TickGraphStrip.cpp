@@ -374,9 +374,11 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
             valuesMoved = valuesMoved || !placed || p.value != q.value;
             othersMoved = othersMoved || !placed || p.secondValue != q.secondValue || p.percent != q.percent;
         }
-        const int edgeLeft = plot.left - 1;
+        // The labels keep off the columns between: their boxes end a pixel before the frame lines.
+        const int edgeLeft = plot.left;
         const int edgeRight = plot.right + 1;
-        wholes.push_back({ edgeLeft, volumeTop, edgeRight, plot.bottom + 1 });
+        // Between the axes the bars and the line begin at the area's top; the rows above move.
+        wholes.push_back({ edgeLeft, std::max(m_model.volumeArea.top - 1, 0), edgeRight, plot.bottom + 1 });
         if (valuesMoved) wholes.push_back({ 0, volumeTop, edgeLeft, plot.bottom + 1 });
         if (othersMoved) wholes.push_back({ edgeRight, volumeTop, width, plot.bottom + 1 });
     }
