@@ -10,7 +10,10 @@
 // - the cursor layer on a pointer move against a full paint: at most 0.2 times;
 // - the whole chart of 3,000 ticks of au2702 at 1280 x 800, one new tick (element message 1026:
 //   the model, the paint over the cached background, the blit) against a full repaint with the
-//   background forced: at most 0.5 times.
+//   background forced: at most 0.5 times. Both append the next tick of the day each round and go
+//   back to 3,000 ticks, untimed, when the day runs out.
+// The refresh and the full paint forget what the last paint showed each round, so that each is
+// the whole page drawn and copied.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,7 +116,8 @@ uitest::ContainerStage& BenchStage()
     return *stage;
 }
 
-const std::vector<Veko::TickRecord>& AuTicks()
+// The whole day of au2702 as the market model trades it.
+const std::vector<Veko::TickRecord>& AuDayTicks()
 {
     static const std::vector<Veko::TickRecord> ticks = [] {
         sim::market::MarketModel model(sim::market::DefaultUniverse(), 7);
@@ -131,10 +135,17 @@ const std::vector<Veko::TickRecord>& AuTicks()
             record.Amount = static_cast<double>(tick.openInterest);
             record.Volume = static_cast<double>(tick.volume);
             records.push_back(record);
-            if (records.size() == TickCount) break;
         }
         return records;
     }();
+    return ticks;
+}
+
+// Its first 3,000 ticks.
+const std::vector<Veko::TickRecord>& AuTicks()
+{
+    static const std::vector<Veko::TickRecord> ticks(
+        AuDayTicks().begin(), AuDayTicks().begin() + std::min<std::size_t>(TickCount, AuDayTicks().size()));
     return ticks;
 }
 
@@ -333,6 +344,7 @@ void BM_TickChartRefresh(benchmark::State& state)
 {
     BenchChart bench;
     for (auto _ : state) {
+        bench.chart->ForgetPainted();
         bench.chart->OnMsg(TickRefreshMsg, nullptr, 0, 0);
         bench.chart->Paint(bench.screen.dc, nullptr);
     }
@@ -408,7 +420,10 @@ BENCHMARK(BM_TickChartCairoReference);
 void BM_TickChartFullPaint(benchmark::State& state)
 {
     BenchChart bench;
-    for (auto _ : state) bench.chart->Paint(bench.screen.dc, nullptr);
+    for (auto _ : state) {
+        bench.chart->ForgetPainted();
+        bench.chart->Paint(bench.screen.dc, nullptr);
+    }
 }
 BENCHMARK(BM_TickChartFullPaint);
 
@@ -424,39 +439,49 @@ void BM_TickChartCursorOnPointerMove(benchmark::State& state)
 }
 BENCHMARK(BM_TickChartCursorOnPointerMove);
 
-// One new tick: the series has its last tick back (the one before is taken away in between, so
-// that every round adds one), the chart reads it, recalculates and paints over its kept
-// background.
-void BM_TickChartNewTick(benchmark::State& state)
+// Rounds of one new tick each: the series starts with the day's first 3,000 ticks and holds one
+// more every round; when the day is used up it goes back to 3,000 outside the timing.
+template <class Round>
+void RunNewTicks(benchmark::State& state, Round round)
 {
-    BenchChart bench(AuTicks(), ChartWidth, ChartHeight);
+    BenchChart bench(AuDayTicks(), ChartWidth, ChartHeight);
     BenchQuotes& quotes = *BenchQuoteData();
-    const int all = static_cast<int>(quotes.ticks.size());
-    bool shorter = false;
+    const int day = static_cast<int>(quotes.ticks.size());
+    const auto restart = [&] {
+        quotes.limit = std::min(TickCount, day);
+        bench.chart->OnMsg(1026, nullptr, 0, 0);
+        bench.chart->Paint(bench.screen.dc, nullptr);
+    };
+    restart();
+    const int stripsBefore = bench.chart->StripPaints();
     for (auto _ : state) {
-        quotes.limit = shorter ? all - 1 : all;
-        shorter = !shorter;
+        if (quotes.limit >= day) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        ++quotes.limit;
+        round(*bench.chart);
         bench.chart->OnMsg(1026, nullptr, 0, 0);
         bench.chart->Paint(bench.screen.dc, nullptr);
     }
     state.counters["ticks"] = bench.chart->Model().tickCount;
+    state.counters["strips"] = benchmark::Counter(bench.chart->StripPaints() - stripsBefore, benchmark::Counter::kAvgIterations);
+}
+
+// The chart reads the new tick, recalculates and paints over its kept background.
+void BM_TickChartNewTick(benchmark::State& state)
+{
+    RunNewTicks(state, [](CTickGraph&) {});
 }
 BENCHMARK(BM_TickChartNewTick);
 
 // The same round with the background drawn again each time.
 void BM_TickChartNewTickBackgroundForced(benchmark::State& state)
 {
-    BenchChart bench(AuTicks(), ChartWidth, ChartHeight);
-    BenchQuotes& quotes = *BenchQuoteData();
-    const int all = static_cast<int>(quotes.ticks.size());
-    bool shorter = false;
-    for (auto _ : state) {
-        quotes.limit = shorter ? all - 1 : all;
-        shorter = !shorter;
-        if (TickBackCache* cache = bench.chart->Background()->GetBack()->GetCache()) cache->forceRedraw = 1;
-        bench.chart->OnMsg(1026, nullptr, 0, 0);
-        bench.chart->Paint(bench.screen.dc, nullptr);
-    }
+    RunNewTicks(state, [](CTickGraph& chart) {
+        if (TickBackCache* cache = chart.Background()->GetBack()->GetCache()) cache->forceRedraw = 1;
+    });
 }
 BENCHMARK(BM_TickChartNewTickBackgroundForced);
 

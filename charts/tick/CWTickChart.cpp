@@ -96,7 +96,10 @@ void CWTick::SetParent(HWND parent)
 void CWTick::Redraw()
 {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    if (m_chart) m_chart->Repaint();
+    if (!m_chart) return;
+    // The window is drawn again: the chart's picture goes over whole.
+    m_chart->ForgetPainted();
+    m_chart->Repaint();
 }
 
 void CWTick::Show(bool show)

@@ -22,7 +22,17 @@ void TickBackCache::Draw(HDC target, const TickGridLine* lines, int x, int y, in
         resized = true;
     }
     if (!lines || !m_bitmap.GetDC()) return;
+    Refresh(lines, info, resized);
+    ::BitBlt(target, x, y, width, height, m_bitmap.GetDC(), 0, 0, SRCCOPY);
+}
 
+void TickBackCache::Update(const TickGridLine* lines, const TickBackInfo& info)
+{
+    if (lines && m_bitmap.GetDC()) Refresh(lines, info, false);
+}
+
+void TickBackCache::Refresh(const TickGridLine* lines, const TickBackInfo& info, bool resized)
+{
     const bool redraw = forceRedraw != 0 || resized;
     forceRedraw = 0;
     const auto count = static_cast<std::size_t>(ClampLineCount(info.lineCount));
@@ -35,7 +45,6 @@ void TickBackCache::Draw(HDC target, const TickGridLine* lines, int x, int y, in
     }
     m_info = info;
     if (render) Render();
-    ::BitBlt(target, x, y, width, height, m_bitmap.GetDC(), 0, 0, SRCCOPY);
 }
 
 void TickBackCache::Render()

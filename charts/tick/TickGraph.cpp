@@ -119,7 +119,9 @@ CTickGraph::CTickGraph(ElementHost* host)
       m_rightAxisWidth(ScaleX(60)),
       m_leftAxisWidth(ScaleX(60)),
       m_subscriber(new TickQuoteSubscriber),
-      m_relate(this)
+      m_relate(this),
+      m_painted(std::make_unique<tick_graph_detail::PaintedView>()),
+      m_nextPainted(std::make_unique<tick_graph_detail::PaintedView>())
 {
     m_model.tickSpacing = 5.0f;
     m_reportButton = std::make_unique<CPShowQutationList>(this);
@@ -193,6 +195,8 @@ void CTickGraph::Initialize()
 
 void CTickGraph::MeasureTexts()
 {
+    // Called again when the host changed: it holds nothing of the chart.
+    ForgetPainted();
     HDC dc = m_host && m_host->dc ? m_host->dc : HDC();
     if (!dc) return;
     const HGDIOBJ old = SelectObject(dc, GetUIPropertyMgr()->fonts.axisNumber.font);
@@ -211,7 +215,11 @@ void CTickGraph::SetTradeLines(std::unique_ptr<TradeLineMgrI> lines) { m_tradeLi
 
 void CTickGraph::SetMagnifier(std::unique_ptr<CMagnifierI> magnifier) { m_magnifier = std::move(magnifier); }
 
-HDC CTickGraph::PageDC() const { return m_page->GetDC(); }
+HDC CTickGraph::PageDC() const
+{
+    HealPage(m_local);
+    return m_page->GetDC();
+}
 
 int CTickGraph::MarginUnit() const { return GetUIPropertyMgr()->metrics.tickRowHeight; }
 
@@ -262,6 +270,7 @@ void CTickGraph::SetPos(int x, int y, int width, int height)
 {
     m_rect = { x, y, x + width, y + height };
     m_local = { 0, 0, width, height };
+    ForgetPainted();
     Layout();
     Invalidate();
 }
@@ -279,6 +288,8 @@ void CTickGraph::Layout()
     if (!reference) reference = screen = GetDC(HWND());
     m_page->Resize(reference, width, height);
     m_layerOnHost = false;
+    m_pageStale.clear();
+    ForgetPainted();
     if (screen) ReleaseDC(HWND(), screen);
 
     m_model.topMargin = MarginUnit();
@@ -429,6 +440,7 @@ void CTickGraph::ChangeContract()
     if (contract.MarketID < 0 || contract.VKCode.empty()) return;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     m_contract = contract;
+    ForgetPainted();
     RebuildTradeLines();
     if (const auto order = tick_graph_detail::DrawOrder()) {
         Json::Value stock(Json::objectValue);
@@ -505,6 +517,7 @@ void CTickGraph::SetQuoteLevel(int level)
 
 void CTickGraph::ReloadSettings()
 {
+    ForgetPainted();
     const Json::Value config = tick_graph_detail::QuoteConfig();
     using tick_graph_detail::QuoteFlag;
     TickChartSwitches& switches = GetTickChartSwitches();
@@ -544,6 +557,7 @@ void CTickGraph::ToggleInfoWindow()
 
 void CTickGraph::OnThemeChanged()
 {
+    ForgetPainted();
     m_hoverState = 0;
     if (m_crossPen) DeleteObject(m_crossPen);
     m_crossPen = CreatePen(GetUIPropertyMgr()->settings.dashedCross ? PS_DOT : PS_SOLID, 1,

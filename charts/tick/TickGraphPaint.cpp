@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 #include "charts/common/MemDC.h"
 #include "charts/common/QuoteSummaryLine.h"
@@ -41,23 +42,128 @@ SIZE TickPaintTextSize(HDC dc, const std::wstring& text)
     return size;
 }
 
-// One pixel for a single point, else a polyline of the points.
-void TickPaintPolyline(HDC dc, const ChartPoint* points, int begin, int end, HPEN pen, COLORREF single)
+// The pixels a one-pixel pen sets between two points (and a glyph's overhang) stay within one
+// pixel of their box.
+RECT TickPaintBox(int x1, int y1, int x2, int y2)
+{
+    return { std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 2, std::max(y1, y2) + 2 };
+}
+
+RECT TickPaintGrown(const RECT& rect) { return { rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1 }; }
+
+}  // namespace
+
+bool CTickGraph::DrawWanted(const RECT& box) const
+{
+    if (!m_drawOnly) return true;
+    for (const RECT& part : *m_drawOnly)
+        if (box.left < part.right && part.left < box.right && box.top < part.bottom && part.top < box.bottom) return true;
+    return false;
+}
+
+namespace {
+
+// A solid pen of one pixel, copied over the pixels: the pixels of its lines are those of each
+// segment alone, however the segments are grouped, and a vertical one is a filled column.
+bool TickPaintSolidPen(HDC dc, HPEN pen, COLORREF& colour)
+{
+    LOGPEN logical {};
+    // A missing pen leaves the one selected drawing.
+    platform::AnyGdiObject drawing = GetCurrentObject(dc, OBJ_PEN);
+    if (pen) drawing = pen;
+    if (!drawing || GetROP2(dc) != R2_COPYPEN || GetObjectW(drawing, sizeof logical, &logical) != sizeof logical)
+        return false;
+    if (logical.lopnStyle != PS_SOLID || logical.lopnWidth.x > 1) return false;
+    colour = logical.lopnColor;
+    return true;
+}
+
+// One pixel for a single point, else a polyline of the points, less the segments the chart does
+// not want.
+void TickPaintPolyline(const CTickGraph& chart, HDC dc, const ChartPoint* points, int begin, int end, HPEN pen,
+                       COLORREF single)
 {
     if (end - begin == 1) {
-        SetPixel(dc, points[begin].x, points[begin].y, single);
+        if (chart.DrawWanted(TickPaintBox(points[begin].x, points[begin].y, points[begin].x, points[begin].y)))
+            SetPixel(dc, points[begin].x, points[begin].y, single);
         return;
     }
     if (end - begin < 2) return;
     const HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, points[begin].x, points[begin].y, nullptr);
-    for (int i = begin + 1; i < end; ++i) LineTo(dc, points[i].x, points[i].y);
+    COLORREF colour = 0;
+    // A styled pen starts its pattern again with each call: one segment a call, as ever.
+    const bool joined = TickPaintSolidPen(dc, pen, colour);
+    std::vector<POINT> run;
+    const auto flush = [&] {
+        if (run.size() >= 2) Polyline(dc, run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (int i = begin + 1; i < end; ++i) {
+        const ChartPoint& from = points[i - 1];
+        const ChartPoint& to = points[i];
+        if (!chart.DrawWanted(TickPaintBox(from.x, from.y, to.x, to.y))) {
+            flush();
+            continue;
+        }
+        if (!joined) {
+            MoveToEx(dc, from.x, from.y, nullptr);
+            LineTo(dc, to.x, to.y);
+            continue;
+        }
+        if (run.empty()) run.push_back({ from.x, from.y });
+        run.push_back({ to.x, to.y });
+    }
+    flush();
     SelectObject(dc, old);
 }
 
+// The bars' pens as filled columns, each brush made once a paint.
+class TickBarPainter {
+public:
+    explicit TickBarPainter(HDC dc) : m_dc(dc) {}
+    ~TickBarPainter()
+    {
+        for (const Solid& solid : m_solids) DeleteObject(solid.brush);
+    }
+    TickBarPainter(const TickBarPainter&) = delete;
+    TickBarPainter& operator=(const TickBarPainter&) = delete;
+
+    // The pixels LineTo from (x, from) to (x, to) sets with that pen.
+    void Bar(HPEN pen, int x, int from, int to)
+    {
+        if (const HBRUSH brush = BrushOf(pen)) {
+            const RECT column { x, from < to ? from : to + 1, x + 1, from < to ? to : from + 1 };
+            if (column.bottom > column.top) FillRect(m_dc, &column, brush);
+            return;
+        }
+        const HGDIOBJ old = SelectObject(m_dc, pen);
+        MoveToEx(m_dc, x, from, nullptr);
+        LineTo(m_dc, x, to);
+        SelectObject(m_dc, old);
+    }
+
+private:
+    struct Solid {
+        HPEN pen;
+        HBRUSH brush;
+    };
+    HBRUSH BrushOf(HPEN pen)
+    {
+        for (const Solid& solid : m_solids)
+            if (solid.pen == pen) return solid.brush;
+        COLORREF colour = 0;
+        const HBRUSH brush = TickPaintSolidPen(m_dc, pen, colour) ? CreateSolidBrush(colour) : HBRUSH();
+        m_solids.push_back({ pen, brush });
+        return brush;
+    }
+
+    HDC m_dc;
+    std::vector<Solid> m_solids;
+};
+
 }  // namespace
 
-void CTickGraph::DrawTickBack(CTickBack& back, HDC dc)
+TickBackInfo CTickGraph::BackInfo() const
 {
     TickBackInfo info;
     info.decimals = m_displayDecimals;
@@ -72,7 +178,13 @@ void CTickGraph::DrawTickBack(CTickBack& back, HDC dc)
     info.frameTop = plot.top;
     info.frameRight = plot.right;
     info.frameBottom = plot.bottom;
-    back.DrawBackground(dc, info, m_model.priceGrid, 0, 0, m_local.right - m_local.left, m_local.bottom - m_local.top);
+    return info;
+}
+
+void CTickGraph::DrawTickBack(CTickBack& back, HDC dc)
+{
+    back.DrawBackground(dc, BackInfo(), m_model.priceGrid, 0, 0, m_local.right - m_local.left,
+                        m_local.bottom - m_local.top);
 }
 
 POINT CTickGraph::PointerInElement() const
@@ -99,8 +211,16 @@ bool CTickGraph::Paint(HDC, const RECT*)
         m_pendingSnapshot = m_subscriber->GetPending(TickSeriesKind);
         m_subscriber->SetBusy(true);
     }
-    DrawPicture(m_page->GetDC());
-    m_layerOnHost = false;
+    HDC page = m_page->GetDC();
+    CapturePainted(*m_nextPainted);
+    if (PaintNewTicks(page, *m_nextPainted)) {
+        ++m_stripPaints;
+    } else {
+        DrawPicture(page);
+        m_layerOnHost = false;
+        m_pageStale.clear();
+    }
+    std::swap(m_painted, m_nextPainted);
     const POINT pointer = PointerInElement();
     const TickPoint* tick = pointer.x >= 0 ? m_model.HitTestX(pointer.x) : nullptr;
     DrawCursor(pointer.x, pointer.y, tick, false);
@@ -119,24 +239,31 @@ bool CTickGraph::Paint(HDC, const RECT*)
 
 void CTickGraph::DrawPicture(HDC dc)
 {
+    // The background's copy covers the whole page.
+    if (m_background)
+        m_background->Paint(dc, nullptr);
+    else
+        FillRect(dc, &m_local, GetUIPropertyMgr()->brushes.background);
+    DrawForeground(dc);
+}
+
+void CTickGraph::DrawForeground(HDC dc)
+{
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
-    m_timeLabels.clear();
+    if (!m_drawOnly) m_timeLabels.clear();
     m_volumeBarCount = 0;
     m_openInterestDrawn = false;
-    // The background's copy covers the whole page.
-    if (!m_background) FillRect(dc, &m_local, ui.brushes.background);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const HGDIOBJ oldPen = SelectObject(dc, ui.pens.axisLine);
     const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.axisNumber.font);
     const COLORREF oldColour = GetTextColor(dc);
 
-    if (m_background) m_background->Paint(dc, nullptr);
     const int begin = std::max(m_model.firstIndex, 0);
     const int end = m_model.ticks ? std::min(m_model.lastIndex + 1, m_model.tickCount) : 0;
     // A contract without a price factor has no price scale to draw with.
     if (m_priceFactor >= 1 && begin < end && m_model.pricePoints) {
         if (GetTickChartSwitches().averageLine && m_model.averagePoints) {
-            TickPaintPolyline(dc, m_model.averagePoints, begin, end, ui.themePens.averageLine.pen,
+            TickPaintPolyline(*this, dc, m_model.averagePoints, begin, end, ui.themePens.averageLine.pen,
                               ui.colors.averageLine == UnsetColor ? ui.themePens.averageLine.color : ui.colors.averageLine);
             m_lastAverageX = m_model.averagePoints[end - 1].x;
         }
@@ -152,7 +279,9 @@ void CTickGraph::DrawPicture(HDC dc)
         m_tradeLines->DrawLines(dc, mouse, m_displayDecimals, PriceAreaRect(), m_model.priceMin / rate,
                                 m_model.priceMax / rate);
     }
-    if (const auto order = tick_graph_detail::DrawOrder(); order && order->IsActive() && m_host) {
+    // A strip paint is never taken while an order is drawn.
+    if (const auto order = m_drawOnly ? decltype(tick_graph_detail::DrawOrder())() : tick_graph_detail::DrawOrder();
+        order && order->IsActive() && m_host) {
         const RECT area = PriceAreaRect();
         RECT screen = area;
         RectToHost(&screen);
@@ -171,11 +300,16 @@ void CTickGraph::DrawPriceLine(HDC dc, int begin, int end)
 {
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const ThemePen& pen = ui.themePens.tick;
-    TickPaintPolyline(dc, m_model.pricePoints, begin, end, pen.pen, pen.color);
+    TickPaintPolyline(*this, dc, m_model.pricePoints, begin, end, pen.pen, pen.color);
 
-    const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.timeAxis.font);
-    const int labelWidth = TickPaintTextSize(dc, L"00:00").cx;
+    // A strip paint chooses the labels with the part that holds their band.
     const RECT plot = m_model.GetChartRect();
+    if (!DrawWanted({ m_local.left, plot.bottom, m_local.right, m_local.bottom })) return;
+    m_timeLabels.clear();
+    const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.timeAxis.font);
+    // A strip paint draws with the fonts the last paint measured.
+    if (!m_drawOnly || m_timeLabelWidth <= 0) m_timeLabelWidth = TickPaintTextSize(dc, L"00:00").cx;
+    const int labelWidth = m_timeLabelWidth;
     const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
     const auto time = Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
     const auto market = quotes && GetTickChartSwitches().timeZone ? quotes->GetMarketData(m_contract.MarketID) : nullptr;
@@ -190,7 +324,7 @@ void CTickGraph::DrawPriceLine(HDC dc, int begin, int end)
         wchar_t text[16];
         std::swprintf(text, 16, L"%02d:%02d", shown.Hour, shown.Minute);
         const RECT band { x - labelWidth, plot.bottom, x + labelWidth, m_local.bottom };
-        TickPaintText(dc, text, band, DT_CENTER | DT_VCENTER, ui.colors.timeAxisText);
+        if (DrawWanted(TickPaintGrown(band))) TickPaintText(dc, text, band, DT_CENTER | DT_VCENTER, ui.colors.timeAxisText);
         m_timeLabels.push_back(text);
         lastX = x;
         lastMinute = at.Minute;
@@ -207,24 +341,30 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
     for (int i = 0; i < m_model.volumeLineCount; ++i) {
         const TickGridLine& line = m_model.volumeGrid[i];
         const bool edge = i == 0 || i == m_model.volumeLineCount - 1;
-        const HGDIOBJ old = SelectObject(dc, edge ? ui.pens.separator : ui.pens.axisLine);
-        MoveToEx(dc, line.x1, line.y1, nullptr);
-        LineTo(dc, line.x2, line.y1);
-        SelectObject(dc, old);
+        if (DrawWanted(TickPaintBox(line.x1, line.y1, line.x2, line.y1))) {
+            const HGDIOBJ old = SelectObject(dc, edge ? ui.pens.separator : ui.pens.axisLine);
+            MoveToEx(dc, line.x1, line.y1, nullptr);
+            LineTo(dc, line.x2, line.y1);
+            SelectObject(dc, old);
+        }
         if (!line.showLabels) continue;
         wchar_t text[64];
-        std::swprintf(text, 64, L"%-.0f", static_cast<double>(line.value) / unit);
-        TickPaintText(dc, text, { line.x1 - m_model.leftMargin, line.y1 - 8, line.x1 - 2, line.y1 + 8 },
-                      DT_RIGHT | DT_VCENTER, ui.colors.volume);
+        const RECT value { line.x1 - m_model.leftMargin, line.y1 - 8, line.x1 - 2, line.y1 + 8 };
+        if (DrawWanted(TickPaintGrown(value))) {
+            std::swprintf(text, 64, L"%-.0f", static_cast<double>(line.value) / unit);
+            TickPaintText(dc, text, value, DT_RIGHT | DT_VCENTER, ui.colors.volume);
+        }
         if (interestKind) {
             if (switches.raiseOpenInterest && i > (m_model.volumeLineCount - 1) / 2) continue;
+            const RECT interest { line.x2 + 2, line.y1 - 8, m_local.right, line.y1 + 8 };
+            if (!DrawWanted(TickPaintGrown(interest))) continue;
             std::swprintf(text, 64, L"%u", static_cast<unsigned>(line.secondValue));
-            TickPaintText(dc, text, { line.x2 + 2, line.y1 - 8, m_local.right, line.y1 + 8 }, DT_LEFT | DT_VCENTER,
-                          ui.colors.text);
+            TickPaintText(dc, text, interest, DT_LEFT | DT_VCENTER, ui.colors.text);
         } else {
+            const RECT percent { line.x2 + 2, line.y1 - 13, m_local.right, line.y1 + 3 };
+            if (!DrawWanted(TickPaintGrown(percent))) continue;
             std::swprintf(text, 64, L"%+-d%%", static_cast<int>(line.percent));
-            TickPaintText(dc, text, { line.x2 + 2, line.y1 - 13, m_local.right, line.y1 + 3 }, DT_LEFT | DT_VCENTER,
-                          ui.colors.text);
+            TickPaintText(dc, text, percent, DT_LEFT | DT_VCENTER, ui.colors.text);
         }
     }
     // View combination 1 leaves no volume area.
@@ -236,6 +376,7 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
         if (const auto advance = Veko::Kernel::GetNamedService<Veko::Interface::AdvanceDataSvcI, L"AdvanceDataSvc">())
             previous = advance->GetRefPriceByKind(m_contract, ui.settings.changeMethod);
     const int bottom = m_local.bottom - m_model.bottomMargin - 2;
+    TickBarPainter bars(dc);
     for (int i = begin; i < end;) {
         // Ticks on one x make one bar, as tall as the tallest.
         int top = m_model.volumePoints[i].y;
@@ -247,16 +388,13 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
             pen = m_model.ticks[i].Now > previous ? ui.pens.priceUp : ui.pens.priceDown;
             previous = m_model.ticks[j - 1].Now;
         }
-        const HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, x, bottom, nullptr);
-        LineTo(dc, x, top);
-        SelectObject(dc, old);
+        if (DrawWanted(TickPaintBox(x, bottom, x, top))) bars.Bar(pen, x, bottom, top);
         ++m_volumeBarCount;
         i = j;
     }
     if (interestKind && m_model.openInterestPoints) {
         const HPEN pen = CreatePen(PS_SOLID, 1, ui.colors.openInterestLine);
-        TickPaintPolyline(dc, m_model.openInterestPoints, begin, end, pen, ui.colors.openInterestLine);
+        TickPaintPolyline(*this, dc, m_model.openInterestPoints, begin, end, pen, ui.colors.openInterestLine);
         DeleteObject(pen);
         m_openInterestDrawn = true;
     }
@@ -266,6 +404,36 @@ void CTickGraph::DrawTitle(HDC dc)
 {
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const HGDIOBJ oldFont = SelectObject(dc, ui.fonts.graphTitle.font);
+    const POINT at = m_model.titlePos;
+    const int height = m_model.topMargin;
+    if (DrawWanted(TickPaintGrown({ at.x, at.y, m_local.right, at.y + height }))) DrawTitleRow(dc);
+    SelectObject(dc, ui.fonts.graphTitle.font);
+    const POINT volume = m_model.volumeTitlePos;
+    if (!m_drawOnly) m_volumeTitleBox = {};
+    if (m_viewCombination == 2 && volume.x >= 0 && m_priceShare <= 0.9) {
+        const bool interest = TickPaintIsOpenInterestKind(m_infoKind);
+        // A strip paint draws what the last paint measured, with the same fonts.
+        if (!m_drawOnly) {
+            m_volumeTitleWidths[0] = TickPaintTextSize(dc, L"成交量").cx;
+            m_volumeTitleWidths[1] = interest ? TickPaintTextSize(dc, L"持仓量").cx : 0;
+        }
+        const int after = volume.x + m_volumeTitleWidths[0] + 10;
+        const int right = interest ? after + m_volumeTitleWidths[1] : volume.x + m_volumeTitleWidths[0];
+        m_volumeTitleBox = TickPaintGrown({ volume.x, volume.y, right, volume.y + height });
+        if (DrawWanted(m_volumeTitleBox)) {
+            TickPaintText(dc, L"成交量", { volume.x, volume.y, m_local.right, volume.y + height }, DT_LEFT | DT_VCENTER,
+                          ui.colors.volumeText);
+            if (interest)
+                TickPaintText(dc, L"持仓量", { after, volume.y, m_local.right, volume.y + height }, DT_LEFT | DT_VCENTER,
+                              ui.colors.openInterestLine);
+        }
+    }
+    SelectObject(dc, oldFont);
+}
+
+void CTickGraph::DrawTitleRow(HDC dc)
+{
+    CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const POINT at = m_model.titlePos;
     const int height = m_model.topMargin;
     std::wstring name;
@@ -304,18 +472,6 @@ void CTickGraph::DrawTitle(HDC dc)
             if (room.right > room.left) line.Draw(dc, room, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
         }
     }
-    SelectObject(dc, ui.fonts.graphTitle.font);
-    const POINT volume = m_model.volumeTitlePos;
-    if (m_viewCombination == 2 && volume.x >= 0 && m_priceShare <= 0.9) {
-        TickPaintText(dc, L"成交量", { volume.x, volume.y, m_local.right, volume.y + height }, DT_LEFT | DT_VCENTER,
-                      ui.colors.volumeText);
-        if (TickPaintIsOpenInterestKind(m_infoKind)) {
-            const int after = volume.x + TickPaintTextSize(dc, L"成交量").cx + 10;
-            TickPaintText(dc, L"持仓量", { after, volume.y, m_local.right, volume.y + height }, DT_LEFT | DT_VCENTER,
-                          ui.colors.openInterestLine);
-        }
-    }
-    SelectObject(dc, oldFont);
 }
 
 int CTickGraph::PriceAtY(int y, double& price)
@@ -380,6 +536,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             int top = y;
             if (top + size.cy + 2 > plot.bottom) top = y - size.cy - 2;
             RECT label { plot.right, top, m_local.right, top + size.cy + 2 };
+            HealPage(label);
             FillRect(dc, &label, ui.brushes.boundary);
             m_layerRects.push_back(label);
             TickPaintText(dc, text, label, DT_CENTER | DT_VCENTER, ui.colors.text);
@@ -392,6 +549,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
             int left = x;
             if (left + size.cx + 4 > plot.right) left = x - size.cx - 4;
             RECT label { left, plot.bottom, left + size.cx + 4, m_local.bottom };
+            HealPage(label);
             FillRect(dc, &label, ui.brushes.boundary);
             m_layerRects.push_back(label);
             TickPaintText(dc, buffer, label, DT_CENTER | DT_VCENTER, ui.colors.text);
@@ -399,11 +557,14 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
     }
     SelectObject(dc, oldFont);
 
+    HealPage(m_functionBar->GetRect());
+    HealPage(m_reportButton->GetRect());
     m_functionBar->Paint(dc);
     m_reportButton->Paint(dc);
     m_layerRects.push_back(m_functionBar->GetRect());
     m_layerRects.push_back(m_reportButton->GetRect());
     if (m_draggingSeparator && y >= 0) {
+        HealPage({ 0, y, width, y + 1 });
         const int oldRop = SetROP2(dc, R2_XORPEN);
         const HGDIOBJ old = SelectObject(dc, ui.pens.white);
         MoveToEx(dc, 0, y, nullptr);
@@ -415,6 +576,8 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
     const auto order = tick_graph_detail::DrawOrder();
     const bool lineDragged = (m_tradeLines && m_tradeLines->IsDragging()) || (order && order->IsActive());
     if (m_crossMode && !lineDragged && PtInRect(&plot, point) && m_crossPen) {
+        HealPage({ plot.left, y, plot.right, y + 1 });
+        HealPage({ x, plot.top, x + 1, plot.bottom });
         const HGDIOBJ old = SelectObject(dc, m_crossPen);
         MoveToEx(dc, plot.left, y, nullptr);
         LineTo(dc, plot.right, y);

@@ -46,6 +46,8 @@ public:
     // (x, y) of the target. Nothing is copied without grid lines or without a bitmap (a width
     // or height of 0 or less).
     void Draw(HDC target, const TickGridLine* lines, int x, int y, int width, int height, const TickBackInfo& info);
+    // Re-renders at the present size when the description or a grid line changed; copies nothing.
+    void Update(const TickGridLine* lines, const TickBackInfo& info);
 
     // Set by the tick chart when its UI properties were reloaded: the next draw re-renders.
     std::int32_t forceRedraw { 0 };
@@ -59,6 +61,7 @@ public:
     static int ClampLineCount(int count);
 
 private:
+    void Refresh(const TickGridLine* lines, const TickBackInfo& info, bool resized);
     void Render();
     void DrawLabels(HDC dc, const TickGridLine& line, const std::wstring& format);
 

@@ -5,7 +5,9 @@
 // price grid behind the lines is CTickBack's, installed in the host as CTickUI.
 //
 // The chart paints into its own page and copies it to the host in one transfer; a pointer move
-// recomposes only the labels and the page. Quote deliveries reach it through its
+// recomposes only the labels and the page. While the view follows the latest tick and no axis
+// moved, a paint after new ticks shifts the lines on the page instead and redraws only the edges,
+// the time labels and the title, and the host gets only those (the same pixels as a whole paint). Quote deliveries reach it through its
 // TickQuoteSubscriber as element message 1026 (or, with the data-queue control on, folded by
 // element timer 2223 into one 10060). Its owner (the tick content window) sits behind
 // TickGraphOwner.
@@ -42,6 +44,10 @@ class TradeLineMgrI;
 
 namespace Veko::Interface {
 class ContentWindowI;
+}
+
+namespace tick_graph_detail {
+struct PaintedView;
 }
 
 // What the chart asks of the window that owns it.
@@ -114,6 +120,8 @@ struct TickChartSwitches {
     bool redGreenVolume { false };    // "内容窗口.走势.成交量线以红绿柱显示"
     bool raiseOpenInterest { false }; // "内容窗口.走势.持仓量线抬高显示"
     int timeZoneValue { 8 };
+
+    bool operator==(const TickChartSwitches&) const = default;
 };
 TickChartSwitches& GetTickChartSwitches();
 
@@ -241,13 +249,31 @@ public:
     bool OpenInterestDrawn() const { return m_openInterestDrawn; }
     // The magnifier's hover mark, cleared by the trade lines.
     bool magnifierHover { false };
+    // The host lost what the chart put there (the window is drawn again): the next paint draws
+    // the whole page and copies all of it.
+    void ForgetPainted();
+    // Paints that shifted the page and redrew only what new ticks changed.
+    int StripPaints() const { return m_stripPaints; }
+    // Whether a paint draws what lies in that box: always, but while it draws only some parts
+    // of the page again, only what reaches them.
+    bool DrawWanted(const RECT& box) const;
 
 private:
     void Layout();
     void DrawPicture(HDC dc);
+    // The lines, bars, labels and title over the background, with the current pens and font.
+    void DrawForeground(HDC dc);
+    TickBackInfo BackInfo() const;
+    // What this paint shows, to be compared by the next.
+    void CapturePainted(tick_graph_detail::PaintedView& view) const;
+    // The paint after new ticks (see above); false, with nothing drawn, when the whole page must
+    // be drawn.
+    bool PaintNewTicks(HDC page, const tick_graph_detail::PaintedView& now);
     void DrawPriceLine(HDC dc, int begin, int end);
     void DrawVolumeArea(HDC dc, int begin, int end);
     void DrawTitle(HDC dc);
+    // The title row: the contract, the chart's name, the average line's mark and the quote line.
+    void DrawTitleRow(HDC dc);
     int PriceAtY(int y, double& price);
     void ChangeContract();
     void ApplyDisplayDecimals();
@@ -329,4 +355,22 @@ private:
     std::vector<std::wstring> m_timeLabels;
     int m_volumeBarCount { 0 };
     bool m_openInterestDrawn { false };
+    // What the last paint showed and what this one shows; swapped after each paint.
+    std::unique_ptr<tick_graph_detail::PaintedView> m_painted;
+    std::unique_ptr<tick_graph_detail::PaintedView> m_nextPainted;
+    const std::vector<RECT>* m_drawOnly { nullptr };
+    // Where the page still shows the picture before the last strip paints, which were drawn on
+    // the host only; empty when the page is the picture. The cursor layer never covers it.
+    mutable std::vector<RECT> m_pageStale;
+    void MarkPageStale(const RECT& area);
+    // Whether a line or bar of that paint reaches into the box.
+    bool ReachesBox(const tick_graph_detail::PaintedView& view, const RECT& box) const;
+    // Takes the host's picture into the page when `area` reaches the stale part: before the layer
+    // covers it, or the page is read.
+    void HealPage(const RECT& area) const;
+    // Where the last paint put the volume area's title; empty without one.
+    RECT m_volumeTitleBox {};
+    int m_volumeTitleWidths[2] {};
+    int m_timeLabelWidth { 0 };
+    int m_stripPaints { 0 };
 };
