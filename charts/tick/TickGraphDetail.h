@@ -17,6 +17,9 @@ class DrawOrderI;
 
 namespace tick_graph_detail {
 
+// The contract kinds whose volume pane also shows the open interest.
+inline bool IsOpenInterestKind(int kind) { return (kind >= 100 && kind <= 102) || (kind >= 110 && kind <= 112); }
+
 // The "行情配置" section of the global options; null without the option service.
 Json::Value QuoteConfig();
 bool QuoteFlag(const Json::Value& config, const wchar_t* key, bool fallback);

@@ -27,7 +27,6 @@
 
 namespace {
 
-bool TickPaintIsOpenInterestKind(int kind) { return (kind >= 100 && kind <= 102) || (kind >= 110 && kind <= 112); }
 
 void TickPaintText(HDC dc, const std::wstring& text, RECT rect, UINT format, COLORREF colour)
 {
@@ -336,7 +335,7 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
 {
     CUIPropertyMgr& ui = *GetUIPropertyMgr();
     const int unit = m_item && m_item->VolShowUnit > 0 ? m_item->VolShowUnit : 1;
-    const bool interestKind = TickPaintIsOpenInterestKind(m_infoKind);
+    const bool interestKind = tick_graph_detail::IsOpenInterestKind(m_infoKind);
     const TickChartSwitches& switches = GetTickChartSwitches();
     for (int i = 0; i < m_model.volumeLineCount; ++i) {
         const TickGridLine& line = m_model.volumeGrid[i];
@@ -411,7 +410,7 @@ void CTickGraph::DrawTitle(HDC dc)
     const POINT volume = m_model.volumeTitlePos;
     if (!m_drawOnly) m_volumeTitleBox = {};
     if (m_viewCombination == 2 && volume.x >= 0 && m_priceShare <= 0.9) {
-        const bool interest = TickPaintIsOpenInterestKind(m_infoKind);
+        const bool interest = tick_graph_detail::IsOpenInterestKind(m_infoKind);
         // A strip paint draws what the last paint measured, with the same fonts.
         if (!m_drawOnly) {
             m_volumeTitleWidths[0] = TickPaintTextSize(dc, L"成交量").cx;

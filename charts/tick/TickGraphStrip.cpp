@@ -29,7 +29,6 @@ using tick_graph_detail::PaintedView;
 // Columns either side of a changed point that its segments reach.
 constexpr int TickStripMargin = 3;
 
-bool TickStripIsOpenInterestKind(int kind) { return (kind >= 100 && kind <= 102) || (kind >= 110 && kind <= 112); }
 
 // Rows [top, bottom).
 struct TickRowSpan {
@@ -207,7 +206,7 @@ void CTickGraph::CapturePainted(PaintedView& view) const
     frame.crossMode = m_crossMode;
     frame.averageShown = switches.averageLine && model.averagePoints;
     frame.barsShown = !(m_priceShare > 0.9) && model.volumePoints;
-    frame.interestShown = frame.barsShown && TickStripIsOpenInterestKind(m_infoKind) && model.openInterestPoints;
+    frame.interestShown = frame.barsShown && tick_graph_detail::IsOpenInterestKind(m_infoKind) && model.openInterestPoints;
     frame.switches = switches;
     const int priceLines = std::clamp(model.priceLineCount, 0, TickGridLineCount);
     const int volumeLines = std::clamp(model.volumeLineCount, 0, TickGridLineCount);
