@@ -245,16 +245,17 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
             !zrgraph::EnsureCloudAccountLogin(host, true))
             return true;
         if (!zrgraph::EnsureAlarmEnabled()) return true;
+        // One confinement at a time: this chart's earlier one, or another chart's, goes first.
+        ReleaseAlarmConfinement();
+        if (t_confiningChart) t_confiningChart->ReleaseAlarmConfinement();
         m_alarmLineText = lines->AddTempAlarmLine();
         m_drawLineAlarm = true;
         RECT area = MainPriceArea();
         if (host) MapWindowPoints(host, HWND(), reinterpret_cast<POINT*>(&area), 2);
-        ReleaseAlarmConfinement();
         ClipCursor(&area);
         m_alarmConfined = true;
         // Held with the capture, so that another window taking it lets the mouse go.
         if (host) {
-            if (t_confiningChart && t_confiningChart != this) t_confiningChart->ReleaseAlarmConfinement();
             t_confiningChart = this;
             t_confiningHost = host;
             SetCapture(host);

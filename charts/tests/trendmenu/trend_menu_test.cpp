@@ -535,6 +535,13 @@ TEST_F(TrendMenuTest, TheAlarmLineConfinesUntilItIsLetGo)
           } },
         { "destroyed", [&] { Chart().OnDestroyElement(); } },
     };
+    // Placed again while placed: the new line is the one being placed.
+    Run({ { L"Identity", L"画线预警" } });
+    Run({ { L"Identity", L"画线预警" } });
+    EXPECT_TRUE(Chart().m_alarmConfined);
+    EXPECT_EQ(Chart().m_alarmLineText, L"预警线");
+    EXPECT_EQ(GetCapture(), host.hwnd);
+    Chart().ReleaseAlarmConfinement();
     for (const Way& way : ways) {
         Run({ { L"Identity", L"画线预警" } });
         ASSERT_TRUE(Chart().m_alarmConfined) << way.name;
