@@ -31,6 +31,31 @@ struct CairoTextSurface {
     }
     CairoTextSurface(const CairoTextSurface&) = delete;
     CairoTextSurface& operator=(const CairoTextSurface&) = delete;
+    // A text with its top-left corner at (x, y).
+    void Text(const char* text, double x, double y)
+    {
+        pango_layout_set_text(layout, text, -1);
+        cairo_move_to(cr, x, y);
+        pango_cairo_show_layout(cr, layout);
+    }
+    // A one-pixel segment between pixel centres, stroked with the next stroke.
+    void Segment(double x1, double y1, double x2, double y2)
+    {
+        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
+        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
+    }
+    // `count` points `step` apart from x0, at y(i), stroked as one line.
+    template <class Y>
+    void Polyline(double x0, double step, int count, Y y)
+    {
+        for (int i = 0; i < count; ++i) {
+            if (i == 0)
+                cairo_move_to(cr, x0 + 0.5, y(i) + 0.5);
+            else
+                cairo_line_to(cr, x0 + i * step + 0.5, y(i) + 0.5);
+        }
+        cairo_stroke(cr);
+    }
     // The pixels written, kept from the optimiser.
     void Done()
     {

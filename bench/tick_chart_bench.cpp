@@ -394,24 +394,12 @@ void BM_TickChartCairoReference(benchmark::State& state)
         cairo_set_source_rgb(cr, 0.8, 0.8, 0.8);
         for (const TickGridLine& line : grid) {
             std::snprintf(text, sizeof text, "%.2f", line.value / 100.0);
-            pango_layout_set_text(scene.layout, text, -1);
-            cairo_move_to(cr, line.x1 - 58, line.y1 - 6);
-            pango_cairo_show_layout(cr, scene.layout);
+            scene.Text(text, line.x1 - 58, line.y1 - 6);
             std::snprintf(text, sizeof text, "%+.2f%%", line.percent);
-            pango_layout_set_text(scene.layout, text, -1);
-            cairo_move_to(cr, line.x2 + 2, line.y1 - 6);
-            pango_cairo_show_layout(cr, scene.layout);
+            scene.Text(text, line.x2 + 2, line.y1 - 6);
         }
-        for (const char* piece : { "au2702(au2702)", " 闪电走势", "成交量", "持仓量" }) {
-            pango_layout_set_text(scene.layout, piece, -1);
-            cairo_move_to(cr, 2, 2);
-            pango_cairo_show_layout(cr, scene.layout);
-        }
-        for (const int x : labelX) {
-            pango_layout_set_text(scene.layout, "21:10", -1);
-            cairo_move_to(cr, x - 15, RefreshHeight - 17);
-            pango_cairo_show_layout(cr, scene.layout);
-        }
+        for (const char* piece : { "au2702(au2702)", " 闪电走势", "成交量", "持仓量" }) scene.Text(piece, 2, 2);
+        for (const int x : labelX) scene.Text("21:10", x - 15, RefreshHeight - 17);
         scene.Done();
     }
 }

@@ -235,6 +235,47 @@ void BM_TrendChartLiveMinute(benchmark::State& state)
 }
 BENCHMARK(BM_TrendChartLiveMinute)->Unit(benchmark::kMicrosecond);
 
+// The frame both Cairo references draw first: the black ground, the frame lines, 10 price and
+// 5 volume grid lines `pitch` apart, and their labels (price and percent beside the price grid,
+// the volume on both sides), each written by its format into a 32-character buffer.
+struct CairoTrendFrame {
+    int plotLeft;
+    int plotRight;
+    int priceTop;
+    int priceBottom;
+    int volumeBottom;
+    int pitch;
+
+    template <class Price, class Percent, class Volume>
+    void Draw(CairoTextSurface& scene, Price price, Percent percent, Volume volume) const
+    {
+        cairo_t* cr = scene.cr;
+        char text[32];
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.8, 0, 0);
+        scene.Segment(plotLeft, priceTop, plotLeft, volumeBottom);
+        scene.Segment(plotRight, priceTop, plotRight, volumeBottom);
+        scene.Segment(plotLeft, priceBottom, plotRight, priceBottom);
+        cairo_stroke(cr);
+        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
+        for (int i = 0; i < 10; ++i) scene.Segment(plotLeft, priceTop + i * pitch, plotRight, priceTop + i * pitch);
+        for (int i = 0; i < 5; ++i) scene.Segment(plotLeft, priceBottom + i * pitch, plotRight, priceBottom + i * pitch);
+        cairo_stroke(cr);
+        for (int i = 0; i < 10; ++i) {
+            price(text, i);
+            scene.Text(text, 2, priceTop + i * pitch - 7);
+            percent(text, i);
+            scene.Text(text, plotRight + 2, priceTop + i * pitch - 7);
+        }
+        for (int i = 0; i < 5; ++i) {
+            volume(text, i);
+            scene.Text(text, 2, priceBottom + i * pitch - 8);
+            scene.Text(text, plotRight + 4, priceBottom + i * pitch - 8);
+        }
+    }
+};
+
 // The same primitives straight on Cairo: the frame, 10 price and 5 volume grid lines with their
 // labels, 24 time labels, four days (price, average and open-interest polylines, volume sticks;
 // day labels and separators for the three older ones, the header and the volume titles for
@@ -244,146 +285,84 @@ void BM_TrendChartCairoReference(benchmark::State& state)
 {
     CairoTextSurface scene(ChartWidth, ChartHeight);
     cairo_t* cr = scene.cr;
-    const int plotLeft = 60, plotRight = ChartWidth - 60;
-    const int priceTop = 18, priceBottom = 18 + 418, volumeBottom = priceBottom + 213, macdBottom = ChartHeight - 19;
-    const int plotWidth = plotRight - plotLeft;
+    const CairoTrendFrame frame { 60, ChartWidth - 60, 18, 18 + 418, 18 + 418 + 213, 42 };
+    const int macdBottom = ChartHeight - 19;
+    const int plotLeft = frame.plotLeft, priceTop = frame.priceTop, priceBottom = frame.priceBottom;
+    const int volumeBottom = frame.volumeBottom;
+    const int plotWidth = frame.plotRight - plotLeft;
     const int dayWidth = plotWidth / 4;
+    const double step = static_cast<double>(dayWidth) / SessionMinutes;
     char text[32];
-    auto label = [&](double x, double y) {
-        pango_layout_set_text(scene.layout, text, -1);
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, scene.layout);
-    };
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
-        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
-    };
     for (auto _ : state) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0.8, 0, 0);
-        line(plotLeft, priceTop, plotLeft, volumeBottom);
-        line(plotRight, priceTop, plotRight, volumeBottom);
-        line(plotLeft, priceBottom, plotRight, priceBottom);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
-        for (int i = 0; i < 10; ++i) line(plotLeft, priceTop + i * 42, plotRight, priceTop + i * 42);
-        for (int i = 0; i < 5; ++i) line(plotLeft, priceBottom + i * 42, plotRight, priceBottom + i * 42);
-        cairo_stroke(cr);
-        for (int i = 0; i < 10; ++i) {
-            std::snprintf(text, sizeof text, "%6.0f", 3550.0 - 10 * i);
-            label(2, priceTop + i * 42 - 7);
-            std::snprintf(text, sizeof text, "%+.2f%%", 1.4 - 0.28 * i);
-            label(plotRight + 2, priceTop + i * 42 - 7);
-        }
-        for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, "%d", 100 - 20 * i);
-            label(2, priceBottom + i * 42 - 8);
-            label(plotRight + 4, priceBottom + i * 42 - 8);
-        }
+        frame.Draw(scene, [](char* out, int i) { std::snprintf(out, 32, "%6.0f", 3550.0 - 10 * i); },
+                   [](char* out, int i) { std::snprintf(out, 32, "%+.2f%%", 1.4 - 0.28 * i); },
+                   [](char* out, int i) { std::snprintf(out, 32, "%d", 100 - 20 * i); });
         for (int i = 0; i < 24; ++i) {
             std::snprintf(text, sizeof text, "%02d:00", i);
-            label(plotLeft + i * plotWidth / 24, ChartHeight - 18);
+            scene.Text(text, plotLeft + i * plotWidth / 24, ChartHeight - 18);
         }
         cairo_set_source_rgb(cr, 30 / 255.0, 30 / 255.0, 60 / 255.0);
         cairo_rectangle(cr, plotLeft, priceTop, 3 * dayWidth, volumeBottom - priceTop);
         cairo_fill(cr);
         for (int d = 0; d < 3; ++d) {
             const double x0 = plotLeft + d * dayWidth;
-            const double step = static_cast<double>(dayWidth) / SessionMinutes;
             cairo_set_source_rgb(cr, 0, 0.35, 0.63);
-            line(x0, priceTop, x0, volumeBottom);
+            scene.Segment(x0, priceTop, x0, volumeBottom);
             cairo_stroke(cr);
             std::snprintf(text, sizeof text, "12月%d日", 25 + d);
-            label(x0 + 4, priceTop + 4);
+            scene.Text(text, x0 + 4, priceTop + 4);
             for (int series = 0; series < 2; ++series) {
                 cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
-                for (int i = 0; i < SessionMinutes; ++i) {
-                    const double y = priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3;
-                    if (i == 0)
-                        cairo_move_to(cr, x0 + 0.5, y + 0.5);
-                    else
-                        cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
-                }
-                cairo_stroke(cr);
+                scene.Polyline(x0, step, SessionMinutes,
+                               [&](int i) { return priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3; });
             }
             cairo_set_source_rgb(cr, 1, 1, 0);
-            for (int i = 0; i < SessionMinutes; ++i) line(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
+            for (int i = 0; i < SessionMinutes; ++i)
+                scene.Segment(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
             cairo_stroke(cr);
             // The open interest of the day.
             cairo_set_source_rgb(cr, 0, 1, 1);
-            for (int i = 0; i < SessionMinutes; ++i) {
-                const double y = volumeBottom - 100 - i % 17;
-                if (i == 0)
-                    cairo_move_to(cr, x0 + 0.5, y + 0.5);
-                else
-                    cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
-            }
-            cairo_stroke(cr);
+            scene.Polyline(x0, step, SessionMinutes, [&](int i) { return volumeBottom - 100 - i % 17; });
         }
         // Today's column: the price pane's header, price and average lines, the volume pane's
         // titles, sticks and open interest.
         {
             const double x0 = plotLeft + 3 * dayWidth;
-            const double step = static_cast<double>(dayWidth) / SessionMinutes;
-            for (const char* piece : { "rb2705(rb2705)", "分时走势", "均线" }) {
-                std::snprintf(text, sizeof text, "%s", piece);
-                label(plotLeft + 2, 2);
-            }
+            for (const char* piece : { "rb2705(rb2705)", "分时走势", "均线" }) scene.Text(piece, plotLeft + 2, 2);
             for (int series = 0; series < 2; ++series) {
                 cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
-                for (int i = 0; i < SessionMinutes; ++i) {
-                    const double y = priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3;
-                    if (i == 0)
-                        cairo_move_to(cr, x0 + 0.5, y + 0.5);
-                    else
-                        cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
-                }
-                cairo_stroke(cr);
+                scene.Polyline(x0, step, SessionMinutes,
+                               [&](int i) { return priceTop + 200 + ((i * 7 % 41) - 20) * 4 + series * 3; });
             }
-            for (const char* piece : { "成交量", "持仓量" }) {
-                std::snprintf(text, sizeof text, "%s", piece);
-                label(plotLeft + 2, priceBottom + 2);
-            }
+            for (const char* piece : { "成交量", "持仓量" }) scene.Text(piece, plotLeft + 2, priceBottom + 2);
             cairo_set_source_rgb(cr, 1, 1, 0);
-            for (int i = 0; i < SessionMinutes; ++i) line(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
+            for (int i = 0; i < SessionMinutes; ++i)
+                scene.Segment(x0 + i * step, volumeBottom, x0 + i * step, volumeBottom - 10 - i % 13 * 8);
             cairo_stroke(cr);
             cairo_set_source_rgb(cr, 0, 1, 1);
-            for (int i = 0; i < SessionMinutes; ++i) {
-                const double y = volumeBottom - 100 - i % 17;
-                if (i == 0)
-                    cairo_move_to(cr, x0 + 0.5, y + 0.5);
-                else
-                    cairo_line_to(cr, x0 + i * step + 0.5, y + 0.5);
-            }
-            cairo_stroke(cr);
+            scene.Polyline(x0, step, SessionMinutes, [&](int i) { return volumeBottom - 100 - i % 17; });
         }
         const double macdStep = static_cast<double>(plotWidth) / (4 * SessionMinutes);
         const double middle = (volumeBottom + macdBottom) / 2.0;
         for (int series = 0; series < 2; ++series) {
             cairo_set_source_rgb(cr, series ? 1 : 0.5, 0.5, series ? 0 : 1);
-            for (int i = 0; i < 4 * SessionMinutes; ++i) {
-                const double y = middle + ((i * 5 % 31) - 15) * 3 + series;
-                if (i == 0)
-                    cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
-                else
-                    cairo_line_to(cr, plotLeft + i * macdStep + 0.5, y + 0.5);
-            }
-            cairo_stroke(cr);
+            scene.Polyline(plotLeft, macdStep, 4 * SessionMinutes,
+                           [&](int i) { return middle + ((i * 5 % 31) - 15) * 3 + series; });
         }
         // The sticks by colour, one stroke each, as a direct drawing would batch them.
         for (int rising = 0; rising < 2; ++rising) {
             cairo_set_source_rgb(cr, rising, 1 - rising, 0);
             for (int i = 0; i < 4 * SessionMinutes; ++i) {
                 const double h = ((i * 3 % 23) - 11) * 3;
-                if ((h > 0) == (rising == 1)) line(plotLeft + i * macdStep, middle, plotLeft + i * macdStep, middle - h);
+                if ((h > 0) == (rising == 1))
+                    scene.Segment(plotLeft + i * macdStep, middle, plotLeft + i * macdStep, middle - h);
             }
             cairo_stroke(cr);
         }
         cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
         for (int i = 0; i < 6; ++i) {
             std::snprintf(text, sizeof text, "%.2f", 1.5 - 0.5 * i);
-            label(2, volumeBottom + 20 + i * 40);
+            scene.Text(text, 2, volumeBottom + 20 + i * 40);
         }
         scene.Done();
     }
@@ -442,77 +421,29 @@ void BM_TrendAuDayCairoReference(benchmark::State& state)
 {
     CairoTextSurface scene(AuWidth, AuHeight);
     cairo_t* cr = scene.cr;
-    const int plotLeft = 60, plotRight = AuWidth - 60;
-    const int priceTop = 18, priceBottom = 18 + 505, volumeBottom = AuHeight - 19;
-    const double step = static_cast<double>(plotRight - plotLeft) / AuMinutes;
-    char text[32];
-    auto label = [&](double x, double y) {
-        pango_layout_set_text(scene.layout, text, -1);
-        cairo_move_to(cr, x, y);
-        pango_cairo_show_layout(cr, scene.layout);
-    };
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        cairo_move_to(cr, x1 + 0.5, y1 + 0.5);
-        cairo_line_to(cr, x2 + 0.5, y2 + 0.5);
-    };
+    const CairoTrendFrame frame { 60, AuWidth - 60, 18, 18 + 505, AuHeight - 19, 50 };
+    const int plotLeft = frame.plotLeft, priceTop = frame.priceTop, priceBottom = frame.priceBottom;
+    const int volumeBottom = frame.volumeBottom;
+    const double step = static_cast<double>(frame.plotRight - plotLeft) / AuMinutes;
     for (auto _ : state) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        cairo_set_source_rgb(cr, 0.8, 0, 0);
-        line(plotLeft, priceTop, plotLeft, volumeBottom);
-        line(plotRight, priceTop, plotRight, volumeBottom);
-        line(plotLeft, priceBottom, plotRight, priceBottom);
-        cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0, 0.35, 0.63);
-        for (int i = 0; i < 10; ++i) line(plotLeft, priceTop + i * 50, plotRight, priceTop + i * 50);
-        for (int i = 0; i < 5; ++i) line(plotLeft, priceBottom + i * 50, plotRight, priceBottom + i * 50);
-        cairo_stroke(cr);
-        for (int i = 0; i < 10; ++i) {
-            std::snprintf(text, sizeof text, "%.2f", 620.5 - 0.1 * i);
-            label(2, priceTop + i * 50 - 7);
-            std::snprintf(text, sizeof text, "%+.2f%%", 0.8 - 0.16 * i);
-            label(plotRight + 2, priceTop + i * 50 - 7);
-        }
-        for (int i = 0; i < 5; ++i) {
-            std::snprintf(text, sizeof text, "%d", 40 - 8 * i);
-            label(2, priceBottom + i * 50 - 8);
-            label(plotRight + 4, priceBottom + i * 50 - 8);
-        }
-        for (const char* at : { "21:00", "22:00", "23:00", "00:00", "01:00", "02:00", "10:30", "14:00", "15:00" }) {
-            std::snprintf(text, sizeof text, "%s", at);
-            label(plotLeft + (at[1] - '0') * 40, AuHeight - 18);
-        }
-        for (const char* piece : { "黄金(au2702)", "分时走势", "均线" }) {
-            std::snprintf(text, sizeof text, "%s", piece);
-            label(plotLeft + 2, 2);
-        }
+        frame.Draw(scene, [](char* out, int i) { std::snprintf(out, 32, "%.2f", 620.5 - 0.1 * i); },
+                   [](char* out, int i) { std::snprintf(out, 32, "%+.2f%%", 0.8 - 0.16 * i); },
+                   [](char* out, int i) { std::snprintf(out, 32, "%d", 40 - 8 * i); });
+        for (const char* at : { "21:00", "22:00", "23:00", "00:00", "01:00", "02:00", "10:30", "14:00", "15:00" })
+            scene.Text(at, plotLeft + (at[1] - '0') * 40, AuHeight - 18);
+        for (const char* piece : { "黄金(au2702)", "分时走势", "均线" }) scene.Text(piece, plotLeft + 2, 2);
         for (int series = 0; series < 2; ++series) {
             cairo_set_source_rgb(cr, 1, series ? 1 : 0.98, series ? 0 : 0.98);
-            for (int i = 0; i < AuMinutes; ++i) {
-                const double y = priceTop + 250 + ((i * 13 % 97) - 48) * 2 + series * 3;
-                if (i == 0)
-                    cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
-                else
-                    cairo_line_to(cr, plotLeft + i * step + 0.5, y + 0.5);
-            }
-            cairo_stroke(cr);
+            scene.Polyline(plotLeft, step, AuMinutes,
+                           [&](int i) { return priceTop + 250 + ((i * 13 % 97) - 48) * 2 + series * 3; });
         }
-        for (const char* piece : { "成交量", "持仓量" }) {
-            std::snprintf(text, sizeof text, "%s", piece);
-            label(plotLeft + 2, priceBottom + 2);
-        }
+        for (const char* piece : { "成交量", "持仓量" }) scene.Text(piece, plotLeft + 2, priceBottom + 2);
         cairo_set_source_rgb(cr, 1, 1, 0);
-        for (int i = 0; i < AuMinutes; ++i) line(plotLeft + i * step, volumeBottom, plotLeft + i * step, volumeBottom - 10 - i % 17 * 10);
+        for (int i = 0; i < AuMinutes; ++i)
+            scene.Segment(plotLeft + i * step, volumeBottom, plotLeft + i * step, volumeBottom - 10 - i % 17 * 10);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0, 1, 1);
-        for (int i = 0; i < AuMinutes; ++i) {
-            const double y = volumeBottom - 150 - i % 29;
-            if (i == 0)
-                cairo_move_to(cr, plotLeft + 0.5, y + 0.5);
-            else
-                cairo_line_to(cr, plotLeft + i * step + 0.5, y + 0.5);
-        }
-        cairo_stroke(cr);
+        scene.Polyline(plotLeft, step, AuMinutes, [&](int i) { return volumeBottom - 150 - i % 29; });
         scene.Done();
     }
 }
