@@ -37,6 +37,8 @@ bool HasOpenInterest(const Veko::STKPTR& key)
     return IsGroupTypeIn(type, { 100, 101, 102, 110, 111, 112 });
 }
 
+bool IsStockLikeGroup(int groupType) { return IsGroupTypeIn(groupType, { 10, 20, 30, 31, 32, 33, 40, 50, 120, 200 }); }
+
 bool HasAveragePriceLine(const Veko::STKPTR& key)
 {
     const auto quotes = Veko::Kernel::GetNamedService<BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();

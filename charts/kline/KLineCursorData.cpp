@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "charts/common/InstrumentTests.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/dialogs/DlgKData.h"
@@ -53,13 +54,6 @@ std::wstring KLineWeekdayName(int year, int month, int day)
 // the item information panel's switch.
 
 namespace {
-
-bool KLineCursorStockLike(int kind)
-{
-    for (const int k : { 10, 20, 30, 31, 32, 33, 40, 50, 120, 200 })
-        if (kind == k) return true;
-    return false;
-}
 
 // The display name of a cycle; an any-length cycle is its count followed by the unit.
 std::wstring KLineCursorCycleName(const std::wstring& cycle, const std::wstring& param)
@@ -124,7 +118,7 @@ void CKLineWindowSingleGraph::GetCursorBarItems(bool oneLine, int, int, Veko::ST
     if (!item) return;
     const int kind = quotes->GetGroup(item->MarketID, item->GroupID).Flag;
     const bool day = IsDayCycle();
-    const bool stockLike = KLineCursorStockLike(kind);
+    const bool stockLike = IsStockLikeGroup(kind);
 
     // The rows' titles in order, for the figures and for the dashes alike.
     std::vector<std::wstring> titles { L"时间", L"开盘", L"最高", L"最低", L"收盘", L"成交量" };

@@ -111,9 +111,6 @@ CTrendGraph::CTrendGraph(ElementHost* host)
     m_redrawFlags |= 0b11;
     m_rowStep = ScaleX(17);
 
-    const wchar_t* const images = L"框架图片资源";
-    m_infoImages[0] = GetSkinImage(images, L"显示信息窗口");
-    m_infoImages[1] = GetSkinImage(images, L"隐藏信息窗口");
     m_crossCursor.SetShowCallback([this](bool shown, bool previous) { OnCrosshairShown(shown, previous); });
     m_crossCursor.SetModeCallback([this](int mode) { OnCrosshairMode(mode); });
 }
@@ -235,7 +232,6 @@ void CTrendGraph::Initialize()
         }
     }
     if (m_host && m_host->dc) {
-        CUIPropertyMgr* ui = GetUIPropertyMgr();
         MeasureQueryFonts();
         HGDIOBJ old = SelectObject(m_host->dc, trend_graph_detail::TrendGraphSharedFont().font);
         GetTextExtentPoint32W(m_host->dc, L"-100.00%", 8, &m_percentLabelSize);

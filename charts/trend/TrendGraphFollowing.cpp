@@ -100,8 +100,8 @@ bool CTrendGraph::OnFollowingMsg(UINT command, WPARAM wParam, LPARAM)
         // The variety to follow, from the page's data.
         const auto unit = PersistentUnit();
         if (!unit) return true;
-        m_mainSettings = unit->GetData();
-        const Json::Value& variety = m_mainSettings.isObject() ? m_mainSettings[L"MaxStock"] : Json::Value::null;
+        const Json::Value settings = unit->GetData();
+        const Json::Value& variety = settings.isObject() ? settings[L"MaxStock"] : Json::Value::null;
         // Without its block and prefix there is nothing to watch.
         if (!variety.isObject() || !variety[L"Block"].isString() || !variety[L"Prefix"].isString()) return true;
         m_mainCandidates.clear();

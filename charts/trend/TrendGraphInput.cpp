@@ -23,6 +23,7 @@
 #include "platform/image.h"
 #include "platform/wincaret.h"
 #include "platform/winuser.h"
+#include "sdk/util/TextSplit.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/DrawOrderI.h"
 #include "sdk/component/ServiceGetter.h"
@@ -86,14 +87,6 @@ bool InputIsValueFormat(const std::wstring& format)
         i = j;
     }
     return conversions == 1;
-}
-
-std::wstring InputTrimmed(const std::wstring& text)
-{
-    const std::size_t first = text.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return {};
-    const std::size_t last = text.find_last_not_of(L" \t");
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace trend_graph_input_detail
@@ -403,7 +396,7 @@ void CTrendGraph::UpdateCursorLabels(POINT point)
         m_timeAxis.SetDateTime(time);
     }
 
-    const std::wstring trimmed = InputTrimmed(text);
+    const std::wstring trimmed = TrimText(text, L" \t");
     if (point.x >= chart.left + axis && point.x < chart.right - axis &&
         point.y >= chart.top + m_coordinate->m_titleHeight && point.y < chart.bottom - m_coordinate->m_bottomAxisHeight &&
         !trimmed.empty()) {

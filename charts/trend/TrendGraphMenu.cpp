@@ -6,6 +6,7 @@
 
 #include "charts/common/QuoteLevelChoice.h"
 #include "charts/component/ChartHelpers.h"
+#include "charts/element/ChartTables.h"
 #include "charts/kline/KLineMenuBuilders.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/ChartDrawUtils.h"
@@ -40,23 +41,17 @@ using Row = CWTrend::TextMap;
 
 constexpr std::size_t CaptionLimit = 255;
 
-const wchar_t* const HistoryDays[13] = { L"当日走势", L"-",       L"最近2日", L"最近3日", L"最近4日",
-                                         L"最近5日", L"最近6日", L"最近7日", L"最近8日", L"最近9日",
-                                         L"最近10日", L"-",      L"选择日期" };
-const wchar_t* const ViewNames[6] = { L"一图组合", L"二图组合", L"三图组合", L"四图组合", L"五图组合", L"六图组合" };
-const wchar_t* const QuoteLevelNames[3] = { L"一档行情", L"五档行情", L"十档行情" };
-
 // The day count of a history entry: its place less the separators before it, plus one
 // ("选择日期" is 11, never shown as a count); 0 for none.
 int HistoryDayCount(const std::wstring& caption)
 {
     int separators = 0;
     for (int i = 0; i < 13; ++i) {
-        if (std::wstring(HistoryDays[i]) == L"-") {
+        if (std::wstring(RecentDayItems[i]) == L"-") {
             ++separators;
             continue;
         }
-        if (caption == HistoryDays[i]) return i - separators + 1;
+        if (caption == RecentDayItems[i]) return i - separators + 1;
     }
     return 0;
 }
@@ -227,7 +222,7 @@ std::shared_ptr<CWTrend::MenuRows> CWTrend::BuildMenu(HMENU menu, std::int32_t f
     detail::AddSeparator(menu);
 
     const HMENU history = CreatePopupMenu();
-    for (const wchar_t* entry : detail::HistoryDays) {
+    for (const wchar_t* entry : RecentDayItems) {
         if (std::wstring(entry) == L"-") {
             detail::AddSeparator(history);
             continue;
@@ -278,8 +273,8 @@ std::shared_ptr<CWTrend::MenuRows> CWTrend::BuildMenu(HMENU menu, std::int32_t f
     const HMENU views = CreatePopupMenu();
     const int current = chart.GetViewCount();
     for (int i = 0; i < 6; ++i)
-        detail::AddItem(views, *rows, firstId, detail::ViewNames[i],
-                        { { L"Instruct", L"ChangeView" }, { L"Identity", detail::ViewNames[i] } }, HMENU(), current == i + 1);
+        detail::AddItem(views, *rows, firstId, ViewLayoutNames[i],
+                        { { L"Instruct", L"ChangeView" }, { L"Identity", ViewLayoutNames[i] } }, HMENU(), current == i + 1);
     detail::AddItem(menu, *rows, firstId, L"视图组合", detail::Identity(L"视图组合"), views);
     return rows;
 }
@@ -317,12 +312,12 @@ int CWTrend::OnMenuCommand(TextMap row, std::int32_t)
     }
     if (instruct == L"ChangeView")
         for (int i = 0; i < 6; ++i)
-            if (identity == detail::ViewNames[i]) {
+            if (identity == ViewLayoutNames[i]) {
                 chart.PostMsg(NewViewCountMsg, static_cast<WPARAM>(i + 1), 0);
                 return 1;
             }
     for (int i = 0; i < 3; ++i)
-        if (identity == detail::QuoteLevelNames[i]) {
+        if (identity == QuoteLevelNames[i]) {
             SetQuoteLevel(i + 1);
             return 1;
         }

@@ -33,6 +33,16 @@ bool MainInputLineSelected(TradeLineMgrI* lines) { return lines && lines->GetCur
 
 bool MainInputMagnifierActive(CMagnifierI* magnifier) { return magnifier && magnifier->IsActive(); }
 
+// The draw-line order's prices at a price of the chart: as given, and as shown under the unit
+// conversion.
+Json::Value MainInputOrderPrices(double price, double factor)
+{
+    Json::Value params(Json::objectValue);
+    params[L"ConditionPrice"] = price;
+    params[L"ShowPrice"] = std::abs(factor - 1.0) > 1e-8 ? price * factor : price;
+    return params;
+}
+
 }  // namespace
 
 void CTrendMainGraph::Init()
@@ -182,11 +192,8 @@ int CTrendMainGraph::OnLButtonUp(UINT flags, POINT point)
     if (!order) return 0;
     double price = 0;
     if (chart && PriceAtPoint(m_lastPoint, price)) {
-        const double factor = m_coordinate ? m_coordinate->m_unitFactor : 1.0;
-        Json::Value params(Json::objectValue);
+        Json::Value params = MainInputOrderPrices(price, m_coordinate ? m_coordinate->m_unitFactor : 1.0);
         params[L"STK"] = chart->m_stock.ToJson();
-        params[L"ConditionPrice"] = price;
-        params[L"ShowPrice"] = std::abs(factor - 1.0) > 1e-8 ? price * factor : price;
         order->SetParam(0, params);
         if (order->FinishDrawOrder(static_cast<int>(flags), &point)) {
             Repaint();
@@ -210,13 +217,7 @@ int CTrendMainGraph::OnMouseMove(UINT flags, POINT point)
     m_lastPoint = point;
     if (ordering && !MainInputMagnifierActive(m_magnifier)) {
         double price = 0;
-        if (PriceAtPoint(point, price)) {
-            const double factor = m_coordinate ? m_coordinate->m_unitFactor : 1.0;
-            Json::Value condition(Json::objectValue);
-            condition[L"ConditionPrice"] = price;
-            condition[L"ShowPrice"] = std::abs(factor - 1.0) > 1e-8 ? price * factor : price;
-            order->SetParam(0, condition);
-        }
+        if (PriceAtPoint(point, price)) order->SetParam(0, MainInputOrderPrices(price, m_coordinate ? m_coordinate->m_unitFactor : 1.0));
     }
     if (m_drawLine) {
         const int answer = m_drawLine->OnMouseMove(flags, point);

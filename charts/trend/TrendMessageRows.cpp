@@ -41,11 +41,6 @@ Veko::Utility::Handle<Veko::Interface::InstructSvcI> RowsInstructions()
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
 }
 
-bool RowsSameDay(const Veko::Utility::VirDate& a, const Veko::Utility::VirDate& b)
-{
-    return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
-}
-
 }  // namespace trend_message_rows_detail
 
 int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
@@ -66,13 +61,7 @@ int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
         break;
     case 1037:
         m_itemInfoVisible = !m_itemInfoVisible;
-        if (const auto unit = PersistentUnit()) {
-            if (Json::Value* data = unit->Lock()) {
-                if (!data->isObject()) *data = Json::Value(Json::objectValue);
-                (*data)[L"ItemInfoVisible"] = m_itemInfoVisible;
-            }
-            unit->Unlock();
-        }
+        StoreItemInfoVisible();
         if (m_containerId != 0 && agent)
             PostMessageW(agent->GetCustomerWnd(), 1524, static_cast<WPARAM>(m_containerId),
                          static_cast<LPARAM>(GetElementId()));
@@ -123,13 +112,7 @@ int CTrendGraph::OnMsg(UINT command, void*, WPARAM wParam, LPARAM lParam)
     case 10042: {
         const bool* given = reinterpret_cast<const bool*>(wParam);
         m_itemInfoVisible = given ? *given : !m_itemInfoVisible;
-        if (const auto unit = PersistentUnit()) {
-            if (Json::Value* data = unit->Lock()) {
-                if (!data->isObject()) *data = Json::Value(Json::objectValue);
-                (*data)[L"ItemInfoVisible"] = m_itemInfoVisible;
-            }
-            unit->Unlock();
-        }
+        StoreItemInfoVisible();
         Invalidate();
         break;
     }
@@ -232,7 +215,6 @@ int CTrendGraph::YOfPrice(int price)
 
 void CTrendGraph::OnCursorLinkage(const CursorLinkageRecord& record)
 {
-    using trend_message_rows_detail::RowsSameDay;
     if (!m_itemData || !m_coordinate || !IsVisible() || IsRectEmpty(&m_rect) || record.sender == GetElementId()) return;
     HDC host = m_host ? m_host->dc : HDC();
     if (!record.set) {
@@ -262,7 +244,7 @@ void CTrendGraph::OnCursorLinkage(const CursorLinkageRecord& record)
     const VirDate& time = record.spare.IsValid() ? record.spare : record.cursorTime;
     const int days = static_cast<int>(m_shownDays.size());
     for (int i = 0; i < days; ++i) {
-        if (!RowsSameDay(m_shownDays[static_cast<std::size_t>(i)], record.tradingDate)) continue;
+        if (!m_shownDays[static_cast<std::size_t>(i)].IsSameDay(record.tradingDate)) continue;
         const TrendDay* day = m_coordinate->m_model.FindDay(m_shownDays[static_cast<std::size_t>(i)]);
         if (!day) break;
         const int count = std::min(day->count, static_cast<int>(day->pricePoints.size()));
@@ -387,4 +369,15 @@ void CTrendGraph::OnThemeChanged()
     m_historyCachesValid = false;
     RebuildQueryWindow();
     Invalidate();
+}
+
+void CTrendGraph::StoreItemInfoVisible()
+{
+    const auto unit = PersistentUnit();
+    if (!unit) return;
+    if (Json::Value* data = unit->Lock()) {
+        if (!data->isObject()) *data = Json::Value(Json::objectValue);
+        (*data)[L"ItemInfoVisible"] = m_itemInfoVisible;
+    }
+    unit->Unlock();
 }

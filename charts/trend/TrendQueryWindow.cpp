@@ -17,6 +17,7 @@
 #include "sdk/component/GlobalOptionSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/util/ItemData.h"
+#include "sdk/util/TextSplit.h"
 
 namespace trend_query_window_detail {
 
@@ -35,20 +36,6 @@ Json::Value QuoteSection()
     if (!options) return Json::Value();
     const Json::Value all = options->GetOptions();
     return all.isObject() ? all.get(L"行情配置", Json::Value()) : Json::Value();
-}
-
-bool StockLikeMarket(int kind)
-{
-    for (int stockLike : { 10, 20, 30, 31, 32, 33, 40, 50, 120, 200 })
-        if (kind == stockLike) return true;
-    return false;
-}
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    const std::size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos) return {};
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
 std::wstring Colour(COLORREF colour) { return platform::FormatW(L"%d", static_cast<int>(colour)); }
@@ -171,7 +158,7 @@ void CTrendGraph::AppendQueryLayoutRows(std::vector<QueryRow>& rows)
     if (m_itemData)
         if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
             kind = quotes->GetGroup(m_stock.MarketID, m_itemData->GroupID).Flag;
-    if (detail::StockLikeMarket(kind)) {
+    if (IsStockLikeGroup(kind)) {
         rows.push_back(detail::Row(L"成交金额", detail::NoValue));
         rows.push_back(detail::Row(L"换手率", detail::NoValue));
     } else {
@@ -216,7 +203,7 @@ void CTrendGraph::AppendQueryDisplayRows(std::vector<QueryRow>& rows, int x)
     const double factor = m_coordinate->m_unitFactor;
     const auto price = [&](double stored) {
         if (rate <= 0) return std::wstring(L"---");
-        return detail::Trimmed(platform::FormatW(format.c_str(), stored * factor / rate));
+        return TrimText(platform::FormatW(format.c_str(), stored * factor / rate), L" ");
     };
     const auto against = [&](double value) {
         if (!lastDay) return colours.text;
@@ -244,7 +231,7 @@ void CTrendGraph::AppendQueryDisplayRows(std::vector<QueryRow>& rows, int x)
     int kind = 100;
     if (const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">())
         kind = quotes->GetGroup(m_stock.MarketID, m_itemData->GroupID).Flag;
-    if (detail::StockLikeMarket(kind)) {
+    if (IsStockLikeGroup(kind)) {
         const double amount = std::isfinite(minute.Amount) ? minute.Amount : 0.0;
         const double shown = factor * amount;
         std::wstring text;

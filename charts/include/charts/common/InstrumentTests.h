@@ -22,6 +22,10 @@ std::int32_t ValidValueAt(const std::int32_t* value);
 // False (and nothing stored) for null or 0; otherwise stores the cleaned value and answers true.
 bool ValidateValueInPlace(std::int32_t* value);
 
+// Whether a market group of that type holds stock-like instruments (turnover and amount rather
+// than open interest): types 10, 20, 30 to 33, 40, 50, 120 and 200.
+bool IsStockLikeGroup(int groupType);
+
 // The names the K-line window's parts know them by.
 inline bool IsOpenInterestKind(const Veko::STKPTR& key) { return HasOpenInterest(key); }
 inline bool HasAverageLine(const Veko::STKPTR& key) { return HasAveragePriceLine(key); }

@@ -32,15 +32,11 @@
 class CDlgQueryTrendData;
 class CoordinateGraph;
 class CGraphIndex;
-namespace Gdiplus {
-class Bitmap;
-}
 class CSubIndexGraph;
 class CTrendMainGraph;
 class CVolumeGraph;
 class MyQuoteSubscriber;
 class TrendOwnerI;
-class CDlgQueryTrendData;
 class TrendQueryWindow;
 namespace Veko {
 struct BaseItemData;
@@ -210,9 +206,6 @@ public:
     void OnCrosshairShown(bool shown, bool previous);
     void OnCrosshairMode(int mode);
     void DrawAxisLineLabels(RECT& rect);
-    // "显示信息窗口" and "隐藏信息窗口": the info-window button's show and hide images (the
-    // theme's).
-    Gdiplus::Bitmap* m_infoImages[2] {};
 
     // The relate windows' two answers that belong here.
     bool IsCoordinateReversed() const;
@@ -435,11 +428,8 @@ public:
     bool m_showStopLines { true };
     bool m_showOrderLines { true };
     bool m_showPositionProfit { true };
-    // The time zone is not 0, as the last settings refresh read it.
-    bool m_zoneNonZero { true };
-    // The variety's choice is made (1029); the copy of the persistent data taken by 10061.
+    // The variety's choice is made (1029).
     bool m_candidatesComplete { false };
-    Json::Value m_mainSettings;
     // Placing an alarm line by drawing: the mouse confined by this chart, the line's text.
     bool m_alarmConfined { false };
     std::wstring m_alarmLineText;
@@ -462,6 +452,8 @@ private:
     void Subscribe();
     bool MoveCrosshair(bool forward);
     bool OnEscape();
+    // The item-info flag into the page's persistent data.
+    void StoreItemInfoVisible();
     void PendingRepaint();
     // The end of every paint: the query window follows, the data queue is released.
     void FinishPaint(bool queue);
