@@ -168,8 +168,6 @@ void CItemInfoGraph::ReloadList(int)
     else subscriber->SetBusy(IISeriesDataKind, false);
 }
 
-
-
 void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
     order.clear();
@@ -186,7 +184,6 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
     // Without its predecessor the first record's difference is the whole day before it.
     if (firstSerial == 0 && ticks.front().Volume >= m_threshold) {
         traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
-        order.push_back(0);
         kept = 1;
     }
     for (int i = 1; i < n; ++i) {
@@ -203,22 +200,21 @@ void CItemInfoGraph::ReadFilteredRows(BaseQuoteDataSvcI& quotes, const Veko::Dat
         if (&row != &record) row = record;
         row.Volume = tradeVolume;
         row.Amount = tradeAmount;
-        order.push_back(static_cast<int>(kept++));
+        ++kept;
     }
     ticks.resize(kept);
-    if (newestFirst) std::reverse(order.begin(), order.end());
+    traderows::FillShownOrder(order, kept, newestFirst);
     if (listChild && static_cast<int>(ticks.size()) < listChild->GetVisibleRows() && firstSerial > 0) RequestMore();
 }
 
 void CItemInfoGraph::ReadAllRows(BaseQuoteDataSvcI& quotes, const Veko::DataKey& key, int count)
 {
     const int n = traderows::Read(quotes, key, count, ticks, m_seriesBuffer);
-    order.resize(static_cast<std::size_t>(n));
+    // Filled in the order shown, so that the reload has nothing to sort.
+    traderows::FillShownOrder(order, static_cast<std::size_t>(std::max(n, 0)), newestFirst);
     if (n < 1) return;
     firstSerial = ticks.front().Serial;
     traderows::Difference(ticks);
-    // Filled in the order shown, so that the reload has nothing to sort.
-    for (int i = 0; i < n; ++i) order[i] = newestFirst ? n - 1 - i : i;
     traderows::SubtractPreOpenInterest(quotes, stock, ticks.front());
 }
 

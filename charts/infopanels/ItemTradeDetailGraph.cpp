@@ -1,5 +1,6 @@
 #include "charts/infopanels/ItemTradeDetailGraph.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -205,8 +206,7 @@ void CItemTradeDetailGraph::ReloadList(int)
         if (count >= 1) {
             read = true;
             const int n = traderows::Read(*quotes, key, count, ticks, m_seriesBuffer);
-            order.resize(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) order[i] = i;
+            traderows::FillShownOrder(order, static_cast<std::size_t>(std::max(n, 0)), newestFirst);
             if (n > 0) {
                 traderows::Difference(ticks);
                 traderows::SubtractPreOpenInterest(*quotes, stock, ticks.front());

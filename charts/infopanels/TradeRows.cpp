@@ -56,6 +56,12 @@ void SubtractPreOpenInterest(Veko::Interface::BaseQuoteDataSvcI& quotes, const V
     if (quotes.CopyQuote(stock, &block, sizeof(block)) > 0) first.Amount -= block.LastAmount;
 }
 
+void FillShownOrder(std::vector<int>& order, std::size_t n, bool newestFirst)
+{
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(newestFirst ? n - 1 - i : i);
+}
+
 void Sort(std::vector<int>& order, bool newestFirst)
 {
     const auto descending = [](int a, int b) { return a > b; };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "sdk/quote/SeriesRecords.h"
@@ -30,6 +31,8 @@ void SubtractPreOpenInterest(Veko::Interface::BaseQuoteDataSvcI& quotes, const V
                              Veko::TickRecord& first);
 // Rows made in series order: kept, or reversed for the newest first.
 void Sort(std::vector<int>& order, bool newestFirst);
+// The order of n rows as shown: series order, or newest first.
+void FillShownOrder(std::vector<int>& order, std::size_t n, bool newestFirst);
 // 0 goes to the newest rows; another value keeps the tracked trade's row at the top.
 void Scroll(CTickListGraph& list, int rowCount, bool newestFirst, int value, bool repaintNow);
 // The row count, a selection and top row within it and the row height given to the list, shown.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "sdk/window/QuoteSubscriber.h"
@@ -53,7 +54,9 @@ template <class Key>
 void KeyTally<Key>::Take(const Holder& holder, const Key& key)
 {
     std::vector<Holder>& holders = m_holders[key];
-    if (!holders.empty()) m_joined.insert(key);
+    // Only a request's newcomers wait to be told of what is there; a stock's get its pushes.
+    if constexpr (std::is_same_v<Key, DataKey>)
+        if (!holders.empty()) m_joined.insert(key);
     const auto place = PlaceOf(holders, holder.order);
     if (place == holders.begin()) Unsettle(key);
     holders.insert(place, holder);

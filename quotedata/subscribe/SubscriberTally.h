@@ -48,8 +48,9 @@ public:
     void Settled() { m_unsettled.clear(); }
     // The key left the subscribed set behind the tally's back: the next Settle looks at it again.
     void Unsettle(const Key& key) { m_unsettled.insert(key); }
-    // The keys that a holder took while others held them already, since the last call: no new
-    // answer comes for them, so the newcomer is to be told of what is there.
+    // The requests that a holder took while others held them already, since the last call: no
+    // new answer comes for them, so the newcomer is to be told of what is there. Stocks are not
+    // kept.
     Set TakeJoined() { return std::exchange(m_joined, {}); }
 
 private:
