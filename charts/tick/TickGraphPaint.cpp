@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "charts/common/DrawHelpers.h"
 #include "charts/common/MemDC.h"
 #include "charts/common/QuoteSummaryLine.h"
 #include "charts/component/ChartHelpers.h"
@@ -26,7 +27,6 @@
 #include "sdk/util/ItemData.h"
 
 namespace {
-
 
 void TickPaintText(HDC dc, const std::wstring& text, RECT rect, UINT format, COLORREF colour)
 {
@@ -55,9 +55,8 @@ RECT TickPaintGrown(const RECT& rect) { return { rect.left - 1, rect.top - 1, re
 bool CTickGraph::DrawWanted(const RECT& box) const
 {
     if (!m_drawOnly) return true;
-    for (const RECT& part : *m_drawOnly)
-        if (box.left < part.right && part.left < box.right && box.top < part.bottom && part.top < box.bottom) return true;
-    return false;
+    const RECT& part = *m_drawOnly;
+    return box.left < part.right && part.left < box.right && box.top < part.bottom && part.top < box.bottom;
 }
 
 namespace {
@@ -116,16 +115,10 @@ void TickPaintPolyline(const CTickGraph& chart, HDC dc, const ChartPoint* points
     SelectObject(dc, old);
 }
 
-// The bars' pens as filled columns, each brush made once a paint.
+// The bars' pens as filled columns, with the shared brush of each pen's colour.
 class TickBarPainter {
 public:
     explicit TickBarPainter(HDC dc) : m_dc(dc) {}
-    ~TickBarPainter()
-    {
-        for (const Solid& solid : m_solids) DeleteObject(solid.brush);
-    }
-    TickBarPainter(const TickBarPainter&) = delete;
-    TickBarPainter& operator=(const TickBarPainter&) = delete;
 
     // The pixels LineTo from (x, from) to (x, to) sets with that pen.
     void Bar(HPEN pen, int x, int from, int to)
@@ -151,7 +144,7 @@ private:
         for (const Solid& solid : m_solids)
             if (solid.pen == pen) return solid.brush;
         COLORREF colour = 0;
-        const HBRUSH brush = TickPaintSolidPen(m_dc, pen, colour) ? CreateSolidBrush(colour) : HBRUSH();
+        const HBRUSH brush = TickPaintSolidPen(m_dc, pen, colour) ? CachedBrush(colour) : HBRUSH();
         m_solids.push_back({ pen, brush });
         return brush;
     }
@@ -279,7 +272,7 @@ void CTickGraph::DrawForeground(HDC dc)
                                 m_model.priceMax / rate);
     }
     // A strip paint is never taken while an order is drawn.
-    if (const auto order = m_drawOnly ? decltype(tick_graph_detail::DrawOrder())() : tick_graph_detail::DrawOrder();
+    if (const auto order = m_drawOnly ? Veko::Utility::Handle<Veko::Interface::DrawOrderI>() : tick_graph_detail::DrawOrder();
         order && order->IsActive() && m_host) {
         const RECT area = PriceAreaRect();
         RECT screen = area;
@@ -392,9 +385,8 @@ void CTickGraph::DrawVolumeArea(HDC dc, int begin, int end)
         i = j;
     }
     if (interestKind && m_model.openInterestPoints) {
-        const HPEN pen = CreatePen(PS_SOLID, 1, ui.colors.openInterestLine);
-        TickPaintPolyline(*this, dc, m_model.openInterestPoints, begin, end, pen, ui.colors.openInterestLine);
-        DeleteObject(pen);
+        TickPaintPolyline(*this, dc, m_model.openInterestPoints, begin, end, CachedPen(ui.colors.openInterestLine),
+                          ui.colors.openInterestLine);
         m_openInterestDrawn = true;
     }
 }

@@ -6,7 +6,6 @@
 // only those parts. A cosmetic pen's segment is the same pixels wherever it lies, so the page ends
 // as a whole paint leaves it.
 #include <algorithm>
-#include <climits>
 #include <vector>
 
 #include "charts/common/MemDC.h"
@@ -28,7 +27,6 @@ using tick_graph_detail::PaintedView;
 
 // Columns either side of a changed point that its segments reach.
 constexpr int TickStripMargin = 3;
-
 
 // Rows [top, bottom).
 struct TickRowSpan {
@@ -280,9 +278,10 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
     const int height = m_local.bottom - m_local.top;
     if (!cache || !cache->GetDC() || cache->forceRedraw != 0 || cache->Width() != width || cache->Height() != height)
         return false;
-    if (priceAgain) cache->Update(m_model.priceGrid, BackInfo());
+    const TickBackInfo info = BackInfo();
+    if (priceAgain) cache->Update(m_model.priceGrid, info);
     const std::vector<TickGridLine>& grid = cache->GetLines();
-    if (!(cache->GetInfo() == BackInfo()) ||
+    if (!(cache->GetInfo() == info) ||
         grid.size() != static_cast<std::size_t>(TickBackCache::ClampLineCount(m_model.priceLineCount)) ||
         !std::equal(grid.begin(), grid.end(), m_model.priceGrid))
         return false;
@@ -440,7 +439,6 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
         BitBlt(target, origin.x + kept.left, origin.y + kept.top, keptWidth, keptHeight, m_spare->GetDC(), 0, 0, SRCCOPY);
     // Part by part, each from the background up: a part over another draws the common pixels
     // again from nothing, and a clip of one rectangle keeps the fills on their quick path.
-    std::vector<RECT> only(1);
     for (const RECT& part : parts) {
         BitBlt(target, origin.x + part.left, origin.y + part.top, part.right - part.left, part.bottom - part.top,
                cache->GetDC(), part.left, part.top, SRCCOPY);
@@ -449,8 +447,7 @@ bool CTickGraph::PaintNewTicks(HDC page, const PaintedView& now)
         const int saved = SaveDC(target);
         SelectClipRgn(target, clip);
         OffsetViewportOrgEx(target, origin.x, origin.y, nullptr);
-        only[0] = part;
-        m_drawOnly = &only;
+        m_drawOnly = &part;
         DrawForeground(target);
         m_drawOnly = nullptr;
         RestoreDC(target, saved);

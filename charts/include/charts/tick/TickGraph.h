@@ -358,7 +358,7 @@ private:
     // What the last paint showed and what this one shows; swapped after each paint.
     std::unique_ptr<tick_graph_detail::PaintedView> m_painted;
     std::unique_ptr<tick_graph_detail::PaintedView> m_nextPainted;
-    const std::vector<RECT>* m_drawOnly { nullptr };
+    const RECT* m_drawOnly { nullptr };
     // Where the page still shows the picture before the last strip paints, which were drawn on
     // the host only; empty when the page is the picture. The cursor layer never covers it.
     mutable std::vector<RECT> m_pageStale;
