@@ -1,12 +1,12 @@
 #include "EmbeddedNotices.h"
 #include "charts/infopanels/EmbeddedTradeWnd.h"
 
+#include "charts/component/ChartHelpers.h"
 #include "platform/afx/afxmsg.h"
 #include "sdk/component/ContentWindowSvcI.h"
 #include "sdk/component/Do2I.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/StockCommunicatorI.h"
-#include "sdk/component/VKTEngineI.h"
 #include "sdk/window/ContentWindowI.h"
 
 BEGIN_MESSAGE_MAP(CEmbeddedTradeWnd, CWnd)
@@ -37,13 +37,7 @@ BOOL CEmbeddedTradeWnd::CreateArea(CWnd* parent)
     return Create(nullptr, L"Embedded Order Window", WS_CHILD, RECT {}, parent, ControlId);
 }
 
-bool CEmbeddedTradeWnd::AnyAccountLoggedIn()
-{
-    const auto engine = Veko::Kernel::GetNamedService<Veko::Interface::VKTEngineI, L"VKTEngine">();
-    if (!engine) return false;
-    const Json::Value accounts = engine->GetLoggedInAccounts();
-    return accounts.isArray() && accounts.size() > 0;
-}
+bool CEmbeddedTradeWnd::AnyAccountLoggedIn() { return zrgraph::EnsureTradeLogin(HWND(), false); }
 
 int CEmbeddedTradeWnd::OnCreate(LPCREATESTRUCT)
 {

@@ -68,13 +68,17 @@ bool TradingLocked()
     return engine && engine->GetProperty(L"Lock") == 1;
 }
 
+Handle<Veko::Interface::VKTI> AddinFunction(const wchar_t* name)
+{
+    const auto registry = GetAPIMgr();
+    if (!registry || !name) return {};
+    return Handle<Veko::Interface::VKTI>::DynamicCast(registry->GetAPI(platform::FormatW(L"Veko.Platform.Service.%ls", name), 1));
+}
+
 bool OpenOrderWindow(std::uint32_t window, int commandNumber, const STKPTR& key, const wchar_t* addinName,
                      const std::wstring& priceText, int panelId)
 {
-    const auto registry = GetAPIMgr();
-    if (!registry) return false;
-    const auto addin = Handle<Veko::Interface::VKTI>::DynamicCast(
-        registry->GetAPI(platform::FormatW(L"Veko.Platform.Service.%ls", addinName), 1));
+    const auto addin = AddinFunction(addinName);
     if (!addin) return false;
     Veko::Interface::VKTFunctionRecord record;
     Veko::Interface::WriteTradeRequest(record, window, 1001, 100, commandNumber, panelId);

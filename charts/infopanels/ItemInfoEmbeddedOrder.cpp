@@ -28,14 +28,6 @@ constexpr int EmbeddedOrderCloseCommand = 1003;
 constexpr int EmbeddedOrderCloseSubCommand = 6;
 constexpr int EmbeddedOrderMainSizeShown = 8;
 
-Handle<Veko::Interface::VKTI> EmbeddedOrderAddin(const wchar_t* name)
-{
-    const auto registry = GetAPIMgr();
-    if (!registry || !name) return {};
-    return Handle<Veko::Interface::VKTI>::DynamicCast(
-        registry->GetAPI(platform::FormatW(L"Veko.Platform.Service.%s", name), 1));
-}
-
 // 0 without the engine or the property.
 int EmbeddedOrderEngineProperty(const wchar_t* name)
 {
@@ -53,7 +45,7 @@ void CItemInfoGraph::UpdateEmbeddedOrderArea()
         ShowLockNotice(EmbeddedOrderNotLoggedIn, 0);
         return;
     }
-    if (EmbeddedOrderEngineProperty(L"Lock") == 1) {
+    if (levelorder::TradingLocked()) {
         HideEmbeddedOrderArea();
         ShowLockNotice(EmbeddedOrderLocked, 1);
         return;
@@ -113,7 +105,7 @@ void CItemInfoGraph::ShowLockNotice(const std::wstring& text, int mode)
 void CItemInfoGraph::CloseAddinWindow(int id, const wchar_t* addin)
 {
     if (windowKind == 0) return;
-    const auto function = EmbeddedOrderAddin(addin);
+    const auto function = levelorder::AddinFunction(addin);
     if (!function) return;
     Veko::Interface::VKTFunctionRecord record;
     Veko::Interface::WriteTradeRequest(record, 0, EmbeddedOrderCloseCommand, EmbeddedOrderCloseSubCommand, id,
@@ -126,7 +118,7 @@ void CItemInfoGraph::CloseAddinWindow(int id, const wchar_t* addin)
 bool CItemInfoGraph::ForwardWheelToForeignAddin(const MSG* message)
 {
     if (windowKind == 0 || !message) return false;
-    const auto function = EmbeddedOrderAddin(L"VKTAddinPublic");
+    const auto function = levelorder::AddinFunction(L"VKTAddinPublic");
     if (!function) return false;
     MSG copy = *message;
     return function->PreTranslateMessage(&copy) == 1;

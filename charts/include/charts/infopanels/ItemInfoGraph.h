@@ -39,6 +39,7 @@ class DataKey;
 namespace Veko::Interface {
 class BaseQuoteDataSvcI;
 class ContentWindowI;
+class VKTI;
 }
 namespace Veko::Utility {
 class JsonDataUnit;
@@ -408,6 +409,8 @@ bool HitLevel(const std::map<std::wstring, RECT>& hotAreas, POINT point, bool& b
 std::wstring LevelPriceText(const Veko::DynItemData& quote, const Veko::BaseItemData& item, bool buy, int level);
 // The trade engine's lock, 1 when locked; 0 without the engine.
 bool TradingLocked();
+// The trade add-in's function service by name; empty without it or the registry.
+Veko::Utility::Handle<Veko::Interface::VKTI> AddinFunction(const wchar_t* name);
 // The trade add-in's function service by name ("VKTAddinFuture" ...) and its order window:
 // the command record of 1001, 100 and "-<command>-@", and "id:<panel>" unless `panelId` is 0.
 bool OpenOrderWindow(std::uint32_t window, int commandNumber, const Veko::STKPTR& key, const wchar_t* addinName,
