@@ -1,16 +1,19 @@
-#include "charts/component/ChartHelpers.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "charts/component/ChartHelpers.h"
+#include "charts/component/ThisComponent.h"
 #include "platform/ini.h"
 #include "platform/windlg.h"
 #include "sdk/component/ActivityMgrSvcI.h"
 #include "sdk/component/AdvanceDataSvcI.h"
+#include "sdk/component/APIMgrI.h"
 #include "sdk/component/AlarmMgrI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/CloudServiceI.h"
+#include "sdk/component/DrawOrderI.h"
 #include "sdk/component/EntityAccountI.h"
 #include "sdk/component/EntityAccountMgrI.h"
 #include "sdk/component/InstructSvcI.h"
@@ -104,6 +107,13 @@ bool EnsureCloudBinding(HWND owner, const Json::Value& account, bool ask)
     if (!ConfirmOkCancel(owner, L"您还没有绑定云账号，无法使用该功能。是否现在绑定？")) return false;
     HelperRunJson(L"PopCloudAccountMgrDlg");
     return HelperBound(*cloud, account);
+}
+
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> GetDrawOrder()
+{
+    const auto registry = GetAPIMgr();
+    if (!registry) return {};
+    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, DrawOrderServiceName);
 }
 
 bool EnsureTradeLogin(HWND owner, bool ask)

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "charts/common/MemDC.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/ChartWindowMakers.h"
 #include "charts/component/ThisComponent.h"
 #include "sdk/component/APIMgrI.h"
@@ -136,14 +137,6 @@ const wchar_t* const KLineCyclesMenuList[] = { L"KLine_5Second", L"KLine_15Secon
                                                L"KLine_Hour",    L"KLine_2Hour",    L"KLine_4Hour",    L"KLine_Day",
                                                L"KLine_Week",    L"KLine_Month",    L"KLine_Season" };
 constexpr int KLineCyclesMenuCount = static_cast<int>(std::size(KLineCyclesMenuList));
-
-// "Veko.VekoTools.DrawOrder" is outside the platform's service names.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineCyclesDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
 
 int KLineCyclesNumber(const std::wstring& text)
 {
@@ -297,7 +290,7 @@ void BuildCustomCycleMenu(MenuAttributes& attr, MENUITEMINFOW* item, int baseId,
 bool CKLineWindowSingleGraph::DrawCountdown(HDC dc)
 {
     if (!IsDrawn() || !dc) return false;
-    if (const auto order = KLineCyclesDrawOrder(); order && order->IsActive()) {
+    if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) {
         POINT cursor {};
         GetCursorPos(&cursor);
         RECT box = m_countdownRect;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "charts/common/MemDC.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/kline/KLineQuoteSubscriber.h"
 #include "charts/kline/KLineWindowSingleGraph.h"
@@ -100,13 +101,6 @@ int KLineLoadingAxisCount(CKLineWindowSingleGraph& window)
     if (!library) return 0;
     std::vector<Veko::Utility::VirDate> axis;
     return library->GetTimeAxis(axis);
-}
-
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineLoadingDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 // The unit conversion of the instrument's product, for the groups that carry one.
@@ -496,7 +490,7 @@ int CKLineWindowSingleGraph::SetStock(const Veko::STKPTR& stock)
         behaviour->CountText(19, stock.ToText());
         behaviour->RecordFirstTime(18, stock.ToText(), false);
     }
-    if (const auto order = KLineLoadingDrawOrder()) {
+    if (const auto order = zrgraph::GetDrawOrder()) {
         Json::Value param(Json::objectValue);
         param[L"STK"] = stock.ToJson();
         order->SetParam(static_cast<int>(reinterpret_cast<std::intptr_t>(m_tradeLines)), param);

@@ -78,7 +78,7 @@ int CKLineWindowSingleGraph::OnKeyDown(UINT key, UINT repeat, UINT flags)
             ReportCrosshair(false, POINT {0, 0});
             return 1;
         }
-        if (const auto order = KLineDrawOrderService(); order && order->IsEraserActive()) {
+        if (const auto order = zrgraph::GetDrawOrder(); order && order->IsEraserActive()) {
             Json::Value eraser(Json::objectValue);
             eraser[L"Eraser"] = false;
             order->SetParam(0, eraser);
@@ -98,7 +98,7 @@ int CKLineWindowSingleGraph::OnKeyDown(UINT key, UINT repeat, UINT flags)
             return 1;
         }
         {
-            const auto order = KLineDrawOrderService();
+            const auto order = zrgraph::GetDrawOrder();
             const bool orderActive = order && order->IsActive();
             const bool magnifierOff = m_magnifier && m_magnifier->OnKey(VK_ESCAPE);
             if (magnifierOff || orderActive) {

@@ -27,14 +27,6 @@ int KLineMagnifierRowHeight()
     return height;
 }
 
-// "Veko.VekoTools.DrawOrder" is outside the platform's service names.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineMagnifierDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 }  // namespace
 
 KLineMagnifierGraph::KLineMagnifierGraph(CKLineWindowSingleGraph* window)
@@ -154,7 +146,7 @@ void KLineMagnifierGraph::OnPick(POINT point)
         // selection is only refreshed.
         if (m_window->m_tradeLines && m_window->m_tradeLines->GetCurrentLineEntry()) {
             m_window->m_tradeLines->SelectLine();
-        } else if (const auto order = KLineMagnifierDrawOrder()) {
+        } else if (const auto order = zrgraph::GetDrawOrder()) {
             if (order->IsActive()) {
                 Json::Value shown(Json::objectValue);
                 shown[L"ShowPrice"] = price;

@@ -38,14 +38,6 @@ bool& KLineSubGraphMaximised()
     return maximised;
 }
 
-// "Veko.VekoTools.DrawOrder" is outside the platform's service names.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineDrawOrderService()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 namespace {
 
 bool KLineMouseRectEmpty(const RECT& r) { return r.right - r.left <= 0 || r.bottom - r.top <= 0; }
@@ -208,7 +200,7 @@ int CKLineWindowSingleGraph::OnLButtonDown(UINT flags, POINT point)
         }
     }
 
-    if (const auto order = KLineDrawOrderService()) {
+    if (const auto order = zrgraph::GetDrawOrder()) {
         if (m_magnifier && m_magnifier->OnLButtonDown(flags, point.x, point.y)) return 0;
         // A pending order swallows the press.
         if (order->IsEraserActive()) return 0;
@@ -333,7 +325,7 @@ int CKLineWindowSingleGraph::OnLButtonUp(UINT flags, POINT point)
     if (m_imageButtons && m_imageButtons->OnLButtonUp(flags, point.x, point.y)) return 2;
     if (m_quoteListButton && m_quoteListButton->OnLButtonUp(flags, point.x, point.y)) return 1;
 
-    const auto order = KLineDrawOrderService();
+    const auto order = zrgraph::GetDrawOrder();
     if (order && order->IsEraserActive()) {
         if (!m_tradeLines || !m_tradeLines->IsDragging()) {
             Json::Value eraser(Json::objectValue);
@@ -435,7 +427,7 @@ int CKLineWindowSingleGraph::OnRButtonUp(UINT flags, POINT point)
         m_suppressRightUp = 0;
         return 1;
     }
-    const auto order = KLineDrawOrderService();
+    const auto order = zrgraph::GetDrawOrder();
     const bool magnifierMode =
         (KLineMouseTradeLineSelected(m_tradeLines) && m_tradeLines->OnRButtonUp() != 3) || (order && order->IsActive());
     if (!magnifierMode) {
@@ -583,7 +575,7 @@ int CKLineWindowSingleGraph::OnMouseMove(UINT flags, POINT point)
     m_valueAxis.enabled = inPlot && !KLineMouseTradeLineSelected(m_tradeLines);
     m_timeAxis.enabled = inPlot && !m_dragging;
 
-    const auto order = KLineDrawOrderService();
+    const auto order = zrgraph::GetDrawOrder();
     const bool busy = KLineMouseTradeLineSelected(m_tradeLines) || (order && order->IsActive());
     const auto finish = [this] {
         UpdateCursorShape();

@@ -588,7 +588,7 @@ void CKLineWindowSingleGraph::UpdateHotGraph()
 int CKLineWindowSingleGraph::UpdateCursorShape()
 {
     const bool leftDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    const auto order = KLineDrawOrderService();
+    const auto order = zrgraph::GetDrawOrder();
     const bool orderPending = order && order->IsEraserActive();
     const int kind = m_cursorKind;
     const auto set = [](HCURSOR cursor) {

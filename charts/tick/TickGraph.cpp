@@ -9,6 +9,7 @@
 
 #include "charts/common/MemDC.h"
 #include "charts/common/QuoteLevelChoice.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
@@ -60,13 +61,6 @@ void RunInstruction(const std::wstring& name, const Json::Value& params)
     if (!instructions) return;
     Json::Value extra;
     instructions->ExecuteJson(name, params, extra);
-}
-
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> DrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 }  // namespace tick_graph_detail
@@ -442,7 +436,7 @@ void CTickGraph::ChangeContract()
     m_contract = contract;
     ForgetPainted();
     RebuildTradeLines();
-    if (const auto order = tick_graph_detail::DrawOrder()) {
+    if (const auto order = zrgraph::GetDrawOrder()) {
         Json::Value stock(Json::objectValue);
         stock[L"STK"] = m_contract.ToJson();
         order->SetParam(0, stock);

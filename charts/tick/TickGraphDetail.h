@@ -27,8 +27,6 @@ bool QuoteFlag(const Json::Value& config, const wchar_t* key, bool fallback);
 int QuoteInt(const Json::Value& config, const wchar_t* key, int fallback);
 // Runs an instruction when the instruction service is there.
 void RunInstruction(const std::wstring& name, const Json::Value& params);
-// The draw-line order service, looked up by its full name; empty while it is not registered.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> DrawOrder();
 
 // Everything besides the ticks' points that a paint of the page depends on; two paints with equal
 // frames draw the same axes, grids, labels and title.

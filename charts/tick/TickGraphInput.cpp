@@ -40,7 +40,7 @@ int CTickGraph::OnLButtonDown(UINT flags, POINT point)
         PostMessageW(m_host->hwnd, 10000, 0, 0);
         SetFocus(m_host->hwnd);
     }
-    if (const auto order = tick_graph_detail::DrawOrder()) {
+    if (const auto order = zrgraph::GetDrawOrder()) {
         if (m_magnifier && m_magnifier->OnLButtonDown(flags, point.x, point.y)) return 1;
         // A pending or active draw-line order takes the press.
         if (order->SetPendingPoint(0, &point) != 0) return 1;
@@ -116,7 +116,7 @@ int CTickGraph::OnMouseMove(UINT flags, POINT point)
             wchar_t text[64];
             std::swprintf(text, 64, L"%.*f", std::clamp(m_displayDecimals, 0, 10), price);
             m_priceText = text;
-            if (const auto order = tick_graph_detail::DrawOrder()) {
+            if (const auto order = zrgraph::GetDrawOrder()) {
                 Json::Value params(Json::objectValue);
                 params[L"ConditionPrice"] = price;
                 params[L"ShowPrice"] = price;
@@ -158,7 +158,7 @@ int CTickGraph::OnLButtonUp(UINT flags, POINT point)
     }
     bool taken = m_functionBar->OnLButtonUp(flags, point.x, point.y) != 0 ||
                  m_reportButton->OnLButtonUp(flags, point.x, point.y) != 0;
-    if (const auto order = tick_graph_detail::DrawOrder(); !taken && order) {
+    if (const auto order = zrgraph::GetDrawOrder(); !taken && order) {
         const RECT area = PriceAreaRect();
         if (order->SetPendingPoint(0, &point) == 2 && PtInRect(&area, point)) {
             // The pending order is placed here.
@@ -281,7 +281,7 @@ bool CTickGraph::OnKey(UINT key, bool shift, bool control)
         return true;
     }
     case 27: {
-        const auto order = tick_graph_detail::DrawOrder();
+        const auto order = zrgraph::GetDrawOrder();
         POINT none { -1, -1 };
         const bool pending = order && !order->IsActive() && order->SetPendingPoint(0, &none) == 2;
         if (m_crossMode || pending) {

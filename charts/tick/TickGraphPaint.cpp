@@ -272,7 +272,7 @@ void CTickGraph::DrawForeground(HDC dc)
                                 m_model.priceMax / rate);
     }
     // A strip paint is never taken while an order is drawn.
-    if (const auto order = m_drawOnly ? Veko::Utility::Handle<Veko::Interface::DrawOrderI>() : tick_graph_detail::DrawOrder();
+    if (const auto order = m_drawOnly ? Veko::Utility::Handle<Veko::Interface::DrawOrderI>() : zrgraph::GetDrawOrder();
         order && order->IsActive() && m_host) {
         const RECT area = PriceAreaRect();
         RECT screen = area;
@@ -510,7 +510,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         if (y >= price.top && y < price.bottom && PriceAtY(y, value)) {
             // Where a line or an order takes the price, the label shows the price it would take.
             const TickLineSwitches& lines = GetTickLineSwitches();
-            const auto order = tick_graph_detail::DrawOrder();
+            const auto order = zrgraph::GetDrawOrder();
             if ((m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) || (order && order->IsActive())) {
                 const double tick = zrgraph::GetContractPriceTick(m_contract);
                 if (tick > 1e-8) zrgraph::RoundToTick(value, tick);
@@ -564,7 +564,7 @@ void CTickGraph::DrawCursor(int x, int y, const TickPoint* tick, bool)
         SelectObject(dc, old);
         SetROP2(dc, oldRop);
     }
-    const auto order = tick_graph_detail::DrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool lineDragged = (m_tradeLines && m_tradeLines->IsDragging()) || (order && order->IsActive());
     if (m_crossMode && !lineDragged && PtInRect(&plot, point) && m_crossPen) {
         HealPage({ plot.left, y, plot.right, y + 1 });

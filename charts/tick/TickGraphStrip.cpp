@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/common/MemDC.h"
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/element/ImageGraph.h"
 #include "charts/tick/TickGraph.h"
@@ -153,7 +154,7 @@ void CTickGraph::CapturePainted(PaintedView& view) const
         return;
     const TickLineSwitches& lines = GetTickLineSwitches();
     if (m_tradeLines && (lines.orderLines == 1 || lines.positionLines == 1)) return;
-    if (const auto order = tick_graph_detail::DrawOrder(); order && order->IsActive()) return;
+    if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) return;
     // A wider pen reaches past the columns drawn again.
     for (const ThemePen* pen : { &ui.themePens.tick, &ui.themePens.averageLine, &ui.themePens.volume })
         if (pen->width > 1) return;

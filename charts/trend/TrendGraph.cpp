@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <tuple>
 
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/dialogs/DlgQueryData.h"
@@ -61,13 +62,6 @@ TrendGuideLineState& TrendGraphGuideLine()
 {
     static TrendGuideLineState state;
     return state;
-}
-
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> TrendGraphDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
 }
 
 constexpr std::uint32_t TrendGraphNormalMessages[] = { 10000874, 10000879, 58007160, 10000880, 58007159, 10000304,
@@ -413,7 +407,7 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
     }
 
     const RECT plot = m_coordinate->GetPlotRect();
-    const auto order = trend_graph_detail::TrendGraphDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool orderActive = order && order->IsActive();
     DrawSurfaceLabels();
     TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
@@ -445,7 +439,7 @@ bool CTrendGraph::Paint(HDC dc, const RECT*)
 void CTrendGraph::DrawSurfaceLabels()
 {
     const RECT plot = m_coordinate->GetPlotRect();
-    const auto order = trend_graph_detail::TrendGraphDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool orderActive = order && order->IsActive();
     m_surfaceLabels[0] = m_surfaceLabels[1] = RECT {};
     if (m_mainGraph->m_magnifier == nullptr && !orderActive && m_valueAxis.Draw(m_memDC, plot)) {

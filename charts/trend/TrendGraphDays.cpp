@@ -2,6 +2,7 @@
 #include <cwctype>
 #include <tuple>
 
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/common/InstrumentTests.h"
 #include "charts/trend/TrendGraph.h"
@@ -116,8 +117,7 @@ int CTrendGraph::ChangeStock(const Veko::STKPTR& stock, const VirDate& date)
     if (behaviour && m_stock.MarketID >= 0) behaviour->RecordFirstTime(18, m_stock.ToText(), true);
     if (!SameContract(stock, m_stock)) {
         m_stock = stock;
-        if (const auto registry = GetAPIMgr())
-            if (const auto order = Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName)) {
+        if (const auto order = zrgraph::GetDrawOrder()) {
                 Json::Value params;
                 params[L"STK"] = m_stock.ToJson();
                 order->SetParam(GetElementId(), params);

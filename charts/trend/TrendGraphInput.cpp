@@ -36,13 +36,6 @@ constexpr int SeparatorReach = 3;
 // The cursor over a chart line of a draw-line order that is not pending.
 constexpr UINT OrderLineCursorId = 4007;
 
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> InputDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 bool InputIn(const RECT& rect, POINT point)
 {
     return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
@@ -247,7 +240,7 @@ int CTrendGraph::OnMouseMove(UINT flags, POINT point)
         }
     }
 
-    const auto order = InputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     if (!order || !order->IsEraserActive()) m_cursorMode = 14;
     const int views = m_coordinate->m_viewCount;
     if (!m_separatorDrag && views > 1)
@@ -330,7 +323,7 @@ std::wstring CTrendGraph::PriceTextAt(POINT point)
     double price = stored / rate;
     if (model.scaleMax != INT_MIN) price = std::min(price, model.scaleMax / rate);
     TradeLineMgrI* lines = m_mainGraph ? m_mainGraph->m_tradeLines : nullptr;
-    const auto order = trend_graph_input_detail::InputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     if ((lines && lines->IsDragging()) || (order && order->IsActive())) {
         const double tick = zrgraph::GetContractPriceTick(m_stock);
         if (tick > 1e-8) zrgraph::RoundToTick(price, tick);
@@ -413,7 +406,7 @@ void CTrendGraph::UpdateCursorShape()
 {
     const HWND host = GetHostWindow();
     const bool down = m_mouseDown;
-    const auto order = trend_graph_input_detail::InputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool pending = order && order->IsEraserActive();
     HCURSOR cursor {};
     switch (m_cursorMode) {

@@ -30,13 +30,6 @@ static_assert(offsetof(CursorLinkageRecord, set) == offsetof(KLineCrosshairLink,
 
 namespace trend_graph_keys_detail {
 
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KeysDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> KeysInstructions()
 {
     return Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
@@ -119,7 +112,7 @@ bool CTrendGraph::OnEscape()
         SendCursorRecord(false, 0, 0);
         return true;
     }
-    const auto order = KeysDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     if (order && order->IsEraserActive()) {
         Json::Value params;
         params[L"Eraser"] = false;

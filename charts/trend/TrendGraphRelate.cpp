@@ -27,13 +27,6 @@ constexpr int LensReach = 177;
 
 bool RelateScaled(double factor) { return std::fabs(factor - 1.0) > 1e-8; }
 
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> RelateDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 }  // namespace trend_graph_relate_detail
 
 int CTrendGraph::GetTopOffset() { return m_coordinate ? m_coordinate->m_titleHeight : 0; }
@@ -180,7 +173,7 @@ void CTrendGraph::OnPick(POINT point)
             lines->SelectLine();
             ClipCursor(nullptr);
         }
-    } else if (const auto order = RelateDrawOrder(); order && order->IsActive()) {
+    } else if (const auto order = zrgraph::GetDrawOrder(); order && order->IsActive()) {
         const double factor = GetPriceFactor();
         Json::Value params(Json::objectValue);
         params[L"ShowPrice"] = price;

@@ -22,13 +22,6 @@
 
 namespace {
 
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> MainInputDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 bool MainInputLineSelected(TradeLineMgrI* lines) { return lines && lines->GetCurrentLineEntry(); }
 
 bool MainInputMagnifierActive(CMagnifierI* magnifier) { return magnifier && magnifier->IsActive(); }
@@ -147,7 +140,7 @@ int CTrendMainGraph::OnLButtonDown(UINT flags, POINT point)
         Repaint();
         return 1;
     }
-    if (const auto order = MainInputDrawOrder()) {
+    if (const auto order = zrgraph::GetDrawOrder()) {
         if (m_magnifier && m_magnifier->OnLButtonDown(flags, point.x, point.y)) return 1;
         // An order waiting for its line ends the routing.
         if (order->IsEraserActive()) return 1;
@@ -172,7 +165,7 @@ int CTrendMainGraph::OnLButtonUp(UINT flags, POINT point)
 {
     if (m_quoteListButton && m_quoteListButton->OnLButtonUp(flags, point.x, point.y)) return 1;
     if (m_buttons && !m_buttonsOff && m_buttons->OnLButtonUp(flags, point.x, point.y)) return 2;
-    const auto order = MainInputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     if (order && order->IsEraserActive() && !(m_tradeLines && m_tradeLines->IsDragging())) {
         Json::Value eraser(Json::objectValue);
         eraser[L"Eraser"] = 0;
@@ -212,7 +205,7 @@ int CTrendMainGraph::OnLButtonUp(UINT flags, POINT point)
 
 int CTrendMainGraph::OnMouseMove(UINT flags, POINT point)
 {
-    const auto order = MainInputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool ordering = order && order->IsActive();
     m_lastPoint = point;
     if (ordering && !MainInputMagnifierActive(m_magnifier)) {
@@ -269,7 +262,7 @@ int CTrendMainGraph::OnRButtonDown(UINT flags, POINT point)
 
 int CTrendMainGraph::OnRButtonUp(UINT flags, POINT point)
 {
-    const auto order = MainInputDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     const bool selected = MainInputLineSelected(m_tradeLines);
     // A selected line answers 3 when it refuses the release.
     if ((selected && m_tradeLines->OnRButtonUp() != 3) || (order && order->IsActive())) {

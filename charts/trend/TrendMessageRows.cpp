@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "charts/component/ChartHelpers.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/component/WndMsgAgent.h"
 #include "charts/tradelines/TradeLineMgrI.h"
@@ -28,13 +29,6 @@
 #include "charts/component/ThisComponent.h"
 
 namespace trend_message_rows_detail {
-
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> RowsDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
 
 Veko::Utility::Handle<Veko::Interface::InstructSvcI> RowsInstructions()
 {
@@ -222,7 +216,7 @@ void CTrendGraph::OnCursorLinkage(const CursorLinkageRecord& record)
         m_valueAxis.enabled = false;
         m_timeAxis.enabled = false;
         TradeLineMgrI* lines = m_mainGraph->m_tradeLines;
-        const auto order = trend_message_rows_detail::RowsDrawOrder();
+        const auto order = zrgraph::GetDrawOrder();
         if (host && !(lines && lines->GetCurrentLineEntry()) && !(order && order->IsActive()))
             m_crossCursor.Erase(host);
         if (host) {

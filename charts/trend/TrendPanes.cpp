@@ -5,8 +5,8 @@
 #include "charts/common/InstrumentTests.h"
 #include "charts/common/PriceFormat.h"
 #include "charts/common/QuoteSummaryLine.h"
-#include "charts/element/ImageGraph.h"
 #include "charts/component/ChartHelpers.h"
+#include "charts/element/ImageGraph.h"
 #include "charts/component/ThisComponent.h"
 #include "charts/component/UIPropertyMgr.h"
 #include "charts/layers/StockCategory.h"
@@ -87,14 +87,6 @@ bool TrendPanesSameMinute(const Veko::Utility::VirDate& a, const Veko::Utility::
     return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day && a.Hour == b.Hour && a.Minute == b.Minute;
 }
 
-// Looked up on each use: the service may come and go with its component.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> TrendPanesDrawOrder()
-{
-    const auto registry = GetAPIMgr();
-    if (!registry) return {};
-    return Veko::Kernel::LookUpService<Veko::Interface::DrawOrderI>(*registry, zrgraph::DrawOrderServiceName);
-}
-
 }  // namespace
 
 CTrendMainGraph::CTrendMainGraph(ElementHost* host, CBaseUI* parent, CoordinateGraph* coordinate)
@@ -157,7 +149,7 @@ void CTrendMainGraph::DrawOrderLabel(HDC dc) { DrawOrderLabelAt(dc, POINT {}); }
 
 void CTrendMainGraph::DrawOrderLabelAt(HDC dc, POINT origin)
 {
-    const auto order = TrendPanesDrawOrder();
+    const auto order = zrgraph::GetDrawOrder();
     auto* chart = dynamic_cast<CTrendGraph*>(m_parent);
     if (!order || !dc || !m_coordinate) return;
     RECT area = m_coordinate->m_priceRect;

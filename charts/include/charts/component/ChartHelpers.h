@@ -12,10 +12,19 @@
 #include <string>
 
 #include "platform/wintypes.h"
+#include "sdk/core/Handle.h"
 #include "sdk/json/value.h"
 #include "sdk/quote/STKPTR.h"
 
+namespace Veko::Interface {
+class DrawOrderI;
+}
+
 namespace zrgraph {
+
+// The draw-line order service ("Veko.VekoTools.DrawOrder", outside the platform's service
+// names), looked up by its full name; empty while it is not registered.
+Veko::Utility::Handle<Veko::Interface::DrawOrderI> GetDrawOrder();
 
 // An OK/Cancel box, "提示", warning icon, topmost; a null owner means the frame's main window.
 bool ConfirmOkCancel(HWND owner, const std::wstring& text);

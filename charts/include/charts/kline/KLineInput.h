@@ -1,15 +1,6 @@
-// What the K-line window's mouse and key handlers share: the draw-line order service and the
-// reading of the graph layers' answers. User-interface thread only.
+// What the K-line window's mouse and key handlers share: the reading of the graph layers'
+// answers. User-interface thread only.
 #pragma once
-
-#include "sdk/core/Handle.h"
-
-namespace Veko::Interface {
-class DrawOrderI;
-}
-
-// The draw-line order service; empty when it is not registered.
-Veko::Utility::Handle<Veko::Interface::DrawOrderI> KLineDrawOrderService();
 
 // A layer's answer: a drag or drawing goes on (the cursor stays confined).
 inline bool KLineLayerKeeps(int answer) { return answer < 0; }
