@@ -94,14 +94,7 @@ CTrendMainGraph::CTrendMainGraph(ElementHost* host, CBaseUI* parent, CoordinateG
 {
 }
 
-CTrendMainGraph::~CTrendMainGraph()
-{
-    if (m_headerBackDC) {
-        SelectObject(m_headerBackDC, m_headerBackOld);
-        DeleteDC(m_headerBackDC);
-    }
-    if (m_headerBackBitmap) DeleteObject(m_headerBackBitmap);
-}
+CTrendMainGraph::~CTrendMainGraph() = default;
 
 void CTrendMainGraph::Prepare(TrendChartI* chart)
 {
@@ -336,21 +329,9 @@ void CTrendMainGraph::SaveHeaderBack(HDC dc, const RECT& part)
         m_headerBackRect = RECT {};
         return;
     }
-    const bool fits = m_headerBackDC && m_headerBackRect.right - m_headerBackRect.left == width &&
-                      m_headerBackRect.bottom - m_headerBackRect.top == height;
-    if (!fits) {
-        if (!m_headerBackDC) {
-            m_headerBackDC = CreateCompatibleDC(dc);
-            m_headerBackOld = HGDIOBJ();
-        }
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-        const HGDIOBJ old = SelectObject(m_headerBackDC, bitmap);
-        if (!m_headerBackOld) m_headerBackOld = old;
-        if (m_headerBackBitmap) DeleteObject(m_headerBackBitmap);
-        m_headerBackBitmap = bitmap;
-    }
+    m_headerBack.Resize(dc, width, height);
     m_headerBackRect = part;
-    BitBlt(m_headerBackDC, 0, 0, width, height, dc, part.left, part.top, SRCCOPY);
+    BitBlt(m_headerBack.GetDC(), 0, 0, width, height, dc, part.left, part.top, SRCCOPY);
 }
 
 void CTrendMainGraph::PaintHeaderTail(HDC dc, CTrendGraph& chart, int x, bool atCursor, POINT cursor)
@@ -405,7 +386,7 @@ void CTrendMainGraph::RefreshCursorPart(HDC dc, HDC memDC, POINT point)
     if (width <= 0 || height <= 0) return;
     // The part as it was before the titles, the overlay labels and the summary were drawn: the
     // chart's memory surface already carries them.
-    if (m_headerBackDC) BitBlt(dc, back.left, back.top, width, height, m_headerBackDC, 0, 0, SRCCOPY);
+    if (m_headerBack.GetDC()) BitBlt(dc, back.left, back.top, width, height, m_headerBack.GetDC(), 0, 0, SRCCOPY);
     else if (memDC && memDC != dc) BitBlt(dc, back.left, back.top, width, height, memDC, back.left, back.top, SRCCOPY);
     else return;
     m_headerRect = RECT {};

@@ -27,14 +27,7 @@ bool IndexPaneCache::Layout::operator==(const Layout& other) const
            name == other.name && days == other.days;
 }
 
-IndexPaneCache::~IndexPaneCache()
-{
-    if (m_dc) {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-    }
-    if (m_bitmap) DeleteObject(m_bitmap);
-}
+IndexPaneCache::~IndexPaneCache() = default;
 
 int IndexPaneCache::FirstBarToDraw(const CGraphIndex& pane, int barCount, int& splitX) const
 {
@@ -125,29 +118,18 @@ void IndexPaneCache::Paint(CGraphIndex& pane, HDC dc, HDC scratch, int barCount,
     pane.m_drawFrom = 0;
     RestoreDC(scratch, saved);
 
-    if (from > 0 && m_dc) {
+    const HDC kept = m_picture.GetDC();
+    if (from > 0 && kept) {
         ++partialPaints;
-        BitBlt(dc, whole.left, whole.top + strip, splitX - whole.left, height - strip, m_dc, 0, strip, SRCCOPY);
+        BitBlt(dc, whole.left, whole.top + strip, splitX - whole.left, height - strip, kept, 0, strip, SRCCOPY);
         BitBlt(dc, splitX, whole.top, right, height, scratch, splitX, whole.top, SRCCOPY);
         BitBlt(dc, whole.left, whole.top, width, strip, scratch, whole.left, whole.top, SRCCOPY);
-        BitBlt(m_dc, splitX - whole.left, 0, right, height, dc, splitX, whole.top, SRCCOPY);
-        BitBlt(m_dc, 0, 0, width, strip, dc, whole.left, whole.top, SRCCOPY);
+        BitBlt(kept, splitX - whole.left, 0, right, height, dc, splitX, whole.top, SRCCOPY);
+        BitBlt(kept, 0, 0, width, strip, dc, whole.left, whole.top, SRCCOPY);
     } else {
         BitBlt(dc, whole.left, whole.top, width, height, scratch, whole.left, whole.top, SRCCOPY);
-        if (!m_dc || m_size.cx != width || m_size.cy != height) {
-            if (!m_dc) {
-                m_dc = CreateCompatibleDC(dc);
-                m_bitmap = CreateCompatibleBitmap(dc, width, height);
-                m_old = SelectObject(m_dc, m_bitmap);
-            } else {
-                HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-                SelectObject(m_dc, bitmap);
-                DeleteObject(m_bitmap);
-                m_bitmap = bitmap;
-            }
-            m_size = SIZE { width, height };
-        }
-        BitBlt(m_dc, 0, 0, width, height, dc, whole.left, whole.top, SRCCOPY);
+        m_picture.Resize(dc, width, height);
+        if (m_picture.GetDC()) BitBlt(m_picture.GetDC(), 0, 0, width, height, dc, whole.left, whole.top, SRCCOPY);
     }
     m_layout = layout;
     m_maxWidth = maxWidth;

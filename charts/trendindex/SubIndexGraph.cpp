@@ -21,11 +21,6 @@ CSubIndexGraph::CSubIndexGraph(ElementHost* host, CBaseUI* parent, CoordinateGra
 CSubIndexGraph::~CSubIndexGraph()
 {
     m_paneCaches.clear();
-    if (m_scratchDC) {
-        SelectObject(m_scratchDC, m_scratchOld);
-        DeleteDC(m_scratchDC);
-    }
-    if (m_scratchBitmap) DeleteObject(m_scratchBitmap);
 }
 
 int CSubIndexGraph::OnDestroyElement()
@@ -111,24 +106,14 @@ void CSubIndexGraph::PaintPane(CGraphIndex& pane, HDC dc, const RECT& rect)
         pane.Draw(dc, nullptr, 0);
         return;
     }
-    if (!m_scratchDC || m_scratchSize.cx != size.cx || m_scratchSize.cy != size.cy) {
-        if (!m_scratchDC) {
-            m_scratchDC = CreateCompatibleDC(dc);
-            m_scratchBitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
-            m_scratchOld = SelectObject(m_scratchDC, m_scratchBitmap);
-        } else {
-            HBITMAP bitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
-            SelectObject(m_scratchDC, bitmap);
-            DeleteObject(m_scratchBitmap);
-            m_scratchBitmap = bitmap;
-        }
-        SetBkMode(m_scratchDC, TRANSPARENT);
-        m_scratchSize = size;
+    if (!m_scratch.GetDC() || m_scratch.Width() != size.cx || m_scratch.Height() != size.cy) {
+        m_scratch.Resize(dc, size.cx, size.cy);
+        SetBkMode(m_scratch.GetDC(), TRANSPARENT);
         m_paneCaches.clear();
     }
     std::unique_ptr<IndexPaneCache>& cache = m_paneCaches[&pane];
     if (!cache) cache = std::make_unique<IndexPaneCache>();
-    cache->Paint(pane, dc, m_scratchDC, n, static_cast<std::size_t>(days), m_partialPaints);
+    cache->Paint(pane, dc, m_scratch.GetDC(), n, static_cast<std::size_t>(days), m_partialPaints);
 }
 
 RECT CSubIndexGraph::PanesArea() const

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/common/MemDC.h"
 #include "charts/element/BaseUI.h"
 
 class CDrawLine;
@@ -177,9 +178,7 @@ private:
     void DrawOrderLabelAt(HDC dc, POINT origin);
 
     // The header band behind the cursor-dependent part, as the last paint found it.
-    HDC m_headerBackDC {};
-    HBITMAP m_headerBackBitmap {};
-    HGDIOBJ m_headerBackOld {};
+    MemDC m_headerBack;
     RECT m_headerBackRect {};
     // Where the cursor-dependent part of the header starts.
     int m_headerTailLeft { 0 };

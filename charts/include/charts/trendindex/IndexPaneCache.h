@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/common/MemDC.h"
 #include "platform/wingdi.h"
 
 class CGraphIndex;
@@ -50,8 +51,5 @@ private:
     // Filled while painting: the values and lines of this paint.
     std::vector<double> m_newValues;
     std::vector<int> m_newLines;
-    HDC m_dc {};
-    HBITMAP m_bitmap {};
-    HGDIOBJ m_old {};
-    SIZE m_size {};
+    MemDC m_picture;
 };

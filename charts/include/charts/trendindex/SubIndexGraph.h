@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/common/ChartRecords.h"
+#include "charts/common/MemDC.h"
 #include "charts/element/BaseUI.h"
 #include "charts/layers/DataLib.h"
 #include "charts/layers/SubStockItem.h"
@@ -60,8 +61,5 @@ private:
 
     TrendChartI* m_chart { nullptr };
     // Laid like the chart's surface: where a pane is drawn before it is copied.
-    HDC m_scratchDC {};
-    HBITMAP m_scratchBitmap {};
-    HGDIOBJ m_scratchOld {};
-    SIZE m_scratchSize {};
+    MemDC m_scratch;
 };
