@@ -228,13 +228,14 @@ PangoLayout* PrepareLayout(Dc& dc)
 }
 
 // Measuring and then drawing the same text lays it out once: unchanged text is not set again.
-void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text)
+void SetText(Dc& dc, PangoLayout* layout, std::string utf8)
 {
-    std::string utf8 = WideToUtf8(text);
     if (utf8 == dc.layoutText) return;
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     dc.layoutText = std::move(utf8);
 }
+
+void SetText(Dc& dc, PangoLayout* layout, std::wstring_view text) { SetText(dc, layout, WideToUtf8(text)); }
 
 std::atomic<bool> g_plainLines { true };
 std::atomic<bool> g_charTables { true };
@@ -520,10 +521,7 @@ PangoLayout* LineLayout(Dc& dc, std::wstring_view text)
             return kept.lines.Put(LineKey { font.logFont, std::wstring(text) }, KeptLine(layout)).Layout();
         }
         PangoLayout* layout = PrepareLayout(dc);
-        if (utf8 != dc.layoutText) {
-            pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-            dc.layoutText = std::move(utf8);
-        }
+        SetText(dc, layout, std::move(utf8));
         return layout;
     }
     PangoLayout* layout = PrepareLayout(dc);
