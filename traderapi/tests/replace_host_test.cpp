@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ReplaceHostFile.h"
+#include "support/ScratchFolder.h"
 
 extern char** environ;
 
@@ -20,27 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Veko::TraderApi;
-
-class ScratchFolder : public testing::Test {
-protected:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "traderapi-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~ScratchFolder() override
-    {
-        std::error_code ignored;
-        if (!m_folder.empty()) fs::remove_all(m_folder, ignored);
-    }
-
-    void Write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(m_folder / name, std::ios::binary) << bytes;
-    }
-
-    fs::path m_folder;
-};
+using traderapitest::ScratchFolder;
 
 using ReplacementHosts = ScratchFolder;
 

@@ -9,6 +9,7 @@
 
 #include "TerminalInfo.h"
 #include "support/GbkText.h"
+#include "support/ScratchFolder.h"
 #include "WinDataCollect.h"
 
 namespace {
@@ -78,24 +79,14 @@ TEST(TrimText, RemovesControlBytesSpacesAndDeleteAtBothEnds)
     EXPECT_STREQ(blank, "");
 }
 
-class ProductName : public testing::Test {
+class ProductName : public traderapitest::ScratchFolder {
 protected:
-    ProductName()
-    {
-        std::string pattern = (fs::temp_directory_path() / "traderapi-os-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~ProductName() override
-    {
-        ResetTerminalProbe();
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
+    ~ProductName() override { ResetTerminalProbe(); }
 
     std::string Read(const std::string& osRelease)
     {
+        Write("os-release", osRelease);
         const fs::path path = m_folder / "os-release";
-        std::ofstream(path, std::ios::binary) << osRelease;
         TerminalProbe probe;
         probe.osReleasePath = path.string();
         SetTerminalProbe(probe);
@@ -105,7 +96,6 @@ protected:
         return std::string(buffer, ::strnlen(buffer, sizeof(buffer)));
     }
 
-    fs::path m_folder;
 };
 
 TEST_F(ProductName, PrettyNameOfOsRelease)
@@ -232,12 +222,10 @@ TEST(CollectMacAddress, ProbeSuppliesTheAdapters)
     EXPECT_STREQ(mac, "DEADBEEF0001");
 }
 
-class AdapterClasses : public testing::Test {
+class AdapterClasses : public traderapitest::ScratchFolder {
 protected:
     AdapterClasses()
     {
-        std::string pattern = (fs::temp_directory_path() / "traderapi-net-XXXXXX").string();
-        m_folder = ::mkdtemp(pattern.data()) ? pattern : "";
         fs::create_directories(m_folder / "devices" / "bus" / "pci");
         fs::create_directories(m_folder / "devices" / "bus" / "usb");
         Device("eth0", "pci");
@@ -248,19 +236,11 @@ protected:
         Device("usb0", "usb");
         fs::create_directories(m_folder / "net" / "veth0");
     }
-    ~AdapterClasses() override
-    {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
     void Device(const std::string& name, const std::string& bus)
     {
         fs::create_directories(m_folder / "net" / name / "device");
         fs::create_symlink(m_folder / "devices" / "bus" / bus, m_folder / "net" / name / "device" / "subsystem");
     }
-
-    fs::path m_folder;
 };
 
 TEST_F(AdapterClasses, PciDevicesAreWiredOrWireless)
