@@ -146,8 +146,7 @@ bool TraderApiObject::WaitForStop(std::chrono::milliseconds timeout)
 
 int TraderApiObject::SocketThread()
 {
-    // The connection to the fronts is made by the trade-front connection; without it this
-    // thread has nothing to connect to and waits for Release.
+    // No connection to the fronts is made yet: the thread only waits for Release.
     while (!WaitForStop(std::chrono::hours(1))) {
     }
     return 0;
