@@ -1,0 +1,13 @@
+// Texts the bridge hands to its host, as the GBK bytes the host reads.
+#pragma once
+
+namespace Veko::TraderApi::Gbk {
+
+// "正确"
+inline constexpr char kCorrect[] = "\xD5\xFD\xC8\xB7";
+// "暂不支持此功能"
+inline constexpr char kNotYetSupported[] = "\xD4\xDD\xB2\xBB\xD6\xA7\xB3\xD6\xB4\xCB\xB9\xA6\xC4\xDC";
+// "不支持的功能"
+inline constexpr char kUnsupported[] = "\xB2\xBB\xD6\xA7\xB3\xD6\xB5\xC4\xB9\xA6\xC4\xDC";
+
+}  // namespace Veko::TraderApi::Gbk
