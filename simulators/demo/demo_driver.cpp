@@ -318,41 +318,32 @@ std::uint32_t ThemeColour(const std::string& theme, const std::string& key, std:
     return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
 }
 
+// The installation's theme file, read once.
+const std::string& ThemeText()
+{
+    static const std::string text = [] {
+        char program[4096] {};
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
+        folder = folder.substr(0, folder.rfind('/'));
+        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
+        std::stringstream read;
+        read << file.rdbuf();
+        return read.str();
+    }();
+    return text;
+}
+
 struct CandleColours {
     std::uint32_t up, down;
 };
 CandleColours ThemeCandles()
 {
-    static const CandleColours colours = [] {
-        char program[4096] {};
-        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
-        folder = folder.substr(0, folder.rfind('/'));
-        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        return CandleColours { ThemeColour(text.str(), "K线主图阳线颜色", 0xFF3B3B),
-                               ThemeColour(text.str(), "K线主图阴线颜色", 0x2ECC71) };
-    }();
-    return colours;
+    return CandleColours { ThemeColour(ThemeText(), "K线主图阳线颜色", 0xFF3B3B), ThemeColour(ThemeText(), "K线主图阴线颜色", 0x2ECC71) };
 }
 
-std::uint32_t ThemeTrendLine()
-{
-    static const std::uint32_t colour = [] {
-        char program[4096] {};
-        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
-        folder = folder.substr(0, folder.rfind('/'));
-        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        return ThemeColour(text.str(), "走势线颜色", 0xF0F2F5);
-    }();
-    return colour;
-}
+std::uint32_t ThemeTrendLine() { return ThemeColour(ThemeText(), "走势线颜色", 0xF0F2F5); }
 
-// What the page's combined window showed at the last look.
 // The page the combined window is watched for: its K-line page with candles of both colours,
 // or (after F5) its time-sharing page with the price line.
 std::atomic<bool> g_combinedTrend { false };
