@@ -1,6 +1,8 @@
 // The staged management component loaded by the kernel's container beside the staged platform
 // services, as the host loads it: the services it registers and withdraws, the shipped shortcut
 // scheme behind them, and the frame's title-bar menu that shows its key.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "platform/codec.h"
 #include "platform/winuser.h"
 #include "sdk/component/APIMgrI.h"
+#include "sdk/component/Component.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/UserBehaviorSvcI.h"
@@ -95,6 +98,16 @@ TEST(ManageComponent, RegistersTheShippedShortcutsAndTheUserBehaviourUntilItStop
         search.push_back(item.Text + L" " + item.Instruct + L" " + item.InstructParam.at(L"Cycle"));
     EXPECT_EQ(search, (std::vector<std::wstring> { L"RX ChangeCycle KLine_Day", L"ZX ChangeCycle KLine_Week",
                                                    L"YX ChangeCycle KLine_Month" }));
+
+    // The library's exports: a null component is no component.
+    const std::string library = (ManageInstallation::Get().Root() / "bin" / "Components" / "ZRManage" / "libZRManage.so").string();
+    void* const handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(handle) << library;
+    EXPECT_TRUE(::dlsym(handle, "CreateComponent"));
+    const auto destroy = reinterpret_cast<DestroyComponentFn>(::dlsym(handle, "DestroyComponent"));
+    ASSERT_TRUE(destroy);
+    destroy(nullptr);
+    ::dlclose(handle);
 
     ASSERT_TRUE(container.UnloadComponent(L"ZRManage"));
     EXPECT_FALSE(registry->GetAPI(ShortcutName, 1));

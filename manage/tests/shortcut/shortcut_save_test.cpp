@@ -108,6 +108,19 @@ TEST_F(ShortcutSaves, AnUnwritableUserFolderOrNoneNeverLeadsTheSaveIntoTheInstal
     EXPECT_EQ(Entries(store.KeyList()), (Texts { L"F2 A", L"Esc UndoCW" }));
     fs::remove(uiCfg);
 
+    // A user folder that cannot be made (a file stands in its place): nothing is written, the
+    // edit stays, and the change is announced all the same.
+    const fs::path kept = userFolder.string() + ".kept";
+    fs::rename(userFolder, kept);
+    WriteBytes(userFolder, "not a folder");
+    store.SaveKeyList(edited);
+    EXPECT_EQ(listener->Settled(2), 2);
+    EXPECT_EQ(FileBytes(builtIn), SavedBuiltIn);
+    EXPECT_EQ(FileBytes(userFolder), "not a folder");
+    EXPECT_EQ(Entries(store.KeyList()), (Texts { L"F2 A", L"Esc UndoCW", L"F3 B" }));
+    fs::remove(userFolder);
+    fs::rename(kept, userFolder);
+
     // Without the user-manager service (no container at all) nothing is written, and the edit
     // stays: reading the copies again would take it back.
     auto* const container = Veko::Kernel::g_container.exchange(nullptr);

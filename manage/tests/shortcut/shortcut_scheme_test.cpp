@@ -83,7 +83,7 @@ TEST_F(ShortcutSchemes, ReadTheSchemesCopyAsTheFileSays)
               "shortcut search": [{"text": "A1", "name show": "a1", "instruct": "ChangeCycle", "instruct paramEx": {"CustomCycle": "1"}},
                                   {"text": "A2", "name show": "a2", "instruct": "ChangeCycle", "instruct paramEx": {"CustomCycle": 1}},
                                   {"text": "A3", "name show": "a3", "instruct": "ChangeCycle"}]})",
-          L"备用方案",
+          L"系统方案",
           [](ShortcutStore& store, RecordingInstructions&) {
               EXPECT_EQ(Entries(store.SearchList()), (Texts { L"RX ChangeCycle", L"A1 ChangeCycle" }));
               EXPECT_EQ(store.SearchList()[1].InstructParamEx.at(L"CustomCycle"), L"1");
