@@ -4,12 +4,13 @@
 // navigation bar's list, waits for the quote report's rows and for a pushed price to change
 // them, keeps the report; then double-clicks the row of VEKO_DEMO_CODE (default rb2705), waits
 // for the cell's combined window (mini quote list, K-line chart, item information panel) with
-// that instrument active and bars in its chart, keeps it; then opens the navigation pages "K线"
-// and "分时", each of one chart cell over that instrument, waits for each chart drawn and keeps
-// it, then closes the frame.
+// that instrument active and bars in its chart, keeps it; presses F5, waits for the combined
+// window's time-sharing page with its price line drawn, keeps it; then opens the navigation
+// pages "K线" and "分时", each of one chart cell over that instrument, waits for each chart drawn
+// and keeps it, then closes the frame.
 //   VEKO_DEMO_ACCOUNT, VEKO_DEMO_PASSWORD: what it types.
 //   VEKO_DEMO_OUT: the folder for login.png, frame.png, report.png, combined.png,
-//     chart-kline.png and chart-trend.png.
+//     combined-f5.png, chart-kline.png and chart-trend.png.
 //   VEKO_DEMO_SETTLE_MS: how long to let the frame settle once connected (default 2000).
 // The connection ("正常": the connection item's tip says "状态：已连接") and the ticker's
 // prices are read from the status bar's items in the program itself, the report's rows from
@@ -59,7 +60,7 @@ using namespace logintest;
 constexpr WPARAM DriverMark = 0x56454B4F;
 constexpr LPARAM CaptureFrame = 1, CloseFrame = 2, ReadStatusBar = 3, CloseFrameNow = 4, ClickFutures = 5,
                  ReadReport = 6, CaptureReport = 7, DoubleClickRow = 8, ReadCombined = 9, CaptureCombined = 10, CaptureUnready = 11,
-                 ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15;
+                 ClickChartPage = 12, ReadChartPage = 13, CaptureChartPage = 14, CaptureChartPageUnready = 15, PressF5 = 16;
 
 std::string Env(const char* name, const char* fallback = "")
 {
@@ -317,35 +318,46 @@ std::uint32_t ThemeColour(const std::string& theme, const std::string& key, std:
     return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
 }
 
-struct CandleColours {
-    std::uint32_t up, down;
-};
-CandleColours ThemeCandles()
+// The installation's theme file, read once.
+const std::string& ThemeText()
 {
-    static const CandleColours colours = [] {
+    static const std::string text = [] {
         char program[4096] {};
         const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
         std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
         folder = folder.substr(0, folder.rfind('/'));
         std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        return CandleColours { ThemeColour(text.str(), "K线主图阳线颜色", 0xFF3B3B),
-                               ThemeColour(text.str(), "K线主图阴线颜色", 0x2ECC71) };
+        std::stringstream read;
+        read << file.rdbuf();
+        return read.str();
     }();
-    return colours;
+    return text;
 }
 
-// What the page's combined window showed at the last look.
+struct CandleColours {
+    std::uint32_t up, down;
+};
+CandleColours ThemeCandles()
+{
+    return CandleColours { ThemeColour(ThemeText(), "K线主图阳线颜色", 0xFF3B3B), ThemeColour(ThemeText(), "K线主图阴线颜色", 0x2ECC71) };
+}
+
+std::uint32_t ThemeTrendLine() { return ThemeColour(ThemeText(), "走势线颜色", 0xF0F2F5); }
+
+// The page the combined window is watched for: its K-line page with candles of both colours,
+// or (after F5) its time-sharing page with the price line.
+std::atomic<bool> g_combinedTrend { false };
+
 struct CombinedLook {
     bool there { false };
     std::wstring stock;
-    int upPixels { 0 }, downPixels { 0 };
+    int upPixels { 0 }, downPixels { 0 }, linePixels { 0 };
     std::string chart;  // the chart window's type and size
     std::string found;
     bool Ready(const std::wstring& code) const
     {
-        return there && SameCode(stock, code) && upPixels >= 100 && downPixels >= 100;
+        if (!there || !SameCode(stock, code)) return false;
+        return g_combinedTrend ? linePixels >= 100 : upPixels >= 100 && downPixels >= 100;
     }
 };
 std::mutex g_combinedLock;
@@ -375,7 +387,8 @@ void LookAtCombined(HWND frame)
             const std::string type = platform::WideToUtf8(window->GetType());
             types += (types.empty() ? "" : ", ") + type;
             Veko::Interface::ContentWindowI* content = window.get();
-            if (type != "VekoKLine" || std::string(typeid(*content).name()) != "10CWWndCombo") continue;
+            const char* wanted = g_combinedTrend ? "VekoTrend" : "VekoKLine";
+            if (type != wanted || std::string(typeid(*content).name()) != "10CWWndCombo") continue;
             auto* combo = static_cast<CWWndCombo*>(dynamic_cast<void*>(content));
             look.there = true;
             look.stock = combo->GetCurrentStock().VKCode;
@@ -398,16 +411,19 @@ void LookAtCombined(HWND frame)
             platform::desktop::Flush();
             const platform::PixelBuffer picture = platform::desktop::CaptureDisplay(&area);
             const CandleColours candles = ThemeCandles();
+            const std::uint32_t line = ThemeTrendLine();
             for (const std::uint32_t pixel : picture.pixels) {
                 look.upPixels += (pixel & 0xFFFFFF) == candles.up;
                 look.downPixels += (pixel & 0xFFFFFF) == candles.down;
+                look.linePixels += (pixel & 0xFFFFFF) == line;
             }
             break;
         }
     }
     look.found = look.there ? "a combined window with " + platform::WideToUtf8(look.stock) + " active and " +
                                   std::to_string(look.upPixels) + " rising and " + std::to_string(look.downPixels) +
-                                  " falling candle pixels in its chart (" + look.chart + ")"
+                                  " falling candle pixels and " + std::to_string(look.linePixels) +
+                                  " pixels of the price line in its chart (" + look.chart + ")"
                             : "the page's cells hold " + (types.empty() ? std::string("nothing") : types);
     std::lock_guard guard(g_combinedLock);
     g_combined = std::move(look);
@@ -445,21 +461,6 @@ std::atomic<int> g_chartPageLooks { 0 };
 std::atomic<bool> g_chartPageCaptured { false };
 // The navigation row's click: 0 not yet done, 1 clicked, 2 no such row.
 std::atomic<int> g_chartPageClick { 0 };
-
-std::uint32_t ThemeTrendLine()
-{
-    static const std::uint32_t colour = [] {
-        char program[4096] {};
-        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-        std::string folder(program, length > 0 ? static_cast<std::size_t>(length) : 0);
-        folder = folder.substr(0, folder.rfind('/'));
-        std::ifstream file(folder.substr(0, folder.rfind('/')) + "/Cfg/UICfg/DefaultTheme.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        return ThemeColour(text.str(), "走势线颜色", 0xF0F2F5);
-    }();
-    return colour;
-}
 
 void LookAtChartPage(HWND frame)
 {
@@ -557,13 +558,16 @@ void OnFrameMessage(const platform::headless::SpyRecord& r)
         DoubleClickReportRow(r.hwnd);
     } else if (r.lParam == ReadCombined) {
         LookAtCombined(r.hwnd);
+    } else if (r.lParam == PressF5) {
+        Say("pressing F5");
+        platform::headless::PressKey(VK_F5);
     } else if (r.lParam == CaptureUnready) {
         platform::desktop::Flush();
-        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined-unready.png";
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined-f5-unready.png" : "/combined-unready.png");
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
     } else if (r.lParam == CaptureCombined) {
         platform::desktop::Flush();
-        const std::string picture = Env("VEKO_DEMO_OUT", ".") + "/combined.png";
+        const std::string picture = Env("VEKO_DEMO_OUT", ".") + (g_combinedTrend ? "/combined-f5.png" : "/combined.png");
         Say(platform::desktop::CaptureDisplayToPng(picture) ? "kept " + picture : "could not keep " + picture);
         g_combinedCaptured = true;
     } else if (r.lParam == ClickChartPage) {
@@ -634,13 +638,14 @@ void WatchReport(HWND frame)
     while (!g_reportCaptured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// Double-clicks the instrument's row and waits for the cell's combined window with it active
-// and bars in its chart, held still for a moment so that the indicators and the panel are in;
-// keeps it only then.
+// Double-clicks the instrument's row (or, for the time-sharing page, presses F5) and waits for
+// the cell's combined window with it active and its chart drawn, held still for a moment so
+// that the indicators and the panel are in; keeps it only then.
 void WatchCombined(HWND frame)
 {
     const std::wstring code = DemoCode();
-    ::PostMessageW(frame, WM_NULL, DriverMark, DoubleClickRow);
+    g_combinedCaptured = false;
+    ::PostMessageW(frame, WM_NULL, DriverMark, g_combinedTrend ? PressF5 : DoubleClickRow);
     const auto by = Clock::now() + std::chrono::seconds(60);
     CombinedLook shown;
     int ready = 0;
@@ -650,7 +655,8 @@ void WatchCombined(HWND frame)
         ready = shown.Ready(code) ? ready + 1 : 0;
     }
     if (ready < 6) {
-        Say("no combined window with " + platform::WideToUtf8(code) + " active and bars in its chart: " + shown.found);
+        Say("no combined window with " + platform::WideToUtf8(code) + " active and its " +
+            (g_combinedTrend ? "time-sharing" : "K-line") + " chart drawn: " + shown.found);
         // What the display showed instead, to see why; never under the picture's name.
         ::PostMessageW(frame, WM_NULL, DriverMark, CaptureUnready);
         std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -717,6 +723,11 @@ void Watch()
     while (!g_captured && Clock::now() < capturedBy) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     WatchReport(frame);
     if (g_reportCaptured) WatchCombined(frame);
+    if (g_combinedCaptured) {
+        // F5, the shipped shortcut, turns the K-line page into the time-sharing page.
+        g_combinedTrend = true;
+        WatchCombined(frame);
+    }
     for (int page = 0; page < static_cast<int>(std::size(ChartPages)); ++page) WatchChartPage(frame, page);
     PlayModalScript([](HWND w) { return WindowText(w) == L"退出确认"; },
                     { Do([] { Say("exit confirmed"); }), ClickOn([] { return GetDlgItem(ExitConfirm(), IDOK); }) },

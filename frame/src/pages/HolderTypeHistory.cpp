@@ -305,6 +305,10 @@ void ContentWindowHolder::ReplaceWindow(const TextMap& params, const std::wstrin
     map[L"TransientDataID"] = m_transientDataId;
     SaveAndDestroyWindow();
     CreateCW(to, map);
+    // The window left was the active one when it was cycled (Enter, a report's double click):
+    // its successor takes its place, as after a type change, so that the shortcut keys and
+    // the other instructions on the active window reach it.
+    ActivateWindow();
     FocusWindowOrPage();
 }
 

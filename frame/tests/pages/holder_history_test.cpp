@@ -318,11 +318,13 @@ TEST_F(HolderHistory, CyclingSavesTheWindowLeftAndCreatesTheNextInTheCell)
     FrameOptions::Load();
     ContentWindowHolder& holder = ReportCell(L"{\"LinkageGroup\": 4}");
     RecordedWindowI* report = Recorded(holder);
+    holder.ActivateWindow();
     kit.ClearCalls();
     activities->calls.clear();
 
     holder.CycleCW();
     ASSERT_EQ(holder.GetWindowType(), L"VekoKLine") << "the option read by the frame's loader";
+    EXPECT_EQ(windows->active.get(), holder.GetWindow().get()) << "the active window's successor is active";
     EXPECT_EQ(Operations(report->GetCalls()), "CycleWindow DoCommand:SaveParam PreDestroy Do");
     EXPECT_EQ(holder.GetSavedEntry()[L"moduleName"], L"VekoKLine");
     TextMap params = Recorded(holder)->GetCreationParams();

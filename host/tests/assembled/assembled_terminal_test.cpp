@@ -205,6 +205,7 @@ protected:
         fs::create_symlink(components / "libZRSvc.so", bin / "Components" / "libZRSvc.so");
         fs::create_symlink(components / "ZRCom", bin / "Components" / "ZRCom");
         fs::create_symlink(components / "ZRData", bin / "Components" / "ZRData");
+        fs::create_symlink(components / "ZRManage", bin / "Components" / "ZRManage");
         fs::create_symlink(components / "ZRLogin", bin / "Components" / "ZRLogin");
         fs::create_symlink(components / "ZRFunc", bin / "Components" / "ZRFunc");
         fs::create_symlink(components / "ZRGraph", bin / "Components" / "ZRGraph");

@@ -3,74 +3,11 @@
 // and close again.
 #include <X11/keysym.h>
 
-#include <thread>
-
 #include "terminal_desktop.h"
 
 namespace desktopterminal {
 
-class ChartsOnTheDesktop : public Terminal {
-protected:
-    // A report's row opens the K-line page, with the mini quote list beside it.
-    void ChooseTheKLinePage()
-    {
-        std::ofstream(Root() / "Cfg" / "UICfg" / "GlobalOptions.json")
-            << "{\"行情配置\": {\"内容窗口.走势优先\": false, \"显示左侧行情列表\": true}}";
-    }
-
-    POINT At(int x, int y) const { return POINT { m_frame.rect.left + x, m_frame.rect.top + y }; }
-
-    // How many pixels of an area differ from its top-left pixel: text and lines on a plain ground.
-    std::size_t Marks(const RECT& area) const
-    {
-        const std::vector<std::uint32_t> pixels = m_x->Pixels(area);
-        std::size_t marks = 0;
-        for (const std::uint32_t p : pixels) marks += pixels.empty() || p != pixels.front() ? 1 : 0;
-        return marks;
-    }
-
-    // The frame-relative area once it has held still for a second.
-    bool WaitStill(const RECT& area, std::chrono::milliseconds limit)
-    {
-        std::vector<std::uint32_t> last;
-        int still = 0;
-        return desktoptest::WaitUntil([&] {
-            std::vector<std::uint32_t> now = m_x->Pixels(area);
-            still = now == last ? still + 1 : 0;
-            last = std::move(now);
-            std::this_thread::sleep_for(200ms);
-            return still >= 5;
-        }, limit);
-    }
-
-    RECT Frame(int left, int top, int right, int bottom) const
-    {
-        return RECT { m_frame.rect.left + left, m_frame.rect.top + top, m_frame.rect.left + right, m_frame.rect.top + bottom };
-    }
-
-    // 期货 in the navigation bar, then rb2705's row of the report, double-clicked: the combined
-    // window, whose mini list header replaces the report's.
-    bool OpenTheCombinedWindow()
-    {
-        const RECT header = Frame(60, 62, 300, 80);
-        const RECT rb2705 = Frame(240, 245, 310, 262);
-        const auto start = m_x->Pixels(header);
-        m_x->Click(At(24, 160));
-        if (!desktoptest::WaitUntil([&] { return m_x->Pixels(header) != start && Marks(rb2705) > 20; }, 60s)) {
-            ADD_FAILURE() << "the futures report shows no rb2705 row";
-            return false;
-        }
-        const auto report = m_x->Pixels(header);
-        const POINT row = At(275, 253);
-        bool opened = desktoptest::WaitUntil([&] {
-            m_x->Click(row);
-            m_x->Click(row);
-            return desktoptest::WaitUntil([&] { return m_x->Pixels(header) != report; }, 2s);
-        }, 30s);
-        if (!opened) ADD_FAILURE() << "the row's double click opened nothing";
-        return opened && WaitStill(Frame(300, 90, 1300, 600), 30s);
-    }
-};
+class ChartsOnTheDesktop : public Terminal {};
 
 TEST_P(ChartsOnTheDesktop, TheKLineChartsContextMenuShowsDrawnAndEscapeClosesIt)
 {

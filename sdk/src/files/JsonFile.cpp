@@ -7,6 +7,7 @@
 #include "platform/ini.h"
 #include "platform/paths.h"
 #include "sdk/files/FileCache.h"
+#include "sdk/json/exceptions.h"
 #include "sdk/json/reader.h"
 #include "sdk/json/writer.h"
 
@@ -73,7 +74,11 @@ bool DecryptJsonValue(const std::wstring& path, const std::wstring& keyText, Jso
     if (!OpenEnvelopeFile(path, keyText, text))
         return false;
     Json::Reader reader;
-    return reader.parse(text.data(), text.data() + text.size(), value);
+    try {
+        return reader.parse(text.data(), text.data() + text.size(), value);
+    } catch (const Json::Exception&) {
+        return false;  // nested beyond the reader's limit
+    }
 }
 
 // Plain file read directly, parsed into `value` in place. False when the file cannot be read
@@ -91,9 +96,13 @@ bool ParsePlainFileDirectly(const std::wstring& path, Json::Value& value)
 
 bool ParsePlainFile(const std::wstring& path, const JsonFileOptions& options, Json::Value& value)
 {
-    if (UsesFileCache(options) || FileCacheHasEntry(path))
-        return ReadFileCache(path, value);
-    return ParsePlainFileDirectly(path, value);
+    try {
+        if (UsesFileCache(options) || FileCacheHasEntry(path))
+            return ReadFileCache(path, value);
+        return ParsePlainFileDirectly(path, value);
+    } catch (const Json::Exception&) {
+        return false;  // nested beyond the reader's limit
+    }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include "platform/crt.h"
 #include "platform/winuser.h"
+#include "sdk/component/ShortcutSvcI.h"
 #include "sdk/util/TextSplit.h"
 
 namespace {
 
 const std::wstring NumPadPlus = L"小键盘 +";
+constexpr int NumPadAdd = 0x6B;
 
 int ModifierFlag(const std::wstring& part)
 {
@@ -20,6 +22,8 @@ int ModifierFlag(const std::wstring& part)
     if (_wcsicmp(part.c_str(), L"SHIFT") == 0) return ShortcutShift;
     return 0;
 }
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Named keys after the letters and function keys, in the order they are tried; 0 when the
 // name is none of them.
@@ -40,13 +44,13 @@ int NamedKeyCode(const std::wstring& name)
         { L"LEFT", 0x25 },
         { L"RIGHT", 0x27 },
         { L"SPACE", 0x20 },
-        { L"ADD", 0x6B },
+        { L"ADD", NumPadAdd },
     } };
     static const std::array<std::pair<const wchar_t*, int>, 5> numPadSigns { {
         { L"小键盘 /", 0x6F },
         { L"小键盘 *", 0x6A },
         { L"小键盘 -", 0x6D },
-        { L"小键盘 +", 0x6B },
+        { L"小键盘 +", NumPadAdd },
         { L"小键盘 .", 0x6E },
     } };
     static const std::wstring punctuation = L".`=\\/[];',*+";
@@ -54,10 +58,10 @@ int NamedKeyCode(const std::wstring& name)
     for (const auto& [word, code] : words) {
         if (name == word) return code;
     }
-    if (name.size() == 1 && name[0] >= L'0' && name[0] <= L'9') return name[0];
+    if (name.size() == 1 && IsDigit(name[0])) return name[0];
     if (name == L"ESC") return 0x1B;
     const std::wstring numPad = L"小键盘 ";
-    if (name.size() == numPad.size() + 1 && name.starts_with(numPad) && name.back() >= L'0' && name.back() <= L'9')
+    if (name.size() == numPad.size() + 1 && name.starts_with(numPad) && IsDigit(name.back()))
         return 0x60 + (name.back() - L'0');
     for (const auto& [sign, code] : numPadSigns) {
         if (name == sign) return code;
@@ -73,33 +77,114 @@ int KeyCode(const std::wstring& name)
 {
     if (name.size() == 1 && name[0] >= L'A' && name[0] <= L'Z') return name[0];
     if ((name.size() == 2 || name.size() == 3) && name[0] == L'F') {
+        for (std::size_t i = 1; i < name.size(); ++i)
+            if (!IsDigit(name[i])) return 0;
         const int number = _wtoi(name.c_str() + 1);
         return number >= 1 && number <= 24 ? 111 + number : 0;
     }
     return NamedKeyCode(name);
 }
 
+enum class KeyParts {
+    Unread,
+    PlusAlone,  // "+" by itself: the keypad's plus
+    Key,
+};
+
+// Splits the text at "+" (quotes group unless `plain`) into modifier names and the last part,
+// the key name. `code` gathers the modifier flags as they are read.
+KeyParts SplitKeyText(const std::wstring& text, bool plain, int& code, std::wstring& key)
+{
+    code = 0;
+    std::vector<std::wstring> parts;
+    if (text == NumPadPlus) parts.push_back(text);
+    else SplitText(text, L"+", parts, plain);
+
+    if (parts.empty()) return text == L"+" ? KeyParts::PlusAlone : KeyParts::Unread;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const int flag = ModifierFlag(parts[i]);
+        if (!flag) return KeyParts::Unread;
+        code |= flag;
+    }
+    key = parts.back();
+    return KeyParts::Key;
+}
+
+std::wstring UpperAscii(std::wstring text)
+{
+    for (wchar_t& c : text)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    return text;
+}
+
 }  // namespace
 
 int ParseShortcutText(const std::wstring& text, int& keyCode)
 {
-    keyCode = 0;
-    std::vector<std::wstring> parts;
-    if (text == NumPadPlus) parts.push_back(text);
-    else SplitQuoted(text, L"+", parts);
-
-    if (parts.empty()) {
-        if (text != L"+") return 0;
-        keyCode = 0x6B;
+    std::wstring name;
+    switch (SplitKeyText(text, false, keyCode, name)) {
+    case KeyParts::Unread:
+        return 0;
+    case KeyParts::PlusAlone:
+        keyCode = NumPadAdd;
         return 1;
+    case KeyParts::Key:
+        break;
     }
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        const int flag = ModifierFlag(parts[i]);
-        if (!flag) return 0;
-        keyCode |= flag;
-    }
-    const int key = KeyCode(parts.back());
+    const int key = KeyCode(name);
     if (!key) return 0;
     keyCode |= key;
     return 1;
+}
+
+int ParseShortcutKeyText(const std::wstring& text, Veko::Interface::ShortcutItem& item)
+{
+    int code = 0;
+    std::wstring name;
+    const KeyParts parts = SplitKeyText(text, true, code, name);
+    item.KeyCode = code;
+    if (parts == KeyParts::Unread) return ShortcutKeyUnread;
+    if (parts == KeyParts::PlusAlone) {
+        item.KeyCode = NumPadAdd;
+        return ShortcutKeyRead;
+    }
+    name = UpperAscii(std::move(name));
+    const int key = KeyCode(name);
+    if (!key) return ShortcutKeyUnread;
+    item.KeyCode = code | key;
+    return name.size() == 1 && IsDigit(name[0]) ? ShortcutKeyDigit : ShortcutKeyRead;
+}
+
+int ParseShortcutKeyTextAlt(const std::wstring& text, Veko::Interface::ShortcutItem& item, std::int32_t& alternative)
+{
+    int code = 0;
+    std::wstring name;
+    const KeyParts parts = SplitKeyText(text, true, code, name);
+    item.KeyCode = code;
+    alternative = code;
+    if (parts == KeyParts::Unread) return ShortcutKeyUnread;
+    if (parts == KeyParts::PlusAlone) {
+        item.KeyCode = NumPadAdd;
+        return ShortcutKeyRead;
+    }
+    if (name.size() != 1) return ShortcutKeyUnread;
+    if (IsDigit(name[0])) {
+        item.KeyCode = code | name[0];
+        alternative = code | (0x60 + (name[0] - L'0'));
+        return ShortcutKeyDigit;
+    }
+    // The keypad's sign, then the main keyboard's.
+    static const std::array<std::pair<wchar_t, std::pair<int, int>>, 4> signs { {
+        { L'-', { 0x6D, 0xBD } },
+        { L'+', { NumPadAdd, 0xBB } },
+        { L'/', { 0x6F, 0xBF } },
+        { L'.', { 0x6E, 0xBE } },
+    } };
+    for (const auto& [sign, keys] : signs) {
+        if (name[0] != sign) continue;
+        item.KeyCode = code | keys.first;
+        alternative = code | keys.second;
+        return ShortcutKeyDigit;
+    }
+    return ShortcutKeyUnread;
 }

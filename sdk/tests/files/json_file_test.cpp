@@ -181,6 +181,26 @@ TEST(JsonFile, BadEncryptedFilesReadAsNullAndStayWritable)
     }
 }
 
+// Nesting beyond the reader's limit is a file that does not parse, plain or encrypted, through
+// the cache or not: never an exception out of the read.
+TEST(JsonFile, FilesNestedBeyondTheReadersLimitReadAsNull)
+{
+    TempFolder folder;
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    folder.Write("deep.json", deep);
+    const std::wstring path = folder.Path("deep.json");
+    for (const JsonFileOptions& options : { kNone, kNoCache }) {
+        EXPECT_TRUE(ReadJsonFile(path, options).isNull());
+        Json::Value value = SmallValue();
+        EXPECT_FALSE(LoadJsonFile(value, path, options));
+    }
+    Json::Value nested;
+    Json::Value* level = &nested;
+    for (int i = 0; i < 5000; ++i) level = &(*level)[0];
+    ASSERT_TRUE(WriteJsonFile(folder.Path("deep.secret"), nested, Local(L"k")));
+    EXPECT_TRUE(ReadJsonFile(folder.Path("deep.secret"), Local(L"k")).isNull());
+}
+
 // The peak stays near the decrypted bytes plus one wide copy, not a multiple of the file.
 TEST(JsonFile, HundredMegabyteFileReadsAsNullWithBoundedMemory)
 {

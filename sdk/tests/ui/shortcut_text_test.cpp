@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/winuser.h"
+#include "sdk/component/ShortcutSvcI.h"
 #include "sdk/ui/ShortcutText.h"
 
 TEST(ParseShortcutText, NamesKeysWithModifiers)
@@ -73,6 +74,7 @@ TEST(ParseShortcutText, FailuresKeepTheModifiersReadBeforeThem)
         { L"F0", 0 },
         { L"F25", 0 },
         { L"FA", 0 },
+        { L"F1x", 0 },
         { L"Tab", 0 },                // key names keep their case
         { L"ALT+小键盘 +", 0x10000 }, // the split leaves "小键盘 "
         { L"SHIFT+Meta+A", 0x40000 },
@@ -96,4 +98,73 @@ TEST(ParseShortcutText, AThousandPlusSignsFail)
     int code = -1;
     EXPECT_EQ(ParseShortcutText(std::wstring(1000, L'+'), code), 0);
     EXPECT_EQ(code, 0);
+}
+
+TEST(ParseShortcutKeyText, ReadsKeyNamesInAnyCaseAndDigitsAsTheirOwnAnswer)
+{
+    const struct {
+        std::wstring text;
+        int answer;
+        std::int32_t code;
+    } cases[] = {
+        { L"ctrl+shift+f5", ShortcutKeyRead, 0x60074 },
+        { L"F5", ShortcutKeyRead, 0x74 },
+        { L"f5", ShortcutKeyRead, 0x74 },
+        { L"Esc", ShortcutKeyRead, 0x1B },
+        { L"Alt+Tab", ShortcutKeyRead, 0x10009 },
+        { L"pageDown", ShortcutKeyRead, 0x22 },
+        { L"z", ShortcutKeyRead, 0x5A },
+        { L"f24", ShortcutKeyRead, 0x87 },
+        { L"小键盘 5", ShortcutKeyRead, 0x65 },
+        { L"小键盘 +", ShortcutKeyRead, 0x6B },
+        { L"+", ShortcutKeyRead, 0x6B },
+        { L"'", ShortcutKeyRead, static_cast<std::uint16_t>(VkKeyScanW(L'\'')) },
+        { L"5", ShortcutKeyDigit, 0x35 },
+        { L"Ctrl+0", ShortcutKeyDigit, 0x20030 },
+        // Failures keep the modifiers read before the failing part.
+        { L"F25", ShortcutKeyUnread, 0 },
+        { L"F0", ShortcutKeyUnread, 0 },
+        { L"F1x", ShortcutKeyUnread, 0 },
+        { L"Win+F5", ShortcutKeyUnread, 0 },
+        { L"Ctrl+Win+F5", ShortcutKeyUnread, 0x20000 },
+        { L"", ShortcutKeyUnread, 0 },
+        { L"ctrl+", ShortcutKeyUnread, 0 },
+        { L"Ctrl++", ShortcutKeyUnread, 0 },
+        { L"AB", ShortcutKeyUnread, 0 },
+        { std::wstring(10000, L'F'), ShortcutKeyUnread, 0 },
+        { std::wstring(10000, L'+'), ShortcutKeyUnread, 0 },
+    };
+    for (const auto& c : cases) {
+        Veko::Interface::ShortcutItem item;
+        item.KeyCode = -1;
+        EXPECT_EQ(ParseShortcutKeyText(c.text, item), c.answer) << c.text.substr(0, 20);
+        EXPECT_EQ(item.KeyCode, c.code) << c.text.substr(0, 20);
+    }
+}
+
+TEST(ParseShortcutKeyTextAlt, GivesTheMainKeyboardsAndTheKeypadsKey)
+{
+    const struct {
+        std::wstring text;
+        int answer;
+        std::int32_t code, alternative;
+    } cases[] = {
+        { L"5", ShortcutKeyDigit, 0x35, 0x65 },
+        { L"Shift+0", ShortcutKeyDigit, 0x40030, 0x40060 },
+        { L"-", ShortcutKeyDigit, 0x6D, 0xBD },
+        { L"/", ShortcutKeyDigit, 0x6F, 0xBF },
+        { L".", ShortcutKeyDigit, 0x6E, 0xBE },
+        { L"+", ShortcutKeyRead, 0x6B, 0 },
+        { L"F5", ShortcutKeyUnread, 0, 0 },
+        { L"Meta+5", ShortcutKeyUnread, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        Veko::Interface::ShortcutItem item;
+        std::int32_t alternative = -1;
+        EXPECT_EQ(ParseShortcutKeyTextAlt(c.text, item, alternative), c.answer) << c.text;
+        EXPECT_EQ(item.KeyCode, c.code) << c.text;
+        if (c.answer == ShortcutKeyDigit) {
+            EXPECT_EQ(alternative, c.alternative) << c.text;
+        }
+    }
 }

@@ -1,0 +1,92 @@
+// Shortcut keys of the shipped scheme under a user's keys: F5 in the combined window switches
+// between its K-line and its time-sharing chart, through the management component's shortcut
+// service. The two charts are told apart on the screen only: the K-line chart draws candles in
+// the theme's rising and falling colours.
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+#include "terminal_desktop.h"
+
+namespace desktopterminal {
+
+class KeysOnTheDesktop : public Terminal {
+protected:
+    // A theme colour of the installation as the screen shows it (0xRRGGBB).
+    std::uint32_t ThemeColour(const std::string& key) const
+    {
+        const std::string theme = ReadText(Root() / "Cfg" / "UICfg" / "DefaultTheme.json");
+        const std::size_t at = theme.find("\"" + key + "\"");
+        const std::size_t hex = at == std::string::npos ? at : theme.find("0x", at);
+        if (hex == std::string::npos) return 0x1000000;  // matches no pixel
+        return static_cast<std::uint32_t>(std::strtoul(theme.c_str() + hex + 2, nullptr, 16)) & 0xFFFFFF;
+    }
+
+    // The time-sharing chart shows a few hundred pixels of either colour in its axis labels;
+    // the K-line chart's candles are tens of thousands.
+    struct ChartLook {
+        std::size_t rising { 0 }, falling { 0 };
+        bool KLine() const { return rising >= 2000 && falling >= 2000; }
+    };
+
+    ChartLook Look() const
+    {
+        const std::uint32_t up = ThemeColour("K线主图阳线颜色"), down = ThemeColour("K线主图阴线颜色");
+        ChartLook look;
+        for (const std::uint32_t p : m_x->Pixels(Frame(300, 90, 1300, 600))) {
+            look.rising += (p & 0xFFFFFF) == up;
+            look.falling += (p & 0xFFFFFF) == down;
+        }
+        return look;
+    }
+
+    // Presses F5 and waits for the chart of the other kind, drawn and held still.
+    bool SwitchWithF5(bool toKLine, const std::string& picture)
+    {
+        m_x->Tap(XK_F5);
+        const bool switched = desktoptest::WaitUntil([&] { return Look().KLine() == toKLine; }, 20s);
+        WaitStill(Frame(300, 90, 1300, 600), 20s);
+        KeepScreen(picture);
+        return switched && Look().KLine() == toKLine;
+    }
+
+    std::string Describe() const
+    {
+        const ChartLook look = Look();
+        return std::to_string(look.rising) + " rising and " + std::to_string(look.falling) + " falling candle pixels\n" +
+               DescribeWindows();
+    }
+};
+
+TEST_P(KeysOnTheDesktop, F5SwitchesTheCombinedWindowsKLineToItsTimeSharingChartAndBack)
+{
+    ChooseTheKLinePage();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    KeepScreen("kline.png");
+    ASSERT_TRUE(Look().KLine()) << "the K-line page first: " << Describe();
+
+    EXPECT_TRUE(SwitchWithF5(false, "trend.png")) << "F5 shows the time-sharing chart: " << Describe();
+    EXPECT_TRUE(SwitchWithF5(true, "kline-again.png")) << "F5 again the K-line: " << Describe();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+TEST_P(KeysOnTheDesktop, WithTheShippedOptionsF5SwitchesTheTimeSharingChartToTheKLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(OpenTheCombinedWindow()) << DescribeWindows();
+    KeepScreen("trend.png");
+    ASSERT_FALSE(Look().KLine()) << "the time-sharing page first: " << Describe();
+
+    EXPECT_TRUE(SwitchWithF5(true, "kline.png")) << "F5 shows the K-line: " << Describe();
+    EXPECT_TRUE(SwitchWithF5(false, "trend-again.png")) << "F5 again the time-sharing chart: " << Describe();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
+    EXPECT_TRUE(ProgramRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, KeysOnTheDesktop, testing::Bool(), ManagerName);
+
+}  // namespace desktopterminal

@@ -1,0 +1,41 @@
+// ThisComponent: the management component. Start registers, in this order, what the library
+// offers: its instruction providers with the instruction service (and the messages that drive
+// the automatic update check), then the search, shortcut and user-behaviour services with the
+// service registry. Stop withdraws the messages, the search and shortcut services and the
+// providers; the user-behaviour service stays registered, and the shortcut service object
+// lives as long as the component.
+//
+// Threads: Start, Stop and the destructor on the container's thread; OnHPMsg and OnVekoNotify on
+// the centres' workers, possibly at once. The members are written only by Start, Stop and the
+// destructor.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/component/Component.h"
+#include "sdk/core/Handle.h"
+
+namespace Veko::Service {
+class ShortcutSvc;
+}
+
+namespace zrmanage {
+
+class ThisComponent : public Veko::Kernel::Component {
+public:
+    explicit ThisComponent(Veko::Utility::Handle<Veko::Interface::ContainerI> container);
+    ~ThisComponent() override;
+
+    bool Start() override;
+    bool Stop() override;
+
+    // 20001 announcing the time service: the update check's timer can be armed.
+    void OnHPMsg(std::uint32_t msgId, void* data, const Json::Value& extra) override;
+    // 10000003 (a timer fired) and 10000704 (the global options changed) for the update check.
+    void OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value& extra) override;
+
+private:
+    Veko::Utility::Handle<Veko::Service::ShortcutSvc> m_shortcutService;
+};
+
+}  // namespace zrmanage
