@@ -1,7 +1,5 @@
 #include "quote/quote_command.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/install_files.h"
 #include "common/process.h"
 #include "market/clock.h"
 #include "market/model.h"
@@ -142,16 +141,6 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     return {};
 }
 
-// An installation's files are the user's: a folder that holds one is written only when asked.
-bool MayWriteInstallRoot(const std::string& root, bool force, std::string& error)
-{
-    struct stat info {};
-    if (force || ::stat((root + "/Cfg").c_str(), &info) != 0)
-        return true;
-    error = root + " already holds an installation (Cfg/); --force replaces its files and keeps each old one as NAME.bak";
-    return false;
-}
-
 }  // namespace
 
 int RunQuoteCommand(const std::vector<std::string>& args)
@@ -250,7 +239,7 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail(error);
     if (root) {
         FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath,
-                                 std::uint16_t(noticePort), force };
+                                 std::uint16_t(noticePort), force, sim.DomesticMainContracts() };
         if (!WriteInstallRoot(fixture, universe, &error))
             return Fail(error);
     }
