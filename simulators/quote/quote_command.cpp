@@ -11,6 +11,7 @@
 
 #include "common/install_files.h"
 #include "common/process.h"
+#include "info/info_command.h"
 #include "market/clock.h"
 #include "market/model.h"
 #include "market/universe_file.h"
@@ -243,6 +244,15 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         if (!WriteInstallRoot(fixture, universe, &error))
             return Fail(error);
     }
+    std::unique_ptr<info::InfoServer> infoServer;
+    if (const auto infoPort = get("--info-port")) {
+        long long p = 0;
+        if (!Number(*infoPort, p) || p < 0 || p > 65535)
+            return Fail("--info-port takes 0 to 65535");
+        const info::BesideQuote beside { std::uint16_t(p), get("--info-port-file"), root, force, std::uint64_t(seed) };
+        if (!(infoServer = info::StartBesideQuote(model, clock, sim.Log(), beside, &error)))
+            return Fail(error);
+    }
     if (const auto path = get("--port-file"); path && !WritePortFile(*path, sim.Port(), &error))
         return Fail(error);
     if (const auto path = get("--push-port-file"); path && !WritePortFile(*path, sim.PushPort(), &error))
@@ -253,13 +263,16 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail("--push-rate takes 0 to " + std::to_string(QuoteSim::kMaxPushRate));
     PrintReady("quote", sim.Port());
     PrintReady("quotepush", sim.PushPort());
+    if (infoServer)
+        PrintReady("info", infoServer->Port());
     StopOptions stop;
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim, &clock](const std::string& line) {
+    stop.onLine = [&sim, &clock, &infoServer](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
-        if (const std::string why = Control(sim, *clock, line); !why.empty()) {
+        const bool info = infoServer && info::InfoServer::TakesLine(line);
+        if (const std::string why = info ? infoServer->Control(line) : Control(sim, *clock, line); !why.empty()) {
             std::fprintf(stderr, "vksim quote: %s: %s\n", line.c_str(), why.c_str());
             std::printf("ERROR %s\n", line.c_str());
         } else {
@@ -268,6 +281,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         std::fflush(stdout);
     };
     const std::string why = WaitForStop(stop);
+    if (infoServer)
+        infoServer->Stop();
     sim.Stop();
     std::fprintf(stderr, "vksim quote: stopped (%s)\n", why.c_str());
     return 0;
