@@ -137,7 +137,7 @@ std::string F10TitlesXml(const std::vector<std::string>& titles)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Indexes>";
     for (std::size_t i = 0; i < titles.size(); ++i)
-        xml += "<Index><Title ID=\"" + std::to_string(i + 1) + "\">" + XmlEscape(titles[i]) + "</Title></Index>";
+        xml += "<Index><Title ID=\"" + std::to_string(i + 1) + "\">" + MarkupEscape(titles[i]) + "</Title></Index>";
     return xml + "</Indexes>\n";
 }
 
@@ -160,10 +160,10 @@ std::string F10PageXml(const std::string& text, std::optional<std::size_t> chars
         wide.resize(*chars);
         body = platform::WideToUtf8(wide);
     }
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<News><Content>" + XmlEscape(body) + "</Content></News>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<News><Content>" + MarkupEscape(body) + "</Content></News>\n";
 }
 
-std::string XmlEscape(std::string_view text)
+std::string MarkupEscape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());

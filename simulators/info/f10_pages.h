@@ -35,6 +35,7 @@ std::string F10PageText(market::MarketModel& model, const market::Contract& cont
 // `chars` pads or cuts the text to that many characters.
 std::string F10PageXml(const std::string& text, std::optional<std::size_t> chars = std::nullopt);
 
-std::string XmlEscape(std::string_view text);
+// Text for XML or HTML: "&", "<", ">" and '"' as their entities.
+std::string MarkupEscape(std::string_view text);
 
 }  // namespace sim::info

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "info/f10_pages.h"
 #include "market/calendar.h"
 
 namespace sim::info {
@@ -22,21 +23,6 @@ template <std::size_t N>
 const char* Pick(const char* const (&list)[N], std::uint64_t draw)
 {
     return list[draw % N];
-}
-
-std::string HtmlEscape(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
-        }
-    }
-    return out;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
@@ -163,8 +149,8 @@ NewsItem NewsStore::Add(const std::string& type, const std::string& title, std::
 
 std::string NewsStore::Content(const NewsItem& item) const
 {
-    return "<h3>" + HtmlEscape(item.title) + "</h3><p>" + HtmlEscape(NewsTimeText(item.timeMs)) +
-           "，" + HtmlEscape(item.title) + "。市场人士表示，后市仍需关注宏观数据与现货成交情况。</p>"
+    return "<h3>" + MarkupEscape(item.title) + "</h3><p>" + MarkupEscape(NewsTimeText(item.timeMs)) +
+           "，" + MarkupEscape(item.title) + "。市场人士表示，后市仍需关注宏观数据与现货成交情况。</p>"
            "<p>（模拟资讯）</p>";
 }
 

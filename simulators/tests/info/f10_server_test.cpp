@@ -208,12 +208,12 @@ TEST_F(F10Server, ASplitAnswerEndsItsFirstSegmentWithTheHead)
 {
     ASSERT_EQ(server->Control("f10 split"), "");
     RawClient client(server->Port());
-    ASSERT_TRUE(client.Send(F10Get(kRebarTitles)));
-    const std::string first = client.ReadOnce();
+    client.Send(F10Get(kRebarTitles));
+    const std::string first = client.ReadSome();
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first.substr(first.size() - 4), "\r\n\r\n");
     EXPECT_EQ(first.find("\r\n\r\n"), first.size() - 4);
-    const std::string rest = client.ReadAll();
+    const std::string rest = client.ReadToClose();
     const HttpReply whole = SplitReply(first + rest, client.Closed());
     EXPECT_TRUE(whole.closed);
     EXPECT_TRUE(whole.HasHeader("Content-Length: " + std::to_string(whole.body.size())));
@@ -228,28 +228,29 @@ TEST_F(F10Server, StallAndHugeHeaderSendNothingMoreUntilTheServerStops)
 {
     ASSERT_EQ(server->Control("f10 huge-header"), "");
     RawClient huge(server->Port());
-    ASSERT_TRUE(huge.Send(F10Get(kRebarTitles)));
+    huge.Send(F10Get(kRebarTitles));
     std::string head;
-    while (head.size() < 20480 && !huge.Closed())
-        head += huge.ReadOnce();
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (head.size() < 20480 && !huge.Closed() && std::chrono::steady_clock::now() < until)
+        head += huge.ReadSome();
     EXPECT_GE(head.size(), 20480u);
     EXPECT_EQ(head.find("\r\n\r\n"), std::string::npos);
 
     ASSERT_EQ(server->Control("f10 stall"), "");
     RawClient stalled(server->Port());
-    ASSERT_TRUE(stalled.Send(F10Get(kRebarTitles)));
+    stalled.Send(F10Get(kRebarTitles));
     ASSERT_TRUE(server->Log()->WaitFor([](const LoggedRequest& e) { return e.note == "f10 stall on this answer"; }, 5s));
     // A later request is answered whole meanwhile.
     EXPECT_EQ(Get(kRebarTitles).status, 200);
-    EXPECT_EQ(stalled.ReadOnce(500ms), "");
-    EXPECT_EQ(huge.ReadOnce(500ms), "");
+    EXPECT_EQ(stalled.ReadSome(500ms), "");
+    EXPECT_EQ(huge.ReadSome(500ms), "");
     EXPECT_FALSE(stalled.Closed());
     EXPECT_FALSE(huge.Closed());
 
     server->Stop();
-    EXPECT_EQ(stalled.ReadAll(5s), "");
+    EXPECT_EQ(stalled.ReadToClose(5s), "");
     EXPECT_TRUE(stalled.Closed());
-    huge.ReadAll(5s);
+    huge.ReadToClose(5s);
     EXPECT_TRUE(huge.Closed());
 }
 

@@ -3,10 +3,6 @@
 // F10 XML read back with the SDK's Expat reader, and news requests in the terminal's shape.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../push/wire_client.h"
 #include "market/calendar.h"
 #include "push/json_text.h"
 #include "sdk/json/value.h"
@@ -27,59 +24,8 @@ namespace sim::info::testing {
 
 using namespace std::chrono_literals;
 
-class RawClient {
-public:
-    explicit RawClient(std::uint16_t port)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr {};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() { ::close(m_fd); }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool Connected() const { return m_connected; }
-    bool Send(const std::string& bytes) const
-    {
-        return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
-    }
-    // The bytes of one receive (empty on time-out or at the end).
-    std::string ReadOnce(std::chrono::milliseconds wait = 5s)
-    {
-        pollfd p { m_fd, POLLIN, 0 };
-        if (::poll(&p, 1, int(wait.count())) <= 0)
-            return {};
-        char chunk[65536];
-        const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-            m_closed = true;
-            return {};
-        }
-        return std::string(chunk, std::size_t(n));
-    }
-    // Everything until the server closes or `wait` has passed.
-    std::string ReadAll(std::chrono::milliseconds wait = 10s)
-    {
-        std::string all;
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (!m_closed) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (left <= 0ms)
-                break;
-            all += ReadOnce(left);
-        }
-        return all;
-    }
-    bool Closed() const { return m_closed; }
-
-private:
-    int m_fd { -1 };
-    bool m_connected { false };
-    bool m_closed { false };
+struct RawClient : simtest::WireClient {
+    explicit RawClient(std::uint16_t port) : WireClient(port, Wire::Http) {}
 };
 
 struct HttpReply {
@@ -113,7 +59,7 @@ inline HttpReply Exchange(std::uint16_t port, const std::string& request, std::s
 {
     RawClient client(port);
     client.Send(request);
-    const std::string bytes = client.ReadAll();
+    const std::string bytes = client.ReadToClose();
     if (raw)
         *raw = bytes;
     return SplitReply(bytes, client.Closed());

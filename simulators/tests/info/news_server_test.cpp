@@ -215,10 +215,10 @@ TEST_F(NewsServer, ADelayedAnswerComesNoSoonerThanAskedAndOthersGoOn)
     ASSERT_EQ(server->Control("news delay 400"), "");
     RawClient late(server->Port());
     const std::uint64_t sent = platform::NowMs();
-    ASSERT_TRUE(late.Send(NewsPost("getInfoList", "tok-123456", ListBody("024"))));
+    late.Send(NewsPost("getInfoList", "tok-123456", ListBody("024")));
     ASSERT_TRUE(server->Log()->WaitFor([](const LoggedRequest& e) { return e.note == "news delay on this answer"; }, 5s));
     EXPECT_EQ(List("001")[L"obj"][L"list"].size(), 20u);
-    const std::string bytes = late.ReadAll();
+    const std::string bytes = late.ReadToClose();
     const HttpReply reply = SplitReply(bytes, late.Closed());
     EXPECT_GE(platform::NowMs() - sent, 400u);
     EXPECT_EQ(JsonOf(reply.body)[L"obj"][L"list"].size(), 40u);
@@ -230,12 +230,12 @@ TEST_F(NewsServer, AContinueIsAnsweredBeforeTheBody)
 {
     const std::string body = ListBody("024");
     RawClient client(server->Port());
-    ASSERT_TRUE(client.Send("POST /news?func=getInfoList&token=tok-123456 HTTP/1.1\r\nContent-Type: "
-                            "application/json;charset=UTF-8\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nExpect: 100-continue\r\n\r\n"));
-    EXPECT_EQ(client.ReadOnce(), "HTTP/1.1 100 Continue\r\n\r\n");
-    ASSERT_TRUE(client.Send(body));
-    const std::string bytes = client.ReadAll();
+    client.Send("POST /news?func=getInfoList&token=tok-123456 HTTP/1.1\r\nContent-Type: "
+                "application/json;charset=UTF-8\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nExpect: 100-continue\r\n\r\n");
+    EXPECT_EQ(client.ReadSome(), "HTTP/1.1 100 Continue\r\n\r\n");
+    client.Send(body);
+    const std::string bytes = client.ReadToClose();
     const HttpReply reply = SplitReply(bytes, client.Closed());
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(JsonOf(reply.body)[L"obj"][L"list"].size(), 40u);
@@ -247,6 +247,22 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* to)
     return size * count;
 }
 
+// One transfer with the terminal's options; the answer's bytes.
+std::string Perform(CURL* curl, const std::string& url, curl_slist* headers)
+{
+    std::string answer;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK) << url;
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return answer;
+}
+
 // libcurl as the terminal uses it: a JSON POST whose Content-Length counts UTF-8 bytes, and a
 // multipart upload large enough for curl to wait for "100 Continue".
 TEST_F(NewsServer, LibcurlsPostsAndUploadsAreAnswered)
@@ -254,30 +270,19 @@ TEST_F(NewsServer, LibcurlsPostsAndUploadsAreAnswered)
     const std::string base = "http://127.0.0.1:" + std::to_string(server->Port()) + "/news";
     CURL* curl = curl_easy_init();
     ASSERT_TRUE(curl);
-    std::string answer;
     const std::string body = "{\"brokerId\":\"中文\",\"infoId\":\"1\"}";
     const std::string length = "Content-Length:" + std::to_string(body.size());
     curl_slist* headers = curl_slist_append(nullptr, length.c_str());
     headers = curl_slist_append(headers, "Content-Type: application/json;charset=UTF-8");
     headers = curl_slist_append(headers, "Pragma: no - cache");
-    const std::string detail = base + "?func=getInfoDetail&token=tok-123456";
-    curl_easy_setopt(curl, CURLOPT_URL, detail.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+    std::string answer = Perform(curl, base + "?func=getInfoDetail&token=tok-123456", headers);
     EXPECT_EQ(JsonOf(answer)[L"code"].asInt(), 404) << answer;
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
 
     const auto file = std::filesystem::temp_directory_path() / ("vksim-upload-" + std::to_string(::getpid()) + ".zip");
     std::ofstream(file, std::ios::binary) << std::string(300000, 'z');
     curl = curl_easy_init();
-    answer.clear();
     curl_mime* form = curl_mime_init(curl);
     curl_mimepart* part = curl_mime_addpart(form);
     curl_mime_name(part, "moduleId");
@@ -286,16 +291,9 @@ TEST_F(NewsServer, LibcurlsPostsAndUploadsAreAnswered)
     curl_mime_name(part, "file");
     curl_mime_filedata(part, file.c_str());
     curl_mime_filename(part, "MyConfig.zip");
-    headers = curl_slist_append(nullptr, "Content-Type: multipart/form-data");
-    const std::string upload = base + "?func=upload&token=tok-123456";
-    curl_easy_setopt(curl, CURLOPT_URL, upload.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+    answer = Perform(curl, base + "?func=upload&token=tok-123456", curl_slist_append(nullptr, "Content-Type: multipart/form-data"));
+    curl_mime_free(form);
     const Json::Value parts = JsonOf(answer)[L"obj"][L"parts"];
     ASSERT_EQ(parts.size(), 2u) << answer;
     EXPECT_EQ(parts[0u][L"name"].asString(), L"moduleId");
@@ -303,9 +301,6 @@ TEST_F(NewsServer, LibcurlsPostsAndUploadsAreAnswered)
     EXPECT_EQ(parts[1u][L"name"].asString(), L"file");
     EXPECT_EQ(parts[1u][L"fileName"].asString(), L"MyConfig.zip");
     EXPECT_EQ(parts[1u][L"bytes"].asInt(), 300000);
-    curl_slist_free_all(headers);
-    curl_mime_free(form);
-    curl_easy_cleanup(curl);
     std::filesystem::remove(file);
 
     // The log holds the parts' lengths, not their bytes, and the Expect wait was answered.
