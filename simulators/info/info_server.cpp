@@ -180,6 +180,8 @@ std::optional<Answer> InfoServer::SendF10(Connection& connection, const HttpRequ
     }
     TextPairs headers { { "Content-Type", reply.status == 200 ? kXmlType : kTextType }, { "Connection", "close" } };
     const auto answer = [&](const std::string& bytes) { return Answer { 0, bytes, {} }; };
+    if (reply.status >= 400)
+        Note(connection.Id(), std::to_string(reply.status) + ": " + reply.body.substr(0, reply.body.find('\n')));
     const std::string whole = HttpAnswer("HTTP/1.0", reply.status, headers, reply.body);
     const std::string head = whole.substr(0, whole.size() - reply.body.size());
     static const char* const kNames[] = { "",      "status", "no-length", "short", "split",
@@ -314,6 +316,8 @@ std::optional<Answer> InfoServer::SendNews(Connection& connection, Reply reply)
         waiting.newsValue = m_waiting.newsValue;
     }
     const bool json = !reply.body.empty() && reply.body.front() == '{';
+    if (reply.status >= 400)
+        Note(connection.Id(), std::to_string(reply.status) + ": " + reply.body.substr(0, reply.body.find('\n')));
     const TextPairs headers { { "Content-Type", json ? kJsonType : kTextType }, { "Connection", "close" } };
     static const char* const kNames[] = { "", "status", "garbage", "empty", "close", "delay" };
     if (waiting.news != NewsFault::None)

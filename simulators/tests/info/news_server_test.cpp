@@ -172,6 +172,7 @@ TEST_F(NewsServer, RequestsOutsideTheServicesShapeAreRefusedWithTheReason)
         EXPECT_NE(reply.body.find(c.why), std::string::npos) << c.name << ": " << reply.body;
         EXPECT_TRUE(reply.closed) << c.name;
     }
+    EXPECT_TRUE(server->Log()->WaitFor([](const LoggedRequest& e) { return e.note == "400: the body is no JSON object"; }, 5s));
 }
 
 TEST_F(NewsServer, FaultLinesShapeTheNextNewsAnswer)
