@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "common/http_message.h"
 #include "common/lzw_link.h"
 
 namespace sim {
@@ -64,6 +65,28 @@ bool Compress(Compression how, std::string_view in, std::string& out)
     return false;
 }
 
+// The announced body length of a head; nullopt with `why` when the head is malformed or its
+// lengths are not one number.
+std::optional<std::uint64_t> HttpBodyLength(const HttpRequest& request, std::string& why)
+{
+    std::optional<std::uint64_t> length;
+    for (const auto& [name, value] : request.headers) {
+        if (!SameTextIgnoringCase(name, "Content-Length"))
+            continue;
+        if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos) {
+            why = "Content-Length \"" + value + "\" is no number of bytes";
+            return std::nullopt;
+        }
+        const std::uint64_t n = std::stoull(value);
+        if (length && *length != n) {
+            why = "two different Content-Length headers";
+            return std::nullopt;
+        }
+        length = n;
+    }
+    return length.value_or(0);
+}
+
 }  // namespace
 
 ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
@@ -117,12 +140,59 @@ ReadResult ReadNoticeFrame(std::string_view buffer, std::size_t maxBody, Frame& 
     return TakeBody(buffer, kNoticeHeaderSize, length, out);
 }
 
+ReadResult ReadHttpFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    const std::size_t lineEnd = buffer.find("\r\n");
+    if ((lineEnd == std::string_view::npos ? buffer.size() : lineEnd) > kHttpRequestLineMax)
+        return Bad("request line over " + std::to_string(kHttpRequestLineMax) + " bytes");
+    const std::size_t headEnd = buffer.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos ? buffer.size() >= kHttpHeadMax : headEnd + 4 > kHttpHeadMax)
+        return Bad("request line and headers over " + std::to_string(kHttpHeadMax) + " bytes");
+    if (headEnd == std::string_view::npos)
+        return {};
+    std::string why;
+    const auto request = ParseHttpHead(buffer.substr(0, headEnd), &why);
+    if (!request)
+        return Bad(why);
+    if (HeaderValue(*request, "Transfer-Encoding"))
+        return Bad("Transfer-Encoding is not taken: a body needs a Content-Length");
+    const auto length = HttpBodyLength(*request, why);
+    if (!length)
+        return Bad(why);
+    if (*length > maxBody)
+        return Bad("body of " + std::to_string(*length) + " bytes over the limit of " + std::to_string(maxBody));
+    const std::size_t total = headEnd + 4 + std::size_t(*length);
+    if (buffer.size() < total)
+        return {};
+    if (buffer.size() > total)
+        return Bad(std::to_string(buffer.size() - total) + " bytes after the announced body of " +
+                   std::to_string(*length));
+    out = Frame {};
+    out.head.assign(buffer.substr(0, headEnd));
+    out.body.assign(buffer.substr(headEnd + 4));
+    return { ReadStatus::Ok, total, {} };
+}
+
+bool HttpWantsContinue(std::string_view buffer)
+{
+    const std::size_t headEnd = buffer.find("\r\n\r\n");
+    if (headEnd == std::string_view::npos || headEnd + 4 > kHttpHeadMax)
+        return false;
+    const auto request = ParseHttpHead(buffer.substr(0, headEnd));
+    std::string why;
+    const auto expect = request ? HeaderValue(*request, "Expect") : std::nullopt;
+    const auto length = expect ? HttpBodyLength(*request, why) : std::nullopt;
+    return length && SameTextIgnoringCase(*expect, "100-continue") && *length > 0 &&
+           buffer.size() < headEnd + 4 + *length;
+}
+
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out)
 {
     switch (wire) {
     case Wire::Quote: return ReadQuoteFrame(buffer, maxBody, out);
     case Wire::Push: return ReadPushFrame(buffer, maxBody, out);
     case Wire::Notice: return ReadNoticeFrame(buffer, maxBody, out);
+    case Wire::Http: return ReadHttpFrame(buffer, maxBody, out);
     }
     return Bad("unknown wire");
 }

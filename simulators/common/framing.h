@@ -1,6 +1,7 @@
-// The three wire framings the simulators speak: quote (12-byte little-endian header, magic
-// 0x40, fragmented and compressed answers), push (10-byte big-endian header) and notice
-// (6-byte little-endian header).
+// The wire framings the simulators speak: quote (12-byte little-endian header, magic 0x40,
+// fragmented and compressed answers), push (10-byte big-endian header), notice (6-byte
+// little-endian header) and plain HTTP/1.x requests (a request line, header lines up to a
+// blank line, and a body of the Content-Length given).
 //
 // Readers are pure functions over a byte buffer: they never read past it, and they say
 // whether a whole frame is there, more bytes are needed, or the stream is bad.
@@ -14,7 +15,7 @@
 
 namespace sim {
 
-enum class Wire { Quote, Push, Notice };
+enum class Wire { Quote, Push, Notice, Http };
 
 struct Frame {
     int type { 0 };
@@ -23,6 +24,7 @@ struct Frame {
     std::uint16_t fragmentCount { 1 };
     std::uint16_t fragmentIndex { 0 };
     std::string body;  // as it travelled (not decompressed)
+    std::string head;  // HTTP: the request line and header lines, without the blank line
 };
 
 enum class ReadStatus { NeedMore, Ok, Bad };
@@ -44,10 +46,18 @@ constexpr std::size_t kQuoteFragmentMax = 8192;
 // The client's LZW decoder gives up at 8188 bytes of output, so an LZW fragment stays below.
 constexpr std::size_t kQuoteLzwFragmentMax = 8187;
 constexpr std::size_t kNoticeFrameMax = 65535;
+constexpr std::size_t kHttpRequestLineMax = 8192;
+constexpr std::size_t kHttpHeadMax = 16384;  // request line and headers
 
 ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadPushFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadNoticeFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+// One request per connection: bytes after the announced body are refused (the answer closes
+// the connection), and so are chunked bodies.
+ReadResult ReadHttpFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+// True when `buffer` holds a whole head that asks for "100 Continue" before its body, which has
+// not come whole yet.
+bool HttpWantsContinue(std::string_view buffer);
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out);
 
 std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/body_fields.h"
+#include "common/http_message.h"
 
 namespace sim {
 namespace {
@@ -34,14 +35,93 @@ void AppendJsonString(std::string& out, std::string_view s)
     out.push_back('"');
 }
 
+// Logged HTTP bodies stop here: a test reads requests, not megabytes of them.
+constexpr std::size_t kHttpTextMax = 65536;
+
+void AppendPairs(std::string& out, const char* name, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    out += ",\"";
+    out += name;
+    out += "\":[";
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        out += i ? ",[" : "[";
+        AppendJsonString(out, pairs[i].first);
+        out += ',';
+        AppendJsonString(out, pairs[i].second);
+        out += ']';
+    }
+    out += ']';
+}
+
+std::vector<std::pair<std::string, std::string>> MaskedPairs(std::vector<std::pair<std::string, std::string>> pairs)
+{
+    for (auto& [name, value] : pairs)
+        if (IsSecretName(name))
+            value = MaskedLength(value.size());
+    return pairs;
+}
+
+std::string HttpBodyText(const HttpRequest& request, const std::string& body)
+{
+    const std::string type = HeaderValue(request, "Content-Type").value_or("");
+    if (type.rfind("multipart/", 0) == 0) {
+        std::string why;
+        const auto parts = ParseMultipart(type, body, &why);
+        if (!parts)
+            return "malformed form (" + why + "), " + MaskedLength(body.size());
+        std::string text;
+        for (const FormPart& p : *parts)
+            text += (text.empty() ? "" : "; ") + p.name + (p.fileName ? " \"" + *p.fileName + "\"" : "") + " " +
+                    MaskedLength(p.body.size());
+        return text;
+    }
+    if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
+        const auto pairs = QueryPairs(body);
+        if (!pairs)
+            return "malformed form, " + MaskedLength(body.size());
+        std::string text;
+        for (const auto& [name, value] : MaskedPairs(*pairs))
+            text += (text.empty() ? "" : "&") + name + "=" + value;
+        return text;
+    }
+    std::string text = MaskJsonSecrets(body);
+    if (text.size() > kHttpTextMax)
+        text = text.substr(0, kHttpTextMax) + "... (" + std::to_string(body.size()) + " bytes)";
+    return text;
+}
+
+}  // namespace
+
 bool IsSecretName(std::string_view name)
 {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find("token") != std::string::npos || lower.find("password") != std::string::npos;
+    return lower.find("token") != std::string::npos || lower.find("password") != std::string::npos ||
+           lower.find("license") != std::string::npos || lower.find("licence") != std::string::npos;
 }
 
-}  // namespace
+void DescribeHttpRequest(const Frame& frame, LoggedRequest& entry)
+{
+    std::string why;
+    const auto request = ParseHttpHead(frame.head, &why);
+    if (!request) {
+        entry.note = "malformed head: " + why;
+        return;
+    }
+    entry.method = request->method;
+    entry.form = request->absolute ? "absolute" : "origin";
+    entry.path = request->path;
+    if (const auto pairs = QueryPairs(request->query))
+        entry.query = MaskedPairs(*pairs);
+    else
+        entry.note = "malformed query, " + MaskedLength(request->query.size());
+    for (const auto& [name, value] : request->headers) {
+        const bool secret = SameTextIgnoringCase(name, "Authorization") ||
+                            SameTextIgnoringCase(name, "Proxy-Authorization") || SameTextIgnoringCase(name, "Cookie");
+        entry.headers.emplace_back(name, secret ? MaskedLength(value.size()) : value);
+    }
+    entry.text = HttpBodyText(*request, frame.body);
+}
 
 RequestLog::RequestLog(std::size_t capacity) : m_capacity(std::max<std::size_t>(capacity, 1)) {}
 
@@ -79,6 +159,8 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
         } else {
             entry.note = "malformed body: " + fields.Error();
         }
+    } else if (wire == Wire::Http) {
+        DescribeHttpRequest(frame, entry);
     } else {
         entry.text = MaskJsonSecrets(frame.body);
     }
@@ -221,6 +303,16 @@ std::string JsonLine(const LoggedRequest& e)
     if (!e.text.empty()) {
         s += ",\"text\":";
         AppendJsonString(s, e.text);
+    }
+    if (!e.method.empty()) {
+        s += ",\"method\":";
+        AppendJsonString(s, e.method);
+        s += ",\"form\":";
+        AppendJsonString(s, e.form);
+        s += ",\"path\":";
+        AppendJsonString(s, e.path);
+        AppendPairs(s, "query", e.query);
+        AppendPairs(s, "headers", e.headers);
     }
     if (!e.note.empty()) {
         s += ",\"note\":";

@@ -1,8 +1,8 @@
 // The bounded log of what clients sent to the simulators, for tests to wait on and for the
 // demo to show. Optionally every entry is also written as one JSON line to a file.
 //
-// Secrets never enter it: login digests, tokens and password-change texts keep only their
-// lengths. Any thread may call any operation; one mutex guards the ring and the file.
+// Secrets never enter it: login digests, tokens, licences and password-change texts keep only
+// their lengths, and so do the parts of an uploaded form. Any thread may call any operation; one mutex guards the ring and the file.
 #pragma once
 
 #include <chrono>
@@ -27,8 +27,16 @@ struct LoggedRequest {
     std::uint32_t requestId { 0 };
     std::size_t bodyLength { 0 };
     std::vector<std::pair<int, std::string>> fields;  // quote bodies, secrets replaced
-    std::string text;                // push and notice bodies, secrets replaced
+    std::string text;                // push, notice and HTTP bodies, secrets replaced
     std::string note;
+    // HTTP requests: the method, the target's form ("origin" for "/path", "absolute" for a
+    // proxy's "http://host/path"), the path as sent, the query's pairs decoded and the header
+    // lines in their order.
+    std::string method;
+    std::string form;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> query;
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 class RequestLog {
@@ -65,8 +73,14 @@ std::string MaskedLength(std::size_t length);
 // Masks the secrets of a quote body: login digest and token (type 180), the passwords of a
 // change of password (type 189).
 void MaskQuoteSecrets(int type, std::vector<std::pair<int, std::string>>& fields);
-// Masks the string values of JSON members whose names hold "token" or "password" (any case).
+// Masks the string values of JSON members whose names hold "token", "password" or "license"
+// (any case).
 std::string MaskJsonSecrets(std::string_view json);
+// Whether a name (a JSON member's, a query's or a form field's) carries a secret.
+bool IsSecretName(std::string_view name);
+// An HTTP request for the log: its target's parts and headers, and its body as text with the
+// secrets masked (an uploaded form as its parts' names and lengths).
+void DescribeHttpRequest(const Frame& frame, LoggedRequest& entry);
 std::string JsonLine(const LoggedRequest& entry);
 
 }  // namespace sim

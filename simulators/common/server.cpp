@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/http_message.h"
 #include "platform/clock.h"
 
 namespace sim {
@@ -86,6 +87,8 @@ void Connection::ReadLoop()
     std::string buffer;
     char chunk[16384];
     Frame frame;
+    const bool http = m_server.m_wire == Wire::Http;
+    bool continued = false;  // "100 Continue" sent for the request being read
     while (!m_closed.load()) {
         pollfd p { m_fd, POLLIN, 0 };
         const int ready = ::poll(&p, 1, kPollMs);
@@ -105,13 +108,20 @@ void Connection::ReadLoop()
         while (!m_closed.load()) {
             const ReadResult r = ReadFrame(m_server.m_wire, std::string_view(buffer).substr(offset),
                                            m_server.m_limits.maxBody, frame);
-            if (r.status == ReadStatus::NeedMore)
+            if (r.status == ReadStatus::NeedMore) {
+                if (http && !continued && HttpWantsContinue(std::string_view(buffer).substr(offset)))
+                    continued = SendRaw("HTTP/1.1 100 Continue\r\n\r\n");
                 break;
+            }
             if (r.status == ReadStatus::Bad) {
                 m_server.Note(m_id, "closing: " + r.why);
+                if (http)
+                    SendRaw(HttpAnswer("HTTP/1.1", 400, { { "Content-Type", "text/plain; charset=utf-8" }, { "Connection", "close" } },
+                                       r.why + "\n"));
                 Close();
                 break;
             }
+            continued = false;
             offset += r.used;
             m_server.OnFrame(*this, frame);
         }
@@ -247,6 +257,8 @@ std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requ
             return {};
         return { std::move(frame) };
     }
+    case Wire::Http:
+        return { answer.body };
     }
     return {};
 }
@@ -315,7 +327,7 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
     std::string_view text = frame.body;
     if (m_wire == Wire::Notice && !text.empty() && text.back() == '\0')
         text.remove_suffix(1);
-    // Notice bodies are checked by their handler, which logs bad text and goes on.
+    // Notice and HTTP bodies are checked by their handlers, which log bad text and go on.
     if (m_wire == Wire::Quote && !IsGbkText(text)) {
         Note(connection.Id(), "closing: body of packet type " + std::to_string(frame.type) + " is not GBK text");
         connection.Close();
@@ -335,7 +347,7 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
         if (m_handler)
             answer = m_handler(connection, frame, fields);
     } else if (rule->reply == Reply::Bytes && rule->raw) {
-        Deliver(connection, { rule->bytes }, &*rule);
+        Deliver(connection, { rule->bytes }, &*rule, false);
         return;
     } else if (rule->reply == Reply::Bytes) {
         answer = Answer { frame.type, rule->bytes, {} };
@@ -352,12 +364,14 @@ void Server::OnFrame(Connection& connection, const Frame& frame)
         if (frames.empty())
             Note(connection.Id(), "answer to packet type " + std::to_string(frame.type) + " could not be framed");
     }
-    Deliver(connection, std::move(frames), rule ? &*rule : nullptr);
+    // An HTTP answer ends its connection; no answer leaves it open.
+    const bool closeAfter = m_wire == Wire::Http && !frames.empty();
+    Deliver(connection, std::move(frames), rule ? &*rule : nullptr, closeAfter);
 }
 
-void Server::Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule)
+void Server::Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule, bool closeAfter)
 {
-    bool dropAfter = rule && rule->dropAfter;
+    bool dropAfter = closeAfter || (rule && rule->dropAfter);
     if (rule && rule->truncateTo >= 0) {
         std::string all;
         for (const auto& f : frames)
@@ -367,18 +381,23 @@ void Server::Deliver(Connection& connection, std::vector<std::string> frames, co
         dropAfter = true;
     }
     if (rule && rule->delayMs > 0) {
-        auto shared = FindConnection(connection.Id());
-        {
-            std::lock_guard guard(m_lateLock);
-            m_late.push_back({ platform::NowMs() + std::uint64_t(rule->delayMs), shared, std::move(frames), dropAfter });
-        }
-        m_lateChanged.notify_all();
+        SendLater(connection, std::move(frames), std::uint64_t(rule->delayMs), dropAfter);
         return;
     }
     if (!frames.empty())
         connection.SendFrames(frames);
     if (dropAfter)
         connection.Close();
+}
+
+void Server::SendLater(Connection& connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter)
+{
+    auto shared = FindConnection(connection.Id());
+    {
+        std::lock_guard guard(m_lateLock);
+        m_late.push_back({ platform::NowMs() + delayMs, shared, std::move(frames), closeAfter });
+    }
+    m_lateChanged.notify_all();
 }
 
 void Server::SchedulerLoop()

@@ -1,6 +1,11 @@
 // A simulator's TCP server: listens on 127.0.0.1 only, reads frames of one wire, logs every
 // request, lets scenario hooks change the answer and sends it back.
 //
+// HTTP: one request per connection. An answer (the handler's Answer body holds its whole
+// bytes) closes the connection after it; a request that cannot be framed gets a 400 with the
+// reason before the connection closes; a head that asks for "100 Continue" gets it. A handler
+// that answers nothing leaves the connection open.
+//
 // Threads: one accept thread, one reader thread per connection (the handler runs there) and
 // one scheduler thread for late answers. Each connection has one writer: a packet's frames
 // go out under the connection's write lock, so fragments of two answers never interleave.
@@ -98,6 +103,9 @@ public:
 
     // Frames an answer for this server's wire.
     std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId) const;
+    // Sends the frames on the scheduler thread after `delayMs`, then closes the connection
+    // when asked; nothing when the connection is gone by then.
+    void SendLater(Connection& connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter);
 
 private:
     friend class Connection;
@@ -111,7 +119,7 @@ private:
     void AcceptLoop();
     void SchedulerLoop();
     void OnFrame(Connection& connection, const Frame& frame);
-    void Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule);
+    void Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule, bool closeAfter);
     void Note(int connection, const std::string& text);
     void ReapClosed();
 

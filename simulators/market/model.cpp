@@ -370,6 +370,25 @@ std::optional<TickStream> MarketModel::Stream(const std::string& code, int tradi
     return MakeStream(*contract, *day);
 }
 
+std::int64_t MarketModel::DayVolume(const std::string& code, int tradingDay)
+{
+    const auto stream = Stream(code, tradingDay);
+    if (!stream)
+        return 0;
+    // The draws TickStream::Next makes on the price stream, keeping only the volumes.
+    const TickStream& s = *stream;
+    Rng rng(s.m_priceRng);
+    std::int64_t volume = 0;
+    for (std::size_t k = 0; k < s.m_count; ++k) {
+        if (k > 0 && k + 1 != s.m_count)
+            rng.QuickNormal();
+        const std::uint64_t bits = rng.Next();
+        const double mean = s.m_meanVolume * IntradayShape(double(k) / double(s.m_count));
+        volume += 1 + int(double(bits & 0xFFFF) * (1.0 / 65536) * 2 * mean);
+    }
+    return volume;
+}
+
 std::int64_t MarketModel::ClosingInterest(const std::string& code, int tradingDay)
 {
     const auto contract = m_universe.FindContract(code);

@@ -124,6 +124,8 @@ public:
     std::optional<TickStream> Stream(const std::string& code, int tradingDay);
     // The open interest of the day's last tick; 0 without ticks.
     std::int64_t ClosingInterest(const std::string& code, int tradingDay);
+    // The volume the day's ticks add up to, without making them; 0 without ticks.
+    std::int64_t DayVolume(const std::string& code, int tradingDay);
     std::vector<TrendPoint> Trend(const std::string& code, int tradingDay);
     std::vector<Bar> MinuteBars(const std::string& code, int tradingDay);
     // Groups of `minutes` minute bars counted from the day's first (1, 5 or 60).

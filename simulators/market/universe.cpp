@@ -232,6 +232,41 @@ void Universe::Reindex() const
     m_index.reset();
 }
 
+namespace {
+
+std::vector<int> MarketsWith(const Universe& u, int flag, int without)
+{
+    std::vector<int> ids;
+    for (const Market& m : u.markets) {
+        bool with = false, excluded = false;
+        for (const Variety& v : u.varieties)
+            if (v.market == m.id) {
+                with = with || v.group.flag == flag;
+                excluded = excluded || v.group.flag == without;
+            }
+        if (with && !excluded)
+            ids.push_back(m.id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+std::vector<int> DomesticFuturesMarkets(const Universe& u)
+{
+    return MarketsWith(u, kFlagFutures, kFlagForeign);
+}
+
+std::vector<int> ForeignFuturesMarkets(const Universe& u)
+{
+    return MarketsWith(u, kFlagForeign, -1);
+}
+
+std::vector<int> IndexMarkets(const Universe& u)
+{
+    return MarketsWith(u, kFlagIndex, -1);
+}
+
 std::string ContractName(const Variety& variety, const std::string& code)
 {
     if (const auto own = variety.contractNames.find(code); own != variety.contractNames.end())

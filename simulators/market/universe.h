@@ -118,6 +118,12 @@ private:
     mutable std::shared_ptr<const ContractIndex> m_index;
 };
 
+// Markets by id, in the universe's order: those of domestic futures (settlement-priced dated
+// varieties, none of them foreign), those with foreign futures, and those with indices.
+std::vector<int> DomesticFuturesMarkets(const Universe& universe);
+std::vector<int> ForeignFuturesMarkets(const Universe& universe);
+std::vector<int> IndexMarkets(const Universe& universe);
+
 // The name a contract shows: its variety's name and month, or its code.
 std::string ContractName(const Variety& variety, const std::string& code);
 

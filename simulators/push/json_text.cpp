@@ -186,16 +186,6 @@ std::vector<Json::Value> Elements(const Json::Value& value)
     return all;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 bool ParseServeOptions(const std::vector<std::string>& args, ServeOptions& out, std::string& error)
 {
     auto number = [&error](const std::string& name, const std::string& text, long long low, long long high,

@@ -45,9 +45,6 @@ bool ParseScenarioRule(const Json::Value& object, const std::string& server, Sce
 // The elements of an array, or the object itself.
 std::vector<Json::Value> Elements(const Json::Value& value);
 
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
 // The command line of `vksim push` and `vksim notice`.
 struct ServeOptions {
     std::uint16_t port { 0 };

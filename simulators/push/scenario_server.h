@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/install_files.h"
 #include "common/server.h"
 #include "push/json_text.h"
 #include "sdk/json/value.h"

@@ -1,17 +1,13 @@
 #include "quote/fixture.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "common/install_files.h"
 #include "platform/codec.h"
 #include "platform/ini.h"
 
@@ -21,86 +17,21 @@ using namespace sim::market;
 
 namespace {
 
-bool MakeFolders(const std::string& path)
-{
-    std::string at;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/')
-        at = "/";
-    while (std::getline(parts, part, '/')) {
-        if (part.empty())
-            continue;
-        at += part + "/";
-        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-// Through a temporary name, so a reader never sees half a file.
-bool WriteFile(const std::string& path, const std::string& bytes, std::string* error)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) {
-            if (error)
-                *error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadExisting(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Moves a file about to be replaced by different bytes to a free backup name.
-bool KeepReplaced(const std::string& path, const std::string& bytes, std::string* error)
-{
-    const auto old = ReadExisting(path);
-    if (!old || *old == bytes)
-        return true;
-    std::string backup = path + ".bak";
-    for (int n = 1; ::access(backup.c_str(), F_OK) == 0; ++n)
-        backup = path + ".bak." + std::to_string(n);
-    if (std::rename(path.c_str(), backup.c_str()) == 0)
-        return true;
-    if (error)
-        *error = "cannot keep " + path + " as " + backup;
-    return false;
-}
-
 // The installation's Server.ini pointed at `identity`: an existing file keeps its other keys
 // (the remembered account, the preferred server, the options) and only [Quote] CurSvr changes.
 std::string ServerIni(const std::string& path, const std::string& identity)
 {
     const std::string fresh = "[Quote]\r\nCurSvr=" + identity + "\r\n";
-    const auto old = ReadExisting(path);
+    const auto old = ReadWholeFile(path);
     if (!old || old->empty())
         return fresh;
     const std::string scratch = path + ".merging";
     std::string ignored;
-    if (!WriteFile(scratch, *old, &ignored))
+    if (!WriteWholeFile(scratch, *old, &ignored))
         return fresh;
     const std::wstring file = platform::Utf8ToWide(scratch);
     const BOOL written = WritePrivateProfileStringW(L"Quote", L"CurSvr", platform::Utf8ToWide(identity).c_str(), file.c_str());
-    const auto merged = ReadExisting(scratch);
+    const auto merged = ReadWholeFile(scratch);
     std::remove(scratch.c_str());
     return written && merged ? *merged : fresh;
 }
@@ -273,17 +204,30 @@ std::string Business(const Universe& u, std::uint16_t noticePort)
     x << "    \"Trade\": {\"Common\": {\"ExchangeMap\": {";
     for (std::size_t i = 0; i < u.markets.size(); ++i)
         x << (i ? ", " : "") << JsonText(u.markets[i].code) << ": [" << u.markets[i].id << "]";
-    x << "}}},\n    \"Quote\": {\"Common\": {\"MarketCollections\": {\"国内股票\": [], \"期货\": [";
-    for (std::size_t i = 0; i < u.markets.size(); ++i)
-        x << (i ? ", " : "") << u.markets[i].id;
-    x << "], \"国内期货\": [";
-    for (std::size_t i = 0; i < u.markets.size(); ++i)
-        x << (i ? ", " : "") << u.markets[i].id;
-    x << "]}}}\n  }\n}\n";
+    const auto list = [](const std::vector<int>& ids) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(ids[i]);
+        return text + "]";
+    };
+    std::vector<int> futures = DomesticFuturesMarkets(u);
+    const std::vector<int> foreign = ForeignFuturesMarkets(u);
+    futures.insert(futures.end(), foreign.begin(), foreign.end());
+    x << "}}},\n    \"Quote\": {\"Common\": {\"MarketCollections\": {\"国内股票\": [], \"期货\": " << list(futures)
+      << ", \"国内期货\": " << list(DomesticFuturesMarkets(u)) << ", \"外盘期货\": " << list(foreign) << "}}}\n  }\n}\n";
     return x.str();
 }
 
 }  // namespace
+
+std::string MainContractBlock(const std::vector<std::pair<int, std::string>>& contracts)
+{
+    std::ostringstream x;
+    x << "[国内期货主力]\r\n";
+    for (std::size_t i = 0; i < contracts.size(); ++i)
+        x << i + 1 << "=" << contracts[i].first << "," << contracts[i].second << "\r\n";
+    return Ansi(x.str());
+}
 
 std::string ServedFilesRoot(const std::string& root)
 {
@@ -300,7 +244,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
                 *error = "cannot make " + folder;
             return false;
         }
-    const auto templates = ReadExisting(o.templateSource);
+    const auto templates = ReadWholeFile(o.templateSource);
     if (!templates || templates->empty()) {
         if (error)
             *error = "cannot read " + o.templateSource;
@@ -325,6 +269,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         { cfg + "/UserMarket.xml", userMarket },
         { cfg + "/CNFuturesInfo.json", futures },
         { cfg + "/Business.json", Business(u, o.noticePort) },
+        { cfg + "/Block/1000.ini", MainContractBlock(o.mainContracts) },
         { served + "/public/mbsysdnlst.ini", publicList },
         { served + "/public/UserMarket.xml", userMarket },
         { served + "/public/CNFuturesInfo.json", futures },
@@ -336,13 +281,7 @@ bool WriteInstallRoot(const FixtureOptions& o, const Universe& u, std::string* e
         all.insert(all.end(), { { cfg + "/forfur.ini", forfur }, { cfg + "/forex.ini", forex },
                                 { served + "/public/forfur.ini", forfur }, { served + "/public/forex.ini", forex } });
     }
-    for (const auto& [path, bytes] : all) {
-        if (o.keepReplaced && !KeepReplaced(path, bytes, error))
-            return false;
-        if (!WriteFile(path, bytes, error))
-            return false;
-    }
-    return true;
+    return WriteInstallFiles(all, o.keepReplaced, error);
 }
 
 }  // namespace sim::quote

@@ -1,7 +1,5 @@
 #include "quote/quote_command.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/install_files.h"
 #include "common/process.h"
+#include "info/info_command.h"
 #include "market/clock.h"
 #include "market/model.h"
 #include "market/universe_file.h"
@@ -142,16 +142,6 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     return {};
 }
 
-// An installation's files are the user's: a folder that holds one is written only when asked.
-bool MayWriteInstallRoot(const std::string& root, bool force, std::string& error)
-{
-    struct stat info {};
-    if (force || ::stat((root + "/Cfg").c_str(), &info) != 0)
-        return true;
-    error = root + " already holds an installation (Cfg/); --force replaces its files and keeps each old one as NAME.bak";
-    return false;
-}
-
 }  // namespace
 
 int RunQuoteCommand(const std::vector<std::string>& args)
@@ -250,8 +240,17 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail(error);
     if (root) {
         FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath,
-                                 std::uint16_t(noticePort), force };
+                                 std::uint16_t(noticePort), force, sim.DomesticMainContracts() };
         if (!WriteInstallRoot(fixture, universe, &error))
+            return Fail(error);
+    }
+    std::unique_ptr<info::InfoServer> infoServer;
+    if (const auto infoPort = get("--info-port")) {
+        long long p = 0;
+        if (!Number(*infoPort, p) || p < 0 || p > 65535)
+            return Fail("--info-port takes 0 to 65535");
+        const info::BesideQuote beside { std::uint16_t(p), get("--info-port-file"), root, force, std::uint64_t(seed) };
+        if (!(infoServer = info::StartBesideQuote(model, clock, sim.Log(), beside, &error)))
             return Fail(error);
     }
     if (const auto path = get("--port-file"); path && !WritePortFile(*path, sim.Port(), &error))
@@ -264,13 +263,16 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         return Fail("--push-rate takes 0 to " + std::to_string(QuoteSim::kMaxPushRate));
     PrintReady("quote", sim.Port());
     PrintReady("quotepush", sim.PushPort());
+    if (infoServer)
+        PrintReady("info", infoServer->Port());
     StopOptions stop;
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim, &clock](const std::string& line) {
+    stop.onLine = [&sim, &clock, &infoServer](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
-        if (const std::string why = Control(sim, *clock, line); !why.empty()) {
+        const bool info = infoServer && info::InfoServer::TakesLine(line);
+        if (const std::string why = info ? infoServer->Control(line) : Control(sim, *clock, line); !why.empty()) {
             std::fprintf(stderr, "vksim quote: %s: %s\n", line.c_str(), why.c_str());
             std::printf("ERROR %s\n", line.c_str());
         } else {
@@ -279,6 +281,8 @@ int RunQuoteCommand(const std::vector<std::string>& args)
         std::fflush(stdout);
     };
     const std::string why = WaitForStop(stop);
+    if (infoServer)
+        infoServer->Stop();
     sim.Stop();
     std::fprintf(stderr, "vksim quote: stopped (%s)\n", why.c_str());
     return 0;

@@ -3,7 +3,10 @@
 //         [--clock real|demo|manual] [--universe FILE | --panels] [--install-root DIR] [--files DIR]
 //         [--force] [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N] [--push-rate N]
-//         [--edit "MARKET ACTION CODE [NAME]"]... [--no-stdin] [--parent-pid PID]
+//         [--edit "MARKET ACTION CODE [NAME]"]... [--info-port N [--info-port-file FILE]]
+//         [--no-stdin] [--parent-pid PID]
+// --info-port runs the information server (info/info_command.h) beside it, over the same market,
+// clock and request log; control lines that begin with "f10" or "news" go to it.
 // --install-root refuses a folder that already holds Cfg/ unless --force is given; with it,
 // each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,

@@ -781,6 +781,24 @@ const QuoteSim::DayCache& QuoteSim::Day(const std::string& code, int tradingDay)
     return m_days.emplace(key, std::move(cache)).first->second;
 }
 
+double QuoteSim::FiveDayVolume(const std::string& code, int tradingDay)
+{
+    const auto key = std::make_pair(code, tradingDay);
+    if (const auto found = m_fiveDayVolumes.find(key); found != m_fiveDayVolumes.end())
+        return found->second;
+    if (m_fiveDayVolumes.size() > 4 * m_cursorMax)
+        m_fiveDayVolumes.clear();
+    const Calendar& calendar = m_model->GetCalendar();
+    std::int64_t total = 0;
+    int days = 0;
+    for (int day = calendar.PrevTradingDay(tradingDay); days < 5 && day >= MarketModel::kFirstDay;
+         day = calendar.PrevTradingDay(day), ++days)
+        total += m_model->DayVolume(code, day);
+    const double mean = days > 0 ? double(total) / days : 0;
+    m_fiveDayVolumes.emplace(key, mean);
+    return mean;
+}
+
 std::int64_t QuoteSim::LastInterest(const std::string& code, int tradingDay)
 {
     return m_model->ClosingInterest(code, m_model->GetCalendar().PrevTradingDay(tradingDay));
@@ -800,6 +818,7 @@ const QuoteSim::Cursor* QuoteSim::CursorAt(const std::string& code, int tradingD
         Cursor fresh;
         fresh.stream = std::move(stream);
         fresh.hasNext = fresh.stream->Next(fresh.next);
+        fresh.avg5Volume = FiveDayVolume(code, tradingDay);
         found = m_cursors.insert_or_assign(key, std::move(fresh)).first;
     }
     Cursor& c = found->second;
@@ -811,8 +830,12 @@ const QuoteSim::Cursor* QuoteSim::CursorAt(const std::string& code, int tradingD
         }
         c.high = std::max(c.high, c.current.price);
         c.low = std::min(c.low, c.current.price);
+        c.recent.emplace_back(c.current.timeMs, c.current.price);
         c.hasNext = c.stream->Next(c.next);
     }
+    constexpr std::int64_t kFiveMinutesMs = 5 * kMinuteMs;
+    while (c.recent.size() >= 2 && c.recent[1].first <= nowMs - kFiveMinutesMs)
+        c.recent.pop_front();
     return &c;
 }
 
@@ -837,6 +860,7 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
     q.lastAmount = double(LastInterest(contract.code, state.tradingDay));
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000;
+    q.avg5Volume = cursor->avg5Volume;
     if (!cursor->hasCurrent) {
         ApplyFixed(q, contract);
         return q;
@@ -863,6 +887,10 @@ QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs, 
         q.todayClear = values->settlement;
     }
     ApplyFixed(q, contract);
+    // A fixed price rises over the model's price of five minutes ago.
+    const int before = cursor->recent.empty() ? q.now : cursor->recent.front().second;
+    q.fiveMinUp = before > 0 && q.now > 0 ? int(std::lround((q.now - before) * 100.0 / before)) : 0;
+    q.liquidity = q.amount > 0 ? q.volume * 100 / q.amount : 0;
     return q;
 }
 
@@ -906,6 +934,11 @@ std::vector<std::uint8_t> QuoteSim::QuoteRecord(const Quote& q, const Quote* bef
     setReal(36, q.turnover, b.turnover);
     setReal(39, q.amount, b.amount);
     setInt(47, q.current, b.current);
+    if (!index) {
+        setReal(48, q.liquidity, b.liquidity);
+        setInt(64, q.fiveMinUp, b.fiveMinUp);
+        setReal(1003, q.avg5Volume, b.avg5Volume);
+    }
     // A tick always carries the price and the volume.
     const bool tick = !before || q.volume != b.volume || q.now != b.now;
     if (tick) {
@@ -1182,8 +1215,27 @@ std::vector<std::uint8_t> QuoteSim::PriceVolumeRecord(int marketId, const std::s
     return w.Build();
 }
 
+std::vector<std::pair<int, std::string>> QuoteSim::DomesticMainContracts()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const Universe& u = m_model->GetUniverse();
+    const std::vector<int> domestic = DomesticFuturesMarkets(u);
+    std::vector<std::pair<int, std::string>> mains;
+    for (const Variety& v : u.varieties) {
+        if (v.group.flag != kFlagFutures || std::find(domestic.begin(), domestic.end(), v.market) == domestic.end())
+            continue;
+        for (const std::string& code : v.contracts)
+            if (const auto c = u.FindContract(code); c && IsMain(*c)) {
+                mains.emplace_back(v.market, code);
+                break;
+            }
+    }
+    return mains;
+}
+
 bool QuoteSim::IsMain(const Contract& contract)
 {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const std::int64_t now = m_clock->NowMs();
     const int day = StateOf(contract.market, now).tradingDay;
     if (m_mainCacheDay != day) {

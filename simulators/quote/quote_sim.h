@@ -17,6 +17,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -122,6 +123,11 @@ public:
     // The checksum the current name table of a market carries (field 100).
     std::uint16_t NameTableChecksum(int marketId) const;
 
+    // The main contract of a variety: the greatest open interest at the last close.
+    bool IsMain(const market::Contract& contract);
+    // Market and code of each domestic futures variety's main contract, in the universe's order.
+    std::vector<std::pair<int, std::string>> DomesticMainContracts();
+
     // Answer bodies, for tests (no connection needed).
     std::string LoginAnswer(std::uint32_t token) const;
     static std::string ErrorAnswer(int mainType, int childType, int code, const std::wstring& text);
@@ -166,6 +172,9 @@ private:
         double volSell { 0 };  // traded at the ask
         int levels { 5 };      // of the book shown
         std::array<int, market::kMaxBookLevels> bid {}, bidVolume {}, ask {}, askVolume {};
+        double liquidity { 0 };   // the day's volume in percent of the open interest
+        int fiveMinUp { 0 };      // rise over the last five minutes, whole percent
+        double avg5Volume { 0 };  // mean volume of the five trading days before
     };
     struct DayCache {
         std::vector<market::Tick> ticks;
@@ -180,6 +189,9 @@ private:
         market::Tick current, next;
         bool hasCurrent { false }, hasNext { false };
         int open { 0 }, high { 0 }, low { 0 };
+        // Time and price of the ticks since five minutes ago, and of the last one before.
+        std::deque<std::pair<std::int64_t, int>> recent;
+        double avg5Volume { 0 };
     };
     struct Subscriber {
         std::map<std::pair<int, std::string>, std::pair<market::Contract, Quote>> sent;
@@ -232,7 +244,7 @@ private:
     // Open interest at the close of the trading day before.
     std::int64_t LastInterest(const std::string& code, int tradingDay);
     int TradingDayOf(int marketId, std::int64_t nowMs) const;
-    bool IsMain(const market::Contract& contract);
+    double FiveDayVolume(const std::string& code, int tradingDay);
 
     const Veko::QuoteCom::PacketTemplate* Template(int id) const;
     static void AppendRecord(std::string& batch, const std::vector<std::uint8_t>& record);
@@ -269,6 +281,7 @@ private:
     std::map<std::pair<std::string, int>, Cursor> m_cursors;
     std::size_t m_cursorMax { 0 };
     std::map<std::string, bool> m_mainCache;
+    std::map<std::pair<std::string, int>, double> m_fiveDayVolumes;
     std::map<std::string, int> m_fixed;             // code -> last price in price units
     int m_mainCacheDay { 0 };
 

@@ -3,6 +3,7 @@
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
+//   vksim info ...                        (the F10 and news server, see info/info_command.h)
 //   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
 //         [--log-json F] [--parent-pid P] [--no-stdin]   (the alert-mail server, smtp/smtp_server.h)
 //   vksim push|notice [--port N] [--port-file FILE] [--scenario FILE] [--log-json FILE] [--no-stdin] ...
@@ -19,6 +20,7 @@
 
 #include "common/process.h"
 #include "common/server.h"
+#include "info/info_command.h"
 #include "notice/notice_server.h"
 #include "push/push_server.h"
 #include "market/clock.h"
@@ -293,6 +295,8 @@ int main(int argc, char** argv)
         return sim::RunNoticeCommand(rest);
     if (modeName == "smtp")
         return sim::RunSmtpCommand(rest);
+    if (modeName == "info")
+        return sim::info::RunInfoCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);

@@ -39,8 +39,15 @@ const std::vector<ModeHelp>& Modes()
           "  --slow                   answer slowly\n"
           "  --compression none|zlib|lzw, --fragment N   force how answers are packed\n"
           "  --edit \"MARKET ACTION CODE [NAME]\"   edit the name table before serving (repeatable)\n"
+          "  --info-port N            also serve F10 files and the news service on port N (0: any) over\n"
+          "                           this market and clock (see vksim info --help); with --install-root\n"
+          "                           also Cfg/F10Info.ini and Cfg/NewsService.json\n"
+          "  --info-port-file FILE    write the information server's port to FILE\n"
           "  --no-stdin               read no control lines\n"
           "  --parent-pid PID         stop when PID is gone\n"
+          "With --install-root, Cfg/Block/1000.ini lists each domestic variety's main contract (the\n"
+          "block \"Special_1000\") and Business.json's MarketCollections name the domestic (国内期货),\n"
+          "foreign (外盘期货) and all (期货) futures markets.\n"
           "Control lines on standard input, each acknowledged with \"DONE <line>\" on standard output\n"
           "(or \"ERROR <line>\" and a message on standard error): drop | refuse N | slow on|off | roll |\n"
           "reinit | compress none|zlib|lzw|off [N] | edit MARKET ACTION CODE [NAME] | notice TEXT |\n"
@@ -51,11 +58,42 @@ const std::vector<ModeHelp>& Modes()
           "price CODE P (a fixed last price in currency, on the tick grid within the day's limits,\n"
           "  pushed at once and kept by every quote until \"price CODE model\") |\n"
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
-          "rate N (paced pushes as --push-rate; 0 stops them)\n",
+          "rate N (paced pushes as --push-rate; 0 stops them) |\n"
+          "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
-            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate" },
+            "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
+            "--info-port-file" },
           { "--no-stdin", "--slow", "--force", "--panels" } },
+        { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
+          "vksim info [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
+          "  --port-file FILE         write the port to FILE once listening\n"
+          "  --seed N                 the market model's and the news texts' seed (7)\n"
+          "  --clock real|demo|manual market time, as vksim quote's (news items follow it)\n"
+          "  --universe FILE, --panels   the instruments, as vksim quote's\n"
+          "  --install-root DIR       write Cfg/F10Info.ini ([MktMap] of the futures and index markets,\n"
+          "                           [Server] Address0, [Request] user and license) and\n"
+          "                           Cfg/NewsService.json (Address, Token); refused when DIR/Cfg\n"
+          "                           exists, unless --force (replaced files kept as NAME.bak)\n"
+          "  --log-json FILE          log every request as a JSON line (token, license and uploaded\n"
+          "                           bytes as their lengths only; \"form\" says origin or absolute)\n"
+          "  --parent-pid PID         stop when PID is gone\n"
+          "  --no-stdin               read no control lines\n"
+          "F10: GET /MsgClient//MsgWebClient.aspx?user=U&license=L&type=idx|txt&subtype=0&market=M&code=C[&no=N]\n"
+          "(also as a proxy's absolute address), HTTP/1.0 answers of UTF-8 XML; unknown market, code or\n"
+          "title: 404. News: POST /news?func=getInfoList|getInfoDetail|upload&token=T (JSON bodies with\n"
+          "\"Content-Type: application/json;charset=UTF-8\", uploads as multipart/form-data), GET a fixed\n"
+          "text; kinds \"024\" (40 items every 3 minutes of market time), \"001\" and \"002\".\n"
+          "Control lines, each acknowledged with \"DONE <line>\" (or \"ERROR <line>\"), acting on the next\n"
+          "answer of their kind: f10 status N | no-length | short N | split | huge-header | length N |\n"
+          "redirect | stall | garbage; standing: f10 titles N|default | f10 page-chars N|default;\n"
+          "news add TYPE TITLE (at once) | status N | garbage | empty | close | delay MS; for the next\n"
+          "list: news many N | bad-id; with --clock manual: time MS | advance MS\n"
+          "(described at the top of simulators/info/info_server.h)\n",
+          { "--port", "--port-file", "--seed", "--clock", "--universe", "--install-root", "--log-json",
+            "--parent-pid" },
+          { "--no-stdin", "--force", "--panels" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"

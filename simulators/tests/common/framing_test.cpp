@@ -125,7 +125,7 @@ TEST(FrameReaders, FuzzedBytesNeverReadPastTheBuffer)
         if (size > 0 && rng() % 2)
             buffer[0] = char(kQuoteMagic);
         const std::string_view view(buffer.get(), size);
-        for (Wire wire : { Wire::Quote, Wire::Push, Wire::Notice }) {
+        for (Wire wire : { Wire::Quote, Wire::Push, Wire::Notice, Wire::Http }) {
             Frame f;
             const ReadResult r = ReadFrame(wire, view, 64, f);
             if (r.status == ReadStatus::Ok) {

@@ -129,6 +129,23 @@ TEST(MarketModel, NoNightTicksAfterAHolidayGap)
     EXPECT_EQ(model.Trend("au2702", 20261215).size(), 556u);  // positions stay those of the group
 }
 
+// A day's volume without its ticks is the volume its ticks add up to.
+TEST(MarketModel, DayVolumeIsTheLastTicksCumulativeVolume)
+{
+    MarketModel model(PanelUniverse(), 7);
+    for (const char* code : { "au2702", "rb2701", "IF2701", "i2705", "CL2703", "000300" })
+        for (int day : kDays) {
+            const auto ticks = model.Ticks(code, day);
+            ASSERT_FALSE(ticks.empty()) << code << " " << day;
+            EXPECT_EQ(model.DayVolume(code, day), ticks.back().volume) << code << " " << day;
+            const auto bar = model.DayBar(code, day);
+            ASSERT_TRUE(bar);
+            EXPECT_EQ(bar->volume, ticks.back().volume);
+        }
+    EXPECT_EQ(model.DayVolume("rb2701", 20261212), 0);  // a Saturday
+    EXPECT_EQ(model.DayVolume("zz9999", 20261210), 0);
+}
+
 TEST(MarketModel, UnknownCodeOrDayGivesNothing)
 {
     MarketModel model(DefaultUniverse(), 7);

@@ -1,5 +1,5 @@
-// A test client for the push and notice wires: a real socket to 127.0.0.1 that sends bytes
-// and reads whole frames with a time-out.
+// A test client for the push, notice and HTTP wires: a real socket to 127.0.0.1 that sends
+// bytes and reads whole frames, or raw bytes, with a time-out.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/framing.h"
 
@@ -62,6 +63,22 @@ public:
         m_buffer.erase(0, out.size());
         return out;
     }
+    // The bytes of the next receive (or those already read); empty when none came in time.
+    std::string ReadSome(std::chrono::milliseconds wait = std::chrono::seconds(2))
+    {
+        if (m_buffer.empty())
+            Fill(std::chrono::steady_clock::now() + wait);
+        return std::exchange(m_buffer, std::string());
+    }
+    // Everything until the peer closes or the time-out.
+    std::string ReadToClose(std::chrono::milliseconds wait = std::chrono::seconds(10))
+    {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (Fill(until)) {
+        }
+        return std::exchange(m_buffer, std::string());
+    }
+    bool Closed() const { return m_eof; }
     // True when the peer closes within two seconds.
     bool ClosedByPeer()
     {

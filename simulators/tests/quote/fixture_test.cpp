@@ -107,5 +107,29 @@ TEST(QuoteFixture, AForeignVarietyWritesItsThreeFiles)
     std::system(("rm -rf " + std::string(plain)).c_str());
 }
 
+// The collections name the domestic futures markets apart from the foreign ones, and the main
+// contracts go to the "Special_1000" block file in the ANSI code page.
+TEST(QuoteFixture, CollectionsSplitFuturesMarketsAndTheMainContractsMakeABlock)
+{
+    char pattern[] = "/tmp/vksim-fixture-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    std::string error;
+    FixtureOptions options { root, 4100, 4101, testing::TemplatePath() };
+    options.mainContracts = { { 2000, "rb2705" }, { 2100, "i2705" } };
+    ASSERT_TRUE(WriteInstallRoot(options, market::DefaultUniverse(), &error)) << error;
+    const Json::Value collections = ReadBusiness(root)[L"Veko"][L"Quote"][L"Common"][L"MarketCollections"];
+    const Json::Value domestic = collections[L"国内期货"];
+    ASSERT_EQ(domestic.size(), 5u);
+    EXPECT_EQ(domestic[0u].asInt(), 2000);
+    EXPECT_EQ(domestic[4u].asInt(), 2400);
+    EXPECT_EQ(collections[L"期货"], domestic);
+    EXPECT_TRUE(collections[L"外盘期货"].isArray());
+    EXPECT_EQ(collections[L"外盘期货"].size(), 0u);
+    EXPECT_EQ(ReadFixtureFile(root + "/Cfg/Block/1000.ini"),
+              platform::WideToAnsi(L"[国内期货主力]\r\n1=2000,rb2705\r\n2=2100,i2705\r\n"));
+    std::system(("rm -rf " + root).c_str());
+}
+
 }  // namespace
 }  // namespace sim::quote

@@ -714,6 +714,60 @@ TEST_F(QuoteSimTest, FixedPricesPushAtOnceAndHoldUntilTheModelIsBack)
     EXPECT_EQ(FixedQuoteNow(WalkBatch(push->Read().body), "au2702"), std::to_string(au.lowerLimit + 4));
 }
 
+// Liquidity (48), the five-minute rise (64) and the five days' mean volume (1003) come from the
+// model: the day's volume over the open interest, the last price over the model's price five
+// minutes ago in whole percent, and the mean of the five trading days before.
+TEST_F(QuoteSimTest, QuotesCarryLiquidityTheFiveMinuteRiseAndTheFiveDayVolume)
+{
+    auto c = Main();
+    clock->Set(TimeOf(kDay, 605));
+    const auto asked = Data(*c, "1=10|2=1|3=2000|4=rb2705");
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_TRUE(asked[0].ok);
+    const auto& fields = asked[0].fields;
+    for (const int id : { 48, 64, 1003 })
+        ASSERT_EQ(fields.count(id), 1u) << id;
+
+    const Calendar& calendar = model->GetCalendar();
+    std::int64_t total = 0;
+    int day = kDay;
+    for (int i = 0; i < 5; ++i) {
+        day = calendar.PrevTradingDay(day);
+        total += model->Ticks("rb2705", day).back().volume;
+    }
+    EXPECT_DOUBLE_EQ(std::stod(fields.at(1003)), double(total) / 5);
+    EXPECT_GT(total, 0);
+    EXPECT_NEAR(std::stod(fields.at(48)), std::stod(fields.at(35)) * 100 / std::stod(fields.at(39)), 0.001);
+    EXPECT_GT(std::stod(fields.at(48)), 0);
+
+    // The model's price of five minutes ago, and a limit price against it.
+    const auto ticks = model->Ticks("rb2705", kDay);
+    int before = ticks.front().price;
+    for (const Tick& t : ticks)
+        if (t.timeMs <= clock->NowMs() - 5 * kMinuteMs)
+            before = t.price;
+    const auto rb = *model->Day("rb2705", kDay);
+    ASSERT_EQ(sim->FixLimit("rb2705", true), "");
+    const auto limited = Data(*c, "1=10|2=1|3=2000|4=rb2705");
+    ASSERT_EQ(limited.size(), 1u);
+    const int rise = int(std::lround((rb.upperLimit - before) * 100.0 / before));
+    EXPECT_GE(rise, 3);
+    EXPECT_EQ(limited[0].fields.at(64), std::to_string(rise));
+    ASSERT_EQ(sim->FixLimit("rb2705", false), "");
+    EXPECT_EQ(Data(*c, "1=10|2=1|3=2000|4=rb2705")[0].fields.at(64),
+              std::to_string(std::lround((rb.lowerLimit - before) * 100.0 / before)));
+
+    // A delta carries the five days' volume no more: it does not change within the day.
+    auto push = Push(c->token);
+    push->Send(184, "1=1|2=2000|3=rb2705|7=1");
+    EXPECT_EQ(WalkBatch(push->Read().body).at(0).fields.count(1003), 1u);
+    clock->Advance(60000);
+    sim->PumpOnce();
+    const auto delta = WalkBatch(push->Read().body);
+    ASSERT_EQ(delta.size(), 1u);
+    EXPECT_EQ(delta[0].fields.count(1003), 0u);
+}
+
 TEST_F(QuoteSimTest, FixedPricesOffTheGridOrLimitsAreRefused)
 {
     const auto rb = *model->Day("rb2705", kDay);

@@ -1,0 +1,20 @@
+// The installation files that point a terminal at a running information simulator:
+//   Cfg/F10Info.ini     [MktMap] MARKETID=F10 number of each market it knows; [Server]
+//                       Address0=127.0.0.1:PORT, Network0=1; [Request] user, license
+//   Cfg/NewsService.json {"Address": "http://127.0.0.1:PORT/news", "Token": "..."}
+#pragma once
+
+#include <string>
+
+#include "info/info_server.h"
+
+namespace sim::info {
+
+std::string F10InfoIni(const InfoServer& server);
+std::string NewsServiceJson(const InfoServer& server);
+
+// Writes both below `root`; with `keepReplaced` each replaced file that differs is kept as
+// NAME.bak first. False with `error` naming the file that failed.
+bool WriteInfoFiles(const InfoServer& server, const std::string& root, bool keepReplaced, std::string* error);
+
+}  // namespace sim::info
