@@ -20,11 +20,18 @@ struct RecordRoom {
     int rows { 0 };
 };
 
-// Writes the record of `output` for `count` bars. Rows before `from` of the per-bar columns
-// are kept when the record already has the same layout (they were written from the same
-// values); the constant parameters of the kind are rewritten from the last bar every time.
-// `room` describes the record's arrays when the engine made them (else rows 0) and is updated.
-void WriteRecord(_outputdata& record, const Program& program, const Output& output,
-                 const std::vector<NodeSeries>& series, int count, int from, RecordRoom& room);
+// Sets the record of `output` up for `count` bars and answers the first row to be written:
+// rows before `from` of the per-bar columns are kept when the record already has the same
+// layout (they were written from the same values). `room` describes the record's arrays when
+// the engine made them (else rows 0) and is updated.
+int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room);
+
+// Rows from `start` of a line drawn from one value per bar.
+void WriteRows(_outputdata& record, int start, int count, const double* values);
+
+// The per-bar columns of a drawing from row `from`, and the kind's constant parameters from
+// the last bar, from the series of its operands (per node, its value at bar 0).
+void WriteDrawing(_outputdata& record, const Program& program, const Output& output,
+                  const std::vector<const double*>& series, int count, int from);
 
 }  // namespace qrcalc
