@@ -220,6 +220,12 @@ public:
         const int blocks = (m_n - m_from + BlockBars - 1) / BlockBars;
         std::vector<Recursion>& recursions = m_recursions;
         for (int round = 0; round < blocks + m_plan.maxLag; ++round) {
+            for (const auto& [output, node] : m_plan.lines) {
+                const int block = round + 1 - m_plan.lag[node];
+                if (block < 0 || block >= blocks) continue;
+                const int start = m_from + block * BlockBars;
+                m_sink.Ahead(output, start, Length(start));
+            }
             for (const int node : m_plan.steps) {
                 const int block = round - m_plan.lag[node];
                 if (block >= 0 && block < blocks) Step(node, m_from + block * BlockBars);
@@ -500,54 +506,80 @@ private:
     void MovingSum(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, bool average)
     {
         const double* x = Earlier(node, 0);
-        double* state = s.run;
-        double sum = state[0], empties = state[1], nonZero = state[2], carried = state[3];
+        double sum = s.run[0];
+        int empties = static_cast<int>(s.run[1]);
+        int nonZero = static_cast<int>(s.run[2]);
+        double carried = s.run[3];
         const double divisor = average ? n : 1;
         const int recount = std::max(n, RecountBars);
         int nextRecount = (start + recount - 1) / recount * recount;
-        for (int i = start; i < start + count; ++i) {
-            // The value in less the value out, then one addition: the sum waits on one step per bar.
-            double change = 0;
-            const double in = x[i];
-            if (IsEmpty(in)) empties += 1;
-            else {
-                change = in;
-                nonZero += in != 0;
-            }
-            if (n > 0 && i - n >= 0) {
-                const double out = x[i - n];
-                if (IsEmpty(out)) empties -= 1;
+        const int end = start + count;
+        // The bars before the last two whose window is whole and reaches back n bars.
+        const int steadyFrom = n > 0 ? std::clamp(n, start, end) : end;
+        const int steadyTo = std::clamp(m_n - 2, steadyFrom, end);
+        int i = start;
+        auto general = [&](int to) {
+            for (; i < to; ++i) {
+                double change = 0;
+                const double in = x[i];
+                if (IsEmpty(in)) ++empties;
                 else {
-                    change -= out;
-                    nonZero -= out != 0;
+                    change = in;
+                    nonZero += in != 0;
                 }
-            }
-            if (n > 0) {
-                sum += change;
-                // A window of zeros sums to 0 exactly; the residue of earlier values goes.
-                if (nonZero == 0) sum = 0;
-                else if (i == nextRecount || !std::isfinite(sum)) sum = WindowSum(x, i, n);
-            } else {
-                const double total = sum + change;
-                carried += std::fabs(sum) >= std::fabs(change) ? (sum - total) + change : (change - total) + sum;
-                sum = total;
-                if (nonZero == 0 || !std::isfinite(sum)) {
-                    sum = nonZero == 0 ? 0 : WindowSum(x, i, n);
-                    carried = 0;
+                if (n > 0 && i - n >= 0) {
+                    const double out = x[i - n];
+                    if (IsEmpty(out)) --empties;
+                    else {
+                        change -= out;
+                        nonZero -= out != 0;
+                    }
                 }
+                if (n > 0) {
+                    sum += change;
+                    // A window of zeros sums to 0 exactly; the residue of earlier values goes.
+                    if (nonZero == 0) sum = 0;
+                    else if (i == nextRecount || !std::isfinite(sum)) sum = WindowSum(x, i, n);
+                } else {
+                    const double total = sum + change;
+                    carried += std::fabs(sum) >= std::fabs(change) ? (sum - total) + change : (change - total) + sum;
+                    sum = total;
+                    if (nonZero == 0 || !std::isfinite(sum)) {
+                        sum = nonZero == 0 ? 0 : WindowSum(x, i, n);
+                        carried = 0;
+                    }
+                }
+                if (i == nextRecount) nextRecount += recount;
+                if (i >= m_n - 2) {
+                    const double kept[NodeStateSize] { sum, static_cast<double>(empties), static_cast<double>(nonZero), carried };
+                    Keep(s, i, kept);
+                }
+                const bool full = n == 0 || i - n + 1 >= 0;
+                v[i - start] = full && empties == 0 ? Finite((sum + carried) / divisor) : Empty;
             }
-            if (i == nextRecount) nextRecount += recount;
-            if (i >= m_n - 2) {
-                const double kept[NodeStateSize] { sum, empties, nonZero, carried };
-                Keep(s, i, kept);
+        };
+        general(steadyFrom);
+        // The same steps where the window is whole and no value is empty: no bar waits on a
+        // branch it cannot foresee.
+        while (i < steadyTo) {
+            const int to = std::min(steadyTo, nextRecount);
+            for (; i < to; ++i) {
+                const double in = x[i];
+                const double out = x[i - n];
+                if (IsEmpty(in) || IsEmpty(out) || empties != 0) break;
+                sum += in - out;
+                nonZero += (in != 0) - (out != 0);
+                if (nonZero == 0) [[unlikely]] sum = 0;
+                else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
+                v[i - start] = sum / divisor;
             }
-            const bool full = n == 0 || i - n + 1 >= 0;
-            v[i - start] = full && empties == 0 ? Finite((sum + carried) / divisor) : Empty;
+            if (i < steadyTo) general(i + 1);
         }
-        state[0] = sum;
-        state[1] = empties;
-        state[2] = nonZero;
-        state[3] = carried;
+        general(end);
+        s.run[0] = sum;
+        s.run[1] = empties;
+        s.run[2] = nonZero;
+        s.run[3] = carried;
     }
 
     // The standard deviation of a window: its mean and sum of squared deviations slide from bar
@@ -827,65 +859,100 @@ private:
         return r;
     }
 
-    // The recursions of a round, side by side so that their waits overlap; a group runs
-    // together as far as its shortest block.
+    // The recursions of a round, side by side so that their waits overlap: those of one kind
+    // run together, four at most, as far as the shortest block of the group.
     void RunRecursions(std::vector<Recursion>& recursions)
     {
-        std::size_t k = 0;
-        for (; k + 4 <= recursions.size(); k += 4) Recur<4>(&recursions[k]);
-        switch (recursions.size() - k) {
-        case 3: Recur<3>(&recursions[k]); break;
-        case 2: Recur<2>(&recursions[k]); break;
-        case 1: Recur<1>(&recursions[k]); break;
-        default: break;
+        std::stable_sort(recursions.begin(), recursions.end(),
+                         [](const Recursion& a, const Recursion& b) { return KindOf(a) < KindOf(b); });
+        for (std::size_t k = 0; k < recursions.size();) {
+            std::size_t end = k + 1;
+            while (end < recursions.size() && end - k < 4 && KindOf(recursions[end]) == KindOf(recursions[k])) ++end;
+            Recursion* group = &recursions[k];
+            switch (KindOf(*group) * 4 + static_cast<int>(end - k) - 1) {
+            case 0: Recur<1, WeightStep>(group); break;
+            case 1: Recur<2, WeightStep>(group); break;
+            case 2: Recur<3, WeightStep>(group); break;
+            case 3: Recur<4, WeightStep>(group); break;
+            case 4: Recur<1, WeightsStep>(group); break;
+            case 5: Recur<2, WeightsStep>(group); break;
+            case 6: Recur<3, WeightsStep>(group); break;
+            case 7: Recur<4, WeightsStep>(group); break;
+            case 8: Recur<1, SmaStep>(group); break;
+            case 9: Recur<2, SmaStep>(group); break;
+            case 10: Recur<3, SmaStep>(group); break;
+            default: Recur<4, SmaStep>(group); break;
+            }
+            k = end;
         }
     }
 
-    template <int K>
+    static int KindOf(const Recursion& r) { return r.sma ? 2 : r.weights ? 1 : 0; }
+
+    // One bar of EMA: Y = w·x + (1 − w)·Y′.
+    struct WeightStep {
+        explicit WeightStep(const Recursion& r) : w(r.weight) {}
+        bool Takes(double x, int) const { return !IsEmpty(x); }
+        double Next(double x, double y, int) const { return w * x + (1 - w) * y; }
+        double w;
+    };
+    // One bar of DMA: the weight is a series.
+    struct WeightsStep {
+        explicit WeightsStep(const Recursion& r) : w(r.weights) {}
+        bool Takes(double x, int j) const { return !IsEmpty(x) && !IsEmpty(w[j]); }
+        double Next(double x, double y, int j) const { return w[j] * x + (1 - w[j]) * y; }
+        const double* w;
+    };
+    // One bar of SMA: (m·x + (n − m)·Y′) / n as written, not through a rounded weight m / n.
+    struct SmaStep {
+        explicit SmaStep(const Recursion& r) : m(r.m), rest(r.rest), n(r.n) {}
+        bool Takes(double x, int) const { return !IsEmpty(x); }
+        double Next(double x, double y, int) const { return (m * x + rest * y) / n; }
+        double m, rest, n;
+    };
+
+    // An empty x gives an empty value and keeps the state; the first value starts it.
+    template <typename S>
+    static double Recur1(const S& step, const double* x, double* v, int j, double y)
+    {
+        const double in = x[j];
+        if (!step.Takes(in, j)) {
+            v[j] = Empty;
+            return y;
+        }
+        double next = IsEmpty(y) ? in : step.Next(in, y, j);
+        // A branch, not a select: the next bar's wait stays the product and the sum.
+        if (!(std::fabs(next) <= DBL_MAX)) next = NotFinite();
+        v[j] = next;
+        return next;
+    }
+
+    [[gnu::cold, gnu::noinline]] static double NotFinite() { return Empty; }
+
+    template <int K, typename S>
     void Recur(Recursion* r)
     {
+        const S steps[4] = { S(r[0]), S(r[K > 1 ? 1 : 0]), S(r[K > 2 ? 2 : 0]), S(r[K > 3 ? 3 : 0]) };
+        const double* x[K];
+        double* v[K];
         double y[K];
         int together = BlockBars;
         for (int k = 0; k < K; ++k) {
+            x[k] = r[k].x;
+            v[k] = r[k].v;
             y[k] = r[k].series->run[0];
-            together = std::min(together, r[k].count);
+            // The last two bars keep their state: they run one at a time.
+            together = std::clamp(m_n - 2 - r[k].start, 0, std::min(together, r[k].count));
         }
-        // The last two bars keep their state: they run one at a time.
-        together = std::clamp(m_n - 2 - r[0].start, 0, together);
-        for (int k = 1; k < K; ++k) together = std::clamp(m_n - 2 - r[k].start, 0, together);
         for (int j = 0; j < together; ++j)
-            for (int k = 0; k < K; ++k) y[k] = Recur1(r[k], j, y[k]);
+            for (int k = 0; k < K; ++k) y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
         for (int k = 0; k < K; ++k) {
             for (int j = together; j < r[k].count; ++j) {
-                y[k] = Recur1(r[k], j, y[k]);
+                y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
                 if (r[k].start + j >= m_n - 2) Keep(*r[k].series, r[k].start + j, y[k]);
             }
             r[k].series->run[0] = y[k];
         }
-    }
-
-    static double Recur1(const Recursion& r, int j, double y)
-    {
-        const double x = r.x[j];
-        if (r.sma) {
-            if (IsEmpty(x)) {
-                r.v[j] = Empty;
-                return y;
-            }
-            double next = IsEmpty(y) ? x : (r.m * x + r.rest * y) / r.n;
-            if (!std::isfinite(next)) next = Empty;
-            r.v[j] = next;
-            return next;
-        }
-        const double w = r.weights ? r.weights[j] : r.weight;
-        if (IsEmpty(x) || IsEmpty(w)) {
-            r.v[j] = Empty;
-            return y;
-        }
-        double next = IsEmpty(y) ? x : w * x + (1 - w) * y;
-        if (!std::isfinite(next)) next = Empty;
-        r.v[j] = next;
-        return next;
     }
 
     static Builtin FieldOfName(const std::string& name)

@@ -142,6 +142,8 @@ Plan MakePlan(const Program& program);
 class RowSink {
 public:
     virtual void Rows(int output, int start, int count, const double* values) = 0;
+    // The rows will come a round later: their memory may be fetched meanwhile.
+    virtual void Ahead(int output, int start, int count) = 0;
 
 protected:
     ~RowSink() = default;

@@ -110,6 +110,10 @@ public:
     {
         if (output < CalcMaxOutputs) WriteRows(m_outputs[output], start, count, values);
     }
+    void Ahead(int output, int start, int count) override
+    {
+        if (output < CalcMaxOutputs) RowsAhead(m_outputs[output], start, count);
+    }
 
 private:
     _outputdata* m_outputs;
