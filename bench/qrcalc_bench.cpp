@@ -277,14 +277,19 @@ void BM_FirstCalcMacd(benchmark::State& state)
 }
 BENCHMARK(BM_FirstCalcMacd)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Allocating and writing the doubles of MACD's close field and three lines.
+// Allocating and writing the doubles MACD's first Calc holds, in the same pieces: the close
+// field and three lines with their room for more bars.
 void BM_AllocateAndWrite(benchmark::State& state)
 {
-    const std::size_t doubles = static_cast<std::size_t>(state.range(0)) * 4;
+    const std::size_t bars = static_cast<std::size_t>(state.range(0));
+    const std::size_t pieces[] = { bars, bars + bars / 8 + 64, bars + bars / 8 + 64, bars + bars / 8 + 64 };
     for (auto _ : state) {
-        std::unique_ptr<double[]> room(new double[doubles]);
-        for (std::size_t i = 0; i < doubles; ++i) room[i] = static_cast<double>(i);
-        benchmark::DoNotOptimize(room.get());
+        std::unique_ptr<double[]> room[4];
+        for (int k = 0; k < 4; ++k) {
+            room[k].reset(new double[pieces[k]]);
+            for (std::size_t i = 0; i < pieces[k]; ++i) room[k][i] = static_cast<double>(i);
+            benchmark::DoNotOptimize(room[k].get());
+        }
         benchmark::ClobberMemory();
     }
 }

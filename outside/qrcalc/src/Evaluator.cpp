@@ -220,12 +220,6 @@ public:
         const int blocks = (m_n - m_from + BlockBars - 1) / BlockBars;
         std::vector<Recursion>& recursions = m_recursions;
         for (int round = 0; round < blocks + m_plan.maxLag; ++round) {
-            for (const auto& [output, node] : m_plan.lines) {
-                const int block = round + 1 - m_plan.lag[node];
-                if (block < 0 || block >= blocks) continue;
-                const int start = m_from + block * BlockBars;
-                m_sink.Ahead(output, start, Length(start));
-            }
             for (const int node : m_plan.steps) {
                 const int block = round - m_plan.lag[node];
                 if (block >= 0 && block < blocks) Step(node, m_from + block * BlockBars);
@@ -240,7 +234,7 @@ public:
                 const int block = round - m_plan.lag[node];
                 if (block < 0 || block >= blocks) continue;
                 const int start = m_from + block * BlockBars;
-                m_sink.Rows(output, start, Length(start), At(node, start));
+                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start));
             }
         }
         for (const int node : m_plan.reached)
@@ -628,18 +622,34 @@ private:
         s.run[3] = lastEmpty;
     }
 
+    // A short window's best value: each bar looks at its window oldest first, a bar of the window
+    // at a time over the whole block, so that the bars of a block are compared side by side.
+    template <typename Better>
+    void Scanned(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, Better better)
+    {
+        const double* x = Earlier(node, 0);
+        // The bars whose window reaches before the first bar are empty.
+        const int from = std::clamp(n - 1 - start, 0, count);
+        std::fill_n(v, from, Empty);
+        const double* w = x + start + from - n + 1;
+        double* out = v + from;
+        const int bars = count - from;
+        std::copy_n(w, bars, out);
+        for (int k = 1; k < n; ++k)
+            for (int j = 0; j < bars; ++j) out[j] = better(w[j + k], out[j]) ? w[j + k] : out[j];
+        int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[0]);
+        for (int i = start; i < start + count; ++i) {
+            if (IsEmpty(x[i])) lastEmpty = i;
+            if (lastEmpty >= i - n + 1) v[i - start] = Empty;
+        }
+        s.run[0] = lastEmpty;
+    }
+
     // The largest (or smallest) value of a window: the bars that may still be it, oldest first.
     template <typename Better>
     void Extreme(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, Better better)
     {
-        if (n <= ScannedWindow) {
-            return Windowed(node, s, v, start, count, n, [n, better](const double* w) {
-                double best = w[0];
-                for (int k = 1; k < n; ++k)
-                    if (better(w[k], best)) best = w[k];
-                return best;
-            });
-        }
+        if (n <= ScannedWindow) return Scanned(node, s, v, start, count, n, better);
         const double* x = Earlier(node, 0);
         std::vector<int>& bars = s.window;
         std::size_t head = s.windowHead;
@@ -857,6 +867,22 @@ private:
         }
         }
         return r;
+    }
+
+    // A line's first column never holds a text (every kind keeps its texts in further
+    // columns), so a cell is written without being read first.
+    static void WriteCell(CalcParam* cell, double v)
+    {
+        auto* bytes = reinterpret_cast<unsigned char*>(cell);
+        const bool empty = IsEmpty(v);
+        const double payload = empty ? 0.0 : v;
+        bytes[0] = empty ? CalcParam::Empty : CalcParam::Double;
+        std::memcpy(bytes + 1, &payload, sizeof payload);
+    }
+
+    static void WriteCells(CalcParam* cells, const double* values, int count)
+    {
+        for (int j = 0; j < count; ++j) WriteCell(cells + j, values[j]);
     }
 
     // The recursions of a round, side by side so that their waits overlap: those of one kind
@@ -1085,7 +1111,7 @@ Plan MakePlan(const Program& program)
         else plan.steps.push_back(index);
         if (storage == Storage::Constant || storage == Storage::Block) plan.slot[index] = plan.slots++;
     }
-    for (int k = 0; k < static_cast<int>(program.outputs.size()); ++k) {
+    for (int k = 0; k < std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs); ++k) {
         const Output& output = program.outputs[k];
         if (!output.drawing && output.node >= 0 && output.node < nodes && plan.storage[output.node] != Storage::None)
             plan.lines.emplace_back(k, output.node);

@@ -23,6 +23,7 @@
 #include "Program.h"
 
 struct HisBar;
+struct CalcParam;
 
 namespace qrcalc {
 
@@ -138,12 +139,10 @@ Program Canonical(const Program& program);
 // The plan of a canonical program.
 Plan MakePlan(const Program& program);
 
-// Where the values of an output line go, a block of rows at a time.
+// Where the values of an output line go: the cells of its record's first column.
 class RowSink {
 public:
-    virtual void Rows(int output, int start, int count, const double* values) = 0;
-    // The rows will come a round later: their memory may be fetched meanwhile.
-    virtual void Ahead(int output, int start, int count) = 0;
+    virtual CalcParam* Cells(int output, int start) = 0;
 
 protected:
     ~RowSink() = default;

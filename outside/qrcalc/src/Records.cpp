@@ -201,27 +201,6 @@ int PrepareRecord(_outputdata& record, const Program& program, const Output& out
     return keep;
 }
 
-void WriteRows(_outputdata& record, int start, int count, const double* values)
-{
-    // Column 0 never holds a text (every kind keeps its texts in further columns), so its rows
-    // are written without being read first.
-    auto* target = reinterpret_cast<unsigned char*>(record.values + start);
-    for (int r = 0; r < count; ++r, target += sizeof(CalcParam)) {
-        const double v = values[r];
-        const bool empty = std::isnan(v);
-        const double payload = empty ? 0.0 : v;
-        target[0] = empty ? CalcParam::Empty : CalcParam::Double;
-        std::memcpy(target + 1, &payload, sizeof payload);
-    }
-}
-
-void RowsAhead(const _outputdata& record, int start, int count)
-{
-    const auto* first = reinterpret_cast<const char*>(record.values + start);
-    const auto* end = reinterpret_cast<const char*>(record.values + start + count);
-    for (const char* line = first; line < end; line += 64) __builtin_prefetch(line, 1);
-}
-
 void WriteDrawing(_outputdata& record, const Program& program, const Output& output,
                   const std::vector<const double*>& series, int count, int from)
 {

@@ -26,12 +26,6 @@ struct RecordRoom {
 // the engine made them (else rows 0) and is updated.
 int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room);
 
-// Rows from `start` of a line drawn from one value per bar.
-void WriteRows(_outputdata& record, int start, int count, const double* values);
-
-// Asks for the memory of rows that WriteRows will write soon.
-void RowsAhead(const _outputdata& record, int start, int count);
-
 // The per-bar columns of a drawing from row `from`, and the kind's constant parameters from
 // the last bar, from the series of its operands (per node, its value at bar 0).
 void WriteDrawing(_outputdata& record, const Program& program, const Output& output,

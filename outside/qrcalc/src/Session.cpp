@@ -102,18 +102,11 @@ Session::Cache* Session::Prepare(int indexId, bool& sameInputs)
 
 namespace {
 
-// The rows of the lines into their records.
+// The rows of the lines are their records' first columns.
 class RecordRows final : public RowSink {
 public:
     explicit RecordRows(_outputdata* outputs) : m_outputs(outputs) {}
-    void Rows(int output, int start, int count, const double* values) override
-    {
-        if (output < CalcMaxOutputs) WriteRows(m_outputs[output], start, count, values);
-    }
-    void Ahead(int output, int start, int count) override
-    {
-        if (output < CalcMaxOutputs) RowsAhead(m_outputs[output], start, count);
-    }
+    CalcParam* Cells(int output, int start) override { return m_outputs[output].values + start; }
 
 private:
     _outputdata* m_outputs;
