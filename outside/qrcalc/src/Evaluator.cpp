@@ -585,6 +585,8 @@ private:
         double mean = s.run[0], squares = s.run[1], whole = s.run[2];
         int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[3]);
         const double share = 1.0 / n;
+        // One division a bar fewer: the square root is the other.
+        const double perDivisor = divisor > 0 ? 1.0 / divisor : 0.0;
         const int recount = std::max(n, RecountBars);
         int nextRecount = (start + recount - 1) / recount * recount;
         for (int i = start; i < start + count; ++i) {
@@ -608,7 +610,7 @@ private:
                     mean = moved;
                 }
                 whole = 1;
-                v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) / divisor));
+                v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) * perDivisor));
             }
             if (i == nextRecount) nextRecount += recount;
             if (i >= m_n - 2) {

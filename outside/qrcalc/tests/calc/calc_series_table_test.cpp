@@ -77,14 +77,7 @@ std::vector<SeriesCase> Cases()
     };
 }
 
-std::vector<std::string> ShippedNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(qrcalctest::ShippedIndexFolder()))
-        if (entry.path().extension() == ".vkf") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using qrcalctest::ShippedIndicatorNames;
 
 // "case indicator line column" and the column's values, empty for an empty value.
 using Values = std::map<std::string, std::vector<double>>;
@@ -98,7 +91,7 @@ Values Calculate(const std::vector<SeriesCase>& cases)
 {
     Values values;
     for (const SeriesCase& c : cases) {
-        for (const std::string& name : ShippedNames()) {
+        for (const std::string& name : ShippedIndicatorNames()) {
             TestFeeder feeder;
             feeder.bars = c.bars;
             CalcInterface engine;
@@ -191,7 +184,7 @@ TEST_F(SeriesTable, ShippedIndicatorsKeepTheirValues)
 TEST_F(SeriesTable, ContinuedCalculationsEqualFreshOnes)
 {
     const std::vector<HisBar> all = qrcalctest::RandomWalkBars(1200, 99, 2020, 0.03, 5000, 1e7);
-    for (const std::string& name : ShippedNames()) {
+    for (const std::string& name : ShippedIndicatorNames()) {
         SCOPED_TRACE(name);
         const int id = FormulaFolder::Id(name.c_str());
         TestFeeder feeder;

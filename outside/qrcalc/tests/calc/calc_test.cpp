@@ -22,20 +22,26 @@ struct ValueCase {
     std::vector<double> expected;
 };
 
-// One formula "X: expression;" on bars whose prices are the closes.
-std::vector<double> Evaluate(const std::string& expression, const std::vector<double>& closes)
+// The values of one formula "X: expression;" on bars; none when it does not calculate.
+std::vector<double> EvaluateOn(const std::string& expression, const std::vector<HisBar>& bars)
 {
-    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } });
+    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } }, 1000000);
     TestFeeder feeder;
-    feeder.bars = BarsOfCloses(closes);
+    feeder.bars = bars;
     CalcInterface engine;
     _outputdata* outputs = CalcInterface::CreateOutObject();
-    std::vector<double> values { -999 };
+    std::vector<double> values;
     if (engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0) &&
         engine.Calc(FormulaFolder::Id("F"), outputs))
         values = ColumnValues(outputs[0], 0);
     CalcInterface::DestroyOutObject(&outputs);
     return values;
+}
+
+// The same on bars whose prices are the closes.
+std::vector<double> Evaluate(const std::string& expression, const std::vector<double>& closes)
+{
+    return EvaluateOn(expression, BarsOfCloses(closes));
 }
 
 TEST(CalcValues, FunctionsWindowsAndRecursions)
@@ -97,22 +103,6 @@ TEST(CalcValues, FunctionsWindowsAndRecursions)
 }  // namespace calc_test
 
 namespace calc_test {
-
-// The values of one formula "X: expression;" on bars.
-std::vector<double> EvaluateOn(const std::string& expression, const std::vector<HisBar>& bars)
-{
-    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } }, 1000000);
-    TestFeeder feeder;
-    feeder.bars = bars;
-    CalcInterface engine;
-    _outputdata* outputs = CalcInterface::CreateOutObject();
-    std::vector<double> values;
-    if (engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0) &&
-        engine.Calc(FormulaFolder::Id("F"), outputs))
-        values = ColumnValues(outputs[0], 0);
-    CalcInterface::DestroyOutObject(&outputs);
-    return values;
-}
 
 TEST(CalcWindows, MovingSumsOfZerosAreExactlyZero)
 {
