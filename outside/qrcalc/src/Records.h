@@ -1,5 +1,6 @@
-// Output records from evaluated series: the columns each drawing kind is read by, with the
-// value types the readers expect (type 2 where they read an integer, 5 for texts, 4 else).
+// Output records: their arrays and rooms, and the columns each drawing kind is read by, with the
+// value types the readers expect (type 2 where they read an integer, 5 for texts, 4 else). The
+// cells of a plain line (type 4 or empty) are written by the evaluator as its blocks are done.
 #pragma once
 
 #include <vector>
