@@ -919,10 +919,10 @@ private:
 
     // One bar of EMA: Y = w·x + (1 − w)·Y′.
     struct WeightStep {
-        explicit WeightStep(const Recursion& r) : w(r.weight) {}
+        explicit WeightStep(const Recursion& r) : w(r.weight), rest(1 - r.weight) {}
         bool Takes(double x, int) const { return !IsEmpty(x); }
-        double Next(double x, double y, int) const { return w * x + (1 - w) * y; }
-        double w;
+        double Next(double x, double y, int) const { return w * x + rest * y; }
+        double w, rest;
     };
     // One bar of DMA: the weight is a series.
     struct WeightsStep {
@@ -957,6 +957,26 @@ private:
 
     [[gnu::cold, gnu::noinline]] static double NotFinite() { return Empty; }
 
+    // A bar of a recursion that has started; false when it stops (a value that is not finite).
+    template <typename S>
+    static bool Going(const S& step, const double* x, double* v, int j, double& y)
+    {
+        const double in = x[j];
+        if (!step.Takes(in, j)) {
+            v[j] = Empty;
+            return true;
+        }
+        const double next = step.Next(in, y, j);
+        if (!(std::fabs(next) <= DBL_MAX)) {
+            y = NotFinite();
+            v[j] = y;
+            return false;
+        }
+        v[j] = next;
+        y = next;
+        return true;
+    }
+
     template <int K, typename S>
     void Recur(Recursion* r)
     {
@@ -972,8 +992,19 @@ private:
             // The last two bars keep their state: they run one at a time.
             together = std::clamp(m_n - 2 - r[k].start, 0, std::min(together, r[k].count));
         }
-        for (int j = 0; j < together; ++j)
-            for (int k = 0; k < K; ++k) y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
+        for (int j = 0; j < together;) {
+            bool started = true;
+            for (int k = 0; k < K; ++k) started = started && !IsEmpty(y[k]);
+            if (!started) {
+                for (int k = 0; k < K; ++k) y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
+                ++j;
+                continue;
+            }
+            // Every recursion has started: until one stops, no bar asks whether it has.
+            bool going = true;
+            for (; j < together && going; ++j)
+                for (int k = 0; k < K; ++k) going = Going(steps[k], x[k], v[k], j, y[k]) && going;
+        }
         for (int k = 0; k < K; ++k) {
             for (int j = together; j < r[k].count; ++j) {
                 y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
