@@ -144,6 +144,16 @@ TEST(CalcWindows, MovingSumErrorDoesNotStayWithTheSeries)
     }
 }
 
+double SquaredDeviations(const double* w, int n)
+{
+    double mean = 0;
+    for (int k = 0; k < n; ++k) mean += w[k];
+    mean /= n;
+    double squares = 0;
+    for (int k = 0; k < n; ++k) squares += (w[k] - mean) * (w[k] - mean);
+    return squares;
+}
+
 // The windows that slide (the moving sums, STD, HHV and LLV past 32 bars, COUNT) against their
 // definitions, over a walk with empty values in it.
 TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
@@ -163,22 +173,8 @@ TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
     const Case cases[] = {
         { "MA(C, 7)", 7, [](const double* w, int n) { double s = 0; for (int k = 0; k < n; ++k) s += w[k]; return s / n; } },
         { "SUM(C, 40)", 40, [](const double* w, int n) { double s = 0; for (int k = 0; k < n; ++k) s += w[k]; return s; } },
-        { "STD(C, 20)", 20, [](const double* w, int n) {
-              double m = 0;
-              for (int k = 0; k < n; ++k) m += w[k];
-              m /= n;
-              double q = 0;
-              for (int k = 0; k < n; ++k) q += (w[k] - m) * (w[k] - m);
-              return std::sqrt(q / (n - 1));
-          } },
-        { "STDP(C, 3)", 3, [](const double* w, int n) {
-              double m = 0;
-              for (int k = 0; k < n; ++k) m += w[k];
-              m /= n;
-              double q = 0;
-              for (int k = 0; k < n; ++k) q += (w[k] - m) * (w[k] - m);
-              return std::sqrt(q / n);
-          } },
+        { "STD(C, 20)", 20, [](const double* w, int n) { return std::sqrt(SquaredDeviations(w, n) / (n - 1)); } },
+        { "STDP(C, 3)", 3, [](const double* w, int n) { return std::sqrt(SquaredDeviations(w, n) / n); } },
         { "HHV(C, 45)", 45, [](const double* w, int n) { return *std::max_element(w, w + n); } },
         { "LLV(C, 45)", 45, [](const double* w, int n) { return *std::min_element(w, w + n); } },
         { "HHV(C, 5)", 5, [](const double* w, int n) { return *std::max_element(w, w + n); } },
