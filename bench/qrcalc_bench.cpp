@@ -1,14 +1,22 @@
-// The formula engine: Calc of MA(C, 20), MACD and KDJ over 100 000 bars (the bars read first)
-// against a plain loop computing the same lines from the same doubles; UpdateCalc after one new
-// bar against a full Calc at 10 000 bars for K, MA, VOL, MACD, KDJ and RSI; InputData beside.
+// The formula engine against plain loops over the same doubles, at 100 000 and 1 000 000 bars:
+// - Calc of MA(C, 20), MACD, KDJ and BOLL (the bars read first) against one fused pass each;
+// - one new bar (InputData through the test feeder, then UpdateCalc) against the feeder's own
+//   write of the same array (a copy of the HisBars);
+// - the first Calc of a new engine against a repeated Calc and a loop that allocates and writes
+//   the doubles the engine holds; the engine's bytes per bar beside;
+// - Calc and UpdateCalc after one new bar at 10 000 bars for K, MA, VOL, MACD, KDJ and RSI.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include "../outside/qrcalc/tests/calc/QRCalcFeeder.h"
@@ -16,12 +24,15 @@
 
 namespace {
 
+constexpr int MaxBars = 1000000;
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+
 std::vector<HisBar> Walk(int count)
 {
     return qrcalctest::RandomWalkBars(count, 99, 1900, 0.02, 100);
 }
 
-// The shipped indicators and a one-line MA(C, 20), loaded once with room for 200 000 bars.
+// The shipped indicators and a one-line MA(C, 20), loaded once with room for the longest run.
 struct Engine {
     Engine()
     {
@@ -32,7 +43,7 @@ struct Engine {
         for (const auto& entry : std::filesystem::directory_iterator(std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index"))
             std::filesystem::copy_file(entry.path(), system / entry.path().filename());
         std::ofstream(system / "MA20.vkf") << "#name MA20\n#group 0\n#place 2\nM: MA(CLOSE, 20);\n";
-        CalcInterface::Init(200000, system.c_str(), (root / "User" / "Index").c_str(), 0, 4);
+        CalcInterface::Init(MaxBars + 20000, system.c_str(), (root / "User" / "Index").c_str(), 0, 4);
     }
     ~Engine() { std::filesystem::remove_all(root); }
     static int Id(const char* name) { return CalcInterface::GetIndexInfo(name)->id; }
@@ -45,6 +56,11 @@ Engine& TheEngine()
     return engine;
 }
 
+int Input(CalcInterface& engine, qrcalctest::TestFeeder& feeder)
+{
+    return engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
+}
+
 void CalcOf(benchmark::State& state, const char* name)
 {
     const int id = TheEngine().Id(name);
@@ -52,7 +68,7 @@ void CalcOf(benchmark::State& state, const char* name)
     feeder.bars = Walk(static_cast<int>(state.range(0)));
     CalcInterface engine;
     _outputdata* outputs = CalcInterface::CreateOutObject();
-    engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
+    Input(engine, feeder);
     for (auto _ : state) benchmark::DoNotOptimize(engine.Calc(id, outputs));
     CalcInterface::DestroyOutObject(&outputs);
 }
@@ -60,94 +76,224 @@ void CalcOf(benchmark::State& state, const char* name)
 void BM_CalcMa20(benchmark::State& state) { CalcOf(state, "MA20"); }
 void BM_CalcMacd(benchmark::State& state) { CalcOf(state, "MACD"); }
 void BM_CalcKdj(benchmark::State& state) { CalcOf(state, "KDJ"); }
-BENCHMARK(BM_CalcMa20)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CalcMacd)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CalcKdj)->Arg(100000)->Unit(benchmark::kMicrosecond);
+void BM_CalcBoll(benchmark::State& state) { CalcOf(state, "BOLL"); }
+BENCHMARK(BM_CalcMa20)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcMacd)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcKdj)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CalcBoll)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 
-std::vector<double> Closes(const std::vector<HisBar>& bars)
-{
-    std::vector<double> closes;
-    for (const HisBar& bar : bars) closes.push_back(bar.close);
-    return closes;
-}
-
-void Ema(const std::vector<double>& x, int n, std::vector<double>& y)
-{
-    const double alpha = 2.0 / (n + 1);
-    y.resize(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) y[i] = i == 0 ? x[0] : alpha * x[i] + (1 - alpha) * y[i - 1];
-}
-
-void Sma(const std::vector<double>& x, int n, std::vector<double>& y)
-{
-    y.resize(x.size());
-    bool started = false;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (std::isnan(x[i])) {
-            y[i] = std::nan("");
-            continue;
+// The plain loops: one pass over the bar doubles each, running sums for the windows, every
+// output line written to its own array.
+struct PlainBars {
+    explicit PlainBars(int count)
+    {
+        for (const HisBar& bar : Walk(count)) {
+            high.push_back(bar.high);
+            low.push_back(bar.low);
+            close.push_back(bar.close);
         }
-        y[i] = !started ? x[i] : (x[i] + (n - 1) * y[i - 1]) / n;
-        started = true;
     }
-}
+    std::vector<double> high, low, close;
+};
 
 void BM_PlainMa20(benchmark::State& state)
 {
-    const std::vector<double> c = Closes(Walk(static_cast<int>(state.range(0))));
-    std::vector<double> ma(c.size());
+    const PlainBars bars(static_cast<int>(state.range(0)));
+    const std::vector<double>& c = bars.close;
+    const std::size_t n = c.size();
+    std::vector<double> ma(n);
     for (auto _ : state) {
         double sum = 0;
-        for (std::size_t i = 0; i < c.size(); ++i) {
-            sum += c[i];
-            if (i >= 20) sum -= c[i - 20];
-            ma[i] = i + 1 >= 20 ? sum / 20 : std::nan("");
+        for (std::size_t i = 0; i < n; ++i) {
+            sum += i >= 20 ? c[i] - c[i - 20] : c[i];
+            ma[i] = i + 1 >= 20 ? sum / 20 : Nan;
         }
         benchmark::DoNotOptimize(ma.data());
+        benchmark::ClobberMemory();
     }
 }
 
 void BM_PlainMacd(benchmark::State& state)
 {
-    const std::vector<double> c = Closes(Walk(static_cast<int>(state.range(0))));
-    std::vector<double> fast, slow, dif(c.size()), dea, macd(c.size());
+    const PlainBars bars(static_cast<int>(state.range(0)));
+    const std::vector<double>& c = bars.close;
+    const std::size_t n = c.size();
+    std::vector<double> dif(n), dea(n), macd(n);
+    const double fast = 2.0 / 13, slow = 2.0 / 27, mid = 2.0 / 10;
     for (auto _ : state) {
-        Ema(c, 12, fast);
-        Ema(c, 26, slow);
-        for (std::size_t i = 0; i < c.size(); ++i) dif[i] = fast[i] - slow[i];
-        Ema(dif, 9, dea);
-        for (std::size_t i = 0; i < c.size(); ++i) macd[i] = 2 * (dif[i] - dea[i]);
+        double f = c[0], s = c[0], d = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            f = fast * c[i] + (1 - fast) * f;
+            s = slow * c[i] + (1 - slow) * s;
+            const double x = f - s;
+            d = mid * x + (1 - mid) * d;
+            dif[i] = x;
+            dea[i] = d;
+            macd[i] = 2 * (x - d);
+        }
         benchmark::DoNotOptimize(macd.data());
+        benchmark::ClobberMemory();
     }
 }
 
 void BM_PlainKdj(benchmark::State& state)
 {
-    const std::vector<HisBar> bars = Walk(static_cast<int>(state.range(0)));
-    const std::size_t n = bars.size();
-    std::vector<double> rsv(n), k, d, j(n);
+    const PlainBars bars(static_cast<int>(state.range(0)));
+    const std::size_t n = bars.close.size();
+    const double* h = bars.high.data();
+    const double* l = bars.low.data();
+    const double* c = bars.close.data();
+    std::vector<double> k(n), d(n), j(n);
     for (auto _ : state) {
+        double kk = Nan, dd = Nan;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + 1 < 9) {
-                rsv[i] = std::nan("");
-                continue;
+            double rsv = Nan;
+            if (i + 1 >= 9) {
+                double high = h[i], low = l[i];
+                for (std::size_t w = i - 8; w < i; ++w) {
+                    high = std::max(high, h[w]);
+                    low = std::min(low, l[w]);
+                }
+                if (high > low) rsv = (c[i] - low) / (high - low) * 100;
             }
-            double high = bars[i].high, low = bars[i].low;
-            for (std::size_t w = i - 8; w < i; ++w) {
-                high = std::max(high, bars[w].high);
-                low = std::min(low, bars[w].low);
+            if (!std::isnan(rsv)) {
+                kk = std::isnan(kk) ? rsv : (rsv + 2 * kk) / 3;
+                dd = std::isnan(dd) ? kk : (kk + 2 * dd) / 3;
+                k[i] = kk;
+                d[i] = dd;
+                j[i] = 3 * kk - 2 * dd;
+            } else {
+                k[i] = d[i] = j[i] = Nan;
             }
-            rsv[i] = high > low ? (bars[i].close - low) / (high - low) * 100 : std::nan("");
         }
-        Sma(rsv, 3, k);
-        Sma(k, 3, d);
-        for (std::size_t i = 0; i < n; ++i) j[i] = 3 * k[i] - 2 * d[i];
         benchmark::DoNotOptimize(j.data());
+        benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_PlainMa20)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainMacd)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainKdj)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainBoll(benchmark::State& state)
+{
+    const PlainBars bars(static_cast<int>(state.range(0)));
+    const std::vector<double>& c = bars.close;
+    const std::size_t n = c.size();
+    std::vector<double> mid(n), upper(n), lower(n);
+    for (auto _ : state) {
+        double sum = 0, squares = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double out = i >= 20 ? c[i - 20] : 0;
+            sum += c[i] - out;
+            squares += c[i] * c[i] - out * out;
+            if (i + 1 < 20) {
+                mid[i] = upper[i] = lower[i] = Nan;
+                continue;
+            }
+            const double mean = sum / 20;
+            const double sd = std::sqrt(std::max(0.0, (squares - sum * mean) / 19));
+            mid[i] = mean;
+            upper[i] = mean + 2 * sd;
+            lower[i] = mean - 2 * sd;
+        }
+        benchmark::DoNotOptimize(lower.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainMa20)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainMacd)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainKdj)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBoll)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+
+// One new bar, as a live chart sees it: the feeder's series grows by a bar (untimed), then
+// InputData reads it through the feeder and UpdateCalc continues, timed together by hand.
+void NewBarOf(benchmark::State& state, const char* name)
+{
+    const int id = TheEngine().Id(name);
+    const int count = static_cast<int>(state.range(0));
+    constexpr int Spare = 4096;
+    const std::vector<HisBar> all = Walk(count + Spare);
+    qrcalctest::TestFeeder feeder;
+    feeder.bars.reserve(all.size());
+    CalcInterface engine;
+    _outputdata* outputs = CalcInterface::CreateOutObject();
+    std::size_t next = all.size();
+    for (auto _ : state) {
+        if (next == all.size()) {
+            feeder.bars.assign(all.begin(), all.begin() + count);
+            Input(engine, feeder);
+            engine.Calc(id, outputs);
+            next = count;
+        }
+        feeder.bars.push_back(all[next++]);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Input(engine, feeder));
+        benchmark::DoNotOptimize(engine.UpdateCalc(id, outputs));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    CalcInterface::DestroyOutObject(&outputs);
+}
+void BM_NewBarMacd(benchmark::State& state) { NewBarOf(state, "MACD"); }
+void BM_NewBarMa(benchmark::State& state) { NewBarOf(state, "MA"); }
+BENCHMARK(BM_NewBarMacd)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewBarMa)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The feeder's own write: the test feeder's copy of its bars into the engine's array.
+void BM_FeederCopy(benchmark::State& state)
+{
+    const std::vector<HisBar> bars = Walk(static_cast<int>(state.range(0)) + 1);
+    std::unique_ptr<HisBar[]> room(new HisBar[bars.size()]);
+    std::memcpy(static_cast<void*>(room.get()), bars.data(), bars.size() * sizeof(HisBar));
+    for (auto _ : state) {
+        std::memcpy(static_cast<void*>(room.get()), bars.data(), bars.size() * sizeof(HisBar));
+        benchmark::DoNotOptimize(room.get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FeederCopy)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The first Calc of a new engine; the bytes the engine holds after it, per bar, beside.
+void BM_FirstCalcMacd(benchmark::State& state)
+{
+    const int id = TheEngine().Id("MACD");
+    qrcalctest::TestFeeder feeder;
+    feeder.bars = Walk(static_cast<int>(state.range(0)));
+    double bytesPerBar = 0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        auto engine = std::make_unique<CalcInterface>();
+        _outputdata* outputs = CalcInterface::CreateOutObject();
+        Input(*engine, feeder);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(engine->Calc(id, outputs));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        bytesPerBar = static_cast<double>(HeapInUse() - before) / feeder.bars.size();
+        CalcInterface::DestroyOutObject(&outputs);
+    }
+    state.counters["bytes_per_bar"] = bytesPerBar;
+}
+BENCHMARK(BM_FirstCalcMacd)->Arg(100000)->Arg(MaxBars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Allocating and writing the doubles MACD's first Calc holds, in the same pieces: the close
+// field and three lines with their room for more bars.
+void BM_AllocateAndWrite(benchmark::State& state)
+{
+    const std::size_t bars = static_cast<std::size_t>(state.range(0));
+    const std::size_t pieces[] = { bars, bars + bars / 8 + 64, bars + bars / 8 + 64, bars + bars / 8 + 64 };
+    for (auto _ : state) {
+        std::unique_ptr<double[]> room[4];
+        for (int k = 0; k < 4; ++k) {
+            room[k].reset(new double[pieces[k]]);
+            for (std::size_t i = 0; i < pieces[k]; ++i) room[k][i] = static_cast<double>(i);
+            benchmark::DoNotOptimize(room[k].get());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_AllocateAndWrite)->Arg(100000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 
 // UpdateCalc after one new bar: each round calculates n - 1 bars and reads n untimed, then
 // times the UpdateCalc alone by hand: pausing the framework's clocks reads the CPU time inside
@@ -161,10 +307,10 @@ void UpdateOf(benchmark::State& state, const char* name)
     _outputdata* outputs = CalcInterface::CreateOutObject();
     for (auto _ : state) {
         feeder.bars.assign(all.begin(), all.end() - 1);
-        engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
+        Input(engine, feeder);
         engine.Calc(id, outputs);
         feeder.bars = all;
-        engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0);
+        Input(engine, feeder);
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(engine.UpdateCalc(id, outputs));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -189,8 +335,8 @@ void BM_InputData(benchmark::State& state)
     qrcalctest::TestFeeder feeder;
     feeder.bars = Walk(static_cast<int>(state.range(0)));
     CalcInterface engine;
-    for (auto _ : state) benchmark::DoNotOptimize(engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(Input(engine, feeder));
 }
-BENCHMARK(BM_InputData)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InputData)->Arg(10000)->Arg(MaxBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Evaluator.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -17,7 +18,7 @@ constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
 
 bool IsEmpty(double v) { return std::isnan(v); }
 // Results that are not finite are empty.
-double Finite(double v) { return std::isfinite(v) ? v : Empty; }
+double Finite(double v) { return std::fabs(v) <= DBL_MAX ? v : Empty; }
 double Truth(bool b) { return b ? 1.0 : 0.0; }
 
 // Days since 1970-01-01 of a civil date.
@@ -31,54 +32,242 @@ long DaysFromCivil(long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long>(doe) - 719468;
 }
 
+
+bool IsIncremental(const Program& program)
+{
+    for (const qrcalc::Node& node : program.nodes) {
+        switch (node.builtin) {
+        case Builtin::BarCount:
+        case Builtin::Multiplier:
+        case Builtin::Dyna:
+        case Builtin::OtherPeriod:
+        case Builtin::OtherStock: return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+
+std::vector<int> ReachedNodes(const Program& program)
+{
+    const int nodes = static_cast<int>(program.nodes.size());
+    std::vector<char> used(nodes, 0);
+    for (const Output& output : program.outputs)
+        if (output.node >= 0 && output.node < nodes) used[output.node] = 1;
+    for (int i = nodes - 1; i >= 0; --i) {
+        if (!used[i]) continue;
+        const qrcalc::Node& node = program.nodes[i];
+        const BuiltinInfo* info = node.kind == NodeKind::Call ? &GetBuiltin(node.builtin) : nullptr;
+        for (int k = 0; k < node.operandCount; ++k) {
+            // Windows, codes and texts are read from their nodes, not from a series.
+            if (info && k < MaxBuiltinArgs && info->args[k] != ArgKind::Value) continue;
+            used[program.OperandIndex(node, k)] = 1;
+        }
+    }
+    std::vector<int> reached;
+    for (int i = 0; i < nodes; ++i)
+        if (used[i] && program.nodes[i].kind != NodeKind::String) reached.push_back(i);
+    return reached;
+}
+
+
+// Bars per block: a block of every scratch series stays in the first-level caches.
+constexpr int BlockBars = 256;
+// A running sum or deviation is added up again from its window at least this often, so that
+// its rounding error does not grow with the series.
+constexpr int RecountBars = 1024;
+// Up to this window a maximum or minimum looks at every bar of it; beyond, it slides.
+constexpr int ScannedWindow = 32;
+
+bool IsRecursion(const qrcalc::Node& node)
+{
+    return node.kind == NodeKind::Call &&
+        (node.builtin == Builtin::Ema || node.builtin == Builtin::Sma || node.builtin == Builtin::Dma);
+}
+
+// Whether the node carries a state from a calculation to the next.
+bool CarriesState(const qrcalc::Node& node)
+{
+    if (node.kind != NodeKind::Call) return false;
+    switch (node.builtin) {
+    case Builtin::Ma:
+    case Builtin::Sum:
+    case Builtin::Std:
+    case Builtin::Stdp:
+    case Builtin::Ema:
+    case Builtin::Sma:
+    case Builtin::Dma:
+    case Builtin::BarsLast:
+    case Builtin::ValueWhen: return true;
+    default: return false;
+    }
+}
+
+// Whether the operand `i` of the node is read at earlier bars than the node's own.
+bool ReadsEarlierBars(const qrcalc::Node& node, int i)
+{
+    if (node.kind != NodeKind::Call) return false;
+    switch (node.builtin) {
+    case Builtin::Ref:
+    case Builtin::Ma:
+    case Builtin::Wma:
+    case Builtin::Sum:
+    case Builtin::Hhv:
+    case Builtin::Llv:
+    case Builtin::Std:
+    case Builtin::Stdp:
+    case Builtin::AveDev:
+    case Builtin::Count:
+    case Builtin::Every:
+    case Builtin::Exist: return i == 0;
+    case Builtin::Cross: return i < 2;
+    default: return false;
+    }
+}
+
+bool IsValueOperand(const qrcalc::Node& node, int i)
+{
+    if (node.kind != NodeKind::Call) return true;
+    const BuiltinInfo& info = GetBuiltin(node.builtin);
+    return i >= MaxBuiltinArgs || info.args[i] == ArgKind::Value;
+}
+
+Storage StorageOf(const qrcalc::Node& node)
+{
+    switch (node.kind) {
+    case NodeKind::String: return Storage::None;
+    case NodeKind::Number:
+    case NodeKind::Param: return Storage::Constant;
+    case NodeKind::Field:
+        switch (node.builtin) {
+        case Builtin::BarCount:
+        case Builtin::Period:
+        case Builtin::Multiplier: return Storage::Constant;
+        case Builtin::BarPos:
+        case Builtin::IsLast: return Storage::Block;
+        default: return Storage::Field;
+        }
+    case NodeKind::Call:
+        if (node.builtin == Builtin::Dyna || GetBuiltin(node.builtin).kind == BuiltinKind::Drawing) return Storage::Constant;
+        return Storage::Block;
+    default: return Storage::Block;
+    }
+}
+
+// A recursion of one block: Y = w·x + (1 − w)·Y′, or (m·x + (n − m)·Y′) / n for SMA, from the
+// first non-empty x; an empty x gives an empty value and keeps the state.
+struct Recursion {
+    const double* x { nullptr };
+    const double* weights { nullptr };  // per bar for DMA, else null
+    double weight { 0 };
+    bool sma { false };
+    double m { 0 };
+    double rest { 0 };  // n − m
+    double n { 1 };
+    double* v { nullptr };
+    NodeSeries* series { nullptr };
+    int start { 0 };
+    int count { 0 };
+};
+
 class Run {
 public:
-    Run(const Program& program, const EvalInput& input, std::vector<NodeSeries>& series)
-        : m_program(program), m_input(input), m_series(series), m_n(std::max(input.count, 0))
+    Run(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
+        Workspace& workspace, int from, RowSink& sink)
+        : m_program(program), m_plan(plan), m_input(input), m_series(series), m_workspace(workspace), m_sink(sink),
+          m_n(std::max(input.count, 0)), m_from(std::clamp(from, 0, m_n)), m_depth(plan.maxLag + 1)
     {
     }
 
-    void Node(int index, int from)
+    // Reads the constants and the feeder series, makes room and takes up the kept states.
+    bool Start()
     {
-        const qrcalc::Node& node = m_program.nodes[index];
-        NodeSeries& out = m_series[index];
-        if (node.kind == NodeKind::String) return;
-        Fit(out.values, Empty);
-        double* v = out.values.data();
-        switch (node.kind) {
-        case NodeKind::Number:
-            std::fill(v + from, v + m_n, node.number);
-            return;
-        case NodeKind::Param:
-            std::fill(v + from, v + m_n, ParamValue(node.index));
-            return;
-        case NodeKind::Field: return Field(node.builtin, v, from);
-        case NodeKind::Unary: {
-            const double* a = Operand(node, 0);
-            for (int i = from; i < m_n; ++i) {
-                if (IsEmpty(a[i])) v[i] = Empty;
-                else v[i] = node.unary == UnaryOp::Negate ? -a[i] : Truth(a[i] == 0);
+        const std::size_t nodes = m_program.nodes.size();
+        m_series.resize(nodes);
+        m_fieldOf.assign(nodes, nullptr);
+        m_load.assign(nodes, false);
+        m_constant.assign(nodes, Empty);
+        if (m_from > 0) {
+            for (const int node : m_plan.reached) {
+                if (!CarriesState(m_program.nodes[node])) continue;
+                const NodeSeries& s = m_series[node];
+                if (s.keptBar[0] != m_from - 1 && s.keptBar[1] != m_from - 1) return false;
             }
-            return;
         }
-        case NodeKind::Binary: return Binary(node, v, from);
-        case NodeKind::Call: return Call(node, out, from);
-        case NodeKind::String: return;
+        const std::size_t blocks = static_cast<std::size_t>(m_plan.slots) * m_depth * BlockBars;
+        if (m_workspace.blocks.size() < blocks) m_workspace.blocks.resize(blocks);
+        for (const int node : m_plan.reached) {
+            const qrcalc::Node& n = m_program.nodes[node];
+            NodeSeries& s = m_series[node];
+            switch (m_plan.storage[node]) {
+            case Storage::Field: StartField(node, n.builtin); break;
+            case Storage::Whole: s.values.Fit(m_n, m_from); break;
+            default: break;
+            }
+            if (m_plan.storage[node] == Storage::Constant || m_plan.storage[node] == Storage::Whole) {
+                m_constant[node] = ConstantOf(n);
+                if (m_plan.storage[node] == Storage::Constant) std::fill_n(Scratch(node, 0), BlockBars, m_constant[node]);
+            }
+            if (n.kind == NodeKind::Call && (n.builtin == Builtin::OtherPeriod || n.builtin == Builtin::OtherStock)) ReadFeeder(n, s);
+            if (CarriesState(n)) TakeState(n, s);
         }
+        return true;
+    }
+
+    void Rounds()
+    {
+        const int blocks = (m_n - m_from + BlockBars - 1) / BlockBars;
+        std::vector<Recursion>& recursions = m_recursions;
+        for (int round = 0; round < blocks + m_plan.maxLag; ++round) {
+            for (const int node : m_plan.steps) {
+                const int block = round - m_plan.lag[node];
+                if (block >= 0 && block < blocks) Step(node, m_from + block * BlockBars);
+            }
+            recursions.clear();
+            for (const int node : m_plan.recursions) {
+                const int block = round - m_plan.lag[node];
+                if (block >= 0 && block < blocks) recursions.push_back(RecursionOf(node, m_from + block * BlockBars));
+            }
+            RunRecursions(recursions);
+            for (const auto& [output, node] : m_plan.lines) {
+                const int block = round - m_plan.lag[node];
+                if (block < 0 || block >= blocks) continue;
+                const int start = m_from + block * BlockBars;
+                WriteCells(m_sink.Cells(output, start), At(node, start), Length(start));
+            }
+        }
+        for (const int node : m_plan.reached)
+            if (m_fieldOf[node]) {
+                m_fieldOf[node]->input = m_input.input;
+                m_fieldOf[node]->count = m_n;
+            }
     }
 
 private:
-    // Grows a series to the bars with room for more, so that the next bars do not copy it.
-    void Fit(std::vector<double>& series, double fill) const
+    int Length(int start) const { return std::min(BlockBars, m_n - start); }
+
+    double* Scratch(int node, int block)
     {
-        if (series.capacity() < static_cast<std::size_t>(m_n)) series.reserve(static_cast<std::size_t>(m_n) + m_n / 8 + 64);
-        series.resize(static_cast<std::size_t>(m_n), fill);
+        const std::size_t at = (static_cast<std::size_t>(m_plan.slot[node]) * m_depth + block) * BlockBars;
+        return m_workspace.blocks.data() + at;
     }
 
-    const double* Operand(const qrcalc::Node& node, int i) const
+    // The values of the node from bar `start` on, within its block.
+    double* At(int node, int start)
     {
-        return m_series[m_program.OperandIndex(node, i)].values.data();
+        switch (m_plan.storage[node]) {
+        case Storage::Constant: return Scratch(node, 0);
+        case Storage::Field: return m_fieldOf[node]->values.data() + start;
+        case Storage::Whole: return m_series[node].values.data() + start;
+        default: return Scratch(node, (start - m_from) / BlockBars % m_depth);
+        }
     }
+
+    const double* Operand(const qrcalc::Node& node, int i, int start) { return At(m_program.OperandIndex(node, i), start); }
+
+    // A series that keeps every bar, indexed by bar.
+    const double* Earlier(const qrcalc::Node& node, int i) { return At(m_program.OperandIndex(node, i), 0); }
 
     double ParamValue(int index) const
     {
@@ -95,261 +284,510 @@ private:
         return static_cast<int>(std::clamp(value, static_cast<double>(least), MaxWindow));
     }
 
-    void Field(Builtin field, double* v, int from)
+    double ConstantOf(const qrcalc::Node& node) const
     {
-        switch (field) {
-        case Builtin::BarPos:
-            for (int i = from; i < m_n; ++i) v[i] = i + 1;
-            return;
-        case Builtin::BarCount: std::fill(v + from, v + m_n, static_cast<double>(m_n)); return;
-        case Builtin::IsLast:
-            for (int i = from; i < m_n; ++i) v[i] = Truth(i == m_n - 1);
-            return;
-        case Builtin::Period: std::fill(v + from, v + m_n, static_cast<double>(m_input.periodCode)); return;
-        case Builtin::Multiplier: {
-            const double m = m_input.feeder ? m_input.feeder->Multiplier() : Empty;
-            std::fill(v + from, v + m_n, m);
-            return;
-        }
-        default: break;
-        }
-        if (from == 0 && m_input.fields) {
-            // A whole series: from the bars once, then from the copy the other calculations share.
-            std::vector<double>& shared = m_input.fields->fields[field];
-            if (static_cast<int>(shared.size()) != m_n) {
-                shared.resize(m_n);
-                LoadField(shared.data(), 0, field);
+        switch (node.kind) {
+        case NodeKind::Number: return node.number;
+        case NodeKind::Param: return ParamValue(node.index);
+        case NodeKind::Field:
+            if (node.builtin == Builtin::BarCount) return m_n;
+            if (node.builtin == Builtin::Period) return m_input.periodCode;
+            if (node.builtin == Builtin::Multiplier) return m_input.feeder ? m_input.feeder->Multiplier() : Empty;
+            return Empty;
+        case NodeKind::Call:
+            if (node.builtin == Builtin::Dyna) {
+                const int field = static_cast<int>(m_program.Operand(node, 0).number);
+                return m_input.feeder ? m_input.feeder->Realtime(field) : Empty;
             }
-            std::copy(shared.begin(), shared.end(), v);
-            return;
+            return Empty;
+        default: return Empty;
         }
-        LoadField(v, from, field);
     }
 
-    void LoadField(double* v, int from, Builtin field)
+    // The field is read from the bars where they are new; the bars before `from` are those it
+    // was read from, unless it holds fewer.
+    void StartField(int node, Builtin field)
     {
-        switch (field) {
-        case Builtin::Open: return Load(v, from, [](const HisBar& b) { return b.open; });
-        case Builtin::High: return Load(v, from, [](const HisBar& b) { return b.high; });
-        case Builtin::Low: return Load(v, from, [](const HisBar& b) { return b.low; });
-        case Builtin::Close: return Load(v, from, [](const HisBar& b) { return b.close; });
-        case Builtin::Vol: return Load(v, from, [](const HisBar& b) { return b.volume; });
-        case Builtin::Amount: return Load(v, from, [](const HisBar& b) { return b.amount; });
-        default: return Load(v, from, [field](const HisBar& b) { return BarField(b, field); });
-        }
+        FieldSeries& f = m_input.fields->fields[field];
+        m_fieldOf[node] = &f;
+        const int had = std::min(f.count, m_n);
+        f.values.Fit(m_n, had);
+        if (f.input == m_input.input && f.count == m_n) return;
+        if (had < m_from) LoadField(f.values.data(), field, had, m_from);
+        m_load[node] = true;
     }
 
-    template <typename F>
-    void Load(double* v, int from, F field)
+    void LoadField(double* v, Builtin field, int from, int to) const
     {
         const HisBar* bars = m_input.bars;
-        for (int i = from; i < m_n; ++i) v[i] = Finite(field(bars[i]));
-    }
-
-    void Binary(const qrcalc::Node& node, double* v, int from)
-    {
-        const double* a = Operand(node, 0);
-        const double* b = Operand(node, 1);
-        for (int i = from; i < m_n; ++i) {
-            const double x = a[i];
-            const double y = b[i];
-            if (IsEmpty(x) || IsEmpty(y)) {
-                v[i] = Empty;
-                continue;
-            }
-            switch (node.binary) {
-            case BinaryOp::Add: v[i] = Finite(x + y); break;
-            case BinaryOp::Subtract: v[i] = Finite(x - y); break;
-            case BinaryOp::Multiply: v[i] = Finite(x * y); break;
-            case BinaryOp::Divide: v[i] = y == 0 ? Empty : Finite(x / y); break;
-            case BinaryOp::Less: v[i] = Truth(x < y); break;
-            case BinaryOp::LessEqual: v[i] = Truth(x <= y); break;
-            case BinaryOp::Greater: v[i] = Truth(x > y); break;
-            case BinaryOp::GreaterEqual: v[i] = Truth(x >= y); break;
-            case BinaryOp::Equal: v[i] = Truth(x == y); break;
-            case BinaryOp::NotEqual: v[i] = Truth(x != y); break;
-            case BinaryOp::And: v[i] = Truth(x != 0 && y != 0); break;
-            case BinaryOp::Or: v[i] = Truth(x != 0 || y != 0); break;
-            }
+        switch (field) {
+        case Builtin::Open: return Load(v, from, to, [](const HisBar& b) { return b.open; });
+        case Builtin::High: return Load(v, from, to, [](const HisBar& b) { return b.high; });
+        case Builtin::Low: return Load(v, from, to, [](const HisBar& b) { return b.low; });
+        case Builtin::Close: return Load(v, from, to, [](const HisBar& b) { return b.close; });
+        case Builtin::Vol: return Load(v, from, to, [](const HisBar& b) { return b.volume; });
+        case Builtin::Amount: return Load(v, from, to, [](const HisBar& b) { return b.amount; });
+        default:
+            for (int i = from; i < to; ++i) v[i] = Finite(BarField(bars[i], field));
+            return;
         }
     }
 
     template <typename F>
-    void Map1(const qrcalc::Node& node, double* v, int from, F f)
+    void Load(double* v, int from, int to, F field) const
     {
-        const double* a = Operand(node, 0);
-        for (int i = from; i < m_n; ++i) v[i] = IsEmpty(a[i]) ? Empty : Finite(f(a[i]));
+        const HisBar* bars = m_input.bars;
+        for (int i = from; i < to; ++i) v[i] = Finite(field(bars[i]));
     }
 
-    template <typename F>
-    void Map2(const qrcalc::Node& node, double* v, int from, F f)
+    void ReadFeeder(const qrcalc::Node& node, NodeSeries& s)
     {
-        const double* a = Operand(node, 0);
-        const double* b = Operand(node, 1);
-        for (int i = from; i < m_n; ++i) v[i] = IsEmpty(a[i]) || IsEmpty(b[i]) ? Empty : Finite(f(a[i], b[i]));
+        s.read.clear();
+        if (!m_input.feeder) return;
+        const Builtin field = FieldOfName(m_program.Operand(node, 1).text);
+        s.read = node.builtin == Builtin::OtherPeriod
+            ? m_input.feeder->OtherPeriod(static_cast<int>(m_program.Operand(node, 0).number), field)
+            : m_input.feeder->OtherStock(m_program.Operand(node, 0).text, field);
     }
 
-    // A moving sum kept in the state: the sum of the non-empty values of the window and, in the
-    // second state, the number of empty ones. `n` 0 sums from bar 0.
-    void MovingSum(const double* x, NodeSeries& out, int from, int n, bool average)
+    // The state after bar from - 1, or the state before the first bar.
+    void TakeState(const qrcalc::Node& node, NodeSeries& s) const
     {
-        Fit(out.state, 0.0);
-        Fit(out.state2, 0.0);
-        double* sum = out.state.data();
-        double* empties = out.state2.data();
-        double* v = out.values.data();
-        double s = from > 0 ? sum[from - 1] : 0.0;
-        double e = from > 0 ? empties[from - 1] : 0.0;
-        const double divisor = average ? n : 1;
-        for (int i = from; i < m_n; ++i) {
-            // The value in less the value out, then one addition: the sum waits on one step per bar.
-            double change = 0;
-            if (IsEmpty(x[i])) e += 1;
-            else change = x[i];
-            if (n > 0 && i - n >= 0) {
-                if (IsEmpty(x[i - n])) e -= 1;
-                else change -= x[i - n];
-            }
-            s += change;
-            if (!std::isfinite(s)) {
-                // An overflow would stay in the running sum: add the window up again.
-                s = 0;
-                for (int k = n > 0 ? std::max(0, i - n + 1) : 0; k <= i; ++k)
-                    if (!IsEmpty(x[k])) s += x[k];
-            }
-            if (i >= m_keepFrom) {
-                sum[i] = s;
-                empties[i] = e;
-            }
-            const bool full = n == 0 || i - n + 1 >= 0;
-            v[i] = full && e == 0 ? Finite(s / divisor) : Empty;
+        if (m_from > 0) {
+            const int k = s.keptBar[0] == m_from - 1 ? 0 : 1;
+            std::copy_n(s.kept[k], NodeStateSize, s.run);
+            return;
+        }
+        std::fill_n(s.run, NodeStateSize, 0.0);
+        if (IsRecursion(node) || node.builtin == Builtin::BarsLast || node.builtin == Builtin::ValueWhen) s.run[0] = Empty;
+    }
+
+    // Keeps the state after bar i when it is one of the last two.
+    void Keep(NodeSeries& s, int i, const double* state) const
+    {
+        if (i < m_n - 2) return;
+        const int k = i - (m_n - 2);
+        s.keptBar[k] = i;
+        std::copy_n(state, NodeStateSize, s.kept[k]);
+    }
+    void Keep(NodeSeries& s, int i, double value) const
+    {
+        const double state[NodeStateSize] { value };
+        Keep(s, i, state);
+    }
+
+    void Step(int index, int start)
+    {
+        const qrcalc::Node& node = m_program.nodes[index];
+        const int count = Length(start);
+        double* v = At(index, start);
+        switch (node.kind) {
+        case NodeKind::String: return;
+        case NodeKind::Number:
+        case NodeKind::Param:
+            if (m_plan.storage[index] == Storage::Whole) std::fill_n(v, count, m_constant[index]);
+            return;
+        case NodeKind::Field: return Field(index, node.builtin, v, start, count);
+        case NodeKind::Unary: {
+            const double* a = Operand(node, 0, start);
+            if (node.unary == UnaryOp::Negate)
+                for (int j = 0; j < count; ++j) v[j] = IsEmpty(a[j]) ? Empty : -a[j];
+            else
+                for (int j = 0; j < count; ++j) v[j] = IsEmpty(a[j]) ? Empty : Truth(a[j] == 0);
+            return;
+        }
+        case NodeKind::Binary: return Binary(node.binary, Operand(node, 0, start), Operand(node, 1, start), v, count);
+        case NodeKind::Call: return Call(index, node, v, start, count);
+        }
+    }
+
+    void Field(int index, Builtin field, double* v, int start, int count)
+    {
+        switch (m_plan.storage[index]) {
+        case Storage::Field:
+            if (m_load[index]) LoadField(m_fieldOf[index]->values.data(), field, start, start + count);
+            return;
+        case Storage::Constant: return;
+        default: break;
+        }
+        switch (field) {
+        case Builtin::BarPos:
+            for (int j = 0; j < count; ++j) v[j] = start + j + 1;
+            return;
+        case Builtin::IsLast:
+            for (int j = 0; j < count; ++j) v[j] = Truth(start + j == m_n - 1);
+            return;
+        default: std::fill_n(v, count, m_constant[index]); return;
         }
     }
 
     template <typename F>
-    void Windowed(const double* x, double* v, int from, int n, F f)
+    static void Each(const double* a, const double* b, double* v, int count, F f)
     {
-        // The last empty value at or before i decides whether the window is whole.
+        for (int j = 0; j < count; ++j) v[j] = f(a[j], b[j]);
+    }
+
+    // Sums, differences and products of non-empty values are empty only where they are not
+    // finite, which a NaN operand also is; a quotient by 0 is not finite either.
+    static void Binary(BinaryOp op, const double* a, const double* b, double* v, int count)
+    {
+        auto compare = [](double x, double y, bool holds) { return IsEmpty(x) || IsEmpty(y) ? Empty : Truth(holds); };
+        switch (op) {
+        case BinaryOp::Add: return Each(a, b, v, count, [](double x, double y) { return Finite(x + y); });
+        case BinaryOp::Subtract: return Each(a, b, v, count, [](double x, double y) { return Finite(x - y); });
+        case BinaryOp::Multiply: return Each(a, b, v, count, [](double x, double y) { return Finite(x * y); });
+        case BinaryOp::Divide: return Each(a, b, v, count, [](double x, double y) { return Finite(x / y); });
+        case BinaryOp::Less: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x < y); });
+        case BinaryOp::LessEqual: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x <= y); });
+        case BinaryOp::Greater: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x > y); });
+        case BinaryOp::GreaterEqual: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x >= y); });
+        case BinaryOp::Equal: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x == y); });
+        case BinaryOp::NotEqual: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x != y); });
+        case BinaryOp::And: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x != 0 && y != 0); });
+        case BinaryOp::Or: return Each(a, b, v, count, [&](double x, double y) { return compare(x, y, x != 0 || y != 0); });
+        }
+    }
+
+    template <typename F>
+    void Map1(const qrcalc::Node& node, double* v, int start, int count, F f)
+    {
+        const double* a = Operand(node, 0, start);
+        for (int j = 0; j < count; ++j) v[j] = IsEmpty(a[j]) ? Empty : Finite(f(a[j]));
+    }
+
+    template <typename F>
+    void Map2(const qrcalc::Node& node, double* v, int start, int count, F f)
+    {
+        const double* a = Operand(node, 0, start);
+        const double* b = Operand(node, 1, start);
+        for (int j = 0; j < count; ++j) v[j] = IsEmpty(a[j]) || IsEmpty(b[j]) ? Empty : Finite(f(a[j], b[j]));
+    }
+
+    // The window's last empty bar before bar `start`, when the calculation starts there.
+    static int LastEmptyBefore(const double* x, int start, int n)
+    {
         int lastEmpty = -1;
-        for (int k = std::max(0, from - n + 1); k < from; ++k)
+        for (int k = std::max(0, start - n + 1); k < start; ++k)
             if (IsEmpty(x[k])) lastEmpty = k;
-        for (int i = from; i < m_n; ++i) {
+        return lastEmpty;
+    }
+
+    // A window function of the last n values, empty while they hold an empty value or reach
+    // before the first bar; `f` sees the window's first value.
+    template <typename F>
+    void Windowed(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, F f)
+    {
+        const double* x = Earlier(node, 0);
+        int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[0]);
+        for (int i = start; i < start + count; ++i) {
             if (IsEmpty(x[i])) lastEmpty = i;
             const int first = i - n + 1;
-            v[i] = first >= 0 && lastEmpty < first ? Finite(f(x + first)) : Empty;
+            v[i - start] = first >= 0 && lastEmpty < first ? Finite(f(x + first)) : Empty;
         }
+        s.run[0] = lastEmpty;
     }
 
-    // Y = w * x + (1 - w) * Y', from the first non-empty x; an empty x keeps the state.
-    template <typename W>
-    void Recursive(const double* x, NodeSeries& out, int from, W weight)
+    static double WindowSum(const double* x, int i, int n)
     {
-        Fit(out.state, Empty);
-        double* y = out.state.data();
-        double* v = out.values.data();
-        double previous = from > 0 ? y[from - 1] : Empty;
-        for (int i = from; i < m_n; ++i) {
-            const double w = weight(i);
-            if (IsEmpty(x[i]) || IsEmpty(w)) {
-                if (i >= m_keepFrom) y[i] = previous;
-                v[i] = Empty;
-                continue;
+        double s = 0;
+        for (int k = n > 0 ? std::max(0, i - n + 1) : 0; k <= i; ++k)
+            if (!IsEmpty(x[k])) s += x[k];
+        return s;
+    }
+
+    // A moving sum: the sum of the window's non-empty values, their number of non-zero ones
+    // and its number of empty ones. `n` 0 sums from bar 0, with the rounding error carried.
+    void MovingSum(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, bool average)
+    {
+        const double* x = Earlier(node, 0);
+        double sum = s.run[0];
+        int empties = static_cast<int>(s.run[1]);
+        int nonZero = static_cast<int>(s.run[2]);
+        double carried = s.run[3];
+        const double divisor = average ? n : 1;
+        const int recount = std::max(n, RecountBars);
+        int nextRecount = (start + recount - 1) / recount * recount;
+        const int end = start + count;
+        // The bars before the last two whose window is whole and reaches back n bars.
+        const int steadyFrom = n > 0 ? std::clamp(n, start, end) : end;
+        const int steadyTo = std::clamp(m_n - 2, steadyFrom, end);
+        int i = start;
+        auto general = [&](int to) {
+            for (; i < to; ++i) {
+                double change = 0;
+                const double in = x[i];
+                if (IsEmpty(in)) ++empties;
+                else {
+                    change = in;
+                    nonZero += in != 0;
+                }
+                if (n > 0 && i - n >= 0) {
+                    const double out = x[i - n];
+                    if (IsEmpty(out)) --empties;
+                    else {
+                        change -= out;
+                        nonZero -= out != 0;
+                    }
+                }
+                if (n > 0) {
+                    sum += change;
+                    // A window of zeros sums to 0 exactly; the residue of earlier values goes.
+                    if (nonZero == 0) sum = 0;
+                    else if (i == nextRecount || !std::isfinite(sum)) sum = WindowSum(x, i, n);
+                } else {
+                    const double total = sum + change;
+                    carried += std::fabs(sum) >= std::fabs(change) ? (sum - total) + change : (change - total) + sum;
+                    sum = total;
+                    if (nonZero == 0 || !std::isfinite(sum)) {
+                        sum = nonZero == 0 ? 0 : WindowSum(x, i, n);
+                        carried = 0;
+                    }
+                }
+                if (i == nextRecount) nextRecount += recount;
+                if (i >= m_n - 2) {
+                    const double kept[NodeStateSize] { sum, static_cast<double>(empties), static_cast<double>(nonZero), carried };
+                    Keep(s, i, kept);
+                }
+                const bool full = n == 0 || i - n + 1 >= 0;
+                v[i - start] = full && empties == 0 ? Finite((sum + carried) / divisor) : Empty;
             }
-            double next = IsEmpty(previous) ? x[i] : w * x[i] + (1 - w) * previous;
-            if (!std::isfinite(next)) next = Empty;
-            if (i >= m_keepFrom) y[i] = next;
-            v[i] = next;
-            previous = next;
+        };
+        general(steadyFrom);
+        // The same steps where the window is whole and no value is empty: no bar waits on a
+        // branch it cannot foresee.
+        while (i < steadyTo) {
+            const int to = std::min(steadyTo, nextRecount);
+            for (; i < to; ++i) {
+                const double in = x[i];
+                const double out = x[i - n];
+                if (IsEmpty(in) || IsEmpty(out) || empties != 0) break;
+                sum += in - out;
+                nonZero += (in != 0) - (out != 0);
+                if (nonZero == 0) [[unlikely]] sum = 0;
+                else if (!(std::fabs(sum) <= DBL_MAX)) [[unlikely]] sum = WindowSum(x, i, n);
+                v[i - start] = sum / divisor;
+            }
+            if (i < steadyTo) general(i + 1);
         }
+        general(end);
+        s.run[0] = sum;
+        s.run[1] = empties;
+        s.run[2] = nonZero;
+        s.run[3] = carried;
     }
 
-    void Call(const qrcalc::Node& node, NodeSeries& out, int from)
+    // The standard deviation of a window: its mean and sum of squared deviations slide from bar
+    // to bar and are worked out again from the window where it becomes whole and at least
+    // every RecountBars bars, so that their rounding error does not grow with the series.
+    void Deviation(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, int divisor)
     {
-        double* v = out.values.data();
+        const double* x = Earlier(node, 0);
+        double mean = s.run[0], squares = s.run[1], whole = s.run[2];
+        int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[3]);
+        const double share = 1.0 / n;
+        // One division a bar fewer: the square root is the other.
+        const double perDivisor = divisor > 0 ? 1.0 / divisor : 0.0;
+        const int recount = std::max(n, RecountBars);
+        int nextRecount = (start + recount - 1) / recount * recount;
+        for (int i = start; i < start + count; ++i) {
+            if (IsEmpty(x[i])) lastEmpty = i;
+            const int first = i - n + 1;
+            if (first < 0 || lastEmpty >= first) {
+                whole = 0;
+                v[i - start] = Empty;
+            } else {
+                if (whole == 0 || i == nextRecount) {
+                    mean = 0;
+                    for (int k = first; k <= i; ++k) mean += x[k];
+                    mean /= n;
+                    squares = 0;
+                    for (int k = first; k <= i; ++k) squares += (x[k] - mean) * (x[k] - mean);
+                } else {
+                    const double out = x[i - n];
+                    const double in = x[i];
+                    const double moved = mean + (in - out) * share;
+                    squares += (in - out) * ((in - moved) + (out - mean));
+                    mean = moved;
+                }
+                whole = 1;
+                v[i - start] = divisor <= 0 ? Empty : Finite(std::sqrt(std::max(squares, 0.0) * perDivisor));
+            }
+            if (i == nextRecount) nextRecount += recount;
+            if (i >= m_n - 2) {
+                const double kept[NodeStateSize] { mean, squares, whole, 0 };
+                Keep(s, i, kept);
+            }
+        }
+        s.run[0] = mean;
+        s.run[1] = squares;
+        s.run[2] = whole;
+        s.run[3] = lastEmpty;
+    }
+
+    // A short window's best value: each bar looks at its window oldest first, a bar of the window
+    // at a time over the whole block, so that the bars of a block are compared side by side.
+    template <typename Better>
+    void Scanned(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, Better better)
+    {
+        const double* x = Earlier(node, 0);
+        // The bars whose window reaches before the first bar are empty.
+        const int from = std::clamp(n - 1 - start, 0, count);
+        std::fill_n(v, from, Empty);
+        const double* w = x + start + from - n + 1;
+        double* out = v + from;
+        const int bars = count - from;
+        std::copy_n(w, bars, out);
+        for (int k = 1; k < n; ++k)
+            for (int j = 0; j < bars; ++j) out[j] = better(w[j + k], out[j]) ? w[j + k] : out[j];
+        int lastEmpty = start == m_from ? LastEmptyBefore(x, start, n) : static_cast<int>(s.run[0]);
+        for (int i = start; i < start + count; ++i) {
+            if (IsEmpty(x[i])) lastEmpty = i;
+            if (lastEmpty >= i - n + 1) v[i - start] = Empty;
+        }
+        s.run[0] = lastEmpty;
+    }
+
+    // The largest (or smallest) value of a window: the bars that may still be it, oldest first.
+    template <typename Better>
+    void Extreme(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n, Better better)
+    {
+        if (n <= ScannedWindow) return Scanned(node, s, v, start, count, n, better);
+        const double* x = Earlier(node, 0);
+        std::vector<int>& bars = s.window;
+        std::size_t head = s.windowHead;
+        int lastEmpty = static_cast<int>(s.run[0]);
+        auto push = [&](int i) {
+            if (IsEmpty(x[i])) {
+                lastEmpty = i;
+                bars.clear();
+                head = 0;
+                return;
+            }
+            // An equal older value stays: the first of the window's best is the value.
+            while (bars.size() > head && better(x[i], x[bars.back()])) bars.pop_back();
+            bars.push_back(i);
+        };
+        if (start == m_from) {
+            bars.clear();
+            head = 0;
+            lastEmpty = -1;
+            for (int k = std::max(0, start - n + 1); k < start; ++k) push(k);
+        }
+        for (int i = start; i < start + count; ++i) {
+            push(i);
+            const int first = i - n + 1;
+            while (head < bars.size() && bars[head] < first) ++head;
+            v[i - start] = first >= 0 && lastEmpty < first ? x[bars[head]] : Empty;
+            if (head > static_cast<std::size_t>(n)) {
+                bars.erase(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+        s.windowHead = head;
+        s.run[0] = lastEmpty;
+    }
+
+    // COUNT, EVERY and EXIST: the window's number of true values slides.
+    void Counted(const qrcalc::Node& node, NodeSeries& s, double* v, int start, int count, int n)
+    {
+        const double* x = Earlier(node, 0);
+        auto holds = [](double value) { return !IsEmpty(value) && value != 0 ? 1 : 0; };
+        int lastEmpty = static_cast<int>(s.run[0]);
+        int trues = static_cast<int>(s.run[1]);
+        if (start == m_from) {
+            lastEmpty = LastEmptyBefore(x, start, n);
+            trues = 0;
+            for (int k = std::max(0, start - n); k < start; ++k) trues += holds(x[k]);
+        }
+        for (int i = start; i < start + count; ++i) {
+            if (IsEmpty(x[i])) lastEmpty = i;
+            trues += holds(x[i]);
+            if (i - n >= 0) trues -= holds(x[i - n]);
+            const int first = i - n + 1;
+            double value = Empty;
+            if (first >= 0 && lastEmpty < first) {
+                if (node.builtin == Builtin::Count) value = trues;
+                else value = Truth(node.builtin == Builtin::Every ? trues == n : trues > 0);
+            }
+            v[i - start] = value;
+        }
+        s.run[0] = lastEmpty;
+        s.run[1] = trues;
+    }
+
+    void Call(int index, const qrcalc::Node& node, double* v, int start, int count)
+    {
+        NodeSeries& s = m_series[index];
         switch (node.builtin) {
-        case Builtin::Abs: return Map1(node, v, from, [](double x) { return std::fabs(x); });
-        case Builtin::Max: return Map2(node, v, from, [](double x, double y) { return std::max(x, y); });
-        case Builtin::Min: return Map2(node, v, from, [](double x, double y) { return std::min(x, y); });
-        case Builtin::Sqrt: return Map1(node, v, from, [](double x) { return x < 0 ? Empty : std::sqrt(x); });
-        case Builtin::Pow: return Map2(node, v, from, [](double x, double y) { return std::pow(x, y); });
-        case Builtin::Exp: return Map1(node, v, from, [](double x) { return std::exp(x); });
-        case Builtin::Ln: return Map1(node, v, from, [](double x) { return x <= 0 ? Empty : std::log(x); });
-        case Builtin::Log: return Map1(node, v, from, [](double x) { return x <= 0 ? Empty : std::log10(x); });
-        case Builtin::Round: return Map1(node, v, from, [](double x) { return std::round(x); });
-        case Builtin::Floor: return Map1(node, v, from, [](double x) { return std::floor(x); });
-        case Builtin::Ceiling: return Map1(node, v, from, [](double x) { return std::ceil(x); });
-        case Builtin::Sign: return Map1(node, v, from, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; });
-        case Builtin::Mod: return Map2(node, v, from, [](double x, double y) { return y == 0 ? Empty : std::fmod(x, y); });
+        case Builtin::Abs: return Map1(node, v, start, count, [](double x) { return std::fabs(x); });
+        case Builtin::Max: return Map2(node, v, start, count, [](double x, double y) { return std::max(x, y); });
+        case Builtin::Min: return Map2(node, v, start, count, [](double x, double y) { return std::min(x, y); });
+        case Builtin::Sqrt: return Map1(node, v, start, count, [](double x) { return x < 0 ? Empty : std::sqrt(x); });
+        case Builtin::Pow: return Map2(node, v, start, count, [](double x, double y) { return std::pow(x, y); });
+        case Builtin::Exp: return Map1(node, v, start, count, [](double x) { return std::exp(x); });
+        case Builtin::Ln: return Map1(node, v, start, count, [](double x) { return x <= 0 ? Empty : std::log(x); });
+        case Builtin::Log: return Map1(node, v, start, count, [](double x) { return x <= 0 ? Empty : std::log10(x); });
+        case Builtin::Round: return Map1(node, v, start, count, [](double x) { return std::round(x); });
+        case Builtin::Floor: return Map1(node, v, start, count, [](double x) { return std::floor(x); });
+        case Builtin::Ceiling: return Map1(node, v, start, count, [](double x) { return std::ceil(x); });
+        case Builtin::Sign: return Map1(node, v, start, count, [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; });
+        case Builtin::Mod:
+            return Map2(node, v, start, count, [](double x, double y) { return y == 0 ? Empty : std::fmod(x, y); });
         case Builtin::If: {
-            const double* c = Operand(node, 0);
-            const double* a = Operand(node, 1);
-            const double* b = Operand(node, 2);
-            for (int i = from; i < m_n; ++i) v[i] = IsEmpty(c[i]) ? Empty : c[i] != 0 ? a[i] : b[i];
+            const double* c = Operand(node, 0, start);
+            const double* a = Operand(node, 1, start);
+            const double* b = Operand(node, 2, start);
+            for (int j = 0; j < count; ++j) v[j] = IsEmpty(c[j]) ? Empty : c[j] != 0 ? a[j] : b[j];
             return;
         }
         case Builtin::Between: {
-            const double* x = Operand(node, 0);
-            const double* a = Operand(node, 1);
-            const double* b = Operand(node, 2);
-            for (int i = from; i < m_n; ++i) {
-                if (IsEmpty(x[i]) || IsEmpty(a[i]) || IsEmpty(b[i])) v[i] = Empty;
-                else v[i] = Truth((a[i] <= x[i] && x[i] <= b[i]) || (b[i] <= x[i] && x[i] <= a[i]));
+            const double* x = Operand(node, 0, start);
+            const double* a = Operand(node, 1, start);
+            const double* b = Operand(node, 2, start);
+            for (int j = 0; j < count; ++j) {
+                if (IsEmpty(x[j]) || IsEmpty(a[j]) || IsEmpty(b[j])) v[j] = Empty;
+                else v[j] = Truth((a[j] <= x[j] && x[j] <= b[j]) || (b[j] <= x[j] && x[j] <= a[j]));
             }
             return;
         }
         case Builtin::Rgb: {
-            const double* r = Operand(node, 0);
-            const double* g = Operand(node, 1);
-            const double* b = Operand(node, 2);
+            const double* r = Operand(node, 0, start);
+            const double* g = Operand(node, 1, start);
+            const double* b = Operand(node, 2, start);
             auto byte = [](double c) { return static_cast<long>(std::clamp(std::trunc(c), 0.0, 255.0)); };
-            for (int i = from; i < m_n; ++i) {
-                if (IsEmpty(r[i]) || IsEmpty(g[i]) || IsEmpty(b[i])) v[i] = Empty;
-                else v[i] = static_cast<double>(byte(r[i]) | byte(g[i]) << 8 | byte(b[i]) << 16);
+            for (int j = 0; j < count; ++j) {
+                if (IsEmpty(r[j]) || IsEmpty(g[j]) || IsEmpty(b[j])) v[j] = Empty;
+                else v[j] = static_cast<double>(byte(r[j]) | byte(g[j]) << 8 | byte(b[j]) << 16);
             }
             return;
         }
         case Builtin::Ref: {
-            const double* x = Operand(node, 0);
+            const double* x = Earlier(node, 0);
             const int n = Window(node, 1, 1);
-            for (int i = from; i < m_n; ++i) v[i] = i - n >= 0 ? x[i - n] : Empty;
+            for (int i = start; i < start + count; ++i) v[i - start] = i - n >= 0 ? x[i - n] : Empty;
             return;
         }
-        case Builtin::Ma: return MovingSum(Operand(node, 0), out, from, Window(node, 1, 1), true);
-        case Builtin::Sum: return MovingSum(Operand(node, 0), out, from, Window(node, 1, 0), false);
+        case Builtin::Ma: return MovingSum(node, s, v, start, count, Window(node, 1, 1), true);
+        case Builtin::Sum: return MovingSum(node, s, v, start, count, Window(node, 1, 0), false);
         case Builtin::Wma: {
             const int n = Window(node, 1, 1);
             const double weights = static_cast<double>(n) * (n + 1) / 2;
-            return Windowed(Operand(node, 0), v, from, n, [n, weights](const double* w) {
-                double s = 0;
-                for (int k = 0; k < n; ++k) s += (k + 1) * w[k];
-                return s / weights;
+            return Windowed(node, s, v, start, count, n, [n, weights](const double* w) {
+                double sum = 0;
+                for (int k = 0; k < n; ++k) sum += (k + 1) * w[k];
+                return sum / weights;
             });
         }
-        case Builtin::Hhv: {
-            const int n = Window(node, 1, 1);
-            return Windowed(Operand(node, 0), v, from, n, [n](const double* w) { return *std::max_element(w, w + n); });
-        }
-        case Builtin::Llv: {
-            const int n = Window(node, 1, 1);
-            return Windowed(Operand(node, 0), v, from, n, [n](const double* w) { return *std::min_element(w, w + n); });
-        }
+        case Builtin::Hhv: return Extreme(node, s, v, start, count, Window(node, 1, 1), [](double a, double b) { return a > b; });
+        case Builtin::Llv: return Extreme(node, s, v, start, count, Window(node, 1, 1), [](double a, double b) { return a < b; });
         case Builtin::Std:
         case Builtin::Stdp: {
             const int n = Window(node, 1, 1);
-            const int divisor = node.builtin == Builtin::Std ? n - 1 : n;
-            return Windowed(Operand(node, 0), v, from, n, [n, divisor](const double* w) {
-                if (divisor <= 0) return Empty;
-                double mean = 0;
-                for (int k = 0; k < n; ++k) mean += w[k];
-                mean /= n;
-                double squares = 0;
-                for (int k = 0; k < n; ++k) squares += (w[k] - mean) * (w[k] - mean);
-                return std::sqrt(squares / divisor);
-            });
+            return Deviation(node, s, v, start, count, n, node.builtin == Builtin::Std ? n - 1 : n);
         }
         case Builtin::AveDev: {
             const int n = Window(node, 1, 1);
-            return Windowed(Operand(node, 0), v, from, n, [n](const double* w) {
+            return Windowed(node, s, v, start, count, n, [n](const double* w) {
                 double mean = 0;
                 for (int k = 0; k < n; ++k) mean += w[k];
                 mean /= n;
@@ -360,102 +798,219 @@ private:
         }
         case Builtin::Count:
         case Builtin::Every:
-        case Builtin::Exist: {
-            const int n = Window(node, 1, 1);
-            const Builtin kind = node.builtin;
-            return Windowed(Operand(node, 0), v, from, n, [n, kind](const double* w) {
-                int count = 0;
-                for (int k = 0; k < n; ++k) count += w[k] != 0;
-                if (kind == Builtin::Count) return static_cast<double>(count);
-                return Truth(kind == Builtin::Every ? count == n : count > 0);
-            });
-        }
-        case Builtin::Ema: {
-            const double alpha = 2.0 / (Window(node, 1, 1) + 1);
-            return Recursive(Operand(node, 0), out, from, [alpha](int) { return alpha; });
-        }
-        case Builtin::Sma: {
-            const int n = Window(node, 1, 1);
-            const int m = Window(node, 2, 1);
-            // (m·x + (n − m)·Y′) / n as written, not through a rounded weight m / n.
-            Fit(out.state, Empty);
-            double* y = out.state.data();
-            const double* x = Operand(node, 0);
-            double previous = from > 0 ? y[from - 1] : Empty;
-            for (int i = from; i < m_n; ++i) {
-                if (IsEmpty(x[i])) {
-                    if (i >= m_keepFrom) y[i] = previous;
-                    v[i] = Empty;
-                    continue;
-                }
-                double next = IsEmpty(previous) ? x[i] : (m * x[i] + (n - m) * previous) / n;
-                if (!std::isfinite(next)) next = Empty;
-                if (i >= m_keepFrom) y[i] = next;
-                v[i] = next;
-                previous = next;
-            }
-            return;
-        }
-        case Builtin::Dma: {
-            const double* a = Operand(node, 1);
-            return Recursive(Operand(node, 0), out, from, [a](int i) { return a[i]; });
-        }
+        case Builtin::Exist: return Counted(node, s, v, start, count, Window(node, 1, 1));
         case Builtin::Cross: {
-            const double* a = Operand(node, 0);
-            const double* b = Operand(node, 1);
-            for (int i = from; i < m_n; ++i) {
-                if (i == 0 || IsEmpty(a[i]) || IsEmpty(b[i]) || IsEmpty(a[i - 1]) || IsEmpty(b[i - 1])) v[i] = Empty;
-                else v[i] = Truth(a[i] > b[i] && a[i - 1] <= b[i - 1]);
+            const double* a = Earlier(node, 0);
+            const double* b = Earlier(node, 1);
+            for (int i = start; i < start + count; ++i) {
+                if (i == 0 || IsEmpty(a[i]) || IsEmpty(b[i]) || IsEmpty(a[i - 1]) || IsEmpty(b[i - 1])) v[i - start] = Empty;
+                else v[i - start] = Truth(a[i] > b[i] && a[i - 1] <= b[i - 1]);
             }
             return;
         }
         case Builtin::BarsLast: {
             // The state counts the bars since the condition last held, empty bars included.
-            const double* c = Operand(node, 0);
-            Fit(out.state, Empty);
-            double* since = out.state.data();
-            for (int i = from; i < m_n; ++i) {
-                const double previous = i > 0 ? since[i - 1] : Empty;
-                const bool holds = !IsEmpty(c[i]) && c[i] != 0;
-                since[i] = holds ? 0.0 : IsEmpty(previous) ? Empty : previous + 1;
-                v[i] = IsEmpty(c[i]) ? Empty : since[i];
+            const double* c = Operand(node, 0, start);
+            double since = s.run[0];
+            for (int j = 0; j < count; ++j) {
+                const bool holds = !IsEmpty(c[j]) && c[j] != 0;
+                since = holds ? 0.0 : IsEmpty(since) ? Empty : since + 1;
+                v[j] = IsEmpty(c[j]) ? Empty : since;
+                if (start + j >= m_n - 2) Keep(s, start + j, since);
             }
+            s.run[0] = since;
             return;
         }
         case Builtin::ValueWhen: {
-            const double* c = Operand(node, 0);
-            const double* x = Operand(node, 1);
-            Fit(out.state, Empty);
-            double* last = out.state.data();
-            for (int i = from; i < m_n; ++i) {
-                const double previous = i > 0 ? last[i - 1] : Empty;
-                last[i] = !IsEmpty(c[i]) && c[i] != 0 ? x[i] : previous;
-                v[i] = IsEmpty(c[i]) ? Empty : last[i];
+            const double* c = Operand(node, 0, start);
+            const double* x = Operand(node, 1, start);
+            double last = s.run[0];
+            for (int j = 0; j < count; ++j) {
+                if (!IsEmpty(c[j]) && c[j] != 0) last = x[j];
+                v[j] = IsEmpty(c[j]) ? Empty : last;
+                if (start + j >= m_n - 2) Keep(s, start + j, last);
             }
-            return;
-        }
-        case Builtin::Dyna: {
-            const int field = static_cast<int>(m_program.Operand(node, 0).number);
-            const double value = m_input.feeder ? m_input.feeder->Realtime(field) : Empty;
-            std::fill(v + from, v + m_n, value);
+            s.run[0] = last;
             return;
         }
         case Builtin::OtherPeriod:
         case Builtin::OtherStock: {
-            std::fill(v + from, v + m_n, Empty);
-            if (!m_input.feeder) return;
-            const qrcalc::Node& fieldNode = m_program.Operand(node, 1);
-            const Builtin field = FieldOfName(fieldNode.text);
-            const std::vector<double> read = node.builtin == Builtin::OtherPeriod
-                ? m_input.feeder->OtherPeriod(static_cast<int>(m_program.Operand(node, 0).number), field)
-                : m_input.feeder->OtherStock(m_program.Operand(node, 0).text, field);
-            for (int i = from; i < m_n && i < static_cast<int>(read.size()); ++i) v[i] = Finite(read[i]);
+            const int read = static_cast<int>(s.read.size());
+            for (int i = start; i < start + count; ++i) v[i - start] = i < read ? Finite(s.read[i]) : Empty;
             return;
         }
         default:
-            // Drawing functions: their record is built from their operands.
-            std::fill(v + from, v + m_n, Empty);
+            // Constants, and drawing functions: their record is built from their operands.
+            if (m_plan.storage[index] == Storage::Whole) std::fill_n(v, count, m_constant[index]);
             return;
+        }
+    }
+
+    Recursion RecursionOf(int index, int start)
+    {
+        const qrcalc::Node& node = m_program.nodes[index];
+        Recursion r;
+        r.x = Operand(node, 0, start);
+        r.v = At(index, start);
+        r.series = &m_series[index];
+        r.start = start;
+        r.count = Length(start);
+        switch (node.builtin) {
+        case Builtin::Ema: r.weight = 2.0 / (Window(node, 1, 1) + 1); break;
+        case Builtin::Dma: r.weights = Operand(node, 1, start); break;
+        default: {
+            const int n = Window(node, 1, 1);
+            const int m = Window(node, 2, 1);
+            r.sma = true;
+            r.m = m;
+            r.rest = n - m;
+            r.n = n;
+            break;
+        }
+        }
+        return r;
+    }
+
+    // A line's first column never holds a text (every kind keeps its texts in further
+    // columns), so a cell is written without being read first.
+    static void WriteCell(CalcParam* cell, double v)
+    {
+        auto* bytes = reinterpret_cast<unsigned char*>(cell);
+        const bool empty = IsEmpty(v);
+        const double payload = empty ? 0.0 : v;
+        bytes[0] = empty ? CalcParam::Empty : CalcParam::Double;
+        std::memcpy(bytes + 1, &payload, sizeof payload);
+    }
+
+    static void WriteCells(CalcParam* cells, const double* values, int count)
+    {
+        for (int j = 0; j < count; ++j) WriteCell(cells + j, values[j]);
+    }
+
+    // The recursions of a round, side by side so that their waits overlap: those of one kind
+    // run together, four at most, as far as the shortest block of the group.
+    void RunRecursions(std::vector<Recursion>& recursions)
+    {
+        std::stable_sort(recursions.begin(), recursions.end(),
+                         [](const Recursion& a, const Recursion& b) { return KindOf(a) < KindOf(b); });
+        for (std::size_t k = 0; k < recursions.size();) {
+            std::size_t end = k + 1;
+            while (end < recursions.size() && end - k < 4 && KindOf(recursions[end]) == KindOf(recursions[k])) ++end;
+            Recursion* group = &recursions[k];
+            switch (KindOf(*group) * 4 + static_cast<int>(end - k) - 1) {
+            case 0: Recur<1, WeightStep>(group); break;
+            case 1: Recur<2, WeightStep>(group); break;
+            case 2: Recur<3, WeightStep>(group); break;
+            case 3: Recur<4, WeightStep>(group); break;
+            case 4: Recur<1, WeightsStep>(group); break;
+            case 5: Recur<2, WeightsStep>(group); break;
+            case 6: Recur<3, WeightsStep>(group); break;
+            case 7: Recur<4, WeightsStep>(group); break;
+            case 8: Recur<1, SmaStep>(group); break;
+            case 9: Recur<2, SmaStep>(group); break;
+            case 10: Recur<3, SmaStep>(group); break;
+            default: Recur<4, SmaStep>(group); break;
+            }
+            k = end;
+        }
+    }
+
+    static int KindOf(const Recursion& r) { return r.sma ? 2 : r.weights ? 1 : 0; }
+
+    // One bar of EMA: Y = w·x + (1 − w)·Y′.
+    struct WeightStep {
+        explicit WeightStep(const Recursion& r) : w(r.weight), rest(1 - r.weight) {}
+        bool Takes(double x, int) const { return !IsEmpty(x); }
+        double Next(double x, double y, int) const { return w * x + rest * y; }
+        double w, rest;
+    };
+    // One bar of DMA: the weight is a series.
+    struct WeightsStep {
+        explicit WeightsStep(const Recursion& r) : w(r.weights) {}
+        bool Takes(double x, int j) const { return !IsEmpty(x) && !IsEmpty(w[j]); }
+        double Next(double x, double y, int j) const { return w[j] * x + (1 - w[j]) * y; }
+        const double* w;
+    };
+    // One bar of SMA: (m·x + (n − m)·Y′) / n as written, not through a rounded weight m / n.
+    struct SmaStep {
+        explicit SmaStep(const Recursion& r) : m(r.m), rest(r.rest), n(r.n) {}
+        bool Takes(double x, int) const { return !IsEmpty(x); }
+        double Next(double x, double y, int) const { return (m * x + rest * y) / n; }
+        double m, rest, n;
+    };
+
+    // An empty x gives an empty value and keeps the state; the first value starts it.
+    template <typename S>
+    static double Recur1(const S& step, const double* x, double* v, int j, double y)
+    {
+        const double in = x[j];
+        if (!step.Takes(in, j)) {
+            v[j] = Empty;
+            return y;
+        }
+        double next = IsEmpty(y) ? in : step.Next(in, y, j);
+        // A branch, not a select: the next bar's wait stays the product and the sum.
+        if (!(std::fabs(next) <= DBL_MAX)) next = NotFinite();
+        v[j] = next;
+        return next;
+    }
+
+    [[gnu::cold, gnu::noinline]] static double NotFinite() { return Empty; }
+
+    // A bar of a recursion that has started; false when it stops (a value that is not finite).
+    template <typename S>
+    static bool Going(const S& step, const double* x, double* v, int j, double& y)
+    {
+        const double in = x[j];
+        if (!step.Takes(in, j)) {
+            v[j] = Empty;
+            return true;
+        }
+        const double next = step.Next(in, y, j);
+        if (!(std::fabs(next) <= DBL_MAX)) {
+            y = NotFinite();
+            v[j] = y;
+            return false;
+        }
+        v[j] = next;
+        y = next;
+        return true;
+    }
+
+    template <int K, typename S>
+    void Recur(Recursion* r)
+    {
+        const S steps[4] = { S(r[0]), S(r[K > 1 ? 1 : 0]), S(r[K > 2 ? 2 : 0]), S(r[K > 3 ? 3 : 0]) };
+        const double* x[K];
+        double* v[K];
+        double y[K];
+        int together = BlockBars;
+        for (int k = 0; k < K; ++k) {
+            x[k] = r[k].x;
+            v[k] = r[k].v;
+            y[k] = r[k].series->run[0];
+            // The last two bars keep their state: they run one at a time.
+            together = std::clamp(m_n - 2 - r[k].start, 0, std::min(together, r[k].count));
+        }
+        for (int j = 0; j < together;) {
+            bool started = true;
+            for (int k = 0; k < K; ++k) started = started && !IsEmpty(y[k]);
+            if (!started) {
+                for (int k = 0; k < K; ++k) y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
+                ++j;
+                continue;
+            }
+            // Every recursion has started: until one stops, no bar asks whether it has.
+            bool going = true;
+            for (; j < together && going; ++j)
+                for (int k = 0; k < K; ++k) going = Going(steps[k], x[k], v[k], j, y[k]) && going;
+        }
+        for (int k = 0; k < K; ++k) {
+            for (int j = together; j < r[k].count; ++j) {
+                y[k] = Recur1(steps[k], x[k], v[k], j, y[k]);
+                if (r[k].start + j >= m_n - 2) Keep(*r[k].series, r[k].start + j, y[k]);
+            }
+            r[k].series->run[0] = y[k];
         }
     }
 
@@ -479,11 +1034,18 @@ private:
     }
 
     const Program& m_program;
+    const Plan& m_plan;
     const EvalInput& m_input;
     std::vector<NodeSeries>& m_series;
+    Workspace& m_workspace;
+    RowSink& m_sink;
     const int m_n;
-    // The running sums and recursions keep their state for the last two bars only.
-    const int m_keepFrom { m_n - 2 };
+    const int m_from;
+    const int m_depth;  // blocks of scratch per node
+    std::vector<FieldSeries*> m_fieldOf;  // per node
+    std::vector<char> m_load;             // per node: the field is read from the bars in its blocks
+    std::vector<double> m_constant;       // per node
+    std::vector<Recursion> m_recursions;
 };
 
 }  // namespace
@@ -519,21 +1081,6 @@ double BarField(const HisBar& bar, Builtin field)
     }
 }
 
-bool IsIncremental(const Program& program)
-{
-    for (const qrcalc::Node& node : program.nodes) {
-        switch (node.builtin) {
-        case Builtin::BarCount:
-        case Builtin::Multiplier:
-        case Builtin::Dyna:
-        case Builtin::OtherPeriod:
-        case Builtin::OtherStock: return false;
-        default: break;
-        }
-    }
-    return true;
-}
-
 Program Canonical(const Program& program)
 {
     Program canonical = program;
@@ -558,35 +1105,60 @@ Program Canonical(const Program& program)
     return canonical;
 }
 
-std::vector<int> ReachedNodes(const Program& program)
+Plan MakePlan(const Program& program)
 {
     const int nodes = static_cast<int>(program.nodes.size());
-    std::vector<char> used(nodes, 0);
-    for (const Output& output : program.outputs)
-        if (output.node >= 0 && output.node < nodes) used[output.node] = 1;
-    for (int i = nodes - 1; i >= 0; --i) {
-        if (!used[i]) continue;
-        const qrcalc::Node& node = program.nodes[i];
-        const BuiltinInfo* info = node.kind == NodeKind::Call ? &GetBuiltin(node.builtin) : nullptr;
-        for (int k = 0; k < node.operandCount; ++k) {
-            // Windows, codes and texts are read from their nodes, not from a series.
-            if (info && k < MaxBuiltinArgs && info->args[k] != ArgKind::Value) continue;
-            used[program.OperandIndex(node, k)] = 1;
-        }
+    Plan plan;
+    plan.reached = ReachedNodes(program);
+    plan.incremental = IsIncremental(program);
+    plan.storage.assign(nodes, Storage::None);
+    plan.lag.assign(nodes, 0);
+    plan.slot.assign(nodes, -1);
+    std::vector<char> whole(nodes, 0);
+    for (const int index : plan.reached) {
+        const qrcalc::Node& node = program.nodes[index];
+        for (int k = 0; k < node.operandCount; ++k)
+            if (ReadsEarlierBars(node, k)) whole[program.OperandIndex(node, k)] = 1;
     }
-    std::vector<int> reached;
-    for (int i = 0; i < nodes; ++i)
-        if (used[i] && program.nodes[i].kind != NodeKind::String) reached.push_back(i);
-    return reached;
+    // A drawing's record reads its operands at every bar.
+    for (const Output& output : program.outputs) {
+        if (!output.drawing || output.node < 0 || output.node >= nodes) continue;
+        const qrcalc::Node& call = program.nodes[output.node];
+        whole[output.node] = 1;
+        for (int k = 0; k < call.operandCount; ++k) whole[program.OperandIndex(call, k)] = 1;
+    }
+    for (const int index : plan.reached) {
+        const qrcalc::Node& node = program.nodes[index];
+        Storage storage = StorageOf(node);
+        if (whole[index] && (storage == Storage::Constant || storage == Storage::Block)) storage = Storage::Whole;
+        plan.storage[index] = storage;
+        int lag = 0;
+        for (int k = 0; k < node.operandCount; ++k) {
+            if (!IsValueOperand(node, k)) continue;
+            const int operand = program.OperandIndex(node, k);
+            lag = std::max(lag, plan.lag[operand] + (IsRecursion(program.nodes[operand]) ? 1 : 0));
+        }
+        plan.lag[index] = lag;
+        plan.maxLag = std::max(plan.maxLag, lag);
+        if (IsRecursion(node)) plan.recursions.push_back(index);
+        else plan.steps.push_back(index);
+        if (storage == Storage::Constant || storage == Storage::Block) plan.slot[index] = plan.slots++;
+    }
+    for (int k = 0; k < std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs); ++k) {
+        const Output& output = program.outputs[k];
+        if (!output.drawing && output.node >= 0 && output.node < nodes && plan.storage[output.node] != Storage::None)
+            plan.lines.emplace_back(k, output.node);
+    }
+    return plan;
 }
 
-void Evaluate(const Program& program, const std::vector<int>& reached, const EvalInput& input,
-              std::vector<NodeSeries>& series, int from)
+bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
+              Workspace& workspace, int from, RowSink& sink)
 {
-    series.resize(program.nodes.size());
-    Run run(program, input, series);
-    from = std::clamp(from, 0, std::max(input.count, 0));
-    for (const int node : reached) run.Node(node, from);
+    Run run(program, plan, input, series, workspace, from, sink);
+    if (!run.Start()) return false;
+    run.Rounds();
+    return true;
 }
 
 }  // namespace qrcalc

@@ -1,20 +1,29 @@
-// The evaluator of compiled formulas: every node becomes one series of doubles, one per bar,
-// NaN standing for an empty value.
+// The evaluator of compiled formulas: every node yields one value per bar, NaN standing for an
+// empty value.
+//
+// The bars are run in blocks, each node over a whole block of contiguous doubles at a time.
+// Only the series that are read again later keep every bar (bar fields, the inputs of windows,
+// the operands of drawings); the other nodes live in a few blocks of scratch, and the output
+// lines go to their records block by block. A recursion (EMA, SMA, DMA) waits on its own last
+// value at every bar, so the recursions of a formula run side by side in one loop: each node
+// runs `lag` blocks behind the recursions it reads.
 //
 // A node's value at bar i depends only on its operands at bars up to i and on its own state
-// after bar i - 1, which it keeps in its auxiliary series for the last two bars. So a
-// calculation may start at bar 0, or at the last bar of an earlier calculation on the same
-// first bars, and the result is the same, bit for bit, as a calculation from bar 0.
+// after bar i - 1, which it keeps for the last two bars of a calculation. So a calculation may
+// start at bar 0, or at the last bar of an earlier calculation on the same first bars, and the
+// result is the same, bit for bit, as a calculation from bar 0.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Program.h"
 
 struct HisBar;
+struct CalcParam;
 
 namespace qrcalc {
 
@@ -31,44 +40,120 @@ protected:
     ~FeederReads() = default;
 };
 
-struct NodeSeries {
-    std::vector<double> values;
-    std::vector<double> state;   // the recursive functions' state after each of the last two bars
-    std::vector<double> state2;  // a second one where a function needs two
+// Room for values that is kept across calculations: it grows with headroom, so that one more
+// bar moves nothing, and it is never filled for nothing.
+template <typename T>
+class Room {
+public:
+    T* data() { return m_data.get(); }
+    const T* data() const { return m_data.get(); }
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    int Capacity() const { return m_capacity; }
+    // Room for `count` values; the first `keep` move along when the room grows.
+    void Fit(int count, int keep)
+    {
+        if (count <= m_capacity) return;
+        const int capacity = count + count / 8 + 64;
+        std::unique_ptr<T[]> grown(new T[static_cast<std::size_t>(capacity)]);
+        for (int i = 0; i < keep && i < m_capacity; ++i) grown[i] = m_data[i];
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<T[]> m_data;
+    int m_capacity { 0 };
 };
 
-// Bar fields read once from the bars and shared by the calculations on them.
+// The states a node carries from bar to bar.
+inline constexpr int NodeStateSize = 4;
+
+// What a node keeps between calculations.
+struct NodeSeries {
+    Room<double> values;       // every bar, for the nodes whose earlier bars are read again
+    std::vector<double> read;  // a series read through the feeder, for one calculation
+    double run[NodeStateSize] {};  // the state after the block just run
+    // The state after each of the last two bars of the last calculation.
+    int keptBar[2] { -1, -1 };
+    double kept[2][NodeStateSize] {};
+    std::vector<int> window;   // a sliding window's bars, for one calculation
+    std::size_t windowHead { 0 };
+};
+
+// Bar fields read from the bars and shared by the calculations on them.
+struct FieldSeries {
+    Room<double> values;
+    std::uint64_t input { 0 };  // the bars they were read from
+    int count { 0 };            // bars read
+};
 struct FieldCache {
-    std::map<Builtin, std::vector<double>> fields;
+    std::map<Builtin, FieldSeries> fields;
 };
 
 struct EvalInput {
     const HisBar* bars { nullptr };
     int count { 0 };
+    std::uint64_t input { 0 };  // names the bars: each InputData gives a new one
     // The parameter values of the period being calculated.
     const double* params { nullptr };
     int paramCount { 0 };
     int periodCode { 0 };
     FeederReads* feeder { nullptr };
-    FieldCache* fields { nullptr };  // of these bars, or null
+    FieldCache* fields { nullptr };
 };
 
-// Whether a later calculation may start where an earlier one stopped: not when a value depends
-// on the number of bars or on what the feeder answers, which may change between the two.
-bool IsIncremental(const Program& program);
+// Where a node's values live.
+enum class Storage : std::uint8_t {
+    None,      // not reached, or a text
+    Constant,  // the same value on every bar: one block of it
+    Field,     // a bar field of the field cache
+    Whole,     // every bar, in the node's own series
+    Block,     // only the blocks still read, in scratch
+};
+
+// How a program is run, made once per program.
+struct Plan {
+    std::vector<int> reached;     // in evaluation order
+    std::vector<Storage> storage;  // per node
+    std::vector<int> lag;          // per node: blocks behind the first ones
+    std::vector<int> slot;         // per node: its scratch, or -1
+    std::vector<int> steps;        // reached nodes but the recursions, in order
+    std::vector<int> recursions;   // reached recursions
+    int maxLag { 0 };
+    int slots { 0 };
+    // Output lines that are one value per bar: output number and node.
+    std::vector<std::pair<int, int>> lines;
+    bool incremental { false };
+};
+
+// The scratch of one program's runs, kept with it.
+struct Workspace {
+    std::vector<double> blocks;
+};
 
 // The program with the nodes that compute the same value as an earlier node left unused: their
 // users and the outputs refer to the earlier node.
 Program Canonical(const Program& program);
 
-// The nodes whose series an output reaches, in evaluation order.
-std::vector<int> ReachedNodes(const Program& program);
+// The plan of a canonical program.
+Plan MakePlan(const Program& program);
 
-// Computes the series of the `reached` nodes (ReachedNodes of the program) for bars `from` to
-// `input.count - 1`; `series` holds one entry per node, with the earlier bars already computed.
-// `from` is 0 or the last bar of the calculation that left `series`.
-void Evaluate(const Program& program, const std::vector<int>& reached, const EvalInput& input,
-              std::vector<NodeSeries>& series, int from);
+// Where the values of an output line go: the cells of its record's first column.
+class RowSink {
+public:
+    virtual CalcParam* Cells(int output, int start) = 0;
+
+protected:
+    ~RowSink() = default;
+};
+
+// Computes the reached nodes for bars `from` to `input.count - 1` and hands the rows of the
+// plan's lines to `sink`; `series` holds one entry per node, with the earlier bars and the
+// state of bar from - 1 left by the calculation before. `from` is 0 or the last bar of that
+// calculation; false, with nothing computed, when the state of bar from - 1 is not kept.
+bool Evaluate(const Program& program, const Plan& plan, const EvalInput& input, std::vector<NodeSeries>& series,
+              Workspace& workspace, int from, RowSink& sink);
 
 // The bar field of a built-in variable.
 double BarField(const HisBar& bar, Builtin field);

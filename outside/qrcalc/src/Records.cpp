@@ -122,17 +122,16 @@ CalcParam NumberParam(double value, CellType type)
     return CalcParam::MakeDouble(value);
 }
 
-bool Holds(const std::vector<NodeSeries>& series, int condition, int row)
+bool Holds(const std::vector<const double*>& series, int condition, int row)
 {
     if (condition < 0) return true;
-    const double c = series[condition].values[row];
+    const double c = series[condition][row];
     return !std::isnan(c) && c != 0;
 }
 
 }  // namespace
 
-void WriteRecord(_outputdata& record, const Program& program, const Output& output, const std::vector<NodeSeries>& series,
-                 int count, int from, RecordRoom& room)
+int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room)
 {
     const Layout layout = LayoutOf(program, output);
     const int columns = static_cast<int>(layout.columns.size());
@@ -153,84 +152,82 @@ void WriteRecord(_outputdata& record, const Program& program, const Output& outp
     const bool sameLayout = record.count == static_cast<std::uint32_t>(count) && record.furtherLength == furtherLength &&
         (count == 0 || record.values) && (furtherLength == 0 || record.further);
     from = std::clamp(from, 0, count);
-    if (!sameLayout) {
-        const int oldCount = static_cast<int>(record.count);
-        const bool sameColumns = oldCount > 0 && record.values &&
-            record.furtherLength == static_cast<std::uint32_t>((columns - 1) * oldCount) &&
-            (columns == 1 || record.further);
-        const int keep = sameColumns ? std::min(from, oldCount) : 0;
-        const bool ours = room.rows > 0 && room.values == record.values && room.further == record.further;
-        if (ours && sameColumns && count > oldCount && count <= room.rows) {
-            // More bars within the room: the rows that are not written again move to the
-            // columns' new places, last column first; every other row becomes empty.
-            for (int k = 0; k < columns; ++k) {
-                CalcParam* old = column(record.values, record.further, k, oldCount);
-                for (int r = layout.columns[k].Any() ? keep : 0; r < oldCount; ++r) CalcParamRelease(old[r]);
-            }
-            // The first further column stays where it is.
-            for (int k = columns - 1; k >= 2 && keep > 0; --k)
-                if (layout.columns[k].Any())
-                    std::memmove(static_cast<void*>(column(record.values, record.further, k, count)),
-                                 column(record.values, record.further, k, oldCount), keep * sizeof(CalcParam));
-            for (int k = 0; k < columns; ++k) {
-                const int first = layout.columns[k].Any() ? keep : 0;
-                std::memset(static_cast<void*>(column(record.values, record.further, k, count) + first), 0,
-                            (count - first) * sizeof(CalcParam));
-            }
-        } else {
-            // New arrays with room for more bars; rows before `from` move over when the old
-            // record had the same columns.
-            const int rows = count + count / 8 + 64;
-            auto* values = new CalcParam[rows];
-            auto* further = columns > 1 ? new CalcParam[static_cast<std::size_t>(columns - 1) * rows] : nullptr;
-            for (int k = 0; k < columns && keep > 0; ++k) {
-                if (!layout.columns[k].Any()) continue;
-                CalcParam* source = column(record.values, record.further, k, oldCount);
-                std::memcpy(static_cast<void*>(column(values, further, k, count)), source, keep * sizeof(CalcParam));
-                std::memset(static_cast<void*>(source), 0, keep * sizeof(CalcParam));
-            }
-            record.ClearValues();
-            record.values = values;
-            record.further = further;
-            room = { values, further, rows };
-        }
-        record.count = static_cast<std::uint32_t>(count);
-        record.furtherLength = furtherLength;
-        from = keep;
-    } else {
+    if (sameLayout) {
         for (const ParamCell& cell : layout.params)
             if (cell.row < count) CalcParamRelease(column(record.values, record.further, cell.column, count)[cell.row]);
+        return from;
     }
+    const int oldCount = static_cast<int>(record.count);
+    const bool sameColumns = oldCount > 0 && record.values &&
+        record.furtherLength == static_cast<std::uint32_t>((columns - 1) * oldCount) && (columns == 1 || record.further);
+    const int keep = sameColumns ? std::min(from, oldCount) : 0;
+    const bool ours = room.rows > 0 && room.values == record.values && room.further == record.further;
+    if (ours && sameColumns && count > oldCount && count <= room.rows) {
+        // More bars within the room: the rows that are not written again move to the
+        // columns' new places, last column first; every other row becomes empty.
+        for (int k = 0; k < columns; ++k) {
+            CalcParam* old = column(record.values, record.further, k, oldCount);
+            for (int r = layout.columns[k].Any() ? keep : 0; r < oldCount; ++r) CalcParamRelease(old[r]);
+        }
+        // The first further column stays where it is.
+        for (int k = columns - 1; k >= 2 && keep > 0; --k)
+            if (layout.columns[k].Any())
+                std::memmove(static_cast<void*>(column(record.values, record.further, k, count)),
+                             column(record.values, record.further, k, oldCount), keep * sizeof(CalcParam));
+        for (int k = 0; k < columns; ++k) {
+            const int first = layout.columns[k].Any() ? keep : 0;
+            std::memset(static_cast<void*>(column(record.values, record.further, k, count) + first), 0,
+                        (count - first) * sizeof(CalcParam));
+        }
+    } else {
+        // New arrays with room for more bars; rows before `from` move over when the old
+        // record had the same columns.
+        const int rows = count + count / 8 + 64;
+        auto* values = new CalcParam[rows];
+        auto* further = columns > 1 ? new CalcParam[static_cast<std::size_t>(columns - 1) * rows] : nullptr;
+        for (int k = 0; k < columns && keep > 0; ++k) {
+            if (!layout.columns[k].Any()) continue;
+            CalcParam* source = column(record.values, record.further, k, oldCount);
+            std::memcpy(static_cast<void*>(column(values, further, k, count)), source, keep * sizeof(CalcParam));
+            std::memset(static_cast<void*>(source), 0, keep * sizeof(CalcParam));
+        }
+        record.ClearValues();
+        record.values = values;
+        record.further = further;
+        room = { values, further, rows };
+    }
+    record.count = static_cast<std::uint32_t>(count);
+    record.furtherLength = furtherLength;
+    return keep;
+}
 
-    for (int k = 0; k < columns; ++k) {
+void WriteDrawing(_outputdata& record, const Program& program, const Output& output,
+                  const std::vector<const double*>& series, int count, int from)
+{
+    const Layout layout = LayoutOf(program, output);
+    auto column = [&](int k) { return k == 0 ? record.values : record.further + (k - 1) * count; };
+    from = std::clamp(from, 0, count);
+    for (int k = 0; k < static_cast<int>(layout.columns.size()); ++k) {
         const PerBar& perBar = layout.columns[k];
         if (!perBar.Any()) continue;
-        CalcParam* target = column(record.values, record.further, k, count);
+        CalcParam* target = column(k);
         CalcParam text;
         if (perBar.text >= 0) text = TextParam(program.nodes[perBar.text].text);
         // Rows of new arrays are empty; rows kept from before are released as they are written.
-        if (perBar.text < 0 && !perBar.constant && perBar.condition < 0) {
-            const double* v = series[perBar.value].values.data();
-            for (int r = from; r < count; ++r) {
-                if (target[r].type == CalcParam::Text) CalcParamRelease(target[r]);
-                target[r] = std::isnan(v[r]) ? CalcParam {} : CalcParam::MakeDouble(v[r]);
-            }
-            continue;
-        }
         for (int r = from; r < count; ++r) {
             CalcParamRelease(target[r]);
             if (!Holds(series, perBar.condition, r)) continue;
             if (perBar.text >= 0) CalcParamCopy(target[r], text);
             else if (perBar.constant) target[r] = CalcParam::MakeDouble(perBar.constantValue);
-            else target[r] = NumberParam(series[perBar.value].values[r], CellType::Double);
+            else target[r] = NumberParam(series[perBar.value][r], CellType::Double);
         }
         CalcParamRelease(text);
     }
     for (const ParamCell& cell : layout.params) {
         if (cell.row >= count) continue;
-        CalcParam& target = column(record.values, record.further, cell.column, count)[cell.row];
+        CalcParam& target = column(cell.column)[cell.row];
         if (cell.type == CellType::Text) target = TextParam(program.nodes[cell.node].text);
-        else target = NumberParam(series[cell.node].values[count - 1], cell.type);
+        else target = NumberParam(series[cell.node][count - 1], cell.type);
     }
 }
 

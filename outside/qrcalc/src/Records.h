@@ -1,5 +1,6 @@
-// Output records from evaluated series: the columns each drawing kind is read by, with the
-// value types the readers expect (type 2 where they read an integer, 5 for texts, 4 else).
+// Output records: their arrays and rooms, and the columns each drawing kind is read by, with the
+// value types the readers expect (type 2 where they read an integer, 5 for texts, 4 else). The
+// cells of a plain line (type 4 or empty) are written by the evaluator as its blocks are done.
 #pragma once
 
 #include <vector>
@@ -20,11 +21,15 @@ struct RecordRoom {
     int rows { 0 };
 };
 
-// Writes the record of `output` for `count` bars. Rows before `from` of the per-bar columns
-// are kept when the record already has the same layout (they were written from the same
-// values); the constant parameters of the kind are rewritten from the last bar every time.
-// `room` describes the record's arrays when the engine made them (else rows 0) and is updated.
-void WriteRecord(_outputdata& record, const Program& program, const Output& output,
-                 const std::vector<NodeSeries>& series, int count, int from, RecordRoom& room);
+// Sets the record of `output` up for `count` bars and answers the first row to be written:
+// rows before `from` of the per-bar columns are kept when the record already has the same
+// layout (they were written from the same values). `room` describes the record's arrays when
+// the engine made them (else rows 0) and is updated.
+int PrepareRecord(_outputdata& record, const Program& program, const Output& output, int count, int from, RecordRoom& room);
+
+// The per-bar columns of a drawing from row `from`, and the kind's constant parameters from
+// the last bar, from the series of its operands (per node, its value at bar 0).
+void WriteDrawing(_outputdata& record, const Program& program, const Output& output,
+                  const std::vector<const double*>& series, int count, int from);
 
 }  // namespace qrcalc

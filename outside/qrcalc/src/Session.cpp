@@ -36,22 +36,27 @@ int Session::InputData(std::uint16_t market, const char* code, std::uint16_t per
     m_code = code ? code : "";
     m_period = period;
     m_feeder = feeder;
-    m_bars.clear();
-    m_fields.fields.clear();
+    m_count = 0;
+    ++m_input;
     const int limit = RecordLimit();
     if (feeder) {
         int count = 0;
         if (!Feeder()->GetHisData(feeder, market, m_code.c_str(), period, 0, nullptr, &count, 0, 0, 0)) return 0;
         count = std::clamp(count, 0, limit);
-        std::vector<HisBar> read(static_cast<std::size_t>(count));
+        // The feeder writes every bar again from the first: the room stays, and the fields are
+        // read again only from the bar a calculation starts at.
+        m_bars.Fit(count, 0);
         int written = count;
-        if (count > 0 && !Feeder()->GetHisData(feeder, market, m_code.c_str(), period, 0, read.data(), &written, 0, 0, 0))
+        if (count > 0 && !Feeder()->GetHisData(feeder, market, m_code.c_str(), period, 0, m_bars.data(), &written, 0, 0, 0))
             return 0;
         // A feeder that claims more than the room it was given is read only as far as the room.
-        read.resize(static_cast<std::size_t>(std::clamp(written, 0, count)));
-        m_bars = std::move(read);
+        m_count = std::clamp(written, 0, count);
     } else if (bars && barCount > 0) {
-        m_bars.assign(bars, bars + std::min(barCount, limit));
+        // Past the record limit the newest bars stay.
+        const int count = std::min(barCount, limit);
+        m_bars.Fit(count, 0);
+        std::copy(bars + (barCount - count), bars + barCount, m_bars.data());
+        m_count = count;
     } else {
         return 0;
     }
@@ -84,8 +89,8 @@ Session::Cache* Session::Prepare(int indexId, bool& sameInputs)
     sameInputs = cache.indicator == indicator && cache.params == params && cache.period == m_period;
     if (cache.indicator != indicator) {
         cache.program = Canonical(indicator->program);
-        cache.reached = ReachedNodes(cache.program);
-        cache.incremental = IsIncremental(cache.program);
+        cache.plan = MakePlan(cache.program);
+        cache.series.clear();
         cache.count = 0;
     }
     cache.indicator = indicator;
@@ -95,6 +100,20 @@ Session::Cache* Session::Prepare(int indexId, bool& sameInputs)
     return &cache;
 }
 
+namespace {
+
+// The rows of the lines are their records' first columns.
+class RecordRows final : public RowSink {
+public:
+    explicit RecordRows(_outputdata* outputs) : m_outputs(outputs) {}
+    CalcParam* Cells(int output, int start) override { return m_outputs[output].values + start; }
+
+private:
+    _outputdata* m_outputs;
+};
+
+}  // namespace
+
 int Session::Calc(int indexId, _outputdata* outputs, bool update)
 {
     if (!outputs || !m_hasInput) return 0;
@@ -103,36 +122,28 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     if (!prepared) return 0;
     Cache& cache = *prepared;
 
-    const int count = static_cast<int>(m_bars.size());
+    const int count = m_count;
     const Program& program = cache.program;
     int from = 0;
     // The last cached bar is calculated again: it may have changed since.
     if (update && sameInputs && cache.market == m_market && cache.code == m_code && cache.count > 0 &&
-        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && cache.incremental)
+        count >= cache.count && SameTime(cache.firstBar, m_bars[0]) && cache.plan.incremental)
         from = cache.count - 1;
     // A calculation from bar 0 writes every value again; the arrays keep their room.
     cache.market = m_market;
     if (cache.code != m_code) cache.code = m_code;
     cache.count = 0;
 
-    EvalInput input;
-    input.bars = m_bars.data();
-    input.count = count;
-    input.params = cache.params.data();
-    input.paramCount = static_cast<int>(cache.params.size());
-    input.periodCode = m_period;
-    input.feeder = m_feeder ? this : nullptr;
-    input.fields = &m_fields;
-    m_other.clear();
-    Evaluate(program, cache.reached, input, cache.series, from);
-    m_other.clear();
-
     const bool sameRecords = m_lastOutputs == outputs && m_lastIndicator == indexId;
-    const int recordFrom = sameRecords ? from : 0;
     if (!sameRecords) m_rooms.fill(RecordRoom {});
     const int lines = std::min(static_cast<int>(program.outputs.size()), CalcMaxOutputs);
-    for (int k = 0; k < lines; ++k)
-        WriteRecord(outputs[k], program, program.outputs[k], cache.series, count, recordFrom, m_rooms[k]);
+    // Rows a record does not keep are written again, from a calculation that reaches them.
+    std::array<int, CalcMaxOutputs> firstRows {};
+    for (int k = 0; k < lines; ++k) {
+        firstRows[k] = PrepareRecord(outputs[k], program, program.outputs[k], count, sameRecords ? from : 0, m_rooms[k]);
+        if (firstRows[k] < from) from = 0;
+    }
+    Run(cache, outputs, lines, from, firstRows);
     if (!sameRecords) {
         // Lines an earlier calculation left in the array go, with their names and kinds.
         for (int k = lines; k < CalcMaxOutputs; ++k) {
@@ -154,6 +165,44 @@ int Session::Calc(int indexId, _outputdata* outputs, bool update)
     cache.count = count;
     if (count > 0) cache.firstBar = m_bars[0];
     return 1;
+}
+
+void Session::Run(Cache& cache, _outputdata* outputs, int lines, int from, const std::array<int, CalcMaxOutputs>& firstRows)
+{
+    EvalInput input;
+    input.bars = m_bars.data();
+    input.count = m_count;
+    input.input = m_input;
+    input.params = cache.params.data();
+    input.paramCount = static_cast<int>(cache.params.size());
+    input.periodCode = m_period;
+    input.feeder = m_feeder ? this : nullptr;
+    input.fields = &m_fields;
+    RecordRows rows(outputs);
+    m_other.clear();
+    if (!Evaluate(cache.program, cache.plan, input, cache.series, cache.workspace, from, rows)) {
+        from = 0;
+        Evaluate(cache.program, cache.plan, input, cache.series, cache.workspace, 0, rows);
+    }
+    m_other.clear();
+    std::vector<const double*> series;
+    for (int k = 0; k < lines; ++k) {
+        const Output& output = cache.program.outputs[k];
+        if (!output.drawing) continue;
+        if (series.empty()) series = WholeSeries(cache);
+        WriteDrawing(outputs[k], cache.program, output, series, m_count, std::min(from, firstRows[k]));
+    }
+}
+
+std::vector<const double*> Session::WholeSeries(Cache& cache)
+{
+    std::vector<const double*> series(cache.program.nodes.size(), nullptr);
+    for (const int node : cache.plan.reached) {
+        if (cache.plan.storage[node] == Storage::Whole) series[node] = cache.series[node].values.data();
+        if (cache.plan.storage[node] == Storage::Field)
+            series[node] = m_fields.fields[cache.program.nodes[node].builtin].values.data();
+    }
+    return series;
 }
 
 double Session::Realtime(int field)
@@ -179,7 +228,7 @@ const std::vector<HisBar>& Session::Aligned(std::uint16_t market, const std::str
     const std::string key = std::to_string(market) + "|" + std::to_string(periodCode) + "|" + code;
     if (const auto found = m_other.find(key); found != m_other.end()) return found->second;
     std::vector<HisBar>& aligned = m_other[key];
-    const int mainCount = static_cast<int>(m_bars.size());
+    const int mainCount = m_count;
     int count = 0;
     if (mainCount == 0 ||
         !Feeder()->GetHisData(m_feeder, market, code.c_str(), static_cast<std::uint16_t>(periodCode), 0, nullptr, &count, 0, 0, 0))

@@ -1,5 +1,6 @@
 // The state one engine object keeps between its calls: the bars `InputData` read through the
-// feeder and, per indicator, the series of its last calculation, which `UpdateCalc` continues.
+// feeder, the bar fields read from them and, per indicator, its plan and the series and states
+// of its last calculation, which `UpdateCalc` continues. Every room is kept for the next call.
 #pragma once
 
 #include <array>
@@ -32,8 +33,8 @@ private:
     struct Cache {
         std::shared_ptr<const Indicator> indicator;
         Program program;  // the indicator's, each value computed once
-        std::vector<int> reached;  // the program's nodes the outputs need
-        bool incremental { false };
+        Plan plan;
+        Workspace workspace;
         std::vector<double> params;
         int period { -1 };
         std::uint64_t revision { 0 };  // of the catalogue the indicator and `params` were read from
@@ -52,13 +53,19 @@ private:
     // Another series through the feeder, aligned to the own bars; empty when it is not there.
     const std::vector<HisBar>& Aligned(std::uint16_t market, const std::string& code, int periodCode);
     std::vector<double> FieldOf(const std::vector<HisBar>& bars, Builtin field) const;
+    // Calculates from `from` (0 when the kept states do not reach it) and writes the lines.
+    void Run(Cache& cache, _outputdata* outputs, int lines, int from, const std::array<int, CalcMaxOutputs>& firstRows);
+    // Per node, its value at bar 0 where it keeps every bar.
+    std::vector<const double*> WholeSeries(Cache& cache);
 
     bool m_hasInput { false };
     std::uint16_t m_market { 0 };
     std::string m_code;
     int m_period { 0 };
     void* m_feeder { nullptr };
-    std::vector<HisBar> m_bars;
+    Room<HisBar> m_bars;  // the feeder writes them here
+    int m_count { 0 };
+    std::uint64_t m_input { 0 };  // counts the InputData calls: it names the bars
     FieldCache m_fields;  // of m_bars
     std::map<int, Cache> m_caches;
     // The other series read during one calculation, by market, code and period code.

@@ -2,8 +2,10 @@
 // readings of the output records they give.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +48,16 @@ private:
 };
 
 inline std::string ShippedIndexFolder() { return std::string(VEKO_SOURCE_DIR) + "/outside/qrcalc/index"; }
+
+// The names of the shipped indicators, sorted.
+inline std::vector<std::string> ShippedIndicatorNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ShippedIndexFolder()))
+        if (entry.path().extension() == ".vkf") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Column k of a record as doubles, NaN for empty values.
 inline std::vector<double> ColumnValues(const _outputdata& record, int k)

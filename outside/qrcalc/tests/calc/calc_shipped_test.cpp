@@ -20,14 +20,7 @@ std::vector<HisBar> WalkBars(int count)
     return qrcalctest::RandomWalkBars(count, 12345, 2025, 0.03, 5000, 1e7);
 }
 
-std::vector<std::string> ShippedNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(qrcalctest::ShippedIndexFolder()))
-        if (entry.path().extension() == ".vkf") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using qrcalctest::ShippedIndicatorNames;
 
 class ShippedIndicators : public testing::Test {
 protected:
@@ -103,7 +96,7 @@ TEST_F(ShippedIndicators, MacdVolAndMaRecords)
 TEST_F(ShippedIndicators, UpdateCalcEqualsCalcAfterANewBarAChangedBarAndAParameterChange)
 {
     const std::vector<HisBar> all = feeder.bars;
-    for (const std::string& name : ShippedNames()) {
+    for (const std::string& name : ShippedIndicatorNames()) {
         SCOPED_TRACE(name);
         const int id = FormulaFolder::Id(name.c_str());
         ASSERT_NE(id, 0);

@@ -22,20 +22,26 @@ struct ValueCase {
     std::vector<double> expected;
 };
 
-// One formula "X: expression;" on bars whose prices are the closes.
-std::vector<double> Evaluate(const std::string& expression, const std::vector<double>& closes)
+// The values of one formula "X: expression;" on bars; none when it does not calculate.
+std::vector<double> EvaluateOn(const std::string& expression, const std::vector<HisBar>& bars)
 {
-    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } });
+    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: " + expression + ";\n" } }, 1000000);
     TestFeeder feeder;
-    feeder.bars = BarsOfCloses(closes);
+    feeder.bars = bars;
     CalcInterface engine;
     _outputdata* outputs = CalcInterface::CreateOutObject();
-    std::vector<double> values { -999 };
+    std::vector<double> values;
     if (engine.InputData(feeder.market, feeder.code.c_str(), 0, 7, &feeder, 0, 0, nullptr, 0, 0) &&
         engine.Calc(FormulaFolder::Id("F"), outputs))
         values = ColumnValues(outputs[0], 0);
     CalcInterface::DestroyOutObject(&outputs);
     return values;
+}
+
+// The same on bars whose prices are the closes.
+std::vector<double> Evaluate(const std::string& expression, const std::vector<double>& closes)
+{
+    return EvaluateOn(expression, BarsOfCloses(closes));
 }
 
 TEST(CalcValues, FunctionsWindowsAndRecursions)
@@ -92,6 +98,129 @@ TEST(CalcValues, FunctionsWindowsAndRecursions)
         EXPECT_TRUE(qrcalctest::SameSeries(got, c.expected, 1e-12))
             << c.expression << ": " << qrcalctest::Show(got) << " expected " << qrcalctest::Show(c.expected);
     }
+}
+
+}  // namespace calc_test
+
+namespace calc_test {
+
+TEST(CalcWindows, MovingSumsOfZerosAreExactlyZero)
+{
+    for (const char* expression : { "MA(C, 2)", "SUM(C, 2)", "SUM(C, 0) - SUM(C, 0)" }) {
+        const std::vector<double> got = Evaluate(expression, { 0.1, 0.2, 0, 0, 0 });
+        ASSERT_EQ(got.size(), 5u) << expression;
+        EXPECT_EQ(got[3], 0.0) << expression;
+        EXPECT_EQ(got[4], 0.0) << expression;
+    }
+    EXPECT_EQ(Evaluate("SUM(C, 0)", { 0, 0, 0 }), (std::vector<double> { 0, 0, 0 }));
+}
+
+// Huge values pass through the window, then small ones follow: the error the huge ones left in
+// the running sum does not stay.
+TEST(CalcWindows, MovingSumErrorDoesNotStayWithTheSeries)
+{
+    std::vector<double> closes;
+    std::uint64_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    for (int i = 0; i < 3000; ++i) closes.push_back(1e12 * (1 + next()));
+    for (int i = 0; i < 6000; ++i) closes.push_back(1 + next());
+    const std::vector<HisBar> bars = qrcalctest::BarsOfCloses(closes);
+    for (const int n : { 5, 50 }) {
+        const std::vector<double> ma = EvaluateOn("MA(C, " + std::to_string(n) + ")", bars);
+        const std::vector<double> sum = EvaluateOn("SUM(C, " + std::to_string(n) + ")", bars);
+        ASSERT_EQ(ma.size(), closes.size());
+        ASSERT_EQ(sum.size(), closes.size());
+        double worst = 0;
+        for (std::size_t i = 5000; i < closes.size(); ++i) {
+            long double exact = 0;
+            for (std::size_t k = i + 1 - n; k <= i; ++k) exact += closes[k];
+            worst = std::max(worst, static_cast<double>(std::fabs(sum[i] - exact) / exact));
+            worst = std::max(worst, static_cast<double>(std::fabs(ma[i] - exact / n) / (exact / n)));
+        }
+        EXPECT_LT(worst, 1e-13) << "window " << n;
+    }
+}
+
+double SquaredDeviations(const double* w, int n)
+{
+    double mean = 0;
+    for (int k = 0; k < n; ++k) mean += w[k];
+    mean /= n;
+    double squares = 0;
+    for (int k = 0; k < n; ++k) squares += (w[k] - mean) * (w[k] - mean);
+    return squares;
+}
+
+// The windows that slide (the moving sums, STD, HHV and LLV past 32 bars, COUNT) against their
+// definitions, over a walk with empty values in it.
+TEST(CalcWindows, SlidingWindowsEqualTheirDefinitions)
+{
+    std::vector<HisBar> bars = qrcalctest::RandomWalkBars(700, 31, 2020, 0.03, 100);
+    std::vector<double> x;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        // Empty stretches: one bar, then more than a window.
+        if (i == 100 || (i >= 300 && i < 360)) bars[i].close = std::nan("");
+        x.push_back(bars[i].close);
+    }
+    struct Case {
+        const char* expression;
+        int n;
+        double (*of)(const double* w, int n);
+    };
+    const Case cases[] = {
+        { "MA(C, 7)", 7, [](const double* w, int n) { double s = 0; for (int k = 0; k < n; ++k) s += w[k]; return s / n; } },
+        { "SUM(C, 40)", 40, [](const double* w, int n) { double s = 0; for (int k = 0; k < n; ++k) s += w[k]; return s; } },
+        { "STD(C, 20)", 20, [](const double* w, int n) { return std::sqrt(SquaredDeviations(w, n) / (n - 1)); } },
+        { "STDP(C, 3)", 3, [](const double* w, int n) { return std::sqrt(SquaredDeviations(w, n) / n); } },
+        { "HHV(C, 45)", 45, [](const double* w, int n) { return *std::max_element(w, w + n); } },
+        { "LLV(C, 45)", 45, [](const double* w, int n) { return *std::min_element(w, w + n); } },
+        { "HHV(C, 5)", 5, [](const double* w, int n) { return *std::max_element(w, w + n); } },
+        { "COUNT(C > 3500, 30)", 30, nullptr },
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = EvaluateOn(c.expression, bars);
+        ASSERT_EQ(got.size(), x.size()) << c.expression;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const int first = static_cast<int>(i) - c.n + 1;
+            bool whole = first >= 0;
+            for (int k = std::max(first, 0); whole && k <= static_cast<int>(i); ++k) whole = !std::isnan(x[k]);
+            if (!whole) {
+                EXPECT_TRUE(std::isnan(got[i])) << c.expression << " bar " << i;
+                continue;
+            }
+            double expected = 0;
+            if (c.of) expected = c.of(&x[first], c.n);
+            else
+                for (int k = first; k <= static_cast<int>(i); ++k) expected += x[k] > 3500;
+            EXPECT_NEAR(got[i], expected, 1e-9 * std::max(1.0, std::fabs(expected))) << c.expression << " bar " << i;
+        }
+    }
+}
+
+TEST(CalcWindows, WindowsLongerThanTheSeriesAreEmpty)
+{
+    const std::vector<HisBar> bars = qrcalctest::RandomWalkBars(40, 8, 2020, 0.03, 100);
+    for (const char* expression : { "MA(C, 1000000)", "SUM(C, 41)", "HHV(C, 300)", "STD(C, 41)", "COUNT(C > 0, 41)", "REF(C, 40)" }) {
+        const std::vector<double> got = EvaluateOn(expression, bars);
+        ASSERT_EQ(got.size(), bars.size()) << expression;
+        for (const double v : got) EXPECT_TRUE(std::isnan(v)) << expression;
+    }
+}
+
+// Bars handed as an array past the record limit: the newest stay.
+TEST(CalcWindows, ArrayBeyondTheRecordLimitKeepsTheNewestBars)
+{
+    FormulaFolder folder(qrcalctest::Formulas { { "F", "X: C;\n" } }, 5);
+    std::vector<HisBar> bars = BarsOfCloses({ 1, 2, 3, 4, 5, 6, 7, 8 });
+    CalcInterface engine;
+    _outputdata* outputs = CalcInterface::CreateOutObject();
+    ASSERT_TRUE(engine.InputData(1000, "rb2705", 0, 7, nullptr, 0, 0, bars.data(), static_cast<int>(bars.size()), 0));
+    ASSERT_TRUE(engine.Calc(FormulaFolder::Id("F"), outputs));
+    EXPECT_EQ(ColumnValues(outputs[0], 0), (std::vector<double> { 4, 5, 6, 7, 8 }));
+    CalcInterface::DestroyOutObject(&outputs);
 }
 
 }  // namespace calc_test
