@@ -1,6 +1,6 @@
-// The three wire framings the simulators speak: quote (12-byte little-endian header, magic
-// 0x40, fragmented and compressed answers), push (10-byte big-endian header) and notice
-// (6-byte little-endian header).
+// The wire framings the simulators speak: quote (12-byte little-endian header, magic 0x40,
+// fragmented and compressed answers), push (10-byte big-endian header), notice (6-byte
+// little-endian header) and STEP (a 4-byte little-endian length, then UTF-8 JSON).
 //
 // Readers are pure functions over a byte buffer: they never read past it, and they say
 // whether a whole frame is there, more bytes are needed, or the stream is bad.
@@ -14,7 +14,7 @@
 
 namespace sim {
 
-enum class Wire { Quote, Push, Notice };
+enum class Wire { Quote, Push, Notice, Step };
 
 struct Frame {
     int type { 0 };
@@ -44,16 +44,26 @@ constexpr std::size_t kQuoteFragmentMax = 8192;
 // The client's LZW decoder gives up at 8188 bytes of output, so an LZW fragment stays below.
 constexpr std::size_t kQuoteLzwFragmentMax = 8187;
 constexpr std::size_t kNoticeFrameMax = 65535;
+constexpr std::size_t kStepHeaderSize = 4;
+// A STEP body holds 1 byte to 1 MiB.
+constexpr std::size_t kStepBodyMax = std::size_t(1) << 20;
 
 ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadPushFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadNoticeFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
+// A STEP frame's type is the function number of its header ("3"), 0 when it has none; a body
+// of 0 bytes, or of more than `maxBody` or kStepBodyMax, is bad.
+ReadResult ReadStepFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out);
 
 std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,
                         std::uint16_t requestId, std::uint8_t flags);
 std::string PushFrame(std::uint32_t requestId, int type, std::string_view body, bool zlib);
 std::string NoticeFrame(int type, std::string_view body, bool zlib);
+std::string StepFrame(std::string_view body);
+// The function number a STEP body's header names as "3": the first object's member "3" when
+// it is a text of digits; 0 otherwise. Reads at most the first 4096 bytes.
+int StepFunctionOf(std::string_view body);
 
 enum class Compression { None, Zlib, Lzw };
 

@@ -1,8 +1,8 @@
 // The bounded log of what clients sent to the simulators, for tests to wait on and for the
 // demo to show. Optionally every entry is also written as one JSON line to a file.
 //
-// Secrets never enter it: login digests, tokens and password-change texts keep only their
-// lengths. Any thread may call any operation; one mutex guards the ring and the file.
+// Secrets never enter it: login digests, tokens, passwords and password-change texts keep
+// only their lengths. Any thread may call any operation; one mutex guards the ring and the file.
 #pragma once
 
 #include <chrono>
@@ -67,6 +67,8 @@ std::string MaskedLength(std::size_t length);
 void MaskQuoteSecrets(int type, std::vector<std::pair<int, std::string>>& fields);
 // Masks the string values of JSON members whose names hold "token" or "password" (any case).
 std::string MaskJsonSecrets(std::string_view json);
+// Masks the string values of a STEP body's password fields ("58").
+std::string MaskStepSecrets(std::string_view json);
 std::string JsonLine(const LoggedRequest& entry);
 
 }  // namespace sim

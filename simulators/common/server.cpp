@@ -247,8 +247,21 @@ std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requ
             return {};
         return { std::move(frame) };
     }
+    case Wire::Step:
+        if (answer.body.empty() || answer.body.size() > kStepBodyMax)
+            return {};
+        return { StepFrame(answer.body) };
     }
     return {};
+}
+
+void Server::SendLater(int connection, std::vector<std::string> frames, std::uint64_t delayMs)
+{
+    {
+        std::lock_guard guard(m_lateLock);
+        m_late.push_back({ platform::NowMs() + delayMs, FindConnection(connection), std::move(frames), false });
+    }
+    m_lateChanged.notify_all();
 }
 
 void Server::Note(int connection, const std::string& text)

@@ -98,6 +98,10 @@ public:
 
     // Frames an answer for this server's wire.
     std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId) const;
+    // Sends frames on a connection after `delayMs` (the scheduler thread sends them).
+    void SendLater(int connection, std::vector<std::string> frames, std::uint64_t delayMs);
+    // A line in the request log and on the log line sink, about a connection.
+    void Note(int connection, const std::string& text);
 
 private:
     friend class Connection;
@@ -112,7 +116,6 @@ private:
     void SchedulerLoop();
     void OnFrame(Connection& connection, const Frame& frame);
     void Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule);
-    void Note(int connection, const std::string& text);
     void ReapClosed();
 
     const std::string m_name;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/body_fields.h"
+#include "common/files.h"
 #include "common/process.h"
 #include "platform/codec.h"
 #include "sdk/json/reader.h"
@@ -188,12 +189,7 @@ std::vector<Json::Value> Elements(const Json::Value& value)
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    return ReadExisting(path);
 }
 
 bool ParseServeOptions(const std::vector<std::string>& args, ServeOptions& out, std::string& error)

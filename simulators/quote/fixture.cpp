@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/files.h"
 #include "platform/codec.h"
 #include "platform/ini.h"
 
@@ -20,71 +21,6 @@ namespace sim::quote {
 using namespace sim::market;
 
 namespace {
-
-bool MakeFolders(const std::string& path)
-{
-    std::string at;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/')
-        at = "/";
-    while (std::getline(parts, part, '/')) {
-        if (part.empty())
-            continue;
-        at += part + "/";
-        if (::mkdir(at.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
-}
-
-// Through a temporary name, so a reader never sees half a file.
-bool WriteFile(const std::string& path, const std::string& bytes, std::string* error)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out) {
-            if (error)
-                *error = "cannot write " + path;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
-}
-
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadExisting(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Moves a file about to be replaced by different bytes to a free backup name.
-bool KeepReplaced(const std::string& path, const std::string& bytes, std::string* error)
-{
-    const auto old = ReadExisting(path);
-    if (!old || *old == bytes)
-        return true;
-    std::string backup = path + ".bak";
-    for (int n = 1; ::access(backup.c_str(), F_OK) == 0; ++n)
-        backup = path + ".bak." + std::to_string(n);
-    if (std::rename(path.c_str(), backup.c_str()) == 0)
-        return true;
-    if (error)
-        *error = "cannot keep " + path + " as " + backup;
-    return false;
-}
 
 // The installation's Server.ini pointed at `identity`: an existing file keeps its other keys
 // (the remembered account, the preferred server, the options) and only [Quote] CurSvr changes.

@@ -1,6 +1,7 @@
 // vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
 // mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
+//   vksim trade ...                       (the trade simulator, see trade/trade_command.h)
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim smtp [--port N] [--port-file F] [--cert F --key F] [--reply STEP=TEXT]... [--long-reply N]
@@ -27,6 +28,7 @@
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
 #include "smtp/smtp_server.h"
+#include "trade/trade_command.h"
 #include "vksim/usage.h"
 
 namespace {
@@ -293,6 +295,8 @@ int main(int argc, char** argv)
         return sim::RunNoticeCommand(rest);
     if (modeName == "smtp")
         return sim::RunSmtpCommand(rest);
+    if (modeName == "trade")
+        return sim::trade::RunTradeCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);
