@@ -304,7 +304,7 @@ int StepScript_Deliver(int user, const char* json)
     const auto u = Lib().FindUser(user);
     if (!u || !json)
         return -1;
-    auto answer = std::make_unique<RecordSet>();
+    auto answer = u->EmptySet();
     if (!answer->FromJson(json, nullptr))
         return -1;
     return u->Deliver(std::move(answer)) ? 0 : -1;

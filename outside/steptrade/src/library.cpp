@@ -16,11 +16,8 @@ thread_local Running tRunning;
 
 }  // namespace
 
-Library& Library::Instance()
-{
-    static Library* library = new Library();  // lives past every user thread
-    return *library;
-}
+// Made when the library loads and never destroyed: it outlives every user's thread.
+Library* const Library::s_instance = new Library();
 
 RecordSet* Library::CallbackSet(int handle)
 {

@@ -19,7 +19,7 @@ namespace steptrade {
 
 class Library {
 public:
-    static Library& Instance();
+    static Library& Instance() { return *s_instance; }
 
     int Init();
     int Release();
@@ -52,6 +52,7 @@ private:
     };
 
     Library() = default;
+    static Library* const s_instance;
     void Deliver(int user, RecordSet& answer);
     // The set of the response handle whose callback runs on this thread, or null.
     static RecordSet* CallbackSet(int handle);

@@ -7,17 +7,12 @@ namespace steptrade {
 
 namespace {
 
-// The JSON reader of a record set: one pass over the text, texts unescaped into the arena,
-// which is sized to the text first (unescaping never lengthens a text), so nothing moves.
+// The JSON reader of a record set: one pass over the text. The arena starts as a copy of the
+// text, so a text without escapes (most of them) is kept where it stands; an escaped one is
+// unescaped onto the arena's end.
 class Reader {
 public:
-    Reader(std::string_view text, std::string& arena) : m_text(text), m_arena(arena)
-    {
-        m_arena.resize(text.size());
-        m_out = m_arena.data();
-    }
-    // The arena cut to what was written.
-    void Finish() { m_arena.resize(std::size_t(m_out - m_arena.data())); }
+    Reader(std::string_view text, std::string& arena) : m_text(text), m_arena(arena) { m_arena.assign(text); }
 
     bool Blank()
     {
@@ -28,23 +23,26 @@ public:
     }
     bool Take(char c)
     {
-        if (!Blank() || m_text[m_at] != c)
-            return false;
-        ++m_at;
-        return true;
+        // Answers come without blanks: the character is most often right there.
+        if ((m_at < m_text.size() && m_text[m_at] == c) || (Blank() && m_text[m_at] == c)) {
+            ++m_at;
+            return true;
+        }
+        return false;
     }
     bool AtEnd()
     {
         Blank();
         return m_at == m_text.size();
     }
-    bool AtQuote() { return Blank() && m_text[m_at] == '"'; }
-    // A text, a number or a literal into the arena; its place and length.
+    bool AtQuote() { return (m_at < m_text.size() && m_text[m_at] == '"') || (Blank() && m_text[m_at] == '"'); }
+    // A text, a number or a literal; its place in the arena and its length.
     bool Scalar(std::uint32_t& at, std::uint32_t& length)
     {
+        if (m_at < m_text.size() && m_text[m_at] == '"')
+            return Text(at, length);
         if (!Blank())
             return false;
-        at = Offset();
         if (m_text[m_at] == '"')
             return Text(at, length);
         const std::size_t start = m_at;
@@ -53,9 +51,8 @@ public:
         const std::string_view word = m_text.substr(start, m_at - start);
         if (word.empty())
             return false;
-        if (word != "null")
-            Put(word.data(), word.size());
-        length = Offset() - at;
+        at = std::uint32_t(start);
+        length = word == "null" ? 0 : std::uint32_t(word.size());
         return true;
     }
     bool Null()
@@ -69,33 +66,41 @@ public:
     std::string_view Rest() const { return m_text.substr(m_at, 16); }
 
 private:
-    std::uint32_t Offset() const { return std::uint32_t(m_out - m_arena.data()); }
-    void Put(const char* bytes, std::size_t n)
+    bool Text(std::uint32_t& at, std::uint32_t& length)
     {
-        std::memcpy(m_out, bytes, n);
-        m_out += n;
-    }
-    void Put(char c) { *m_out++ = c; }
-    bool Text(std::uint32_t at, std::uint32_t& length)
-    {
-        const char* p = m_text.data() + m_at + 1;
-        const char* const end = m_text.data() + m_text.size();
+        const char* const base = m_text.data();
+        const char* const end = base + m_text.size();
+        const char* p = base + m_at + 1;
+        const char* const start = p;
+        while (p < end && *p != '"' && *p != '\\')
+            ++p;
+        if (p >= end)
+            return false;
+        if (*p == '"') {
+            at = std::uint32_t(start - base);
+            length = std::uint32_t(p - start);
+            m_at = std::size_t(p - base) + 1;
+            return true;
+        }
+        // Escaped: the text is unescaped onto the arena's end.
+        at = std::uint32_t(m_arena.size());
+        m_arena.append(start, std::size_t(p - start));
         for (;;) {
-            const char* start = p;
-            while (p < end && *p != '"' && *p != '\\')
-                ++p;
-            Put(start, std::size_t(p - start));
-            if (p >= end)
-                return false;
-            if (*p++ == '"')
-                break;
-            m_at = std::size_t(p - m_text.data());
+            m_at = std::size_t(p - base) + 1;
             if (!Escape())
                 return false;
-            p = m_text.data() + m_at;
+            p = base + m_at;
+            const char* piece = p;
+            while (p < end && *p != '"' && *p != '\\')
+                ++p;
+            m_arena.append(piece, std::size_t(p - piece));
+            if (p >= end)
+                return false;
+            if (*p == '"')
+                break;
         }
-        m_at = std::size_t(p - m_text.data());
-        length = Offset() - at;
+        m_at = std::size_t(p - base) + 1;
+        length = std::uint32_t(m_arena.size() - at);
         return true;
     }
     bool Escape()
@@ -104,12 +109,12 @@ private:
             return false;
         const char c = m_text[m_at++];
         switch (c) {
-        case '"': case '\\': case '/': Put(c); return true;
-        case 'b': Put('\b'); return true;
-        case 'f': Put('\f'); return true;
-        case 'n': Put('\n'); return true;
-        case 'r': Put('\r'); return true;
-        case 't': Put('\t'); return true;
+        case '"': case '\\': case '/': m_arena.push_back(c); return true;
+        case 'b': m_arena.push_back('\b'); return true;
+        case 'f': m_arena.push_back('\f'); return true;
+        case 'n': m_arena.push_back('\n'); return true;
+        case 'r': m_arena.push_back('\r'); return true;
+        case 't': m_arena.push_back('\t'); return true;
         case 'u': break;
         default: return false;
         }
@@ -141,29 +146,27 @@ private:
         }
         return true;
     }
-    // A code point's UTF-8 bytes: never more than the six bytes of its escape.
     void Utf8(std::uint32_t cp)
     {
         if (cp < 0x80) {
-            Put(char(cp));
+            m_arena.push_back(char(cp));
         } else if (cp < 0x800) {
-            Put(char(0xC0 | cp >> 6));
-            Put(char(0x80 | (cp & 0x3F)));
+            m_arena.push_back(char(0xC0 | cp >> 6));
+            m_arena.push_back(char(0x80 | (cp & 0x3F)));
         } else if (cp < 0x10000) {
-            Put(char(0xE0 | cp >> 12));
-            Put(char(0x80 | (cp >> 6 & 0x3F)));
-            Put(char(0x80 | (cp & 0x3F)));
+            m_arena.push_back(char(0xE0 | cp >> 12));
+            m_arena.push_back(char(0x80 | (cp >> 6 & 0x3F)));
+            m_arena.push_back(char(0x80 | (cp & 0x3F)));
         } else {
-            Put(char(0xF0 | cp >> 18));
-            Put(char(0x80 | (cp >> 12 & 0x3F)));
-            Put(char(0x80 | (cp >> 6 & 0x3F)));
-            Put(char(0x80 | (cp & 0x3F)));
+            m_arena.push_back(char(0xF0 | cp >> 18));
+            m_arena.push_back(char(0x80 | (cp >> 12 & 0x3F)));
+            m_arena.push_back(char(0x80 | (cp >> 6 & 0x3F)));
+            m_arena.push_back(char(0x80 | (cp & 0x3F)));
         }
     }
 
     std::string_view m_text;
     std::string& m_arena;
-    char* m_out { nullptr };
     std::size_t m_at { 0 };
 };
 
@@ -195,11 +198,6 @@ void RecordSet::Clear()
     m_base.fields.clear();
     m_records.clear();
     m_current = -1;
-}
-
-Record* RecordSet::Current()
-{
-    return m_current >= 0 && std::size_t(m_current) < m_records.size() ? &m_records[std::size_t(m_current)] : nullptr;
 }
 
 void RecordSet::Append()
@@ -337,15 +335,8 @@ bool RecordSet::FromJson(std::string_view text, std::string* why)
     }
     if (!in.AtEnd())
         return fail("text after the array");
-    in.Finish();
     return true;
 }
 
-void CopyText(std::string_view text, char* buffer, int size)
-{
-    const std::size_t n = std::min(text.size(), std::size_t(size) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
 
 }  // namespace steptrade

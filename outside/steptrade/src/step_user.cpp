@@ -146,6 +146,12 @@ bool StepUser::Deliver(std::unique_ptr<RecordSet> answer)
     return true;
 }
 
+std::unique_ptr<RecordSet> StepUser::EmptySet()
+{
+    std::lock_guard guard(m_lock);
+    return m_spare ? std::move(m_spare) : std::make_unique<RecordSet>();
+}
+
 std::optional<std::string> StepUser::Sent() const
 {
     std::lock_guard guard(m_lock);
@@ -200,6 +206,8 @@ void StepUser::Run()
                 m_queue.pop_front();
             }
             m_deliver(m_id, *answer);
+            std::lock_guard guard(m_lock);
+            m_spare = std::move(answer);
         }
         {
             std::lock_guard guard(m_lock);
@@ -303,7 +311,7 @@ void StepUser::ReadLink()
         }
         if (m_buffer.size() - at - 4 < length)
             break;
-        auto answer = std::make_unique<RecordSet>();
+        auto answer = EmptySet();
         std::string why;
         if (!answer->FromJson(std::string_view(m_buffer).substr(at + 4, length), &why)) {
             LinkFailed("交易服务器的回报不是记录: " + why);

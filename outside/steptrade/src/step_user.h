@@ -50,6 +50,9 @@ public:
     bool Send(const std::string& body);
     // Scripted only: false for a user that is not scripted.
     bool Deliver(std::unique_ptr<RecordSet> answer);
+    // A set to read an answer into: the one the last delivery gave back, whose room is kept
+    // (a large answer then costs no fresh memory), or a new one.
+    std::unique_ptr<RecordSet> EmptySet();
     std::optional<std::string> Sent() const;
 
     // Drops the queued answers and ends the thread: waits for it unless called on it.
@@ -74,6 +77,7 @@ private:
 
     mutable std::mutex m_lock;
     std::deque<std::unique_ptr<RecordSet>> m_queue;
+    std::unique_ptr<RecordSet> m_spare;
     std::optional<std::string> m_pendingAddress;
     bool m_stop { false };
     bool m_scripted { false };
