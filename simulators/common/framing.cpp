@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <optional>
+
 #include "common/http_message.h"
 #include "common/lzw_link.h"
 
@@ -186,6 +188,26 @@ bool HttpWantsContinue(std::string_view buffer)
            buffer.size() < headEnd + 4 + *length;
 }
 
+ReadResult ReadStepFrame(std::string_view buffer, std::size_t maxBody, Frame& out)
+{
+    if (buffer.size() < kStepHeaderSize)
+        return {};
+    const std::uint32_t length = Le32(buffer, 0);
+    if (length == 0)
+        return Bad("a frame of length 0");
+    if (length > maxBody || length > kStepBodyMax)
+        return Bad("body of " + std::to_string(length) + " bytes over the limit");
+    const ReadResult r = TakeBody(buffer, kStepHeaderSize, length, out);
+    if (r.status == ReadStatus::Ok) {
+        out.type = StepFunctionOf(out.body);
+        out.requestId = 0;
+        out.flags = 0;
+        out.fragmentCount = 1;
+        out.fragmentIndex = 0;
+    }
+    return r;
+}
+
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out)
 {
     switch (wire) {
@@ -193,6 +215,7 @@ ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Fr
     case Wire::Push: return ReadPushFrame(buffer, maxBody, out);
     case Wire::Notice: return ReadNoticeFrame(buffer, maxBody, out);
     case Wire::Http: return ReadHttpFrame(buffer, maxBody, out);
+    case Wire::Step: return ReadStepFrame(buffer, maxBody, out);
     }
     return Bad("unknown wire");
 }
@@ -242,6 +265,103 @@ std::string NoticeFrame(int type, std::string_view body, bool zlib)
     f.push_back(zlib ? 1 : 0);
     f.append(wireBody);
     return f;
+}
+
+std::string StepFrame(std::string_view body)
+{
+    std::string f;
+    f.reserve(kStepHeaderSize + body.size());
+    PutLe32(f, std::uint32_t(body.size()));
+    f.append(body);
+    return f;
+}
+
+namespace {
+
+// A small scanner over the start of a STEP body: texts, numbers and literals only, so the
+// header's members are walked without a JSON library; anything else ends the walk.
+class HeaderScan {
+public:
+    explicit HeaderScan(std::string_view text) : m_text(text.substr(0, 4096)) {}
+
+    bool Take(char c)
+    {
+        Blanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    // A text without its quotes; an escaped character stands for itself.
+    std::optional<std::string> Text()
+    {
+        if (!Take('"'))
+            return std::nullopt;
+        std::string out;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return out;
+            if (c == '\\' && m_at < m_text.size())
+                out.push_back(m_text[m_at++]);
+            else
+                out.push_back(c);
+        }
+        return std::nullopt;
+    }
+    // A number or literal.
+    bool Plain()
+    {
+        Blanks();
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && std::string_view("+-.eE0123456789truefalsn").find(m_text[m_at]) != std::string_view::npos)
+            ++m_at;
+        return m_at > start;
+    }
+    bool AtText()
+    {
+        Blanks();
+        return m_at < m_text.size() && m_text[m_at] == '"';
+    }
+
+private:
+    void Blanks()
+    {
+        while (m_at < m_text.size() && (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\r' || m_text[m_at] == '\n'))
+            ++m_at;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at { 0 };
+};
+
+}  // namespace
+
+int StepFunctionOf(std::string_view body)
+{
+    HeaderScan scan(body);
+    if (!scan.Take('[') || !scan.Take('{') || scan.Take('}'))
+        return 0;
+    do {
+        const auto key = scan.Text();
+        if (!key || !scan.Take(':'))
+            return 0;
+        if (!scan.AtText()) {
+            if (!scan.Plain())
+                return 0;
+            continue;
+        }
+        const auto value = scan.Text();
+        if (!value)
+            return 0;
+        if (*key != "3")
+            continue;
+        if (value->empty() || value->size() > 9 || value->find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        return std::stoi(*value);
+    } while (scan.Take(','));
+    return 0;
 }
 
 std::vector<std::string> QuoteAnswer(int type, std::uint16_t requestId, std::string_view body,

@@ -1,7 +1,8 @@
 // The wire framings the simulators speak: quote (12-byte little-endian header, magic 0x40,
 // fragmented and compressed answers), push (10-byte big-endian header), notice (6-byte
-// little-endian header) and plain HTTP/1.x requests (a request line, header lines up to a
-// blank line, and a body of the Content-Length given).
+// little-endian header), STEP (a 4-byte little-endian length, then UTF-8 JSON) and plain
+// HTTP/1.x requests (a request line, header lines up to a blank line, and a body of the
+// Content-Length given).
 //
 // Readers are pure functions over a byte buffer: they never read past it, and they say
 // whether a whole frame is there, more bytes are needed, or the stream is bad.
@@ -15,7 +16,7 @@
 
 namespace sim {
 
-enum class Wire { Quote, Push, Notice, Http };
+enum class Wire { Quote, Push, Notice, Step, Http };
 
 struct Frame {
     int type { 0 };
@@ -48,6 +49,9 @@ constexpr std::size_t kQuoteLzwFragmentMax = 8187;
 constexpr std::size_t kNoticeFrameMax = 65535;
 constexpr std::size_t kHttpRequestLineMax = 8192;
 constexpr std::size_t kHttpHeadMax = 16384;  // request line and headers
+constexpr std::size_t kStepHeaderSize = 4;
+// A STEP body holds 1 byte to 1 MiB.
+constexpr std::size_t kStepBodyMax = std::size_t(1) << 20;
 
 ReadResult ReadQuoteFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadPushFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
@@ -58,12 +62,19 @@ ReadResult ReadHttpFrame(std::string_view buffer, std::size_t maxBody, Frame& ou
 // True when `buffer` holds a whole head that asks for "100 Continue" before its body, which has
 // not come whole yet.
 bool HttpWantsContinue(std::string_view buffer);
+// A STEP frame's type is the function number of its header ("3"), 0 when it has none; a body
+// of 0 bytes, or of more than `maxBody` or kStepBodyMax, is bad.
+ReadResult ReadStepFrame(std::string_view buffer, std::size_t maxBody, Frame& out);
 ReadResult ReadFrame(Wire wire, std::string_view buffer, std::size_t maxBody, Frame& out);
 
 std::string QuoteHeader(int type, std::uint16_t count, std::uint16_t index, std::uint16_t bodyLength,
                         std::uint16_t requestId, std::uint8_t flags);
 std::string PushFrame(std::uint32_t requestId, int type, std::string_view body, bool zlib);
 std::string NoticeFrame(int type, std::string_view body, bool zlib);
+std::string StepFrame(std::string_view body);
+// The function number a STEP body's header names as "3": the first object's member "3" when
+// it is a text of digits; 0 otherwise. Reads at most the first 4096 bytes.
+int StepFunctionOf(std::string_view body);
 
 enum class Compression { None, Zlib, Lzw };
 

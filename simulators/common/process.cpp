@@ -7,8 +7,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace sim {
@@ -43,6 +45,64 @@ void BlockStopSignals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     // A reader that vanished must not kill us in the middle of a write.
     signal(SIGPIPE, SIG_IGN);
+}
+
+std::optional<std::string> CommandLine::Get(const std::string& name) const
+{
+    for (const auto& [k, v] : options)
+        if (k == name)
+            return v;
+    return std::nullopt;
+}
+
+std::vector<std::string> CommandLine::GetAll(const std::string& name) const
+{
+    std::vector<std::string> all;
+    for (const auto& [k, v] : options)
+        if (k == name)
+            all.push_back(v);
+    return all;
+}
+
+bool CommandLine::Flag(const std::string& name) const
+{
+    return std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+bool CommandLine::Integer(const std::string& name, long long fallback, long long& out) const
+{
+    out = fallback;
+    const auto v = Get(name);
+    return !v || ParseInteger(*v, out);
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                                            std::string& error)
+{
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (std::find(flags.begin(), flags.end(), args[i]) != flags.end()) {
+            line.flags.push_back(args[i]);
+        } else if (args[i].rfind("--", 0) == 0 && i + 1 < args.size()) {
+            line.options.emplace_back(args[i], args[i + 1]);
+            ++i;
+        } else {
+            error = "unexpected " + args[i];
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+bool ParseInteger(const std::string& text, long long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno == ERANGE)
+        return false;
+    out = value;
+    return true;
 }
 
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error)

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -18,6 +21,26 @@ void BlockStopSignals();
 // Asks for SIGTERM at the parent's death and remembers the parent; call it first thing, since
 // a parent that dies before this call is no longer ours to see.
 void WatchParent();
+
+// A simulator's command line: "--name value" options (a name may repeat) and bare flags.
+struct CommandLine {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;
+
+    // The first value of an option.
+    std::optional<std::string> Get(const std::string& name) const;
+    std::vector<std::string> GetAll(const std::string& name) const;
+    bool Flag(const std::string& name) const;
+    // The option as an integer, `fallback` when it is absent; false when it is no integer.
+    bool Integer(const std::string& name, long long fallback, long long& out) const;
+};
+
+// Every word is a flag of `flags` or an option with its value; nullopt, with `error` naming the
+// word, otherwise.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+                                            std::string& error);
+// A whole decimal integer (a sign allowed), nothing else.
+bool ParseInteger(const std::string& text, long long& out);
 
 // Writes "<port>\n" to `path` through a temporary file in the same folder.
 bool WritePortFile(const std::string& path, std::uint16_t port, std::string* error = nullptr);

@@ -161,6 +161,8 @@ void RequestLog::AddRequest(const std::string& server, Wire wire, int connection
         }
     } else if (wire == Wire::Http) {
         DescribeHttpRequest(frame, entry);
+    } else if (wire == Wire::Step) {
+        entry.text = MaskStepSecrets(frame.body);
     } else {
         entry.text = MaskJsonSecrets(frame.body);
     }
@@ -247,7 +249,10 @@ void MaskQuoteSecrets(int type, std::vector<std::pair<int, std::string>>& fields
     }
 }
 
-std::string MaskJsonSecrets(std::string_view json)
+namespace {
+
+// Replaces the string values of members whose names `secret` picks by their lengths.
+std::string MaskJsonMembers(std::string_view json, bool (*secret)(std::string_view name))
 {
     std::string out;
     out.reserve(json.size());
@@ -270,7 +275,7 @@ std::string MaskJsonSecrets(std::string_view json)
             end += json[end] == '\\' ? 2 : 1;
         end = std::min(end, json.size());
         const std::string_view text = json.substr(i + 1, end - i - 1);
-        if (afterColon && IsSecretName(lastKey)) {
+        if (afterColon && secret(lastKey)) {
             out += '"' + MaskedLength(text.size()) + '"';
         } else {
             out.append(json.substr(i, std::min(end + 1, json.size()) - i));
@@ -281,6 +286,18 @@ std::string MaskJsonSecrets(std::string_view json)
         i = end + 1;
     }
     return out;
+}
+
+}  // namespace
+
+std::string MaskJsonSecrets(std::string_view json)
+{
+    return MaskJsonMembers(json, IsSecretName);
+}
+
+std::string MaskStepSecrets(std::string_view json)
+{
+    return MaskJsonMembers(json, [](std::string_view name) { return name == "58"; });
 }
 
 std::string JsonLine(const LoggedRequest& e)

@@ -1,8 +1,9 @@
 // The bounded log of what clients sent to the simulators, for tests to wait on and for the
 // demo to show. Optionally every entry is also written as one JSON line to a file.
 //
-// Secrets never enter it: login digests, tokens, licences and password-change texts keep only
-// their lengths, and so do the parts of an uploaded form. Any thread may call any operation; one mutex guards the ring and the file.
+// Secrets never enter it: login digests, tokens, passwords, licences and password-change texts
+// keep only their lengths, and so do the parts of an uploaded form. Any thread may call any
+// operation; one mutex guards the ring and the file.
 #pragma once
 
 #include <chrono>
@@ -81,6 +82,8 @@ bool IsSecretName(std::string_view name);
 // An HTTP request for the log: its target's parts and headers, and its body as text with the
 // secrets masked (an uploaded form as its parts' names and lengths).
 void DescribeHttpRequest(const Frame& frame, LoggedRequest& entry);
+// Masks the string values of a STEP body's password fields ("58").
+std::string MaskStepSecrets(std::string_view json);
 std::string JsonLine(const LoggedRequest& entry);
 
 }  // namespace sim

@@ -259,6 +259,10 @@ std::vector<std::string> Server::Encode(const Answer& answer, std::uint32_t requ
     }
     case Wire::Http:
         return { answer.body };
+    case Wire::Step:
+        if (answer.body.empty() || answer.body.size() > kStepBodyMax)
+            return {};
+        return { StepFrame(answer.body) };
     }
     return {};
 }
@@ -381,7 +385,7 @@ void Server::Deliver(Connection& connection, std::vector<std::string> frames, co
         dropAfter = true;
     }
     if (rule && rule->delayMs > 0) {
-        SendLater(connection, std::move(frames), std::uint64_t(rule->delayMs), dropAfter);
+        SendLater(connection.Id(), std::move(frames), std::uint64_t(rule->delayMs), dropAfter);
         return;
     }
     if (!frames.empty())
@@ -390,9 +394,9 @@ void Server::Deliver(Connection& connection, std::vector<std::string> frames, co
         connection.Close();
 }
 
-void Server::SendLater(Connection& connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter)
+void Server::SendLater(int connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter)
 {
-    auto shared = FindConnection(connection.Id());
+    auto shared = FindConnection(connection);
     {
         std::lock_guard guard(m_lateLock);
         m_late.push_back({ platform::NowMs() + delayMs, shared, std::move(frames), closeAfter });

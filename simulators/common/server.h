@@ -105,7 +105,9 @@ public:
     std::vector<std::string> Encode(const Answer& answer, std::uint32_t requestId) const;
     // Sends the frames on the scheduler thread after `delayMs`, then closes the connection
     // when asked; nothing when the connection is gone by then.
-    void SendLater(Connection& connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter);
+    void SendLater(int connection, std::vector<std::string> frames, std::uint64_t delayMs, bool closeAfter = false);
+    // A line in the request log and on the log line sink, about a connection.
+    void Note(int connection, const std::string& text);
 
 private:
     friend class Connection;
@@ -120,7 +122,6 @@ private:
     void SchedulerLoop();
     void OnFrame(Connection& connection, const Frame& frame);
     void Deliver(Connection& connection, std::vector<std::string> frames, const ScenarioRule* rule, bool closeAfter);
-    void Note(int connection, const std::string& text);
     void ReapClosed();
 
     const std::string m_name;

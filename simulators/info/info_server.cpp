@@ -213,7 +213,7 @@ std::optional<Answer> InfoServer::SendF10(Connection& connection, const HttpRequ
     }
     case F10Fault::Split:
         connection.SendRaw(head);
-        m_server.SendLater(connection, { reply.body }, kSplitPauseMs, true);
+        m_server.SendLater(connection.Id(), { reply.body }, kSplitPauseMs, true);
         return std::nullopt;
     case F10Fault::HugeHeader:
         connection.SendRaw("HTTP/1.0 200 OK\r\nX-Padding: " + std::string(kHugeHeaderBytes, 'x'));
@@ -338,7 +338,7 @@ std::optional<Answer> InfoServer::SendNews(Connection& connection, Reply reply)
         connection.Close();
         return std::nullopt;
     case NewsFault::Delay:
-        m_server.SendLater(connection, { HttpAnswer("HTTP/1.1", reply.status, headers, reply.body) },
+        m_server.SendLater(connection.Id(), { HttpAnswer("HTTP/1.1", reply.status, headers, reply.body) },
                            std::uint64_t(waiting.newsValue), true);
         return std::nullopt;
     }

@@ -18,7 +18,13 @@
 #include "platform/codec.h"
 #include "quote/fixture.h"
 #include "quote/quote_sim.h"
+#include "quote/trade_source.h"
 #include "quotecom/template_parser.h"
+#include "trade/broker.h"
+#include "trade/install_files.h"
+#include "trade/step_server.h"
+#include "trade/trade_command.h"
+#include "trade/trade_control.h"
 
 namespace sim::quote {
 namespace {
@@ -27,13 +33,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "vksim quote: %s\n", message.c_str());
     return 2;
-}
-
-bool Number(const std::string& text, long long& out)
-{
-    char* end = nullptr;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0';
 }
 
 std::optional<Compression> CompressionOf(const std::string& word, bool& ok)
@@ -75,7 +74,7 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     if (word == "drop") {
         sim.DropAll();
     } else if (word == "refuse") {
-        if (!Number(rest, n) || n < 0)
+        if (!ParseInteger(rest, n) || n < 0)
             return "refuse takes a count";
         sim.RefuseLogins(int(n));
     } else if (word == "slow") {
@@ -102,13 +101,13 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     } else if (word == "notice") {
         sim.Notice(platform::Utf8ToWide(rest));
     } else if (word == "time") {
-        if (!Number(rest, n))
+        if (!ParseInteger(rest, n))
             return "time takes exchange milliseconds since 1970";
         if (clock.Mode() != market::ClockMode::Manual)
             return "time sets only a manual clock (--clock manual)";
         clock.Set(n);
     } else if (word == "advance") {
-        if (!Number(rest, n) || n < 0 || n > 10LL * 366 * 86400000)
+        if (!ParseInteger(rest, n) || n < 0 || n > 10LL * 366 * 86400000)
             return "advance takes milliseconds, 0 to ten years";
         if (clock.Mode() != market::ClockMode::Manual)
             return "advance moves only a manual clock (--clock manual)";
@@ -116,13 +115,13 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     } else if (word == "pump") {
         if (rest.empty())
             n = 1;
-        else if (!Number(rest, n) || n < 1 || n > 100000)
+        else if (!ParseInteger(rest, n) || n < 1 || n > 100000)
             return "pump takes a count of rounds, 1 to 100000";
         // Each round's records are written when PumpOnce returns.
         for (long long i = 0; i < n; ++i)
             sim.PumpOnce();
     } else if (word == "rate") {
-        if (!Number(rest, n) || !sim.SetPushRate(n))
+        if (!ParseInteger(rest, n) || !sim.SetPushRate(n))
             return "rate takes records a second per push connection, 0 (stop) to " +
                    std::to_string(QuoteSim::kMaxPushRate);
     } else if (word == "price" || word == "limit") {
@@ -142,38 +141,53 @@ std::string Control(QuoteSim& sim, market::MarketClock& clock, const std::string
     return {};
 }
 
+// A control line with the trade simulator beside the quotes: the market lines move the quotes
+// and then match the broker's orders against them, "roll" rolls both, "drop" without a user
+// closes every link of both, and the trade simulator's own lines go to it.
+std::string ControlBoth(QuoteSim& sim, market::MarketClock& clock, trade::Broker& broker, trade::TradeControl& trade,
+                        const std::string& line, std::string& output)
+{
+    std::istringstream in(line);
+    std::string word, rest;
+    in >> word;
+    std::getline(in >> std::ws, rest);
+    if (word == "time" || word == "advance" || word == "price" || word == "limit" || word == "pump") {
+        const std::string why = Control(sim, clock, line);
+        if (why.empty())
+            broker.MatchNow();
+        return why;
+    }
+    if (word == "roll" && rest.empty()) {
+        broker.Roll();
+        return {};
+    }
+    if (word == "drop" && rest.empty())
+        sim.DropAll();
+    if (const auto why = trade.Handle(line, output))
+        return *why;
+    return Control(sim, clock, line);
+}
+
+
 }  // namespace
 
 int RunQuoteCommand(const std::vector<std::string>& args)
 {
-    std::vector<std::pair<std::string, std::string>> options;
-    bool noStdin = false, slow = false, force = false, panels = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--no-stdin")
-            noStdin = true;
-        else if (args[i] == "--panels")
-            panels = true;
-        else if (args[i] == "--slow")
-            slow = true;
-        else if (args[i] == "--force")
-            force = true;
-        else if (args[i].rfind("--", 0) == 0 && i + 1 < args.size())
-            options.emplace_back(args[i], args[i + 1]), ++i;
-        else
-            return Fail("unexpected " + args[i]);
-    }
-    auto get = [&](const std::string& name) -> std::optional<std::string> {
-        for (const auto& [k, v] : options)
-            if (k == name)
-                return v;
-        return std::nullopt;
-    };
+    std::string error;
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--panels", "--slow", "--force" }, error);
+    if (!line)
+        return Fail(error);
+    const bool noStdin = line->Flag("--no-stdin"), slow = line->Flag("--slow"), force = line->Flag("--force"),
+               panels = line->Flag("--panels");
+    const auto& options = line->options;
+    auto get = [&](const std::string& name) { return line->Get(name); };
     auto number = [&](const std::string& name, long long fallback, long long& out) {
-        out = fallback;
-        const auto v = get(name);
-        return !v || Number(*v, out);
+        return line->Integer(name, fallback, out);
     };
-    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent, rate;
+    long long port, pushPort, noticePort, seed, pump, refuse, fragment, parent, rate, tradePort;
+    const bool trading = get("--trade-port").has_value();
+    if (!number("--trade-port", 0, tradePort) || tradePort < 0 || tradePort > 65535)
+        return Fail("--trade-port takes a port, 0 for any");
     if (!number("--port", 0, port) || !number("--push-port", 0, pushPort) ||
         !number("--notice-port", 0, noticePort) || !number("--seed", 7, seed) ||
         !number("--pump-ms", 250, pump) || !number("--refuse-logins", 0, refuse) ||
@@ -184,7 +198,6 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     const auto mode = market::ParseClockMode(get("--clock").value_or("demo"));
     if (!mode)
         return Fail("--clock takes real, demo or manual");
-    std::string error;
     const auto root = get("--install-root");
     if (root && !MayWriteInstallRoot(*root, force, error))
         return Fail(error);
@@ -203,17 +216,15 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     simOptions.seed = std::uint32_t(seed);
     simOptions.templatePath = get("--template").value_or(platform::WideToUtf8(Veko::QuoteCom::DefaultTemplateFilePath()));
     simOptions.filesRoot = get("--files").value_or(root ? ServedFilesRoot(*root) : "");
-    for (const auto& [k, v] : options) {
-        if (k != "--account")
-            continue;
-        const auto colon = v.find(':');
-        if (colon == std::string::npos)
-            return Fail("--account takes user:password");
-        const auto ansi = [](const std::string& utf8) { return platform::WideToAnsi(platform::Utf8ToWide(utf8)); };
-        if (simOptions.accounts.size() == 1 && simOptions.accounts[0].user == "demo")
-            simOptions.accounts.clear();
-        simOptions.accounts.push_back({ ansi(v.substr(0, colon)), ansi(v.substr(colon + 1)) });
-    }
+    // The broker takes an account's kind; the quote login keeps its user and password.
+    std::vector<trade::AccountSpec> tradeAccounts;
+    if (!trade::ParseAccountOptions(options, tradeAccounts, error))
+        return Fail("--account takes user:password[:kind]");
+    const auto ansi = [](const std::string& utf8) { return platform::WideToAnsi(platform::Utf8ToWide(utf8)); };
+    if (!tradeAccounts.empty())
+        simOptions.accounts.clear();
+    for (const auto& account : tradeAccounts)
+        simOptions.accounts.push_back({ ansi(account.user), ansi(account.password) });
 
     auto model = std::make_shared<market::MarketModel>(universe, std::uint64_t(seed));
     auto clock = std::make_shared<market::MarketClock>(*mode, model->GetCalendar());
@@ -238,21 +249,38 @@ int RunQuoteCommand(const std::vector<std::string>& args)
 
     if (!sim.Start(std::uint16_t(port), std::uint16_t(pushPort), &error))
         return Fail(error);
+    // The broker trades on the quotes this process serves, over the same clock.
+    std::shared_ptr<trade::Broker> broker;
+    std::unique_ptr<trade::StepServer> tradeServer;
+    std::unique_ptr<trade::TradeControl> tradeControl;
+    if (trading) {
+        broker = std::make_shared<trade::Broker>(std::make_shared<QuoteSimSource>(sim, model, clock), tradeAccounts);
+        tradeServer = std::make_unique<trade::StepServer>(broker, sim.Log());
+        if (!tradeServer->Start(std::uint16_t(tradePort), &error))
+            return Fail(error);
+        tradeControl = std::make_unique<trade::TradeControl>(broker, *tradeServer, clock);
+        if (*mode != market::ClockMode::Manual)
+            broker->StartMatching(trade::kMatchIntervalMs);
+    }
     if (root) {
         FixtureOptions fixture { *root, sim.Port(), sim.PushPort(), simOptions.templatePath,
                                  std::uint16_t(noticePort), force, sim.DomesticMainContracts() };
         if (!WriteInstallRoot(fixture, universe, &error))
             return Fail(error);
+        if (trading && !trade::WriteTradeInstallFiles(*root, tradeServer->Port(), tradeAccounts, force, &error))
+            return Fail(error);
     }
     std::unique_ptr<info::InfoServer> infoServer;
     if (const auto infoPort = get("--info-port")) {
         long long p = 0;
-        if (!Number(*infoPort, p) || p < 0 || p > 65535)
+        if (!number("--info-port", 0, p) || p < 0 || p > 65535)
             return Fail("--info-port takes 0 to 65535");
         const info::BesideQuote beside { std::uint16_t(p), get("--info-port-file"), root, force, std::uint64_t(seed) };
         if (!(infoServer = info::StartBesideQuote(model, clock, sim.Log(), beside, &error)))
             return Fail(error);
     }
+    if (const auto path = get("--trade-port-file"); path && (!trading || !WritePortFile(*path, tradeServer->Port(), &error)))
+        return Fail(trading ? error : "--trade-port-file needs --trade-port");
     if (const auto path = get("--port-file"); path && !WritePortFile(*path, sim.Port(), &error))
         return Fail(error);
     if (const auto path = get("--push-port-file"); path && !WritePortFile(*path, sim.PushPort(), &error))
@@ -265,24 +293,31 @@ int RunQuoteCommand(const std::vector<std::string>& args)
     PrintReady("quotepush", sim.PushPort());
     if (infoServer)
         PrintReady("info", infoServer->Port());
+    if (trading)
+        PrintReady("trade", tradeServer->Port());
     StopOptions stop;
     stop.watchStdin = !noStdin;
     stop.parentPid = pid_t(parent);
     stop.done = [&sim] { return sim.Done(); };
-    stop.onLine = [&sim, &clock, &infoServer](const std::string& line) {
+    stop.onLine = [&sim, &clock, &infoServer, &broker, &tradeControl](const std::string& line) {
         // Tells a driving program that the switch is in place, or that it was refused.
-        const bool info = infoServer && info::InfoServer::TakesLine(line);
-        if (const std::string why = info ? infoServer->Control(line) : Control(sim, *clock, line); !why.empty()) {
-            std::fprintf(stderr, "vksim quote: %s: %s\n", line.c_str(), why.c_str());
-            std::printf("ERROR %s\n", line.c_str());
-        } else {
-            std::printf("DONE %s\n", line.c_str());
-        }
-        std::fflush(stdout);
+        std::string output;
+        std::string why;
+        if (infoServer && info::InfoServer::TakesLine(line))
+            why = infoServer->Control(line);
+        else if (broker)
+            why = ControlBoth(sim, *clock, *broker, *tradeControl, line, output);
+        else
+            why = Control(sim, *clock, line);
+        trade::TradeControl::Answer("vksim quote", line, why, output);
     };
     const std::string why = WaitForStop(stop);
     if (infoServer)
         infoServer->Stop();
+    if (broker)
+        broker->StopMatching();
+    if (tradeServer)
+        tradeServer->Stop();
     sim.Stop();
     std::fprintf(stderr, "vksim quote: stopped (%s)\n", why.c_str());
     return 0;

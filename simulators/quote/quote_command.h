@@ -4,9 +4,11 @@
 //         [--force] [--notice-port N] [--template FILE] [--account USER:PASSWORD]... [--pump-ms N] [--log-json FILE]
 //         [--refuse-logins N] [--slow] [--compression none|zlib|lzw] [--fragment N] [--push-rate N]
 //         [--edit "MARKET ACTION CODE [NAME]"]... [--info-port N [--info-port-file FILE]]
-//         [--no-stdin] [--parent-pid PID]
+//         [--trade-port N [--trade-port-file FILE]] [--no-stdin] [--parent-pid PID]
 // --info-port runs the information server (info/info_command.h) beside it, over the same market,
 // clock and request log; control lines that begin with "f10" or "news" go to it.
+// --trade-port runs the trade simulator (trade/trade_command.h) beside the quotes, trading on
+// them; an account's ":KIND" is its, and its control lines act as well.
 // --install-root refuses a folder that already holds Cfg/ unless --force is given; with it,
 // each replaced file is kept as NAME.bak.
 // Control input lines besides "stop": drop, refuse N, slow on|off, roll, reinit,

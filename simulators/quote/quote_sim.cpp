@@ -38,7 +38,6 @@ constexpr std::size_t kErrorAnswerMin = 136;
 constexpr std::size_t kFileHead = 72;
 constexpr std::size_t kHeaderSize = 12;
 constexpr int kChunkDefault = 32768;
-constexpr std::int64_t kRollBeforeMs = 30 * kMinuteMs;
 
 template <typename T>
 void Put(std::string& out, T value)
@@ -291,19 +290,14 @@ std::string QuoteSim::FixPrice(const std::string& code, const std::string& price
 {
     if (price == "model")
         return FixUnits(code, std::nullopt, false, false);
-    char* end = nullptr;
-    const double value = std::strtod(price.c_str(), &end);
-    if (price.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e9)
-        return "the price must be a number in currency, or model";
     const auto contract = m_model->GetUniverse().FindContract(code);
     if (!contract)
         return "unknown code " + code;
-    const double units = value * contract->priceRate;
-    const long long rounded = std::llround(units);
-    if (std::fabs(units - double(rounded)) > 1e-6 * std::max(1.0, std::fabs(units)) ||
-        rounded % contract->tickUnits != 0)
-        return price + " is not on the price grid of " + code;
-    return FixUnits(code, int(rounded), false, false);
+    std::string why;
+    const auto units = market::PriceUnitsOnGrid(*contract, price, &why);
+    if (!units)
+        return why;
+    return FixUnits(code, *units, false, false);
 }
 
 std::string QuoteSim::FixLimit(const std::string& code, bool up)
@@ -349,20 +343,7 @@ void QuoteSim::ApplyFixed(Quote& q, const Contract& contract) const
     q.now = price;
     q.high = std::max(q.high, price);
     q.low = std::min(q.low, price);
-    BookAround(q, price, contract.tickUnits);
-}
-
-void QuoteSim::BookAround(Quote& q, int price, int tick)
-{
-    for (std::size_t i = 0; i < q.bid.size(); ++i) {
-        const int bid = price - int(i + 1) * tick, ask = price + int(i + 1) * tick;
-        const int bidDepth = q.bidVolume[i] ? q.bidVolume[i] : int(i) + 1;
-        const int askDepth = q.askVolume[i] ? q.askVolume[i] : int(i) + 4;
-        q.bid[i] = bid >= q.fall ? bid : 0;
-        q.bidVolume[i] = bid >= q.fall ? bidDepth : 0;
-        q.ask[i] = ask <= q.rise ? ask : 0;
-        q.askVolume[i] = ask <= q.rise ? askDepth : 0;
-    }
+    market::BookAround(q.bid, q.bidVolume, q.ask, q.askVolume, price, contract.tickUnits, q.fall, q.rise);
 }
 
 void QuoteSim::PushCodeNow(const std::string& code)
@@ -588,27 +569,7 @@ std::vector<std::uint8_t> QuoteSim::NameTableRecord(int marketId, const BodyFiel
 
 int QuoteSim::TradingDayOf(int marketId, std::int64_t nowMs) const
 {
-    const Calendar& calendar = m_model->GetCalendar();
-    const Universe& u = m_model->GetUniverse();
-    auto rollOf = [&](int day) {
-        std::int64_t first = -1;
-        for (const Variety& v : u.varieties) {
-            if (v.market != marketId)
-                continue;
-            for (const SessionSpan& s : calendar.Spans(v.group, day)) {
-                if (s.night && !calendar.HasNight(day))
-                    continue;
-                if (first < 0 || s.beginMs < first)
-                    first = s.beginMs;
-                break;
-            }
-        }
-        return first < 0 ? TimeOf(day, 0) : first - kRollBeforeMs;
-    };
-    int day = calendar.NextTradingDay(DateOfTime(nowMs));
-    for (int i = 0; i < 16 && rollOf(day) > nowMs; ++i)
-        day = calendar.PrevTradingDay(day);
-    return day;
+    return market::MarketTradingDay(*m_model, marketId, nowMs);
 }
 
 MarketState QuoteSim::StateOf(int marketId, std::int64_t nowMs) const
@@ -809,34 +770,42 @@ const QuoteSim::Cursor* QuoteSim::CursorAt(const std::string& code, int tradingD
     const auto key = std::make_pair(code, tradingDay);
     auto found = m_cursors.find(key);
     // A clock set back starts the day again.
-    if (found == m_cursors.end() || (found->second.hasCurrent && found->second.current.timeMs > nowMs)) {
-        auto stream = m_model->Stream(code, tradingDay);
-        if (!stream)
+    if (found == m_cursors.end() || found->second.IsPast(nowMs)) {
+        auto day = market::DayCursor::Start(*m_model, code, tradingDay);
+        if (!day)
             return nullptr;
         if (found == m_cursors.end() && m_cursors.size() >= m_cursorMax)
             m_cursors.clear();
-        Cursor fresh;
-        fresh.stream = std::move(stream);
-        fresh.hasNext = fresh.stream->Next(fresh.next);
+        Cursor fresh { std::move(*day) };
         fresh.avg5Volume = FiveDayVolume(code, tradingDay);
         found = m_cursors.insert_or_assign(key, std::move(fresh)).first;
     }
-    Cursor& c = found->second;
-    while (c.hasNext && c.next.timeMs <= nowMs) {
-        c.current = c.next;
-        if (!c.hasCurrent) {
-            c.open = c.high = c.low = c.current.price;
-            c.hasCurrent = true;
-        }
-        c.high = std::max(c.high, c.current.price);
-        c.low = std::min(c.low, c.current.price);
-        c.recent.emplace_back(c.current.timeMs, c.current.price);
-        c.hasNext = c.stream->Next(c.next);
-    }
-    constexpr std::int64_t kFiveMinutesMs = 5 * kMinuteMs;
-    while (c.recent.size() >= 2 && c.recent[1].first <= nowMs - kFiveMinutesMs)
-        c.recent.pop_front();
-    return &c;
+    found->second.MoveTo(nowMs);
+    return &found->second;
+}
+
+std::optional<trade::BookQuote> QuoteSim::TradeBookOf(const Contract& contract, std::int64_t nowMs)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const MarketState state = StateOf(contract.market, nowMs);
+    const Quote q = QuoteOf(contract, nowMs, state);
+    if (!q.valid)
+        return std::nullopt;
+    trade::BookQuote book;
+    book.tradingDay = state.tradingDay;
+    book.upperLimit = q.rise;
+    book.lowerLimit = q.fall;
+    book.prevSettlement = q.lastClear;
+    book.hasTick = q.now != 0;
+    const int hhmmss = q.time / 1000;
+    book.tickMs = TimeOf(q.date, hhmmss / 10000 * 60 + hhmmss / 100 % 100) + (hhmmss % 100) * 1000 + q.time % 1000;
+    book.last = q.now;
+    book.lastVolume = q.current;
+    book.bid = q.bid;
+    book.bidVolume = q.bidVolume;
+    book.ask = q.ask;
+    book.askVolume = q.askVolume;
+    return book;
 }
 
 QuoteSim::Quote QuoteSim::QuoteOf(const Contract& contract, std::int64_t nowMs)
@@ -1687,7 +1656,7 @@ void QuoteSim::PacedChange(Quote& q, const Contract& contract, std::int64_t nowM
     q.average = int(std::lround(q.turnover / q.volume / perUnit));
     q.date = DateOfTime(nowMs);
     q.time = HhmmssOf(nowMs) * 1000 + int(nowMs % 1000);
-    BookAround(q, price, tick);
+    market::BookAround(q.bid, q.bidVolume, q.ask, q.askVolume, price, tick, q.fall, q.rise);
 }
 
 void QuoteSim::PaceLoop()

@@ -31,9 +31,11 @@
 #include "common/request_log.h"
 #include "common/server.h"
 #include "market/clock.h"
+#include "market/live.h"
 #include "market/model.h"
 #include "quotecom/template_parser.h"
 #include "simcodec/template_body_writer.h"
+#include "trade/market_source.h"
 
 namespace sim::quote {
 
@@ -120,6 +122,9 @@ public:
     void StartPump(int intervalMs);
 
     MarketState StateOf(int marketId, std::int64_t nowMs) const;
+    // The book a trader meets: the contract's quote at the moment, as its subscribers are
+    // shown it (fixed prices included); nullopt when the contract has no quote then.
+    std::optional<trade::BookQuote> TradeBookOf(const market::Contract& contract, std::int64_t nowMs);
     // The checksum the current name table of a market carries (field 100).
     std::uint16_t NameTableChecksum(int marketId) const;
 
@@ -184,13 +189,7 @@ private:
     };
     // Where a contract's day stands at the last quote made of it: quotes follow the clock
     // without holding the day's ticks.
-    struct Cursor {
-        std::optional<market::TickStream> stream;
-        market::Tick current, next;
-        bool hasCurrent { false }, hasNext { false };
-        int open { 0 }, high { 0 }, low { 0 };
-        // Time and price of the ticks since five minutes ago, and of the last one before.
-        std::deque<std::pair<std::int64_t, int>> recent;
+    struct Cursor : market::DayCursor {
         double avg5Volume { 0 };
     };
     struct Subscriber {
@@ -230,7 +229,6 @@ private:
     void PaceLoop();
     // One paced change of a sent quote: a tick up or down within the limits, with volume.
     void PacedChange(Quote& quote, const market::Contract& contract, std::int64_t nowMs);
-    static void BookAround(Quote& quote, int price, int tick);
     // A fixed price in place of the model's, the book around it.
     void ApplyFixed(Quote& quote, const market::Contract& contract) const;
     std::string FixUnits(const std::string& code, const std::optional<int>& units, bool limitUp, bool limitDown);

@@ -1,6 +1,7 @@
 // vksim: the simulator program. `vksim --help` lists the modes and `vksim MODE --help` shows a
 // mode's options (the texts live in vksim/usage.cpp).
 //   vksim quote ...                       (the quote simulator, see quote/quote_command.h)
+//   vksim trade ...                       (the trade simulator, see trade/trade_command.h)
 //   vksim universe [--instruments N] [--seed S] [--panels]   (a universe as JSON, a start for a file)
 //   vksim market [--seed N] [--day yyyymmdd] [--days N] [--code CODE]... [--universe FILE]
 //   vksim info ...                        (the F10 and news server, see info/info_command.h)
@@ -29,6 +30,7 @@
 #include "market/universe_file.h"
 #include "quote/quote_command.h"
 #include "smtp/smtp_server.h"
+#include "trade/trade_command.h"
 #include "vksim/usage.h"
 
 namespace {
@@ -297,6 +299,8 @@ int main(int argc, char** argv)
         return sim::RunSmtpCommand(rest);
     if (modeName == "info")
         return sim::info::RunInfoCommand(rest);
+    if (modeName == "trade")
+        return sim::trade::RunTradeCommand(rest);
     const Args args = Parse(argc, argv);
     if (!args.error.empty())
         return Fail(args.error);

@@ -28,7 +28,12 @@ const std::vector<ModeHelp>& Modes()
           "  --files DIR              serve downloadable files from DIR\n"
           "  --notice-port N          name a running notice server in the installation's settings\n"
           "  --template FILE          the packet template file (the staged Cfg/vktransclnt.xml)\n"
-          "  --account USER:PASSWORD  an account that may log in (repeatable; demo:demo by default)\n"
+          "  --account USER:PASSWORD[:KIND]  an account that may log in (repeatable;\n"
+          "                           demo:demo by default); KIND is the trade simulator's login\n"
+          "                           field \"67\" (8)\n"
+          "  --trade-port N           also run the trade simulator (see vksim trade --help) on port N\n"
+          "                           (0: any), trading on these quotes over the same clock\n"
+          "  --trade-port-file FILE   write the trade port to FILE\n"
           "  --pump-ms N              real-time push every N ms (250; 0: none)\n"
           "  --push-rate N            paced pushes: each push connection gets N one-tick changes a\n"
           "                           second in 10 ms batches, round-robin over its subscriptions,\n"
@@ -59,11 +64,13 @@ const std::vector<ModeHelp>& Modes()
           "  pushed at once and kept by every quote until \"price CODE model\") |\n"
           "limit CODE up|down (the day's upper or lower limit as a fixed last price) |\n"
           "rate N (paced pushes as --push-rate; 0 stops them) |\n"
-          "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n",
+          "f10 ... | news ... (with --info-port: the information server's lines, see vksim info --help)\n"
+          "With --trade-port the trade simulator's lines act too; the market lines then match its\n"
+          "orders, roll rolls both, and drop without a user closes the links of both.\n",
           { "--port", "--push-port", "--port-file", "--push-port-file", "--seed", "--clock", "--universe",
             "--install-root", "--files", "--notice-port", "--template", "--account", "--pump-ms", "--log-json",
             "--refuse-logins", "--compression", "--fragment", "--edit", "--parent-pid", "--push-rate", "--info-port",
-            "--info-port-file" },
+            "--info-port-file", "--trade-port", "--trade-port-file" },
           { "--no-stdin", "--slow", "--force", "--panels" } },
         { "info", "the information server: F10 files over HTTP/1.0 and the news service over JSON",
           "vksim info [options]\n"
@@ -94,6 +101,31 @@ const std::vector<ModeHelp>& Modes()
           { "--port", "--port-file", "--seed", "--clock", "--universe", "--install-root", "--log-json",
             "--parent-pid" },
           { "--no-stdin", "--force", "--panels" } },
+        { "trade", "the trade simulator: a broker that fills orders against the simulated market",
+          "vksim trade [options]\n"
+          "  --port N                 listen on port N of 127.0.0.1 (0, the default: any free port)\n"
+          "  --port-file FILE         write the port to FILE once listening\n"
+          "  --seed N                 the market model's seed (7)\n"
+          "  --clock real|demo|manual market time, as vksim quote's\n"
+          "  --universe FILE          the instruments, as JSON (see `vksim universe`)\n"
+          "  --account USER:PASSWORD[:KIND]  an account (repeatable; demo:demo:8 by default); KIND is\n"
+          "                           the login field \"67\"\n"
+          "  --log-json FILE          log every request as a JSON line (passwords as their lengths)\n"
+          "  --install-root DIR       write DIR/Cfg/TradeMidware/EntityAccount.ini and TradeLogin.json,\n"
+          "                           which point an installation's accounts here (no password)\n"
+          "  --force                  with --install-root: replace existing files, each kept as NAME.bak\n"
+          "  --no-stdin               read no control lines\n"
+          "  --parent-pid PID         stop when PID is gone\n"
+          "The wire: a 4-byte little-endian length, then UTF-8 JSON [header, record...] of texts.\n"
+          "Control lines, each answered \"DONE <line>\" (or \"ERROR <line>\") once in effect:\n"
+          "book USER (first a JSON line: orders, trades, positions, fund) | drop [USER] |\n"
+          "refuse-login CODE [TEXT] [N] | reject N [TEXT] | hold on|off | partial on|off|N |\n"
+          "pushes on|off [USER] | delay MS | repeat-push | stale-push | inject [USER] TEXT |\n"
+          "time MS | price CODE P|model | limit CODE up|down | roll | fault huge-length|garbage |\n"
+          "front ... (the trade-front listener's lines)\n",
+          { "--port", "--port-file", "--seed", "--clock", "--universe", "--account", "--log-json", "--install-root",
+            "--parent-pid" },
+          { "--no-stdin", "--force" } },
         { "push", "the push-message server: public and private channels, injected messages",
           "vksim push [options]\n"
           "  --port N, --port-file FILE, --scenario FILE, --log-json FILE,\n"

@@ -1,5 +1,6 @@
 #include "sdk/codec/base64.h"
 #include "sdk/codec/md5.h"
+#include "sdk/codec/sha256.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,12 @@ TEST(Md5, KnownDigests)
     const auto digest = Md5Digest(Bytes("abc"), 3);
     EXPECT_EQ(digest[0], 0x90);
     EXPECT_EQ(digest[15], 0x72);
+}
+
+TEST(Sha256, KnownDigests)
+{
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(Base64, EncodesRfcVectors)

@@ -88,6 +88,41 @@ TEST(NoticeFraming, HeaderIsLittleEndian)
     EXPECT_EQ(f.body.size(), 3u);
 }
 
+TEST(StepFraming, AFrameIsALittleEndianLengthAndItsBodyNamedByItsFunction)
+{
+    const std::string body = "[{\"5\":\"7\",\"3\":\"6021\"},{\"63\":\"rb2701\"}]";
+    const std::string frame = StepFrame(body);
+    ASSERT_EQ(frame.size(), body.size() + 4);
+    EXPECT_EQ(frame.substr(0, 4), Bytes({ int(body.size()), 0, 0, 0 }));
+    Frame f;
+    const ReadResult r = ReadStepFrame(frame + "[", kStepBodyMax, f);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.used, frame.size());
+    EXPECT_EQ(f.body, body);
+    EXPECT_EQ(f.type, 6021);
+    EXPECT_EQ(ReadStepFrame(StepFrame(std::string(kStepBodyMax, ' ')), kStepBodyMax, f).status, ReadStatus::Ok);
+    EXPECT_EQ(ReadStepFrame(StepFrame("[]"), 1, f).status, ReadStatus::Bad);  // over the caller's limit
+}
+
+TEST(StepFraming, TheFunctionOfABodyIsItsHeadersTextOfDigits)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "[{\"3\":\"6011\"}]", 6011 },
+        { " [ { \"1\" : 0 , \"x\":\"a\\\"b\", \"3\" : \"56005\" } ]", 56005 },
+        { "[{\"3\":6011}]", 0 },
+        { "[{\"3\":\"60x1\"}]", 0 },
+        { "[{\"3\":\"\"}]", 0 },
+        { "[{\"3\":\"1234567890\"}]", 0 },
+        { "[{\"o\":{\"3\":\"6011\"}}]", 0 },
+        { "[{}]", 0 },
+        { "{\"3\":\"6011\"}", 0 },
+        { "[{\"3\":\"6011", 0 },
+        { "", 0 },
+    };
+    for (const auto& [body, function] : cases)
+        EXPECT_EQ(StepFunctionOf(body), function) << body;
+}
+
 struct BadCase {
     Wire wire;
     std::string bytes;
@@ -106,6 +141,10 @@ TEST(FrameReaders, BadAndShortInput)
         { Wire::Notice, Bytes({ 0xFF, 0xFF, 0xFF, 0xFF, 12, 0 }), ReadStatus::Bad },
         { Wire::Notice, Bytes({ 0xFA, 0xFF, 0, 0, 12, 0 }), ReadStatus::Bad },  // a frame of 64 KiB
         { Wire::Notice, Bytes({ 2, 0, 0, 0, 12, 0, 'x' }), ReadStatus::NeedMore },
+        { Wire::Step, Bytes({ 0, 0, 0, 0 }), ReadStatus::Bad },           // length 0
+        { Wire::Step, Bytes({ 1, 0, 0x10, 0 }), ReadStatus::Bad },        // 1 MiB and a byte
+        { Wire::Step, Bytes({ 3, 0, 0 }), ReadStatus::NeedMore },
+        { Wire::Step, Bytes({ 3, 0, 0, 0, '[', ']' }), ReadStatus::NeedMore },
     };
     for (const auto& c : cases) {
         Frame f;
@@ -125,7 +164,7 @@ TEST(FrameReaders, FuzzedBytesNeverReadPastTheBuffer)
         if (size > 0 && rng() % 2)
             buffer[0] = char(kQuoteMagic);
         const std::string_view view(buffer.get(), size);
-        for (Wire wire : { Wire::Quote, Wire::Push, Wire::Notice, Wire::Http }) {
+        for (Wire wire : { Wire::Quote, Wire::Push, Wire::Notice, Wire::Step, Wire::Http }) {
             Frame f;
             const ReadResult r = ReadFrame(wire, view, 64, f);
             if (r.status == ReadStatus::Ok) {

@@ -367,5 +367,22 @@ TEST(RequestLogTest, RingJsonLinesAndMasks)
     EXPECT_EQ(all.find("abcdef"), std::string::npos);
 }
 
+TEST(RequestLogTest, StepPasswordsKeepOnlyTheirLength)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { R"([{"3":"6011"},{"249":"u","58":"s3cret"}])", R"([{"3":"6011"},{"249":"u","58":"<6 bytes>"}])" },
+        { R"([{"3":"6011"},{"58" : "a\"b","x":"58"}])", R"([{"3":"6011"},{"58" : "<4 bytes>","x":"58"}])" },
+        { R"([{"3":"6012"},{"580":"keep"}])", R"([{"3":"6012"},{"580":"keep"}])" },
+    };
+    for (const auto& [body, masked] : cases)
+        EXPECT_EQ(MaskStepSecrets(body), masked) << body;
+    RequestLog log;
+    Frame f;
+    f.type = 6011;
+    f.body = cases[0].first;
+    log.AddRequest("trade", Wire::Step, 1, f);
+    EXPECT_EQ(log.Snapshot().at(0).text, cases[0].second);
+}
+
 }  // namespace
 }  // namespace sim

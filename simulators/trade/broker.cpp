@@ -1,0 +1,705 @@
+#include "trade/broker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "market/calendar.h"
+#include "sdk/codec/sha256.h"
+#include "trade/broker_state.h"
+#include "trade/step_fields.h"
+
+namespace sim::trade {
+
+using namespace sim::market;
+
+namespace {
+
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+// An integer text: optional sign, then at most 18 digits.
+std::optional<long long> WholeNumber(const std::string& text)
+{
+    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() == digits || text.size() - digits > 18 ||
+        text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+// What makes two books differ for the matcher: a new tick, or a price that moved.
+std::uint64_t TickKey(const BookQuote& book)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&](std::int64_t v) {
+        h ^= std::uint64_t(v);
+        h *= 1099511628211ULL;
+    };
+    for (std::int64_t v : { std::int64_t(book.tradingDay), std::int64_t(book.hasTick), book.tickMs,
+                            std::int64_t(book.last), std::int64_t(book.bid[0]), std::int64_t(book.ask[0]),
+                            std::int64_t(book.bidVolume[0]), std::int64_t(book.askVolume[0]) })
+        mix(v);
+    return h | 1;  // never 0, the key of an order that met no book yet
+}
+
+std::string TimeKey(std::int64_t nowMs, std::int64_t sequence)
+{
+    const std::int64_t inDay = ((nowMs % kDayMs) + kDayMs) % kDayMs;
+    char text[64];
+    std::snprintf(text, sizeof text, "%08d %02d:%02d:%02d.%03d %010lld", DateOfTime(nowMs), int(inDay / 3600000),
+                  int(inDay / 60000 % 60), int(inDay / 1000 % 60), int(inDay % 1000), static_cast<long long>(sequence));
+    return text;
+}
+
+Result Refused(std::string text)
+{
+    return { -1, std::move(text), {} };
+}
+
+}  // namespace
+
+std::optional<AccountSpec> ParseAccountSpec(const std::string& text, std::string* why)
+{
+    const auto first = text.find(':');
+    if (first == std::string::npos || first == 0) {
+        if (why)
+            *why = "an account is USER:PASSWORD[:KIND]";
+        return std::nullopt;
+    }
+    AccountSpec spec;
+    spec.user = text.substr(0, first);
+    spec.password = text.substr(first + 1);
+    // A password may hold colons: only an integer after the last one is a kind.
+    const auto last = spec.password.rfind(':');
+    if (last != std::string::npos)
+        if (const auto kind = WholeNumber(spec.password.substr(last + 1)); kind && std::llabs(*kind) <= 1000000) {
+            spec.kind = int(*kind);
+            spec.password.resize(last);
+        }
+    return spec;
+}
+
+Broker::Broker(std::shared_ptr<MarketSource> source, std::vector<AccountSpec> accounts) : m_source(std::move(source))
+{
+    if (accounts.empty())
+        accounts.push_back({ "demo", "demo", 8 });
+    for (const auto& spec : accounts) {
+        auto user = std::make_unique<User>();
+        user->spec = spec;
+        m_users.emplace(spec.user, std::move(user));
+    }
+    for (const Contract& c : m_source->GetUniverse().Contracts())
+        m_contracts.emplace(UpperAscii(c.code), c);
+    const std::int64_t now = m_source->NowMs();
+    for (const Market& m : m_source->GetUniverse().markets)
+        m_tradingDay = std::max(m_tradingDay, m_source->TradingDay(m.id, now));
+}
+
+Broker::~Broker()
+{
+    StopMatching();
+}
+
+// ---- delivery ----------------------------------------------------------------------------------
+
+void Broker::AddListener(BrokerListener* listener)
+{
+    std::lock_guard deliver(m_deliverLock);
+    m_listeners.push_back(listener);
+}
+
+void Broker::RemoveListener(BrokerListener* listener)
+{
+    std::lock_guard deliver(m_deliverLock);
+    std::erase(m_listeners, listener);
+}
+
+void Broker::Queue(Item item)
+{
+    m_queue.push_back(std::move(item));
+}
+
+void Broker::Answer(const Reply& reply, Result result)
+{
+    Queue(ReplyItem { reply, std::move(result) });
+}
+
+void Broker::Drain()
+{
+    std::lock_guard deliver(m_deliverLock);
+    for (;;) {
+        Item item;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_queue.empty())
+                return;
+            item = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        std::visit(Overloaded {
+                       [](const ReplyItem& r) {
+                           if (r.reply)
+                               r.reply(r.result);
+                       },
+                       [this](const OrderEvent& e) {
+                           for (auto* l : m_listeners)
+                               l->OnOrder(e);
+                       },
+                       [this](const TradeEvent& e) {
+                           for (auto* l : m_listeners)
+                               l->OnTrade(e);
+                       },
+                       [this](const SessionEvent& e) {
+                           for (auto* l : m_listeners)
+                               l->OnSession(e);
+                       },
+                       [this](const RollEvent& e) {
+                           for (auto* l : m_listeners)
+                               l->OnRoll(e);
+                       },
+                   },
+                   item);
+    }
+}
+
+// ---- matching thread ---------------------------------------------------------------------------
+
+void Broker::StartMatching(int intervalMs)
+{
+    StopMatching();
+    {
+        std::lock_guard guard(m_matchLock);
+        m_matchStop = false;
+    }
+    m_matcher = std::thread([this, intervalMs] {
+        std::unique_lock guard(m_matchLock);
+        while (!m_matchWake.wait_for(guard, std::chrono::milliseconds(std::max(1, intervalMs)),
+                                     [this] { return m_matchStop; })) {
+            guard.unlock();
+            MatchNow();
+            guard.lock();
+        }
+    });
+}
+
+void Broker::StopMatching()
+{
+    {
+        std::lock_guard guard(m_matchLock);
+        m_matchStop = true;
+    }
+    m_matchWake.notify_all();
+    if (m_matcher.joinable())
+        m_matcher.join();
+}
+
+// ---- requests ----------------------------------------------------------------------------------
+
+Broker::User* Broker::FindUser(const std::string& user)
+{
+    const auto found = m_users.find(user);
+    return found == m_users.end() ? nullptr : found->second.get();
+}
+
+bool Broker::HasUser(const std::string& user) const
+{
+    std::lock_guard guard(m_lock);
+    return m_users.count(user) != 0;
+}
+
+int Broker::TradingDay() const
+{
+    std::lock_guard guard(m_lock);
+    return m_tradingDay;
+}
+
+void Broker::Login(const std::string& user, const std::string& password, const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        CheckDay(m_source->NowMs());
+        const User* u = FindUser(user);
+        if (m_refuseCount > 0) {
+            --m_refuseCount;
+            Answer(reply, { m_refuseCode, m_refuseText, {} });
+        } else if (!u || (password != u->spec.password &&
+                          password != "E1:" + Veko::Utility::Sha256Hex(user + u->spec.password))) {
+            Answer(reply, { -3, "密码错误", {} });
+        } else {
+            Json::Value record(Json::objectValue);
+            SetText(record, step::kTradingDay, DayText(m_tradingDay));
+            SetText(record, step::kLoginFlag, "0");
+            SetText(record, step::kUser, user);
+            SetText(record, step::kKind, std::to_string(u->spec.kind));
+            Answer(reply, { 0, {}, { record } });
+        }
+    }
+    Drain();
+}
+
+void Broker::Logout(const std::string& user, const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        Answer(reply, FindUser(user) ? Result {} : Refused("用户不存在"));
+    }
+    Drain();
+}
+
+std::optional<std::string> Broker::Refusal(User& user, const Json::Value& record, Order& order)
+{
+    if (m_rejectCount > 0) {
+        --m_rejectCount;
+        return m_rejectText;
+    }
+    const std::string exchange = UpperAscii(TextOf(record, step::kExchange));
+    const auto contract = m_contracts.find(UpperAscii(TextOf(record, step::kContract)));
+    if (contract == m_contracts.end())
+        return "合约不存在";
+    order.contract = contract->second;
+    order.exchange = ExchangeOf(order.contract);
+    if (!exchange.empty() && exchange != UpperAscii(order.exchange))
+        return "合约不存在";
+    const std::string direction = TextOf(record, step::kDirection);
+    if (direction != "0" && direction != "1")
+        return "买卖方向错误";
+    order.direction = direction[0];
+    const std::string offset = TextOf(record, step::kOffset);
+    if (offset != "0" && offset != "1" && offset != "2" && offset != "6")
+        return "开平标志错误";
+    order.offset = offset[0];
+    const std::string hedge = TextOf(record, step::kHedge);
+    order.hedge = hedge.empty() ? "1" : hedge;
+    const auto volume = WholeNumber(TextOf(record, step::kVolume));
+    if (!volume || *volume < 1 || *volume > kMaxOrderVolume)
+        return "委托数量错误";
+    order.volume = int(*volume);
+
+    const auto book = BookAt(order.contract, m_source->NowMs());
+    if (!book)
+        return "合约今日不可交易";
+    order.market = TextOf(record, step::kPriceType) == "1";
+    if (order.market) {
+        order.limit = order.direction == '0' ? book->upperLimit : book->lowerLimit;
+    } else {
+        const std::string text = TextOf(record, step::kLimitPrice);
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(value))
+            return "委托价格错误";
+        const auto units = PriceUnitsOnGrid(order.contract, text, nullptr);
+        if (!units)
+            return "委托价格不是最小变动价位的整数倍";
+        if (*units < book->lowerLimit || *units > book->upperLimit)
+            return "委托价格超出涨跌停板";
+        order.limit = *units;
+    }
+
+    if (!order.Opens()) {
+        const Position* position = ClosedPosition(user, order);
+        const int earlier = position ? position->earlier - position->frozenEarlier : 0;
+        const int today = position ? position->today - position->frozenToday : 0;
+        if (KeepsTodayApart(order.exchange)) {
+            const int available = order.offset == '2' ? today : earlier;
+            if (order.volume > available)
+                return "可平仓数量不足";
+            (order.offset == '2' ? order.frozenToday : order.frozenEarlier) = order.volume;
+        } else {
+            if (order.volume > earlier + today)
+                return "可平仓数量不足";
+            order.frozenEarlier = std::min(order.volume, earlier);
+            order.frozenToday = order.volume - order.frozenEarlier;
+        }
+    }
+    order.frozenMargin = order.Opens() ? MarginCents(order.contract, order.limit, order.volume) : 0;
+    order.frozenCommission = CommissionCents(order.contract, order.limit, order.volume);
+    if (FundsOf(user).available < order.frozenMargin + order.frozenCommission)
+        return "资金不足";
+    return std::nullopt;
+}
+
+void Broker::Insert(const std::string& user, const Json::Value& record, const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        const std::int64_t now = m_source->NowMs();
+        CheckDay(now);
+        User* u = FindUser(user);
+        auto order = std::make_unique<Order>();
+        const auto refusal = u ? Refusal(*u, record, *order) : std::optional<std::string>("未登录");
+        if (refusal) {
+            Answer(reply, Refused(*refusal));
+            OrderEvent event { user, record, Json::Value(), true, -1, *refusal };
+            SetText(event.order, step::kStatus, "e");
+            Queue(std::move(event));
+        } else {
+            Order& o = *order;
+            o.number = m_nextOrder++;
+            o.user = user;
+            o.timeKey = TimeKey(now, o.number);
+            o.tradingDay = m_tradingDay;
+            if (!o.Opens()) {
+                Position* closed = ClosedPosition(*u, o);
+                closed->frozenEarlier += o.frozenEarlier;
+                closed->frozenToday += o.frozenToday;
+            }
+            m_orders.emplace(o.number, std::move(order));
+            u->orders.push_back(o.number);
+            m_working[UpperAscii(o.contract.code)].insert(o.number);
+            Json::Value answer(Json::objectValue);
+            SetText(answer, step::kOrderNo, std::to_string(o.number));
+            Answer(reply, { 0, {}, { answer } });
+            PushOrder(o, Json::Value());
+            if (const auto book = BookAt(o.contract, now); book && !m_hold) {
+                o.lastTick = TickKey(*book);
+                TryFill(o, *book, false);
+            }
+        }
+    }
+    Drain();
+}
+
+void Broker::Cancel(const std::string& user, const Json::Value& record, const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        CheckDay(m_source->NowMs());
+        const auto number = WholeNumber(TextOf(record, step::kOrderNo));
+        const auto found = number ? m_orders.find(*number) : m_orders.end();
+        if (found == m_orders.end() || found->second->user != user) {
+            Answer(reply, Refused("委托不存在"));
+        } else if (!found->second->Working()) {
+            Answer(reply, Refused("委托已完成，不能撤单"));
+        } else {
+            Json::Value answer(Json::objectValue);
+            SetText(answer, step::kOrderNo, std::to_string(*number));
+            Answer(reply, { 0, {}, { answer } });
+            Finish(*found->second);
+        }
+    }
+    Drain();
+}
+
+void Broker::Query(const std::string& user, int function, const Json::Value& record, const Reply& reply)
+{
+    {
+        std::lock_guard guard(m_lock);
+        const std::int64_t now = m_source->NowMs();
+        CheckDay(now);
+        User* u = FindUser(user);
+        Answer(reply, u ? QueryLocked(*u, function, record, now) : Refused("未登录"));
+    }
+    Drain();
+}
+
+// ---- fills -------------------------------------------------------------------------------------
+
+Broker::Position& Broker::PositionOf(User& user, const Order& order)
+{
+    const PositionKey key { UpperAscii(order.contract.code), order.direction, order.hedge };
+    auto [at, added] = user.positions.try_emplace(key);
+    if (added) {
+        at->second.contract = order.contract;
+        at->second.exchange = order.exchange;
+        at->second.direction = order.direction;
+        at->second.hedge = order.hedge;
+    }
+    return at->second;
+}
+
+Broker::Position* Broker::ClosedPosition(User& user, const Order& order)
+{
+    const PositionKey key { UpperAscii(order.contract.code), order.direction == '0' ? '1' : '0', order.hedge };
+    const auto found = user.positions.find(key);
+    return found == user.positions.end() ? nullptr : &found->second;
+}
+
+std::optional<BookQuote> Broker::BookAt(const Contract& contract, std::int64_t nowMs)
+{
+    return m_source->BookOf(contract, nowMs);
+}
+
+void Broker::TryFill(Order& order, const BookQuote& book, bool resting)
+{
+    if (m_hold || !order.Working() || !book.hasTick)
+        return;
+    const bool buy = order.direction == '0';
+    int price = 0, depth = 0;
+    if (buy && book.ask[0] > 0 && book.ask[0] <= order.limit) {
+        price = book.ask[0];
+        depth = book.askVolume[0];
+    } else if (!buy && book.bid[0] > 0 && book.bid[0] >= order.limit) {
+        price = book.bid[0];
+        depth = book.bidVolume[0];
+    } else if (resting && !order.market && book.last > 0 && (buy ? book.last <= order.limit : book.last >= order.limit)) {
+        price = order.limit;
+        depth = book.lastVolume;
+    }
+    if (price == 0)
+        return;
+    int lots = order.Left();
+    if (m_partial.mode == PartialFills::Mode::Level)
+        lots = std::min(lots, std::max(1, depth));
+    else if (m_partial.mode == PartialFills::Mode::Lots)
+        lots = std::min(lots, std::max(1, m_partial.lots));
+    Fill(order, lots, price);
+}
+
+std::pair<int, int> Broker::ReleaseFrozen(Order& order, int volume)
+{
+    const int left = order.Left();
+    const bool all = volume >= left;
+    const std::int64_t margin = all ? order.frozenMargin : std::llround(double(order.frozenMargin) * volume / left);
+    const std::int64_t commission =
+        all ? order.frozenCommission : std::llround(double(order.frozenCommission) * volume / left);
+    order.frozenMargin -= margin;
+    order.frozenCommission -= commission;
+    const int earlier = std::min(volume, order.frozenEarlier);
+    const int today = std::min(volume - earlier, order.frozenToday);
+    order.frozenEarlier -= earlier;
+    order.frozenToday -= today;
+    return { earlier, today };
+}
+
+void Broker::Fill(Order& order, int volume, int price)
+{
+    Json::Value previous = OrderRecord(order);
+    User& user = *FindUser(order.user);
+    const auto [earlier, today] = ReleaseFrozen(order, volume);
+    user.commission += CommissionCents(order.contract, price, volume);
+    if (order.Opens()) {
+        Position& p = PositionOf(user, order);
+        p.today += volume;
+        p.openUnits += double(price) * volume;
+        p.margin += MarginCents(order.contract, price, volume);
+    } else if (Position* p = ClosedPosition(user, order)) {
+        const int held = p->Volume();
+        const double average = held > 0 ? p->openUnits / held : 0;
+        const double gainUnits = (double(price) - average) * volume * (p->direction == '0' ? 1 : -1);
+        user.closeProfit += ValueCents(order.contract, gainUnits, 1, 1.0);
+        const std::int64_t released = volume >= held ? p->margin : std::llround(double(p->margin) * volume / held);
+        p->margin -= released;
+        p->openUnits = volume >= held ? 0 : p->openUnits - average * volume;
+        p->earlier -= earlier;
+        p->frozenEarlier -= earlier;
+        p->today -= today;
+        p->frozenToday -= today;
+        if (p->Volume() == 0 && p->Frozen() == 0)
+            user.positions.erase({ UpperAscii(order.contract.code), p->direction, p->hedge });
+    }
+    order.traded += volume;
+    order.tradedUnits += double(price) * volume;
+    order.status = order.traded == order.volume ? '3' : '2';
+    if (order.status == '3')
+        m_working[UpperAscii(order.contract.code)].erase(order.number);
+
+    auto trade = std::make_unique<Trade>();
+    trade->number = m_nextTrade++;
+    trade->order = order.number;
+    trade->user = order.user;
+    trade->contract = order.contract;
+    trade->exchange = order.exchange;
+    trade->direction = order.direction;
+    trade->offset = order.offset;
+    trade->hedge = order.hedge;
+    trade->volume = volume;
+    trade->price = price;
+    trade->timeKey = TimeKey(m_source->NowMs(), trade->number);
+    user.trades.push_back(trade->number);
+    const Trade& t = *trade;
+    m_trades.emplace(t.number, std::move(trade));
+    PushOrder(order, std::move(previous));
+    Queue(TradeEvent { order.user, TradeRecord(t) });
+}
+
+void Broker::Finish(Order& order)
+{
+    Json::Value previous = OrderRecord(order);
+    if (!order.Opens())
+        if (Position* p = ClosedPosition(*FindUser(order.user), order)) {
+            p->frozenEarlier -= order.frozenEarlier;
+            p->frozenToday -= order.frozenToday;
+        }
+    order.frozenMargin = order.frozenCommission = 0;
+    order.frozenEarlier = order.frozenToday = 0;
+    order.cancelled = order.volume - order.traded;
+    order.status = order.traded > 0 ? '4' : '5';
+    m_working[UpperAscii(order.contract.code)].erase(order.number);
+    PushOrder(order, std::move(previous));
+}
+
+void Broker::PushOrder(const Order& order, Json::Value previous)
+{
+    Queue(OrderEvent { order.user, OrderRecord(order), std::move(previous), false, 0, {} });
+}
+
+// ---- the market --------------------------------------------------------------------------------
+
+void Broker::MatchNow()
+{
+    {
+        std::lock_guard guard(m_lock);
+        const std::int64_t now = m_source->NowMs();
+        CheckDay(now);
+        CheckSessions(now);
+        std::vector<std::string> codes;
+        for (const auto& [code, orders] : m_working)
+            if (!orders.empty())
+                codes.push_back(code);
+        for (const auto& code : codes)
+            MatchContract(code, now);
+    }
+    Drain();
+}
+
+void Broker::MatchContract(const std::string& code, std::int64_t nowMs)
+{
+    if (m_hold)
+        return;
+    const auto book = BookAt(m_contracts.at(code), nowMs);
+    if (!book)
+        return;
+    const std::uint64_t key = TickKey(*book);
+    const std::vector<std::int64_t> numbers(m_working[code].begin(), m_working[code].end());
+    for (std::int64_t number : numbers) {
+        Order& order = *m_orders.at(number);
+        if (order.lastTick == key)
+            continue;
+        order.lastTick = key;
+        TryFill(order, *book, true);
+    }
+}
+
+void Broker::CheckDay(std::int64_t nowMs)
+{
+    int day = 0;
+    for (const Market& m : m_source->GetUniverse().markets)
+        day = std::max(day, m_source->TradingDay(m.id, nowMs));
+    if (day > m_tradingDay)
+        RollTo(day);
+}
+
+void Broker::RollTo(int tradingDay)
+{
+    for (auto& [code, numbers] : m_working) {
+        const std::vector<std::int64_t> working(numbers.begin(), numbers.end());
+        for (std::int64_t number : working)
+            Finish(*m_orders.at(number));
+    }
+    m_working.clear();
+    for (auto& [name, user] : m_users) {
+        user->preBalance = user->Balance();
+        user->closeProfit = user->commission = 0;
+        user->orders.clear();
+        user->trades.clear();
+        for (auto& [key, p] : user->positions) {
+            p.earlier += p.today;
+            p.today = 0;
+        }
+    }
+    m_tradingDay = tradingDay;
+    Queue(RollEvent { tradingDay });
+}
+
+void Broker::CheckSessions(std::int64_t nowMs)
+{
+    const std::int64_t minute = nowMs / kMinuteMs;
+    if (minute == m_sessionMinute)
+        return;
+    m_sessionMinute = minute;
+    const Universe& u = m_source->GetUniverse();
+    for (const Market& m : u.markets) {
+        const int day = m_source->TradingDay(m.id, nowMs);
+        bool open = false;
+        for (const Variety& v : u.varieties) {
+            if (v.market != m.id || open)
+                continue;
+            for (const SessionSpan& s : m_source->GetCalendar().Spans(v.group, day))
+                open = open || (nowMs >= s.beginMs && nowMs < s.endMs);
+        }
+        const int state = open ? 2 : 4;
+        const auto [at, added] = m_sessionStates.try_emplace(m.id, state);
+        if (!added && at->second != state) {
+            at->second = state;
+            Queue(SessionEvent { m.code, state, nowMs });
+        }
+    }
+}
+
+void Broker::Roll()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_source->Roll();
+        int day = m_source->GetCalendar().NextTradingDay(m_tradingDay);
+        const std::int64_t now = m_source->NowMs();
+        for (const Market& m : m_source->GetUniverse().markets)
+            day = std::max(day, m_source->TradingDay(m.id, now));
+        RollTo(day);
+    }
+    Drain();
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+void Broker::RefuseLogins(int code, const std::string& text, int count)
+{
+    std::lock_guard guard(m_lock);
+    m_refuseCode = code;
+    m_refuseText = text;
+    m_refuseCount = std::max(0, count);
+}
+
+void Broker::RejectInserts(int count, const std::string& text)
+{
+    std::lock_guard guard(m_lock);
+    m_rejectCount = std::max(0, count);
+    m_rejectText = text;
+}
+
+void Broker::Hold(bool on)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_hold = on;
+    }
+    MatchNow();
+}
+
+void Broker::SetPartial(PartialFills partial)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_partial = partial;
+    }
+    MatchNow();
+}
+
+std::string Broker::FixAndMatch(const std::function<std::string(MarketSource&)>& fix)
+{
+    std::string why;
+    {
+        std::lock_guard guard(m_lock);
+        why = fix(*m_source);
+    }
+    if (why.empty())
+        MatchNow();
+    return why;
+}
+
+std::string Broker::FixPrice(const std::string& code, const std::string& price)
+{
+    return FixAndMatch([&](MarketSource& source) { return source.FixPrice(code, price); });
+}
+
+std::string Broker::FixLimit(const std::string& code, bool up)
+{
+    return FixAndMatch([&](MarketSource& source) { return source.FixLimit(code, up); });
+}
+
+}  // namespace sim::trade

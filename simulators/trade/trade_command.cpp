@@ -1,0 +1,103 @@
+#include "trade/trade_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "common/process.h"
+#include "market/clock.h"
+#include "market/model.h"
+#include "market/universe_file.h"
+#include "trade/broker.h"
+#include "trade/install_files.h"
+#include "trade/model_source.h"
+#include "trade/step_server.h"
+#include "trade/trade_control.h"
+
+namespace sim::trade {
+
+namespace {
+
+constexpr const char* kProgram = "vksim trade";
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+bool ParseAccountOptions(const std::vector<std::pair<std::string, std::string>>& options,
+                         std::vector<AccountSpec>& accounts, std::string& error)
+{
+    for (const auto& [k, v] : options) {
+        if (k != "--account")
+            continue;
+        const auto spec = ParseAccountSpec(v, &error);
+        if (!spec)
+            return false;
+        accounts.push_back(*spec);
+    }
+    return true;
+}
+
+int RunTradeCommand(const std::vector<std::string>& args)
+{
+    std::string error;
+    const auto line = ParseCommandLine(args, { "--no-stdin", "--force" }, error);
+    if (!line)
+        return Fail(error);
+    long long port, seed, parent;
+    if (!line->Integer("--port", 0, port) || !line->Integer("--seed", 7, seed) || !line->Integer("--parent-pid", 0, parent) ||
+        port < 0 || port > 65535 || seed < 0)
+        return Fail("numeric options take numbers");
+    const auto mode = market::ParseClockMode(line->Get("--clock").value_or("demo"));
+    if (!mode)
+        return Fail("--clock takes real, demo or manual");
+    std::vector<AccountSpec> accounts;
+    if (!ParseAccountOptions(line->options, accounts, error))
+        return Fail(error);
+    market::Universe universe = market::DefaultUniverse();
+    if (const auto path = line->Get("--universe")) {
+        auto loaded = market::LoadUniverseFile(*path, &error);
+        if (!loaded)
+            return Fail("bad universe file " + *path + ": " + error);
+        universe = std::move(*loaded);
+    }
+
+    auto model = std::make_shared<market::MarketModel>(std::move(universe), std::uint64_t(seed));
+    auto clock = std::make_shared<market::MarketClock>(*mode, model->GetCalendar());
+    auto broker = std::make_shared<Broker>(std::make_shared<ModelSource>(model, clock), accounts);
+    auto log = std::make_shared<RequestLog>();
+    if (const auto path = line->Get("--log-json"); path && !log->SetJsonLines(*path))
+        return Fail("cannot open " + *path);
+    StepServer server(broker, log);
+    if (!server.Start(std::uint16_t(port), &error))
+        return Fail(error);
+    if (const auto root = line->Get("--install-root");
+        root && !WriteTradeInstallFiles(*root, server.Port(), accounts, line->Flag("--force"), &error))
+        return Fail(error);
+    if (const auto path = line->Get("--port-file"); path && !WritePortFile(*path, server.Port(), &error))
+        return Fail(error);
+    if (*mode != market::ClockMode::Manual)
+        broker->StartMatching(kMatchIntervalMs);
+    TradeControl control(broker, server, clock);
+    PrintReady("trade", server.Port());
+    StopOptions stop;
+    stop.watchStdin = !line->Flag("--no-stdin");
+    stop.parentPid = pid_t(parent);
+    stop.done = [&server] { return server.Done(); };
+    stop.onLine = [&control](const std::string& text) {
+        std::string output;
+        const auto why = control.Handle(text, output);
+        TradeControl::Answer(kProgram, text, why ? *why : "unknown control line (vksim trade --help lists them)", output);
+    };
+    const std::string why = WaitForStop(stop);
+    broker->StopMatching();
+    server.Stop();
+    std::fprintf(stderr, "%s: stopped (%s)\n", kProgram, why.c_str());
+    return 0;
+}
+
+}  // namespace sim::trade
