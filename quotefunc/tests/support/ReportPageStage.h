@@ -110,6 +110,24 @@ inline zrfunc::CDCReport* ShownReport(HWND frame, std::string& seen)
     return ReportOf(ShownCombo(frame, L"VekoReport", ignored));
 }
 
+// A cell of a shown page desktop: its holder's window (null for an empty cell) and the page
+// window it draws on.
+struct ShownCell {
+    Veko::Interface::ContentWindowI* window { nullptr };
+    HWND page {};
+};
+
+inline std::vector<ShownCell> ShownCells(HWND frame)
+{
+    std::vector<CDlgDesktop*> desktops;
+    desktopcells::Desktops(frame, desktops);
+    std::vector<ShownCell> cells;
+    for (CDlgDesktop* desktop : desktops)
+        for (const auto& [node, holder] : desktop->*Peeked(desktopcells::HoldersTag {}))
+            if (holder) cells.push_back({ (holder->*Peeked(desktopcells::HolderWindowTag {})).get(), holder->GetPageWindow() });
+    return cells;
+}
+
 // The instruments in the order the report shows them.
 inline std::vector<std::wstring> ShownOrder(const zrfunc::CDCReport& report)
 {
