@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -37,6 +38,9 @@ struct FuturesPageStage {
           simulator(installation.Root(), "0",
                     { "--install-root", installation.Root().string(), "--force", "--clock", "manual" })
     {
+        // The windows' pictures, as installed beside the program.
+        std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
+                                                  installation.Root() / "bin" / "Skins");
     }
     template <class BeforeWindows>
     void Open(BeforeWindows beforeWindows)
