@@ -27,16 +27,16 @@ namespace reportpagestage {
 using Veko::STKPTR;
 using Veko::Utility::Handle;
 
-// The installation `name` with the quote components loaded and the demo session logged in with
-// its name tables; Open loads the quote-function and chart components after `beforeWindows`
-// (which may put a service in place for them), Close logs out.
-struct FuturesPageStage {
+// The frame's installation `name` with the quote-function, chart and data components and the
+// simulator, whose clock stands still (a ranking stays as it was) and which writes the
+// installation's market tree; Open logs in as the ten-futures stage does, loads the market
+// tree's blocks as the login component would, and loads the quote-function and chart
+// components after `beforeWindows` (which may put a service in place for them).
+struct FuturesPageStage : multistockpagestage::TenFuturesStage {
     explicit FuturesPageStage(const std::string& name)
-        : installation(name, { "ZRGraph", "ZRFunc", "ZRCom", "ZRData" }, "FrameComponentList.xml"),
-          // The simulator writes the installation's market tree, whose blocks the report shows;
-          // its clock stands still, so that a ranking stays as it was.
-          simulator(installation.Root(), "0",
-                    { "--install-root", installation.Root().string(), "--force", "--clock", "manual" })
+        : TenFuturesStage(name, { "ZRGraph", "ZRFunc", "ZRCom", "ZRData" }, [](const std::filesystem::path& root) {
+              return std::vector<std::string> { "--install-root", root.string(), "--force", "--clock", "manual" };
+          })
     {
         // The windows' pictures, as installed beside the program.
         std::filesystem::create_directory_symlink(std::filesystem::path(VEKO_STAGE_BIN_DIR) / "Skins",
@@ -45,21 +45,7 @@ struct FuturesPageStage {
     template <class BeforeWindows>
     void Open(BeforeWindows beforeWindows)
     {
-        const auto ports = simulator.Ports();
-        ASSERT_GT(ports.first, 0);
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRCom"));
-        ASSERT_TRUE(installation.Container().LoadComponent(L"ZRData"));
-        sessions = Handle<Veko::Interface::SessionMgrI>::DynamicCast(
-            installation.Container().GetService(L"Veko.Platform.Service.QuoteSessionMgr"));
-        ASSERT_TRUE(sessions);
-        session = frametest::LogInDemoSession(*sessions, ports);
-        ASSERT_TRUE(session);
-        ASSERT_EQ(session->GetStatus(), 5) << session->GetSessionInfo().toStyledString();
-        Json::Value sync(Json::objectValue);
-        sync[L"Sync"] = true;
-        ASSERT_TRUE(session->RequestNameTables(sync));
-        ASSERT_TRUE(session->CheckNameTable(2000, sync));
-        // What the login component does next: the market tree's blocks over the name tables.
+        ASSERT_NO_FATAL_FAILURE(TenFuturesStage::Open());
         const auto quotes = Veko::Kernel::GetNamedService<Veko::Interface::BaseQuoteDataSvcI, L"BaseQuoteDataSvc">();
         ASSERT_TRUE(quotes);
         ASSERT_TRUE(quotes->LoadUserMarket());
@@ -74,18 +60,6 @@ struct FuturesPageStage {
     {
         Open([] {});
     }
-    void Close()
-    {
-        if (!session) return;
-        session->Logout(Json::Value());
-        if (sessions) sessions->DestroySession(session->GetSessionID());
-        session = {};
-    }
-
-    frametest::StagedInstallation installation;
-    frametest::QuoteSimulator simulator;
-    Handle<Veko::Interface::SessionMgrI> sessions;
-    Handle<Veko::Interface::SessionI> session;
 };
 
 // The shown combined window of page type `type`; null when none shows. `seen` says what the
