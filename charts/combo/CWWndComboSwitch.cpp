@@ -103,6 +103,9 @@ bool CWWndCombo::UndoWindow(TextMap&)
     if (m_undoList.empty() || HasDbopWindow()) return false;
     comboswitch::RemoveFrom(m_undoList, 1, m_pageType);
     const std::wstring target = comboswitch::HistoryTarget(m_undoList.back());
+    // A window the cell showed before this one (the report cell a chart replaced) is no page
+    // of this window: the cell's own history brings it back.
+    if (!IsType(target)) return false;
     m_undoList.pop_back();
     UndoSwitch(target, {});
     return true;
@@ -112,6 +115,7 @@ bool CWWndCombo::RedoWindow(TextMap&)
 {
     if (m_redoList.empty()) return false;
     const std::wstring target = comboswitch::HistoryTarget(m_redoList.back());
+    if (!IsType(target)) return false;
     m_redoList.pop_back();
     SwitchPage({}, target);
     return true;

@@ -329,7 +329,10 @@ int CKLineWindowSingleGraph::OnCrosshairLinkage(const KLineCrosshairLink& record
     KLineGraphLayerI* main = m_graphs[0];
     const HDC hostDC = GetHostDC();
     if (!record.shown) {
+        // Drawn over on the host at once, as the chart's own hide does: a whole paint per
+        // mouse move of the other chart would be too slow.
         m_crossCursor.Show(false);
+        m_crossCursor.Refresh();
         if (hostDC) {
             m_valueAxis.Erase(hostDC);
             m_timeAxis.Erase(hostDC);
@@ -337,7 +340,6 @@ int CKLineWindowSingleGraph::OnCrosshairLinkage(const KLineCrosshairLink& record
         m_valueAxis.fixedPoint = { -1, -1 };
         m_timeAxis.fixedPoint = { -1, -1 };
         m_timeAxis.SetLabel(std::wstring());
-        Invalidate();
         return 1;
     }
     const RECT area = main->GetDrawRect();

@@ -481,7 +481,8 @@ void CKLineWindowSingleGraph::PublishViewState()
     if (!data->isObject()) *data = Json::Value(Json::objectValue);
     (*data)[L"Cycle"] = m_cycle;
     (*data)[L"FirstK"] = m_view.m_firstBar;
-    (*data)[L"VisibleKNo"] = m_view.m_shownBarCount;
+    // The bars on the screen, which a series shorter than the shown places leaves fewer.
+    (*data)[L"VisibleKNo"] = static_cast<int>(m_view.Anchors().size());
     const KLineBarAnchor* cursorBar = m_view.GetCursorBar();
     (*data)[L"CurrentKIndex"] = cursorBar ? cursorBar->index : 0;
     double minValue = 0;

@@ -306,10 +306,8 @@ void CDataLib::LoadKLineSeries(const Veko::DataKey& key, std::uint8_t flag)
         if (bar.Open == bar.High && bar.Open == bar.Low && bar.Open == bar.Close && std::fabs(bar.Volume) < 1e-8) continue;
         fresh[kept++] = bar;
     }
-    if (kept <= 0) {
-        RemoveSeries(key.Stock);
-        return;
-    }
+    // Bars that all were no trade leave the instrument's entry empty, calculated as such: the
+    // series is there, it only holds nothing yet.
     LoadingPickValid(fresh.get(), kept, false);
 
     const bool intraday = IsMinutePeriod(key.DataType) || IsSecondPeriod(key.DataType);

@@ -659,7 +659,8 @@ void CDCReport::OnRowsLoaded()
     }
     const int position = columnLayout.FindColumn(sortColumnId);
     columnLayout.SortRowsAtPosition(position, rows, rowOrder, sortUp != 0);
-    // A sort of the rows already shown keeps the selection and the page.
+    // A sort of the rows already shown keeps the selection and the page, unless a tab change
+    // remembered a stock for it.
     if (loadingRows) {
         // The restored stock is selected in the new order; the first row otherwise.
         if (restoreStock.MarketID != -1) {
@@ -668,6 +669,9 @@ void CDCReport::OnRowsLoaded()
             grid->ToFirstPage();
             if (!rowOrder.empty()) grid->SetActiveCell(grid->GetFixedRows(), 0);
         }
+        AnnounceActiveRow(false);
+    } else if (restoreStock.MarketID != -1) {
+        SetupGridRows();
         AnnounceActiveRow(false);
     }
     SubscribeVisibleRows(false, false);

@@ -152,8 +152,6 @@ public:
     std::vector<std::pair<std::wstring, Veko::Utility::Handle<Veko::Block>>> GroupBlocks(
         const std::wstring& group) const;
     int RememberedSubIndex(const std::wstring& group) const;
-    // The sort of the new tab; filled with the report window.
-    void RestoreSortOnTabChange();
     // The tab strip's fonts and images and the grid's text font from the theme; at the grid
     // configuration and on a theme change.
     void ApplyTabFontsAndImages();
@@ -276,6 +274,8 @@ public:
     // Ids 24 and 61 sort here; the others ask the quote subscription service, whose answer
     // comes back as kind 4 of 11027 (OnRowsLoaded). 0 to 2 first restore the block's order.
     void ApplySort(int direction, int columnId);
+    // False for the columns the report ranks itself; the server's answer reorders the others.
+    static bool SortComesFromServer(int columnId);
     // Brings the instrument's row into view and makes it active; without it the first row.
     bool SelectStockRow(const Veko::STKPTR& stock);
     // 1 while the row's highlight is younger than 8 flash ticks; else clears its bits, 0.

@@ -72,6 +72,8 @@ void CDCReport::RestoreSortOnTabChange(const Veko::STKPTR& tabStock)
                 restoreStock = tabStock;
                 // While rows load the restored stock waits for them.
                 if (!loadingRows) SetupGridRows();
+                // The server's ranking reorders the rows when it comes: the stock is selected again then.
+                if (!loadingRows && SortComesFromServer(sortColumnId)) restoreStock = tabStock;
             }
             unit->Unlock();
         }

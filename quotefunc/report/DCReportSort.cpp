@@ -31,14 +31,19 @@ bool DCReportSortSameStock(const Veko::STKPTR& a, const Veko::STKPTR& b)
 
 // ---- Sorting ----
 
+bool CDCReport::SortComesFromServer(int columnId)
+{
+    // Both are ranked from the rows' own data.
+    return columnId != 24 && columnId != 61;
+}
+
 void CDCReport::ApplySort(int direction, int columnId)
 {
     sortColumnId = columnId;
     sortUp = direction;
     const auto block = GetActiveBlock();
 
-    // Both are ranked from the rows' own data.
-    if (columnId == 24 || columnId == 61) {
+    if (!SortComesFromServer(columnId)) {
         columnLayout.SortRowsAtPosition(columnLayout.FindColumn(columnId), rows, rowOrder, direction != 0);
         if (GridReady()) grid->Invalidate();
         return;

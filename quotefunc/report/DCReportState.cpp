@@ -84,6 +84,8 @@ int CDCReport::RestoreState()
         return 0;
     }
     const Json::Value saved = persistentUnit->GetData();
+    // What an earlier restore or tab change left to select is not this state's.
+    restoreStock = Veko::STKPTR(-1, L"", -1, -1);
     ClearTabs();
     groupTitles.clear();
 
@@ -216,15 +218,19 @@ int CDCReport::RestoreState()
         }
         if (sheetType == 3 && subTab >= 0 && GridReady() && grid->GetTab()) grid->GetTab()->SetActiveTabSheet2(subTab);
         // The saved block is shown (its tab, else the first); a sorted report starts at its
-        // first row, an unsorted one at the saved instrument.
+        // first row until its ranking comes, an unsorted one at the saved instrument.
         if (sheetType == 1 && activeMarketTab < 0 && !marketBlocks.empty()) {
             if (sortColumnId > 0) activeStock = Veko::STKPTR(-1, L"", -1, -1);
             if (!LocateStock(Veko::STKPTR(-1, L"", -1, -1), activeBlock) && activeMarketTab < 0) ActivateTab(0);
         }
-        if (sortColumnId > 0)
+        if (sortColumnId > 0) {
             ApplySort(sortUp, sortColumnId);
-        else if (activeStock.MarketID >= 0)
+            // Ranked by the server, the rows come in a new order: the saved instrument is
+            // selected in it then.
+            if (SortComesFromServer(sortColumnId) && stock.MarketID >= 0) restoreStock = stock;
+        } else if (activeStock.MarketID >= 0) {
             SelectStockRow(activeStock);
+        }
     }
     if (GridReady()) grid->Redraw(1);
     stateApplied = 1;

@@ -300,8 +300,6 @@ void CDCReport::ActivateTab(int index)
     tabSelectNotify = notify;
 }
 
-void CDCReport::RestoreSortOnTabChange() {}
-
 // ---- Selecting ----
 
 void CDCReport::SelectTab(int tab, int type, int sub)
@@ -312,6 +310,8 @@ void CDCReport::SelectTab(int tab, int type, int sub)
     const int tabs = type == 1 ? static_cast<int>(marketBlocks.size()) : TabCount();
     if (tab >= tabs || (tab < 0 && type != 3)) return;
     if (restoreStock.MarketID == -1) restoreStock = activeStock;
+    // Showing the block's rows consumes it; the sort restored after them selects it again.
+    const Veko::STKPTR tabStock = restoreStock;
     // A chosen sub-tab (-1) leaves the main tab as it is.
     if (tab >= 0) activeMarketTab = tab;
     if (const auto behaviour = Veko::Kernel::GetNamedService<Veko::Interface::UserBehaviorSvcI, L"UserBehavior">())
@@ -381,8 +381,7 @@ void CDCReport::SelectTab(int tab, int type, int sub)
     } else if (tab >= 0 && tab < static_cast<int>(marketBlocks.size()) && marketBlocks[tab]) {
         ShowBlockRows(marketBlocks[tab]->GetIdentity());
     }
-    RestoreSortOnTabChange();
-    AnnounceActiveRow(false);
+    RestoreSortOnTabChange(tabStock);
 }
 
 void CDCReport::BuildSubTabs(int tab, int sub, const std::wstring& blockId)

@@ -2,9 +2,23 @@
 
 #include "sdk/quote/STKPTR.h"
 #include "shell/ShellServices.h"
+#include "shell/ZRFuncCW.h"
 
 namespace zrfunc {
 namespace {
+
+struct QuoteMenuHeadEntry {
+    const wchar_t* identity;
+    // The library's window the item opens; the item shows only while the library makes it.
+    const wchar_t* windowType;
+};
+
+constexpr QuoteMenuHeadEntry QuoteMenuHeadEntries[] = {
+    { L"基本资料", L"F10" },
+    { L"品种同列", nullptr },
+    { L"周期同列", nullptr },
+    { L"热点排名", L"HotSortWindow" },
+};
 
 struct MenuHeadBuilder {
     HMENU menu;
@@ -53,10 +67,8 @@ BOOL BuildQuoteMenuHead(const Veko::STKPTR& stock, HMENU menu, UINT firstId, Men
         head.AddItem(L"期权询价");
         head.AddSeparator();
     }
-    head.AddItem(L"基本资料");
-    head.AddItem(L"品种同列");
-    head.AddItem(L"周期同列");
-    head.AddItem(L"热点排名");
+    for (const QuoteMenuHeadEntry& entry : QuoteMenuHeadEntries)
+        if (!entry.windowType || ZRFuncCW::Offers(entry.windowType)) head.AddItem(entry.identity);
     return head.AddSeparator();
 }
 

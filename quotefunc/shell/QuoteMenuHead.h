@@ -1,5 +1,6 @@
 // The common head of the quote windows' context menus: the option enquiry (when it applies),
-// then "基本资料", "品种同列", "周期同列", "热点排名" and a separator. Each item's id is the first
+// then "基本资料", "品种同列", "周期同列", "热点排名" and a separator; "基本资料" and "热点排名"
+// only while the library makes the windows they open ("F10", "HotSortWindow"). Each item's id is the first
 // command id plus the index of its row in `rows`, and its data is that index, so the caller
 // finds the chosen row again and acts on its "Identity".
 #pragma once

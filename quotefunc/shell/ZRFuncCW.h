@@ -1,5 +1,5 @@
-// ZRFuncCW: the library's content-window provider. It lists the twelve window types of the
-// library and makes the window of a type by its exact name, with its type, its attached
+// ZRFuncCW: the library's content-window provider. It lists the window types whose windows the
+// library has and makes the window of a type by its exact name, with its type, its attached
 // self-handle and its data identities set. It holds no state.
 //
 // Threads: the user-interface thread.
@@ -14,12 +14,13 @@ namespace zrfunc {
 
 class ZRFuncCW : public Veko::Interface::ContentWindowProviderI {
 public:
-    // Empty for a name outside the table (letter case counts) and, for now, for the types
-    // whose windows live in other parts of the library.
+    // Empty for a name outside the table (letter case counts).
     Veko::Utility::Handle<Veko::Interface::ContentWindowI> CreateContentWindow(
         const std::wstring& type, Veko::Interface::ContentWindowParams& params) override;
-    // The twelve rows, each with "Type", "Name", "Public" and "MenuName".
+    // The table's rows in order, each with "Type", "Name", "Public" and "MenuName".
     std::shared_ptr<Veko::Interface::ContentWindowTypes> GetContentWindowTypes() override;
+    // Whether the library makes windows of the type: the menus offer only those.
+    static bool Offers(const std::wstring& type);
 };
 
 }  // namespace zrfunc

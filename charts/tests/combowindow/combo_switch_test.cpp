@@ -172,6 +172,27 @@ TEST_F(ComboSwitchTest, DetailPagesAreGoneBackToAsTheTrend)
     EXPECT_EQ(window.m_pageType, L"VekoTrend");
 }
 
+// The cell's holder lists the report cell a chart replaced under its own type: going back (or
+// forward) to it is the holder's, so the window answers false and stays as it is.
+TEST_F(ComboSwitchTest, AWindowTheCellShowedBeforeIsLeftToTheCell)
+{
+    CWWndCombo& window = Page(L"VekoTrend");
+    const std::size_t made = world.windows->creations.size();
+    window.m_undoList = { L"ReportChart" };
+    window.m_redoList = { L"ReportChart" };
+    TextMap none;
+    EXPECT_FALSE(window.UndoWindow(none));
+    EXPECT_FALSE(window.RedoWindow(none));
+    EXPECT_EQ(window.m_pageType, L"VekoTrend");
+    EXPECT_EQ(world.windows->creations.size(), made) << "no page built";
+
+    // Behind a page of its own it goes back to that page first.
+    window.m_undoList = { L"ReportChart", L"VekoKLine" };
+    EXPECT_TRUE(window.UndoWindow(none));
+    EXPECT_EQ(window.m_pageType, L"VekoKLine");
+    EXPECT_FALSE(window.UndoWindow(none));
+}
+
 TEST_F(ComboSwitchTest, EscapeInAMaximisedSimpleCellRestoresIt)
 {
     CWWndCombo& window = Page(L"VekoKLine", L"{\"Simple\": true}");

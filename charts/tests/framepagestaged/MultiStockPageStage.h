@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -125,11 +126,17 @@ inline void ConnectTenFutures(frametest::StagedInstallation& installation, frame
     quotes->GetOrCreateBlock(L"TEN_FUTURES")->SetStocks(stocks);
 }
 
-// The staged frame's installation `name` with the chart and quote components and the quote
-// simulator; Open loads ZRCom and ZRData and connects as ConnectTenFutures does, Close logs out.
+// The staged frame's installation `name` with the chart and quote components (or the component
+// folders given) and the quote simulator (with the options the installation's root gives);
+// Open loads ZRCom and ZRData and connects as ConnectTenFutures does, Close logs out.
 struct TenFuturesStage {
-    explicit TenFuturesStage(const std::string& name)
-        : installation(name, { "ZRGraph", "ZRCom", "ZRData" }, "FrameComponentList.xml"), simulator(installation.Root())
+    using SimulatorOptions = std::function<std::vector<std::string>(const std::filesystem::path& root)>;
+
+    explicit TenFuturesStage(const std::string& name,
+                             const std::vector<std::string>& folders = { "ZRGraph", "ZRCom", "ZRData" },
+                             const SimulatorOptions& options = {})
+        : installation(name, folders, "FrameComponentList.xml"),
+          simulator(installation.Root(), "0", options ? options(installation.Root()) : std::vector<std::string>())
     {
     }
     void Open()

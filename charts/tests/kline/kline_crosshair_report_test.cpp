@@ -186,4 +186,34 @@ TEST_F(KLineCrosshairReportTest, EscapeHidingTheCrosshairReportsItHidden)
     EXPECT_TRUE(Reports().empty());
 }
 
+// Another chart's record that its crosshair went: the lines and labels go from the host at
+// once, drawn over on its DC (the chart's window is not invalidated for a whole paint).
+TEST_F(KLineCrosshairReportTest, AHiddenRecordOfAnotherChartHidesTheCrosshairWithoutAWholePaint)
+{
+    // The query window that follows the crosshair stays away: its hiding would ask for a paint.
+    properties->settings.hideQueryWindow = true;
+    Click(InMain());
+    ASSERT_TRUE(window->m_crossCursor.m_shown);
+    ASSERT_FALSE(::GetUpdateRect(host.hwnd, nullptr, FALSE));
+    // As after the element host's next paint.
+    window->ClearRepaintPending();
+
+    KLineCrosshairLink hidden;
+    hidden.sender = window->GetElementId() + 1;
+    hidden.shown = 0;
+    EXPECT_EQ(window->OnMsg(KLineCrosshairLinkMsg, nullptr, reinterpret_cast<WPARAM>(&hidden), 0), 1);
+    EXPECT_FALSE(window->m_crossCursor.m_shown);
+    EXPECT_EQ(window->m_timeAxis.fixedPoint.x, -1);
+    EXPECT_EQ(window->m_valueAxis.fixedPoint.x, -1);
+    EXPECT_FALSE(window->IsRepaintPending()) << "no paint of the whole chart is asked for";
+    EXPECT_FALSE(::GetUpdateRect(host.hwnd, nullptr, FALSE));
+
+    // The chart's own record changes nothing.
+    Click(InMain());
+    ASSERT_TRUE(window->m_crossCursor.m_shown);
+    hidden.sender = window->GetElementId();
+    window->OnMsg(KLineCrosshairLinkMsg, nullptr, reinterpret_cast<WPARAM>(&hidden), 0);
+    EXPECT_TRUE(window->m_crossCursor.m_shown);
+}
+
 }  // namespace kline_crosshair_report_test

@@ -352,12 +352,47 @@ TEST_F(KLineStateTest, WithoutGraphsTheViewStateHasNoPriceRange)
     const Json::Value state = windows.back()->GetTransientDataUnit(0)->GetData();
     EXPECT_EQ(JsonGetWString(state, L"Cycle", std::wstring()), L"KLine_Week");
     EXPECT_EQ(JsonGetInt(state, L"FirstK", 0), 5);
-    EXPECT_EQ(JsonGetInt(state, L"VisibleKNo", 0), 40);
+    EXPECT_EQ(JsonGetInt(state, L"VisibleKNo", -1), 0) << "no bar is on the screen";
     EXPECT_EQ(JsonGetInt(state, L"CurrentKIndex", -1), 0);
     EXPECT_EQ(JsonGetDouble(state, L"MaxPrice", 0), -1.7976931348623157e308);
     EXPECT_EQ(JsonGetDouble(state, L"MinPrice", 0), 1.7976931348623157e308);
     EXPECT_FALSE(state.isMember(L"CursorValue"));
     EXPECT_FALSE(state.isMember(L"ReverseCoord"));
+}
+
+// "VisibleKNo" counts the bars on the screen: twelve of a series that fills only part of the
+// forty places the view shows.
+TEST_F(KLineStateTest, TheViewStateCountsTheBarsOnTheScreen)
+{
+    CKLineWindowSingleGraph& chart = Make(Json::Value(Json::objectValue));
+    chart.Initialize();
+    std::vector<Veko::KLineBar> bars(12);
+    std::vector<Veko::Utility::VirDate> times;
+    for (int i = 0; i < 12; ++i) {
+        bars[i].DateTime = Veko::Utility::VirDate(2026, 3, 2 + i);
+        bars[i].Open = bars[i].High = bars[i].Low = bars[i].Close = 100 + i;
+        times.push_back(bars[i].DateTime);
+    }
+    KLineAnchorSource source;
+    source.plotTop = 0;
+    source.plotBottom = 200;
+    source.minValue = 90;
+    source.maxValue = 120;
+    source.bars = bars.data();
+    source.barCount = 12;
+    source.timeAxis = times.data();
+    source.timeCount = 12;
+    chart.m_view.m_barWidth = 4;
+    chart.m_view.m_barGap = 1;
+    chart.m_view.m_firstBar = 0;
+    chart.m_view.m_barSlots = 40;
+    chart.m_view.m_shownBarCount = 40;
+    chart.m_view.ComputeBarAnchors(source);
+    ASSERT_EQ(chart.m_view.Anchors().size(), 12u);
+    chart.PublishViewState();
+    const Json::Value state = windows.back()->GetTransientDataUnit(0)->GetData();
+    EXPECT_EQ(JsonGetInt(state, L"VisibleKNo", 0), 12);
+    EXPECT_EQ(JsonGetInt(state, L"FirstK", -1), 0);
 }
 
 }  // namespace kline_state_test

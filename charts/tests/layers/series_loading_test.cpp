@@ -112,6 +112,33 @@ TEST_F(SeriesLoading, FlatBarsWithoutVolumeAreDroppedAndAnEmptiedSeriesGoes)
     EXPECT_EQ(lib.GetCalcFlag(), 3) << "stored before the negative market ends the load";
 }
 
+// Bars that all are no trade: the instrument keeps an entry with no bars, loaded and
+// calculated as this cycle's, where a series the store does not have goes.
+TEST_F(SeriesLoading, OnlyFlatBarsWithoutVolumeLeaveAnEmptyEntryOfTheirCycle)
+{
+    CDataLib lib;
+    const DataKey dayKey = Key(2000, L"rb2705", L"KLine_Day");
+    SubStockItemSet set { Request(minutes, L"TCLOSE"), Request(dayKey, L"TCLOSE") };
+    lib.SetItems(set);
+    Load(lib, minutes, Bars(VirDate(2026, 11, 10, 9, 0, 0), 4, 5));
+    ASSERT_EQ(Column(lib, set[0]).size(), 4u);
+
+    std::vector<KLineBar> flat = Bars(VirDate(2026, 11, 2, 0, 0, 0), 3, 24 * 60);
+    for (KLineBar& bar : flat) {
+        bar.Open = bar.High = bar.Low = bar.Close = 100;
+        bar.Volume = 0;
+    }
+    Load(lib, dayKey, flat);
+    EXPECT_TRUE(Stored(lib, minutes.Stock).empty());
+    EXPECT_EQ(lib.GetLastDataType(), L"KLine_Day") << "the empty series was stored as the day bars";
+    EXPECT_TRUE(Column(lib, set[1]).empty()) << "calculated over no bars";
+
+    // The next load of real bars of the same cycle fills the entry.
+    Replace(dayKey, Bars(VirDate(2026, 11, 2, 0, 0, 0), 3, 24 * 60));
+    lib.LoadKLineSeries(dayKey, 0);
+    EXPECT_EQ(Stored(lib, minutes.Stock).size(), 3u);
+}
+
 TEST_F(SeriesLoading, AChangedLastBarUpdatesANewBarOrAnotherCycleCalculatesInFull)
 {
     CDataLib lib;

@@ -133,7 +133,7 @@ protected:
     void StartQuote()
     {
         Process::Options options;
-        options.arguments = { DESKTOP_VKSIM, "quote", "--no-stdin", "--clock", "demo", "--port", "0",
+        options.arguments = { DESKTOP_VKSIM, "quote", "--no-stdin", "--clock", m_quoteClock, "--port", "0",
                               "--port-file", (m_base / "quote.port").string(), "--install-root", Root().string(),
                               "--force", "--account", std::string(User) + ":" + Password, "--parent-pid",
                               std::to_string(::getpid()) };
@@ -429,6 +429,9 @@ protected:
     }
 
     fs::path m_base;
+    // The simulator's market time: "demo" replays the last trading day, "manual" stands still
+    // at its ten o'clock (set by a derived test's constructor).
+    std::string m_quoteClock { "demo" };
     XTopLevel m_frame;
     std::unique_ptr<XSession> m_session;
     std::unique_ptr<XServer> m_x;

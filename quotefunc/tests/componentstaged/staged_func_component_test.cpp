@@ -87,9 +87,9 @@ TEST(StagedFuncComponent, TheLoadedComponentServesUntilItIsUnloaded)
     FuncInstallation installation;
     const auto windows = Veko::Kernel::GetNamedService<Veko::Interface::ContentWindowSvcI, L"ContentWindowSvc">();
     ASSERT_TRUE(windows);
+    // The types whose windows the library makes; the others' rows come with their windows.
     std::set<std::wstring> types = ListedTypes(*windows);
-    for (const wchar_t* type : { L"ReportChart", L"OptionTReportChart", L"HotSortWindow", L"QuoteBoard" })
-        EXPECT_TRUE(types.count(type)) << type;
+    for (const wchar_t* type : { L"ReportChart", L"OptionTReportChart" }) EXPECT_TRUE(types.count(type)) << type;
 
     const auto instructions = Veko::Kernel::GetNamedService<Veko::Interface::InstructSvcI, L"InstructSvc">();
     ASSERT_TRUE(instructions);

@@ -106,7 +106,8 @@ TEST_F(DCReportState, SavedBlocksOpenInOrderAndTheSavedBlockShowsAtTheSavedInstr
     EXPECT_TRUE(report->stateApplied);
 }
 
-TEST_F(DCReportState, SortColumnZeroOrNoneSelectsTheInstrumentOneOrMoreSorts)
+// A sorted report starts at its first row; the server's ranking brings the saved instrument.
+TEST_F(DCReportState, SortColumnZeroOrNoneSelectsTheInstrumentOneOrMoreSortsAndSelectsItOnceRanked)
 {
     const struct {
         int sortColumn;
@@ -121,7 +122,11 @@ TEST_F(DCReportState, SortColumnZeroOrNoneSelectsTheInstrumentOneOrMoreSorts)
         EXPECT_EQ(report->sortColumnId, c.sortColumn);
         EXPECT_EQ(subscriptions->queries.size(), c.sorts ? 1u : 0u) << c.sortColumn;
         EXPECT_EQ(ActiveRowStock() == Veko::STKPTR(1, Code(5)), !c.sorts) << c.sortColumn;
-        if (c.sorts) EXPECT_EQ(report->sortUp, 1);
+        if (!c.sorts) continue;
+        EXPECT_EQ(report->sortUp, 1);
+        ASSERT_TRUE(report->AnswerPendingSort(report->PendingSortKey()));
+        report->OnRowsLoaded();
+        EXPECT_EQ(ActiveRowStock(), Veko::STKPTR(1, Code(5))) << c.sortColumn;
     }
 }
 

@@ -1,5 +1,6 @@
 // The report's header sorting with the sort state it saves for tab changes, the re-sort
 // commands, and the column layout of the shown block applied to the grid.
+#include "controls/CustomTab.h"
 #include "dialogs/DlgColManager.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "support/DCReportStage.h"
@@ -106,46 +107,116 @@ TEST_F(ReportLayout, WhileRowsLoadAClickTurnsTheDirectionButNeitherSortsNorSaves
     EXPECT_EQ(Transient(), before);
 }
 
-TEST_F(ReportLayout, ATabChangeRestoresTheUndoSortOrClearsTheClickedColumn)
+// Two tabs whose blocks share one column layout; a tab change is a click on the strip.
+class ReportTabChange : public ReportLayout {
+protected:
+    ReportTabChange()
+    {
+        columns.UseConfig(R"({"DefaultColCfg": [{"TitleID": "期货", "FixCols": 1, "Columns": [
+            {"ColumnID": 0, "Width": 4}, {"ColumnID": 1, "Width": 8}, {"ColumnID": 29, "Width": 8},
+            {"ColumnID": 24, "Width": 8}, {"ColumnID": 61, "Width": 8}]}]})");
+        std::vector<Veko::STKPTR> later;
+        for (int i = 10; i < 30; ++i) later.emplace_back(1, Code(i));
+        columns.quotes.service->GetOrCreateBlock(L"B21")->SetStocks(later);
+        for (const wchar_t* id : { L"B20", L"B21" }) {
+            const auto block = columns.quotes.service->FindBlock(id);
+            block->SetTitle(L"期货");
+            block->SetName(id);
+        }
+        report->ClearTabs();
+        // One tab per block.
+        report->sheetType = 1;
+        report->grid->GetTab()->SetSheetType(1);
+        report->OpenMarketTab(L"B20", L"");
+        report->OpenMarketTab(L"B21", L"");
+        report->LocateStock(Veko::STKPTR(-1, L"", -1, -1), L"B20");
+        hl::PumpUntilIdle();
+    }
+    void ChooseTab(int index)
+    {
+        const RECT box = report->grid->GetTab()->GetTabSheetRect(index);
+        EXPECT_GE(box.right, 0) << "tab " << index << " shows";
+        POINT at { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
+        hl::Click(at.x, at.y);
+        hl::PumpUntilIdle();
+    }
+    void SetUndo(int column, const Json::Value& up)
+    {
+        Json::Value state = Transient();
+        state[L"UndoSortColID"] = column;
+        if (up.isNull()) state.removeMember(L"UndoSortUp");
+        else state[L"UndoSortUp"] = up;
+        SetTransient(state);
+    }
+    // Makes the instrument's row the active one, as a click on it does.
+    void Activate(int instrument)
+    {
+        report->SelectStockRow(Veko::STKPTR(1, Code(instrument)));
+        report->AnnounceActiveRow(false);
+    }
+    std::wstring ActiveCode() const { return report->rows[report->rowOrder[ActiveRow() - 1]].key.VKCode; }
+};
+
+TEST_F(ReportTabChange, WithoutAnUndoEntryTheSortStaysAndTheClickedColumnIsCleared)
 {
     ClickHeader(2);
+    ASSERT_EQ(report->sortColumnId, 29);
     const std::size_t asked = subscriptions->queries.size();
-    report->RestoreSortOnTabChange(Veko::STKPTR(1, Code(15)));
+    ChooseTab(1);
+    ASSERT_EQ(report->activeBlockId, L"B21");
     EXPECT_EQ(Transient()[L"ClickSortColID"].asInt(), -1);
     EXPECT_EQ(report->sortColumnId, 29);
     EXPECT_EQ(subscriptions->queries.size(), asked);
 
     // A negative undo entry counts as none.
+    SetUndo(-1, Json::Value());
     Json::Value state = Transient();
-    state[L"UndoSortColID"] = -1;
     state[L"ClickSortColID"] = 29;
     SetTransient(state);
-    report->RestoreSortOnTabChange(Veko::STKPTR(1, Code(15)));
+    ChooseTab(0);
     EXPECT_EQ(Transient()[L"ClickSortColID"].asInt(), -1);
+    EXPECT_EQ(subscriptions->queries.size(), asked);
+}
 
-    // The undo pair is taken and consumed; the remembered stock becomes the active row.
-    state = Transient();
-    state[L"UndoSortColID"] = 24;
-    state[L"UndoSortUp"] = true;
-    SetTransient(state);
-    report->RestoreSortOnTabChange(Veko::STKPTR(1, Code(15)));
+// The undo pair is taken and consumed; the instrument active before the change is the active
+// row of the new tab's sorted rows.
+TEST_F(ReportTabChange, TheUndoSortIsAppliedWithTheRememberedStockActive)
+{
+    Activate(15);
+    SetUndo(24, true);
+    ChooseTab(1);
+    ASSERT_EQ(report->activeBlockId, L"B21");
     EXPECT_EQ(report->sortColumnId, 24);
     EXPECT_EQ(report->sortUp, 1);
     EXPECT_EQ(report->columnLayout.sortPosition, 3);
     EXPECT_EQ(Transient()[L"UndoSortColID"].asInt(), -1);
-    EXPECT_EQ(report->rows[report->rowOrder[ActiveRow() - 1]].key.VKCode, Code(15));
+    EXPECT_EQ(ActiveCode(), Code(15));
 
-    // While rows load: the direction without "UndoSortUp" is descending, nothing sorts, the stock waits.
-    state = Transient();
-    state[L"UndoSortColID"] = 61;
-    state.removeMember(L"UndoSortUp");
-    SetTransient(state);
+    // A column the server ranks: the stock is selected once the answer has reordered the rows.
+    Activate(18);
+    SetUndo(29, false);
+    ChooseTab(0);
+    ASSERT_EQ(report->activeBlockId, L"B20");
+    EXPECT_EQ(report->sortColumnId, 29);
+    EXPECT_EQ(report->sortUp, 0);
+    ASSERT_TRUE(report->AnswerPendingSort(report->PendingSortKey()));
+    report->OnRowsLoaded();
+    EXPECT_EQ(ShownCodes().front(), Code(19)) << "the rows are in the ranked order";
+    EXPECT_EQ(ActiveCode(), Code(18));
+}
+
+TEST_F(ReportTabChange, WhileRowsLoadTheUndoSortWaitsAndSoDoesTheStock)
+{
+    ClickHeader(3);
+    Activate(12);
+    // Without "UndoSortUp" the direction is descending.
+    SetUndo(61, Json::Value());
     report->loadingRows = 1;
-    report->RestoreSortOnTabChange(Veko::STKPTR(1, Code(7)));
+    ChooseTab(1);
     EXPECT_EQ(report->sortColumnId, 61);
     EXPECT_EQ(report->sortUp, 0);
-    EXPECT_EQ(report->columnLayout.sortPosition, 3);
-    EXPECT_EQ(report->restoreStock.VKCode, Code(7));
+    EXPECT_EQ(report->columnLayout.sortPosition, 3) << "nothing sorted";
+    EXPECT_EQ(report->restoreStock.VKCode, Code(12));
 }
 
 TEST_F(ReportLayout, ResortTakesTheLayoutsSortPosition)

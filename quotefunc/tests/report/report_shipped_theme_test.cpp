@@ -1,6 +1,6 @@
-// The staged default theme, read by the real theme service, against the colours the report
-// draws its grid, rows and block tabs with: a colour the theme lacks stays black, so a missing
-// one leaves black tabs or black text on the dark background.
+// The staged default theme, read by the real theme service: the texts of the quote windows are
+// readable on the backgrounds they are drawn on, and the report's grid and tabs take its
+// colours. (That it has every name the windows ask for is the staged theme test's.)
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,23 +18,6 @@
 namespace report_shipped_theme_test {
 
 using zrfunctest::Handle;
-
-// Every colour the report reads, by the part that draws with it.
-constexpr const wchar_t* ReportColours[] = {
-    // header, grid and cells
-    L"表头背景色", L"表头文字色", L"网格颜色", L"特殊单元背景色", L"特殊单元文字色", L"序号列文字色",
-    L"激活表头文字色", L"数量金额文字颜色", L"激活行边框色", L"激活行背景色", L"闪烁单元格背景色",
-    L"闪烁单元格文字色", L"量比涨速颜色", L"价列文字颜色", L"量列特殊单元文字颜色",
-    L"T型报价表格单元格涨停背景颜色", L"T型报价表格单元格跌停背景颜色",
-    // block tab strip
-    L"板块栏背景", L"板块栏页签背景色", L"板块栏激活页签背景色", L"板块栏鼠标悬停页签背景色",
-    L"板块栏页签文字颜色", L"板块栏页签选中文字颜色", L"板块栏页签悬浮文字颜色", L"板块栏页签边框颜色",
-    L"板块栏页签分割线颜色", L"板块栏页签左边文字颜色",
-    // general
-    L"背景色", L"价格涨颜色", L"价格平颜色", L"价格跌颜色", L"名称", L"代码", L"自选股名称颜色",
-    L"上涨闪烁文字颜色", L"下跌闪烁文字颜色", L"平盘闪烁文字颜色", L"主力文字颜色", L"次主力文字颜色",
-    L"滚动条滑块颜色", L"滚动条滑块高亮颜色", L"滚动条滑块无效颜色",
-};
 
 // Text and the background it is drawn on.
 struct TextOnBackground {
@@ -57,6 +40,18 @@ constexpr TextOnBackground ReportTexts[] = {
     { L"板块栏页签选中文字颜色", L"板块栏激活页签背景色" },
     { L"板块栏页签悬浮文字颜色", L"板块栏鼠标悬停页签背景色" },
     { L"板块栏页签左边文字颜色", L"板块栏背景" },
+    { L"文字颜色", L"偶行背景色" },
+    { L"Tab文字色", L"Tab正常背景色" },
+    { L"Tab文字色", L"Tab选中背景色" },
+    { L"控件正常文字色", L"控件正常背景色" },
+    { L"控件悬停文字色", L"控件悬停背景色" },
+    { L"控件选中文字色", L"控件选中背景色" },
+    { L"栏目组文字色", L"栏目组背景色" },
+    { L"T型报价标题栏字体颜色", L"T型报价标题栏背景颜色" },
+    { L"T型报价表格单元格表头字体颜色", L"T型报价表格表头背景颜色" },
+    { L"T型报价表格单元格激活列表头字体颜色", L"T型报价表格表头背景颜色" },
+    { L"T型报价表格单元格行权价字体颜色", L"T型报价表格单元格行权价特殊背景颜色" },
+    { L"提醒文字色", L"背景色" },
 };
 
 double Luminance(COLORREF c)
@@ -106,11 +101,6 @@ protected:
 
     Handle<Veko::Platform::ThemeService> theme;
 };
-
-TEST_F(ReportShippedTheme, HasEveryColourTheReportReads)
-{
-    for (const wchar_t* name : ReportColours) Colour(name);
-}
 
 TEST_F(ReportShippedTheme, ReportTextsAreReadableOnTheirBackgrounds)
 {

@@ -1,5 +1,5 @@
-// The quote report's content window and the library's content-window provider: the twelve
-// types, creation by exact name with the self handle and the data identities, the creation
+// The quote report's content window and the library's content-window provider: the types it
+// makes, creation by exact name with the self handle and the data identities, the creation
 // parameters, the commands and messages handed to the display object, and the end of it all.
 #include <set>
 
@@ -49,36 +49,39 @@ protected:
     std::vector<Handle<Veko::Interface::ContentWindowI>> windows;
 };
 
-TEST_F(ReportWindow, TheProviderListsItsTwelveTypesInOrder)
+// The provider lists only the types it makes, each of which makes its window. Known gap: the
+// windows of "HotSortWindow", "NewsInfo", "NewsTab", "TransactionDetail", "PriceVolumeDetail",
+// "F10", "ArbCalendarSpreadReportChart", "QuoteBoard", "KLineF1Chart" and "OptionStrategy" are
+// not in the library yet, so neither are their rows.
+TEST_F(ReportWindow, TheProviderListsTheTypesItMakesInOrder)
 {
     const auto types = provider->GetContentWindowTypes();
     ASSERT_TRUE(types);
-    const std::vector<std::wstring> expected { L"HotSortWindow", L"NewsInfo", L"NewsTab", L"TransactionDetail",
-                                               L"PriceVolumeDetail", L"F10", L"ReportChart", L"OptionTReportChart",
-                                               L"ArbCalendarSpreadReportChart", L"QuoteBoard", L"KLineF1Chart",
-                                               L"OptionStrategy" };
+    const std::vector<std::wstring> expected { L"ReportChart", L"OptionTReportChart" };
     ASSERT_EQ(types->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& row = (*types)[i];
         EXPECT_EQ(row.size(), 4u);
         EXPECT_EQ(row.at(L"Type"), expected[i]);
-        // Only the T-quote's menu name differs from its name.
-        if (expected[i] != L"OptionTReportChart") EXPECT_EQ(row.at(L"MenuName"), row.at(L"Name")) << i;
+        EXPECT_EQ(row.at(L"Public"), L"false");
+        EXPECT_TRUE(zrfunc::ZRFuncCW::Offers(expected[i]));
+        const auto made = Make(expected[i], { { L"PageHwnd", PageText() } });
+        ASSERT_TRUE(made) << i;
+        EXPECT_EQ(made->GetType(), expected[i]);
     }
-    EXPECT_EQ((*types)[7].at(L"Name"), L"T型报价");
-    EXPECT_EQ((*types)[7].at(L"MenuName"), L"期权报价");
-    EXPECT_EQ((*types)[6].at(L"Name"), L"报价界面");
-    EXPECT_EQ((*types)[6].at(L"Public"), L"false");
-    EXPECT_EQ((*types)[0].at(L"Public"), L"true");
+    EXPECT_EQ((*types)[0].at(L"Name"), L"报价界面");
+    EXPECT_EQ((*types)[0].at(L"MenuName"), L"报价界面");
+    // Only the T-quote's menu name differs from its name.
+    EXPECT_EQ((*types)[1].at(L"Name"), L"T型报价");
+    EXPECT_EQ((*types)[1].at(L"MenuName"), L"期权报价");
 }
 
 TEST_F(ReportWindow, OnlyTheExactReportNameMakesAReportWithItsSelfHandleAndType)
 {
-    for (const wchar_t* type : { L"reportchart", L"REPORTCHART", L"ReportChart ", L"", L"Unknown" })
+    for (const wchar_t* type : { L"reportchart", L"REPORTCHART", L"ReportChart ", L"", L"Unknown" }) {
         EXPECT_FALSE(Make(type, {})) << type;
-    // The other types' windows come with their parts of the library.
-    for (const wchar_t* type : { L"TransactionDetail", L"QuoteBoard", L"OptionStrategy" })
-        EXPECT_FALSE(Make(type, {})) << type;
+        EXPECT_FALSE(zrfunc::ZRFuncCW::Offers(type));
+    }
 
     const auto window = Make(L"ReportChart", { { L"PageHwnd", PageText() } });
     ASSERT_TRUE(window);

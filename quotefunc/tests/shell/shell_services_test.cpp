@@ -2,6 +2,7 @@
 // alternative titles and the quote menu head with the trade stand-in and an options fake.
 #include "TradeStandIn.h"
 #include "shell/QuoteMenuHead.h"
+#include "shell/ZRFuncCW.h"
 #include "shell/ShellServices.h"
 #include "shell/ZRFuncApp.h"
 #include "support/NullOptionsData.h"
@@ -97,14 +98,16 @@ protected:
     Handle<OneOptionData> options { stage.Add<OneOptionData>() };
 };
 
-TEST_F(MenuHead, WithoutALoggedInAccountItStartsWithTheBasicData)
+// "基本资料" and "热点排名" open the library's "F10" and "HotSortWindow" windows, which it does not
+// make yet: the head leaves them out.
+TEST_F(MenuHead, WithoutALoggedInAccountItOffersTheWindowsTheLibraryMakes)
 {
     Build(options->option);
     using Item = std::pair<std::wstring, UINT>;
-    EXPECT_EQ(Items(), (std::vector<Item> { { L"基本资料", 500 }, { L"品种同列", 501 }, { L"周期同列", 502 },
-                                            { L"热点排名", 503 }, { L"-", 504 } }));
-    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"基本资料", L"品种同列", L"周期同列", L"热点排名" }));
+    EXPECT_EQ(Items(), (std::vector<Item> { { L"品种同列", 500 }, { L"周期同列", 501 }, { L"-", 502 } }));
+    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"品种同列", L"周期同列" }));
     EXPECT_FALSE(zrfunc::CanOptionEnquiry(options->option));
+    for (const wchar_t* type : { L"F10", L"HotSortWindow" }) EXPECT_FALSE(zrfunc::ZRFuncCW::Offers(type));
 }
 
 TEST_F(MenuHead, WithAnAccountAndAnOptionTheEnquiryComesFirst)
@@ -119,9 +122,9 @@ TEST_F(MenuHead, WithAnAccountAndAnOptionTheEnquiryComesFirst)
     rows->push_back({ { L"Identity", L"Earlier" } });
     Build(options->option);
     using Item = std::pair<std::wstring, UINT>;
-    EXPECT_EQ(Items(), (std::vector<Item> { { L"期权询价", 501 }, { L"-", 502 }, { L"基本资料", 502 }, { L"品种同列", 503 },
-                                            { L"周期同列", 504 }, { L"热点排名", 505 }, { L"-", 506 } }));
-    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"Earlier", L"期权询价", L"基本资料", L"品种同列", L"周期同列", L"热点排名" }));
+    EXPECT_EQ(Items(), (std::vector<Item> { { L"期权询价", 501 }, { L"-", 502 }, { L"品种同列", 502 }, { L"周期同列", 503 },
+                                            { L"-", 504 } }));
+    EXPECT_EQ(Identities(), (std::vector<std::wstring> { L"Earlier", L"期权询价", L"品种同列", L"周期同列" }));
 
     stage.Remove(options);
     EXPECT_FALSE(zrfunc::CanOptionEnquiry(options->option)) << "no options data";

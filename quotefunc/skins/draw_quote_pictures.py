@@ -1,0 +1,62 @@
+# Draws the quote-function windows' pictures of the default theme into the skin folder given as
+# the argument:
+#   python3 draw_quote_pictures.py <skin folder>
+# "框架图片资源": the list pages' buttons (first, back, forward and last page), 16 x 16; "页签": the
+# report tab strip's drop-down triangles (normal and on a chosen tab) and its ellipsis button.
+# Light shapes on a transparent ground, sampled 4 x 4 per pixel; the output is the same on
+# every run.
+import os, sys
+
+# The default theme's drawing kit: canvas, PNG writer and shapes.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'services', 'skins'))
+from draw_default_skin import Canvas, circle, rect, rgb  # noqa: E402
+
+LIGHT = rgb(184, 190, 198)
+CHOSEN = rgb(255, 255, 255)
+GROUND = rgb(26, 31, 37)
+EDGE = rgb(58, 64, 72)
+
+
+def triangle(a, b, c):
+    def side(p, q, x, y):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+    def inside(x, y):
+        s = (side(a, b, x, y), side(b, c, x, y), side(c, a, x, y))
+        return all(v >= 0 for v in s) or all(v <= 0 for v in s)
+    return inside
+
+
+def shapes(path, width, height, parts, colour):
+    canvas = Canvas(width, height)
+    for inside in parts:
+        canvas.fill(inside, colour, 1.0, (0, 0, width, height))
+    canvas.save(path)
+
+
+def main(skin):
+    frame, tabs = os.path.join(skin, '框架图片资源'), os.path.join(skin, '页签')
+    os.makedirs(frame, exist_ok=True)
+    os.makedirs(tabs, exist_ok=True)
+    left = triangle((11, 3), (11, 13), (4, 8))
+    right = triangle((5, 3), (5, 13), (12, 8))
+    pages = {
+        '首页': [rect(3, 3, 5, 13), triangle((13, 3), (13, 13), (6, 8))],
+        '前翻': [left],
+        '后翻': [right],
+        '末页': [triangle((3, 3), (3, 13), (10, 8)), rect(11, 3, 13, 13)],
+    }
+    for name, parts in pages.items():
+        shapes(os.path.join(frame, name + '.png'), 16, 16, parts, LIGHT)
+    down = triangle((0, 0), (7, 0), (3.5, 4))
+    shapes(os.path.join(tabs, '页签三角形.png'), 7, 4, [down], LIGHT)
+    shapes(os.path.join(tabs, '页签三角形2.png'), 7, 4, [down], CHOSEN)
+    ellipsis = Canvas(16, 18)
+    ellipsis.fill(rect(0, 0, 16, 18), EDGE, 1.0, (0, 0, 16, 18))
+    ellipsis.fill(rect(1, 1, 15, 17), GROUND, 1.0, (0, 0, 16, 18))
+    for cx in (4, 8, 12):
+        ellipsis.fill(circle(cx, 9, 1.3), LIGHT, 1.0, (0, 0, 16, 18))
+    ellipsis.save(os.path.join(tabs, '页签省略菜单.png'))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
