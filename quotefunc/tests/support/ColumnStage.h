@@ -32,6 +32,7 @@ public:
     std::map<std::wstring, int> exerciseStyle;
     std::map<std::wstring, double> figures;  // every double read-out of an option
     std::map<std::wstring, Veko::STKPTR> subjects;
+    std::map<std::wstring, Veko::Utility::VirDate> expiryDates;  // also the exercise dates
     std::map<std::wstring, double> accruedInterest;  // the bonds, by code
     std::map<std::wstring, Veko::STKPTR> treasuryFutures;  // product + month
     double netBasis { 0 };
@@ -49,6 +50,24 @@ public:
     bool GetPremiumPercent(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
     bool GetBaseVolatility(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
     bool GetVega(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetLeverage(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetDelta(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetEffectiveLeverage(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetGamma(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetRho(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetTheta(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    // The instruments with figures are the options.
+    bool IsOption(const Veko::STKPTR& stock) override { return figures.count(stock.VKCode) > 0; }
+    bool Date(const Veko::STKPTR& option, Veko::Utility::VirDate& out)
+    {
+        const auto found = expiryDates.find(option.VKCode);
+        if (found == expiryDates.end()) return false;
+        out = found->second;
+        return true;
+    }
+    bool GetExpiryDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
+    bool GetExerciseStartDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
+    bool GetExerciseEndDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
     double GetStrikePrice(const Veko::STKPTR& o) override
     {
         double value = 0;
