@@ -390,7 +390,8 @@ double GetColumnValue(const ColumnServices& services, const QuoteItem& row, int 
 {
     if (row.key.MarketID < 0) return NoColumnValue;
     const double value = columnvalues::Value(services, row, columnId);
-    return std::isnan(value) ? NoColumnValue : value;
+    // An infinite value would sort after the rows without one and show as "inf".
+    return std::isfinite(value) ? value : NoColumnValue;
 }
 
 std::wstring GetColumnTextValue(const QuoteItem& row, int columnId)

@@ -2,7 +2,7 @@
 // the counter columns, its cell text, and the quote fields it needs subscribed.
 //
 // Values come from the row's copy of the quote and from the quote data services; a number
-// without a value is NoColumnValue, an integer without one is NoColumnIntValue, and both
+// without a value (also one that is not finite) is NoColumnValue, an integer without one is NoColumnIntValue, and both
 // show as "--". A column whose service is missing has no value: the advanced and base
 // quote data services are tested like the others, so a list never ends the process for a
 // service that went away.

@@ -413,6 +413,17 @@ TEST_F(ColumnSortKeysTest, EveryColumnSortsToTheRecordedKeys)
     }
     ASSERT_EQ(recorded.size(), lines.size());
     for (const auto& [name, keys] : lines) EXPECT_EQ(keys, recorded[name]) << name;
+
+    // Rows without a value come last both ways; an infinite value is none.
+    for (const auto& [name, keys] : lines) {
+        std::istringstream words(keys);
+        bool seen = false;
+        for (std::string key; words >> key;) {
+            EXPECT_EQ(key.find("inf"), std::string::npos) << name;
+            if (key == "none") seen = true;
+            else EXPECT_FALSE(seen) << name << ": " << key << " after a row without a value";
+        }
+    }
 }
 
 // Without the quote data services every column still sorts, losing and doubling no row.
