@@ -159,9 +159,11 @@ double PercentOf(Interface::AdvanceDataSvcI& service, const QuotePrices& prices,
 // lock at a time, taken as the table orders its locks (table, items, record, item).
 class PriceListReader {
 public:
-    explicit PriceListReader(MarketTable& table) : m_table(table), m_tableLock(table.TableLock) {}
+    // `groups`: whether Read answers settlementPriced, which reads each item's group.
+    PriceListReader(MarketTable& table, bool groups) : m_table(table), m_tableLock(table.TableLock), m_groups(groups) {}
 
-    // All 0 for a stock absent from the tables; `settlementPriced` as IsSettlementPriced says.
+    // All 0 for a stock absent from the tables; `settlementPriced` as IsSettlementPriced says
+    // (with `groups` only).
     QuotePrices Read(const STKPTR& stock, bool& settlementPriced)
     {
         int flag = 0;
@@ -173,11 +175,15 @@ public:
                 {
                     Guard guard(item->Lock);
                     prices = QuotePrices::Of(item->Quote);
-                    marketId = item->Data.MarketID;
-                    groupId = item->Data.GroupID;
+                    if (m_groups) {
+                        marketId = item->Data.MarketID;
+                        groupId = item->Data.GroupID;
+                    }
                 }
                 // The group sits under the record lock, which comes before the item's.
-                flag = GroupFlag(marketId == market->Base.MarketID ? market : m_table.FindMarket(marketId), groupId);
+                if (m_groups) {
+                    flag = GroupFlag(marketId == market->Base.MarketID ? market : m_table.FindMarket(marketId), groupId);
+                }
             }
         }
         settlementPriced = SettlementPricedBy(flag, stock.MarketID);
@@ -185,6 +191,7 @@ public:
     }
 
 private:
+    // The stock's market, its items lock held in place of the last one's.
     MarketRecord* Enter(const STKPTR& stock)
     {
         MarketRecord* market = QuoteTables::FindKeyMarket(m_table, stock);
@@ -209,6 +216,7 @@ private:
     MarketTable& m_table;
     std::unique_lock<Utility::RecMutex> m_tableLock;
     std::unique_lock<Utility::RecMutex> m_itemsLock;
+    bool m_groups;
     MarketRecord* m_market { nullptr };
     const MarketRecord* m_groupMarket { nullptr };
     int m_groupId { 0 };
@@ -519,27 +527,31 @@ double AdvanceDataSvc::GetPriceChangePercent(const STKPTR& stock, std::int32_t k
     return CalcPriceChangePercent(stock, snapshot.Item(), kind);
 }
 
-void AdvanceDataSvc::FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind)
+void AdvanceDataSvc::FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind,
+                                   std::uint32_t fields)
 {
     // A derived service may answer any of the four its own way: it is asked them one by one.
     if (typeid(*this) != typeid(AdvanceDataSvc)) {
-        AdvanceDataSvcI::FillPriceList(entries, count, kind);
+        AdvanceDataSvcI::FillPriceList(entries, count, kind, fields);
         return;
     }
     // Without the base quote data service every operation answers 0, as with all prices 0.
-    const bool present = static_cast<bool>(GetBaseData());
     std::optional<PriceListReader> reader;
-    if (present) reader.emplace(m_table);
+    if (GetBaseData()) reader.emplace(m_table, (fields & Interface::PriceListRefPrice) != 0);
     for (std::int32_t i = 0; i < count; ++i) {
         Interface::PriceListEntry& entry = entries[i];
         if (!entry.stock || !entry.item) continue;
         bool settlementPriced = false;
         const QuotePrices prices = reader ? reader->Read(*entry.stock, settlementPriced) : QuotePrices();
-        entry.refPrice = settlementPriced ? prices.LastClear : prices.LastClose;
-        std::int32_t byKind = 0;
-        entry.refPriceByKind = prices.OfKind(kind, byKind) ? PickValidValue(byKind, 0) : 0;
-        entry.change = entry.item->PriceRate <= 0 ? 0.0 : ChangeOf(*this, prices, *entry.item, kind);
-        entry.changePercent = PercentOf(*this, prices, kind);
+        if (fields & Interface::PriceListRefPrice) entry.refPrice = settlementPriced ? prices.LastClear : prices.LastClose;
+        if (fields & Interface::PriceListRefPriceByKind) {
+            std::int32_t byKind = 0;
+            entry.refPriceByKind = prices.OfKind(kind, byKind) ? PickValidValue(byKind, 0) : 0;
+        }
+        if (fields & Interface::PriceListChange) {
+            entry.change = entry.item->PriceRate <= 0 ? 0.0 : ChangeOf(*this, prices, *entry.item, kind);
+        }
+        if (fields & Interface::PriceListChangePercent) entry.changePercent = PercentOf(*this, prices, kind);
     }
 }
 

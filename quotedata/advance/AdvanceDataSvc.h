@@ -65,7 +65,8 @@ public:
     double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) override;
     // Reads the tables directly, as GetPreClosePrice does, holding the table lock over the whole
     // list: each stock costs one visit of its item and no copy of its quote block.
-    void FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind) override;
+    void FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind,
+                       std::uint32_t fields) override;
 
     const ExchangeMap& Exchanges() const { return m_exchanges; }
 

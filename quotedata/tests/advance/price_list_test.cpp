@@ -8,6 +8,9 @@
 namespace advtest {
 namespace {
 
+constexpr std::uint32_t AllFields = Interface::PriceListRefPrice | Interface::PriceListRefPriceByKind |
+                                    Interface::PriceListChange | Interface::PriceListChangePercent;
+
 class PriceListTest : public AdvanceTest {
 protected:
     // Stocks of three markets in alternation, groups priced by settlement and by close, stale
@@ -56,7 +59,7 @@ protected:
     {
         for (const int kind : { 1, 2, 3, 4 }) {
             std::vector<Interface::PriceListEntry> entries = Entries();
-            service.FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), kind);
+            service.FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), kind, AllFields);
             for (std::size_t i = 0; i < stocks.size(); ++i) {
                 const STKPTR& stock = stocks[i];
                 SCOPED_TRACE(testing::Message() << stock.MarketID << " " << std::string(stock.VKCode.begin(), stock.VKCode.end()) << " kind " << kind);
@@ -79,7 +82,7 @@ TEST_F(PriceListTest, EntriesAnswerAsTheOperationsOneByOne)
     ExpectAsOneByOne(*service);
     // What the list found, spelled out for two stocks of kind 1.
     std::vector<Interface::PriceListEntry> entries = Entries();
-    service->FillPriceList(entries.data(), 2, 1);
+    service->FillPriceList(entries.data(), 2, 1, AllFields);
     EXPECT_EQ(entries[0].refPrice, 3400);
     EXPECT_EQ(entries[0].refPriceByKind, 3400);
     EXPECT_DOUBLE_EQ(entries[0].change, 20.0);
@@ -90,11 +93,11 @@ TEST_F(PriceListTest, EntriesAnswerAsTheOperationsOneByOne)
     entries[0] = Interface::PriceListEntry();
     entries[0].item = &items[0];
     entries[0].refPrice = -7;
-    service->FillPriceList(entries.data(), 1, 1);
+    service->FillPriceList(entries.data(), 1, 1, AllFields);
     EXPECT_EQ(entries[0].refPrice, -7);
 }
 
-// Overrides of the price operations reach the entries.
+// Overrides of price operations that the others call.
 class ClosePricedDoubling : public AdvanceDataSvc {
 public:
     using AdvanceDataSvc::AdvanceDataSvc;
@@ -105,13 +108,50 @@ public:
     }
 };
 
+// Only the figures asked for are filled, in the service and in the interface's own way.
+TEST_F(PriceListTest, OnlyTheChosenFiguresAreFilled)
+{
+    AddStocks();
+    const auto service = stage.MakeService();
+    const auto derived = stage.MakeService<ClosePricedDoubling>();
+    struct Case {
+        std::uint32_t fields;
+        bool refPrice, byKind, change, percent;
+    };
+    const Case cases[] = { { Interface::PriceListRefPrice, true, false, false, false },
+                           { Interface::PriceListRefPriceByKind | Interface::PriceListChangePercent, false, true, false, true },
+                           { Interface::PriceListChange, false, false, true, false } };
+    for (Interface::AdvanceDataSvcI* asked : { static_cast<Interface::AdvanceDataSvcI*>(service.get()),
+                                               static_cast<Interface::AdvanceDataSvcI*>(derived.get()) }) {
+        for (const Case& c : cases) {
+            std::vector<Interface::PriceListEntry> entries = Entries();
+            for (Interface::PriceListEntry& entry : entries) {
+                entry.refPrice = entry.refPriceByKind = -9;
+                entry.change = entry.changePercent = -9;
+            }
+            asked->FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), 1, c.fields);
+            for (std::size_t i = 0; i < stocks.size(); ++i) {
+                const STKPTR& stock = stocks[i];
+                const Interface::PriceListEntry& entry = entries[i];
+                SCOPED_TRACE(testing::Message() << "fields " << c.fields << " entry " << i);
+                EXPECT_EQ(entry.refPrice, c.refPrice ? asked->GetRefPriceInt(stock) : -9);
+                EXPECT_EQ(entry.refPriceByKind, c.byKind ? asked->GetRefPriceByKind(stock, 1) : -9);
+                EXPECT_EQ(entry.change, c.change ? asked->CalcPriceChange(stock, items[i], 1) : -9);
+                EXPECT_EQ(entry.changePercent, c.percent ? asked->CalcPriceChangePercent(stock, items[i], 1) : -9);
+            }
+        }
+    }
+}
+
+
+// A service derived from the service is asked its own operations.
 TEST_F(PriceListTest, ADerivedServiceAnswersWithItsOverrides)
 {
     AddStocks();
     const auto service = stage.MakeService<ClosePricedDoubling>();
     ExpectAsOneByOne(*service);
     std::vector<Interface::PriceListEntry> entries = Entries();
-    service->FillPriceList(entries.data(), 1, 1);
+    service->FillPriceList(entries.data(), 1, 1, AllFields);
     EXPECT_EQ(entries[0].refPrice, 3500);
     EXPECT_EQ(entries[0].refPriceByKind, 6800);
 }
@@ -123,7 +163,7 @@ TEST_F(PriceListTest, WithoutBaseDataEveryEntryIsZero)
     stage.DropBaseData();
     ExpectAsOneByOne(*service);
     std::vector<Interface::PriceListEntry> entries = Entries();
-    service->FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), 2);
+    service->FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), 2, AllFields);
     for (const Interface::PriceListEntry& entry : entries) {
         EXPECT_EQ(entry.refPrice, 0);
         EXPECT_EQ(entry.change, 0.0);
@@ -142,7 +182,7 @@ TEST_F(PriceListTest, ListsAndSingleAsksRunTogether)
     threads.emplace_back([&] {
         for (int n = 0; n < 300; ++n) {
             std::vector<Interface::PriceListEntry> entries = Entries();
-            service->FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), 2);
+            service->FillPriceList(entries.data(), static_cast<std::int32_t>(entries.size()), 2, AllFields);
             // CU's previous close is 3500 or 3501.
             if (entries[0].refPriceByKind != 3500 && entries[0].refPriceByKind != 3501) ++wrong[0];
         }

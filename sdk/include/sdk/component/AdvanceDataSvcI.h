@@ -35,6 +35,14 @@ struct PriceListEntry {
     double changePercent { 0 };         // CalcPriceChangePercent
 };
 
+// The figures FillPriceList fills, or-ed together.
+enum PriceListFields : std::uint32_t {
+    PriceListRefPrice = 1,
+    PriceListRefPriceByKind = 2,
+    PriceListChange = 4,
+    PriceListChangePercent = 8,
+};
+
 class AdvanceDataSvcI : public virtual ServiceInterfaceI {
 public:
     // True: the change is measured against the previous settlement, else the previous close.
@@ -63,18 +71,21 @@ public:
     virtual double GetPriceChange(const STKPTR& stock, std::int32_t kind) = 0;
     virtual double CalcPriceChangePercent(const STKPTR& stock, const BaseItemData& item, std::int32_t kind) = 0;
     virtual double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) = 0;
-    // Fills each entry as GetRefPriceInt, GetRefPriceByKind, CalcPriceChange and
-    // CalcPriceChangePercent answer its stock one by one, for a list sorted by a price column.
-    // This default asks them; the service reads each stock's prices once for the whole list.
-    virtual void FillPriceList(PriceListEntry* entries, std::int32_t count, std::int32_t kind)
+    // Fills the chosen figures (PriceListFields) of each entry as GetRefPriceInt,
+    // GetRefPriceByKind, CalcPriceChange and CalcPriceChangePercent answer its stock one by one,
+    // for a list sorted by a price column; entries without a stock or item stay as they are.
+    // This default asks those operations; the service reads each stock's prices once.
+    virtual void FillPriceList(PriceListEntry* entries, std::int32_t count, std::int32_t kind, std::uint32_t fields)
     {
         for (std::int32_t i = 0; i < count; ++i) {
             PriceListEntry& entry = entries[i];
             if (!entry.stock || !entry.item) continue;
-            entry.refPrice = GetRefPriceInt(*entry.stock);
-            entry.refPriceByKind = GetRefPriceByKind(*entry.stock, kind);
-            entry.change = CalcPriceChange(*entry.stock, *entry.item, kind);
-            entry.changePercent = CalcPriceChangePercent(*entry.stock, *entry.item, kind);
+            if (fields & PriceListRefPrice) entry.refPrice = GetRefPriceInt(*entry.stock);
+            if (fields & PriceListRefPriceByKind) entry.refPriceByKind = GetRefPriceByKind(*entry.stock, kind);
+            if (fields & PriceListChange) entry.change = CalcPriceChange(*entry.stock, *entry.item, kind);
+            if (fields & PriceListChangePercent) {
+                entry.changePercent = CalcPriceChangePercent(*entry.stock, *entry.item, kind);
+            }
         }
     }
 };
