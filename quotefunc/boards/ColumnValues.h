@@ -55,9 +55,17 @@ struct ColumnServices {
 
 double GetColumnValue(const QuoteItem& row, int columnId);
 double GetColumnValue(const ColumnServices& services, const QuoteItem& row, int columnId);
+// The numbers of one column for a list of rows, as GetColumnValue gives each (a null row has
+// none): what the rows share, the tables' prices of all of them included, is fetched once.
+void GetColumnValues(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                     std::vector<double>& out);
 // The text of the text columns (1, 2, 25, 35, 38, 66-69, 107); empty for the others.
 std::wstring GetColumnTextValue(const QuoteItem& row, int columnId);
 std::wstring GetColumnTextValue(const ColumnServices& services, const QuoteItem& row, int columnId);
+// The texts of one column for a list of rows in the ANSI code page, one after another in
+// `bytes`: row i's run from ends[i - 1] (0 for the first) to ends[i]; a null row's is empty.
+void GetColumnAnsiTexts(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                        std::string& bytes, std::vector<std::size_t>& ends);
 // The options data has no exercise ratio of its own: always 0.
 std::int64_t GetExerciseRatio(const QuoteItem& row);
 // The integer of the counter columns: the exercise ratio for column 70, 0 for the others.
