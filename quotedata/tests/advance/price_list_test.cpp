@@ -97,23 +97,12 @@ TEST_F(PriceListTest, EntriesAnswerAsTheOperationsOneByOne)
     EXPECT_EQ(entries[0].refPrice, -7);
 }
 
-// Overrides of price operations that the others call.
-class ClosePricedDoubling : public AdvanceDataSvc {
-public:
-    using AdvanceDataSvc::AdvanceDataSvc;
-    bool IsSettlementPriced(const STKPTR&) override { return false; }
-    std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
-    {
-        return AdvanceDataSvc::PickValidValue(first, second) * 2;
-    }
-};
-
 // Only the figures asked for are filled, in the service and in the interface's own way.
 TEST_F(PriceListTest, OnlyTheChosenFiguresAreFilled)
 {
     AddStocks();
     const auto service = stage.MakeService();
-    const auto derived = stage.MakeService<ClosePricedDoubling>();
+    const auto derived = stage.MakeService<ClosePricedService>();
     struct Case {
         std::uint32_t fields;
         bool refPrice, byKind, change, percent;
@@ -148,7 +137,7 @@ TEST_F(PriceListTest, OnlyTheChosenFiguresAreFilled)
 TEST_F(PriceListTest, ADerivedServiceAnswersWithItsOverrides)
 {
     AddStocks();
-    const auto service = stage.MakeService<ClosePricedDoubling>();
+    const auto service = stage.MakeService<ClosePricedService>();
     ExpectAsOneByOne(*service);
     std::vector<Interface::PriceListEntry> entries = Entries();
     service->FillPriceList(entries.data(), 1, 1, AllFields);

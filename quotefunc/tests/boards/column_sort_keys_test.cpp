@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -147,7 +146,7 @@ protected:
             q.CurrentVolume = 5;
             q.Turnover = 5.6e7;
             Time(q, 21, 5, 0);
-            SetExtension(Add(2000, L"CU2405", q, L"沪铜2405").key, 3, 2000);
+            columns.SetExtension(Add(2000, L"CU2405", q, L"沪铜2405").key, 3, 2000);
         }
         {
             // No previous settlement: no change by the default reference price.
@@ -158,7 +157,7 @@ protected:
             q.Volume = 40;
             q.CurrentVolume = 2;
             Time(q, 25, 10, 0);
-            SetExtension(Add(2000, L"NI2405", q, L"").key, -2, 0);
+            columns.SetExtension(Add(2000, L"NI2405", q, L"").key, -2, 0);
         }
         {
             // The same prices as CU2405: ties.
@@ -171,7 +170,7 @@ protected:
             q.Volume = 800;
             q.CurrentVolume = 9;
             Time(q, 21, 5, 0);
-            SetExtension(Add(2000, L"AL2405", q, L"沪铝2405").key, 3, 400);
+            columns.SetExtension(Add(2000, L"AL2405", q, L"沪铝2405").key, 3, 400);
         }
         {
             DynItemData q;
@@ -262,14 +261,6 @@ protected:
         quote.UpdateTime.Hour = hour;
         quote.UpdateTime.Minute = minute;
         quote.UpdateTime.Second = second;
-    }
-    void SetExtension(const STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
-    {
-        auto* bytes = static_cast<std::uint8_t*>(columns.quotes.service->LockItemBlock(2, key));
-        ASSERT_TRUE(bytes);
-        std::memcpy(bytes + 16, &fiveMinuteChange, sizeof(fiveMinuteChange));
-        std::memcpy(bytes + 24, &fiveDayVolume, sizeof(fiveDayVolume));
-        columns.quotes.service->UnlockItemBlock(2, key);
     }
 
     // The strikes of the T-quote: some with one side only; key 50 of the order is missing from

@@ -3,8 +3,6 @@
 // the item's extension block, and the reference-price kind of the quote options.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "boards/ColumnValues.h"
 #include "shell/QuoteOptions.h"
 #include "support/ColumnSourceFakes.h"
@@ -34,14 +32,6 @@ protected:
         std::wstring out = L"unset";
         columns.columns->GetColumn(columnId)->GetText(out, 0, row);
         return out;
-    }
-    void SetExtension(const STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
-    {
-        auto* block = static_cast<std::uint8_t*>(columns.quotes.service->LockItemBlock(2, key));
-        ASSERT_TRUE(block);
-        std::memcpy(block + 16, &fiveMinuteChange, sizeof(fiveMinuteChange));
-        std::memcpy(block + 24, &fiveDayVolume, sizeof(fiveDayVolume));
-        columns.quotes.service->UnlockItemBlock(2, key);
     }
 
     zrfunctest::ColumnStage columns;
@@ -127,7 +117,7 @@ TEST_F(ColumnSourcesTest, VolumeRatioAndFastChange)
     QuoteItem share = columns.Row(1000, L"600000", quote);
     share.display.fiveDayVolume = 1000;
     const QuoteItem future = columns.Row(2000, L"CU2405", quote);
-    SetExtension(future.key, 3, 2000);
+    columns.SetExtension(future.key, 3, 2000);
     EXPECT_EQ(Text(61, share), L"--");  // without the time service
     columns.stage.registry->RegisterAPI(tradingClock);
     EXPECT_EQ(Text(61, share), L"2.00");  // 500 x 240 / 60 / 1000

@@ -4,6 +4,10 @@
 // test's own, and a user data folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -173,6 +177,16 @@ public:
         row.item = item;
         row.quote = quote;
         return row;
+    }
+
+    // The item's extension block: the five-minute change and the five-day average volume.
+    void SetExtension(const Veko::STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
+    {
+        auto* block = static_cast<std::uint8_t*>(quotes.service->LockItemBlock(2, key));
+        ASSERT_TRUE(block);
+        std::memcpy(block + 16, &fiveMinuteChange, sizeof(fiveMinuteChange));
+        std::memcpy(block + 24, &fiveDayVolume, sizeof(fiveDayVolume));
+        quotes.service->UnlockItemBlock(2, key);
     }
 
     frametest::ShellStage stage;
