@@ -156,7 +156,7 @@ double PercentOf(Interface::AdvanceDataSvcI& service, const QuotePrices& prices,
 }
 
 // The stocks of a price list read under one hold of the table lock and of one market's items
-// lock at a time, taken as the table orders its locks (table, items, record, item).
+// lock at a time, taken in the table's order (table, items, record).
 class PriceListReader {
 public:
     // `groups`: whether Read answers settlementPriced, which reads each item's group.
@@ -170,18 +170,12 @@ public:
         QuotePrices prices;
         if (MarketRecord* market = Enter(stock)) {
             if (ItemRecord* item = market->GetItem(QuoteTables::ResolveSerial(*market, stock))) {
-                int marketId = 0;
-                int groupId = 0;
-                {
-                    Guard guard(item->Lock);
-                    prices = QuotePrices::Of(item->Quote);
-                    if (m_groups) {
-                        marketId = item->Data.MarketID;
-                        groupId = item->Data.GroupID;
-                    }
-                }
-                // The group sits under the record lock, which comes before the item's.
+                // No thread touches an item without the table lock, and the list holds it: the
+                // item's own lock would only add a lock and an unlock to every stock.
+                prices = QuotePrices::Of(item->Quote);
                 if (m_groups) {
+                    const int marketId = item->Data.MarketID;
+                    const int groupId = item->Data.GroupID;
                     flag = GroupFlag(marketId == market->Base.MarketID ? market : m_table.FindMarket(marketId), groupId);
                 }
             }

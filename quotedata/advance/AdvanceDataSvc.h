@@ -11,7 +11,8 @@
 // service's reference is set once (see m_keptBase). The table reads take
 // the market table's locks in its order (table, market items, market record, item) and hold
 // none across a call into the block store, whose lock comes before the table's. FillPriceList
-// holds the table lock for its whole list, and one market's items lock at a time.
+// holds the table lock for its whole list, and one market's items lock at a time; under the
+// table lock it reads the items without their own locks.
 #pragma once
 
 #include <atomic>
