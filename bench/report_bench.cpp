@@ -1,7 +1,8 @@
 // Sorting a quote report of 5,000 rows through its column layout, over the real base quote
 // data and advanced data services: by the latest price (a key from the row's own quote), by
-// the change in percent (a service call per row) and by the name (GBK bytes), each against
-// std::sort of the same keys prepared beforehand in the same run.
+// the change in percent (the tables' prices of every row) and by the name (GBK bytes), each
+// against std::sort of the same keys prepared beforehand in the same run. Targets: at most
+// 1.5, 2 and 2 times. The option T-quote's calls of 2,500 strikes sort by the change the same way.
 //
 // Painting quote pushes in a report of the same 5,000 instruments with 30 columns, a
 // 1,600 x 960 grid at 96 dpi (45 rows): one second of pushes at 2,000 a second, all on the
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <memory>
 
 #include <algorithm>
@@ -29,6 +31,7 @@
 #include "basequote/BaseQuoteDataSvc.h"
 #include "boards/ColumnSvc.h"
 #include "boards/ColumnValues.h"
+#include "boards/OptionTQuoteRow.h"
 #include "boards/QuoteItem.h"
 #include "boards/UserReportColInfo.h"
 #include "controls/CustomGrid.h"
@@ -152,7 +155,7 @@ void SortPreparedKeys(benchmark::State& state, const std::vector<Key>& keys)
         std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[b] < keys[a]; });
         benchmark::DoNotOptimize(order.data());
     }
-    state.SetItemsProcessed(state.iterations() * ReportRows);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
 }
 
 template <class Key, class KeyOf>
@@ -185,6 +188,41 @@ void BM_LayoutSortByName(benchmark::State& state) { SortAtPosition(state, 2); }
 void BM_StdSortByName(benchmark::State& state)
 {
     SortWithStd<std::string>(state, [](const zrfunc::QuoteItem& row) { return platform::WideToAnsi(row.item.Name); });
+}
+
+// The rows two by two as the call and the put of a strike.
+std::map<int, zrfunc::OptionTQuoteRow> Strikes(const std::vector<zrfunc::QuoteItem>& rows)
+{
+    std::map<int, zrfunc::OptionTQuoteRow> strikes;
+    for (std::size_t i = 0; i + 1 < rows.size(); i += 2) {
+        zrfunc::OptionTQuoteRow& strike = strikes[static_cast<int>(i / 2)];
+        strike.hasCall = 1;
+        strike.hasPut = 1;
+        strike.call.row = rows[i];
+        strike.put.row = rows[i + 1];
+    }
+    return strikes;
+}
+
+void BM_LayoutSortCallsByChangePercent(benchmark::State& state)
+{
+    ReportSortStage stage;
+    const std::map<int, zrfunc::OptionTQuoteRow> strikes = Strikes(stage.rows);
+    std::vector<int> identity;
+    for (const auto& strike : strikes) identity.push_back(strike.first);
+    for (auto _ : state) {
+        std::vector<int> order = identity;
+        stage.layout.SortPairedRowsAtPosition(1, strikes, order, false, 1);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(strikes.size()));
+}
+void BM_StdSortCallsByChangePercent(benchmark::State& state)
+{
+    ReportSortStage stage;
+    std::vector<double> keys;
+    for (const auto& strike : Strikes(stage.rows)) keys.push_back(NumericKey(strike.second.call.row, 22));
+    SortPreparedKeys(state, keys);
 }
 
 // ---- Painting pushes ----
@@ -464,5 +502,7 @@ BENCHMARK(BM_LayoutSortByChangePercent);
 BENCHMARK(BM_StdSortByChangePercent);
 BENCHMARK(BM_LayoutSortByName);
 BENCHMARK(BM_StdSortByName);
+BENCHMARK(BM_LayoutSortCallsByChangePercent);
+BENCHMARK(BM_StdSortCallsByChangePercent);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <mutex>
 #include <optional>
+#include <typeinfo>
 
 #include "advance/WeightData.h"
 #include "blocks/BlockMgr.h"
@@ -58,6 +59,13 @@ bool SettlementFlag(int flag) { return (flag >= 100 && flag <= 199 && flag != 13
 
 // Markets whose groups carry no flag measure against the previous close.
 bool ClosePricedMarket(int marketId) { return marketId == 1000 || marketId == 1001; }
+
+// IsSettlementPriced of a stock whose item's group has this flag (0 without an item).
+bool SettlementPricedBy(int flag, int marketId)
+{
+    if (flag > 0) return SettlementFlag(flag) || flag == 211;
+    return !ClosePricedMarket(marketId);
+}
 
 // The look-up options that let a Zhengzhou contract with a one-digit year find its item.
 const Json::Value& ZhengzhouOptions()
@@ -147,6 +155,68 @@ double PercentOf(Interface::AdvanceDataSvcI& service, const QuotePrices& prices,
     return (static_cast<double>(last) - reference) * 100.0 / reference;
 }
 
+// The stocks of a price list read under one hold of the table lock and of one market's items
+// lock at a time, taken in the table's order (table, items, record).
+class PriceListReader {
+public:
+    // `groups`: whether Read answers settlementPriced, which reads each item's group.
+    PriceListReader(MarketTable& table, bool groups) : m_table(table), m_tableLock(table.TableLock), m_groups(groups) {}
+
+    // All 0 for a stock absent from the tables; `settlementPriced` as IsSettlementPriced says
+    // (with `groups` only).
+    QuotePrices Read(const STKPTR& stock, bool& settlementPriced)
+    {
+        int flag = 0;
+        QuotePrices prices;
+        if (MarketRecord* market = Enter(stock)) {
+            if (ItemRecord* item = market->GetItem(QuoteTables::ResolveSerial(*market, stock))) {
+                // No thread touches an item without the table lock, and the list holds it: the
+                // item's own lock would only add a lock and an unlock to every stock.
+                prices = QuotePrices::Of(item->Quote);
+                if (m_groups) {
+                    const int marketId = item->Data.MarketID;
+                    const int groupId = item->Data.GroupID;
+                    flag = GroupFlag(marketId == market->Base.MarketID ? market : m_table.FindMarket(marketId), groupId);
+                }
+            }
+        }
+        settlementPriced = SettlementPricedBy(flag, stock.MarketID);
+        return prices;
+    }
+
+private:
+    // The stock's market, its items lock held in place of the last one's.
+    MarketRecord* Enter(const STKPTR& stock)
+    {
+        MarketRecord* market = QuoteTables::FindKeyMarket(m_table, stock);
+        if (market == m_market) return market;
+        if (m_itemsLock.owns_lock()) m_itemsLock.unlock();
+        m_market = market;
+        if (market) m_itemsLock = std::unique_lock(market->ItemsLock);
+        return market;
+    }
+    // The rows of a list come in runs of one group: the last flag is kept.
+    int GroupFlag(const MarketRecord* market, int groupId)
+    {
+        if (!market) return 0;
+        if (market != m_groupMarket || groupId != m_groupId) {
+            m_groupMarket = market;
+            m_groupId = groupId;
+            m_groupFlag = market->GetGroupFlag(groupId);
+        }
+        return m_groupFlag;
+    }
+
+    MarketTable& m_table;
+    std::unique_lock<Utility::RecMutex> m_tableLock;
+    std::unique_lock<Utility::RecMutex> m_itemsLock;
+    bool m_groups;
+    MarketRecord* m_market { nullptr };
+    const MarketRecord* m_groupMarket { nullptr };
+    int m_groupId { 0 };
+    int m_groupFlag { 0 };
+};
+
 template <class T>
 std::size_t ClampedIndex(std::int32_t index, const std::vector<T>& list)
 {
@@ -194,8 +264,7 @@ bool AdvanceDataSvc::IsSettlementPriced(const STKPTR& stock)
     if (const BaseData base = GetBaseData()) {
         if (const auto item = base->GetItemData(stock)) flag = base->GetGroup(item->MarketID, item->GroupID).Flag;
     }
-    if (flag > 0) return SettlementFlag(flag) || flag == 211;
-    return !ClosePricedMarket(stock.MarketID);
+    return SettlementPricedBy(flag, stock.MarketID);
 }
 
 std::int32_t AdvanceDataSvc::GetRefPriceInt(const STKPTR& stock)
@@ -450,6 +519,34 @@ double AdvanceDataSvc::GetPriceChangePercent(const STKPTR& stock, std::int32_t k
     SnapshotScope snapshot;
     if (!base || !snapshot.Fetch(*base, stock)) return 0.0;
     return CalcPriceChangePercent(stock, snapshot.Item(), kind);
+}
+
+void AdvanceDataSvc::FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind,
+                                   std::uint32_t fields)
+{
+    // A derived service may answer any of the four its own way: it is asked them one by one.
+    if (typeid(*this) != typeid(AdvanceDataSvc)) {
+        AdvanceDataSvcI::FillPriceList(entries, count, kind, fields);
+        return;
+    }
+    // Without the base quote data service every operation answers 0, as with all prices 0.
+    std::optional<PriceListReader> reader;
+    if (GetBaseData()) reader.emplace(m_table, (fields & Interface::PriceListRefPrice) != 0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        Interface::PriceListEntry& entry = entries[i];
+        if (!entry.stock || !entry.item) continue;
+        bool settlementPriced = false;
+        const QuotePrices prices = reader ? reader->Read(*entry.stock, settlementPriced) : QuotePrices();
+        if (fields & Interface::PriceListRefPrice) entry.refPrice = settlementPriced ? prices.LastClear : prices.LastClose;
+        if (fields & Interface::PriceListRefPriceByKind) {
+            std::int32_t byKind = 0;
+            entry.refPriceByKind = prices.OfKind(kind, byKind) ? PickValidValue(byKind, 0) : 0;
+        }
+        if (fields & Interface::PriceListChange) {
+            entry.change = entry.item->PriceRate <= 0 ? 0.0 : ChangeOf(*this, prices, *entry.item, kind);
+        }
+        if (fields & Interface::PriceListChangePercent) entry.changePercent = PercentOf(*this, prices, kind);
+    }
 }
 
 }  // namespace Veko

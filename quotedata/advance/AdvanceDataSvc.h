@@ -10,7 +10,9 @@
 // the exchange map is filled in the constructor and only read afterwards; the base quote data
 // service's reference is set once (see m_keptBase). The table reads take
 // the market table's locks in its order (table, market items, market record, item) and hold
-// none across a call into the block store, whose lock comes before the table's.
+// none across a call into the block store, whose lock comes before the table's. FillPriceList
+// holds the table lock for its whole list, and one market's items lock at a time; under the
+// table lock it reads the items without their own locks.
 #pragma once
 
 #include <atomic>
@@ -62,6 +64,10 @@ public:
     double GetPriceChange(const STKPTR& stock, std::int32_t kind) override;
     double CalcPriceChangePercent(const STKPTR& stock, const BaseItemData& item, std::int32_t kind) override;
     double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) override;
+    // Reads the tables directly, as GetPreClosePrice does, holding the table lock over the whole
+    // list: each stock costs one visit of its item and no copy of its quote block.
+    void FillPriceList(Interface::PriceListEntry* entries, std::int32_t count, std::int32_t kind,
+                       std::uint32_t fields) override;
 
     const ExchangeMap& Exchanges() const { return m_exchanges; }
 

@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "boards/ColumnValues.h"
 #include "boards/OptionTQuoteRow.h"
 #include "boards/QuoteItem.h"
-#include "platform/codec.h"
 #include "platform/wingdi.h"
 #include "sdk/util/TextFormat.h"
 #include "shell/QuoteOptions.h"
@@ -105,24 +106,32 @@ void Column::SortByKeys(std::vector<int>& order, bool ascending, RowOf rowOf)
         }
         for (std::size_t i = 0; i < pairs.size(); ++i) order[i] = pairs[i].second;
     };
+    std::vector<const QuoteItem*> rows;
+    if (m_valueKind == 1 || m_valueKind == 2) {
+        rows.reserve(order.size());
+        for (int entry : order) rows.push_back(rowOf(entry));
+    }
     if (m_valueKind == 1) {
-        const ColumnServices services = ColumnServices::Find();
+        std::vector<double> values;
+        GetColumnValues(ColumnServices::Find(), m_id, rows, values);
         std::vector<std::pair<double, int>> pairs;
         pairs.reserve(order.size());
-        for (int entry : order) {
-            const QuoteItem* row = rowOf(entry);
-            double value = row ? GetColumnValue(services, *row, m_id) : NoColumnValue;
-            if (value == NoColumnValue) value = ascending ? DBL_MAX : -DBL_MAX;
-            pairs.emplace_back(value, entry);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const double value = values[i];
+            pairs.emplace_back(value != NoColumnValue ? value : ascending ? DBL_MAX : -DBL_MAX, order[i]);
         }
         sortPairs(pairs);
     } else if (m_valueKind == 2) {
-        const ColumnServices services = ColumnServices::Find();
-        std::vector<std::pair<std::string, int>> pairs;
+        // The texts' bytes stand in one buffer; the keys are views of it.
+        std::string bytes;
+        std::vector<std::size_t> ends;
+        GetColumnAnsiTexts(ColumnServices::Find(), m_id, rows, bytes, ends);
+        std::vector<std::pair<std::string_view, int>> pairs;
         pairs.reserve(order.size());
-        for (int entry : order) {
-            const QuoteItem* row = rowOf(entry);
-            pairs.emplace_back(row ? platform::WideToAnsi(GetColumnTextValue(services, *row, m_id)) : std::string(), entry);
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            pairs.emplace_back(std::string_view(bytes).substr(begin, ends[i] - begin), order[i]);
+            begin = ends[i];
         }
         sortPairs(pairs);
     } else if (IsIntegerKind()) {
@@ -152,12 +161,24 @@ void Column::SortRows(const Rows& rows, std::vector<int>& order, bool ascending)
 void Column::SortPairedRows(const PairedRows& rows, std::vector<int>& order, bool ascending, int side)
 {
     if (rows.empty() || rows.size() != order.size()) return;
-    SortByKeys(order, ascending, [&rows, side](int key) -> const QuoteItem* {
-        const auto found = rows.find(key);
-        if (found == rows.end()) return nullptr;
-        const OptionTQuoteRow& pair = found->second;
-        if (side == 0) return pair.hasPut ? &pair.put.row : nullptr;
-        return pair.hasCall ? &pair.call.row : nullptr;
+    // The chosen sides found in one walk of the map, in its key order: each entry then searches
+    // a short array instead of the map's far-apart nodes.
+    std::vector<std::pair<int, const QuoteItem*>> sides;
+    sides.reserve(rows.size());
+    for (const auto& [key, pair] : rows) {
+        const bool present = side == 0 ? pair.hasPut : pair.hasCall;
+        sides.emplace_back(key, present ? (side == 0 ? &pair.put.row : &pair.call.row) : nullptr);
+    }
+    SortByKeys(order, ascending, [&sides](int key) -> const QuoteItem* {
+        // The last side whose key is not above the wanted one, without a branch to mispredict
+        // at each step; the map is not empty.
+        const std::pair<int, const QuoteItem*>* at = sides.data();
+        for (std::size_t length = sides.size(); length > 1;) {
+            const std::size_t half = length / 2;
+            at = at[half].first <= key ? at + half : at;
+            length -= half;
+        }
+        return at->first == key ? at->second : nullptr;
     });
 }
 
@@ -237,10 +258,13 @@ void Column::GetSummaryText(std::wstring& out, const Rows& rows, int mode)
         out = L"--";
         return;
     }
-    const ColumnServices services = ColumnServices::Find();
+    std::vector<const QuoteItem*> list;
+    list.reserve(rows.size());
+    for (const QuoteItem& row : rows) list.push_back(&row);
+    std::vector<double> values;
+    GetColumnValues(ColumnServices::Find(), m_id, list, values);
     double sum = 0;
-    for (const QuoteItem& row : rows) {
-        const double value = GetColumnValue(services, row, m_id);
+    for (const double value : values) {
         if (value == NoColumnValue) {
             out = L"--";
             return;

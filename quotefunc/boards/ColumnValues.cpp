@@ -1,10 +1,13 @@
 #include "boards/ColumnValues.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "../../quotedata/bonds/BondRecord.h"
 #include "boards/QuoteItem.h"
+#include "platform/codec.h"
 #include "sdk/component/AdvanceDataSvcI.h"
 #include "sdk/component/BaseQuoteDataSvcI.h"
 #include "sdk/component/OptionsDataSvcI.h"
@@ -28,6 +31,58 @@ constexpr std::size_t ExtensionSize = 48;
 constexpr std::size_t FiveMinuteChangeOffset = 16;
 constexpr std::size_t FiveDayVolumeOffset = 24;
 constexpr double Tiny = 0.000001;
+
+using Veko::Interface::PriceListEntry;
+
+double ChangePercentOnStored(const ColumnServices& services, std::int32_t latest, std::int32_t close);
+
+// What the rows of one list share, fetched on first need and kept for the list: the change of
+// a share market's first instrument, the treasury contract of a column, a market's record.
+// A single row's value makes one of its own. `prices`, when set, is the row's entry of the
+// list's prices (AdvanceDataSvcI::FillPriceList); else the row's prices are asked for.
+class ListShares {
+public:
+    explicit ListShares(const ColumnServices& services) : m_services(services) {}
+
+    // In percent, as the row's own; none when the market has no first instrument with prices.
+    double MarketFirstChange(int marketId)
+    {
+        const std::size_t slot = marketId == 1000 ? 0 : 1;
+        if (!m_marketChangeKnown[slot]) {
+            m_marketChangeKnown[slot] = true;
+            m_marketChange[slot] = FirstChangeOf(marketId);
+        }
+        return m_marketChange[slot];
+    }
+    const std::shared_ptr<STKPTR>& TreasuryContract(int columnId);
+    const std::shared_ptr<Veko::BaseMarketData>& MarketData(int marketId)
+    {
+        for (const auto& [id, data] : m_markets) {
+            if (id == marketId) return data;
+        }
+        m_markets.emplace_back(marketId, m_services.base->GetMarketData(marketId));
+        return m_markets.back().second;
+    }
+
+    const PriceListEntry* prices { nullptr };
+
+private:
+    double FirstChangeOf(int marketId) const
+    {
+        const auto first = m_services.base->GetMarketFirstStock(marketId);
+        if (!first) return NoColumnValue;
+        DynItemData quote;
+        if (m_services.base->CopyQuote(*first, &quote, sizeof(quote)) <= 0) return NoColumnValue;
+        return ChangePercentOnStored(m_services, quote.Now, quote.LastClose);
+    }
+
+    const ColumnServices& m_services;
+    bool m_marketChangeKnown[2] { false, false };
+    double m_marketChange[2] { NoColumnValue, NoColumnValue };
+    int m_contractColumn { -1 };
+    std::shared_ptr<STKPTR> m_contract;
+    std::vector<std::pair<int, std::shared_ptr<Veko::BaseMarketData>>> m_markets;
+};
 
 // A unit of 0 would turn every volume into infinity.
 double VolumeUnit(const QuoteItem& row) { return row.item.VolShowUnit > 0 ? row.item.VolShowUnit : 1.0; }
@@ -59,17 +114,13 @@ double ChangePercentOnStored(const ColumnServices& services, std::int32_t latest
 }
 
 // Only the two share markets compare with the first instrument of their market.
-double StrengthAgainstMarket(const ColumnServices& services, const QuoteItem& row)
+double StrengthAgainstMarket(const ColumnServices& services, const QuoteItem& row, ListShares& shares)
 {
     if (row.key.MarketID != 1000 && row.key.MarketID != 1001) return NoColumnValue;
     if (!services.base || !services.advance) return NoColumnValue;
     const double own = ChangePercentOnStored(services, row.quote.Now, row.quote.LastClose);
     if (own == NoColumnValue) return NoColumnValue;
-    const auto first = services.base->GetMarketFirstStock(row.key.MarketID);
-    if (!first) return NoColumnValue;
-    DynItemData quote;
-    if (services.base->CopyQuote(*first, &quote, sizeof(quote)) <= 0) return NoColumnValue;
-    const double market = ChangePercentOnStored(services, quote.Now, quote.LastClose);
+    const double market = shares.MarketFirstChange(row.key.MarketID);
     if (market == NoColumnValue) return NoColumnValue;
     return own - market;
 }
@@ -124,14 +175,20 @@ double OptionFigure(const ColumnServices& services, const QuoteItem& row, Option
     return OrNone(ok, value);
 }
 
-double BondFigure(const ColumnServices& services, const QuoteItem& row, int columnId)
+// The stored reference price (AdvanceDataSvcI::GetRefPriceInt) of the row.
+std::int32_t RefPriceInt(const ColumnServices& services, const QuoteItem& row, const ListShares& shares)
+{
+    return shares.prices ? shares.prices->refPrice : services.advance->GetRefPriceInt(row.key);
+}
+
+double BondFigure(const ColumnServices& services, const QuoteItem& row, int columnId, const ListShares& shares)
 {
     if (!services.options) return NoColumnValue;
     const auto record = services.options->GetBondRecord(row.key);
     if (!record) return NoColumnValue;
     if (columnId == 79) return OrNone(true, record->AccruedInterest());
     if (!services.advance) return NoColumnValue;
-    const double reference = PriceOf(services, row, services.advance->GetRefPriceInt(row.key));
+    const double reference = PriceOf(services, row, RefPriceInt(services, row, shares));
     double price = PriceOf(services, row, row.quote.Now);
     if (price == NoColumnValue) price = reference;
     if (price == NoColumnValue) return NoColumnValue;
@@ -146,14 +203,24 @@ double BondFigure(const ColumnServices& services, const QuoteItem& row, int colu
 }
 
 // 82-89 the "T" contracts, 90-97 the "TF" ones; in each, four net bases then four yields.
-double TreasuryFigure(const ColumnServices& services, const QuoteItem& row, int columnId)
+const std::shared_ptr<STKPTR>& ListShares::TreasuryContract(int columnId)
+{
+    if (columnId != m_contractColumn) {
+        static const wchar_t* const months[] = { L"03", L"06", L"09", L"12" };
+        const int offset = columnId - 82;
+        const wchar_t* product = offset < 8 ? L"T" : L"TF";
+        m_contractColumn = columnId;
+        m_contract = m_services.options->FindBondFutures(product, months[offset % 4]);
+    }
+    return m_contract;
+}
+
+double TreasuryFigure(const ColumnServices& services, const QuoteItem& row, int columnId, ListShares& shares)
 {
     if (!services.options || !services.options->HasBondRecord(row.key)) return NoColumnValue;
-    static const wchar_t* const months[] = { L"03", L"06", L"09", L"12" };
-    const int offset = columnId - 82;
-    const wchar_t* product = offset < 8 ? L"T" : L"TF";
-    const auto contract = services.options->FindBondFutures(product, months[offset % 4]);
+    const auto& contract = shares.TreasuryContract(columnId);
     if (!contract) return NoColumnValue;
+    const int offset = columnId - 82;
     const bool netBasis = offset % 8 < 4;
     const double value = netBasis ? services.options->CalcNetBasis(row.key, *contract, 0, 0)
                                   : services.options->CalcImpliedRepo(row.key, *contract, 0, 0);
@@ -179,7 +246,16 @@ double LevelSum(const QuoteItem& row, bool bids)
     return sum;
 }
 
-double Value(const ColumnServices& s, const QuoteItem& row, int id)
+// 21 and 22 from the row's entry of a list's prices: none without a trade, or when a change of
+// 0 comes from a missing reference price.
+double ListedChange(const QuoteItem& row, int id, const PriceListEntry& prices)
+{
+    if (row.quote.Now == 0) return NoColumnValue;
+    const double change = id == 21 ? prices.change : prices.changePercent;
+    return change == 0 && prices.refPriceByKind == 0 ? NoColumnValue : change;
+}
+
+double Value(const ColumnServices& s, const QuoteItem& row, int id, ListShares& shares)
 {
     const DynItemData& q = row.quote;
     const QuoteDisplayValues& f = row.display;
@@ -201,19 +277,19 @@ double Value(const ColumnServices& s, const QuoteItem& row, int id)
     case 21:
     case 22: {
         if (!traded || !s.advance) return NoColumnValue;
+        if (shares.prices) return ListedChange(row, id, *shares.prices);
         const double change = id == 21 ? s.advance->CalcPriceChange(row.key, row.item, PriceChangeMode)
                                        : s.advance->CalcPriceChangePercent(row.key, row.item, PriceChangeMode);
-        // Only a change of 0 may stand for a missing reference price: ask for it then alone,
-        // so that a sort by the change makes one call per row.
+        // Only a change of 0 may stand for a missing reference price: ask for it then alone.
         if (change == 0 && s.advance->GetRefPriceByKind(row.key, PriceChangeMode) == 0) return NoColumnValue;
-        return OrNone(true, change);
+        return change;
     }
     case 23: {
         if (!s.advance) return NoColumnValue;
         // In double: the stored prices times 100 overflow an int32.
         const std::int32_t high = s.advance->PickValidValue(q.High, 0);
         const std::int32_t low = s.advance->PickValidValue(q.Low, 0);
-        const std::int32_t reference = s.advance->GetRefPriceInt(row.key);
+        const std::int32_t reference = RefPriceInt(s, row, shares);
         if (high == 0 || low == 0 || reference == 0) return NoColumnValue;
         return (static_cast<double>(high) - low) * 100.0 / reference;
     }
@@ -254,7 +330,7 @@ double Value(const ColumnServices& s, const QuoteItem& row, int id)
         if (price == NoColumnValue || std::fabs(divisor) < Tiny) return NoColumnValue;
         return price / divisor;
     }
-    case 60: return StrengthAgainstMarket(s, row);
+    case 60: return StrengthAgainstMarket(s, row, shares);
     case 61: return VolumeRatio(s, row);
     case 62: return std::fabs(f.floatShares) >= Tiny ? q.Volume / (f.floatShares * 100) : NoColumnValue;
     case 64:
@@ -281,10 +357,10 @@ double Value(const ColumnServices& s, const QuoteItem& row, int id)
     case 109: return OptionFigure(s, row, &Veko::Interface::OptionsDataSvcI::GetTheta);
     case 110: return OptionFigure(s, row, &Veko::Interface::OptionsDataSvcI::GetGamma);
     case 112: return OptionFigure(s, row, &Veko::Interface::OptionsDataSvcI::GetRho);
-    case 78: case 79: case 80: case 81: return BondFigure(s, row, id);
+    case 78: case 79: case 80: case 81: return BondFigure(s, row, id, shares);
     default: break;
     }
-    if (id >= 82 && id <= 97) return TreasuryFigure(s, row, id);
+    if (id >= 82 && id <= 97) return TreasuryFigure(s, row, id, shares);
     if (id >= 113 && id <= 122) return LegVolume(s, row, id);
     return NoColumnValue;
 }
@@ -294,17 +370,12 @@ std::wstring PriceText(const QuoteItem& row, double value)
     return value == NoColumnValue ? std::wstring(L"--") : DoubleToWString(row.item.Deci, value);
 }
 
-std::wstring DateText(bool ok, const VirDate& date)
-{
-    return ok && date.IsValid() ? date.FormatYYYYMMDD() : std::wstring(L"---");
-}
-
-std::wstring UpdateTimeText(const ColumnServices& s, const QuoteItem& row)
+void UpdateTimeText(std::wstring& out, const ColumnServices& s, const QuoteItem& row, ListShares& shares)
 {
     VirDate time = UpdateTimeOf(row);
     std::int32_t timeZone = -24;
     if (s.base) {
-        if (const auto market = s.base->GetMarketData(row.key.MarketID)) {
+        if (const auto& market = shares.MarketData(row.key.MarketID)) {
             time.Year = market->MarketTime.Year;
             time.Month = market->MarketTime.Month;
             time.Day = market->MarketTime.Day;
@@ -315,10 +386,13 @@ std::wstring UpdateTimeText(const ColumnServices& s, const QuoteItem& row)
         if (s.times->CrossesMidnight(row.key)) time = time.ToCalendarDay(s.times->GetFridayExtension(row.key));
         if (UseSystemTimeZone) time = s.times->ConvertMarketTime(row.key, time, timeZone, 8, false);
     }
-    return FormatText(L"%02d:%02d:%02d", time.Hour, time.Minute, time.Second);
+    out = FormatText(L"%02d:%02d:%02d", time.Hour, time.Minute, time.Second);
 }
 
-std::wstring TextValue(const ColumnServices& s, const QuoteItem& row, int id)
+// The text of a text column: the row's own where it stands in the row, else one made in
+// `scratch`. The view lasts while the row and `scratch` stay unchanged.
+std::wstring_view TextOf(const ColumnServices& s, const QuoteItem& row, int id, ListShares& shares,
+                         std::wstring& scratch)
 {
     switch (id) {
     case 1: return row.item.Name;
@@ -326,14 +400,19 @@ std::wstring TextValue(const ColumnServices& s, const QuoteItem& row, int id)
         if (!row.item.BRCode.empty()) return row.item.BRCode;
         if (!row.item.VKCode.empty()) return row.item.VKCode;
         return row.key.VKCode;
-    case 25: return PriceText(row, Value(s, row, 5)) + L"/" + PriceText(row, Value(s, row, 6));
+    case 25:
+        scratch = PriceText(row, Value(s, row, 5, shares)) + L"/" + PriceText(row, Value(s, row, 6, shares));
+        return scratch;
     case 35: {
-        const double bid = Value(s, row, 27);
-        const double ask = Value(s, row, 28);
-        return (bid == NoColumnValue ? std::wstring(L"--") : DoubleToWString(0, bid)) + L"/" +
-               (ask == NoColumnValue ? std::wstring(L"--") : DoubleToWString(0, ask));
+        const double bid = Value(s, row, 27, shares);
+        const double ask = Value(s, row, 28, shares);
+        scratch = (bid == NoColumnValue ? std::wstring(L"--") : DoubleToWString(0, bid)) + L"/" +
+                  (ask == NoColumnValue ? std::wstring(L"--") : DoubleToWString(0, ask));
+        return scratch;
     }
-    case 38: return UpdateTimeText(s, row);
+    case 38:
+        UpdateTimeText(scratch, s, row, shares);
+        return scratch;
     case 66:
     case 67:
     case 68: {
@@ -343,7 +422,9 @@ std::wstring TextValue(const ColumnServices& s, const QuoteItem& row, int id)
         if (id == 66) ok = s.options->GetExpiryDate(row.key, date);
         else if (id == 67) ok = s.options->GetExerciseStartDate(row.key, date);
         else ok = s.options->GetExerciseEndDate(row.key, date);
-        return DateText(ok, date);
+        if (!ok || !date.IsValid()) return L"---";
+        scratch = date.FormatYYYYMMDD();
+        return scratch;
     }
     case 69: {
         std::int32_t style = -1;
@@ -355,12 +436,31 @@ std::wstring TextValue(const ColumnServices& s, const QuoteItem& row, int id)
         default: return L"---";
         }
     }
-    case 107: return s.options && s.options->IsOption(row.key) ? row.item.VKCode : std::wstring();
+    case 107:
+        if (s.options && s.options->IsOption(row.key)) return row.item.VKCode;
+        return {};
     default: return {};
     }
 }
 
+// A value that is not finite would sort after the rows without one and show as "inf".
+double FiniteOrNone(double value) { return std::isfinite(value) ? value : NoColumnValue; }
+
+// The figures of the tables' prices that a column reads for each row; 0 for none.
+std::uint32_t PriceListFieldsOf(int columnId)
+{
+    using namespace Veko::Interface;
+    switch (columnId) {
+    case 21: return PriceListRefPriceByKind | PriceListChange;
+    case 22: return PriceListRefPriceByKind | PriceListChangePercent;
+    case 23: case 78: case 80: case 81: return PriceListRefPrice;
+    default: return 0;
+    }
+}
+
 }  // namespace columnvalues
+
+using Veko::Interface::PriceListEntry;
 
 ColumnServices::ColumnServices() = default;
 ColumnServices::~ColumnServices() = default;
@@ -389,8 +489,43 @@ double GetColumnValue(const QuoteItem& row, int columnId)
 double GetColumnValue(const ColumnServices& services, const QuoteItem& row, int columnId)
 {
     if (row.key.MarketID < 0) return NoColumnValue;
-    const double value = columnvalues::Value(services, row, columnId);
-    return std::isnan(value) ? NoColumnValue : value;
+    columnvalues::ListShares shares(services);
+    return columnvalues::FiniteOrNone(columnvalues::Value(services, row, columnId, shares));
+}
+
+void GetColumnValues(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                     std::vector<double>& out)
+{
+    out.assign(rows.size(), NoColumnValue);
+    columnvalues::ListShares shares(services);
+    const std::uint32_t fields = services.advance ? columnvalues::PriceListFieldsOf(columnId) : 0;
+    // In runs short enough that a run's rows and items are still in the cache when its values
+    // are made from the prices read for it.
+    constexpr std::size_t Run = 256;
+    std::array<PriceListEntry, Run> prices;
+    for (std::size_t first = 0; first < rows.size(); first += Run) {
+        const std::size_t count = std::min(Run, rows.size() - first);
+        if (fields) {
+            for (std::size_t k = 0; k < count; ++k) {
+                const QuoteItem* row = rows[first + k];
+                prices[k] = row ? PriceListEntry { &row->key, &row->item } : PriceListEntry {};
+            }
+            services.advance->FillPriceList(prices.data(), static_cast<std::int32_t>(count), PriceChangeMode, fields);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            const QuoteItem* row = rows[first + k];
+            if (!row || row->key.MarketID < 0) continue;
+            double value = 0;
+            // The changes straight from the prices: a pass through the whole switch costs more.
+            if (fields && (columnId == 21 || columnId == 22)) {
+                value = columnvalues::ListedChange(*row, columnId, prices[k]);
+            } else {
+                shares.prices = fields ? &prices[k] : nullptr;
+                value = columnvalues::Value(services, *row, columnId, shares);
+            }
+            out[first + k] = columnvalues::FiniteOrNone(value);
+        }
+    }
 }
 
 std::wstring GetColumnTextValue(const QuoteItem& row, int columnId)
@@ -400,7 +535,26 @@ std::wstring GetColumnTextValue(const QuoteItem& row, int columnId)
 
 std::wstring GetColumnTextValue(const ColumnServices& services, const QuoteItem& row, int columnId)
 {
-    return columnvalues::TextValue(services, row, columnId);
+    columnvalues::ListShares shares(services);
+    std::wstring scratch;
+    const std::wstring_view text = columnvalues::TextOf(services, row, columnId, shares, scratch);
+    if (text.data() == scratch.data()) return scratch;
+    return std::wstring(text);
+}
+
+void GetColumnAnsiTexts(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                        std::string& bytes, std::vector<std::size_t>& ends)
+{
+    bytes.clear();
+    ends.clear();
+    ends.reserve(rows.size());
+    columnvalues::ListShares shares(services);
+    platform::AnsiAppender appender;
+    std::wstring scratch;
+    for (const QuoteItem* row : rows) {
+        if (row) appender.Append(columnvalues::TextOf(services, *row, columnId, shares, scratch), bytes);
+        ends.push_back(bytes.size());
+    }
 }
 
 std::int64_t GetExerciseRatio(const QuoteItem&) { return 0; }

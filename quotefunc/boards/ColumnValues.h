@@ -2,7 +2,7 @@
 // the counter columns, its cell text, and the quote fields it needs subscribed.
 //
 // Values come from the row's copy of the quote and from the quote data services; a number
-// without a value is NoColumnValue, an integer without one is NoColumnIntValue, and both
+// without a value (also one that is not finite) is NoColumnValue, an integer without one is NoColumnIntValue, and both
 // show as "--". A column whose service is missing has no value: the advanced and base
 // quote data services are tested like the others, so a list never ends the process for a
 // service that went away.
@@ -55,9 +55,17 @@ struct ColumnServices {
 
 double GetColumnValue(const QuoteItem& row, int columnId);
 double GetColumnValue(const ColumnServices& services, const QuoteItem& row, int columnId);
+// The numbers of one column for a list of rows, as GetColumnValue gives each (a null row has
+// none): what the rows share, the tables' prices of all of them included, is fetched once.
+void GetColumnValues(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                     std::vector<double>& out);
 // The text of the text columns (1, 2, 25, 35, 38, 66-69, 107); empty for the others.
 std::wstring GetColumnTextValue(const QuoteItem& row, int columnId);
 std::wstring GetColumnTextValue(const ColumnServices& services, const QuoteItem& row, int columnId);
+// The texts of one column for a list of rows in the ANSI code page, one after another in
+// `bytes`: row i's run from ends[i - 1] (0 for the first) to ends[i]; a null row's is empty.
+void GetColumnAnsiTexts(const ColumnServices& services, int columnId, const std::vector<const QuoteItem*>& rows,
+                        std::string& bytes, std::vector<std::size_t>& ends);
 // The options data has no exercise ratio of its own: always 0.
 std::int64_t GetExerciseRatio(const QuoteItem& row);
 // The integer of the counter columns: the exercise ratio for column 70, 0 for the others.

@@ -33,6 +33,23 @@ bool WideToCodePage(unsigned codePage, std::wstring_view text, std::string& out)
 bool CodePageToWide(unsigned codePage, std::string_view bytes, std::wstring& out);
 
 std::string WideToAnsi(std::wstring_view text);
+
+// Appends texts in the ANSI code page, each as WideToAnsi converts it, for many texts in a
+// row: the setting is read and any converter is set up once, when the appender is made.
+// One thread at a time.
+class AnsiAppender {
+public:
+    AnsiAppender();
+    ~AnsiAppender();
+    AnsiAppender(const AnsiAppender&) = delete;
+    AnsiAppender& operator=(const AnsiAppender&) = delete;
+
+    void Append(std::wstring_view text, std::string& out);
+
+private:
+    unsigned m_codePage;
+    void* m_converter { nullptr };  // the iconv descriptor of the code pages without tables
+};
 std::wstring AnsiToWide(std::string_view bytes);
 std::string WideToGbk(std::wstring_view text);
 std::wstring GbkToWide(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -114,17 +115,21 @@ bool IconvConvert(const char* to, const char* from, std::string_view in, std::st
     return true;
 }
 
+// One character as the four UTF-32LE bytes iconv is given.
+void PutUtf32(wchar_t wc, char* b)
+{
+    char32_t c = static_cast<char32_t>(wc);
+    if (c > 0x10FFFF || IsSurrogate(c)) c = kReplacement;
+    b[0] = static_cast<char>(c & 0xFF);
+    b[1] = static_cast<char>((c >> 8) & 0xFF);
+    b[2] = static_cast<char>((c >> 16) & 0xFF);
+    b[3] = static_cast<char>((c >> 24) & 0xFF);
+}
+
 std::string ToUtf32Bytes(std::wstring_view text)
 {
-    std::string bytes;
-    bytes.reserve(text.size() * 4);
-    for (wchar_t wc : text) {
-        char32_t c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || IsSurrogate(c)) c = kReplacement;
-        const char b[4] = { static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF),
-                            static_cast<char>((c >> 16) & 0xFF), static_cast<char>((c >> 24) & 0xFF) };
-        bytes.append(b, 4);
-    }
+    std::string bytes(text.size() * 4, '\0');
+    for (size_t i = 0; i < text.size(); ++i) PutUtf32(text[i], bytes.data() + 4 * i);
     return bytes;
 }
 
@@ -349,19 +354,54 @@ std::uint16_t GbkCode(const GbkTables& t, wchar_t wc)
     return code ? code : static_cast<std::uint16_t>('?');
 }
 
-std::string EncodeGbk(std::wstring_view text)
+void AppendGbk(const GbkTables& t, std::wstring_view text, std::string& out)
 {
-    const GbkTables& t = Gbk();
     size_t size = text.size();
     for (wchar_t wc : text) size += GbkCode(t, wc) >= 0x100;
-    std::string out(size, '\0');
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const size_t at = out.size();
+    out.resize(at + size);
+    auto* o = reinterpret_cast<unsigned char*>(out.data() + at);
     for (wchar_t wc : text) {
         const std::uint16_t code = GbkCode(t, wc);
         if (code >= 0x100) *o++ = static_cast<unsigned char>(code >> 8);
         *o++ = static_cast<unsigned char>(code & 0xFF);
     }
+}
+
+std::string EncodeGbk(std::wstring_view text)
+{
+    std::string out;
+    AppendGbk(Gbk(), text, out);
     return out;
+}
+
+// Wide text through an open descriptor from UTF-32LE, as IconvConvert does it: a unit the
+// code page cannot hold becomes '?'. The text goes in pieces from the stack.
+void AppendThroughIconv(iconv_t cd, std::wstring_view text, std::string& out)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char units[1024];
+    char buf[4096];
+    size_t done = 0;
+    while (done < text.size()) {
+        const size_t count = std::min(text.size() - done, sizeof(units) / 4);
+        for (size_t i = 0; i < count; ++i) PutUtf32(text[done + i], units + 4 * i);
+        done += count;
+        auto* inPtr = units;
+        size_t inLeft = count * 4;
+        while (inLeft > 0) {
+            char* outPtr = buf;
+            size_t outLeft = sizeof(buf);
+            const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buf, static_cast<size_t>(outPtr - buf));
+            if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
+            out += '?';
+            const size_t skip = inLeft < 4 ? inLeft : 4;
+            inPtr += skip;
+            inLeft -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
 }
 
 }  // namespace
@@ -530,6 +570,31 @@ bool CodePageToWide(unsigned codePage, std::string_view bytes, std::wstring& out
     if (!IconvConvert("UTF-32LE", name, bytes, utf32, std::string_view(replacement, 4), 1)) return false;
     out = FromUtf32Bytes(utf32);
     return true;
+}
+
+AnsiAppender::AnsiAppender() : m_codePage(GetAnsiCodePage())
+{
+    if (m_codePage == CP_UTF8 || m_codePage == CP_GBK) return;
+    const char* name = IconvName(m_codePage);
+    if (!name) return;
+    iconv_t cd = iconv_open(name, "UTF-32LE");
+    if (cd != reinterpret_cast<iconv_t>(-1)) m_converter = cd;
+}
+
+AnsiAppender::~AnsiAppender()
+{
+    if (m_converter) iconv_close(static_cast<iconv_t>(m_converter));
+}
+
+void AnsiAppender::Append(std::wstring_view text, std::string& out)
+{
+    if (m_codePage == CP_GBK) {
+        AppendGbk(Gbk(), text, out);
+    } else if (m_codePage == CP_UTF8) {
+        for (wchar_t wc : text) AppendUtf8(out, static_cast<char32_t>(wc));
+    } else if (m_converter) {
+        AppendThroughIconv(static_cast<iconv_t>(m_converter), text, out);
+    }
 }
 
 std::string WideToAnsi(std::wstring_view text)

@@ -92,3 +92,25 @@ TEST(Codec, BadInputGivesReplacementsInEveryConverter)
     EXPECT_EQ(GbkToWide(WideToGbk(big)), big);
     EXPECT_EQ(Utf16LEToWide(WideToUtf16LE(big + L"\U0001F600")), big + L"\U0001F600");
 }
+
+// Texts appended one after another come out as WideToAnsi converts each, in every kind of
+// ANSI code page: the tables, UTF-8, iconv (with a character it cannot hold and a text longer
+// than one piece), and one it does not know.
+TEST(Codec, AnsiAppenderAppendsWhatWideToAnsiGives)
+{
+    std::wstring longText;
+    for (int i = 0; i < 700; ++i) longText += L"ab\u00E9";
+    const std::wstring texts[] = { L"\u4E2D\u6587", L"", L"a\U0001F600b", L"\u00E9\u4E2D", longText,
+                                   std::wstring(1, static_cast<wchar_t>(0xD800)) };
+    const unsigned saved = GetAnsiCodePage();
+    for (const unsigned codePage : { CP_GBK, CP_UTF8, 1252u, 950u, 12345u }) {
+        SetAnsiCodePage(codePage);
+        std::string want;
+        for (const std::wstring& text : texts) want += WideToAnsi(text);
+        AnsiAppender appender;
+        std::string out = "x";
+        for (const std::wstring& text : texts) appender.Append(text, out);
+        EXPECT_EQ(out, "x" + want) << codePage;
+    }
+    SetAnsiCodePage(saved);
+}

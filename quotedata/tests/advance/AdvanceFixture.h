@@ -87,6 +87,18 @@ private:
     std::vector<FindCall> m_findCalls;
 };
 
+// Overrides of two operations that others call: every stock priced by its close, every valid
+// value doubled.
+class ClosePricedService : public AdvanceDataSvc {
+public:
+    using AdvanceDataSvc::AdvanceDataSvc;
+    bool IsSettlementPriced(const STKPTR&) override { return false; }
+    std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
+    {
+        return AdvanceDataSvc::PickValidValue(first, second) * 2;
+    }
+};
+
 // The tables, the store, the services and the container, alive for one test or benchmark.
 class AdvanceStage {
 public:

@@ -225,16 +225,6 @@ TEST_F(AdvanceTest, WithoutBaseDataEveryPriceIsMissing)
 }
 
 // Overrides reach the operations that use them.
-class ClosePricedService : public AdvanceDataSvc {
-public:
-    using AdvanceDataSvc::AdvanceDataSvc;
-    bool IsSettlementPriced(const STKPTR&) override { return false; }
-    std::int32_t PickValidValue(std::int32_t first, std::int32_t second) override
-    {
-        return AdvanceDataSvc::PickValidValue(first, second) * 2;
-    }
-};
-
 TEST_F(AdvanceTest, OperationsCallOverridesOfEachOther)
 {
     stage.Market(2000);

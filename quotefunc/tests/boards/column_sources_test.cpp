@@ -3,13 +3,10 @@
 // the item's extension block, and the reference-price kind of the quote options.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "boards/ColumnValues.h"
-#include "sdk/component/VStockMgrSvc2I.h"
 #include "shell/QuoteOptions.h"
+#include "support/ColumnSourceFakes.h"
 #include "support/ColumnStage.h"
-#include "support/RecordingServices.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
 namespace columnsourcestest {
@@ -20,50 +17,8 @@ using Veko::Utility::Handle;
 using Veko::Utility::VirDate;
 using zrfunc::QuoteItem;
 
-class SpreadContracts : public Veko::Kernel::ServiceInterface, public Veko::Interface::VStockMgrSvc2I {
-public:
-    SpreadContracts() : ServiceInterface(L"Veko.Platform.Service.VStockMgrSvc2", 1) {}
-    std::map<std::wstring, std::vector<Veko::Interface::VStockLeg>> legs;
-
-    void Reserved0() override {}
-    void Reserved1() override {}
-    void Reserved2() override {}
-    void Reserved3() override {}
-    bool IsVirtualContract(const STKPTR& key) override { return legs.count(key.VKCode) > 0; }
-    void Reserved5() override {}
-    std::vector<Veko::Interface::VStockLeg> GetLegs(const STKPTR& key) override
-    {
-        const auto found = legs.find(key.VKCode);
-        return found == legs.end() ? std::vector<Veko::Interface::VStockLeg>() : found->second;
-    }
-    void Reserved7() override {}
-    void Reserved8() override {}
-    void Reserved9() override {}
-    void Reserved10() override {}
-    void Reserved11() override {}
-    void Reserved12() override {}
-    void Reserved13() override {}
-    void GetVStockInfo(Json::Value&, const STKPTR&) override {}
-};
-
-// 240 trading minutes, the update time's minute index as the hour times 60 plus the minute,
-// sessions across midnight for codes beginning with "N", and display times moved to the
-// hours of the target zone less the source zone.
-class TradingClock : public frametest::ManualTimeSvc {
-public:
-    std::vector<std::int32_t> convertedFrom;
-
-    bool CrossesMidnight(const STKPTR& stock) override { return !stock.VKCode.empty() && stock.VKCode[0] == L'N'; }
-    std::int32_t GetTradingMinutes(const STKPTR&) override { return 240; }
-    std::int32_t GetMinuteIndex(const VirDate& time, const STKPTR&) override { return time.Hour * 60 + time.Minute; }
-    VirDate ConvertMarketTime(const STKPTR&, const VirDate& time, std::int32_t from, std::int32_t to, bool) override
-    {
-        convertedFrom.push_back(from);
-        VirDate moved = time;
-        moved.Hour += to - from;
-        return moved;
-    }
-};
+using zrfunctest::SpreadContracts;
+using zrfunctest::TradingClock;
 
 class ColumnSourcesTest : public testing::Test {
 protected:
@@ -77,14 +32,6 @@ protected:
         std::wstring out = L"unset";
         columns.columns->GetColumn(columnId)->GetText(out, 0, row);
         return out;
-    }
-    void SetExtension(const STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
-    {
-        auto* block = static_cast<std::uint8_t*>(columns.quotes.service->LockItemBlock(2, key));
-        ASSERT_TRUE(block);
-        std::memcpy(block + 16, &fiveMinuteChange, sizeof(fiveMinuteChange));
-        std::memcpy(block + 24, &fiveDayVolume, sizeof(fiveDayVolume));
-        columns.quotes.service->UnlockItemBlock(2, key);
     }
 
     zrfunctest::ColumnStage columns;
@@ -170,7 +117,7 @@ TEST_F(ColumnSourcesTest, VolumeRatioAndFastChange)
     QuoteItem share = columns.Row(1000, L"600000", quote);
     share.display.fiveDayVolume = 1000;
     const QuoteItem future = columns.Row(2000, L"CU2405", quote);
-    SetExtension(future.key, 3, 2000);
+    columns.SetExtension(future.key, 3, 2000);
     EXPECT_EQ(Text(61, share), L"--");  // without the time service
     columns.stage.registry->RegisterAPI(tradingClock);
     EXPECT_EQ(Text(61, share), L"2.00");  // 500 x 240 / 60 / 1000

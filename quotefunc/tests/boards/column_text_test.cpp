@@ -3,6 +3,8 @@
 // figures and the empty-value texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "boards/ColumnValues.h"
 #include "support/ColumnStage.h"
 
@@ -59,6 +61,13 @@ TEST_F(ColumnTextTest, TextsOfTheColumns)
           },
           L"9999.00" },
         { L"turnover without a trade", 30, [](DynItemData& q) { q.Turnover = 9999; }, L"--" },
+        { L"infinite turnover",
+          30,
+          [](DynItemData& q) {
+              q.Now = 100;
+              q.Turnover = HUGE_VAL;
+          },
+          L"--" },
         { L"volume", 29, [](DynItemData& q) { q.Volume = 1234; }, L"1234" },
         { L"bid and ask",
           25,

@@ -4,6 +4,10 @@
 // test's own, and a user data folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +36,7 @@ public:
     std::map<std::wstring, int> exerciseStyle;
     std::map<std::wstring, double> figures;  // every double read-out of an option
     std::map<std::wstring, Veko::STKPTR> subjects;
+    std::map<std::wstring, Veko::Utility::VirDate> expiryDates;  // also the exercise dates
     std::map<std::wstring, double> accruedInterest;  // the bonds, by code
     std::map<std::wstring, Veko::STKPTR> treasuryFutures;  // product + month
     double netBasis { 0 };
@@ -49,6 +54,24 @@ public:
     bool GetPremiumPercent(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
     bool GetBaseVolatility(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
     bool GetVega(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetLeverage(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetDelta(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetEffectiveLeverage(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetGamma(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetRho(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    bool GetTheta(const Veko::STKPTR& o, double& out) override { return Figure(o, out); }
+    // The instruments with figures are the options.
+    bool IsOption(const Veko::STKPTR& stock) override { return figures.count(stock.VKCode) > 0; }
+    bool Date(const Veko::STKPTR& option, Veko::Utility::VirDate& out)
+    {
+        const auto found = expiryDates.find(option.VKCode);
+        if (found == expiryDates.end()) return false;
+        out = found->second;
+        return true;
+    }
+    bool GetExpiryDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
+    bool GetExerciseStartDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
+    bool GetExerciseEndDate(const Veko::STKPTR& o, Veko::Utility::VirDate& out) override { return Date(o, out); }
     double GetStrikePrice(const Veko::STKPTR& o) override
     {
         double value = 0;
@@ -154,6 +177,16 @@ public:
         row.item = item;
         row.quote = quote;
         return row;
+    }
+
+    // The item's extension block: the five-minute change and the five-day average volume.
+    void SetExtension(const Veko::STKPTR& key, std::int32_t fiveMinuteChange, double fiveDayVolume)
+    {
+        auto* block = static_cast<std::uint8_t*>(quotes.service->LockItemBlock(2, key));
+        ASSERT_TRUE(block);
+        std::memcpy(block + 16, &fiveMinuteChange, sizeof(fiveMinuteChange));
+        std::memcpy(block + 24, &fiveDayVolume, sizeof(fiveDayVolume));
+        quotes.service->UnlockItemBlock(2, key);
     }
 
     frametest::ShellStage stage;

@@ -4,7 +4,7 @@
 //
 // Operations whose names end in Int answer stored integer prices; the other price operations
 // answer doubles already divided by the item's PriceRate. The slot order is shared by every
-// library: never reorder. Any thread may call any operation.
+// library: never reorder, only add at the end. Any thread may call any operation.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,25 @@ struct KLineBar;
 }  // namespace Veko
 
 namespace Veko::Interface {
+
+// One instrument of a price list: the stock and the item record its change is measured with
+// (given, both borrowed), and what the price operations answer for them (filled).
+struct PriceListEntry {
+    const STKPTR* stock { nullptr };
+    const BaseItemData* item { nullptr };
+    std::int32_t refPrice { 0 };        // GetRefPriceInt
+    std::int32_t refPriceByKind { 0 };  // GetRefPriceByKind of the list's kind
+    double change { 0 };                // CalcPriceChange
+    double changePercent { 0 };         // CalcPriceChangePercent
+};
+
+// The figures FillPriceList fills, or-ed together.
+enum PriceListFields : std::uint32_t {
+    PriceListRefPrice = 1,
+    PriceListRefPriceByKind = 2,
+    PriceListChange = 4,
+    PriceListChangePercent = 8,
+};
 
 class AdvanceDataSvcI : public virtual ServiceInterfaceI {
 public:
@@ -52,6 +71,23 @@ public:
     virtual double GetPriceChange(const STKPTR& stock, std::int32_t kind) = 0;
     virtual double CalcPriceChangePercent(const STKPTR& stock, const BaseItemData& item, std::int32_t kind) = 0;
     virtual double GetPriceChangePercent(const STKPTR& stock, std::int32_t kind) = 0;
+    // Fills the chosen figures (PriceListFields) of each entry as GetRefPriceInt,
+    // GetRefPriceByKind, CalcPriceChange and CalcPriceChangePercent answer its stock one by one,
+    // for a list sorted by a price column; entries without a stock or item stay as they are.
+    // This default asks those operations; the service reads each stock's prices once.
+    virtual void FillPriceList(PriceListEntry* entries, std::int32_t count, std::int32_t kind, std::uint32_t fields)
+    {
+        for (std::int32_t i = 0; i < count; ++i) {
+            PriceListEntry& entry = entries[i];
+            if (!entry.stock || !entry.item) continue;
+            if (fields & PriceListRefPrice) entry.refPrice = GetRefPriceInt(*entry.stock);
+            if (fields & PriceListRefPriceByKind) entry.refPriceByKind = GetRefPriceByKind(*entry.stock, kind);
+            if (fields & PriceListChange) entry.change = CalcPriceChange(*entry.stock, *entry.item, kind);
+            if (fields & PriceListChangePercent) {
+                entry.changePercent = CalcPriceChangePercent(*entry.stock, *entry.item, kind);
+            }
+        }
+    }
 };
 
 }  // namespace Veko::Interface
