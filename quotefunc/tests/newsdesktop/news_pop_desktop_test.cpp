@@ -16,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/headless.h"
 #include "platform/web.h"
+#include "desktop_fixture.h"
 #include "x_server.h"
 #include "x_session.h"
 
@@ -25,21 +26,7 @@ using namespace std::chrono_literals;
 using zrfunc::CDlgNewsPop;
 using frametest::Handle;
 
-// Dispatches the UI thread's messages until `done` holds or the deadline passes.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, HWND(), 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-}
+using desktoptest::PumpUntil;
 
 std::string ReadAll(const std::filesystem::path& path)
 {

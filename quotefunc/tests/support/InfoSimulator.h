@@ -4,16 +4,11 @@
 // Ended with its input and, failing that, killed.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,51 +16,26 @@
 #include "platform/codec.h"
 #include "sdk/json/value.h"
 #include "sdk/util/JsonConvert.h"
-
-extern char** environ;
+#include "staged/SimulatorProcess.h"
 
 namespace zrfunctest {
 
 class InfoSimulator {
 public:
-    // `folder` must exist and be empty: it becomes the installation root.
+    // `folder` must exist; its "root" becomes the installation root.
     explicit InfoSimulator(const std::filesystem::path& folder)
-        : m_root(folder), m_log(folder / "requests.jsonl"), m_output(folder / "vksim.txt")
+        : m_root(folder), m_log(folder / "requests.jsonl"),
+          m_process({ QUOTEFUNC_VKSIM, "info", "--port", "0", "--install-root", (folder / "root").string(), "--log-json",
+                      (folder / "requests.jsonl").string(), "--parent-pid", std::to_string(::getpid()) },
+                    folder / "vksim.txt")
     {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args { QUOTEFUNC_VKSIM, "info", "--port", "0", "--install-root", (folder / "root").string(),
-                                        "--log-json", m_log.string(), "--parent-pid", std::to_string(::getpid()) };
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[0]);
-        m_input = fds[1];
-    }
-    ~InfoSimulator()
-    {
-        if (m_input >= 0) ::close(m_input);
-        if (m_pid <= 0) return;
-        for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
     }
 
     // Waits for the service's settings file; false after a minute.
     bool Ready()
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
+        while (m_process.Started() && std::chrono::steady_clock::now() < until) {
             const Json::Value settings = ParseJsonText(platform::Utf8ToWide(Read(SettingsFile())));
             if (settings.isObject() && settings[L"Token"].isString() && !settings[L"Token"].asString().empty()) {
                 m_address = settings[L"Address"].asString();
@@ -86,22 +56,7 @@ public:
     }
 
     // Says `line` and waits for its answer: true when it took effect.
-    bool Tell(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        if (m_input < 0 || ::write(m_input, text.data(), text.size()) != ssize_t(text.size())) return false;
-        ++m_said;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < until) {
-            std::vector<std::string> answers;
-            std::ifstream in(m_output);
-            for (std::string got; std::getline(in, got) && !in.eof();)
-                if (got.starts_with("DONE ") || got.starts_with("ERROR ")) answers.push_back(got);
-            if (answers.size() >= m_said) return answers[m_said - 1] == "DONE " + line;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
+    bool Tell(const std::string& line) { return m_process.Tell(line); }
 
     // The logged requests (entries with a method), oldest first.
     std::vector<Json::Value> Requests() const
@@ -149,11 +104,9 @@ private:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    std::filesystem::path m_root, m_log, m_output;
+    std::filesystem::path m_root, m_log;
     std::wstring m_address, m_token;
-    pid_t m_pid { -1 };
-    int m_input { -1 };
-    std::size_t m_said { 0 };
+    frametest::SimulatorProcess m_process;
 };
 
 }  // namespace zrfunctest
