@@ -85,6 +85,26 @@ std::vector<std::string> HeaderNames(const Json::Value& request)
     return names;
 }
 
+TEST(CURLHeadLines, EachMemberIsOneLineAndNoneCanAddAnother)
+{
+    Json::Value head(Json::objectValue);
+    head[L"Token"] = L"a:b";  // a colon in the text is the text's
+    head[L""] = L"nameless";
+    head[L"X-Number"] = 12;
+    head[L"X-Flag"] = true;
+    head[L"X-Null"] = Json::Value();
+    head[L"X-Tab\t"] = L"1";
+    head[L"X-Lf\n"] = L"1";
+    head[L"X-Cr"] = L"1\r";
+    head[L"X:Y"] = L"1";
+    EXPECT_EQ(zrfunc::CURLHeadLines(head), (std::vector<std::wstring> { L"Token:a:b", L"X-Flag:true", L"X-Null:",
+                                                                        L"X-Number:12", L"X-Tab\t:1" }));
+    for (const Json::Value& none : { Json::Value(), Json::Value(L"X-A:1"), Json::Value(Json::arrayValue), Json::Value(3) })
+        EXPECT_TRUE(zrfunc::CURLHeadLines(none).empty()) << none.toFastString();
+    EXPECT_EQ(zrfunc::CURLBodyText(Json::Value(L"{\"a\": 1}")), L"{\"a\": 1}");
+    EXPECT_EQ(zrfunc::CURLBodyText(Json::Value()), L"null\n");
+}
+
 class CURLTaskLive : public zrfunctest::ZRFuncStage {
 protected:
     CURLTaskLive()
