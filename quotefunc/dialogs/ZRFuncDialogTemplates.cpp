@@ -6,6 +6,7 @@
 #include "platform/afx/afxres.h"
 #include "platform/commctrl.h"
 #include "platform/commctrl_listview.h"
+#include "platform/web.h"
 #include "platform/winuser_controls.h"
 
 namespace zrfunc {
@@ -86,6 +87,14 @@ DialogTemplate TipMessageTemplate()
     return t;
 }
 
+DialogTemplate NewsPopTemplate()
+{
+    // A pop-up with caption, system menu, sizing border, minimise and maximise boxes.
+    DialogTemplate t = MakeZRFuncTemplate(2004, 667, 370, 0x80cf0048);
+    t.Control(2009, platform::web::WebViewClass, L"", ZRFuncTabStop, 0, 0, 666, 367);
+    return t;
+}
+
 DialogTemplate ToolTipTemplate()
 {
     // Its size is set each time a text is shown.
@@ -106,7 +115,7 @@ void RegisterZRFuncDialogTemplates()
     std::call_once(once, [] {
         CModuleResources& resources = AfxGetStaticResources();
         for (const DialogTemplate& t : { HideContractManagerTemplate(), ColumnManagerTemplate(), TipMessageTemplate(),
-                                         ToolTipTemplate() }) {
+                                         ToolTipTemplate(), NewsPopTemplate() }) {
             resources.Add(AfxResourceKind::Dialog, MAKEINTRESOURCEW(t.id), t);
             ZRFuncTemplates().emplace(static_cast<UINT>(t.id), t);
         }

@@ -9,6 +9,7 @@
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/data/JsonDataUnit.h"
 #include "sdk/quote/Block.h"
+#include "sdk/window/ContentWindowI.h"
 #include "shell/WindowPosts.h"
 
 namespace zrfunc {

@@ -182,6 +182,7 @@ constexpr BrushOf Brushes[] = {
     { &QuoteThemeValues::tQuoteOutOfTheMoneyBackground, 0, &QuoteThemeValues::tQuoteOutOfTheMoneyBrush },
     { &QuoteThemeValues::tQuoteCellBackground, 0, &QuoteThemeValues::tQuoteCellBrush },
     { &QuoteThemeValues::selectedRowBackground, 0, &QuoteThemeValues::selectedRowBrush },
+    { &QuoteThemeValues::evenRowBackground, 0, &QuoteThemeValues::evenRowBrush },
     { &QuoteThemeValues::tQuoteStrikeSpecialBackground, 0, &QuoteThemeValues::tQuoteStrikeSpecialBrush },
     { &QuoteThemeValues::tQuoteLimitUpBackground, 0, &QuoteThemeValues::tQuoteLimitUpBrush },
     { &QuoteThemeValues::tQuoteLimitDownBackground, 0, &QuoteThemeValues::tQuoteLimitDownBrush },

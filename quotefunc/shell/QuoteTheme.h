@@ -160,6 +160,7 @@ struct QuoteThemeValues {
     HBRUSH tQuoteOutOfTheMoneyBrush { nullptr };
     HBRUSH tQuoteCellBrush { nullptr };
     HBRUSH selectedRowBrush { nullptr };
+    HBRUSH evenRowBrush { nullptr };
     HBRUSH tQuoteStrikeSpecialBrush { nullptr };
     HBRUSH tQuoteLimitUpBrush { nullptr };
     HBRUSH tQuoteLimitDownBrush { nullptr };

@@ -2,10 +2,6 @@
 // to files; ended with its input and, failing that, killed.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,9 +14,8 @@
 
 #include "sdk/component/SessionI.h"
 #include "sdk/component/SessionMgrI.h"
+#include "SimulatorProcess.h"
 #include "sdk/core/Handle.h"
-
-extern char** environ;
 
 namespace frametest {
 
@@ -29,42 +24,14 @@ public:
         // pumpMs: the real-time push period ("0": none); `extra`: more options (e.g. a manual clock).
     explicit QuoteSimulator(const std::filesystem::path& folder, const std::string& pumpMs = "0",
                             const std::vector<std::string>& extra = {})
-        : m_port(folder / "quote.port"), m_push(folder / "push.port"), m_output(folder / "vksim.txt")
+        : m_port(folder / "quote.port"), m_push(folder / "push.port"), m_process(Arguments(folder, pumpMs, extra), folder / "vksim.txt")
     {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
-                                        m_port.string(), "--push-port-file", m_push.string(), "--account", "demo:demo",
-                                        "--pump-ms", pumpMs, "--parent-pid", std::to_string(::getpid()) };
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[0]);
-        m_input = fds[1];
-    }
-    ~QuoteSimulator()
-    {
-        if (m_input >= 0) ::close(m_input);
-        if (m_pid <= 0) return;
-        for (int i = 0; i < 100 && ::waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
     }
     // The two ports once both files are written; 0 after the time-out.
     std::pair<int, int> Ports() const
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (m_pid > 0 && std::chrono::steady_clock::now() < until) {
+        while (m_process.Started() && std::chrono::steady_clock::now() < until) {
             const int port = Read(m_port), push = Read(m_push);
             if (port > 0 && push > 0) return { port, push };
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -72,39 +39,24 @@ public:
         return { 0, 0 };
     }
 
-    // One control line on the simulator's input.
-    void Say(const std::string& line) const
-    {
-        const std::string text = line + "\n";
-        if (m_input >= 0 && ::write(m_input, text.data(), text.size()) == ssize_t(text.size())) ++m_said;
-    }
-    // Says `line` and waits up to `limit` for the simulator's answer to it: true when it took
-    // effect. Every line said gets one answer, in order, so this also waits for the lines before.
+    void Say(const std::string& line) const { m_process.Say(line); }
     bool Tell(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(30)) const
     {
-        const std::size_t before = m_said;
-        Say(line);
-        const std::size_t mine = m_said;
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0 && mine > before) {
-            const std::vector<std::string> answers = Answers();
-            if (answers.size() >= mine) return answers[mine - 1] == "DONE " + line;
-            if (std::chrono::steady_clock::now() > until) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
+        return m_process.Tell(line, limit);
     }
-    // The answers to the control lines so far ("DONE line" or "ERROR line").
-    std::vector<std::string> Answers() const
-    {
-        std::vector<std::string> answers;
-        std::ifstream in(m_output);
-        for (std::string text; std::getline(in, text) && !in.eof();)  // a line still being written waits
-            if (text.starts_with("DONE ") || text.starts_with("ERROR ")) answers.push_back(text);
-        return answers;
-    }
+    std::vector<std::string> Answers() const { return m_process.Answers(); }
 
 private:
+    static std::vector<std::string> Arguments(const std::filesystem::path& folder, const std::string& pumpMs,
+                                              const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args { FRAME_VKSIM, "quote", "--port", "0", "--push-port", "0", "--port-file",
+                                        (folder / "quote.port").string(), "--push-port-file", (folder / "push.port").string(),
+                                        "--account", "demo:demo", "--pump-ms", pumpMs, "--parent-pid",
+                                        std::to_string(::getpid()) };
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
     static int Read(const std::filesystem::path& file)
     {
         int port = 0;
@@ -112,10 +64,8 @@ private:
         return port;
     }
 
-    std::filesystem::path m_port, m_push, m_output;
-    pid_t m_pid { -1 };
-    int m_input { -1 };
-    mutable std::size_t m_said { 0 };
+    std::filesystem::path m_port, m_push;
+    SimulatorProcess m_process;
 };
 
 // A default quote session logged in to the simulator as demo; empty when it did not reach

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "controls_internal.h"
+#include "platform/web.h"
 #include "common_controls_internal.h"
 
 namespace platform::controls {
@@ -144,6 +145,7 @@ const bool g_registered = [] {
     Register(TOOLTIPS_CLASSW, ToolTipProc, CS_DBLCLKS | CS_SAVEBITS);
     Register(L"RichEdit20W", RichEditProc, CS_DBLCLKS);
     Register(L"RICHEDIT50W", RichEditProc, CS_DBLCLKS);
+    Register(web::WebViewClass, WebViewProc, 0);
     return true;
 }();
 

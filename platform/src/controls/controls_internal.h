@@ -75,5 +75,6 @@ LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT RichEditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT WebViewProc(HWND, UINT, WPARAM, LPARAM);  // platform/web.h
 
 }  // namespace platform::controls

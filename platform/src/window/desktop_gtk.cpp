@@ -151,6 +151,7 @@ void Wait(int timeoutMs)
     if (!g_desktop.running || g_displayLost) return;
     SyncWindows();
     FlushDamage();
+    PlaceNativeChildren();
     guint timer = 0;
     if (timeoutMs > 0)
         timer = g_timeout_add(static_cast<guint>(timeoutMs), [](gpointer data) -> gboolean {
@@ -168,6 +169,7 @@ void Wait(int timeoutMs)
     DrainEvents();
     SyncWindows();
     FlushDamage();
+    PlaceNativeChildren();
 }
 
 const Backend g_backend { 0, Wait, Wake, Changed, Damaged, Warp };
@@ -471,6 +473,7 @@ void DestroyTop(std::uint32_t key)
     if (it == g_desktop.windows.end()) return;
     TopWindow& tw = it->second;
     DisconnectInput(tw);
+    DetachNativeChildren(tw);
     if (tw.window) gtk_widget_destroy(tw.window);
     if (tw.shape) cairo_region_destroy(tw.shape);
     g_desktop.windows.erase(it);
@@ -858,6 +861,7 @@ void FlushBackend()
     for (;;) {
         SyncWindows();
         FlushDamage();
+        PlaceNativeChildren();
         IterateReady(INT_MAX);
         if (g_displayLost || (settled() && !g_shared.changed && !g_shared.damaged)) break;
         // Not yet mapped or drawn: the X server's answers are awaited.

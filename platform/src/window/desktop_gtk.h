@@ -98,6 +98,10 @@ void ConnectInput(TopWindow& tw);
 void DisconnectInput(TopWindow& tw);
 void DrainEvents();
 void RefreshMonitors(bool announce);
+// desktop_gtk_web.cpp: the web views over their controls, placed at each wait; a top-level
+// window's views leave its overlay before it goes.
+void PlaceNativeChildren();
+void DetachNativeChildren(TopWindow& tw);
 // desktop_gtk_clipboard.cpp
 void StopClipboard();
 // desktop_gtk_hotkeys.cpp: the registered hot keys as key grabs on the root window.
