@@ -6,6 +6,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/VKTEngineI.h"
+#include "sdk/util/JsonGetters.h"
 
 namespace zrmanage {
 
@@ -65,6 +66,7 @@ void SearchData::RegisterSearchMessages()
                                     MsgPageListSaved })
         m_msgHandler->AddMsg(id);
     m_msgHandler->AddHPMsg(MsgMarketsReinitialised);
+    m_msgHandler->AddMsg(MsgLoginStep);
 }
 
 void SearchData::LoadFunctionKeyItems()
@@ -187,7 +189,7 @@ void SearchData::OnHPMsg(std::uint32_t msgId, void*, const Json::Value&)
     if (msgId == MsgMarketsReinitialised) LoadContractItems();
 }
 
-void SearchData::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Json::Value&)
+void SearchData::OnVekoNotify(std::uint32_t msgId, const Json::Value& payload, const Json::Value&)
 {
     switch (msgId) {
     case MsgDesktopCreated: LoadAll(); break;
@@ -199,6 +201,9 @@ void SearchData::OnVekoNotify(std::uint32_t msgId, const Json::Value&, const Jso
     case MsgTradeLoggedIn:
     case MsgTradeAccountState:
     case Veko::Interface::TradeLockChangedMsg: LoadTradeContractItems(); break;
+    case MsgLoginStep:
+        if (JsonGetWString(payload, L"Step", L"") == NameTablesLoadedStep) LoadContractItems();
+        break;
     default: break;
     }
 }

@@ -315,31 +315,36 @@ TEST_F(SearchSourcesTest, EachMessageReloadsItsOwnLists)
         { 58007056, { false, false, false, false, false, true, false } },
         { 58007057, { false, false, false, false, false, true, false } },
         { 30007, { false, false, false, false, true, false, true } },
-        { 10000570, { false, false, false, false, false, false, false } },
+        { 10000104, { false, false, false, false, true, false, true } },
     };
+    const auto changedSince = [&](const auto& before) {
+        const auto now = lists();
+        std::vector<bool> differs;
+        for (std::size_t i = 0; i < now.size(); ++i) differs.push_back(now[i] != before[i]);
+        return differs;
+    };
+    Json::Value tablesLoaded(Json::objectValue);
+    tablesLoaded[L"Step"] = L"DownloadNameTablesOK";
     for (const auto& c : cases) {
         const auto before = lists();
         if (c.id == 30007)
             PostHPMsg(c.id, nullptr, nullptr, {});
         else
-            PostJsonMsg(c.id, Json::Value());
-        // A message that reloads nothing is followed by one that reloads pages, to know it was handled.
-        if (c.id == 10000570) PostJsonMsg(10000555, Json::Value());
-        const auto changed = [&] {
-            const auto now = lists();
-            std::vector<bool> differs;
-            for (std::size_t i = 0; i < now.size(); ++i) differs.push_back(now[i] != before[i]);
-            return differs;
-        };
-        if (c.id == 10000570) {
-            ASSERT_TRUE(Eventually([&]() -> bool { return changed()[3]; })) << c.id;
-            std::vector<bool> pagesOnly(7, false);
-            pagesOnly[3] = true;
-            EXPECT_EQ(changed(), pagesOnly) << c.id;
-            continue;
-        }
-        ASSERT_TRUE(Eventually([&] { return changed() == c.reloads; })) << c.id;
+            PostJsonMsg(c.id, c.id == 10000104 ? tablesLoaded : Json::Value());
+        ASSERT_TRUE(Eventually([&] { return changedSince(before) == c.reloads; })) << c.id;
     }
+
+    // Sent, so handled before the send returns: other steps of the login and other messages
+    // reload nothing.
+    const auto before = lists();
+    Json::Value otherStep(Json::objectValue);
+    otherStep[L"Step"] = L"DownloadMkInfosOK";
+    SendJsonMsg(10000104, otherStep);
+    SendJsonMsg(10000104, Json::Value());
+    SendJsonMsg(10000570, Json::Value());
+    EXPECT_EQ(changedSince(before), std::vector<bool>(7, false));
+    SendJsonMsg(10000104, tablesLoaded);
+    EXPECT_EQ(changedSince(before), (std::vector<bool> { false, false, false, false, true, false, true }));
 }
 
 }  // namespace sourcestest

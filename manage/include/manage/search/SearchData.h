@@ -8,6 +8,9 @@
 //   10000555, 10000556  a page was saved, the page manager closed with OK: pages
 //   58007055, 58007056, 58007057  a trade account's state changed: trade contracts
 //   30007 (high-performance)  a quote market was re-initialised: instruments
+//   10000104 {"Step": "DownloadNameTablesOK"}  a login (or relogin) has its name tables:
+//            instruments, for the name tables that come after a desktop was made (a login
+//            after a start without one, a relogin)
 //
 // Which markets, accounts and "QueryIndex" word the lists load come from the category copies,
 // taken once when the service loads (DistributeCategories).
@@ -38,6 +41,8 @@ inline constexpr std::uint32_t MsgPageListSaved = 10000556;
 inline constexpr std::uint32_t MsgTradeLoggedIn = 58007055;
 inline constexpr std::uint32_t MsgTradeAccountState = 58007056;
 inline constexpr std::uint32_t MsgMarketsReinitialised = 30007;
+inline constexpr std::uint32_t MsgLoginStep = 10000104;
+inline constexpr const wchar_t* NameTablesLoadedStep = L"DownloadNameTablesOK";
 
 class SearchData : public Veko::Kernel::MsgReceiver {
 public:
