@@ -98,12 +98,15 @@ void SearchData::LoadContractItems()
 {
     std::lock_guard load(m_loadLock);
     ContractLists lists = BuildContractItems(ContractCategories());
-    auto items = std::make_shared<const SearchItems>(std::move(lists.Items));
-    auto slots = std::make_shared<const ContractSlots>(std::move(lists.Slots));
-    Guard guard(m_lock);
-    // The old lists go after the lock, with the last query that holds them.
-    std::swap(m_contractItems, items);
-    std::swap(m_contractSlots, slots);
+    SharedItems items = std::make_shared<const SearchItems>(std::move(lists.Items));
+    SharedSlots slots = std::make_shared<const ContractSlots>(std::move(lists.Slots));
+    {
+        Guard guard(m_lock);
+        std::swap(m_contractItems, items);
+        std::swap(m_contractSlots, slots);
+    }
+    Retire(std::move(items));
+    Retire(std::move(slots));
 }
 
 void SearchData::LoadTradeContractItems()
@@ -125,8 +128,18 @@ void SearchData::LoadAll()
 void SearchData::Publish(SharedItems& list, SearchItems&& items)
 {
     SharedItems fresh = std::make_shared<const SearchItems>(std::move(items));
-    Guard guard(m_lock);
-    std::swap(list, fresh);
+    {
+        Guard guard(m_lock);
+        std::swap(list, fresh);
+    }
+    Retire(std::move(fresh));
+}
+
+void SearchData::Retire(std::shared_ptr<const void> list)
+{
+    // A retired list is never handed out again: one that only this vector holds stays free.
+    m_retired.push_back(std::move(list));
+    std::erase_if(m_retired, [](const std::shared_ptr<const void>& retired) { return retired.use_count() == 1; });
 }
 
 SearchData::SharedItems SearchData::FunctionKeyItems() const

@@ -18,22 +18,31 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
-bool EqualFolded(std::wstring_view a, std::wstring_view b)
+bool EqualFolded(const wchar_t* a, const wchar_t* b, std::size_t length)
 {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
         if (Fold(a[i]) != Fold(b[i])) return false;
     }
     return true;
 }
 
-// The first position of `query` in `text`, or npos.
+bool EqualFolded(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && EqualFolded(a.data(), b.data(), a.size());
+}
+
+// The first position of `query` in `text`, or npos. Runs once per text of every item a query
+// scans: it looks for the query's first character before it compares the rest.
 std::size_t Find(std::wstring_view text, std::wstring_view query, bool caseSensitive)
 {
-    if (caseSensitive) return text.find(query);
+    if (query.empty()) return 0;
     if (query.size() > text.size()) return std::wstring_view::npos;
-    for (std::size_t at = 0; at + query.size() <= text.size(); ++at) {
-        if (EqualFolded(text.substr(at, query.size()), query)) return at;
+    if (caseSensitive) return text.find(query);
+    const wchar_t first = Fold(query[0]);
+    const wchar_t* const data = text.data();
+    const std::size_t last = text.size() - query.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if (Fold(data[at]) == first && EqualFolded(data + at + 1, query.data() + 1, query.size() - 1)) return at;
     }
     return std::wstring_view::npos;
 }
@@ -45,6 +54,24 @@ int LocalYear()
     std::tm local {};
     localtime_r(&now, &local);
     return local.tm_year + 1900;
+}
+
+// How many characters the code root keeps. Digits that follow digits are no break: "12" and
+// "600000" are roots of their own.
+std::size_t CodeRootLength(std::wstring_view text)
+{
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (IsDigit(text[i]) && !IsDigit(text[i - 1])) return i;
+    }
+    return text.size();
+}
+
+// CodeRootLength(text) == length, looking first where the root would end.
+bool IsCodeRootOfLength(std::wstring_view text, std::size_t length)
+{
+    if (length == text.size()) return CodeRootLength(text) == length;
+    if (length == 0 || length > text.size() || !IsDigit(text[length]) || IsDigit(text[length - 1])) return false;
+    return CodeRootLength(text.substr(0, length + 1)) == length;
 }
 
 }  // namespace
@@ -61,7 +88,8 @@ int MatchText(std::wstring_view candidate, int flags, int& score, const std::wst
         score = 0;
         return 1;
     }
-    if ((flags & MatchFlags::CodeRoot) && EqualFolded(CodeRoot(candidate), query)) {
+    if ((flags & MatchFlags::CodeRoot) && IsCodeRootOfLength(candidate, query.size()) &&
+        EqualFolded(candidate.data(), query.data(), query.size())) {
         score = 5;
         return 1;
     }
@@ -74,19 +102,13 @@ int MatchText(std::wstring_view candidate, int flags, int& score, const std::wst
         score = positionScore;
         return 1;
     }
-    const bool suffix = at >= 1 && query.size() >= 3 && EqualFolded(candidate.substr(candidate.size() - query.size()), query);
+    const bool suffix = at >= 1 && query.size() >= 3 &&
+                        EqualFolded(candidate.data() + candidate.size() - query.size(), query.data(), query.size());
     score = suffix ? 20 : positionScore;
     return 1;
 }
 
-std::wstring CodeRoot(std::wstring_view text)
-{
-    // Digits that follow digits are no break: "12" and "600000" are roots of their own.
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (IsDigit(text[i]) && !IsDigit(text[i - 1])) return std::wstring(text.substr(0, i));
-    }
-    return std::wstring(text);
-}
+std::wstring CodeRoot(std::wstring_view text) { return std::wstring(text.substr(0, CodeRootLength(text))); }
 
 std::wstring ExpandYearDigit(const std::wstring& query)
 {
@@ -125,13 +147,20 @@ int ParseMatchOptions(const std::vector<std::wstring>& options)
 
 void ToResultItem(const SearchItem& item, Veko::Interface::SearchResultItem& out, std::int32_t score)
 {
+    // The items' texts are cut when they are made; what is cut here is only what came longer.
+    const auto copy = [](const std::wstring& text, std::wstring& to) {
+        if (text.size() <= Veko::Interface::SearchTextLimit && text.find(L'\0') == std::wstring::npos)
+            to = text;
+        else
+            to = SearchText(text);
+    };
     out.Kind = item.Kind;
     out.Params = item.Params;
-    out.Code = SearchText(item.Code);
-    out.Name = SearchText(item.Name);
-    out.Target = SearchText(item.Target);
-    out.Category = SearchText(item.Category);
-    out.Key = SearchText(item.Key);
+    copy(item.Code, out.Code);
+    copy(item.Name, out.Name);
+    copy(item.Target, out.Target);
+    copy(item.Category, out.Category);
+    copy(item.Key, out.Key);
     out.MarketID = item.MarketID;
     out.ItemMark = item.ItemMark;
     out.Score = score;

@@ -179,12 +179,15 @@ void SearchService::RunQuery(const std::wstring& query, std::int32_t requestId, 
     }
 }
 
+// The matchers call it between HoldForItem and ReleaseItem, which hold the request lock.
 int SearchService::MatchText(std::wstring_view candidate, std::int32_t, int flags, int& score, const std::wstring& query)
 {
-    if (candidate.empty()) return -1;
-    Guard guard(m_requestLock);
     return zrmanage::MatchText(candidate, flags, score, query);
 }
+
+void SearchService::HoldForItem() { m_requestLock.lock(); }
+
+void SearchService::ReleaseItem() { m_requestLock.unlock(); }
 
 void SearchService::AddRecentPick(const SearchResultItem& item)
 {

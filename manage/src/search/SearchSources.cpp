@@ -246,7 +246,6 @@ public:
             item.Category = exchange;
             item.Key = item.Code;
             item.ItemMark = data.MainContractMark;
-            m_out.Items.push_back(item);
             m_out.Slots[slot].push_back({ market, std::move(item) });
         }
     }
@@ -354,6 +353,13 @@ ContractLists BuildContractItems(const SearchCategories& contractCategories)
     for (const SearchCategory& line : contractCategories) {
         for (const std::int32_t market : LineMarkets(line, reported, named)) run.File(++slot, market);
         if (line.Numbers) named.insert(line.Numbers->begin(), line.Numbers->end());
+    }
+    // The flat list is copied once the slots are filled, so that the texts the queries scan
+    // lie together in memory, item after item.
+    for (const auto& [number, entries] : out.Slots) {
+        for (const ContractSlotEntry& entry : entries) {
+            if (entry.SourceMarket != SpreadMarker) out.Items.push_back(entry.Item);
+        }
     }
     return out;
 }

@@ -19,13 +19,16 @@
 // sender's thread); queries read on the search box's thread. A loader builds its list outside
 // the index lock and publishes it under the lock as a new immutable list, so a query that took
 // a list scans it to the end, never a half-built one, and waits at most for one publish.
-// m_loadLock keeps two loads from overlapping; the index lock guards the published lists and
-// the category copies. The loaders never hold the index lock while they ask a service.
+// A replaced list is freed by a later load once no query holds it (m_retired), so the search
+// box's thread never pays for freeing one. m_loadLock keeps two loads from overlapping and
+// guards m_retired; the index lock guards the published lists and the category copies. The
+// loaders never hold the index lock while they ask a service.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "manage/search/SearchItem.h"
 #include "manage/search/SearchSources.h"
@@ -93,6 +96,8 @@ private:
     using Guard = std::lock_guard<Veko::Utility::RecMutex>;
 
     void Publish(SharedItems& list, SearchItems&& items);
+    // Keeps a replaced list until no query holds it, and frees those no query holds any more.
+    void Retire(std::shared_ptr<const void> list);
     SearchCategories Copy(const SearchCategories& categories) const;
 
     const std::shared_ptr<IndicatorCatalogue> m_catalogue;
@@ -111,6 +116,7 @@ private:
     SearchCategories m_pageCategories;
     SearchCategories m_contractCategories;
     SearchCategories m_tradeContractCategories;
+    std::vector<std::shared_ptr<const void>> m_retired;
 };
 
 }  // namespace zrmanage

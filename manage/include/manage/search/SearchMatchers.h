@@ -25,11 +25,15 @@ using SearchResultMap = std::map<std::int32_t, Veko::Interface::SearchResults>;
 inline constexpr int LimitAHits = 100;
 inline constexpr int LimitBHits = 400;
 
-// What a matcher tests one text with (MatchText of SearchMatching.h and the request's lock).
+// What a matcher tests one text with (MatchText of SearchMatching.h). The matchers hold the
+// tester across the tests of runs of 64 items (HoldForItem, ReleaseItem): a lock that the tests
+// must hold is taken once per run, free between two runs and after the scan.
 class MatchTester {
 public:
     virtual int MatchText(std::wstring_view candidate, std::int32_t requestId, int flags, int& score,
                           const std::wstring& query) = 0;
+    virtual void HoldForItem() {}
+    virtual void ReleaseItem() {}
 
 protected:
     ~MatchTester() = default;

@@ -12,7 +12,8 @@
 // user-interface thread (the only writers of the categories and the recent picks, so those
 // take no lock); Load on the component's start-up before registration. The request lock
 // (recursive) guards the next request id and the pending requests and is held by every single
-// match test, never across a whole query; the listener lock (recursive) guards the listeners.
+// match test (taken for the tests of 64 items at a time), never across a whole query; the listener
+// lock (recursive) guards the listeners.
 // The two are never held together: CancelSearch leaves the request lock before it takes the
 // listener lock. Listeners are called on the thread of CancelSearch or NotifySearchProgress.
 #pragma once
@@ -95,9 +96,11 @@ private:
     };
     using Guard = std::lock_guard<Veko::Utility::RecMutex>;
 
-    // MatchTester: MatchText under the request lock.
+    // MatchTester: MatchText, the request lock held by the matchers around runs of tests.
     int MatchText(std::wstring_view candidate, std::int32_t requestId, int flags, int& score,
                   const std::wstring& query) override;
+    void HoldForItem() override;
+    void ReleaseItem() override;
 
     void LoadCategoryFile();
     void LoadPyLevel2();
