@@ -142,60 +142,27 @@ void SearchData::Retire(std::shared_ptr<const void> list)
     std::erase_if(m_retired, [](const std::shared_ptr<const void>& retired) { return retired.use_count() == 1; });
 }
 
-SearchData::SharedItems SearchData::FunctionKeyItems() const
+template <class T>
+T SearchData::Read(const T& member) const
 {
     Guard guard(m_lock);
-    return m_functionKeyItems;
+    return member;
 }
 
-SearchData::SharedItems SearchData::IndicatorItems() const
-{
-    Guard guard(m_lock);
-    return m_indicatorItems;
-}
+SearchData::SharedItems SearchData::FunctionKeyItems() const { return Read(m_functionKeyItems); }
+SearchData::SharedItems SearchData::IndicatorItems() const { return Read(m_indicatorItems); }
+SearchData::SharedItems SearchData::BlockItems() const { return Read(m_blockItems); }
+SearchData::SharedItems SearchData::PageItems() const { return Read(m_pageItems); }
+SearchData::SharedItems SearchData::TradeContractItems() const { return Read(m_tradeContractItems); }
+SearchData::SharedItems SearchData::ContractItems() const { return Read(m_contractItems); }
+SearchData::SharedSlots SearchData::ContractSlotMap() const { return Read(m_contractSlots); }
 
-SearchData::SharedItems SearchData::BlockItems() const
-{
-    Guard guard(m_lock);
-    return m_blockItems;
-}
-
-SearchData::SharedItems SearchData::PageItems() const
-{
-    Guard guard(m_lock);
-    return m_pageItems;
-}
-
-SearchData::SharedItems SearchData::TradeContractItems() const
-{
-    Guard guard(m_lock);
-    return m_tradeContractItems;
-}
-
-SearchData::SharedItems SearchData::ContractItems() const
-{
-    Guard guard(m_lock);
-    return m_contractItems;
-}
-
-SearchData::SharedSlots SearchData::ContractSlotMap() const
-{
-    Guard guard(m_lock);
-    return m_contractSlots;
-}
-
-SearchCategories SearchData::Copy(const SearchCategories& categories) const
-{
-    Guard guard(m_lock);
-    return categories;
-}
-
-SearchCategories SearchData::FunctionKeyCategories() const { return Copy(m_functionKeyCategories); }
-SearchCategories SearchData::IndicatorCategories() const { return Copy(m_indicatorCategories); }
-SearchCategories SearchData::BlockCategories() const { return Copy(m_blockCategories); }
-SearchCategories SearchData::PageCategories() const { return Copy(m_pageCategories); }
-SearchCategories SearchData::ContractCategories() const { return Copy(m_contractCategories); }
-SearchCategories SearchData::TradeContractCategories() const { return Copy(m_tradeContractCategories); }
+SearchCategories SearchData::FunctionKeyCategories() const { return Read(m_functionKeyCategories); }
+SearchCategories SearchData::IndicatorCategories() const { return Read(m_indicatorCategories); }
+SearchCategories SearchData::BlockCategories() const { return Read(m_blockCategories); }
+SearchCategories SearchData::PageCategories() const { return Read(m_pageCategories); }
+SearchCategories SearchData::ContractCategories() const { return Read(m_contractCategories); }
+SearchCategories SearchData::TradeContractCategories() const { return Read(m_tradeContractCategories); }
 
 void SearchData::OnHPMsg(std::uint32_t msgId, void*, const Json::Value&)
 {

@@ -98,7 +98,9 @@ private:
     void Publish(SharedItems& list, SearchItems&& items);
     // Keeps a replaced list until no query holds it, and frees those no query holds any more.
     void Retire(std::shared_ptr<const void> list);
-    SearchCategories Copy(const SearchCategories& categories) const;
+    // A copy of a member, taken under the index lock.
+    template <class T>
+    T Read(const T& member) const;
 
     const std::shared_ptr<IndicatorCatalogue> m_catalogue;
     std::mutex m_loadLock;
