@@ -54,7 +54,7 @@ TEST(MatchText, ScoresOrderEqualTextsCodeRootsPrefixesSuffixesAndLaterHits)
     }
 }
 
-TEST(MatchText, CodeRootsCutBeforeTheFirstDigitAfterTheFirstCharacter)
+TEST(MatchText, CodeRootsEndWhereDigitsFollowOtherCharacters)
 {
     const struct {
         std::wstring text;
