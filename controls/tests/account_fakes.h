@@ -53,6 +53,7 @@ public:
             if (account->id == id) return account;
         return {};
     }
+    std::set<Json::Value> GetEntityAccountIDs() override { return {}; }
 
     std::vector<Handle<FakeAccount>> accounts;
     int lookups { 0 };

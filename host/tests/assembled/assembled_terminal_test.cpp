@@ -355,6 +355,20 @@ protected:
         return facts;
     }
 
+    // The search service's first answer to "rb2705", once the index has the instrument.
+    bool FindsRb2705()
+    {
+        Facts found;
+        const bool met = Eventually([&] {
+            found = Ask("search rb2705");
+            return found["first"] == "rb2705";
+        }, 120s);
+        EXPECT_EQ(found["market"], "2000") << Describe(found);
+        EXPECT_EQ(found["score"], "0") << Describe(found);
+        EXPECT_EQ(found["name"], "螺纹钢2705") << Describe(found);
+        return met;
+    }
+
     static std::string Describe(const Facts& facts)
     {
         std::string text;
@@ -635,6 +649,9 @@ TEST_F(AssembledTerminal, TheLoginDialogLogsInToTheSimulatorAndTheFrameRuns)
     ASSERT_TRUE(Eventually([&] { return fs::exists(m_base / "frame.started"); }, 180s)) << m_host->Output();
     const Facts state = StateWhen([&](Facts& f) { return Is(f, "status", "5") && Number(f, "markets") > 0; });
     EXPECT_GT(Number(state, "items"), 0) << Describe(state);
+    // The desktop was made after the login's name tables: the search index has the instruments,
+    // also from this fresh user folder.
+    EXPECT_TRUE(FindsRb2705()) << m_host->Output();
 
     // The dialog as it opened: the theme's background picture sets its height and fills its left.
     const platform::PixelBuffer shown = platform::LoadImageFile((m_base / "login.png").string());

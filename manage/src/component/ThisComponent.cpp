@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "manage/behaviour/UserBehaviorSvc.h"
+#include "manage/search/SearchService.h"
 #include "manage/shortcut/ShortcutSvc.h"
 #include "sdk/component/APIMgrI.h"
 #include "sdk/component/GlobalOptionSvcI.h"
@@ -35,8 +36,11 @@ bool ThisComponent::Start()
     }
     const auto registry = GetAPIMgr();
     if (!registry) return true;
-    // The strategy manager service is not part of this terminal; the search service registers
-    // here, before the shortcut service, once the library has one.
+    // The strategy manager service is not part of this terminal.
+    const Handle<zrmanage::SearchService> search(new zrmanage::SearchService());
+    search->OnStart();
+    search->LoadPinyinSupplement(L"..\\cfg\\smartkb.ini", L"PyLevel2", {});
+    registry->RegisterAPI(search);
     m_shortcutService = Handle<Veko::Service::ShortcutSvc>(new Veko::Service::ShortcutSvc());
     registry->RegisterAPI(m_shortcutService);
     const Handle<Veko::Service::UserBehaviorSvc> behaviour(new Veko::Service::UserBehaviorSvc());
@@ -48,9 +52,12 @@ bool ThisComponent::Start()
 bool ThisComponent::Stop()
 {
     RemoveAllMsgs();
-    // The search service, then the common and the update-check providers, are withdrawn here
-    // once the library has them.
-    if (const auto registry = GetAPIMgr(); registry && m_shortcutService) registry->UnregisterAPI(m_shortcutService);
+    const auto registry = GetAPIMgr();
+    const auto search = registry ? registry->GetAPI(zrmanage::SearchServiceName, 1)
+                                 : Handle<Veko::Interface::ServiceInterfaceI>();
+    if (search) registry->UnregisterAPI(search);
+    // The common and the update-check providers are withdrawn here once the library has them.
+    if (registry && m_shortcutService) registry->UnregisterAPI(m_shortcutService);
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
     {
         return id == Json::Value(L"E1") ? entity : Handle<Veko::Interface::EntityAccountI>();
     }
+    std::set<Json::Value> GetEntityAccountIDs() override { return {}; }
     Handle<Veko::Interface::EntityAccountI> entity { new KeyingEntity };
 };
 

@@ -4,6 +4,7 @@
 
 #include "../../src/ui/SearchLetterTable.h"
 #include "sdk/ui/SearchLetters.h"
+#include "sdk/util/CodePage.h"
 
 TEST(GetSearchLetters, TurnsNamesIntoTheirSearchLetters)
 {
@@ -130,4 +131,59 @@ TEST(GetPinyinInitials, StopsAtTheFirstNul)
 {
     EXPECT_EQ(GetPinyinInitials(std::wstring(L"沪深\0" L"300", 6)), L"HS");
     EXPECT_EQ(GetPinyinInitials(std::wstring(L"\0沪", 2)), L"");
+}
+
+TEST(GetSearchItemInitials, GivesNamesTheSearchBoxsInitials)
+{
+    const struct {
+        std::wstring name;
+        std::wstring initials;
+    } cases[] = {
+        { L"长江", L"ZJ" },
+        { L"行业", L"HY" },
+        { L"ａｂ１", L"AB1" },
+        { L"螺纹钢2705", L"LWG2705" },
+        { L"中证500", L"ZZ500" },
+        { L"ab", L"ab" },               // ASCII letters keep their case
+        { L"\u5416x\u5C44\u808F\u80D4", L"x" },  // characters without an initial are dropped
+        { L"辪祍", L"UU" },             // no syllable of their own
+        { L"银行调", L"YHT" },
+        { L"〇\U00020000", L"〇\U00020000" },
+        { L"", L"" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetSearchItemInitials(c.name), c.initials) << c.name;
+    }
+}
+
+// GB 2312 orders level 1 by pinyin: walked in code order, the letters never go back, apart
+// from the 26 characters that stand under another reading, and each section starts where the
+// code's own first characters say.
+TEST(GetSearchItemInitials, FollowsTheGb2312PinyinOrderOverLevelOne)
+{
+    const std::wstring otherReadings = L"耙辟长匙幢翟调囤佛脯蛤夯貉槛侥咯瀑刹宿厦挟行畜吁曾栅";
+    std::wstring sectionStarts;
+    wchar_t previous = L'A';
+    int characters = 0;
+    for (unsigned row = 0xB0; row <= 0xD7; ++row) {
+        for (unsigned cell = 0xA1; cell <= 0xFE && (row << 8 | cell) <= 0xD7F9; ++cell) {
+            const char bytes[] = { static_cast<char>(row), static_cast<char>(cell), 0 };
+            const std::wstring character = GbkToWide(bytes);
+            ASSERT_EQ(character.size(), 1u) << std::hex << (row << 8 | cell);
+            ++characters;
+            const std::wstring initial = GetSearchItemInitials(character);
+            ASSERT_EQ(initial.size(), 1u) << character;
+            if (otherReadings.find(character) != std::wstring::npos) continue;
+            EXPECT_GE(initial[0], previous) << character;
+            if (initial[0] != previous) sectionStarts += character;
+            previous = initial[0];
+        }
+    }
+    EXPECT_EQ(characters, 3755);
+    EXPECT_EQ(previous, L'Z');
+    EXPECT_EQ(sectionStarts, L"芭擦搭蛾发噶哈击喀垃妈拿哦啪期然撒塌挖昔压匝");
+    const std::wstring readings[] = { L"耙P", L"长Z", L"行H", L"调T", L"佛B", L"宿X", L"吁X", L"曾C", L"栅S" };
+    for (const std::wstring& reading : readings) {
+        EXPECT_EQ(GetSearchItemInitials(reading.substr(0, 1)), reading.substr(1)) << reading;
+    }
 }

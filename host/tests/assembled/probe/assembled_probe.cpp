@@ -11,10 +11,12 @@
 //   push PORT              a push-message session logs in to the push server on the port
 //   notice PORT            the notice session fetches from the notice server on the port
 //   instruct NAME          the instruction service runs the instruction (known=1 when indexed)
+//   search TEXT            the search service's answer to the text: its count and first result
 //   quit                   the frame ends, and with it the host (also when the test has gone)
 //
-// When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started". Before the frame, the
-// probe may play the user of the login dialog (login_player.h).
+// When the frame starts it leaves "<VEKO_ASSEMBLED_DIR>/frame.started" and, as the frame does
+// when it makes its desktop, posts 10000569. Before the frame, the probe may play the user of
+// the login dialog (login_player.h).
 #include <signal.h>
 #include <unistd.h>
 
@@ -40,6 +42,7 @@
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/MsgHandler.h"
 #include "sdk/component/NoticeSessionI.h"
+#include "sdk/component/SearchServiceI.h"
 #include "sdk/component/ServerManageSvcI.h"
 #include "sdk/component/ServiceGetter.h"
 #include "sdk/component/SessionMgrI.h"
@@ -174,6 +177,7 @@ public:
         if (!dir) return;
         g_receivers = m_receivers.get();
         std::ofstream(std::string(dir) + "/frame.started") << "1\n";
+        PostJsonMsg(10000569, Json::Value());
         // The test that drives this frame; the frame ends when it has gone.
         const char* parentText = std::getenv("VEKO_ASSEMBLED_PARENT");
         const pid_t parent = parentText ? static_cast<pid_t>(std::atoi(parentText)) : 0;
@@ -299,6 +303,12 @@ private:
             m_notices = notices;
             return true;
         }
+        if (verb == "search") {
+            std::string text;
+            std::getline(words >> std::ws, text);
+            Search(platform::Utf8ToWide(text), answer);
+            return true;
+        }
         if (verb == "tables") {
             Tables(answer);
             return true;
@@ -320,6 +330,20 @@ private:
         }
         if (verb == "state") State(data, stock, answer);
         return true;
+    }
+
+    static void Search(const std::wstring& text, std::ostringstream& out)
+    {
+        const auto search = Api<SearchServiceI>(L"Veko.Platform.Service.Search");
+        out << ";service=" << (search ? 1 : 0);
+        if (!search) return;
+        SearchResults results;
+        std::int32_t id = -1;
+        search->Search({}, text, id, results, {});
+        out << ";results=" << results.size();
+        if (results.empty()) return;
+        out << ";first=" << Text(results[0].Code) << ";name=" << Text(results[0].Name) << ";market=" << results[0].MarketID
+            << ";score=" << results[0].Score << ";kind=" << results[0].Kind;
     }
 
     static Handle<SessionI> QuoteSession()

@@ -4,6 +4,7 @@
 // The slot order is shared by every library: later operations are appended, never reordered.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "sdk/component/EntityAccountI.h"
@@ -25,6 +26,9 @@ public:
                                                               const std::wstring& field879) = 0;
     // The account filed under exactly this id; empty when none.
     virtual Utility::Handle<EntityAccountI> GetEntityAccount(const Json::Value& id) = 0;
+    // The ids that the filed accounts report (each a JSON record of numbered fields, "67" the
+    // account kind); equal ids collapse.
+    virtual std::set<Json::Value> GetEntityAccountIDs() = 0;
 };
 
 }  // namespace Veko::Interface
