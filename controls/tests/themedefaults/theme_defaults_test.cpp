@@ -10,18 +10,9 @@
 
 using C = CVKTCtrlConfig;
 
-namespace {
-
-class Headless : public testing::Environment {
-public:
-    void SetUp() override { setenv("VEKO_HEADLESS", "1", 1); }
-};
-const auto* const g_headless = testing::AddGlobalTestEnvironment(new Headless);
-
-}  // namespace
-
 TEST(ThemeStore, WithoutThemeServiceLoadKeepsDefaultsAndReloadColorRaises)
 {
+    setenv("VEKO_HEADLESS", "1", 1);
     uitest::ContainerStage stage;
     stage.AddRegistry();
     EXPECT_EQ(C::m_strCurrentTheme, L"black");
