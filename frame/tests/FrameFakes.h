@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "FreshTempPath.h"
 #include "component/ComponentFakes.h"
 #include "platform/paths.h"
 #include "support/RecordingServices.h"
@@ -167,7 +168,7 @@ private:
 class InstallRoot {
 public:
     explicit InstallRoot(const std::string& name)
-        : m_root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+        : m_root(FreshTempPath(name))
     {
         std::filesystem::create_directories(m_root / "bin");
         std::filesystem::create_directories(m_root / "Cfg");

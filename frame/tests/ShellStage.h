@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FrameFakes.h"
+#include "FreshTempPath.h"
 #include "shellkit/ShellTestKit.h"
 #include "sdk/component/ShortcutSvcI.h"
 #include "sdk/component/UserMgrSvcI.h"
@@ -95,7 +96,7 @@ public:
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : m_path(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+        : m_path(FreshTempPath(name))
     {
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);

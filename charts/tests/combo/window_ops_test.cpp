@@ -32,6 +32,8 @@ TEST_F(ComboTest, SetParentGivesTheBarTheFramesAndEveryCellWindowTheHost)
 
 TEST_F(ComboTest, PreDestroyUnregistersTearsDownTheCellsAndTheBarAndLetsTheWindowGo)
 {
+    // Counted from what the tests before this one left.
+    const int liveBefore = Kit().LiveWindows();
     auto& made = MakeWithCells({});
     const HWND bar = made.GetHandle();
     Stage().stage.centre->calls.clear();
@@ -53,9 +55,9 @@ TEST_F(ComboTest, PreDestroyUnregistersTearsDownTheCellsAndTheBarAndLetsTheWindo
     // Nothing holds the window any more: its cell windows go with it (the recording service
     // lets its records of them go first).
     windows->creations.clear();
-    EXPECT_EQ(Kit().LiveWindows(), 8);
+    EXPECT_EQ(Kit().LiveWindows(), liveBefore + 8);
     combo = {};
-    EXPECT_EQ(Kit().LiveWindows(), 0);
+    EXPECT_EQ(Kit().LiveWindows(), liveBefore);
 }
 
 TEST_F(ComboTest, TheProvidersMakerMakesTheWindow)

@@ -6,6 +6,7 @@
 #include "RecordingServices.h"
 #include "charts/common/MemDC.h"
 #include "kline_world.h"
+#include "platform/clock.h"
 #include "sdk/component/DrawOrderI.h"
 
 // Its own namespace: the folder's tests are compiled together in batches.
@@ -47,6 +48,9 @@ class KLineInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Time stands still: the agent's 25 ms repaint tick and the window's timers would
+        // otherwise paint the host between a test's steps whenever the machine is slow.
+        platform::UseVirtualClock(true, platform::NowMs());
         properties = kline_world::World();
         saved = properties->settings;
         properties->settings.autoHideSubGraphs = false;
@@ -78,6 +82,7 @@ protected:
         window.reset();
         properties->settings = saved;
         hl::PumpUntilIdle();
+        platform::UseVirtualClock(false);
     }
     // A point of the chart on the screen.
     static POINT Screen(POINT local) { return { local.x + 100, local.y + 100 }; }

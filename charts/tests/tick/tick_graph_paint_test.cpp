@@ -5,6 +5,7 @@
 #include "charts/tick/TickGraph.h"
 #include "charts/tick/TickQuoteSubscriber.h"
 #include "golden_sample.h"
+#include "platform/clock.h"
 #include "platform/winuser.h"
 #include "tick_chart_world.h"
 
@@ -15,6 +16,10 @@ using tick_chart_world::Tick;
 
 class TickGraphPaintTest : public testing::Test, public tick_chart_world::ChartFixture {
 protected:
+    // Time stands still: the tests tick the queue timer by hand, and the pump would tick it as
+    // well whenever a slow machine let 25 ms pass.
+    void SetUp() override { platform::UseVirtualClock(true, platform::NowMs()); }
+    void TearDown() override { platform::UseVirtualClock(false); }
     // The price area inside the axes, where the price line lies.
     RECT PriceArea() const { return chart->PriceAreaRect(); }
 };

@@ -38,6 +38,15 @@ int Clicks(const picbtn::Host& host)
 
 class BmpButtonTest : public picbtn::Buttons {
 protected:
+    BmpButtonTest()
+    {
+        CVkBmpButton2 second;
+        Make(second, L"", 0, 0, 1, 1, 99);
+        picbtn::ForgetLastMousePoint(second);
+        CBmpButton first;
+        Make(first, L"", 0, 0, 1, 1, 99);
+        picbtn::ForgetLastMousePoint(first);
+    }
     template <class Button>
     void Make(Button& button, const wchar_t* caption, int x, int y, int width, int height, UINT id = 20)
     {

@@ -55,6 +55,15 @@ inline HBITMAP ColumnBitmap(int width, int height, int white = -1)
     return bitmap;
 }
 
+// Buttons of one class share the last mouse point they saw (a move to that point of any of them
+// is no move): a test takes it somewhere no test moves to, whatever ran before, with a button
+// of the class made for that and destroyed here.
+inline void ForgetLastMousePoint(CWnd& button)
+{
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(-1000, -1000));
+    button.DestroyWindow();
+}
+
 struct Command {
     WORD id;
     WORD code;

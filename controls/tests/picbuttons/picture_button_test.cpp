@@ -30,6 +30,15 @@ public:
 
 class PictureButtonTest : public picbtn::Buttons {
 protected:
+    PictureButtonTest()
+    {
+        CVKBmpButtonEx plain;
+        Make(plain, 0, 0, 1, 1, 99);
+        picbtn::ForgetLastMousePoint(plain);
+        CVKButtonMultiPic multi;
+        Make(multi, 0, 0, 1, 1, 99);
+        picbtn::ForgetLastMousePoint(multi);
+    }
     template <class Button>
     void Make(Button& button, int x, int y, int width, int height, UINT id = 40)
     {

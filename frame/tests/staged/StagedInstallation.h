@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../FreshTempPath.h"
 #include "kernel/Container.h"
 #include "platform/paths.h"
 #include "sdk/core/Handle.h"
@@ -24,7 +25,7 @@ public:
     // `list` names the component list of the fixtures the container loads.
     explicit StagedInstallation(const std::string& name, const std::vector<std::string>& componentFolders = {},
                                 const std::string& list = "FrameTestList.xml")
-        : m_root(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
+        : m_root(FreshTempPath(name))
     {
         namespace fs = std::filesystem;
         fs::create_directories(m_root / "bin" / "Components" / "ZRFrame");

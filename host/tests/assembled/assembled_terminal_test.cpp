@@ -106,7 +106,8 @@ bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit)
     return true;
 }
 
-// A child process with its standard input on a pipe and its output in a file.
+// A child process with its standard input on a pipe and its output in a file, in a process
+// group of its own, which ends with it: a display server and a program under xvfb-run too.
 class Child {
 public:
     Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const fs::path& output)
@@ -129,7 +130,12 @@ public:
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        if (::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) m_pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[0]);
         m_input = pipeFds[1];
@@ -161,7 +167,7 @@ public:
         if (m_input >= 0) ::close(m_input);
         m_input = -1;
         if (m_pid <= 0) return;
-        ::kill(m_pid, SIGKILL);
+        ::kill(-m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }

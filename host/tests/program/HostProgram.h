@@ -1,7 +1,8 @@
 // Runs the program Veko headless in a scratch installation tree of its own:
 // <build>/tests/host_programs/<test>/<tree>/{bin/Veko, bin/Components, Cfg, log}, with the
 // recording ZRSvc, the fixture component in the component lists, and the preloaded driver
-// playing the user from each copy's script. Every copy appends to one record file.
+// playing the user from each copy's script. Every copy appends to one record file. A copy ends
+// with its test: the fixture kills what still runs, and the driver ends a copy whose test died.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,13 @@ protected:
         fs::remove_all(m_base);
         fs::create_directories(m_base / "run");
         fs::permissions(m_base / "run", fs::perms::owner_all, fs::perm_options::replace);
+    }
+    ~HostProgramTest() override
+    {
+        for (const pid_t pid : m_running) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
     }
 
     // A new installation tree named `tree`; its default list loads the fixture component.
@@ -93,6 +102,7 @@ protected:
             "LD_LIBRARY_PATH=" + fs::path(HOST_PROGRAM).parent_path().string(),
             "HOME=" + m_base.string(),
             "PATH=/usr/bin:/bin",
+            "VEKO_HOST_PARENT=" + std::to_string(::getpid()),
         };
         if (headless) env.push_back("VEKO_HEADLESS=1");
         AddSanitizerOptions(env);
@@ -111,6 +121,7 @@ protected:
         const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(rc, 0);
+        if (rc == 0) m_running.insert(pid);
         m_lastStderr = m_base / ("stderr" + std::to_string(m_scripts) + ".txt");
         return pid;
     }
@@ -128,16 +139,20 @@ protected:
     }
 
     // The exit code, or -1 after killing a copy that did not end within the time.
-    static int Wait(pid_t pid, int seconds = 60)
+    int Wait(pid_t pid, int seconds = 60)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                m_running.erase(pid);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
+        m_running.erase(pid);
         ADD_FAILURE() << "copy " << pid << " did not end";
         return -1;
     }
@@ -204,6 +219,7 @@ protected:
     fs::path m_lastStderr;
     pid_t m_lastPid { -1 };
     int m_scripts { 0 };
+    std::set<pid_t> m_running;  // started and not yet reaped
 };
 
 }  // namespace hostprogram

@@ -70,11 +70,15 @@ TEST_F(ClassTest, GlobalClassIsFoundFromAnyModuleAndLocalOneWins)
 
 TEST_F(ClassTest, BuiltInClassesComeLastAndKeepTheirNames)
 {
-    WNDCLASSEXW wc;
-    // The standard controls own the real built-in names; this one is the test's own.
-    wc.lpszClassName = L"BuiltInProbe";
-    wc.lpfnWndProc = ProcTwo;
-    ASSERT_NE(platform::RegisterSystemClass(wc), 0);
+    // The standard controls own the real built-in names; this one is the test's own. A built-in
+    // class stays for the process's life: a repeated run finds it registered by the first.
+    static const ATOM probe = [] {
+        WNDCLASSEXW wc;
+        wc.lpszClassName = L"BuiltInProbe";
+        wc.lpfnWndProc = ProcTwo;
+        return platform::RegisterSystemClass(wc);
+    }();
+    ASSERT_NE(probe, 0);
     HWND h = Make(WS_POPUP, 0, 0, 10, 10, HWND(), L"builtinprobe");
     ASSERT_TRUE(h);
     wchar_t name[32];

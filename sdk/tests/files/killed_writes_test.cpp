@@ -2,6 +2,7 @@
 // afterwards absent, old or new, never empty or torn, and the next write clears what the
 // killed writers left behind.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,9 +84,13 @@ protected:
         for (int kill = 0; kill < kKills; ++kill) {
             int started[2];
             ASSERT_EQ(::pipe(started), 0);
+            const pid_t parent = ::getpid();
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                // The endless writer ends with the test, however the test ends.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent) ::_exit(1);
                 ::close(started[0]);
                 (void)!::write(started[1], "s", 1);
                 for (int round = 0;; ++round) {

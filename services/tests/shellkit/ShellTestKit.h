@@ -12,6 +12,7 @@
 
 #include "sdk/component/MsgCenterAccess.h"
 #include "sdk/component/ServiceGetter.h"
+#include "sdk/component/TimeServiceI.h"
 #include "sdk/kernel/ContainerAccess.h"
 #include "sdk/kernel/ContainerI.h"
 #include "sdk/kernel/HPMsgCenterI.h"
@@ -260,12 +261,13 @@ public:
     ~ContainerScope()
     {
         // Let the getters' caches drop this container's objects (a component that ended
-        // cleared the global already).
+        // cleared the global already): the next test's container is asked afresh.
         Veko::Kernel::g_container = container.get();
         container->running = false;
         GetNormalMsgCenter();
         GetHPMsgCenter();
         GetAPIMgr();
+        Veko::Kernel::GetNamedService<Veko::Interface::TimeServiceI, L"TimeSvc">();
         Veko::Kernel::g_container = m_previous;
         // Queued records go back to their recyclers.
         highPerformance->Deliver();

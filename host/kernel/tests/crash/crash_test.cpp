@@ -380,9 +380,16 @@ TEST_F(CrashTest, ReassertDoesNothingBeforeTheHandlersAreInstalled) { EXPECT_EQ(
 TEST_F(CrashTest, WriteMiniDumpCreatesTheFolderAndNamesTheReportByTheLocalTime)
 {
     const fs::path folder = m_root / "deeper" / "Dump";
-    const time_t before = time(nullptr);
+    // The report reads the precise clock; time() reads a coarse one that may still show the
+    // second before at the turn of a second.
+    const auto now = [] {
+        timespec t {};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return t.tv_sec;
+    };
+    const time_t before = now();
     const std::wstring path = Veko::Kernel::WriteMiniDump(folder.wstring(), nullptr);
-    const time_t after = time(nullptr);
+    const time_t after = now();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(fs::path(path).parent_path(), folder);
 

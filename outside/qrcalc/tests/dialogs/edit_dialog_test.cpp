@@ -127,7 +127,10 @@ TEST_F(EditDialog, ANewNameSavesANewUserFormulaAndKeepsTheOld)
     EXPECT_FALSE(qrcalc::ProcessCatalogue().Origin(ma)->user);
     const tag_INDEXINFO* copy = CalcInterface::GetIndexInfo(platform::WideToGbk(L"均线二").c_str());
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(vekotest::ByValue(copy->id), count + 1);
+    // A number after every one in use; numbers stay with their names for the process, so one
+    // an earlier test's formula took is not given again.
+    EXPECT_GT(vekotest::ByValue(copy->id), count);
+    EXPECT_EQ(CalcInterface::GetIndexCount(), vekotest::ByValue(copy->id));
     EXPECT_EQ(vekotest::ByValue(copy->paramCount), 4);
 }
 
