@@ -82,8 +82,8 @@ void OnIoErrorExit(Display*, void*)
     _exit(1);
 }
 
-// Whether the server has ended the connection (its socket reads as closed) though Xlib has not
-// read that far yet: what would ask it something now is better left undone.
+}  // namespace
+
 bool DisplayGone()
 {
     if (g_displayLost) return true;
@@ -95,6 +95,8 @@ bool DisplayGone()
     if ((p.revents & (POLLHUP | POLLERR)) || ::recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) g_displayLost = true;
     return g_displayLost;
 }
+
+namespace {
 
 // Once the connection is dead, GTK's handlers of the events still queued would ask the X
 // server again and read replies that never came: those events are dropped.

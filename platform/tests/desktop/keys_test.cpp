@@ -1,5 +1,6 @@
 // Keys of the X keyboard as dialogs and top-level windows get them: Return and keypad Enter
-// are both VK_RETURN (the default button answers), Escape cancels, Alt+F4 asks to close.
+// are both VK_RETURN (the default button answers), Escape cancels, Alt+F4 asks to close, and
+// Alt let go of while another client held the keyboard does not stay held.
 #include <X11/keysym.h>
 
 #include "desktop_fixture.h"
@@ -89,6 +90,37 @@ TEST_F(DesktopKeysTest, AltF4AsksTheActiveTopLevelWindowToClose)
     m_x.Chord(XK_Alt_L, XK_F4);
     EXPECT_TRUE(PumpUntil([&] { return GetPropW(top, L"closeAsked") != HANDLE(); }));
     EXPECT_TRUE(IsWindow(top));
+}
+
+LRESULT KeyKindProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wp == VK_ESCAPE) SetPropW(hwnd, L"escape", HANDLE(msg));
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Alt let go of while another client held the keyboard (a window manager running its Alt+F4
+// binding) never reaches the window: the next key, which says no Alt is held, is a plain key,
+// not a system key, and Alt counts as released.
+TEST_F(DesktopKeysTest, AltLetGoWhileAnotherClientHeldTheKeyboardLeavesTheNextKeyPlain)
+{
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = KeyKindProc;
+    wc.lpszClassName = L"DesktopKeysKind";
+    RegisterClassExW(&wc);
+    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, L"DesktopKeysKind");
+    ASSERT_TRUE(WaitShownAtItsRectangle(top));
+    SetForegroundWindow(top);
+    SetFocus(top);
+    ASSERT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
+    m_x.Key(XK_Alt_L, true);
+    ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }));
+    ASSERT_TRUE(m_x.GrabKeyboard());
+    m_x.Key(XK_Alt_L, false);
+    m_x.UngrabKeyboard();
+    m_x.Tap(XK_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return GetPropW(top, L"escape") != HANDLE(); }));
+    EXPECT_EQ(GetPropW(top, L"escape"), HANDLE(WM_KEYDOWN)) << "Escape came as a system key: Alt still counted as held";
+    EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
 }
 
 }  // namespace keys_test
