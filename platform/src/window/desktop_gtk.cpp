@@ -486,6 +486,11 @@ void Place(TopWindow& tw, const RECT& r)
     while (tw.requested.size() > 16) tw.requested.pop_front();
     gtk_window_move(GTK_WINDOW(tw.window), r.left, r.top);
     gtk_window_resize(GTK_WINDOW(tw.window), r.right - r.left, r.bottom - r.top);
+    // GTK keeps a move of a window that is not mapped for its first map only: shown again, a
+    // window it once mapped would come back where it was hidden (a menu reused under another
+    // title). Its X window is put in place before the map.
+    if (GdkWindow* gw = gtk_widget_get_window(tw.window); gw && !tw.mapped)
+        gdk_window_move_resize(gw, r.left, r.top, r.right - r.left, r.bottom - r.top);
     QueueDraw(tw, nullptr);
 }
 
