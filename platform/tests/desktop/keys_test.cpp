@@ -45,7 +45,23 @@ INT_PTR KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-class DesktopKeysTest : public DesktopTest {};
+class DesktopKeysTest : public DesktopTest {
+protected:
+    // A top-level window of its own class, shown, active and with the X keyboard.
+    HWND TopWithTheKeyboard(WNDPROC proc, const wchar_t* cls)
+    {
+        WNDCLASSEXW wc;
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = cls;
+        RegisterClassExW(&wc);
+        HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, cls);
+        EXPECT_TRUE(WaitShownAtItsRectangle(top));
+        SetForegroundWindow(top);
+        SetFocus(top);
+        EXPECT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
+        return top;
+    }
+};
 
 TEST_F(DesktopKeysTest, ReturnKeypadEnterAndEscapeAnswerAModalDialog)
 {
@@ -77,16 +93,10 @@ LRESULT CloseAskedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 TEST_F(DesktopKeysTest, AltF4AsksTheActiveTopLevelWindowToClose)
 {
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = CloseAskedProc;
-    wc.lpszClassName = L"DesktopKeysCloseAsked";
-    RegisterClassExW(&wc);
-    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, L"DesktopKeysCloseAsked");
+    HWND top = TopWithTheKeyboard(CloseAskedProc, L"DesktopKeysCloseAsked");
+    ASSERT_FALSE(HasFailure());
     HWND child = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, top, HMENU(1), HINSTANCE(), nullptr);
-    ASSERT_TRUE(WaitShownAtItsRectangle(top));
-    SetForegroundWindow(top);
     SetFocus(child);
-    ASSERT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
     m_x.Chord(XK_Alt_L, XK_F4);
     EXPECT_TRUE(PumpUntil([&] { return GetPropW(top, L"closeAsked") != HANDLE(); }));
     EXPECT_TRUE(IsWindow(top));
@@ -103,15 +113,8 @@ LRESULT KeyKindProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 // not a system key, and Alt counts as released.
 TEST_F(DesktopKeysTest, AltLetGoWhileAnotherClientHeldTheKeyboardLeavesTheNextKeyPlain)
 {
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = KeyKindProc;
-    wc.lpszClassName = L"DesktopKeysKind";
-    RegisterClassExW(&wc);
-    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, L"DesktopKeysKind");
-    ASSERT_TRUE(WaitShownAtItsRectangle(top));
-    SetForegroundWindow(top);
-    SetFocus(top);
-    ASSERT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
+    HWND top = TopWithTheKeyboard(KeyKindProc, L"DesktopKeysKind");
+    ASSERT_FALSE(HasFailure());
     m_x.Key(XK_Alt_L, true);
     ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }));
     ASSERT_TRUE(m_x.GrabKeyboard());
