@@ -227,6 +227,8 @@ void CDlgLogin::SetUpButtons()
     const std::wstring picture = SkinFile(LoginSkinGroup, L"行情登录界面登录按钮");
     if (!picture.empty()) m_loginButton.LoadImageFile(picture, 3);
     m_loginButton.SetImageText(L"登  录");
+    // The picture shows no focus of its own: Return after the password moves to the button.
+    m_loginButton.EnableFocusBorder(true);
     if (m_loginFont.GetSafeHandle()) m_loginButton.SetTextFont(m_loginFont);
 
     const std::pair<CSkinButton*, int> buttons[] { { &m_closeButton, IDC_LOGIN_CLOSE },

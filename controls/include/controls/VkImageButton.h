@@ -53,6 +53,9 @@ public:
     int GetType() const { return m_nType; }
     // Back to the normal state, then the framework's enabling.
     BOOL EnableWindow(BOOL enable = TRUE);
+    // The picture style draws the focus rectangle of the rounded style while the button has
+    // the keyboard, so that a user sees where Return goes; off by default.
+    void EnableFocusBorder(bool on) { m_bFocusBorder = on; }
 
     void DrawItem(LPDRAWITEMSTRUCT) override {}
     // Each opens its own paint device context.
@@ -91,5 +94,6 @@ protected:
     COLORREF m_clrBack { 0 };
     COLORREF m_clrDownBack;
     COLORREF m_clrHoverBack { 0 };
+    bool m_bFocusBorder { false };
     std::unique_ptr<zrctrls::TabCanvas> m_back;
 };

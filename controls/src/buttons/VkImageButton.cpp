@@ -123,6 +123,7 @@ void CVkImageButton::OnImagePaint()
         if (!m_strImageText.empty())
             DrawCentredLine(dc, m_strImageText, client, m_hFont,
                             m_nState == ImgDisabled ? DisabledText : lit ? m_clrSelectText : m_clrText);
+        if (m_bFocusBorder && ::GetFocus() == m_hWnd) DrawInsetRoundedFocus(dc, client, m_nCornerWidth, m_nCornerHeight);
         scratch.CopyTo(paint);
     }
     ::EndPaint(m_hWnd, &ps);
@@ -197,6 +198,12 @@ LRESULT CVkImageButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: {
         const LRESULT result = CButton::WindowProc(message, wParam, lParam);
         Redraw();
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        // Only a drawn focus mark has anything to take away.
+        const LRESULT result = CButton::WindowProc(message, wParam, lParam);
+        if (m_bFocusBorder) Redraw();
         return result;
     }
     default: break;

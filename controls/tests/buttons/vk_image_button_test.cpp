@@ -1,6 +1,6 @@
 // The first-generation image button: strip frames per state and frame count, the parent's
 // background kept from the first paint and repainted by ResetBackColor, the release's hover
-// look, the rounded style's fills by state, and the hover tip.
+// look, the rounded style's fills by state, the focus border over a picture, and the hover tip.
 #include "controls/ToolTip.h"
 #include "controls/VkImageButton.h"
 #include "image_button_fixture.h"
@@ -132,6 +132,31 @@ TEST_F(VkImageButtonTest, RoundedFillFollowsTheState)
     EXPECT_NE(PixelAt(button, 30, 2), RGB(200, 220, 250));
     EXPECT_EQ(PixelAt(button, 30, 3), RGB(200, 220, 250));
     ctltest::Up(button, 30, 15);
+}
+
+// A picture face shows no focus of its own. With the focus border on, the rounded style's focus
+// rectangle runs two pixels inside while the button has the keyboard, and goes with it.
+TEST_F(VkImageButtonTest, AFocusBorderOverThePictureFollowsTheKeyboard)
+{
+    for (const bool on : { false, true }) {
+        SCOPED_TRACE(on);
+        CVkImageButton button;
+        Make(button);
+        button.LoadImageFile(files.Strip(3, 10, 8), 3);
+        button.EnableFocusBorder(on);
+        button.Invalidate();
+        const auto dotted = [&] {
+            const int row = btntest::CountPixels(button.m_hWnd, 2, 3, [](COLORREF c) { return c != FrameColor(0); });
+            const int inside = btntest::CountPixels(button.m_hWnd, 3, 4, [](COLORREF c) { return c != FrameColor(0); });
+            return row > 0 && inside <= 2;
+        };
+        EXPECT_FALSE(dotted());
+        button.SetFocus();
+        EXPECT_EQ(dotted(), on);
+        parent.SetFocus();
+        EXPECT_FALSE(dotted()) << "the mark goes with the keyboard";
+        button.DestroyWindow();
+    }
 }
 
 TEST_F(VkImageButtonTest, RoundedSplitTextSitsAroundTheMiddle)

@@ -94,6 +94,18 @@ Json::Value* CutMenuAfterName(Json::Value& menu, const std::wstring& name, int d
     return nullptr;
 }
 
+// Whether the pointer is over the tool button of that control id.
+bool PointerOverToolButton(int id)
+{
+    const auto found = g_mapToolButtons.find(id);
+    if (found == g_mapToolButtons.end() || !found->second->GetSafeHwnd()) return false;
+    POINT cursor {};
+    RECT r {};
+    ::GetCursorPos(&cursor);
+    found->second->GetWindowRect(&r);
+    return ::PtInRect(&r, cursor) != FALSE;
+}
+
 }  // namespace
 
 LRESULT CToolBarButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -220,6 +232,9 @@ LRESULT CDlgTitleBar::ToolButtonHover(const Json::Value& body)
     m_menuTool.ClientToScreen(&r);
     const int left = MenuNumber(body, L"Pos.left");
     if (MenuNumber(body, L"Pos.bottom") != r.top || left == r.left + 1 || left == r.right - 1) return 1;
+    // Reports come through the message centre's workers, late and not always in order: one of
+    // a button the pointer has left since would take the menu back under a title it crossed.
+    if (!PointerOverToolButton(MenuNumber(body, L"CtrlID"))) return 1;
     m_menuTool.SendMessage(WM_MENUWND_CLOSE, 0, 0);
     m_bTemplateCfgAsText = true;
     RefreshBuiltInMenus(FirstIndexWith(L"Name", MenuMember(body, L"Name")));

@@ -1,5 +1,6 @@
 #include "frame/panels/DlgAbout.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "frame/dialogs/FrameDialogTemplates.h"
@@ -150,6 +151,7 @@ void CDlgAbout::Layout()
     const int confirmHeight = confirm.bottom - confirm.top;
     m_confirm.MoveWindow((width - confirmWidth) / 2, height - ScaleY(ButtonMargin) - confirmHeight, confirmWidth,
                          confirmHeight);
+    CentreConfirmCaption(confirmWidth);
 
     if (const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">()) {
         const HWND main = frame->GetMainWnd();
@@ -168,6 +170,25 @@ void CDlgAbout::Layout()
     if (confirmPicture) m_confirm.SetBack(confirmPicture, 3, ButtonStates, FALSE);
     if (closePicture) m_close.SetBack(closePicture, 3, ButtonStates, FALSE);
     else m_close.ShowWindow(SW_HIDE);
+}
+
+// The button writes its caption from its left edge over a picture face; the dialog's other
+// buttons have theirs in the middle, and so has this one, through the caption's offset.
+void CDlgAbout::CentreConfirmCaption(int buttonWidth)
+{
+    const LOGFONTW& description = GetFrameLogFont(FrameFont::CommonSmall);
+    m_confirm.SetFont(description);
+    wchar_t caption[64] {};
+    ::GetWindowTextW(m_confirm.GetSafeHwnd(), caption, 64);
+    const HDC dc = ::GetDC(m_confirm.GetSafeHwnd());
+    if (!dc) return;
+    const HFONT font = ::CreateFontIndirectW(&description);
+    const HGDIOBJ oldFont = ::SelectObject(dc, font);
+    const SIZE text = TextSize(dc, caption);
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(font);
+    ::ReleaseDC(m_confirm.GetSafeHwnd(), dc);
+    m_confirm.SetTxtOffset(std::max(0, (buttonWidth - static_cast<int>(text.cx)) / 2));
 }
 
 BOOL CDlgAbout::OnEraseBkgnd(CDC*) { return TRUE; }

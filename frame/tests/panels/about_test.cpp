@@ -194,4 +194,32 @@ TEST_F(AboutBox, ItCentresOverTheMainFrameAndShowsItsButtonPictures)
     ::DestroyWindow(frame->mainWnd);
 }
 
+// The confirm button writes its caption from the left over its picture: the box puts 确定 in
+// the button's middle, as its other dialogs' buttons have theirs.
+TEST_F(AboutBox, TheConfirmCaptionStandsInTheMiddleOfItsPicture)
+{
+    auto theme = stage.Add<uitest::FakeThemeSvc>();
+    theme->skins[L"框架图片资源"][L"关于窗口确认按钮"] = L"confirm.png";
+    auto picture = std::make_unique<Gdiplus::Bitmap>(150, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 150; ++x) picture->SetPixel(x, y, Gdiplus::Color(255, 230, 236, 246));
+    theme->bitmaps[L"confirm.png"] = std::move(picture);
+    Show([](About& d) {
+        CWnd* confirm = d.GetDlgItem(CDlgAbout::IdConfirm);
+        hl::PumpUntilIdle();
+        const platform::PixelBuffer shot = hl::CaptureWindow(confirm->m_hWnd);
+        int left = shot.width, right = -1;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const std::uint32_t p = shot.at(x, y);
+                if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) >= 384) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_GE(right, left) << "no caption drawn";
+        EXPECT_LE(std::abs((left + right + 1) - shot.width), 4) << "caption from " << left << " to " << right
+                                                                << " on a button " << shot.width << " wide";
+    });
+}
+
 }  // namespace

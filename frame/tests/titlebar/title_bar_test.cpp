@@ -376,6 +376,16 @@ TEST_F(TitleBar, MovingOntoTheNextToolButtonSwitchesOnlyAnOpenMenu)
     hl::PumpUntilIdle();
     ASSERT_TRUE(bar->ToolMenu().IsWindowVisible());
     EXPECT_STREQ(bar->ToolMenu().GetItems()[0].text, L"退出");
+    // A report that comes after the pointer has left its button (the centre's workers deliver
+    // them late, and out of order) switches nothing.
+    hl::MouseMove(r.left - 20, (r.top + r.bottom) / 2);
+    hl::PumpUntilIdle();
+    bar->DispatchMessage(MsgToolButtonHover, body);
+    hl::PumpUntilIdle();
+    ASSERT_TRUE(bar->ToolMenu().IsWindowVisible());
+    EXPECT_STREQ(bar->ToolMenu().GetItems()[0].text, L"退出");
+    hl::MouseMove((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    hl::PumpUntilIdle();
     bar->DispatchMessage(MsgToolButtonHover, body);
     hl::PumpUntilIdle();
     ASSERT_TRUE(bar->ToolMenu().IsWindowVisible());

@@ -17,6 +17,13 @@ protected:
         return shown ? Settled(shown->xid) : shown;
     }
 
+    int Confirmations() const
+    {
+        int n = 0;
+        for (const XTopLevel& w : Windows()) n += w.title == "退出确认";
+        return n;
+    }
+
     // The frame still answers: its first title menu opens and closes.
     void ExpectFrameAnswers()
     {
@@ -123,6 +130,87 @@ TEST_P(BadInputOnTheDesktop, AConfirmationPutUnderItsFrameComesBackAboveItOnACli
     m_x->Tap(XK_Escape);
     EXPECT_TRUE(WaitGone(Titled("退出确认"))) << DescribeWindows();
     ExpectFrameAnswers();
+}
+
+// The desktop asks the frame to close twice over (a task bar clicked twice, a window manager
+// that repeats itself), and once more while the confirmation is up: one confirmation shows.
+// Escape closes it, none follows, and the frame takes the keys.
+TEST_P(BadInputOnTheDesktop, ClosesAskedTwiceShowOneConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    m_x->AskToClose(m_frame.xid);
+    m_x->AskToClose(m_frame.xid);
+    const auto shown = WaitFor(Titled("退出确认"));
+    ASSERT_TRUE(shown) << DescribeWindows();
+    const auto confirmation = Settled(shown->xid);
+    ASSERT_TRUE(confirmation) << DescribeWindows();
+    m_x->AskToClose(m_frame.xid);
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Confirmations() > 1; }, 1500ms)) << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*confirmation)) << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone(Titled("退出确认"))) << DescribeWindows();
+    EXPECT_FALSE(desktoptest::WaitUntil([&] { return Confirmations() > 0; }, 1500ms))
+        << "another confirmation followed\n" << DescribeWindows();
+    ASSERT_TRUE(ProgramRuns()) << ProgramOutput();
+    ExpectFrameTakesTheKeys();
+}
+
+// Keys typed while the confirmation closes (Alt+F4 as a quick hand types it, then Escape and at
+// once Tab and letters; again with a click on 取消) reach whatever has the keyboard by then:
+// no confirmation comes back and the frame takes the keys.
+TEST_P(BadInputOnTheDesktop, KeysTypedWhileTheConfirmationClosesLeaveTheFrameTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    for (const bool escape : { true, false }) {
+        SCOPED_TRACE(escape ? "Escape" : "取消");
+        TypeAltF4();
+        const auto shown = WaitFor(Titled("退出确认"));
+        ASSERT_TRUE(shown) << DescribeWindows();
+        const auto confirmation = Settled(shown->xid);
+        ASSERT_TRUE(confirmation) << DescribeWindows();
+        if (escape) {
+            ASSERT_TRUE(WaitKeyboard(*confirmation)) << DescribeWindows();
+            m_x->Tap(XK_Escape);
+        } else {
+            ClickExitCancel(*confirmation);
+        }
+        m_x->Tap(XK_Tab);
+        m_x->Type("ab");
+        EXPECT_TRUE(WaitGone(Titled("退出确认"))) << DescribeWindows();
+        EXPECT_FALSE(desktoptest::WaitUntil([&] { return Confirmations() > 0; }, 1000ms)) << DescribeWindows();
+        ASSERT_TRUE(ProgramRuns()) << ProgramOutput();
+        ASSERT_NO_FATAL_FAILURE(ExpectFrameTakesTheKeys());
+    }
+}
+
+// The window manager restarted while the confirmation is up: the program keeps one
+// confirmation over its frame, the confirmation takes the keys once the new manager gives it
+// the keyboard (or a click does), and after Escape the frame takes them.
+TEST_P(BadInputOnTheDesktop, TheWindowManagerRestartedUnderTheConfirmationLosesNoKeyboard)
+{
+    if (!GetParam()) GTEST_SKIP() << "without a window manager there is none to restart";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(AskToExit()) << DescribeWindows();
+    ASSERT_TRUE(m_session->RestartManager()) << ReadText(m_base / "openbox.txt");
+    // The new manager frames the windows anew: they are looked up again each time.
+    const auto confirmationHasKeyboard = [&] {
+        const auto now = Find(Titled("退出确认"));
+        return now && m_x->HasKeyboard(*now);
+    };
+    const auto confirmation = WaitFor(Titled("退出确认"));
+    ASSERT_TRUE(confirmation) << DescribeWindows();
+    const auto settled = Settled(confirmation->xid);
+    ASSERT_TRUE(settled) << DescribeWindows();
+    EXPECT_EQ(Confirmations(), 1) << DescribeWindows();
+    if (!desktoptest::WaitUntil(confirmationHasKeyboard, 3s)) m_x->Click(Centre(settled->rect));
+    ASSERT_TRUE(desktoptest::WaitUntil(confirmationHasKeyboard, ShowLimit)) << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone(Titled("退出确认"))) << DescribeWindows();
+    ASSERT_TRUE(ProgramRuns()) << ProgramOutput();
+    ExpectFrameTakesTheKeys();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, BadInputOnTheDesktop, testing::Bool(), ManagerName);

@@ -9,6 +9,18 @@ namespace desktopterminal {
 class DialogsOnTheDesktop : public Terminal {
 protected:
     std::optional<XTopLevel> WaitExitConfirmation() { return WaitFor(Titled("退出确认")); }
+
+    // 系统 ▸ 退出, the last item of the first title menu.
+    void ChooseExit()
+    {
+        // Off the title's middle: no double click with the last click there.
+        m_x->Click(POINT { MenuTitle(0).x - 6, MenuTitle(0).y });
+        const auto shown = WaitTitleMenu(0);
+        ASSERT_TRUE(shown) << DescribeWindows();
+        const auto menu = Settled(shown->xid);
+        ASSERT_TRUE(menu) << DescribeWindows();
+        m_x->Click(POINT { menu->rect.left + 40, menu->rect.bottom - 10 });
+    }
 };
 
 // Alt+F4 on the frame asks for its exit confirmation, centred over the frame. While it is up
@@ -46,6 +58,44 @@ TEST_P(DialogsOnTheDesktop, TheExitConfirmationStaysAboveItsFrameAndAnswersTheKe
     const auto code = m_program->Wait(30s);
     ASSERT_TRUE(code.has_value()) << DescribeWindows();
     EXPECT_EQ(*code, 1) << ProgramOutput();
+}
+
+// Whichever way the exit confirmation was asked for, the window manager's Alt+F4 (which may
+// keep the Alt release) or 系统 ▸ 退出, and whichever way it is cancelled, Escape or a click on
+// 取消: it takes the keys while it is up, and the frame has them back after it.
+TEST_P(DialogsOnTheDesktop, EveryRoadThroughTheExitConfirmationLeavesTheFrameTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    struct Road {
+        const char* name;
+        bool altF4;
+        bool escape;
+    };
+    const Road roads[] = {
+        { "Alt+F4, Escape", true, true },
+        { "Alt+F4, 取消", true, false },
+        { "系统 ▸ 退出, Escape", false, true },
+        { "系统 ▸ 退出, 取消", false, false },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (road.altF4) TypeAltF4();
+        else ASSERT_NO_FATAL_FAILURE(ChooseExit());
+        const auto shown = WaitExitConfirmation();
+        ASSERT_TRUE(shown) << DescribeWindows();
+        const auto confirmation = Settled(shown->xid);
+        ASSERT_TRUE(confirmation) << DescribeWindows();
+        if (road.escape) {
+            ASSERT_TRUE(WaitKeyboard(*confirmation)) << DescribeWindows();
+            m_x->Tap(XK_Escape);
+        } else {
+            ClickExitCancel(*confirmation);
+        }
+        ASSERT_TRUE(WaitGone(Titled("退出确认"))) << "the confirmation stays\n" << DescribeWindows();
+        ASSERT_NO_FATAL_FAILURE(ExpectFrameTakesTheKeys());
+        ASSERT_TRUE(ProgramRuns());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DialogsOnTheDesktop, testing::Bool(), ManagerName);

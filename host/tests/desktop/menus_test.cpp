@@ -73,6 +73,35 @@ TEST_P(MenusOnTheDesktop, EscapeClosesASlidMenuAndLeavesNothingBehind)
     EXPECT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(2).has_value(); })) << DescribeWindows();
 }
 
+// Slid from 系统 to 帮助 and closed, the menus open under their own titles again: 系统's, then
+// 行情's, each with its left edge under its title, not where the last one was.
+TEST_P(MenusOnTheDesktop, AfterASlideEachMenuOpensUnderItsOwnTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_TRUE(LoggedIn());
+    for (const int clicked : { 0, 1 }) {
+        SCOPED_TRACE(clicked);
+        m_x->Click(MenuTitle(0));
+        ASSERT_TRUE(WaitTitleMenu(0)) << DescribeWindows();
+        for (int title = 1; title < 5; ++title) {
+            for (int step = 1; step <= 4; ++step) m_x->Move(MenuTitle(title - 1).x + 11 * step, MenuTitle(title).y);
+            ASSERT_TRUE(WaitTitleMenu(title)) << "title " << title << "\n" << DescribeWindows();
+        }
+        m_x->Tap(XK_Escape);
+        ASSERT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(4).has_value(); })) << DescribeWindows();
+        // Off the title's middle: no double click with the press that opened 系统's menu.
+        m_x->Click(POINT { MenuTitle(clicked).x + 6, MenuTitle(clicked).y });
+        const auto shown = WaitNew({ m_frame });
+        ASSERT_TRUE(shown) << DescribeWindows();
+        const auto menu = Settled(shown->xid);
+        ASSERT_TRUE(menu) << DescribeWindows();
+        EXPECT_TRUE(TitleMenu(clicked) && TitleMenu(clicked)->xid == menu->xid)
+            << "the menu of title " << clicked << " opened elsewhere\n" << DescribeWindows();
+        m_x->Tap(XK_Escape);
+        ASSERT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == menu->xid; })) << DescribeWindows();
+    }
+}
+
 // A page cell's context menu and its sub-menu show their items the moment they are mapped, and
 // the desktop is told they are menus (not tips, which close by themselves).
 TEST_P(MenusOnTheDesktop, ContextMenusArePaintedWhenTheyShow)

@@ -10,23 +10,6 @@ namespace desktopterminal {
 
 class NamingOnTheDesktop : public Terminal {
 protected:
-    // 系统 ▸ 新建页面, the first item of the first title menu: the naming dialog once it shows.
-    std::optional<XTopLevel> OpenNamingDialog()
-    {
-        m_x->Click(MenuTitle(0));
-        const auto shown = WaitTitleMenu(0);
-        if (!shown) return std::nullopt;
-        const auto menu = Settled(shown->xid);
-        if (!menu) return std::nullopt;
-        const auto before = Windows();
-        m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + 12 });
-        const auto dialog = WaitNew(before);
-        return dialog ? Settled(dialog->xid) : dialog;
-    }
-
-    // Waits until the keyboard rests on `w`.
-    bool WaitKeyboard(const XTopLevel& w) { return desktoptest::WaitUntil([&] { return m_x->HasKeyboard(w); }, ShowLimit); }
-
     static bool CentredOver(const RECT& owner, const RECT& r)
     {
         const POINT a = Centre(owner), b = Centre(r);

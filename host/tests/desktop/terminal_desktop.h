@@ -8,6 +8,7 @@
 // the test, whatever its outcome (and with the test process, should that die).
 #pragma once
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -272,6 +273,9 @@ protected:
     // the password, `confirm` (on to the login button) and `confirm` again (the login). The
     // main frame once it shows.
     std::optional<XTopLevel> LogIn(unsigned long confirm);
+    // A click in the login dialog's account field (which ends its placeholder); true once the
+    // dialog keeps the keyboard.
+    bool ClickAccountField(const XTopLevel& dialog);
 
     // Logged in, with the frame shown and drawn: its title bar's menu titles show.
     std::optional<XTopLevel> LoggedIn()
@@ -408,6 +412,22 @@ protected:
         return last;
     }
 
+    // What the area shows once it keeps it for a moment (a paint in progress has ended).
+    std::vector<std::uint32_t> SettledPixels(const RECT& area)
+    {
+        std::vector<std::uint32_t> last = m_x->Pixels(area);
+        auto since = std::chrono::steady_clock::now();
+        desktoptest::WaitUntil([&] {
+            auto now = m_x->Pixels(area);
+            if (now != last) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - since >= 200ms;
+        }, ShowLimit);
+        return last;
+    }
+
     // Only title `index`'s menu shows of the title menus.
     bool WaitUntilOnlyMenu(int index)
     {
@@ -417,6 +437,34 @@ protected:
             return true;
         }, ShowLimit);
     }
+
+    // Waits until the keyboard rests on `w`.
+    bool WaitKeyboard(const XTopLevel& w) { return desktoptest::WaitUntil([&] { return m_x->HasKeyboard(w); }, ShowLimit); }
+
+    // 系统 ▸ 新建页面, the first item of the first title menu: the naming dialog once it shows.
+    std::optional<XTopLevel> OpenNamingDialog();
+
+    // Alt+F4 as a quick hand types it, and as xdotool's "key alt+F4" does: Alt let go before
+    // F4, while a window manager that took the chord may still hold the keyboard.
+    void TypeAltF4()
+    {
+        m_x->Key(XK_Alt_L, true);
+        m_x->Key(XK_F4, true);
+        m_x->Key(XK_Alt_L, false);
+        m_x->Key(XK_F4, false);
+    }
+
+    // 取消 of the exit confirmation, the third button of its row (130,54 45x15 of its 201x81
+    // dialog units).
+    void ClickExitCancel(const XTopLevel& confirmation)
+    {
+        const RECT& r = confirmation.rect;
+        m_x->Click(POINT { r.left + (r.right - r.left) * 152 / 201, r.top + (r.bottom - r.top) * 61 / 81 });
+    }
+
+    // The frame takes keys: Escape closes 系统's menu, and letters typed into 新建页面 show
+    // there; Escape closes it again, making no page.
+    void ExpectFrameTakesTheKeys();
 
     // A new window: shown now and not among `before`.
     std::optional<XTopLevel> WaitNew(const std::vector<XTopLevel>& before, std::chrono::milliseconds limit = ShowLimit)
@@ -439,6 +487,20 @@ protected:
     std::unique_ptr<Process> m_program;
 };
 
+inline bool Terminal::ClickAccountField(const XTopLevel& dialog)
+{
+    // The account field of the shipped layout, from the dialog's corner. Keys go where the
+    // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
+    desktoptest::WaitUntil([&] { return m_x->HasKeyboard(dialog); }, 3s);
+    m_x->Click(POINT { dialog.rect.left + 470, dialog.rect.top + 122 });
+    // A window manager gives the keyboard with the click: it is typed into once it stays there.
+    auto since = std::chrono::steady_clock::now();
+    return desktoptest::WaitUntil([&] {
+        if (!m_x->HasKeyboard(dialog)) since = std::chrono::steady_clock::now();
+        return std::chrono::steady_clock::now() - since >= 200ms;
+    }, ShowLimit);
+}
+
 inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
 {
     const std::optional<XTopLevel> shown = WaitLoginDialog();
@@ -448,17 +510,7 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
         ADD_FAILURE() << "no login dialog\n" << DescribeWindows() << ProgramOutput();
         return std::nullopt;
     }
-    // The account field of the shipped layout, from the dialog's corner. Keys go where the
-    // keyboard is: the dialog, once the click (or the window manager) gave it the keyboard.
-    desktoptest::WaitUntil([&] { return m_x->HasKeyboard(*dialog); }, 3s);
-    m_x->Click(POINT { dialog->rect.left + 470, dialog->rect.top + 122 });
-    // A window manager gives the keyboard with the click: it is typed into once it stays there.
-    auto since = std::chrono::steady_clock::now();
-    if (!desktoptest::WaitUntil([&] {
-            if (!m_x->HasKeyboard(*dialog)) since = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - since >= 200ms;
-        }, ShowLimit))
-        ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
+    if (!ClickAccountField(*dialog)) ADD_FAILURE() << "the login dialog never got the keyboard\n" << DescribeWindows();
     m_x->Type(User);
     m_x->Tap(confirm);
     m_x->Type(Password);
@@ -467,6 +519,41 @@ inline std::optional<XTopLevel> Terminal::LogIn(unsigned long confirm)
     const auto frame = WaitFor([](const XTopLevel& w) { return w.rect.right - w.rect.left >= 1000; }, StartLimit);
     if (!frame) ADD_FAILURE() << "no main frame after the login\n" << DescribeWindows() << ProgramOutput();
     return frame;
+}
+
+inline std::optional<XTopLevel> Terminal::OpenNamingDialog()
+{
+    m_x->Click(MenuTitle(0));
+    const auto shown = WaitTitleMenu(0);
+    if (!shown) return std::nullopt;
+    const auto menu = Settled(shown->xid);
+    if (!menu) return std::nullopt;
+    const auto before = Windows();
+    m_x->Click(POINT { menu->rect.left + 40, menu->rect.top + 12 });
+    const auto dialog = WaitNew(before);
+    return dialog ? Settled(dialog->xid) : dialog;
+}
+
+inline void Terminal::ExpectFrameTakesTheKeys()
+{
+    // Off the middle of the title, so that it makes no double click with a click there just
+    // before.
+    m_x->Click(POINT { MenuTitle(0).x + 6, MenuTitle(0).y });
+    ASSERT_TRUE(WaitTitleMenu(0)) << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    ASSERT_TRUE(WaitGone([&](const XTopLevel&) { return TitleMenu(0).has_value(); }))
+        << "Escape left the title menu open\n" << DescribeWindows();
+
+    const auto dialog = OpenNamingDialog();
+    ASSERT_TRUE(dialog) << DescribeWindows();
+    ASSERT_TRUE(WaitKeyboard(*dialog)) << DescribeWindows();
+    const auto before = m_x->Pixels(dialog->rect);
+    m_x->Type("abc");
+    EXPECT_TRUE(desktoptest::WaitUntil([&] { return m_x->Pixels(dialog->rect) != before; }, ShowLimit))
+        << "nothing typed shows in the naming dialog\n" << DescribeWindows();
+    m_x->Tap(XK_Escape);
+    EXPECT_TRUE(WaitGone([&](const XTopLevel& w) { return w.xid == dialog->xid; })) << DescribeWindows();
+    EXPECT_TRUE(ErrorBoxes().empty()) << DescribeWindows();
 }
 
 inline std::string ManagerName(const testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; }

@@ -82,8 +82,8 @@ void OnIoErrorExit(Display*, void*)
     _exit(1);
 }
 
-// Whether the server has ended the connection (its socket reads as closed) though Xlib has not
-// read that far yet: what would ask it something now is better left undone.
+}  // namespace
+
 bool DisplayGone()
 {
     if (g_displayLost) return true;
@@ -95,6 +95,8 @@ bool DisplayGone()
     if ((p.revents & (POLLHUP | POLLERR)) || ::recv(p.fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) g_displayLost = true;
     return g_displayLost;
 }
+
+namespace {
 
 // Once the connection is dead, GTK's handlers of the events still queued would ask the X
 // server again and read replies that never came: those events are dropped.
@@ -487,6 +489,11 @@ void Place(TopWindow& tw, const RECT& r)
     while (tw.requested.size() > 16) tw.requested.pop_front();
     gtk_window_move(GTK_WINDOW(tw.window), r.left, r.top);
     gtk_window_resize(GTK_WINDOW(tw.window), r.right - r.left, r.bottom - r.top);
+    // GTK keeps a move of a window that is not mapped for its first map only: shown again, a
+    // window it once mapped would come back where it was hidden (a menu reused under another
+    // title). Its X window is put in place before the map.
+    if (GdkWindow* gw = gtk_widget_get_window(tw.window); gw && !tw.mapped)
+        gdk_window_move_resize(gw, r.left, r.top, r.right - r.left, r.bottom - r.top);
     QueueDraw(tw, nullptr);
 }
 

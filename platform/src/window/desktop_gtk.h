@@ -46,6 +46,7 @@ struct Event {
     explicit Event(Kind k, HWND h = HWND(), POINT p = {}, UINT mouse = 0, int b = 0)
         : kind(k), hwnd(h), pt(p), mouseKind(mouse), button(b) {}
     int wheel { 0 };
+    guint state { 0 };          // the modifiers held at a button press or release
     GdkEvent* key { nullptr };  // owned copy
     std::string text;
     RECT rect {};
@@ -82,6 +83,10 @@ public:
     DisplayWork(const DisplayWork&) = delete;
     DisplayWork& operator=(const DisplayWork&) = delete;
 };
+
+// Whether the server has ended the connection (its socket reads as closed) though Xlib has not
+// read that far yet: what would ask it something now is better left undone.
+bool DisplayGone();
 
 TopWindow* FindTop(HWND hwnd);
 TopWindow* TopOfWidget(GtkWidget* widget);

@@ -28,8 +28,10 @@ gboolean OnButton(GtkWidget* widget, GdkEventButton* e, gpointer)
     if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;
     if (e->button > 3) return TRUE;
     TopWindow* tw = TopOfWidget(widget);
-    Push(Event(Event::MouseInput, tw ? tw->hwnd : HWND(), RootPoint(e->x_root, e->y_root),
-                 e->type == GDK_BUTTON_PRESS ? kDown : kUp, ButtonOf(e->button)));
+    Event ev(Event::MouseInput, tw ? tw->hwnd : HWND(), RootPoint(e->x_root, e->y_root),
+             e->type == GDK_BUTTON_PRESS ? kDown : kUp, ButtonOf(e->button));
+    ev.state = e->state;
+    Push(std::move(ev));
     return TRUE;
 }
 
@@ -237,9 +239,49 @@ bool FilterKey(void* context, HWND focus)
     return true;
 }
 
+// The X modifier bits of the left and right Shift, Ctrl and Alt keys, from the server's
+// modifier map (read once); 0 for a key that no modifier holds.
+std::map<int, guint> SidedModifierMasks()
+{
+    std::map<int, guint> masks { { VK_LSHIFT, 0 }, { VK_RSHIFT, 0 }, { VK_LCONTROL, 0 },
+                                 { VK_RCONTROL, 0 }, { VK_LMENU, 0 }, { VK_RMENU, 0 } };
+    if (DisplayGone()) return masks;
+    DisplayWork work;
+    XModifierKeymap* map = XGetModifierMapping(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+    if (!map) return masks;
+    for (int mod = 0; mod < 8; ++mod)
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            const unsigned char code = map->modifiermap[mod * map->max_keypermod + i];
+            if (!code) continue;
+            const auto found = masks.find(KeyOf(code, false).vk);
+            if (found != masks.end()) found->second |= 1u << mod;
+        }
+    XFreeModifiermap(map);
+    return masks;
+}
+
+// Keys let go of while another client held the keyboard never reach us: a window manager that
+// runs Alt+F4 itself keeps the Alt release when Alt is let go of before F4. Every key and
+// button event tells which modifiers were held when it happened; one that the window core
+// still counts as held but the event does not name was let go of unseen, and counts as
+// released before the event is handed over, as Windows' key state follows the keyboard. Left
+// held, Alt would make every later key a system key.
+void ReleaseModifiersLetGo(guint state)
+{
+    static const std::map<int, guint> masks = SidedModifierMasks();
+    std::array<bool, 256> held;
+    held.fill(true);
+    for (const auto& [vk, mask] : masks)
+        if (mask && !(state & mask)) held[vk] = false;
+    // The generic keys follow their sides.
+    held[VK_SHIFT] = held[VK_CONTROL] = held[VK_MENU] = false;
+    ReleaseKeysNotHeld(held);
+}
+
 void HandleKey(const Event& e)
 {
     auto* key = reinterpret_cast<GdkEventKey*>(e.key);
+    ReleaseModifiersLetGo(key->state);
     const bool numLock = (key->state & GDK_MOD2_MASK) != 0;
     SetLockKeys((key->state & GDK_LOCK_MASK) != 0, numLock, false);
     KeyCode code = KeyOf(key->hardware_keycode, numLock);
@@ -376,7 +418,10 @@ void DrainEvents()
         // holds the pointer only while it is over it).
         const bool press = e.kind == Event::KeyInput || e.kind == Event::ImeCommit || e.kind == Event::MouseInput;
         switch (e.kind) {
-        case Event::MouseInput: InjectMouse(e.pt, e.mouseKind, e.button, e.wheel); break;
+        case Event::MouseInput:
+            if (e.mouseKind == kDown || e.mouseKind == kUp) ReleaseModifiersLetGo(e.state);
+            InjectMouse(e.pt, e.mouseKind, e.button, e.wheel);
+            break;
         case Event::KeyInput: HandleKey(e); break;
         case Event::ImeCommit: CommitImeText(Utf8ToWide(e.text)); break;
         case Event::FocusGained: Activate(e.hwnd); break;

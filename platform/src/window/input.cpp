@@ -633,12 +633,18 @@ void SetLockKeys(bool caps, bool num, bool scroll)
     set(VK_SCROLL, scroll);
 }
 
-void ReleaseAllKeys()
+void ReleaseAllKeys() { ReleaseKeysNotHeld({}); }
+
+void ReleaseKeysNotHeld(const std::array<bool, 256>& held)
 {
+    auto still = held;
+    still[VK_SHIFT] = held[VK_SHIFT] || held[VK_LSHIFT] || held[VK_RSHIFT];
+    still[VK_CONTROL] = held[VK_CONTROL] || held[VK_LCONTROL] || held[VK_RCONTROL];
+    still[VK_MENU] = held[VK_MENU] || held[VK_LMENU] || held[VK_RMENU];
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.mutex);
     for (int vk = 0; vk < 256; ++vk) {
-        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
+        if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || still[vk]) continue;
         s.asyncKeys[vk] &= 0x01;
         for (auto& [tid, q] : s.queues) q->keyState[vk] &= 0x01;
     }

@@ -5,6 +5,7 @@
 // up again by handle after every call out, because a handler may destroy the window.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -468,6 +469,9 @@ void SetLockKeys(bool caps, bool num, bool scroll);
 void EndMouseTracking();
 // Every key counts as released (the keyboard went to another program).
 void ReleaseAllKeys();
+// Every key that `held` (by virtual key, sided modifiers) does not name counts as released,
+// quietly: the keyboard was let go of while another client held it.
+void ReleaseKeysNotHeld(const std::array<bool, 256>& held);
 
 // Hit-testing of the window tree from a screen point: sends WM_NCHITTEST.
 HWND WindowFromPointHit(POINT screen, LRESULT& hit);

@@ -1,5 +1,6 @@
 // Keys of the X keyboard as dialogs and top-level windows get them: Return and keypad Enter
-// are both VK_RETURN (the default button answers), Escape cancels, Alt+F4 asks to close.
+// are both VK_RETURN (the default button answers), Escape cancels, Alt+F4 asks to close, and
+// Alt let go of while another client held the keyboard does not stay held.
 #include <X11/keysym.h>
 
 #include "desktop_fixture.h"
@@ -44,7 +45,23 @@ INT_PTR KeyDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-class DesktopKeysTest : public DesktopTest {};
+class DesktopKeysTest : public DesktopTest {
+protected:
+    // A top-level window of its own class, shown, active and with the X keyboard.
+    HWND TopWithTheKeyboard(WNDPROC proc, const wchar_t* cls)
+    {
+        WNDCLASSEXW wc;
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = cls;
+        RegisterClassExW(&wc);
+        HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, cls);
+        EXPECT_TRUE(WaitShownAtItsRectangle(top));
+        SetForegroundWindow(top);
+        SetFocus(top);
+        EXPECT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
+        return top;
+    }
+};
 
 TEST_F(DesktopKeysTest, ReturnKeypadEnterAndEscapeAnswerAModalDialog)
 {
@@ -76,19 +93,37 @@ LRESULT CloseAskedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 
 TEST_F(DesktopKeysTest, AltF4AsksTheActiveTopLevelWindowToClose)
 {
-    WNDCLASSEXW wc;
-    wc.lpfnWndProc = CloseAskedProc;
-    wc.lpszClassName = L"DesktopKeysCloseAsked";
-    RegisterClassExW(&wc);
-    HWND top = MakeTop(WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, L"DesktopKeysCloseAsked");
+    HWND top = TopWithTheKeyboard(CloseAskedProc, L"DesktopKeysCloseAsked");
+    ASSERT_FALSE(HasFailure());
     HWND child = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, top, HMENU(1), HINSTANCE(), nullptr);
-    ASSERT_TRUE(WaitShownAtItsRectangle(top));
-    SetForegroundWindow(top);
     SetFocus(child);
-    ASSERT_TRUE(PumpUntil([&] { return m_x.Focus() == platform::desktop::NativeWindowOf(top); }));
     m_x.Chord(XK_Alt_L, XK_F4);
     EXPECT_TRUE(PumpUntil([&] { return GetPropW(top, L"closeAsked") != HANDLE(); }));
     EXPECT_TRUE(IsWindow(top));
+}
+
+LRESULT KeyKindProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wp == VK_ESCAPE) SetPropW(hwnd, L"escape", HANDLE(msg));
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Alt let go of while another client held the keyboard (a window manager running its Alt+F4
+// binding) never reaches the window: the next key, which says no Alt is held, is a plain key,
+// not a system key, and Alt counts as released.
+TEST_F(DesktopKeysTest, AltLetGoWhileAnotherClientHeldTheKeyboardLeavesTheNextKeyPlain)
+{
+    HWND top = TopWithTheKeyboard(KeyKindProc, L"DesktopKeysKind");
+    ASSERT_FALSE(HasFailure());
+    m_x.Key(XK_Alt_L, true);
+    ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_MENU) & 0x8000) != 0; }));
+    ASSERT_TRUE(m_x.GrabKeyboard());
+    m_x.Key(XK_Alt_L, false);
+    m_x.UngrabKeyboard();
+    m_x.Tap(XK_Escape);
+    ASSERT_TRUE(PumpUntil([&] { return GetPropW(top, L"escape") != HANDLE(); }));
+    EXPECT_EQ(GetPropW(top, L"escape"), HANDLE(WM_KEYDOWN)) << "Escape came as a system key: Alt still counted as held";
+    EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0);
 }
 
 }  // namespace keys_test

@@ -58,6 +58,7 @@ private:
     };
     void ReadTexts();
     void Layout();
+    void CentreConfirmCaption(int buttonWidth);
     void PaintRows(HDC dc);
     // The link under the point; none outside them.
     LinkState* LinkAt(CPoint point, Link* which);

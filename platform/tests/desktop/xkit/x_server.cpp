@@ -281,6 +281,42 @@ void XServer::MoveWindow(unsigned long xid, int x, int y)
     XSync(Dpy(m_display), False);
 }
 
+void XServer::AskToClose(unsigned long xid)
+{
+    Display* d = Dpy(m_display);
+    XErrorsIgnored ignored(d);
+    XEvent e {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.format = 32;
+    if (ManagerRunning()) {
+        e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2;  // from a pager
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, xid, False, NoEventMask, &e);
+    }
+    XSync(d, False);
+}
+
+bool XServer::GrabKeyboard()
+{
+    Display* d = Dpy(m_display);
+    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XSync(d, False);
+    return result == GrabSuccess;
+}
+
+void XServer::UngrabKeyboard()
+{
+    XUngrabKeyboard(Dpy(m_display), CurrentTime);
+    XSync(Dpy(m_display), False);
+}
+
 void XServer::Click(POINT at, unsigned int button)
 {
     Move(at.x, at.y);

@@ -74,6 +74,13 @@ public:
     // its program's back: put it under its siblings, or somewhere else.
     void Lower(unsigned long xid);
     void MoveWindow(unsigned long xid, int x, int y);
+    // The window asked to close as a desktop asks it: through the window manager when one runs
+    // (a pager's or a task bar's close), else with the WM_DELETE_WINDOW a manager would send.
+    void AskToClose(unsigned long xid);
+    // This connection holds the keyboard, as a window manager does while it runs one of its
+    // own key bindings: keys pressed or let go of meanwhile reach no other client.
+    bool GrabKeyboard();
+    void UngrabKeyboard();
 
 private:
     void* m_display { nullptr };

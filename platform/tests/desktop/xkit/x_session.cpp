@@ -110,6 +110,7 @@ XSession::XSession(bool withManager, int width, int height, const std::string& s
         m_failure = "Xvfb is not installed (package xvfb)";
         return;
     }
+    m_scratch = scratch;
     if (!StartServer(width, height, scratch)) return;
     if (withManager && !StartManager(scratch)) return;
     m_started = true;
@@ -177,6 +178,15 @@ bool XSession::StartManager(const std::string& scratch)
         return false;
     }
     return true;
+}
+
+bool XSession::RestartManager()
+{
+    if (!m_manager) return false;
+    m_manager.reset();
+    XServer x(m_name);
+    if (!x.connected() || !WaitUntil([&] { return !x.ManagerRunning(); }, 20s)) return false;
+    return StartManager(m_scratch);
 }
 
 void XSession::StopServer()

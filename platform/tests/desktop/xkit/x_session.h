@@ -65,6 +65,9 @@ public:
     bool WithManager() const { return m_manager != nullptr; }
     // The display's server ended (a display that went away).
     void StopServer();
+    // The window manager ended and started again, as a user restarts it; false when it did not
+    // come back.
+    bool RestartManager();
 
 private:
     bool StartServer(int width, int height, const std::string& scratch);
@@ -73,6 +76,7 @@ private:
     bool m_started { false };
     std::string m_failure;
     std::string m_name;
+    std::string m_scratch;
     std::unique_ptr<Process> m_server;
     std::unique_ptr<Process> m_manager;
 };
