@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/codec.h"
@@ -94,6 +95,14 @@ public:
     {
         std::lock_guard lock(m_lock);
         m_messages.clear();
+    }
+    // Takes what came once `done` says it is enough (or at the deadline, whatever came).
+    template <class Done>
+    std::vector<Message> TakeWhen(Done done, std::chrono::milliseconds limit = 10s)
+    {
+        std::unique_lock lock(m_lock);
+        m_arrived.wait_for(lock, limit, [&] { return done(m_messages); });
+        return std::exchange(m_messages, {});
     }
 
 private:
