@@ -30,18 +30,6 @@ namespace managetest {
 using Veko::Interface::InstructParams;
 using Veko::Utility::Handle;
 
-// A content window of a chosen type that records the commands it is given.
-class RecordingWindow : public Veko::Kernel::ContentWindow, public Veko::Interface::Do2I {
-public:
-    explicit RecordingWindow(const std::wstring& type) { SetType(type); }
-    Json::Value Do(const Json::Value& input) override
-    {
-        commands.push_back(input);
-        return {};
-    }
-    std::vector<Json::Value> commands;
-};
-
 // A content window without the "Function" interface.
 class PlainWindow : public Veko::Kernel::ContentWindow {
 public:
@@ -107,15 +95,7 @@ protected:
         return Handle<RecordingWindow>::DynamicCast(windows->GetActiveWindow());
     }
 
-    // The working options' quote settings replaced by `quote` (the tree without them for null).
-    void SetQuoteConfig(const Json::Value& quote)
-    {
-        Json::Value tree = options->GetOptions();
-        if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-        if (quote.isNull()) tree.removeMember(L"行情配置");
-        else tree[L"行情配置"] = quote;
-        options->SetOptions(tree);
-    }
+    void SetQuoteConfig(const Json::Value& quote) { managetest::SetQuoteConfig(*options, quote); }
     Json::Value QuoteConfig() const { return options->GetOptions().get(L"行情配置", Json::Value()); }
 
     const Handle<Veko::Interface::InstructSvcI> instructions =

@@ -60,23 +60,11 @@ protected:
         return played.size() == 1 ? played[0] : platform::PlayedSound {};
     }
 
-    // The recorder started once more, then every line the recorders wrote but that one's, once
-    // it came: a program started before it has mostly written its line by then (the two run on
-    // their own), so a start that should not have happened shows.
+    // Every line the recorders wrote but that of the recorder started once more after them.
     std::vector<std::string> StartedLines()
     {
         Run(L"CallEXE", { { L"Command", L"\"" + Wide(recorder) + L"\" last" } });
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        std::vector<std::string> lines = ReadLines(log);
-        while (std::find(lines.begin(), lines.end(), "[last]") == lines.end() && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(5ms);
-            lines = ReadLines(log);
-        }
-        const auto last = std::find(lines.begin(), lines.end(), "[last]");
-        EXPECT_NE(last, lines.end()) << "the recorder ran";
-        if (last != lines.end()) lines.erase(last);
-        fs::remove(log);
-        return lines;
+        return LinesBeforeMark(log, "[last]");
     }
 
     fs::path folder;

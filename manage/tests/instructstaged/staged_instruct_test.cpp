@@ -4,13 +4,12 @@
 // the active content window, here a window that records the commands it is given.
 #include <gtest/gtest.h>
 
+#include "InstructRecording.h"
 #include "ManageInstallation.h"
 #include "platform/codec.h"
 #include "sdk/component/ContentWindowSvcI.h"
-#include "sdk/component/Do2I.h"
 #include "sdk/component/InstructSvcI.h"
 #include "sdk/component/ServiceGetter.h"
-#include "sdk/window/ContentWindow.h"
 
 namespace staged_instruct_test {
 
@@ -19,17 +18,6 @@ using Veko::Utility::Handle;
 
 const testing::Environment* const installation =
     ManageInstallation::Register("manage_instructstaged", { "ZRManage", "ZRGraph", "ZRFunc" });
-
-class RecordingWindow : public Veko::Kernel::ContentWindow, public Veko::Interface::Do2I {
-public:
-    explicit RecordingWindow(const std::wstring& type) { SetType(type); }
-    Json::Value Do(const Json::Value& input) override
-    {
-        commands.push_back(input);
-        return {};
-    }
-    std::vector<Json::Value> commands;
-};
 
 std::string Command(const wchar_t* function, const wchar_t* expand = nullptr)
 {

@@ -70,14 +70,7 @@ protected:
         EXPECT_TRUE(provider->ArmCheckTimer());
     }
 
-    void SetQuoteConfig(const Json::Value& quote)
-    {
-        Json::Value tree = options->GetOptions();
-        if (!tree.isObject()) tree = Json::Value(Json::objectValue);
-        if (quote.isNull()) tree.removeMember(L"行情配置");
-        else tree[L"行情配置"] = quote;
-        options->SetOptions(tree);
-    }
+    void SetQuoteConfig(const Json::Value& quote) { managetest::SetQuoteConfig(*options, quote); }
     Json::Value Quote(const wchar_t* key) const { return options->GetOptions()[L"行情配置"][key]; }
 
     int TimerCount() const { return static_cast<int>(time->GetTimers().size()); }
@@ -123,23 +116,11 @@ protected:
         fs::remove(log);
         return lines;
     }
-    // Every start but a manual check's own, made after them: a start that should not have
-    // happened has mostly written its line by then.
+    // Every start but a manual check's own, made after them.
     Lines StartedBeforeAManualCheck()
     {
         instructions->Execute(L"CheckUpdate", {}, {});
-        const auto until = std::chrono::steady_clock::now() + 10s;
-        Lines lines = ReadLines(log);
-        while (std::find(lines.begin(), lines.end(), "[-ManualStartup]") == lines.end() &&
-               std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(5ms);
-            lines = ReadLines(log);
-        }
-        const auto manual = std::find(lines.begin(), lines.end(), "[-ManualStartup]");
-        EXPECT_NE(manual, lines.end()) << "the manual check ran";
-        if (manual != lines.end()) lines.erase(manual);
-        fs::remove(log);
-        return lines;
+        return LinesBeforeMark(log, "[-ManualStartup]");
     }
 
     // The instruction, and the option change it announces handed to the provider.
