@@ -137,7 +137,7 @@ Json::Value CommonInstructProvider::Execute(const std::wstring& name, const Inst
     } else if (name == L"CallEXE") {
         if (const std::wstring& command = GetMapText(params, L"Command"); !command.empty()) LaunchCommand(command);
     } else if (name == L"CallSystemCalculator") {
-        LaunchCalculator();
+        LaunchCommand(L"calc.exe");
     } else if (name == L"ChangeStock") {
         ChangeActiveStock(params);
     } else if (name == L"NextStock" || name == L"PrevStock") {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/crt.h"
 #include "platform/process.h"
 #include "platform/windlg.h"
 #include "sdk/component/LogServiceI.h"
@@ -31,6 +32,12 @@ bool IsLaunchable(const std::wstring& part)
     return true;
 }
 
+// The Windows calculator, which shortcuts and menus made for Windows name.
+bool IsWindowsCalculator(const std::wstring& part)
+{
+    return _wcsicmp(part.c_str(), L"calc.exe") == 0 || _wcsicmp(part.c_str(), L"calc") == 0;
+}
+
 HWND MainWindow()
 {
     const auto frame = Veko::Kernel::GetNamedService<Veko::Interface::UIFrameI, L"UIFrame">();
@@ -44,6 +51,8 @@ Launched LaunchCommand(const std::wstring& command)
     std::vector<std::wstring> parts;
     if (!SplitText(command, L" \t", parts) || parts.empty()) return Launched::Nothing;
     if (!IsLaunchable(parts.front())) return Launched::Nothing;
+    if (IsWindowsCalculator(parts.front()) && platform::FindProgram(parts.front()).empty())
+        return LaunchCalculator() ? Launched::Program : Launched::Nothing;
     if (const std::string program = platform::FindProgram(parts.front()); !program.empty()) {
         std::vector<std::string> argv { program };
         for (std::size_t i = 1; i < parts.size(); ++i) argv.push_back(platform::WideToUtf8(parts[i]));

@@ -184,6 +184,10 @@ TEST_F(ProgramInstructions, TheCalculatorIsTheFirstOnePathHasOrANotice)
     EXPECT_TRUE(Run(L"CallSystemCalculator").isNull());
     EXPECT_EQ(WaitForLines(log, 1), (std::vector<std::string> { "" })) << "kcalc, before xcalc";
     fs::remove(log);
+    // A command made for Windows that names its calculator: the same, without the parameters.
+    Run(L"CallEXE", { { L"Command", L"CALC.EXE /x" } });
+    EXPECT_EQ(WaitForLines(log, 1), (std::vector<std::string> { "" }));
+    fs::remove(log);
 
     // None to be found: the user is told which were tried, over the main window.
     setenv("PATH", (folder.parent_path() / "empty").c_str(), 1);

@@ -23,7 +23,8 @@ enum class Launched {
 // is found without it), that program starts with the other parts as its arguments, each part
 // one argument. Otherwise the first part is opened as a document, without parameters. A first
 // part that begins with "-", holds a ".." folder step or a control character is neither
-// started nor opened.
+// started nor opened. "calc.exe" (or "calc"), when no such program exists, is the desktop's
+// calculator, without parameters.
 Launched LaunchCommand(const std::wstring& command);
 
 // The desktop's calculator: the first of CalculatorPrograms found (the program folder, then
